@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 typedef void (*zyr_gost_byte_hook_t)(const char *label, const uint8_t *data, uint64_t size);
 typedef void (*zyr_gost_word_hook_t)(const char *label, const uint32_t *data, uint64_t count);
 
@@ -70,3 +74,7 @@ int init_ofb_89(const uint8_t *key, zyr_ofb_context_t *ctx, uint64_t s, const ui
 int crypt_ofb(zyr_ofb_context_t *ctx, const uint8_t *in, uint8_t *out, uint64_t len);
 int decrypt_ofb(zyr_ofb_context_t *ctx, const uint8_t *in, uint8_t *out, uint64_t len);
 void free_ofb(zyr_ofb_context_t *ctx);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,343 @@
+// AES block functions and the OpenAES engine; see zyr_aes.h.
+#include "sdk/crypto/cipher/zyr_aes.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "sdk/core/zyr_rand.h"
+
+namespace {
+
+struct AesTables {
+    uint8_t sbox[256];
+    uint8_t inv_sbox[256];
+};
+
+uint8_t s_xtime(uint8_t x) { return (uint8_t)((x << 1) ^ ((x & 0x80) ? 0x1B : 0)); }
+
+uint8_t s_gmul(uint8_t a, uint8_t b) {
+    uint8_t r = 0;
+    while (b) {
+        if (b & 1)
+            r ^= a;
+        a = s_xtime(a);
+        b >>= 1;
+    }
+    return r;
+}
+
+// The S-box is derived, not typed in: inverse in GF(2^8) followed by the affine map.
+const AesTables &s_aes() {
+    static const AesTables t = [] {
+        AesTables tb{};
+        for (int x = 0; x < 256; x++) {
+            uint8_t inv = 0;
+            if (x)
+                for (int y = 1; y < 256; y++)
+                    if (s_gmul((uint8_t)x, (uint8_t)y) == 1) {
+                        inv = (uint8_t)y;
+                        break;
+                    }
+            uint8_t s = inv;
+            for (int i = 1; i <= 4; i++)
+                s ^= (uint8_t)((inv << i) | (inv >> (8 - i)));
+            s ^= 0x63;
+            tb.sbox[x] = s;
+            tb.inv_sbox[s] = (uint8_t)x;
+        }
+        return tb;
+    }();
+    return t;
+}
+
+const uint8_t kRcon[10] = {1, 2, 4, 8, 16, 32, 64, 128, 27, 54};
+
+// FIPS 197 KeyExpansion: nk key words -> 4 * (nk + 7) words, as bytes.
+void s_expand(const uint8_t *key, int nk, uint8_t *w) {
+    const uint8_t *sb = s_aes().sbox;
+    const int total = 4 * (nk + 7);
+    std::memcpy(w, key, 4 * nk);
+    for (int i = nk; i < total; i++) {
+        uint8_t t[4];
+        std::memcpy(t, w + 4 * (i - 1), 4);
+        if (i % nk == 0) {
+            uint8_t r = t[0];
+            t[0] = (uint8_t)(sb[t[1]] ^ kRcon[i / nk - 1]);
+            t[1] = sb[t[2]];
+            t[2] = sb[t[3]];
+            t[3] = sb[r];
+        } else if (nk > 6 && i % nk == 4) {
+            for (auto &b : t)
+                b = sb[b];
+        }
+        for (int j = 0; j < 4; j++)
+            w[4 * i + j] = w[4 * (i - nk) + j] ^ t[j];
+    }
+}
+
+void s_add_round_key(uint8_t *st, const uint8_t *rk) {
+    for (int i = 0; i < 16; i++)
+        st[i] ^= rk[i];
+}
+
+void s_encrypt_block(const uint8_t *in, uint8_t *out, const uint8_t *w, int nr) {
+    const uint8_t *sb = s_aes().sbox;
+    uint8_t st[16];
+    std::memcpy(st, in, 16);
+    s_add_round_key(st, w);
+    for (int round = 1; round <= nr; round++) {
+        uint8_t t[16];
+        for (int c = 0; c < 4; c++)  // SubBytes + ShiftRows
+            for (int r = 0; r < 4; r++)
+                t[4 * c + r] = sb[st[4 * ((c + r) % 4) + r]];
+        if (round != nr)
+            for (int c = 0; c < 4; c++)
+                oaes_mix_cols(t + 4 * c);
+        std::memcpy(st, t, 16);
+        s_add_round_key(st, w + 16 * round);
+    }
+    std::memcpy(out, st, 16);
+}
+
+void s_decrypt_block(const uint8_t *in, uint8_t *out, const uint8_t *w, int nr) {
+    const uint8_t *isb = s_aes().inv_sbox;
+    uint8_t st[16];
+    std::memcpy(st, in, 16);
+    s_add_round_key(st, w + 16 * nr);
+    for (int round = nr - 1; round >= 0; round--) {
+        uint8_t t[16];
+        for (int c = 0; c < 4; c++)  // InvShiftRows + InvSubBytes
+            for (int r = 0; r < 4; r++)
+                t[4 * ((c + r) % 4) + r] = isb[st[4 * c + r]];
+        s_add_round_key(t, w + 16 * round);
+        if (round != 0)
+            for (int c = 0; c < 4; c++)
+                oaes_inv_mix_cols(t + 4 * c);
+        std::memcpy(st, t, 16);
+    }
+    std::memcpy(out, st, 16);
+}
+
+void s_words_to_bytes(const uint32_t *words, int count, uint8_t *bytes) {
+    for (int i = 0; i < count; i++) {
+        bytes[4 * i] = (uint8_t)(words[i] >> 24);
+        bytes[4 * i + 1] = (uint8_t)(words[i] >> 16);
+        bytes[4 * i + 2] = (uint8_t)(words[i] >> 8);
+        bytes[4 * i + 3] = (uint8_t)words[i];
+    }
+}
+
+void s_wipe(void *p, size_t n) {
+    volatile uint8_t *v = (volatile uint8_t *)p;
+    while (n--)
+        *v++ = 0;
+}
+
+const uint8_t oaes_header[16] = {'O', 'A', 'E', 'S', 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+}  // namespace
+
+// ---------------------------------------------------------------- AES-256 kernels
+
+void swap_endian(uint32_t *words, size_t count) {
+    for (size_t i = 0; i < count; i++)
+        words[i] = __builtin_bswap32(words[i]);
+}
+
+void AES256_enc_cernelT(const uint8_t *in, uint8_t *out, const uint32_t *key_words) {
+    uint8_t key[32], w[240];
+    s_words_to_bytes(key_words, 8, key);
+    s_expand(key, 8, w);
+    s_encrypt_block(in, out, w, 14);
+    s_wipe(key, sizeof key);
+    s_wipe(w, sizeof w);
+}
+
+void Key_Shedule_for_decrypT(const uint32_t *key_words, uint32_t *round_keys) {
+    uint8_t key[32], w[240];
+    s_words_to_bytes(key_words, 8, key);
+    s_expand(key, 8, w);
+    for (int i = 0; i < 60; i++)
+        round_keys[i] = (uint32_t)w[4 * i] << 24 | (uint32_t)w[4 * i + 1] << 16 |
+                        (uint32_t)w[4 * i + 2] << 8 | w[4 * i + 3];
+    s_wipe(key, sizeof key);
+    s_wipe(w, sizeof w);
+}
+
+void AES256_dec_cernelT(const uint8_t *in, uint8_t *out, const uint32_t *round_keys) {
+    uint8_t w[240];
+    s_words_to_bytes(round_keys, 60, w);
+    s_decrypt_block(in, out, w, 14);
+    s_wipe(w, sizeof w);
+}
+
+// ---------------------------------------------------------------- OpenAES engine
+
+void oaes_mix_cols(uint8_t *c) {
+    uint8_t a0 = c[0], a1 = c[1], a2 = c[2], a3 = c[3];
+    c[0] = s_gmul(a0, 2) ^ s_gmul(a1, 3) ^ a2 ^ a3;
+    c[1] = a0 ^ s_gmul(a1, 2) ^ s_gmul(a2, 3) ^ a3;
+    c[2] = a0 ^ a1 ^ s_gmul(a2, 2) ^ s_gmul(a3, 3);
+    c[3] = s_gmul(a0, 3) ^ a1 ^ a2 ^ s_gmul(a3, 2);
+}
+
+void oaes_inv_mix_cols(uint8_t *c) {
+    uint8_t a0 = c[0], a1 = c[1], a2 = c[2], a3 = c[3];
+    c[0] = s_gmul(a0, 14) ^ s_gmul(a1, 11) ^ s_gmul(a2, 13) ^ s_gmul(a3, 9);
+    c[1] = s_gmul(a0, 9) ^ s_gmul(a1, 14) ^ s_gmul(a2, 11) ^ s_gmul(a3, 13);
+    c[2] = s_gmul(a0, 13) ^ s_gmul(a1, 9) ^ s_gmul(a2, 14) ^ s_gmul(a3, 11);
+    c[3] = s_gmul(a0, 11) ^ s_gmul(a1, 13) ^ s_gmul(a2, 9) ^ s_gmul(a3, 14);
+}
+
+oaes_ctx *oaes_alloc(void) {
+    oaes_ctx *ctx = (oaes_ctx *)std::calloc(1, sizeof(oaes_ctx));
+    if (!ctx)
+        return nullptr;
+    // The IV comes from the system random source (never from the C library's rand).
+    if (randombytes(ctx->iv, sizeof ctx->iv) != 0) {
+        std::free(ctx);
+        return nullptr;
+    }
+    ctx->options = OAES_OPTION_CBC;
+    return ctx;
+}
+
+OAES_RET oaes_free(oaes_ctx **ctx) {
+    if (!ctx)
+        return OAES_RET_ARG1;
+    if (!*ctx)
+        return OAES_RET_SUCCESS;
+    s_wipe(*ctx, sizeof(oaes_ctx));
+    std::free(*ctx);
+    *ctx = nullptr;
+    return OAES_RET_SUCCESS;
+}
+
+OAES_RET oaes_key_expand(oaes_ctx *ctx) {
+    if (!ctx)
+        return OAES_RET_ARG1;
+    if (ctx->key_len < 16)
+        return OAES_RET_NOKEY;
+    ctx->key_base = ctx->key_len / 4;
+    ctx->num_keys = ctx->key_base + 7;
+    ctx->exp_data_len = ctx->num_keys * 16;
+    std::memset(ctx->exp_data, 0, sizeof ctx->exp_data);
+    s_expand(ctx->key, (int)ctx->key_base, ctx->exp_data);
+    return OAES_RET_SUCCESS;
+}
+
+OAES_RET oaes_key_import_data(oaes_ctx *ctx, const uint8_t *data, size_t data_len) {
+    if (!ctx)
+        return OAES_RET_ARG1;
+    if (!data)
+        return OAES_RET_ARG2;
+    if (data_len != 16 && data_len != 24 && data_len != 32)
+        return OAES_RET_ARG3;
+    s_wipe(ctx->key, sizeof ctx->key);
+    s_wipe(ctx->exp_data, sizeof ctx->exp_data);
+    std::memcpy(ctx->key, data, data_len);
+    ctx->key_len = data_len;
+    OAES_RET rc = oaes_key_expand(ctx);
+    if (rc != OAES_RET_SUCCESS) {
+        s_wipe(ctx->key, sizeof ctx->key);
+        s_wipe(ctx->exp_data, sizeof ctx->exp_data);
+        ctx->key_len = ctx->exp_data_len = 0;
+        return OAES_RET_UNKNOWN;
+    }
+    return OAES_RET_SUCCESS;
+}
+
+OAES_RET oaes_encrypt(oaes_ctx *ctx, const uint8_t *m, size_t m_len, uint8_t *c, size_t *c_len) {
+    if (!ctx)
+        return OAES_RET_ARG1;
+    if (!m)
+        return OAES_RET_ARG2;
+    if (!c_len)
+        return OAES_RET_ARG5;
+    const size_t pad = (16 - m_len % 16) % 16;
+    const size_t need = 32 + m_len + pad;
+    const size_t have = *c_len;
+    *c_len = need;
+    if (!c)
+        return OAES_RET_SUCCESS;
+    if (have < need)
+        return OAES_RET_BUF;
+    if (ctx->key_len < 16)
+        return OAES_RET_UNKNOWN;
+
+    std::memcpy(c, oaes_header, 16);
+    c[6] = (uint8_t)(ctx->options & 0xFF);
+    c[7] = (uint8_t)(ctx->options >> 8);
+    c[8] = pad ? 0x01 : 0x00;
+    std::memcpy(c + 16, ctx->iv, 16);
+    uint8_t *data = c + 32;
+    if (m_len)
+        std::memcpy(data, m, m_len);
+    for (size_t i = 0; i < pad; i++)
+        data[m_len + i] = (uint8_t)(i + 1);
+    const int nr = (int)ctx->num_keys - 1;
+    for (size_t off = 0; off < m_len + pad; off += 16) {
+        uint8_t *blk = data + off;
+        if (ctx->options & OAES_OPTION_CBC)
+            for (int i = 0; i < 16; i++)
+                blk[i] ^= ctx->iv[i];
+        s_encrypt_block(blk, blk, ctx->exp_data, nr);
+        if (ctx->options & OAES_OPTION_CBC)
+            std::memcpy(ctx->iv, blk, 16);
+    }
+    return OAES_RET_SUCCESS;
+}
+
+OAES_RET oaes_decrypt(oaes_ctx *ctx, const uint8_t *c, size_t c_len, uint8_t *m, size_t *m_len) {
+    if (!ctx)
+        return OAES_RET_ARG1;
+    if (!c)
+        return OAES_RET_ARG2;
+    if (c_len % 16)
+        return OAES_RET_ARG3;
+    if (!m_len)
+        return OAES_RET_ARG5;
+    // An envelope shorter than header and IV has no plaintext capacity at all.
+    const size_t cap = c_len >= 32 ? c_len - 32 : 0;
+    const size_t have = *m_len;
+    *m_len = cap;
+    if (!m)
+        return OAES_RET_SUCCESS;
+    if (c_len < 32 || have < cap)
+        return OAES_RET_BUF;
+    if (ctx->key_len < 16)
+        return OAES_RET_NOKEY;
+    if (std::memcmp(c, "OAES", 4) != 0 || c[4] != 0x01 || c[5] != 0x02)
+        return OAES_RET_HEADER;
+    const uint16_t options = (uint16_t)(c[6] | c[7] << 8);
+    if (options != OAES_OPTION_ECB && options != OAES_OPTION_CBC)
+        return OAES_RET_HEADER;
+    const uint8_t flags = c[8];
+    if (flags > 1)
+        return OAES_RET_HEADER;
+
+    const uint8_t *iv = c + 16;
+    const uint8_t *data = c + 32;
+    const int nr = (int)ctx->num_keys - 1;
+    for (size_t off = 0; off < cap; off += 16) {
+        s_decrypt_block(data + off, m + off, ctx->exp_data, nr);
+        if (options == OAES_OPTION_CBC) {
+            const uint8_t *prev = off == 0 ? iv : data + off - 16;
+            for (int i = 0; i < 16; i++)
+                m[off + i] ^= prev[i];
+        }
+    }
+    if (flags) {
+        if (cap == 0)
+            return OAES_RET_HEADER;
+        const uint8_t p = m[cap - 1];
+        if (p == 0 || p > 15)
+            return OAES_RET_HEADER;
+        for (uint8_t i = 0; i < p; i++)
+            if (m[cap - p + i] != i + 1)
+                return OAES_RET_HEADER;
+        std::memset(m + cap - p, 0, p);
+        *m_len = cap - p;
+    }
+    return OAES_RET_SUCCESS;
+}

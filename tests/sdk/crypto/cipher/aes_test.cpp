@@ -106,11 +106,13 @@ TEST(OaesTest, EnvelopeLayoutAndPadding) {
     } cases[] = {{0, 32, 0}, {1, 48, 1}, {15, 48, 1}, {16, 48, 0}, {17, 64, 1}, {33, 80, 1}};
     for (auto &c : cases) {
         auto m = Seq(c.m_len, 3);
+        const uint8_t empty = 0;
+        const uint8_t *mp = m.empty() ? &empty : m.data();  // a message pointer is required even for 0 bytes
         size_t len = 0;
-        ASSERT_EQ(oaes_encrypt(ctx, m.data(), m.size(), nullptr, &len), OAES_RET_SUCCESS);  // size query
+        ASSERT_EQ(oaes_encrypt(ctx, mp, m.size(), nullptr, &len), OAES_RET_SUCCESS);  // size query
         ASSERT_EQ(len, c.env_len);
         std::vector<uint8_t> env(len);
-        ASSERT_EQ(oaes_encrypt(ctx, m.data(), m.size(), env.data(), &len), OAES_RET_SUCCESS);
+        ASSERT_EQ(oaes_encrypt(ctx, mp, m.size(), env.data(), &len), OAES_RET_SUCCESS);
         EXPECT_EQ(std::vector<uint8_t>(env.begin(), env.begin() + 9),
                   (std::vector<uint8_t>{'O', 'A', 'E', 'S', 1, 2, 2, 0, c.flags}));
         EXPECT_EQ(std::vector<uint8_t>(env.begin() + 9, env.begin() + 16), std::vector<uint8_t>(7, 0));
@@ -118,6 +120,9 @@ TEST(OaesTest, EnvelopeLayoutAndPadding) {
         size_t mlen = back.size();
         ASSERT_EQ(oaes_decrypt(ctx, env.data(), env.size(), back.data(), &mlen), OAES_RET_SUCCESS);
         back.resize(mlen);
+        if (c.m_len == 0) {
+            EXPECT_EQ(mlen, 0u);
+        }
         EXPECT_EQ(back, m) << c.m_len;
     }
     // 17 bytes: the pad is 1, 2, ..., 15 after the message.

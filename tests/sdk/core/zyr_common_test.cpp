@@ -252,22 +252,25 @@ TEST(CommonTimerTest, PeriodicCallbackAndDelete)
 }
 
 struct SelfDelete {
-    zyr_interval_timer_t *timer = nullptr;
+    std::atomic<zyr_interval_timer_t *> timer{nullptr};
     std::atomic<int> calls{0};
     std::atomic<int> ret{1};
 };
 void self_delete(void *arg)
 {
     auto *s = (SelfDelete *)arg;
+    // Under load the first tick can come before the creator has stored the handle.
+    while (!s->timer.load())
+        std::this_thread::yield();
     if (s->calls++ == 0)
-        s->ret = zyr_interval_timer_delete(s->timer);
+        s->ret = zyr_interval_timer_delete(s->timer.load());
 }
 
 TEST(CommonTimerTest, CallbackMayDeleteItsOwnTimer)
 {
     SelfDelete s;
     s.timer = zyr_interval_timer_create(5, self_delete, &s);
-    ASSERT_NE(s.timer, nullptr);
+    ASSERT_NE(s.timer.load(), nullptr);
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (s.calls == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -42,7 +42,7 @@ TEST(Base58Test, IndependentVectorsRoundTripLengths0To100)
 TEST(Base58Test, KnownTexts)
 {
     const uint8_t b[] = {0, 0, 1};
-    char out[16];
+    char out[ZYR_ENC_BASE58_ENCODE_SIZE(12)];
     EXPECT_EQ(zyr_enc_base58_encode(b, 3, out), 3u);
     EXPECT_STREQ(out, "112");
     uint8_t dec[16];

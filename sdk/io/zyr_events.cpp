@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sdk/core/zyr_config.h"
 #include "sdk/io/zyr_events_internal.h"
 
 #define LOG_TAG "zyr_events"
@@ -340,8 +341,7 @@ int zyr_events_init(uint32_t a_threads_count, uint64_t a_conn_timeout) {
     }
     // A peer that closes while we write must give an error, not end the process.
     signal(SIGPIPE, SIG_IGN);
-    const char *l_dbg = getenv("ZYR_DEBUG_REACTOR");
-    g_debug_reactor = l_dbg && *l_dbg && strcmp(l_dbg, "0") != 0;
+    g_debug_reactor = zyr_config_get_item_bool_default(g_config, "general", "debug_reactor", false);
     uint32_t l_cpus = zyr_get_cpu_count();
     s_threads_count = a_threads_count ? std::min(a_threads_count, l_cpus) : l_cpus;
     if (!s_threads_count) return -1;

@@ -9,10 +9,10 @@
  */
 #include <stdlib.h>
 #include <string.h>
-#include <sys/random.h>
 
 #include <deque>
 
+#include "sdk/core/zyr_rand.h"
 #include "sdk/io/zyr_events_internal.h"
 
 #define LOG_TAG "zyr_proc_thread"
@@ -176,7 +176,7 @@ zyr_proc_thread_t *zyr_proc_thread_get(uint32_t a_index) {
 zyr_proc_thread_t *zyr_proc_thread_get_auto(void) {
     if (!s_threads || !s_threads_count) return nullptr;
     uint32_t l_start = 0;
-    if (getrandom(&l_start, sizeof(l_start), GRND_NONBLOCK) != (ssize_t)sizeof(l_start)) l_start = 0;
+    if (randombytes(&l_start, sizeof(l_start)) != 0) l_start = 0;
     l_start %= s_threads_count;
     zyr_proc_thread_t *l_best = nullptr;
     int l_min = 0;

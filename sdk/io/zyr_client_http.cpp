@@ -15,6 +15,7 @@
 
 #include <ctype.h>
 #include <errno.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -801,9 +802,14 @@ void s_http_connected(zyr_events_socket_t *a_es) {
     log_it(ZYR_LOG_INFO, "Remote address connected (%s:%u) with sock_id %llu", l_http->uplink_addr, l_http->uplink_port,
            (unsigned long long)a_es->uuid);
     l_http->connected = true;
-    s_timer_stop(l_http);
-    l_http->timer = zyr_timerfd_start_on_worker(a_es->worker, (uint64_t)s_read_timeout(),
-                                                s_timer_timeout_after_connected_check, s_uuid_arg(a_es->uuid));
+    if (l_http->timer) {
+        // The connect timer becomes the read timer: same worker, new interval and check.
+        l_http->timer->callback = s_timer_timeout_after_connected_check;
+        l_http->timer->timeout_ms = (uint64_t)s_read_timeout();
+        zyr_timerfd_reset_unsafe(l_http->timer);
+    } else
+        l_http->timer = zyr_timerfd_start_on_worker(a_es->worker, (uint64_t)s_read_timeout(),
+                                                    s_timer_timeout_after_connected_check, s_uuid_arg(a_es->uuid));
     if (!l_http->timer) {
         // Without a read time-out the request could hang for ever: end it now instead.
         log_it(ZYR_LOG_ERROR, "Can't run timerfo after connection check on worker id %u", a_es->worker->id);
@@ -899,6 +905,25 @@ void s_http_new(zyr_events_socket_t *a_es, void *) {
 
 char *s_dup(const char *a_text) { return a_text ? strdup(a_text) : nullptr; }
 
+bool s_resolve_numeric(const char *a_host, uint16_t a_port, struct sockaddr_storage *a_addr, int *a_family) {
+    memset(a_addr, 0, sizeof(*a_addr));
+    struct sockaddr_in *l_in = (struct sockaddr_in *)a_addr;
+    if (inet_pton(AF_INET, a_host, &l_in->sin_addr) == 1) {
+        l_in->sin_family = AF_INET;
+        l_in->sin_port = htons(a_port);
+        *a_family = AF_INET;
+        return true;
+    }
+    struct sockaddr_in6 *l_in6 = (struct sockaddr_in6 *)a_addr;
+    if (inet_pton(AF_INET6, a_host, &l_in6->sin6_addr) == 1) {
+        l_in6->sin6_family = AF_INET6;
+        l_in6->sin6_port = htons(a_port);
+        *a_family = AF_INET6;
+        return true;
+    }
+    return false;
+}
+
 int s_client_http_create_and_connect(zyr_worker_t *a_worker, const char *a_host, uint16_t a_port, const char *a_method,
                                      const char *a_content_type, const char *a_path, const void *a_request,
                                      size_t a_request_size, const char *a_cookie,
@@ -922,7 +947,9 @@ int s_client_http_create_and_connect(zyr_worker_t *a_worker, const char *a_host,
     int l_family = 0;
     char l_port_str[8];
     snprintf(l_port_str, sizeof(l_port_str), "%u", a_port);
-    if (zyr_net_resolve_host(a_host, l_port_str, false, &l_addr, &l_family) < 0) {
+    // Numeric addresses (the usual node address) skip the name lookup and its interface scan.
+    if (!s_resolve_numeric(a_host, a_port, &l_addr, &l_family) &&
+        zyr_net_resolve_host(a_host, l_port_str, false, &l_addr, &l_family) < 0) {
         log_it(ZYR_LOG_ERROR, "Wrong remote address '%s : %u'", a_host, a_port);
         return ZYR_NET_EHOSTUNREACH;
     }

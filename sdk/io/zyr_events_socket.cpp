@@ -287,8 +287,10 @@ zyr_events_socket_t *zyr_events_socket_wrap_no_add(int a_socket, zyr_events_sock
     l_es->callbacks = *a_callbacks;
     if (!a_callbacks->timer_callback) {
         l_es->buf_in_capacity = l_es->buf_out_capacity = ZYR_EVENTS_SOCKET_BUF_SIZE;
-        l_es->buf_in = (uint8_t *)calloc(1, ZYR_EVENTS_SOCKET_BUF_SIZE + 1);
-        l_es->buf_out = (uint8_t *)calloc(1, ZYR_EVENTS_SOCKET_BUF_SIZE + 1);
+        // Not zeroed: only the bytes below the sizes are ever read, and zeroing 512 KiB per
+        // connection would cost more than the connection itself.
+        l_es->buf_in = (uint8_t *)malloc(ZYR_EVENTS_SOCKET_BUF_SIZE + 1);
+        l_es->buf_out = (uint8_t *)malloc(ZYR_EVENTS_SOCKET_BUF_SIZE + 1);
         if (!l_es->buf_in || !l_es->buf_out) {
             free(l_es->buf_in);
             free(l_es->buf_out);

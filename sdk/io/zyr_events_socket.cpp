@@ -223,6 +223,54 @@ void s_handle_client(zyr_events_socket_t *a_es, uint32_t a_events) {
     }
 }
 
+socklen_t s_addr_len(const struct sockaddr_storage *a_addr) {
+    return a_addr->ss_family == AF_INET6 ? sizeof(struct sockaddr_in6) : sizeof(struct sockaddr_in);
+}
+
+// A UDP socket sends everything buffered as one datagram to the stored peer address.
+bool s_flush_udp_unsafe(zyr_events_socket_t *a_es) {
+    if (a_es->buf_out_size) {
+        ssize_t l_sent = sendto(a_es->socket, a_es->buf_out, a_es->buf_out_size, MSG_NOSIGNAL,
+                                (struct sockaddr *)&a_es->addr_storage, s_addr_len(&a_es->addr_storage));
+        if (l_sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            int l_err = zyr_net_error_from_errno(errno);
+            log_it(ZYR_LOG_ERROR, "Operation \"%s\" on [%s] 0x%08llX failed with error %d", "sendto",
+                   zyr_events_socket_type_to_str(a_es->type), (unsigned long long)a_es->uuid, l_err);
+            zyr_events_socket_error_unsafe(a_es, l_err);
+            return false;
+        }
+        if (l_sent >= 0) a_es->buf_out_size = 0;
+    }
+    zyr_events_socket_poll_update_unsafe(a_es);
+    return true;
+}
+
+// Datagrams land in the input buffer; the sender's address goes to the peer address.
+void s_handle_udp(zyr_events_socket_t *a_es, uint32_t a_events) {
+    zyr_context_t *l_context = a_es->context;
+    uint64_t l_uuid = a_es->uuid;
+    if (a_events & (EPOLLIN | EPOLLERR)) {
+        size_t l_room = a_es->buf_in_capacity - a_es->buf_in_size;
+        socklen_t l_len = sizeof(a_es->addr_storage);
+        ssize_t l_n = l_room ? recvfrom(a_es->socket, a_es->buf_in + a_es->buf_in_size, l_room, 0,
+                                        (struct sockaddr *)&a_es->addr_storage, &l_len)
+                             : -1;
+        if (l_n > 0) {
+            a_es->buf_in_size += (uint32_t)l_n;
+            a_es->last_time_active = zyr_events_time_now_s();
+            if (a_es->callbacks.read_callback)
+                a_es->callbacks.read_callback(a_es, a_es->callbacks.arg);
+            else
+                a_es->buf_in_size = 0;
+            if (!(a_es = zyr_context_find(l_context, l_uuid))) return;
+        } else if (l_n < 0 && (!l_room || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))) {
+            zyr_events_socket_error_unsafe(a_es, l_room ? zyr_net_error_from_errno(errno) : ZYR_NET_EOVERFLOW);
+            return;
+        }
+    }
+    if ((a_events & EPOLLOUT) && !(a_es->flags & ZYR_ES_FLAG_CLOSE)) s_flush_udp_unsafe(a_es);
+}
+
 void s_handle_listening(zyr_events_socket_t *a_es) {
     zyr_context_t *l_context = a_es->context;
     uint64_t l_uuid = a_es->uuid;
@@ -354,7 +402,7 @@ void zyr_events_socket_set_readable_unsafe_ex(zyr_events_socket_t *a_es, bool a_
         return;
     }
     if (a_wanted) {
-        if (a_es->type == ZYR_DESCRIPTOR_TYPE_SOCKET_UDP || a_es->type == ZYR_DESCRIPTOR_TYPE_FILE ||
+        if (a_es->type == ZYR_DESCRIPTOR_TYPE_FILE ||
             a_es->type == ZYR_DESCRIPTOR_TYPE_PIPE || a_es->type == ZYR_DESCRIPTOR_TYPE_SOCKET_CLIENT_SSL ||
             a_es->type == ZYR_DESCRIPTOR_TYPE_RAW) {
             log_it(ZYR_LOG_ERROR, "Unsupported es %p type: %d, dump it", (void *)a_es, a_es->type);
@@ -388,6 +436,9 @@ void zyr_events_socket_set_writable_unsafe_ex(zyr_events_socket_t *a_es, bool a_
             s_connect_unsafe(a_es);
         else if (!a_es->tls || !zyr_events_tls_handshaking(a_es))
             s_flush_unsafe(a_es);
+        return;
+    case ZYR_DESCRIPTOR_TYPE_SOCKET_UDP:
+        if (a_es->context) s_flush_udp_unsafe(a_es);
         return;
     default:
         log_it(ZYR_LOG_ERROR, "Unsupported es %p type %d, dump it", (void *)a_es, a_es->type);
@@ -636,9 +687,11 @@ void zyr_events_socket_handle_unsafe(zyr_events_socket_t *a_es, uint32_t a_event
     case ZYR_DESCRIPTOR_TYPE_SOCKET_LISTENING:
         s_handle_listening(a_es);
         return;
+    case ZYR_DESCRIPTOR_TYPE_SOCKET_UDP:
+        s_handle_udp(a_es, a_events);
+        return;
     case ZYR_DESCRIPTOR_TYPE_SOCKET_LOCAL_CLIENT:
     case ZYR_DESCRIPTOR_TYPE_SOCKET_LOCAL_LISTENING:
-    case ZYR_DESCRIPTOR_TYPE_SOCKET_UDP:
     case ZYR_DESCRIPTOR_TYPE_SOCKET_CLIENT_SSL:
     case ZYR_DESCRIPTOR_TYPE_FILE:
     case ZYR_DESCRIPTOR_TYPE_PIPE:

@@ -1029,10 +1029,12 @@ int s_client_http_create_and_connect(zyr_worker_t *a_worker, const char *a_host,
         return ZYR_HTTP_ERR_TLS_INIT;
     }
     log_it(ZYR_LOG_DEBUG, "Connecting to %s:%u", a_host, a_port);
-    if (a_out) *a_out = l_http;
+    uint64_t l_uuid = l_es->uuid;
     int l_rc = zyr_worker_add_events_socket(a_worker, l_es);
+    // Bound at once on its own worker, the request may already have ended (and be freed).
+    if (!l_rc && a_out && (zyr_worker_get_current() != a_worker || zyr_context_find(a_worker->context, l_uuid)))
+        *a_out = l_http;
     if (l_rc) {
-        if (a_out) *a_out = nullptr;
         s_client_http_delete(l_http);
         l_es->callbacks.arg = nullptr;
         zyr_events_socket_delete_unsafe(l_es, false);

@@ -161,6 +161,9 @@ void s_handle_client(zyr_events_socket_t *a_es, uint32_t a_events) {
         }
         return;
     }
+    // A TLS session that must write before it can read on (a key update, for instance) is
+    // driven by the read path once the socket is writable.
+    if ((a_events & EPOLLOUT) && a_es->tls && zyr_events_tls_wants_write(a_es) && !a_es->buf_out_size) a_events |= EPOLLIN;
     if (a_events & (EPOLLIN | EPOLLHUP | EPOLLERR)) {
         if (a_es->buf_in_size >= a_es->buf_in_capacity) {
             log_it(ZYR_LOG_ERROR, "Es 0x%08llX input buffer is full (%u bytes), nobody reads it",

@@ -11,6 +11,8 @@
 #include <string.h>
 
 #include <deque>
+#include <mutex>
+#include <vector>
 
 #include "sdk/core/zyr_rand.h"
 #include "sdk/io/zyr_events_internal.h"
@@ -38,6 +40,10 @@ struct timer_item {
 };
 
 zyr_proc_thread_t *s_threads = nullptr;
+// Items of repeating timers live until the threads are gone: a copy may still sit in a queue
+// when the worker deletes the timer.
+std::mutex s_repeating_mtx;
+std::vector<timer_item *> s_repeating;
 uint32_t s_threads_count = 0;
 void (*s_notify_data_user_callback)(const char *) = nullptr;
 zyr_events_socket_t *s_notify_server_queue = nullptr;
@@ -167,6 +173,9 @@ void zyr_proc_thread_deinit(void) {
         s_threads_count = 0;
     }
     zyr_events_workers_free();
+    std::lock_guard<std::mutex> l_lock(s_repeating_mtx);
+    for (timer_item *l_item : s_repeating) free(l_item);
+    s_repeating.clear();
 }
 
 zyr_proc_thread_t *zyr_proc_thread_get(uint32_t a_index) {
@@ -240,7 +249,11 @@ int zyr_proc_thread_timer_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_ca
         return -2;
     }
     *l_item = {a_thread, a_callback, a_arg, a_oneshot, a_priority};
-    if (!zyr_timerfd_start_on_worker(l_worker, a_timeout_ms, s_timer_callback, l_item)) free(l_item);
+    if (!a_oneshot) {
+        std::lock_guard<std::mutex> l_lock(s_repeating_mtx);
+        s_repeating.push_back(l_item);
+    }
+    if (!zyr_timerfd_start_on_worker(l_worker, a_timeout_ms, s_timer_callback, l_item) && a_oneshot) free(l_item);
     return 0;
 }
 

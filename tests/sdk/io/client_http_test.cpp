@@ -17,7 +17,7 @@ using namespace zyr_test;
 namespace {
 
 // Short time-outs for the whole test program (they can be set only once per process).
-constexpr int64_t c_connect_timeout_ms = 600, c_read_timeout_ms = 400;
+constexpr int64_t c_connect_timeout_ms = 2000, c_read_timeout_ms = 400;  // the connect time-out also covers TLS handshakes
 void s_params() { zyr_client_http_set_params(c_connect_timeout_ms, c_read_timeout_ms, 8192); }
 
 struct outcome {

@@ -217,10 +217,15 @@ TEST(ReactorProcThreadTest, OneShotTimerRunsOnceOnTheProcessingThread) {
         return true;  // ignored for timers
     }, nullptr, 10, true, 2), 0);
     EXPECT_EQ(zyr_proc_thread_timer_add_pri(nullptr, [](void *) { return false; }, nullptr, 0, true, 2), -1);
+    // A repeating one keeps going until shutdown, which releases it.
+    static std::atomic<int> s_repeats;
+    s_repeats = 0;
+    ASSERT_EQ(zyr_proc_thread_timer_add_pri(nullptr, [](void *) { s_repeats++; return false; }, nullptr, 5, false, 1), 0);
     ASSERT_TRUE(wait_for([] { return s_runs == 1; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(s_runs, 1);
     EXPECT_FALSE(s_on_worker);
+    EXPECT_TRUE(wait_for([] { return s_repeats >= 3; }));
 }
 
 TEST(EventSocketBufferTest, OutputGrowsAndShrinksAndInputPops) {

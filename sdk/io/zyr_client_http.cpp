@@ -596,20 +596,19 @@ void s_read_streaming(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
 }
 
 // Counts a chunk framing error; the first two drop what is buffered and resynchronise on the
-// next size line, the third ends the request. Returns false when the request ended.
-bool s_chunk_error(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
+// next size line, the third ends the request.
+void s_chunk_error(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
     a_http->chunk_errors++;
     log_it(ZYR_LOG_ERROR, "Failed to parse chunk size (error #%d)", a_http->chunk_errors);
     if (a_http->chunk_errors >= 3) {
         log_it(ZYR_LOG_ERROR, "Too many chunked parsing errors (%d), closing connection", a_http->chunk_errors);
         s_fail(a_http, a_es, ZYR_HTTP_ERR_CHUNK_PARSE);
-        return false;
+        return;
     }
     log_it(ZYR_LOG_WARNING, "Chunked error recovery");
     a_http->current_chunk_size = a_http->current_chunk_read = 0;
     a_http->waiting_size_line = 1;
     zyr_events_socket_shrink_buf_in(a_es, a_es->buf_in_size);
-    return true;
 }
 
 void s_read_chunked(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
@@ -639,9 +638,9 @@ void s_read_chunked(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
         if (a_http->waiting_size_line) {
             const char *l_eol = (const char *)memmem(l_buf + l_pos, l_avail, "\r\n", 2);
             if (!l_eol) {
-                if (l_avail > 1024 && !s_chunk_error(a_http, a_es)) return;  // no size line is that long
-                if (l_avail > 1024) return;
-                break;
+                if (l_avail <= 1024) break;  // wait for the rest of the line
+                s_chunk_error(a_http, a_es);  // no size line is that long; the input is dropped
+                return;
             }
             const char *l_digits = l_buf + l_pos;
             size_t l_line_len = (size_t)(l_eol - l_digits);
@@ -659,8 +658,8 @@ void s_read_chunked(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
             }
             if (!l_ok) {
                 log_it(ZYR_LOG_ERROR, "Invalid chunk size hex: '%.*s'", (int)std::min<size_t>(l_line_len, 32), l_digits);
-                if (!s_chunk_error(a_http, a_es)) return;
-                return;  // everything buffered was dropped
+                s_chunk_error(a_http, a_es);  // either ends the request or drops the input
+                return;
             }
             uint64_t l_size = strtoull(l_hex, nullptr, 16);
             if (l_size > ZYR_CLIENT_HTTP_RESPONSE_MAX) {
@@ -681,7 +680,7 @@ void s_read_chunked(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
         if (a_http->current_chunk_read == a_http->current_chunk_size) {
             if (l_avail < 2) break;
             if (l_buf[l_pos] != '\r' || l_buf[l_pos + 1] != '\n') {
-                if (!s_chunk_error(a_http, a_es)) return;
+                s_chunk_error(a_http, a_es);
                 return;
             }
             l_pos += 2;

@@ -1128,3 +1128,85 @@ void zyr_client_http_close_unsafe(zyr_client_http_t *a_client_http) {
     s_client_http_delete(a_client_http);
     if (l_free_ctx) free(l_ctx);
 }
+
+namespace {
+
+struct replay_count {
+    int finals;
+    uint64_t checksum;  // touches every byte handed out, so a bad pointer or length shows
+};
+
+void s_replay_touch(replay_count *a_count, const void *a_data, size_t a_size) {
+    const uint8_t *l_p = (const uint8_t *)a_data;
+    for (size_t i = 0; l_p && i < a_size; i++) a_count->checksum += l_p[i];
+}
+
+void s_replay_response(void *a_body, size_t a_size, zyr_http_header_t *a_headers, void *a_arg, http_status_code) {
+    replay_count *l_count = (replay_count *)a_arg;
+    l_count->finals++;
+    s_replay_touch(l_count, a_body, a_size);
+    for (zyr_http_header_t *l_hdr = a_headers; l_hdr; l_hdr = l_hdr->next) s_replay_touch(l_count, l_hdr->value, l_hdr->value_len);
+}
+
+void s_replay_error(int, void *a_arg) { ((replay_count *)a_arg)->finals++; }
+
+int s_replay_progress(void *a_data, size_t a_size, size_t, void *a_arg) {
+    s_replay_touch((replay_count *)a_arg, a_data, a_size);
+    return 0;
+}
+
+}  // namespace
+
+#include "sdk/io/zyr_client_http_internal.h"
+
+int zyr_client_http_replay(const uint8_t *a_data, size_t a_size, size_t a_piece, uint32_t a_method, bool a_progress) {
+    replay_count l_count = {0, 0};
+    zyr_events_socket_callbacks_t l_callbacks = {};
+    zyr_events_socket_t *l_es = zyr_events_socket_wrap_no_add(ZYR_INVALID_SOCKET, &l_callbacks);
+    zyr_client_http_t *l_http = (zyr_client_http_t *)calloc(1, sizeof(zyr_client_http_t));
+    zyr_client_http_async_ctx_t *l_ctx = a_progress ? (zyr_client_http_async_ctx_t *)calloc(1, sizeof(*l_ctx)) : nullptr;
+    if (!l_es || !l_http || (a_progress && !l_ctx)) {
+        free(l_http);
+        free(l_ctx);
+        if (l_es) zyr_events_socket_delete_unsafe(l_es, false);
+        return -1;
+    }
+    l_es->type = ZYR_DESCRIPTOR_TYPE_SOCKET_CLIENT;
+    l_es->callbacks.arg = l_http;
+    l_http->es = l_es;
+    l_http->method = a_method;
+    l_http->connected = true;
+    strcpy(l_http->uplink_addr, "replay");
+    l_http->uplink_port = 80;
+    if (l_ctx) {
+        l_ctx->response_callback_full = s_replay_response;
+        l_ctx->error_callback = s_replay_error;
+        l_ctx->progress_callback = s_replay_progress;
+        l_ctx->callbacks_arg = &l_count;
+        l_http->response_callback_full = s_async_response_callback;
+        l_http->error_callback = s_async_error_callback;
+        l_http->callbacks_arg = l_ctx;
+    } else {
+        l_http->response_callback_full = s_replay_response;
+        l_http->error_callback = s_replay_error;
+        l_http->callbacks_arg = &l_count;
+    }
+    if (!a_piece) a_piece = 1;
+    size_t l_off = 0;
+    while (l_off < a_size && !(l_es->flags & ZYR_ES_FLAG_CLOSE)) {
+        size_t l_room = l_es->buf_in_capacity - l_es->buf_in_size;
+        if (!l_room) {  // as the reactor does when nobody drains the input
+            s_http_error(l_es, ZYR_NET_EOVERFLOW);
+            break;
+        }
+        size_t l_n = std::min(std::min(a_piece, a_size - l_off), l_room);
+        memcpy(l_es->buf_in + l_es->buf_in_size, a_data + l_off, l_n);
+        l_es->buf_in_size += (uint32_t)l_n;
+        l_off += l_n;
+        s_http_read(l_es, l_http);
+    }
+    s_es_delete(l_es, l_http);  // the close: the final word, and the request is freed
+    l_es->callbacks.arg = nullptr;
+    zyr_events_socket_delete_unsafe(l_es, false);
+    return l_count.finals;
+}

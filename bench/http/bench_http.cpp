@@ -297,13 +297,27 @@ int main(int argc, char **argv) {
     }
     zyr_client_http_set_params(20000, 60000, 8192);
     bench_server l_server;
-    // Warm-up of both clients, then the measured runs.
+    // Warm-up of both clients, then the measured runs in alternating rounds, so that a change
+    // of the machine's load during the run weighs on both clients alike.
     s_bench_zyr(l_server.port(), 500, l_inflight);
     s_bench_curl(l_server.port(), 500, l_inflight);
-    result l_zyr = s_bench_zyr(l_server.port(), l_total, l_inflight);
-    result l_curl = s_bench_curl(l_server.port(), l_total, l_inflight);
-    printf("%d POST requests of %zu bytes, %d in flight, server closes after each reply\n", l_total, sizeof(c_body) - 1,
-           l_inflight);
+    const int c_rounds = 4;
+    result l_zyr, l_curl;
+    l_zyr.name = "zyr_client_http";
+    l_curl.name = "libcurl";
+    for (int r = 0; r < c_rounds; r++) {
+        int l_n = l_total / c_rounds + (r < l_total % c_rounds ? 1 : 0);
+        for (result *l_acc : {&l_zyr, &l_curl}) {
+            result l_part = l_acc == &l_zyr ? s_bench_zyr(l_server.port(), l_n, l_inflight)
+                                            : s_bench_curl(l_server.port(), l_n, l_inflight);
+            l_acc->requests += l_part.requests;
+            l_acc->errors += l_part.errors;
+            l_acc->seconds += l_part.seconds;
+            l_acc->latencies_ms.insert(l_acc->latencies_ms.end(), l_part.latencies_ms.begin(), l_part.latencies_ms.end());
+        }
+    }
+    printf("%d POST requests of %zu bytes per client (%d alternating rounds), %d in flight, server closes after each reply\n",
+           l_total, sizeof(c_body) - 1, c_rounds, l_inflight);
     printf("%-16s %9s %9s %9s %7s\n", "client", "req/s", "p50 ms", "p99 ms", "errors");
     s_print(l_zyr);
     s_print(l_curl);

@@ -768,7 +768,9 @@ int zyr_context_add(zyr_context_t *a_context, zyr_events_socket_t *a_es) {
     return 0;
 }
 
-int zyr_context_remove(zyr_events_socket_t *a_es) {
+int zyr_context_remove(zyr_events_socket_t *a_es) { return zyr_context_remove_ex(a_es, false); }
+
+int zyr_context_remove_ex(zyr_events_socket_t *a_es, bool a_closing) {
     if (!a_es || !a_es->context) {
         log_it(ZYR_LOG_WARNING, "No context assigned to esocket %llu", a_es ? (unsigned long long)a_es->uuid : 0ULL);
         return -1;
@@ -781,7 +783,8 @@ int zyr_context_remove(zyr_events_socket_t *a_es) {
         __atomic_sub_fetch(&l_context->event_sockets_count, 1, __ATOMIC_RELAXED);
     } else
         log_it(ZYR_LOG_ERROR, "Try to remove unexistent socket %p", (void *)a_es);
-    if (a_es->fd >= 0 && l_context->epoll_fd >= 0) epoll_ctl(l_context->epoll_fd, EPOLL_CTL_DEL, a_es->fd, nullptr);
+    // A descriptor about to be closed leaves epoll with its close.
+    if (!a_closing && a_es->fd >= 0 && l_context->epoll_fd >= 0) epoll_ctl(l_context->epoll_fd, EPOLL_CTL_DEL, a_es->fd, nullptr);
     a_es->poll_events = 0;
     a_es->context = nullptr;
     return 0;

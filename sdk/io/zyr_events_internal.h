@@ -37,6 +37,8 @@ int64_t zyr_events_time_now_s(void);
 // and frees the workers so that the reactor can be initialised again.
 void zyr_events_workers_free(void);
 zyr_worker_t *zyr_events_worker_get_raw(uint32_t a_index);
+// zyr_context_remove for a socket whose descriptor is closed right after (no epoll update).
+int zyr_context_remove_ex(zyr_events_socket_t *a_es, bool a_closing);
 // Frees a context whose thread has been joined.
 void zyr_context_delete(zyr_context_t *a_context);
 

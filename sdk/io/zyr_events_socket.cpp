@@ -719,8 +719,9 @@ void zyr_events_socket_remove_and_delete_unsafe(zyr_events_socket_t *a_es, bool 
     zyr_reactor_trace("Remove es %p [%d] \"%s\" uuid 0x%08llX", (void *)a_es, a_es->socket,
                       zyr_events_socket_type_to_str(a_es->type), (unsigned long long)a_es->uuid);
     // Out of the table first: whatever the delete callback does, this socket is already gone
-    // for lookups and cannot be deleted twice.
-    if (a_es->context) zyr_context_remove(a_es);
+    // for lookups and cannot be deleted twice. Its descriptor is closed below, before the loop
+    // waits again.
+    if (a_es->context) zyr_context_remove_ex(a_es, true);
     a_es->flags |= ZYR_ES_FLAG_CLOSE | (a_keep_owner ? ZYR_ES_FLAG_KEEP_INHERITOR : 0);
     if (a_es->callbacks.delete_callback) {
         zyr_events_socket_callback_t l_cb = a_es->callbacks.delete_callback;
@@ -738,7 +739,7 @@ void zyr_events_socket_delete_unsafe(zyr_events_socket_t *a_es, bool a_keep_owne
     }
     zyr_reactor_trace("Deleting esocket 0x%08llX type %s", (unsigned long long)a_es->uuid,
                       zyr_events_socket_type_to_str(a_es->type));
-    if (a_es->context) zyr_context_remove(a_es);
+    if (a_es->context) zyr_context_remove_ex(a_es, true);
     zyr_events_tls_free(a_es);
     if (a_es->type == ZYR_DESCRIPTOR_TYPE_QUEUE) {
         zyr_events_socket_callbacks_t l_saved = a_es->callbacks;

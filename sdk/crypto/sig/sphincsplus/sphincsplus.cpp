@@ -3,6 +3,8 @@
 #include "sdk/crypto/sig/sphincsplus/spx_internal.h"
 #include "sdk/crypto/sig/sphincsplus/spx_sha256.h"
 
+#include "sdk/core/zyr_log.h"
+
 #include <cstring>
 
 #define LOG_TAG "zyr_enc_sig_sphincsplus_params"
@@ -11,7 +13,7 @@ namespace {
 
 void s_log_error(const char *text)
 {
-    (void)text;
+    log_it(ZYR_LOG_ERROR, "%s", text);
 }
 
 // The nine address offsets in field order, for the two layouts that occur.

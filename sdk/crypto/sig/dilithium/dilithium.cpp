@@ -5,6 +5,7 @@
 #include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/sig/fips202/fips202.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_sha3.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -41,31 +42,6 @@ void s_mat_mul(dilithium_polyveck_t *t, const s_matrix_t mat, const dilithium_po
         poly_reduce(&t->vec[i]);
         poly_invntt_montgomery(&t->vec[i]);
     }
-}
-
-// SHA3-256 of the caller's seed: the 32-byte key seed.
-void s_sha3_256(uint8_t out[32], const uint8_t *in, uint64_t inlen)
-{
-    // TODO: use the core's SHA3_256 once it is merged.
-    uint64_t s[25] = {0};
-    const unsigned rate = 136;
-    uint8_t block[136];
-    while (inlen >= rate) {
-        for (unsigned i = 0; i < rate; i++)
-            s[i / 8] ^= uint64_t(in[i]) << (8 * (i % 8));
-        KeccakF1600_StatePermute(s);
-        in += rate;
-        inlen -= rate;
-    }
-    memset(block, 0, rate);
-    memcpy(block, in, size_t(inlen));
-    block[inlen] ^= 0x06;
-    block[rate - 1] ^= 0x80;
-    for (unsigned i = 0; i < rate; i++)
-        s[i / 8] ^= uint64_t(block[i]) << (8 * (i % 8));
-    KeccakF1600_StatePermute(s);
-    for (unsigned i = 0; i < 32; i++)
-        out[i] = uint8_t(s[i / 8] >> (8 * (i % 8)));
 }
 
 int s_randombytes(uint8_t *buf, size_t len)
@@ -337,7 +313,7 @@ int dilithium_crypto_sign_keypair(dilithium_pubkey_t *public_key, dilithium_priv
 
     uint8_t key_seed[DILITHIUM_SEEDBYTES];
     if (seed && seed_len) {
-        s_sha3_256(key_seed, static_cast<const uint8_t *>(seed), seed_len);
+        SHA3_256(key_seed, static_cast<const uint8_t *>(seed), size_t(seed_len));
     } else if (s_randombytes(key_seed, sizeof(key_seed)) != 0) {
         return fail();
     }

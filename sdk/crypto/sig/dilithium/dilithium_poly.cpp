@@ -59,26 +59,34 @@ constexpr std::array<uint32_t, DILITHIUM_N> s_zetas_inv = s_make_zetas_inv();
 static_assert(s_zetas[1] == 25847, "published zetas[1]");
 static_assert(s_zetas_inv[0] == 6403635 && s_zetas_inv[1] == 846154, "published zetas_inv");
 
-// Least-significant-bit-first packing of 256 values of w bits each.
+// Least-significant-bit-first packing of 256 values of w bits each (w <= 24).
 void s_pack(uint8_t *out, const uint32_t *v, unsigned int w)
 {
-    memset(out, 0, DILITHIUM_N * w / 8);
-    unsigned int bit = 0;
+    uint64_t acc = 0;
+    unsigned int bits = 0;
     for (int i = 0; i < DILITHIUM_N; i++) {
-        uint32_t x = v[i];
-        for (unsigned int b = 0; b < w; b++, bit++)
-            out[bit >> 3] |= uint8_t(((x >> b) & 1) << (bit & 7));
+        acc |= uint64_t(v[i] & ((1u << w) - 1)) << bits;
+        bits += w;
+        while (bits >= 8) {
+            *out++ = uint8_t(acc);
+            acc >>= 8;
+            bits -= 8;
+        }
     }
 }
 
 void s_unpack(uint32_t *v, const uint8_t *in, unsigned int w)
 {
-    unsigned int bit = 0;
+    uint64_t acc = 0;
+    unsigned int bits = 0;
     for (int i = 0; i < DILITHIUM_N; i++) {
-        uint32_t x = 0;
-        for (unsigned int b = 0; b < w; b++, bit++)
-            x |= uint32_t((in[bit >> 3] >> (bit & 7)) & 1) << b;
-        v[i] = x;
+        while (bits < w) {
+            acc |= uint64_t(*in++) << bits;
+            bits += 8;
+        }
+        v[i] = uint32_t(acc & ((1u << w) - 1));
+        acc >>= w;
+        bits -= w;
     }
 }
 

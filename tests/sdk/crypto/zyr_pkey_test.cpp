@@ -1,5 +1,6 @@
 // Public-key records: layout, kinds, text forms and hashes.
 #include "keys_test_support.h"
+#include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_pkey.h"
 
@@ -151,4 +152,19 @@ TEST(PkeyRecordTest, TextReadersRefuseMalformedRecords)
     zyr_hash_fast_t h;
     EXPECT_FALSE(zyr_pkey_get_hash((zyr_pkey_t *)empty.data(), &h));
     EXPECT_FALSE(zyr_pkey_get_hash(nullptr, &h));
+}
+
+// The key hash of a key object in both text forms; expected values from
+// tests/vectors/gen_pkey_hash.py (hashlib and an independent Base58 encoder).
+TEST(PkeyRecordTest, KeyHashTextForms)
+{
+    FakeScheme fake(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    zyr_enc_key_t *key = fake_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, 7);
+    zyr_hash_fast_t h;
+    ASSERT_EQ(zyr_enc_key_get_pkey_hash(key, &h), 0);
+    char hex[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&h, hex);
+    EXPECT_STREQ(hex, "0x0CE3392D5766EB145194AA9E315BFEADBB67989015FECC469354A81769B9C74F");
+    EXPECT_STREQ(zyr_enc_base58_encode_hash_to_str_static_(&h).text, "sJrHujJbfkC4ChnDtZ1s3Y9pKx2dqDEzUSoEcW6Rt8W");
+    zyr_enc_key_delete(key);
 }

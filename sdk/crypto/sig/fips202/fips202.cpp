@@ -1,0 +1,142 @@
+/*
+ * FIPS 202 sponge over a caller-owned 25-lane state. State byte k is byte
+ * (k mod 8), least significant first, of lane k / 8, so every load and store
+ * below goes byte by byte and the result is the same on any host.
+ *
+ * Absorbing leaves the padded last block XOR-ed in but not yet permuted;
+ * squeezing permutes first and then copies, so squeezing can continue block
+ * by block over several calls.
+ */
+#include "sdk/crypto/sig/fips202/fips202.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t c_domain_shake = 0x1F;
+constexpr uint8_t c_domain_cshake = 0x04;
+constexpr uint8_t c_domain_sha3 = 0x06;
+
+void s_xor_bytes(uint64_t *s, const uint8_t *in, size_t len)
+{
+    for (size_t i = 0; i < len; i++)
+        s[i / 8] ^= (uint64_t)in[i] << (8 * (i % 8));
+}
+
+void s_store_bytes(uint8_t *out, const uint64_t *s, size_t len)
+{
+    for (size_t i = 0; i < len; i++)
+        out[i] = (uint8_t)(s[i / 8] >> (8 * (i % 8)));
+}
+
+void s_absorb(uint64_t *s, unsigned rate, const uint8_t *in, uint64_t inlen, uint8_t domain)
+{
+    while (inlen >= rate) {
+        s_xor_bytes(s, in, rate);
+        KeccakF1600_StatePermute(s);
+        in += rate;
+        inlen -= rate;
+    }
+    uint8_t block[200] = {0};
+    if (inlen)
+        std::memcpy(block, in, (size_t)inlen);
+    block[inlen] = domain;
+    block[rate - 1] |= 0x80;
+    s_xor_bytes(s, block, rate);
+}
+
+void s_squeezeblocks(uint8_t *out, uint64_t nblocks, uint64_t *s, unsigned rate)
+{
+    while (nblocks--) {
+        KeccakF1600_StatePermute(s);
+        s_store_bytes(out, s, rate);
+        out += rate;
+    }
+}
+
+// Whole blocks straight into out, then one more permutation for the tail.
+void s_squeeze(uint8_t *out, uint64_t outlen, uint64_t *s, unsigned rate)
+{
+    uint64_t nblocks = outlen / rate;
+    s_squeezeblocks(out, nblocks, s, rate);
+    uint64_t rest = outlen - nblocks * rate;
+    if (rest) {
+        KeccakF1600_StatePermute(s);
+        s_store_bytes(out + nblocks * rate, s, (size_t)rest);
+    }
+}
+
+void s_shake(uint8_t *out, uint64_t outlen, const uint8_t *in, uint64_t inlen, unsigned rate)
+{
+    uint64_t s[25] = {0};
+    s_absorb(s, rate, in, inlen, c_domain_shake);
+    s_squeeze(out, outlen, s, rate);
+}
+
+// SP 800-185 with N empty and S of 16 bits: the bytepad block is
+// left_encode(rate) || left_encode(0) || left_encode(16) || S, zero-filled.
+void s_cshake(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_t *in, uint64_t inlen,
+              unsigned rate)
+{
+    uint64_t s[25] = {0};
+    const uint8_t prefix[8] = {0x01, (uint8_t)rate, 0x01, 0x00, 0x01, 0x10,
+                               (uint8_t)(cstm & 0xFF), (uint8_t)(cstm >> 8)};
+    s_xor_bytes(s, prefix, sizeof(prefix));
+    KeccakF1600_StatePermute(s);
+    s_absorb(s, rate, in, inlen, c_domain_cshake);
+    s_squeeze(out, outlen, s, rate);
+}
+
+} // namespace
+
+extern "C" {
+
+void sha3_512(uint8_t *out, const uint8_t *in, uint32_t inlen)
+{
+    uint64_t s[25] = {0};
+    s_absorb(s, SHA3_512_RATE, in, inlen, c_domain_sha3);
+    KeccakF1600_StatePermute(s);
+    s_store_bytes(out, s, 64);
+}
+
+void shake128(uint8_t *out, uint64_t outlen, const uint8_t *in, uint64_t inlen)
+{
+    s_shake(out, outlen, in, inlen, SHAKE128_RATE);
+}
+
+void shake256(uint8_t *out, uint64_t outlen, const uint8_t *in, uint64_t inlen)
+{
+    s_shake(out, outlen, in, inlen, SHAKE256_RATE);
+}
+
+void shake128_absorb(uint64_t *s, const uint8_t *in, uint32_t inlen)
+{
+    s_absorb(s, SHAKE128_RATE, in, inlen, c_domain_shake);
+}
+
+void shake256_absorb(uint64_t *s, const uint8_t *in, uint32_t inlen)
+{
+    s_absorb(s, SHAKE256_RATE, in, inlen, c_domain_shake);
+}
+
+void shake128_squeezeblocks(uint8_t *out, uint64_t nblocks, uint64_t *s)
+{
+    s_squeezeblocks(out, nblocks, s, SHAKE128_RATE);
+}
+
+void shake256_squeezeblocks(uint8_t *out, uint64_t nblocks, uint64_t *s)
+{
+    s_squeezeblocks(out, nblocks, s, SHAKE256_RATE);
+}
+
+void cshake128_simple(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_t *in, uint64_t inlen)
+{
+    s_cshake(out, outlen, cstm, in, inlen, SHAKE128_RATE);
+}
+
+void cshake256_simple(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_t *in, uint64_t inlen)
+{
+    s_cshake(out, outlen, cstm, in, inlen, SHAKE256_RATE);
+}
+
+} // extern "C"

@@ -14,6 +14,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "sdk/core/zyr_keccak_f1600.h" /* KeccakF1600_StatePermute */
+
 #define SHAKE128_RATE 168
 #define SHAKE256_RATE 136
 #define SHA3_256_RATE 136
@@ -22,9 +24,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* Keccak-f[1600] in place on 25 little-endian lanes (provided by sdk/core). */
-void KeccakF1600_StatePermute(uint64_t *state);
 
 /* 64-byte SHA3-512 digest of in. */
 void sha3_512(uint8_t *out, const uint8_t *in, uint32_t inlen);

@@ -1,0 +1,8 @@
+// Key type 0, "IAES": AES-256-CBC channel cipher.
+// The type's callbacks are named here as its module provides them; until then
+// the row carries only its name and the framework refuses its operations.
+#include "sdk/crypto/key_types/zyr_enc_key_rows.h"
+
+extern "C" const zyr_enc_key_callbacks_t g_zyr_enc_key_row_iaes = {
+    .name = "IAES",
+};

@@ -1,0 +1,8 @@
+// Key type 8, "NEWHOPE_CPA_KEM": NewHope key exchange.
+// The type's callbacks are named here as its module provides them; until then
+// the row carries only its name and the framework refuses its operations.
+#include "sdk/crypto/key_types/zyr_enc_key_rows.h"
+
+extern "C" const zyr_enc_key_callbacks_t g_zyr_enc_key_row_newhope_cpa_kem = {
+    .name = "NEWHOPE_CPA_KEM",
+};

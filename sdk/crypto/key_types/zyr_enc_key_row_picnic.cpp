@@ -1,0 +1,10 @@
+// Key type 18, "PICNIC": Picnic signatures.
+// The type's callbacks are named here as its module provides them; until then
+// the row carries only its name and the framework refuses its operations.
+#include "sdk/crypto/key_types/zyr_enc_key_rows.h"
+
+extern "C" const zyr_enc_key_callbacks_t g_zyr_enc_key_row_picnic = {
+    .name = "PICNIC",
+};
+
+extern "C" const zyr_enc_callback_key_t g_zyr_enc_key_picnic_update = nullptr;

@@ -1,0 +1,70 @@
+// Shared by the key, record and multi-signature tests: a log capture and a
+// small scripted signature scheme that can stand in a table row.
+#pragma once
+
+#include "sdk/core/zyr_log.h"
+#include "sdk/crypto/key_types/zyr_enc_key_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace keys_test {
+
+// Collects every log line while alive (level DEBUG and up).
+class LogCapture {
+  public:
+    LogCapture();
+    ~LogCapture();
+    bool has(const std::string &fragment) const;
+    size_t count(const std::string &fragment) const;
+    void clear();
+    static std::vector<std::string> &lines();
+
+  private:
+    zyr_log_print_callback_t prev_;
+    zyr_log_level level_;
+};
+
+/*
+ * A toy signature scheme with the shape of the real ones:
+ *   key records: struct fake_key { u32 id } (private and public alike);
+ *   serialised key: "FKPR" / "FKPB" + u32 id (8 bytes);
+ *   signature record: struct fake_sig { u32 key_id; u32 len; u8 msg[64] },
+ *   serialised as u32 key_id, u32 len, msg[len];
+ *   signing copies the message; verifying compares it (else -7).
+ * install() puts it in place of a row; the destructor restores the row.
+ */
+struct fake_key {
+    uint32_t id;
+};
+struct fake_sig {
+    uint32_t key_id;
+    uint32_t len;
+    uint8_t msg[64];
+};
+
+class FakeScheme {
+  public:
+    explicit FakeScheme(zyr_enc_key_type_t type, bool with_verify = true);
+    ~FakeScheme();
+    zyr_enc_key_callbacks_t row{};
+    static int signature_deletes;
+    // Serialised public key of the key made from seed id.
+    static std::vector<uint8_t> ser_pub(uint32_t id);
+
+  private:
+    zyr_enc_key_type_t type_;
+    const zyr_enc_key_callbacks_t *old_;
+};
+
+// Key of the fake scheme, generated from one seed byte (its id).
+zyr_enc_key_t *fake_key_new(zyr_enc_key_type_t type, uint8_t id);
+
+std::vector<uint8_t> bytes(const void *p, size_t n);
+std::vector<uint8_t> from_hex(const std::string &hex);
+void put_le(std::vector<uint8_t> &v, uint64_t x, unsigned n);
+
+} // namespace keys_test

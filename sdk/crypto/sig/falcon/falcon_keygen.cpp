@@ -28,6 +28,12 @@ constexpr double s_bnorm_max = 16822.4121;
 
 uint64_t s_get_rng_u64(falcon_shake256_ctx *rng)
 {
+    /* Whole lanes are the little-endian words themselves: take them directly. */
+    size_t dptr = (size_t)rng->dptr;
+    if ((dptr & 7) == 0 && dptr + 8 <= 136) {
+        rng->dptr = dptr + 8;
+        return rng->st[dptr >> 3];
+    }
     uint8_t tmp[8];
     falcon_inner_i_shake256_extract(rng, tmp, sizeof tmp);
     uint64_t r = 0;

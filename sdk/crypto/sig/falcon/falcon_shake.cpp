@@ -11,7 +11,7 @@
 #include <cerrno>
 
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
-#include "sdk/crypto/sig/fips202/fips202.h"
+#include "sdk/core/zyr_keccak_f1600.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Signature and public-key records over the real Dilithium key type: the
+// Signature and public-key records over the real Dilithium and Falcon key types: the
 // record header bytes, sizes of the serialised forms, and the public-key hash
 // through key objects, blobs, signature records and public-key records.
 #include "keys_test_support.h"
@@ -99,5 +99,28 @@ TEST(SignDilithiumTest, PublicKeyHashAgreesEverywhere)
     zyr_enc_key_delete(pub_only);
     zyr_enc_key_delete(again);
     zyr_enc_key_delete(copy);
+    zyr_enc_key_delete(key);
+}
+
+// Falcon: a public-only key (rebuilt from a record) still tells its
+// serialised public size; records carry sign type 0x0103.
+TEST(SignFalconTest, PublicOnlyKeySizesAndRecord)
+{
+    const char seed[] = "falcon seed";
+    zyr_enc_key_t *key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_FALCON, nullptr, 0, seed, sizeof(seed), 0);
+    ASSERT_NE(key, nullptr);
+    std::unique_ptr<zyr_sign_t, Freer> sign(zyr_sign_create(key, "data", 4));
+    ASSERT_NE(sign, nullptr);
+    std::vector<uint8_t> head = {0x03, 0x01, 0x00, 0x00, 0x01, 0x00};
+    EXPECT_EQ(bytes(sign.get(), 6), head);
+    EXPECT_EQ(sign->header.sign_pkey_size, 917u); // degree 9: 897 key bytes + 20
+
+    zyr_enc_key_t *pub_only = zyr_sign_to_enc_key(sign.get());
+    ASSERT_NE(pub_only, nullptr);
+    EXPECT_EQ(pub_only->private_key, nullptr);
+    EXPECT_EQ(zyr_enc_ser_pub_key_size(pub_only), 917u);
+    EXPECT_EQ(zyr_sign_verify(sign.get(), "data", 4), 0);
+    EXPECT_NE(zyr_sign_verify(sign.get(), "Data", 4), 0);
+    zyr_enc_key_delete(pub_only);
     zyr_enc_key_delete(key);
 }

@@ -170,10 +170,10 @@ TEST(EncKeySerializeTest, PartReaderCodes)
     zyr_enc_key_delete(key);
 
     // A table type without readers.
-    zyr_enc_key_t *falcon = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_FALCON);
-    EXPECT_EQ(zyr_enc_key_deserialize_pub_key(falcon, pub.data(), pub.size()), -2);
-    EXPECT_TRUE(log.has("No callback for public key deserialize to SIG_FALCON enc key"));
-    zyr_enc_key_delete(falcon);
+    zyr_enc_key_t *unbuilt = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_ECDSA);
+    EXPECT_EQ(zyr_enc_key_deserialize_pub_key(unbuilt, pub.data(), pub.size()), -2);
+    EXPECT_TRUE(log.has("No callback for public key deserialize to SIG_ECDSA enc key"));
+    zyr_enc_key_delete(unbuilt);
 
     // Raw types: a size of 0 cannot be held.
     zyr_enc_key_t *gost = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_GOST_OFB);
@@ -227,8 +227,8 @@ TEST(EncKeySerializeTest, SignatureWrappers)
 
     // Signature types without slots refuse with their messages.
     n = 8;
-    EXPECT_EQ(zyr_enc_key_serialize_sign(ZYR_ENC_KEY_TYPE_SIG_FALCON, "12345678", &n), nullptr);
-    EXPECT_TRUE(log.has("No callback for signature serialize to SIG_FALCON enc key"));
+    EXPECT_EQ(zyr_enc_key_serialize_sign(ZYR_ENC_KEY_TYPE_SIG_ECDSA, "12345678", &n), nullptr);
+    EXPECT_TRUE(log.has("No callback for signature serialize to SIG_ECDSA enc key"));
     EXPECT_EQ(zyr_enc_key_deserialize_sign(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, "12345678", &n), nullptr);
     EXPECT_TRUE(log.has("No callback for signature deserialize to MULTI_CHAINED enc key"));
 
@@ -248,4 +248,23 @@ TEST(EncKeySerializeTest, SignatureWrappers)
     EXPECT_EQ(bytes(again, n), ser);
     free(again);
     zyr_enc_key_signature_delete(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, sig);
+}
+
+// An inheritor read from a blob belongs to the key even when its type's
+// delete only knows its records (the leak checker watches this).
+TEST(EncKeySerializeTest, InheritorOfTableTypeIsReleased)
+{
+    FakeScheme fake(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    zyr_enc_key_t *key = fake_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, 2);
+    key->inheritor = malloc(3);
+    memcpy(key->inheritor, "INH", 3);
+    key->inheritor_size = 3;
+    size_t size = 0;
+    uint8_t *blob = zyr_enc_key_serialize(key, &size);
+    zyr_enc_key_t *back = zyr_enc_key_deserialize(blob, size);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(bytes(back->inheritor, back->inheritor_size), bytes("INH", 3));
+    free(blob);
+    zyr_enc_key_delete(key);
+    zyr_enc_key_delete(back);
 }

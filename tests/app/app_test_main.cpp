@@ -55,8 +55,17 @@ int main(int argc, char** argv)
 {
     if (!getenv("ZYR_APP_TEST_HOME"))
         return s_runInFreshHome(argv);
+    bool deathTestChild = false;
+    for (int i = 1; i < argc; ++i)
+        deathTestChild |= std::string(argv[i]).rfind("--gtest_internal_run_death_test", 0) == 0;
     testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (deathTestChild) {
+        // Death tests end their process with exit(): only an event loop is needed there, and
+        // a live QML engine would leave the toolkit's own allocations behind at exit.
+        QCoreApplication app(argc, argv);
+        return RUN_ALL_TESTS();
+    }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
     ZyrGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,143 @@
+/*
+ * The SDK's asynchronous HTTP/1.1 client.
+ *
+ * One connection per request on a reactor worker: one request is written, the status line, the
+ * header block and the body (fixed length, chunked, or until close) are parsed, redirects are
+ * followed when asked, and the outcome reaches exactly one final callback (response or error)
+ * on the worker thread. A request marked for TLS (a redirect to "https://") runs over a verified
+ * TLS session or fails with ZYR_HTTP_ERR_TLS_*; it is never sent in plain text.
+ *
+ * Threads: the start functions may run on any thread; everything after runs on the worker that
+ * owns the request's event socket, so a request needs no lock. A request must not be touched by
+ * the caller after its final callback; zyr_client_http_close_unsafe runs only on that worker.
+ */
+#pragma once
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "sdk/io/zyr_events.h"
+#include "sdk/io/zyr_http_header.h"
+
+#define ZYR_CLIENT_HTTP_RESPONSE_MAX 0xA00000u     // 10 MiB, every mode
+#define ZYR_CLIENT_HTTP_HEADERS_MAX 16384u
+#define ZYR_CLIENT_HTTP_RESPONSE_INITIAL 8192u     // buffer of a body without Content-Length
+#define ZYR_CLIENT_HTTP_MAX_REDIRECTS 5
+#define ZYR_CLIENT_HTTP_LOCATION_MAX 1024
+#define ZYR_CLIENT_HTTP_HOST_MAX 255
+
+typedef enum http_status_code {
+    Http_Status_OK = 200,
+    Http_Status_NoContent = 204,
+    Http_Status_MovedPermanently = 301,
+    Http_Status_Found = 302,
+    Http_Status_NotModified = 304,
+    Http_Status_BadRequest = 400,
+    Http_Status_NotFound = 404,
+    Http_Status_InternalServerError = 500,
+} http_status_code;
+
+typedef void (*zyr_client_http_response_cb_t)(void *a_body, size_t a_body_size, void *a_arg, http_status_code a_status);
+typedef void (*zyr_client_http_full_response_cb_t)(void *a_body, size_t a_body_size, zyr_http_header_t *a_headers,
+                                                   void *a_arg, http_status_code a_status);
+typedef void (*zyr_client_http_error_cb_t)(int a_error, void *a_arg);
+typedef void (*zyr_client_http_started_cb_t)(void *a_arg);
+// Streamed body pieces: (bytes, count, total or (size_t)-1 when unknown, argument).
+typedef int (*zyr_client_http_progress_cb_t)(void *a_data, size_t a_size, size_t a_total, void *a_arg);
+
+typedef enum zyr_client_http_parse_state {
+    ZYR_HTTP_PARSE_HEADERS = 0,
+    ZYR_HTTP_PARSE_BODY = 1,
+    ZYR_HTTP_PARSE_COMPLETE = 2,
+} zyr_client_http_parse_state_t;
+
+typedef enum zyr_client_http_stream_mode {
+    ZYR_HTTP_STREAM_MODE_UNDECIDED = 0,
+    ZYR_HTTP_STREAM_MODE_STREAMING = 1,
+    ZYR_HTTP_STREAM_MODE_ACCUMULATE = 2,
+} zyr_client_http_stream_mode_t;
+
+enum { ZYR_HTTP_METHOD_GET = 0, ZYR_HTTP_METHOD_POST = 1, ZYR_HTTP_METHOD_HEAD = 2, ZYR_HTTP_METHOD_OTHER = 15 };
+
+typedef struct zyr_client_http {
+    zyr_client_http_response_cb_t response_callback;
+    zyr_client_http_full_response_cb_t response_callback_full;  // used when both are set
+    zyr_client_http_error_cb_t error_callback;
+    void *callbacks_arg;
+
+    uint8_t *request;      // private copy of the body, one zero byte more
+    uint64_t request_size;
+
+    uint8_t is_over_ssl, timed_out, done;
+    uint32_t parse_state;  // zyr_client_http_parse_state_t
+    uint64_t content_length;
+    bool content_length_present;
+    int64_t last_read_ms;  // monotonic clock, 0 before the first byte
+
+    uint8_t is_chunked, waiting_size_line, in_trailer;
+    uint64_t current_chunk_size, current_chunk_read, current_chunk_id, chunks_count;
+    uint8_t chunk_errors;
+
+    uint8_t *response;  // always one byte more than its capacity, kept zero
+    uint64_t response_size, response_size_max;
+    zyr_http_header_t *response_headers;
+    uint32_t status_code;
+
+    uint8_t redirect_count, follow_redirects;
+    char uplink_addr[ZYR_CLIENT_HTTP_HOST_MAX + 1];
+    uint16_t uplink_port;
+    uint32_t method;
+    char *request_content_type, *path, *cookie, *request_custom_headers;
+
+    zyr_worker_t *worker;
+    zyr_timerfd_t *timer;
+    zyr_events_socket_t *es;
+    bool connected;
+} zyr_client_http_t;
+
+// The async context of a request started by zyr_client_http_request_async.
+typedef struct zyr_client_http_async_ctx {
+    zyr_client_http_full_response_cb_t response_callback_full;
+    zyr_client_http_response_cb_t response_callback;
+    zyr_client_http_error_cb_t error_callback;
+    zyr_client_http_started_cb_t started_callback;
+    zyr_client_http_progress_cb_t progress_callback;
+    void *callbacks_arg;
+    uint64_t bytes_streamed;
+    uint8_t redirect_count;
+    uint32_t stream_mode;  // zyr_client_http_stream_mode_t
+} zyr_client_http_async_ctx_t;
+
+// Connect time-out and read time-out in milliseconds, streaming threshold in bytes. Once a
+// non-zero connect time-out is stored every later call is refused with -1. Until it is called
+// the time-outs are 20000 and 60000 ms and the threshold 1048576 bytes.
+int zyr_client_http_set_params(int64_t a_timeout_ms, int64_t a_timeout_read_after_connect_ms, uint64_t a_streaming_threshold);
+
+// A plain request that does not follow redirects. On a start failure the error callback runs
+// at once on the caller's thread and NULL is returned. The returned pointer belongs to the
+// worker: use it only there.
+zyr_client_http_t *zyr_client_http_request(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
+                                           const char *a_method, const char *a_request_content_type,
+                                           const char *a_path, const void *a_request, size_t a_request_size,
+                                           const char *a_cookie, zyr_client_http_response_cb_t a_response_callback,
+                                           zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
+                                           const char *a_custom_headers);
+
+void zyr_client_http_request_async(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
+                                   const char *a_method, const char *a_request_content_type, const char *a_path,
+                                   const void *a_request, size_t a_request_size, const char *a_cookie,
+                                   zyr_client_http_full_response_cb_t a_response_callback,
+                                   zyr_client_http_error_cb_t a_error_callback,
+                                   zyr_client_http_started_cb_t a_started_callback,
+                                   zyr_client_http_progress_cb_t a_progress_callback, void *a_callbacks_arg,
+                                   const char *a_custom_headers, bool a_follow_redirects);
+
+void zyr_client_http_request_simple_async(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
+                                          const char *a_method, const char *a_request_content_type,
+                                          const char *a_path, const void *a_request, size_t a_request_size,
+                                          const char *a_cookie, zyr_client_http_full_response_cb_t a_response_callback,
+                                          zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
+                                          const char *a_custom_headers, bool a_follow_redirects);
+
+void zyr_client_http_close_unsafe(zyr_client_http_t *a_client_http);

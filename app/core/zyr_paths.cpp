@@ -1,9 +1,13 @@
 // Path constants of the wallet tree and of the locally installed node; see zyr_paths.h.
 #include "app/core/zyr_paths.h"
 
+#include "sdk/core/zyr_file_utils.h"
+
 #include <QDir>
 #include <QSettings>
-#include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace Zyr {
 
@@ -22,14 +26,32 @@ QString s_env(const char* name)
     return s_clean(qEnvironmentVariable(name).trimmed());
 }
 
+// The documents folder by the SDK's rules (ZYR_DOCUMENTS_DIR, else an absolute
+// XDG_DATA_HOME, else $HOME/.local/share). The constants below are made while the program
+// is loaded, before the SDK's own cached lookup may be used from another file's static
+// initialiser, so they look the folder up here.
+QString s_documentsAtLoad()
+{
+    const QByteArray over = qgetenv("ZYR_DOCUMENTS_DIR");
+    if (!over.isEmpty())
+        return s_clean(QString::fromLocal8Bit(over));
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    if (xdg.startsWith('/'))
+        return s_clean(QString::fromLocal8Bit(xdg));
+    QByteArray home = qgetenv("HOME");
+    if (home.isEmpty()) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+            home = pw->pw_dir;
+    }
+    return home.isEmpty() ? QString() : s_clean(QString::fromLocal8Bit(home) + QStringLiteral("/.local/share"));
+}
+
 }  // namespace
 
 QString documentsFolder()
 {
-    const QString over = s_env("VORTELINE_DOCUMENTS_DIR");
-    if (!over.isEmpty())
-        return over;
-    return s_clean(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const char* folder = regGetUsrPath();  // read once by the SDK and cached there
+    return folder ? s_clean(QString::fromLocal8Bit(folder)) : QString();
 }
 
 namespace WalletDefines {
@@ -54,7 +76,7 @@ StorageTree storageFor(const QString& documents)
 }
 
 namespace {
-const StorageTree s_tree = storageFor(documentsFolder());
+const StorageTree s_tree = storageFor(s_documentsAtLoad());
 }
 
 namespace WalletStorage {
@@ -88,7 +110,7 @@ const char SHARE_CA[] = "share/ca";
 
 std::string s_explicitNodeBase()
 {
-    QString base = s_env("VORTELINE_NODE_DIR");
+    QString base = s_env("ZYR_NODE_DIR");
     if (base.isEmpty()) {
         QSettings native(QStringLiteral("Vorteline Network"), QStringLiteral("Vorteline-Wallet"));
         base = s_clean(native.value(QStringLiteral("node_install_path")).toString().trimmed());
@@ -134,7 +156,7 @@ NodeTree nodeTreeFor(const std::string& documents, const std::string& nodeBase)
 }
 
 namespace {
-const std::string s_documents = documentsFolder().toStdString();
+const std::string s_documents = s_documentsAtLoad().toStdString();
 const NodeTree s_node = nodeTreeFor(s_documents, nodeBaseFor(s_documents, s_explicitNodeBase()));
 }  // namespace
 

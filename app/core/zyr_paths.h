@@ -5,9 +5,9 @@
 // D/Vorteline-Wallet/...; the node's folders under D/vorteline-node/... unless the node's
 // install folder is given explicitly. Nothing here creates a directory.
 //
-// Linux layer: D is $VORTELINE_DOCUMENTS_DIR when set, else the XDG data folder
-// ($XDG_DATA_HOME, by default ~/.local/share). The node's install folder is
-// $VORTELINE_NODE_DIR when set, else the native setting "node_install_path" of
+// Linux layer: D is the SDK's documents folder (regGetUsrPath: $ZYR_DOCUMENTS_DIR when set,
+// else the XDG data folder, by default ~/.local/share). The node's install folder is
+// $ZYR_NODE_DIR when set, else the native setting "node_install_path" of
 // "Vorteline Network"/"Vorteline-Wallet", else D/vorteline-node. Separators are "/".
 #pragma once
 
@@ -16,8 +16,7 @@
 
 namespace Zyr {
 
-// The documents folder as the environment and XDG give it now ("/" separators, no
-// trailing one). Empty only when no home folder is known at all.
+// The documents folder ("/" separators, no trailing one); empty when the SDK finds none.
 QString documentsFolder();
 
 namespace WalletDefines {

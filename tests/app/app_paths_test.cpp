@@ -44,8 +44,8 @@ TEST(AppPathsTest, NodeTreeDefaultAndExplicitInstallFolder)
 
 TEST(AppPathsTest, ConstantsFollowTheEnvironmentOverride)
 {
-    // The test main points VORTELINE_DOCUMENTS_DIR at its temporary home before start.
-    const QString docs = QDir::fromNativeSeparators(qEnvironmentVariable("VORTELINE_DOCUMENTS_DIR"));
+    // The test main points ZYR_DOCUMENTS_DIR at its temporary home before start.
+    const QString docs = QDir::fromNativeSeparators(qEnvironmentVariable("ZYR_DOCUMENTS_DIR"));
     ASSERT_FALSE(docs.isEmpty());
     EXPECT_EQ(documentsFolder(), docs);
     EXPECT_EQ(WalletDefines::WalletStorage::DATA_PATH, docs + "/Vorteline-Wallet/data");

@@ -25,7 +25,7 @@ protected:
             QDir().mkpath(m_home.filePath(sub));
         QFile::setPermissions(m_home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_env = QProcessEnvironment::systemEnvironment();
-        m_env.insert("VORTELINE_DOCUMENTS_DIR", m_home.filePath("docs"));
+        m_env.insert("ZYR_DOCUMENTS_DIR", m_home.filePath("docs"));
         m_env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
         m_env.insert("XDG_RUNTIME_DIR", m_home.filePath("run"));
         m_env.insert("QT_QPA_PLATFORM", "offscreen");

@@ -29,7 +29,7 @@ int s_runInFreshHome(char** argv)
         QDir().mkpath(QString::fromStdString(home + sub));
     chmod((home + "/run").c_str(), 0700);
     setenv("ZYR_APP_TEST_HOME", home.c_str(), 1);
-    setenv("VORTELINE_DOCUMENTS_DIR", (home + "/docs").c_str(), 1);
+    setenv("ZYR_DOCUMENTS_DIR", (home + "/docs").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);

@@ -222,8 +222,8 @@ TEST(AppQmlHelpersTest, FrameRectClipboardAndTestController)
     EXPECT_EQ(frame.getFrameRect(&window).size().isEmpty(), false);
 
     QMLClipboard clipboard;
-    clipboard.setText("seed words are never logged");
-    EXPECT_EQ(clipboard.getText(), "seed words are never logged");
+    clipboard.setText("copied address");
+    EXPECT_EQ(clipboard.getText(), "copied address");
 
     TestController controller;
     QSignalSpy spy(&controller, &TestController::walletHistoryReceived);

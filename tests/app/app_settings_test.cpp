@@ -2,6 +2,8 @@
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_paths.h"
 
+#include "app_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -135,4 +137,20 @@ TEST_F(AppSettingsTest, UnconvertibleValueReadsAsEmpty)
     }
     ConfigDataManger config(file(), nullptr);
     EXPECT_EQ(config.settings->value("node_mode", 2).toInt(), 0);
+}
+
+TEST_F(AppSettingsTest, MigrationLogsKeyNamesButNeverValues)
+{
+    const QString secret = QStringLiteral("{\"privateKey\":\"5f1e2d3c4b5a69788796a5b4c3d2e1f0\"}");
+    setNative("Vorteline-Wallet", "web3/wc_session", secret);
+    MessageCapture capture;
+    {
+        ConfigDataManger config(file(), nullptr);
+        config.migrateNativeToFile();
+    }
+    EXPECT_TRUE(capture.contains("web3/wc_session"));
+    for (const QString& line : capture.lines())
+        EXPECT_FALSE(line.contains("5f1e2d3c4b5a69788796a5b4c3d2e1f0")) << line.toStdString();
+    ConfigDataManger config(file(), nullptr);
+    EXPECT_EQ(config.settings->value("web3/wc_session").toString(), secret);
 }

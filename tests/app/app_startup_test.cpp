@@ -123,6 +123,25 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
         "[Shutdown] Application stopped successfully",
     });
     EXPECT_FALSE(logText().contains("STOPPING_THREADS"));  // the handler ended the process
+    EXPECT_EQ(logText().count("QApplication::aboutToQuit received"), 1);
+}
+
+TEST_F(AppStartupTest, SimultaneousStartsLetExactlyOneThrough)
+{
+    QProcess* a = start();
+    QProcess* b = start();
+    QDeadlineTimer deadline(60000);
+    while (a->state() == QProcess::Running && b->state() == QProcess::Running && !deadline.hasExpired())
+        QThread::msleep(50);
+    QProcess* refused = a->state() == QProcess::Running ? b : a;
+    QProcess* running = refused == a ? b : a;
+    ASSERT_TRUE(refused->waitForFinished(30000));
+    EXPECT_EQ(refused->exitCode(), 1);
+    ASSERT_TRUE(waitReady(1));
+    EXPECT_EQ(running->state(), QProcess::Running);
+    running->terminate();
+    ASSERT_TRUE(running->waitForFinished(30000));
+    EXPECT_EQ(running->exitCode(), 0);
 }
 
 TEST_F(AppStartupTest, SecondInstanceIsRefusedAndACrashedOneDoesNotBlock)

@@ -131,11 +131,15 @@ TEST_F(AppStartupTest, SimultaneousStartsLetExactlyOneThrough)
     QProcess* a = start();
     QProcess* b = start();
     QDeadlineTimer deadline(60000);
-    while (a->state() == QProcess::Running && b->state() == QProcess::Running && !deadline.hasExpired())
-        QThread::msleep(50);
-    QProcess* refused = a->state() == QProcess::Running ? b : a;
+    QProcess* refused = nullptr;
+    while (!refused && !deadline.hasExpired()) {
+        if (a->waitForFinished(100))
+            refused = a;
+        else if (b->waitForFinished(100))
+            refused = b;
+    }
+    ASSERT_NE(refused, nullptr);
     QProcess* running = refused == a ? b : a;
-    ASSERT_TRUE(refused->waitForFinished(30000));
     EXPECT_EQ(refused->exitCode(), 1);
     ASSERT_TRUE(waitReady(1));
     EXPECT_EQ(running->state(), QProcess::Running);

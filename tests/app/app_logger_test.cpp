@@ -48,8 +48,9 @@ protected:
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.resize(size));
-        if (modified.isValid())
+        if (modified.isValid()) {
             ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
     }
     QString read(const QString& name) const
     {

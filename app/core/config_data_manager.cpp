@@ -1,0 +1,51 @@
+// The settings file and its one-time migration from the native store; see config_data_manager.h.
+#include "app/core/config_data_manager.h"
+
+#include "app/core/zyr_paths.h"
+
+#include <QDebug>
+#include <QSettings>
+
+ConfigDataManger::ConfigDataManger(QObject* parent)
+    : ConfigDataManger(Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf"), parent)
+{
+}
+
+ConfigDataManger::ConfigDataManger(const QString& filePath, QObject* parent)
+    : QObject(parent)
+    , settings(new QSettings(filePath, QSettings::IniFormat))
+{
+}
+
+ConfigDataManger::~ConfigDataManger()
+{
+    delete settings;
+}
+
+void ConfigDataManger::migrateNativeToFile()
+{
+    qDebug() << "[ConfigDataManger]" << "file " << settings->fileName();
+    settings->setFallbacksEnabled(false);
+    qDebug() << "[ConfigDataManger]" << "current keys " << settings->allKeys();
+    settings->sync();
+    if (!settings->contains(m_formerProductName + m_migrateSuffix))
+        migrateBrand(m_formerProductName);
+    if (!settings->contains(m_productName + m_migrateSuffix))
+        migrateBrand(m_productName);
+}
+
+void ConfigDataManger::migrateBrand(const QString& brand)
+{
+    QSettings native(QStringLiteral("Vorteline Network"), brand);
+    native.setFallbacksEnabled(false);
+    const QStringList keys = native.allKeys();
+    qDebug() << "[ConfigDataManger]" << "file " << native.fileName();
+    qDebug() << "[ConfigDataManger]" << "brand " << brand << " keys " << keys;
+    for (const QString& key : keys) {
+        if (!settings->contains(key))
+            settings->setValue(key, native.value(key));
+    }
+    settings->sync();
+    settings->setValue(brand + m_migrateSuffix, QString());
+    qDebug() << "[ConfigDataManger]" << QStringLiteral("Migration %1 was successful.").arg(brand);
+}

@@ -1,0 +1,71 @@
+// Access to the wallet's settings file "config.conf" (ini format) in the data folder.
+//
+// A component that reads or writes a setting makes a short-lived ConfigDataManger, uses
+// its public `settings`, and destroys it, which writes the change. Settings objects of the
+// same file share the toolkit's cache, so what one writes the next one reads. The class
+// also carries the one-time start-up migration of the native per-user store (of the
+// former and the current product name) into the file. Main thread only.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QSettings;
+
+// Names of the settings; F marks the file "config.conf", N the native store.
+namespace Zyr::SettingsKeys {
+inline constexpr char NODE_MODE[] = "node_mode";                       // F int, default 2
+inline constexpr char RPC_ADDRESS_REMOTE[] = "rpc_address_remote";     // F text
+inline constexpr char RPC_ADDRESS_LIGHT[] = "rpc_address_light";       // F text
+inline constexpr char DONT_SHOW_NODE_MODE[] = "dontShowNodeModeFlag";  // F bool, false
+inline constexpr char GUI_MODE[] = "gui_mode";                         // F text
+inline constexpr char CURRENT_LANGUAGE[] = "currentLanguageName";      // F and N, "en"
+inline constexpr char WINDOW_SCALE[] = "window_scale";                 // F float, 0 = none
+inline constexpr char WALLET_NAME[] = "walletName";                    // F text
+inline constexpr char NETWORK_NAME[] = "networkName";                  // F text
+inline constexpr char CONSOLE_MODE[] = "ConsoleMode";                  // F int, 0
+inline constexpr char NODE_ENABLE[] = "nodeEnable";                    // F bool, true
+inline constexpr char SHOW_WALLET_UPDATE_POPUP[] = "showWalletUpdatePopup";  // F bool, true
+inline constexpr char SHOW_NODE_UPDATE_POPUP[] = "showNodeUpdatePopup";      // F bool, true
+inline constexpr char SEND_DATA[] = "SendData";                              // F bool
+inline constexpr char NODE_LIST_SELECTED[] = "s_node_list_selected";         // F JSON
+inline constexpr char MASTER_NODES[] = "masterNodes";                        // F section
+inline constexpr char CURRENT_START_MASTER[] = "currentStartMaster";         // F map
+inline constexpr char START_STAGE_NODE[] = "startStageNode";                 // F int list
+inline constexpr char START_INDEX_NODE[] = "startIndexNode";                 // F int list
+inline constexpr char ERROR_STAGE_MASTER_NODE[] = "errorStageMasterNode";    // F int
+inline constexpr char ERROR_MESSAGE_MASTER_NODE[] = "errorMessageMasterNode";  // F int
+inline constexpr char FULL_STAGES_STAGE_NODE[] = "currentFullStagesStageNode";  // F int list
+inline constexpr char FULL_STAGES_INDEX_NODE[] = "currentFullStagesIndexNode";  // F int list
+inline constexpr char WEB3_WC_SESSION[] = "web3/wc_session";       // F JSON text, protected
+inline constexpr char WEB3_HTTP_SESSIONS[] = "web3/http_sessions"; // F JSON text
+inline constexpr char WEB3_HTTP_TOKENS[] = "web3/http_tokens";     // F JSON text, protected
+inline constexpr char WEB3_SITES[] = "web3/sites";                 // F text list
+inline constexpr char ADDRESS_BOOK[] = "address_book";             // F JSON array text
+inline constexpr char NOTIFICATIONS_ENABLED[] = "notifications/enabled";  // N bool, true
+inline constexpr char NOTIFICATIONS_SOUND[] = "notifications/sound";      // N bool, true
+inline constexpr char IP_ADDRESS_HISTORY[] = "ip_address_history";        // N text list
+}  // namespace Zyr::SettingsKeys
+
+class ConfigDataManger : public QObject {
+    Q_OBJECT
+public:
+    // The settings over DATA_PATH + "/config.conf".
+    explicit ConfigDataManger(QObject* parent = nullptr);
+    // The settings over another ini file (for tools and tests).
+    ConfigDataManger(const QString& filePath, QObject* parent);
+    ~ConfigDataManger() override;
+
+    // Copies the native settings of the former, then of the current product name into
+    // the file, each at most once per file (a "<brand>-migrate" marker records it).
+    void migrateNativeToFile();
+    void migrateBrand(const QString& brand);
+
+    QSettings* settings = nullptr;
+
+private:
+    QString m_fileName = QStringLiteral("config.conf");
+    QString m_formerProductName = QStringLiteral("Vorteline-Dashboard");
+    QString m_productName = QStringLiteral("Vorteline-Wallet");
+    QString m_migrateSuffix = QStringLiteral("-migrate");
+};

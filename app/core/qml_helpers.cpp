@@ -1,0 +1,93 @@
+// QML helper objects; see qml_helpers.h.
+#include "app/core/qml_helpers.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QQmlEngine>
+#include <QTranslator>
+#include <QWindow>
+
+QMLTranslator::QMLTranslator(QQmlEngine* engine, QObject* parent)
+    : QObject(parent), m_translator(new QTranslator(this)), m_engine(engine)
+{
+}
+
+void QMLTranslator::setLanguage(QString language)
+{
+    const QString fileName = QStringLiteral("Translation_%1").arg(language);
+    qDebug() << "QMLTranslator::setLanguage" << language << fileName;
+    if (!m_translator->load(fileName, QString::fromLatin1(kCatalogueFolder)))
+        qDebug() << "Failed to load" << fileName << ", switch to English";
+    QCoreApplication::installTranslator(m_translator);
+    if (m_engine)
+        m_engine->retranslate();
+    emit languageChanged();
+}
+
+QString QMLTranslator::getLanguage()
+{
+    return m_language;
+}
+
+QMLClipboard::QMLClipboard(QObject* parent) : QObject(parent), m_clipboard(QGuiApplication::clipboard())
+{
+}
+
+void QMLClipboard::setText(QString text)
+{
+    if (m_clipboard)
+        m_clipboard->setText(text, QClipboard::Clipboard);
+}
+
+QString QMLClipboard::getText()
+{
+    return m_clipboard ? m_clipboard->text(QClipboard::Clipboard) : QString();
+}
+
+WindowFrameRect::WindowFrameRect(QObject* parent) : QObject(parent)
+{
+}
+
+QRect WindowFrameRect::getFrameRect(QObject* window)
+{
+    if (auto* w = qobject_cast<QWindow*>(window))
+        return w->frameGeometry();
+    return QRect(0, 0, 0, 0);
+}
+
+ResizeImageProvider::ResizeImageProvider() : QQuickImageProvider(QQuickImageProvider::Image)
+{
+}
+
+QImage ResizeImageProvider::requestImage(const QString& id, QSize*, const QSize&)
+{
+    const QString path = id.size() >= 3 ? id.mid(3) : id;
+    qDebug() << "ResizeImageProvider::requestImage" << "id" << id << "path" << path;
+    QImage source;
+    if (!source.load(path))
+        return QImage();
+    const int border = static_cast<int>(source.width() * 0.02);
+    QImage dest(source.width() + 2 * border, source.height() + 2 * border, QImage::Format_ARGB32);
+    dest.fill(Qt::transparent);
+    qDebug() << "ResizeImageProvider::requestImage" << "borderSize" << border << "destImage.width()" << dest.width();
+    QPainter painter(&dest);
+    painter.drawImage(border, border, source);
+    painter.end();
+    return dest;
+}
+
+TestController::TestController(QObject* parent) : QObject(parent)
+{
+}
+
+void TestController::requestToService(const QString&, const QVariant&, const QVariant&, const QVariant&,
+                                      const QVariant&, const QVariant&, const QVariant&, const QVariant&,
+                                      const QVariant&, const QVariant&, const QVariant&)
+{
+    qDebug() << "TestController::requestToService";
+    emit walletHistoryReceived({});
+}

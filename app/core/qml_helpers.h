@@ -1,0 +1,83 @@
+// Small objects the GUI application hands to the QML interface: the translator, a
+// clipboard, a window-frame query, the "resize" image provider (adds a transparent margin)
+// and a stand-in of the service controller. All run on the GUI thread, except
+// ResizeImageProvider::requestImage, which the engine may call on its loader thread.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQuickImageProvider>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+
+class QClipboard;
+class QQmlEngine;
+class QTranslator;
+
+// Switches the interface language. Catalogues are embedded in the program as
+// ":/translations/Translation_<code>.qm"; without one the source (English) texts show.
+class QMLTranslator : public QObject {
+    Q_OBJECT
+public:
+    QMLTranslator(QQmlEngine* engine, QObject* parent);
+
+    Q_INVOKABLE void setLanguage(QString language);
+    Q_INVOKABLE QString getLanguage();
+
+    static constexpr char kCatalogueFolder[] = ":/translations";
+
+signals:
+    void languageChanged();
+
+private:
+    QString m_language;
+    QTranslator* m_translator;
+    QQmlEngine* m_engine;
+};
+
+class QMLClipboard : public QObject {
+    Q_OBJECT
+public:
+    explicit QMLClipboard(QObject* parent = nullptr);
+
+    Q_INVOKABLE void setText(QString text);
+    Q_INVOKABLE QString getText();
+
+private:
+    QClipboard* m_clipboard;
+};
+
+class WindowFrameRect : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowFrameRect(QObject* parent = nullptr);
+
+    // The window's geometry with its frame; the null rectangle for anything else.
+    Q_INVOKABLE QRect getFrameRect(QObject* window);
+};
+
+class ResizeImageProvider : public QQuickImageProvider {
+public:
+    ResizeImageProvider();
+
+    // Loads the image named by the id (without its first three characters when it has
+    // three or more) and returns it with a transparent margin of 2% of its width.
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+};
+
+class TestController : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TestController(QObject* parent = nullptr);
+
+    Q_INVOKABLE void requestToService(const QString& asServiceName, const QVariant& arg1 = QVariant(),
+                                      const QVariant& arg2 = QVariant(), const QVariant& arg3 = QVariant(),
+                                      const QVariant& arg4 = QVariant(), const QVariant& arg5 = QVariant(),
+                                      const QVariant& arg6 = QVariant(), const QVariant& arg7 = QVariant(),
+                                      const QVariant& arg8 = QVariant(), const QVariant& arg9 = QVariant(),
+                                      const QVariant& arg10 = QVariant());
+
+signals:
+    void walletHistoryReceived(const QList<QObject*>& walletHistory);
+};

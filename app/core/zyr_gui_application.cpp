@@ -1,0 +1,298 @@
+// GUI application, QML engine and window scale; see zyr_gui_application.h.
+#include "app/core/zyr_gui_application.h"
+
+#include "app/core/config_data_manager.h"
+#include "app/core/qml_helpers.h"
+
+#include <QDebug>
+#include <QIcon>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSettings>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+const char CURRENT_OS[] = "win";
+const int OS_WIN_FLAG = 1;
+
+QVariant s_readSetting(const char* key, const QVariant& fallback)
+{
+    ConfigDataManger config;
+    return config.settings->value(QString::fromLatin1(key), fallback);
+}
+
+void s_writeSetting(const char* key, const QVariant& value)
+{
+    ConfigDataManger config;
+    config.settings->setValue(QString::fromLatin1(key), value);
+}
+
+}  // namespace
+
+ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    m_translator = new QMLTranslator(&m_engine, this);
+
+    setOrganizationName(QStringLiteral("Vorteline Network"));
+    setOrganizationDomain(QStringLiteral("vorteline.network"));
+    setApplicationName(QStringLiteral("Vorteline-Wallet"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/appIcons/icon_win32.ico")));
+
+    m_translator->setLanguage(
+        s_readSetting(Zyr::SettingsKeys::CURRENT_LANGUAGE, QStringLiteral("en")).toString());
+
+    m_engine.addImageProvider(QStringLiteral("resize"), new ResizeImageProvider());
+    qmlRegisterType<WindowFrameRect>("windowframerect", 1, 0, "WindowFrameRect");
+
+    QQmlContext* root = m_engine.rootContext();
+    root->setContextProperty(QStringLiteral("guiApp"), this);
+    root->setContextProperty(QStringLiteral("translator"), m_translator);
+    root->setContextProperty(QStringLiteral("CURRENT_OS"), QString::fromLatin1(CURRENT_OS));
+    root->setContextProperty(QStringLiteral("OS_WIN_FLAG"), OS_WIN_FLAG);
+    root->setContextProperty(QStringLiteral("pt"), static_cast<double>(m_scaleFactor));
+    root->setContextProperty(QStringLiteral("SAFE_AREA_TOP"), 0);
+
+    qmlRegisterType<QMLClipboard>("qmlclipboard", 1, 0, "QMLClipboard");
+}
+
+ZyrGuiApplication::~ZyrGuiApplication()
+{
+    deinitEngine();
+    processEvents();
+}
+
+void ZyrGuiApplication::initEngine()
+{
+    initEngineWith(QUrl(QStringLiteral("qrc:/main.qml")));
+}
+
+void ZyrGuiApplication::initEngineWith(const QUrl& url)
+{
+    qDebug() << "ZyrApplication" << "currentLanguageName" << m_translator->getLanguage();
+    m_mainUrl = url;
+    setGuiMode(s_readSetting(Zyr::SettingsKeys::GUI_MODE, QString()).toString());
+
+    const QUrl mainUrl = m_mainUrl;
+    connect(
+        &m_engine, &QQmlApplicationEngine::objectCreated, this,
+        [mainUrl](QObject* obj, const QUrl& objUrl) {
+            if (!obj && objUrl == mainUrl)
+                QCoreApplication::exit(-1);
+        },
+        Qt::QueuedConnection);
+    m_engine.load(m_mainUrl);
+
+    m_isFirstStart = false;
+    emit isFirstStartChanged();
+    emit guiModeChanged();
+}
+
+void ZyrGuiApplication::setGuiMode(QString mode)
+{
+    if (mode.isEmpty()) {
+        m_guiMode = QStringLiteral("horizontal");
+        s_writeSetting(Zyr::SettingsKeys::GUI_MODE, m_guiMode);
+    } else if ((mode == QLatin1String("horizontal") || mode == QLatin1String("vertical")) && mode != m_guiMode) {
+        m_guiMode = mode;
+        s_writeSetting(Zyr::SettingsKeys::GUI_MODE, m_guiMode);
+    }
+    initSizeWindow();
+    emit guiModeChanged();
+}
+
+void ZyrGuiApplication::initSizeWindow()
+{
+    if (m_guiMode == QLatin1String("vertical")) {
+        m_defaultWidth = m_minWidth = 375;
+        m_defaultHeight = m_minHeight = 812;
+    } else {
+        m_defaultWidth = m_minWidth = 1280;
+        m_defaultHeight = m_minHeight = 720;
+    }
+    QQmlContext* root = m_engine.rootContext();
+    root->setContextProperty(QStringLiteral("MIN_WIDTH"), m_minWidth);
+    root->setContextProperty(QStringLiteral("MIN_HEIGHT"), m_minHeight);
+    root->setContextProperty(QStringLiteral("MAX_WIDTH"), m_minWidth);
+    root->setContextProperty(QStringLiteral("MAX_HEIGHT"), m_minHeight);
+    root->setContextProperty(QStringLiteral("DEFAULT_WIDTH"), m_defaultWidth);
+    root->setContextProperty(QStringLiteral("DEFAULT_HEIGHT"), m_defaultHeight);
+    calculateScaleFactor();
+}
+
+double ZyrGuiApplication::roundQuarter(double x)
+{
+    return std::round(x * 4.0) / 4.0;
+}
+
+double ZyrGuiApplication::floorQuarter(double x)
+{
+    return std::floor(x * 4.0) / 4.0;
+}
+
+double ZyrGuiApplication::computeScale(double dpi, double availWidth, double availHeight, int minWidth,
+                                       int minHeight, double minScale, double maxScale)
+{
+    const double dpiScale = dpi >= 160.0 ? dpi / 160.0 : 1.0;
+    const double available = std::min(availHeight / minHeight, availWidth / minWidth);
+    const double cap = std::min(maxScale, available);
+    double s = std::max(minScale, dpiScale);
+    if (s > cap)
+        s = cap;
+    s = roundQuarter(s);
+    s = std::max(s, minScale);
+    return std::min(s, cap);
+}
+
+double ZyrGuiApplication::clampSavedScale(double saved, double screenLimit, double minScale, double maxScale)
+{
+    const double upper = std::max(minScale, floorQuarter(std::min(screenLimit, maxScale)));
+    if (saved >= minScale && saved <= upper)
+        return saved;
+    if (saved > upper)
+        return upper;
+    return 0.0;
+}
+
+void ZyrGuiApplication::publishScale()
+{
+    m_engine.rootContext()->setContextProperty(QStringLiteral("pt"), static_cast<double>(m_scaleFactor));
+}
+
+void ZyrGuiApplication::storeScale()
+{
+    s_writeSetting(Zyr::SettingsKeys::WINDOW_SCALE, static_cast<double>(m_scaleFactor));
+}
+
+void ZyrGuiApplication::calculateScaleFactor()
+{
+    QScreen* screen = primaryScreen();
+    if (!screen) {
+        qWarning() << "No primary screen found!";
+        m_scaleFactor = m_scaleFactorBase = 1.0f;
+        publishScale();
+        emit scaleFactorBaseChanged();
+        emit scaleFactorChanged();
+        return;
+    }
+    connect(screen, &QScreen::geometryChanged, this, &ZyrGuiApplication::updateMaxScreenScale, Qt::UniqueConnection);
+    updateMaxScreenScale();
+
+    const QRect avail = screen->availableGeometry();
+    const double dpi = screen->logicalDotsPerInch();
+    qDebug() << "DPI:" << dpi << "Screen:" << avail.width() << "x" << avail.height() << "MinWindow:" << m_minWidth
+             << "x" << m_minHeight;
+    if (dpi >= 160.0)
+        qDebug() << "DPI base scale:" << dpi / 160.0;
+    const double available =
+        std::min(double(avail.height()) / m_minHeight, double(avail.width()) / m_minWidth);
+    qDebug() << "Max available scale:" << available;
+    qDebug() << "Max screen scale:" << m_maxScreenScale;
+
+    const double computed =
+        computeScale(dpi, avail.width(), avail.height(), m_minWidth, m_minHeight, m_scaleFactorMin, m_scaleFactorMax);
+    const double saved = roundQuarter(s_readSetting(Zyr::SettingsKeys::WINDOW_SCALE, 0).toDouble());
+    double result = 0.0;
+    if (saved > 0.0) {
+        result = clampSavedScale(saved, m_maxScreenScale, m_scaleFactorMin, m_scaleFactorMax);
+        if (result == saved)
+            qDebug() << "Using saved scaleFactor:" << saved;
+        else if (result > 0.0)
+            qDebug() << "Saved scale" << saved << "exceeds screen limit, clamped to:" << result;
+    }
+    if (result <= 0.0) {
+        result = computed;
+        qDebug() << "Calculated scaleFactor:" << result;
+    }
+
+    m_scaleFactor = static_cast<float>(result);
+    storeScale();
+    qDebug() << "Final window_scale:" << result;
+    publishScale();
+    emit scaleFactorChanged();
+
+    if (m_isFirstStart) {
+        m_scaleFactorBase = static_cast<float>(computed);
+        emit scaleFactorBaseChanged();
+    }
+}
+
+void ZyrGuiApplication::updateMaxScreenScale()
+{
+    QScreen* screen = primaryScreen();
+    if (!screen) {
+        qWarning() << "No primary screen found for maxScreenScale!";
+        return;
+    }
+    const QRect avail = screen->availableGeometry();
+    const float limit = static_cast<float>(
+        std::min(double(avail.height()) / m_defaultHeight, double(avail.width()) / m_defaultWidth));
+    if (limit != m_maxScreenScale) {
+        m_maxScreenScale = limit;
+        qDebug() << "maxScreenScale updated:" << limit;
+        emit maxScreenScaleChanged();
+    }
+}
+
+void ZyrGuiApplication::setScaleFactor(double value)
+{
+    const double s = std::clamp(roundQuarter(value), double(m_scaleFactorMin), double(m_scaleFactorMax));
+    if (static_cast<float>(s) == m_scaleFactor)
+        return;
+    m_scaleFactor = static_cast<float>(s);
+    storeScale();
+    publishScale();
+    emit scaleFactorChanged();
+}
+
+double ZyrGuiApplication::scale(double value)
+{
+    return m_scaleFactor * value;
+}
+
+void ZyrGuiApplication::resetScaleFactor()
+{
+    m_scaleFactor = m_scaleFactorBase;
+    storeScale();
+    publishScale();
+    emit scaleFactorChanged();
+}
+
+void ZyrGuiApplication::deinitEngine()
+{
+    if (m_engineTornDown)
+        return;
+    m_engineTornDown = true;
+    try {
+        QObject::disconnect(&m_engine, nullptr, nullptr, nullptr);
+        const QList<QObject*> roots = m_engine.rootObjects();
+        for (QObject* obj : roots) {
+            if (auto* window = qobject_cast<QWindow*>(obj)) {
+                window->setProperty("visible", false);
+                if (window->isVisible())
+                    window->hide();
+                window->close();
+            }
+            obj->deleteLater();
+        }
+        processEvents();
+        m_engine.clearComponentCache();
+        m_engine.collectGarbage();
+        processEvents();
+    } catch (const std::exception& e) {
+        qCritical() << "[ZyrGuiApplication] Exception in deinitEngine():" << e.what();
+    } catch (...) {
+        qCritical() << "[ZyrGuiApplication] Unknown exception in deinitEngine()";
+    }
+}
+
+void ZyrGuiApplication::reloadEngine()
+{
+    deinitEngine();
+    initEngine();
+}

@@ -1,0 +1,97 @@
+// The program's toolkit application: owns the QML engine, the translator and the image
+// provider, publishes a few constants to QML, loads "qrc:/main.qml", keeps the interface
+// layout ("horizontal" or "vertical") and computes the window scale from the screen.
+//
+// Every scale moves in steps of 0.25 between 0.75 and 1.75; the chosen scale is stored
+// under "window_scale" and published to QML as "pt". Main thread only.
+#pragma once
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QUrl>
+
+class QMLTranslator;
+
+class ZyrGuiApplication : public QApplication {
+    Q_OBJECT
+    Q_PROPERTY(QString guiMode READ getGuiMode WRITE setGuiMode NOTIFY guiModeChanged)
+    Q_PROPERTY(float scaleFactor READ scaleFactor WRITE setScaleFactor NOTIFY scaleFactorChanged)
+    Q_PROPERTY(float scaleFactorBase READ scaleFactorBase NOTIFY scaleFactorBaseChanged)
+    Q_PROPERTY(float scaleFactorMin READ scaleFactorMin NOTIFY scaleFactorMinChanged)
+    Q_PROPERTY(float scaleFactorMax READ scaleFactorMax NOTIFY scaleFactorMaxChanged)
+    Q_PROPERTY(float maxScreenScale READ maxScreenScale NOTIFY maxScreenScaleChanged)
+    Q_PROPERTY(bool isFirstStart READ isFirstStart NOTIFY isFirstStartChanged)
+
+public:
+    ZyrGuiApplication(int& argc, char** argv);
+    ~ZyrGuiApplication() override;
+
+    QQmlApplicationEngine* qmlEngine() { return &m_engine; }
+    QMLTranslator* translator() const { return m_translator; }
+    QUrl mainUrl() const { return m_mainUrl; }
+
+    QString getGuiMode() const { return m_guiMode; }
+    void setGuiMode(QString mode);
+    void setScaleFactor(double value);
+
+    float scaleFactor() const { return m_scaleFactor; }
+    float scaleFactorBase() const { return m_scaleFactorBase; }
+    float scaleFactorMin() const { return m_scaleFactorMin; }
+    float scaleFactorMax() const { return m_scaleFactorMax; }
+    float maxScreenScale() const { return m_maxScreenScale; }
+    bool isFirstStart() const { return m_isFirstStart; }
+    QSize defaultWindowSize() const { return {m_defaultWidth, m_defaultHeight}; }
+    QSize minimumWindowSize() const { return {m_minWidth, m_minHeight}; }
+
+    Q_INVOKABLE void initEngine();
+    Q_INVOKABLE void deinitEngine();
+    Q_INVOKABLE void reloadEngine();
+    Q_INVOKABLE void calculateScaleFactor();
+    Q_INVOKABLE double scale(double value);
+    Q_INVOKABLE void resetScaleFactor();
+    Q_INVOKABLE void initSizeWindow();
+    void updateMaxScreenScale();
+
+    // Loads another main file the way initEngine loads "qrc:/main.qml" (for tests).
+    void initEngineWith(const QUrl& url);
+
+    // Scale arithmetic, exposed for tests.
+    static double roundQuarter(double x);
+    static double floorQuarter(double x);
+    // The scale computed from the screen: dots per inch and available size against the
+    // minimum window size, within [minScale, min(maxScale, available scale)].
+    static double computeScale(double dpi, double availWidth, double availHeight, int minWidth, int minHeight,
+                               double minScale, double maxScale);
+    // The usable saved scale, or 0 when it is below the minimum (compute instead).
+    static double clampSavedScale(double saved, double screenLimit, double minScale, double maxScale);
+
+signals:
+    void guiModeChanged();
+    void scaleFactorChanged();
+    void scaleFactorBaseChanged();
+    void scaleFactorMinChanged();
+    void scaleFactorMaxChanged();
+    void maxScreenScaleChanged();
+    void isFirstStartChanged();
+    void closeApp();
+
+private:
+    void publishScale();
+    void storeScale();
+
+    QQmlApplicationEngine m_engine;
+    QMLTranslator* m_translator = nullptr;
+    QUrl m_mainUrl;
+    QString m_guiMode = QStringLiteral("horizontal");
+    int m_defaultWidth = 1280;
+    int m_defaultHeight = 720;
+    int m_minWidth = 1280;
+    int m_minHeight = 720;
+    float m_scaleFactor = 1.0f;
+    float m_scaleFactorBase = 1.0f;
+    const float m_scaleFactorMin = 0.75f;
+    const float m_scaleFactorMax = 1.75f;
+    float m_maxScreenScale = 1.75f;
+    bool m_isFirstStart = true;
+    bool m_engineTornDown = false;
+};

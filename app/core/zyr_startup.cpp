@@ -1,0 +1,202 @@
+// Start-up sequence, single-instance guard and the end of the process; see zyr_startup.h.
+#include "app/core/zyr_startup.h"
+
+#include "app/core/config_data_manager.h"
+#include "app/core/sdk_runtime.h"
+#include "app/core/shutdown_manager.h"
+#include "app/core/zyr_gui_application.h"
+#include "app/core/zyr_logger.h"
+#include "app/core/zyr_paths.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QQuickStyle>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QtWebView/QtWebView>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+ZyrGuiApplication* g_guiApp = nullptr;
+bool alreadyCalled = false;
+int s_signalPipe[2] = {-1, -1};
+
+void s_onAboutToQuit()
+{
+    if (alreadyCalled)
+        return;
+    alreadyCalled = true;
+    qInfo() << "[SignalHandler] QApplication::aboutToQuit received";
+    if (g_guiApp) {
+        emit g_guiApp->closeApp();
+        QThread::msleep(300);
+    }
+}
+
+// Termination requests of the session (SIGTERM, SIGINT, SIGHUP) end the event loop like
+// closing the window does; the handler only writes one byte, the event loop does the rest.
+void s_signalHandler(int sig)
+{
+    const char byte = static_cast<char>(sig);
+    const int saved = errno;
+    [[maybe_unused]] ssize_t n = ::write(s_signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+void s_installQuitSignals(QObject* owner)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_signalPipe) != 0) {
+        qWarning() << "[SignalHandler] cannot watch termination signals";
+        return;
+    }
+    auto* notifier = new QSocketNotifier(s_signalPipe[0], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [notifier]() {
+        char sig = 0;
+        if (::read(s_signalPipe[0], &sig, 1) == 1) {
+            qInfo() << "[SignalHandler] signal" << int(sig) << "received, quitting";
+            notifier->setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = s_signalHandler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &sa, nullptr);
+}
+
+// Stand-in for the application object's creation of the wallet's data folders.
+void s_createDataPaths()
+{
+    using namespace Zyr::WalletDefines::WalletStorage;
+    for (const QString& path : {STORAGE_PATH, LOG_PATH, DAPPS_PATH, DAPPS_DOWNLOAD_PATH, DATA_PATH, WALLET_PATH,
+                                WALLET_NODE_PATH}) {
+        QDir().mkpath(path);
+    }
+}
+
+bool s_interactivePlatform()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+}  // namespace
+
+QString singleInstanceLockPath(const QString& name)
+{
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QDir::tempPath();
+    const QByteArray key = QCryptographicHash::hash(Zyr::WalletDefines::WalletStorage::STORAGE_PATH.toUtf8(),
+                                                    QCryptographicHash::Sha256)
+                               .toHex()
+                               .left(16);
+    return QStringLiteral("%1/%2-%3-%4.lock")
+        .arg(dir, name, QString::number(::getuid()), QString::fromLatin1(key));
+}
+
+bool SingleApplicationTest(const QString& name)
+{
+    static int lockFd = -1;
+    if (lockFd >= 0)
+        return true;  // this process already holds the lock
+    const QByteArray path = QFile::encodeName(singleInstanceLockPath(name));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        // Without a lock file the guard cannot tell; starting is better than refusing.
+        std::fprintf(stderr, "Single-instance lock %s cannot be opened: %s\n", path.constData(), strerror(errno));
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        lockFd = fd;  // held until the process ends; the kernel releases it then
+        return true;
+    }
+    ::close(fd);
+
+    const QString title = QObject::tr("Warning");
+    const QString text = QObject::tr("The application '%1' is already running.").arg(name);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (s_interactivePlatform())
+        QMessageBox::warning(nullptr, title, text, QMessageBox::Ok);
+    return false;
+}
+
+namespace Zyr {
+
+void stopApplicationServices()
+{
+    qInfo() << "[Shutdown] Calling zyr_events_stop_all()...";
+    SdkRuntime::stopEvents();
+    qInfo() << "[Shutdown] ZYR events stopped, stopping proc threads...";
+    SdkRuntime::stopProcThreads();
+    qInfo() << "[Shutdown] Proc threads stopped";
+    qInfo() << "[Shutdown] Application stopped successfully";
+    // End here, without destructors or later phases; keep a failure code of the event loop
+    // (for example a main window that failed to load) as the process's exit code.
+    std::fflush(nullptr);
+    _exit(ShutdownManager::instance()->exitCode());
+}
+
+}  // namespace Zyr
+
+int qMain(int argc, char** argv)
+{
+    // The web view runs on Qt WebEngine here, which needs shared OpenGL contexts before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QtWebView::initialize();
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vorteline Network"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("vorteline.network"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vorteline-Wallet"));
+
+    auto* guiApp = new ZyrGuiApplication(argc, argv);
+    g_guiApp = guiApp;
+    QObject::connect(guiApp, &QCoreApplication::aboutToQuit, guiApp, &s_onAboutToQuit, Qt::DirectConnection);
+
+    if (!SingleApplicationTest(QStringLiteral("Vorteline-Wallet"))) {
+        g_guiApp = nullptr;
+        delete guiApp;
+        return 1;
+    }
+
+    createZyrLogger();
+    s_installQuitSignals(guiApp);
+    Zyr::SdkRuntime::start();
+
+    {
+        ConfigDataManger config;
+        config.migrateNativeToFile();
+    }
+
+    s_createDataPaths();
+
+    guiApp->initEngine();
+
+    ShutdownManager* shutdown = ShutdownManager::instance();
+    shutdown->registerShutdownHandler(ShutdownManager::STOPPING_SERVICES, QStringLiteral("Stop Application Services"),
+                                      &Zyr::stopApplicationServices, 3000);
+
+    const int code = QApplication::exec();
+    qInfo() << "Starting graceful shutdown from main()";
+    shutdown->initiateShutdown(code);
+
+    g_guiApp = nullptr;
+    delete guiApp;
+    return code;
+}

@@ -1,0 +1,29 @@
+// The program's start-up sequence and single-instance guard.
+//
+// qMain brings up, in a fixed order on the main thread: the web view, the toolkit
+// attributes and style, the GUI application, the single-instance guard, the logger, the
+// SDK reactor, the settings migration and the QML engine; it then runs the event loop and
+// hands the end of the process to the staged shutdown.
+//
+// The guard is an exclusive lock on a file keyed by the application name and the wallet's
+// data folder; the kernel releases it when the holder ends, also by a crash, so a dead
+// instance never blocks the next start.
+#pragma once
+
+#include <QString>
+
+int qMain(int argc, char** argv);
+
+// True when this process is the only instance (and now holds the lock); false after the
+// warning "The application '%1' is already running." was shown (on standard error, and in
+// a message box where a user can see one).
+bool SingleApplicationTest(const QString& name);
+
+// The lock file SingleApplicationTest uses for a name.
+QString singleInstanceLockPath(const QString& name);
+
+namespace Zyr {
+// The shutdown handler "Stop Application Services": stops the SDK reactor and processing
+// threads, then ends the process at once with the shutdown's exit code.
+void stopApplicationServices();
+}  // namespace Zyr

@@ -1,0 +1,7 @@
+// Entry point of the wallet: the start-up sequence does everything.
+#include "app/core/zyr_startup.h"
+
+int main(int argc, char** argv)
+{
+    return qMain(argc, argv);
+}

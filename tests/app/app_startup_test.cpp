@@ -1,0 +1,182 @@
+// The wallet program as a user starts it: files it creates, the single-instance guard,
+// and the end through the staged shutdown. Each case runs the real program in its own
+// temporary data folder with the offscreen platform.
+#include "app/core/zyr_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+class AppStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        for (const char* sub : {"docs", "config", "run"})
+            QDir().mkpath(m_home.filePath(sub));
+        QFile::setPermissions(m_home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert("ZYR_DOCUMENTS_DIR", m_home.filePath("docs"));
+        m_env.insert("XDG_CONFIG_HOME", m_home.filePath("config"));
+        m_env.insert("XDG_RUNTIME_DIR", m_home.filePath("run"));
+        m_env.insert("QT_QPA_PLATFORM", "offscreen");
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : m_started) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+    }
+    QProcess* start()
+    {
+        auto* p = new QProcess();
+        m_started << p;
+        p->setProcessEnvironment(m_env);
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->start(QStringLiteral(ZYR_WALLET_BINARY), {});
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+    QString storage() const { return m_home.filePath("docs/Vorteline-Wallet"); }
+    QString logFile() const
+    {
+        return storage() + "/log/Vorteline-WalletGUI_" + QDate::currentDate().toString("dd-MM-yyyy") + "(0).log";
+    }
+    QString logText() const
+    {
+        QFile f(logFile());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Waits until the log holds `count` start-ups that reached the event loop.
+    bool waitReady(int count, int ms = 60000) const
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (logText().count("Registered handler: Stop Application Services") >= count)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    static void expectInOrder(const QString& text, const QStringList& parts)
+    {
+        qsizetype at = 0;
+        for (const QString& part : parts) {
+            const qsizetype found = text.indexOf(part, at);
+            EXPECT_GE(found, 0) << "missing, or out of order: " << part.toStdString();
+            if (found >= 0)
+                at = found + part.size();
+        }
+    }
+
+    QTemporaryDir m_home;
+    QProcessEnvironment m_env;
+    QList<QProcess*> m_started;
+};
+
+}  // namespace
+
+TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
+{
+    QProcess* wallet = start();
+    ASSERT_TRUE(waitReady(1)) << wallet->readAllStandardError().toStdString();
+
+    for (const char* dir : {"", "/log", "/dapps", "/dapps/download", "/data", "/data/wallet", "/data/wallet/node"})
+        EXPECT_TRUE(QDir(storage() + dir).exists()) << dir;
+    const QString conf = storage() + "/data/config.conf";
+    ASSERT_TRUE(QFile::exists(conf));
+    {
+        QSettings settings(conf, QSettings::IniFormat);
+        EXPECT_TRUE(settings.contains("Vorteline-Dashboard-migrate"));
+        EXPECT_TRUE(settings.contains("Vorteline-Wallet-migrate"));
+        EXPECT_EQ(settings.value("gui_mode").toString(), "horizontal");
+        EXPECT_GT(settings.value("window_scale").toDouble(), 0.0);
+    }
+    EXPECT_TRUE(logText().contains(" [DBG] [ConfigDataManger] \"Migration Vorteline-Wallet was successful.\""));
+
+    wallet->terminate();  // the session asks the program to end
+    ASSERT_TRUE(wallet->waitForFinished(30000));
+    EXPECT_EQ(wallet->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(wallet->exitCode(), 0);
+    expectInOrder(logText(), {
+        "[SignalHandler] QApplication::aboutToQuit received",
+        " [INF] Starting graceful shutdown from main()",
+        "[ShutdownManager] GRACEFUL SHUTDOWN INITIATED (exit code: 0 )",
+        "[ShutdownManager] ======== PHASE: STOPPING_SERVICES ========",
+        "[ShutdownManager] Executing handler: Stop Application Services",
+        "[Shutdown] Calling zyr_events_stop_all()...",
+        "[Shutdown] ZYR events stopped, stopping proc threads...",
+        "[Shutdown] Proc threads stopped",
+        "[Shutdown] Application stopped successfully",
+    });
+    EXPECT_FALSE(logText().contains("STOPPING_THREADS"));  // the handler ended the process
+    EXPECT_EQ(logText().count("QApplication::aboutToQuit received"), 1);
+}
+
+TEST_F(AppStartupTest, SimultaneousStartsLetExactlyOneThrough)
+{
+    QProcess* a = start();
+    QProcess* b = start();
+    QDeadlineTimer deadline(60000);
+    QProcess* refused = nullptr;
+    while (!refused && !deadline.hasExpired()) {
+        if (a->waitForFinished(100))
+            refused = a;
+        else if (b->waitForFinished(100))
+            refused = b;
+    }
+    ASSERT_NE(refused, nullptr);
+    QProcess* running = refused == a ? b : a;
+    EXPECT_EQ(refused->exitCode(), 1);
+    ASSERT_TRUE(waitReady(1));
+    EXPECT_EQ(running->state(), QProcess::Running);
+    running->terminate();
+    ASSERT_TRUE(running->waitForFinished(30000));
+    EXPECT_EQ(running->exitCode(), 0);
+}
+
+TEST_F(AppStartupTest, SecondInstanceIsRefusedAndACrashedOneDoesNotBlock)
+{
+    QProcess* first = start();
+    ASSERT_TRUE(waitReady(1)) << first->readAllStandardError().toStdString();
+
+    QProcess* second = start();
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(second->readAllStandardError())
+                    .contains("The application 'Vorteline-Wallet' is already running."));
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_EQ(logText().count("[ConfigDataManger] current keys"), 1);  // the refused copy touched nothing
+
+    first->kill();  // SIGKILL: no clean-up of any kind
+    ASSERT_TRUE(first->waitForFinished(10000));
+
+    QProcess* third = start();
+    ASSERT_TRUE(waitReady(2)) << third->readAllStandardError().toStdString();
+    EXPECT_EQ(third->state(), QProcess::Running);
+    third->terminate();
+    ASSERT_TRUE(third->waitForFinished(30000));
+    EXPECT_EQ(third->exitCode(), 0);
+}
+
+TEST(AppSingleInstanceTest, LockIsKeyedByNameAndDataFolder)
+{
+    const QString path = singleInstanceLockPath("Vorteline-Wallet");
+    EXPECT_TRUE(path.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/Vorteline-Wallet-"));
+    EXPECT_TRUE(path.endsWith(".lock"));
+    EXPECT_NE(path, singleInstanceLockPath("Other"));
+}

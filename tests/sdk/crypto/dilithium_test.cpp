@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
+#include <thread>
 #include <functional>
 #include <vector>
 #include <cstdlib>
@@ -291,20 +292,31 @@ TEST(DilithiumTest, MalformedHintChallengeAndNormGiveTheirCodes)
 TEST(DilithiumTest, TenThousandRandomMessagesPerKindSignAndVerify)
 {
     // Rejection sampling has no bound of its own: this shows the loops end in practice.
-    std::mt19937_64 rng(20171130);
+    // One thread per kind (the calls are reentrant), which also shortens the run.
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
     for (uint32_t kind = 0; kind <= 3; kind++) {
-        Keys k;
-        ASSERT_EQ(dilithium_crypto_sign_keypair(k.pk, k.sk, kind, &kind, sizeof(kind)), 0);
-        auto t0 = std::chrono::steady_clock::now();
-        for (int n = 0; n < 10000; n++) {
-            uint8_t msg[32];
-            for (auto &b : msg)
-                b = uint8_t(rng());
-            Sig sig;
-            ASSERT_EQ(dilithium_crypto_sign(&sig.s, msg, sizeof(msg), k.sk), 0) << "kind " << kind << " #" << n;
-            ASSERT_EQ(dilithium_crypto_sign_open(msg, sizeof(msg), &sig.s, k.pk), 0) << "kind " << kind << " #" << n;
-        }
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-        RecordProperty("kind" + std::to_string(kind) + "_ms", std::to_string(ms));
+        threads.emplace_back([kind, &failures]() {
+            std::mt19937_64 rng(20171130 + kind);
+            Keys k;
+            if (dilithium_crypto_sign_keypair(k.pk, k.sk, kind, &kind, sizeof(kind)) != 0) {
+                failures++;
+                return;
+            }
+            for (int n = 0; n < 10000; n++) {
+                uint8_t msg[32];
+                for (auto &b : msg)
+                    b = uint8_t(rng());
+                Sig sig;
+                if (dilithium_crypto_sign(&sig.s, msg, sizeof(msg), k.sk) != 0 ||
+                    dilithium_crypto_sign_open(msg, sizeof(msg), &sig.s, k.pk) != 0) {
+                    failures++;
+                    return;
+                }
+            }
+        });
     }
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <thread>
 #include <functional>
 #include <vector>
@@ -160,6 +161,40 @@ TEST(DilithiumTest, PinnedSeededKeysAndSignatures)
         EXPECT_EQ(s_digest(k.sk->data, p.secret_key_bytes), pin.sk) << "kind " << pin.kind;
         EXPECT_EQ(s_digest(sig.s.sig_data, sig.s.sig_len), pin.sig) << "kind " << pin.kind;
     }
+}
+
+TEST(DilithiumTest, MatchesTheIndependentPythonModel)
+{
+    // tests/vectors/dilithium/make_dilithium_vectors.py: the same scheme over hashlib's
+    // SHA-3 and SHAKE with schoolbook products; keys and signed messages must agree.
+    std::ifstream f(std::string(ZYR_TEST_VECTORS) + "/dilithium/dilithium_vectors.txt");
+    ASSERT_TRUE(f.good());
+    auto unhex = [](const std::string &h) {
+        std::vector<uint8_t> b;
+        for (size_t i = 0; i + 1 < h.size(); i += 2)
+            b.push_back(uint8_t(std::stoul(h.substr(i, 2), nullptr, 16)));
+        return b;
+    };
+    int seen = 0;
+    std::string w, seed, msg, pk, sk, sm;
+    uint32_t kind;
+    while (f >> w >> kind >> w >> seed >> w >> msg >> w >> pk >> w >> sk >> w >> sm) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        std::vector<uint8_t> s = unhex(seed), m = unhex(msg), wpk = unhex(pk), wsk = unhex(sk), wsm = unhex(sm);
+        Keys k;
+        ASSERT_EQ(dilithium_crypto_sign_keypair(k.pk, k.sk, kind, s.data(), s.size()), 0);
+        const dilithium_param_set_t &p = dilithium_params[kind];
+        ASSERT_EQ(wpk.size(), p.public_key_bytes);
+        ASSERT_EQ(wsk.size(), p.secret_key_bytes);
+        EXPECT_EQ(0, memcmp(k.pk->data, wpk.data(), wpk.size())) << "public key";
+        EXPECT_EQ(0, memcmp(k.sk->data, wsk.data(), wsk.size())) << "secret key";
+        Sig sig;
+        ASSERT_EQ(dilithium_crypto_sign(&sig.s, m.data(), m.size(), k.sk), 0);
+        ASSERT_EQ(sig.s.sig_len, wsm.size());
+        EXPECT_EQ(0, memcmp(sig.s.sig_data, wsm.data(), wsm.size())) << "signed message";
+        seen++;
+    }
+    EXPECT_EQ(seen, 4);
 }
 
 TEST(DilithiumTest, SignedMessageRoundTripAndTampering)

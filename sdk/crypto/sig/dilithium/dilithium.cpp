@@ -434,7 +434,7 @@ int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, ui
 int dilithium_crypto_sign_open(const uint8_t *message, uint64_t message_len, const dilithium_sig_t *signature,
                                const dilithium_pubkey_t *public_key)
 {
-    if (!signature || !public_key || !public_key->data || !signature->sig_data || (message_len && !message))
+    if (!signature || !public_key)
         return -7;
     if (signature->kind != public_key->kind)
         return -1;
@@ -445,6 +445,8 @@ int dilithium_crypto_sign_open(const uint8_t *message, uint64_t message_len, con
         return -3;
     if (signature->sig_len - p->signature_bytes != message_len)
         return -4;
+    if (!public_key->data || !signature->sig_data || (message_len && !message))
+        return -7;
 
     s_verify_work *w = s_alloc_work<s_verify_work>();
     if (!w)

@@ -110,6 +110,8 @@ void mq_poly_montymul_ntt(uint16_t *f, const uint16_t *g, unsigned logn)
 
 }  // namespace
 
+namespace zyr_falcon {
+
 void mq_NTT(uint16_t *a, unsigned logn)
 {
     size_t n = (size_t)1 << logn;
@@ -155,6 +157,11 @@ void mq_iNTT(uint16_t *a, unsigned logn)
     for (size_t u = 0; u < n; u++)
         a[u] = (uint16_t)mq_montymul(a[u], ni);
 }
+
+}  // namespace zyr_falcon
+
+using zyr_falcon::mq_iNTT;
+using zyr_falcon::mq_NTT;
 
 void falcon_inner_to_ntt_monty(uint16_t *h, unsigned logn)
 {

@@ -4,9 +4,10 @@
  * with optional Base64 transport encoding.
  *
  * Key objects are calloc'ed and released with free(); the type's key_delete
- * slot frees the material it owns. Without that slot the framework frees the
- * four owned buffers itself, wiping the private part and the inheritor first
- * (they may hold secret bytes).
+ * slot frees the material it owns and clears the pointers it freed. Without
+ * that slot the framework frees the four owned buffers itself, wiping the
+ * private part and the inheritor first (they may hold secret bytes); with it,
+ * the framework still frees an inheritor or ring list the type left behind.
  */
 #include "sdk/crypto/zyr_enc_key.h"
 
@@ -116,6 +117,13 @@ void zyr_enc_key_delete(zyr_enc_key_t *key)
     const zyr_enc_key_callbacks_t *row = zyr_enc_key_callbacks_get(key->type);
     if (row && row->key_delete) {
         row->key_delete(key);
+        // Type deletes release their records and clear what they free; an
+        // inheritor or ring list that came with a blob is still ours.
+        if (key->inheritor) {
+            zyr_memzero_secure(key->inheritor, key->inheritor_size);
+            free(key->inheritor);
+        }
+        free(key->ring_keys);
     } else {
         log_it(ZYR_LOG_WARNING, "No callback for key delete to %s enc key. LEAKS CAUTION!",
                zyr_enc_get_type_name(key->type));

@@ -114,12 +114,12 @@ void s_generate(zyr_enc_key_t *key, const void *, size_t, const void *seed, size
     key->private_key_size = key->public_key_size = sizeof(fake_key);
 }
 
+// Like the signature types: releases its records only.
 void s_key_delete(zyr_enc_key_t *key)
 {
     free(key->private_key);
     free(key->public_key);
-    free(key->inheritor);
-    key->private_key = key->public_key = key->inheritor = nullptr;
+    key->private_key = key->public_key = nullptr;
 }
 
 void s_sig_delete(void *) { FakeScheme::signature_deletes++; }

@@ -249,3 +249,22 @@ TEST(EncKeySerializeTest, SignatureWrappers)
     free(again);
     zyr_enc_key_signature_delete(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, sig);
 }
+
+// An inheritor read from a blob belongs to the key even when its type's
+// delete only knows its records (the leak checker watches this).
+TEST(EncKeySerializeTest, InheritorOfTableTypeIsReleased)
+{
+    FakeScheme fake(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    zyr_enc_key_t *key = fake_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, 2);
+    key->inheritor = malloc(3);
+    memcpy(key->inheritor, "INH", 3);
+    key->inheritor_size = 3;
+    size_t size = 0;
+    uint8_t *blob = zyr_enc_key_serialize(key, &size);
+    zyr_enc_key_t *back = zyr_enc_key_deserialize(blob, size);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(bytes(back->inheritor, back->inheritor_size), bytes("INH", 3));
+    free(blob);
+    zyr_enc_key_delete(key);
+    zyr_enc_key_delete(back);
+}

@@ -1,7 +1,8 @@
 // Key generation, signing and verification of a 32-byte digest for every Dilithium kind
 // and SPHINCS+, with OpenSSL's Ed25519 in the same run as the yardstick. After the
 // usual table it prints operations per second and each time as a multiple of
-// Ed25519's time for the same operation.
+// Ed25519's time for the same operation (the median when --benchmark_repetitions is given;
+// on a busy machine that steadies the ratios).
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYR_BENCH=ON -DZYR_TESTS=OFF -DZYR_APP=OFF
 //   cmake --build build-bench --target bench_sign && build-bench/bench/sign/bench_sign
@@ -169,12 +170,18 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration || r.iterations == 0)
+            if (r.error_occurred || r.iterations == 0)
                 continue;
-            std::string name = r.benchmark_name();
-            double ns = r.GetAdjustedRealTime() * s_to_ns(r.time_unit);
-            m_order.push_back(name);
-            m_ns[name] = ns;
+            // With --benchmark_repetitions the median stands for the benchmark.
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median)
+                continue;
+            std::string name = r.run_name.str();
+            if (!m_ns.count(name))
+                m_order.push_back(name);
+            if (median || !m_ns.count(name) || !m_from_median[name])
+                m_ns[name] = r.GetAdjustedRealTime() * s_to_ns(r.time_unit);
+            m_from_median[name] = m_from_median[name] || median;
         }
     }
 
@@ -205,6 +212,7 @@ private:
     }
     std::vector<std::string> m_order;
     std::map<std::string, double> m_ns;
+    std::map<std::string, bool> m_from_median;
 };
 
 void s_register()

@@ -187,6 +187,7 @@ void zyr_enc_sig_falcon_key_new_generate(zyr_enc_key_t *key, const void *kex_buf
         zyr_log_alloc_error();
         s_key_record_free(sk, 0);
         s_key_record_free(pk, 0);
+        key->private_key_size = key->public_key_size = 0;
         return;
     }
     sk->kind = pk->kind = s_falcon_kind;
@@ -200,6 +201,7 @@ void zyr_enc_sig_falcon_key_new_generate(zyr_enc_key_t *key, const void *kex_buf
         log_it(ZYR_LOG_ERROR, "Failed to initialize PRNG");
         s_key_record_free(sk, sk_len);
         s_key_record_free(pk, 0);
+        key->private_key_size = key->public_key_size = 0;
         return;
     }
     uint8_t tmp[FALCON_TMPSIZE_KEYGEN(s_falcon_sign_degree)];
@@ -210,6 +212,7 @@ void zyr_enc_sig_falcon_key_new_generate(zyr_enc_key_t *key, const void *kex_buf
         log_it(ZYR_LOG_ERROR, "Failed to generate falcon key");
         s_key_record_free(sk, sk_len);
         s_key_record_free(pk, 0);
+        key->private_key_size = key->public_key_size = 0;
         return;
     }
     key->private_key = sk;

@@ -3,6 +3,7 @@
 // sign/verify rounds, refusals, and interoperability fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -519,4 +520,33 @@ TEST(FalconHashTest, ShakeMatchesFips202Stream)
     uint8_t out2[200];
     falcon_inner_i_shake256_extract(&sc2, out2, 200);
     EXPECT_EQ(0, memcmp(out, out2, 200));
+}
+
+// ---------------------------------------------------------------- NTRU solver
+
+TEST(FalconSolverTest, FailsOnCommonResultantFactorAndOnTightBound)
+{
+    // Key candidates of logn 9 from a fixed stream, solved directly.
+    const unsigned logn = 9;
+    const size_t n = 512;
+    falcon_shake256_ctx rng;
+    shake256_init_prng_from_seed(&rng, "solver", 6);
+    std::vector<int8_t> f(n), g(n), F(n), G(n);
+    std::vector<uint16_t> h(n);
+    std::vector<uint64_t> work((28 << logn) / 8);
+    falcon_inner_keygen(&rng, f.data(), g.data(), F.data(), G.data(), h.data(), logn, (uint8_t *)work.data());
+    int maxFG = 0;
+    for (size_t i = 0; i < n; i++)
+        maxFG = std::max({maxFG, std::abs((int)F[i]), std::abs((int)G[i])});
+    ASSERT_LE(maxFG, 127);
+
+    std::vector<int8_t> F2(n), G2(n);
+    auto *w = (uint32_t *)work.data();
+    ASSERT_EQ(solve_NTRU(logn, F2.data(), G2.data(), f.data(), g.data(), 127, w), 1);
+    EXPECT_EQ(F2, F);
+    EXPECT_EQ(G2, G);
+    // One less than the largest coefficient: the bound check refuses the solution.
+    EXPECT_EQ(solve_NTRU(logn, F2.data(), G2.data(), f.data(), g.data(), maxFG - 1, w), 0);
+    // f = g: equal resultants share every factor, so the extended GCD fails.
+    EXPECT_EQ(solve_NTRU(logn, F2.data(), G2.data(), f.data(), f.data(), 127, w), 0);
 }

@@ -81,7 +81,7 @@ uint32_t s_poly_small_sqnorm(const int8_t *f, unsigned logn)
 
 }  // namespace
 
-void poly_small_mkgauss(falcon_shake256_ctx *rng, int8_t *f, unsigned logn)
+void zyr_falcon::poly_small_mkgauss(falcon_shake256_ctx *rng, int8_t *f, unsigned logn)
 {
     size_t n = (size_t)1 << logn;
     unsigned mod2 = 0;
@@ -109,8 +109,8 @@ void falcon_inner_keygen(falcon_shake256_ctx *rng, int8_t *f, int8_t *g, int8_t 
 {
     size_t n = (size_t)1 << logn;
     for (;;) {
-        poly_small_mkgauss(rng, f, logn);
-        poly_small_mkgauss(rng, g, logn);
+        zyr_falcon::poly_small_mkgauss(rng, f, logn);
+        zyr_falcon::poly_small_mkgauss(rng, g, logn);
 
         int lim = 1 << (falcon_inner_max_fg_bits[logn] - 1);
         bool ok = true;

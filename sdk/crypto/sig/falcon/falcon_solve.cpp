@@ -172,8 +172,7 @@ int s_solve_NTRU_binary_depth1(unsigned logn_top, const int8_t *f, const int8_t 
         const uint32_t *xs = Fd, *ys = Gd;
         uint32_t *xd = Ft + u, *yd = Gt + u;
         for (size_t v = 0; v < hn; v++, xs += dlen, ys += dlen, xd += llen, yd += llen) {
-            *xd = zint_mod_small_signed(xs, dlen, p, p0i, R2, Rx);
-            *yd = zint_mod_small_signed(ys, dlen, p, p0i, R2, Rx);
+            zint_mod_small_signed2(xs, ys, dlen, p, p0i, R2, Rx, xd, yd);
         }
     }
 
@@ -516,8 +515,7 @@ int solve_NTRU_intermediate(unsigned logn_top, const int8_t *f, const int8_t *g,
         const uint32_t *xs = Fd, *ys = Gd;
         uint32_t *xd = Ft + u, *yd = Gt + u;
         for (size_t v = 0; v < hn; v++, xs += dlen, ys += dlen, xd += llen, yd += llen) {
-            *xd = zint_mod_small_signed(xs, dlen, p, p0i, R2, Rx);
-            *yd = zint_mod_small_signed(ys, dlen, p, p0i, R2, Rx);
+            zint_mod_small_signed2(xs, ys, dlen, p, p0i, R2, Rx, xd, yd);
         }
     }
 
@@ -549,8 +547,7 @@ int solve_NTRU_intermediate(unsigned logn_top, const int8_t *f, const int8_t *g,
             uint32_t Rx = modp_Rx((unsigned)slen, p, p0i, R2);
             uint32_t *x = ft, *y = gt;
             for (size_t v = 0; v < n; v++, x += slen, y += slen) {
-                fx[v] = zint_mod_small_signed(x, slen, p, p0i, R2, Rx);
-                gx[v] = zint_mod_small_signed(y, slen, p, p0i, R2, Rx);
+                zint_mod_small_signed2(x, y, slen, p, p0i, R2, Rx, &fx[v], &gx[v]);
             }
             modp_NTT2(fx, gm, logn, p, p0i);
             modp_NTT2(gx, gm, logn, p, p0i);

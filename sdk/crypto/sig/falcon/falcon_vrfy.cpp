@@ -65,6 +65,35 @@ uint32_t mq_div_12289(uint32_t x, uint32_t y)
     return mq_montymul(z, x);
 }
 
+/* Plain product x*y mod q. */
+inline uint32_t mq_mul(uint32_t x, uint32_t y)
+{
+    return mq_montymul(mq_montymul(x, y), R2);
+}
+
+/*
+ * num[u] <- num[u] / den[u] for every u (all den[u] non-zero), with one
+ * exponentiation per block of 64 values (prefix products, then one inverse
+ * unwound backwards). Exact, so the quotients are those of single divisions.
+ */
+void mq_batch_div(uint16_t *num, const uint16_t *den, size_t n)
+{
+    uint16_t pre[64];
+    for (size_t b = 0; b < n; b += 64) {
+        size_t len = n - b < 64 ? n - b : 64;
+        pre[0] = den[b];
+        for (size_t i = 1; i < len; i++)
+            pre[i] = (uint16_t)mq_mul(pre[i - 1], den[b + i]);
+        uint32_t inv = mq_div_12289(1, pre[len - 1]);
+        for (size_t i = len - 1; i > 0; i--) {
+            uint32_t d = mq_mul(inv, pre[i - 1]);
+            num[b + i] = (uint16_t)mq_mul(num[b + i], d);
+            inv = mq_mul(inv, den[b + i]);
+        }
+        num[b] = (uint16_t)mq_mul(num[b], inv);
+    }
+}
+
 void mq_poly_tomonty(uint16_t *f, unsigned logn)
 {
     size_t n = (size_t)1 << logn;
@@ -80,6 +109,8 @@ void mq_poly_montymul_ntt(uint16_t *f, const uint16_t *g, unsigned logn)
 }
 
 }  // namespace
+
+namespace zyr_falcon {
 
 void mq_NTT(uint16_t *a, unsigned logn)
 {
@@ -127,6 +158,11 @@ void mq_iNTT(uint16_t *a, unsigned logn)
         a[u] = (uint16_t)mq_montymul(a[u], ni);
 }
 
+}  // namespace zyr_falcon
+
+using zyr_falcon::mq_iNTT;
+using zyr_falcon::mq_NTT;
+
 void falcon_inner_to_ntt_monty(uint16_t *h, unsigned logn)
 {
     mq_NTT(h, logn);
@@ -164,11 +200,10 @@ int falcon_inner_compute_public(uint16_t *h, const int8_t *f, const int8_t *g, u
     }
     mq_NTT(h, logn);
     mq_NTT(tt, logn);
-    for (size_t u = 0; u < n; u++) {
+    for (size_t u = 0; u < n; u++)
         if (tt[u] == 0)
             return 0;
-        h[u] = (uint16_t)mq_div_12289(h[u], tt[u]);
-    }
+    mq_batch_div(h, tt, n);
     mq_iNTT(h, logn);
     return 1;
 }
@@ -190,11 +225,10 @@ int falcon_inner_complete_private(int8_t *G, const int8_t *f, const int8_t *g, c
     for (size_t u = 0; u < n; u++)
         t2[u] = (uint16_t)mq_conv_small(f[u]);
     mq_NTT(t2, logn);
-    for (size_t u = 0; u < n; u++) {
+    for (size_t u = 0; u < n; u++)
         if (t2[u] == 0)
             return 0;
-        t1[u] = (uint16_t)mq_div_12289(t1[u], t2[u]);
-    }
+    mq_batch_div(t1, t2, n);
     mq_iNTT(t1, logn);
     for (size_t u = 0; u < n; u++) {
         uint32_t w = t1[u];

@@ -59,7 +59,10 @@ void modp_mkgm2(uint32_t *gm, uint32_t *igm, unsigned logn, uint32_t g, uint32_t
     g = modp_montymul(g, R2, p, p0i);
     for (unsigned k = logn; k < 10; k++)
         g = modp_montymul(g, g, p, p0i);
-    uint32_t ig = modp_div(R2, g, p, p0i, modp_R(p));
+    /* psi^-1 = psi^(2n - 1), since psi^(2n) = 1: logn + 1 squarings instead of a full inversion. */
+    uint32_t ig = g;
+    for (unsigned k = 0; k < logn; k++)
+        ig = modp_montymul(modp_montymul(ig, ig, p, p0i), g, p, p0i);
     unsigned k = 10 - logn;
     uint32_t x1 = modp_R(p), x2 = modp_R(p);
     for (size_t u = 0; u < n; u++) {
@@ -297,6 +300,38 @@ uint32_t zint_mod_small_unsigned(const uint32_t *d, size_t dlen, uint32_t p, uin
     return x;
 }
 
+void zint_mod_small_unsigned2(const uint32_t *a, const uint32_t *b, size_t len, uint32_t p, uint32_t p0i,
+                              uint32_t R2, uint32_t *ra, uint32_t *rb)
+{
+    uint32_t x = 0, y = 0;
+    size_t u = len;
+    while (u-- > 0) {
+        x = modp_montymul(x, R2, p, p0i);
+        y = modp_montymul(y, R2, p, p0i);
+        uint32_t w = a[u] - p;
+        w += p & -(w >> 31);
+        uint32_t z = b[u] - p;
+        z += p & -(z >> 31);
+        x = modp_add(x, w, p);
+        y = modp_add(y, z, p);
+    }
+    *ra = x;
+    *rb = y;
+}
+
+void zint_mod_small_signed2(const uint32_t *a, const uint32_t *b, size_t len, uint32_t p, uint32_t p0i, uint32_t R2,
+                            uint32_t Rx, uint32_t *ra, uint32_t *rb)
+{
+    if (len == 0) {
+        *ra = *rb = 0;
+        return;
+    }
+    uint32_t x, y;
+    zint_mod_small_unsigned2(a, b, len, p, p0i, R2, &x, &y);
+    *ra = modp_sub(x, Rx & -(a[len - 1] >> 30), p);
+    *rb = modp_sub(y, Rx & -(b[len - 1] >> 30), p);
+}
+
 uint32_t zint_mod_small_signed(const uint32_t *d, size_t dlen, uint32_t p, uint32_t p0i, uint32_t R2, uint32_t Rx)
 {
     if (dlen == 0)
@@ -315,7 +350,17 @@ void zint_rebuild_CRT(uint32_t *xx, size_t xlen, size_t xstride, size_t num, int
         uint32_t p0i = modp_ninv31(p);
         uint32_t R2 = modp_R2(p, p0i);
         uint32_t *x = xx;
-        for (size_t v = 0; v < num; v++, x += xstride) {
+        size_t v = 0;
+        for (; v + 1 < num; v += 2, x += 2 * xstride) {
+            uint32_t *y = x + xstride;
+            uint32_t xq, yq;
+            zint_mod_small_unsigned2(x, y, u, p, p0i, R2, &xq, &yq);
+            uint32_t xr = modp_montymul(s, modp_sub(x[u], xq, p), p, p0i);
+            uint32_t yr = modp_montymul(s, modp_sub(y[u], yq, p), p, p0i);
+            s_zint_add_mul_small(x, tmp, u, xr);
+            s_zint_add_mul_small(y, tmp, u, yr);
+        }
+        for (; v < num; v++, x += xstride) {
             uint32_t xp = x[u];
             uint32_t xq = zint_mod_small_unsigned(x, u, p, p0i, R2);
             uint32_t xr = modp_montymul(s, modp_sub(xp, xq, p), p, p0i);

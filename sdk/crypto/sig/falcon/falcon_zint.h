@@ -106,6 +106,11 @@ void modp_poly_rec_res(uint32_t *f, unsigned logn, uint32_t p, uint32_t p0i, uin
 uint32_t zint_mul_small(uint32_t *m, size_t mlen, uint32_t x);
 uint32_t zint_mod_small_unsigned(const uint32_t *d, size_t dlen, uint32_t p, uint32_t p0i, uint32_t R2);
 uint32_t zint_mod_small_signed(const uint32_t *d, size_t dlen, uint32_t p, uint32_t p0i, uint32_t R2, uint32_t Rx);
+/* Two independent reductions at once (the same results; the two chains overlap in the CPU). */
+void zint_mod_small_unsigned2(const uint32_t *a, const uint32_t *b, size_t len, uint32_t p, uint32_t p0i,
+                              uint32_t R2, uint32_t *ra, uint32_t *rb);
+void zint_mod_small_signed2(const uint32_t *a, const uint32_t *b, size_t len, uint32_t p, uint32_t p0i, uint32_t R2,
+                            uint32_t Rx, uint32_t *ra, uint32_t *rb);
 void zint_rebuild_CRT(uint32_t *xx, size_t xlen, size_t xstride, size_t num, int normalize_signed,
                       uint32_t *tmp);
 int zint_bezout(uint32_t *u, uint32_t *v, const uint32_t *x, const uint32_t *y, size_t len, uint32_t *tmp);

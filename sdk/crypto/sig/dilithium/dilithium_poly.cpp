@@ -1,0 +1,513 @@
+// Dilithium polynomial arithmetic, rounding, sampling and encodings.
+// The transforms keep every intermediate value within 32 bits by adding 2Q (256Q in
+// the inverse) before each subtraction; callers reduce where the scheme needs it.
+#include "sdk/crypto/sig/dilithium/dilithium_poly.h"
+#include "sdk/crypto/sig/fips202/fips202.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t s_q = DILITHIUM_Q;
+
+constexpr uint64_t s_powmod(uint64_t b, uint64_t e)
+{
+    uint64_t r = 1;
+    b %= s_q;
+    while (e) {
+        if (e & 1)
+            r = r * b % s_q;
+        b = b * b % s_q;
+        e >>= 1;
+    }
+    return r;
+}
+
+constexpr uint32_t s_brv8(uint32_t i)
+{
+    uint32_t r = 0;
+    for (int b = 0; b < 8; b++)
+        if (i & (1u << b))
+            r |= 1u << (7 - b);
+    return r;
+}
+
+// zetas[i] = 2^32 * 1753^brv(i) mod Q, 1753 being the 512-th root of unity.
+constexpr std::array<uint32_t, DILITHIUM_N> s_make_zetas()
+{
+    std::array<uint32_t, DILITHIUM_N> z{};
+    const uint64_t mont = (uint64_t(1) << 32) % s_q;
+    for (uint32_t i = 1; i < DILITHIUM_N; i++)
+        z[i] = uint32_t(mont * s_powmod(1753, s_brv8(i)) % s_q);
+    return z;
+}
+
+constexpr std::array<uint32_t, DILITHIUM_N> s_zetas = s_make_zetas();
+
+constexpr std::array<uint32_t, DILITHIUM_N> s_make_zetas_inv()
+{
+    std::array<uint32_t, DILITHIUM_N> z{};
+    for (uint32_t i = 0; i < DILITHIUM_N - 1; i++)
+        z[i] = s_q - s_zetas[DILITHIUM_N - 1 - i];
+    return z;
+}
+
+constexpr std::array<uint32_t, DILITHIUM_N> s_zetas_inv = s_make_zetas_inv();
+
+static_assert(s_zetas[1] == 25847, "published zetas[1]");
+static_assert(s_zetas_inv[0] == 6403635 && s_zetas_inv[1] == 846154, "published zetas_inv");
+
+// Least-significant-bit-first packing of 256 values of w bits each (w <= 24).
+void s_pack(uint8_t *out, const uint32_t *v, unsigned int w)
+{
+    uint64_t acc = 0;
+    unsigned int bits = 0;
+    for (int i = 0; i < DILITHIUM_N; i++) {
+        acc |= uint64_t(v[i] & ((1u << w) - 1)) << bits;
+        bits += w;
+        while (bits >= 8) {
+            *out++ = uint8_t(acc);
+            acc >>= 8;
+            bits -= 8;
+        }
+    }
+}
+
+void s_unpack(uint32_t *v, const uint8_t *in, unsigned int w)
+{
+    uint64_t acc = 0;
+    unsigned int bits = 0;
+    for (int i = 0; i < DILITHIUM_N; i++) {
+        while (bits < w) {
+            acc |= uint64_t(*in++) << bits;
+            bits += 8;
+        }
+        v[i] = uint32_t(acc & ((1u << w) - 1));
+        acc >>= w;
+        bits -= w;
+    }
+}
+
+unsigned int s_rej_uniform(uint32_t *a, unsigned int len, const uint8_t *buf, unsigned int buflen)
+{
+    unsigned int ctr = 0, pos = 0;
+    while (ctr < len && pos + 3 <= buflen) {
+        uint32_t t = uint32_t(buf[pos]) | (uint32_t(buf[pos + 1]) << 8) | (uint32_t(buf[pos + 2]) << 16);
+        t &= 0x7FFFFF;
+        pos += 3;
+        if (t < s_q)
+            a[ctr++] = t;
+    }
+    return ctr;
+}
+
+// Every kind reads 3-bit fields (bits 0-2 and 5-7 of each byte), also for ETA above 3.
+unsigned int s_rej_eta(uint32_t *a, unsigned int len, const uint8_t *buf, unsigned int buflen, uint32_t eta)
+{
+    unsigned int ctr = 0, pos = 0;
+    while (ctr < len && pos < buflen) {
+        uint32_t t0 = buf[pos] & 0x07;
+        uint32_t t1 = buf[pos++] >> 5;
+        if (t0 <= 2 * eta)
+            a[ctr++] = s_q + eta - t0;
+        if (t1 <= 2 * eta && ctr < len)
+            a[ctr++] = s_q + eta - t1;
+    }
+    return ctr;
+}
+
+} // namespace
+
+// ---- polynomial arithmetic ----
+
+void dilithium_poly_add(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        c->coeffs[i] = a->coeffs[i] + b->coeffs[i];
+}
+
+void dilithium_poly_sub(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        c->coeffs[i] = a->coeffs[i] + 2 * s_q - b->coeffs[i];
+}
+
+void poly_shiftl(dilithium_poly_t *a, unsigned int k)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a->coeffs[i] <<= k;
+}
+
+void poly_reduce(dilithium_poly_t *a)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a->coeffs[i] = reduce32(a->coeffs[i]);
+}
+
+void poly_csubq(dilithium_poly_t *a)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a->coeffs[i] = csubq(a->coeffs[i]);
+}
+
+void poly_freeze(dilithium_poly_t *a)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a->coeffs[i] = freeze(a->coeffs[i]);
+}
+
+void dilithium_poly_ntt(dilithium_poly_t *p)
+{
+    uint32_t *a = p->coeffs;
+    unsigned int k = 1;
+    for (unsigned int len = 128; len > 0; len >>= 1) {
+        for (unsigned int start = 0; start < DILITHIUM_N; start += 2 * len) {
+            const uint64_t zeta = s_zetas[k++];
+            for (unsigned int j = start; j < start + len; j++) {
+                uint32_t t = montgomery_reduce(zeta * a[j + len]);
+                a[j + len] = a[j] + 2 * s_q - t;
+                a[j] = a[j] + t;
+            }
+        }
+    }
+}
+
+void poly_invntt_montgomery(dilithium_poly_t *p)
+{
+    uint32_t *a = p->coeffs;
+    const uint64_t f = 41978; // 2^64 / 256 mod Q
+    unsigned int k = 0;
+    for (unsigned int len = 1; len < DILITHIUM_N; len <<= 1) {
+        for (unsigned int start = 0; start < DILITHIUM_N; start += 2 * len) {
+            const uint64_t zeta = s_zetas_inv[k++];
+            for (unsigned int j = start; j < start + len; j++) {
+                uint32_t t = a[j];
+                a[j] = t + a[j + len];
+                a[j + len] = montgomery_reduce(zeta * (t + 256 * s_q - a[j + len]));
+            }
+        }
+    }
+    for (int j = 0; j < DILITHIUM_N; j++)
+        a[j] = montgomery_reduce(f * a[j]);
+}
+
+void poly_pointwise_invmontgomery(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        c->coeffs[i] = montgomery_reduce(uint64_t(a->coeffs[i]) * b->coeffs[i]);
+}
+
+void poly_power2round(dilithium_poly_t *a1, dilithium_poly_t *a0, const dilithium_poly_t *a)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a1->coeffs[i] = power2round(a->coeffs[i], &a0->coeffs[i]);
+}
+
+void poly_decompose(dilithium_poly_t *a1, dilithium_poly_t *a0, const dilithium_poly_t *a)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        a1->coeffs[i] = decompose(a->coeffs[i], &a0->coeffs[i]);
+}
+
+unsigned int poly_make_hint(dilithium_poly_t *h, const dilithium_poly_t *a, const dilithium_poly_t *b)
+{
+    unsigned int s = 0;
+    for (int i = 0; i < DILITHIUM_N; i++) {
+        h->coeffs[i] = make_hint(a->coeffs[i], b->coeffs[i]);
+        s += h->coeffs[i];
+    }
+    return s;
+}
+
+void poly_use_hint(dilithium_poly_t *b, const dilithium_poly_t *a, const dilithium_poly_t *h)
+{
+    for (int i = 0; i < DILITHIUM_N; i++)
+        b->coeffs[i] = use_hint(a->coeffs[i], h->coeffs[i]);
+}
+
+int poly_chknorm(const dilithium_poly_t *a, uint32_t bound)
+{
+    for (int i = 0; i < DILITHIUM_N; i++) {
+        // Absolute value of the centred representative, without branches on the value.
+        int32_t t = int32_t((s_q - 1) / 2) - int32_t(a->coeffs[i]);
+        t ^= (t >> 31);
+        t = int32_t((s_q - 1) / 2) - t;
+        if (uint32_t(t) >= bound)
+            return 1;
+    }
+    return 0;
+}
+
+// ---- samplers ----
+
+unsigned int dilithium_poly_uniform(dilithium_poly_t *a, const uint8_t *buf)
+{
+    return s_rej_uniform(a->coeffs, DILITHIUM_N, buf, DILITHIUM_UNIFORM_BYTES);
+}
+
+void dilithium_expand_entry(dilithium_poly_t *a, const uint8_t rho[DILITHIUM_SEEDBYTES], uint8_t index)
+{
+    uint8_t in[DILITHIUM_SEEDBYTES + 1];
+    uint8_t buf[DILITHIUM_UNIFORM_BYTES];
+    uint64_t state[25] = {0};
+    memcpy(in, rho, DILITHIUM_SEEDBYTES);
+    in[DILITHIUM_SEEDBYTES] = index;
+    shake128_absorb(state, in, sizeof(in));
+    shake128_squeezeblocks(buf, DILITHIUM_UNIFORM_BYTES / SHAKE128_RATE, state);
+    unsigned int ctr = dilithium_poly_uniform(a, buf);
+    // 840 bytes nearly always suffice; otherwise the same stream goes on (168 = 56 candidates).
+    while (ctr < DILITHIUM_N) {
+        shake128_squeezeblocks(buf, 1, state);
+        ctr += s_rej_uniform(a->coeffs + ctr, DILITHIUM_N - ctr, buf, SHAKE128_RATE);
+    }
+}
+
+void poly_uniform_eta(dilithium_poly_t *a, const uint8_t seed[DILITHIUM_SEEDBYTES], uint8_t nonce,
+                      const dilithium_param_set_t *params)
+{
+    uint8_t in[DILITHIUM_SEEDBYTES + 1];
+    uint8_t buf[2 * SHAKE256_RATE];
+    uint64_t state[25] = {0};
+    memcpy(in, seed, DILITHIUM_SEEDBYTES);
+    in[DILITHIUM_SEEDBYTES] = nonce;
+    shake256_absorb(state, in, sizeof(in));
+    shake256_squeezeblocks(buf, 2, state);
+    unsigned int ctr = s_rej_eta(a->coeffs, DILITHIUM_N, buf, sizeof(buf), params->eta);
+    while (ctr < DILITHIUM_N) {
+        shake256_squeezeblocks(buf, 1, state);
+        ctr += s_rej_eta(a->coeffs + ctr, DILITHIUM_N - ctr, buf, SHAKE256_RATE, params->eta);
+    }
+}
+
+unsigned int rej_gamma1m1(uint32_t *a, unsigned int len, const uint8_t *buf, unsigned int buflen)
+{
+    const uint32_t top = 2 * DILITHIUM_GAMMA1 - 2;        // 1047550
+    const uint32_t base = s_q + DILITHIUM_GAMMA1 - 1;     // 8904192
+    unsigned int ctr = 0, pos = 0;
+    while (ctr < len && pos + 5 <= buflen) {
+        uint32_t t0 = buf[pos] | (uint32_t(buf[pos + 1]) << 8) | (uint32_t(buf[pos + 2]) << 16);
+        t0 &= 0xFFFFF;
+        uint32_t t1 = (buf[pos + 2] >> 4) | (uint32_t(buf[pos + 3]) << 4) | (uint32_t(buf[pos + 4]) << 12);
+        pos += 5;
+        if (t0 <= top)
+            a[ctr++] = base - t0;
+        if (t1 <= top && ctr < len)
+            a[ctr++] = base - t1;
+    }
+    return ctr;
+}
+
+void poly_uniform_gamma1m1(dilithium_poly_t *a, const uint8_t seed[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES],
+                           uint16_t nonce)
+{
+    uint8_t in[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES + 2];
+    uint8_t buf[5 * SHAKE256_RATE];
+    uint64_t state[25] = {0};
+    memcpy(in, seed, DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES);
+    in[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES] = uint8_t(nonce & 0xFF);
+    in[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES + 1] = uint8_t(nonce >> 8);
+    shake256_absorb(state, in, sizeof(in));
+    shake256_squeezeblocks(buf, 5, state);
+    unsigned int ctr = rej_gamma1m1(a->coeffs, DILITHIUM_N, buf, sizeof(buf));
+    while (ctr < DILITHIUM_N) {
+        shake256_squeezeblocks(buf, 1, state);
+        ctr += rej_gamma1m1(a->coeffs + ctr, DILITHIUM_N - ctr, buf, SHAKE256_RATE);
+    }
+}
+
+// ---- encodings ----
+
+void polyt1_pack(uint8_t *r, const dilithium_poly_t *a) { s_pack(r, a->coeffs, 9); }
+
+void polyt1_unpack(dilithium_poly_t *r, const uint8_t *a) { s_unpack(r->coeffs, a, 9); }
+
+void polyt0_pack(uint8_t *r, const dilithium_poly_t *a)
+{
+    uint32_t v[DILITHIUM_N];
+    for (int i = 0; i < DILITHIUM_N; i++)
+        v[i] = s_q + (1u << (DILITHIUM_D - 1)) - a->coeffs[i];
+    s_pack(r, v, 14);
+}
+
+void polyt0_unpack(dilithium_poly_t *r, const uint8_t *a)
+{
+    s_unpack(r->coeffs, a, 14);
+    for (int i = 0; i < DILITHIUM_N; i++)
+        r->coeffs[i] = s_q + (1u << (DILITHIUM_D - 1)) - r->coeffs[i];
+}
+
+void polyeta_pack(uint8_t *r, const dilithium_poly_t *a, const dilithium_param_set_t *params)
+{
+    if (params->eta > 7) {
+        printf("polyeta_pack() assumes ETA <= 7\n");
+        return;
+    }
+    uint32_t v[DILITHIUM_N];
+    for (int i = 0; i < DILITHIUM_N; i++)
+        v[i] = s_q + params->eta - a->coeffs[i];
+    s_pack(r, v, params->eta <= 3 ? 3 : 4);
+}
+
+void polyeta_unpack(dilithium_poly_t *r, const uint8_t *a, const dilithium_param_set_t *params)
+{
+    s_unpack(r->coeffs, a, params->eta <= 3 ? 3 : 4);
+    for (int i = 0; i < DILITHIUM_N; i++)
+        r->coeffs[i] = s_q + params->eta - r->coeffs[i];
+}
+
+void polyz_pack(uint8_t *r, const dilithium_poly_t *a)
+{
+    uint32_t v[DILITHIUM_N];
+    for (int i = 0; i < DILITHIUM_N; i++) {
+        int32_t t = int32_t(DILITHIUM_GAMMA1 - 1) - int32_t(a->coeffs[i]);
+        t += (t >> 31) & int32_t(s_q);
+        v[i] = uint32_t(t);
+    }
+    s_pack(r, v, 20);
+}
+
+void polyz_unpack(dilithium_poly_t *r, const uint8_t *a)
+{
+    s_unpack(r->coeffs, a, 20);
+    for (int i = 0; i < DILITHIUM_N; i++) {
+        int32_t t = int32_t(DILITHIUM_GAMMA1 - 1) - int32_t(r->coeffs[i]);
+        t += (t >> 31) & int32_t(s_q);
+        r->coeffs[i] = uint32_t(t);
+    }
+}
+
+void polyw1_pack(uint8_t *r, const dilithium_poly_t *a)
+{
+    for (int i = 0; i < DILITHIUM_N / 2; i++)
+        r[i] = uint8_t(a->coeffs[2 * i] | (a->coeffs[2 * i + 1] << 4));
+}
+
+// ---- vectors ----
+
+void polyvecl_add(dilithium_polyvecl_t *w, const dilithium_polyvecl_t *u, const dilithium_polyvecl_t *v,
+                  const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->l; i++)
+        dilithium_poly_add(&w->vec[i], &u->vec[i], &v->vec[i]);
+}
+
+void polyvecl_ntt(dilithium_polyvecl_t *v, const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->l; i++)
+        dilithium_poly_ntt(&v->vec[i]);
+}
+
+void polyvecl_freeze(dilithium_polyvecl_t *v, const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->l; i++)
+        poly_freeze(&v->vec[i]);
+}
+
+int polyvecl_chknorm(const dilithium_polyvecl_t *v, uint32_t bound, const dilithium_param_set_t *p)
+{
+    int r = 0;
+    for (uint32_t i = 0; i < p->l; i++)
+        r |= poly_chknorm(&v->vec[i], bound);
+    return r;
+}
+
+void polyvecl_pointwise_acc_invmontgomery(dilithium_poly_t *w, const dilithium_polyvecl_t *u,
+                                          const dilithium_polyvecl_t *v, const dilithium_param_set_t *p)
+{
+    dilithium_poly_t t;
+    poly_pointwise_invmontgomery(w, &u->vec[0], &v->vec[0]);
+    for (uint32_t i = 1; i < p->l; i++) {
+        poly_pointwise_invmontgomery(&t, &u->vec[i], &v->vec[i]);
+        dilithium_poly_add(w, w, &t);
+    }
+}
+
+void polyveck_add(dilithium_polyveck_t *w, const dilithium_polyveck_t *u, const dilithium_polyveck_t *v,
+                  const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        dilithium_poly_add(&w->vec[i], &u->vec[i], &v->vec[i]);
+}
+
+void polyveck_sub(dilithium_polyveck_t *w, const dilithium_polyveck_t *u, const dilithium_polyveck_t *v,
+                  const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        dilithium_poly_sub(&w->vec[i], &u->vec[i], &v->vec[i]);
+}
+
+void polyveck_ntt(dilithium_polyveck_t *v, const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        dilithium_poly_ntt(&v->vec[i]);
+}
+
+void polyveck_invntt_montgomery(dilithium_polyveck_t *v, const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        poly_invntt_montgomery(&v->vec[i]);
+}
+
+void polyveck_reduce(dilithium_polyveck_t *v, const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        poly_reduce(&v->vec[i]);
+}
+
+void polyveck_csubq(dilithium_polyveck_t *v, const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        poly_csubq(&v->vec[i]);
+}
+
+void polyveck_freeze(dilithium_polyveck_t *v, const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        poly_freeze(&v->vec[i]);
+}
+
+int polyveck_chknorm(const dilithium_polyveck_t *v, uint32_t bound, const dilithium_param_set_t *p)
+{
+    int r = 0;
+    for (uint32_t i = 0; i < p->k; i++)
+        r |= poly_chknorm(&v->vec[i], bound);
+    return r;
+}
+
+void polyveck_shiftl(dilithium_polyveck_t *v, unsigned int k, const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        poly_shiftl(&v->vec[i], k);
+}
+
+void polyveck_power2round(dilithium_polyveck_t *v1, dilithium_polyveck_t *v0, const dilithium_polyveck_t *v,
+                          const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        poly_power2round(&v1->vec[i], &v0->vec[i], &v->vec[i]);
+}
+
+void polyveck_decompose(dilithium_polyveck_t *v1, dilithium_polyveck_t *v0, const dilithium_polyveck_t *v,
+                        const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        poly_decompose(&v1->vec[i], &v0->vec[i], &v->vec[i]);
+}
+
+unsigned int polyveck_make_hint(dilithium_polyveck_t *h, const dilithium_polyveck_t *u,
+                                const dilithium_polyveck_t *v, const dilithium_param_set_t *p)
+{
+    unsigned int s = 0;
+    for (uint32_t i = 0; i < p->k; i++)
+        s += poly_make_hint(&h->vec[i], &u->vec[i], &v->vec[i]);
+    return s;
+}
+
+void polyveck_use_hint(dilithium_polyveck_t *w, const dilithium_polyveck_t *u, const dilithium_polyveck_t *h,
+                       const dilithium_param_set_t *p)
+{
+    for (uint32_t i = 0; i < p->k; i++)
+        poly_use_hint(&w->vec[i], &u->vec[i], &h->vec[i]);
+}

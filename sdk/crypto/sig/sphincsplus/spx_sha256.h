@@ -1,0 +1,29 @@
+// SHA-256 (FIPS 180-4) with an incremental interface, MGF1 and HMAC over it.
+// SPHINCS+ hashes everything with it; the one-shot sha256() also serves the
+// application's plain SHA-256 digests. A state is 40 bytes: the eight chaining
+// words big-endian, then the number of bytes compressed so far as a big-endian u64.
+// Reentrant: every state belongs to its caller.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#define SPX_SHA256_BLOCK_BYTES 64
+#define SPX_SHA256_OUTPUT_BYTES 32
+#define SPX_SHA256_STATE_BYTES 40
+
+void sha256_inc_init(uint8_t *state);
+void sha256_inc_blocks(uint8_t *state, const uint8_t *in, size_t inblocks);
+void sha256_inc_finalize(uint8_t *out, uint8_t *state, const uint8_t *in, size_t inlen);
+void sha256(uint8_t *out, const uint8_t *in, size_t inlen);
+
+// Compresses every whole 64-byte block of `in` into the 32 chaining-word bytes;
+// returns the number of bytes left over.
+size_t crypto_hashblocks_sha256(uint8_t *statebytes, const uint8_t *in, size_t inlen);
+
+// MGF1 with SHA-256: SHA-256(seed || counter) for counter 0, 1, ... cut to outlen.
+void SPX_mgf1_256(uint8_t *out, unsigned long outlen, const uint8_t *in, unsigned long inlen);
+
+// HMAC-SHA-256 over in1 || in2 (either may be empty).
+void SPX_hmac_sha256(uint8_t out[32], const uint8_t *key, size_t keylen,
+                     const uint8_t *in1, size_t in1len, const uint8_t *in2, size_t in2len);

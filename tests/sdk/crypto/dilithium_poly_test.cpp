@@ -1,0 +1,225 @@
+// Dilithium polynomial layer: reductions, the NTT against schoolbook products,
+// rounding and hint borders, the norm test, the samplers' rules and the encodings.
+#include "sdk/crypto/sig/dilithium/dilithium.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+constexpr uint32_t Q = DILITHIUM_Q;
+
+dilithium_poly_t s_random_poly(std::mt19937 &rng)
+{
+    dilithium_poly_t a;
+    for (auto &c : a.coeffs)
+        c = rng() % Q;
+    return a;
+}
+
+// Schoolbook product in Z_Q[X]/(X^256 + 1).
+dilithium_poly_t s_schoolbook(const dilithium_poly_t &a, const dilithium_poly_t &b)
+{
+    uint64_t acc[2 * DILITHIUM_N] = {0};
+    for (int i = 0; i < DILITHIUM_N; i++)
+        for (int j = 0; j < DILITHIUM_N; j++)
+            acc[i + j] = (acc[i + j] + uint64_t(a.coeffs[i]) * b.coeffs[j]) % Q;
+    dilithium_poly_t r;
+    for (int i = 0; i < DILITHIUM_N; i++)
+        r.coeffs[i] = uint32_t((acc[i] + Q - acc[i + DILITHIUM_N]) % Q);
+    return r;
+}
+
+dilithium_poly_t s_ntt_product(dilithium_poly_t a, dilithium_poly_t b)
+{
+    dilithium_poly_ntt(&a);
+    dilithium_poly_ntt(&b);
+    dilithium_poly_t c;
+    poly_pointwise_invmontgomery(&c, &a, &b);
+    poly_invntt_montgomery(&c);
+    poly_freeze(&c);
+    return c;
+}
+
+} // namespace
+
+TEST(DilithiumArithTest, SingleValueReductions)
+{
+    for (uint64_t x : {uint64_t(0), uint64_t(1), uint64_t(12345), uint64_t(Q - 1)})
+        EXPECT_EQ(montgomery_reduce(x << 32) % Q, x % Q);
+    EXPECT_EQ(reduce32(0xFFFFFFFFu), 12574208u);
+    EXPECT_EQ(freeze(Q), 0u);
+    EXPECT_EQ(freeze(Q - 1), Q - 1);
+    EXPECT_EQ(freeze(0xFFFFFFFFu), uint32_t(0xFFFFFFFFull % Q));
+    EXPECT_EQ(csubq(2 * Q - 1), Q - 1);
+}
+
+TEST(DilithiumArithTest, NttProductMatchesSchoolbook)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3; round++) {
+        dilithium_poly_t a = s_random_poly(rng), b = s_random_poly(rng);
+        dilithium_poly_t want = s_schoolbook(a, b), got = s_ntt_product(a, b);
+        ASSERT_EQ(0, memcmp(want.coeffs, got.coeffs, sizeof(want.coeffs))) << "round " << round;
+    }
+    dilithium_poly_t one = {}, a = s_random_poly(rng);
+    one.coeffs[0] = 1;
+    dilithium_poly_t r = s_ntt_product(one, a);
+    EXPECT_EQ(0, memcmp(r.coeffs, a.coeffs, sizeof(a.coeffs)));
+
+    dilithium_poly_t x = {}, x255 = {};
+    x.coeffs[1] = 1;
+    x255.coeffs[255] = 1;
+    r = s_ntt_product(x, x255);
+    EXPECT_EQ(r.coeffs[0], Q - 1);
+    for (int i = 1; i < DILITHIUM_N; i++)
+        EXPECT_EQ(r.coeffs[i], 0u);
+
+    dilithium_poly_ntt(&one);
+    for (uint32_t c : one.coeffs)
+        EXPECT_EQ(c % Q, 1u);
+}
+
+TEST(DilithiumArithTest, RoundingBorders)
+{
+    uint32_t a0;
+    EXPECT_EQ(power2round(8192, &a0), 0u);
+    EXPECT_EQ(a0, Q + 8192);
+    EXPECT_EQ(power2round(8193, &a0), 1u);
+    EXPECT_EQ(a0, Q - 8191);
+
+    struct { uint32_t a, a1; int32_t r0; } cases[] = {
+        {261888, 0, 261888},       {261889, 1, -261887},       {Q - 1, 0, -1},
+        {8118529, 0, -261888},     {8118528, 15, 261888},      {0, 0, 0},
+    };
+    for (auto &c : cases) {
+        EXPECT_EQ(decompose(c.a, &a0), c.a1) << c.a;
+        EXPECT_EQ(int64_t(a0) - int64_t(Q), c.r0) << c.a;
+    }
+    // Every canonical value recombines from its parts (a = a1 * ALPHA + r0 mod Q).
+    for (uint32_t a = 0; a < Q; a += 997) {
+        uint32_t hi = decompose(a, &a0);
+        ASSERT_LE(hi, 15u);
+        ASSERT_EQ((uint64_t(hi) * DILITHIUM_ALPHA + a0) % Q, a) << a;
+    }
+
+    EXPECT_EQ(use_hint(8118528, 1), 0u);  // a1 15, positive low part
+    EXPECT_EQ(use_hint(Q - 1, 1), 15u);   // a1 0, low part -1
+    EXPECT_EQ(use_hint(8118528, 0), 15u);
+    EXPECT_EQ(make_hint(261888, 261889), 1u);
+    EXPECT_EQ(make_hint(261887, 261888), 0u);
+}
+
+TEST(DilithiumArithTest, NormTestBounds)
+{
+    const uint32_t B = 500000;
+    dilithium_poly_t p = {};
+    for (uint32_t v : {B - 1, Q - (B - 1)}) {
+        p.coeffs[100] = v;
+        EXPECT_EQ(poly_chknorm(&p, B), 0) << v;
+    }
+    for (uint32_t v : {B, Q - B}) {
+        p.coeffs[100] = v;
+        EXPECT_EQ(poly_chknorm(&p, B), 1) << v;
+    }
+}
+
+TEST(DilithiumArithTest, MaskingSamplerRejectionRule)
+{
+    uint8_t zeros[5] = {0};
+    uint32_t out[4] = {0};
+    EXPECT_EQ(rej_gamma1m1(out, 4, zeros, 5), 2u);
+    EXPECT_EQ(out[0], 8904192u);
+    EXPECT_EQ(out[1], 8904192u);
+
+    // t0 = 1047550 (accepted), t1 = 1047551 (rejected): 20-bit fields packed low first.
+    uint64_t v = 1047550ull | (1047551ull << 20);
+    uint8_t buf[5];
+    for (int i = 0; i < 5; i++)
+        buf[i] = uint8_t(v >> (8 * i));
+    EXPECT_EQ(rej_gamma1m1(out, 4, buf, 5), 1u);
+    EXPECT_EQ(out[0], 8904192u - 1047550u);
+    // Fewer than 5 bytes give nothing.
+    EXPECT_EQ(rej_gamma1m1(out, 4, buf, 4), 0u);
+}
+
+TEST(DilithiumArithTest, SamplersAreDeterministicAndInRange)
+{
+    dilithium_param_set_t p1, p3;
+    ASSERT_TRUE(dilithium_params_init(&p1, 1));
+    ASSERT_TRUE(dilithium_params_init(&p3, 3));
+    uint8_t seed[DILITHIUM_SEEDBYTES + DILITHIUM_CRHBYTES];
+    for (size_t i = 0; i < sizeof(seed); i++)
+        seed[i] = uint8_t(i * 31 + 7);
+    dilithium_poly_t a, b;
+    poly_uniform_eta(&a, seed, 3, &p1);
+    poly_uniform_eta(&b, seed, 3, &p1);
+    EXPECT_EQ(0, memcmp(&a, &b, sizeof(a)));
+    for (uint32_t c : a.coeffs) { // offset form Q + ETA - t for 3-bit t: kind 1 gives -1 .. 6
+        int64_t v = int64_t(c) - Q;
+        EXPECT_TRUE(v >= -1 && v <= 6) << v;
+    }
+    poly_uniform_eta(&b, seed, 4, &p1);
+    EXPECT_NE(0, memcmp(&a, &b, sizeof(a)));
+    poly_uniform_eta(&a, seed, 3, &p3);
+    for (uint32_t c : a.coeffs) { // kind 3: -3 .. 3
+        int64_t v = int64_t(c) - Q;
+        EXPECT_TRUE(v >= -3 && v <= 3) << v;
+    }
+
+    poly_uniform_gamma1m1(&a, seed, 0x0102);
+    for (uint32_t c : a.coeffs) // y + Q for |y| < GAMMA1
+        EXPECT_TRUE(c > Q - DILITHIUM_GAMMA1 && c < Q + DILITHIUM_GAMMA1) << c;
+
+    dilithium_expand_entry(&a, seed, 0x21);
+    for (uint32_t c : a.coeffs)
+        EXPECT_LT(c, Q);
+}
+
+TEST(DilithiumArithTest, EncodingsRoundTripTheirRanges)
+{
+    std::mt19937 rng(3);
+    dilithium_param_set_t p1, p3;
+    ASSERT_TRUE(dilithium_params_init(&p1, 1));
+    ASSERT_TRUE(dilithium_params_init(&p3, 3));
+    uint8_t buf[640];
+    dilithium_poly_t a, b;
+
+    for (auto &c : a.coeffs) c = rng() % 512;
+    polyt1_pack(buf, &a);
+    polyt1_unpack(&b, buf);
+    EXPECT_EQ(0, memcmp(&a, &b, sizeof(a)));
+
+    for (auto &c : a.coeffs) c = Q + (int32_t(rng() % 16384) - 8191);
+    polyt0_pack(buf, &a);
+    polyt0_unpack(&b, buf);
+    EXPECT_EQ(0, memcmp(&a, &b, sizeof(a)));
+    a.coeffs[0] = Q + 8192;
+    a.coeffs[1] = Q - 8191;
+    polyt0_pack(buf, &a);
+    EXPECT_EQ(buf[0], 0);                              // field 0 = 8192 - 8192
+    EXPECT_EQ((buf[1] >> 6) | (buf[2] << 2) | ((buf[3] & 0x0F) << 10), 16383); // field 1
+
+    for (auto &c : a.coeffs) c = Q + 6 - rng() % 8; // kind 1 secrets, 4-bit fields
+    polyeta_pack(buf, &a, &p1);
+    polyeta_unpack(&b, buf, &p1);
+    EXPECT_EQ(0, memcmp(&a, &b, sizeof(a)));
+    for (auto &c : a.coeffs) c = Q + 3 - rng() % 7; // kind 3, 3-bit fields
+    polyeta_pack(buf, &a, &p3);
+    polyeta_unpack(&b, buf, &p3);
+    EXPECT_EQ(0, memcmp(&a, &b, sizeof(a)));
+
+    for (auto &c : a.coeffs) {
+        int32_t z = int32_t(rng() % (2 * DILITHIUM_GAMMA1 - 1)) - int32_t(DILITHIUM_GAMMA1 - 1);
+        c = z < 0 ? uint32_t(int32_t(Q) + z) : uint32_t(z);
+    }
+    polyz_pack(buf, &a);
+    polyz_unpack(&b, buf);
+    EXPECT_EQ(0, memcmp(&a, &b, sizeof(a)));
+
+    for (int i = 0; i < DILITHIUM_N; i++) a.coeffs[i] = uint32_t(i % 16);
+    polyw1_pack(buf, &a);
+    EXPECT_EQ(buf[0], 0x10);
+    EXPECT_EQ(buf[7], 0xFE);
+}

@@ -1,0 +1,310 @@
+// Dilithium (2017 form): parameter sizes, seeded key pairs, signed messages, the
+// verification codes for each malformed part, and bounded signing loops.
+#include "sdk/crypto/sig/dilithium/dilithium.h"
+#include "sdk/crypto/sig/sphincsplus/spx_sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr uint32_t Q = DILITHIUM_Q;
+
+struct Keys {
+    dilithium_pubkey_t *pk = static_cast<dilithium_pubkey_t *>(calloc(1, sizeof(dilithium_pubkey_t)));
+    dilithium_privkey_t *sk = static_cast<dilithium_privkey_t *>(calloc(1, sizeof(dilithium_privkey_t)));
+    ~Keys() { dilithium_private_and_public_keys_delete(sk, pk); }
+};
+
+struct Sig {
+    dilithium_sig_t s = {};
+    ~Sig() { dilithium_signature_delete(&s); }
+};
+
+std::string s_digest(const uint8_t *p, size_t n)
+{
+    uint8_t d[32];
+    sha256(d, p, n);
+    static const char *x = "0123456789abcdef";
+    std::string r;
+    for (uint8_t b : d) {
+        r += x[b >> 4];
+        r += x[b & 15];
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(DilithiumTest, ParameterTableSizes)
+{
+    struct { uint32_t k, l, eta, pk, sk, sig; } want[] = {
+        {3, 2, 7, 896, 2096, 1387}, {4, 3, 6, 1184, 2800, 2044}, {5, 4, 5, 1472, 3504, 2701}, {6, 5, 3, 1760, 3856, 3366}};
+    for (uint32_t kind = 0; kind <= 3; kind++) {
+        dilithium_param_set_t p;
+        ASSERT_TRUE(dilithium_params_init(&p, kind));
+        EXPECT_EQ(p.kind, kind);
+        EXPECT_EQ(p.k, want[kind].k);
+        EXPECT_EQ(p.l, want[kind].l);
+        EXPECT_EQ(p.eta, want[kind].eta);
+        EXPECT_EQ(p.public_key_bytes, want[kind].pk);
+        EXPECT_EQ(p.secret_key_bytes, want[kind].sk);
+        EXPECT_EQ(p.signature_bytes, want[kind].sig);
+        // The sizes follow from the packed widths.
+        EXPECT_EQ(p.public_key_bytes, 32 + p.k * p.t1_packed_bytes);
+        EXPECT_EQ(p.secret_key_bytes, 112 + (p.k + p.l) * p.eta_packed_bytes + p.k * p.t0_packed_bytes);
+        EXPECT_EQ(p.signature_bytes, p.l * p.z_packed_bytes + p.omega + p.k + 40);
+    }
+    dilithium_param_set_t p;
+    memset(&p, 0xAB, sizeof(p));
+    EXPECT_FALSE(dilithium_params_init(&p, 4));
+    EXPECT_EQ(p.k, 0u);
+    EXPECT_EQ(p.signature_bytes, 0u);
+    EXPECT_FALSE(dilithium_params_init(nullptr, 1));
+}
+
+TEST(DilithiumTest, UnknownKindIsRefusedEverywhere)
+{
+    Keys keys;
+    EXPECT_EQ(dilithium_crypto_sign_keypair(keys.pk, keys.sk, 4, "x", 1), -1);
+    EXPECT_EQ(keys.pk->data, nullptr);
+    EXPECT_EQ(keys.sk->data, nullptr);
+
+    Keys good;
+    ASSERT_EQ(dilithium_crypto_sign_keypair(good.pk, good.sk, 1, "x", 1), 0);
+    good.sk->kind = 4;
+    Sig sig;
+    uint8_t msg[32] = {0};
+    EXPECT_EQ(dilithium_crypto_sign(&sig.s, msg, 32, good.sk), 1);
+    EXPECT_EQ(sig.s.sig_data, nullptr);
+    good.sk->kind = 1;
+
+    ASSERT_EQ(dilithium_crypto_sign(&sig.s, msg, 32, good.sk), 0);
+    sig.s.kind = 4;
+    good.pk->kind = 4;
+    EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, good.pk), -2);
+    good.pk->kind = 1;
+}
+
+TEST(DilithiumTest, SeededKeysAreReproducibleAndSecretsFollowTheSampler)
+{
+    const char seed[] = "correct horse battery staple";
+    for (uint32_t kind = 0; kind <= 3; kind++) {
+        Keys a, b;
+        ASSERT_EQ(dilithium_crypto_sign_keypair(a.pk, a.sk, kind, seed, sizeof(seed)), 0);
+        ASSERT_EQ(dilithium_crypto_sign_keypair(b.pk, b.sk, kind, seed, sizeof(seed)), 0);
+        const dilithium_param_set_t &p = dilithium_params[kind];
+        EXPECT_EQ(a.pk->kind, kind);
+        EXPECT_EQ(a.sk->kind, kind);
+        EXPECT_EQ(0, memcmp(a.pk->data, b.pk->data, p.public_key_bytes));
+        EXPECT_EQ(0, memcmp(a.sk->data, b.sk->data, p.secret_key_bytes));
+        // The secret key starts with rho, which is also how the public key starts.
+        EXPECT_EQ(0, memcmp(a.pk->data, a.sk->data, 32));
+
+        uint8_t rho[32], key[32], tr[48];
+        static dilithium_polyvecl_t s1;
+        static dilithium_polyveck_t s2, t0;
+        dilithium_unpack_sk(rho, key, tr, &s1, &s2, &t0, a.sk->data, &p);
+        // Kinds 0..2 draw 3-bit fields: coefficients in [ETA - 7, ETA]; kind 3 in [-3, 3].
+        int32_t lo = kind == 3 ? -3 : int32_t(p.eta) - 7, hi = int32_t(p.eta);
+        auto centred = [](uint32_t c) { return c > Q / 2 ? int32_t(c) - int32_t(Q) : int32_t(c); };
+        for (uint32_t j = 0; j < p.l; j++)
+            for (uint32_t c : s1.vec[j].coeffs) {
+                int32_t v = centred(c % Q);
+                ASSERT_TRUE(v >= lo && v <= hi) << "kind " << kind << " s1 " << v;
+            }
+        for (uint32_t i = 0; i < p.k; i++)
+            for (uint32_t c : s2.vec[i].coeffs) {
+                int32_t v = centred(c % Q);
+                ASSERT_TRUE(v >= lo && v <= hi) << "kind " << kind << " s2 " << v;
+            }
+        // tr is SHAKE256 of the public key bytes (checked via a signature below).
+    }
+    Keys r1, r2;
+    ASSERT_EQ(dilithium_crypto_sign_keypair(r1.pk, r1.sk, 1, nullptr, 0), 0);
+    ASSERT_EQ(dilithium_crypto_sign_keypair(r2.pk, r2.sk, 1, seed, 0), 0);
+    EXPECT_NE(0, memcmp(r1.pk->data, r2.pk->data, 1184)) << "no seed must mean random keys";
+}
+
+TEST(DilithiumTest, PinnedSeededKeysAndSignatures)
+{
+    // Regression pins (SHA-256 of the bytes): keys and signatures from a fixed seed must
+    // never change, because a wallet restored from its seed has to find the same keys.
+    struct { uint32_t kind; const char *pk, *sk, *sig; } pins[] = {
+#include "dilithium_pins.inc"
+    };
+    const char seed[] = "vorteline dilithium pin";
+    uint8_t msg[32];
+    for (int i = 0; i < 32; i++)
+        msg[i] = uint8_t(i * 7);
+    for (auto &pin : pins) {
+        Keys k;
+        ASSERT_EQ(dilithium_crypto_sign_keypair(k.pk, k.sk, pin.kind, seed, sizeof(seed) - 1), 0);
+        const dilithium_param_set_t &p = dilithium_params[pin.kind];
+        Sig sig;
+        ASSERT_EQ(dilithium_crypto_sign(&sig.s, msg, sizeof(msg), k.sk), 0);
+        if (getenv("ZYR_PRINT_PINS")) {
+            printf("    {%u, \"%s\",\n     \"%s\",\n     \"%s\"},\n", pin.kind,
+                   s_digest(k.pk->data, p.public_key_bytes).c_str(), s_digest(k.sk->data, p.secret_key_bytes).c_str(),
+                   s_digest(sig.s.sig_data, sig.s.sig_len).c_str());
+            continue;
+        }
+        EXPECT_EQ(s_digest(k.pk->data, p.public_key_bytes), pin.pk) << "kind " << pin.kind;
+        EXPECT_EQ(s_digest(k.sk->data, p.secret_key_bytes), pin.sk) << "kind " << pin.kind;
+        EXPECT_EQ(s_digest(sig.s.sig_data, sig.s.sig_len), pin.sig) << "kind " << pin.kind;
+    }
+}
+
+TEST(DilithiumTest, SignedMessageRoundTripAndTampering)
+{
+    uint8_t msg[32];
+    for (int i = 0; i < 32; i++)
+        msg[i] = uint8_t(0xA0 + i);
+    for (uint32_t kind = 0; kind <= 3; kind++) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        const dilithium_param_set_t &p = dilithium_params[kind];
+        Keys k;
+        ASSERT_EQ(dilithium_crypto_sign_keypair(k.pk, k.sk, kind, &kind, sizeof(kind)), 0);
+        Sig sig;
+        ASSERT_EQ(dilithium_crypto_sign(&sig.s, msg, sizeof(msg), k.sk), 0);
+        EXPECT_EQ(sig.s.kind, kind);
+        ASSERT_EQ(sig.s.sig_len, p.signature_bytes + 32u);
+        EXPECT_EQ(0, memcmp(sig.s.sig_data + p.signature_bytes, msg, 32));
+        EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), 0);
+
+        // Deterministic: the same key and message give the same signed message.
+        Sig again;
+        ASSERT_EQ(dilithium_crypto_sign(&again.s, msg, sizeof(msg), k.sk), 0);
+        EXPECT_EQ(0, memcmp(sig.s.sig_data, again.s.sig_data, size_t(sig.s.sig_len)));
+
+        uint8_t m2[32];
+        memcpy(m2, msg, 32);
+        m2[5] ^= 0x04;
+        EXPECT_EQ(dilithium_crypto_sign_open(m2, 32, &sig.s, k.pk), -7);
+
+        // The carried copy is counted, not read.
+        sig.s.sig_data[p.signature_bytes + 3] ^= 0xFF;
+        EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), 0);
+        sig.s.sig_data[p.signature_bytes + 3] ^= 0xFF;
+
+        // A bit in z, in the challenge bitmap, in a challenge sign: rejected.
+        for (size_t at : {size_t(10), size_t(p.l * 640 + p.omega + p.k + 4), size_t(p.signature_bytes - 3)}) {
+            sig.s.sig_data[at] ^= 0x01;
+            EXPECT_NE(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), 0) << "byte " << at;
+            sig.s.sig_data[at] ^= 0x01;
+        }
+        for (size_t at : {size_t(0), size_t(40), size_t(p.public_key_bytes - 1)}) {
+            k.pk->data[at] ^= 0x02;
+            EXPECT_NE(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), 0) << "pk byte " << at;
+            k.pk->data[at] ^= 0x02;
+        }
+
+        // Lengths and kinds.
+        sig.s.sig_len = p.signature_bytes - 1;
+        EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), -3);
+        sig.s.sig_len = p.signature_bytes + 33;
+        EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), -4);
+        sig.s.sig_len = p.signature_bytes + 32;
+        sig.s.kind = (kind + 1) % 4;
+        sig.s.sig_len = 1; // the kind check comes before any length check
+        EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), -1);
+        sig.s.kind = kind;
+        sig.s.sig_len = p.signature_bytes + 32;
+        EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), 0);
+
+        // The empty message.
+        Sig empty;
+        ASSERT_EQ(dilithium_crypto_sign(&empty.s, nullptr, 0, k.sk), 0);
+        EXPECT_EQ(empty.s.sig_len, p.signature_bytes);
+        EXPECT_EQ(dilithium_crypto_sign_open(nullptr, 0, &empty.s, k.pk), 0);
+    }
+}
+
+TEST(DilithiumTest, MalformedHintChallengeAndNormGiveTheirCodes)
+{
+    const uint32_t kind = 1;
+    const dilithium_param_set_t &p = dilithium_params[kind];
+    Keys k;
+    ASSERT_EQ(dilithium_crypto_sign_keypair(k.pk, k.sk, kind, "hint", 4), 0);
+    uint8_t msg[32] = {1, 2, 3};
+    Sig sig;
+    ASSERT_EQ(dilithium_crypto_sign(&sig.s, msg, 32, k.sk), 0);
+    uint8_t *h = sig.s.sig_data + p.l * 640;       // positions
+    uint8_t *cnt = h + p.omega;                    // running counts
+    uint8_t *signs = cnt + p.k + 32;               // challenge sign word
+    std::vector<uint8_t> orig(sig.s.sig_data, sig.s.sig_data + sig.s.sig_len);
+    auto reset = [&]() { memcpy(sig.s.sig_data, orig.data(), orig.size()); };
+
+    // Make a known hint layout: polynomial 0 holds positions 5 and 9, the rest none.
+    auto layout = [&]() {
+        memset(h, 0, p.omega + p.k);
+        h[0] = 5;
+        h[1] = 9;
+        for (uint32_t i = 0; i < p.k; i++)
+            cnt[i] = 2;
+    };
+    struct Case { const char *what; std::function<void()> spoil; int code; };
+    std::vector<Case> cases = {
+        {"descending positions", [&]() { layout(); h[0] = 9; h[1] = 5; }, -5},
+        {"repeated position", [&]() { layout(); h[1] = 5; }, -5},
+        {"count above OMEGA", [&]() { layout(); cnt[p.k - 1] = uint8_t(p.omega + 1); }, -5},
+        {"count below the previous", [&]() { layout(); cnt[2] = 1; }, -5},
+        {"nonzero after the last position", [&]() { layout(); h[p.omega - 1] = 7; }, -5},
+        {"sign bit 60 set", [&]() { signs[7] |= 0x10; }, -5},
+        {"sign bit 63 set", [&]() { signs[7] |= 0x80; }, -5},
+        {"z field of twenty zero bits", [&]() { memset(sig.s.sig_data, 0, 3); }, -6},
+        {"well-formed but wrong hint", [&]() { layout(); }, -7},
+    };
+    for (auto &c : cases) {
+        reset();
+        c.spoil();
+        EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), c.code) << c.what;
+    }
+    reset();
+    EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), 0);
+
+    // The challenge has exactly 60 coefficients of +-1.
+    static dilithium_polyvecl_t z;
+    static dilithium_polyveck_t hv;
+    dilithium_poly_t c;
+    ASSERT_EQ(dilithium_unpack_sig(&z, &hv, &c, sig.s.sig_data, &p), 0);
+    int nonzero = 0;
+    for (uint32_t v : c.coeffs) {
+        if (v) {
+            nonzero++;
+            EXPECT_TRUE(v == 1 || v == Q - 1);
+        }
+    }
+    EXPECT_EQ(nonzero, 60);
+    // Packing what was unpacked gives the same bytes.
+    std::vector<uint8_t> repacked(p.signature_bytes);
+    dilithium_pack_sig(repacked.data(), &z, &hv, &c, &p);
+    EXPECT_EQ(0, memcmp(repacked.data(), sig.s.sig_data, p.signature_bytes));
+}
+
+TEST(DilithiumTest, TenThousandRandomMessagesPerKindSignAndVerify)
+{
+    // Rejection sampling has no bound of its own: this shows the loops end in practice.
+    std::mt19937_64 rng(20171130);
+    for (uint32_t kind = 0; kind <= 3; kind++) {
+        Keys k;
+        ASSERT_EQ(dilithium_crypto_sign_keypair(k.pk, k.sk, kind, &kind, sizeof(kind)), 0);
+        auto t0 = std::chrono::steady_clock::now();
+        for (int n = 0; n < 10000; n++) {
+            uint8_t msg[32];
+            for (auto &b : msg)
+                b = uint8_t(rng());
+            Sig sig;
+            ASSERT_EQ(dilithium_crypto_sign(&sig.s, msg, sizeof(msg), k.sk), 0) << "kind " << kind << " #" << n;
+            ASSERT_EQ(dilithium_crypto_sign_open(msg, sizeof(msg), &sig.s, k.pk), 0) << "kind " << kind << " #" << n;
+        }
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        RecordProperty("kind" + std::to_string(kind) + "_ms", std::to_string(ms));
+    }
+}

@@ -94,6 +94,8 @@ void zyr_enc_key_update(zyr_enc_key_t *key)
 {
     if (key && key->type == ZYR_ENC_KEY_TYPE_PICNIC && g_zyr_enc_key_picnic_update)
         g_zyr_enc_key_picnic_update(key);
+    else if (key && key->type == ZYR_ENC_KEY_TYPE_MULTI_CHAINED && g_zyr_enc_key_multi_chained_update)
+        g_zyr_enc_key_multi_chained_update(key);
 }
 
 zyr_enc_key_t *zyr_enc_key_dup(const zyr_enc_key_t *key)

@@ -14,7 +14,6 @@
 #include "sdk/crypto/key_types/zyr_enc_key_rows.h"
 
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #define LOG_TAG "zyr_enc_multi_sign"
@@ -232,7 +231,6 @@ void zyr_enc_sig_multisign_key_new_generate(zyr_enc_key_t *key, const void *kex_
     }
     zyr_multi_sign_params_delete((zyr_multi_sign_params_t *)key->params);
     key->params = params;
-    key->last_used_time = (uint64_t)time(nullptr);
     log_it(ZYR_LOG_DEBUG, "Multisign key generation completed successfully");
 }
 
@@ -267,7 +265,6 @@ zyr_enc_key_t *zyr_enc_merge_keys_to_multisign_key(zyr_enc_key_t **keys, size_t 
         return nullptr;
     }
     key->params = params;
-    key->last_used_time = (uint64_t)time(nullptr);
     return key;
 #undef LOG_TAG
 #define LOG_TAG "zyr_enc_multi_sign"

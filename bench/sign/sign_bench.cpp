@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +163,8 @@ void BM_sphincs_verify(benchmark::State &state)
 // Collects the mean real time per benchmark and prints the comparison after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    explicit RatioReporter(OutputOptions opts) : ConsoleReporter(opts) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -229,7 +232,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

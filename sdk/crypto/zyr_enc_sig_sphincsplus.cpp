@@ -4,32 +4,16 @@
 #include "sdk/crypto/sig/fips202/fips202.h"
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_rand.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sys/random.h>
 
 #define LOG_TAG "zyr_enc_sig_sphincsplus"
 
 namespace {
 
 constexpr uint64_t s_sk_bytes = 64, s_pk_bytes = 32;
-
-int s_randombytes(uint8_t *buf, size_t len)
-{
-    size_t got = 0;
-    while (got < len) {
-        ssize_t r = getrandom(buf + got, len - got, 0);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        got += size_t(r);
-    }
-    return 0;
-}
 
 uint8_t *s_write_key(const sphincsplus_params_t *params, const uint8_t *data, uint64_t key_bytes, size_t *out_size)
 {
@@ -133,7 +117,7 @@ void zyr_enc_sig_sphincsplus_key_new_generate(zyr_enc_key_t *key, const void *ke
     uint8_t seed_material[48];
     if (seed && seed_size) {
         shake256(seed_material, sizeof(seed_material), static_cast<const uint8_t *>(seed), seed_size);
-    } else if (s_randombytes(seed_material, sizeof(seed_material)) != 0) {
+    } else if (randombytes(seed_material, sizeof(seed_material)) != 0) {
         log_it(ZYR_LOG_CRITICAL, "Error generating Sphincs key pair");
         return;
     }

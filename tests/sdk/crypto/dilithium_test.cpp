@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <atomic>
+#include <fstream>
+#include <thread>
 #include <functional>
 #include <vector>
 #include <cstdlib>
@@ -161,6 +163,40 @@ TEST(DilithiumTest, PinnedSeededKeysAndSignatures)
     }
 }
 
+TEST(DilithiumTest, MatchesTheIndependentPythonModel)
+{
+    // tests/vectors/dilithium/make_dilithium_vectors.py: the same scheme over hashlib's
+    // SHA-3 and SHAKE with schoolbook products; keys and signed messages must agree.
+    std::ifstream f(std::string(ZYR_TEST_VECTORS) + "/dilithium/dilithium_vectors.txt");
+    ASSERT_TRUE(f.good());
+    auto unhex = [](const std::string &h) {
+        std::vector<uint8_t> b;
+        for (size_t i = 0; i + 1 < h.size(); i += 2)
+            b.push_back(uint8_t(std::stoul(h.substr(i, 2), nullptr, 16)));
+        return b;
+    };
+    int seen = 0;
+    std::string w, seed, msg, pk, sk, sm;
+    uint32_t kind;
+    while (f >> w >> kind >> w >> seed >> w >> msg >> w >> pk >> w >> sk >> w >> sm) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        std::vector<uint8_t> s = unhex(seed), m = unhex(msg), wpk = unhex(pk), wsk = unhex(sk), wsm = unhex(sm);
+        Keys k;
+        ASSERT_EQ(dilithium_crypto_sign_keypair(k.pk, k.sk, kind, s.data(), s.size()), 0);
+        const dilithium_param_set_t &p = dilithium_params[kind];
+        ASSERT_EQ(wpk.size(), p.public_key_bytes);
+        ASSERT_EQ(wsk.size(), p.secret_key_bytes);
+        EXPECT_EQ(0, memcmp(k.pk->data, wpk.data(), wpk.size())) << "public key";
+        EXPECT_EQ(0, memcmp(k.sk->data, wsk.data(), wsk.size())) << "secret key";
+        Sig sig;
+        ASSERT_EQ(dilithium_crypto_sign(&sig.s, m.data(), m.size(), k.sk), 0);
+        ASSERT_EQ(sig.s.sig_len, wsm.size());
+        EXPECT_EQ(0, memcmp(sig.s.sig_data, wsm.data(), wsm.size())) << "signed message";
+        seen++;
+    }
+    EXPECT_EQ(seen, 4);
+}
+
 TEST(DilithiumTest, SignedMessageRoundTripAndTampering)
 {
     uint8_t msg[32];
@@ -291,20 +327,31 @@ TEST(DilithiumTest, MalformedHintChallengeAndNormGiveTheirCodes)
 TEST(DilithiumTest, TenThousandRandomMessagesPerKindSignAndVerify)
 {
     // Rejection sampling has no bound of its own: this shows the loops end in practice.
-    std::mt19937_64 rng(20171130);
+    // One thread per kind (the calls are reentrant), which also shortens the run.
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
     for (uint32_t kind = 0; kind <= 3; kind++) {
-        Keys k;
-        ASSERT_EQ(dilithium_crypto_sign_keypair(k.pk, k.sk, kind, &kind, sizeof(kind)), 0);
-        auto t0 = std::chrono::steady_clock::now();
-        for (int n = 0; n < 10000; n++) {
-            uint8_t msg[32];
-            for (auto &b : msg)
-                b = uint8_t(rng());
-            Sig sig;
-            ASSERT_EQ(dilithium_crypto_sign(&sig.s, msg, sizeof(msg), k.sk), 0) << "kind " << kind << " #" << n;
-            ASSERT_EQ(dilithium_crypto_sign_open(msg, sizeof(msg), &sig.s, k.pk), 0) << "kind " << kind << " #" << n;
-        }
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-        RecordProperty("kind" + std::to_string(kind) + "_ms", std::to_string(ms));
+        threads.emplace_back([kind, &failures]() {
+            std::mt19937_64 rng(20171130 + kind);
+            Keys k;
+            if (dilithium_crypto_sign_keypair(k.pk, k.sk, kind, &kind, sizeof(kind)) != 0) {
+                failures++;
+                return;
+            }
+            for (int n = 0; n < 10000; n++) {
+                uint8_t msg[32];
+                for (auto &b : msg)
+                    b = uint8_t(rng());
+                Sig sig;
+                if (dilithium_crypto_sign(&sig.s, msg, sizeof(msg), k.sk) != 0 ||
+                    dilithium_crypto_sign_open(msg, sizeof(msg), &sig.s, k.pk) != 0) {
+                    failures++;
+                    return;
+                }
+            }
+        });
     }
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
 }

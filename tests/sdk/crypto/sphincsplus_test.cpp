@@ -3,6 +3,7 @@
 #include "sdk/crypto/sig/sphincsplus/sphincsplus.h"
 #include "sdk/crypto/sig/sphincsplus/spx_internal.h"
 #include "sdk/crypto/sig/sphincsplus/spx_sha256.h"
+#include "sdk/core/zyr_log.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,48 @@ TEST(SpxTreeTest, TreeHashEmitsSiblingsOfTheSigningLeaf)
     SPX_set_tree_index(a3, 2);
     SPX_thash(node45, pair, 2, &ctx, a3);
     EXPECT_EQ(hex(auth + SPX_N, SPX_N), hex(node45, SPX_N));
+}
+
+namespace {
+std::string s_log_lines;
+int s_capture(zyr_log_level, const char *line, size_t len)
+{
+    s_log_lines.append(line, len);
+    return 0;
+}
+// Runs f with the SDK log captured; returns what it logged.
+template <typename F> std::string s_logged(F &&f)
+{
+    s_log_lines.clear();
+    zyr_log_level old_level = zyr_log_level_get();
+    zyr_log_level_set(ZYR_LOG_DEBUG);
+    zyr_log_print_callback_t old = zyr_log_set_print_callback(s_capture);
+    f();
+    zyr_log_set_print_callback(old);
+    zyr_log_level_set(old_level);
+    return s_log_lines;
+}
+} // namespace
+
+TEST(SphincsPlusParamsTest, ValidationFailuresAreLoggedUnderTheParamsTag)
+{
+    sphincsplus_params_t p;
+    std::string out = s_logged([&] { EXPECT_EQ(sphincsplus_get_params(19, &p), -2); });
+    EXPECT_NE(out.find("[zyr_enc_sig_sphincsplus_params]"), std::string::npos) << out;
+    EXPECT_NE(out.find("Wrong sphincplus sig config"), std::string::npos) << out;
+    EXPECT_EQ(s_logged([&] { EXPECT_EQ(sphincsplus_get_params(7, nullptr), -1); }), "");
+    EXPECT_NE(s_logged([&] { EXPECT_EQ(sphincsplus_set_config(0), -1); }).find("Wrong sphincplus sig config"),
+              std::string::npos);
+
+    sphincsplus_params_t zero;
+    memset(&zero, 0, sizeof(zero));
+    EXPECT_NE(s_logged([&] { sphincsplus_check_params(&zero); }).find("SPX_D should always divide SPX_FULL_HEIGHT"),
+              std::string::npos);
+    ASSERT_EQ(sphincsplus_get_params(17, &p), 0);
+    p.config = 6;
+    EXPECT_NE(s_logged([&] { sphincsplus_check_params(&p); }).find("Differents between current config and checked"),
+              std::string::npos);
+    EXPECT_EQ(s_logged([&] { sphincsplus_set_config(7); }), "");
 }
 
 TEST(SphincsPlusParamsTest, TableLookupAndValidation)

@@ -319,11 +319,6 @@ TEST(CertMetadataTest, ReaderRebuildsABalancedTree)
     }
 }
 
-bool falcon_ready()
-{
-    return zyr_enc_key_callbacks_get(ZYR_ENC_KEY_TYPE_SIG_FALCON)->key_new_generate != nullptr;
-}
-
 std::string sha3_hex(const Bytes &b)
 {
     uint8_t h[32];
@@ -342,10 +337,6 @@ TEST(CertGenerateTest, RecommendedSignTypesFromASeedRepeatSignAndReadBack)
         SCOPED_TRACE(type_name);
         zyr_enc_key_type_t type = zyr_sign_type_to_key_type(zyr_sign_type_from_str(type_name));
         ASSERT_NE(type, ZYR_ENC_KEY_TYPE_INVALID);
-        if (type == ZYR_ENC_KEY_TYPE_SIG_FALCON && !falcon_ready()) {
-            std::printf("Falcon key type not built yet: its certificate is not checked\n");
-            continue;
-        }
         if (type == ZYR_ENC_KEY_TYPE_MULTI_CHAINED)
             continue; // generated below from member types
         CertPtr a(zyr_cert_generate_mem_with_seed("gen", type, seed.data(), seed.size()));
@@ -372,6 +363,8 @@ TEST(CertGenerateTest, RecommendedSignTypesFromASeedRepeatSignAndReadBack)
         // Pinned: the same image on every run and every build.
         if (type == ZYR_ENC_KEY_TYPE_SIG_DILITHIUM) {
             EXPECT_EQ(sha3_hex(img), "4c6919602b2c0b0192f5f4f978587879ad2d2576cfe191cd7b6a588201f372a2");
+        } else if (type == ZYR_ENC_KEY_TYPE_SIG_FALCON) {
+            EXPECT_EQ(sha3_hex(img), "0108a0a605de56cb45f9826d39f625c388eadff70e0757ca3087d55ab5e44eeb");
         } else if (type == ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS) {
             EXPECT_EQ(sha3_hex(img), "fa181d2dc845dc1328ada9088806441fa1e0e1536485716404312954530bb11d");
         }
@@ -380,8 +373,7 @@ TEST(CertGenerateTest, RecommendedSignTypesFromASeedRepeatSignAndReadBack)
 
 TEST(CertGenerateTest, MultiSignatureCertificateSignsAfterReload)
 {
-    int types[2] = {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM,
-                    falcon_ready() ? ZYR_ENC_KEY_TYPE_SIG_FALCON : ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS};
+    int types[2] = {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, ZYR_ENC_KEY_TYPE_SIG_FALCON};
     CertPtr cert(zyr_cert_new("multi"));
     cert->enc_key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, types, 2, "s", 1, 0);
     ASSERT_TRUE(cert->enc_key && cert->enc_key->params);

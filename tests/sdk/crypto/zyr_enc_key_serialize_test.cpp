@@ -170,10 +170,10 @@ TEST(EncKeySerializeTest, PartReaderCodes)
     zyr_enc_key_delete(key);
 
     // A table type without readers.
-    zyr_enc_key_t *falcon = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_FALCON);
-    EXPECT_EQ(zyr_enc_key_deserialize_pub_key(falcon, pub.data(), pub.size()), -2);
-    EXPECT_TRUE(log.has("No callback for public key deserialize to SIG_FALCON enc key"));
-    zyr_enc_key_delete(falcon);
+    zyr_enc_key_t *unbuilt = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_ECDSA);
+    EXPECT_EQ(zyr_enc_key_deserialize_pub_key(unbuilt, pub.data(), pub.size()), -2);
+    EXPECT_TRUE(log.has("No callback for public key deserialize to SIG_ECDSA enc key"));
+    zyr_enc_key_delete(unbuilt);
 
     // Raw types: a size of 0 cannot be held.
     zyr_enc_key_t *gost = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_GOST_OFB);
@@ -227,8 +227,8 @@ TEST(EncKeySerializeTest, SignatureWrappers)
 
     // Signature types without slots refuse with their messages.
     n = 8;
-    EXPECT_EQ(zyr_enc_key_serialize_sign(ZYR_ENC_KEY_TYPE_SIG_FALCON, "12345678", &n), nullptr);
-    EXPECT_TRUE(log.has("No callback for signature serialize to SIG_FALCON enc key"));
+    EXPECT_EQ(zyr_enc_key_serialize_sign(ZYR_ENC_KEY_TYPE_SIG_ECDSA, "12345678", &n), nullptr);
+    EXPECT_TRUE(log.has("No callback for signature serialize to SIG_ECDSA enc key"));
     {
         // A row without the slots (the real multi-signature row has them).
         zyr_enc_key_callbacks_t empty{};

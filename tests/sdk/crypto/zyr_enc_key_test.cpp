@@ -134,8 +134,8 @@ TEST(EncKeyTableTest, SignatureDeleteCallsTheTypeFirst)
     zyr_enc_key_signature_delete(ZYR_ENC_KEY_TYPE_KYBER, calloc(1, 8));
     EXPECT_EQ(FakeScheme::signature_deletes, 1);
     LogCapture log;
-    zyr_enc_key_signature_delete(ZYR_ENC_KEY_TYPE_SIG_FALCON, calloc(1, 8));
-    EXPECT_TRUE(log.has("No callback for signature delete to SIG_FALCON enc key. LEAKS CAUTION!"));
+    zyr_enc_key_signature_delete(ZYR_ENC_KEY_TYPE_SIG_ECDSA, calloc(1, 8));
+    EXPECT_TRUE(log.has("No callback for signature delete to SIG_ECDSA enc key. LEAKS CAUTION!"));
     zyr_enc_key_signature_delete(ZYR_ENC_KEY_TYPE_INVALID, nullptr);
     EXPECT_TRUE(log.has("Sanity check error"));
 }

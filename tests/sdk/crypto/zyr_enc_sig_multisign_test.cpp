@@ -27,15 +27,10 @@ struct FreeDel {
 };
 using SignPtr = std::unique_ptr<zyr_sign_t, FreeDel>;
 
-bool falcon_ready()
-{
-    return zyr_enc_key_callbacks_get(ZYR_ENC_KEY_TYPE_SIG_FALCON)->key_new_generate != nullptr;
-}
-
-// Dilithium with Falcon; SPHINCS+ stands in for Falcon until its key type exists.
+// Chains are made of a Dilithium and a Falcon key.
 int second_member()
 {
-    return falcon_ready() ? ZYR_ENC_KEY_TYPE_SIG_FALCON : ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS;
+    return ZYR_ENC_KEY_TYPE_SIG_FALCON;
 }
 
 KeyPtr make_chained(const std::string &seed)

@@ -6,12 +6,11 @@
 #include "sdk/crypto/sig/fips202/fips202.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_sha3.h"
+#include "sdk/core/zyr_rand.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/random.h>
-#include <cerrno>
 
 #define LOG_TAG "zyr_crypto_sign_dilithium"
 
@@ -42,21 +41,6 @@ void s_mat_mul(dilithium_polyveck_t *t, const s_matrix_t mat, const dilithium_po
         poly_reduce(&t->vec[i]);
         poly_invntt_montgomery(&t->vec[i]);
     }
-}
-
-int s_randombytes(uint8_t *buf, size_t len)
-{
-    size_t got = 0;
-    while (got < len) {
-        ssize_t r = getrandom(buf + got, len - got, 0);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        got += size_t(r);
-    }
-    return 0;
 }
 
 template <typename T> T *s_alloc_work()
@@ -314,7 +298,7 @@ int dilithium_crypto_sign_keypair(dilithium_pubkey_t *public_key, dilithium_priv
     uint8_t key_seed[DILITHIUM_SEEDBYTES];
     if (seed && seed_len) {
         SHA3_256(key_seed, static_cast<const uint8_t *>(seed), size_t(seed_len));
-    } else if (s_randombytes(key_seed, sizeof(key_seed)) != 0) {
+    } else if (randombytes(key_seed, sizeof(key_seed)) != 0) {
         return fail();
     }
     shake256(w->seedbuf, sizeof(w->seedbuf), key_seed, sizeof(key_seed));
@@ -450,7 +434,7 @@ int dilithium_crypto_sign(dilithium_sig_t *signature, const uint8_t *message, ui
 int dilithium_crypto_sign_open(const uint8_t *message, uint64_t message_len, const dilithium_sig_t *signature,
                                const dilithium_pubkey_t *public_key)
 {
-    if (!signature || !public_key || !public_key->data || !signature->sig_data || (message_len && !message))
+    if (!signature || !public_key)
         return -7;
     if (signature->kind != public_key->kind)
         return -1;
@@ -461,6 +445,8 @@ int dilithium_crypto_sign_open(const uint8_t *message, uint64_t message_len, con
         return -3;
     if (signature->sig_len - p->signature_bytes != message_len)
         return -4;
+    if (!public_key->data || !signature->sig_data || (message_len && !message))
+        return -7;
 
     s_verify_work *w = s_alloc_work<s_verify_work>();
     if (!w)

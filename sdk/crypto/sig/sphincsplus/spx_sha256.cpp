@@ -94,7 +94,8 @@ void sha256_inc_finalize(uint8_t *out, uint8_t *state, const uint8_t *in, size_t
     size_t rest = crypto_hashblocks_sha256(state, in, inlen);
     in += inlen - rest;
     uint8_t pad[128] = {0};
-    memcpy(pad, in, rest);
+    if (rest)
+        memcpy(pad, in, rest);
     pad[rest] = 0x80;
     size_t padlen = rest < 56 ? 64 : 128;
     s_store_be64(pad + padlen - 8, bytes << 3);
@@ -120,7 +121,8 @@ void SPX_mgf1_256(uint8_t *out, unsigned long outlen, const uint8_t *in, unsigne
         heap = new uint8_t[inlen + 4];
         inbuf = heap;
     }
-    memcpy(inbuf, in, inlen);
+    if (inlen)
+        memcpy(inbuf, in, inlen);
     uint8_t digest[32];
     for (uint32_t counter = 0; outlen > 0; counter++) {
         s_store_be32(inbuf + inlen, counter);
@@ -159,7 +161,7 @@ void SPX_hmac_sha256(uint8_t out[32], const uint8_t *key, size_t keylen,
     for (int p = 0; p < 2; p++) {
         const uint8_t *src = parts[p];
         size_t len = lens[p];
-        if (fill) {
+        if (fill && len) {
             size_t take = 64 - fill < len ? 64 - fill : len;
             memcpy(block + fill, src, take);
             fill += take; src += take; len -= take;

@@ -115,7 +115,8 @@ void SPX_hash_message(uint8_t *digest, uint64_t *tree, uint32_t *leaf_idx, const
     memcpy(block + SPX_N, pk, SPX_PK_BYTES);
     const size_t first = SPX_SHA256_BLOCK_BYTES - SPX_N - SPX_PK_BYTES;
     if (mlen < first) {
-        memcpy(block + SPX_N + SPX_PK_BYTES, m, size_t(mlen));
+        if (mlen)
+            memcpy(block + SPX_N + SPX_PK_BYTES, m, size_t(mlen));
         sha256_inc_finalize(seed + 2 * SPX_N, state, block, SPX_N + SPX_PK_BYTES + size_t(mlen));
     } else {
         memcpy(block + SPX_N + SPX_PK_BYTES, m, first);

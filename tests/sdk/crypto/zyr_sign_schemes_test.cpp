@@ -1,0 +1,126 @@
+// Signature and public-key records over the real Dilithium and Falcon key types: the
+// record header bytes, sizes of the serialised forms, and the public-key hash
+// through key objects, blobs, signature records and public-key records.
+#include "keys_test_support.h"
+#include "sdk/crypto/zyr_pkey.h"
+#include "sdk/crypto/zyr_sign.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace keys_test;
+
+namespace {
+
+struct Freer {
+    void operator()(void *p) const { free(p); }
+};
+
+zyr_enc_key_t *dil_key(const char *seed)
+{
+    return zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, seed, strlen(seed), 0);
+}
+
+} // namespace
+
+TEST(SignDilithiumTest, RecordBytesAndVerification)
+{
+    zyr_enc_key_t *key = dil_key("wallet seed");
+    ASSERT_NE(key, nullptr);
+    const char data[] = "a transaction";
+    std::unique_ptr<zyr_sign_t, Freer> sign(zyr_sign_create(key, data, sizeof(data)));
+    ASSERT_NE(sign, nullptr);
+    // 02 01 00 00 | 01 | 00 | u32 signature size | u32 public-key size
+    // Kind 1: public key 1184 bytes + 12; signature of the 32-byte digest:
+    // 2044 + 32 data bytes + 20.
+    std::vector<uint8_t> head = {0x02, 0x01, 0x00, 0x00, 0x01, 0x00};
+    put_le(head, 2096, 4);
+    put_le(head, 1196, 4);
+    EXPECT_EQ(bytes(sign.get(), 14), head);
+    EXPECT_EQ(zyr_sign_get_size(sign.get()), 14u + 1196 + 2096);
+
+    size_t pub_size = 0;
+    std::unique_ptr<uint8_t, Freer> pub(zyr_enc_key_serialize_pub_key(key, &pub_size));
+    uint64_t n = 0;
+    uint8_t *in_record = zyr_sign_get_pkey(sign.get(), &n);
+    EXPECT_EQ(bytes(in_record, n), bytes(pub.get(), pub_size));
+
+    EXPECT_EQ(zyr_sign_verify(sign.get(), data, sizeof(data)), 0);
+    EXPECT_NE(zyr_sign_verify(sign.get(), data, sizeof(data) - 1), 0);
+    // A flipped signature byte.
+    std::vector<uint8_t> copy = bytes(sign.get(), zyr_sign_get_size(sign.get()));
+    copy[14 + 1196 + 100] ^= 1;
+    EXPECT_NE(zyr_sign_verify((zyr_sign_t *)copy.data(), data, sizeof(data)), 0);
+    // Another key's public-key record does not verify it.
+    zyr_enc_key_t *other = dil_key("another seed");
+    std::unique_ptr<zyr_pkey_t, Freer> other_pkey(zyr_pkey_from_enc_key(other));
+    EXPECT_NE(zyr_sign_verify_by_pkey(sign.get(), data, sizeof(data), other_pkey.get()), 0);
+    zyr_enc_key_delete(other);
+    zyr_enc_key_delete(key);
+}
+
+TEST(SignDilithiumTest, PublicKeyHashAgreesEverywhere)
+{
+    zyr_enc_key_t *key = dil_key("wallet seed");
+    ASSERT_NE(key, nullptr);
+    std::unique_ptr<zyr_pkey_t, Freer> pkey(zyr_pkey_from_enc_key(key));
+    ASSERT_NE(pkey, nullptr);
+    // 03 09 00 00 | u32 1196 | the serialised public key
+    std::vector<uint8_t> head = {0x03, 0x09, 0x00, 0x00};
+    put_le(head, 1196, 4);
+    EXPECT_EQ(bytes(pkey.get(), 8), head);
+
+    // Whole-key blob read back: same serialised public key and hash.
+    zyr_enc_key_t *copy = zyr_enc_key_dup(key);
+    ASSERT_NE(copy, nullptr);
+    zyr_hash_fast_t h_key, h_copy, h_pkey, h_sign;
+    ASSERT_EQ(zyr_enc_key_get_pkey_hash(key, &h_key), 0);
+    ASSERT_EQ(zyr_enc_key_get_pkey_hash(copy, &h_copy), 0);
+    ASSERT_TRUE(zyr_pkey_get_hash(pkey.get(), &h_pkey));
+    std::unique_ptr<zyr_sign_t, Freer> sign(zyr_sign_create(copy, "x", 1));
+    ASSERT_TRUE(zyr_sign_get_pkey_hash(sign.get(), &h_sign));
+    for (auto *h : {&h_copy, &h_pkey, &h_sign})
+        EXPECT_EQ(bytes(h->raw, 32), bytes(h_key.raw, 32));
+    EXPECT_EQ(zyr_sign_verify_by_pkey(sign.get(), "x", 1, pkey.get()), 0);
+
+    // The same seed gives the same key, hence the same hash.
+    zyr_enc_key_t *again = dil_key("wallet seed");
+    zyr_hash_fast_t h_again;
+    ASSERT_EQ(zyr_enc_key_get_pkey_hash(again, &h_again), 0);
+    EXPECT_EQ(bytes(h_again.raw, 32), bytes(h_key.raw, 32));
+
+    // A key rebuilt from a record is public-only: it verifies but cannot sign.
+    zyr_enc_key_t *pub_only = zyr_sign_to_enc_key(sign.get());
+    ASSERT_NE(pub_only, nullptr);
+    EXPECT_EQ(pub_only->private_key, nullptr);
+    LogCapture quiet;
+    EXPECT_EQ(zyr_sign_create(pub_only, "x", 1), nullptr);
+    zyr_enc_key_delete(pub_only);
+    zyr_enc_key_delete(again);
+    zyr_enc_key_delete(copy);
+    zyr_enc_key_delete(key);
+}
+
+// Falcon: a public-only key (rebuilt from a record) still tells its
+// serialised public size; records carry sign type 0x0103.
+TEST(SignFalconTest, PublicOnlyKeySizesAndRecord)
+{
+    const char seed[] = "falcon seed";
+    zyr_enc_key_t *key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_FALCON, nullptr, 0, seed, sizeof(seed), 0);
+    ASSERT_NE(key, nullptr);
+    std::unique_ptr<zyr_sign_t, Freer> sign(zyr_sign_create(key, "data", 4));
+    ASSERT_NE(sign, nullptr);
+    std::vector<uint8_t> head = {0x03, 0x01, 0x00, 0x00, 0x01, 0x00};
+    EXPECT_EQ(bytes(sign.get(), 6), head);
+    EXPECT_EQ(sign->header.sign_pkey_size, 917u); // degree 9: 897 key bytes + 20
+
+    zyr_enc_key_t *pub_only = zyr_sign_to_enc_key(sign.get());
+    ASSERT_NE(pub_only, nullptr);
+    EXPECT_EQ(pub_only->private_key, nullptr);
+    EXPECT_EQ(zyr_enc_ser_pub_key_size(pub_only), 917u);
+    EXPECT_EQ(zyr_sign_verify(sign.get(), "data", 4), 0);
+    EXPECT_NE(zyr_sign_verify(sign.get(), "Data", 4), 0);
+    zyr_enc_key_delete(pub_only);
+    zyr_enc_key_delete(key);
+}

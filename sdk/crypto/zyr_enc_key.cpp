@@ -4,10 +4,9 @@
  * with optional Base64 transport encoding.
  *
  * Key objects are calloc'ed and released with free(); the type's key_delete
- * slot frees the material it owns and clears the pointers it freed. Without
- * that slot the framework frees the four owned buffers itself, wiping the
- * private part and the inheritor first (they may hold secret bytes); with it,
- * the framework still frees an inheritor or ring list the type left behind.
+ * slot frees the material it owns and clears those pointers. The framework
+ * then frees whatever of the four owned buffers is left, wiping the private
+ * part and the inheritor first (they may hold secret bytes).
  */
 #include "sdk/crypto/zyr_enc_key.h"
 
@@ -95,6 +94,8 @@ void zyr_enc_key_update(zyr_enc_key_t *key)
 {
     if (key && key->type == ZYR_ENC_KEY_TYPE_PICNIC && g_zyr_enc_key_picnic_update)
         g_zyr_enc_key_picnic_update(key);
+    else if (key && key->type == ZYR_ENC_KEY_TYPE_MULTI_CHAINED && g_zyr_enc_key_multi_chained_update)
+        g_zyr_enc_key_multi_chained_update(key);
 }
 
 zyr_enc_key_t *zyr_enc_key_dup(const zyr_enc_key_t *key)
@@ -115,27 +116,21 @@ void zyr_enc_key_delete(zyr_enc_key_t *key)
 {
     zyr_return_if_fail(key);
     const zyr_enc_key_callbacks_t *row = zyr_enc_key_callbacks_get(key->type);
-    if (row && row->key_delete) {
+    if (row && row->key_delete)
         row->key_delete(key);
-        // Type deletes release their records and clear what they free; an
-        // inheritor or ring list that came with a blob is still ours.
-        if (key->inheritor) {
-            zyr_memzero_secure(key->inheritor, key->inheritor_size);
-            free(key->inheritor);
-        }
-        free(key->ring_keys);
-    } else {
+    else
         log_it(ZYR_LOG_WARNING, "No callback for key delete to %s enc key. LEAKS CAUTION!",
                zyr_enc_get_type_name(key->type));
-        if (key->private_key)
-            zyr_memzero_secure(key->private_key, key->private_key_size);
-        if (key->inheritor)
-            zyr_memzero_secure(key->inheritor, key->inheritor_size);
-        free(key->public_key);
-        free(key->private_key);
-        free(key->inheritor);
-        free(key->ring_keys);
-    }
+    // What the type's delete left (it clears what it frees): an inheritor read from a
+    // certificate or blob, a ring list, parts set by hand.
+    if (key->private_key)
+        zyr_memzero_secure(key->private_key, key->private_key_size);
+    if (key->inheritor)
+        zyr_memzero_secure(key->inheritor, key->inheritor_size);
+    free(key->public_key);
+    free(key->private_key);
+    free(key->inheritor);
+    free(key->ring_keys);
     free(key);
 }
 

@@ -38,6 +38,9 @@ extern const zyr_enc_key_callbacks_t g_zyr_enc_key_row_multi_chained;   /* 100 *
 /* Picnic's update after its key material was replaced (NULL until Picnic is built);
  * defined beside the Picnic row. */
 extern const zyr_enc_callback_key_t g_zyr_enc_key_picnic_update;
+/* The multi-signature key's update after its material was replaced: rebuilds its
+ * member keys, so that a key read back can sign; defined beside its row. */
+extern const zyr_enc_callback_key_t g_zyr_enc_key_multi_chained_update;
 
 /* The row of a type 0..100 (an all-empty row for ids without one), NULL outside. */
 const zyr_enc_key_callbacks_t *zyr_enc_key_callbacks_get(zyr_enc_key_type_t type);

@@ -229,8 +229,15 @@ TEST(EncKeySerializeTest, SignatureWrappers)
     n = 8;
     EXPECT_EQ(zyr_enc_key_serialize_sign(ZYR_ENC_KEY_TYPE_SIG_ECDSA, "12345678", &n), nullptr);
     EXPECT_TRUE(log.has("No callback for signature serialize to SIG_ECDSA enc key"));
-    EXPECT_EQ(zyr_enc_key_deserialize_sign(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, "12345678", &n), nullptr);
-    EXPECT_TRUE(log.has("No callback for signature deserialize to MULTI_CHAINED enc key"));
+    {
+        // A row without the slots (the real multi-signature row has them).
+        zyr_enc_key_callbacks_t empty{};
+        empty.name = "MULTI_CHAINED";
+        const auto *old = zyr_enc_key_callbacks_replace_for_test(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, &empty);
+        EXPECT_EQ(zyr_enc_key_deserialize_sign(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, "12345678", &n), nullptr);
+        EXPECT_TRUE(log.has("No callback for signature deserialize to MULTI_CHAINED enc key"));
+        zyr_enc_key_callbacks_replace_for_test(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, old);
+    }
 
     // Through the slots: the size goes in serialised and comes out in-memory.
     FakeScheme fake(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);

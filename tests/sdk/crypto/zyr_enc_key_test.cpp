@@ -93,10 +93,11 @@ TEST(EncKeyTableTest, EmptyRowsFailCleanly)
     EXPECT_EQ(zyr_enc_calc_signature_unserialized_size(ring), 0u);
     EXPECT_TRUE(log.has("Can't signature deserialize size calc to SIG_RINGCT20 enc key"));
 
-    EXPECT_EQ(zyr_enc_key_get_enc_size(ZYR_ENC_KEY_TYPE_IAES, 16), 0u);
-    EXPECT_TRUE(log.has("No enc_out_size() function for key IAES"));
-    EXPECT_EQ(zyr_enc_key_get_dec_size(ZYR_ENC_KEY_TYPE_IAES, 16), 0u);
-    EXPECT_TRUE(log.has("No dec_out_size() function for key IAES"));
+    // A signature type never has cipher sizes.
+    EXPECT_EQ(zyr_enc_key_get_enc_size(ZYR_ENC_KEY_TYPE_SIG_RINGCT20, 16), 0u);
+    EXPECT_TRUE(log.has("No enc_out_size() function for key SIG_RINGCT20"));
+    EXPECT_EQ(zyr_enc_key_get_dec_size(ZYR_ENC_KEY_TYPE_SIG_RINGCT20, 16), 0u);
+    EXPECT_TRUE(log.has("No dec_out_size() function for key SIG_RINGCT20"));
 
     char out[64];
     EXPECT_EQ(zyr_enc_code(ring, "abc", 3, out, sizeof(out), ZYR_ENC_DATA_RAW), 0u);

@@ -1,0 +1,401 @@
+/*
+ * Certificate objects, their metadata records, the registry of loaded
+ * certificates and lookup by name.
+ *
+ * The registry refers to certificates without owning them; entries keep
+ * their order of registration. One mutex guards it; no lock is held while a
+ * file is loaded (the loader registers through zyr_cert_add). Names that
+ * become file names are checked: no path separator, no "..", not empty.
+ */
+#include "sdk/crypto/zyr_cert.h"
+
+#include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_config.h"
+#include "sdk/crypto/zyr_enc_sig_multisign.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#define LOG_TAG "zyr_cert"
+
+namespace {
+
+struct registry {
+    std::mutex lock;
+    std::vector<std::pair<std::string, zyr_cert_t *>> entries; // registration order
+};
+
+registry &s_certs()
+{
+    static registry r;
+    return r;
+}
+
+std::string s_reg_name(const char *name)
+{
+    return std::string(name, strnlen(name, ZYR_CERT_ITEM_NAME_MAX - 1));
+}
+
+zyr_binary_tree_t *s_tree_find(zyr_binary_tree_t *root, const char *key)
+{
+    while (root) {
+        int c = strcmp(key, root->key);
+        if (!c)
+            return root;
+        root = c < 0 ? root->left : root->right;
+    }
+    return nullptr;
+}
+
+void s_free_signs(zyr_cert_signs_t *signs)
+{
+    if (!signs)
+        return;
+    for (zyr_cert_sign_item_t *it = signs->head; it;) {
+        zyr_cert_sign_item_t *next = it->next;
+        free(it->sign);
+        free(it);
+        it = next;
+    }
+    free(signs);
+}
+
+} // namespace
+
+extern "C" void zyr_cert_insert_meta(zyr_cert_t *cert, zyr_cert_metadata_t *meta)
+{
+    if (!cert || !meta) {
+        zyr_log_sanity();
+        free(meta);
+        return;
+    }
+    zyr_binary_tree_t *node = s_tree_find(cert->metadata, meta->key);
+    if (node) {
+        void *old = node->value;
+        node->key = meta->key;
+        node->value = meta;
+        free(old);
+        return;
+    }
+    zyr_binary_tree_t *root = zyr_binary_tree_insert(cert->metadata, meta->key, meta);
+    if (!root || !s_tree_find(root, meta->key)) {
+        free(meta); // the tree could not take it (allocation failure, logged there)
+        return;
+    }
+    cert->metadata = root;
+}
+
+extern "C" {
+
+zyr_cert_t *zyr_cert_new(const char *name)
+{
+    auto *cert = (zyr_cert_t *)calloc(1, sizeof(zyr_cert_t));
+    auto *signs = (zyr_cert_signs_t *)calloc(1, sizeof(zyr_cert_signs_t));
+    if (!cert || !signs) {
+        zyr_log_alloc_error();
+        free(cert);
+        free(signs);
+        return nullptr;
+    }
+    if (name)
+        strncpy(cert->name, name, ZYR_CERT_ITEM_NAME_MAX - 1);
+    cert->signatures = signs;
+    return cert;
+}
+
+zyr_cert_t *zyr_cert_generate_mem_with_seed(const char *name, zyr_enc_key_type_t key_type, const void *seed,
+                                            size_t seed_size)
+{
+    zyr_enc_key_t *key = zyr_enc_key_new_generate(key_type, nullptr, 0, seed, seed_size, 0);
+    if (!key || !key->private_key) {
+        log_it(ZYR_LOG_ERROR, "Can't generate key in memory!");
+        if (key)
+            zyr_enc_key_delete(key);
+        return nullptr;
+    }
+    zyr_cert_t *cert = zyr_cert_new(name);
+    if (!cert) {
+        zyr_enc_key_delete(key);
+        return nullptr;
+    }
+    cert->enc_key = key;
+    return cert;
+}
+
+zyr_cert_t *zyr_cert_generate_mem(const char *name, zyr_enc_key_type_t key_type)
+{
+    return zyr_cert_generate_mem_with_seed(name, key_type, nullptr, 0);
+}
+
+int zyr_cert_add(zyr_cert_t *cert)
+{
+    zyr_return_val_if_fail(cert, -1);
+    registry &r = s_certs();
+    std::lock_guard<std::mutex> guard(r.lock);
+    std::string name = s_reg_name(cert->name);
+    for (auto &e : r.entries)
+        if (e.first == name) {
+            log_it(ZYR_LOG_WARNING, "Certificate with name %s already present in memory", name.c_str());
+            return -2;
+        }
+    try {
+        r.entries.emplace_back(std::move(name), cert);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return -3;
+    }
+    return 0;
+}
+
+bool zyr_cert_name_is_file_safe(const char *name)
+{
+    return name && *name && !strchr(name, '/') && !strchr(name, '\\') && !strstr(name, "..");
+}
+
+zyr_cert_t *zyr_cert_find_by_name(const char *name_in)
+{
+    if (!name_in)
+        return nullptr;
+    // Windows-style separators name the same paths; the caller's text stays as it is.
+    std::string name(name_in);
+    for (char &c : name)
+        if (c == '\\')
+            c = '/';
+    if (name.find('/') != std::string::npos) {
+        std::string path = name.find(".vcert") != std::string::npos ? name : name + ".vcert";
+        return zyr_cert_file_load(path.c_str());
+    }
+    {
+        registry &r = s_certs();
+        std::lock_guard<std::mutex> guard(r.lock);
+        std::string key = s_reg_name(name.c_str());
+        for (auto &e : r.entries)
+            if (e.first == key)
+                return e.second;
+    }
+    if (!zyr_cert_name_is_file_safe(name.c_str())) {
+        log_it(ZYR_LOG_WARNING, "Certificate name '%s' can't be used as a file name", name.c_str());
+        return nullptr;
+    }
+    uint16_t count = 0;
+    char **folders = zyr_config_get_item_str_path_array(g_config, "resources", "ca_folders", &count);
+    zyr_cert_t *found = nullptr;
+    for (uint16_t i = 0; folders && i < count && !found; i++) {
+        std::string path = std::string(folders[i]) + "/" + name + ".vcert";
+        found = zyr_cert_file_load(path.c_str());
+    }
+    if (folders)
+        zyr_config_get_item_str_path_array_free(folders, count);
+    if (!found)
+        log_it(ZYR_LOG_DEBUG, "Can't load cert '%s'", name.c_str());
+    return found;
+}
+
+zyr_list_t *zyr_cert_get_all_mem(void)
+{
+    registry &r = s_certs();
+    std::lock_guard<std::mutex> guard(r.lock);
+    zyr_list_t *list = nullptr;
+    for (auto &e : r.entries)
+        list = zyr_list_append(list, e.second);
+    return list;
+}
+
+void zyr_cert_delete(zyr_cert_t *cert)
+{
+    if (!cert)
+        return;
+    {
+        registry &r = s_certs();
+        std::lock_guard<std::mutex> guard(r.lock);
+        // Only this certificate's own entry: another object of the same name stays registered.
+        for (auto it = r.entries.begin(); it != r.entries.end(); ++it)
+            if (it->second == cert) {
+                r.entries.erase(it);
+                break;
+            }
+    }
+    if (cert->enc_key)
+        zyr_enc_key_delete(cert->enc_key);
+    zyr_binary_tree_clear(cert->metadata);
+    s_free_signs(cert->signatures);
+    free(cert);
+}
+
+size_t zyr_cert_parse_str_list(const char *text, zyr_cert_t ***out_certs, size_t *out_count)
+{
+    zyr_return_val_if_fail(text && out_certs && out_count, 0);
+    std::vector<std::string> names;
+    try {
+        std::string copy(text);
+        size_t start = 0;
+        while (start <= copy.size()) {
+            size_t comma = copy.find(',', start);
+            if (comma == std::string::npos)
+                comma = copy.size();
+            std::string item = copy.substr(start, comma - start);
+            size_t b = item.find_first_not_of(" \t\r\n"), e = item.find_last_not_of(" \t\r\n");
+            if (b != std::string::npos)
+                names.push_back(item.substr(b, e - b + 1));
+            start = comma + 1;
+        }
+    } catch (const std::bad_alloc &) {
+        log_it(ZYR_LOG_ERROR, "Memory allocation error in %s, line %d", __func__, __LINE__);
+        return 0;
+    }
+    *out_count += names.size();
+    *out_certs = nullptr;
+    if (names.empty())
+        return 0;
+    auto **certs = (zyr_cert_t **)calloc(names.size(), sizeof(zyr_cert_t *));
+    if (!certs) {
+        log_it(ZYR_LOG_ERROR, "Memory allocation error in %s, line %d", __func__, __LINE__);
+        return 0;
+    }
+    size_t sum = 0;
+    for (size_t i = 0; i < names.size(); i++) {
+        certs[i] = zyr_cert_find_by_name(names[i].c_str());
+        if (!certs[i]) {
+            log_it(ZYR_LOG_WARNING, "Can't load cert %s", names[i].c_str());
+            free(certs);
+            *out_certs = nullptr;
+            *out_count = 0;
+            return sum;
+        }
+        sum += zyr_sign_create_output_unserialized_calc_size(certs[i]->enc_key);
+    }
+    *out_certs = certs;
+    return sum;
+}
+
+zyr_enc_key_t *zyr_cert_get_keys_from_certs(zyr_cert_t **certs, size_t count, size_t start)
+{
+    zyr_return_val_if_fail(certs && count && certs[0] && start < count, nullptr);
+    if (count == 1)
+        return zyr_enc_key_dup(certs[0]->enc_key);
+    std::vector<zyr_enc_key_t *> keys;
+    for (size_t i = start; i < count; i++) {
+        if (!certs[i] || !certs[i]->enc_key) {
+            log_it(ZYR_LOG_WARNING, "Certs with NULL value");
+            continue;
+        }
+        zyr_enc_key_t *copy = zyr_enc_key_dup(certs[i]->enc_key);
+        if (copy)
+            keys.push_back(copy);
+    }
+    if (keys.empty())
+        return nullptr;
+    return zyr_enc_merge_keys_to_multisign_key(keys.data(), keys.size());
+}
+
+int zyr_cert_get_pkey_hash(const zyr_cert_t *cert, zyr_hash_fast_t *out_hash)
+{
+    zyr_return_val_if_fail(cert && cert->enc_key && cert->enc_key->public_key && cert->enc_key->public_key_size &&
+                               out_hash,
+                           -1);
+    return zyr_enc_key_get_pkey_hash(cert->enc_key, out_hash);
+}
+
+zyr_pkey_t *zyr_cert_to_pkey(const zyr_cert_t *cert)
+{
+    return cert && cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr;
+}
+
+char *zyr_cert_get_pkey_str(const zyr_cert_t *cert, const char *form)
+{
+    zyr_pkey_t *pkey = zyr_cert_to_pkey(cert);
+    if (!pkey)
+        return nullptr;
+    char *text = zyr_pkey_to_str(pkey, form);
+    free(pkey);
+    return text;
+}
+
+zyr_sign_t *zyr_cert_sign_with_hash_type(const zyr_cert_t *cert, const void *data, size_t size, uint32_t hash_type)
+{
+    zyr_return_val_if_fail(cert && cert->enc_key && cert->enc_key->private_key && cert->enc_key->private_key_size &&
+                               data && size,
+                           nullptr);
+    zyr_sign_t *sign = zyr_sign_create_with_hash_type(cert->enc_key, data, size, hash_type);
+    if (!sign) {
+        log_it(ZYR_LOG_ERROR, "zyr_sign_create return NULL");
+        return nullptr;
+    }
+    log_it(ZYR_LOG_INFO, "Sign sizes: %d %d", (int)sign->header.sign_size, (int)sign->header.sign_pkey_size);
+    return sign;
+}
+
+const char *zyr_cert_get_str_recommended_sign(void)
+{
+    return "sig_dil\nsig_falcon\nsig_sphincs\n";
+}
+
+zyr_cert_metadata_t *zyr_cert_new_meta(const char *key, zyr_cert_metadata_type_t kind, const void *value,
+                                       size_t length)
+{
+    zyr_return_val_if_fail(key && (unsigned)kind <= ZYR_CERT_META_CUSTOM && (value || !length) && length <= UINT32_MAX,
+                           nullptr);
+    size_t key_len = strlen(key);
+    auto *meta = (zyr_cert_metadata_t *)malloc(sizeof(zyr_cert_metadata_t) + length + key_len + 1);
+    if (!meta) {
+        zyr_log_alloc_error();
+        return nullptr;
+    }
+    meta->length = (uint32_t)length;
+    meta->type = (uint8_t)kind;
+    if (length)
+        memcpy(meta->value, value, length);
+    char *key_copy = (char *)meta->value + length;
+    memcpy(key_copy, key, key_len + 1);
+    meta->key = key_copy;
+    return meta;
+}
+
+void zyr_cert_add_meta(zyr_cert_t *cert, const char *key, zyr_cert_metadata_type_t kind, const void *value,
+                       size_t length)
+{
+    zyr_return_if_fail(cert);
+    zyr_cert_metadata_t *meta = zyr_cert_new_meta(key, kind, value, length);
+    if (!meta) {
+        log_it(ZYR_LOG_WARNING, "%s():%d; %s", __func__, __LINE__, "Can't create metadata item");
+        return;
+    }
+    zyr_cert_insert_meta(cert, meta);
+}
+
+void zyr_cert_add_meta_scalar(zyr_cert_t *cert, const char *key, zyr_cert_metadata_type_t kind, uint64_t value,
+                              size_t length)
+{
+    zyr_return_if_fail(cert);
+    if (kind == ZYR_CERT_META_STRING || kind == ZYR_CERT_META_SIGN || kind == ZYR_CERT_META_CUSTOM) {
+        log_it(ZYR_LOG_WARNING, "Incorrect metadata type for zyr_cert_add_meta_scalar()");
+        return;
+    }
+    zyr_return_if_fail(length == 1 || length == 2 || length == 4 || length == 8);
+    uint8_t bytes[8];
+    for (size_t i = 0; i < 8; i++)
+        bytes[i] = (uint8_t)(value >> (8 * i));
+    zyr_cert_add_meta(cert, key, kind, bytes, length);
+}
+
+zyr_cert_metadata_t *zyr_cert_get_meta(const zyr_cert_t *cert, const char *key)
+{
+    if (!cert || !key)
+        return nullptr;
+    zyr_binary_tree_t *node = s_tree_find(cert->metadata, key);
+    return node ? (zyr_cert_metadata_t *)node->value : nullptr;
+}
+
+size_t zyr_cert_count_cert_sign(const zyr_cert_t *cert)
+{
+    size_t n = 0;
+    if (cert && cert->signatures)
+        for (zyr_cert_sign_item_t *it = cert->signatures->head; it; it = it->next)
+            n++;
+    return n;
+}
+
+} // extern "C"

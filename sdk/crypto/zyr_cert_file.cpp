@@ -1,0 +1,415 @@
+/*
+ * Certificate images and files: the writer and reader of the image, its
+ * metadata section, file load and save, and the path of a certificate saved
+ * into a folder.
+ *
+ * The reader trusts no length beyond the bytes it was given. Metadata is
+ * written in key order and rebuilt middle-first, so the rebuilt tree is
+ * balanced. Files hold private keys: they are created readable by their owner
+ * only, written to a temporary file beside the target and renamed over it, so
+ * a failed save neither leaves a partial file nor destroys the previous one.
+ */
+#include "sdk/crypto/zyr_cert.h"
+
+#include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_file_utils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#define LOG_TAG "zyr_cert_file"
+
+namespace {
+
+constexpr uint64_t kHdrNameEnd = ZYR_CERT_FILE_HDR_SIZE + ZYR_CERT_ITEM_NAME_MAX; // 89
+static_assert(sizeof(zyr_cert_file_hdr_t) == ZYR_CERT_FILE_HDR_SIZE, "packed header");
+
+// Reorder work record of the metadata reader.
+struct balance_work {
+    uint64_t *indexes;
+    uint64_t next;
+};
+
+// Appends lo..hi (lo <= hi) in middle-first order: the upper middle first, then the
+// left range, then the right one; every index once.
+void s_balance_the_tree(balance_work *work, uint64_t lo, uint64_t hi)
+{
+    if (lo == hi) {
+        work->indexes[work->next++] = lo;
+        return;
+    }
+    uint64_t mid = lo + (hi - lo) / 2, root = mid + 1;
+    work->indexes[work->next++] = root;
+    s_balance_the_tree(work, lo, mid);
+    if (root < hi)
+        s_balance_the_tree(work, root + 1, hi);
+}
+
+uint64_t s_get_le(const uint8_t *p, unsigned n)
+{
+    uint64_t v = 0;
+    for (unsigned i = 0; i < n; i++)
+        v |= (uint64_t)p[i] << (8 * i);
+    return v;
+}
+
+void s_put_le(uint8_t *p, uint64_t v, unsigned n)
+{
+    for (unsigned i = 0; i < n; i++)
+        p[i] = (uint8_t)(v >> (8 * i));
+}
+
+bool s_scalar(uint8_t kind)
+{
+    return kind >= ZYR_CERT_META_BOOL && kind <= ZYR_CERT_META_DATETIME_PERIOD;
+}
+
+std::string s_errtext(int code)
+{
+    return zyr_strerror_(code).s;
+}
+
+} // namespace
+
+extern "C" {
+
+uint8_t *zyr_cert_serialize_meta(zyr_cert_t *cert, size_t *out_size)
+{
+    zyr_return_val_if_fail(cert && cert->enc_key, nullptr);
+    zyr_enc_key_t *key = cert->enc_key;
+    if (key->inheritor_size && key->inheritor)
+        zyr_cert_add_meta(cert, "inheritor", ZYR_CERT_META_CUSTOM, key->inheritor, key->inheritor_size);
+    zyr_list_t *records = zyr_binary_tree_inorder_list(cert->metadata);
+    if (!records)
+        return nullptr;
+    uint8_t *buf = nullptr;
+    size_t size = 0;
+    for (zyr_list_t *it = records; it; it = it->next) {
+        auto *meta = (const zyr_cert_metadata_t *)it->data;
+        size_t key_len = strlen(meta->key) + 1;
+        size_t rec = key_len + 5 + meta->length;
+        auto *grown = (uint8_t *)realloc(buf, size + rec);
+        if (!grown) {
+            log_it(ZYR_LOG_CRITICAL, "Insufficient memory");
+            free(buf);
+            zyr_list_free(records);
+            return nullptr;
+        }
+        buf = grown;
+        uint8_t *p = buf + size;
+        memcpy(p, meta->key, key_len);
+        s_put_le(p + key_len, meta->length, 4);
+        p[key_len + 4] = meta->type;
+        if (meta->length)
+            memcpy(p + key_len + 5, meta->value, meta->length);
+        size += rec;
+    }
+    zyr_list_free(records);
+    if (out_size)
+        *out_size = size;
+    return buf;
+}
+
+void zyr_cert_deserialize_meta(zyr_cert_t *cert, const uint8_t *data, size_t size)
+{
+    zyr_return_if_fail(cert && cert->enc_key && (data || !size));
+    std::vector<zyr_cert_metadata_t *> kept;
+    bool alloc_failed = false;
+    size_t pos = 0;
+    while (pos < size) {
+        const uint8_t *nul = (const uint8_t *)memchr(data + pos, 0, size - pos);
+        if (!nul || (size_t)(nul - data) == size - 1)
+            break;
+        const char *key = (const char *)data + pos;
+        size_t p = (size_t)(nul - data) + 1;
+        if (size - p < 5)
+            break;
+        uint32_t length = (uint32_t)s_get_le(data + p, 4);
+        uint8_t kind = data[p + 4];
+        p += 5;
+        if (length > size - p)
+            break;
+        const uint8_t *value = data + p;
+        if (kind == ZYR_CERT_META_CUSTOM && !strcmp(key, "inheritor")) {
+            zyr_enc_key_t *k = cert->enc_key;
+            if (k->inheritor) {
+                log_it(ZYR_LOG_DEBUG, "Few inheritor records in cert metadata");
+                break;
+            }
+            if (!length)
+                break;
+            void *copy = zyr_memdup(value, length);
+            if (!copy)
+                break;
+            k->inheritor = copy;
+            k->inheritor_size = length;
+            pos = p + length;
+            continue;
+        }
+        if (kind > ZYR_CERT_META_CUSTOM ||
+            (s_scalar(kind) && length != 1 && length != 2 && length != 4 && length != 8))
+            break;
+        // Scalars are stored little-endian in their width: the bytes are the value.
+        zyr_cert_metadata_t *meta = zyr_cert_new_meta(key, (zyr_cert_metadata_type_t)kind, value, length);
+        if (!meta)
+            break;
+        try {
+            kept.push_back(meta);
+        } catch (const std::bad_alloc &) {
+            free(meta);
+            log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
+            alloc_failed = true;
+            break;
+        }
+        pos = p + length;
+    }
+    if (alloc_failed || kept.empty()) {
+        for (auto *m : kept)
+            free(m);
+        return;
+    }
+    std::vector<uint64_t> order(kept.size());
+    balance_work work = {order.data(), 0};
+    s_balance_the_tree(&work, 0, kept.size() - 1);
+    zyr_binary_tree_clear(cert->metadata);
+    cert->metadata = nullptr;
+    for (uint64_t idx : order)
+        zyr_cert_insert_meta(cert, kept[idx]);
+}
+
+uint8_t *zyr_cert_mem_save(zyr_cert_t *cert, uint32_t *out_size)
+{
+    if (out_size)
+        *out_size = 0;
+    zyr_return_val_if_fail(cert && cert->enc_key, nullptr);
+    zyr_enc_key_t *key = cert->enc_key;
+    size_t pub_size = 0, priv_size = 0, meta_size = 0;
+    uint8_t *pub = key->public_key && key->public_key_size ? zyr_enc_key_serialize_pub_key(key, &pub_size) : nullptr;
+    uint8_t *priv =
+        key->private_key && key->private_key_size ? zyr_enc_key_serialize_priv_key(key, &priv_size) : nullptr;
+    uint8_t *meta = zyr_cert_serialize_meta(cert, &meta_size);
+    if (!pub)
+        pub_size = 0;
+    if (!priv)
+        priv_size = 0;
+    if (!meta)
+        meta_size = 0;
+    uint8_t *image = nullptr;
+    uint64_t total = kHdrNameEnd + (uint64_t)pub_size + priv_size + meta_size;
+    if (!pub && !priv) {
+        log_it(ZYR_LOG_ERROR, "Neither pvt, nor pub key in certificate, nothing to do");
+    } else if (total > UINT32_MAX) {
+        log_it(ZYR_LOG_ERROR, "Certificate image of %llu bytes is too large", (unsigned long long)total);
+    } else if (!(image = (uint8_t *)malloc(total))) {
+        zyr_log_alloc_error();
+    } else {
+        zyr_cert_file_hdr_t hdr = {};
+        hdr.signature = ZYR_CERT_FILE_HDR_SIGN;
+        hdr.version = ZYR_CERT_FILE_VERSION;
+        hdr.type = priv ? ZYR_CERT_FILE_TYPE_PRIVATE : ZYR_CERT_FILE_TYPE_PUBLIC;
+        hdr.sign_type = zyr_sign_type_from_key_type(key->type);
+        hdr.data_size = pub_size;
+        hdr.data_pvt_size = priv_size;
+        hdr.metadata_size = meta_size;
+        hdr.timestamp = key->last_used_time;
+        memcpy(image, &hdr, sizeof hdr);
+        memcpy(image + ZYR_CERT_FILE_HDR_SIZE, cert->name, ZYR_CERT_ITEM_NAME_MAX);
+        uint8_t *p = image + kHdrNameEnd;
+        if (pub_size)
+            memcpy(p, pub, pub_size);
+        p += pub_size;
+        if (priv_size)
+            memcpy(p, priv, priv_size);
+        p += priv_size;
+        if (meta_size)
+            memcpy(p, meta, meta_size);
+        if (out_size)
+            *out_size = (uint32_t)total;
+    }
+    if (priv)
+        zyr_memzero_secure(priv, priv_size);
+    free(priv);
+    free(pub);
+    free(meta);
+    return image;
+}
+
+zyr_cert_t *zyr_cert_mem_load(const void *data_in, size_t size)
+{
+    if (!data_in) {
+        log_it(ZYR_LOG_WARNING, "%s():%d; %s", __func__, __LINE__, "No data provided to load cert from");
+        return nullptr;
+    }
+    if (size <= ZYR_CERT_FILE_HDR_SIZE) {
+        log_it(ZYR_LOG_WARNING, "%s():%d; %s", __func__, __LINE__, "Inconsistent cert data");
+        return nullptr;
+    }
+    const auto *data = (const uint8_t *)data_in;
+    zyr_cert_file_hdr_t hdr;
+    memcpy(&hdr, data, sizeof hdr);
+    if (hdr.signature != ZYR_CERT_FILE_HDR_SIGN) {
+        log_it(ZYR_LOG_ERROR, "Wrong cert signature, corrupted header!");
+        return nullptr;
+    }
+    if (hdr.version <= 0) {
+        log_it(ZYR_LOG_ERROR, "Unrecognizable certificate version, corrupted file or your software is deprecated");
+        return nullptr;
+    }
+    uint64_t need = kHdrNameEnd, parts[3] = {hdr.data_size, hdr.data_pvt_size, hdr.metadata_size};
+    bool overflow = false;
+    for (uint64_t part : parts) {
+        overflow |= part > UINT64_MAX - need;
+        need = overflow ? UINT64_MAX : need + part;
+    }
+    if (overflow || need > size) {
+        log_it(ZYR_LOG_ERROR, "Cert data size exeeds file size, %zu > %zu", (size_t)need, size);
+        return nullptr;
+    }
+    char name[ZYR_CERT_ITEM_NAME_MAX] = {};
+    memcpy(name, data + ZYR_CERT_FILE_HDR_SIZE, ZYR_CERT_ITEM_NAME_MAX - 1);
+    zyr_cert_t *cert = zyr_cert_new(name);
+    if (!cert) {
+        log_it(ZYR_LOG_ERROR, "Can't create cert '%s'", name);
+        return nullptr;
+    }
+    zyr_enc_key_type_t key_type = zyr_sign_type_to_key_type(hdr.sign_type);
+    cert->enc_key = key_type == ZYR_ENC_KEY_TYPE_INVALID ? nullptr : zyr_enc_key_new(key_type);
+    if (!cert->enc_key) {
+        log_it(ZYR_LOG_ERROR, "Can't init new key with sign type %s", zyr_sign_type_to_str(hdr.sign_type));
+        zyr_cert_delete(cert);
+        return nullptr;
+    }
+    zyr_enc_key_t *key = cert->enc_key;
+    key->last_used_time = hdr.timestamp;
+    const uint8_t *p = data + kHdrNameEnd;
+    // A part that the key type refuses leaves that part of the key empty.
+    if (hdr.data_size)
+        zyr_enc_key_deserialize_pub_key(key, p, hdr.data_size);
+    p += hdr.data_size;
+    if (hdr.data_pvt_size)
+        zyr_enc_key_deserialize_priv_key(key, p, hdr.data_pvt_size);
+    p += hdr.data_pvt_size;
+    if (hdr.metadata_size)
+        zyr_cert_deserialize_meta(cert, p, hdr.metadata_size);
+    zyr_enc_key_update(key);
+    return cert;
+}
+
+zyr_cert_t *zyr_cert_file_load(const char *path)
+{
+    zyr_return_val_if_fail(path, nullptr);
+    FILE *f = fopen(path, "rb");
+    if (!f) {
+        int err = errno;
+        log_it(ZYR_LOG_ERROR, "Can't open cert file '%s', error %d: \"%s\"", path, err, s_errtext(err).c_str());
+        return nullptr;
+    }
+    long end = -1;
+    if (fseek(f, 0, SEEK_END) == 0)
+        end = ftell(f);
+    size_t size = end > 0 ? (size_t)end : 0;
+    std::vector<uint8_t> bytes;
+    size_t got = 0;
+    if (end >= 0 && fseek(f, 0, SEEK_SET) == 0) {
+        try {
+            bytes.resize(size);
+            got = size ? fread(bytes.data(), 1, size, f) : 0;
+        } catch (const std::bad_alloc &) {
+            got = 0;
+        }
+    }
+    fclose(f);
+    if (end < 0 || got < size) {
+        log_it(ZYR_LOG_ERROR, "Can't read %zu bytes from the disk!", size);
+        zyr_memzero_secure(bytes.data(), bytes.size());
+        return nullptr;
+    }
+    zyr_cert_t *cert = zyr_cert_mem_load(bytes.data(), bytes.size());
+    zyr_memzero_secure(bytes.data(), bytes.size()); // the file holds a private key
+    if (!cert) {
+        log_it(ZYR_LOG_ERROR, "Can't load cert from file");
+        return nullptr;
+    }
+    zyr_cert_add(cert); // an already registered name: the new object is returned unregistered
+    return cert;
+}
+
+int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
+{
+    zyr_return_val_if_fail(cert && path && *path, -1);
+    char *dir = zyr_path_get_dirname(path);
+    bool dir_ok = dir && (zyr_dir_test(dir) || zyr_mkdir_with_parents(dir) == 0);
+    if (!dir_ok) {
+        log_it(ZYR_LOG_ERROR, "Can't create dir \"%s\"", dir ? dir : path);
+        free(dir);
+        return -1;
+    }
+    free(dir);
+    // mkstemp creates the file with mode 0600.
+    std::string tmp = std::string(path) + ".XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        int err = errno;
+        log_it(ZYR_LOG_ERROR, "Can't open file '%s' for write, error %d: \"%s\"", path, err, s_errtext(err).c_str());
+        return -2;
+    }
+    uint32_t size = 0;
+    uint8_t *image = zyr_cert_mem_save(cert, &size);
+    if (!image) {
+        log_it(ZYR_LOG_ERROR, "Can't serialize certificate in memory");
+        close(fd);
+        unlink(tmp.c_str());
+        return -3;
+    }
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, image + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += (size_t)n;
+    }
+    zyr_memzero_secure(image, size);
+    free(image);
+    bool synced = done == size && fsync(fd) == 0;
+    close(fd);
+    if (!synced) {
+        log_it(ZYR_LOG_ERROR, "Can't write cert to disk, unprocessed %u bytes", (unsigned)(size - done));
+        unlink(tmp.c_str());
+        return -4;
+    }
+    if (rename(tmp.c_str(), path) != 0) {
+        int err = errno;
+        log_it(ZYR_LOG_ERROR, "Can't open file '%s' for write, error %d: \"%s\"", path, err, s_errtext(err).c_str());
+        unlink(tmp.c_str());
+        return -2;
+    }
+    return 0;
+}
+
+int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder)
+{
+    zyr_return_val_if_fail(cert && folder, -1);
+    if (!zyr_cert_name_is_file_safe(cert->name)) {
+        log_it(ZYR_LOG_ERROR, "Certificate name '%s' can't be used as a file name", cert->name);
+        return -1;
+    }
+    char path[ZYR_CERT_PATH_MAX];
+    int n = snprintf(path, sizeof path, "%s/%s.vcert", folder, cert->name);
+    if (n < 0 || (size_t)n >= sizeof path) {
+        // A cut path would name another file.
+        log_it(ZYR_LOG_ERROR, "Certificate file path is longer than %d characters", ZYR_CERT_PATH_MAX - 1);
+        return -1;
+    }
+    return zyr_cert_file_save(cert, path);
+}
+
+} // extern "C"

@@ -1,0 +1,564 @@
+// Certificates and certificate images: hand-built images from the field
+// tables, metadata records and their rebuilt tree, seeded generation of every
+// recommended sign type, files, lookup through the certificate folders, the
+// registry, and names that must not become paths.
+#include "keys_test_support.h"
+#include "sdk/core/zyr_config.h"
+#include "sdk/core/zyr_sha3.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_enc_sig_multisign.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using keys_test::LogCapture;
+using keys_test::put_le;
+using Bytes = std::vector<uint8_t>;
+
+struct CertDel {
+    void operator()(zyr_cert_t *c) const { zyr_cert_delete(c); }
+};
+using CertPtr = std::unique_ptr<zyr_cert_t, CertDel>;
+
+struct TempDir {
+    std::string path;
+    TempDir()
+    {
+        char tmpl[] = "/tmp/zyr_cert_test_XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+Bytes image_of(zyr_cert_t *cert)
+{
+    uint32_t size = 0;
+    uint8_t *img = zyr_cert_mem_save(cert, &size);
+    Bytes out(img, img + size);
+    free(img);
+    return out;
+}
+
+Bytes read_file(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+void write_file(const std::string &path, const Bytes &b)
+{
+    std::ofstream f(path, std::ios::binary);
+    f.write((const char *)b.data(), (std::streamsize)b.size());
+}
+
+// Header and name field, by hand from the field table.
+Bytes header(uint8_t type, uint32_t sign_type, uint64_t pub, uint64_t pvt, uint64_t meta, uint64_t ts,
+             const std::string &name, int32_t version = 1)
+{
+    Bytes b;
+    put_le(b, 0x0F300C4711E29380ULL, 8);
+    put_le(b, (uint32_t)version, 4);
+    b.push_back(type);
+    put_le(b, sign_type, 4);
+    put_le(b, pub, 8);
+    put_le(b, pvt, 8);
+    put_le(b, meta, 8);
+    put_le(b, ts, 8);
+    Bytes field(40, 0);
+    memcpy(field.data(), name.data(), std::min<size_t>(name.size(), 39));
+    b.insert(b.end(), field.begin(), field.end());
+    return b;
+}
+
+Bytes meta_record(const std::string &key, uint8_t kind, const Bytes &value)
+{
+    Bytes b(key.begin(), key.end());
+    b.push_back(0);
+    put_le(b, value.size(), 4);
+    b.push_back(kind);
+    b.insert(b.end(), value.begin(), value.end());
+    return b;
+}
+
+// A Dilithium kind-0 public-key blob by hand: u64 total, u32 kind, 896 key bytes.
+Bytes dilithium_pub_blob()
+{
+    Bytes b;
+    put_le(b, 12 + 896, 8);
+    put_le(b, 0, 4);
+    for (int i = 0; i < 896; i++)
+        b.push_back((uint8_t)(i * 13 + 1));
+    return b;
+}
+
+TEST(CertImageTest, HandBuiltPublicOnlyImage)
+{
+    Bytes blob = dilithium_pub_blob();
+    CertPtr cert(zyr_cert_new("alice"));
+    cert->enc_key = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_EQ(zyr_enc_key_deserialize_pub_key(cert->enc_key, blob.data(), blob.size()), 0);
+    cert->enc_key->last_used_time = 0x0102030405060708ULL;
+    // Added out of order; written in key order.
+    zyr_cert_add_meta_scalar(cert.get(), "z-int", ZYR_CERT_META_INT, 0x11223344, 4);
+    zyr_cert_add_meta(cert.get(), "a-text", ZYR_CERT_META_STRING, "hi", 2);
+    zyr_cert_add_meta_scalar(cert.get(), "m-bool", ZYR_CERT_META_BOOL, 1, 1);
+
+    Bytes meta = meta_record("a-text", 0, {'h', 'i'});
+    Bytes m2 = meta_record("m-bool", 1, {1}), m3 = meta_record("z-int", 2, {0x44, 0x33, 0x22, 0x11});
+    meta.insert(meta.end(), m2.begin(), m2.end());
+    meta.insert(meta.end(), m3.begin(), m3.end());
+    Bytes want = header(0xF0, 0x0102, blob.size(), 0, meta.size(), 0x0102030405060708ULL, "alice");
+    want.insert(want.end(), blob.begin(), blob.end());
+    want.insert(want.end(), meta.begin(), meta.end());
+
+    Bytes img = image_of(cert.get());
+    EXPECT_EQ(img, want);
+
+    CertPtr back(zyr_cert_mem_load(img.data(), img.size()));
+    ASSERT_TRUE(back);
+    EXPECT_STREQ(back->name, "alice");
+    EXPECT_EQ(back->enc_key->type, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    EXPECT_EQ(back->enc_key->private_key, nullptr);
+    EXPECT_EQ(back->enc_key->last_used_time, 0x0102030405060708ULL);
+    EXPECT_EQ(image_of(back.get()), want);
+    zyr_cert_metadata_t *b = zyr_cert_get_meta(back.get(), "m-bool");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->length, 1u);
+    EXPECT_EQ(b->value[0], 1);
+    // A public-only certificate cannot sign.
+    LogCapture log;
+    EXPECT_EQ(zyr_cert_sign_with_hash_type(back.get(), "x", 1, ZYR_SIGN_HASH_TYPE_DEFAULT), nullptr);
+    EXPECT_TRUE(log.has("Sanity check error"));
+}
+
+TEST(CertImageTest, HeaderChecks)
+{
+    LogCapture log;
+    // 89 bytes, all lengths 0, a known sign type: an empty key, no metadata.
+    Bytes empty = header(0x00, 0x0102, 0, 0, 0, 7, "empty");
+    ASSERT_EQ(empty.size(), 89u);
+    CertPtr cert(zyr_cert_mem_load(empty.data(), empty.size()));
+    ASSERT_TRUE(cert);
+    EXPECT_STREQ(cert->name, "empty");
+    EXPECT_EQ(cert->enc_key->type, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    EXPECT_EQ(cert->enc_key->public_key, nullptr);
+    EXPECT_EQ(cert->metadata, nullptr);
+    EXPECT_EQ(cert->enc_key->last_used_time, 7u);
+
+    // Any positive version reads with the same layout.
+    Bytes v2 = header(0x00, 0x0102, 0, 0, 0, 7, "v2", 2);
+    EXPECT_TRUE(CertPtr(zyr_cert_mem_load(v2.data(), v2.size())));
+
+    struct Case {
+        const char *what;
+        Bytes image;
+        const char *message;
+    } cases[] = {
+        {"49 bytes", Bytes(empty.begin(), empty.begin() + 49), "Inconsistent cert data"},
+        {"version 0", header(0, 0x0102, 0, 0, 0, 0, "x", 0), "Unrecognizable certificate version"},
+        {"version -1", header(0, 0x0102, 0, 0, 0, 0, "x", -1), "Unrecognizable certificate version"},
+        {"short body", header(0, 0x0102, 1, 0, 0, 0, "x"), "Cert data size exeeds file size"},
+        {"50 bytes", Bytes(empty.begin(), empty.begin() + 50), "Cert data size exeeds file size"},
+        {"overflowing sum", header(0, 0x0102, UINT64_MAX - 40, 0, 100, 0, "x"), "Cert data size exeeds file size"},
+        {"unknown sign type", header(0, 0x7777, 0, 0, 0, 0, "x"), "Can't init new key with sign type"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        EXPECT_FALSE(CertPtr(zyr_cert_mem_load(c.image.data(), c.image.size())));
+        EXPECT_TRUE(log.has(c.message));
+    }
+    Bytes bad_magic = empty;
+    bad_magic[0] ^= 1;
+    log.clear();
+    EXPECT_FALSE(CertPtr(zyr_cert_mem_load(bad_magic.data(), bad_magic.size())));
+    EXPECT_TRUE(log.has("Wrong cert signature, corrupted header!"));
+    EXPECT_FALSE(CertPtr(zyr_cert_mem_load(nullptr, 100)));
+    EXPECT_TRUE(log.has("No data provided to load cert from"));
+}
+
+TEST(CertImageTest, NamesAreCutAndKeepTheirTerminator)
+{
+    std::string fifty(50, 'n'), thirty_nine(39, 'q');
+    CertPtr a(zyr_cert_new(fifty.c_str()));
+    EXPECT_EQ(std::string(a->name), fifty.substr(0, 39));
+    CertPtr b(zyr_cert_new(thirty_nine.c_str()));
+    b->enc_key = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    Bytes blob = dilithium_pub_blob();
+    zyr_enc_key_deserialize_pub_key(b->enc_key, blob.data(), blob.size());
+    Bytes img = image_of(b.get());
+    EXPECT_EQ(img[49 + 38], 'q');
+    EXPECT_EQ(img[49 + 39], 0);
+}
+
+// A Dilithium certificate shell with the given metadata section, as an image.
+Bytes image_with_meta(const Bytes &meta)
+{
+    Bytes blob = dilithium_pub_blob();
+    Bytes img = header(0xF0, 0x0102, blob.size(), 0, meta.size(), 0, "meta");
+    img.insert(img.end(), blob.begin(), blob.end());
+    img.insert(img.end(), meta.begin(), meta.end());
+    return img;
+}
+
+size_t height(const zyr_binary_tree_t *t)
+{
+    return t ? 1 + std::max(height(t->left), height(t->right)) : 0;
+}
+
+TEST(CertMetadataTest, RecordsSurviveAndTheWalkStopsWhereItMust)
+{
+    CertPtr cert(zyr_cert_new("meta"));
+    cert->enc_key = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    Bytes blob = dilithium_pub_blob();
+    zyr_enc_key_deserialize_pub_key(cert->enc_key, blob.data(), blob.size());
+    Bytes custom(300);
+    for (size_t i = 0; i < custom.size(); i++)
+        custom[i] = (uint8_t)(i ^ 0xA5);
+    zyr_cert_add_meta(cert.get(), "custom", ZYR_CERT_META_CUSTOM, custom.data(), custom.size());
+    const uint64_t values[] = {1, 0xBEEF, 0xDEADBEEF, 0x0123456789ABCDEFULL};
+    const size_t widths[] = {1, 2, 4, 8};
+    const zyr_cert_metadata_type_t kinds[] = {ZYR_CERT_META_BOOL, ZYR_CERT_META_INT, ZYR_CERT_META_INT,
+                                              ZYR_CERT_META_DATETIME};
+    for (int i = 0; i < 4; i++)
+        zyr_cert_add_meta_scalar(cert.get(), ("s" + std::to_string(i)).c_str(), kinds[i], values[i], widths[i]);
+    // Same key again: replaced.
+    zyr_cert_add_meta(cert.get(), "custom", ZYR_CERT_META_CUSTOM, custom.data(), custom.size());
+    LogCapture log;
+    zyr_cert_add_meta_scalar(cert.get(), "sig", ZYR_CERT_META_SIGN, 1, 1);
+    EXPECT_TRUE(log.has("Incorrect metadata type for zyr_cert_add_meta_scalar()"));
+    EXPECT_EQ(zyr_cert_get_meta(cert.get(), "sig"), nullptr);
+    EXPECT_EQ(zyr_binary_tree_count(cert->metadata), 5u);
+
+    Bytes img = image_of(cert.get());
+    CertPtr back(zyr_cert_mem_load(img.data(), img.size()));
+    ASSERT_TRUE(back);
+    zyr_cert_metadata_t *c = zyr_cert_get_meta(back.get(), "custom");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(Bytes(c->value, c->value + c->length), custom);
+    for (int i = 0; i < 4; i++) {
+        zyr_cert_metadata_t *s = zyr_cert_get_meta(back.get(), ("s" + std::to_string(i)).c_str());
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->length, widths[i]);
+        uint64_t v = 0;
+        for (size_t k = 0; k < s->length; k++)
+            v |= (uint64_t)s->value[k] << (8 * k);
+        EXPECT_EQ(v, values[i]);
+    }
+    EXPECT_EQ(image_of(back.get()), img);
+
+    // Two inheritor records: the first one is taken, the walk stops at the second.
+    Bytes meta = meta_record("a", 0, {'x'});
+    for (auto &r : {meta_record("inheritor", 6, {1, 2, 3}), meta_record("inheritor", 6, {9}),
+                    meta_record("z", 0, {'y'})})
+        meta.insert(meta.end(), r.begin(), r.end());
+    Bytes two = image_with_meta(meta);
+    log.clear();
+    CertPtr inh(zyr_cert_mem_load(two.data(), two.size()));
+    ASSERT_TRUE(inh);
+    EXPECT_TRUE(log.has("Few inheritor records in cert metadata"));
+    ASSERT_EQ(inh->enc_key->inheritor_size, 3u);
+    EXPECT_EQ(((uint8_t *)inh->enc_key->inheritor)[2], 3);
+    EXPECT_TRUE(zyr_cert_get_meta(inh.get(), "a"));
+    EXPECT_FALSE(zyr_cert_get_meta(inh.get(), "inheritor"));
+    EXPECT_FALSE(zyr_cert_get_meta(inh.get(), "z"));
+
+    // Walk stops: a record claiming too many bytes, a bad scalar width, a kind above 6,
+    // a key without its terminator. The records before each stay.
+    Bytes good = meta_record("k1", 0, {'v'});
+    Bytes overlong = meta_record("k2", 0, {'w', 'w'});
+    overlong[3] = 200; // length field
+    Bytes trailers[] = {overlong, meta_record("k2", 2, {1, 2, 3}), meta_record("k2", 7, {1}), Bytes{'k', '2'}};
+    for (const auto &t : trailers) {
+        Bytes m = good;
+        m.insert(m.end(), t.begin(), t.end());
+        Bytes imgx = image_with_meta(m);
+        CertPtr cx(zyr_cert_mem_load(imgx.data(), imgx.size()));
+        ASSERT_TRUE(cx);
+        EXPECT_TRUE(zyr_cert_get_meta(cx.get(), "k1"));
+        EXPECT_EQ(zyr_binary_tree_count(cx->metadata), 1u);
+    }
+}
+
+TEST(CertMetadataTest, ReaderRebuildsABalancedTree)
+{
+    struct Case {
+        size_t count;
+        int root, height;
+    } cases[] = {{1, 0, 1}, {2, 1, 2}, {3, 2, 3}, {7, 4, 4}, {15, 8, 5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.count);
+        Bytes meta;
+        for (size_t i = 0; i < c.count; i++) {
+            char key[32];
+            snprintf(key, sizeof key, "k%02zu", i);
+            Bytes r = meta_record(key, 0, {(uint8_t)i});
+            meta.insert(meta.end(), r.begin(), r.end());
+        }
+        Bytes img = image_with_meta(meta);
+        CertPtr cert(zyr_cert_mem_load(img.data(), img.size()));
+        ASSERT_TRUE(cert && cert->metadata);
+        char root[32];
+        snprintf(root, sizeof root, "k%02d", c.root);
+        EXPECT_STREQ(cert->metadata->key, root);
+        EXPECT_EQ(height(cert->metadata), (size_t)c.height);
+        EXPECT_EQ(zyr_binary_tree_count(cert->metadata), c.count);
+        EXPECT_EQ(image_of(cert.get()), img) << "in-order walk gives the sorted records back";
+    }
+}
+
+std::string sha3_hex(const Bytes &b)
+{
+    uint8_t h[32];
+    SHA3_256(h, b.data(), b.size());
+    char out[65];
+    for (int i = 0; i < 32; i++)
+        snprintf(out + 2 * i, 3, "%02x", h[i]);
+    return out;
+}
+
+TEST(CertGenerateTest, RecommendedSignTypesFromASeedRepeatSignAndReadBack)
+{
+    EXPECT_STREQ(zyr_cert_get_str_recommended_sign(), "sig_dil\nsig_falcon\nsig_sphincs\n");
+    const std::string seed = "certificate seed phrase";
+    for (const char *type_name : {"sig_dil", "sig_falcon", "sig_sphincs", "sig_multi_chained"}) {
+        SCOPED_TRACE(type_name);
+        zyr_enc_key_type_t type = zyr_sign_type_to_key_type(zyr_sign_type_from_str(type_name));
+        ASSERT_NE(type, ZYR_ENC_KEY_TYPE_INVALID);
+        if (type == ZYR_ENC_KEY_TYPE_MULTI_CHAINED)
+            continue; // generated below from member types
+        CertPtr a(zyr_cert_generate_mem_with_seed("gen", type, seed.data(), seed.size()));
+        CertPtr b(zyr_cert_generate_mem_with_seed("gen", type, seed.data(), seed.size()));
+        ASSERT_TRUE(a && b);
+        Bytes img = image_of(a.get());
+        EXPECT_EQ(img, image_of(b.get()));
+        EXPECT_EQ(img[12], 0x00) << "holds a private key";
+        CertPtr back(zyr_cert_mem_load(img.data(), img.size()));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(image_of(back.get()), img);
+        zyr_sign_t *sig = zyr_cert_sign_with_hash_type(back.get(), seed.data(), seed.size(), ZYR_SIGN_HASH_TYPE_DEFAULT);
+        ASSERT_TRUE(sig);
+        EXPECT_EQ(zyr_sign_verify(sig, seed.data(), seed.size()), 0);
+        free(sig);
+        zyr_hash_fast_t h1, h2;
+        EXPECT_EQ(zyr_cert_get_pkey_hash(a.get(), &h1), 0);
+        EXPECT_EQ(zyr_cert_get_pkey_hash(back.get(), &h2), 0);
+        EXPECT_EQ(memcmp(h1.raw, h2.raw, 32), 0);
+        char *hex = zyr_cert_get_pkey_str(back.get(), "hex");
+        ASSERT_TRUE(hex);
+        EXPECT_EQ(std::string(hex, 2), "0x");
+        free(hex);
+        // Pinned: the same image on every run and every build.
+        if (type == ZYR_ENC_KEY_TYPE_SIG_DILITHIUM) {
+            EXPECT_EQ(sha3_hex(img), "4c6919602b2c0b0192f5f4f978587879ad2d2576cfe191cd7b6a588201f372a2");
+        } else if (type == ZYR_ENC_KEY_TYPE_SIG_FALCON) {
+            EXPECT_EQ(sha3_hex(img), "0108a0a605de56cb45f9826d39f625c388eadff70e0757ca3087d55ab5e44eeb");
+        } else if (type == ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS) {
+            EXPECT_EQ(sha3_hex(img), "fa181d2dc845dc1328ada9088806441fa1e0e1536485716404312954530bb11d");
+        }
+    }
+}
+
+TEST(CertGenerateTest, MultiSignatureCertificateSignsAfterReload)
+{
+    int types[2] = {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, ZYR_ENC_KEY_TYPE_SIG_FALCON};
+    CertPtr cert(zyr_cert_new("multi"));
+    cert->enc_key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, types, 2, "s", 1, 0);
+    ASSERT_TRUE(cert->enc_key && cert->enc_key->params);
+    Bytes img = image_of(cert.get());
+    EXPECT_EQ(img[13] | img[14] << 8, 0x0f00);
+    CertPtr back(zyr_cert_mem_load(img.data(), img.size()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(image_of(back.get()), img);
+    zyr_sign_t *sig = zyr_cert_sign_with_hash_type(back.get(), "data", 4, ZYR_SIGN_HASH_TYPE_DEFAULT);
+    ASSERT_TRUE(sig);
+    EXPECT_EQ(zyr_sign_verify(sig, "data", 4), 0);
+    free(sig);
+}
+
+class CertFileTest : public ::testing::Test {
+  protected:
+    TempDir tmp;
+    zyr_config_t *saved = nullptr;
+    std::vector<zyr_cert_t *> loaded; // registered by the loader: deleted at the end
+
+    void TearDown() override
+    {
+        for (auto *c : loaded)
+            zyr_cert_delete(c);
+        if (g_config && g_config != saved)
+            zyr_config_close(g_config);
+        g_config = saved;
+    }
+    void use_folders(const std::vector<std::string> &folders)
+    {
+        std::string dir = tmp.path + "/cfg";
+        mkdir(dir.c_str(), 0700);
+        std::string list;
+        for (auto &f : folders)
+            list += (list.empty() ? "" : ",") + f;
+        write_file(dir + "/certs.cfg", Bytes());
+        std::ofstream(dir + "/certs.cfg") << "[resources]\nca_folders=[" << list << "]\n";
+        ASSERT_EQ(zyr_config_init(dir.c_str()), 0);
+        saved = g_config;
+        g_config = zyr_config_open("certs");
+        ASSERT_TRUE(g_config);
+    }
+    zyr_cert_t *keep(zyr_cert_t *c)
+    {
+        if (c)
+            loaded.push_back(c);
+        return c;
+    }
+    static CertPtr small_cert(const char *name)
+    {
+        CertPtr c(zyr_cert_new(name));
+        c->enc_key = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+        Bytes blob = dilithium_pub_blob();
+        zyr_enc_key_deserialize_pub_key(c->enc_key, blob.data(), blob.size());
+        return c;
+    }
+};
+
+TEST_F(CertFileTest, SavedOwnerOnlyFoundInTheFirstFolderAndByPath)
+{
+    std::string first = tmp.path + "/ca1/deep", second = tmp.path + "/ca2";
+    CertPtr one = small_cert("wallet");
+    zyr_cert_add_meta(one.get(), "where", ZYR_CERT_META_STRING, "first", 5);
+    CertPtr two = small_cert("wallet");
+    zyr_cert_add_meta(two.get(), "where", ZYR_CERT_META_STRING, "other", 5);
+    ASSERT_EQ(zyr_cert_save_to_folder(one.get(), first.c_str()), 0); // folder created
+    ASSERT_EQ(zyr_cert_save_to_folder(two.get(), second.c_str()), 0);
+    struct stat st;
+    ASSERT_EQ(stat((first + "/wallet.vcert").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(read_file(first + "/wallet.vcert"), image_of(one.get()));
+
+    use_folders({first, second});
+    zyr_cert_t *found = keep(zyr_cert_find_by_name("wallet"));
+    ASSERT_TRUE(found);
+    zyr_cert_metadata_t *w = zyr_cert_get_meta(found, "where");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(std::string((char *)w->value, w->length), "first");
+    EXPECT_EQ(zyr_cert_find_by_name("wallet"), found) << "registered: the same object";
+
+    // Paths: backslashes read as slashes, the caller's text untouched; ".vcert" inside
+    // the text means the path is taken as it stands.
+    std::string win = tmp.path + "/ca2\\wallet";
+    zyr_cert_t *by_path = keep(zyr_cert_find_by_name(win.c_str()));
+    ASSERT_TRUE(by_path);
+    EXPECT_NE(by_path, found);
+    EXPECT_NE(win.find('\\'), std::string::npos);
+    std::string odd = tmp.path + "/a.vcert";
+    mkdir(odd.c_str(), 0700);
+    ASSERT_EQ(zyr_cert_file_save(small_cert("odd").get(), (odd + "/x").c_str()), 0);
+    EXPECT_TRUE(keep(zyr_cert_find_by_name((odd + "/x").c_str())));
+    LogCapture log;
+    EXPECT_FALSE(zyr_cert_find_by_name("missing"));
+    EXPECT_TRUE(log.has("Can't load cert 'missing'"));
+}
+
+TEST_F(CertFileTest, NamesThatWouldBePathsAreRefused)
+{
+    LogCapture log;
+    for (const char *name : {"../escape", "a/b", "a\\b", "..", "", "x..y"}) {
+        SCOPED_TRACE(name);
+        CertPtr c = small_cert(name);
+        log.clear();
+        EXPECT_EQ(zyr_cert_save_to_folder(c.get(), tmp.path.c_str()), -1);
+        EXPECT_TRUE(log.has("can't be used as a file name"));
+    }
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + tmp.path + "')\"").c_str()), 0) << "nothing written";
+    use_folders({tmp.path + "/ca"});
+    EXPECT_FALSE(zyr_cert_find_by_name(".."));
+    // A path that does not fit the path buffer is refused rather than cut.
+    CertPtr c = small_cert("long");
+    std::string deep = tmp.path + "/" + std::string(250, 'd');
+    EXPECT_EQ(zyr_cert_save_to_folder(c.get(), deep.c_str()), -1);
+    EXPECT_TRUE(log.has("Certificate file path is longer than 259 characters"));
+}
+
+TEST_F(CertFileTest, FailedSavesLeaveTheOldFileAndNoLeftovers)
+{
+    std::string path = tmp.path + "/keep.vcert";
+    CertPtr good = small_cert("keep");
+    ASSERT_EQ(zyr_cert_file_save(good.get(), path.c_str()), 0);
+    Bytes before = read_file(path);
+    CertPtr keyless(zyr_cert_new("keep"));
+    EXPECT_EQ(zyr_cert_file_save(keyless.get(), path.c_str()), -3);
+    EXPECT_EQ(read_file(path), before);
+    // A directory that cannot be made (a file stands in its way).
+    EXPECT_EQ(zyr_cert_file_save(good.get(), (path + "/sub/x.vcert").c_str()), -1);
+    EXPECT_EQ(std::system(("test $(ls -A '" + tmp.path + "' | wc -l) -eq 1").c_str()), 0);
+    LogCapture log;
+    EXPECT_FALSE(zyr_cert_file_load((tmp.path + "/none.vcert").c_str()));
+    EXPECT_TRUE(log.has("Can't open cert file"));
+}
+
+TEST_F(CertFileTest, RegistryListsAndMergesKeys)
+{
+    CertPtr a = small_cert("reg-a"), b = small_cert("reg-a");
+    EXPECT_EQ(zyr_cert_add(a.get()), 0);
+    EXPECT_EQ(zyr_cert_add(b.get()), -2);
+    EXPECT_EQ(zyr_cert_find_by_name("reg-a"), a.get());
+    b.reset(); // deleting the unregistered twin keeps the registered entry
+    EXPECT_EQ(zyr_cert_find_by_name("reg-a"), a.get());
+
+    const std::string seed = "k";
+    zyr_cert_t *c1 = zyr_cert_generate_mem_with_seed("reg-b", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "1", 1);
+    zyr_cert_t *c2 = zyr_cert_generate_mem_with_seed("reg-c", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "2", 1);
+    ASSERT_EQ(zyr_cert_add(c1), 0);
+    ASSERT_EQ(zyr_cert_add(c2), 0);
+    zyr_list_t *all = zyr_cert_get_all_mem();
+    std::vector<zyr_cert_t *> order;
+    for (zyr_list_t *it = all; it; it = it->next)
+        order.push_back((zyr_cert_t *)it->data);
+    zyr_list_free(all);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<zyr_cert_t *>(order.end() - 3, order.end()),
+              (std::vector<zyr_cert_t *>{a.get(), c1, c2}));
+
+    zyr_cert_t **certs = nullptr;
+    size_t count = 0;
+    size_t sum = zyr_cert_parse_str_list(" reg-b ,reg-c  ", &certs, &count);
+    ASSERT_EQ(count, 2u);
+    ASSERT_TRUE(certs);
+    EXPECT_EQ(certs[0], c1);
+    EXPECT_EQ(certs[1], c2);
+    EXPECT_EQ(sum, 2 * zyr_sign_create_output_unserialized_calc_size(c1->enc_key));
+
+    zyr_cert_t *three[3] = {a.get(), c1, c2};
+    zyr_enc_key_t *merged = zyr_cert_get_keys_from_certs(three, 3, 1);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->type, ZYR_ENC_KEY_TYPE_MULTI_CHAINED);
+    EXPECT_EQ(((zyr_multi_sign_params_t *)merged->params)->key_count, 2);
+    zyr_enc_key_delete(merged);
+    free(certs);
+
+    LogCapture log;
+    count = 0;
+    certs = (zyr_cert_t **)1;
+    zyr_cert_parse_str_list("reg-b, not-there", &certs, &count);
+    EXPECT_EQ(certs, nullptr);
+    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(log.has("Can't load cert not-there"));
+
+    zyr_cert_delete(c1);
+    zyr_cert_delete(c2);
+    a.reset();
+    EXPECT_FALSE(zyr_cert_find_by_name("reg-a"));
+}
+
+} // namespace

@@ -8,5 +8,6 @@ if [ "$san" = "1" ]; then def_dir="$root/build-asan"; else def_dir="$root/build"
 dir="${ZYR_BUILD_DIR:-$def_dir}"
 sanflag=OFF; [ "$san" = "1" ] && sanflag=ON
 cmake -S "$root" -B "$dir" -G Ninja -DZYR_SANITIZE=$sanflag "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# Build output goes to stderr: stdout carries only the build folder for the callers.
+cmake --build "$dir" -j "$(nproc)" >&2
 echo "$dir"

@@ -1,0 +1,47 @@
+/*
+ * Paths, whole-file reading, directory creation and the user documents folder.
+ *
+ * Paths follow POSIX rules: '/' is the only separator and an absolute path
+ * starts with '/'. The documents-folder lookup that other systems keep in a
+ * registry is answered here from the environment: ZYR_DOCUMENTS_DIR when set,
+ * else the XDG data folder ($XDG_DATA_HOME, else $HOME/.local/share).
+ */
+#pragma once
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <uchar.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+bool zyr_path_is_absolute(const char *path);
+/* Pointer after the leading run of separators of an absolute path; NULL for a relative one. */
+const char *zyr_path_skip_root(const char *path);
+/* Native form; on this system paths are already native, so nothing changes. */
+void zyr_path_to_native_inplace(char *path);
+/* New string: the text before the last separator (without the separators before it);
+ * "/" for a file in the root; "." for a name without separator. */
+char *zyr_path_get_dirname(const char *path);
+/* New string: base and path joined by '/' (when both are given), separator runs
+ * collapsed, "." dropped, ".." removing the component before it. */
+char *zyr_canonicalize_path(const char *path, const char *base);
+bool zyr_valid_ascii_symbols(const char *text);
+bool zyr_dir_test(const char *path);
+/* 0, or -1 with errno EINVAL (NULL or empty) or ENOTDIR (a level cannot be made). */
+int zyr_mkdir_with_parents(const char *path);
+/* New buffer with the whole file and a terminating zero byte; NULL and size 0 on failure. */
+char *zyr_file_get_contents2(const char *path, size_t *size_out);
+
+/* The user documents folder (8-bit and UTF-16), read once and cached for the process;
+ * NULL when it cannot be found. */
+const char *regGetUsrPath(void);
+const char16_t *regWGetUsrPath(void);
+/* Forgets the cached folder so that the next lookup reads the environment again. */
+void zyr_usr_path_reset_cache(void);
+
+#ifdef __cplusplus
+}
+#endif

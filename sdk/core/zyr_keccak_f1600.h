@@ -1,0 +1,18 @@
+/*
+ * Keccak-f[1600] permutation (FIPS 202): 24 rounds on 25 little-endian 64-bit lanes,
+ * lane (x, y) at index x + 5*y. The one permutation of the SDK: the SHA-3/SHAKE sponge
+ * here and the FIPS 202 routines of the post-quantum modules all run on it.
+ */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void KeccakF1600_StatePermute(uint64_t state[25]);
+
+#ifdef __cplusplus
+}
+#endif

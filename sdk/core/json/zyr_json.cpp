@@ -23,6 +23,8 @@
 #include "sdk/core/json/zyr_json_stage1.h"
 #include "sdk/core/json/zyr_json_tape.h"
 #include "sdk/core/json/zyr_json_parse_fast.h"
+#include "sdk/core/zyr_math_convert.h"
+#include "sdk/core/zyr_math_types.h"
 
 using namespace zyr_json_detail;
 
@@ -326,11 +328,9 @@ bool s_mut_uint64(const zyr_json_value_t *v, uint64_t *out)
         return true;
     }
     case ZYR_JSON_TYPE_UINT256: {
-        const uint8_t *p = (const uint8_t *)node_ptr(v);
+        const uint256_t *p = (const uint256_t *)node_ptr(v);
         if (!p) return false;
-        uint64_t lo;
-        memcpy(&lo, p + 16, 8);  // the low half's least significant 64 bits
-        *out = lo;
+        *out = (uint64_t)p->lo;
         return true;
     }
     case ZYR_JSON_TYPE_STRING: {
@@ -756,6 +756,25 @@ uint64_t zyr_json_object_get_uint64(zyr_json_t *h, const char *key)
 }
 
 uint64_t zyr_json_object_get_nanotime(zyr_json_t *h, const char *key) { return zyr_json_object_get_uint64(h, key); }
+
+int zyr_json_object_get_uint256(zyr_json_t *h, const char *key, struct uint256 *out)
+{
+    // Parsed documents keep amounts as text: their callers read the string and scan it.
+    if (!h || !key || !out || !s_is_mut(h)) return -1;
+    zyr_json_value_t *v = s_mut_member(h, key);
+    if (!v) return -1;
+    if (v->type == ZYR_JSON_TYPE_UINT256) {
+        const uint256_t *p = (const uint256_t *)node_ptr(v);
+        if (!p) return -1;
+        *out = *p;
+        return 0;
+    }
+    if (v->type == ZYR_JSON_TYPE_STRING) {
+        *out = zyr_uint256_scan_uninteger(node_string(v)->text);
+        return 0;
+    }
+    return -1;
+}
 
 double zyr_json_object_get_double(zyr_json_t *h, const char *key)
 {

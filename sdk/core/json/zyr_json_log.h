@@ -5,17 +5,7 @@
  */
 #pragma once
 
-#if __has_include("sdk/core/zyr_log.h")
 #include "sdk/core/zyr_log.h"
-#else
-/* Until the SDK logger is in the tree: same call shape, nothing written. */
-#include <stdint.h>
-typedef uint32_t zyr_log_level;
-enum { ZYR_LOG_DEBUG = 0, ZYR_LOG_INFO, ZYR_LOG_NOTICE, ZYR_LOG_MSG, ZYR_LOG_ZYR, ZYR_LOG_WARNING,
-       ZYR_LOG_ATTENTION, ZYR_LOG_ERROR, ZYR_LOG_CRITICAL };
-static const zyr_log_level g_zyr_log_level = 0;
-static inline int _log_it_tag(zyr_log_level, const char *, const char *, ...) { return 0; }
-#endif
 
 #define zj_log(_level, _tag, ...)                                                  \
     do {                                                                           \

@@ -17,6 +17,8 @@
 #include "sdk/core/json/zyr_json_iterator.h"
 #include "sdk/core/json/zyr_json_log.h"
 #include "sdk/core/json/zyr_json_tape.h"
+#include "sdk/core/zyr_math_convert.h"
+#include "sdk/core/zyr_math_types.h"
 
 using namespace zyr_json_detail;
 
@@ -207,31 +209,6 @@ bool s_write_parsed(s_buf &b, const zyr_json_t *h, uint64_t pos, bool in_array, 
 
 // ---- mutable documents ------------------------------------------------------------
 
-// Decimal digits of a 256-bit value stored as two 128-bit halves, high half first.
-void s_u256_text(const void *v, char out[80])
-{
-    unsigned __int128 hi, lo;
-    memcpy(&hi, v, 16);
-    memcpy(&lo, (const uint8_t *)v + 16, 16);
-    uint64_t limb[4] = {(uint64_t)(hi >> 64), (uint64_t)hi, (uint64_t)(lo >> 64), (uint64_t)lo};  // most significant first
-    char rev[80];
-    size_t n = 0;
-    for (;;) {
-        bool zero = true;
-        unsigned __int128 rem = 0;
-        for (int k = 0; k < 4; k++) {
-            unsigned __int128 cur = (rem << 64) | limb[k];
-            limb[k] = (uint64_t)(cur / 10);
-            rem = cur % 10;
-            if (limb[k]) zero = false;
-        }
-        rev[n++] = (char)('0' + (int)rem);
-        if (zero) break;
-    }
-    for (size_t i = 0; i < n; i++) out[i] = rev[n - 1 - i];
-    out[n] = 0;
-}
-
 bool s_write_node(s_buf &b, const zyr_json_value_t *v, unsigned depth)
 {
     char tmp[96];
@@ -250,10 +227,10 @@ bool s_write_node(s_buf &b, const zyr_json_value_t *v, unsigned depth)
         return b.put(tmp);
     }
     case ZYR_JSON_TYPE_UINT256: {
-        const void *p = node_ptr(v);
+        const uint256_t *p = (const uint256_t *)node_ptr(v);
         if (!p) return false;
-        s_u256_text(p, tmp);
-        return b.put(tmp);
+        const char *digits = zyr_uint256_to_char(*p, nullptr);
+        return digits && b.put(digits);
     }
     case ZYR_JSON_TYPE_STRING: {
         string_store *s = node_string(v);

@@ -8,6 +8,7 @@
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/json/zyr_json_stage1.h"
 #include "sdk/core/json/zyr_json_value.h"
+#include "sdk/core/zyr_math_types.h"
 
 namespace {
 
@@ -164,11 +165,16 @@ TEST(JsonBuildTest, WideNumbersAreKeptAndWrittenExactly)
     EXPECT_EQ(zyr_json_object_add_uint64(o, "max", UINT64_MAX), 0);
     EXPECT_EQ(zyr_json_object_add_uint64(o, "small", 5), 0);
     EXPECT_EQ(zyr_json_object_add_nanotime(o, "t", 9223372036854775808ULL), 0);
-    uint8_t amount[32];  // 2^200 + 7: high half holds bit 72, low half holds 7
-    memset(amount, 0, sizeof(amount));
-    amount[9] = 1;
-    amount[16] = 7;
-    EXPECT_EQ(zyr_json_object_add_uint256(o, "amount", (const struct uint256 *)amount), 0);
+    uint256_t amount = {(uint128_t)1 << 72, 7};  // 2^200 + 7
+    EXPECT_EQ(zyr_json_object_add_uint256(o, "amount", &amount), 0);
+    uint256_t back = uint256_0;
+    EXPECT_EQ(zyr_json_object_get_uint256(o, "amount", &back), 0);
+    EXPECT_TRUE(back.hi == amount.hi && back.lo == amount.lo);
+    EXPECT_EQ(zyr_json_object_add_string(o, "text", "1000000000000000000000"), 0);
+    EXPECT_EQ(zyr_json_object_get_uint256(o, "text", &back), 0);
+    EXPECT_TRUE(back.hi == 0 && back.lo == (uint128_t)1000000000000000000ULL * 1000);
+    EXPECT_EQ(zyr_json_object_get_uint256(o, "small", &back), -1);
+    zyr_json_object_del(o, "text");
     EXPECT_EQ(zyr_json_object_get_uint64(o, "max"), UINT64_MAX);
     EXPECT_EQ(zyr_json_object_get_uint64(o, "amount"), 7u);
     zyr_json_t *v = nullptr;
@@ -178,6 +184,9 @@ TEST(JsonBuildTest, WideNumbersAreKeptAndWrittenExactly)
     EXPECT_EQ(text_of(o), "{\"max\":18446744073709551615,\"small\":5,\"t\":9223372036854775808,"
                           "\"amount\":1606938044258990275541962092341162602522202993782792835301383}");
     zyr_json_object_free(o);
+    zyr_json_t *parsed = zyr_json_parse_string("{\"amount\":\"5\"}");
+    EXPECT_EQ(zyr_json_object_get_uint256(parsed, "amount", &back), -1);  // parsed: read the text instead
+    zyr_json_object_free(parsed);
     zyr_json_t *neg = zyr_json_object_new_uint64(UINT64_MAX);
     EXPECT_EQ(zyr_json_get_int64(neg), -1);
     zyr_json_object_free(neg);

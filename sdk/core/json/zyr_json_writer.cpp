@@ -156,6 +156,12 @@ bool s_write_string_at(s_buf &b, zyr_json_iterator_t &it)
     return ok;
 }
 
+uint64_t s_skip(const zyr_json_t *h, uint64_t p)
+{
+    unsigned t = ZYR_JSON_TAPE_TYPE(h->tape[p]);
+    return t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START ? ZYR_JSON_TAPE_PAYLOAD(h->tape[p]) + 1 : p + 1;
+}
+
 bool s_write_parsed(s_buf &b, const zyr_json_t *h, uint64_t pos, bool in_array, unsigned depth)
 {
     zyr_json_iterator_t it;
@@ -176,29 +182,27 @@ bool s_write_parsed(s_buf &b, const zyr_json_t *h, uint64_t pos, bool in_array, 
         if (!b.putc_(obj ? '{' : '[')) return false;
         bool first = true;
         for (uint64_t p = pos + 1; p < end;) {
-            if (!first && !b.putc_(',')) return false;
-            first = false;
+            unsigned pt = ZYR_JSON_TAPE_TYPE(h->tape[p]);
             if (obj) {
+                // The parser lets through a key without a value ({"a"}) and entries in key
+                // places that are not strings ({"a","b":1}); only whole members are written.
+                if (pt != ZYR_JSON_TAPE_STRING) {
+                    p = s_skip(h, p);
+                    continue;
+                }
+                uint64_t v = p + 1;
+                if (v >= end) break;
+                if (!first && !b.putc_(',')) return false;
+                first = false;
                 it.position = p;
                 if (!s_write_string_at(b, it) || !b.putc_(':')) return false;
-                uint64_t v = p + 1;
-                if (v >= end) {
-                    // a key without a value ({"a"} is accepted by the parser): write null
-                    if (!b.put("null", 4)) return false;
-                    break;
-                }
                 if (!s_write_parsed(b, h, v, false, depth + 1)) return false;
-                it.position = v;
-                p = ZYR_JSON_TAPE_TYPE(h->tape[v]) == ZYR_JSON_TAPE_OBJECT_START ||
-                            ZYR_JSON_TAPE_TYPE(h->tape[v]) == ZYR_JSON_TAPE_ARRAY_START
-                        ? ZYR_JSON_TAPE_PAYLOAD(h->tape[v]) + 1
-                        : v + 1;
+                p = s_skip(h, v);
             } else {
+                if (!first && !b.putc_(',')) return false;
+                first = false;
                 if (!s_write_parsed(b, h, p, true, depth + 1)) return false;
-                unsigned pt = ZYR_JSON_TAPE_TYPE(h->tape[p]);
-                p = pt == ZYR_JSON_TAPE_OBJECT_START || pt == ZYR_JSON_TAPE_ARRAY_START
-                        ? ZYR_JSON_TAPE_PAYLOAD(h->tape[p]) + 1
-                        : p + 1;
+                p = s_skip(h, p);
             }
         }
         return b.putc_(obj ? '}' : ']');

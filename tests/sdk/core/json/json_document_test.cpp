@@ -21,16 +21,24 @@
 #include "sdk/core/json/zyr_json_tape.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
 #define ZJ_TEST_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
 #define ZJ_TEST_ASAN 1
 #endif
 #endif
+#ifdef ZJ_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);  // from the sanitizer runtime
+#endif
 
 namespace {
+
+// Appends a new value; the array owns the node, the caller still releases its handle.
+void add_item(zyr_json_t *array, zyr_json_t *item)
+{
+    ASSERT_EQ(zyr_json_array_add(array, item), 0);
+    zyr_json_object_free(item);
+}
 
 // Keeps its own copy of the text: a parsed UTF-8 document points into the caller's buffer.
 struct Doc {
@@ -76,7 +84,9 @@ TEST(JsonParseTest, WritesBackEveryKindOfValue)
         Doc d(c.in);
         ASSERT_NE(d.h, nullptr) << c.in << ": " << zyr_json_get_last_error();
         EXPECT_EQ(write(d.h), c.out) << c.in;
-        EXPECT_EQ(write(d.h), std::string(zyr_json_to_string_pretty(d.h) ? write(d.h) : ""));
+        char *pretty = zyr_json_to_string_pretty(d.h);
+        EXPECT_STREQ(pretty, c.out.c_str());
+        free(pretty);
         // what is written parses back to the same text
         Doc again(c.out);
         ASSERT_NE(again.h, nullptr) << c.out;
@@ -546,9 +556,9 @@ TEST(JsonWriteTest, MutableTextsAndFailures)
 {
     zyr_json_t *a = zyr_json_array_new();
     EXPECT_EQ(write(a), "[]");
-    zyr_json_array_add(a, zyr_json_object_new_string("q\"\\\x01"));
-    zyr_json_array_add(a, zyr_json_object_new_int64(-5000000000LL));
-    zyr_json_array_add(a, zyr_json_object_new_double(-0.5));
+    add_item(a, zyr_json_object_new_string("q\"\\\x01"));
+    add_item(a, zyr_json_object_new_int64(-5000000000LL));
+    add_item(a, zyr_json_object_new_double(-0.5));
     EXPECT_EQ(write(a), "[\"q\\\"\\\\\\u0001\",-5000000000,-0.5]");
     zyr_json_object_free(a);
     zyr_json_value_t bogus = {5, 0, 0, 0};

@@ -12,6 +12,13 @@
 
 namespace {
 
+// Appends a new value; the array owns the node, the caller still releases its handle.
+void add_item(zyr_json_t *array, zyr_json_t *item)
+{
+    ASSERT_EQ(zyr_json_array_add(array, item), 0);
+    zyr_json_object_free(item);
+}
+
 std::string text_of(zyr_json_t *h)
 {
     char *s = zyr_json_to_string(h);
@@ -145,7 +152,7 @@ TEST(JsonBuildTest, MembersAddSetDelete)
     EXPECT_EQ(zyr_json_object_add_double(o, "d", 0.1), 0);
     EXPECT_EQ(zyr_json_object_add_null(o, "z"), 0);
     zyr_json_t *inner = zyr_json_array_new();
-    zyr_json_array_add(inner, zyr_json_object_new_int(5));
+    add_item(inner, zyr_json_object_new_int(5));
     EXPECT_EQ(zyr_json_object_add_array(o, "arr", inner), 0);
     zyr_json_object_free(inner);  // the object owns the array now
     EXPECT_EQ(text_of(o), "{\"a\":3,\"nul\":null,\"s\":\"hell\",\"b\":true,\"d\":0.10000000000000001,\"z\":null,\"arr\":[5]}");
@@ -202,7 +209,7 @@ int s_cmp_int(zyr_json_t *a, zyr_json_t *b)
 TEST(JsonBuildTest, ArrayInsertDeleteSort)
 {
     zyr_json_t *a = zyr_json_array_new();
-    for (int v : {3, 1, 2}) zyr_json_array_add(a, zyr_json_object_new_int(v));
+    for (int v : {3, 1, 2}) add_item(a, zyr_json_object_new_int(v));
     EXPECT_EQ(zyr_json_array_sort(a, s_cmp_int), 0);
     EXPECT_EQ(text_of(a), "[1,2,3]");
     EXPECT_EQ(zyr_json_array_insert_int(a, 10, 9), 0);

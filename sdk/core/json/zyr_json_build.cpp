@@ -83,10 +83,12 @@ zyr_json_value_t *s_make_uint64(uint64_t v)
     return n;
 }
 
-// Takes the node of a mutable handle into a container: the handle stops owning it.
+// The node a container may take from a handle: only one its handle still owns. A node
+// already in a tree (a borrowed handle, or a handle added before) would end up with two
+// owners and be freed twice.
 zyr_json_value_t *s_take_node(zyr_json_t *h)
 {
-    if (!h || h->mode != ZYR_JSON_MODE_MUTABLE || !h->data) return nullptr;
+    if (!h || h->mode != ZYR_JSON_MODE_MUTABLE || !h->data || !h->owns_node_) return nullptr;
     return (zyr_json_value_t *)h->data;
 }
 

@@ -219,7 +219,11 @@ bool s_write_node(s_buf &b, const zyr_json_value_t *v, unsigned depth)
     switch (v->type) {
     case ZYR_JSON_TYPE_NULL: return b.put("null", 4);
     case ZYR_JSON_TYPE_BOOLEAN: return b.put(v->lo ? "true" : "false");
-    case ZYR_JSON_TYPE_DOUBLE: return s_put_double(b, *(const double *)node_ptr(v), false);
+    case ZYR_JSON_TYPE_DOUBLE: {
+        double d = *(const double *)node_ptr(v);
+        if (!std::isfinite(d)) return b.put("null", 4);  // JSON has no text for NaN or infinity
+        return s_put_double(b, d, false);
+    }
     case ZYR_JSON_TYPE_INT:
         if (v->flags & ZYR_JSON_FLAG_HEAP) snprintf(tmp, sizeof(tmp), "%lld", (long long)node_int(v));
         else snprintf(tmp, sizeof(tmp), "%d", (int)(int32_t)v->lo);

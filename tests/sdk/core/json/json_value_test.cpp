@@ -1,6 +1,7 @@
 // Value nodes, the stage-2 reference builder, and building and changing documents.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -244,6 +245,24 @@ TEST(JsonBuildTest, ParsedDocumentsAreReadOnly)
     zyr_json_object_free(val);
     zyr_json_object_free(arr);
     zyr_json_object_free(p);
+}
+
+TEST(JsonBuildTest, ANodeHasOneOwner)
+{
+    zyr_json_t *a = zyr_json_array_new(), *b = zyr_json_array_new();
+    zyr_json_t *item = zyr_json_object_new_int(1);
+    ASSERT_EQ(zyr_json_array_add(a, item), 0);
+    EXPECT_EQ(zyr_json_array_add(b, item), -1);  // already owned by a
+    zyr_json_t *borrowed = zyr_json_array_get_idx(a, 0);
+    EXPECT_EQ(zyr_json_array_insert_object(b, 0, borrowed), -1);
+    EXPECT_EQ(zyr_json_array_add(a, a), -1);
+    zyr_json_object_free(borrowed);
+    zyr_json_object_free(item);
+    zyr_json_t *nan = zyr_json_object_new_double(NAN);
+    EXPECT_EQ(text_of(nan), "null");
+    zyr_json_object_free(nan);
+    zyr_json_object_free(b);
+    zyr_json_object_free(a);
 }
 
 TEST(JsonBuildTest, BorrowedHandlesKeepTheirParentAlive)

@@ -275,7 +275,8 @@ int main(int argc, char **argv)
     const Corpus &c = corpus();
     printf("corpus: %zu documents, %.1f MB\n", c.docs.size(), (double)c.bytes / 1e6);
 
-    // The fused parser and the reference path must build the same tapes on this corpus.
+    // The fused parser (both string scans) and the reference path must build the same
+    // tapes on this corpus.
     for (const auto &d : c.docs) {
         zyr_json_stage1_t *s = zyr_json_stage1_create((const uint8_t *)d.data(), d.size());
         bool ok = !zyr_json_stage1_run_ref(s) && zyr_json_detail::pair_brackets(s);
@@ -283,14 +284,16 @@ int main(int argc, char **argv)
         size_t n = 0;
         ok = ok && zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)d.data(), slow.data(), &n);
         zyr_json_stage1_free(s);
-        uint64_t *fast = nullptr;
-        size_t fn = 0;
-        bool f = zyr_json_detail::parse_fast((const uint8_t *)d.data(), d.size(), &fast, &fn);
-        if (!ok || !f || fn != n || memcmp(fast, slow.data(), n * 8)) {
-            fprintf(stderr, "fused and reference tapes differ\n");
-            return 1;
+        for (int path : {0, 1}) {  // scalar and vector string scans
+            uint64_t *fast = nullptr;
+            size_t fn = 0;
+            bool f = zyr_json_detail::parse_fast((const uint8_t *)d.data(), d.size(), &fast, &fn, path);
+            if (!ok || !f || fn != n || memcmp(fast, slow.data(), n * 8)) {
+                fprintf(stderr, "fused (path %d) and reference tapes differ\n", path);
+                return 1;
+            }
+            free(fast);
         }
-        free(fast);
     }
 
     // Peak heap per document while it is parsed and alive, relative to its text.

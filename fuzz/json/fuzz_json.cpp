@@ -159,12 +159,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<uint64_t> slow;
     bool strict = false;
     bool s_ok = staged(data, size, &slow, &strict);
-    uint64_t *fast = nullptr;
-    size_t fn = 0;
-    bool f_ok = zyr_json_detail::parse_fast(data, size, &fast, &fn);
-    check(s_ok == f_ok, "fused and staged parsers disagree");
-    if (f_ok) check(fn == slow.size() && !memcmp(fast, slow.data(), fn * 8), "fused and staged tapes differ");
-    free(fast);
+    for (int path : {0, 1}) {  // scalar and vector string scans
+        uint64_t *fast = nullptr;
+        size_t fn = 0;
+        bool f_ok = zyr_json_detail::parse_fast(data, size, &fast, &fn, path);
+        check(s_ok == f_ok, "fused and staged parsers disagree");
+        if (f_ok) check(fn == slow.size() && !memcmp(fast, slow.data(), fn * 8), "fused and staged tapes differ");
+        free(fast);
+    }
 
     std::string copy((const char *)data, size);  // the document points into its text
     zyr_json_t *d1 = zyr_json_parse_buffer(copy.data(), copy.size());

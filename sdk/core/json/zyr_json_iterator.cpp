@@ -156,9 +156,16 @@ bool number_text(const zyr_json_iterator_t *it, const char **p, size_t *len)
     if (!s_valid(it) || s_type_at(it, it->position) != ZYR_JSON_TAPE_NUMBER) return false;
     uint64_t off = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
     if (off >= it->text_size) return false;
-    *p = it->text + off;
-    *len = scan_number((const uint8_t *)*p, it->text_size - off);
-    return *len > 0;
+    const char *t = it->text + off;
+    size_t n = 0, max = it->text_size - off;
+    while (n < max) {
+        char c = t[n];
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) break;
+        n++;
+    }
+    *p = t;
+    *len = n;
+    return n > 0;
 }
 
 }  // namespace zyr_json_detail

@@ -58,7 +58,8 @@ namespace zyr_json_detail {
 // Decodes a raw string (escapes as written) into out, which has room for len + 1 bytes;
 // returns the decoded length or -1 after logging the fault under `tag`.
 long decode_string(const char *raw, size_t len, char *out, const char *tag);
-// The raw extent of the number at the iterator (its bytes in the text).
+// The bytes the number readers convert at the iterator: from the number's offset over
+// every byte that may continue a number.
 bool number_text(const zyr_json_iterator_t *it, const char **p, size_t *len);
 }
 #endif

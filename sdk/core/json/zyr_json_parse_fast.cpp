@@ -35,17 +35,20 @@ struct s_frame {
 
 // Position of the first byte at or after i that is a quote, a backslash or below 0x20;
 // n when there is none.
+template <bool SIMD>
 inline size_t s_find_special(const uint8_t *t, size_t i, size_t n)
 {
 #if defined(__SSE2__)
-    const __m128i q = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\'), lim = _mm_set1_epi8(0x1F);
-    while (i + 16 <= n) {
-        __m128i v = _mm_loadu_si128((const __m128i *)(t + i));
-        __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, bs)),
-                                 _mm_cmpeq_epi8(_mm_max_epu8(v, lim), lim));
-        unsigned mask = (unsigned)_mm_movemask_epi8(m);
-        if (mask) return i + (size_t)__builtin_ctz(mask);
-        i += 16;
+    if (SIMD) {
+        const __m128i q = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\'), lim = _mm_set1_epi8(0x1F);
+        while (i + 16 <= n) {
+            __m128i v = _mm_loadu_si128((const __m128i *)(t + i));
+            __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, bs)),
+                                     _mm_cmpeq_epi8(_mm_max_epu8(v, lim), lim));
+            unsigned mask = (unsigned)_mm_movemask_epi8(m);
+            if (mask) return i + (size_t)__builtin_ctz(mask);
+            i += 16;
+        }
     }
 #endif
     while (i < n) {
@@ -58,11 +61,12 @@ inline size_t s_find_special(const uint8_t *t, size_t i, size_t n)
 
 // Skips a string from its opening quote at i with every check of the scan and the
 // string check; returns the position after the closing quote, or 0 on any fault.
+template <bool SIMD>
 inline size_t s_string(const uint8_t *t, size_t i, size_t n)
 {
     size_t p = i + 1;
     for (;;) {
-        p = s_find_special(t, p, n);
+        p = s_find_special<SIMD>(t, p, n);
         if (p >= n) return 0;
         uint8_t c = t[p];
         if (c == '"') return p + 1;
@@ -158,7 +162,8 @@ bool check_string(const uint8_t *t, size_t quote, size_t end)
     return true;
 }
 
-bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
+template <bool SIMD>
+bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
 {
     size_t cap = n / 6 + 16;
     uint64_t *tape = (uint64_t *)malloc(cap * sizeof(uint64_t));
@@ -229,7 +234,7 @@ bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_o
         uint64_t entry;
         size_t next;
         if (c == '"') {
-            next = s_string(t, i, n);
+            next = s_string<SIMD>(t, i, n);
             if (!next) goto fail;
             entry = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_STRING, i);
         } else if (c == '-' || is_digit(c)) {
@@ -273,6 +278,12 @@ bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_o
 fail:
     free(tape);
     return false;
+}
+
+bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out, int path)
+{
+    if (path < 0) path = zyr_cpu_arch_get() == ZYR_CPU_ARCH_REFERENCE ? 0 : 1;
+    return path ? s_parse_fast<true>(t, n, tape_out, count_out) : s_parse_fast<false>(t, n, tape_out, count_out);
 }
 
 }  // namespace zyr_json_detail

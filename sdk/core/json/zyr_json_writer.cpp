@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <cerrno>
 
 #include "sdk/core/json/zyr_json.h"
@@ -117,30 +118,42 @@ bool s_put_double(s_buf &b, double d, bool shortest_if_exact)
 
 // ---- parsed documents -------------------------------------------------------------
 
+// Writes the text a conversion consumed, without redundant leading zeros (which a
+// reader would take for separate numbers): the exact value, valid JSON.
+bool s_put_consumed(s_buf &b, const char *p, size_t n)
+{
+    size_t i = 0;
+    if (i < n && p[i] == '-') {
+        if (!b.putc_('-')) return false;
+        i++;
+    }
+    while (i + 1 < n && p[i] == '0' && p[i + 1] >= '0' && p[i + 1] <= '9') i++;
+    return i < n && b.put(p + i, n - i);
+}
+
+// A number by its reading: integers with their 64-bit reading, fractions with their
+// double; a reading out of range is written from the digits it consumed.
 bool s_write_number(s_buf &b, zyr_json_iterator_t &it, bool in_array)
 {
-    const char *raw = nullptr;
+    const char *run = nullptr;
     size_t rlen = 0;
-    number_text(&it, &raw, &rlen);
+    if (!number_text(&it, &run, &rlen)) return false;
+    std::string tmp(run, rlen);
+    char *end = nullptr;
     if (zyr_json_iterator_type(&it) == ZYR_JSON_TYPE_INT) {
-        if (rlen && rlen < 64) {
-            char tmp[64];
-            memcpy(tmp, raw, rlen);
-            tmp[rlen] = 0;
-            errno = 0;
-            long long v = strtoll(tmp, nullptr, 10);
-            if (errno != ERANGE) {
-                char out[24];
-                int k = snprintf(out, sizeof(out), "%lld", v);
-                return b.put(out, (size_t)k);
-            }
+        errno = 0;
+        long long v = strtoll(tmp.c_str(), &end, 10);
+        if (errno != ERANGE) {
+            char out[24];
+            int k = snprintf(out, sizeof(out), "%lld", v);
+            return b.put(out, (size_t)k);
         }
-        // Outside the signed 64-bit range: the digits as written are the exact value.
-        return rlen ? b.put(raw, rlen) : false;
+        return s_put_consumed(b, tmp.c_str(), (size_t)(end - tmp.c_str()));
     }
-    double d;
-    if (zyr_json_iterator_get_double(&it, &d)) return s_put_double(b, d, in_array);
-    return rlen ? b.put(raw, rlen) : false;  // a magnitude beyond any double
+    errno = 0;
+    double d = c_strtod(tmp.c_str(), &end);
+    if (!(errno == ERANGE && std::isinf(d))) return s_put_double(b, d, in_array);
+    return s_put_consumed(b, tmp.c_str(), (size_t)(end - tmp.c_str()));  // beyond any double
 }
 
 bool s_write_string_at(s_buf &b, zyr_json_iterator_t &it)

@@ -79,6 +79,9 @@ TEST(JsonParseTest, WritesBackEveryKindOfValue)
         {"-7.25", "-7.25"},
         {"null", "null"},
         {"\xEF\xBB\xBF[1]", "[1]"},
+        // top-level numbers side by side: readings run over the following digits
+        {":-000005e407", "-5e407"},
+        {"099999999999999999999", "99999999999999999999"},
     };
     for (const Case &c : cases) {
         Doc d(c.in);
@@ -259,15 +262,17 @@ void expect_same(const std::string &t)
 {
     std::vector<uint64_t> slow;
     bool s = staged_tape(t, &slow);
-    uint64_t *fast = nullptr;
-    size_t n = 0;
-    bool f = zyr_json_detail::parse_fast((const uint8_t *)t.data(), t.size(), &fast, &n);
-    ASSERT_EQ(f, s) << "text: " << t;
-    if (f) {
-        ASSERT_EQ(n, slow.size()) << t;
-        EXPECT_EQ(0, memcmp(fast, slow.data(), n * 8)) << t;
+    for (int path : {0, 1}) {  // scalar and vector string scans
+        uint64_t *fast = nullptr;
+        size_t n = 0;
+        bool f = zyr_json_detail::parse_fast((const uint8_t *)t.data(), t.size(), &fast, &n, path);
+        ASSERT_EQ(f, s) << "path " << path << " text: " << t;
+        if (f) {
+            ASSERT_EQ(n, slow.size()) << t;
+            EXPECT_EQ(0, memcmp(fast, slow.data(), n * 8)) << t;
+        }
+        free(fast);
     }
-    free(fast);
 }
 
 TEST(JsonParseTest, FusedAndStagedParsersAgree)
@@ -275,6 +280,7 @@ TEST(JsonParseTest, FusedAndStagedParsersAgree)
     const char *seeds[] = {
         R"({"result":{"txs":[{"hash":"0xAB","value":"1000000000000000000","ts":1700000000,"ok":true}]},"errors":null})",
         R"([1,-2.5e-3,"a\"b\\c\u00e9\uD83D\uDE00",[[]],{},{"k":[null,false]}])",
+        "[\"0123456789abcdef0123456789ABCDEF\\\"inside\\\\ and a long tail of text\tto cross blocks\"]",
         "[1:2]", "{\"a\",\"b\":1}", "{\"a\"}", "1 2", ",", "[\"\\u12\"]\"", "[\"\\uD83Dx\"]", "\"\\uDBFF\\uDFFF\"",
     };
     std::mt19937 rng(7);

@@ -28,6 +28,23 @@ thread_local zyr_string_pool_t *s_thread_string_pool_small = nullptr;
 thread_local zyr_string_pool_t *s_thread_string_pool_large = nullptr;
 thread_local zyr_arena_t *s_thread_json_arena = nullptr;
 thread_local int s_live_builds[3] = {0, 0, 0};
+// Releases the thread's arenas and pools when the thread ends.
+struct s_thread_guard {
+    bool armed = false;
+    ~s_thread_guard()
+    {
+        zyr_string_pool_free(s_thread_string_pool_tiny);
+        zyr_string_pool_free(s_thread_string_pool_small);
+        zyr_string_pool_free(s_thread_string_pool_large);
+        zyr_arena_free(s_thread_json_arena_tiny);
+        zyr_arena_free(s_thread_json_arena_small);
+        zyr_arena_free(s_thread_json_arena_large);
+        s_thread_string_pool_tiny = s_thread_string_pool_small = s_thread_string_pool_large = nullptr;
+        s_thread_json_arena_tiny = s_thread_json_arena_small = s_thread_json_arena_large = nullptr;
+        s_thread_json_arena = nullptr;
+    }
+};
+thread_local s_thread_guard s_guard;
 
 zyr_arena_t **s_arena_slot(zyr_json_size_class_t c)
 {
@@ -422,6 +439,7 @@ zyr_json_stage2_t *zyr_json_stage2_new(const zyr_json_stage1_t *s1)
              arena_size);
 
     zyr_arena_t **aslot = s_arena_slot(cls);
+    s_guard.armed = true;
     if (!*aslot) {
         zyr_arena_opts_t o = {};
         o.refcounted = true;

@@ -29,6 +29,16 @@ const char *const TAG_FLOAT = "zyr_json_float";
 const char *const TAG_P5 = "zyr_json_power5";
 
 thread_local zyr_arena_t *s_thread_tape_arena = nullptr;
+// Frees the thread's tape arena when the thread ends.
+struct s_tape_arena_guard {
+    bool armed = false;
+    ~s_tape_arena_guard()
+    {
+        zyr_arena_free(s_thread_tape_arena);
+        s_thread_tape_arena = nullptr;
+    }
+};
+thread_local s_tape_arena_guard s_tape_guard;
 
 const zyr_json_power5_table_t s_power5_const = {
     -22, 22, {
@@ -192,6 +202,7 @@ bool zyr_json_build_tape(const zyr_json_stage1_t *stage1, uint64_t **tape, size_
             zj_error(TAG, "Failed to create thread-local tape arena");
             return false;
         }
+        s_tape_guard.armed = true;  // constructs the guard, so its destructor runs at thread end
         zj_debug(debug_on(), TAG, "Created thread-local tape arena (64KB initial, 16MB max)");
     }
     size_t n = stage1->count;

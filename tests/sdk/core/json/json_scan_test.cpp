@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdk/core/json/zyr_json.h"
@@ -127,7 +128,7 @@ TEST(JsonTapeTest, LayoutOfSmallDocuments)
 
 TEST(JsonTapeTest, BuilderRulesAcceptAndRefuse)
 {
-    const char *refused[] = {"[1,]", "[,1]", "[1,,2]", "{\"a\":}", "{1:2}", "[1 2]", "{\"a\"::1}"};
+    const char *refused[] = {"]", "[1]]", "[1,]", "[,1]", "[1,,2]", "{\"a\":}", "{1:2}", "[1 2]", "{\"a\"::1}"};
     for (const char *t : refused) {
         bool ok;
         tape_of(t, &ok);
@@ -157,6 +158,18 @@ TEST(JsonTapeTest, ThreadArenaIsReusedAfterReset)
     EXPECT_EQ(first, again);
     zyr_json_tape_arena_free();
     (void)ok;
+}
+
+// LeakSanitizer reports the thread's arena if it outlives the thread.
+TEST(JsonTapeTest, ThreadArenaIsReleasedWhenTheThreadEnds)
+{
+    std::thread t([] {
+        Scan s("[1,[2]]");
+        uint64_t *tape = nullptr;
+        size_t n = 0;
+        EXPECT_TRUE(zyr_json_build_tape(s.s, &tape, &n));
+    });
+    t.join();
 }
 
 TEST(JsonFloatTest, PowerTableAnchors)

@@ -165,11 +165,8 @@ bool s_find_raw(const zyr_json_t *h, const char *key, uint64_t *value_pos_out)
         zj_log(ZYR_LOG_ERROR, TAG, "Failed to enter object");
         return false;
     }
-    if (zyr_json_iterator_at_end(&it)) return false;
-    uint64_t start = it.position;
-    if (!zyr_json_iterator_find_key(&it, key, strlen(key))) return false;
-    (void)start;
-    *value_pos_out = it.position;
+    if (zyr_json_iterator_at_end(&it) || !zyr_json_iterator_find_key(&it, key, strlen(key))) return false;
+    *value_pos_out = it.position;  // the key itself when the member has no value: no number there
     return true;
 }
 

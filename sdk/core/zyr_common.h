@@ -92,8 +92,8 @@ zyr_node_addr_str_t zyr_stream_node_addr_to_str_static_(zyr_stream_node_addr_t a
 
 /* ---- field-list packing ----
  * Arguments after total: pairs (const void *pointer, uint64_t size) closed by ZYR_END_OF_LIST.
- * Pass sizes as 64-bit values (sizeof() or a uint64_t); a plain int literal is not read
- * correctly through the variable argument list. */
+ * From C, pass sizes as 64-bit values (sizeof() or a uint64_t): a plain int is not read
+ * correctly through the variable argument list. C++ callers get them widened (below). */
 extern const uint8_t doof;
 #define ZYR_END_OF_LIST ((const void *)&doof)
 
@@ -123,6 +123,35 @@ zyr_interval_timer_t *zyr_interval_timer_create(unsigned int interval_ms, zyr_ti
 int zyr_interval_timer_delete(zyr_interval_timer_t *timer);
 
 #ifdef __cplusplus
+}
+
+#include <type_traits>
+
+/* C++ callers: the sizes of the field lists are widened to 64 bits whatever their type
+ * (int literals, uint32_t lengths), so the variable argument list is always read right. */
+namespace zyr_multy_detail {
+template <typename T>
+inline auto widen(T v)
+{
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+        return (uint64_t)v;
+    else
+        return v;
+}
+}  // namespace zyr_multy_detail
+
+template <typename... A>
+inline void *zyr_serialize_multy(void *buffer, uint64_t total, A... args)
+{
+    void *(*fn)(void *, uint64_t, ...) = ::zyr_serialize_multy;
+    return fn(buffer, total, zyr_multy_detail::widen(args)...);
+}
+
+template <typename... A>
+inline int zyr_deserialize_multy(const void *buffer, uint64_t total, A... args)
+{
+    int (*fn)(const void *, uint64_t, ...) = ::zyr_deserialize_multy;
+    return fn(buffer, total, zyr_multy_detail::widen(args)...);
 }
 
 /* Buffer-writing forms used by callers that keep their own text buffer. */

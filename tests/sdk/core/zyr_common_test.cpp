@@ -176,6 +176,24 @@ TEST(CommonPackTest, SerializeMulty)
     EXPECT_TRUE(cap.has("; Sanity check error"));
 }
 
+// Sizes of any integer type are read right (the C++ forms widen them).
+TEST(CommonPackTest, NarrowSizeArguments)
+{
+    uint32_t a = 0x04030201;
+    uint16_t b = 0x0605;
+    uint32_t four = 4;
+    uint8_t *buf = (uint8_t *)zyr_serialize_multy(nullptr, 6, &a, four, &b, 2, ZYR_END_OF_LIST);
+    ASSERT_NE(buf, nullptr);
+    const uint8_t expect[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(memcmp(buf, expect, 6), 0);
+    uint32_t a2 = 0;
+    uint16_t b2 = 0;
+    EXPECT_EQ(zyr_deserialize_multy(buf, 6, &a2, 4, &b2, (short)2, ZYR_END_OF_LIST), 0);
+    EXPECT_EQ(a2, a);
+    EXPECT_EQ(b2, b);
+    free(buf);
+}
+
 TEST(CommonPackTest, DeserializeMulty)
 {
     CommonLogCapture cap;

@@ -132,3 +132,30 @@ TEST(PseudoRandomTest, BoundedDrawsStayInRange)
 }
 
 }  // namespace
+
+namespace {
+
+// The generator's state is process-wide: check the unseeded start in a fresh process
+// (the threadsafe death-test style re-runs the binary for this test alone).
+TEST(PseudoRandomDeathTest, UnseededFirstFourDrawsAreZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int zeros = 0;
+            for (int i = 0; i < 4; i++) {
+                uint256_t raw;
+                uint256_t r = zyr_pseudo_random_get(uint256_max, &raw);
+                zeros += r.hi == 0 && r.lo == 0 && raw.hi == 0 && raw.lo == 0;
+            }
+            // the all-zero state also yields a zero second block (only the counter moved);
+            // the third block is the first that is not
+            for (int i = 4; i < 8; i++)
+                zyr_pseudo_random_get(uint256_max, nullptr);
+            uint256_t ninth = zyr_pseudo_random_get(uint256_max, nullptr);
+            exit(zeros == 4 && (ninth.hi != 0 || ninth.lo != 0) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -84,6 +84,16 @@ TEST(ZyrTsdTest, FindWalksRecordsAndStopsAtBrokenOnes) {
         zyr_list_free(all);
     }
     EXPECT_EQ(zyr_tsd_find(nullptr, 25, 1), nullptr);
+
+    // Fields read through the packed record at unaligned offsets.
+    zyr_list_t *ones = zyr_tsd_find_all(buf.data(), buf.size(), 1);
+    ASSERT_EQ(zyr_list_length(ones), 2u);
+    zyr_tsd_t *second = (zyr_tsd_t *)ones->next->data;
+    EXPECT_EQ((uint8_t *)second, buf.data() + 16);
+    EXPECT_EQ(second->type, 1);
+    EXPECT_EQ(second->size, 3u);
+    EXPECT_EQ(second->data[2], 0x5A);
+    zyr_list_free(ones);
 }
 
 TEST(ZyrTsdTest, OversizedSizeFieldStopsTheWalk) {

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds and runs the JSON engine benchmark (Release, in build-bench/):
+#   bash bench/json/run.sh [benchmark options, e.g. --benchmark_filter=BM_zyr]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$root"
+bash scripts/install-deps.sh >/dev/null
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYR_BENCH=ON -DZYR_APP=OFF -DZYR_TESTS=OFF >/dev/null
+cmake --build build-bench --target bench_json >&2
+exec build-bench/bench/json/bench_json "$@"

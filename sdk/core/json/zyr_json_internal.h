@@ -1,0 +1,87 @@
+/*
+ * Shared internals of the JSON engine (not part of the SDK's API): the engine's debug
+ * switch and the helpers that several of its source files use.
+ */
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+namespace zyr_json_detail {
+
+bool debug_on();
+
+// Character classes of the scanner.
+inline bool is_ws(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
+inline int hex_val(uint8_t c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+inline int hex4(const uint8_t *p)
+{
+    int v = 0;
+    for (int i = 0; i < 4; i++) {
+        int h = hex_val(p[i]);
+        if (h < 0) return -1;
+        v = (v << 4) | h;
+    }
+    return v;
+}
+// Appends the UTF-8 form of a code point (at most 0x10FFFF); returns the bytes written.
+inline size_t put_utf8(uint8_t *o, uint32_t cp)
+{
+    if (cp < 0x80) { o[0] = (uint8_t)cp; return 1; }
+    if (cp < 0x800) { o[0] = (uint8_t)(0xC0 | (cp >> 6)); o[1] = (uint8_t)(0x80 | (cp & 0x3F)); return 2; }
+    if (cp < 0x10000) {
+        o[0] = (uint8_t)(0xE0 | (cp >> 12)); o[1] = (uint8_t)(0x80 | ((cp >> 6) & 0x3F));
+        o[2] = (uint8_t)(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    o[0] = (uint8_t)(0xF0 | (cp >> 18)); o[1] = (uint8_t)(0x80 | ((cp >> 12) & 0x3F));
+    o[2] = (uint8_t)(0x80 | ((cp >> 6) & 0x3F)); o[3] = (uint8_t)(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+// Length of a number of the scanner's grammar at p (at most n bytes), 0 when none.
+inline size_t scan_number(const uint8_t *p, size_t n)
+{
+    size_t i = 0;
+    if (i < n && p[i] == '-') i++;
+    if (i >= n || !is_digit(p[i])) return 0;
+    if (p[i] == '0') i++;
+    else while (i < n && is_digit(p[i])) i++;
+    if (i < n && p[i] == '.') {
+        i++;
+        if (i >= n || !is_digit(p[i])) return 0;
+        while (i < n && is_digit(p[i])) i++;
+    }
+    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        i++;
+        if (i < n && (p[i] == '+' || p[i] == '-')) i++;
+        if (i >= n || !is_digit(p[i])) return 0;
+        while (i < n && is_digit(p[i])) i++;
+    }
+    return i;
+}
+
+// Length of "true", "false" or "null" at p, 0 when none.
+inline size_t scan_literal(const uint8_t *p, size_t n)
+{
+    if (n >= 4 && p[0] == 't' && p[1] == 'r' && p[2] == 'u' && p[3] == 'e') return 4;
+    if (n >= 4 && p[0] == 'n' && p[1] == 'u' && p[2] == 'l' && p[3] == 'l') return 4;
+    if (n >= 5 && p[0] == 'f' && p[1] == 'a' && p[2] == 'l' && p[3] == 's' && p[4] == 'e') return 5;
+    return 0;
+}
+
+}  // namespace zyr_json_detail
+
+namespace zyr_json_detail {
+// Locale-independent number conversions: the application may run under a locale whose
+// decimal separator is not '.', and JSON always uses '.'.
+double c_strtod(const char *s, char **end);
+int format_double(char *buf, size_t size, const char *fmt, double v);
+}  // namespace zyr_json_detail

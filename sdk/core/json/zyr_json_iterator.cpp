@@ -1,0 +1,447 @@
+/*
+ * The iterator over a parsed document's tape. Reads never change the tape or the text.
+ * Numbers are converted from a bounded copy of their bytes: the caller's text need not
+ * be terminated, and the conversion never reads past the document.
+ */
+#include "sdk/core/json/zyr_json_iterator.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "sdk/core/json/zyr_json_internal.h"
+#include "sdk/core/json/zyr_json_log.h"
+#include "sdk/core/json/zyr_json_tape.h"
+
+using namespace zyr_json_detail;
+
+namespace {
+
+const char *const TAG = "zyr_json_iterator";
+
+inline unsigned s_type_at(const zyr_json_iterator_t *it, uint64_t pos) { return ZYR_JSON_TAPE_TYPE(it->tape[pos]); }
+
+inline uint64_t s_step(const zyr_json_iterator_t *it, uint64_t pos)
+{
+    unsigned t = s_type_at(it, pos);
+    if (t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START) return ZYR_JSON_TAPE_PAYLOAD(it->tape[pos]) + 1;
+    return pos + 1;
+}
+
+inline bool s_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
+
+// Copies a number's bytes into a terminated buffer (stack, or heap for long texts).
+struct s_numbuf {
+    char local[128];
+    char *p = local;
+    ~s_numbuf()
+    {
+        if (p != local) free(p);
+    }
+    bool fill(const char *src, size_t n)
+    {
+        if (n >= sizeof(local)) {
+            p = (char *)malloc(n + 1);
+            if (!p) {
+                p = local;
+                return false;
+            }
+        }
+        memcpy(p, src, n);
+        p[n] = 0;
+        return true;
+    }
+};
+
+bool s_number_at(const zyr_json_iterator_t *it, s_numbuf &buf, uint64_t *offset)
+{
+    if (!s_valid(it) || s_type_at(it, it->position) != ZYR_JSON_TAPE_NUMBER) return false;
+    uint64_t off = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
+    if (off >= it->text_size) {
+        zj_error(TAG, "Number offset out of bounds: %llu >= %zu", (unsigned long long)off, (size_t)it->text_size);
+        return false;
+    }
+    const char *p = it->text + off;
+    size_t n = 0, max = it->text_size - off;
+    // The bytes a base-10 conversion could take: sign, digits, point, exponent.
+    while (n < max) {
+        char c = p[n];
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) break;
+        n++;
+    }
+    *offset = off;
+    return buf.fill(p, n);
+}
+
+}  // namespace
+
+namespace zyr_json_detail {
+
+long decode_string(const char *raw, size_t len, char *out, const char *tag)
+{
+    const uint8_t *p = (const uint8_t *)raw;
+    size_t i = 0, w = 0;
+    while (i < len) {
+        uint8_t c = p[i];
+        if (c != '\\') {
+            out[w++] = (char)c;
+            i++;
+            continue;
+        }
+        if (i + 1 >= len) {
+            out[w++] = '\\';
+            break;
+        }
+        uint8_t e = p[i + 1];
+        char r;
+        switch (e) {
+        case '"': r = '"'; break;
+        case '/': r = '/'; break;
+        case '\\': r = '\\'; break;
+        case 'b': r = '\b'; break;
+        case 'f': r = '\f'; break;
+        case 'n': r = '\n'; break;
+        case 'r': r = '\r'; break;
+        case 't': r = '\t'; break;
+        case 'u': r = 0; break;
+        default:
+            zj_error(tag, "Invalid escape sequence '\\%c'", e);
+            return -1;
+        }
+        if (e != 'u') {
+            out[w++] = r;
+            i += 2;
+            continue;
+        }
+        if (len - i < 6) {
+            zj_error(tag, "Incomplete Unicode escape");
+            return -1;
+        }
+        int cp = hex4(p + i + 2);
+        if (cp < 0) {
+            zj_error(tag, "Invalid hex digit in Unicode escape");
+            return -1;
+        }
+        i += 6;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (len - i < 6 || p[i] != '\\' || p[i + 1] != 'u') {
+                zj_error(tag, "Unpaired high surrogate U+%04X (missing low surrogate)", cp);
+                return -1;
+            }
+            int lo = hex4(p + i + 2);
+            if (lo < 0) {
+                zj_error(tag, "Invalid hex digit in low surrogate");
+                return -1;
+            }
+            if (lo < 0xDC00 || lo > 0xDFFF) {
+                zj_error(tag, "Invalid low surrogate U+%04X (expected DC00-DFFF)", lo);
+                return -1;
+            }
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+            i += 6;
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            zj_error(tag, "Unpaired low surrogate U+%04X (no preceding high surrogate)", cp);
+            return -1;
+        }
+        w += put_utf8((uint8_t *)out + w, (uint32_t)cp);
+    }
+    out[w] = 0;
+    return (long)w;
+}
+
+bool number_text(const zyr_json_iterator_t *it, const char **p, size_t *len)
+{
+    if (!s_valid(it) || s_type_at(it, it->position) != ZYR_JSON_TAPE_NUMBER) return false;
+    uint64_t off = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
+    if (off >= it->text_size) return false;
+    const char *t = it->text + off;
+    size_t n = 0, max = it->text_size - off;
+    while (n < max) {
+        char c = t[n];
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) break;
+        n++;
+    }
+    *p = t;
+    *len = n;
+    return n > 0;
+}
+
+}  // namespace zyr_json_detail
+
+extern "C" {
+
+bool zyr_json_iterator_init(zyr_json_iterator_t *it, const zyr_json_t *h)
+{
+    if (!it) return false;
+    if (!h) {
+        zj_log(ZYR_LOG_ERROR, TAG, "NULL JSON object");
+        return false;
+    }
+    if (h->mode != ZYR_JSON_MODE_IMMUTABLE) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Iterator only works for parsed JSON (ARENA_IMMUTABLE mode)");
+        return false;
+    }
+    if (!h->tape || !h->tape_entries) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Empty tape");
+        return false;
+    }
+    it->tape = h->tape;
+    it->tape_entries = h->tape_entries;
+    it->text = (const char *)h->data;
+    it->text_size = h->size;
+    it->depth = 0;
+    uint64_t pos = h->position;
+    if (!pos && h->tape_entries > 1 && ZYR_JSON_TAPE_TYPE(h->tape[0]) == ZYR_JSON_TAPE_ROOT) pos = 1;
+    it->position = pos;
+    return true;
+}
+
+zyr_json_iterator_t *zyr_json_iterator_new(const zyr_json_t *h)
+{
+    zyr_json_iterator_t tmp;
+    if (!zyr_json_iterator_init(&tmp, h)) return nullptr;
+    zyr_json_iterator_t *it = (zyr_json_iterator_t *)malloc(sizeof(*it));
+    if (!it) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Failed to allocate iterator");
+        return nullptr;
+    }
+    *it = tmp;
+    return it;
+}
+
+void zyr_json_iterator_free(zyr_json_iterator_t *it) { free(it); }
+
+void zyr_json_iterator_reset(zyr_json_iterator_t *it)
+{
+    if (!it) return;
+    it->position = 0;
+    it->depth = 0;
+}
+
+uint64_t zyr_json_iterator_get_position(const zyr_json_iterator_t *it) { return it ? it->position : 0; }
+
+int zyr_json_iterator_type(const zyr_json_iterator_t *it)
+{
+    if (!s_valid(it)) return ZYR_JSON_TYPE_NULL;
+    uint64_t e = it->tape[it->position];
+    switch (ZYR_JSON_TAPE_TYPE(e)) {
+    case ZYR_JSON_TAPE_ROOT: return it->tape_entries > it->position + 1 ? ZYR_JSON_TYPE_OBJECT : ZYR_JSON_TYPE_NULL;
+    case ZYR_JSON_TAPE_OBJECT_START: return ZYR_JSON_TYPE_OBJECT;
+    case ZYR_JSON_TAPE_ARRAY_START: return ZYR_JSON_TYPE_ARRAY;
+    case ZYR_JSON_TAPE_STRING: return ZYR_JSON_TYPE_STRING;
+    case ZYR_JSON_TAPE_TRUE:
+    case ZYR_JSON_TAPE_FALSE: return ZYR_JSON_TYPE_BOOLEAN;
+    case ZYR_JSON_TAPE_NUMBER: {
+        uint64_t off = ZYR_JSON_TAPE_PAYLOAD(e);
+        for (uint64_t i = off; i < it->text_size; i++) {
+            char c = it->text[i];
+            if (c == '.' || c == 'e' || c == 'E') return ZYR_JSON_TYPE_DOUBLE;
+            if (c == 0 || is_ws((uint8_t)c) || c == ',' || c == ']' || c == '}') break;
+        }
+        return ZYR_JSON_TYPE_INT;
+    }
+    default: return ZYR_JSON_TYPE_NULL;
+    }
+}
+
+bool zyr_json_iterator_next(zyr_json_iterator_t *it)
+{
+    if (!s_valid(it)) return false;
+    uint64_t np = s_step(it, it->position);
+    if (np >= it->tape_entries) return false;
+    if (it->depth && np >= it->end_stack[it->depth - 1]) return false;
+    it->position = np;
+    return true;
+}
+
+bool zyr_json_iterator_skip(zyr_json_iterator_t *it) { return zyr_json_iterator_next(it); }
+
+bool zyr_json_iterator_enter(zyr_json_iterator_t *it)
+{
+    if (!s_valid(it)) return false;
+    unsigned t = s_type_at(it, it->position);
+    if (t != ZYR_JSON_TAPE_OBJECT_START && t != ZYR_JSON_TAPE_ARRAY_START) return false;
+    if (it->depth >= ZYR_JSON_ITERATOR_MAX_DEPTH) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Iterator depth overflow (max 64 levels)");
+        return false;
+    }
+    it->end_stack[it->depth++] = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
+    it->position++;
+    return true;
+}
+
+bool zyr_json_iterator_exit(zyr_json_iterator_t *it)
+{
+    if (!it || !it->depth) return false;
+    it->position = it->end_stack[--it->depth] + 1;
+    return true;
+}
+
+bool zyr_json_iterator_at_end(const zyr_json_iterator_t *it)
+{
+    if (!it || !it->tape) return true;
+    if (it->position >= it->tape_entries) return true;
+    return it->depth && it->position >= it->end_stack[it->depth - 1];
+}
+
+bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
+{
+    if (!s_valid(it) || !str || !length || s_type_at(it, it->position) != ZYR_JSON_TAPE_STRING) return false;
+    uint64_t off = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
+    if (off >= it->text_size) {
+        zj_log(ZYR_LOG_ERROR, TAG, "String offset out of bounds: %llu >= %zu", (unsigned long long)off,
+               (size_t)it->text_size);
+        return false;
+    }
+    if (it->text[off] != '"') {
+        zj_log(ZYR_LOG_ERROR, TAG, "String does not start with quote at offset %llu", (unsigned long long)off);
+        return false;
+    }
+    const char *s = it->text + off + 1;
+    size_t max = it->text_size - off - 1, i = 0;
+    while (i < max) {
+        const char *q = (const char *)memchr(s + i, '"', max - i);
+        const char *bs = (const char *)memchr(s + i, '\\', q ? (size_t)(q - (s + i)) : max - i);
+        if (bs) {
+            i = (size_t)(bs - s) + 2;
+            continue;
+        }
+        i = q ? (size_t)(q - s) : max;
+        break;
+    }
+    if (i > max) i = max;
+    *str = s;
+    *length = i;
+    return true;
+}
+
+char *zyr_json_iterator_get_string_dup(const zyr_json_iterator_t *it)
+{
+    const char *raw;
+    size_t len;
+    if (!zyr_json_iterator_get_string(it, &raw, &len)) return nullptr;
+    char *out = (char *)malloc(len + 1);
+    if (!out) {
+        zj_log(ZYR_LOG_ERROR, TAG, memchr(raw, '\\', len) ? "Failed to allocate for unescaping: %zu bytes"
+                                                           : "Failed to allocate string: %zu bytes", len + 1);
+        return nullptr;
+    }
+    if (!memchr(raw, '\\', len)) {
+        memcpy(out, raw, len);
+        out[len] = 0;
+        return out;
+    }
+    if (decode_string(raw, len, out, TAG) < 0) {
+        free(out);
+        return nullptr;
+    }
+    return out;
+}
+
+bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *out)
+{
+    s_numbuf b;
+    uint64_t off = 0;
+    if (!out || !s_number_at(it, b, &off)) return false;
+    errno = 0;
+    long long v = strtoll(b.p, nullptr, 10);
+    if (errno == ERANGE && v == LLONG_MAX) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Number overflow at offset %llu", (unsigned long long)off);
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out)
+{
+    s_numbuf b;
+    uint64_t off = 0;
+    if (!out || !s_number_at(it, b, &off)) return false;
+    *out = strtoull(b.p, nullptr, 10);
+    return true;
+}
+
+bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
+{
+    s_numbuf b;
+    uint64_t off = 0;
+    if (!out || !s_number_at(it, b, &off)) return false;
+    errno = 0;
+    double v = c_strtod(b.p, nullptr);
+    if (errno == ERANGE && std::isinf(v)) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Number overflow at offset %llu", (unsigned long long)off);
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+bool zyr_json_iterator_get_bool(const zyr_json_iterator_t *it, bool *out)
+{
+    if (!s_valid(it) || !out) return false;
+    unsigned t = s_type_at(it, it->position);
+    if (t != ZYR_JSON_TAPE_TRUE && t != ZYR_JSON_TAPE_FALSE) return false;
+    *out = t == ZYR_JSON_TAPE_TRUE;
+    return true;
+}
+
+bool zyr_json_iterator_is_null(const zyr_json_iterator_t *it)
+{
+    return s_valid(it) && s_type_at(it, it->position) == ZYR_JSON_TAPE_NULL;
+}
+
+bool zyr_json_iterator_find_key(zyr_json_iterator_t *it, const char *key, size_t key_len)
+{
+    if (!it || !key || !it->tape) return false;
+    if (!it->depth) {
+        zj_log(ZYR_LOG_ERROR, TAG, "find_key() called outside of object");
+        return false;
+    }
+    const uint64_t start = it->position;
+    const uint64_t end = it->end_stack[it->depth - 1];
+    uint64_t pos = start;
+    while (pos < end && pos < it->tape_entries) {
+        if (s_type_at(it, pos) == ZYR_JSON_TAPE_STRING) {
+            it->position = pos;
+            const char *raw;
+            size_t len;
+            if (zyr_json_iterator_get_string(it, &raw, &len) && len == key_len && !memcmp(raw, key, len)) {
+                uint64_t v = pos + 1;
+                if (v < end && v < it->tape_entries) it->position = v;
+                return true;
+            }
+            uint64_t v = pos + 1;
+            if (v >= end || v >= it->tape_entries) break;
+            pos = s_step(it, v);
+        } else {
+            pos = s_step(it, pos);
+        }
+    }
+    it->position = start;
+    return false;
+}
+
+size_t zyr_json_iterator_array_length(const zyr_json_iterator_t *it)
+{
+    if (!s_valid(it) || s_type_at(it, it->position) != ZYR_JSON_TAPE_ARRAY_START) return 0;
+    uint64_t end = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
+    if (end > it->tape_entries) end = it->tape_entries;
+    size_t n = 0;
+    for (uint64_t p = it->position + 1; p < end; p = s_step(it, p)) n++;
+    return n;
+}
+
+size_t zyr_json_iterator_object_size(const zyr_json_iterator_t *it)
+{
+    if (!s_valid(it) || s_type_at(it, it->position) != ZYR_JSON_TAPE_OBJECT_START) return 0;
+    uint64_t end = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
+    if (end > it->tape_entries) end = it->tape_entries;
+    size_t n = 0;
+    for (uint64_t p = it->position + 1; p < end; p = s_step(it, p)) n++;
+    return n / 2;
+}
+
+}  // extern "C"

@@ -1,0 +1,616 @@
+// Parsed documents end to end: parse, read (getters and iterator), write; encodings;
+// every error with its message; agreement of the fused and staged parsers; memory.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sdk/core/json/zyr_json.h"
+#include "sdk/core/json/zyr_json_encoding.h"
+#include "sdk/core/json/zyr_json_iterator.h"
+#include "sdk/core/json/zyr_json_parse_fast.h"
+#include "sdk/core/json/zyr_json_stage1.h"
+#include "sdk/core/json/zyr_json_tape.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZJ_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZJ_TEST_ASAN 1
+#endif
+#endif
+#ifdef ZJ_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes(void);  // from the sanitizer runtime
+#endif
+
+namespace {
+
+// Appends a new value; the array owns the node, the caller still releases its handle.
+void add_item(zyr_json_t *array, zyr_json_t *item)
+{
+    ASSERT_EQ(zyr_json_array_add(array, item), 0);
+    zyr_json_object_free(item);
+}
+
+// Keeps its own copy of the text: a parsed UTF-8 document points into the caller's buffer.
+struct Doc {
+    std::string text;
+    zyr_json_t *h;
+    explicit Doc(const std::string &t) : text(t), h(zyr_json_parse_buffer(text.data(), text.size())) {}
+    ~Doc() { zyr_json_object_free(h); }
+};
+
+std::string write(zyr_json_t *h)
+{
+    char *s = zyr_json_to_string(h);
+    std::string r = s ? s : "<null>";
+    free(s);
+    return r;
+}
+
+// ---- round trips ------------------------------------------------------------------
+
+TEST(JsonParseTest, WritesBackEveryKindOfValue)
+{
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {R"({"a":1,"b":[true,false,null],"c":{},"d":[],"e":"x"})", R"({"a":1,"b":[true,false,null],"c":{},"d":[],"e":"x"})"},
+        {"\n { \"a\" : [ 1 , 2 ] } \r\n\t", R"({"a":[1,2]})"},
+        {R"(["\"\\\/\b\f\n\r\t\u0001\u00e9\uD83D\uDE00"])", "[\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\xC3\xA9\xF0\x9F\x98\x80\"]"},
+        {"[\"a\tb\x7f\"]", "[\"a\\tb\x7f\"]"},
+        {R"({"k\"ey":"v"})", R"({"k\"ey":"v"})"},
+        {"[18446744073709551615,-9223372036854775809,99999999999999999999999,9223372036854775807]",
+         "[18446744073709551615,-9223372036854775809,99999999999999999999999,9223372036854775807]"},
+        {R"({"x":0.1})", R"({"x":0.10000000000000001})"},
+        {"[0.1,0.30000000000000004,1.5e3,-0,-0.0,1e400,1e-400]", "[0.1,0.30000000000000004,1500,0,-0.0,1e400,0]"},
+        {R"({"a":1,"a":2})", R"({"a":1,"a":2})"},
+        {R"([[[]],{"a":{"b":{}}}])", R"([[[]],{"a":{"b":{}}}])"},
+        {"\"str\"", "\"str\""},
+        {"42", "42"},
+        {"-7.25", "-7.25"},
+        {"null", "null"},
+        {"\xEF\xBB\xBF[1]", "[1]"},
+        // top-level numbers side by side: readings run over the following digits
+        {":-000005e407", "-5e407"},
+        {"099999999999999999999", "99999999999999999999"},
+    };
+    for (const Case &c : cases) {
+        Doc d(c.in);
+        ASSERT_NE(d.h, nullptr) << c.in << ": " << zyr_json_get_last_error();
+        EXPECT_EQ(write(d.h), c.out) << c.in;
+        char *pretty = zyr_json_to_string_pretty(d.h);
+        EXPECT_STREQ(pretty, c.out.c_str());
+        free(pretty);
+        // what is written parses back to the same text
+        Doc again(c.out);
+        ASSERT_NE(again.h, nullptr) << c.out;
+        EXPECT_EQ(write(again.h), c.out);
+    }
+}
+
+TEST(JsonParseTest, NestingLimit)
+{
+    std::string ok = std::string(1000, '[') + std::string(1000, ']');
+    Doc a(ok);
+    ASSERT_NE(a.h, nullptr) << zyr_json_get_last_error();
+    EXPECT_EQ(write(a.h), ok);
+    std::string objs;
+    for (int i = 0; i < 1000; i++) objs += "{\"a\":";
+    objs += "1" + std::string(1000, '}');
+    Doc b(objs);
+    EXPECT_NE(b.h, nullptr);
+    Doc over(std::string(1001, '[') + std::string(1001, ']'));
+    EXPECT_EQ(over.h, nullptr);
+    EXPECT_STREQ(zyr_json_get_last_error(), "Stage 1 tokenization failed: error 5");
+}
+
+// UTF-8 text to the other forms, for the encoding tests.
+std::string encode(const std::string &u8, int enc, bool bom)
+{
+    std::vector<uint32_t> cps;
+    for (size_t i = 0; i < u8.size();) {
+        uint8_t c = (uint8_t)u8[i];
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n; k++) cp = (cp << 6) | ((uint8_t)u8[i + k] & 0x3F);
+        cps.push_back(cp);
+        i += (size_t)n;
+    }
+    std::string out;
+    auto put16 = [&](uint32_t u) {
+        if (enc == ZYR_JSON_ENCODING_UTF16LE) { out += (char)(u & 0xFF); out += (char)(u >> 8); }
+        else { out += (char)(u >> 8); out += (char)(u & 0xFF); }
+    };
+    auto put32 = [&](uint32_t u) {
+        for (int k = 0; k < 4; k++)
+            out += (char)(enc == ZYR_JSON_ENCODING_UTF32LE ? (u >> (8 * k)) & 0xFF : (u >> (8 * (3 - k))) & 0xFF);
+    };
+    bool is16 = enc == ZYR_JSON_ENCODING_UTF16LE || enc == ZYR_JSON_ENCODING_UTF16BE;
+    if (enc == ZYR_JSON_ENCODING_UTF8) return (bom ? std::string("\xEF\xBB\xBF") : std::string()) + u8;
+    if (bom) is16 ? put16(0xFEFF) : put32(0xFEFF);
+    for (uint32_t cp : cps) {
+        if (!is16) put32(cp);
+        else if (cp < 0x10000) put16(cp);
+        else {
+            put16(0xD800 + ((cp - 0x10000) >> 10));
+            put16(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
+}
+
+TEST(JsonParseTest, EveryEncodingGivesTheSameDocument)
+{
+    const std::string docs[] = {"{\"name\":\"caf\xC3\xA9 \xF0\x9F\x98\x80\",\"n\":[1,2.5,true]}", "[1]", "{}", "-7"};  // without a mark, detection needs 4 bytes
+    for (const std::string &u8 : docs) {
+        Doc ref(u8);
+        ASSERT_NE(ref.h, nullptr);
+        const std::string want = write(ref.h);
+        for (int enc = ZYR_JSON_ENCODING_UTF8; enc <= ZYR_JSON_ENCODING_UTF32BE; enc++) {
+            for (bool bom : {false, true}) {
+                Doc d(encode(u8, enc, bom));
+                ASSERT_NE(d.h, nullptr) << u8 << " enc " << enc << " bom " << bom << ": " << zyr_json_get_last_error();
+                EXPECT_EQ(write(d.h), want) << "enc " << enc << " bom " << bom;
+            }
+        }
+    }
+}
+
+// ---- errors -----------------------------------------------------------------------
+
+TEST(JsonParseTest, EveryFaultIsReportedWithItsPosition)
+{
+    struct Case {
+        std::string in;
+        const char *error;
+    } cases[] = {
+        {"  ", "No JSON content found (whitespace-only or empty input)"},
+        {"[1,2", "Stage 1 tokenization failed: error 5"},                                  // truncated
+        {"{\"a\":\"abc", "String parsing failed at position 5: Unterminated string"},     // truncated in a string
+        {"\"ab\\", "String parsing failed at position 3: Unterminated string (escape at end)"},
+        {"[\"\\q\"]", "String parsing failed at position 2: Invalid escape sequence: \\q"},
+        {"\"\\u1\"", "String parsing failed at position 1: Incomplete \\uXXXX sequence"},
+        {"[1]\xff", "Unexpected character 0xFF at position 3"},                         // invalid UTF-8
+        {"{} x", "Unexpected character 0x78 at position 3"},                            // trailing garbage
+        {"[1]]", "Stage 1 tokenization failed: error 5"},
+        {"[}", "Stage 1 tokenization failed: error 5"},
+        {"[[]", "Stage 1 tokenization failed: error 5"},
+        {"]", "Stage 1 tokenization failed: error 5"},
+        {"[\"a\x01" "b\"]", "Unescaped control character 0x01 in string at position 1"},
+        {std::string("[\"a\0b\"]", 7), "Unescaped control character 0x00 in string at position 1"},
+        {"[\"\\uD83D\"]", "Unpaired high surrogate U+D83D at position 7"},
+        {"[\"\\uDE00\"]", "Unpaired low surrogate U+DE00 at position 7"},
+        {"[\"\\u12G4\"]", "Invalid hex digit in Unicode escape"},
+        {"[\"\\uD83D\\u0041\"]", "Invalid low surrogate U+0041 after high U+D83D"},
+        {"[\"\\uD83D\\u00G1\"]", "Invalid hex in low surrogate"},
+        {"[1.]", "Invalid number at position 1"},
+        {"[-]", "Invalid number at position 1"},
+        {"[1e5e]", "Unexpected character 0x65 at position 4"},
+        {"[01]", "Missing comma between values at position 2"},
+        {"True", "Invalid literal at position 0"},
+        {"[1,]", "Trailing comma before ']' at position 3"},
+        {"{\"a\":1,}", "Trailing comma before '}' at position 7"},
+        {"[,1]", "Leading comma at position 1"},
+        {"[1,,2]", "Double comma at position 3"},
+        {"{\"a\":}", "Missing value after ':' at position 5"},
+        {"{1:2}", "Object keys must be strings (not numbers/literals) at position 1"},
+        {"{\"a\"::1}", "Double colon (::) at position 5"},
+        {"[1 2]", "Missing comma between values at position 3"},
+        {"\xEF\xBB\xBF", "Failed to initialize Stage 1"},
+        {std::string("\xFF\xFE\x3D\xD8\x41\x00", 6), "Failed to read character at position 0 (encoding=UTF-16LE, remaining=4 bytes)"},
+    };
+    for (const Case &c : cases) {
+        Doc d(c.in);
+        EXPECT_EQ(d.h, nullptr) << c.in;
+        EXPECT_STREQ(zyr_json_get_last_error(), c.error) << c.in;
+    }
+    EXPECT_EQ(zyr_json_parse_buffer(nullptr, 3), nullptr);
+    EXPECT_STREQ(zyr_json_get_last_error(), "NULL JSON buffer");
+    EXPECT_EQ(zyr_json_parse_buffer("x", 0), nullptr);
+    EXPECT_STREQ(zyr_json_get_last_error(), "Empty JSON buffer");
+    EXPECT_EQ(zyr_json_parse_string(""), nullptr);
+    EXPECT_STREQ(zyr_json_get_last_error(), "Empty JSON string");
+    EXPECT_EQ(zyr_json_parse_string(nullptr), nullptr);
+    EXPECT_STREQ(zyr_json_get_last_error(), "NULL JSON string");
+    int err = -1;
+    EXPECT_EQ(zyr_json_tokener_parse_verbose("", &err), nullptr);
+    EXPECT_EQ(err, 2);
+    zyr_json_t *ok = zyr_json_tokener_parse_verbose("[]", &err);
+    EXPECT_EQ(err, 0);
+    zyr_json_object_free(ok);
+    EXPECT_STREQ(zyr_json_tokener_error_desc(2), "unexpected end of data");
+    EXPECT_STREQ(zyr_json_tokener_error_desc(13), "unknown error");
+    // lenient forms the tape builder accepts as they stand
+    for (const char *t : {"[1:2]", "[[1][2]]", "{\"a\",\"b\":1}", "{\"a\"}", "1 2", "1,2"}) {
+        Doc d(t);
+        EXPECT_NE(d.h, nullptr) << t;
+    }
+}
+
+// ---- fused and staged parsers agree -----------------------------------------------
+
+bool staged_tape(const std::string &t, std::vector<uint64_t> *out)
+{
+    zyr_json_stage1_t *s = zyr_json_stage1_create((const uint8_t *)t.data(), t.size());
+    bool ok = s && !zyr_json_stage1_run_ref(s) && s->count && zyr_json_detail::pair_brackets(s);
+    for (size_t k = 0; ok && k < s->count; k++) {
+        const zyr_json_struct_index_t &e = s->indices[k];
+        if (e.kind == ZYR_JSON_TOKEN_STRING)
+            ok = zyr_json_detail::check_string((const uint8_t *)t.data(), e.offset, e.offset + e.length - 1);
+    }
+    if (ok) {
+        std::vector<uint64_t> tape(s->count + 2);
+        size_t n = 0;
+        ok = zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)t.data(), tape.data(), &n);
+        tape.resize(n);
+        *out = tape;
+    }
+    zyr_json_stage1_free(s);
+    return ok;
+}
+
+void expect_same(const std::string &t)
+{
+    std::vector<uint64_t> slow;
+    bool s = staged_tape(t, &slow);
+    for (int path : {0, 1}) {  // scalar and vector string scans
+        uint64_t *fast = nullptr;
+        size_t n = 0;
+        bool f = zyr_json_detail::parse_fast((const uint8_t *)t.data(), t.size(), &fast, &n, path);
+        ASSERT_EQ(f, s) << "path " << path << " text: " << t;
+        if (f) {
+            ASSERT_EQ(n, slow.size()) << t;
+            EXPECT_EQ(0, memcmp(fast, slow.data(), n * 8)) << t;
+        }
+        free(fast);
+    }
+}
+
+TEST(JsonParseTest, FusedAndStagedParsersAgree)
+{
+    const char *seeds[] = {
+        R"({"result":{"txs":[{"hash":"0xAB","value":"1000000000000000000","ts":1700000000,"ok":true}]},"errors":null})",
+        R"([1,-2.5e-3,"a\"b\\c\u00e9\uD83D\uDE00",[[]],{},{"k":[null,false]}])",
+        "[\"0123456789abcdef0123456789ABCDEF\\\"inside\\\\ and a long tail of text\tto cross blocks\"]",
+        "[1:2]", "{\"a\",\"b\":1}", "{\"a\"}", "1 2", ",", "[\"\\u12\"]\"", "[\"\\uD83Dx\"]", "\"\\uDBFF\\uDFFF\"",
+    };
+    std::mt19937 rng(7);
+    const char alphabet[] = "{}[]:,\"\\u0123456789abcdefDE.-+eEtrunlsfx \t\n\x01\x7f\xc3";
+    for (const char *seed : seeds) {
+        expect_same(seed);
+        std::string base(seed);
+        for (int i = 0; i < 3000; i++) {
+            std::string m = base;
+            int edits = 1 + (int)(rng() % 3);
+            for (int k = 0; k < edits && !m.empty(); k++) {
+                size_t at = rng() % m.size();
+                char c = alphabet[rng() % (sizeof(alphabet) - 1)];
+                switch (rng() % 3) {
+                case 0: m[at] = c; break;
+                case 1: m.insert(at, 1, c); break;
+                default: m.erase(at, 1);
+                }
+            }
+            if (!m.empty()) expect_same(m);
+        }
+    }
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+TEST(JsonReadTest, MemberGettersAndTheirSearches)
+{
+    Doc d(R"({"a":1,"a":2,"\u0062":5,"big":4294967297,"over":9223372036854775808,"under":-9223372036854775809,
+             "umax":18446744073709551615,"frac":1.5,"neg":-1,"s":"true","t":true,"z":null,"str":"h\u00e9",
+             "obj":{"x":[10,20]},"arr":[1,"two",{"three":3},[4],2.5,false]})");
+    ASSERT_NE(d.h, nullptr) << zyr_json_get_last_error();
+    zyr_json_t *h = d.h;
+    EXPECT_EQ(zyr_json_object_get_double(h, "a"), 2.0);  // decoded search: last wins
+    EXPECT_EQ(zyr_json_object_get_int64(h, "a"), 1);      // raw search: first wins
+    zyr_json_t *v = nullptr;
+    ASSERT_TRUE(zyr_json_object_get_ex(h, "a", &v));
+    EXPECT_EQ(zyr_json_get_int(v), 2);
+    zyr_json_object_free(v);
+    EXPECT_TRUE(zyr_json_object_has_key(h, "b"));  // escaped key found decoded...
+    EXPECT_EQ(zyr_json_object_get_int64(h, "b"), 0);  // ...not raw
+    EXPECT_EQ(zyr_json_object_get_int(h, "big"), 1);
+    EXPECT_EQ(zyr_json_object_get_int64(h, "over"), 0);
+    EXPECT_EQ(zyr_json_object_get_int64(h, "under"), INT64_MIN);
+    EXPECT_EQ(zyr_json_object_get_uint64(h, "umax"), UINT64_MAX);
+    EXPECT_EQ(zyr_json_object_get_uint64(h, "frac"), 0u);
+    EXPECT_EQ(zyr_json_object_get_uint64(h, "neg"), UINT64_MAX);
+    EXPECT_EQ(zyr_json_object_get_int64(h, "frac"), 1);
+    uint64_t u = 0;
+    EXPECT_TRUE(zyr_json_object_get_uint64_ext(h, "over", &u));
+    EXPECT_EQ(u, 9223372036854775808ULL);
+    EXPECT_FALSE(zyr_json_object_get_uint64_ext(h, "missing", &u));
+    EXPECT_FALSE(zyr_json_object_get_bool(h, "s"));
+    EXPECT_TRUE(zyr_json_object_get_bool(h, "t"));
+    const char *s1 = zyr_json_object_get_string(h, "str");
+    EXPECT_STREQ(s1, "h\xC3\xA9");
+    EXPECT_EQ(zyr_json_object_get_string(h, "str"), s1);  // kept by the document
+    EXPECT_EQ(zyr_json_object_get_string(h, "a"), nullptr);
+    EXPECT_EQ(zyr_json_object_get_string(nullptr, "a"), nullptr);
+    EXPECT_EQ(zyr_json_object_get_array(h, "obj"), nullptr);
+    zyr_json_t *obj = zyr_json_object_get_object(h, "obj");
+    ASSERT_NE(obj, nullptr);
+    zyr_json_t *x = zyr_json_object_get_array(obj, "x");
+    zyr_json_object_free(obj);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(zyr_json_array_length(x), 2u);
+    EXPECT_EQ(zyr_json_array_get_int(x, 1), 20);
+    zyr_json_object_free(x);
+    EXPECT_EQ(zyr_json_object_length(h), 15u);
+
+    zyr_json_t *arr = zyr_json_object_get_array(h, "arr");
+    ASSERT_NE(arr, nullptr);
+    EXPECT_EQ(zyr_json_array_length(arr), 6u);
+    EXPECT_STREQ(zyr_json_array_get_string(arr, 1), "two");
+    EXPECT_EQ(zyr_json_array_get_double(arr, 4), 2.5);
+    EXPECT_FALSE(zyr_json_array_get_bool(arr, 5));
+    EXPECT_EQ(zyr_json_array_get_array(arr, 2), nullptr);
+    zyr_json_t *three = zyr_json_array_get_object(arr, 2);
+    EXPECT_EQ(zyr_json_object_get_int(three, "three"), 3);
+    zyr_json_object_free(three);
+    zyr_json_t *four = zyr_json_array_get_array(arr, 3);
+    EXPECT_EQ(write(four), "[4]");
+    zyr_json_object_free(four);
+    EXPECT_EQ(zyr_json_array_get_idx(arr, 6), nullptr);
+    zyr_json_object_free(arr);
+}
+
+TEST(JsonReadTest, TypesModesAndLifetime)
+{
+    Doc d("[1.5,null,\"x\"]");
+    zyr_json_t *n = zyr_json_array_get_idx(d.h, 0);
+    EXPECT_EQ(zyr_json_get_type(n), ZYR_JSON_TYPE_INT);  // a parsed number is type 3
+    EXPECT_TRUE(zyr_json_is_int(n));
+    EXPECT_FALSE(zyr_json_is_double(n));
+    EXPECT_EQ(zyr_json_get_double(n), 1.5);
+    zyr_json_t *nul = zyr_json_array_get_idx(d.h, 1);
+    EXPECT_TRUE(zyr_json_is_null(nul));
+    EXPECT_TRUE(zyr_json_is_null(nullptr));
+    EXPECT_EQ(zyr_json_get_mode(nullptr), 1u);
+    EXPECT_FALSE(zyr_json_is_immutable(nullptr));
+    EXPECT_TRUE(zyr_json_is_immutable(d.h));
+    zyr_json_t *str = zyr_json_array_get_idx(d.h, 2);
+    zyr_json_object_free(d.h);  // sub-handles keep the document alive
+    d.h = nullptr;
+    EXPECT_STREQ(zyr_json_get_string(str), "x");
+    zyr_json_object_free(str);
+    zyr_json_object_free(nul);
+    zyr_json_object_ref(n);
+    zyr_json_object_free(n);
+    EXPECT_EQ(zyr_json_get_double(n), 1.5);
+    n->ref_count = 0;  // a count of 0 is released by the first free
+    zyr_json_object_free(n);
+}
+
+void collect(const char *key, zyr_json_t *value, void *user)
+{
+    std::string &s = *(std::string *)user;
+    s += key;
+    s += "=" + write(value) + ";";
+}
+
+TEST(JsonReadTest, ForeachInDocumentOrder)
+{
+    Doc d(R"({"b":1,"a":[2],"c":{"d":null}})");
+    std::string seen;
+    zyr_json_object_foreach(d.h, collect, &seen);
+    EXPECT_EQ(seen, "b=1;a=[2];c={\"d\":null};");
+    zyr_json_t *m = zyr_json_object_new();
+    zyr_json_object_add_int(m, "y", 1);
+    zyr_json_object_add_string(m, "x", "s");
+    seen.clear();
+    zyr_json_object_foreach(m, collect, &seen);
+    EXPECT_EQ(seen, "y=1;x=\"s\";");
+    zyr_json_object_free(m);
+}
+
+TEST(JsonIteratorTest, WalkEnterExitAndCounts)
+{
+    Doc d("[1,[2,3],4]");
+    zyr_json_iterator_t *it = zyr_json_iterator_new(d.h);
+    ASSERT_NE(it, nullptr);
+    EXPECT_EQ(zyr_json_iterator_type(it), ZYR_JSON_TYPE_ARRAY);
+    EXPECT_EQ(zyr_json_iterator_array_length(it), 3u);
+    ASSERT_TRUE(zyr_json_iterator_enter(it));
+    EXPECT_EQ(zyr_json_iterator_type(it), ZYR_JSON_TYPE_INT);
+    ASSERT_TRUE(zyr_json_iterator_next(it));
+    EXPECT_EQ(zyr_json_iterator_type(it), ZYR_JSON_TYPE_ARRAY);
+    ASSERT_TRUE(zyr_json_iterator_next(it));
+    int64_t v = 0;
+    ASSERT_TRUE(zyr_json_iterator_get_int64(it, &v));
+    EXPECT_EQ(v, 4);
+    EXPECT_FALSE(zyr_json_iterator_next(it));
+    EXPECT_FALSE(zyr_json_iterator_at_end(it));
+    ASSERT_TRUE(zyr_json_iterator_get_int64(it, &v));
+    EXPECT_EQ(v, 4);
+    zyr_json_iterator_reset(it);
+    EXPECT_EQ(zyr_json_iterator_get_position(it), 0u);
+    EXPECT_EQ(zyr_json_iterator_type(it), ZYR_JSON_TYPE_OBJECT);  // the root marker
+    zyr_json_iterator_free(it);
+
+    Doc e("[[1],2]");
+    it = zyr_json_iterator_new(e.h);
+    zyr_json_iterator_enter(it);
+    zyr_json_iterator_enter(it);
+    EXPECT_TRUE(zyr_json_iterator_exit(it));
+    ASSERT_TRUE(zyr_json_iterator_get_int64(it, &v));
+    EXPECT_EQ(v, 2);
+    zyr_json_iterator_free(it);
+
+    Doc empty("[[]]");
+    it = zyr_json_iterator_new(empty.h);
+    zyr_json_iterator_enter(it);
+    zyr_json_iterator_enter(it);
+    EXPECT_TRUE(zyr_json_iterator_at_end(it));
+    zyr_json_iterator_free(it);
+
+    Doc deep(std::string(65, '[') + std::string(65, ']'));
+    it = zyr_json_iterator_new(deep.h);
+    for (int i = 0; i < 64; i++) ASSERT_TRUE(zyr_json_iterator_enter(it));
+    EXPECT_FALSE(zyr_json_iterator_enter(it));
+    zyr_json_iterator_free(it);
+    EXPECT_EQ(zyr_json_iterator_new(nullptr), nullptr);
+    zyr_json_t *m = zyr_json_object_new();
+    EXPECT_EQ(zyr_json_iterator_new(m), nullptr);
+    zyr_json_object_free(m);
+}
+
+TEST(JsonIteratorTest, NumbersStringsAndKeys)
+{
+    Doc d(R"([1e5,15,-0.5,9223372036854775808,-9223372036854775809,-1,99999999999999999999,1e400,1e-400,"\uD83D\uDE00\u00e9"])");
+    zyr_json_iterator_t it;
+    ASSERT_TRUE(zyr_json_iterator_init(&it, d.h));
+    zyr_json_iterator_enter(&it);
+    const int types[] = {ZYR_JSON_TYPE_DOUBLE, ZYR_JSON_TYPE_INT, ZYR_JSON_TYPE_DOUBLE};
+    for (int t : types) {
+        EXPECT_EQ(zyr_json_iterator_type(&it), t);
+        zyr_json_iterator_next(&it);
+    }
+    int64_t i64;
+    uint64_t u64;
+    double dbl;
+    EXPECT_FALSE(zyr_json_iterator_get_int64(&it, &i64));  // 9223372036854775808
+    zyr_json_iterator_next(&it);
+    ASSERT_TRUE(zyr_json_iterator_get_int64(&it, &i64));
+    EXPECT_EQ(i64, INT64_MIN);
+    zyr_json_iterator_next(&it);
+    ASSERT_TRUE(zyr_json_iterator_get_uint64(&it, &u64));
+    EXPECT_EQ(u64, UINT64_MAX);  // -1 wraps
+    zyr_json_iterator_next(&it);
+    ASSERT_TRUE(zyr_json_iterator_get_uint64(&it, &u64));
+    EXPECT_EQ(u64, UINT64_MAX);  // saturates
+    zyr_json_iterator_next(&it);
+    EXPECT_FALSE(zyr_json_iterator_get_double(&it, &dbl));
+    zyr_json_iterator_next(&it);
+    EXPECT_TRUE(zyr_json_iterator_get_double(&it, &dbl));
+    zyr_json_iterator_next(&it);
+    char *s = zyr_json_iterator_get_string_dup(&it);
+    EXPECT_STREQ(s, "\xF0\x9F\x98\x80\xC3\xA9");
+    free(s);
+    const char *raw;
+    size_t len;
+    ASSERT_TRUE(zyr_json_iterator_get_string(&it, &raw, &len));
+    EXPECT_EQ(std::string(raw, len), "\\uD83D\\uDE00\\u00e9");
+
+    Doc o(R"({"a":1,"b":2,"b":3,"\u0063":4})");
+    ASSERT_TRUE(zyr_json_iterator_init(&it, o.h));
+    EXPECT_FALSE(zyr_json_iterator_find_key(&it, "a", 1));  // not inside a container
+    EXPECT_EQ(zyr_json_iterator_object_size(&it), 4u);
+    zyr_json_iterator_enter(&it);
+    ASSERT_TRUE(zyr_json_iterator_find_key(&it, "b", 1));
+    ASSERT_TRUE(zyr_json_iterator_get_int64(&it, &i64));
+    EXPECT_EQ(i64, 2);
+    uint64_t here = zyr_json_iterator_get_position(&it);
+    EXPECT_FALSE(zyr_json_iterator_find_key(&it, "c", 1));
+    EXPECT_EQ(zyr_json_iterator_get_position(&it), here);
+}
+
+// ---- writing ----------------------------------------------------------------------
+
+TEST(JsonWriteTest, FilesStreamsAndSubHandles)
+{
+    Doc d(R"({"a":{"b":[1,"x\ty"]}})");
+    zyr_json_t *a = zyr_json_object_get_object(d.h, "a");
+    EXPECT_EQ(write(a), R"({"b":[1,"x\ty"]})");
+    zyr_json_object_free(a);
+    char path[] = "/tmp/zyr_json_test_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(zyr_json_to_file(path, d.h), 0);
+    zyr_json_t *back = zyr_json_from_file(path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(write(back), write(d.h));
+    zyr_json_object_free(back);
+    EXPECT_EQ(zyr_json_to_file(nullptr, d.h), -1);
+
+    FILE *f = fopen(path, "w+");
+    zyr_json_print_object(d.h, f, 3);
+    rewind(f);
+    char line[128] = {0};
+    ASSERT_NE(fgets(line, sizeof(line), f), nullptr);
+    EXPECT_EQ(std::string(line), "      " + write(d.h) + "\n");
+    fclose(f);
+
+    // A UTF-16 file is read whole, not cut at its first zero byte.
+    std::string u16 = encode("{\"k\":\"\xC3\xA9\"}", ZYR_JSON_ENCODING_UTF16LE, true);
+    f = fopen(path, "wb");
+    fwrite(u16.data(), 1, u16.size(), f);
+    fclose(f);
+    back = zyr_json_from_file(path);
+    ASSERT_NE(back, nullptr) << zyr_json_get_last_error();
+    EXPECT_STREQ(zyr_json_object_get_string(back, "k"), "\xC3\xA9");
+    zyr_json_object_free(back);
+    unlink(path);
+    EXPECT_EQ(zyr_json_from_file("/nonexistent/zyr.json"), nullptr);
+}
+
+TEST(JsonWriteTest, MutableTextsAndFailures)
+{
+    zyr_json_t *a = zyr_json_array_new();
+    EXPECT_EQ(write(a), "[]");
+    add_item(a, zyr_json_object_new_string("q\"\\\x01"));
+    add_item(a, zyr_json_object_new_int64(-5000000000LL));
+    add_item(a, zyr_json_object_new_double(-0.5));
+    EXPECT_EQ(write(a), "[\"q\\\"\\\\\\u0001\",-5000000000,-0.5]");
+    zyr_json_object_free(a);
+    zyr_json_value_t bogus = {5, 0, 0, 0};
+    EXPECT_EQ(zyr_json_value_serialize(&bogus), nullptr);
+    EXPECT_EQ(zyr_json_to_string(nullptr), nullptr);
+}
+
+// ---- memory -----------------------------------------------------------------------
+
+size_t live_heap_bytes()
+{
+#ifdef ZJ_TEST_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
+#endif
+}
+
+TEST(JsonMemoryTest, ParsingManyRepliesKeepsMemoryFlat)
+{
+    std::string reply = R"({"jsonrpc":"2.0","id":1,"result":{"balance":"123456789012345678901234","txs":[)";
+    for (int i = 0; i < 40; i++)
+        reply += (i ? "," : "") + std::string(R"({"hash":"0x5F3C9A","amount":"1000000000000000000","ts":1700000000,"fee":0.001})");
+    reply += "]}}";
+    auto one = [&](int i) {
+        zyr_json_t *d = zyr_json_parse_buffer(reply.data(), reply.size());
+        ASSERT_NE(d, nullptr);
+        zyr_json_t *txs = nullptr;
+        zyr_json_t *res = zyr_json_object_get_object(d, "result");
+        txs = zyr_json_object_get_array(res, "txs");
+        const char *bal = zyr_json_object_get_string(res, "balance");
+        ASSERT_NE(bal, nullptr);
+        zyr_json_t *tx = zyr_json_array_get_object(txs, (size_t)(i % 40));
+        ASSERT_NE(zyr_json_object_get_string(tx, "hash"), nullptr);
+        zyr_json_object_free(tx);
+        zyr_json_object_free(txs);
+        zyr_json_object_free(res);
+        zyr_json_object_free(d);
+    };
+    for (int i = 0; i < 1000; i++) one(i);  // warm-up
+    size_t before = live_heap_bytes();
+    for (int i = 0; i < 100000; i++) one(i);
+    size_t after = live_heap_bytes();
+    // One reply's tape is about 2 KB: keeping them would grow by some 200 MB.
+    EXPECT_LT(after, before + 256 * 1024) << "before " << before << " after " << after;
+}
+
+}  // namespace

@@ -30,10 +30,18 @@ char *s_dup(const std::string &s) {
     return r;
 }
 
-std::mutex s_usr_path_lock;
-bool s_usr_path_done = false;
-std::string s_usr_path;
-std::u16string s_usr_wpath;
+// The cached documents folder lives in a function-local static, so a caller running
+// from another file's static initialiser still finds it constructed.
+struct UsrPathCache {
+    std::mutex lock;
+    bool done = false;
+    std::string path;
+    std::u16string wpath;
+};
+UsrPathCache &s_usr_cache() {
+    static UsrPathCache cache;
+    return cache;
+}
 
 std::string s_home() {
     const char *h = getenv("HOME");
@@ -107,13 +115,14 @@ std::u16string s_utf16(const std::string &s) {
 }
 
 bool s_fill_usr_path() {
-    std::lock_guard<std::mutex> g(s_usr_path_lock);
-    if (!s_usr_path_done) {
-        s_usr_path = s_lookup_usr_path();
-        s_usr_wpath = s_utf16(s_usr_path);
-        s_usr_path_done = true;
+    UsrPathCache &c = s_usr_cache();
+    std::lock_guard<std::mutex> g(c.lock);
+    if (!c.done) {
+        c.path = s_lookup_usr_path();
+        c.wpath = s_utf16(c.path);
+        c.done = true;
     }
-    return !s_usr_path.empty();
+    return !c.path.empty();
 }
 
 } // namespace
@@ -276,18 +285,19 @@ char *zyr_file_get_contents2(const char *path, size_t *size_out) {
 }
 
 const char *regGetUsrPath(void) {
-    return s_fill_usr_path() ? s_usr_path.c_str() : nullptr;
+    return s_fill_usr_path() ? s_usr_cache().path.c_str() : nullptr;
 }
 
 const char16_t *regWGetUsrPath(void) {
-    return s_fill_usr_path() ? s_usr_wpath.c_str() : nullptr;
+    return s_fill_usr_path() ? s_usr_cache().wpath.c_str() : nullptr;
 }
 
 void zyr_usr_path_reset_cache(void) {
-    std::lock_guard<std::mutex> g(s_usr_path_lock);
-    s_usr_path_done = false;
-    s_usr_path.clear();
-    s_usr_wpath.clear();
+    UsrPathCache &c = s_usr_cache();
+    std::lock_guard<std::mutex> g(c.lock);
+    c.done = false;
+    c.path.clear();
+    c.wpath.clear();
 }
 
 } // extern "C"

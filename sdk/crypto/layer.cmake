@@ -5,7 +5,3 @@ target_compile_options(${name} PRIVATE -ffp-contract=off -fno-fast-math)
 # the rest are meant to be empty.
 file(GLOB _zyr_key_rows CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/key_types/*.cpp)
 set_source_files_properties(${_zyr_key_rows} PROPERTIES COMPILE_OPTIONS -Wno-missing-field-initializers)
-# json-c: JSON descriptions of signature records for JSON-RPC replies.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(ZYR_CRYPTO_JSONC REQUIRED IMPORTED_TARGET json-c)
-target_link_libraries(${name} PUBLIC PkgConfig::ZYR_CRYPTO_JSONC)

@@ -3,6 +3,7 @@
  * public-key hash (hex or Base58), public-key and signature sizes. Kept apart
  * from the record code so that only its users link json-c replies.
  */
+#include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_common.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -14,9 +15,6 @@
 #define LOG_TAG "zyr_sign"
 
 extern "C" {
-
-// JSON-RPC reply error list (provided with the JSON-RPC helpers).
-int zyr_json_rpc_error_add(json_object *reply, int code, const char *format, ...);
 
 void zyr_sign_get_information_json(json_object *json_arr_reply, const zyr_sign_t *sign, json_object *json_out,
                                    const char *hash_out_type, int version)

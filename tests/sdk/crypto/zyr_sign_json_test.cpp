@@ -11,22 +11,6 @@
 
 using namespace keys_test;
 
-// Test-only stand-in for the JSON-RPC error list until the JSON-RPC helpers
-// are merged; weak, so the real one wins once it is linked.
-extern "C" __attribute__((weak)) int zyr_json_rpc_error_add(json_object *reply, int code, const char *format, ...)
-{
-    char msg[256];
-    va_list ap;
-    va_start(ap, format);
-    vsnprintf(msg, sizeof(msg), format, ap);
-    va_end(ap);
-    json_object *err = json_object_new_object();
-    json_object_object_add(err, "code", json_object_new_int(code));
-    json_object_object_add(err, "message", json_object_new_string(msg));
-    json_object_array_add(reply, err);
-    return 0;
-}
-
 namespace {
 
 std::vector<uint8_t> record(const std::vector<uint8_t> &pkey, const std::vector<uint8_t> &sig)

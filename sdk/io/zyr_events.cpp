@@ -797,63 +797,57 @@ zyr_events_socket_t *zyr_context_find(zyr_context_t *a_context, uint64_t a_uuid)
     return l_found == l_table->map.end() ? nullptr : l_found->second;
 }
 
-zyr_events_socket_t *zyr_context_create_event(zyr_context_t *a_context, zyr_events_socket_event_callback_t a_callback) {
-    zyr_events_socket_callbacks_t l_callbacks = {};
-    l_callbacks.event_callback = a_callback;
+// An eventfd-backed socket of the given kind, not yet in any context.
+static zyr_events_socket_t *s_eventfd_socket_new(zyr_events_socket_callbacks_t *a_callbacks,
+                                                 uint32_t a_type, uint32_t a_flags) {
     int l_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (l_fd < 0) {
         log_it(ZYR_LOG_ERROR, "Can't create eventfd, error %d", errno);
         return nullptr;
     }
-    zyr_events_socket_t *l_es = zyr_events_socket_wrap_no_add(ZYR_INVALID_SOCKET, &l_callbacks);
+    zyr_events_socket_t *l_es = zyr_events_socket_wrap_no_add(ZYR_INVALID_SOCKET, a_callbacks);
     if (!l_es) {
         close(l_fd);
         return nullptr;
     }
-    l_es->type = ZYR_DESCRIPTOR_TYPE_EVENT;
+    l_es->type = a_type;
     l_es->fd = l_fd;
-    l_es->flags = ZYR_ES_FLAG_READ;
+    l_es->flags = a_flags;
+    return l_es;
+}
+
+// Puts a new socket into the context's polling (when a context is given); on failure
+// the socket is deleted.
+static zyr_events_socket_t *s_context_adopt(zyr_context_t *a_context, zyr_events_socket_t *a_es) {
     if (a_context) {
-        l_es->worker = (zyr_worker_t *)a_context->owner;
-        int l_rc = zyr_context_add(a_context, l_es);
+        a_es->worker = (zyr_worker_t *)a_context->owner;
+        int l_rc = zyr_context_add(a_context, a_es);
         if (l_rc) {
-            log_it(ZYR_LOG_ERROR, "Can't add esocket %llu to polling, err %d", (unsigned long long)l_es->uuid, l_rc);
-            zyr_events_socket_delete_unsafe(l_es, false);
+            log_it(ZYR_LOG_ERROR, "Can't add esocket %llu to polling, err %d", (unsigned long long)a_es->uuid, l_rc);
+            zyr_events_socket_delete_unsafe(a_es, false);
             return nullptr;
         }
     }
-    return l_es;
+    return a_es;
+}
+
+zyr_events_socket_t *zyr_context_create_event(zyr_context_t *a_context, zyr_events_socket_event_callback_t a_callback) {
+    zyr_events_socket_callbacks_t l_callbacks = {};
+    l_callbacks.event_callback = a_callback;
+    zyr_events_socket_t *l_es = s_eventfd_socket_new(&l_callbacks, ZYR_DESCRIPTOR_TYPE_EVENT, ZYR_ES_FLAG_READ);
+    return l_es ? s_context_adopt(a_context, l_es) : nullptr;
 }
 
 zyr_events_socket_t *zyr_context_create_queue(zyr_context_t *a_context, zyr_events_socket_queue_ptr_callback_t a_callback) {
     zyr_events_socket_callbacks_t l_callbacks = {};
     l_callbacks.queue_ptr_callback = a_callback;
-    int l_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (l_fd < 0) {
-        log_it(ZYR_LOG_ERROR, "Can't create eventfd, error %d", errno);
+    zyr_events_socket_t *l_es = s_eventfd_socket_new(&l_callbacks, ZYR_DESCRIPTOR_TYPE_QUEUE, ZYR_ES_FLAG_QUEUE_PTR);
+    if (!l_es)
         return nullptr;
-    }
-    zyr_events_socket_t *l_es = zyr_events_socket_wrap_no_add(ZYR_INVALID_SOCKET, &l_callbacks);
-    if (!l_es) {
-        close(l_fd);
-        return nullptr;
-    }
-    l_es->type = ZYR_DESCRIPTOR_TYPE_QUEUE;
-    l_es->fd = l_fd;
-    l_es->flags = ZYR_ES_FLAG_QUEUE_PTR;
     l_es->queue = calloc(1, sizeof(void *));  // head of the lock-free item list
     if (!l_es->queue) {
         zyr_events_socket_delete_unsafe(l_es, false);
         return nullptr;
     }
-    if (a_context) {
-        l_es->worker = (zyr_worker_t *)a_context->owner;
-        int l_rc = zyr_context_add(a_context, l_es);
-        if (l_rc) {
-            log_it(ZYR_LOG_ERROR, "Can't add esocket %llu to polling, err %d", (unsigned long long)l_es->uuid, l_rc);
-            zyr_events_socket_delete_unsafe(l_es, false);
-            return nullptr;
-        }
-    }
-    return l_es;
+    return s_context_adopt(a_context, l_es);
 }

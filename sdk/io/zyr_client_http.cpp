@@ -230,14 +230,18 @@ void s_send_http_request(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
 // ---------------------------------------------------------------------------------------------
 // Timers
 
-bool s_timer_timeout_check(void *a_arg) {
-    uint64_t l_uuid = (uint64_t)(uintptr_t)a_arg;
+// The request a timer names by its socket's uuid, when the socket still lives on this worker.
+zyr_events_socket_t *s_timer_socket(void *a_arg) {
     zyr_worker_t *l_worker = zyr_worker_get_current();
     if (!l_worker) {
         log_it(ZYR_LOG_ERROR, "l_woker is NULL");
-        return false;
+        return nullptr;
     }
-    zyr_events_socket_t *l_es = zyr_context_find(l_worker->context, l_uuid);
+    return zyr_context_find(l_worker->context, (uint64_t)(uintptr_t)a_arg);
+}
+
+bool s_timer_timeout_check(void *a_arg) {
+    zyr_events_socket_t *l_es = s_timer_socket(a_arg);
     if (!l_es) return false;
     zyr_client_http_t *l_http = (zyr_client_http_t *)l_es->callbacks.arg;
     l_http->timer = nullptr;  // this one-shot timer ends with this call
@@ -252,13 +256,7 @@ bool s_timer_timeout_check(void *a_arg) {
 }
 
 bool s_timer_timeout_after_connected_check(void *a_arg) {
-    uint64_t l_uuid = (uint64_t)(uintptr_t)a_arg;
-    zyr_worker_t *l_worker = zyr_worker_get_current();
-    if (!l_worker) {
-        log_it(ZYR_LOG_ERROR, "l_woker is NULL");
-        return false;
-    }
-    zyr_events_socket_t *l_es = zyr_context_find(l_worker->context, l_uuid);
+    zyr_events_socket_t *l_es = s_timer_socket(a_arg);
     if (!l_es) return false;
     zyr_client_http_t *l_http = (zyr_client_http_t *)l_es->callbacks.arg;
     if (s_now_ms() - l_http->last_read_ms < s_read_timeout()) return true;

@@ -5,9 +5,9 @@
  * generation and signing; seeding from the system takes 48 bytes of the
  * operating system's cryptographic random source.
  */
+#include "sdk/core/zyr_rand.h"
 #include <cstring>
 
-#include <sys/random.h>
 #include <cerrno>
 
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
@@ -31,16 +31,14 @@ inline uint8_t s_get_byte(const falcon_shake256_ctx *sc, size_t k)
 
 int falcon_inner_get_seed(void *seed, size_t len)
 {
+    // Seeds come from the SDK's system random source; 1 on success, 0 on failure.
     uint8_t *p = (uint8_t *)seed;
     while (len > 0) {
-        ssize_t r = getrandom(p, len, 0);
-        if (r < 0) {
-            if (errno == EINTR)
-                continue;
+        uint32_t chunk = len > 0x10000 ? 0x10000 : (uint32_t)len;
+        if (randombytes(p, chunk) != 0)
             return 0;
-        }
-        p += r;
-        len -= (size_t)r;
+        p += chunk;
+        len -= chunk;
     }
     return 1;
 }

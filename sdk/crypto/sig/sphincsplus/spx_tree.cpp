@@ -1,12 +1,12 @@
 // SPHINCS+ addresses, tweakable hash, PRFs, WOTS+, FORS and Merkle trees for the
 // SHA2-128f-simple instance. The SHA-256 state pre-seeded with PK.seed || 48 zero
 // bytes is copied, never changed, by every tweakable hash and PRF call.
+#include "sdk/core/zyr_rand.h"
 #include "sdk/crypto/sig/sphincsplus/spx_internal.h"
 #include "sdk/crypto/sig/sphincsplus/spx_sha256.h"
 
 #include <cerrno>
 #include <cstring>
-#include <sys/random.h>
 
 // ---- addresses (byte offsets of the SHA-2 layout) ----
 
@@ -408,16 +408,8 @@ void SPX_randombytes(uint8_t *x, unsigned long long xlen)
     while (xlen > 0) {
         uint8_t chunk[256];
         size_t want = xlen < sizeof(chunk) ? size_t(xlen) : sizeof(chunk);
-        size_t got = 0;
-        while (got < want) {
-            ssize_t r = getrandom(chunk + got, want - got, 0);
-            if (r < 0) {
-                if (errno == EINTR)
-                    continue;
-                return;
-            }
-            got += size_t(r);
-        }
+        if (randombytes(chunk, (uint32_t)want) != 0)
+            return;
         memcpy(x, chunk, want);
         x += want;
         xlen -= want;

@@ -9,7 +9,8 @@ cd "$root"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 bash scripts/install-deps.sh
-dir="$(bash scripts/build.sh | tail -n 1)"
+# Tests on explicitly: a build folder last configured by run.sh has them off.
+dir="$(bash scripts/build.sh -DZYR_TESTS=ON | tail -n 1)"
 
 # Fuzz targets: a separate clang build of the libraries they need, each run for a bounded time.
 fuzz_secs="${ZYR_FUZZ_SECONDS:-60}"

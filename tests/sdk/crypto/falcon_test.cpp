@@ -282,6 +282,29 @@ TEST(FalconModqTest, CompletePrivateRefusesDamagedF)
               FALCON_ERR_FORMAT);
 }
 
+TEST(FalconModqTest, VerifyRawWithZeroS2JudgesTheHashedPointAtTheNormalisationThreshold)
+{
+    // With s2 = 0, -s1 = -c: the norm check alone decides. For logn 10 (bound 70265242) the point
+    // (6145, 5702, 0, ...) gives -s1 = (6144, -5702, ...): 6144 must stay 6144 (norm 70261540, valid);
+    // read as -6145 it would give 70273829 and fail. One more unit on the second value fails.
+    const unsigned logn = 10;
+    const size_t n = 1024;
+    struct Case {
+        uint16_t c0, c1;
+        int valid;
+    } cases[] = {{0, 0, 1}, {6145, 5702, 1}, {6145, 5703, 0}, {6144, 5702, 1}};
+    std::vector<uint16_t> h(n, 0), c(n, 0);
+    falcon_inner_to_ntt_monty(h.data(), logn);
+    std::vector<int16_t> s2(n, 0);
+    std::vector<uint8_t> tmp(2 * n);
+    for (const Case &k : cases) {
+        c[0] = k.c0;
+        c[1] = k.c1;
+        EXPECT_EQ(falcon_inner_verify_raw(c.data(), s2.data(), h.data(), logn, tmp.data()), k.valid)
+            << k.c0 << " " << k.c1;
+    }
+}
+
 // ---------------------------------------------------------------- big integers and residues
 
 TEST(FalconZintTest, ParameterExamples)

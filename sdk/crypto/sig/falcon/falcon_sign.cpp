@@ -111,7 +111,7 @@ int s_ber_exp(falcon_prng *p, double x, double ccs)
  * Fast Fourier sampling over the tree of (g00, g01, g11); t0 and t1 are
  * replaced by the sampled vector. tmp needs 4 * 2^logn values.
  */
-void s_ff_sampling(falcon_sampler_ctx *sc, double *t0, double *t1, double *g00, double *g01, double *g11,
+void ffSampling_fft_dyntree(falcon_sampler_ctx *sc, double *t0, double *t1, double *g00, double *g01, double *g11,
                    unsigned orig_logn, unsigned logn, double *tmp)
 {
     if (logn == 0) {
@@ -136,7 +136,7 @@ void s_ff_sampling(falcon_sampler_ctx *sc, double *t0, double *t1, double *g00, 
 
     double *z1 = tmp + n;
     falcon_inner_poly_split_fft(z1, z1 + hn, t1, logn);
-    s_ff_sampling(sc, z1, z1 + hn, g11, g11 + hn, g01 + hn, orig_logn, logn - 1, z1 + n);
+    ffSampling_fft_dyntree(sc, z1, z1 + hn, g11, g11 + hn, g01 + hn, orig_logn, logn - 1, z1 + n);
     falcon_inner_poly_merge_fft(tmp + (n << 1), z1, z1 + hn, logn);
 
     /* t0 += (t1 - z1) * l10; t1 = z1 */
@@ -148,7 +148,7 @@ void s_ff_sampling(falcon_sampler_ctx *sc, double *t0, double *t1, double *g00, 
 
     double *z0 = tmp;
     falcon_inner_poly_split_fft(z0, z0 + hn, t0, logn);
-    s_ff_sampling(sc, z0, z0 + hn, g00, g00 + hn, g01, orig_logn, logn - 1, z0 + n);
+    ffSampling_fft_dyntree(sc, z0, z0 + hn, g00, g00 + hn, g01, orig_logn, logn - 1, z0 + n);
     falcon_inner_poly_merge_fft(t0, z0, z0 + hn, logn);
 }
 
@@ -223,7 +223,7 @@ int s_do_sign_dyn(falcon_sampler_ctx *sc, int16_t *s2, const int8_t *f, const in
     memmove(a[3], t0, 2 * n * sizeof(double));
     t0 = a[3];
     t1 = a[4];
-    s_ff_sampling(sc, t0, t1, a[0], a[1], a[2], logn, logn, a[5]);
+    ffSampling_fft_dyntree(sc, t0, t1, a[0], a[1], a[2], logn, logn, a[5]);
 
     /* Rebuild the basis in a[5..8]; lattice point (x0, x1) = (t0, t1) * B. */
     s_load_basis(a[5], f, g, F, G, logn);

@@ -297,3 +297,52 @@ TEST(FalconKeyTypeTest, SignatureRecordRoundTripOfDefaultKey)
     EXPECT_NE(zyr_sign_verify(s, msg, sizeof msg - 1), 0);
     free(s);
 }
+
+TEST(FalconKeyTypeTest, SignatureReaderAppliesTheSameChecks)
+{
+    // u64 total, u32 degree, u32 kind, u32 type, u64 signature length, signature bytes.
+    auto sig_blob = [](uint64_t total, uint32_t degree, uint32_t kind, uint32_t type, uint64_t len, size_t bytes) {
+        std::vector<uint8_t> b;
+        put64(b, total);
+        put32(b, degree);
+        put32(b, kind);
+        put32(b, type);
+        put64(b, len);
+        for (size_t i = 0; i < bytes; i++)
+            b.push_back((uint8_t)(0xA0 + i));
+        return b;
+    };
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> blob;
+        bool accepted;
+        const char *message;
+    } cases[] = {
+        {"degree 10, constant-time, tree type", sig_blob(33, 10, 3, 1, 5, 5), true, nullptr},
+        {"total differs", sig_blob(34, 9, 1, 0, 5, 5), false, "Buflen  33 is not equal to sign size ( 34)"},
+        {"degree 8", sig_blob(33, 8, 1, 0, 5, 5), false, "Degree 8 is not supported"},
+        {"kind 4", sig_blob(33, 9, 4, 0, 5, 5), false, "Kind 4 is not supported"},
+        {"type 2", sig_blob(33, 9, 1, 2, 5, 5), false, "Type 2 is not supported"},
+        {"length field beyond the bytes", sig_blob(33, 9, 1, 0, 6, 5), false, "err code"},
+        {"head only", sig_blob(28, 9, 1, 0, 0, 0), false, "Memory allocation error"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto *sig = (falcon_signature_t *)zyr_enc_sig_falcon_read_signature(c.blob.data(), c.blob.size());
+        ASSERT_EQ(sig != nullptr, c.accepted);
+        if (c.message) {
+            EXPECT_TRUE(log.saw(c.message));
+        }
+        if (sig) {
+            EXPECT_EQ(sig->degree, 10u);
+            EXPECT_EQ(sig->kind, 3u);
+            EXPECT_EQ(sig->type, 1u);
+            ASSERT_EQ(sig->sig_len, 5u);
+            EXPECT_EQ(sig->sig_data[0], 0xA0);
+            EXPECT_EQ(sig->sig_data[4], 0xA4);
+            falcon_signature_delete(sig);
+            free(sig);
+        }
+    }
+}

@@ -66,6 +66,28 @@ TEST(CrcTest, MatchesReferenceAtEveryAlignment) {
     }
 }
 
+// The 32-byte CRC-32C examples published with iSCSI (RFC 3720, B.4), on both paths.
+TEST(CrcTest, Rfc3720Examples) {
+    unsigned char zeros[32], ones[32], inc[32], dec[32];
+    for (int i = 0; i < 32; i++) {
+        zeros[i] = 0;
+        ones[i] = 0xFF;
+        inc[i] = (unsigned char)i;
+        dec[i] = (unsigned char)(31 - i);
+    }
+    const struct {
+        const unsigned char *data;
+        uint32_t crc;
+    } cases[] = {{zeros, 0x8A9136AAu}, {ones, 0x62A8AB43u}, {inc, 0x46DD794Eu}, {dec, 0x113FDB5Cu}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(crc32c(0, c.data, 32), c.crc);
+        EXPECT_EQ(zyr_crc32c_sw(0, c.data, 32), c.crc);
+        if (zyr_crc32c_hw_supported()) {
+            EXPECT_EQ(zyr_crc32c_hw(0, c.data, 32), c.crc);
+        }
+    }
+}
+
 TEST(CrcTest, HardwareAndTableAgreeOnShortBuffers) {
     if (!zyr_crc32c_hw_supported())
         GTEST_SKIP() << "no SSE4.2 on this processor";

@@ -56,6 +56,37 @@ TEST(Base58Test, KnownTexts)
     EXPECT_EQ(memcmp(dec, "\0\0\0\0", 5), 0);
 }
 
+// Published vectors (Bitcoin Core's base58_encode_decode set): a source independent of
+// the generator script, so an alphabet or zero-prefix slip shared by both cannot hide.
+TEST(Base58Test, PublishedVectors)
+{
+    const struct {
+        const char *hex, *text;
+    } cases[] = {
+        {"", ""},
+        {"61", "2g"},
+        {"626262", "a3gV"},
+        {"636363", "aPEr"},
+        {"73696d706c792061206c6f6e6720737472696e67", "2cFupjhnEsSn59qHXstmK2ffpLv2"},
+        {"00eb15231dfceb60925886b67d065299925915aeb172c06647", "1NS17iag9jJgTHD1VXjvLCEnZuQ3rJDE9L"},
+        {"516b6fcd0f", "ABnLTmg"},
+        {"bf4f89001e670274dd", "3SEo3LWLoPntC"},
+        {"572e4794", "3EFU7m"},
+        {"ecac89cad93923c02321", "EJDM8drfXA6uyA"},
+        {"10c8511e", "Rt5zm"},
+        {"00000000000000000000", "1111111111"},
+    };
+    for (const auto &c : cases) {
+        std::vector<uint8_t> in = unhex(c.hex);
+        std::vector<char> enc(ZYR_ENC_BASE58_ENCODE_SIZE(in.size()));
+        EXPECT_EQ(zyr_enc_base58_encode(in.data(), in.size(), enc.data()), strlen(c.text)) << c.hex;
+        EXPECT_STREQ(enc.data(), c.text);
+        std::vector<uint8_t> dec(ZYR_ENC_BASE58_DECODE_SIZE(strlen(c.text)));
+        EXPECT_EQ(zyr_enc_base58_decode(c.text, dec.data()), in.size()) << c.text;
+        EXPECT_EQ(std::vector<uint8_t>(dec.begin(), dec.begin() + in.size()), in) << c.text;
+    }
+}
+
 TEST(Base58Test, DecodeRefusesCharactersOutsideTheAlphabet)
 {
     const char *bad[] = {"", "0", "O", "I", "l", "2NEpo7TZRRrLZSi2U0", "abc+", "ab c", "1\xff", "\x80", "2NEp\no"};

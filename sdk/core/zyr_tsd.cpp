@@ -35,7 +35,10 @@ void s_walk(const uint8_t *buffer, size_t total, uint16_t type, F f) {
     if (!buffer)
         return;
     size_t offset = 0;
-    while (total - offset >= ZYR_TSD_HEADER_SIZE) {
+    // A record is examined only when at least one byte follows its header, so a
+    // zero-size record ending exactly at the end is not reported; nodes walk record
+    // lists the same way, and both sides must see the same records.
+    while (total - offset > ZYR_TSD_HEADER_SIZE) {
         uint16_t t;
         uint32_t size;
         s_read_header(buffer + offset, &t, &size);

@@ -63,7 +63,7 @@ TEST(ZyrTsdTest, FindWalksRecordsAndStopsAtBrokenOnes) {
     } cases[] = {
         {25, 1, 0, 2},
         {25, 2, 10, 1},
-        {16, 2, 10, 1},  // a zero-size record ending exactly at the end counts
+        {16, 2, -1, 0},  // a zero-size record ending exactly at the end is not examined
         {15, 2, -1, 0},  // truncated header
         {24, 1, 0, 1},   // last record truncated by one byte
         {9, 1, -1, 0},   // first record truncated

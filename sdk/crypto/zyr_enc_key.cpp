@@ -199,9 +199,8 @@ size_t zyr_enc_code(zyr_enc_key_t *key, const void *in, size_t in_size, void *ou
         log_it(ZYR_LOG_WARNING, "%s():%d; %s", __func__, __LINE__, "Invalid params");
         return 0;
     }
-    size_t needed = zyr_enc_key_get_enc_size(key->type, in_size);
-    if (data_type != ZYR_ENC_DATA_RAW)
-        needed = s_base64_size(needed);
+    const size_t raw_needed = zyr_enc_key_get_enc_size(key->type, in_size);
+    size_t needed = data_type != ZYR_ENC_DATA_RAW ? s_base64_size(raw_needed) : raw_needed;
     if (!needed || needed > out_size) {
         log_it(ZYR_LOG_ERROR, "Insufficient out buffer size: %zu < %zu", out_size, needed);
         return 0;
@@ -217,6 +216,12 @@ size_t zyr_enc_code(zyr_enc_key_t *key, const void *in, size_t in_size, void *ou
             return 0;
         }
         size_t enc_size = key->enc_fast(key, in, in_size, scratch, needed);
+        // The scratch buffer is larger than the ciphertext the type announced: a
+        // cipher that wrote more would make Base64 text past the caller's buffer.
+        if (enc_size > raw_needed) {
+            log_it(ZYR_LOG_ERROR, "Insufficient out buffer size: %zu < %zu", out_size, s_base64_size(enc_size));
+            enc_size = 0;
+        }
         size_t written = enc_size ? zyr_enc_base64_encode(scratch, enc_size, (char *)out, data_type) : 0;
         free(scratch);
         return written;

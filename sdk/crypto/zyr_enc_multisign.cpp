@@ -15,11 +15,11 @@
 extern "C" {
 
 zyr_multi_sign_params_t *zyr_multi_sign_params_make(zyr_sign_type_t kind, zyr_enc_key_t **keys, uint32_t key_count_in,
-                                                    const int32_t *key_seq, uint32_t step_count_in)
+                                                    const int32_t *key_seq, uint32_t sign_count)
 {
     zyr_return_val_if_fail(kind == ZYR_SIGN_TYPE_MULTI_CHAINED || kind == ZYR_SIGN_TYPE_MULTI_COMBINED, nullptr);
     // Counts are stored as single bytes.
-    uint8_t key_count = (uint8_t)key_count_in, step_count = (uint8_t)step_count_in;
+    uint8_t key_count = (uint8_t)key_count_in, step_count = (uint8_t)sign_count;
     zyr_return_val_if_fail(keys || !key_count, nullptr);
     // The signer and the verifier index the key list with the order entries.
     for (unsigned i = 0; key_seq && i < step_count; i++)

@@ -40,7 +40,7 @@ typedef struct zyr_multi_sign {
 } zyr_multi_sign_t;
 
 zyr_multi_sign_params_t *zyr_multi_sign_params_make(zyr_sign_type_t kind, zyr_enc_key_t **keys, uint32_t key_count,
-                                                    const int32_t *key_seq, uint32_t step_count);
+                                                    const int32_t *key_seq, uint32_t sign_count);
 void zyr_multi_sign_params_delete(zyr_multi_sign_params_t *params);
 /* Frees the arrays of a multi-signature, not the block itself. */
 void zyr_multi_sign_delete(zyr_multi_sign_t *sign);

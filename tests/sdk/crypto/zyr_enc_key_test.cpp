@@ -206,3 +206,88 @@ TEST(EncKeyCodeTest, CapacityAndDataTypeChecks)
     EXPECT_TRUE(log.has("Invalid params"));
     zyr_enc_key_delete(key);
 }
+
+// Every row carries its name and the thirty slots; a row is either still empty
+// (its scheme not built: the framework refuses its operations) or fills exactly
+// the slots its type has.
+TEST(EncKeyTableTest, RowsFillExactlyTheirTypesSlots)
+{
+    static_assert(sizeof(zyr_enc_key_callbacks_t) == 31 * sizeof(void *), "name and thirty slots");
+    auto range = [](std::initializer_list<int> slots) {
+        uint32_t m = 0;
+        for (int s : slots)
+            m |= 1u << s;
+        return m;
+    };
+    const uint32_t cipher = range({0, 1, 2, 3, 8, 9, 23, 25, 26});
+    const uint32_t kex = range({10, 11, 23, 24, 25, 26});
+    const uint32_t sig = range({5, 6, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 28, 29});
+    struct {
+        int type;
+        uint32_t slots;
+    } rows[] = {
+        {0, cipher}, {1, cipher}, {2, cipher}, {3, cipher}, {4, cipher}, {5, cipher}, {6, cipher}, {7, cipher},
+        {8, range({10, 11, 23, 25, 26})}, {11, kex}, {23, kex},
+        {18, range({5, 6, 20, 23, 25, 26})},
+        {19, sig | range({7})}, {20, sig}, {21, sig}, {24, sig},
+        {22, range({2, 3, 4, 23, 25, 26})},
+        {25, sig | range({2, 3})},
+        {26, 0}, {27, 0},
+        {100, range({5, 6, 12, 17, 20, 23, 25, 26, 27})},
+    };
+    for (int type = 0; type <= ZYR_ENC_KEY_TYPE_LAST; type++) {
+        const zyr_enc_key_callbacks_t *row = zyr_enc_key_callbacks_get(type);
+        ASSERT_NE(row, nullptr) << type;
+        uint32_t filled = 0;
+        for (int slot = 0; slot < 30; slot++) {
+            void *p = nullptr;
+            memcpy(&p, (const char *)row + (1 + slot) * sizeof(void *), sizeof(p));
+            if (p)
+                filled |= 1u << slot;
+        }
+        uint32_t expect = 0;
+        bool named = false;
+        for (const auto &r : rows)
+            if (r.type == type) {
+                expect = r.slots;
+                named = true;
+            }
+        EXPECT_EQ(row->name != nullptr, named) << type;
+        EXPECT_TRUE(filled == 0 || filled == expect) << "type " << type << " fills " << std::hex << filled
+                                                     << ", its slots are " << expect;
+    }
+    EXPECT_EQ(zyr_enc_key_callbacks_get(101), nullptr);
+    EXPECT_EQ(zyr_enc_key_callbacks_get(-1), nullptr);
+}
+
+namespace {
+
+// A faulty cipher: announces n bytes of ciphertext but fills the room it is given.
+size_t s_overlong(zyr_enc_key_t *, const void *, size_t, void *out, size_t cap)
+{
+    memset(out, 0x33, cap);
+    return cap;
+}
+void s_overlong_key_new(zyr_enc_key_t *key) { key->enc_fast = s_overlong; }
+
+} // namespace
+
+// The Base64 text goes to the caller's buffer only when the ciphertext has the
+// size the type announced (the sanitizer build watches the exact-size buffer).
+TEST(EncKeyCodeTest, CiphertextLongerThanAnnouncedIsRefused)
+{
+    zyr_enc_key_callbacks_t row{};
+    row.name = "SALSA2012";
+    row.enc_fast = s_overlong;
+    row.enc_out_size = s_same;
+    row.key_new = s_overlong_key_new;
+    const auto *old = zyr_enc_key_callbacks_replace_for_test(ZYR_ENC_KEY_TYPE_SALSA2012, &row);
+    zyr_enc_key_t *key = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SALSA2012);
+    LogCapture log;
+    std::vector<char> out(zyr_enc_code_out_size(key, 3, ZYR_ENC_DATA_BASE64));
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(zyr_enc_code(key, "abc", 3, out.data(), out.size(), ZYR_ENC_DATA_BASE64), 0u);
+    EXPECT_TRUE(log.has("Insufficient out buffer size: 4 < 8"));
+    zyr_enc_key_delete(key);
+    zyr_enc_key_callbacks_replace_for_test(ZYR_ENC_KEY_TYPE_SALSA2012, old);
+}

@@ -124,3 +124,62 @@ TEST(SignFalconTest, PublicOnlyKeySizesAndRecord)
     zyr_enc_key_delete(pub_only);
     zyr_enc_key_delete(key);
 }
+
+// Records from outside with truncated, oversized or type-confused fields are
+// refused with the record layer's codes: -3 when no key can be read, -5 when
+// the signature field is refused. Each variant edits one field of a real
+// Dilithium record in place (the record keeps its length), so a reader that
+// trusted a size would read past the end under the sanitizer build.
+TEST(SignDilithiumTest, MalformedRecordsAreRefused)
+{
+    zyr_enc_key_t *key = dil_key("wallet seed");
+    ASSERT_NE(key, nullptr);
+    const char data[] = "a transaction";
+    std::unique_ptr<zyr_sign_t, Freer> sign(zyr_sign_create(key, data, sizeof(data)));
+    ASSERT_NE(sign, nullptr);
+    const std::vector<uint8_t> good = bytes(sign.get(), zyr_sign_get_size(sign.get()));
+    const size_t pkey_at = 14, sig_at = 14 + 1196;
+    auto set_le = [](std::vector<uint8_t> &v, size_t at, uint64_t x, unsigned n) {
+        for (unsigned i = 0; i < n; i++)
+            v[at + i] = (uint8_t)(x >> (8 * i));
+    };
+    struct {
+        const char *what;
+        size_t at;
+        uint64_t value;
+        unsigned width;
+        int code;
+    } cases[] = {
+        {"sign type of Falcon", 0, 0x0103, 4, -3},
+        {"sign type of SPHINCS+", 0, 0x0104, 4, -3},
+        {"sign type of BLISS (not built)", 0, 0x0001, 4, -3},
+        {"public-key size one short", 10, 1195, 4, -3},
+        {"public key's own length too big", pkey_at, 1197, 8, -3},
+        {"public key's kind unknown", pkey_at + 8, 99, 4, -3},
+        {"signature size one short", 6, 2095, 4, -5},
+        {"signature's own length too big", sig_at, 2097, 8, -5},
+        {"signed-message length past the end", sig_at + 12, 4096, 8, -5},
+        {"signed-message length huge", sig_at + 12, UINT64_MAX - 4, 8, -5},
+    };
+    LogCapture quiet;
+    for (const auto &c : cases) {
+        std::vector<uint8_t> v = good;
+        set_le(v, c.at, c.value, c.width);
+        EXPECT_EQ(zyr_sign_verify((zyr_sign_t *)v.data(), data, sizeof(data)), c.code) << c.what;
+    }
+    EXPECT_EQ(zyr_sign_verify((zyr_sign_t *)good.data(), data, sizeof(data)), 0);
+
+    // A Falcon signature field under a Dilithium header.
+    const char seed[] = "falcon seed";
+    zyr_enc_key_t *falcon = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_FALCON, nullptr, 0, seed, sizeof(seed), 0);
+    std::unique_ptr<zyr_sign_t, Freer> fsign(zyr_sign_create(falcon, data, sizeof(data)));
+    ASSERT_NE(fsign, nullptr);
+    uint64_t fsig_size = 0;
+    uint8_t *fsig = zyr_sign_get_sign(fsign.get(), &fsig_size);
+    std::vector<uint8_t> mixed(good.begin(), good.begin() + sig_at);
+    mixed.insert(mixed.end(), fsig, fsig + fsig_size);
+    set_le(mixed, 6, fsig_size, 4);
+    EXPECT_EQ(zyr_sign_verify((zyr_sign_t *)mixed.data(), data, sizeof(data)), -5);
+    zyr_enc_key_delete(falcon);
+    zyr_enc_key_delete(key);
+}

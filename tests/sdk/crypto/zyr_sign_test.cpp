@@ -319,3 +319,28 @@ TEST(SignTypeTest, NamesAndKeyTypes)
     EXPECT_TRUE(log.has("Wrong sign type string \"(null)\""));
     EXPECT_STREQ(zyr_sign_get_str_recommended_types(), "sig_dil\nsig_falcon\nsig_sphincs\nsig_multi_chained\n");
 }
+
+// SIG_ECDSA hashes inside its scheme: any other hash type is turned into SIGN
+// with a notice; the type has no signing here, so no record is made.
+TEST(SignRecordEcdsaTest, InSchemeHashingRuleThenNothingMade)
+{
+    zyr_enc_key_t *key = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_ECDSA);
+    key->private_key = calloc(1, 4);
+    key->private_key_size = 4;
+    key->public_key = calloc(1, 4);
+    key->public_key_size = 4;
+    LogCapture log;
+    struct {
+        uint32_t asked;
+        bool notice;
+    } cases[] = {{ZYR_SIGN_HASH_TYPE_SHA3, true}, {ZYR_SIGN_HASH_TYPE_NONE, true},
+                 {ZYR_SIGN_HASH_TYPE_SIGN, false}, {ZYR_SIGN_HASH_TYPE_DEFAULT, false}};
+    for (const auto &c : cases) {
+        log.clear();
+        EXPECT_EQ(zyr_sign_create_with_hash_type(key, "d", 1, c.asked), nullptr) << c.asked;
+        EXPECT_EQ(log.has("SIG_ECDSA enc key use insign hashing, hash type change to ZYR_SIGN_HASH_TYPE_SIGN (0x0e)"),
+                  c.notice)
+            << c.asked;
+    }
+    zyr_enc_key_delete(key);
+}

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint64_t s_round_constants[24] = {
+constexpr uint64_t KeccakF_RoundConstants[24] = {
     0x0000000000000001ULL, 0x0000000000008082ULL, 0x800000000000808AULL, 0x8000000080008000ULL,
     0x000000000000808BULL, 0x0000000080000001ULL, 0x8000000080008081ULL, 0x8000000000008009ULL,
     0x000000000000008AULL, 0x0000000000000088ULL, 0x0000000080008009ULL, 0x000000008000000AULL,
@@ -92,7 +92,7 @@ void KeccakF1600_StatePermute(uint64_t state[25])
         a24 = b24 ^ (~b34 & b44);
         a34 = b34 ^ (~b44 & b04);
         a44 = b44 ^ (~b04 & b14);
-        a00 ^= s_round_constants[round];
+        a00 ^= KeccakF_RoundConstants[round];
     }
     state[0] = a00;
     state[1] = a10;

@@ -311,6 +311,14 @@ zyr_cert_t *zyr_cert_file_load(const char *path)
         log_it(ZYR_LOG_ERROR, "Can't open cert file '%s', error %d: \"%s\"", path, err, s_errtext(err).c_str());
         return nullptr;
     }
+    // A directory opens too and reports a huge "size"; only a regular file of a size
+    // an image can have is read.
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || (uint64_t)st.st_size > UINT32_MAX) {
+        log_it(ZYR_LOG_ERROR, "'%s' is not a certificate file", path);
+        fclose(f);
+        return nullptr;
+    }
     long end = -1;
     if (fseek(f, 0, SEEK_END) == 0)
         end = ftell(f);

@@ -9,8 +9,11 @@
 namespace {
 
 struct AesTables {
-    uint8_t sbox[256];
-    uint8_t inv_sbox[256];
+    uint8_t oaes_sub_byte_value[256];
+    uint8_t oaes_inv_sub_byte_value[256];
+    // x * 2, 3, 9, 11, 13, 14 in GF(2^8) mod x^8 + x^4 + x^3 + x + 1
+    uint8_t oaes_gf_mul_2[256], oaes_gf_mul_3[256], oaes_gf_mul_9[256];
+    uint8_t oaes_gf_mul_b[256], oaes_gf_mul_d[256], oaes_gf_mul_e[256];
 };
 
 uint8_t s_xtime(uint8_t x) { return (uint8_t)((x << 1) ^ ((x & 0x80) ? 0x1B : 0)); }
@@ -42,19 +45,25 @@ const AesTables &s_aes() {
             for (int i = 1; i <= 4; i++)
                 s ^= (uint8_t)((inv << i) | (inv >> (8 - i)));
             s ^= 0x63;
-            tb.sbox[x] = s;
-            tb.inv_sbox[s] = (uint8_t)x;
+            tb.oaes_sub_byte_value[x] = s;
+            tb.oaes_inv_sub_byte_value[s] = (uint8_t)x;
+            tb.oaes_gf_mul_2[x] = s_gmul((uint8_t)x, 2);
+            tb.oaes_gf_mul_3[x] = s_gmul((uint8_t)x, 3);
+            tb.oaes_gf_mul_9[x] = s_gmul((uint8_t)x, 9);
+            tb.oaes_gf_mul_b[x] = s_gmul((uint8_t)x, 11);
+            tb.oaes_gf_mul_d[x] = s_gmul((uint8_t)x, 13);
+            tb.oaes_gf_mul_e[x] = s_gmul((uint8_t)x, 14);
         }
         return tb;
     }();
     return t;
 }
 
-const uint8_t kRcon[10] = {1, 2, 4, 8, 16, 32, 64, 128, 27, 54};
+const uint8_t oaes_gf_8[10] = {1, 2, 4, 8, 16, 32, 64, 128, 27, 54};
 
 // FIPS 197 KeyExpansion: nk key words -> 4 * (nk + 7) words, as bytes.
 void s_expand(const uint8_t *key, int nk, uint8_t *w) {
-    const uint8_t *sb = s_aes().sbox;
+    const uint8_t *sb = s_aes().oaes_sub_byte_value;
     const int total = 4 * (nk + 7);
     std::memcpy(w, key, 4 * nk);
     for (int i = nk; i < total; i++) {
@@ -62,7 +71,7 @@ void s_expand(const uint8_t *key, int nk, uint8_t *w) {
         std::memcpy(t, w + 4 * (i - 1), 4);
         if (i % nk == 0) {
             uint8_t r = t[0];
-            t[0] = (uint8_t)(sb[t[1]] ^ kRcon[i / nk - 1]);
+            t[0] = (uint8_t)(sb[t[1]] ^ oaes_gf_8[i / nk - 1]);
             t[1] = sb[t[2]];
             t[2] = sb[t[3]];
             t[3] = sb[r];
@@ -81,7 +90,7 @@ void s_add_round_key(uint8_t *st, const uint8_t *rk) {
 }
 
 void s_encrypt_block(const uint8_t *in, uint8_t *out, const uint8_t *w, int nr) {
-    const uint8_t *sb = s_aes().sbox;
+    const uint8_t *sb = s_aes().oaes_sub_byte_value;
     uint8_t st[16];
     std::memcpy(st, in, 16);
     s_add_round_key(st, w);
@@ -100,7 +109,7 @@ void s_encrypt_block(const uint8_t *in, uint8_t *out, const uint8_t *w, int nr) 
 }
 
 void s_decrypt_block(const uint8_t *in, uint8_t *out, const uint8_t *w, int nr) {
-    const uint8_t *isb = s_aes().inv_sbox;
+    const uint8_t *isb = s_aes().oaes_inv_sub_byte_value;
     uint8_t st[16];
     std::memcpy(st, in, 16);
     s_add_round_key(st, w + 16 * nr);
@@ -174,19 +183,23 @@ void AES256_dec_cernelT(const uint8_t *in, uint8_t *out, const uint32_t *round_k
 // ---------------------------------------------------------------- OpenAES engine
 
 void oaes_mix_cols(uint8_t *c) {
+    const AesTables &t = s_aes();
+    const uint8_t *m2 = t.oaes_gf_mul_2, *m3 = t.oaes_gf_mul_3;
     uint8_t a0 = c[0], a1 = c[1], a2 = c[2], a3 = c[3];
-    c[0] = s_gmul(a0, 2) ^ s_gmul(a1, 3) ^ a2 ^ a3;
-    c[1] = a0 ^ s_gmul(a1, 2) ^ s_gmul(a2, 3) ^ a3;
-    c[2] = a0 ^ a1 ^ s_gmul(a2, 2) ^ s_gmul(a3, 3);
-    c[3] = s_gmul(a0, 3) ^ a1 ^ a2 ^ s_gmul(a3, 2);
+    c[0] = m2[a0] ^ m3[a1] ^ a2 ^ a3;
+    c[1] = a0 ^ m2[a1] ^ m3[a2] ^ a3;
+    c[2] = a0 ^ a1 ^ m2[a2] ^ m3[a3];
+    c[3] = m3[a0] ^ a1 ^ a2 ^ m2[a3];
 }
 
 void oaes_inv_mix_cols(uint8_t *c) {
+    const AesTables &t = s_aes();
+    const uint8_t *m9 = t.oaes_gf_mul_9, *mb = t.oaes_gf_mul_b, *md = t.oaes_gf_mul_d, *me = t.oaes_gf_mul_e;
     uint8_t a0 = c[0], a1 = c[1], a2 = c[2], a3 = c[3];
-    c[0] = s_gmul(a0, 14) ^ s_gmul(a1, 11) ^ s_gmul(a2, 13) ^ s_gmul(a3, 9);
-    c[1] = s_gmul(a0, 9) ^ s_gmul(a1, 14) ^ s_gmul(a2, 11) ^ s_gmul(a3, 13);
-    c[2] = s_gmul(a0, 13) ^ s_gmul(a1, 9) ^ s_gmul(a2, 14) ^ s_gmul(a3, 11);
-    c[3] = s_gmul(a0, 11) ^ s_gmul(a1, 13) ^ s_gmul(a2, 9) ^ s_gmul(a3, 14);
+    c[0] = me[a0] ^ mb[a1] ^ md[a2] ^ m9[a3];
+    c[1] = m9[a0] ^ me[a1] ^ mb[a2] ^ md[a3];
+    c[2] = md[a0] ^ m9[a1] ^ me[a2] ^ mb[a3];
+    c[3] = mb[a0] ^ md[a1] ^ m9[a2] ^ me[a3];
 }
 
 oaes_ctx *oaes_alloc(void) {

@@ -40,15 +40,15 @@ const uint8_t p[8][16] = {
 };
 
 struct Tables {
-    uint8_t reverse_pi[256];
-    uint8_t mult[256 * 256];  // entry 256*a + b is a*b in GF(2^8) mod x^8+x^7+x^6+x+1
+    uint8_t kReversePi[256];
+    uint8_t multTable[256 * 256];  // entry 256*a + b is a*b in GF(2^8) mod x^8+x^7+x^6+x+1
 };
 
 const Tables &s_tables() {
     static const Tables *t = [] {
         auto *tb = new Tables;
         for (int i = 0; i < 256; i++)
-            tb->reverse_pi[kPi[i]] = (uint8_t)i;
+            tb->kReversePi[kPi[i]] = (uint8_t)i;
         for (int a = 0; a < 256; a++) {
             for (int b = 0; b < 256; b++) {
                 unsigned x = (unsigned)a, y = (unsigned)b, r = 0;
@@ -60,7 +60,7 @@ const Tables &s_tables() {
                         x ^= 0x1C3;
                     y >>= 1;
                 }
-                tb->mult[a * 256 + b] = (uint8_t)r;
+                tb->multTable[a * 256 + b] = (uint8_t)r;
             }
         }
         return tb;
@@ -71,7 +71,7 @@ const Tables &s_tables() {
 const uint8_t kLCoef[16] = {148, 32, 133, 16, 194, 192, 1, 251, 1, 192, 194, 16, 133, 32, 148, 1};
 
 uint8_t s_ell(const uint8_t *in) {
-    const uint8_t *m = s_tables().mult;
+    const uint8_t *m = s_tables().multTable;
     uint8_t r = 0;
     for (int i = 0; i < 16; i++)
         r ^= m[kLCoef[i] * 256 + in[i]];
@@ -149,7 +149,7 @@ int funcS(const uint8_t *in, uint8_t *out, zyr_gost_byte_hook_t) {
 int funcReverseS(const uint8_t *in, uint8_t *out, zyr_gost_byte_hook_t) {
     if (!in || !out)
         return -1;
-    const uint8_t *rp = s_tables().reverse_pi;
+    const uint8_t *rp = s_tables().kReversePi;
     for (int i = 0; i < kBlockLen14; i++)
         out[i] = rp[in[i]];
     return 0;
@@ -294,23 +294,28 @@ uint32_t funcT(uint32_t a, zyr_gost_word_hook_t) {
     return r;
 }
 
+namespace {
+
+// One round without the swap of the halves: the new left half a1 ^ rotl11(t(a0 + k)).
+// The last round is exactly this; the others swap the halves afterwards.
+uint32_t RoundShtrih(uint32_t a1, uint32_t a0, uint32_t k, zyr_gost_word_hook_t hook) {
+    uint32_t g = funcT(a0 + k, hook);
+    return a1 ^ ((g << 11) | (g >> 21));
+}
+
+}  // namespace
+
 int CryptBlock(const uint8_t *in, uint8_t *out, const uint8_t *key, const uint8_t *key_order,
                zyr_gost_word_hook_t hook) {
     if (!in || !out || !key || !key_order)
         return -1;
     uint32_t a1 = s_load_be32(in), a0 = s_load_be32(in + 4);
-    for (int round = 0; round < 32; round++) {
-        uint32_t k = s_load_be32(key + 4 * key_order[round]);
-        uint32_t g = funcT(a0 + k, hook);
-        g = (g << 11) | (g >> 21);
-        uint32_t nb = a1 ^ g;
-        if (round < 31) {  // the last round keeps the halves in place
-            a1 = a0;
-            a0 = nb;
-        } else {
-            a1 = nb;
-        }
+    for (int round = 0; round < 31; round++) {
+        uint32_t nb = RoundShtrih(a1, a0, s_load_be32(key + 4 * key_order[round]), hook);
+        a1 = a0;
+        a0 = nb;
     }
+    a1 = RoundShtrih(a1, a0, s_load_be32(key + 4 * key_order[31]), hook);  // no swap after the last round
     s_store_be32(out, a1);
     s_store_be32(out + 4, a0);
     return 0;

@@ -505,6 +505,14 @@ TEST_F(CertFileTest, FailedSavesLeaveTheOldFileAndNoLeftovers)
     LogCapture log;
     EXPECT_FALSE(zyr_cert_file_load((tmp.path + "/none.vcert").c_str()));
     EXPECT_TRUE(log.has("Can't open cert file"));
+    // A directory opens like a file and claims a size of 2^63 - 1 bytes.
+    std::string dir = tmp.path + "/ca/dir.vcert";
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+    log.clear();
+    EXPECT_FALSE(zyr_cert_file_load(dir.c_str()));
+    EXPECT_TRUE(log.has("is not a certificate file"));
+    use_folders({tmp.path + "/ca"});
+    EXPECT_FALSE(zyr_cert_find_by_name("dir"));
 }
 
 TEST_F(CertFileTest, RegistryListsAndMergesKeys)

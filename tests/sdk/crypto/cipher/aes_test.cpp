@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -223,6 +224,20 @@ TEST(OaesTest, KeyImportRules) {
     EXPECT_EQ(oaes_free(nullptr), OAES_RET_ARG1);
     oaes_free(&empty);
     oaes_free(&ctx);
+}
+
+// The IV of a new context comes from the system random source: the C library's
+// generator is neither reseeded nor consumed, and contexts made at once differ.
+TEST(OaesTest, AllocDrawsTheIvFromTheSystemSource) {
+    std::srand(1);
+    const int expected = std::rand();
+    std::srand(1);
+    oaes_ctx *a = oaes_alloc(), *b = oaes_alloc();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(std::rand(), expected);
+    EXPECT_NE(std::memcmp(a->iv, b->iv, 16), 0);
+    oaes_free(&a);
+    oaes_free(&b);
 }
 
 }  // namespace

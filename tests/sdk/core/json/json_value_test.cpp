@@ -258,6 +258,18 @@ TEST(JsonBuildTest, ANodeHasOneOwner)
     EXPECT_EQ(zyr_json_array_add(a, a), -1);
     zyr_json_object_free(borrowed);
     zyr_json_object_free(item);
+    // A tree never takes in one of its own ancestors: the cycle would never be freed and
+    // writing it would recurse without end.
+    zyr_json_t *root = zyr_json_object_new(), *child = zyr_json_array_new(), *leaf = zyr_json_object_new();
+    ASSERT_EQ(zyr_json_object_add_array(root, "c", child), 0);
+    ASSERT_EQ(zyr_json_array_add(child, leaf), 0);
+    EXPECT_EQ(zyr_json_array_add(child, root), -1);
+    EXPECT_EQ(zyr_json_array_insert_object(child, 0, root), -1);
+    EXPECT_EQ(zyr_json_object_add_object(leaf, "up", root), -1);
+    zyr_json_t *other = zyr_json_object_new();
+    EXPECT_EQ(zyr_json_object_add_object(leaf, "o", other), 0);  // a separate tree still goes in
+    EXPECT_EQ(text_of(root), "{\"c\":[{\"o\":{}}]}");
+    for (zyr_json_t *h : {other, leaf, child, root}) zyr_json_object_free(h);
     zyr_json_t *nan = zyr_json_object_new_double(NAN);
     EXPECT_EQ(text_of(nan), "null");
     zyr_json_object_free(nan);

@@ -115,6 +115,11 @@ TEST(JsonStage2Test, ErrorsAndClasses)
     EXPECT_EQ(Build("[1,]").rc, ZYR_JSON_STAGE2_ERROR_UNEXPECTED_TOKEN);
     EXPECT_EQ(Build("{\"a\" 1}").rc, ZYR_JSON_STAGE2_ERROR_MISSING_COLON);
     EXPECT_EQ(Build("[1").s2, nullptr);  // unpaired: the scanner carries the error
+    EXPECT_EQ(Build("[" + std::string(255, '7') + "]").rc, 0);
+    EXPECT_EQ(Build("[" + std::string(256, '7') + "]").rc, ZYR_JSON_STAGE2_ERROR_INVALID_NUMBER);
+    Build trailing("[1] {}");
+    EXPECT_EQ(trailing.rc, ZYR_JSON_STAGE2_ERROR_UNEXPECTED_TOKEN);
+    EXPECT_EQ(trailing.s2->error_position, 4u);  // offset of the first entry left over
     std::string longstr = "\"" + std::string(70000, 'a') + "\"";
     Build ls(longstr);
     ASSERT_EQ(ls.rc, 0);

@@ -168,7 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         free(fast);
     }
 
-    std::string copy((const char *)data, size);  // the document points into its text
+    // The document points into its text. An exact-size copy without a terminating zero,
+    // so that any reader running past the end of the text is caught.
+    std::vector<char> copy((const char *)data, (const char *)data + size);
     zyr_json_t *d1 = zyr_json_parse_buffer(copy.data(), copy.size());
     if (!d1) return 0;
     walk(d1);

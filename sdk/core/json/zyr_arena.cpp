@@ -29,8 +29,13 @@ zyr_arena_page_t *s_page_new(zyr_arena_t *a, uint64_t asked)
     } else {
         cap = asked;
     }
-    cap = s_round8(cap);
-    zyr_arena_page_t *p = (zyr_arena_page_t *)malloc(sizeof(zyr_arena_page_t) + cap);
+    // A page whose header and rounded size do not fit a size_t cannot be made: the sum
+    // would wrap to a small block.
+    zyr_arena_page_t *p = nullptr;
+    if (cap <= SIZE_MAX - sizeof(zyr_arena_page_t) - 8) {
+        cap = s_round8(cap);
+        p = (zyr_arena_page_t *)malloc(sizeof(zyr_arena_page_t) + cap);
+    }
     if (!p) {
         zj_log(ZYR_LOG_ERROR, TAG, "Failed to allocate arena page (%zu bytes)", (size_t)(cap + sizeof(zyr_arena_page_t)));
         return nullptr;

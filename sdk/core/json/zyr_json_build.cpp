@@ -94,6 +94,30 @@ zyr_json_value_t *s_take_node(zyr_json_t *h)
 
 void s_release_ownership(zyr_json_t *h) { h->owns_node_ = 0; }
 
+// True when putting `node` into the container of handle `c` would make a cycle: the
+// container is the node itself or lies somewhere below it. A container whose handle owns
+// it is the root of its own tree and cannot lie below another root, so only containers
+// reached through borrowed or already added handles need the walk.
+bool s_would_cycle(const zyr_json_t *c, const zyr_json_value_t *node)
+{
+    if (node == c->data) return true;
+    if (c->owns_node_) return false;
+    std::vector<const zyr_json_value_t *> todo{node};
+    while (!todo.empty()) {
+        const zyr_json_value_t *v = todo.back();
+        todo.pop_back();
+        if (v == c->data) return true;
+        if (array_store *a = node_array(v)) {
+            for (size_t i = 0; i < a->count; i++)
+                if (a->elements[i]) todo.push_back(a->elements[i]);
+        } else if (object_store *o = node_object(v)) {
+            for (size_t i = 0; i < o->count; i++)
+                if (o->values[i]) todo.push_back(o->values[i]);
+        }
+    }
+    return false;
+}
+
 array_store *s_mutable_array(zyr_json_t *a)
 {
     if (!a || a->mode != ZYR_JSON_MODE_MUTABLE || !a->data || ((zyr_json_value_t *)a->data)->type != ZYR_JSON_TYPE_ARRAY) {
@@ -267,7 +291,11 @@ static int s_add_handle(zyr_json_t *o, const char *key, zyr_json_t *value)
         zj_log(ZYR_LOG_ERROR, TAG, "NULL value");
         return -1;
     }
-    if (node == o->data || !zyr_json_object_v2_add((zyr_json_value_t *)o->data, key, node)) return -1;
+    if (s_would_cycle(o, node)) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Value contains the object it is added to");
+        return -1;
+    }
+    if (!zyr_json_object_v2_add((zyr_json_value_t *)o->data, key, node)) return -1;
     s_release_ownership(value);
     return 0;
 }
@@ -343,8 +371,12 @@ int zyr_json_array_add(zyr_json_t *a, zyr_json_t *item)
     array_store *s = s_mutable_array(a);
     if (!s) return -1;
     zyr_json_value_t *node = s_take_node(item);
-    if (!node || node == a->data) {
+    if (!node) {
         zj_log(ZYR_LOG_ERROR, TAG, "NULL item value");
+        return -1;
+    }
+    if (s_would_cycle(a, node)) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Item contains the array it is added to");
         return -1;
     }
     if (!zyr_json_array_v2_add((zyr_json_value_t *)a->data, node)) return -1;
@@ -385,8 +417,12 @@ static int s_insert_handle(zyr_json_t *a, size_t idx, zyr_json_t *value)
     array_store *s = s_mutable_array(a);
     if (!s) return -1;
     zyr_json_value_t *node = s_take_node(value);
-    if (!node || node == a->data) {
+    if (!node) {
         zj_log(ZYR_LOG_ERROR, TAG, "NULL element value");
+        return -1;
+    }
+    if (s_would_cycle(a, node)) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Element contains the array it is added to");
         return -1;
     }
     if (s_insert(s, idx, node)) return -1;

@@ -1,6 +1,7 @@
 // Arena, string pool and string references.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -45,6 +46,15 @@ TEST(JsonArenaTest, GrowthCapAndOversizedRequest)
     void *big = zyr_arena_alloc(a, 20000000);
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(a->current->capacity, 40000000u);
+    // Requests so large that header plus page would wrap around fail instead of handing
+    // out a block far smaller than asked; the arena keeps working.
+    zyr_arena_t *before = a;
+    zyr_arena_page_t *cur = a->current;
+    EXPECT_EQ(zyr_arena_alloc(a, SIZE_MAX - 16), nullptr);
+    EXPECT_EQ(zyr_arena_strndup(a, "x", SIZE_MAX - 9), nullptr);
+    EXPECT_EQ(a, before);
+    EXPECT_NE(zyr_arena_alloc(a, 8), nullptr);
+    EXPECT_EQ(a->current, cur);
     zyr_arena_free(a);
 }
 

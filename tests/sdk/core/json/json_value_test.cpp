@@ -115,6 +115,11 @@ TEST(JsonStage2Test, ErrorsAndClasses)
     EXPECT_EQ(Build("[1,]").rc, ZYR_JSON_STAGE2_ERROR_UNEXPECTED_TOKEN);
     EXPECT_EQ(Build("{\"a\" 1}").rc, ZYR_JSON_STAGE2_ERROR_MISSING_COLON);
     EXPECT_EQ(Build("[1").s2, nullptr);  // unpaired: the scanner carries the error
+    EXPECT_EQ(Build("[" + std::string(255, '7') + "]").rc, 0);
+    EXPECT_EQ(Build("[" + std::string(256, '7') + "]").rc, ZYR_JSON_STAGE2_ERROR_INVALID_NUMBER);
+    Build trailing("[1] {}");
+    EXPECT_EQ(trailing.rc, ZYR_JSON_STAGE2_ERROR_UNEXPECTED_TOKEN);
+    EXPECT_EQ(trailing.s2->error_position, 4u);  // offset of the first entry left over
     std::string longstr = "\"" + std::string(70000, 'a') + "\"";
     Build ls(longstr);
     ASSERT_EQ(ls.rc, 0);
@@ -258,6 +263,18 @@ TEST(JsonBuildTest, ANodeHasOneOwner)
     EXPECT_EQ(zyr_json_array_add(a, a), -1);
     zyr_json_object_free(borrowed);
     zyr_json_object_free(item);
+    // A tree never takes in one of its own ancestors: the cycle would never be freed and
+    // writing it would recurse without end.
+    zyr_json_t *root = zyr_json_object_new(), *child = zyr_json_array_new(), *leaf = zyr_json_object_new();
+    ASSERT_EQ(zyr_json_object_add_array(root, "c", child), 0);
+    ASSERT_EQ(zyr_json_array_add(child, leaf), 0);
+    EXPECT_EQ(zyr_json_array_add(child, root), -1);
+    EXPECT_EQ(zyr_json_array_insert_object(child, 0, root), -1);
+    EXPECT_EQ(zyr_json_object_add_object(leaf, "up", root), -1);
+    zyr_json_t *other = zyr_json_object_new();
+    EXPECT_EQ(zyr_json_object_add_object(leaf, "o", other), 0);  // a separate tree still goes in
+    EXPECT_EQ(text_of(root), "{\"c\":[{\"o\":{}}]}");
+    for (zyr_json_t *h : {other, leaf, child, root}) zyr_json_object_free(h);
     zyr_json_t *nan = zyr_json_object_new_double(NAN);
     EXPECT_EQ(text_of(nan), "null");
     zyr_json_object_free(nan);

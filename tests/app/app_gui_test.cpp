@@ -165,7 +165,8 @@ TEST(AppGuiEngineTest, MainFileThatFailsToLoadEndsTheEventLoopWithMinusOne)
 {
     QTemporaryDir dir;
     ZyrGuiApplication* app = s_app();
-    QTimer::singleShot(10000, app, []() { QCoreApplication::exit(7); });
+    QObject guard;  // the fallback dies with the test, so it cannot end a later test's loop
+    QTimer::singleShot(60000, &guard, []() { QCoreApplication::exit(7); });
     app->initEngineWith(QUrl::fromLocalFile(dir.filePath("missing.qml")));
     EXPECT_FALSE(app->isFirstStart());
     EXPECT_EQ(QCoreApplication::exec(), -1);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -80,16 +79,18 @@ TEST(AppShutdownDeathTest, HandlersRunInOrderAndFailuresDoNotStopThePhase)
 TEST(AppShutdownDeathTest, OverrunningPhaseIsAbandonedForTheNext)
 {
     auto body = []() {
-        ShutdownManager::overrideTimeLimits({0, 200, 2000, 1000, 2000, 500}, 15000);
-        static QElapsedTimer clock;
-        clock.start();
+        // The stalled handler would keep the first phase far past the emergency limit; the
+        // next phase only runs (and the process only ends with 4 after it) when the first
+        // phase is abandoned at its own limit. No step here depends on how fast the machine is.
+        ShutdownManager::overrideTimeLimits({0, 200, 2000, 1000, 2000, 500}, 30000);
         ShutdownManager* m = ShutdownManager::instance();
-        m->registerShutdownHandler(ShutdownManager::STOPPING_SERVICES, "stalls", []() { s_spin(5000); }, 3000);
-        m->registerShutdownHandler(ShutdownManager::STOPPING_THREADS, "next", []() {
-            if (clock.elapsed() > 3000)
-                _exit(99);  // the stalled phase was waited out instead of abandoned
-            s_say("next phase ran");
-        }, 100);
+        m->registerShutdownHandler(ShutdownManager::STOPPING_SERVICES, "stalls", []() {
+            s_spin(120000);
+            s_say("stalled phase was waited out");
+            _exit(99);
+        }, 3000);
+        m->registerShutdownHandler(ShutdownManager::STOPPING_THREADS, "next", []() { s_say("next phase ran"); },
+                                   100);
         s_runShutdown(4);
     };
     EXPECT_EXIT(body(), ::testing::ExitedWithCode(4),

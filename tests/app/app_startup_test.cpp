@@ -47,7 +47,7 @@ protected:
         p->setProcessEnvironment(m_env);
         p->setProcessChannelMode(QProcess::SeparateChannels);
         p->start(QStringLiteral(ZYR_WALLET_BINARY), {});
-        EXPECT_TRUE(p->waitForStarted(10000));
+        EXPECT_TRUE(p->waitForStarted(60000));
         return p;
     }
     QString storage() const { return m_home.filePath("docs/Vorteline-Wallet"); }
@@ -61,7 +61,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     // Waits until the log holds `count` start-ups that reached the event loop.
-    bool waitReady(int count, int ms = 60000) const
+    bool waitReady(int count, int ms = 120000) const
     {
         QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
@@ -108,7 +108,7 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
     EXPECT_TRUE(logText().contains(" [DBG] [ConfigDataManger] \"Migration Vorteline-Wallet was successful.\""));
 
     wallet->terminate();  // the session asks the program to end
-    ASSERT_TRUE(wallet->waitForFinished(30000));
+    ASSERT_TRUE(wallet->waitForFinished(60000));
     EXPECT_EQ(wallet->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(wallet->exitCode(), 0);
     expectInOrder(logText(), {
@@ -130,7 +130,7 @@ TEST_F(AppStartupTest, SimultaneousStartsLetExactlyOneThrough)
 {
     QProcess* a = start();
     QProcess* b = start();
-    QDeadlineTimer deadline(60000);
+    QDeadlineTimer deadline(120000);
     QProcess* refused = nullptr;
     while (!refused && !deadline.hasExpired()) {
         if (a->waitForFinished(100))
@@ -144,7 +144,7 @@ TEST_F(AppStartupTest, SimultaneousStartsLetExactlyOneThrough)
     ASSERT_TRUE(waitReady(1));
     EXPECT_EQ(running->state(), QProcess::Running);
     running->terminate();
-    ASSERT_TRUE(running->waitForFinished(30000));
+    ASSERT_TRUE(running->waitForFinished(60000));
     EXPECT_EQ(running->exitCode(), 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(AppStartupTest, SecondInstanceIsRefusedAndACrashedOneDoesNotBlock)
     ASSERT_TRUE(waitReady(1)) << first->readAllStandardError().toStdString();
 
     QProcess* second = start();
-    ASSERT_TRUE(second->waitForFinished(30000));
+    ASSERT_TRUE(second->waitForFinished(60000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 1);
     EXPECT_TRUE(QString::fromLocal8Bit(second->readAllStandardError())
@@ -163,13 +163,26 @@ TEST_F(AppStartupTest, SecondInstanceIsRefusedAndACrashedOneDoesNotBlock)
     EXPECT_EQ(logText().count("[ConfigDataManger] current keys"), 1);  // the refused copy touched nothing
 
     first->kill();  // SIGKILL: no clean-up of any kind
-    ASSERT_TRUE(first->waitForFinished(10000));
+    ASSERT_TRUE(first->waitForFinished(60000));
 
+    const QString conf = storage() + "/data/config.conf";
+    {
+        QSettings settings(conf, QSettings::IniFormat);
+        settings.setValue("gui_mode", "vertical");
+        settings.setValue("walletName", "kept-wallet");
+    }
     QProcess* third = start();
     ASSERT_TRUE(waitReady(2)) << third->readAllStandardError().toStdString();
     EXPECT_EQ(third->state(), QProcess::Running);
+    // What was written survives the restart, and the migration does not run a second time.
+    {
+        QSettings settings(conf, QSettings::IniFormat);
+        EXPECT_EQ(settings.value("gui_mode").toString(), "vertical");
+        EXPECT_EQ(settings.value("walletName").toString(), "kept-wallet");
+    }
+    EXPECT_EQ(logText().count("Migration Vorteline-Wallet was successful."), 1);
     third->terminate();
-    ASSERT_TRUE(third->waitForFinished(30000));
+    ASSERT_TRUE(third->waitForFinished(60000));
     EXPECT_EQ(third->exitCode(), 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,7 +44,16 @@ int s_runInFreshHome(char** argv)
         _exit(127);
     }
     int status = 0;
+    if (pid < 0) {
+        std::perror("fork");
+        return 2;
+    }
     while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            std::perror("waitpid");
+            status = 2 << 8;
+            break;
+        }
     }
     QDir(QString::fromStdString(home)).removeRecursively();
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -14,15 +14,16 @@
 
 namespace {
 
-// Runs the event loop until pred() holds or ms pass.
+// Runs the event loop until pred() holds or ms pass; always at least one pass, so that a
+// descheduled test thread still delivers what was posted.
 template <typename Pred>
 bool s_pumpUntil(Pred pred, int ms)
 {
     QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired()) {
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
-    }
+    } while (!pred() && !deadline.hasExpired());
     return pred();
 }
 
@@ -48,8 +49,8 @@ TEST(AppThreadSafeTimerTest, StartFromWorkerFiresInOwnerThread)
     });
     worker.join();
     EXPECT_EQ(fired.load(), 0);  // posted, not yet carried out
-    ASSERT_TRUE(s_pumpUntil([&] { return fired.load() > 0; }, 2000));
-    s_pumpFor(60);
+    ASSERT_TRUE(s_pumpUntil([&] { return fired.load() > 0; }, 30000));
+    s_pumpFor(200);
     EXPECT_EQ(fired.load(), 1);  // single shot set from the worker took effect first
     EXPECT_EQ(firedOn, QThread::currentThread());
 }
@@ -67,12 +68,12 @@ TEST(AppThreadSafeTimerTest, StopFromOwnerActsAtOnceAndFromWorkerViaLoop)
     EXPECT_EQ(fired, 0);
 
     timer.start(5);
-    ASSERT_TRUE(s_pumpUntil([&] { return fired >= 2; }, 2000));  // repeating
+    ASSERT_TRUE(s_pumpUntil([&] { return fired >= 2; }, 30000));  // repeating
     std::thread worker([&]() { timer.stop(); });
     worker.join();
-    s_pumpFor(20);
+    s_pumpFor(200);  // the posted stop is carried out in the first pass
     const int after = fired;
-    s_pumpFor(60);
+    s_pumpFor(200);
     EXPECT_EQ(fired, after);
 }
 
@@ -93,5 +94,5 @@ TEST(AppThreadSafeTimerTest, DestroyingStopsAndConnectTimeoutUsesSlotText)
     receiver.start(100000);
     named.setSingleShot(true);
     named.start(5);
-    ASSERT_TRUE(s_pumpUntil([&] { return !receiver.isActive(); }, 2000));
+    ASSERT_TRUE(s_pumpUntil([&] { return !receiver.isActive(); }, 30000));
 }

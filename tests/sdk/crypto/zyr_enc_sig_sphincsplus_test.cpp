@@ -183,6 +183,41 @@ TEST(SphincsPlusKeyTypeTest, SignAndVerifyCodes)
     priv->params.config = 7;
 }
 
+TEST(SphincsPlusKeyTypeTest, AnyValidRecordStillSignsWithTheOneComputedInstance)
+{
+    // Configuration 8 (n 16, h 63, d 7, a 12, k 14, layout A) passes validation, but the
+    // record is only carried: signatures stay the 17088-byte SHA2-128f ones.
+    KeyPtr key = s_generate("configuration eight");
+    sphincsplus_params_t c8;
+    ASSERT_EQ(sphincsplus_get_params(8, &c8), 0);
+    static_cast<sphincsplus_private_key_t *>(key->private_key)->params = c8;
+    static_cast<sphincsplus_public_key_t *>(key->public_key)->params = c8;
+
+    uint8_t msg[32] = {8};
+    sphincsplus_signature_t sig = {};
+    ASSERT_EQ(key->get_sign(key.get(), msg, 32, &sig, sizeof(sig)), 0);
+    EXPECT_EQ(sig.sig_len, 17088u);
+    EXPECT_EQ(key->verify_sign(key.get(), msg, 32, &sig, sizeof(sig)), 0);
+
+    Bytes blob = s_take([&](size_t *n) { return zyr_enc_sig_sphincsplus_write_signature(&sig, n); });
+    ASSERT_EQ(blob.size(), 17177u);
+    EXPECT_EQ(s_hex(blob.data(), 8), "1943000000000000");
+    EXPECT_EQ(s_hex(blob.data() + 8, 73), "08000000" "10000000" "3f000000" "07000000" "0c000000" "0e000000"
+                                          "10000000" "20000000" "00" "00000000" "01000000" "09000000"
+                                          "0c000000" "0d000000" "11000000" "15000000" "11000000" "12000000"
+                                          "00000000");
+    EXPECT_EQ(s_hex(blob.data() + 81, 8), "c042000000000000");
+    EXPECT_EQ(0, memcmp(blob.data() + 89, sig.sig_data, 17088));
+    sphincsplus_signature_delete(&sig);
+
+    auto *rs = static_cast<sphincsplus_signature_t *>(zyr_enc_sig_sphincsplus_read_signature(blob.data(), blob.size()));
+    ASSERT_NE(rs, nullptr);
+    EXPECT_EQ(rs->params.config, 8u);
+    EXPECT_EQ(key->verify_sign(key.get(), msg, 32, rs, sizeof(*rs)), 0);
+    sphincsplus_signature_delete(rs);
+    free(rs);
+}
+
 TEST(SphincsPlusKeyTypeTest, SignedMessageForms)
 {
     KeyPtr key = s_generate("signed message");

@@ -174,9 +174,8 @@ void dilithium_poly_ntt(dilithium_poly_t *p)
     }
 }
 
-void poly_invntt_montgomery(dilithium_poly_t *p)
+void invntt_frominvmont(uint32_t a[DILITHIUM_N])
 {
-    uint32_t *a = p->coeffs;
     const uint64_t f = 41978; // 2^64 / 256 mod Q
     unsigned int k = 0;
     for (unsigned int len = 1; len < DILITHIUM_N; len <<= 1) {
@@ -192,6 +191,8 @@ void poly_invntt_montgomery(dilithium_poly_t *p)
     for (int j = 0; j < DILITHIUM_N; j++)
         a[j] = montgomery_reduce(f * a[j]);
 }
+
+void poly_invntt_montgomery(dilithium_poly_t *p) { invntt_frominvmont(p->coeffs); }
 
 void poly_pointwise_invmontgomery(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b)
 {

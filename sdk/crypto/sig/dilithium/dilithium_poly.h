@@ -139,6 +139,8 @@ void poly_reduce(dilithium_poly_t *a);
 void poly_csubq(dilithium_poly_t *a);
 void poly_freeze(dilithium_poly_t *a);
 void dilithium_poly_ntt(dilithium_poly_t *a);
+// Inverse transform with the Montgomery factor folded in; inputs below 2Q, outputs below 2Q.
+void invntt_frominvmont(uint32_t a[DILITHIUM_N]);
 void poly_invntt_montgomery(dilithium_poly_t *a);
 void poly_pointwise_invmontgomery(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b);
 void poly_power2round(dilithium_poly_t *a1, dilithium_poly_t *a0, const dilithium_poly_t *a);

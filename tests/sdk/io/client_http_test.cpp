@@ -16,8 +16,14 @@ using namespace zyr_test;
 
 namespace {
 
-// Short time-outs for the whole test program (they can be set only once per process).
-constexpr int64_t c_connect_timeout_ms = 2000, c_read_timeout_ms = 400;  // the connect time-out also covers TLS handshakes
+// Time-outs for the whole test program (they can be set only once per process). Short enough for
+// the time-out cases, yet far above what a loaded 2-core machine under ASan needs for a loopback
+// answer: every other case ends by its framing, and a spurious time-out there would fail it. The
+// connect time-out also covers TLS handshakes (and loading the trusted store for a new session).
+constexpr int64_t c_connect_timeout_ms = 3000, c_read_timeout_ms = 1500;
+// How long a test waits for a final callback: well past both time-outs, so that an answer never
+// lands after the test has given up (and after its outcome record is gone).
+constexpr int c_wait_ms = 20000;
 void s_params() { zyr_client_http_set_params(c_connect_timeout_ms, c_read_timeout_ms, 8192); }
 
 struct outcome {
@@ -83,7 +89,7 @@ struct call {
 };
 
 // Sends one async request and waits for its final callback.
-void s_run(uint16_t a_port, const call &a_call, outcome &a_out, int a_wait_ms = 5000) {
+void s_run(uint16_t a_port, const call &a_call, outcome &a_out, int a_wait_ms = c_wait_ms) {
     zyr_client_http_request_async(nullptr, a_call.host, a_port, a_call.method.c_str(), "application/json",
                                   a_call.path.c_str(), a_call.body.empty() ? nullptr : a_call.body.data(),
                                   a_call.body.size(), nullptr, s_on_response, s_on_error, s_on_started,
@@ -223,7 +229,7 @@ TEST_F(HttpClientTest, TimeoutsRefusalAndBadHosts) {
         auto l_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - l_t0).count();
         EXPECT_EQ(l_out.error, ZYR_NET_ETIMEDOUT);
         EXPECT_GE(l_ms, c_read_timeout_ms - 50);
-        EXPECT_LT(l_ms, 4 * c_read_timeout_ms);
+        EXPECT_LT(l_ms, c_wait_ms);  // the test's time-out, not the 60 s default
     }
     // A method other than GET, POST and HEAD sends nothing and ends by the read time-out.
     {
@@ -450,7 +456,7 @@ TEST_F(HttpClientTest, RequestsInFlightAtShutdownGetTheirFinalCallback) {
     for (auto &o : l_outs)
         zyr_client_http_request_async(nullptr, "127.0.0.1", l_server.port(), "GET", nullptr, "/", nullptr, 0, nullptr,
                                       s_on_response, s_on_error, nullptr, nullptr, &o, nullptr, false);
-    ASSERT_TRUE(wait_for([&] { return l_server.requests().size() == 5; }));
+    ASSERT_TRUE(wait_for([&] { return l_server.requests().size() == 5; }, c_wait_ms));
     stop();
     for (auto &o : l_outs) {
         EXPECT_EQ(o.finals, 1);

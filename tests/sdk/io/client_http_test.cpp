@@ -140,6 +140,7 @@ TEST_F(HttpClientTest, BodyFramingAndEndings) {
         {"204 then close", "GET", {{"HTTP/1.1 204 No Content\r\nX: y\r\n\r\n", 0}}, false, 0, 204, ""},
         {"zero length kept open", "POST", {{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", 0}}, true, 0, 200, ""},
         {"HEAD ignores the announced length", "HEAD", {{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", 0}}, true, 0, 200, ""},
+        {"HEAD ignores chunked framing", "HEAD", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", 0}}, true, 0, 200, ""},
         {"garbage before the status line is skipped", "GET", {{"\r\nxxHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 0}}, true, 0, 200, "ok"},
         {"closed mid-body", "GET", {{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", 0}}, false, ZYR_HTTP_ERR_SHORT_BODY, 0, ""},
         {"closed inside a chunk", "GET", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc", 0}}, false, ZYR_HTTP_ERR_CHUNK_CUT, 0, ""},
@@ -514,19 +515,20 @@ TEST_F(HttpClientTest, HttpsRedirectRunsOverVerifiedTlsOrFails) {
         a_conn.send("HTTP/1.1 302 Found\r\nLocation: " + l_to + "\r\nContent-Length: 0\r\n\r\n");
         return false;
     });
+    const char *l_ca = ZYR_TEST_FIXTURES "/http/ca.pem";
     struct {
-        const char *name, *path;
-        bool trust;
+        const char *name, *path, *ca_file;
         int error;
     } l_cases[] = {
-        {"untrusted certificate", "/to-secure", false, ZYR_HTTP_ERR_TLS_VERIFY},
-        {"trusted certificate", "/to-secure", true, 0},
-        {"name does not match", "/to-ip", true, ZYR_HTTP_ERR_TLS_VERIFY},
-        {"peer does not speak TLS", "/to-plain", true, ZYR_HTTP_ERR_TLS_HANDSHAKE},
+        {"untrusted certificate", "/to-secure", nullptr, ZYR_HTTP_ERR_TLS_VERIFY},
+        {"trusted certificate", "/to-secure", l_ca, 0},
+        {"name does not match", "/to-ip", l_ca, ZYR_HTTP_ERR_TLS_VERIFY},
+        {"peer does not speak TLS", "/to-plain", l_ca, ZYR_HTTP_ERR_TLS_HANDSHAKE},
+        {"trusted store cannot be read", "/to-secure", ZYR_TEST_FIXTURES "/http/missing-ca.pem", ZYR_HTTP_ERR_TLS_INIT},
     };
     for (auto &c : l_cases) {
         SCOPED_TRACE(c.name);
-        zyr_events_tls_set_ca_file(c.trust ? ZYR_TEST_FIXTURES "/http/ca.pem" : nullptr);
+        zyr_events_tls_set_ca_file(c.ca_file);
         outcome l_out;
         call l_call;
         l_call.path = c.path;
@@ -534,6 +536,7 @@ TEST_F(HttpClientTest, HttpsRedirectRunsOverVerifiedTlsOrFails) {
         s_run(l_redirector.port(), l_call, l_out);
         std::lock_guard<std::mutex> l(l_out.mtx);
         EXPECT_EQ(l_out.finals, 1);
+        EXPECT_FALSE(l_out.off_worker);
         EXPECT_EQ(l_out.error, c.error);
         if (!c.error) {
             EXPECT_EQ(l_out.body, "secret");

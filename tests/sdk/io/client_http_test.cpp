@@ -329,6 +329,23 @@ TEST_F(HttpClientTest, RequestText) {
     stop();
 }
 
+TEST_F(HttpClientTest, Ipv6PeerGetsABracketedHost) {
+    http_test_server l_server([](http_test_server::conn &a_conn, const std::string &) {
+        a_conn.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nv6");
+        return false;
+    });
+    if (!l_server.has_ipv6()) GTEST_SKIP() << "no IPv6 loopback on this host";
+    outcome l_out;
+    call l_call;
+    l_call.host = "::1";
+    s_run(l_server.port(), l_call, l_out);
+    std::lock_guard<std::mutex> l(l_out.mtx);
+    EXPECT_EQ(l_out.finals, 1);
+    EXPECT_EQ(l_out.body, "v6");
+    ASSERT_EQ(l_server.requests().size(), 1u);
+    EXPECT_NE(l_server.requests()[0].find("\r\nHost: [::1]:" + std::to_string(l_server.port()) + "\r\n"), std::string::npos);
+}
+
 TEST_F(HttpClientTest, RedirectsUpToTheLimit) {
     // Same host, kept-alive connection: /r/N redirects to /r/N-1, /r/0 answers.
     http_test_server l_server([](http_test_server::conn &a_conn, const std::string &a_req) {

@@ -104,6 +104,7 @@ public:
 
     uint16_t port() const { return m_port; }
     int listen_fd() const { return m_fd; }
+    bool has_ipv6() const { return m_fd6 >= 0; }
     std::vector<std::string> requests() {
         std::lock_guard<std::mutex> l(m_mtx);
         return m_requests;

@@ -149,11 +149,13 @@ TEST_F(HttpClientTest, BodyFramingAndEndings) {
         {"closed inside the headers", "GET", {{"HTTP/1.1 200 OK\r\nContent-Le", 0}}, false, ZYR_HTTP_ERR_NO_REPLY, 0, ""},
         {"invalid status line", "GET", {{"HTTP/1.1 2x0 OK\r\n\r\n", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
         {"invalid content length", "GET", {{"HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        // A chunk error drops everything buffered, so these cases need each piece read on its own:
+        // the pauses are long enough for a loaded worker to take one piece before the next lands.
         {"three bad chunk sizes", "GET",
-         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 40}, {"zz\r\n", 40}, {"zz\r\n", 0}},
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 250}, {"zz\r\n", 250}, {"zz\r\n", 0}},
          true, ZYR_HTTP_ERR_CHUNK_PARSE, 0, ""},
         {"one bad chunk size is recovered", "GET",
-         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 40}, {"2\r\nok\r\n0\r\n\r\n", 0}},
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 250}, {"2\r\nok\r\n0\r\n\r\n", 0}},
          true, 0, 200, "ok"},
     };
     for (auto &c : l_cases) {

@@ -86,6 +86,15 @@ int zyr_events_socket_tls_request(zyr_events_socket_t *a_es, const char *a_host)
         zyr_log_sanity();
         return ZYR_HTTP_ERR_TLS_INIT;
     }
+    // Build the shared context (and load the trusted store, which can take a while) now, on the
+    // caller's thread, rather than at the handshake: the connect time-out then measures the
+    // network alone, and an unreadable CA file fails the request at once.
+    SSL_CTX *l_ctx = s_ctx_get();
+    if (!l_ctx) {
+        log_it(ZYR_LOG_ERROR, "Can't set up TLS for %s: %s", a_host, s_err_text());
+        return ZYR_HTTP_ERR_TLS_INIT;
+    }
+    SSL_CTX_free(l_ctx);  // the cache keeps its own reference
     free(a_es->tls_host);
     a_es->tls_host = strdup(a_host);
     return a_es->tls_host ? 0 : ZYR_HTTP_ERR_TLS_INIT;

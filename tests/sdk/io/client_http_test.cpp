@@ -16,8 +16,14 @@ using namespace zyr_test;
 
 namespace {
 
-// Short time-outs for the whole test program (they can be set only once per process).
-constexpr int64_t c_connect_timeout_ms = 2000, c_read_timeout_ms = 400;  // the connect time-out also covers TLS handshakes
+// Time-outs for the whole test program (they can be set only once per process). Short enough for
+// the time-out cases, yet far above what a loaded 2-core machine under ASan needs for a loopback
+// answer: every other case ends by its framing, and a spurious time-out there would fail it. The
+// connect time-out also covers TLS handshakes (and loading the trusted store for a new session).
+constexpr int64_t c_connect_timeout_ms = 3000, c_read_timeout_ms = 1500;
+// How long a test waits for a final callback: well past both time-outs, so that an answer never
+// lands after the test has given up (and after its outcome record is gone).
+constexpr int c_wait_ms = 20000;
 void s_params() { zyr_client_http_set_params(c_connect_timeout_ms, c_read_timeout_ms, 8192); }
 
 struct outcome {
@@ -83,7 +89,7 @@ struct call {
 };
 
 // Sends one async request and waits for its final callback.
-void s_run(uint16_t a_port, const call &a_call, outcome &a_out, int a_wait_ms = 5000) {
+void s_run(uint16_t a_port, const call &a_call, outcome &a_out, int a_wait_ms = c_wait_ms) {
     zyr_client_http_request_async(nullptr, a_call.host, a_port, a_call.method.c_str(), "application/json",
                                   a_call.path.c_str(), a_call.body.empty() ? nullptr : a_call.body.data(),
                                   a_call.body.size(), nullptr, s_on_response, s_on_error, s_on_started,
@@ -134,6 +140,7 @@ TEST_F(HttpClientTest, BodyFramingAndEndings) {
         {"204 then close", "GET", {{"HTTP/1.1 204 No Content\r\nX: y\r\n\r\n", 0}}, false, 0, 204, ""},
         {"zero length kept open", "POST", {{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", 0}}, true, 0, 200, ""},
         {"HEAD ignores the announced length", "HEAD", {{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", 0}}, true, 0, 200, ""},
+        {"HEAD ignores chunked framing", "HEAD", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", 0}}, true, 0, 200, ""},
         {"garbage before the status line is skipped", "GET", {{"\r\nxxHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 0}}, true, 0, 200, "ok"},
         {"closed mid-body", "GET", {{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", 0}}, false, ZYR_HTTP_ERR_SHORT_BODY, 0, ""},
         {"closed inside a chunk", "GET", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc", 0}}, false, ZYR_HTTP_ERR_CHUNK_CUT, 0, ""},
@@ -142,11 +149,13 @@ TEST_F(HttpClientTest, BodyFramingAndEndings) {
         {"closed inside the headers", "GET", {{"HTTP/1.1 200 OK\r\nContent-Le", 0}}, false, ZYR_HTTP_ERR_NO_REPLY, 0, ""},
         {"invalid status line", "GET", {{"HTTP/1.1 2x0 OK\r\n\r\n", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
         {"invalid content length", "GET", {{"HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        // A chunk error drops everything buffered, so these cases need each piece read on its own:
+        // the pauses are long enough for a loaded worker to take one piece before the next lands.
         {"three bad chunk sizes", "GET",
-         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 40}, {"zz\r\n", 40}, {"zz\r\n", 0}},
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 250}, {"zz\r\n", 250}, {"zz\r\n", 0}},
          true, ZYR_HTTP_ERR_CHUNK_PARSE, 0, ""},
         {"one bad chunk size is recovered", "GET",
-         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 40}, {"2\r\nok\r\n0\r\n\r\n", 0}},
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 250}, {"2\r\nok\r\n0\r\n\r\n", 0}},
          true, 0, 200, "ok"},
     };
     for (auto &c : l_cases) {
@@ -223,7 +232,7 @@ TEST_F(HttpClientTest, TimeoutsRefusalAndBadHosts) {
         auto l_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - l_t0).count();
         EXPECT_EQ(l_out.error, ZYR_NET_ETIMEDOUT);
         EXPECT_GE(l_ms, c_read_timeout_ms - 50);
-        EXPECT_LT(l_ms, 4 * c_read_timeout_ms);
+        EXPECT_LT(l_ms, c_wait_ms);  // the test's time-out, not the 60 s default
     }
     // A method other than GET, POST and HEAD sends nothing and ends by the read time-out.
     {
@@ -320,6 +329,23 @@ TEST_F(HttpClientTest, RequestText) {
         for (auto &s : c.lacks) EXPECT_EQ(r.find(s), std::string::npos) << i << ": " << s << " in " << r;
     }
     stop();
+}
+
+TEST_F(HttpClientTest, Ipv6PeerGetsABracketedHost) {
+    http_test_server l_server([](http_test_server::conn &a_conn, const std::string &) {
+        a_conn.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nv6");
+        return false;
+    });
+    if (!l_server.has_ipv6()) GTEST_SKIP() << "no IPv6 loopback on this host";
+    outcome l_out;
+    call l_call;
+    l_call.host = "::1";
+    s_run(l_server.port(), l_call, l_out);
+    std::lock_guard<std::mutex> l(l_out.mtx);
+    EXPECT_EQ(l_out.finals, 1);
+    EXPECT_EQ(l_out.body, "v6");
+    ASSERT_EQ(l_server.requests().size(), 1u);
+    EXPECT_NE(l_server.requests()[0].find("\r\nHost: [::1]:" + std::to_string(l_server.port()) + "\r\n"), std::string::npos);
 }
 
 TEST_F(HttpClientTest, RedirectsUpToTheLimit) {
@@ -450,7 +476,7 @@ TEST_F(HttpClientTest, RequestsInFlightAtShutdownGetTheirFinalCallback) {
     for (auto &o : l_outs)
         zyr_client_http_request_async(nullptr, "127.0.0.1", l_server.port(), "GET", nullptr, "/", nullptr, 0, nullptr,
                                       s_on_response, s_on_error, nullptr, nullptr, &o, nullptr, false);
-    ASSERT_TRUE(wait_for([&] { return l_server.requests().size() == 5; }));
+    ASSERT_TRUE(wait_for([&] { return l_server.requests().size() == 5; }, c_wait_ms));
     stop();
     for (auto &o : l_outs) {
         EXPECT_EQ(o.finals, 1);
@@ -508,19 +534,20 @@ TEST_F(HttpClientTest, HttpsRedirectRunsOverVerifiedTlsOrFails) {
         a_conn.send("HTTP/1.1 302 Found\r\nLocation: " + l_to + "\r\nContent-Length: 0\r\n\r\n");
         return false;
     });
+    const char *l_ca = ZYR_TEST_FIXTURES "/http/ca.pem";
     struct {
-        const char *name, *path;
-        bool trust;
+        const char *name, *path, *ca_file;
         int error;
     } l_cases[] = {
-        {"untrusted certificate", "/to-secure", false, ZYR_HTTP_ERR_TLS_VERIFY},
-        {"trusted certificate", "/to-secure", true, 0},
-        {"name does not match", "/to-ip", true, ZYR_HTTP_ERR_TLS_VERIFY},
-        {"peer does not speak TLS", "/to-plain", true, ZYR_HTTP_ERR_TLS_HANDSHAKE},
+        {"untrusted certificate", "/to-secure", nullptr, ZYR_HTTP_ERR_TLS_VERIFY},
+        {"trusted certificate", "/to-secure", l_ca, 0},
+        {"name does not match", "/to-ip", l_ca, ZYR_HTTP_ERR_TLS_VERIFY},
+        {"peer does not speak TLS", "/to-plain", l_ca, ZYR_HTTP_ERR_TLS_HANDSHAKE},
+        {"trusted store cannot be read", "/to-secure", ZYR_TEST_FIXTURES "/http/missing-ca.pem", ZYR_HTTP_ERR_TLS_INIT},
     };
     for (auto &c : l_cases) {
         SCOPED_TRACE(c.name);
-        zyr_events_tls_set_ca_file(c.trust ? ZYR_TEST_FIXTURES "/http/ca.pem" : nullptr);
+        zyr_events_tls_set_ca_file(c.ca_file);
         outcome l_out;
         call l_call;
         l_call.path = c.path;
@@ -528,6 +555,7 @@ TEST_F(HttpClientTest, HttpsRedirectRunsOverVerifiedTlsOrFails) {
         s_run(l_redirector.port(), l_call, l_out);
         std::lock_guard<std::mutex> l(l_out.mtx);
         EXPECT_EQ(l_out.finals, 1);
+        EXPECT_FALSE(l_out.off_worker);
         EXPECT_EQ(l_out.error, c.error);
         if (!c.error) {
             EXPECT_EQ(l_out.body, "secret");

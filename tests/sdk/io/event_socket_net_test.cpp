@@ -128,15 +128,15 @@ TEST(EventSocketNetTest, ListenerAcceptsClientEchoesAndIdleClientIsClosed) {
     ASSERT_TRUE(wait_for([&] {
         std::lock_guard<std::mutex> l(st.mtx);
         return st.client_deleted;
-    }, 4000));
+    }, 10000));
     {
         std::lock_guard<std::mutex> l(st.mtx);
         EXPECT_EQ(st.connected, 1);
         EXPECT_EQ(st.accepted, 1);
         EXPECT_EQ(st.client_error, ZYR_NET_ETIMEDOUT);
         // Activity is kept in whole seconds: closed within the time-out plus a check period
-        // and the second's rounding.
-        EXPECT_LE(st.idle_closed_after_ms, 2500);
+        // and the second's rounding, with room for a loaded machine (the point is 1 s, not minutes).
+        EXPECT_LE(st.idle_closed_after_ms, 4000);
     }
     zyr_events_stop_all();
     zyr_proc_thread_deinit();

@@ -1,9 +1,11 @@
-// A small HTTP test server for the client tests: listens on 127.0.0.1 on a free port, reads each
-// request (headers and a Content-Length body) and hands it to the test's handler, which writes
-// whatever bytes the case needs. Optionally it speaks TLS with the fixture certificate.
+// A small HTTP test server for the client tests: listens on 127.0.0.1 on a free port (and on ::1
+// with the same port where it can, since "localhost" resolves to ::1 first on hosts with IPv6),
+// reads each request (headers and a Content-Length body) and hands it to the test's handler, which
+// writes whatever bytes the case needs. Optionally it speaks TLS with the fixture certificate.
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -69,15 +71,29 @@ public:
         socklen_t l_len = sizeof(l_addr);
         getsockname(m_fd, (struct sockaddr *)&l_addr, &l_len);
         m_port = ntohs(l_addr.sin_port);
+        m_fd6 = socket(AF_INET6, SOCK_STREAM, 0);
+        struct sockaddr_in6 l_addr6 = {};
+        l_addr6.sin6_family = AF_INET6;
+        l_addr6.sin6_addr = in6addr_loopback;
+        l_addr6.sin6_port = htons(m_port);
+        if (m_fd6 >= 0 && (setsockopt(m_fd6, IPPROTO_IPV6, IPV6_V6ONLY, &l_one, sizeof(l_one)) != 0 ||
+                           bind(m_fd6, (struct sockaddr *)&l_addr6, sizeof(l_addr6)) != 0 || listen(m_fd6, a_backlog) != 0)) {
+            close(m_fd6);  // no IPv6 loopback here: the IPv4 listener alone serves
+            m_fd6 = -1;
+        }
+        // Non-blocking listeners: accept_loop polls both, and a connection reset between the poll
+        // and the accept must not block it.
+        fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+        if (m_fd6 >= 0) fcntl(m_fd6, F_SETFL, fcntl(m_fd6, F_GETFL) | O_NONBLOCK);
         if (m_handler) m_accept = std::thread([this] { accept_loop(); });
     }
     ~http_test_server() { stop(); }
 
     void stop() {
         if (m_stop.exchange(true)) return;
-        shutdown(m_fd, SHUT_RDWR);
         if (m_accept.joinable()) m_accept.join();
         close(m_fd);
+        if (m_fd6 >= 0) close(m_fd6);
         std::vector<std::thread> l_threads;
         {
             std::lock_guard<std::mutex> l(m_mtx);
@@ -88,6 +104,7 @@ public:
 
     uint16_t port() const { return m_port; }
     int listen_fd() const { return m_fd; }
+    bool has_ipv6() const { return m_fd6 >= 0; }
     std::vector<std::string> requests() {
         std::lock_guard<std::mutex> l(m_mtx);
         return m_requests;
@@ -102,14 +119,16 @@ public:
 private:
     void accept_loop() {
         while (!m_stop) {
-            int l_fd = accept(m_fd, nullptr, nullptr);
-            if (l_fd < 0) {
-                if (m_stop) return;
-                continue;
+            struct pollfd l_p[2] = {{m_fd, POLLIN, 0}, {m_fd6, POLLIN, 0}};
+            if (poll(l_p, m_fd6 >= 0 ? 2 : 1, 20) <= 0) continue;
+            for (auto &p : l_p) {
+                if (p.fd < 0 || !(p.revents & POLLIN)) continue;
+                int l_fd = accept(p.fd, nullptr, nullptr);  // accepted sockets block: no flags are inherited
+                if (l_fd < 0) continue;
+                m_conn_count++;
+                std::lock_guard<std::mutex> l(m_mtx);
+                m_conns.emplace_back([this, l_fd] { serve(l_fd); });
             }
-            m_conn_count++;
-            std::lock_guard<std::mutex> l(m_mtx);
-            m_conns.emplace_back([this, l_fd] { serve(l_fd); });
         }
     }
 
@@ -180,7 +199,7 @@ private:
     handler_t m_handler;
     SSL_CTX *m_tls;
     bool m_greet;
-    int m_fd = -1;
+    int m_fd = -1, m_fd6 = -1;
     uint16_t m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_conn_count{0};

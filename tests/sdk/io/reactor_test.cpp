@@ -127,7 +127,9 @@ TEST(ReactorTimerTest, TimersFireInOrderOnTheWorkerAndRepeatWhileAsked) {
     int l_base = __atomic_load_n(&l_worker->context->event_sockets_count, __ATOMIC_RELAXED);
     timer_log l_log;
     l_log.worker = l_worker;
-    timer_arg l_args[] = {{&l_log, 60, 0}, {&l_log, 20, 0}, {&l_log, 40, 0}, {&l_log, 5, 3}};
+    // Deadlines 100 ms apart: a test thread preempted between two starts on a loaded machine must
+    // not be able to swap their order.
+    timer_arg l_args[] = {{&l_log, 300, 0}, {&l_log, 100, 0}, {&l_log, 200, 0}, {&l_log, 5, 3}};
     for (auto &a : l_args) ASSERT_NE(zyr_timerfd_start_on_worker(l_worker, (uint64_t)a.id, s_timer_cb, &a), nullptr);
     ASSERT_TRUE(wait_for([&] {
         std::lock_guard<std::mutex> l(l_log.mtx);
@@ -144,7 +146,7 @@ TEST(ReactorTimerTest, TimersFireInOrderOnTheWorkerAndRepeatWhileAsked) {
                 l_once.push_back(id);
         }
     }
-    EXPECT_EQ(l_once, (std::vector<int>{20, 40, 60}));
+    EXPECT_EQ(l_once, (std::vector<int>{100, 200, 300}));
     EXPECT_EQ(l_repeats, 4);  // true three times, then false
     EXPECT_FALSE(l_log.wrong_thread);
     // Every timer closed itself and its socket is gone.
@@ -160,9 +162,11 @@ TEST(ReactorTimerTest, TimerCancelledFromAnotherThreadNeverFires) {
     timer_arg l_cancelled{&l_log, 1, 0}, l_kept{&l_log, 2, 0};
     // Create it on the worker; from here only its uuid is used, as other threads must.
     uint64_t l_uuid = 0;
-    run_on_worker(l_worker, [&] { l_uuid = zyr_timerfd_start_on_worker(l_worker, 150, s_timer_cb, &l_cancelled)->esocket_uuid; });
+    run_on_worker(l_worker, [&] { l_uuid = zyr_timerfd_start_on_worker(l_worker, 500, s_timer_cb, &l_cancelled)->esocket_uuid; });
     zyr_timerfd_delete_mt(l_worker, l_uuid);
-    ASSERT_NE(zyr_timerfd_start_on_worker(l_worker, 250, s_timer_cb, &l_kept), nullptr);
+    // The kept one fires after the cancelled one would have: its firing shows the other is gone.
+    // The margins leave a loaded worker half a second to take the cancellation.
+    ASSERT_NE(zyr_timerfd_start_on_worker(l_worker, 700, s_timer_cb, &l_kept), nullptr);
     ASSERT_TRUE(wait_for([&] {
         std::lock_guard<std::mutex> l(l_log.mtx);
         return !l_log.order.empty();

@@ -148,6 +148,40 @@ int s_solve_NTRU_deepest(unsigned logn_top, const int8_t *f, const int8_t *g, ui
 }
 
 /* Level 1 (logn_top >= 3): lift with two primes, then one unscaled Babai pass. */
+// Lifts (F, G) of the half-size equation to size n modulo one prime: both are read at
+// stride llen from Ft/Gt, multiplied in NTT form with the other side's (g, f) (already in
+// NTT form in fx/gx) and written back in place, out of NTT form. tmp holds n words.
+void s_lift_prime(uint32_t *Ft, uint32_t *Gt, size_t llen, const uint32_t *fx, const uint32_t *gx,
+                         uint32_t *tmp, const uint32_t *gm, const uint32_t *igm, unsigned logn,
+                         uint32_t p, uint32_t p0i, uint32_t R2)
+{
+    const size_t hn = (size_t)1 << (logn - 1);
+    uint32_t *Fp = tmp;
+    uint32_t *Gp = Fp + hn;
+    uint32_t *x = Ft, *y = Gt;
+    for (size_t v = 0; v < hn; v++, x += llen, y += llen) {
+        Fp[v] = *x;
+        Gp[v] = *y;
+    }
+    modp_NTT2(Fp, gm, logn - 1, p, p0i);
+    modp_NTT2(Gp, gm, logn - 1, p, p0i);
+
+    x = Ft;
+    y = Gt;
+    for (size_t v = 0; v < hn; v++, x += (llen << 1), y += (llen << 1)) {
+        uint32_t ftA = fx[(v << 1) + 0], ftB = fx[(v << 1) + 1];
+        uint32_t gtA = gx[(v << 1) + 0], gtB = gx[(v << 1) + 1];
+        uint32_t mFp = modp_montymul(Fp[v], R2, p, p0i);
+        uint32_t mGp = modp_montymul(Gp[v], R2, p, p0i);
+        x[0] = modp_montymul(gtB, mFp, p, p0i);
+        x[llen] = modp_montymul(gtA, mFp, p, p0i);
+        y[0] = modp_montymul(ftB, mGp, p, p0i);
+        y[llen] = modp_montymul(ftA, mGp, p, p0i);
+    }
+    modp_iNTT2_ext(Ft, llen, igm, logn, p, p0i);
+    modp_iNTT2_ext(Gt, llen, igm, logn, p, p0i);
+}
+
 int s_solve_NTRU_binary_depth1(unsigned logn_top, const int8_t *f, const int8_t *g, uint32_t *tmp)
 {
     const unsigned depth = 1;
@@ -213,30 +247,7 @@ int s_solve_NTRU_binary_depth1(unsigned logn_top, const int8_t *f, const int8_t 
         memmove(fx + n, gx, n * sizeof *gx);
         gx = fx + n;
 
-        uint32_t *Fp = gx + n;
-        uint32_t *Gp = Fp + hn;
-        uint32_t *x = Ft + u, *y = Gt + u;
-        for (size_t v = 0; v < hn; v++, x += llen, y += llen) {
-            Fp[v] = *x;
-            Gp[v] = *y;
-        }
-        modp_NTT2(Fp, gm, logn - 1, p, p0i);
-        modp_NTT2(Gp, gm, logn - 1, p, p0i);
-
-        x = Ft + u;
-        y = Gt + u;
-        for (size_t v = 0; v < hn; v++, x += (llen << 1), y += (llen << 1)) {
-            uint32_t ftA = fx[(v << 1) + 0], ftB = fx[(v << 1) + 1];
-            uint32_t gtA = gx[(v << 1) + 0], gtB = gx[(v << 1) + 1];
-            uint32_t mFp = modp_montymul(Fp[v], R2, p, p0i);
-            uint32_t mGp = modp_montymul(Gp[v], R2, p, p0i);
-            x[0] = modp_montymul(gtB, mFp, p, p0i);
-            x[llen] = modp_montymul(gtA, mFp, p, p0i);
-            y[0] = modp_montymul(ftB, mGp, p, p0i);
-            y[llen] = modp_montymul(ftA, mGp, p, p0i);
-        }
-        modp_iNTT2_ext(Ft + u, llen, igm, logn, p, p0i);
-        modp_iNTT2_ext(Gt + u, llen, igm, logn, p, p0i);
+        s_lift_prime(Ft + u, Gt + u, llen, fx, gx, gx + n, gm, igm, logn, p, p0i, R2);
 
         if (u == 0) {
             modp_iNTT2(fx, igm, logn, p, p0i);
@@ -553,30 +564,7 @@ int solve_NTRU_intermediate(unsigned logn_top, const int8_t *f, const int8_t *g,
             modp_NTT2(gx, gm, logn, p, p0i);
         }
 
-        uint32_t *Fp = gx + n;
-        uint32_t *Gp = Fp + hn;
-        uint32_t *x = Ft + u, *y = Gt + u;
-        for (size_t v = 0; v < hn; v++, x += llen, y += llen) {
-            Fp[v] = *x;
-            Gp[v] = *y;
-        }
-        modp_NTT2(Fp, gm, logn - 1, p, p0i);
-        modp_NTT2(Gp, gm, logn - 1, p, p0i);
-
-        x = Ft + u;
-        y = Gt + u;
-        for (size_t v = 0; v < hn; v++, x += (llen << 1), y += (llen << 1)) {
-            uint32_t ftA = fx[(v << 1) + 0], ftB = fx[(v << 1) + 1];
-            uint32_t gtA = gx[(v << 1) + 0], gtB = gx[(v << 1) + 1];
-            uint32_t mFp = modp_montymul(Fp[v], R2, p, p0i);
-            uint32_t mGp = modp_montymul(Gp[v], R2, p, p0i);
-            x[0] = modp_montymul(gtB, mFp, p, p0i);
-            x[llen] = modp_montymul(gtA, mFp, p, p0i);
-            y[0] = modp_montymul(ftB, mGp, p, p0i);
-            y[llen] = modp_montymul(ftA, mGp, p, p0i);
-        }
-        modp_iNTT2_ext(Ft + u, llen, igm, logn, p, p0i);
-        modp_iNTT2_ext(Gt + u, llen, igm, logn, p, p0i);
+        s_lift_prime(Ft + u, Gt + u, llen, fx, gx, gx + n, gm, igm, logn, p, p0i, R2);
     }
     zint_rebuild_CRT(Ft, llen, llen, n, 1, t1);
     zint_rebuild_CRT(Gt, llen, llen, n, 1, t1);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,5 +67,16 @@ zyr_enc_key_t *fake_key_new(zyr_enc_key_type_t type, uint8_t id);
 std::vector<uint8_t> bytes(const void *p, size_t n);
 std::vector<uint8_t> from_hex(const std::string &hex);
 void put_le(std::vector<uint8_t> &v, uint64_t x, unsigned n);
+
+struct KeyDel {
+    void operator()(zyr_enc_key_t *k) const { zyr_enc_key_delete(k); }
+};
+using KeyPtr = std::unique_ptr<zyr_enc_key_t, KeyDel>;
+
+// A key of the type generated from the text seed (NULL: from the random source).
+KeyPtr key_generate(zyr_enc_key_type_t type, const char *seed);
+// The key's serialised public and private blobs.
+std::vector<uint8_t> pub_blob(const zyr_enc_key_t *key);
+std::vector<uint8_t> priv_blob(const zyr_enc_key_t *key);
 
 } // namespace keys_test

@@ -1,6 +1,7 @@
 // SIG_DILITHIUM key type: blobs built by hand from their field layout, seeded
 // generation, signing and verification through the framework and signature records,
 // and the readers' refusals.
+#include "keys_test_support.h"
 #include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/crypto/zyr_enc_sig_dilithium.h"
@@ -18,33 +19,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct KeyDel {
-    void operator()(zyr_enc_key_t *k) const { zyr_enc_key_delete(k); }
-};
-using KeyPtr = std::unique_ptr<zyr_enc_key_t, KeyDel>;
+using keys_test::KeyPtr;
 
-KeyPtr s_generate(const char *seed)
-{
-    return KeyPtr(zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, seed, seed ? strlen(seed) : 0, 0));
-}
+KeyPtr s_generate(const char *seed) { return keys_test::key_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed); }
 
-// Takes a writer's new buffer (the size is read after the call has set it).
-template <typename F> Bytes s_take(F &&write)
-{
-    size_t n = 0;
-    uint8_t *p = write(&n);
-    Bytes b(p, p + (p ? n : 0));
-    free(p);
-    return b;
-}
-Bytes s_pub_blob(const zyr_enc_key_t *k)
-{
-    return s_take([&](size_t *n) { return zyr_enc_key_serialize_pub_key(k, n); });
-}
-Bytes s_priv_blob(const zyr_enc_key_t *k)
-{
-    return s_take([&](size_t *n) { return zyr_enc_key_serialize_priv_key(k, n); });
-}
+Bytes s_pub_blob(const zyr_enc_key_t *k) { return keys_test::pub_blob(k); }
+Bytes s_priv_blob(const zyr_enc_key_t *k) { return keys_test::priv_blob(k); }
 
 uint64_t s_u64(const uint8_t *p)
 {

@@ -1,6 +1,7 @@
 // SIG_SPHINCSPLUS key type: the 145/113/17177-byte blobs laid out by hand, seeded
 // generation, signing through the framework and signature records, the verifier's
 // codes, the signed-message forms and the readers' refusals.
+#include "keys_test_support.h"
 #include "sdk/crypto/sig/fips202/fips202.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/crypto/zyr_enc_sig_sphincsplus.h"
@@ -18,34 +19,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct KeyDel {
-    void operator()(zyr_enc_key_t *k) const { zyr_enc_key_delete(k); }
-};
-using KeyPtr = std::unique_ptr<zyr_enc_key_t, KeyDel>;
+using keys_test::KeyPtr;
 
-KeyPtr s_generate(const char *seed)
-{
-    return KeyPtr(
-        zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS, nullptr, 0, seed, seed ? strlen(seed) : 0, 0));
-}
+KeyPtr s_generate(const char *seed) { return keys_test::key_generate(ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS, seed); }
 
-// Takes a writer's new buffer (the size is read after the call has set it).
-template <typename F> Bytes s_take(F &&write)
-{
-    size_t n = 0;
-    uint8_t *p = write(&n);
-    Bytes b(p, p + (p ? n : 0));
-    free(p);
-    return b;
-}
-Bytes s_pub_blob(const zyr_enc_key_t *k)
-{
-    return s_take([&](size_t *n) { return zyr_enc_key_serialize_pub_key(k, n); });
-}
-Bytes s_priv_blob(const zyr_enc_key_t *k)
-{
-    return s_take([&](size_t *n) { return zyr_enc_key_serialize_priv_key(k, n); });
-}
+Bytes s_pub_blob(const zyr_enc_key_t *k) { return keys_test::pub_blob(k); }
+Bytes s_priv_blob(const zyr_enc_key_t *k) { return keys_test::priv_blob(k); }
 
 std::string s_hex(const uint8_t *p, size_t n)
 {

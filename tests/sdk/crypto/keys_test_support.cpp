@@ -227,24 +227,14 @@ KeyPtr key_generate(zyr_enc_key_type_t type, const char *seed)
     return KeyPtr(zyr_enc_key_new_generate(type, nullptr, 0, seed, seed ? strlen(seed) : 0, 0));
 }
 
-// Takes a writer's new buffer (the size is read after the call has set it).
-template <typename F> static std::vector<uint8_t> s_take(F &&write)
-{
-    size_t n = 0;
-    uint8_t *p = write(&n);
-    std::vector<uint8_t> b(p, p + (p ? n : 0));
-    free(p);
-    return b;
-}
-
 std::vector<uint8_t> pub_blob(const zyr_enc_key_t *key)
 {
-    return s_take([&](size_t *n) { return zyr_enc_key_serialize_pub_key(key, n); });
+    return take([&](size_t *n) { return zyr_enc_key_serialize_pub_key(key, n); });
 }
 
 std::vector<uint8_t> priv_blob(const zyr_enc_key_t *key)
 {
-    return s_take([&](size_t *n) { return zyr_enc_key_serialize_priv_key(key, n); });
+    return take([&](size_t *n) { return zyr_enc_key_serialize_priv_key(key, n); });
 }
 
 } // namespace keys_test

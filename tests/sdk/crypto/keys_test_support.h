@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,16 @@ using KeyPtr = std::unique_ptr<zyr_enc_key_t, KeyDel>;
 
 // A key of the type generated from the text seed (NULL: from the random source).
 KeyPtr key_generate(zyr_enc_key_type_t type, const char *seed);
+// Takes a writer's new buffer (the size is read after the call has set it) and frees it.
+template <typename F> std::vector<uint8_t> take(F &&write)
+{
+    size_t n = 0;
+    uint8_t *p = write(&n);
+    std::vector<uint8_t> b(p, p + (p ? n : 0));
+    free(p);
+    return b;
+}
+
 // The key's serialised public and private blobs.
 std::vector<uint8_t> pub_blob(const zyr_enc_key_t *key);
 std::vector<uint8_t> priv_blob(const zyr_enc_key_t *key);

@@ -178,7 +178,7 @@ TEST(SphincsPlusKeyTypeTest, AnyValidRecordStillSignsWithTheOneComputedInstance)
     EXPECT_EQ(sig.sig_len, 17088u);
     EXPECT_EQ(key->verify_sign(key.get(), msg, 32, &sig, sizeof(sig)), 0);
 
-    Bytes blob = s_take([&](size_t *n) { return zyr_enc_sig_sphincsplus_write_signature(&sig, n); });
+    Bytes blob = keys_test::take([&](size_t *n) { return zyr_enc_sig_sphincsplus_write_signature(&sig, n); });
     ASSERT_EQ(blob.size(), 17177u);
     EXPECT_EQ(s_hex(blob.data(), 8), "1943000000000000");
     EXPECT_EQ(s_hex(blob.data() + 8, 73), "08000000" "10000000" "3f000000" "07000000" "0c000000" "0e000000"
@@ -229,7 +229,7 @@ TEST(SphincsPlusKeyTypeTest, ReadersRefuseMalformedBlobs)
     sphincsplus_signature_t sig = {};
     uint8_t msg[32] = {0};
     ASSERT_EQ(key->get_sign(key.get(), msg, 32, &sig, sizeof(sig)), 0);
-    Bytes sblob = s_take([&](size_t *len) { return zyr_enc_sig_sphincsplus_write_signature(&sig, len); });
+    Bytes sblob = keys_test::take([&](size_t *len) { return zyr_enc_sig_sphincsplus_write_signature(&sig, len); });
     ASSERT_EQ(sblob.size(), 17177u);
     sphincsplus_signature_delete(&sig);
 

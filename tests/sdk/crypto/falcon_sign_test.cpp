@@ -13,6 +13,7 @@
 
 #include "sdk/crypto/sig/falcon/falcon.h"
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
+#include "falcon_test_support.h"
 
 namespace {
 
@@ -81,20 +82,7 @@ struct Signer {
     }
 };
 
-std::vector<int64_t> negacyclic_mul(const std::vector<int8_t> &a, const std::vector<int8_t> &b)
-{
-    size_t n = a.size();
-    std::vector<int64_t> r(n, 0);
-    for (size_t i = 0; i < n; i++)
-        for (size_t j = 0; j < n; j++) {
-            int64_t v = (int64_t)a[i] * b[j];
-            if (i + j < n)
-                r[i + j] += v;
-            else
-                r[i + j - n] -= v;
-        }
-    return r;
-}
+using falcon_test::negacyclic_mul;
 
 struct InteropRecord {
     std::string kind, origin;

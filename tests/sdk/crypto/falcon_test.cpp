@@ -13,6 +13,7 @@
 
 #include "sdk/crypto/sig/falcon/falcon.h"
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
+#include "falcon_test_support.h"
 #include "sdk/crypto/sig/falcon/falcon_zint.h"
 
 using namespace zyr_falcon;
@@ -68,21 +69,7 @@ FalconSecret decode_secret(const std::vector<uint8_t> &sk)
     return s;
 }
 
-/* a*b mod x^n + 1 over the integers. */
-std::vector<int64_t> negacyclic_mul(const std::vector<int8_t> &a, const std::vector<int8_t> &b)
-{
-    size_t n = a.size();
-    std::vector<int64_t> r(n, 0);
-    for (size_t i = 0; i < n; i++)
-        for (size_t j = 0; j < n; j++) {
-            int64_t v = (int64_t)a[i] * b[j];
-            if (i + j < n)
-                r[i + j] += v;
-            else
-                r[i + j - n] -= v;
-        }
-    return r;
-}
+using falcon_test::negacyclic_mul;
 
 const uint8_t k_seed48[48] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                               16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,

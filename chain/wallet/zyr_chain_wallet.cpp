@@ -137,10 +137,18 @@ zyr_chain_wallet_t *zyr_chain_wallet_create_with_seed_multi(const char *name, co
     zyr_chain_wallet_t *wallet = zyr_wallet_detail::wallet_new(name, path.c_str(), count);
     if (!wallet)
         return nullptr;
+    size_t made = 0;
     for (size_t i = 0; i < count; i++) {
         zyr_enc_key_type_t key_type = zyr_sign_type_to_key_type(sign_types[i]);
         if (key_type != ZYR_ENC_KEY_TYPE_INVALID)
             wallet->_internal->certs[i] = zyr_cert_generate_mem_with_seed(name, key_type, seed, seed_size);
+        made += wallet->_internal->certs[i] != nullptr;
+    }
+    if (!made) {
+        // A file without a certificate could never be opened again.
+        log_it(ZYR_LOG_ERROR, "No key of the requested signature types can be made for wallet %s", name);
+        zyr_chain_wallet_close(wallet);
+        return nullptr;
     }
     if (zyr_chain_wallet_save(wallet, password) != 0 && zyr_chain_wallet_save(wallet, password) != 0) {
         log_it(ZYR_LOG_ERROR, "Can't save the new wallet (%s) to disk, errno=%d", path.c_str(), errno);

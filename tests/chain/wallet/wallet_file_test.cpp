@@ -286,6 +286,8 @@ TEST(WalletFile, NamesAndPasswordsAreBounded)
         EXPECT_EQ(zyr_chain_wallet_open(bad, dir.path().c_str(), &err), nullptr);
         EXPECT_EQ(err, 0u);
     }
+    // No key of any requested type: no wallet, and no file that could never open.
+    EXPECT_EQ(make_wallet(dir.path(), "nokeys", {0x7777}), nullptr);
     EXPECT_EQ(leftovers(dir.path(), n64 + ".vwallet"), std::vector<std::string>{});
 }
 

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <pthread.h>
 #include <string>
 #include <unordered_map>
@@ -38,9 +39,18 @@ void s_wipe(pass_record *rec)
     rec->pass_len = 0;
 }
 
+struct record_free {
+    void operator()(pass_record *rec) const
+    {
+        zyr_memzero_secure(rec, sizeof *rec);
+        free(rec);
+    }
+};
+using record_ptr = std::unique_ptr<pass_record, record_free>;
+
 pthread_rwlock_t s_wallet_n_pass_lock = PTHREAD_RWLOCK_INITIALIZER;
-// Records are heap blocks so that wiping them on removal is under our control.
-std::unordered_map<std::string, pass_record *> s_wallet_n_pass;
+// Records are wiped whenever they are freed, also at process end.
+std::unordered_map<std::string, record_ptr> s_wallet_n_pass;
 
 int64_t s_now()
 {
@@ -75,7 +85,7 @@ private:
 pass_record *s_find(const std::string &key)
 {
     auto it = s_wallet_n_pass.find(key);
-    return it == s_wallet_n_pass.end() ? nullptr : it->second;
+    return it == s_wallet_n_pass.end() ? nullptr : it->second.get();
 }
 
 // Clears the held password of a record found again by name (it may be gone).
@@ -87,12 +97,9 @@ void s_clear(const std::string &key, bool remove)
     auto it = s_wallet_n_pass.find(key);
     if (it == s_wallet_n_pass.end())
         return;
-    s_wipe(it->second);
-    if (remove) {
-        zyr_memzero_secure(it->second, sizeof(pass_record));
-        free(it->second);
+    s_wipe(it->second.get());
+    if (remove)
         s_wallet_n_pass.erase(it);
-    }
 }
 
 void s_notify_activated(const char *name, const char *folder)
@@ -105,10 +112,13 @@ void s_notify_activated(const char *name, const char *folder)
         zyr_json_object_free(note);
         return;
     }
+    // Adding moves the tree; the handles are still released below.
     zyr_json_object_add_object(wallet, name, info);
     zyr_json_object_add_string(wallet, "name", name);
     zyr_json_object_add_string(note, "class", "WalletInfo");
     zyr_json_object_add_object(note, "wallet", wallet);
+    zyr_json_object_free(info);
+    zyr_json_object_free(wallet);
     if (char *text = zyr_json_to_string(note)) {
         zyr_notify_server_send_mt(text);
         free(text);
@@ -184,12 +194,12 @@ int zyr_chain_wallet_activate(const char *name, ssize_t name_len, const char *fo
             return -16;
         }
         if (!rec) {
-            rec = (pass_record *)calloc(1, sizeof(pass_record));
+            record_ptr fresh((pass_record *)calloc(1, sizeof(pass_record)));
+            rec = fresh.get();
             try {
                 if (rec)
-                    s_wallet_n_pass.emplace(key, rec);
+                    s_wallet_n_pass.emplace(key, std::move(fresh));
             } catch (const std::bad_alloc &) {
-                free(rec);
                 rec = nullptr;
             }
             if (!rec) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <pthread.h>
 #include <string>
 #include <unordered_map>
@@ -26,8 +27,8 @@ struct addr_record {
 };
 
 pthread_rwlock_t s_wallet_addr_cache_lock = PTHREAD_RWLOCK_INITIALIZER;
-// Keyed by the 77 address bytes; records are never removed.
-std::unordered_map<std::string, addr_record *> s_wallet_addr_cache;
+// Keyed by the 77 address bytes; records are never removed while the process runs.
+std::unordered_map<std::string, std::unique_ptr<addr_record>> s_wallet_addr_cache;
 
 std::string s_addr_key(const zyr_chain_addr_t *addr)
 {
@@ -39,19 +40,12 @@ void s_wallet_addr_cache_add(const zyr_chain_addr_t *addr, const char *name)
     std::string key = s_addr_key(addr);
     pthread_rwlock_wrlock(&s_wallet_addr_cache_lock);
     if (!s_wallet_addr_cache.count(key)) {
-        auto *rec = (addr_record *)calloc(1, sizeof(addr_record));
-        bool added = false;
-        if (rec) {
+        try {
+            auto rec = std::make_unique<addr_record>();
             memcpy(rec->name, name, strnlen(name, ZYR_CHAIN_WALLET_NAME_MAX));
             rec->addr = *addr;
-            try {
-                s_wallet_addr_cache.emplace(std::move(key), rec);
-                added = true;
-            } catch (const std::bad_alloc &) {
-            }
-        }
-        if (!added) {
-            free(rec);
+            s_wallet_addr_cache.emplace(std::move(key), std::move(rec));
+        } catch (const std::bad_alloc &) {
             zyr_log_alloc_error();
         }
     }

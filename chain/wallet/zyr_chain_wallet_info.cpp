@@ -18,6 +18,19 @@
 
 namespace {
 
+// Puts child into parent (under key, or appended when key is NULL) and drops the
+// child's handle, which the tree does not take.
+void s_adopt(zyr_json_t *parent, const char *key, zyr_json_t *child)
+{
+    if (!child)
+        return;
+    if (key)
+        zyr_json_object_add_object(parent, key, child);
+    else
+        zyr_json_array_add(parent, child);
+    zyr_json_object_free(child);
+}
+
 // Signature type names of the slots in order, ", "-joined; an empty slot shows as
 // "UNDEFINED" without being touched.
 std::string s_signs(const zyr_chain_wallet_t *wallet)
@@ -66,7 +79,7 @@ zyr_json_t *s_tokens(const zyr_chain_wallet_net_view_t *view, uint64_t net_id, c
                 zyr_json_object_add_null(token, "description");
             zyr_json_object_add_string(token, "coins", coins ? coins : "0.0");
             zyr_json_object_add_string(token, "mivanto", mivanto ? mivanto : "0");
-            zyr_json_array_add(tokens, token);
+            s_adopt(tokens, nullptr, token);
         }
         free(tickers[i]);
     }
@@ -87,9 +100,8 @@ zyr_json_t *s_networks(const zyr_chain_wallet_t *wallet)
         zyr_json_t *entry = zyr_json_object_new();
         if (addr && entry) {
             zyr_json_object_add_string(entry, "addr", zyr_chain_addr_to_str_static_(addr).s);
-            if (zyr_json_t *tokens = s_tokens(view, net.id, addr))
-                zyr_json_object_add_array(entry, "tokens", tokens);
-            zyr_json_object_add_object(nets, net.name, entry);
+            s_adopt(entry, "tokens", s_tokens(view, net.id, addr));
+            s_adopt(nets, net.name, entry);
         } else {
             zyr_json_object_free(entry);
         }
@@ -124,8 +136,7 @@ zyr_json_t *zyr_chain_wallet_info_to_json(const char *name, const char *folder)
     if (zyr_chain_wallet_get_pkey_hash(wallet, &hash) != 0)
         memset(&hash, 0, sizeof hash);
     zyr_json_object_add_string(info, "pkey_hash", s_hash_hex(hash).c_str());
-    if (zyr_json_t *nets = s_networks(wallet))
-        zyr_json_object_add_object(info, "networks", nets);
+    s_adopt(info, "networks", s_networks(wallet));
     zyr_chain_wallet_close(wallet);
     return info;
 }

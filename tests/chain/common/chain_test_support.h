@@ -74,3 +74,23 @@ class LogCapture {
 zyr_enc_key_t *dilithium_key(uint8_t seed_byte);
 
 } // namespace chain_test
+
+namespace chain_test {
+// A value whose four 64-bit words differ, so a misplaced word shows.
+inline uint256_t wide_value()
+{
+    uint256_t v;
+    v.hi = ((uint128_t)0x1111111111111111ull << 64) | 0x2222222222222222ull;
+    v.lo = ((uint128_t)0x3333333333333333ull << 64) | 0x4444444444444444ull;
+    return v;
+}
+inline void put_wide_value(bytes_t &b) { put_u256(b, 0x1111111111111111ull, 0x2222222222222222ull, 0x3333333333333333ull, 0x4444444444444444ull); }
+// Hash whose bytes are start, start + 1, ...
+inline zyr_hash_fast_t seq_hash(uint8_t start)
+{
+    zyr_hash_fast_t h;
+    for (int i = 0; i < 32; i++)
+        h.raw[i] = (uint8_t)(start + i);
+    return h;
+}
+} // namespace chain_test

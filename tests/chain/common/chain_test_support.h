@@ -4,6 +4,7 @@
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_types.h"
+#include "chain/common/zyr_chain_common.h"
 #include "sdk/crypto/zyr_enc_key.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +94,6 @@ inline zyr_hash_fast_t seq_hash(uint8_t start)
         h.raw[i] = (uint8_t)(start + i);
     return h;
 }
+// Regular address of the network 0x0404202200000000 whose key hash is seq_hash(seed).
+zyr_chain_addr_t test_addr(uint8_t seed = 0x40);
 } // namespace chain_test

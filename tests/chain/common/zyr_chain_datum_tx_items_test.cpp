@@ -11,14 +11,6 @@ using namespace chain_test;
 
 namespace {
 
-zyr_chain_addr_t test_addr()
-{
-    zyr_chain_addr_t a;
-    zyr_hash_fast_t h = seq_hash(0x40);
-    zyr_chain_addr_fill(&a, ZYR_SIGN_TYPE_DILITHIUM, &h, 0x0404202200000000ull);
-    return a;
-}
-
 bytes_t item_bytes(const void *item)
 {
     return item ? bytes_of(item, zyr_chain_datum_item_tx_get_size(item, 0)) : bytes_t();

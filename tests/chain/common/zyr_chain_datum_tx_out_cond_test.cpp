@@ -11,14 +11,6 @@ using namespace chain_test;
 
 namespace {
 
-zyr_chain_addr_t addr_of(uint8_t seed)
-{
-    zyr_chain_addr_t a;
-    zyr_hash_fast_t h = seq_hash(seed);
-    zyr_chain_addr_fill(&a, ZYR_SIGN_TYPE_DILITHIUM, &h, 0x0404202200000000ull);
-    return a;
-}
-
 // Common 64 bytes: type, subtype, value, reserved, expiry 0, service uid, reserved.
 bytes_t head(uint8_t subtype, const bytes_t &value, uint64_t srv_uid)
 {
@@ -99,7 +91,7 @@ TEST(ChainOutCond, FeeIsBare340Bytes)
 TEST(ChainOutCond, ServiceSubtypeBodies)
 {
     zyr_hash_fast_t h = seq_hash(0x10), root = seq_hash(0x90);
-    zyr_chain_addr_t seller = addr_of(0x20);
+    zyr_chain_addr_t seller = test_addr(0x20);
     bytes_t params(16);
     for (size_t i = 0; i < params.size(); i++)
         params[i] = (uint8_t)(0xE0 + i);
@@ -182,7 +174,7 @@ TEST(ChainOutCond, SrvPayHashesTheRawKey)
 
 TEST(ChainOutCond, ValidatorStakeAreas)
 {
-    zyr_chain_addr_t signing = addr_of(0x30), sovereign = addr_of(0x50), blank = {};
+    zyr_chain_addr_t signing = test_addr(0x30), sovereign = test_addr(0x50), blank = {};
     bytes_t body = bytes_of(&signing, 77);
     put_le(body, 0x0001000200030004ull, 8);
     bytes_t flags0 = body, flags80 = body;
@@ -236,7 +228,7 @@ TEST(ChainOutCond, ValidatorStakeAreas)
 
 TEST(ChainOutCond, SharedFundsOwners)
 {
-    zyr_chain_addr_t a0 = addr_of(0x01), a1 = addr_of(0x02);
+    zyr_chain_addr_t a0 = test_addr(0x01), a1 = test_addr(0x02);
     zyr_hash_fast_t h0 = seq_hash(0x70), h1 = seq_hash(0x71);
 
     // one address and a three-letter tag: 131-byte area, records F002, F001, F003

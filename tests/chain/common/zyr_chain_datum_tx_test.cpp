@@ -5,7 +5,12 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain_test_support.h"
 
+#include "sdk/core/zyr_config.h"
+
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 using namespace chain_test;
 
@@ -386,4 +391,37 @@ TEST_F(ChainTx, ManyAppendsKeepEveryItem)
     }
     EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, nullptr), -1);
     EXPECT_EQ(zyr_chain_datum_tx_add_item(nullptr, &h), -1);
+}
+
+// With the ledger's "mapped" setting off, verification zeroes the size field in place and
+// must give it back.
+TEST_F(ChainTx, VerifyInPlaceRestoresTheSizeField)
+{
+    char dir[] = "/tmp/zyr_chain_cfg_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string path = std::string(dir) + "/wallet.cfg";
+    FILE *f = fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    fputs("[ledger]\nmapped=false\n", f);
+    fclose(f);
+    ASSERT_EQ(zyr_config_init(dir), 0);
+    zyr_config_t *cfg = zyr_config_open("wallet");
+    ASSERT_TRUE(cfg);
+    ASSERT_FALSE(zyr_config_get_item_bool_default(cfg, "ledger", "mapped", true));
+    zyr_config_t *saved = g_config;
+    g_config = cfg;
+
+    add_in_out();
+    ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&tx, key), 1);
+    bytes_t before = tx_bytes(tx);
+    EXPECT_EQ(zyr_chain_datum_tx_verify_sign_all(tx), 0);
+    EXPECT_EQ(tx_bytes(tx), before);
+    tx->tx_items[3] ^= 1;
+    EXPECT_EQ(zyr_chain_datum_tx_verify_sign(tx, 0), -1);
+    EXPECT_EQ(tx->header.tx_items_size, before.size() - 12);
+
+    g_config = saved;
+    zyr_config_close(cfg);
+    remove(path.c_str());
+    rmdir(dir);
 }

@@ -255,3 +255,15 @@ private:
 
     QString m_root;
 };
+
+// Base of a test suite that shares one fake node among its tests (Python starts slowly).
+class ZyrFakeNodeSuite : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_node = new ZyrFakeNode; }
+    static void TearDownTestSuite()
+    {
+        delete s_node;
+        s_node = nullptr;
+    }
+    static inline ZyrFakeNode* s_node = nullptr;
+};

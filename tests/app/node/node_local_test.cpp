@@ -25,14 +25,8 @@ public:
     }
 };
 
-class LocalNode : public testing::Test {
+class LocalNode : public ZyrFakeNodeSuite {
 protected:
-    static void SetUpTestSuite() { s_node = new ZyrFakeNode; }
-    static void TearDownTestSuite()
-    {
-        delete s_node;
-        s_node = nullptr;
-    }
     void SetUp() override
     {
         VortelineNodeHttpClient::resetStateForTests();
@@ -46,7 +40,6 @@ protected:
     }
     int runsOf(const QStringList& call) const { return int(m_install->calls().count(call)); }
 
-    static inline ZyrFakeNode* s_node = nullptr;
     QTemporaryDir m_dir;
     QString m_root;
     std::unique_ptr<ZyrFakeInstall> m_install;

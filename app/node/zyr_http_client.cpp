@@ -57,12 +57,19 @@ public:
     // Forgets open connections, which keep the TLS settings they were made with.
     void clearConnections()
     {
-        QMetaObject::invokeMethod(m_context, [this] { m_manager->clearConnectionCache(); }, Qt::QueuedConnection);
+        std::lock_guard lock(m_stateMutex);
+        if (m_context)
+            QMetaObject::invokeMethod(m_context, [this] { m_manager->clearConnectionCache(); }, Qt::QueuedConnection);
     }
 
-    void submit(std::shared_ptr<RequestSpec> spec)
+    // False once the toolkit application has ended and the worker with it.
+    bool submit(std::shared_ptr<RequestSpec> spec)
     {
+        std::lock_guard lock(m_stateMutex);
+        if (!m_context)
+            return false;
         QMetaObject::invokeMethod(m_context, [this, spec] { start(spec); }, Qt::QueuedConnection);
+        return true;
     }
 
 private:
@@ -82,10 +89,14 @@ private:
     static void stop()
     {
         HttpWorker& w = instance();
-        if (!w.m_thread->isRunning())
+        QObject* context = nullptr;
+        {
+            std::lock_guard lock(w.m_stateMutex);
+            std::swap(context, w.m_context);
+        }
+        if (!context)
             return;
-        QMetaObject::invokeMethod(w.m_context, [&w] { delete w.m_context; w.m_context = nullptr; },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
         w.m_thread->quit();
         w.m_thread->wait();
     }
@@ -215,6 +226,7 @@ private:
         });
     }
 
+    std::mutex m_stateMutex;  // guards m_context against the stop at exit
     QThread* m_thread = nullptr;
     QObject* m_context = nullptr;
     QNetworkAccessManager* m_manager = nullptr;
@@ -394,7 +406,9 @@ void ZyrHttpClient::sendRequestThreadSafe(const std::string& method, const std::
     spec->response = std::move(response);
     spec->progress = std::move(progress);
     spec->error = std::move(error);
-    HttpWorker::instance().submit(std::move(spec));
+    const ErrorCallback onStopped = spec->error;
+    if (!HttpWorker::instance().submit(std::move(spec)) && onStopped)
+        onStopped(ERR_CONNECTION, "HTTP client stopped: the application is ending");
 }
 
 void ZyrHttpClient::Get(const std::string& path, const Headers& headers, ResponseCallback response,

@@ -2,6 +2,7 @@
 #include "app/node/vorteline_node.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "app/node/zyr_http_client.h"
+#include "app/node/zyr_node_mode.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,14 @@ TEST_F(NodeTransport, RepliesReachTheCallerAsTheNodeSentThem)
     node.setSwitch(QStringLiteral("drop"), QStringLiteral("drop"));
     EXPECT_EQ(callNodeRPCCommand({"drop"}, url, false), "");
 
+    // The composition form (blanks, a text id) is read by the node as well.
+    node.setFixture(QStringLiteral("wallet outputs"), QJsonObject{{"result", QJsonArray{}}});
+    EXPECT_EQ(VortelineNodeHttpClient::post(
+                  url, R"({"method": "wallet","params": ["wallet;outputs;-addr;A;-net;Dunmoor"],"id": "1","version": "2"})",
+                  false),
+              R"({"result": []})");
+    EXPECT_EQ(node.records().last().toObject().value("form").toString(), QStringLiteral("composition"));
+
     const QJsonArray recs = node.records();
     ASSERT_GE(recs.size(), 1);
     const QJsonObject first = recs.at(0).toObject();
@@ -308,4 +317,21 @@ TEST_F(NodeTransport, HttpsUsesCheckedTlsAndIsNeverDowngraded)
     // The certificate names 127.0.0.1 and localhost, not this name.
     EXPECT_EQ(callNodeRPCCommand({"version"}, "https://127.0.0.1.nip.invalid:" + std::to_string(tls.rpcPort()), false), "");
     ZyrHttpClient::clearTrustedCaCertificates();
+}
+
+TEST_F(NodeTransport, RemoteAndSuperLightModesReachTheirAddress)
+{
+    ZyrFakeNode remote, light;
+    remote.setFixture(QStringLiteral("version"), QJsonObject{{"result", "remote"}});
+    light.setFixture(QStringLiteral("version"), QJsonObject{{"result", "light"}});
+    ZyrNodeMode::setRPCAddressRemote(" " + remote.url() + " ");
+    ZyrNodeMode::setRPCAddressLight(light.url("/rpc"));
+    for (auto [mode, reply] : {std::pair{ZyrNodeMode::REMOTE, "remote"}, std::pair{ZyrNodeMode::LIGHT, "light"}}) {
+        ZyrNodeMode::setNodeMode(mode);
+        auto node = getVortelineNodeInterface(ZyrNodeMode::getNodeUrl().toStdString());
+        EXPECT_EQ(node->nodeCommand("version", true), std::string(R"({"result": ")") + reply + "\"}");
+    }
+    EXPECT_EQ(light.records().at(0).toObject().value("path").toString(), QStringLiteral("/rpc"));
+    ZyrNodeMode::resetRPCAddress();
+    ZyrNodeMode::setNodeMode(ZyrNodeMode::REMOTE);
 }

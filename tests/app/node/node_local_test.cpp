@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <future>
 
 using namespace Zyr::vorteline_node;
 
@@ -152,6 +153,8 @@ TEST_F(LocalNode, VersionNetworksServiceControlAndPassThrough)
                          "name: Dunmoor state:on\nname: Bad state: on\nname: Ostrel state:off\nname: Dunmoor state:on\n");
     const std::vector<std::pair<std::string, bool>> expected{{"Dunmoor", true}, {"Ostrel", false}, {"Dunmoor", true}};
     EXPECT_EQ(node->networks(), expected);
+    // Callers run these on worker threads of their own.
+    EXPECT_EQ(std::async(std::launch::async, [&] { return node->networks(); }).get(), expected);
 
     EXPECT_TRUE(node->nodeServiceLoad());
     EXPECT_TRUE(node->nodeServiceUnload());

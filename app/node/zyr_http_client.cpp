@@ -7,6 +7,8 @@
 // every other reply reaches the response callback whole.
 #include "app/node/zyr_http_client.h"
 
+#include "app/core/zyr_log_message.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +22,6 @@
 #include <QUrl>
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -28,6 +29,7 @@
 
 namespace {
 
+const char TAG[] = "HttpClient";
 std::atomic<int> s_transferTimeoutMs{60000};
 std::mutex s_caMutex;
 QList<QSslCertificate> s_extraCas;
@@ -255,9 +257,9 @@ ZyrHttpClient::ZyrHttpClient(const std::string& host, uint16_t port) : m_port(po
     if (isValidHost(host))
         m_host = host;
     else
-        std::fprintf(stderr, "[HttpClient] Invalid host provided: %s\n", host.c_str());
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Invalid host provided:" << host;
     if (port == 0)
-        std::fprintf(stderr, "[HttpClient] Invalid port provided: %u\n", 0u);
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Invalid port provided:" << 0;
 }
 
 ZyrHttpClient::~ZyrHttpClient() = default;
@@ -392,7 +394,7 @@ void ZyrHttpClient::sendRequestThreadSafe(const std::string& method, const std::
         spec->redirect = m_autoRedirect;
     }
     if (spec->host.empty() || spec->port == 0 || !isValidHost(spec->host)) {
-        std::fprintf(stderr, "[HttpClient] Invalid host or port configuration\n");
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Invalid host or port configuration";
         if (error)
             error(ERR_CONNECTION, "Invalid host or port configuration");
         return;

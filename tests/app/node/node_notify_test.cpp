@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <condition_variable>
 
 using namespace Zyr::vorteline_node;
@@ -161,8 +166,30 @@ TEST_F(NotifyChannel, ConfigurationChoosesTheServer)
     install.setConfig("vorteline-node", "notify_server", "listen_address",
                       QStringLiteral("[127.0.0.1:%1]").arg(s_node->notifyPort()));
     install.setConfig("vorteline-node", "notify_server", "listen_path", "[../run/notify.sock]");
+    QDir().mkpath(root + QStringLiteral("/run"));
+    const std::string socketPath = (root + QStringLiteral("/run/notify.sock")).toStdString();
+    ASSERT_LT(socketPath.size(), sizeof(sockaddr_un::sun_path));
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, socketPath.data(), socketPath.size());
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(server, 1), 0);
+
     const auto channel = node.openNotificationChannel();
     ASSERT_NE(channel, nullptr);
     EXPECT_NE(dynamic_cast<NotificationChannelLocalSocketImpl*>(channel.get()), nullptr);
-    EXPECT_FALSE(channel->status());  // nothing listens there
+    Sink sink;
+    sink.attach(*channel);
+    pollfd p{server, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    const int client = ::accept(server, nullptr, nullptr);
+    ASSERT_GE(client, 0);
+    const char message[] = "{\"class\":\"local\"}";  // sent with its NUL
+    ASSERT_EQ(::send(client, message, sizeof message, 0), ssize_t(sizeof message));
+    ASSERT_TRUE(sink.waitMessages(1));
+    EXPECT_EQ(sink.messages.front(), R"({"class":"local"})");
+    EXPECT_TRUE(channel->status());
+    ::close(client);
+    ::close(server);
 }

@@ -183,18 +183,6 @@ size_t s_decode_size(const ofb_kind &k, size_t size)
     return 0;
 }
 
-void s_wipe_key(zyr_enc_key_t *key)
-{
-    if (key->private_key) {
-        // Random rather than zero bytes: nothing recognisable stays in freed memory.
-        if (randombytes(key->private_key, (uint32_t)key->private_key_size) != 0)
-            zyr_memzero_secure(key->private_key, key->private_key_size);
-        free(key->private_key);
-    }
-    key->private_key = nullptr;
-    key->private_key_size = 0;
-}
-
 } // namespace
 
 extern "C" {
@@ -233,16 +221,8 @@ void zyr_enc_gost_key_generate(zyr_enc_key_t *key, const void *kex_buf, size_t k
         zyr_log_alloc_error();
         return;
     }
-    KeccakWidth1600_SpongeInstance sponge;
-    KeccakWidth1600_SpongeInitialize(&sponge, 1088, 512);
-    if (kex_size)
-        KeccakWidth1600_SpongeAbsorb(&sponge, (const unsigned char *)kex_buf, kex_size);
-    if (seed_size)
-        KeccakWidth1600_SpongeAbsorb(&sponge, (const unsigned char *)seed, seed_size);
-    KeccakWidth1600_SpongeAbsorbLastFewBits(&sponge, 0x06);
-    KeccakWidth1600_SpongeSqueeze(&sponge, fresh, kKeyLen);
-    zyr_memzero_secure(&sponge, sizeof sponge);
-    s_wipe_key(key);
+    zyr_enc_key_derive_sha3(kex_buf, kex_size, seed, seed_size, fresh, kKeyLen);
+    zyr_enc_key_private_wipe_random(key);
     key->private_key = fresh;
     key->private_key_size = kKeyLen;
     key->last_used_time = (uint64_t)time(nullptr);
@@ -251,7 +231,7 @@ void zyr_enc_gost_key_generate(zyr_enc_key_t *key, const void *kex_buf, size_t k
 void zyr_enc_gost_key_delete(zyr_enc_key_t *key)
 {
     zyr_return_if_fail(key);
-    s_wipe_key(key);
+    zyr_enc_key_private_wipe_random(key);
 }
 
 size_t zyr_enc_gost_ofb_calc_encode_size(size_t size) { return size + kBlockLen89; }

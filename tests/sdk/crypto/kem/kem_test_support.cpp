@@ -13,7 +13,7 @@ size_t s_next = 0, s_fail_at = SIZE_MAX;
 int s_scripted(void *buf, uint32_t len)
 {
     size_t n = s_next++;
-    if (n == s_fail_at)
+    if (n >= s_fail_at)
         return 1;
     if (n < s_draws.size()) {
         if (s_draws[n].size() != len)

@@ -19,7 +19,7 @@ inline Bytes unhex(const std::string &h) { return keys_test::from_hex(h); }
 /*
  * Hands out the given draws in order (each must match the requested length);
  * once they are used up, system random bytes. The draw numbered fail_at (from
- * 0) fails instead. Restores the previous source when destroyed.
+ * 0) and every later one fail instead. Restores the previous source when destroyed.
  */
 class ScriptedRandom {
   public:

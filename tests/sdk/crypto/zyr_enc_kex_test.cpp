@@ -26,6 +26,7 @@ struct KexType {
 const KexType s_types[] = {
     {ZYR_ENC_KEY_TYPE_KYBER, 800, 768, false},
     {ZYR_ENC_KEY_TYPE_NEWHOPE_CPA_KEM, 1824, 2176, false},
+    {ZYR_ENC_KEY_TYPE_MSRLN, 1824, 2048, true},
 };
 
 KeyPtr alice_new(zyr_enc_key_type_t type)

@@ -150,8 +150,9 @@ TEST(StreamKeyTypes, FreshNonceEveryMessageAndFailedDrawMakesNothing)
     free(a);
     free(b);
 
+    // The GOST types draw their IVs from the same source.
     for (auto type : {ZYR_ENC_KEY_TYPE_SALSA2012, ZYR_ENC_KEY_TYPE_SEED_OFB, ZYR_ENC_KEY_TYPE_BF_OFB,
-                      ZYR_ENC_KEY_TYPE_BF_CBC}) {
+                      ZYR_ENC_KEY_TYPE_BF_CBC, ZYR_ENC_KEY_TYPE_GOST_OFB, ZYR_ENC_KEY_TYPE_KUZN_OFB}) {
         SCOPED_TRACE(zyr_enc_get_type_name(type));
         KeyPtr key = gen(type, from_hex("01"), {});
         ScriptedRandom fail({}, 0);

@@ -109,7 +109,7 @@ const zyr_iv_cipher_kind s_bf_ofb = {
     "blowfish_ofb fast_encryption too small buf_out_size",
     "failed to get BLOWFISH_BLOCK_SIZE bytes iv blowfish",
     "blowfish_ofb decryption ct with iv must be more than 8 bytes",
-    "blowfish_ofb decryption ct with iv must be more than 8 bytes",
+    "blowfish_ofb fast_decryption too small buf_out_size or a_in_size",
     "blowfish_ofb fast_decryption too small buf_out_size or a_in_size",
     "blowfish_ofb decryption size_in ct with iv must be more than 8 bytes",
 };

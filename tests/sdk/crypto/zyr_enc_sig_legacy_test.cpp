@@ -2,8 +2,10 @@
 // framework: blob bytes from their field tables, readers' refusals, signature
 // records and certificates made, saved, loaded and used.
 #include "keys_test_support.h"
+#include "sdk/crypto/sig/bliss/bliss.h"
 #include "sdk/crypto/sig/tesla/tesla.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_enc_sig_bliss.h"
 #include "sdk/crypto/zyr_enc_sig_tesla.h"
 #include "sdk/crypto/zyr_sign.h"
 
@@ -125,7 +127,7 @@ TEST(TeslaKeyTypeTest, ReadersRefuseMalformedBlobs)
 TEST(LegacyKeyTypesTest, CertificatesAndSignatureRecords)
 {
     const std::string seed = "legacy certificate seed";
-    for (zyr_enc_key_type_t type : {ZYR_ENC_KEY_TYPE_SIG_TESLA}) {
+    for (zyr_enc_key_type_t type : {ZYR_ENC_KEY_TYPE_SIG_TESLA, ZYR_ENC_KEY_TYPE_SIG_BLISS}) {
         SCOPED_TRACE(type);
         CertPtr a(zyr_cert_generate_mem_with_seed("legacy", type, seed.data(), seed.size()));
         CertPtr b(zyr_cert_generate_mem_with_seed("legacy", type, seed.data(), seed.size()));
@@ -143,7 +145,94 @@ TEST(LegacyKeyTypesTest, CertificatesAndSignatureRecords)
             ASSERT_TRUE(sig);
             EXPECT_EQ(zyr_sign_verify(sig, data.data(), data.size()), 0);
             EXPECT_NE(zyr_sign_verify(sig, data.data(), data.size() - 1), 0);
+            if (i == 0) {
+                // Flipped bits in the scheme's signature (a spread sample of them).
+                std::vector<uint8_t> rec = bytes(sig, zyr_sign_get_size(sig));
+                uint32_t sig_size = 0, pkey_size = 0;
+                memcpy(&sig_size, rec.data() + 6, 4);
+                memcpy(&pkey_size, rec.data() + 10, 4);
+                ASSERT_EQ(rec.size(), 14u + sig_size + pkey_size);
+                const size_t from = 14 + size_t(pkey_size);
+                for (size_t bit = from * 8; bit < rec.size() * 8; bit += 37) {
+                    rec[bit / 8] ^= uint8_t(1u << (bit % 8));
+                    EXPECT_NE(zyr_sign_verify((zyr_sign_t *)rec.data(), data.data(), data.size()), 0) << bit;
+                    rec[bit / 8] ^= uint8_t(1u << (bit % 8));
+                }
+                EXPECT_EQ(zyr_sign_verify((zyr_sign_t *)rec.data(), data.data(), data.size()), 0);
+            }
             free(sig);
         }
     }
+}
+
+TEST(BlissKeyTypeTest, BlobBytesAndReadBack)
+{
+    KeyPtr key = key_generate(ZYR_ENC_KEY_TYPE_SIG_BLISS, "bliss wallet");
+    ASSERT_TRUE(key && key->private_key && key->public_key);
+    KeyPtr again = key_generate(ZYR_ENC_KEY_TYPE_SIG_BLISS, "bliss wallet");
+    auto *sk = static_cast<bliss_private_key_t *>(key->private_key);
+    auto *pk = static_cast<bliss_public_key_t *>(key->public_key);
+    EXPECT_EQ(sk->kind, 4u);
+    auto le = [](const int32_t *v, size_t n) {
+        std::vector<uint8_t> b;
+        for (size_t i = 0; i < n; i++)
+            put_le(b, uint32_t(v[i]), 4);
+        return b;
+    };
+    std::vector<uint8_t> priv = priv_blob(key.get()), pub = pub_blob(key.get());
+    EXPECT_EQ(priv, priv_blob(again.get())) << "seeded keys repeat";
+    std::vector<uint8_t> want = s_head(6156, 4);
+    for (const int32_t *a : {sk->s1, sk->s2, sk->a}) {
+        std::vector<uint8_t> b = le(a, 512);
+        want.insert(want.end(), b.begin(), b.end());
+    }
+    EXPECT_EQ(priv, want);
+    want = s_head(2060, 4);
+    std::vector<uint8_t> b = le(pk->a, 512);
+    want.insert(want.end(), b.begin(), b.end());
+    EXPECT_EQ(pub, want);
+
+    const char msg[] = "payment";
+    bliss_signature_t sig = {};
+    ASSERT_EQ(key->get_sign(key.get(), msg, sizeof(msg), &sig, sizeof(sig)), 0);
+    std::vector<uint8_t> sb = take([&](size_t *n) { return zyr_enc_sig_bliss_write_signature(&sig, n); });
+    want = s_head(4264, 4);
+    for (const int32_t *a : {sig.z1, sig.z2}) {
+        b = le(a, 512);
+        want.insert(want.end(), b.begin(), b.end());
+    }
+    b = le(reinterpret_cast<const int32_t *>(sig.c), 39);
+    want.insert(want.end(), b.begin(), b.end());
+    EXPECT_EQ(sb, want);
+    bliss_signature_delete(&sig);
+
+    auto *rs = static_cast<bliss_signature_t *>(zyr_enc_sig_bliss_read_signature(sb.data(), sb.size()));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(key->verify_sign(key.get(), msg, sizeof(msg), rs, sizeof(*rs)), 0);
+    EXPECT_EQ(key->verify_sign(key.get(), msg, sizeof(msg), rs, 4), -1);
+    bliss_signature_delete(rs);
+    free(rs);
+
+    // Refusals: total off by one, kind 5, and a signature blob of another length.
+    std::vector<uint8_t> bad = pub;
+    bad[0]++;
+    EXPECT_EQ(zyr_enc_sig_bliss_read_public_key(bad.data(), bad.size()), nullptr);
+    bad = pub;
+    bad[8] = 5;
+    EXPECT_EQ(zyr_enc_sig_bliss_read_public_key(bad.data(), bad.size()), nullptr);
+    bad = sb;
+    bad.resize(sb.size() + 4);
+    bad[0] += 4;
+    EXPECT_EQ(zyr_enc_sig_bliss_read_signature(bad.data(), bad.size()), nullptr);
+    EXPECT_EQ(zyr_enc_sig_bliss_read_private_key(priv.data(), 11), nullptr);
+    auto *rk = static_cast<bliss_private_key_t *>(zyr_enc_sig_bliss_read_private_key(priv.data(), priv.size()));
+    ASSERT_TRUE(rk);
+    EXPECT_EQ(memcmp(rk->a, sk->a, 4 * 512), 0);
+    bliss_b_private_key_delete(rk);
+
+    // The public key derived again from the private one.
+    bliss_public_key_t out = {};
+    ASSERT_EQ(zyr_enc_sig_bliss_key_pub_output(key.get(), &out), 0);
+    EXPECT_EQ(memcmp(out.a, pk->a, 4 * 512), 0);
+    free(out.a);
 }

@@ -48,6 +48,22 @@ void s_blob(zyr_enc_key_t *key, unsigned which, const uint8_t *data, size_t size
     }
 }
 
+// Picnic keys travel as their raw records and signatures as raw bytes.
+void s_picnic(zyr_enc_key_t *key, unsigned which, const uint8_t *data, size_t size)
+{
+    static const uint8_t msg[32] = {0};
+    if (which == 0) {
+        key->verify_sign(key, msg, sizeof(msg), const_cast<uint8_t *>(data), size);
+        return;
+    }
+    zyr_enc_key_t *other = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_PICNIC);
+    if (other && zyr_enc_key_deserialize_pub_key(other, data, size) == 0) {
+        uint8_t sig[64] = {0};
+        other->verify_sign(other, msg, sizeof(msg), sig, sizeof(sig));
+    }
+    zyr_enc_key_delete(other);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -59,9 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             k[i] = s_key(s_types[i]);
         return k;
     }();
+    static zyr_enc_key_t *picnic = s_key(ZYR_ENC_KEY_TYPE_PICNIC);
     if (size < 1)
         return 0;
-    const unsigned pick = data[0] % (3 * s_type_count);
-    s_blob(keys[pick / 3], pick % 3, data + 1, size - 1);
+    const unsigned pick = data[0] % (3 * s_type_count + 2);
+    if (pick < 3 * s_type_count)
+        s_blob(keys[pick / 3], pick % 3, data + 1, size - 1);
+    else
+        s_picnic(picnic, pick - 3 * s_type_count, data + 1, size - 1);
     return 0;
 }

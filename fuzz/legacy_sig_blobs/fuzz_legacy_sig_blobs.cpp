@@ -3,6 +3,7 @@
 // verifies whatever they accept against fixed keys. The first byte picks the
 // key type and the reader; the readers are reached through the key-type rows.
 #include "sdk/crypto/key_types/zyr_enc_key_rows.h"
+#include "sdk/crypto/sig/ringct20/ringct20.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/core/zyr_log.h"
 
@@ -64,6 +65,20 @@ void s_picnic(zyr_enc_key_t *key, unsigned which, const uint8_t *data, size_t si
     zyr_enc_key_delete(other);
 }
 
+// RingCT signatures arrive as bytes: verified against one member and against
+// the ring they carry; the bytes are also tried as a ring list.
+void s_ringct(zyr_enc_key_t *key, unsigned which, const uint8_t *data, size_t size)
+{
+    static const uint8_t msg[32] = {0};
+    ringct20_signature_t sig = {0, const_cast<uint8_t *>(data), size};
+    if (which == 0) {
+        key->dec_fast(key, msg, sizeof(msg), &sig, sizeof(sig));
+        ringct20_crypto_sign_open_with_pbkList(msg, sizeof(msg), &sig, nullptr, 0);
+    } else {
+        ringct20_crypto_sign_open_with_pbkList(msg, sizeof(msg), &sig, data, size / RINGCT20_LIST_ENTRY);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -76,12 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return k;
     }();
     static zyr_enc_key_t *picnic = s_key(ZYR_ENC_KEY_TYPE_PICNIC);
+    static zyr_enc_key_t *ringct = s_key(ZYR_ENC_KEY_TYPE_SIG_RINGCT20);
     if (size < 1)
         return 0;
-    const unsigned pick = data[0] % (3 * s_type_count + 2);
+    const unsigned pick = data[0] % (3 * s_type_count + 4);
     if (pick < 3 * s_type_count)
         s_blob(keys[pick / 3], pick % 3, data + 1, size - 1);
-    else
+    else if (pick < 3 * s_type_count + 2)
         s_picnic(picnic, pick - 3 * s_type_count, data + 1, size - 1);
+    else
+        s_ringct(ringct, pick - 3 * s_type_count - 2, data + 1, size - 1);
     return 0;
 }

@@ -292,3 +292,23 @@ TEST(PicnicKeyTypeTest, ParameterSetFromTheSeedAndGuardedSigning)
     EXPECT_EQ(key->verify_sign(key.get(), msg, sizeof(msg), sig.data(), sig.size()), -1);
     key->public_key_size = 68;
 }
+
+// Seeded keys are reproduced on every machine: the same seed, the same key bytes.
+TEST(LegacyKeyTypesTest, SeededPublicKeysArePinned)
+{
+    const struct { zyr_enc_key_type_t type; const char *sha3; } rows[] = {
+        {ZYR_ENC_KEY_TYPE_SIG_TESLA, "0x091E0EEB47EE274AB1B34F3687F5F0257517608D4504BF582ADC98B27DB5FA8C"},
+        {ZYR_ENC_KEY_TYPE_SIG_BLISS, "0x3914A6787B6E877D57EBD1DC77428E06BF60583BDF04FDD03FAAD41589EAD605"},
+        {ZYR_ENC_KEY_TYPE_PICNIC, "0xE82748449FD118A76036F188E490A03350BEE2945A867B5D80A2420588E619FD"},
+    };
+    for (const auto &r : rows) {
+        KeyPtr key = key_generate(r.type, "pinned seed phrase");
+        ASSERT_TRUE(key);
+        std::vector<uint8_t> pub = pub_blob(key.get());
+        zyr_hash_fast_t h;
+        ASSERT_TRUE(zyr_hash_fast(pub.data(), pub.size(), &h));
+        char text[ZYR_HASH_FAST_STR_SIZE];
+        zyr_chain_hash_fast_to_hex_str(&h, text);
+        EXPECT_STREQ(text, r.sha3) << r.type;
+    }
+}

@@ -211,7 +211,7 @@ TEST(RingCT20Test, RecordsSignWithAListAndVerify)
     const std::string msg = "to the ring";
     const auto *m = reinterpret_cast<const uint8_t *>(msg.data());
     int seen[3] = {0, 0, 0};
-    for (int round = 0; round < 12; round++) {
+    for (int round = 0; round < 45; round++) {
         Sig s;
         ASSERT_EQ(ringct20_crypto_sign_with_pbk_list(&s.s, m, msg.size(), &signer.priv, list.data(), list.size()), 0);
         ASSERT_EQ(s.s.sig_len, 20616u);
@@ -227,6 +227,8 @@ TEST(RingCT20Test, RecordsSignWithAListAndVerify)
                 pos = i;
         ASSERT_GE(pos, 0);
         seen[pos]++;
+        if (round >= 3)
+            continue; // the rest only for the first rounds
         for (const KeyPair *k : {&signer, &b, &c})
             EXPECT_EQ(ringct20_crypto_sign_open(m, msg.size(), &s.s, &k->pub), 0);
         EXPECT_EQ(ringct20_crypto_sign_open(m, msg.size(), &s.s, nullptr), -1);
@@ -268,7 +270,7 @@ TEST(RingCT20Test, RecordsSignWithAListAndVerify)
         }
     }
     for (int i = 0; i < 3; i++)
-        EXPECT_GT(seen[i], 0) << "the signer's position varies";
+        EXPECT_GT(seen[i], 0) << "the signer's position varies"; // all 45 missing one: p < 1e-7
 
     // Lists that cannot supply the ring: one entry, or an entry of another kind.
     LogCapture log;

@@ -26,6 +26,13 @@ template <class F> std::string dump_of(F &&fn)
 // Signature record (sign type Dilithium 0x0102, hash-type 0x81) whose 32-byte key field is
 // seq_hash(start), followed by sig_size bytes of 0xEE.
 bytes_t hashed_sign_record(uint8_t start, uint32_t sig_size);
+// A TSD record: u16 type, u32 size, data.
+inline void put_tsd(bytes_t &b, uint16_t type, const bytes_t &data)
+{
+    put_le(b, type, 2);
+    put_le(b, data.size(), 4);
+    put(b, data);
+}
 // Makes the C library format times in UTC so time texts are fixed.
 void use_utc();
 

@@ -247,13 +247,6 @@ TEST(ChainDatumEmission, RefusedSizes)
 
 namespace {
 
-void put_tsd(bytes_t &b, uint16_t type, const bytes_t &data)
-{
-    put_le(b, type, 2);
-    put_le(b, data.size(), 4);
-    put(b, data);
-}
-
 // PRIVATE declaration with the given TSD sections and two hashed signature records.
 bytes_t private_decl(const bytes_t &tsd, bool with_signs)
 {

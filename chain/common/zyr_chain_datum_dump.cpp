@@ -117,7 +117,8 @@ const char *s_units_name(uint32_t units)
     }
 }
 
-// The signature record at p when its whole record lies within `room` bytes, else NULL.
+// The signature record at p when it is one (a sign type, a key and a signature) and lies
+// whole within `room` bytes, else NULL.
 const zyr_sign_t *s_sign_within(const uint8_t *p, size_t room)
 {
     if (room < ZYR_SIGN_HEADER_SIZE)
@@ -125,7 +126,8 @@ const zyr_sign_t *s_sign_within(const uint8_t *p, size_t room)
     zyr_sign_header_t h;
     memcpy(&h, p, sizeof(h));
     uint64_t full = (uint64_t)ZYR_SIGN_HEADER_SIZE + h.sign_pkey_size + h.sign_size;
-    return full <= room ? (const zyr_sign_t *)p : nullptr;
+    bool usable = h.type && h.sign_pkey_size && h.sign_size;
+    return usable && full <= room ? (const zyr_sign_t *)p : nullptr;
 }
 
 void s_dump_out_cond(json_object *o, const zyr_chain_datum_tx_t *tx, const zyr_chain_tx_out_cond_t *c,

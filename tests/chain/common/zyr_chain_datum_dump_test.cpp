@@ -232,3 +232,63 @@ TEST(ChainDatumDump, TokenAndEmissionErrors)
     EXPECT_NE(json_text(reply).find("==Datum is NULL"), std::string::npos);
     json_object_put(reply);
 }
+
+TEST(ChainDatumDump, AuthEmissionInBothKeySets)
+{
+    zyr_chain_addr_t a = test_addr();
+    bytes_t em;
+    em.push_back(2);
+    em.push_back(1);
+    put_str_field(em, "EM", 10);
+    put(em, bytes_of(&a, sizeof(a)));
+    put_u256_small(em, 3 * c_coin / 2);
+    put_zero(em, 64);
+    bytes_t signs = hashed_sign_record(0x10, 4);
+    put_le(em, 6 + signs.size(), 8); // TSD sections and signatures
+    put_le(em, 6, 8);                // TSD total size
+    put_le(em, 1, 2);                // signatures
+    put_zero(em, 313 - em.size());
+    put_tsd(em, 0x0001, {});
+    put(em, signs);
+    auto d = datum_of(ZYR_CHAIN_DATUM_TOKEN_EMISSION, em.data(), em.size());
+    zyr_hash_fast_t h;
+    zyr_hash_fast(em.data(), em.size(), &h);
+    char hash_text[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&h, hash_text);
+    auto fill = [&](const std::string &g) {
+        return replace_all(replace_all(g, "@ADDR@", zyr_chain_addr_to_str_static_(&a).s), "@HASH@", hash_text);
+    };
+    EXPECT_EQ(dump(d.get(), 2), fill(golden("datum_emission_v2.json")));
+    EXPECT_EQ(dump(d.get(), 1), fill(golden("datum_emission_v1.json")));
+}
+
+TEST(ChainDatumDump, ReceiptConditionalOutputsAndEmissionInputs)
+{
+    zyr_chain_addr_t a = test_addr();
+    zyr_hash_fast_t zero = {}, h10 = seq_hash(0x10), h30 = seq_hash(0x30);
+    zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
+    add(&tx, zyr_chain_datum_tx_item_in_reward_create(&zero));
+    add(&tx, zyr_chain_datum_tx_item_in_ems_create(5, &h30, "EM"));
+    bytes_t exts = filled(28, 0);
+    add(&tx, zyr_chain_datum_tx_receipt_create(1, ZYR_CHAIN_SRV_UNIT_SEC, 3, u256(42), exts.data(), exts.size(), &h10));
+    add(&tx, zyr_chain_datum_tx_item_out_cond_create_srv_pay_with_hash(&h10, 1, u256(42), uint256_t{0, 3 * c_coin / 2},
+                                                                       ZYR_CHAIN_SRV_UNIT_SEC, nullptr, 0));
+    add(&tx, zyr_chain_datum_tx_item_out_cond_create_srv_xchange(2, 1, u256(42), 0x22, "GOLD", uint256_t{0, 3 * c_coin / 2},
+                                                                 &a, nullptr, 0));
+    add(&tx, zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(0x13, u256(42), &a, 0x0001000200030004ull,
+                                                                        nullptr, 0));
+    for (int version : {1, 2}) {
+        json_object *items = json_object_new_array();
+        zyr_chain_datum_dump_tx_items(items, tx, "hex", 0, version, nullptr);
+        std::string g = golden(version == 1 ? "tx_items_more_v1.json" : "tx_items_more_v2.json");
+        EXPECT_EQ(json_text(items), replace_all(g, "@ADDR@", zyr_chain_addr_to_str_static_(&a).s));
+        json_object_put(items);
+    }
+    // With a reply, a receipt whose extension holds no whole signature record reports it.
+    json_object *reply = json_object_new_array(), *items = json_object_new_array();
+    zyr_chain_datum_dump_tx_items(items, tx, "hex", 0, 2, reply);
+    EXPECT_NE(json_text(reply).find("Corrupted signature data"), std::string::npos);
+    json_object_put(items);
+    json_object_put(reply);
+    zyr_chain_datum_tx_delete(tx);
+}

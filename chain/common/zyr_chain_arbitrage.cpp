@@ -231,4 +231,32 @@ bool zyr_chain_tx_belongs_to_addr(const zyr_chain_datum_tx_t *tx, const zyr_chai
     return match;
 }
 
+void zyr_chain_net_get_tx_all(const zyr_chain_net_view_t *net, int search_type, zyr_chain_net_tx_callback_t callback,
+                              void *user_data)
+{
+    if (!net || !callback || !net->tx_for_each)
+        return;
+    zyr_chain_net_tx_source_t source;
+    switch (search_type) {
+    case ZYR_CHAIN_NET_TX_SEARCH_TYPE_MEMPOOL:
+    case ZYR_CHAIN_NET_TX_SEARCH_TYPE_CELL_UNSPENT: source = ZYR_CHAIN_NET_TX_SOURCE_LEDGER; break;
+    case ZYR_CHAIN_NET_TX_SEARCH_TYPE_LEDGER_UNSPENT: source = ZYR_CHAIN_NET_TX_SOURCE_LEDGER_UNSPENT; break;
+    case ZYR_CHAIN_NET_TX_SEARCH_TYPE_BLOCKS: source = ZYR_CHAIN_NET_TX_SOURCE_CHAINS; break;
+    default: return;
+    }
+    struct ctx_t {
+        const zyr_chain_net_view_t *net;
+        zyr_chain_net_tx_callback_t callback;
+        void *user_data;
+    } ctx = {net, callback, user_data};
+    net->tx_for_each(
+        net->ledger, source,
+        [](const zyr_chain_datum_tx_t *tx, const zyr_hash_fast_t *hash, void *user) {
+            auto *c = (ctx_t *)user;
+            c->callback(c->net, tx, hash, c->user_data);
+            return true;
+        },
+        &ctx);
+}
+
 } // extern "C"

@@ -42,6 +42,24 @@ int zyr_chain_arbitrage_tx_check_outputs(const zyr_chain_net_view_t *net, const 
  * address's key (on the address's network). */
 bool zyr_chain_tx_belongs_to_addr(const zyr_chain_datum_tx_t *tx, const zyr_chain_addr_t *addr);
 
+/* Search types of zyr_chain_net_get_tx_all. */
+enum {
+    ZYR_CHAIN_NET_TX_SEARCH_TYPE_MEMPOOL = 0, /* read as the ledger */
+    ZYR_CHAIN_NET_TX_SEARCH_TYPE_CELL = 1,
+    ZYR_CHAIN_NET_TX_SEARCH_TYPE_CELL_SPENT = 2,
+    ZYR_CHAIN_NET_TX_SEARCH_TYPE_CELL_UNSPENT = 3, /* every ledger transaction (the node's choice) */
+    ZYR_CHAIN_NET_TX_SEARCH_TYPE_LEDGER_UNSPENT = 4,
+    ZYR_CHAIN_NET_TX_SEARCH_TYPE_CELL_SPENT_ALL = 5,
+    ZYR_CHAIN_NET_TX_SEARCH_TYPE_BLOCKS = 6, /* transaction datums of every chain */
+};
+
+typedef void (*zyr_chain_net_tx_callback_t)(const zyr_chain_net_view_t *net, const zyr_chain_datum_tx_t *tx,
+                                            const zyr_hash_fast_t *tx_hash, void *user_data);
+/* Calls callback for each transaction the search type selects (0 and 3: every ledger
+ * transaction; 4: the unspent ones; 6: every chain's transaction datums; others: none). */
+void zyr_chain_net_get_tx_all(const zyr_chain_net_view_t *net, int search_type, zyr_chain_net_tx_callback_t callback,
+                              void *user_data);
+
 #ifdef __cplusplus
 }
 #endif

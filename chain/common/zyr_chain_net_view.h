@@ -31,6 +31,17 @@ typedef struct zyr_chain_token_entry {
     uint32_t flags;          /* includes the UTXO flags (0x10: arbitrage disabled) */
 } zyr_chain_token_entry_t;
 
+/* Sources of a network's transactions. */
+typedef enum zyr_chain_net_tx_source {
+    ZYR_CHAIN_NET_TX_SOURCE_LEDGER = 0,         /* every ledger transaction, in ledger order */
+    ZYR_CHAIN_NET_TX_SOURCE_LEDGER_UNSPENT = 1, /* those the ledger marks unspent */
+    ZYR_CHAIN_NET_TX_SOURCE_CHAINS = 2,         /* transaction datums of every chain, first to last */
+} zyr_chain_net_tx_source_t;
+
+/* Called per transaction (borrowed for the call) with its hash; return false to stop. */
+typedef bool (*zyr_chain_net_tx_visit_t)(const zyr_chain_datum_tx_t *tx, const zyr_hash_fast_t *tx_hash,
+                                         void *user_data);
+
 typedef struct zyr_chain_net_view {
     uint64_t id;
     const char *name;
@@ -50,6 +61,9 @@ typedef struct zyr_chain_net_view {
                                         uint256_t value_needed, uint256_t *value_found);
     /* The token entry of a ticker (borrowed), or NULL. */
     const zyr_chain_token_entry_t *(*token_find)(void *ledger, const char *ticker);
+    /* Visits the transactions of a source in order. */
+    void (*tx_for_each)(void *ledger, zyr_chain_net_tx_source_t source, zyr_chain_net_tx_visit_t visit,
+                        void *user_data);
 } zyr_chain_net_view_t;
 
 /* Registers a network (replacing one of the same id). 0; -1 for NULL. */

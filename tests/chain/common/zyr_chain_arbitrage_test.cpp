@@ -175,3 +175,26 @@ TEST(ChainArbitrage, TransactionMembership)
     EXPECT_FALSE(zyr_chain_tx_belongs_to_addr(nullptr, &signer));
     zyr_chain_datum_tx_delete(tx);
 }
+
+TEST(ChainArbitrage, AllTransactionsBySearchType)
+{
+    struct Source {
+        std::vector<int> visits; // sources asked for
+    } src;
+    Fixture f;
+    f.net.ledger = &src;
+    f.net.tx_for_each = [](void *ledger, zyr_chain_net_tx_source_t source, zyr_chain_net_tx_visit_t visit, void *user) {
+        ((Source *)ledger)->visits.push_back(source);
+        zyr_hash_fast_t h = seq_hash((uint8_t)source);
+        visit(nullptr, &h, user);
+    };
+    int calls = 0;
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7})
+        zyr_chain_net_get_tx_all(&f.net, type,
+                                 [](const zyr_chain_net_view_t *, const zyr_chain_datum_tx_t *, const zyr_hash_fast_t *,
+                                    void *user) { ++*(int *)user; },
+                                 &calls);
+    EXPECT_EQ(src.visits, (std::vector<int>{ZYR_CHAIN_NET_TX_SOURCE_LEDGER, ZYR_CHAIN_NET_TX_SOURCE_LEDGER,
+                                            ZYR_CHAIN_NET_TX_SOURCE_LEDGER_UNSPENT, ZYR_CHAIN_NET_TX_SOURCE_CHAINS}));
+    EXPECT_EQ(calls, 4);
+}

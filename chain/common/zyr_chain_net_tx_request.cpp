@@ -5,10 +5,14 @@
 #include "chain/common/zyr_chain_net_tx_request.h"
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "sdk/core/json/zyr_json_rpc_reply.h"
+#include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_base64.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
+#include "sdk/core/zyr_time.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
 
 #include <json-c/json.h>
@@ -347,36 +351,276 @@ void s_build_receipt(build &b, json_object *it, size_t index)
         b.error("Unable to create receipt out for transaction described by item %zu.", index);
 }
 
-void s_build_out_cond(build &b, json_object *it, size_t index)
+// Service uid from "service_id" ("0x%016llx"), else the default.
+uint64_t s_srv_uid(json_object *it, uint64_t default_uid)
+{
+    const char *text = s_text(it, "service_id");
+    uint64_t uid;
+    if (text && !zyr_id_uint64_parse(text, &uid))
+        return uid;
+    return default_uid;
+}
+
+// Node address: four groups "%04hX::%04hX::%04hX::%04hX" or "0x%016llx".
+bool s_node_addr(const char *text, uint64_t *out)
+{
+    if (!text)
+        return false;
+    unsigned short g[4];
+    char tail;
+    if (sscanf(text, "%4hX::%4hX::%4hX::%4hX%c", &g[0], &g[1], &g[2], &g[3], &tail) == 4) {
+        *out = ((uint64_t)g[0] << 48) | ((uint64_t)g[1] << 32) | ((uint64_t)g[2] << 16) | g[3];
+        return true;
+    }
+    return !strncmp(text, "0x", 2) && !zyr_id_uint64_parse(text, out);
+}
+
+// A stake date: exactly six digits YYMMDD (month 01-12, day 01-31), not in the past.
+bool s_stake_date(const char *text, uint64_t *out)
+{
+    if (!text || strlen(text) != 6)
+        return false;
+    for (int i = 0; i < 6; i++)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    int month = (text[2] - '0') * 10 + (text[3] - '0'), day = (text[4] - '0') * 10 + (text[5] - '0');
+    if (month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    uint64_t t = zyr_time_from_str_simplified(text);
+    if (!t || t < (uint64_t)time(nullptr))
+        return false;
+    *out = t;
+    return true;
+}
+
+// Reinvest share: absent 0; coin text up to 100.0, or a whole number up to 100.
+bool s_reinvest(const char *text, uint256_t *out)
+{
+    *out = uint256_t{0, 0};
+    if (!text)
+        return true;
+    uint256_t v = zyr_uint256_scan_decimal(text), hundred = zyr_uint256_scan_decimal("100.0");
+    if (s_gt(v, hundred))
+        return false;
+    if (!s_is_zero(v)) {
+        *out = v;
+        return true;
+    }
+    unsigned whole = (unsigned)atoi(text);
+    if (whole > 100)
+        return false;
+    *out = uint256_t{0, (uint128_t)whole * 1000000000000000000ull};
+    return true;
+}
+
+// Public key of the wallet or certificate the item names (caller frees), or NULL.
+zyr_pkey_t *s_item_pkey(json_object *it, const zyr_chain_tx_json_signer_t *signer)
+{
+    const char *wallet = s_text(it, "wallet"), *cert_name = s_text(it, "cert");
+    if (wallet && zyr_chain_tx_json_name_is_safe(wallet) && signer && signer->wallet_key) {
+        zyr_enc_key_t *key = signer->wallet_key(signer->ctx, wallet);
+        zyr_pkey_t *pkey = key ? zyr_pkey_from_enc_key(key) : nullptr;
+        if (key)
+            zyr_enc_key_delete(key);
+        if (pkey)
+            return pkey;
+    }
+    if (cert_name && zyr_chain_tx_json_name_is_safe(cert_name)) {
+        zyr_cert_t *cert = zyr_cert_find_by_name(cert_name);
+        if (cert && cert->enc_key)
+            return zyr_pkey_from_enc_key(cert->enc_key);
+    }
+    return nullptr;
+}
+
+void s_record(build &b, int code, const char *text)
+{
+    if (b.errors)
+        zyr_json_rpc_error_add(b.errors, code, "%s", text);
+}
+
+void *s_out_cond_wallet_shared(build &b, json_object *it)
+{
+    auto fail = [&](const char *record, const char *log) -> void * {
+        s_record(b, -1, record);
+        log_it(ZYR_LOG_ERROR, "%s", log);
+        return nullptr;
+    };
+    const char *value_text = s_text(it, "value");
+    if (!value_text)
+        return fail("Bad value in OUT_COND_SUBTYPE_WALLET_SHARED", "Json TX: bad value in OUT_COND_SUBTYPE_WALLET_SHARED");
+    int64_t min_sig;
+    if (!s_int(it, "min_sig_count", &min_sig))
+        return fail("Bad min_sig_count in OUT_COND_SUBTYPE_WALLET_SHARED",
+                    "Json TX: bad min_sig_count in OUT_COND_SUBTYPE_WALLET_SHARED");
+    json_object *hashes_json = nullptr;
+    if (!json_object_object_get_ex(it, "owner_pkey_hashes", &hashes_json) ||
+        !json_object_is_type(hashes_json, json_type_array))
+        return fail("Bad owner_pkey_hashes in OUT_COND_SUBTYPE_WALLET_SHARED",
+                    "Json TX: bad owner_pkey_hashes in OUT_COND_SUBTYPE_WALLET_SHARED");
+    size_t hash_count = json_object_array_length(hashes_json);
+    if (!hash_count)
+        return fail("Empty owner_pkey_hashes array in OUT_COND_SUBTYPE_WALLET_SHARED",
+                    "Json TX: empty owner_pkey_hashes array in OUT_COND_SUBTYPE_WALLET_SHARED");
+    std::vector<zyr_hash_fast_t> hashes(hash_count);
+    for (size_t i = 0; i < hash_count; i++) {
+        json_object *e = json_object_array_get_idx(hashes_json, i);
+        if (!json_object_is_type(e, json_type_string)) {
+            char text[96];
+            snprintf(text, sizeof(text), "Invalid pkey hash at index %zu", i);
+            s_record(b, -1, text);
+            log_it(ZYR_LOG_ERROR, "Json TX: invalid pkey hash at index %zu", i);
+            return nullptr;
+        }
+        if (zyr_chain_hash_fast_from_str(json_object_get_string(e), &hashes[i])) {
+            if (b.errors)
+                zyr_json_rpc_error_add(b.errors, -1, "Can't parse pkey hash '%s' at index %zu", json_object_get_string(e), i);
+            log_it(ZYR_LOG_ERROR, "Json TX: can't parse pkey hash '%s' at index %zu", json_object_get_string(e), i);
+            return nullptr;
+        }
+    }
+    std::vector<zyr_chain_addr_t> addrs;
+    json_object *addrs_json = nullptr;
+    if (json_object_object_get_ex(it, "owner_addrs", &addrs_json) && json_object_is_type(addrs_json, json_type_array)) {
+        addrs.resize(json_object_array_length(addrs_json));
+        for (size_t i = 0; i < addrs.size(); i++) {
+            json_object *e = json_object_array_get_idx(addrs_json, i);
+            memset(&addrs[i], 0, sizeof(addrs[i]));
+            if (json_object_is_type(e, json_type_string) &&
+                zyr_chain_addr_from_str_ex(&addrs[i], json_object_get_string(e), 0))
+                memset(&addrs[i], 0, sizeof(addrs[i]));
+        }
+    }
+    std::string tag;
+    const char *params = s_text(it, "params");
+    if (params) {
+        std::vector<char> decoded(2 * strlen(params) + 2, 0);
+        size_t n = zyr_enc_base58_decode(params, decoded.data());
+        if (!n) {
+            s_record(b, -1, "Failed to decode params");
+            log_it(ZYR_LOG_ERROR, "Json TX: failed to decode params in OUT_COND_SUBTYPE_WALLET_SHARED");
+            return nullptr;
+        }
+        tag.assign(decoded.data(), strnlen(decoded.data(), n));
+    }
+    size_t skip = addrs.size() && hash_count >= addrs.size() ? addrs.size() : 0;
+    return zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(
+        s_srv_uid(it, 0x07), s_amount(value_text), (uint32_t)min_sig, addrs.empty() ? nullptr : addrs.data(),
+        addrs.size(), hashes.data() + skip, hash_count - skip, params ? tag.c_str() : nullptr);
+}
+
+void s_build_out_cond(build &b, json_object *it, size_t index, const zyr_chain_tx_json_signer_t *signer)
 {
     const char *subtype_text = s_text(it, "subtype");
+    const char *name = subtype_text ? subtype_text : "";
     zyr_chain_tx_out_cond_subtype_t subtype = zyr_chain_tx_out_cond_subtype_from_str_short(subtype_text);
+    auto bad = [&](const char *log) { log_it(ZYR_LOG_ERROR, "%s", log); };
+    auto failed = [&]() {
+        b.error("Unable to create conditional out for transaction can of type %s described in item %zu.", name, index);
+    };
+    uint256_t value = s_amount(s_text(it, "value"));
+    zyr_chain_tx_out_cond_t *item = nullptr;
     switch (subtype) {
-    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE: {
-        uint256_t value = s_amount(s_text(it, "value"));
-        if (s_is_zero(value) || !b.append(zyr_chain_datum_tx_item_out_cond_create_fee(value))) {
-            b.error("Unable to create conditional out for transaction can of type %s described in item %zu.",
-                    subtype_text, index);
+    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY: {
+        uint256_t max_per_unit = s_amount(s_text(it, "value_max_per_unit"));
+        uint32_t unit = s_price_unit(s_text(it, "price_unit"));
+        if (s_is_zero(value))
+            return bad("Json TX: bad value in OUT_COND_SUBTYPE_SRV_PAY");
+        if (s_is_zero(max_per_unit))
+            return bad("Json TX: bad value_max_per_unit in OUT_COND_SUBTYPE_SRV_PAY");
+        if (!unit)
+            return bad("Json TX: bad price_unit in OUT_COND_SUBTYPE_SRV_PAY");
+        zyr_pkey_t *pkey = s_item_pkey(it, signer);
+        if (!pkey)
+            return bad("Json TX: bad pkey in OUT_COND_SUBTYPE_SRV_PAY");
+        const char *params = s_text(it, "params");
+        item = zyr_chain_datum_tx_item_out_cond_create_srv_pay(pkey, s_srv_uid(it, 0x01), value, max_per_unit, unit,
+                                                               params, params ? strlen(params) : 0);
+        free(pkey);
+        if (!b.append(item)) {
+            b.error("Unable to create conditional out for transaction can of type %s described in item %zu.\n", name,
+                    index);
             return;
         }
-        b.native_sum = s_add(b.native_sum, value);
+        b.main_sum = s_add(b.main_sum, value);
         return;
     }
     case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE:
-        b.error("Unable to create conditional out for transaction can of type %s described in item %zu.", subtype_text,
-                index);
+        // Exchange orders are made by the exchange service's own command; this form never builds one.
+        failed();
         return;
-    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_EXT_LOCK: return;
-    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_UNDEFINED:
-        log_it(ZYR_LOG_WARNING, "Undefined subtype: '%s' of 'out_cond' item %zu ", subtype_text ? subtype_text : "", index);
-        b.error("Specified unknown sub type %s of conditional out on item %zu.", subtype_text ? subtype_text : "", index);
-        return;
-    default:
-        // Service subtypes are built by their services' own commands, not from this request form.
-        b.error("Unable to create conditional out for transaction can of type %s described in item %zu.", subtype_text,
-                index);
+    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE: {
+        uint256_t fee = s_amount(s_text(it, "fee"));
+        zyr_chain_addr_t signing;
+        const char *signing_text = s_text(it, "signing_addr");
+        uint64_t node = 0;
+        if (s_is_zero(value) || s_is_zero(fee))
+            return bad("Json TX: bad value in OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE");
+        if (!signing_text || zyr_chain_addr_from_str_ex(&signing, signing_text, ZYR_CHAIN_ADDR_PARSE_REFUSE_BLANK))
+            return bad("Json TX: bad signing_addr in OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE");
+        if (!s_node_addr(s_text(it, "node_addr"), &node))
+            return bad("Json TX: bad node_addr in OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE");
+        uint256_t zero = {};
+        item = zyr_chain_datum_tx_item_out_cond_create_srv_stake(s_srv_uid(it, 0x13), value, &signing, node, nullptr,
+                                                                 zero, nullptr);
+        break;
+    }
+    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE: {
+        uint256_t min = b.net ? b.net->validator_fee_min : uint256_t{0, 0};
+        if (s_is_zero(value) || s_gt(min, value)) {
+            char *v = zyr_uint256_uninteger_to_char(value), *m = zyr_uint256_uninteger_to_char(min);
+            if (b.errors)
+                zyr_json_rpc_error_add(b.errors, -10, "Fee value %s less than minimum value %s", v ? v : "0", m ? m : "0");
+            log_it(ZYR_LOG_ERROR, "Json TX: low value (%s) in OUT_COND_SUBTYPE_FEE (min = %s)", v ? v : "0", m ? m : "0");
+            free(v);
+            free(m);
+            return;
+        }
+        if (!b.append(zyr_chain_datum_tx_item_out_cond_create_fee(value)))
+            return failed();
+        b.native_sum = s_add(b.native_sum, value);
         return;
     }
+    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_LOCK: {
+        uint64_t unlock = 0;
+        uint256_t reinvest;
+        if (s_is_zero(value))
+            return bad("Json TX: bad value in ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_LOCK");
+        if (!s_stake_date(s_text(it, "time_staking"), &unlock))
+            return bad("Json TX: bad time staking in ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_LOCK");
+        if (!s_reinvest(s_text(it, "reinvest_percent"), &reinvest))
+            return bad("Json TX: bad reinvest percent in ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_LOCK");
+        item = zyr_chain_datum_tx_item_out_cond_create_srv_stake_lock(s_srv_uid(it, 0x12), value, unlock, reinvest);
+        break;
+    }
+    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED: {
+        item = (zyr_chain_tx_out_cond_t *)s_out_cond_wallet_shared(b, it);
+        if (!item) {
+            if (b.errors)
+                zyr_json_rpc_error_add(b.errors, -10,
+                                       "Unable to create conditional out for transaction of type wallet_shared described in item %zu.",
+                                       index);
+            return;
+        }
+        uint256_t v = item->value;
+        if (!b.append(item))
+            return failed();
+        b.main_sum = s_add(b.main_sum, v);
+        return;
+    }
+    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_EXT_LOCK: return;
+    case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX:
+        // Exchange orders come from the exchange service's own command.
+        failed();
+        return;
+    default:
+        log_it(ZYR_LOG_WARNING, "Undefined subtype: '%s' of 'out_cond' item %zu ", name, index);
+        b.error("Specified unknown sub type %s of conditional out on item %zu.", name, index);
+        return;
+    }
+    if (!b.append(item))
+        return failed();
+    b.main_sum = s_add(b.main_sum, value);
 }
 
 // Funding of one request; texts as the node command prints them.
@@ -564,7 +808,7 @@ int zyr_chain_net_tx_create_by_json(json_object *json, const zyr_chain_net_view_
             break;
         case ZYR_CHAIN_TX_ITEM_TYPE_TSD: s_build_data(b, it, i); break;
         case ZYR_CHAIN_TX_ITEM_TYPE_EVENT: s_build_event(b, it, i); break;
-        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND: s_build_out_cond(b, it, i); break;
+        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND: s_build_out_cond(b, it, i, signer); break;
         case ZYR_CHAIN_TX_ITEM_TYPE_RECEIPT: s_build_receipt(b, it, i); break;
         case ZYR_CHAIN_TX_ITEM_TYPE_IN_EMS:
         case ZYR_CHAIN_TX_ITEM_TYPE_IN_REWARD:

@@ -47,6 +47,7 @@ typedef struct zyr_chain_net_view {
     const char *name;
     const char *native_ticker; /* the fee token */
     zyr_chain_addr_t fee_addr; /* blank when none is configured */
+    uint256_t validator_fee_min; /* least validator fee a transaction may carry */
     void *ledger;              /* handed back to every callback */
 
     /* Each callback may be NULL, which reads as "nothing found". */

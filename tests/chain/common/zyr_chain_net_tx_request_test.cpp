@@ -269,3 +269,75 @@ TEST(ChainNetTxRequest, FailedSigningRequestGivesNoTransaction)
         EXPECT_FALSE(zyr_chain_tx_json_name_is_safe(name)) << name;
     EXPECT_TRUE(zyr_chain_tx_json_name_is_safe("my_wallet.1"));
 }
+
+TEST(ChainNetTxRequest, ConditionalOutputs)
+{
+    Net net;
+    net.view.validator_fee_min = u256(100);
+    zyr_chain_addr_t a = test_addr(0x40), b = test_addr(0x41);
+    char next_year[8];
+    time_t now = time(nullptr);
+    struct tm tm;
+    gmtime_r(&now, &tm);
+    snprintf(next_year, sizeof(next_year), "%02d0101", (tm.tm_year + 1901) % 100);
+
+    struct Case {
+        std::string item;
+        bool built;
+        const char *text; // error text expected, or nullptr
+    } cases[] = {
+        {R"({"type":"out_cond","subtype":"fee","value":"100"})", true, nullptr},
+        {R"({"type":"out_cond","subtype":"fee","value":"99"})", false, "Fee value 99 less than minimum value 100"},
+        {std::string(R"({"type":"out_cond","subtype":"srv_stake_lock","value":"5","time_staking":")") + next_year + "\"}", true, nullptr},
+        {R"({"type":"out_cond","subtype":"srv_stake_lock","value":"5","time_staking":"1700000000"})", false, nullptr},
+        {R"({"type":"out_cond","subtype":"srv_stake_lock","value":"5","time_staking":"200101"})", false, nullptr},
+        {R"({"type":"out_cond","subtype":"srv_stake_lock","value":"5","time_staking":")" + std::string(next_year) +
+             R"(","reinvest_percent":"101"})",
+         false, nullptr},
+        {R"({"type":"out_cond","subtype":"srv_stake_pos_delegate","value":"5","fee":"1","signing_addr":")" + addr_text(a) +
+             R"(","node_addr":"0001::0002::0003::0004"})",
+         true, nullptr},
+        {R"({"type":"out_cond","subtype":"srv_stake_pos_delegate","value":"5","fee":"1","signing_addr":")" + addr_text(a) +
+             R"(","node_addr":"nowhere"})",
+         false, nullptr},
+        {R"({"type":"out_cond","subtype":"srv_pay","value":"5","value_max_per_unit":"1","price_unit":"sec","wallet":"w"})", true, nullptr},
+        {R"({"type":"out_cond","subtype":"srv_pay","value":"5","value_max_per_unit":"1","price_unit":"sec","cert":"../w"})", false, nullptr},
+        {R"({"type":"out_cond","subtype":"srv_dex","value":"5"})", false, "Unable to create conditional out"},
+        {R"({"type":"out_cond","subtype":"srv_stake_ext_lock","value":"5"})", false, nullptr},
+        {R"({"type":"out_cond","subtype":"bogus"})", false, "Specified unknown sub type bogus of conditional out on item 0."},
+        {R"({"type":"out_cond","subtype":"wallet_shared","value":"5","min_sig_count":1,"owner_pkey_hashes":[]})", false,
+         "Empty owner_pkey_hashes array"},
+    };
+    zyr_chain_tx_json_signer_t signer = {nullptr, [](void *, const char *) { return dilithium_key(9); }};
+    for (const auto &c : cases) {
+        Result r;
+        run(r, R"({"items":[)" + c.item + "]}", &net.view, &signer);
+        ASSERT_EQ(r.code, 0) << c.item;
+        EXPECT_EQ(r.ready, c.built ? 1u : 0u) << c.item << r.errors;
+        if (c.text) {
+            EXPECT_NE(r.errors.find(c.text), std::string::npos) << r.errors;
+        }
+    }
+
+    // Shared funds: with two owner addresses the first two key hashes are the owners' own.
+    zyr_hash_fast_t h1 = seq_hash(1), h2 = seq_hash(2), h3 = seq_hash(3);
+    char t1[ZYR_HASH_FAST_STR_SIZE], t2[ZYR_HASH_FAST_STR_SIZE], t3[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&h1, t1);
+    zyr_chain_hash_fast_to_hex_str(&h2, t2);
+    zyr_chain_hash_fast_to_hex_str(&h3, t3);
+    Result shared;
+    run(shared,
+        std::string(R"({"items":[{"type":"out_cond","subtype":"wallet_shared","value":"5","min_sig_count":2,)") +
+            R"("owner_pkey_hashes":[")" + t1 + "\",\"" + t2 + "\",\"" + t3 + R"("],"owner_addrs":[")" + addr_text(a) +
+            "\",\"" + addr_text(b) + "\"]}]}",
+        &net.view);
+    ASSERT_EQ(shared.ready, 1u) << shared.errors;
+    zyr_chain_tx_out_cond_t *expected =
+        zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u256(5), 2, std::vector<zyr_chain_addr_t>{a, b}.data(),
+                                                                 2, &h3, 1, nullptr);
+    ASSERT_TRUE(expected);
+    auto *got = (zyr_chain_tx_out_cond_t *)zyr_chain_datum_tx_item_get_nth(shared.tx, 0x61, 0);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(bytes_of(got, sizeof(*got) + got->tsd_size), bytes_of(expected, sizeof(*expected) + expected->tsd_size));
+    free(expected);
+}

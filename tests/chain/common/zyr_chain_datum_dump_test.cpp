@@ -292,3 +292,36 @@ TEST(ChainDatumDump, ReceiptConditionalOutputsAndEmissionInputs)
     json_object_put(reply);
     zyr_chain_datum_tx_delete(tx);
 }
+
+TEST(ChainDatumDump, SimpleTokenAndUpdateTicker)
+{
+    bytes_t simple;
+    put_le(simple, 0x0010, 2);
+    put_le(simple, 2, 2);
+    put_le(simple, 1, 2);
+    put_str_field(simple, "SIMP", 10);
+    put_le(simple, 1, 2);
+    put_le(simple, 0, 2);
+    put_u256_small(simple, 1000);
+    put_le(simple, 8, 2); // decimals
+    put_zero(simple, 308 - simple.size());
+    auto d = datum_of(ZYR_CHAIN_DATUM_TOKEN, simple.data(), simple.size());
+    zyr_hash_fast_t h;
+    zyr_hash_fast(simple.data(), simple.size(), &h);
+    char hash_text[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&h, hash_text);
+    EXPECT_EQ(dump(d.get(), 2),
+              std::string(R"({"datum":{"datum_type":"token","datum_hash":")") + hash_text +
+                  R"(","ticker":"SIMP","size":308,"version":2,"token_type":"DECL","subtype":"SIMPLE","decimals":8,)"
+                  R"("signs_total":0,"signs_valid":1,"total_supply":"1000","status":"<NONE>"}})");
+
+    // An update shows its ticker only when asked.
+    simple[0] = 0x11;
+    simple[4] = 2; // PRIVATE
+    d = datum_of(ZYR_CHAIN_DATUM_TOKEN, simple.data(), simple.size());
+    std::string with = dump(d.get(), 2);
+    std::string without = dump_of([&](json_object *o) { zyr_chain_datum_dump_json(nullptr, o, d.get(), "hex", 0, false, 2); });
+    EXPECT_NE(with.find(R"("ticker":"SIMP")"), std::string::npos);
+    EXPECT_EQ(without.find("ticker"), std::string::npos);
+    EXPECT_NE(without.find(R"("total_sig_count":0)"), std::string::npos) << without;
+}

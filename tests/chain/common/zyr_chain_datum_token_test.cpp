@@ -287,6 +287,8 @@ bytes_t sample_tsd()
     put_u256_small(supply, 77);
     put_tsd(tsd, 0x0026, supply);
     put_tsd(tsd, 0x0099, {9, 9, 9, 9});
+    put_tsd(tsd, 0x0006, {1, 2, 3});                         // shorter than a key record head
+    put_tsd(tsd, 0x0006, {0x03, 0x09, 0, 0, 9, 0, 0, 0, 1}); // claims more key bytes than it holds
     return tsd;
 }
 

@@ -66,6 +66,19 @@ const uint8_t *s_sign_field(const zyr_sign_t *sign)
     return sign->pkey_n_sign + sign->header.sign_pkey_size;
 }
 
+// The record's key field against the key it is verified with: a hashed field
+// is exactly 32 bytes and needs the caller's key, whose hash it must be; a
+// full key given by the caller must be the record's own.
+bool s_key_field_matches(const zyr_sign_t *sign, const zyr_pkey_t *pkey)
+{
+    uint32_t size = sign->header.sign_pkey_size;
+    if (!(sign->header.hash_type & ZYR_PKEY_HASHING_FLAG))
+        return !pkey || (pkey->header.size == size && !memcmp(pkey->pkey, s_pkey_field(sign), size));
+    zyr_hash_fast_t hash;
+    return size == sizeof hash.raw && pkey && zyr_pkey_get_hash(pkey, &hash) &&
+           !memcmp(hash.raw, s_pkey_field(sign), sizeof hash.raw);
+}
+
 } // namespace
 
 extern "C" {
@@ -195,6 +208,21 @@ zyr_enc_key_t *zyr_sign_to_enc_key(const zyr_sign_t *sign)
 int zyr_sign_verify_by_pkey(const zyr_sign_t *sign, const void *data, size_t data_size, const zyr_pkey_t *pkey)
 {
     zyr_return_val_if_fail(sign && data, -2);
+    // One byte form per signature: the reserved byte is 0, and the key field
+    // holds what the flag says (the key, or its 32-byte hash).
+    // (An unknown hash type is refused below, with its own message.)
+    bool key_hashed = sign->header.hash_type & ZYR_PKEY_HASHING_FLAG;
+    uint8_t stored_hash_type = sign->header.hash_type & 0x7f;
+    if (sign->header.padding != 0 || (key_hashed && stored_hash_type == ZYR_SIGN_HASH_TYPE_NONE)) {
+        log_it(ZYR_LOG_WARNING, "Incorrect signature, malformed header");
+        return -5;
+    }
+    bool known_hash_type = stored_hash_type == ZYR_SIGN_HASH_TYPE_NONE || stored_hash_type == ZYR_SIGN_HASH_TYPE_SHA3 ||
+                           stored_hash_type == ZYR_SIGN_HASH_TYPE_SIGN;
+    if (known_hash_type && !s_key_field_matches(sign, pkey)) {
+        log_it(ZYR_LOG_WARNING, "Incorrect signature, can't extract key");
+        return -3;
+    }
     zyr_enc_key_t *key = zyr_sign_to_enc_key_by_pkey(sign, pkey);
     if (!key) {
         log_it(ZYR_LOG_WARNING, "Incorrect signature, can't extract key");

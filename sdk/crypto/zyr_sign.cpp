@@ -13,6 +13,9 @@
 #include "sdk/crypto/zyr_pkey.h"
 
 #include <cstring>
+#include <new>
+#include <unordered_set>
+#include <vector>
 
 #define LOG_TAG "zyr_sign"
 
@@ -334,42 +337,60 @@ zyr_sign_t **zyr_sign_get_unique_signs(void *buffer, size_t buffer_size, size_t 
         return nullptr;
     }
     const size_t limit = *count;
-    size_t capacity = limit ? limit : 10, accepted = 0;
-    zyr_sign_t **out = nullptr;
-    uint8_t *base = (uint8_t *)buffer;
-    for (uint64_t offset = 0; offset + ZYR_SIGN_HEADER_SIZE < buffer_size;) {
-        const zyr_sign_t *sign = (const zyr_sign_t *)(base + offset);
-        if (sign->header.type == ZYR_SIGN_TYPE_NULL)
-            break;
-        uint64_t next = offset + ZYR_SIGN_HEADER_SIZE + (uint64_t)sign->header.sign_pkey_size + sign->header.sign_size;
-        if (next <= offset || next > buffer_size)
-            break;
-        bool seen = false;
-        for (size_t i = 0; i < accepted && !seen; i++)
-            seen = zyr_sign_compare_pkeys(out[i], sign);
-        if (!seen) {
-            if (!out || accepted == capacity) {
-                size_t new_capacity = out ? capacity + 10 : capacity;
-                auto grown = (zyr_sign_t **)realloc(out, new_capacity * sizeof(*out));
-                if (!grown) {
-                    zyr_log_alloc_error();
-                    free(out);
-                    return nullptr;
-                }
-                if (out)
-                    memset(grown + capacity, 0, (new_capacity - capacity) * sizeof(*out));
-                else
-                    memset(grown, 0, new_capacity * sizeof(*out));
-                out = grown;
-                capacity = new_capacity;
-            }
-            out[accepted++] = (zyr_sign_t *)sign;
-            if (limit && accepted == limit)
-                break;
+    // Keys seen so far, by the SHA3-256 of the key field (equal fields, equal
+    // hashes): one lookup per record keeps the walk linear.
+    struct seen_hash {
+        size_t operator()(const zyr_hash_fast_t &h) const
+        {
+            size_t v;
+            memcpy(&v, h.raw, sizeof v);
+            return v;
         }
-        offset = next;
+    };
+    struct seen_eq {
+        bool operator()(const zyr_hash_fast_t &a, const zyr_hash_fast_t &b) const
+        {
+            return !memcmp(a.raw, b.raw, sizeof a.raw);
+        }
+    };
+    std::unordered_set<zyr_hash_fast_t, seen_hash, seen_eq> seen;
+    std::vector<zyr_sign_t *> accepted;
+    uint8_t *base = (uint8_t *)buffer;
+    try {
+        for (uint64_t offset = 0; offset + ZYR_SIGN_HEADER_SIZE < buffer_size;) {
+            zyr_sign_t *sign = (zyr_sign_t *)(base + offset);
+            if (sign->header.type == ZYR_SIGN_TYPE_NULL)
+                break;
+            uint64_t next =
+                offset + ZYR_SIGN_HEADER_SIZE + (uint64_t)sign->header.sign_pkey_size + sign->header.sign_size;
+            if (next <= offset || next > buffer_size)
+                break;
+            // A record's key field is its key bytes whatever the flag says, as
+            // zyr_sign_compare_pkeys compares them.
+            zyr_hash_fast_t key_hash;
+            SHA3_256(key_hash.raw, s_pkey_field(sign), sign->header.sign_pkey_size);
+            if (seen.insert(key_hash).second) {
+                accepted.push_back(sign);
+                if (limit && accepted.size() == limit)
+                    break;
+            }
+            offset = next;
+        }
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return nullptr;
     }
-    *count = accepted;
+    if (accepted.empty()) {
+        *count = 0;
+        return nullptr;
+    }
+    auto **out = (zyr_sign_t **)malloc(accepted.size() * sizeof(zyr_sign_t *));
+    if (!out) {
+        zyr_log_alloc_error();
+        return nullptr;
+    }
+    memcpy(out, accepted.data(), accepted.size() * sizeof(*out));
+    *count = accepted.size();
     return out;
 }
 

@@ -94,6 +94,10 @@ void zyr_enc_sig_dilithium_key_new_generate(zyr_enc_key_t *key, const void *kex_
 void zyr_enc_sig_dilithium_key_delete(zyr_enc_key_t *key)
 {
     zyr_return_if_fail(key);
+    // A plain memset right before free may be dropped by the compiler: wipe here.
+    auto *priv = static_cast<dilithium_privkey_t *>(key->private_key);
+    if (priv && priv->data && priv->kind <= DILITHIUM_KIND_MAX)
+        zyr_memzero_secure(priv->data, dilithium_params[priv->kind].secret_key_bytes);
     dilithium_private_and_public_keys_delete(static_cast<dilithium_privkey_t *>(key->private_key),
                                              static_cast<dilithium_pubkey_t *>(key->public_key));
     key->private_key = key->public_key = nullptr;

@@ -99,6 +99,8 @@ zyr_cert_t *zyr_cert_find_by_name(const char *name);
 zyr_list_t *zyr_cert_get_all_mem(void);
 /* Unregisters and frees the certificate, wiping its private key and metadata. */
 void zyr_cert_delete(zyr_cert_t *cert);
+/* *out_certs: a new array (the caller frees it) of certificates borrowed from the
+ * registry as zyr_cert_find_by_name gives them. */
 size_t zyr_cert_parse_str_list(const char *text, zyr_cert_t ***out_certs, size_t *out_count);
 zyr_enc_key_t *zyr_cert_get_keys_from_certs(zyr_cert_t **certs, size_t count, size_t start);
 int zyr_cert_get_pkey_hash(const zyr_cert_t *cert, zyr_hash_fast_t *out_hash);

@@ -247,5 +247,17 @@ TEST(SignRecordFormTest, OneByteFormPerSignature)
         set_le(v, 6, made->header.sign_size + 1, 4);
         set_le(v, sig_at, total + 1, 8);
         EXPECT_NE(verify(v), 0) << "trailing signature byte";
+
+        // The serialised public key the same way: its total field, and no byte after it.
+        std::vector<uint8_t> pub = pub_blob(key.get());
+        KeyPtr reader(zyr_enc_key_new(type));
+        ASSERT_EQ(zyr_enc_key_deserialize_pub_key(reader.get(), pub.data(), pub.size()), 0);
+        std::vector<uint8_t> p = pub;
+        set_le(p, 0, pub.size() + 1, 8);
+        EXPECT_NE(zyr_enc_key_deserialize_pub_key(reader.get(), p.data(), p.size()), 0) << "public key total";
+        p = pub;
+        p.push_back(0);
+        set_le(p, 0, p.size(), 8);
+        EXPECT_NE(zyr_enc_key_deserialize_pub_key(reader.get(), p.data(), p.size()), 0) << "trailing key byte";
     }
 }

@@ -162,9 +162,10 @@ bool s_write_string_at(s_buf &b, zyr_json_iterator_t &it)
     size_t len;
     if (!zyr_json_iterator_get_string(&it, &raw, &len)) return false;
     if (!memchr(raw, '\\', len)) return s_escape(b, raw, len);
-    char *d = zyr_json_iterator_get_string_dup(&it);
+    // Decoded once from the raw bytes already found; the text ends at a decoded NUL.
+    char *d = (char *)malloc(len + 1);
     if (!d) return false;
-    bool ok = s_escape(b, d, strlen(d));
+    bool ok = decode_string(raw, len, d, "zyr_json_iterator") >= 0 && s_escape(b, d, strlen(d));
     free(d);
     return ok;
 }

@@ -5,7 +5,12 @@
  * the socket's delete callback gives the final word on an unfinished request and frees the
  * record. The done flag guarantees at most one final callback; every path that ends a request
  * either calls one or hands the request on to a redirect. Timers name their connection by the
- * socket's uuid, so a timer that fires after the connection is gone does nothing.
+ * socket's uuid, so a timer that fires after the connection is gone does nothing. Each request
+ * has two: the connect timer that becomes the idle read timer, and the deadline timer.
+ *
+ * Replies are read strictly: a status line first (interim 1xx replies skipped), header values
+ * kept whole or refused, one Content-Length value, Transfer-Encoding "chunked" alone, and a
+ * chunk framing error ends the request; nothing malformed is ever delivered as a response.
  *
  * Bodies: fixed length (received into one buffer of exactly that size), chunked (decoded), or
  * until the peer closes; at most 10 MiB in every mode. An async request with a progress callback
@@ -25,6 +30,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "sdk/core/zyr_log.h"
@@ -37,6 +43,7 @@ namespace {
 int64_t s_client_timeout_ms = 0;
 int64_t s_client_timeout_read_after_connect_ms = 0;
 uint64_t s_streaming_threshold = 1048576;
+std::atomic<int64_t> s_deadline_ms{0};  // 0: the default
 
 const char *const l_methods[] = {"GET", "POST", "HEAD"};
 
@@ -49,6 +56,11 @@ int64_t s_now_ms() {
 int64_t s_connect_timeout() { return s_client_timeout_ms > 0 ? s_client_timeout_ms : 20000; }
 int64_t s_read_timeout() {
     return s_client_timeout_read_after_connect_ms > 0 ? s_client_timeout_read_after_connect_ms : 60000;
+}
+
+int64_t s_deadline() {
+    int64_t l_ms = s_deadline_ms.load(std::memory_order_relaxed);
+    return l_ms > 0 ? l_ms : ZYR_CLIENT_HTTP_DEADLINE_DEFAULT_MS;
 }
 
 void *s_uuid_arg(uint64_t a_uuid) { return (void *)(uintptr_t)a_uuid; }
@@ -133,7 +145,8 @@ void s_progress(zyr_client_http_t *a_http, void *a_data, size_t a_size, size_t a
 
 void s_timer_stop(zyr_client_http_t *a_http) {
     if (a_http->timer) zyr_timerfd_delete_unsafe(a_http->timer);
-    a_http->timer = nullptr;
+    if (a_http->deadline_timer) zyr_timerfd_delete_unsafe(a_http->deadline_timer);
+    a_http->timer = a_http->deadline_timer = nullptr;
 }
 
 void s_client_http_delete(zyr_client_http_t *a_http) {
@@ -231,34 +244,40 @@ void s_send_http_request(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
 // Timers
 
 // The request a timer names by its socket's uuid, when the socket still lives on this worker.
-zyr_events_socket_t *s_timer_socket(void *a_arg) {
+zyr_client_http_t *s_timer_request(void *a_arg, zyr_events_socket_t **a_es) {
     zyr_worker_t *l_worker = zyr_worker_get_current();
     if (!l_worker) {
         log_it(ZYR_LOG_ERROR, "l_woker is NULL");
         return nullptr;
     }
-    return zyr_context_find(l_worker->context, (uint64_t)(uintptr_t)a_arg);
+    *a_es = zyr_context_find(l_worker->context, (uint64_t)(uintptr_t)a_arg);
+    return *a_es ? (zyr_client_http_t *)(*a_es)->callbacks.arg : nullptr;
+}
+
+// Ends a request whose time ran out and closes its socket at once.
+void s_time_out(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
+    s_deliver_error(a_http, ZYR_NET_ETIMEDOUT);
+    a_http->timed_out = 1;
+    log_it(ZYR_LOG_INFO, "Close %s sock %d type %d by timeout", a_es->remote_addr_str, a_es->socket, a_es->type);
+    zyr_events_socket_remove_and_delete_unsafe(a_es, false);
 }
 
 bool s_timer_timeout_check(void *a_arg) {
-    zyr_events_socket_t *l_es = s_timer_socket(a_arg);
-    if (!l_es) return false;
-    zyr_client_http_t *l_http = (zyr_client_http_t *)l_es->callbacks.arg;
+    zyr_events_socket_t *l_es = nullptr;
+    zyr_client_http_t *l_http = s_timer_request(a_arg, &l_es);
+    if (!l_http) return false;
     l_http->timer = nullptr;  // this one-shot timer ends with this call
     if (l_http->connected) return false;
     log_it(ZYR_LOG_WARNING, "Connecting timeout for request http://%s:%u/%s, possible network problems or host is down",
            l_http->uplink_addr, l_http->uplink_port, l_http->path ? l_http->path : "");
-    s_deliver_error(l_http, ZYR_NET_ETIMEDOUT);
-    l_http->timed_out = 1;
-    log_it(ZYR_LOG_INFO, "Close %s sock %d type %d by timeout", l_es->remote_addr_str, l_es->socket, l_es->type);
-    zyr_events_socket_remove_and_delete_unsafe(l_es, false);
+    s_time_out(l_http, l_es);
     return false;
 }
 
 bool s_timer_timeout_after_connected_check(void *a_arg) {
-    zyr_events_socket_t *l_es = s_timer_socket(a_arg);
-    if (!l_es) return false;
-    zyr_client_http_t *l_http = (zyr_client_http_t *)l_es->callbacks.arg;
+    zyr_events_socket_t *l_es = nullptr;
+    zyr_client_http_t *l_http = s_timer_request(a_arg, &l_es);
+    if (!l_http) return false;
     if (s_now_ms() - l_http->last_read_ms < s_read_timeout()) return true;
     log_it(ZYR_LOG_WARNING,
            "Timeout for reading after connect for request http://%s:%u/%s, possible uplink is on heavy load or DPI between you",
@@ -267,28 +286,121 @@ bool s_timer_timeout_after_connected_check(void *a_arg) {
     zyr_client_http_async_ctx_t *l_ctx = s_async_ctx(l_http);
     if (l_ctx && l_ctx->stream_mode == ZYR_HTTP_STREAM_MODE_STREAMING)
         log_it(ZYR_LOG_WARNING, "Streaming timeout after %llu bytes received", (unsigned long long)l_ctx->bytes_streamed);
-    s_deliver_error(l_http, ZYR_NET_ETIMEDOUT);
-    l_http->timed_out = 1;
-    log_it(ZYR_LOG_INFO, "Close %s sock %d type %d by timeout", l_es->remote_addr_str, l_es->socket, l_es->type);
-    zyr_events_socket_remove_and_delete_unsafe(l_es, false);
+    s_time_out(l_http, l_es);
+    return false;
+}
+
+// The overall deadline: the idle timer alone would let a peer that sends a byte now and then
+// hold a request for ever.
+bool s_timer_deadline_check(void *a_arg) {
+    zyr_events_socket_t *l_es = nullptr;
+    zyr_client_http_t *l_http = s_timer_request(a_arg, &l_es);
+    if (!l_http) return false;
+    l_http->deadline_timer = nullptr;
+    log_it(ZYR_LOG_WARNING, "Deadline passed for request http://%s:%u/%s", l_http->uplink_addr, l_http->uplink_port,
+           l_http->path ? l_http->path : "");
+    s_time_out(l_http, l_es);
     return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Response parsing
 
+// The status code of a status line "HTTP/x.y NNN reason", or -1. Only 100..599 are codes.
 int s_extract_http_code(const char *a_buf, size_t a_size) {
     if (a_size < 10 || strncmp(a_buf, "HTTP/", 5) != 0) return -1;
     const char *l_space = (const char *)memchr(a_buf + 5, ' ', 4);
     if (!l_space) return -1;
-    if ((size_t)(l_space - a_buf) + 4 > a_size) return -1;
+    if ((size_t)(l_space - a_buf) + 5 > a_size) return -1;
     int l_code = 0;
     for (int i = 1; i <= 3; i++) {
         char c = l_space[i];
         if (c < '0' || c > '9') return -1;
         l_code = l_code * 10 + (c - '0');
     }
-    return l_code >= 100 && l_code <= 999 ? l_code : -1;
+    if (l_space[4] != ' ' && l_space[4] != '\r') return -1;  // exactly three digits
+    return l_code >= 100 && l_code <= 599 ? l_code : -1;
+}
+
+// Reads the header lines between a_line and a_end into the request's list. False for a line
+// holding a NUL or a bare CR or LF, or a name or value too long to be kept whole: a cut value
+// would be read as another one (a long Content-Length as a short one).
+bool s_read_header_lines(zyr_client_http_t *a_http, const char *a_line, const char *a_end) {
+    while (a_line < a_end) {
+        const char *l_eol = (const char *)memmem(a_line, (size_t)(a_end - a_line), "\r\n", 2);
+        if (!l_eol) return false;
+        size_t l_len = (size_t)(l_eol - a_line) + 2;
+        for (const char *q = a_line; q < l_eol; q++)
+            if (*q == '\0' || *q == '\r' || *q == '\n') {
+                log_it(ZYR_LOG_ERROR, "Control character in a reply header line");
+                return false;
+            }
+        char l_name[ZYR_HTTP_HEADER_NAME_SIZE + 1], l_value[ZYR_HTTP_HEADER_VALUE_SIZE + 1];
+        if (l_len > 2 && zyr_http_header_parse_line(a_line, l_len, l_name, sizeof(l_name), l_value, sizeof(l_value)) == 0) {
+            if (strlen(l_name) >= ZYR_HTTP_HEADER_NAME_SIZE || strlen(l_value) >= ZYR_HTTP_HEADER_VALUE_SIZE) {
+                log_it(ZYR_LOG_ERROR, "Reply header \"%.32s\" is too long", l_name);
+                return false;
+            }
+            if (!zyr_http_header_add(&a_http->response_headers, l_name, l_value)) return false;
+        }
+        a_line = l_eol + 2;
+    }
+    return true;
+}
+
+// A decimal length: digits only, no sign, no blanks, no overflow.
+bool s_parse_length(const char *a_text, uint64_t *a_out) {
+    if (!*a_text) return false;
+    uint64_t l_value = 0;
+    for (const char *p = a_text; *p; p++) {
+        if (*p < '0' || *p > '9') return false;
+        uint64_t l_digit = (uint64_t)(*p - '0');
+        if (l_value > (UINT64_MAX - l_digit) / 10) return false;
+        l_value = l_value * 10 + l_digit;
+    }
+    *a_out = l_value;
+    return true;
+}
+
+// Takes the body framing from the reply headers. -1 when they are malformed or disagree: a
+// second Content-Length with another value, or a transfer coding other than chunked alone
+// (nothing else can be decoded here, and a substring match would take "notchunked" as chunked).
+int s_read_framing(zyr_client_http_t *a_http) {
+    a_http->is_chunked = a_http->waiting_size_line = a_http->in_trailer = 0;
+    a_http->content_length = 0;
+    a_http->content_length_present = false;
+    bool l_chunked = false, l_has_length = false;
+    uint64_t l_length = 0;
+    for (zyr_http_header_t *l_hdr = a_http->response_headers; l_hdr; l_hdr = l_hdr->next) {
+        if (!strcasecmp(l_hdr->name, "Transfer-Encoding")) {
+            if (l_chunked || strcasecmp(l_hdr->value, "chunked") != 0) {
+                log_it(ZYR_LOG_ERROR, "Unsupported Transfer-Encoding \"%s\"", l_hdr->value);
+                return -1;
+            }
+            l_chunked = true;
+        } else if (!strcasecmp(l_hdr->name, "Content-Length")) {
+            uint64_t l_value = 0;
+            if (!s_parse_length(l_hdr->value, &l_value) || (l_has_length && l_value != l_length)) {
+                log_it(ZYR_LOG_ERROR, "Invalid or conflicting Content-Length \"%s\"", l_hdr->value);
+                return -1;
+            }
+            l_has_length = true;
+            l_length = l_value;
+        }
+    }
+    if (l_chunked) {
+        a_http->is_chunked = 1;
+        a_http->waiting_size_line = 1;
+        if (l_has_length && l_length)
+            log_it(ZYR_LOG_WARNING, "Ignoring conflicting Content-Length=%llu because Transfer-Encoding: chunked",
+                   (unsigned long long)l_length);
+        while (zyr_http_header_t *l_cl = zyr_http_header_find(a_http->response_headers, "Content-Length"))
+            zyr_http_header_remove(&a_http->response_headers, l_cl);
+    } else if (l_has_length) {
+        a_http->content_length = l_length;
+        a_http->content_length_present = true;
+    }
+    return 0;
 }
 
 struct redirect_target {
@@ -296,43 +408,66 @@ struct redirect_target {
     uint16_t port;
     bool tls;
     std::string path;  // with its leading '/'
+    bool same_origin;  // same scheme, host and port as the request
 };
 
-redirect_target s_parse_location(zyr_client_http_t *a_http, const char *a_loc) {
-    redirect_target l_t{a_http->uplink_addr, a_http->uplink_port, a_http->is_over_ssl != 0, ""};
+// Reads a Location value against the request's origin. Returns 0, or the error that refuses the
+// redirect: an empty or over-long host, an invalid port (never guessed or cut), a path with a
+// blank or a control character, https to
+// plain http, or a request body that would go to another origin (node request bodies can hold
+// passwords). The caller drops the cookie and custom headers when the origin changes.
+int s_redirect_target(const char *a_host, uint16_t a_port, bool a_tls, bool a_has_body, const char *a_loc,
+                      redirect_target *a_t) {
+    *a_t = {a_host, a_port, a_tls, "", true};
     const char *p = nullptr;
     if (!strncasecmp(a_loc, "http://", 7)) {
         p = a_loc + 7;
-        l_t.port = 80;
-        l_t.tls = false;
+        a_t->port = 80;
+        a_t->tls = false;
     } else if (!strncasecmp(a_loc, "https://", 8)) {
         p = a_loc + 8;
-        l_t.port = 443;
-        l_t.tls = true;
+        a_t->port = 443;
+        a_t->tls = true;
     }
     if (!p) {
-        l_t.path = a_loc[0] == '/' ? a_loc : std::string("/") + a_loc;
-        return l_t;
+        a_t->path = a_loc[0] == '/' ? a_loc : std::string("/") + a_loc;
+    } else {
+        size_t l_host_len = strcspn(p, ":/");
+        if (!l_host_len || l_host_len > ZYR_CLIENT_HTTP_HOST_MAX) {
+            log_it(ZYR_LOG_WARNING, "Empty or too long host name in redirect URL (%zu characters)", l_host_len);
+            return ZYR_HTTP_ERR_REDIRECT_INVALID;
+        }
+        a_t->host.assign(p, l_host_len);
+        p += l_host_len;
+        if (*p == ':') {
+            size_t l_digits = strspn(++p, "0123456789");
+            unsigned long l_port = 0;
+            for (size_t i = 0; i < l_digits && i < 6; i++) l_port = l_port * 10 + (unsigned long)(p[i] - '0');
+            if (!l_digits || l_digits > 5 || l_port < 1 || l_port > 65535 || (p[l_digits] && p[l_digits] != '/')) {
+                log_it(ZYR_LOG_WARNING, "Invalid port in redirect URL");
+                return ZYR_HTTP_ERR_REDIRECT_INVALID;
+            }
+            a_t->port = (uint16_t)l_port;
+            p += l_digits;
+        }
+        a_t->path = *p == '/' ? p : "/";
     }
-    size_t l_host_len = strcspn(p, ":/");
-    if (l_host_len > ZYR_CLIENT_HTTP_HOST_MAX) {
-        log_it(ZYR_LOG_WARNING, "Hostname too long in redirect URL, truncating");
-        l_t.host.assign(p, ZYR_CLIENT_HTTP_HOST_MAX);
-    } else
-        l_t.host.assign(p, l_host_len);
-    p += l_host_len;
-    if (*p == ':') {
-        char *l_end = nullptr;
-        unsigned long l_port = strtoul(p + 1, &l_end, 10);
-        if (l_end != p + 1 && l_port >= 1 && l_port <= 65535 && (*l_end == '\0' || *l_end == '/'))
-            l_t.port = (uint16_t)l_port;
-        else
-            log_it(ZYR_LOG_WARNING, "Invalid port in redirect URL, using default");
-        p = l_end && l_end != p + 1 ? l_end : p + 1 + strcspn(p + 1, "/");
+    for (unsigned char c : a_t->path)
+        if (c <= ' ' || c == 0x7f) {  // would break the request line
+            log_it(ZYR_LOG_WARNING, "Invalid path in redirect URL");
+            return ZYR_HTTP_ERR_REDIRECT_INVALID;
+        }
+    a_t->same_origin = a_t->host == a_host && a_t->port == a_port && a_t->tls == a_tls;
+    if (a_tls && !a_t->tls) {
+        log_it(ZYR_LOG_WARNING, "Refused redirect from https to plain http");
+        return ZYR_HTTP_ERR_TLS_DOWNGRADE;
     }
-    const char *l_slash = strchr(p, '/');
-    l_t.path = l_slash ? l_slash : "/";
-    return l_t;
+    if (!a_t->same_origin && a_has_body) {
+        log_it(ZYR_LOG_WARNING, "Refused to resend the request body to another origin (%s:%u)", a_t->host.c_str(),
+               a_t->port);
+        return ZYR_HTTP_ERR_REDIRECT_BODY;
+    }
+    return 0;
 }
 
 int s_client_http_create_and_connect(zyr_worker_t *a_worker, const char *a_host, uint16_t a_port, const char *a_method,
@@ -342,178 +477,152 @@ int s_client_http_create_and_connect(zyr_worker_t *a_worker, const char *a_host,
                                      zyr_client_http_full_response_cb_t a_full_response_cb,
                                      zyr_client_http_error_cb_t a_error_cb, void *a_arg, const char *a_custom_headers,
                                      bool a_follow_redirects, uint8_t a_redirect_count, bool a_tls,
-                                     zyr_client_http_t **a_out);
+                                     int64_t a_deadline_ms, uint64_t *a_uuid_out);
+
+// Follows the redirect of a 3xx reply whose headers are parsed (a_hdr_len bytes of the input).
+// The request is ended, or handed on to a new connection, or sent again on this one.
+void s_follow_redirect(zyr_client_http_t *a_http, zyr_events_socket_t *a_es, zyr_http_header_t *a_loc,
+                       size_t a_hdr_len) {
+    log_it(ZYR_LOG_INFO, "Redirect to: %s", a_loc->value);
+    if (a_http->redirect_count >= ZYR_CLIENT_HTTP_MAX_REDIRECTS) {
+        log_it(ZYR_LOG_WARNING, "Maximum redirects (%d) exceeded, stopping redirect chain", ZYR_CLIENT_HTTP_MAX_REDIRECTS);
+        s_fail(a_http, a_es, ZYR_HTTP_ERR_TOO_MANY_REDIRECTS);
+        return;
+    }
+    redirect_target l_t;
+    int l_err = s_redirect_target(a_http->uplink_addr, a_http->uplink_port, a_http->is_over_ssl != 0,
+                                  a_http->request && a_http->request_size, a_loc->value, &l_t);
+    if (l_err) {
+        s_fail(a_http, a_es, l_err);
+        return;
+    }
+    zyr_http_header_t *l_conn = zyr_http_header_find(a_http->response_headers, "Connection");
+    // The connection can carry the next request only if the peer keeps it open and the
+    // redirect's own body is already here to be dropped.
+    bool l_reusable = !(l_conn && strcasestr(l_conn->value, "close")) && a_http->content_length_present &&
+                      a_http->content_length <= a_es->buf_in_size - a_hdr_len;
+    if (l_t.same_origin && l_reusable) {
+        log_it(ZYR_LOG_INFO, "Reusing connection for redirect to: %s", a_loc->value);
+        a_http->response_size = 0;
+        a_http->content_length = 0;
+        a_http->content_length_present = false;
+        a_http->parse_state = ZYR_HTTP_PARSE_HEADERS;
+        a_http->status_code = 0;
+        a_http->is_chunked = a_http->waiting_size_line = a_http->in_trailer = 0;
+        a_http->current_chunk_size = a_http->current_chunk_read = 0;
+        zyr_events_socket_shrink_buf_in(a_es, a_es->buf_in_size);
+        zyr_http_header_remove_all(&a_http->response_headers);
+        free(a_http->path);
+        a_http->path = strdup(l_t.path.c_str() + 1);
+        a_http->redirect_count++;
+        s_send_http_request(a_http, a_es);
+        return;
+    }
+    log_it(ZYR_LOG_INFO, "Need new connection for redirect to: %s:%u (SSL: %s)", l_t.host.c_str(), l_t.port,
+           l_t.tls ? "yes" : "no");
+    a_es->flags |= ZYR_ES_FLAG_CLOSE;
+    zyr_client_http_async_ctx_t *l_ctx = s_async_ctx(a_http);
+    if (l_ctx) {
+        l_ctx->bytes_streamed = 0;
+        l_ctx->stream_mode = ZYR_HTTP_STREAM_MODE_UNDECIDED;
+    } else {
+        l_ctx = (zyr_client_http_async_ctx_t *)calloc(1, sizeof(*l_ctx));
+        if (!l_ctx) {
+            log_it(ZYR_LOG_ERROR, "Failed to allocate redirect context");
+            s_deliver_error(a_http, ZYR_NET_ENOMEM);
+            return;
+        }
+        l_ctx->response_callback_full = a_http->response_callback_full;
+        l_ctx->response_callback = a_http->response_callback;
+        l_ctx->error_callback = a_http->error_callback;
+        l_ctx->callbacks_arg = a_http->callbacks_arg;
+    }
+    a_http->done = 1;  // handed on: nothing more is reported for this request
+    l_ctx->redirect_count = a_http->redirect_count + 1;
+    if (l_ctx->redirect_count > ZYR_CLIENT_HTTP_MAX_REDIRECTS) {
+        log_it(ZYR_LOG_WARNING, "Async request: Maximum redirects (%d) exceeded, stopping redirect chain",
+               ZYR_CLIENT_HTTP_MAX_REDIRECTS);
+        s_async_error_callback(ZYR_HTTP_ERR_TOO_MANY_REDIRECTS, l_ctx);
+        return;
+    }
+    if (l_ctx->started_callback) l_ctx->started_callback(l_ctx->callbacks_arg);
+    // The same origin keeps following (the old connection just could not carry the next
+    // request) with everything the request had; another origin answers for itself and gets
+    // neither the cookie nor the custom headers (credentials among them).
+    bool l_same = l_t.same_origin;
+    int l_rc = s_client_http_create_and_connect(
+        a_es->worker, l_t.host.c_str(), l_t.port, l_methods[a_http->method < 3 ? a_http->method : 0],
+        a_http->request_content_type, l_t.path.c_str(), a_http->request, a_http->request_size,
+        l_same ? a_http->cookie : nullptr, nullptr, s_async_response_callback, s_async_error_callback, l_ctx,
+        l_same ? a_http->request_custom_headers : nullptr, l_same, l_ctx->redirect_count, l_t.tls, a_http->deadline_ms,
+        nullptr);
+    if (l_rc) s_async_error_callback(l_rc, l_ctx);
+}
 
 // Returns 1 when the headers are parsed, 0 to wait for more data (or when the request was
 // ended or handed on by a redirect), -1 when the response is malformed.
 int s_http_parse_headers_from_buf_in(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
-    if (a_es->buf_in_size < 5) return 0;
-    const char *l_buf = (const char *)a_es->buf_in;
-    const char *l_start = (const char *)memmem(l_buf, a_es->buf_in_size, "HTTP/", 5);
-    if (!l_start) {
-        if (a_es->buf_in_size > ZYR_CLIENT_HTTP_HEADERS_MAX) {
-            log_it(ZYR_LOG_ERROR, "HTTP headers exceed maximum size limit (%u > %u bytes)", a_es->buf_in_size,
-                   ZYR_CLIENT_HTTP_HEADERS_MAX);
+    for (;;) {  // once more after each interim (1xx) reply
+        const char *l_buf = (const char *)a_es->buf_in;
+        size_t l_size = a_es->buf_in_size;
+        // A reply starts with its status line; anything before it means the stream is not
+        // what it should be (and skipping it would read a body as a reply).
+        if (memcmp(l_buf, "HTTP/", std::min<size_t>(l_size, 5)) != 0) {
+            log_it(ZYR_LOG_ERROR, "Reply does not start with a status line");
             return -1;
         }
-        return 0;
-    }
-    if (l_start != l_buf) {
-        log_it(ZYR_LOG_DEBUG, "Skipped %zu bytes of data before HTTP response", (size_t)(l_start - l_buf));
-        zyr_events_socket_shrink_buf_in(a_es, (size_t)(l_start - l_buf));
-        l_buf = (const char *)a_es->buf_in;
-    }
-    size_t l_size = a_es->buf_in_size;
-    const char *l_end = (const char *)memmem(l_buf, l_size, "\r\n\r\n", 4);
-    size_t l_hdr_len = l_end ? (size_t)(l_end - l_buf) + 4 : 0;
-    if (!l_end || l_hdr_len > ZYR_CLIENT_HTTP_HEADERS_MAX) {
-        if (l_end || l_size > ZYR_CLIENT_HTTP_HEADERS_MAX) {
-            log_it(ZYR_LOG_ERROR, "HTTP headers exceed maximum size limit (%zu > %u bytes)", l_end ? l_hdr_len : l_size,
-                   ZYR_CLIENT_HTTP_HEADERS_MAX);
-            return -1;
-        }
-        return 0;
-    }
-    int l_code = s_extract_http_code(l_buf, l_hdr_len);
-    if (l_code < 0) {
-        log_it(ZYR_LOG_ERROR, "Failed to parse status code");
-        return -1;
-    }
-    a_http->status_code = (uint32_t)l_code;
-    zyr_http_header_remove_all(&a_http->response_headers);
-    const char *l_line = (const char *)memmem(l_buf, l_hdr_len, "\r\n", 2) + 2;
-    const char *l_hdr_end = l_buf + l_hdr_len;
-    while (l_line < l_hdr_end) {
-        const char *l_eol = (const char *)memmem(l_line, (size_t)(l_hdr_end - l_line), "\r\n", 2);
-        size_t l_len = (size_t)(l_eol - l_line) + 2;
-        if (l_len > 3) {
-            char l_name[ZYR_HTTP_HEADER_NAME_SIZE], l_value[ZYR_HTTP_HEADER_VALUE_SIZE];
-            if (zyr_http_header_parse_line(l_line, l_len, l_name, sizeof(l_name), l_value, sizeof(l_value)) == 0)
-                zyr_http_header_add(&a_http->response_headers, l_name, l_value);
-        }
-        l_line = l_eol + 2;
-    }
-
-    // Redirects
-    if (l_code >= 300 && l_code <= 399 && a_http->follow_redirects) {
-        zyr_http_header_t *l_loc = zyr_http_header_find(a_http->response_headers, "Location");
-        if (l_loc && l_loc->value_len >= ZYR_CLIENT_HTTP_LOCATION_MAX - 1) {
-            log_it(ZYR_LOG_WARNING, "Location header too long (%llu bytes), ignoring redirect",
-                   (unsigned long long)l_loc->value_len);
-        } else if (l_loc && l_loc->value_len) {
-            log_it(ZYR_LOG_INFO, "Redirect to: %s", l_loc->value);
-            if (a_http->redirect_count >= ZYR_CLIENT_HTTP_MAX_REDIRECTS) {
-                log_it(ZYR_LOG_WARNING, "Maximum redirects (%d) exceeded, stopping redirect chain", ZYR_CLIENT_HTTP_MAX_REDIRECTS);
-                s_fail(a_http, a_es, ZYR_HTTP_ERR_TOO_MANY_REDIRECTS);
-                return 0;
+        if (l_size < 5) return 0;
+        const char *l_end = (const char *)memmem(l_buf, l_size, "\r\n\r\n", 4);
+        size_t l_hdr_len = l_end ? (size_t)(l_end - l_buf) + 4 : 0;
+        if (!l_end || l_hdr_len > ZYR_CLIENT_HTTP_HEADERS_MAX) {
+            if (l_end || l_size > ZYR_CLIENT_HTTP_HEADERS_MAX) {
+                log_it(ZYR_LOG_ERROR, "HTTP headers exceed maximum size limit (%zu > %u bytes)", l_end ? l_hdr_len : l_size,
+                       ZYR_CLIENT_HTTP_HEADERS_MAX);
+                return -1;
             }
-            redirect_target l_t = s_parse_location(a_http, l_loc->value);
-            zyr_http_header_t *l_conn = zyr_http_header_find(a_http->response_headers, "Connection");
-            zyr_http_header_t *l_cl = zyr_http_header_find(a_http->response_headers, "Content-Length");
-            uint64_t l_body = l_cl ? strtoull(l_cl->value, nullptr, 10) : 0;
-            // The connection can carry the next request only if the peer keeps it open and the
-            // redirect's own body is already here to be dropped.
-            bool l_reusable = !(l_conn && strcasestr(l_conn->value, "close")) && l_cl &&
-                              !zyr_http_header_find(a_http->response_headers, "Transfer-Encoding") &&
-                              l_hdr_len + l_body <= a_es->buf_in_size;
-            bool l_same = l_t.host == a_http->uplink_addr && l_t.port == a_http->uplink_port &&
-                          l_t.tls == (a_http->is_over_ssl != 0);
-            if (l_same && l_reusable) {
-                log_it(ZYR_LOG_INFO, "Reusing connection for redirect to: %s", l_loc->value);
-                a_http->response_size = 0;
-                a_http->content_length = 0;
-                a_http->content_length_present = false;
-                a_http->parse_state = ZYR_HTTP_PARSE_HEADERS;
-                a_http->status_code = 0;
-                a_http->is_chunked = a_http->waiting_size_line = a_http->in_trailer = 0;
-                a_http->current_chunk_size = a_http->current_chunk_read = 0;
-                zyr_events_socket_shrink_buf_in(a_es, a_es->buf_in_size);
-                zyr_http_header_remove_all(&a_http->response_headers);
-                free(a_http->path);
-                a_http->path = strdup(l_t.path.c_str() + 1);
-                a_http->redirect_count++;
-                s_send_http_request(a_http, a_es);
-                return 0;
-            }
-            log_it(ZYR_LOG_INFO, "Need new connection for redirect to: %s:%u (SSL: %s)", l_t.host.c_str(), l_t.port,
-                   l_t.tls ? "yes" : "no");
-            a_es->flags |= ZYR_ES_FLAG_CLOSE;
-            zyr_client_http_async_ctx_t *l_ctx = s_async_ctx(a_http);
-            if (l_ctx) {
-                l_ctx->bytes_streamed = 0;
-                l_ctx->stream_mode = ZYR_HTTP_STREAM_MODE_UNDECIDED;
-            } else {
-                l_ctx = (zyr_client_http_async_ctx_t *)calloc(1, sizeof(*l_ctx));
-                if (!l_ctx) {
-                    log_it(ZYR_LOG_ERROR, "Failed to allocate redirect context");
-                    s_deliver_error(a_http, ZYR_NET_ENOMEM);
-                    return 0;
-                }
-                l_ctx->response_callback_full = a_http->response_callback_full;
-                l_ctx->response_callback = a_http->response_callback;
-                l_ctx->error_callback = a_http->error_callback;
-                l_ctx->callbacks_arg = a_http->callbacks_arg;
-            }
-            a_http->done = 1;  // handed on: nothing more is reported for this request
-            l_ctx->redirect_count = a_http->redirect_count + 1;
-            if (l_ctx->redirect_count > ZYR_CLIENT_HTTP_MAX_REDIRECTS) {
-                log_it(ZYR_LOG_WARNING, "Async request: Maximum redirects (%d) exceeded, stopping redirect chain",
-                       ZYR_CLIENT_HTTP_MAX_REDIRECTS);
-                s_async_error_callback(ZYR_HTTP_ERR_TOO_MANY_REDIRECTS, l_ctx);
-                return 0;
-            }
-            if (l_ctx->started_callback) l_ctx->started_callback(l_ctx->callbacks_arg);
-            // The same host keeps following (the old connection just could not carry the next
-            // request); another host answers for itself.
-            int l_rc = s_client_http_create_and_connect(
-                a_es->worker, l_t.host.c_str(), l_t.port, l_methods[a_http->method < 3 ? a_http->method : 0],
-                a_http->request_content_type, l_t.path.c_str(), a_http->request, a_http->request_size, a_http->cookie,
-                nullptr, s_async_response_callback, s_async_error_callback, l_ctx, a_http->request_custom_headers,
-                l_same, l_ctx->redirect_count, l_t.tls, nullptr);
-            if (l_rc) s_async_error_callback(l_rc, l_ctx);
             return 0;
         }
-    }
-
-    // Framing
-    zyr_http_header_t *l_te = zyr_http_header_find(a_http->response_headers, "Transfer-Encoding");
-    zyr_http_header_t *l_cl = zyr_http_header_find(a_http->response_headers, "Content-Length");
-    if (l_te && strcasestr(l_te->value, "chunked")) {
-        a_http->is_chunked = 1;
-        a_http->waiting_size_line = 1;
-        a_http->content_length = 0;
-        a_http->content_length_present = false;
-        if (l_cl) {
-            if (strcmp(l_cl->value, "0") != 0)
-                log_it(ZYR_LOG_WARNING, "Ignoring conflicting Content-Length=%s because Transfer-Encoding: chunked", l_cl->value);
-            zyr_http_header_remove(&a_http->response_headers, l_cl);
-        }
-    } else if (l_cl) {
-        char *l_endp = nullptr;
-        errno = 0;
-        unsigned long long l_len = strtoull(l_cl->value, &l_endp, 10);
-        if (l_endp == l_cl->value || *l_endp || errno || l_cl->value[0] == '-') {
-            log_it(ZYR_LOG_ERROR, "Invalid Content-Length \"%s\"", l_cl->value);
+        int l_code = s_extract_http_code(l_buf, l_hdr_len);
+        if (l_code < 0) {
+            log_it(ZYR_LOG_ERROR, "Failed to parse status code");
             return -1;
         }
-        a_http->content_length = l_len;
-        a_http->content_length_present = true;
-    }
+        if (l_code < 200) {  // an interim reply: the final one follows
+            log_it(ZYR_LOG_DEBUG, "Skipped interim reply %d", l_code);
+            zyr_events_socket_shrink_buf_in(a_es, l_hdr_len);
+            continue;
+        }
+        a_http->status_code = (uint32_t)l_code;
+        zyr_http_header_remove_all(&a_http->response_headers);
+        const char *l_first = (const char *)memmem(l_buf, l_hdr_len, "\r\n", 2) + 2;
+        if (!s_read_header_lines(a_http, l_first, l_buf + l_hdr_len) || s_read_framing(a_http) < 0) return -1;
 
-    // Stream mode: decided once, for an async request with a progress callback.
-    zyr_client_http_async_ctx_t *l_ctx = s_async_ctx(a_http);
-    if (l_ctx && l_ctx->progress_callback && l_ctx->stream_mode == ZYR_HTTP_STREAM_MODE_UNDECIDED) {
-        bool l_stream = a_http->is_chunked || a_http->content_length > s_streaming_threshold;
-        zyr_http_header_t *l_ct = zyr_http_header_find(a_http->response_headers, "Content-Type");
-        static const char *const l_binary[] = {"application/octet-stream", "application/zip", "application/gzip",
-                                               "application/pdf", "video/", "audio/", "image/"};
-        for (const char *l_type : l_binary)
-            if (l_ct && strcasestr(l_ct->value, l_type)) l_stream = true;
-        l_ctx->stream_mode = l_stream ? ZYR_HTTP_STREAM_MODE_STREAMING : ZYR_HTTP_STREAM_MODE_ACCUMULATE;
+        if (l_code >= 300 && l_code <= 399 && a_http->follow_redirects) {
+            zyr_http_header_t *l_loc = zyr_http_header_find(a_http->response_headers, "Location");
+            if (l_loc && l_loc->value_len >= ZYR_CLIENT_HTTP_LOCATION_MAX - 1) {
+                log_it(ZYR_LOG_WARNING, "Location header too long (%llu bytes), ignoring redirect",
+                       (unsigned long long)l_loc->value_len);
+            } else if (l_loc && l_loc->value_len) {
+                s_follow_redirect(a_http, a_es, l_loc, l_hdr_len);
+                return 0;
+            }
+        }
+
+        // Stream mode: decided once, for an async request with a progress callback.
+        zyr_client_http_async_ctx_t *l_ctx = s_async_ctx(a_http);
+        if (l_ctx && l_ctx->progress_callback && l_ctx->stream_mode == ZYR_HTTP_STREAM_MODE_UNDECIDED) {
+            bool l_stream = a_http->is_chunked || a_http->content_length > s_streaming_threshold;
+            zyr_http_header_t *l_ct = zyr_http_header_find(a_http->response_headers, "Content-Type");
+            static const char *const l_binary[] = {"application/octet-stream", "application/zip", "application/gzip",
+                                                   "application/pdf", "video/", "audio/", "image/"};
+            for (const char *l_type : l_binary)
+                if (l_ct && strcasestr(l_ct->value, l_type)) l_stream = true;
+            l_ctx->stream_mode = l_stream ? ZYR_HTTP_STREAM_MODE_STREAMING : ZYR_HTTP_STREAM_MODE_ACCUMULATE;
+        }
+        zyr_events_socket_shrink_buf_in(a_es, l_hdr_len);
+        a_http->parse_state = ZYR_HTTP_PARSE_BODY;
+        return 1;
     }
-    zyr_events_socket_shrink_buf_in(a_es, l_hdr_len);
-    a_http->parse_state = ZYR_HTTP_PARSE_BODY;
-    return 1;
 }
 
 // Makes room for a_need more bytes in the response buffer: a body without a length starts at
@@ -593,20 +702,10 @@ void s_read_streaming(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
     }
 }
 
-// Counts a chunk framing error; the first two drop what is buffered and resynchronise on the
-// next size line, the third ends the request.
-void s_chunk_error(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
-    a_http->chunk_errors++;
-    log_it(ZYR_LOG_ERROR, "Failed to parse chunk size (error #%d)", a_http->chunk_errors);
-    if (a_http->chunk_errors >= 3) {
-        log_it(ZYR_LOG_ERROR, "Too many chunked parsing errors (%d), closing connection", a_http->chunk_errors);
-        s_fail(a_http, a_es, ZYR_HTTP_ERR_CHUNK_PARSE);
-        return;
-    }
-    log_it(ZYR_LOG_WARNING, "Chunked error recovery");
-    a_http->current_chunk_size = a_http->current_chunk_read = 0;
-    a_http->waiting_size_line = 1;
-    zyr_events_socket_shrink_buf_in(a_es, a_es->buf_in_size);
+// A chunk framing error ends the request: nothing after it can be told apart from body bytes.
+void s_chunk_error(zyr_client_http_t *a_http, zyr_events_socket_t *a_es, const char *a_what) {
+    log_it(ZYR_LOG_ERROR, "Malformed chunked body: %s", a_what);
+    s_fail(a_http, a_es, ZYR_HTTP_ERR_CHUNK_PARSE);
 }
 
 void s_read_chunked(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
@@ -634,31 +733,27 @@ void s_read_chunked(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
             continue;
         }
         if (a_http->waiting_size_line) {
-            const char *l_eol = (const char *)memmem(l_buf + l_pos, l_avail, "\r\n", 2);
+            const char *l_line = l_buf + l_pos;
+            const char *l_eol = (const char *)memmem(l_line, l_avail, "\r\n", 2);
             if (!l_eol) {
                 if (l_avail <= 1024) break;  // wait for the rest of the line
-                s_chunk_error(a_http, a_es);  // no size line is that long; the input is dropped
+                s_chunk_error(a_http, a_es, "chunk-size line too long");
                 return;
             }
-            const char *l_digits = l_buf + l_pos;
-            size_t l_line_len = (size_t)(l_eol - l_digits);
-            if (l_line_len && *l_digits == ';') {  // a terminator in the very first position is skipped once
-                l_digits++;
-                l_line_len--;
-            }
-            size_t l_ndig = 0;
-            while (l_ndig < l_line_len && l_digits[l_ndig] != ';' && l_digits[l_ndig] != '\r' && l_digits[l_ndig] != '\n') l_ndig++;
-            char l_hex[17] = {};
-            bool l_ok = l_ndig >= 1 && l_ndig <= 16;
-            if (l_ok) {
-                memcpy(l_hex, l_digits, l_ndig);
-                for (size_t i = 0; i < l_ndig && l_ok; i++) l_ok = isxdigit((unsigned char)l_hex[i]);
-            }
+            // Hex digits, optional blanks, then the end or an extension after ';'.
+            size_t l_line_len = (size_t)(l_eol - l_line), l_ndig = 0;
+            while (l_ndig < l_line_len && isxdigit((unsigned char)l_line[l_ndig])) l_ndig++;
+            size_t l_rest = l_ndig;
+            while (l_rest < l_line_len && (l_line[l_rest] == ' ' || l_line[l_rest] == '\t')) l_rest++;
+            bool l_ok = l_ndig >= 1 && l_ndig <= 16 && (l_rest == l_line_len || l_line[l_rest] == ';');
+            for (size_t i = l_rest; l_ok && i < l_line_len; i++)
+                l_ok = l_line[i] != '\0' && l_line[i] != '\r' && l_line[i] != '\n';
             if (!l_ok) {
-                log_it(ZYR_LOG_ERROR, "Invalid chunk size hex: '%.*s'", (int)std::min<size_t>(l_line_len, 32), l_digits);
-                s_chunk_error(a_http, a_es);  // either ends the request or drops the input
+                s_chunk_error(a_http, a_es, "invalid chunk-size line");
                 return;
             }
+            char l_hex[17] = {};
+            memcpy(l_hex, l_line, l_ndig);
             uint64_t l_size = strtoull(l_hex, nullptr, 16);
             if (l_size > ZYR_CLIENT_HTTP_RESPONSE_MAX) {
                 log_it(ZYR_LOG_ERROR, "Chunk size %llu exceeds global response limit %u", (unsigned long long)l_size,
@@ -669,7 +764,6 @@ void s_read_chunked(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
             a_http->current_chunk_size = l_size;
             a_http->current_chunk_read = 0;
             a_http->current_chunk_id = a_http->chunks_count++;
-            a_http->chunk_errors = 0;
             a_http->waiting_size_line = 0;
             l_pos = (size_t)(l_eol - l_buf) + 2;
             if (!l_size) a_http->in_trailer = 1;
@@ -678,7 +772,7 @@ void s_read_chunked(zyr_client_http_t *a_http, zyr_events_socket_t *a_es) {
         if (a_http->current_chunk_read == a_http->current_chunk_size) {
             if (l_avail < 2) break;
             if (l_buf[l_pos] != '\r' || l_buf[l_pos + 1] != '\n') {
-                s_chunk_error(a_http, a_es);
+                s_chunk_error(a_http, a_es, "chunk data not followed by CR LF");
                 return;
             }
             l_pos += 2;
@@ -738,10 +832,10 @@ void s_http_read(zyr_events_socket_t *a_es, void *a_arg) {
         l_http->response_size = l_http->response_size_max = 0;
         zyr_client_http_async_ctx_t *l_ctx = s_async_ctx(l_http);
         bool l_streaming = l_ctx && l_ctx->stream_mode == ZYR_HTTP_STREAM_MODE_STREAMING;
-        // HEAD, 1xx, 204 and 304 replies carry no body whatever their headers say; neither
-        // does an announced length of 0.
+        // HEAD, 204 and 304 replies carry no body whatever their headers say; neither does an
+        // announced length of 0. (Interim 1xx replies never get here.)
         uint32_t l_code = l_http->status_code;
-        bool l_no_body = l_http->method == ZYR_HTTP_METHOD_HEAD || l_code < 200 || l_code == 204 || l_code == 304 ||
+        bool l_no_body = l_http->method == ZYR_HTTP_METHOD_HEAD || l_code == 204 || l_code == 304 ||
                          (l_http->content_length_present && !l_http->content_length);
         if (l_no_body) {
             log_it(ZYR_LOG_DEBUG, "HEAD request: no body expected, minimal buffer allocated");
@@ -898,6 +992,14 @@ void s_http_new(zyr_events_socket_t *a_es, void *) {
         log_it(ZYR_LOG_ERROR,
                "Can't run timer on worker %u for esocket uuid %llu for timeout check during connection attempt ",
                a_es->worker->id, (unsigned long long)a_es->uuid);
+    int64_t l_left = std::max<int64_t>(l_http->deadline_ms - s_now_ms(), 1);
+    l_http->deadline_timer = zyr_timerfd_start_on_worker(a_es->worker, (uint64_t)l_left, s_timer_deadline_check,
+                                                         s_uuid_arg(a_es->uuid));
+    if (!l_http->deadline_timer) {
+        // Without its deadline a trickling peer could hold the request for ever: end it now.
+        log_it(ZYR_LOG_ERROR, "Can't run the deadline timer on worker %u", a_es->worker->id);
+        s_fail(l_http, a_es, ZYR_NET_ENOMEM);
+    }
 }
 
 char *s_dup(const char *a_text) { return a_text ? strdup(a_text) : nullptr; }
@@ -928,8 +1030,8 @@ int s_client_http_create_and_connect(zyr_worker_t *a_worker, const char *a_host,
                                      zyr_client_http_full_response_cb_t a_full_response_cb,
                                      zyr_client_http_error_cb_t a_error_cb, void *a_arg, const char *a_custom_headers,
                                      bool a_follow_redirects, uint8_t a_redirect_count, bool a_tls,
-                                     zyr_client_http_t **a_out) {
-    if (a_out) *a_out = nullptr;
+                                     int64_t a_deadline_ms, uint64_t *a_uuid_out) {
+    if (a_uuid_out) *a_uuid_out = 0;
     if (!a_host || !*a_host || !a_method || strlen(a_host) > ZYR_CLIENT_HTTP_HOST_MAX || !s_field_ok(a_path) ||
         !s_field_ok(a_content_type) || !s_field_ok(a_cookie) || !s_field_ok(a_host) || !s_custom_headers_ok(a_custom_headers) ||
         (a_path && strchr(a_path, ' '))) {
@@ -997,6 +1099,7 @@ int s_client_http_create_and_connect(zyr_worker_t *a_worker, const char *a_host,
     l_http->follow_redirects = a_follow_redirects;
     l_http->redirect_count = a_redirect_count;
     l_http->is_over_ssl = a_tls;
+    l_http->deadline_ms = a_deadline_ms ? a_deadline_ms : s_now_ms() + s_deadline();
     if (a_request && a_request_size) {
         l_http->request = (uint8_t *)malloc(a_request_size + 1);
         if (l_http->request) {
@@ -1028,9 +1131,9 @@ int s_client_http_create_and_connect(zyr_worker_t *a_worker, const char *a_host,
     log_it(ZYR_LOG_DEBUG, "Connecting to %s:%u", a_host, a_port);
     uint64_t l_uuid = l_es->uuid;
     int l_rc = zyr_worker_add_events_socket(a_worker, l_es);
-    // Bound at once on its own worker, the request may already have ended (and be freed).
-    if (!l_rc && a_out && (zyr_worker_get_current() != a_worker || zyr_context_find(a_worker->context, l_uuid)))
-        *a_out = l_http;
+    // Only the uuid leaves here: once bound the request belongs to its worker and may end (and
+    // be freed) at any moment.
+    if (!l_rc && a_uuid_out) *a_uuid_out = l_uuid;
     if (l_rc) {
         s_client_http_delete(l_http);
         l_es->callbacks.arg = nullptr;
@@ -1053,22 +1156,34 @@ int zyr_client_http_set_params(int64_t a_timeout_ms, int64_t a_timeout_read_afte
     return 0;
 }
 
-zyr_client_http_t *zyr_client_http_request(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
-                                           const char *a_method, const char *a_request_content_type,
-                                           const char *a_path, const void *a_request, size_t a_request_size,
-                                           const char *a_cookie, zyr_client_http_response_cb_t a_response_callback,
-                                           zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
-                                           const char *a_custom_headers) {
-    zyr_client_http_t *l_http = nullptr;
+void zyr_client_http_set_deadline(int64_t a_deadline_ms) {
+    s_deadline_ms.store(a_deadline_ms > 0 ? a_deadline_ms : 0, std::memory_order_relaxed);
+}
+
+uint64_t zyr_client_http_request(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
+                                 const char *a_method, const char *a_request_content_type, const char *a_path,
+                                 const void *a_request, size_t a_request_size, const char *a_cookie,
+                                 zyr_client_http_response_cb_t a_response_callback,
+                                 zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
+                                 const char *a_custom_headers) {
+    uint64_t l_uuid = 0;
     int l_rc = s_client_http_create_and_connect(a_worker, a_uplink_addr, a_uplink_port, a_method, a_request_content_type,
                                                 a_path, a_request, a_request_size, a_cookie, a_response_callback, nullptr,
-                                                a_error_callback, a_callbacks_arg, a_custom_headers, false, 0, false,
-                                                &l_http);
+                                                a_error_callback, a_callbacks_arg, a_custom_headers, false, 0, false, 0,
+                                                &l_uuid);
     if (l_rc) {
         if (a_error_callback) a_error_callback(l_rc, a_callbacks_arg);
-        return nullptr;
+        return 0;
     }
-    return l_http;
+    return l_uuid;
+}
+
+zyr_client_http_t *zyr_client_http_find_unsafe(uint64_t a_uuid) {
+    zyr_worker_t *l_worker = zyr_worker_get_current();
+    zyr_events_socket_t *l_es = l_worker && a_uuid ? zyr_context_find(l_worker->context, a_uuid) : nullptr;
+    if (!l_es || l_es->callbacks.read_callback != s_http_read) return nullptr;
+    zyr_client_http_t *l_http = (zyr_client_http_t *)l_es->callbacks.arg;
+    return l_http && !l_http->done ? l_http : nullptr;
 }
 
 void zyr_client_http_request_async(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
@@ -1094,7 +1209,7 @@ void zyr_client_http_request_async(zyr_worker_t *a_worker, const char *a_uplink_
     int l_rc = s_client_http_create_and_connect(a_worker, a_uplink_addr, a_uplink_port, a_method, a_request_content_type,
                                                 a_path, a_request, a_request_size, a_cookie, nullptr,
                                                 s_async_response_callback, s_async_error_callback, l_ctx,
-                                                a_custom_headers, a_follow_redirects, 0, false, nullptr);
+                                                a_custom_headers, a_follow_redirects, 0, false, 0, nullptr);
     if (l_rc) {
         if (a_error_callback) a_error_callback(l_rc, a_callbacks_arg);
         free(l_ctx);
@@ -1139,9 +1254,10 @@ void s_replay_touch(replay_count *a_count, const void *a_data, size_t a_size) {
     for (size_t i = 0; l_p && i < a_size; i++) a_count->checksum += l_p[i];
 }
 
-void s_replay_response(void *a_body, size_t a_size, zyr_http_header_t *a_headers, void *a_arg, http_status_code) {
+void s_replay_response(void *a_body, size_t a_size, zyr_http_header_t *a_headers, void *a_arg, http_status_code a_status) {
     replay_count *l_count = (replay_count *)a_arg;
     l_count->finals++;
+    l_count->checksum += (uint64_t)a_status;  // a status outside the enum's range shows here
     s_replay_touch(l_count, a_body, a_size);
     for (zyr_http_header_t *l_hdr = a_headers; l_hdr; l_hdr = l_hdr->next) s_replay_touch(l_count, l_hdr->value, l_hdr->value_len);
 }
@@ -1207,4 +1323,10 @@ int zyr_client_http_replay(const uint8_t *a_data, size_t a_size, size_t a_piece,
     l_es->callbacks.arg = nullptr;
     zyr_events_socket_delete_unsafe(l_es, false);
     return l_count.finals;
+}
+
+int zyr_client_http_redirect_check(const char *a_host, uint16_t a_port, bool a_tls, bool a_has_body,
+                                   const char *a_location) {
+    redirect_target l_t;
+    return s_redirect_target(a_host, a_port, a_tls, a_has_body, a_location, &l_t);
 }

@@ -7,9 +7,16 @@
  * on the worker thread. A request marked for TLS (a redirect to "https://") runs over a verified
  * TLS session or fails with ZYR_HTTP_ERR_TLS_*; it is never sent in plain text.
  *
+ * Every malformed reply (status line, framing headers, chunk framing) ends in an error, never in
+ * a response. A redirect to another origin (scheme, host or port) carries neither the cookie nor
+ * the custom headers and is refused when the request has a body; https never redirects to http.
+ * Besides the connect and idle read time-outs every request has an overall deadline, from the
+ * start of the connect to the final byte, redirects included.
+ *
  * Threads: the start functions may run on any thread; everything after runs on the worker that
- * owns the request's event socket, so a request needs no lock. A request must not be touched by
- * the caller after its final callback; zyr_client_http_close_unsafe runs only on that worker.
+ * owns the request's event socket, so a request needs no lock. Other threads name a request only
+ * by its uuid; a request must not be touched by the caller after its final callback, and
+ * zyr_client_http_find_unsafe and zyr_client_http_close_unsafe run only on its worker.
  */
 #pragma once
 
@@ -26,6 +33,7 @@
 #define ZYR_CLIENT_HTTP_MAX_REDIRECTS 5
 #define ZYR_CLIENT_HTTP_LOCATION_MAX 1024
 #define ZYR_CLIENT_HTTP_HOST_MAX 255
+#define ZYR_CLIENT_HTTP_DEADLINE_DEFAULT_MS 300000  // overall deadline of a request until it is set
 
 typedef enum http_status_code {
     Http_Status_OK = 200,
@@ -36,6 +44,9 @@ typedef enum http_status_code {
     Http_Status_BadRequest = 400,
     Http_Status_NotFound = 404,
     Http_Status_InternalServerError = 500,
+    // Every code a reply can carry (100..599) lies in the type's range: without this last
+    // value codes from 512 up could not be held by a variable of this type.
+    Http_Status_Last = 599,
 } http_status_code;
 
 typedef void (*zyr_client_http_response_cb_t)(void *a_body, size_t a_body_size, void *a_arg, http_status_code a_status);
@@ -74,10 +85,10 @@ typedef struct zyr_client_http {
     uint64_t content_length;
     bool content_length_present;
     int64_t last_read_ms;  // monotonic clock, 0 before the first byte
+    int64_t deadline_ms;   // monotonic clock: the request ends with ZYR_NET_ETIMEDOUT at this time
 
     uint8_t is_chunked, waiting_size_line, in_trailer;
     uint64_t current_chunk_size, current_chunk_read, current_chunk_id, chunks_count;
-    uint8_t chunk_errors;
 
     uint8_t *response;  // always one byte more than its capacity, kept zero
     uint64_t response_size, response_size_max;
@@ -91,7 +102,8 @@ typedef struct zyr_client_http {
     char *request_content_type, *path, *cookie, *request_custom_headers;
 
     zyr_worker_t *worker;
-    zyr_timerfd_t *timer;
+    zyr_timerfd_t *timer;           // connect time-out, then idle read time-out
+    zyr_timerfd_t *deadline_timer;  // overall deadline
     zyr_events_socket_t *es;
     bool connected;
 } zyr_client_http_t;
@@ -114,10 +126,15 @@ typedef struct zyr_client_http_async_ctx {
 // the time-outs are 20000 and 60000 ms and the threshold 1048576 bytes.
 int zyr_client_http_set_params(int64_t a_timeout_ms, int64_t a_timeout_read_after_connect_ms, uint64_t a_streaming_threshold);
 
-// A plain request that does not follow redirects. On a start failure the error callback runs
-// at once on the caller's thread and NULL is returned. The returned pointer belongs to the
-// worker: use it only there.
-zyr_client_http_t *zyr_client_http_request(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
+// Overall deadline of each request started after the call, in milliseconds from the start of
+// the connect to the final byte of the reply (redirects included). A value of 0 or below
+// restores the default, ZYR_CLIENT_HTTP_DEADLINE_DEFAULT_MS. May be called at any time.
+void zyr_client_http_set_deadline(int64_t a_deadline_ms);
+
+// A plain request that does not follow redirects. Returns the request's uuid (never 0), which
+// stays a safe name for it after it has ended; on a start failure the error callback runs at
+// once on the caller's thread and 0 is returned.
+uint64_t zyr_client_http_request(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
                                            const char *a_method, const char *a_request_content_type,
                                            const char *a_path, const void *a_request, size_t a_request_size,
                                            const char *a_cookie, zyr_client_http_response_cb_t a_response_callback,
@@ -140,4 +157,8 @@ void zyr_client_http_request_simple_async(zyr_worker_t *a_worker, const char *a_
                                           zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
                                           const char *a_custom_headers, bool a_follow_redirects);
 
+// On the worker that runs the request: the request named by a_uuid, borrowed until its final
+// callback, or NULL when it has ended (or runs on another worker).
+zyr_client_http_t *zyr_client_http_find_unsafe(uint64_t a_uuid);
+// On the request's worker: ends the request without any callback and frees it.
 void zyr_client_http_close_unsafe(zyr_client_http_t *a_client_http);

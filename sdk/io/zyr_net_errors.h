@@ -14,9 +14,9 @@
 #define ZYR_NET_EINVAL        22   // invalid argument or parse state
 #define ZYR_NET_EFBIG         27   // streamed total above the body limit
 #define ZYR_NET_EHOSTUNREACH  110  // host or port cannot be resolved
-#define ZYR_NET_EMSGSIZE      115  // header block too large or status line invalid
+#define ZYR_NET_EMSGSIZE      115  // status line or header block too large or malformed
 #define ZYR_NET_EOVERFLOW     132  // read would pass the response capacity
-#define ZYR_NET_ETIMEDOUT     138  // connect, read or idle time-out
+#define ZYR_NET_ETIMEDOUT     138  // connect, read or idle time-out, or a request past its deadline
 #define ZYR_NET_ABORTED       995  // operation cannot be issued on this socket
 #define ZYR_NET_WAIT_TIMEOUT  138  // a context did not report its start in time
 
@@ -40,11 +40,14 @@
 #define ZYR_HTTP_ERR_NO_REPLY         (-8)   // closed without any reply
 #define ZYR_HTTP_ERR_NO_WORKER        (-9)   // the reactor is not running
 #define ZYR_HTTP_ERR_STREAM_BROKEN    (-1001)
-#define ZYR_HTTP_ERR_CHUNK_PARSE      (-1002)
+#define ZYR_HTTP_ERR_CHUNK_PARSE      (-1002) // malformed chunk-size line or chunk terminator
 #define ZYR_HTTP_ERR_CHUNK_CUT        (-1003)
 #define ZYR_HTTP_ERR_TLS_INIT         (-1010) // TLS could not be set up locally
 #define ZYR_HTTP_ERR_TLS_HANDSHAKE    (-1011) // TLS handshake failed (peer not TLS, protocol error)
 #define ZYR_HTTP_ERR_TLS_VERIFY       (-1012) // the peer's certificate or host name did not verify
+#define ZYR_HTTP_ERR_TLS_DOWNGRADE    (-1013) // a redirect from https to plain http
+#define ZYR_HTTP_ERR_REDIRECT_INVALID (-1020) // Location with an invalid port or an empty or over-long host
+#define ZYR_HTTP_ERR_REDIRECT_BODY    (-1021) // a redirect would resend the request body to another origin
 
 #ifdef __cplusplus
 extern "C" {

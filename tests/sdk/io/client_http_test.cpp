@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sdk/io/zyr_client_http.h"
+#include "sdk/io/zyr_client_http_internal.h"
 #include "tests/sdk/io/http_test_server.h"
 #include "tests/sdk/io/reactor_test.h"
 
@@ -86,18 +87,24 @@ struct call {
     bool follow = false;
     bool progress = false;
     const char *host = "127.0.0.1";
+    const char *cookie = nullptr;
 };
 
 // Sends one async request and waits for its final callback.
 void s_run(uint16_t a_port, const call &a_call, outcome &a_out, int a_wait_ms = c_wait_ms) {
     zyr_client_http_request_async(nullptr, a_call.host, a_port, a_call.method.c_str(), "application/json",
                                   a_call.path.c_str(), a_call.body.empty() ? nullptr : a_call.body.data(),
-                                  a_call.body.size(), nullptr, s_on_response, s_on_error, s_on_started,
+                                  a_call.body.size(), a_call.cookie, s_on_response, s_on_error, s_on_started,
                                   a_call.progress ? s_on_progress : nullptr, &a_out, a_call.custom_headers, a_call.follow);
     wait_for([&] { return a_out.finished(); }, a_wait_ms);
 }
 
 std::string s_big(size_t a_n, char a_c = 'x') { return std::string(a_n, a_c); }
+std::string s_lines(int a_n, const std::string &a_line) {
+    std::string l_text;
+    for (int i = 0; i < a_n; i++) l_text += a_line + "\r\n";
+    return l_text;
+}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -141,22 +148,46 @@ TEST_F(HttpClientTest, BodyFramingAndEndings) {
         {"zero length kept open", "POST", {{"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", 0}}, true, 0, 200, ""},
         {"HEAD ignores the announced length", "HEAD", {{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", 0}}, true, 0, 200, ""},
         {"HEAD ignores chunked framing", "HEAD", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", 0}}, true, 0, 200, ""},
-        {"garbage before the status line is skipped", "GET", {{"\r\nxxHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 0}}, true, 0, 200, "ok"},
+        {"bytes before the status line", "GET", {{"\r\nxxHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        {"interim replies are skipped", "GET",
+         {{"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\nX: 1\r\n\r\nHTTP/1.1 2", 20}, {"00 OK\r\nContent-Length: 2\r\n\r\nok", 0}},
+         true, 0, 200, "ok"},
         {"closed mid-body", "GET", {{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", 0}}, false, ZYR_HTTP_ERR_SHORT_BODY, 0, ""},
         {"closed inside a chunk", "GET", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc", 0}}, false, ZYR_HTTP_ERR_CHUNK_CUT, 0, ""},
         {"closed before the last chunk", "GET", {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", 0}}, false, ZYR_HTTP_ERR_CHUNK_CUT, 0, ""},
         {"closed without reply", "GET", {}, false, ZYR_HTTP_ERR_NO_REPLY, 0, ""},
         {"closed inside the headers", "GET", {{"HTTP/1.1 200 OK\r\nContent-Le", 0}}, false, ZYR_HTTP_ERR_NO_REPLY, 0, ""},
         {"invalid status line", "GET", {{"HTTP/1.1 2x0 OK\r\n\r\n", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        {"status above 599", "GET", {{"HTTP/1.1 601 Odd\r\nContent-Length: 2\r\n\r\nok", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        {"status of four digits", "GET", {{"HTTP/1.1 2000 OK\r\nContent-Length: 2\r\n\r\nok", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
         {"invalid content length", "GET", {{"HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
-        // A chunk error drops everything buffered, so these cases need each piece read on its own:
-        // the pauses are long enough for a loaded worker to take one piece before the next lands.
-        {"three bad chunk sizes", "GET",
-         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 250}, {"zz\r\n", 250}, {"zz\r\n", 0}},
-         true, ZYR_HTTP_ERR_CHUNK_PARSE, 0, ""},
-        {"one bad chunk size is recovered", "GET",
+        {"signed content length", "GET", {{"HTTP/1.1 200 OK\r\nContent-Length: +2\r\n\r\nok", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        {"two differing content lengths", "GET",
+         {{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 5\r\n\r\nhello", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        {"the same content length twice", "GET",
+         {{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\ncontent-length: 2\r\n\r\nok", 0}}, true, 0, 200, "ok"},
+        // Cut to the header buffer this would read as 0 and end at once with an empty body.
+        {"content length longer than the header buffer", "GET",
+         {{"HTTP/1.1 200 OK\r\nContent-Length: " + std::string(1500, '0') + "5\r\n\r\nhello", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        {"header value longer than the header buffer", "GET",
+         {{"HTTP/1.1 200 OK\r\nX-Long: " + s_big(1024) + "\r\nContent-Length: 2\r\n\r\nok", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        {"header line with a bare LF", "GET",
+         {{"HTTP/1.1 200 OK\r\nX: a\nContent-Length: 9\r\nContent-Length: 2\r\n\r\nok", 0}}, true, ZYR_NET_EMSGSIZE, 0, ""},
+        {"transfer coding that only contains chunked", "GET",
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: notchunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 0}}, false, ZYR_NET_EMSGSIZE, 0, ""},
+        {"transfer coding that cannot be decoded", "GET",
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 0}}, false, ZYR_NET_EMSGSIZE, 0, ""},
+        // A chunk framing error ends the request at once: the body never depends on how the
+        // bytes were split into reads.
+        {"bad chunk size", "GET",
          {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 250}, {"2\r\nok\r\n0\r\n\r\n", 0}},
-         true, 0, 200, "ok"},
+         true, ZYR_HTTP_ERR_CHUNK_PARSE, 0, ""},
+        {"chunk size line without digits", "GET",
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n;2\r\nok\r\n0\r\n\r\n", 0}}, true, ZYR_HTTP_ERR_CHUNK_PARSE, 0, ""},
+        {"chunk data without its CR LF", "GET",
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nokX\r\n0\r\n\r\n", 0}}, true, ZYR_HTTP_ERR_CHUNK_PARSE, 0, ""},
+        {"chunk size with blanks before its extension", "GET",
+         {{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2 ;x=y\r\nok\r\n0\r\nX-Trailer: 1\r\n\r\n", 0}}, true, 0, 200, "ok"},
     };
     for (auto &c : l_cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +230,7 @@ TEST_F(HttpClientTest, SizeLimits) {
         {"unannounced body above 10 MiB", "HTTP/1.1 200 OK\r\n\r\n" + s_big(10485761), ZYR_NET_ENOMEM, 0},
         {"unannounced body of exactly 10 MiB", "HTTP/1.1 200 OK\r\n\r\n" + s_big(10485760), 0, 10485760},
         {"header block above 16 KiB", "HTTP/1.1 200 OK\r\nX-Big: " + s_big(16400) + "\r\nContent-Length: 0\r\n\r\n", ZYR_NET_EMSGSIZE, 0},
-        {"header block just under 16 KiB", "HTTP/1.1 200 OK\r\nX-Big: " + s_big(16000) + "\r\nContent-Length: 2\r\n\r\nok", 0, 2},
+        {"header block just under 16 KiB", "HTTP/1.1 200 OK\r\n" + s_lines(16, "X-Big: " + s_big(990)) + "Content-Length: 2\r\n\r\nok", 0, 2},
     };
     for (auto &c : l_cases) {
         SCOPED_TRACE(c.name);
@@ -429,6 +460,121 @@ TEST_F(HttpClientTest, RedirectToAnotherHostIsFollowedOnce) {
     stop();
 }
 
+TEST_F(HttpClientTest, RedirectToAnotherOriginCarriesNoCredentialsOrBody) {
+    http_test_server l_far([](http_test_server::conn &a_conn, const std::string &) {
+        a_conn.send("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nfar");
+        return false;
+    });
+    std::string l_far_url = "http://127.0.0.1:" + std::to_string(l_far.port());
+    http_test_server l_near([&](http_test_server::conn &a_conn, const std::string &a_req) {
+        std::string l_to;
+        if (a_req.find(" /final ") != std::string::npos) {
+            a_conn.send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nnear");
+            return false;
+        }
+        if (a_req.find(" /huge ") != std::string::npos) {
+            // A length no body can have; what follows must never be read as the next reply.
+            a_conn.send("HTTP/1.1 302 Found\r\nLocation: /final\r\nContent-Length: 18446744073709551615\r\n\r\n");
+            a_conn.pause(100);
+            a_conn.send("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\nsmuggled");
+            a_conn.hold();
+            return false;
+        }
+        if (a_req.find(" /same ") != std::string::npos) {
+            a_conn.send("HTTP/1.1 302 Found\r\nConnection: close\r\nLocation: /final\r\n\r\n");
+            return false;
+        }
+        l_to = a_req.find(" /cross ") != std::string::npos     ? l_far_url + "/x"
+               : a_req.find(" /bad-port ") != std::string::npos ? "http://127.0.0.1:99999/x"
+                                                                 : "http://" + s_big(300, 'h') + "/x";
+        a_conn.send("HTTP/1.1 302 Found\r\nLocation: " + l_to + "\r\nContent-Length: 0\r\n\r\n");
+        return false;
+    });
+    const char *l_creds = "Authorization: Bearer secret-token\r\nX-Node: a\r\n";
+    struct {
+        const char *name, *method, *path, *body;
+        int error;
+        const char *answer;
+        http_test_server *final_server;  // where the last request went
+        bool credentials;                // whether it still carried them
+    } l_cases[] = {
+        {"another port, no body", "GET", "/cross", "", 0, "far", &l_far, false},
+        {"another port, with a body", "POST", "/cross", "{\"password\":\"p\"}", ZYR_HTTP_ERR_REDIRECT_BODY, nullptr, nullptr, false},
+        {"same origin on a new connection", "POST", "/same", "{\"password\":\"p\"}", 0, "near", &l_near, true},
+        {"invalid port", "GET", "/bad-port", "", ZYR_HTTP_ERR_REDIRECT_INVALID, nullptr, nullptr, false},
+        {"host name too long", "GET", "/long-host", "", ZYR_HTTP_ERR_REDIRECT_INVALID, nullptr, nullptr, false},
+        {"length near 2^64 keeps the connection out of reuse", "GET", "/huge", "", 0, "near", &l_near, true},
+    };
+    for (auto &c : l_cases) {
+        SCOPED_TRACE(c.name);
+        size_t l_far_before = l_far.requests().size();
+        outcome l_out;
+        call l_call;
+        l_call.method = c.method;
+        l_call.path = c.path;
+        l_call.body = c.body;
+        l_call.custom_headers = l_creds;
+        l_call.cookie = "sid=42";
+        l_call.follow = true;
+        s_run(l_near.port(), l_call, l_out);
+        std::lock_guard<std::mutex> l(l_out.mtx);
+        EXPECT_EQ(l_out.finals, 1);
+        EXPECT_EQ(l_out.error, c.error);
+        EXPECT_EQ(l_far.requests().size() - l_far_before, c.final_server == &l_far ? 1u : 0u);
+        if (c.error) continue;
+        EXPECT_EQ(l_out.body, c.answer);
+        auto l_reqs = c.final_server->requests();
+        ASSERT_FALSE(l_reqs.empty());
+        const std::string &r = l_reqs.back();
+        ASSERT_NE(r.find(c.final_server == &l_far ? " /x " : " /final "), std::string::npos) << r;
+        for (const char *l_part : {"Authorization: Bearer secret-token\r\n", "X-Node: a\r\n", "Cookie: sid=42\r\n"})
+            EXPECT_EQ(r.find(l_part) != std::string::npos, c.credentials) << l_part << " in " << r;
+        if (*c.body) {
+            EXPECT_NE(r.find(c.body), std::string::npos) << r;
+        }
+    }
+    stop();
+}
+
+TEST(HttpRedirectCheck, OriginsPortsAndHosts) {
+    std::string l_host255(255, 'a'), l_host256(256, 'a');
+    struct {
+        const char *host;
+        uint16_t port;
+        bool tls, body;
+        std::string location;
+        int error;
+    } l_cases[] = {
+        {"h", 80, false, true, "/x", 0},
+        {"h", 80, false, true, "x", 0},
+        {"h", 80, false, true, "http://h/x", 0},
+        {"h", 8080, false, true, "http://h:8080", 0},
+        {"h", 80, false, true, "http://h:81/x", ZYR_HTTP_ERR_REDIRECT_BODY},
+        {"h", 80, false, true, "http://g/x", ZYR_HTTP_ERR_REDIRECT_BODY},
+        {"h", 80, false, true, "https://h:80/x", ZYR_HTTP_ERR_REDIRECT_BODY},
+        {"h", 80, false, false, "https://g:8443/x", 0},
+        {"h", 443, true, false, "/x", 0},
+        {"h", 443, true, false, "https://g/x", 0},
+        {"h", 443, true, false, "http://h/x", ZYR_HTTP_ERR_TLS_DOWNGRADE},
+        {"h", 443, true, false, "HTTP://h:443/x", ZYR_HTTP_ERR_TLS_DOWNGRADE},
+        {"h", 80, false, false, "http://h:65535/x", 0},
+        {"h", 80, false, false, "http://h:99999/x", ZYR_HTTP_ERR_REDIRECT_INVALID},
+        {"h", 80, false, false, "http://h:65536", ZYR_HTTP_ERR_REDIRECT_INVALID},
+        {"h", 80, false, false, "http://h:0/", ZYR_HTTP_ERR_REDIRECT_INVALID},
+        {"h", 80, false, false, "http://h:/", ZYR_HTTP_ERR_REDIRECT_INVALID},
+        {"h", 80, false, false, "http://h:80x/", ZYR_HTTP_ERR_REDIRECT_INVALID},
+        {"h", 80, false, false, "http://h:0000080/", ZYR_HTTP_ERR_REDIRECT_INVALID},
+        {"h", 80, false, false, "http:///x", ZYR_HTTP_ERR_REDIRECT_INVALID},
+        {"h", 80, false, false, "/a b", ZYR_HTTP_ERR_REDIRECT_INVALID},
+        {"h", 80, false, false, "http://g/a\tb", ZYR_HTTP_ERR_REDIRECT_INVALID},
+        {"h", 80, false, false, "http://" + l_host255 + "/x", 0},
+        {"h", 80, false, false, "http://" + l_host256 + "/x", ZYR_HTTP_ERR_REDIRECT_INVALID},
+    };
+    for (auto &c : l_cases)
+        EXPECT_EQ(zyr_client_http_redirect_check(c.host, c.port, c.tls, c.body, c.location.c_str()), c.error)
+            << c.host << ":" << c.port << (c.tls ? " tls" : "") << (c.body ? " body" : "") << " -> " << c.location.substr(0, 40);
+}
+
 TEST_F(HttpClientTest, StreamingHandsBodiesToTheProgressCallback) {
     std::string l_large = s_big(20000, 'L');
     struct tcase {
@@ -489,6 +635,87 @@ TEST_F(HttpClientTest, RequestsInFlightAtShutdownGetTheirFinalCallback) {
                                   s_on_response, s_on_error, nullptr, nullptr, &l_late, nullptr, false);
     EXPECT_EQ(l_late.finals, 1);
     EXPECT_EQ(l_late.error, ZYR_HTTP_ERR_NO_WORKER);
+}
+
+TEST_F(HttpClientTest, DeadlineEndsATricklingReply) {
+    // One byte every 100 ms keeps the idle timer quiet for ever; only the deadline ends it.
+    http_test_server l_server([](http_test_server::conn &a_conn, const std::string &a_req) {
+        if (a_req.find(" /hop ") != std::string::npos) {
+            a_conn.pause(600);
+            a_conn.send("HTTP/1.1 302 Found\r\nConnection: close\r\nLocation: /slow\r\n\r\n");
+            return false;
+        }
+        a_conn.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+        for (int i = 0; i < 100 && a_conn.send("x"); i++) a_conn.pause(100);
+        return false;
+    });
+    constexpr int64_t c_deadline_ms = 1000;
+    zyr_client_http_set_deadline(c_deadline_ms);
+    // Directly, and after a redirect that spent most of the time: the deadline covers the chain.
+    for (const char *l_path : {"/slow", "/hop"}) {
+        SCOPED_TRACE(l_path);
+        outcome l_out;
+        call l_call;
+        l_call.path = l_path;
+        l_call.follow = true;
+        auto l_t0 = std::chrono::steady_clock::now();
+        s_run(l_server.port(), l_call, l_out);
+        auto l_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - l_t0).count();
+        std::lock_guard<std::mutex> l(l_out.mtx);
+        EXPECT_EQ(l_out.finals, 1);
+        EXPECT_EQ(l_out.error, ZYR_NET_ETIMEDOUT);
+        EXPECT_GE(l_ms, c_deadline_ms - 50);
+        EXPECT_LT(l_ms, c_deadline_ms + 500);
+    }
+    zyr_client_http_set_deadline(0);
+    stop();
+}
+
+namespace {
+void s_on_plain_response(void *a_body, size_t a_size, void *a_arg, http_status_code a_status) {
+    s_on_response(a_body, a_size, nullptr, a_arg, a_status);
+}
+}  // namespace
+
+TEST_F(HttpClientTest, PlainRequestIsNamedByItsUuid) {
+    http_test_server l_silent([](http_test_server::conn &a_conn, const std::string &) {
+        a_conn.hold();
+        return false;
+    });
+    http_test_server l_quick([](http_test_server::conn &a_conn, const std::string &) {
+        a_conn.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        return false;
+    });
+    zyr_worker_t *l_worker = zyr_events_worker_get(0);
+    // A finished request: its uuid names nothing any more, safely.
+    outcome l_done;
+    uint64_t l_uuid = zyr_client_http_request(l_worker, "127.0.0.1", l_quick.port(), "GET", nullptr, "/", nullptr, 0,
+                                              nullptr, s_on_plain_response, s_on_error, &l_done, nullptr);
+    EXPECT_NE(l_uuid, 0u);
+    ASSERT_TRUE(wait_for([&] { return l_done.finished(); }, c_wait_ms));
+    EXPECT_EQ(l_done.body, "ok");
+    bool l_found = true;
+    run_on_worker(l_worker, [&] { l_found = zyr_client_http_find_unsafe(l_uuid) != nullptr; });
+    EXPECT_FALSE(l_found);
+    // A request in flight is found on its worker and can be closed there without a callback.
+    outcome l_open;
+    l_uuid = zyr_client_http_request(l_worker, "127.0.0.1", l_silent.port(), "GET", nullptr, "/", nullptr, 0, nullptr,
+                                     s_on_plain_response, s_on_error, &l_open, nullptr);
+    ASSERT_TRUE(wait_for([&] { return l_silent.requests().size() == 1; }, c_wait_ms));
+    run_on_worker(l_worker, [&] {
+        zyr_client_http_t *l_http = zyr_client_http_find_unsafe(l_uuid);
+        l_found = l_http != nullptr;
+        zyr_client_http_close_unsafe(l_http);
+    });
+    EXPECT_TRUE(l_found);
+    // A start failure: 0, and the error callback has already run.
+    outcome l_bad;
+    EXPECT_EQ(zyr_client_http_request(l_worker, "host.invalid", 9, "GET", nullptr, "/", nullptr, 0, nullptr,
+                                      s_on_plain_response, s_on_error, &l_bad, nullptr),
+              0u);
+    EXPECT_EQ(l_bad.error, ZYR_NET_EHOSTUNREACH);
+    stop();
+    EXPECT_EQ(l_open.finals, 0);
 }
 
 TEST_F(HttpClientTest, ParametersAreSetOnce) {

@@ -328,7 +328,7 @@ void s_stream_proc_service(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
 void s_session_free(zyr_stream_session_t *a_session) {
     if (a_session->callback_delete) a_session->callback_delete(a_session, nullptr);
     free(a_session->_inheritor);
-    zyr_enc_key_delete(a_session->key);
+    if (a_session->key) zyr_enc_key_delete(a_session->key);
     pthread_mutex_destroy(&a_session->mutex);
     free(a_session);
 }

@@ -13,6 +13,23 @@
 
 namespace net_test {
 
+inline uint32_t le32(const std::string &s, size_t off) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; i--) v = (v << 8) | (uint8_t)s[off + i];
+    return v;
+}
+inline uint64_t le64(const std::string &s, size_t off) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; i--) v = (v << 8) | (uint8_t)s[off + i];
+    return v;
+}
+// The low a_n bytes of v, least significant first.
+inline std::string le(uint64_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) s.push_back((char)(v >> (8 * i)));
+    return s;
+}
+
 class LogCapture {
 public:
     LogCapture() {
@@ -34,6 +51,12 @@ public:
         return n;
     }
     bool has(const std::string &a_fragment) const { return count(a_fragment) > 0; }
+    std::string dump() const {
+        std::lock_guard<std::mutex> l(mtx());
+        std::string out;
+        for (auto &s : lines()) out += s;
+        return out;
+    }
     void clear() {
         std::lock_guard<std::mutex> l(mtx());
         lines().clear();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "net_test_support.h"
+#include "sdk/net/net_test_support.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
 
@@ -31,21 +31,9 @@ bool s_packet_in(zyr_stream_ch_t *, void *a_arg) {
     return true;
 }
 
-uint32_t le32(const std::string &s, size_t off) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; i--) v = (v << 8) | (uint8_t)s[off + i];
-    return v;
-}
-uint64_t le64(const std::string &s, size_t off) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; i--) v = (v << 8) | (uint8_t)s[off + i];
-    return v;
-}
-std::string le(uint64_t v, int n) {
-    std::string s;
-    for (int i = 0; i < n; i++) s.push_back((char)(v >> (8 * i)));
-    return s;
-}
+using net_test::le;
+using net_test::le32;
+using net_test::le64;
 
 struct packet {
     uint8_t type;

@@ -399,6 +399,13 @@ void zyr_client_pvt_enc_init_request(zyr_client_pvt_t *a_pvt) {
                                                s_enc_init_response, s_enc_init_error, a_pvt, nullptr);
 }
 
+char *zyr_client_pvt_enc_url_part(zyr_client_pvt_t *a_pvt, const char *a_text, zyr_enc_data_type_t a_kind) {
+    zyr_return_val_if_fail(a_pvt && a_pvt->session_key && a_text, nullptr);
+    std::string l_out = s_enc_text(a_pvt->session_key, a_text, a_kind);
+    if (l_out.empty() && *a_text) return nullptr;
+    return strdup(l_out.c_str());
+}
+
 zyr_enc_data_type_t zyr_client_pvt_url_encoding(const zyr_client_pvt_t *a_pvt) {
     return a_pvt->uplink_protocol_version < 21 ? ZYR_ENC_DATA_BASE64 : ZYR_ENC_DATA_BASE64_URL;
 }

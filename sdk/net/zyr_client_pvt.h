@@ -69,6 +69,9 @@ void zyr_client_pvt_request_enc(zyr_client_pvt_t *a_pvt, const char *a_path, con
                                 zyr_client_pvt_response_cb_t a_response_proc, zyr_client_pvt_error_cb_t a_error_proc);
 // Base64 kind of the enciphered path parts for the uplink's protocol version.
 zyr_enc_data_type_t zyr_client_pvt_url_encoding(const zyr_client_pvt_t *a_pvt);
+// A text enciphered with the session key and written in the Base64 kind; owned by the caller,
+// NULL on failure.
+char *zyr_client_pvt_enc_url_part(zyr_client_pvt_t *a_pvt, const char *a_text, zyr_enc_data_type_t a_kind);
 // "KeyID: ...\r\n" and the session-close line; owned by the caller.
 char *zyr_client_pvt_key_headers(const zyr_client_pvt_t *a_pvt);
 // Stage machine steps of the handshake and stream control (on the worker).

@@ -54,8 +54,9 @@ typedef enum zyr_stream_pkt_type {
     ZYR_STREAM_PKT_SERVICE = 0xFF,
 } zyr_stream_pkt_type_t;
 
-extern const uint8_t c_zyr_stream_sig[8];
-extern zyr_stream_node_addr_t g_node_addr;
+// Exported under prefixed link names, like every symbol of the SDK.
+extern const uint8_t c_zyr_stream_sig[8] __asm__("zyr_stream_sig");
+extern zyr_stream_node_addr_t g_node_addr __asm__("g_zyr_node_addr");
 
 typedef struct __attribute__((packed)) zyr_stream_pkt_hdr {
     uint8_t sig[8];
@@ -145,7 +146,7 @@ void zyr_stream_worker_delete(zyr_stream_worker_t *a_stream_worker);
 zyr_stream_t *zyr_stream_new_es_client(zyr_events_socket_t *a_es, const zyr_stream_node_addr_t *a_addr,
                                        bool a_authorized);
 // New stream of a UDP socket; the socket's owner becomes the stream; added to the list.
-zyr_stream_t *stream_new_udp(zyr_events_socket_t *a_es);
+zyr_stream_t *stream_new_udp(zyr_events_socket_t *a_es) __asm__("zyr_stream_new_udp");
 // The stream behind a socket, or NULL (borrowed).
 zyr_stream_t *zyr_stream_get_from_es(zyr_events_socket_t *a_es);
 // Lets another module name the stream behind the sockets it owns (one resolver per owner kind:

@@ -176,12 +176,13 @@ zyr_client_pvt_t *s_pvt_of_es(zyr_events_socket_t *a_es) {
     return l_client ? l_client->_internal : nullptr;
 }
 
-// A stream timer's socket (named by the uuid copy it owns, freed here) and its client.
+// Stream timers name their socket by its uuid, carried in the argument itself: a timer that
+// outlives its client owns nothing and finds nothing.
+void *s_uuid_arg(uint64_t a_uuid) { return (void *)(uintptr_t)a_uuid; }
+
 zyr_client_pvt_t *s_timer_target(void *a_arg, zyr_events_socket_t **a_es) {
-    uint64_t *l_uuid = (uint64_t *)a_arg;
     zyr_worker_t *l_worker = zyr_worker_get_current();
-    *a_es = l_worker ? zyr_context_find(l_worker->context, *l_uuid) : nullptr;
-    free(l_uuid);
+    *a_es = l_worker ? zyr_context_find(l_worker->context, (uint64_t)(uintptr_t)a_arg) : nullptr;
     return s_pvt_of_es(*a_es);
 }
 
@@ -215,14 +216,6 @@ bool s_stream_timer_timeout_after_connected_check(void *a_arg) {
     return false;
 }
 
-uint64_t *s_uuid_copy(uint64_t a_uuid) {
-    uint64_t *l_copy = (uint64_t *)malloc(sizeof(uint64_t));
-    if (l_copy) *l_copy = a_uuid;
-    else
-        zyr_log_alloc_error();
-    return l_copy;
-}
-
 void s_stream_es_callback_connected(zyr_events_socket_t *a_es) {
     zyr_client_pvt_t *l_pvt = s_pvt_of_es(a_es);
     if (!l_pvt) return;
@@ -233,10 +226,8 @@ void s_stream_es_callback_connected(zyr_events_socket_t *a_es) {
     l_pvt->stage_status = ZYR_CLIENT_STAGE_STATUS_DONE;
     uint64_t l_uuid = a_es->uuid;
     zyr_client_pvt_stage_status_after(l_pvt);
-    uint64_t *l_copy = s_uuid_copy(l_uuid);
-    if (!l_copy || !zyr_timerfd_start_on_worker(l_pvt->worker, ZYR_CLIENT_TIMEOUT_ACTIVE_AFTER_CONNECT_S * 1024,
-                                                s_stream_timer_timeout_after_connected_check, l_copy)) {
-        free(l_copy);
+    if (!zyr_timerfd_start_on_worker(l_pvt->worker, ZYR_CLIENT_TIMEOUT_ACTIVE_AFTER_CONNECT_S * 1024,
+                                     s_stream_timer_timeout_after_connected_check, s_uuid_arg(l_uuid))) {
         log_it(ZYR_LOG_ERROR, "Can't run timer for stream after connect check for esocket uuid %llu", (unsigned long long)l_uuid);
     }
 }
@@ -353,11 +344,8 @@ void s_stage_stream_session(zyr_client_pvt_t *a_pvt) {
         l_es->callbacks.delete_callback = nullptr;
         return s_stage_error(a_pvt, ZYR_CLIENT_ERROR_STREAM_ABORTED);
     }
-    uint64_t *l_copy = s_uuid_copy(l_uuid);
-    if (!l_copy ||
-        !zyr_timerfd_start_on_worker(a_pvt->worker, ZYR_CLIENT_TIMEOUT_ACTIVE_AFTER_CONNECT_S * 1000,
-                                     s_stream_timer_timeout_check, l_copy)) {
-        free(l_copy);
+    if (!zyr_timerfd_start_on_worker(a_pvt->worker, ZYR_CLIENT_TIMEOUT_ACTIVE_AFTER_CONNECT_S * 1000,
+                                     s_stream_timer_timeout_check, s_uuid_arg(l_uuid))) {
         log_it(ZYR_LOG_ERROR, "Can't run timer on worker %u for es %p : %llu", a_pvt->worker->id, (void *)l_es,
                (unsigned long long)l_uuid);
         return s_stage_error(a_pvt, ZYR_CLIENT_ERROR_STREAM_ABORTED);

@@ -38,6 +38,14 @@ std::mutex s_sessions_mutex;
 std::unordered_map<uint32_t, zyr_stream_session_t *> s_sessions;
 
 std::mutex s_stream_workers_mutex;
+// Stream workers of reactor workers live as long as the process; this list releases them at exit.
+struct stream_worker_list {
+    std::vector<zyr_stream_worker_t *> items;
+    ~stream_worker_list() {
+        for (zyr_stream_worker_t *l_sw : items) zyr_stream_worker_delete(l_sw);
+    }
+};
+stream_worker_list s_stream_workers;
 zyr_stream_es_resolver_t s_client_resolver = nullptr;
 
 thread_local uint8_t s_pkt_buf[ZYR_STREAM_PKT_BUF_SIZE];
@@ -373,7 +381,18 @@ void zyr_stream_worker_delete(zyr_stream_worker_t *a_sw) {
 zyr_stream_worker_t *zyr_stream_worker_get(zyr_worker_t *a_worker) {
     if (!a_worker) return nullptr;
     std::lock_guard<std::mutex> l_lock(s_stream_workers_mutex);
-    if (!a_worker->stream_worker) a_worker->stream_worker = zyr_stream_worker_new(a_worker);
+    if (!a_worker->stream_worker) {
+        zyr_stream_worker_t *l_sw = zyr_stream_worker_new(a_worker);
+        if (!l_sw) return nullptr;
+        try {
+            s_stream_workers.items.push_back(l_sw);
+        } catch (const std::bad_alloc &) {
+            zyr_stream_worker_delete(l_sw);
+            zyr_log_alloc_error();
+            return nullptr;
+        }
+        a_worker->stream_worker = l_sw;
+    }
     return (zyr_stream_worker_t *)a_worker->stream_worker;
 }
 

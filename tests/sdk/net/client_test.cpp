@@ -239,6 +239,52 @@ TEST_F(ClientTest, QueuedPacketsGoOutOnceStreaming) {
     EXPECT_EQ(g_echo[0].second, "queued");
 }
 
+std::atomic<int> g_notified{0};
+void s_note(zyr_stream_ch_t *, uint8_t, const void *, size_t, void *a_arg) { (*(std::atomic<int> *)a_arg)++; }
+
+TEST_F(ClientTest, VerifiedStreamIsReachedByNodeAddress) {
+    ASSERT_TRUE(reactor.ok);
+    zyr_stream_ch_proc_add('R', nullptr, nullptr, s_echo_in, nullptr);
+    g_echo.clear();
+    mock_node::options o;
+    o.sign = mock_node::sign_mode::valid;
+    mock_node node(o);
+    client_fixture f(node.port(), node.node_addr().uint64);
+    run_on_worker(f.pvt()->worker, [&] { zyr_client_set_active_channels_unsafe(f.client, "R"); });
+    zyr_client_go_stage(f.client, ZYR_CLIENT_STAGE_STREAM, s_reached);
+    ASSERT_TRUE(wait_for([&] { return f.obs.reached == 1; }));
+    zyr_stream_node_addr_t l_addr = node.node_addr();
+    zyr_worker_t *l_worker = nullptr;
+    EXPECT_NE(zyr_stream_find_by_addr(l_addr, &l_worker), 0u);
+    EXPECT_EQ(l_worker, f.pvt()->worker);
+
+    LogCapture l_log;
+    EXPECT_EQ(zyr_stream_ch_add_notifier(&l_addr, 'R', ZYR_STREAM_CH_NOTIFY_PACKET_IN, s_note, &g_notified), 0);
+    EXPECT_EQ(zyr_stream_ch_add_notifier(&l_addr, 'R', ZYR_STREAM_CH_NOTIFY_PACKET_IN, s_note, &g_notified), 0);
+    ASSERT_TRUE(wait_for([&] { return l_log.has("Notifier already exists for channel 'R'"); }));
+    EXPECT_EQ(zyr_stream_ch_pkt_send_by_addr(l_addr, 'R', 1, "via-addr", 8), 0);
+    ASSERT_TRUE(wait_for([&] { return g_notified == 1; }));  // one entry, one call
+    uint32_t l_uuid = 0;
+    run_on_worker(f.pvt()->worker, [&] { l_uuid = zyr_client_get_stream_ch_unsafe(f.client, 'R')->uuid; });
+    EXPECT_EQ(zyr_stream_ch_pkt_write_mt(f.pvt()->stream_worker, l_uuid, 3, "mt", 2), 2u);
+    ASSERT_TRUE(wait_for([&] {
+        std::lock_guard<std::mutex> l(g_echo_mtx);
+        return g_echo.size() == 2;
+    }));
+    {
+        std::lock_guard<std::mutex> l(g_echo_mtx);
+        EXPECT_EQ(g_echo[0].second, "via-addr");
+        EXPECT_EQ(g_echo[1], std::make_pair((uint8_t)4, std::string("mt")));
+    }
+    EXPECT_EQ(zyr_stream_ch_del_notifier(&l_addr, 'R', ZYR_STREAM_CH_NOTIFY_PACKET_IN, s_note, &g_notified), 0);
+    EXPECT_EQ(zyr_stream_ch_del_notifier(&l_addr, 'R', ZYR_STREAM_CH_NOTIFY_PACKET_IN, s_note, &g_notified), 0);
+    ASSERT_TRUE(wait_for([&] { return l_log.has("Notifier for channel 'R' callback"); }));
+    zyr_stream_node_addr_t l_other;
+    l_other.uint64 = 0x0BAD0BAD0BAD0BADull;
+    EXPECT_EQ(zyr_stream_ch_pkt_send_by_addr(l_other, 'R', 1, "x", 1), -1);
+    EXPECT_EQ(zyr_stream_ch_add_notifier(&l_other, 'R', 0, s_note, nullptr), -1);
+}
+
 TEST(ClientReplyTest, HandshakeReplyReader) {
     const struct {
         const char *text;

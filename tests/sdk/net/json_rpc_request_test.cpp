@@ -23,11 +23,13 @@ using zyr_test::wait_for;
 
 // A signing certificate in the registry, made once for the process.
 const char *test_cert_name() {
-    static bool s_made = [] {
-        zyr_cert_t *c = zyr_cert_generate_mem("rpc-test-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
-        return c && zyr_cert_add(c) == 0;
-    }();
-    EXPECT_TRUE(s_made);
+    struct holder {
+        zyr_cert_t *cert = zyr_cert_generate_mem("rpc-test-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+        bool added = cert && zyr_cert_add(cert) == 0;
+        ~holder() { zyr_cert_delete(cert); }  // also takes it out of the registry
+    };
+    static holder s_holder;
+    EXPECT_TRUE(s_holder.added);
     return "rpc-test-cert";
 }
 

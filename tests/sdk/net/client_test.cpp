@@ -83,6 +83,31 @@ TEST_F(ClientTest, HandshakeOnceThenTheSessionIsKept) {
     EXPECT_EQ(f.error_count(), 0u);
 }
 
+TEST_F(ClientTest, HandshakeRequestCarriesTheKeyAndItsSignature) {
+    ASSERT_TRUE(reactor.ok);
+    zyr_cert_t *l_cert = zyr_cert_generate_mem("client-auth-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_EQ(zyr_cert_add(l_cert), 0);
+    mock_node node;
+    client_fixture f(node.port());
+    zyr_client_set_auth_cert(f.client, "client-auth-cert");
+    zyr_client_go_stage(f.client, ZYR_CLIENT_STAGE_ENC, s_reached);
+    ASSERT_TRUE(wait_for([&] { return f.obs.reached == 1; }));
+    auto l_seen = node.handshakes_seen();
+    ASSERT_EQ(l_seen.size(), 1u);
+    EXPECT_EQ(l_seen[0].first, std::string("enc_init/") + zyr_client_get_enc_init_segment() +
+                                   "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=800,block_key_size=32,"
+                                   "protocol_version=26,sign_count=1");
+    const std::string &l_body = l_seen[0].second;
+    ASSERT_GT(l_body.size(), 800u + ZYR_SIGN_HEADER_SIZE);
+    const zyr_sign_t *l_sign = (const zyr_sign_t *)(l_body.data() + 800);
+    EXPECT_EQ(l_body.size(), 800 + zyr_sign_get_size(l_sign));
+    EXPECT_EQ(zyr_sign_verify(l_sign, l_body.data(), 800), 0);
+    zyr_cert_delete(l_cert);
+
+    EXPECT_EQ(zyr_client_set_enc_init_segment("short"), -1);
+    EXPECT_EQ(zyr_client_set_enc_init_segment("UPPERCASE12345678"), -1);
+}
+
 TEST_F(ClientTest, NodeSignatureDecidesVerification) {
     ASSERT_TRUE(reactor.ok);
     const struct {

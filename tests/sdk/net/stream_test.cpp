@@ -10,6 +10,7 @@
 
 #include "sdk/net/net_test_support.h"
 #include "sdk/net/zyr_stream.h"
+#include "sdk/crypto/zyr_cert.h"
 #include "sdk/net/zyr_stream_ch.h"
 
 namespace {
@@ -274,6 +275,19 @@ TEST_F(StreamTest, CorruptedFragmentsAreDropped) {
     EXPECT_TRUE(l_log.has("wrong fragment position"));
 }
 
+TEST(StreamTableTest, NodeAddressFromASignature) {
+    zyr_cert_t *l_cert = zyr_cert_generate_mem("addr-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    zyr_sign_t *l_sign = zyr_sign_create(l_cert->enc_key, "m", 1);
+    zyr_hash_fast_t l_hash;
+    ASSERT_TRUE(zyr_sign_get_pkey_hash(l_sign, &l_hash));
+    // Words 0, 1, 14 and 15 of the hash (little-endian), from the most significant group down.
+    auto w = [&](int i) { return (uint64_t)(l_hash.raw[2 * i] | (l_hash.raw[2 * i + 1] << 8)); };
+    EXPECT_EQ(zyr_stream_node_addr_from_sign(l_sign).uint64, (w(0) << 48) | (w(1) << 32) | (w(14) << 16) | w(15));
+    EXPECT_EQ(zyr_stream_node_addr_from_sign(nullptr).uint64, 0u);
+    free(l_sign);
+    zyr_cert_delete(l_cert);
+}
+
 TEST(StreamTableTest, SessionsAndPrimaryStreams) {
     for (int i = 0; i < 50; i++) {
         zyr_stream_session_t *s = zyr_stream_session_pure_new();
@@ -299,6 +313,12 @@ TEST(StreamTableTest, SessionsAndPrimaryStreams) {
         zyr_list_t *l_all = zyr_stream_find_all_by_addr(&l_a);
         EXPECT_EQ(zyr_list_length(l_all), 2u);
         zyr_list_free_full(l_all, free);
+        size_t l_count = 0;
+        zyr_stream_info_t *l_info = zyr_stream_get_links_info(nullptr, &l_count);
+        ASSERT_EQ(l_count, 2u);
+        EXPECT_EQ(l_info[0].node_addr.uint64, l_addr);
+        EXPECT_TRUE(l_info[0].is_uplink);
+        zyr_stream_delete_links_info(l_info, l_count);
         // The primary goes: the other stream of the node takes its place.
         zyr_stream_delete_unsafe(a.stream);
         a.stream = nullptr;

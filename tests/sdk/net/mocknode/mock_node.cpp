@@ -106,6 +106,10 @@ std::vector<std::string> mock_node::signed_bodies() {
     std::lock_guard<std::mutex> l(m_mtx);
     return m_signed;
 }
+std::vector<std::pair<std::string, std::string>> mock_node::handshakes_seen() {
+    std::lock_guard<std::mutex> l(m_mtx);
+    return m_handshakes_seen;
+}
 std::string mock_node::last_key_id() {
     std::lock_guard<std::mutex> l(m_mtx);
     return m_last_key_id;
@@ -132,6 +136,10 @@ bool mock_node::handle(zyr_test::http_test_server::conn &a_conn, const std::stri
 
     if (l_target.rfind("enc_init/", 0) == 0) {
         int l_n = ++m_handshakes;
+        {
+            std::lock_guard<std::mutex> l(m_mtx);
+            m_handshakes_seen.emplace_back(l_target, unb64(l_body));
+        }
         if (l_n <= m_opt.bad_handshakes) {
             a_conn.send(http_reply("{\"nothing\": \"here\"}"));
             return false;

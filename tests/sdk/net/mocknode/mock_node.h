@@ -52,6 +52,8 @@ public:
     // Raw signed request bodies (after deciphering) and the header lines of the last request.
     std::vector<std::string> signed_bodies();
     std::string last_key_id();
+    // Handshake requests: path with query, and the decoded body (public key, then signature records).
+    std::vector<std::pair<std::string, std::string>> handshakes_seen();
     int stream_packets() const { return m_stream_packets; }
 
 private:
@@ -68,6 +70,7 @@ private:
     std::map<uint32_t, std::string> m_stream_keys;
     uint32_t m_next_stream = 7;
     std::vector<std::string> m_envelopes, m_sub_urls, m_raw_paths, m_signed;
+    std::vector<std::pair<std::string, std::string>> m_handshakes_seen;
     std::string m_last_key_id;
     std::unique_ptr<zyr_test::http_test_server> m_server;
 };

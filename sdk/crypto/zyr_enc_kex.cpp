@@ -10,6 +10,8 @@
 
 #include "sdk/core/zyr_common.h"
 #include "sdk/crypto/kem/kyber512.h"
+#include "sdk/crypto/kem/msrln.h"
+#include "sdk/crypto/kem/newhope.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -181,6 +183,60 @@ const kex_kind s_kyber = {
 static_assert(KYBER512_PUBLICKEYBYTES == ZYR_ENC_KYBER_PUBLIC_SIZE &&
               KYBER512_CIPHERTEXTBYTES == ZYR_ENC_KYBER_REPLY_SIZE);
 
+const kex_kind s_newhope = {
+    "zyr_enc_newhope_pke",
+    NEWHOPE_PUBLICKEYBYTES,
+    NEWHOPE_CIPHERTEXTBYTES,
+    NEWHOPE_SECRETKEYBYTES,
+    true,
+    false,
+    zyr::newhope::cpapke_keypair,
+    zyr::newhope::crypto_kem_enc,
+    zyr::newhope::crypto_kem_dec,
+};
+static_assert(NEWHOPE_PUBLICKEYBYTES == ZYR_ENC_NEWHOPE_PUBLIC_SIZE &&
+              NEWHOPE_CIPHERTEXTBYTES == ZYR_ENC_NEWHOPE_REPLY_SIZE);
+
+// MSR LN16 steps with a lattice-crypto context of their own.
+template <typename F> int s_with_context(F &&step)
+{
+    using namespace zyr::msrln;
+    PLatticeCryptoStruct ctx = LatticeCrypto_allocate();
+    int rc = ctx && LatticeCrypto_initialize(ctx) == 0 ? step(ctx) : -1;
+    free(ctx);
+    return rc;
+}
+
+const kex_kind s_msrln = {
+    "zyr_enc_msrln",
+    MSRLN_PKA_BYTES,
+    MSRLN_PKB_BYTES,
+    MSRLN_SECRETKEY_BYTES,
+    false,
+    true,
+    [](uint8_t *pk, uint8_t *sk) {
+        return s_with_context([&](zyr::msrln::PLatticeCryptoStruct ctx) {
+            uint32_t secret[MSRLN_N];
+            int rc = zyr::msrln::MSRLN_KeyGeneration_A(secret, pk, ctx);
+            memcpy(sk, secret, sizeof secret);
+            zyr_memzero_secure(secret, sizeof secret);
+            return rc;
+        });
+    },
+    [](uint8_t *reply, uint8_t *ss, const uint8_t *pk) {
+        return s_with_context(
+            [&](zyr::msrln::PLatticeCryptoStruct ctx) { return zyr::msrln::MSRLN_SecretAgreement_B(pk, ss, reply, ctx); });
+    },
+    [](uint8_t *ss, const uint8_t *reply, const uint8_t *sk) {
+        uint32_t secret[MSRLN_N];
+        memcpy(secret, sk, sizeof secret);
+        int rc = zyr::msrln::MSRLN_SecretAgreement_A(reply, secret, ss);
+        zyr_memzero_secure(secret, sizeof secret);
+        return rc;
+    },
+};
+static_assert(MSRLN_PKA_BYTES == ZYR_ENC_MSRLN_PUBLIC_SIZE && MSRLN_PKB_BYTES == ZYR_ENC_MSRLN_REPLY_SIZE);
+
 } // namespace
 
 extern "C" {
@@ -226,6 +282,88 @@ size_t zyr_enc_kyber512_gen_alice_shared_key(zyr_enc_key_t *alice_key, const voi
 {
     (void)alice_priv; // the secret key is the key's inheritor
     return s_alice(s_kyber, alice_key, bob_reply_size, bob_reply);
+}
+
+// ---- MSRLN ----
+
+void zyr_enc_msrln_key_new(zyr_enc_key_t *key)
+{
+    zyr_return_if_fail(key);
+    s_key_new(key, ZYR_ENC_KEY_TYPE_MSRLN, zyr_enc_msrln_gen_bob_shared_key, zyr_enc_msrln_gen_alice_shared_key);
+}
+
+void zyr_enc_msrln_key_new_from_data_public(zyr_enc_key_t *key, const void *in, size_t in_size)
+{
+    (void)key;
+    (void)in;
+    (void)in_size;
+}
+
+void zyr_enc_msrln_key_generate(zyr_enc_key_t *key, const void *kex_buf, size_t kex_size, const void *seed,
+                                size_t seed_size, size_t key_size)
+{
+    (void)kex_buf, (void)kex_size, (void)seed, (void)seed_size, (void)key_size;
+    zyr_return_if_fail(key);
+    s_generate(s_msrln, key);
+}
+
+void zyr_enc_msrln_key_delete(zyr_enc_key_t *key)
+{
+    zyr_return_if_fail(key);
+    s_delete(key);
+}
+
+size_t zyr_enc_msrln_gen_bob_shared_key(zyr_enc_key_t *bob_key, const void *alice_pub, size_t alice_pub_size,
+                                        void **bob_reply)
+{
+    return s_bob(s_msrln, bob_key, alice_pub, alice_pub_size, bob_reply);
+}
+
+size_t zyr_enc_msrln_gen_alice_shared_key(zyr_enc_key_t *alice_key, const void *alice_priv, size_t bob_reply_size,
+                                          uint8_t *bob_reply)
+{
+    // The secret's size is known only for the key's own private part.
+    if (alice_key && alice_priv && alice_priv != alice_key->private_key) {
+        s_sanity(s_msrln, __func__, __LINE__);
+        return 0;
+    }
+    return s_alice(s_msrln, alice_key, bob_reply_size, bob_reply);
+}
+
+// ---- NEWHOPE_CPA_KEM ----
+
+void zyr_enc_newhope_kem_key_new(zyr_enc_key_t *key)
+{
+    zyr_return_if_fail(key);
+    s_key_new(key, ZYR_ENC_KEY_TYPE_NEWHOPE_CPA_KEM, zyr_enc_newhope_gen_bob_shared_key,
+              zyr_enc_newhope_gen_alice_shared_key);
+}
+
+void zyr_enc_newhope_kem_key_new_generate(zyr_enc_key_t *key, const void *kex_buf, size_t kex_size,
+                                          const void *seed, size_t seed_size, size_t key_size)
+{
+    (void)kex_buf, (void)kex_size, (void)seed, (void)seed_size, (void)key_size;
+    zyr_return_if_fail(key);
+    s_generate(s_newhope, key);
+}
+
+void zyr_enc_newhope_kem_key_delete(zyr_enc_key_t *key)
+{
+    zyr_return_if_fail(key);
+    s_delete(key);
+}
+
+size_t zyr_enc_newhope_gen_bob_shared_key(zyr_enc_key_t *bob_key, const void *alice_pub, size_t alice_pub_size,
+                                          void **bob_reply)
+{
+    return s_bob(s_newhope, bob_key, alice_pub, alice_pub_size, bob_reply);
+}
+
+size_t zyr_enc_newhope_gen_alice_shared_key(zyr_enc_key_t *alice_key, const void *alice_priv,
+                                            size_t bob_reply_size, uint8_t *bob_reply)
+{
+    (void)alice_priv; // the secret key is the key's inheritor
+    return s_alice(s_newhope, alice_key, bob_reply_size, bob_reply);
 }
 
 } // extern "C"

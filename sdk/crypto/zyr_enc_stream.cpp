@@ -1,7 +1,7 @@
 /*
- * SALSA2012, SEED_OFB, BF_OFB and BF_CBC key types. The first three share
- * one engine (IV or nonce in front, a length-preserving cipher behind it),
- * told apart by a per-type descriptor; Blowfish-CBC adds its padded block.
+ * SALSA2012, SEED_OFB, BF_OFB and BF_CBC key types. The first three are
+ * descriptors of the IV-in-front engine (zyr_enc_iv_cipher) with their
+ * cipher; Blowfish-CBC adds its padded block.
  * The ciphers are libsodium's crypto_stream_salsa2012_xor and OpenSSL's
  * low-level Blowfish and SEED functions (no provider needed).
  *
@@ -12,6 +12,7 @@
 
 #include "sdk/core/zyr_common.h"
 #include "sdk/crypto/kem/zyr_kem_random.h"
+#include "sdk/crypto/zyr_enc_iv_cipher.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/blowfish.h>
@@ -47,175 +48,71 @@ const char *const TAG_BF = "zyr_enc_blowfish";
 const char *const TAG_SEED = "zyr_enc_seed";
 const char *const TAG_SALSA = "zyr_enc_salsa2012";
 
-using run_fn = void (*)(const void *key, const uint8_t *iv, const uint8_t *in, uint8_t *out, size_t n);
-
-struct stream_kind {
-    const char *tag;
-    size_t iv;       // bytes in front of the ciphertext
-    size_t key_size; // private_key_size of a generated key
-    run_fn run;
-    const char *enc_empty, *enc_fast_small_out, *iv_failed;
-    const char *dec_small, *dec_fast_small_out, *dec_size_small;
-};
-
-void s_run_salsa(const void *key, const uint8_t *iv, const uint8_t *in, uint8_t *out, size_t n)
+bool s_run_salsa(const zyr_enc_key_t *key, const uint8_t *iv, const uint8_t *in, uint8_t *out, size_t n)
 {
-    crypto_stream_salsa2012_xor(out, in, n, iv, (const unsigned char *)key);
+    crypto_stream_salsa2012_xor(out, in, n, iv, (const unsigned char *)key->private_key);
+    return true;
 }
 
-void s_run_seed(const void *key, const uint8_t *iv, const uint8_t *in, uint8_t *out, size_t n)
+bool s_run_seed(const zyr_enc_key_t *key, const uint8_t *iv, const uint8_t *in, uint8_t *out, size_t n)
 {
     SEED_KEY_SCHEDULE ks;
     unsigned char reg[SEED_BLOCK_SIZE];
     int num = 0;
-    SEED_set_key((const unsigned char *)key, &ks);
+    SEED_set_key((const unsigned char *)key->private_key, &ks);
     memcpy(reg, iv, sizeof reg);
     SEED_ofb128_encrypt(in, out, n, &ks, reg, &num);
     zyr_memzero_secure(&ks, sizeof ks);
     zyr_memzero_secure(reg, sizeof reg);
+    return true;
 }
 
-void s_run_bf_ofb(const void *key, const uint8_t *iv, const uint8_t *in, uint8_t *out, size_t n)
+bool s_run_bf_ofb(const zyr_enc_key_t *key, const uint8_t *iv, const uint8_t *in, uint8_t *out, size_t n)
 {
     unsigned char reg[BF_BLOCK_LEN];
     int num = 0;
     memcpy(reg, iv, sizeof reg);
-    BF_ofb64_encrypt(in, out, (long)n, (const BF_KEY *)key, reg, &num);
+    BF_ofb64_encrypt(in, out, (long)n, (const BF_KEY *)key->private_key, reg, &num);
     zyr_memzero_secure(reg, sizeof reg);
+    return true;
 }
 
-const stream_kind s_salsa = {
-    TAG_SALSA, SALSA_NONCE, SALSA_KEY, s_run_salsa,
+// The stream types use their one cipher direction both ways.
+const zyr_iv_cipher_kind s_salsa = {
+    TAG_SALSA, SALSA_NONCE, SALSA_KEY, s_run_salsa, s_run_salsa,
+    "salsa2012 encryption pt cannot be 0 bytes",
     "salsa2012 encryption pt cannot be 0 bytes",
     "salsa2012 fast_encryption too small buf_out_size",
     "failed to get SALSA20_NONCE_SIZE bytes nonce",
+    "salsa2012 decryption ct with iv must be more than kBlockLen89 bytes",
     "salsa2012 decryption ct with iv must be more than kBlockLen89 bytes",
     "salsa2012 fast_decryption too small buf_out_size",
     "salsa2012 decryption size_in ct with iv must be more than kBlockLen89 bytes",
 };
 
-const stream_kind s_seed = {
-    TAG_SEED, SEED_BLOCK_SIZE, SEED_KEY, s_run_seed,
+const zyr_iv_cipher_kind s_seed = {
+    TAG_SEED, SEED_BLOCK_SIZE, SEED_KEY, s_run_seed, s_run_seed,
+    "seed ofb encryption pt cannot be 0 bytes",
     "seed ofb encryption pt cannot be 0 bytes",
     "seed_ofb fast_encryption too small buf_out_size",
     "failed to get SEED_BLOCK_SIZE bytes iv seed ofb",
+    "seed_ofb decryption ct with iv must be more than SEED_BLOCK_SIZE bytes",
     "seed_ofb decryption ct with iv must be more than SEED_BLOCK_SIZE bytes",
     "seed_ofb fast_decryption too small buf_out_size",
     "seed_ofb decryption size_in ct with iv must be more than SEED_BLOCK_SIZE bytes",
 };
 
-const stream_kind s_bf_ofb = {
-    TAG_BF, BF_BLOCK_LEN, sizeof(BF_KEY), s_run_bf_ofb,
+const zyr_iv_cipher_kind s_bf_ofb = {
+    TAG_BF, BF_BLOCK_LEN, sizeof(BF_KEY), s_run_bf_ofb, s_run_bf_ofb,
+    "blowfish_ofb encryption pt cannot be 0 bytes",
     "blowfish_ofb encryption pt cannot be 0 bytes",
     "blowfish_ofb fast_encryption too small buf_out_size",
     "failed to get BLOWFISH_BLOCK_SIZE bytes iv blowfish",
     "blowfish_ofb decryption ct with iv must be more than 8 bytes",
     "blowfish_ofb fast_decryption too small buf_out_size or a_in_size",
+    "blowfish_ofb fast_decryption too small buf_out_size or a_in_size",
     "blowfish_ofb decryption size_in ct with iv must be more than 8 bytes",
 };
-
-bool s_key_ready(const stream_kind &k, const zyr_enc_key_t *key, const void *in, const void *out)
-{
-    if (key && key->private_key && key->private_key_size == k.key_size && in && out)
-        return true;
-    KLOG(k.tag, ZYR_LOG_WARNING, "%s():%d; %s", __func__, __LINE__, c_error_sanity_check);
-    return false;
-}
-
-// IV draw into out, then the cipher over the plaintext behind it.
-size_t s_encrypt_into(const stream_kind &k, const zyr_enc_key_t *key, const void *in, size_t size, uint8_t *out)
-{
-    if (zyr_kem_randombytes(out, (uint32_t)k.iv) != 0) {
-        KLOG(k.tag, ZYR_LOG_ERROR, "%s", k.iv_failed);
-        return 0;
-    }
-    k.run(key->private_key, out, (const uint8_t *)in, out + k.iv, size);
-    return size + k.iv;
-}
-
-size_t s_encrypt(const stream_kind &k, zyr_enc_key_t *key, const void *in, size_t size, void **out)
-{
-    if (!s_key_ready(k, key, in, out))
-        return 0;
-    if (!size) {
-        KLOG(k.tag, ZYR_LOG_ERROR, "%s", k.enc_empty);
-        return 0;
-    }
-    auto *buf = (uint8_t *)malloc(size + k.iv);
-    if (!buf) {
-        KLOG(k.tag, ZYR_LOG_CRITICAL, "%s", c_error_memory_alloc);
-        return 0;
-    }
-    size_t done = s_encrypt_into(k, key, in, size, buf);
-    if (!done) {
-        free(buf);
-        return 0;
-    }
-    *out = buf;
-    return done;
-}
-
-size_t s_encrypt_fast(const stream_kind &k, zyr_enc_key_t *key, const void *in, size_t size, void *out,
-                      size_t out_size)
-{
-    if (!s_key_ready(k, key, in, out))
-        return 0;
-    if (!size) {
-        KLOG(k.tag, ZYR_LOG_ERROR, "%s", k.enc_empty);
-        return 0;
-    }
-    if (out_size < size + k.iv) {
-        KLOG(k.tag, ZYR_LOG_ERROR, "%s", k.enc_fast_small_out);
-        return 0;
-    }
-    return s_encrypt_into(k, key, in, size, (uint8_t *)out);
-}
-
-size_t s_decrypt(const stream_kind &k, zyr_enc_key_t *key, const void *in, size_t size, void **out)
-{
-    if (!s_key_ready(k, key, in, out))
-        return 0;
-    if (size <= k.iv) {
-        KLOG(k.tag, ZYR_LOG_ERROR, "%s", k.dec_small);
-        return 0;
-    }
-    size_t plain = size - k.iv;
-    auto *buf = (uint8_t *)malloc(plain);
-    if (!buf) {
-        KLOG(k.tag, ZYR_LOG_CRITICAL, "%s", c_error_memory_alloc);
-        return 0;
-    }
-    const auto *ct = (const uint8_t *)in;
-    k.run(key->private_key, ct, ct + k.iv, buf, plain);
-    *out = buf;
-    return plain;
-}
-
-size_t s_decrypt_fast(const stream_kind &k, zyr_enc_key_t *key, const void *in, size_t size, void *out,
-                      size_t out_size)
-{
-    if (!s_key_ready(k, key, in, out))
-        return 0;
-    if (size <= k.iv) {
-        KLOG(k.tag, ZYR_LOG_ERROR, "%s", k.dec_small);
-        return 0;
-    }
-    if (out_size < size - k.iv) {
-        KLOG(k.tag, ZYR_LOG_ERROR, "%s", k.dec_fast_small_out);
-        return 0;
-    }
-    const auto *ct = (const uint8_t *)in;
-    k.run(key->private_key, ct, ct + k.iv, (uint8_t *)out, size - k.iv);
-    return size - k.iv;
-}
-
-size_t s_decode_size(const stream_kind &k, size_t size)
-{
-    if (size > k.iv)
-        return size - k.iv;
-    KLOG(k.tag, ZYR_LOG_ERROR, "%s", k.dec_size_small);
-    return 0;
-}
 
 // Replaces the key's material by fresh bytes of the given size.
 void s_store(zyr_enc_key_t *key, void *fresh, size_t size)
@@ -343,25 +240,25 @@ void zyr_enc_salsa2012_key_delete(zyr_enc_key_t *key)
 }
 
 size_t zyr_enc_salsa2012_calc_encode_size(size_t size) { return size + SALSA_NONCE; }
-size_t zyr_enc_salsa2012_calc_decode_size(size_t size) { return s_decode_size(s_salsa, size); }
+size_t zyr_enc_salsa2012_calc_decode_size(size_t size) { return zyr_iv_cipher_decode_size(s_salsa, size); }
 
 size_t zyr_enc_salsa2012_encrypt(zyr_enc_key_t *key, const void *in, size_t in_size, void **out)
 {
-    return s_encrypt(s_salsa, key, in, in_size, out);
+    return zyr_iv_cipher_encrypt(s_salsa, key, in, in_size, out);
 }
 size_t zyr_enc_salsa2012_decrypt(zyr_enc_key_t *key, const void *in, size_t in_size, void **out)
 {
-    return s_decrypt(s_salsa, key, in, in_size, out);
+    return zyr_iv_cipher_decrypt(s_salsa, key, in, in_size, out);
 }
 size_t zyr_enc_salsa2012_encrypt_fast(zyr_enc_key_t *key, const void *in, size_t in_size, void *out,
                                       size_t out_size)
 {
-    return s_encrypt_fast(s_salsa, key, in, in_size, out, out_size);
+    return zyr_iv_cipher_encrypt_fast(s_salsa, key, in, in_size, out, out_size);
 }
 size_t zyr_enc_salsa2012_decrypt_fast(zyr_enc_key_t *key, const void *in, size_t in_size, void *out,
                                       size_t out_size)
 {
-    return s_decrypt_fast(s_salsa, key, in, in_size, out, out_size);
+    return zyr_iv_cipher_decrypt_fast(s_salsa, key, in, in_size, out, out_size);
 }
 
 // ---- SEED_OFB ----
@@ -389,25 +286,25 @@ void zyr_enc_seed_key_delete(zyr_enc_key_t *key)
 }
 
 size_t zyr_enc_seed_ofb_calc_encode_size(size_t size) { return size + SEED_BLOCK_SIZE; }
-size_t zyr_enc_seed_ofb_calc_decode_size(size_t size) { return s_decode_size(s_seed, size); }
+size_t zyr_enc_seed_ofb_calc_decode_size(size_t size) { return zyr_iv_cipher_decode_size(s_seed, size); }
 
 size_t zyr_enc_seed_ofb_encrypt(zyr_enc_key_t *key, const void *in, size_t in_size, void **out)
 {
-    return s_encrypt(s_seed, key, in, in_size, out);
+    return zyr_iv_cipher_encrypt(s_seed, key, in, in_size, out);
 }
 size_t zyr_enc_seed_ofb_decrypt(zyr_enc_key_t *key, const void *in, size_t in_size, void **out)
 {
-    return s_decrypt(s_seed, key, in, in_size, out);
+    return zyr_iv_cipher_decrypt(s_seed, key, in, in_size, out);
 }
 size_t zyr_enc_seed_ofb_encrypt_fast(zyr_enc_key_t *key, const void *in, size_t in_size, void *out,
                                      size_t out_size)
 {
-    return s_encrypt_fast(s_seed, key, in, in_size, out, out_size);
+    return zyr_iv_cipher_encrypt_fast(s_seed, key, in, in_size, out, out_size);
 }
 size_t zyr_enc_seed_ofb_decrypt_fast(zyr_enc_key_t *key, const void *in, size_t in_size, void *out,
                                      size_t out_size)
 {
-    return s_decrypt_fast(s_seed, key, in, in_size, out, out_size);
+    return zyr_iv_cipher_decrypt_fast(s_seed, key, in, in_size, out, out_size);
 }
 
 // ---- Blowfish ----
@@ -450,25 +347,25 @@ void zyr_enc_bf_key_delete(zyr_enc_key_t *key)
 }
 
 size_t zyr_enc_bf_ofb_calc_encode_size(size_t size) { return size + BF_BLOCK_LEN; }
-size_t zyr_enc_bf_ofb_calc_decode_size(size_t size) { return s_decode_size(s_bf_ofb, size); }
+size_t zyr_enc_bf_ofb_calc_decode_size(size_t size) { return zyr_iv_cipher_decode_size(s_bf_ofb, size); }
 
 size_t zyr_enc_bf_ofb_encrypt(zyr_enc_key_t *key, const void *in, size_t in_size, void **out)
 {
-    return s_encrypt(s_bf_ofb, key, in, in_size, out);
+    return zyr_iv_cipher_encrypt(s_bf_ofb, key, in, in_size, out);
 }
 size_t zyr_enc_bf_ofb_decrypt(zyr_enc_key_t *key, const void *in, size_t in_size, void **out)
 {
-    return s_decrypt(s_bf_ofb, key, in, in_size, out);
+    return zyr_iv_cipher_decrypt(s_bf_ofb, key, in, in_size, out);
 }
 size_t zyr_enc_bf_ofb_encrypt_fast(zyr_enc_key_t *key, const void *in, size_t in_size, void *out,
                                    size_t out_size)
 {
-    return s_encrypt_fast(s_bf_ofb, key, in, in_size, out, out_size);
+    return zyr_iv_cipher_encrypt_fast(s_bf_ofb, key, in, in_size, out, out_size);
 }
 size_t zyr_enc_bf_ofb_decrypt_fast(zyr_enc_key_t *key, const void *in, size_t in_size, void *out,
                                    size_t out_size)
 {
-    return s_decrypt_fast(s_bf_ofb, key, in, in_size, out, out_size);
+    return zyr_iv_cipher_decrypt_fast(s_bf_ofb, key, in, in_size, out, out_size);
 }
 
 size_t zyr_enc_bf_cbc_calc_encode_size(size_t size) { return s_bf_cbc_block(size) + BF_BLOCK_LEN; }
@@ -484,7 +381,7 @@ size_t zyr_enc_bf_cbc_calc_decode_max_size(size_t size)
 
 size_t zyr_enc_bf_cbc_encrypt(zyr_enc_key_t *key, const void *in, size_t in_size, void **out)
 {
-    if (!s_key_ready(s_bf_ofb, key, in, out))
+    if (!zyr_iv_cipher_ready(s_bf_ofb, key, in, out))
         return 0;
     if (!in_size) {
         KLOG(TAG_BF, ZYR_LOG_ERROR, "blowfish_cbc encryption pt cannot be 0 bytes");
@@ -507,7 +404,7 @@ size_t zyr_enc_bf_cbc_encrypt(zyr_enc_key_t *key, const void *in, size_t in_size
 size_t zyr_enc_bf_cbc_encrypt_fast(zyr_enc_key_t *key, const void *in, size_t in_size, void *out,
                                    size_t out_size)
 {
-    if (!s_key_ready(s_bf_ofb, key, in, out))
+    if (!zyr_iv_cipher_ready(s_bf_ofb, key, in, out))
         return 0;
     if (!in_size) {
         KLOG(TAG_BF, ZYR_LOG_ERROR, "blowfish_cbc encryption pt cannot be 0 bytes");
@@ -524,7 +421,7 @@ size_t zyr_enc_bf_cbc_encrypt_fast(zyr_enc_key_t *key, const void *in, size_t in
 
 size_t zyr_enc_bf_cbc_decrypt(zyr_enc_key_t *key, const void *in, size_t in_size, void **out)
 {
-    if (!s_key_ready(s_bf_ofb, key, in, out))
+    if (!zyr_iv_cipher_ready(s_bf_ofb, key, in, out))
         return 0;
     if (!s_bf_cbc_input_ok(in_size)) {
         KLOG(TAG_BF, ZYR_LOG_ERROR,
@@ -550,7 +447,7 @@ size_t zyr_enc_bf_cbc_decrypt(zyr_enc_key_t *key, const void *in, size_t in_size
 size_t zyr_enc_bf_cbc_decrypt_fast(zyr_enc_key_t *key, const void *in, size_t in_size, void *out,
                                    size_t out_size)
 {
-    if (!s_key_ready(s_bf_ofb, key, in, out))
+    if (!zyr_iv_cipher_ready(s_bf_ofb, key, in, out))
         return 0;
     if (!s_bf_cbc_input_ok(in_size) || out_size < in_size - BF_BLOCK_LEN) {
         KLOG(TAG_BF, ZYR_LOG_ERROR, "blowfish_cbc fast_decryption too small buf_out_size or not 8*k");

@@ -1,5 +1,5 @@
 /*
- * CRYSTALS-Kyber-512 as of version 3 of its specification (2020), with the
+ * CRYSTALS-Kyber-512 of the third NIST round (version 3.0, 2020), with the
  * SHAKE-based symmetric primitives: the node link's key encapsulation. Not
  * ML-KEM (FIPS 203), which derives its keys and secrets differently.
  *

@@ -1,6 +1,6 @@
 /*
  * The random source of the key exchanges (Kyber-512, NewHope, MSR LN16) and of
- * the stream key types' nonces: randombytes of the SDK core, unless a test has
+ * the symmetric key types' IVs and nonces: randombytes of the SDK core, unless a test has
  * put a scripted source in its place (fixed draws for known answers, or a
  * failing source to check that no key is made from an unfilled buffer).
  *

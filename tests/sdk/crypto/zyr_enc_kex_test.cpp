@@ -25,6 +25,8 @@ struct KexType {
 };
 const KexType s_types[] = {
     {ZYR_ENC_KEY_TYPE_KYBER, 800, 768, false},
+    {ZYR_ENC_KEY_TYPE_NEWHOPE_CPA_KEM, 1824, 2176, false},
+    {ZYR_ENC_KEY_TYPE_MSRLN, 1824, 2048, true},
 };
 
 KeyPtr alice_new(zyr_enc_key_type_t type)
@@ -89,6 +91,8 @@ TEST(KexKeyTypes, KeyReadBackFromItsBlobStillAgrees)
         free(blob);
         ASSERT_TRUE(copy);
         EXPECT_EQ(pub_of(copy.get()), pub_of(alice.get()));
+        // The public part travels as it stands: its serialised form is the wire message.
+        EXPECT_EQ(keys_test::pub_blob(alice.get()), pub_of(alice.get()));
         KeyPtr bob(zyr_enc_key_new(t.type));
         Bytes reply = bob_reply(bob.get(), pub_of(copy.get()));
         ASSERT_EQ(alice_agree(copy.get(), reply), 32u);

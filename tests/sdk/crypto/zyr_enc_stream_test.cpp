@@ -150,8 +150,9 @@ TEST(StreamKeyTypes, FreshNonceEveryMessageAndFailedDrawMakesNothing)
     free(a);
     free(b);
 
+    // The GOST types draw their IVs from the same source.
     for (auto type : {ZYR_ENC_KEY_TYPE_SALSA2012, ZYR_ENC_KEY_TYPE_SEED_OFB, ZYR_ENC_KEY_TYPE_BF_OFB,
-                      ZYR_ENC_KEY_TYPE_BF_CBC}) {
+                      ZYR_ENC_KEY_TYPE_BF_CBC, ZYR_ENC_KEY_TYPE_GOST_OFB, ZYR_ENC_KEY_TYPE_KUZN_OFB}) {
         SCOPED_TRACE(zyr_enc_get_type_name(type));
         KeyPtr key = gen(type, from_hex("01"), {});
         ScriptedRandom fail({}, 0);
@@ -175,6 +176,12 @@ TEST(StreamKeyTypes, DamagedBlowfishTrailerAndForeignKeysAreRefused)
     KeyPtr other = gen(ZYR_ENC_KEY_TYPE_BF_CBC, from_hex("02"), {});
     Bytes wrong = dec(other.get(), ct);
     EXPECT_LE(wrong.size(), ct.size() - 8 - 5);
+    {
+        LogCapture log;
+        EXPECT_TRUE(dec(k.get(), Bytes(12, 0)).empty());
+        EXPECT_TRUE(log.has("blowfish_cbc decryption ct with iv must be more than BLOWFISH_BLOCK_SIZE bytes and "
+                            "equal to BLOWFISH_BLOCK_SIZE*k"));
+    }
     Bytes small(ct.size() - 9);
     EXPECT_EQ(k->dec_fast(k.get(), ct.data(), ct.size(), small.data(), small.size()), 0u);
 

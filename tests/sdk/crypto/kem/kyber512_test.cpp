@@ -245,6 +245,38 @@ TEST(Kyber512Poly, TwelveBitPackingAndSamplers)
     EXPECT_EQ(p.coeffs[3], -2);
 }
 
+TEST(Kyber512Poly, MatrixFollowsItsShakeStream)
+{
+    uint8_t seed[32];
+    for (int i = 0; i < 32; i++)
+        seed[i] = (uint8_t)(i * 11);
+    kyber_polyvec a[2], at[2];
+    pqcrystals_kyber512_ref_gen_matrix(a, seed, 0);
+    pqcrystals_kyber512_ref_gen_matrix(at, seed, 1);
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 2; j++) {
+            // Entry (i, j) from SHAKE128(seed || j || i); one long output stands for the
+            // first three blocks and any further ones.
+            uint8_t ext[34];
+            memcpy(ext, seed, 32);
+            ext[32] = (uint8_t)j;
+            ext[33] = (uint8_t)i;
+            std::vector<uint8_t> stream(168 * 8);
+            shake128(stream.data(), stream.size(), ext, sizeof ext);
+            std::vector<int16_t> want;
+            for (size_t p = 0; want.size() < 256; p += 3) {
+                int d1 = stream[p] | ((stream[p + 1] & 0x0F) << 8), d2 = (stream[p + 1] >> 4) | (stream[p + 2] << 4);
+                if (d1 < KYBER512_Q) // 3328 taken, 3329 skipped
+                    want.push_back((int16_t)d1);
+                if (d2 < KYBER512_Q && want.size() < 256)
+                    want.push_back((int16_t)d2);
+            }
+            EXPECT_EQ(std::vector<int16_t>(a[i].vec[j].coeffs, a[i].vec[j].coeffs + 256), want) << i << j;
+            // The transposed matrix swaps the indices.
+            EXPECT_EQ(memcmp(at[j].vec[i].coeffs, a[i].vec[j].coeffs, 512), 0);
+        }
+}
+
 TEST(Kyber512Poly, TablesReductionsAndTransforms)
 {
     EXPECT_EQ(pqcrystals_kyber512_ref_zetas[0], 2285);

@@ -458,6 +458,11 @@ void zyr_client_pvt_request_enc(zyr_client_pvt_t *a_pvt, const char *a_path, con
 
 void zyr_client_pvt_stream_ctl_request(zyr_client_pvt_t *a_pvt) {
     zyr_client_t *l_client = a_pvt->client;
+    if (!a_pvt->session_key) {
+        // Nothing to encipher with: the walk must start over with a handshake.
+        s_set_error(a_pvt, ZYR_CLIENT_ERROR_ENC_SESSION_CLOSED);
+        return zyr_client_pvt_stage_status_after(a_pvt);
+    }
     char l_sub_url[512];
     const char *l_channels = l_client->active_channels ? l_client->active_channels : "";
     uint32_t l_min = a_pvt->uplink_protocol_version < a_pvt->remote_protocol_version ? a_pvt->uplink_protocol_version

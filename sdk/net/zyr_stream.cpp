@@ -49,6 +49,9 @@ stream_worker_list s_stream_workers;
 zyr_stream_es_resolver_t s_client_resolver = nullptr;
 
 thread_local uint8_t s_pkt_buf[ZYR_STREAM_PKT_BUF_SIZE];
+// The socket whose input this thread is reading: a callback that deletes its stream meanwhile
+// must not free the socket under the reader's feet.
+thread_local zyr_events_socket_t *s_reading_es = nullptr;
 
 uint64_t s_now() { return (uint64_t)time(nullptr); }
 
@@ -188,17 +191,18 @@ zyr_stream_t *s_stream_alloc(zyr_events_socket_t *a_es) {
     return l_stream;
 }
 
-// One channel packet of a_size bytes at a_pkt (owned by the caller).
-void s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pkt, size_t a_size) {
+// One channel packet of a_size bytes at a_pkt (owned by the caller); false when it was dropped
+// as malformed or replayed.
+bool s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pkt, size_t a_size) {
     if (a_size < sizeof(zyr_stream_ch_pkt_hdr_t)) {
         log_it(ZYR_LOG_WARNING, "Input: decoded size %zu is lesser than size of packet header %zu", a_size,
                sizeof(zyr_stream_ch_pkt_hdr_t));
-        return;
+        return false;
     }
     if ((size_t)a_pkt->hdr.data_size + sizeof(zyr_stream_ch_pkt_hdr_t) != a_size) {
         log_it(ZYR_LOG_WARNING, "Input: decoded packet has bad size = %zu, decoded size = %zu",
                (size_t)a_pkt->hdr.data_size + sizeof(zyr_stream_ch_pkt_hdr_t), a_size);
-        return;
+        return false;
     }
     uint64_t l_seq = a_pkt->hdr.seq_id;
     if (l_seq || a_stream->client_last_seq_id_packet) {
@@ -209,7 +213,7 @@ void s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pk
             // The last number stays where it was: lowering it would let older packets that
             // follow the replayed one through as if they were new.
             log_it(ZYR_LOG_WARNING, "Packet replay detected, seq_id: %llu", (unsigned long long)l_seq);
-            return;
+            return false;
         }
         if (l_seq != a_stream->client_last_seq_id_packet + 1)
             log_it(ZYR_LOG_WARNING, "Packet loss detected. Current seq_id: %llu, last seq_id: %zu",
@@ -219,12 +223,12 @@ void s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pk
     zyr_stream_ch_t *l_ch = zyr_stream_ch_by_id_unsafe(a_stream, a_pkt->hdr.id);
     if (!l_ch) {
         log_it(ZYR_LOG_WARNING, "Input: unprocessed channel packet id '%c'", (char)a_pkt->hdr.id);
-        return;
+        return true;
     }
     zyr_events_socket_t *l_es = a_stream->esocket;
     l_ch->stat_recv += a_pkt->hdr.data_size;
     bool l_notify = l_ch->proc && l_ch->proc->packet_in_callback ? l_ch->proc->packet_in_callback(l_ch, a_pkt) : false;
-    if (!l_es->_inheritor) return;  // the callback deleted the stream
+    if (!l_es->_inheritor) return true;  // the callback deleted the stream
     if (s_dump_packet_headers)
         log_it(ZYR_LOG_INFO, "Income channel packet: id='%c' size=%u type=0x%02X seq_id=0x%016llX enc_type=0x%02X",
                (char)a_pkt->hdr.id, a_pkt->hdr.data_size, a_pkt->hdr.type, (unsigned long long)a_pkt->hdr.seq_id,
@@ -232,6 +236,7 @@ void s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pk
     if (l_notify && !l_ch->closing)
         zyr_stream_ch_run_notifiers_unsafe(l_ch, ZYR_STREAM_CH_NOTIFY_PACKET_IN, a_pkt->hdr.type, a_pkt->data,
                                            a_pkt->hdr.data_size);
+    return true;
 }
 
 // Deciphers a DATA or FRAGMENT payload into a new buffer; 0 when nothing came out.
@@ -464,7 +469,10 @@ void zyr_stream_delete_unsafe(zyr_stream_t *a_stream) {
         l_es->callbacks.worker_assign_callback = nullptr;
         l_es->callbacks.worker_unassign_callback = nullptr;
         l_es->_inheritor = nullptr;
-        zyr_events_socket_remove_and_delete_unsafe(l_es, true);
+        if (l_es == s_reading_es && l_es->context)
+            l_es->flags |= ZYR_ES_FLAG_CLOSE | ZYR_ES_FLAG_KEEP_INHERITOR;  // the reactor removes it after the read
+        else
+            zyr_events_socket_remove_and_delete_unsafe(l_es, true);
     }
     s_fragments_reset(a_stream);
     free(a_stream->pkt_buf_in);
@@ -510,6 +518,8 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
         return 0;
     }
     zyr_events_socket_t *l_es = a_stream->esocket;
+    zyr_events_socket_t *l_outer = s_reading_es;
+    s_reading_es = l_es;
     const uint8_t *l_buf = l_es->buf_in;
     size_t l_total = l_es->buf_in_size, l_pos = 0, l_consumed = 0;
     while (l_total - l_pos >= ZYR_STREAM_PKT_HDR_SIZE) {
@@ -543,11 +553,11 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
         case ZYR_STREAM_PKT_DATA: {
             uint8_t *l_plain = nullptr;
             size_t l_plain_size = s_decode_payload(a_stream, l_pkt, &l_plain);
-            s_fragments_reset(a_stream);
-            if (l_plain_size) s_stream_proc_channel_pkt(a_stream, (zyr_stream_ch_pkt_t *)l_plain, l_plain_size);
-            else
+            bool l_taken = l_plain_size && s_stream_proc_channel_pkt(a_stream, (zyr_stream_ch_pkt_t *)l_plain, l_plain_size);
+            if (!l_plain_size)
                 log_it(ZYR_LOG_WARNING, "Input: decoded size %zu is lesser than size of packet header %zu", l_plain_size,
                        sizeof(zyr_stream_ch_pkt_hdr_t));
+            if (!l_taken && l_es->_inheritor) s_fragments_reset(a_stream);  // a dropped packet ends a reassembly
             free(l_plain);
         } break;
         case ZYR_STREAM_PKT_FRAGMENT: s_stream_proc_fragment(a_stream, l_pkt); break;
@@ -570,6 +580,7 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
         l_consumed = l_pos;
         if (!l_es->_inheritor) break;  // a callback deleted the stream
     }
+    s_reading_es = l_outer;
     if (s_dump_packet_headers && l_consumed) log_it(ZYR_LOG_DEBUG, "Processed %zu / %zu bytes", l_consumed, l_total);
     return l_consumed;
 }

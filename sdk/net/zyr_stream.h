@@ -15,6 +15,9 @@
  * reassembly never grows beyond the whole size a fragment announces (itself bounded by the
  * payload limit), so memory per stream stays bounded whatever a peer sends.
  *
+ * A packet callback may delete its stream: on a reactor worker the socket is then closed once the
+ * read handler returns; a stream driven without a reactor must not be deleted from its callbacks.
+ *
  * Threads: a stream is read and written only on the worker that owns its socket (_unsafe). The
  * process-wide list and the table of authorized streams (one primary stream per node address)
  * are guarded by one read-write lock; the session table by its own mutex.

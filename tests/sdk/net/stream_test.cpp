@@ -3,6 +3,10 @@
 // channel dispatch, sessions and the table of authorized streams.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -11,6 +15,7 @@
 #include "sdk/net/net_test_support.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "sdk/io/reactor_test.h"
 #include "sdk/net/zyr_stream_ch.h"
 
 namespace {
@@ -325,6 +330,63 @@ TEST(StreamTableTest, SessionsAndPrimaryStreams) {
         EXPECT_TRUE(b.stream->primary);
         EXPECT_EQ(zyr_stream_find_by_addr(l_a, nullptr), b.stream->esocket_uuid);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_deleting_calls{0};
+bool s_packet_in_deletes(zyr_stream_ch_t *a_ch, void *) {
+    g_deleting_calls++;
+    zyr_stream_delete_unsafe(a_ch->stream);
+    return false;
+}
+
+void s_read_stream(zyr_events_socket_t *a_es, void *) {
+    zyr_stream_t *l_stream = zyr_stream_get_from_es(a_es);
+    if (!l_stream) return;
+    size_t l_n = zyr_stream_data_proc_read(l_stream);
+    if (a_es->_inheritor) zyr_events_socket_shrink_buf_in(a_es, l_n);
+}
+
+// A packet callback that deletes its own stream on a reactor worker: the reader stops at once,
+// and the socket is closed after the read handler, not under it.
+TEST(StreamReactorTest, CallbackMayDeleteItsStream) {
+    zyr_test::reactor_scope l_reactor;
+    ASSERT_TRUE(l_reactor.ok);
+    zyr_stream_ch_proc_add('D', nullptr, nullptr, s_packet_in_deletes, nullptr);
+    int l_fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, l_fds), 0);
+    zyr_worker_t *l_worker = zyr_events_worker_get(0);
+    zyr_stream_worker_t *l_sw = zyr_stream_worker_new(l_worker);
+    zyr_test::run_on_worker(l_worker, [&] {
+        zyr_events_socket_callbacks_t l_cb = {};
+        l_cb.read_callback = s_read_stream;
+        zyr_events_socket_t *l_es = zyr_events_socket_wrap_no_add(l_fds[0], &l_cb);
+        zyr_stream_t *l_stream = zyr_stream_new_es_client(l_es, nullptr, false);
+        l_es->_inheritor = l_stream;
+        l_stream->stream_worker = l_sw;
+        l_stream->session = zyr_stream_session_pure_new();
+        l_stream->session->key = net_test::test_key();
+        zyr_stream_ch_new(l_stream, 'D');
+        zyr_worker_add_events_socket(l_worker, l_es);
+    });
+    net_test::test_stream l_writer;
+    zyr_stream_ch_t *l_ch = zyr_stream_ch_new(l_writer.stream, 'D');
+    zyr_stream_ch_pkt_write_unsafe(l_ch, 1, "first", 5);
+    zyr_stream_ch_pkt_write_unsafe(l_ch, 1, "second", 6);
+    std::string l_bytes = l_writer.take_out();
+    ASSERT_EQ(send(l_fds[1], l_bytes.data(), l_bytes.size(), 0), (ssize_t)l_bytes.size());
+    // The peer sees the connection closed once the stream is gone.
+    EXPECT_TRUE(zyr_test::wait_for([&] {
+        char c;
+        return recv(l_fds[1], &c, 1, 0) == 0;
+    }));
+    EXPECT_EQ(g_deleting_calls, 1);
+    close(l_fds[1]);
+    zyr_test::run_on_worker(l_worker, [] {});  // the deferred channel free has run
+    zyr_stream_worker_delete(l_sw);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ typedef struct falcon_shake256_ctx {
 #define FALCON_TMPSIZE_SIGNTREE(logn) ((50u << (logn)) + 7)
 #define FALCON_TMPSIZE_VERIFY(logn) ((8u << (logn)) + 1)
 
+namespace zyr_falcon {
 /* Seeding of the generator: SHAKE256 over the seed, ready for output. */
 void shake256_init_prng_from_seed(falcon_shake256_ctx *ctx, const void *seed, size_t seed_len);
 /* The same over 48 bytes of the system random source; 0, or -1 when the source fails. */
@@ -87,3 +88,5 @@ int falcon_verify_finish(const void *sig, size_t sig_len, int sig_type,
                          const void *pubkey, size_t pubkey_len,
                          falcon_shake256_ctx *hash_data,
                          void *tmp, size_t tmp_len);
+}  // namespace zyr_falcon
+using namespace zyr_falcon;

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything (warnings are errors) and runs every test.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
-#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 360; 0 skips)
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 480; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
 #   ZYR_TSAN=0              skip the ThreadSanitizer run of the io tests (default 1)
@@ -120,7 +120,7 @@ fuzz_one() {
 }
 
 status=0
-fuzz_secs="${ZYR_FUZZ_SECONDS:-360}"
+fuzz_secs="${ZYR_FUZZ_SECONDS:-480}"
 if [ -n "$filter" ]; then
   echo "fuzz: skipped (ZYR_TEST_FILTER is set)"
 elif [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
@@ -135,9 +135,10 @@ run_tsan() {
   cmake -S "$root" -B "$tdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYR_SANITIZE=thread \
       -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=OFF >/dev/null || return 1
   cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests >&2 || return 1
-  # Only the io suite is built; the other suites show up as *_NOT_BUILT entries.
+  # Only the io suite is built; the other suites show up as *_NOT_BUILT entries, and the
+  # symbol check belongs to the main build.
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}" \
-    ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$'
+    ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols'
 }
 if [ -z "$filter" ] && [ "${ZYR_TSAN:-1}" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
   echo "tsan: io tests under ThreadSanitizer"

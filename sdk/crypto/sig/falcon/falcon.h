@@ -23,12 +23,12 @@ typedef struct falcon_shake256_ctx {
 } falcon_shake256_ctx;
 
 /* Error codes of the top-level operations. */
-#define FALCON_ERR_RANDOM   -1
-#define FALCON_ERR_SIZE     -2
-#define FALCON_ERR_FORMAT   -3
-#define FALCON_ERR_BADSIG   -4
-#define FALCON_ERR_BADARG   -5
-#define FALCON_ERR_INTERNAL -6
+#define FALCON_ERR_RANDOM   (-1)
+#define FALCON_ERR_SIZE     (-2)
+#define FALCON_ERR_FORMAT   (-3)
+#define FALCON_ERR_BADSIG   (-4)
+#define FALCON_ERR_BADARG   (-5)
+#define FALCON_ERR_INTERNAL (-6)
 
 /* Signature formats; 0 in verification means "as the header says". */
 #define FALCON_SIG_ANY        0

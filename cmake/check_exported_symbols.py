@@ -41,6 +41,10 @@ def base_name(symbol):
             if symbol.startswith(d):
                 symbol = symbol[len(d):]
                 changed = True
+                if d.startswith("typeinfo") and "(" in symbol:
+                    # Type information of a function type ("int (int)"), which clang's UBSan
+                    # emits for its function-call checks: it names no symbol of ours.
+                    return "std::"
     if "operator" in symbol.split("(", 1)[0]:
         # Operator names hold '<', '(' and spaces of their own; the qualifier in front decides.
         head = symbol.split("operator", 1)[0]

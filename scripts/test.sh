@@ -33,10 +33,13 @@ run_fuzzers() {
       -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF >/dev/null || return 1
   cmake --build "$fdir" -j "$cores" >&2 || return 1
 
+  # The targets of the folders fuzz/ holds now (a removed folder's old binary is not run).
   local targets=()
-  local t
-  for t in "$fdir"/fuzz/*/fuzz_*; do
-    [ -x "$t" ] && [ -f "$t" ] && targets+=("$t")
+  local t src
+  for src in "$root"/fuzz/*/CMakeLists.txt; do
+    for t in "$fdir/fuzz/$(basename "$(dirname "$src")")"/fuzz_*; do
+      [ -x "$t" ] && [ -f "$t" ] && targets+=("$t")
+    done
   done
   [ ${#targets[@]} -gt 0 ] || return 0
   [ "$jobs" -ge 1 ] || jobs=1

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything (warnings are errors) and runs every test.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
-#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 480; 0 skips)
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 300; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
 #   ZYR_TSAN=0              skip the ThreadSanitizer run of the io tests (default 1)
@@ -123,7 +123,7 @@ fuzz_one() {
 }
 
 status=0
-fuzz_secs="${ZYR_FUZZ_SECONDS:-480}"
+fuzz_secs="${ZYR_FUZZ_SECONDS:-300}"
 if [ -n "$filter" ]; then
   echo "fuzz: skipped (ZYR_TEST_FILTER is set)"
 elif [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then

@@ -12,6 +12,8 @@ function(zyr_layer_library name)
     return()
   endif()
   add_library(${name} STATIC ${_srcs})
+  # Listed for the exported-symbol check (zyr_add_symbol_check).
+  set_property(GLOBAL APPEND PROPERTY ZYR_LAYER_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
   # Optional per-layer additions (compile flags for a group of files, extra system libraries).
@@ -35,4 +37,32 @@ function(zyr_test_suite name dir)
       ZYR_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
       ZYR_TEST_VECTORS="${CMAKE_CURRENT_SOURCE_DIR}/vectors")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
+
+# zyr_add_symbol_check()
+# A test that lists the defined global symbols of every layer library (nm, demangled) and
+# fails on any without the project's prefix: such a symbol can clash with another library
+# at link time. A second test runs the checker on a small archive that exports unprefixed
+# names and expects exactly those to be reported.
+function(zyr_add_symbol_check)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(_nm ${CMAKE_NM})
+  if(NOT _nm)
+    set(_nm nm)
+  endif()
+  get_property(_libs GLOBAL PROPERTY ZYR_LAYER_LIBRARIES)
+  set(_files)
+  foreach(_l ${_libs})
+    list(APPEND _files $<TARGET_FILE:${_l}>)
+  endforeach()
+  set(_script ${PROJECT_SOURCE_DIR}/cmake/check_exported_symbols.py)
+  add_test(NAME zyr_exported_symbols COMMAND Python3::Interpreter ${_script} --nm ${_nm} ${_files})
+
+  add_library(zyr_symbol_check_fixture STATIC ${PROJECT_SOURCE_DIR}/tests/fixtures/symbols/exported_names.cpp)
+  add_test(NAME zyr_exported_symbols_checker
+           COMMAND Python3::Interpreter ${_script} --nm ${_nm} $<TARGET_FILE:zyr_symbol_check_fixture>)
+  # Exactly the three unprefixed names are reported, nothing that carries the prefix.
+  set_tests_properties(zyr_exported_symbols_checker PROPERTIES
+      PASS_REGULAR_EXPRESSION "SHA3_256_clash\n[^\n]*unprefixed_kernel[(]int[)]\n[^\n]*g_unprefixed_table\n3 exported symbol"
+      FAIL_REGULAR_EXPRESSION "exported symbol: [^\n]*(zyr|Zyr|ZYR|std::)")
 endfunction()

@@ -1,36 +1,154 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
-#   ZYR_SANITIZE=1        build and test with ASan + UBSan (in build-asan/)
-#   ZYR_FUZZ_SECONDS=N    seconds each fuzz target runs (default 60; 0 skips fuzzing)
-#   ZYR_TEST_FILTER=REGEX run only the CTest tests matching REGEX
+# Installs what is missing, builds everything (warnings are errors) and runs every test.
+#   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
+#   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 300; 0 skips)
+#   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
+#   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
+#   ZYR_TSAN=0              skip the ThreadSanitizer run of the io tests (default 1)
+# Any fuzzer finding (crash, sanitizer report, leak, slow input, out of memory) fails the
+# command; its full report and the reproducer (base64) are printed, and the reproducer is
+# kept under build-fuzz/artifacts/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+cores="$(nproc)"
+filter="${ZYR_TEST_FILTER:-}"
 
 bash scripts/install-deps.sh
 # Tests on explicitly: a build folder last configured by run.sh has them off.
-dir="$(bash scripts/build.sh -DZYR_TESTS=ON | tail -n 1)"
+dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON | tail -n 1)"
 
-# Fuzz targets: a separate clang build of the libraries they need, each run for a bounded time.
-fuzz_secs="${ZYR_FUZZ_SECONDS:-60}"
-if [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
-  fdir="$root/build-fuzz"
+# ---- fuzzing -------------------------------------------------------------------------
+# A separate clang build of the libraries the targets need. The targets run side by side,
+# at most ZYR_FUZZ_JOBS at a time, so the budget is split over ceil(targets / jobs) rounds:
+# every target gets ZYR_FUZZ_SECONDS / rounds seconds and the whole stage ends in about
+# ZYR_FUZZ_SECONDS however many targets fuzz/ holds.
+run_fuzzers() {
+  local total="$1" jobs="${ZYR_FUZZ_JOBS:-$cores}" per_input="${ZYR_FUZZ_TIMEOUT:-20}"
+  local fdir="$root/build-fuzz"
+  # (Called in an || list, where errexit is off: every step checks its own status.)
   CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DZYR_FUZZ=ON -DZYR_TESTS=OFF -DZYR_APP=OFF >/dev/null
-  cmake --build "$fdir" -j "$(nproc)"
-  for t in "$fdir"/fuzz/*/fuzz_*; do
-    [ -x "$t" ] || continue
-    name="$(basename "$t")"
-    src="$root/fuzz/${name#fuzz_}/corpus"
-    work="$(mktemp -d)"
-    [ -d "$src" ] && cp -r "$src/." "$work/"
-    echo "fuzz: $name for ${fuzz_secs}s"
-    "$t" -max_total_time="$fuzz_secs" -rss_limit_mb=4096 -print_final_stats=0 "$work" 2>&1 | tail -n 3
-    rm -rf "$work"
+      -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF >/dev/null || return 1
+  cmake --build "$fdir" -j "$cores" >&2 || return 1
+
+  # The targets of the folders fuzz/ holds now (a removed folder's old binary is not run).
+  local targets=()
+  local t src
+  for src in "$root"/fuzz/*/CMakeLists.txt; do
+    for t in "$fdir/fuzz/$(basename "$(dirname "$src")")"/fuzz_*; do
+      [ -x "$t" ] && [ -f "$t" ] && targets+=("$t")
+    done
   done
+  [ ${#targets[@]} -gt 0 ] || return 0
+  [ "$jobs" -ge 1 ] || jobs=1
+  local rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
+  local per=$(( total / rounds ))
+  [ "$per" -ge 1 ] || per=1
+  echo "fuzz: ${#targets[@]} targets, $jobs at a time, ${per}s each (${total}s in total)"
+
+  local logs="$fdir/logs" arts="$fdir/artifacts"
+  rm -rf "$logs" "$arts"
+  mkdir -p "$logs" "$arts" || return 1
+  # Every finding stops the target with a report: no recoverable UBSan, leaks checked.
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:print_summary=1:${ASAN_OPTIONS:-}"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
+
+  declare -A name_of=()
+  local running=0 failed=() pid rc name
+  for t in "${targets[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+      rc=0; wait -n -p pid || rc=$?
+      running=$((running - 1))
+      [ "$rc" -eq 0 ] || failed+=("${name_of[$pid]}:$rc")
+    fi
+    name="$(basename "$t")"
+    fuzz_one "$t" "$name" "$per" "$per_input" "$logs" "$arts" &
+    name_of[$!]="$name"
+    running=$((running + 1))
+  done
+  while [ "$running" -gt 0 ]; do
+    rc=0; wait -n -p pid || rc=$?
+    running=$((running - 1))
+    [ "$rc" -eq 0 ] || failed+=("${name_of[$pid]}:$rc")
+  done
+
+  for t in "${targets[@]}"; do
+    name="$(basename "$t")"
+    echo "fuzz: $name: $(grep -E '^(Done|#[0-9]+\s+DONE)' "$logs/$name.log" | tail -n 1 || true)"
+  done
+  [ ${#failed[@]} -eq 0 ] && return 0
+  local f
+  for f in "${failed[@]}"; do
+    name="${f%%:*}"
+    echo "==================== fuzz: $name FAILED (exit ${f##*:}) ===================="
+    cat "$logs/$name.log"
+    local a
+    for a in "$arts/$name"/*; do
+      [ -f "$a" ] || continue
+      echo "---- reproducer $a ($(stat -c %s "$a") bytes), base64:"
+      head -c 65536 "$a" | base64
+    done
+  done
+  echo "fuzz: failed: ${failed[*]}" >&2
+  return 1
+}
+
+# One target for a bounded time; its exit status is the verdict.
+fuzz_one() {
+  local t="$1" name="$2" secs="$3" per_input="$4" logs="$5" arts="$6"
+  local short="${name#fuzz_}"
+  local seeds="$root/fuzz/$short/corpus"
+  local work
+  work="$(mktemp -d)"
+  mkdir -p "$arts/$name"
+  local args=(-max_total_time="$secs" -timeout="$per_input" -rss_limit_mb=2048 -print_final_stats=1
+              -artifact_prefix="$arts/$name/" -error_exitcode=77 -timeout_exitcode=78)
+  # Readers of network replies get inputs as large as real replies, so worst cases are reachable.
+  case "$short" in
+    json|http_response) args+=(-max_len=1048576) ;;
+  esac
+  local dirs=("$work")
+  [ -d "$seeds" ] && dirs+=("$seeds")
+  local rc=0
+  # A hard stop well past the budget in case the target itself stops answering.
+  timeout -k 10 $((secs + per_input + 120)) "$t" "${args[@]}" "${dirs[@]}" >"$logs/$name.log" 2>&1 || rc=$?
+  rm -rf "$work"
+  # libFuzzer keeps its report in the log; a kill by timeout(1) is 124/137.
+  if [ "$rc" -eq 0 ] && grep -qE '^(==[0-9]+==ERROR|SUMMARY: |.*runtime error: )' "$logs/$name.log"; then
+    rc=79
+  fi
+  return "$rc"
+}
+
+status=0
+fuzz_secs="${ZYR_FUZZ_SECONDS:-300}"
+if [ -n "$filter" ]; then
+  echo "fuzz: skipped (ZYR_TEST_FILTER is set)"
+elif [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
+  run_fuzzers "$fuzz_secs" || status=1
 fi
 
-ctest_args=(--test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 900)
-[ -n "${ZYR_TEST_FILTER:-}" ] && ctest_args+=(-R "$ZYR_TEST_FILTER")
-ctest "${ctest_args[@]}"
+# ---- ThreadSanitizer -----------------------------------------------------------------
+# The io layer (reactor, workers, HTTP client) is the threaded part of the SDK: its tests
+# also run under TSan, in a small build of sdk_core + sdk_io and the io tests only.
+run_tsan() {
+  local tdir="$root/build-tsan"
+  cmake -S "$root" -B "$tdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYR_SANITIZE=thread \
+      -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=OFF >/dev/null || return 1
+  cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests >&2 || return 1
+  # Only the io suite is built; the other suites show up as *_NOT_BUILT entries, and the
+  # symbol check belongs to the main build.
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}" \
+    ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols'
+}
+if [ -z "$filter" ] && [ "${ZYR_TSAN:-1}" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
+  echo "tsan: io tests under ThreadSanitizer"
+  run_tsan || status=1
+fi
+
+ctest_args=(--test-dir "$dir" --output-on-failure -j "$cores" --timeout 900)
+[ -n "$filter" ] && ctest_args+=(-R "$filter")
+ctest "${ctest_args[@]}" || status=1
+exit "$status"

@@ -18,11 +18,16 @@ QMLTranslator::QMLTranslator(QQmlEngine* engine, QObject* parent)
 
 void QMLTranslator::setLanguage(QString language)
 {
-    const QString fileName = QStringLiteral("Translation_%1").arg(language);
-    qDebug() << "QMLTranslator::setLanguage" << language << fileName;
-    if (!m_translator->load(fileName, QString::fromLatin1(kCatalogueFolder)))
-        qDebug() << "Failed to load" << fileName << ", switch to English";
-    QCoreApplication::installTranslator(m_translator);
+    qDebug() << "QMLTranslator::setLanguage" << language;
+    if (language == QLatin1String(kSourceLanguage)) {
+        // The source texts are English: there is no catalogue to load, only one to take away.
+        QCoreApplication::removeTranslator(m_translator);
+    } else {
+        const QString fileName = QStringLiteral("Translation_%1").arg(language);
+        if (!m_translator->load(fileName, QString::fromLatin1(kCatalogueFolder)))
+            qDebug() << "Failed to load" << fileName << ", switch to English";
+        QCoreApplication::installTranslator(m_translator);
+    }
     if (m_engine)
         m_engine->retranslate();
     emit languageChanged();

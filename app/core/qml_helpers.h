@@ -26,6 +26,7 @@ public:
     Q_INVOKABLE QString getLanguage();
 
     static constexpr char kCatalogueFolder[] = ":/translations";
+    static constexpr char kSourceLanguage[] = "en";  // the language of the texts in the code
 
 signals:
     void languageChanged();

@@ -54,8 +54,6 @@ ZyrLogger::ZyrLogger(QObject* parent, QString appType, unsigned long long tagWid
 
     m_appType = appType;
     m_appName = appName.isEmpty() ? s_defaultAppName : appName;
-    qDebug() << "App: Vorteline-Wallet 4.7-70 " << m_appType;
-    qDebug().noquote() << systemInfo();
 
     if (!logDir.isEmpty()) {
         qDebug() << logDir;
@@ -74,6 +72,9 @@ ZyrLogger::ZyrLogger(QObject* parent, QString appType, unsigned long long tagWid
     m_fileDate = getCurrentDate();
     updateCurrentLogName();
     setLogFile(m_currentFileName);
+    // The first lines of every log: written once the file is open, so they land in it.
+    qDebug() << "App: Vorteline-Wallet 4.7-70 " << m_appType;
+    qDebug().noquote() << systemInfo();
     clearOldLogs();
 
     // From the next midnight on, a daily timer moves to the new day's file and removes old ones.

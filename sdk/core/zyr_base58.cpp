@@ -94,7 +94,7 @@ size_t zyr_enc_base58_decode(const char *text, void *output)
     // little-endian accumulation in out[0 .. used)
     size_t used = 0;
     for (size_t i = z; i < len; i++) {
-        unsigned carry = (unsigned)s_b58_values.v[(unsigned char)text[i]];
+        unsigned carry = (uint8_t)s_b58_values.v[(unsigned char)text[i]];  // 0..57: checked above
         for (size_t k = 0; k < used; k++) {
             carry += 58u * out[k];
             out[k] = (uint8_t)carry;

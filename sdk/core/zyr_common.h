@@ -17,6 +17,7 @@
 #include <sys/types.h>
 #include <sys/uio.h>
 
+#include "sdk/core/zyr_link_name.h"
 #include "sdk/core/zyr_log.h"
 
 #ifdef __cplusplus
@@ -94,7 +95,7 @@ zyr_node_addr_str_t zyr_stream_node_addr_to_str_static_(zyr_stream_node_addr_t a
  * Arguments after total: pairs (const void *pointer, uint64_t size) closed by ZYR_END_OF_LIST.
  * From C, pass sizes as 64-bit values (sizeof() or a uint64_t): a plain int is not read
  * correctly through the variable argument list. C++ callers get them widened (below). */
-extern const uint8_t doof;
+extern const uint8_t doof ZYR_LINK_NAME(zyr_end_of_list_marker);
 #define ZYR_END_OF_LIST ((const void *)&doof)
 
 /* NULL buffer: allocates total zeroed bytes (caller frees). NULL on size mismatch. */

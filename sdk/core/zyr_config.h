@@ -17,6 +17,7 @@
 #include <stdint.h>
 
 #include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_link_name.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -25,7 +26,7 @@ extern "C" {
 typedef struct zyr_config zyr_config_t;
 
 /* The process-wide configuration that SDK components read; NULL unless the application sets it. */
-extern zyr_config_t *g_config;
+extern zyr_config_t *g_config ZYR_LINK_NAME(zyr_g_config);
 
 /* 0; -1 for an empty or non-ASCII folder; -2 when it is not an existing directory. */
 int zyr_config_init(const char *folder);
@@ -36,8 +37,10 @@ void zyr_config_close(zyr_config_t *config);
 void zyr_config_dump(zyr_config_t *config);
 
 bool zyr_config_get_item_bool_default(zyr_config_t *config, const char *section, const char *key, bool def);
-int64_t _zyr_config_get_item_int(zyr_config_t *config, const char *section, const char *key, int64_t def);
-uint64_t _zyr_config_get_item_uint(zyr_config_t *config, const char *section, const char *key, uint64_t def);
+int64_t _zyr_config_get_item_int(zyr_config_t *config, const char *section, const char *key, int64_t def)
+    ZYR_LINK_NAME(zyr_config_get_item_int_raw);
+uint64_t _zyr_config_get_item_uint(zyr_config_t *config, const char *section, const char *key, uint64_t def)
+    ZYR_LINK_NAME(zyr_config_get_item_uint_raw);
 /* String item; first element of an array; "true"/"false"; decimal text of an integer. */
 const char *zyr_config_get_item_str_default(zyr_config_t *config, const char *section, const char *key,
                                             const char *def);

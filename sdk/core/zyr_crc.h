@@ -12,12 +12,14 @@
 #include <stdint.h>
 #include <stdbool.h>
 
+#include "sdk/core/zyr_link_name.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-uint32_t crc32c(uint32_t crc, const void *data, size_t length);
-uint64_t crc64(const void *data, size_t length);
+uint32_t crc32c(uint32_t crc, const void *data, size_t length) ZYR_LINK_NAME(zyr_crc32c);
+uint64_t crc64(const void *data, size_t length) ZYR_LINK_NAME(zyr_crc64);
 
 /* The two CRC-32C paths, exposed so that each can be checked on its own.
  * zyr_crc32c_hw() must only be called when zyr_crc32c_hw_supported() is true. */

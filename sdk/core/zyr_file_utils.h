@@ -13,6 +13,8 @@
 #include <stdint.h>
 #include <uchar.h>
 
+#include "sdk/core/zyr_link_name.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -40,8 +42,8 @@ char *zyr_file_get_contents2(const char *path, size_t *size_out);
 
 /* The user documents folder (8-bit and UTF-16), read once and cached for the process;
  * NULL when it cannot be found. */
-const char *regGetUsrPath(void);
-const char16_t *regWGetUsrPath(void);
+const char *regGetUsrPath(void) ZYR_LINK_NAME(zyr_reg_get_usr_path);
+const char16_t *regWGetUsrPath(void) ZYR_LINK_NAME(zyr_reg_wget_usr_path);
 /* Forgets the cached folder so that the next lookup reads the environment again. */
 void zyr_usr_path_reset_cache(void);
 

@@ -7,11 +7,13 @@
 
 #include <stdint.h>
 
+#include "sdk/core/zyr_link_name.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-void KeccakF1600_StatePermute(uint64_t state[25]);
+void KeccakF1600_StatePermute(uint64_t state[25]) ZYR_LINK_NAME(zyr_keccak_f1600_permute);
 
 #ifdef __cplusplus
 }

@@ -22,6 +22,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "sdk/core/zyr_link_name.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -49,8 +51,9 @@ enum {
 typedef int (*zyr_log_print_callback_t)(zyr_log_level level, const char *line, size_t len);
 
 extern zyr_log_level g_zyr_log_level;
-extern const char *const c_error_sanity_check;  /* "Sanity check error" */
-extern const char *const c_error_memory_alloc;  /* "Memory allocation error" */
+extern const char *const c_error_sanity_check ZYR_LINK_NAME(zyr_error_text_sanity_check); /* "Sanity check error" */
+extern const char *const c_error_memory_alloc
+    ZYR_LINK_NAME(zyr_error_text_memory_alloc); /* "Memory allocation error" */
 
 /* Seeds the C library's rand() and opens (or reopens) the SDK log file for appending.
  * NULL or empty path: 0, no file. Open failure: message on stderr, -1. */
@@ -58,12 +61,15 @@ int zyr_common_init(const char *app_name, const char *log_file_path);
 /* Closes the log file (lines then reach the hook only). Safe to call twice. */
 void zyr_common_deinit(void);
 
-int _log_it_tag(zyr_log_level level, const char *module, const char *format, ...)
+int _log_it_tag(zyr_log_level level, const char *module, const char *format, ...) ZYR_LINK_NAME(zyr_log_it_tag)
     __attribute__((format(printf, 3, 4)));
-int _log_it(zyr_log_level level, const char *format, ...) __attribute__((format(printf, 2, 3)));
+int _log_it(zyr_log_level level, const char *format, ...) ZYR_LINK_NAME(zyr_log_it)
+    __attribute__((format(printf, 2, 3)));
 int _log_it_tag_v(zyr_log_level level, const char *module, const char *format, va_list ap)
+    ZYR_LINK_NAME(zyr_log_it_tag_v)
     __attribute__((format(printf, 3, 0)));
-int _log_it_v(zyr_log_level level, const char *format, va_list ap) __attribute__((format(printf, 2, 0)));
+int _log_it_v(zyr_log_level level, const char *format, va_list ap) ZYR_LINK_NAME(zyr_log_it_v)
+    __attribute__((format(printf, 2, 0)));
 
 void zyr_log_level_set(zyr_log_level level);
 zyr_log_level zyr_log_level_get(void);
@@ -76,9 +82,9 @@ zyr_log_print_callback_t zyr_log_set_print_callback(zyr_log_print_callback_t cal
 /* Width above 99 is refused (message on stderr); the line layout does not depend on it. */
 void zyr_set_log_tag_width(size_t width);
 
-int print_it_none(zyr_log_level level, const char *line, size_t len);
-int print_it_stdout(zyr_log_level level, const char *line, size_t len);
-int print_it_stderr(zyr_log_level level, const char *line, size_t len);
+int print_it_none(zyr_log_level level, const char *line, size_t len) ZYR_LINK_NAME(zyr_print_it_none);
+int print_it_stdout(zyr_log_level level, const char *line, size_t len) ZYR_LINK_NAME(zyr_print_it_stdout);
+int print_it_stderr(zyr_log_level level, const char *line, size_t len) ZYR_LINK_NAME(zyr_print_it_stderr);
 
 #ifdef __cplusplus
 }

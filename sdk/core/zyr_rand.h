@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+#include "sdk/core/zyr_link_name.h"
 #include "sdk/core/zyr_math_types.h"
 
 #ifdef __cplusplus
@@ -17,7 +18,7 @@ extern "C" {
 #endif
 
 /* 0 when len random bytes were written, 1 otherwise (the buffer is then undefined). */
-int randombytes(void *buf, uint32_t len);
+int randombytes(void *buf, uint32_t len) ZYR_LINK_NAME(zyr_randombytes);
 
 /* SHISHUA state: four 256-bit state vectors, four output vectors and the counter, each
  * vector four 64-bit lanes (lane 0 first). 288 bytes. */
@@ -27,7 +28,7 @@ typedef struct prng_state {
     uint64_t counter[4];
 } prng_state;
 
-void prng_init(prng_state *state, const uint64_t seed_words[4]);
+void prng_init(prng_state *state, const uint64_t seed_words[4]) ZYR_LINK_NAME(zyr_prng_init);
 
 /* Re-initialises the process-wide generator and resets the step counter. */
 void zyr_pseudo_random_seed(uint256_t seed);

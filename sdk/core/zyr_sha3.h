@@ -13,6 +13,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "sdk/core/zyr_link_name.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -37,28 +39,38 @@ typedef struct Keccak_HashInstance {
     unsigned char delimitedSuffix;
 } Keccak_HashInstance;
 
-int KeccakWidth1600_SpongeInitialize(KeccakWidth1600_SpongeInstance *instance, unsigned int rate, unsigned int capacity);
-int KeccakWidth1600_SpongeAbsorb(KeccakWidth1600_SpongeInstance *instance, const unsigned char *data, size_t dataByteLen);
-int KeccakWidth1600_SpongeAbsorbLastFewBits(KeccakWidth1600_SpongeInstance *instance, unsigned char delimitedData);
-int KeccakWidth1600_SpongeSqueeze(KeccakWidth1600_SpongeInstance *instance, unsigned char *data, size_t dataByteLen);
+int KeccakWidth1600_SpongeInitialize(KeccakWidth1600_SpongeInstance *instance, unsigned int rate, unsigned int capacity)
+    ZYR_LINK_NAME(zyr_KeccakWidth1600_SpongeInitialize);
+int KeccakWidth1600_SpongeAbsorb(KeccakWidth1600_SpongeInstance *instance, const unsigned char *data, size_t dataByteLen)
+    ZYR_LINK_NAME(zyr_KeccakWidth1600_SpongeAbsorb);
+int KeccakWidth1600_SpongeAbsorbLastFewBits(KeccakWidth1600_SpongeInstance *instance, unsigned char delimitedData)
+    ZYR_LINK_NAME(zyr_KeccakWidth1600_SpongeAbsorbLastFewBits);
+int KeccakWidth1600_SpongeSqueeze(KeccakWidth1600_SpongeInstance *instance, unsigned char *data, size_t dataByteLen)
+    ZYR_LINK_NAME(zyr_KeccakWidth1600_SpongeSqueeze);
 int KeccakWidth1600_Sponge(unsigned int rate, unsigned int capacity, const unsigned char *input, size_t inputByteLen,
-                           unsigned char suffix, unsigned char *output, size_t outputByteLen);
+                           unsigned char suffix, unsigned char *output, size_t outputByteLen)
+    ZYR_LINK_NAME(zyr_KeccakWidth1600_Sponge);
 
 HashReturn Keccak_HashInitialize(Keccak_HashInstance *instance, unsigned int rate, unsigned int capacity,
-                                 unsigned int hashbitlen, unsigned char delimitedSuffix);
-HashReturn Keccak_HashUpdate(Keccak_HashInstance *instance, const BitSequence *data, BitLength databitlen);
-HashReturn Keccak_HashFinal(Keccak_HashInstance *instance, BitSequence *hashval);
-HashReturn Keccak_HashSqueeze(Keccak_HashInstance *instance, BitSequence *data, BitLength databitlen);
+                                 unsigned int hashbitlen, unsigned char delimitedSuffix)
+    ZYR_LINK_NAME(zyr_Keccak_HashInitialize);
+HashReturn Keccak_HashUpdate(Keccak_HashInstance *instance, const BitSequence *data, BitLength databitlen)
+    ZYR_LINK_NAME(zyr_Keccak_HashUpdate);
+HashReturn Keccak_HashFinal(Keccak_HashInstance *instance, BitSequence *hashval) ZYR_LINK_NAME(zyr_Keccak_HashFinal);
+HashReturn Keccak_HashSqueeze(Keccak_HashInstance *instance, BitSequence *data, BitLength databitlen)
+    ZYR_LINK_NAME(zyr_Keccak_HashSqueeze);
 
 #define Keccak_HashInitialize_SHA3_256(hi) Keccak_HashInitialize(hi, 1088, 512, 256, 0x06)
 #define Keccak_HashInitialize_SHA3_512(hi) Keccak_HashInitialize(hi, 576, 1024, 512, 0x06)
 #define Keccak_HashInitialize_SHAKE128(hi) Keccak_HashInitialize(hi, 1344, 256, 0, 0x1F)
 #define Keccak_HashInitialize_SHAKE256(hi) Keccak_HashInitialize(hi, 1088, 512, 0, 0x1F)
 
-int SHA3_256(unsigned char *output, const unsigned char *input, size_t inputByteLen);
-int SHA3_512(unsigned char *output, const unsigned char *input, size_t inputByteLen);
-int SHAKE128(unsigned char *output, size_t outputByteLen, const unsigned char *input, size_t inputByteLen);
-int SHAKE256(unsigned char *output, size_t outputByteLen, const unsigned char *input, size_t inputByteLen);
+int SHA3_256(unsigned char *output, const unsigned char *input, size_t inputByteLen) ZYR_LINK_NAME(zyr_SHA3_256);
+int SHA3_512(unsigned char *output, const unsigned char *input, size_t inputByteLen) ZYR_LINK_NAME(zyr_SHA3_512);
+int SHAKE128(unsigned char *output, size_t outputByteLen, const unsigned char *input, size_t inputByteLen)
+    ZYR_LINK_NAME(zyr_SHAKE128);
+int SHAKE256(unsigned char *output, size_t outputByteLen, const unsigned char *input, size_t inputByteLen)
+    ZYR_LINK_NAME(zyr_SHAKE256);
 
 /* ---- the SDK's hash type ---- */
 #define ZYR_HASH_FAST_SIZE 32

@@ -99,8 +99,8 @@ bool s_check_args(const char *func, int line, const char *conds_text, std::initi
 }  // namespace
 
 const uint16_t zyr_ascii_table[256] = {
-#define S_ROW(i) s_ascii.v[i], s_ascii.v[i + 1], s_ascii.v[i + 2], s_ascii.v[i + 3], s_ascii.v[i + 4], \
-    s_ascii.v[i + 5], s_ascii.v[i + 6], s_ascii.v[i + 7]
+#define S_ROW(i) s_ascii.v[(i)], s_ascii.v[(i) + 1], s_ascii.v[(i) + 2], s_ascii.v[(i) + 3], s_ascii.v[(i) + 4], \
+    s_ascii.v[(i) + 5], s_ascii.v[(i) + 6], s_ascii.v[(i) + 7]
     S_ROW(0),   S_ROW(8),   S_ROW(16),  S_ROW(24),  S_ROW(32),  S_ROW(40),  S_ROW(48),  S_ROW(56),
     S_ROW(64),  S_ROW(72),  S_ROW(80),  S_ROW(88),  S_ROW(96),  S_ROW(104), S_ROW(112), S_ROW(120),
     S_ROW(128), S_ROW(136), S_ROW(144), S_ROW(152), S_ROW(160), S_ROW(168), S_ROW(176), S_ROW(184),

@@ -15,6 +15,7 @@
 #include <stdint.h>
 
 #include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/core/zyr_link_name.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -80,9 +81,9 @@ size_t zyr_enc_sig_falcon_deser_public_key_size(const zyr_enc_key_t *key);
 
 /* Record deletes: keys are wiped (zeros over the degree's key size) and freed with their
  * record; a signature delete frees only the signature bytes. */
-void falcon_private_key_delete(void *private_key);
-void falcon_public_key_delete(void *public_key);
-void falcon_signature_delete(void *signature);
+void falcon_private_key_delete(void *private_key) ZYR_LINK_NAME(zyr_falcon_private_key_delete);
+void falcon_public_key_delete(void *public_key) ZYR_LINK_NAME(zyr_falcon_public_key_delete);
+void falcon_signature_delete(void *signature) ZYR_LINK_NAME(zyr_falcon_signature_delete);
 
 #ifdef __cplusplus
 }

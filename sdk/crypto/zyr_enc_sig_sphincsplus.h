@@ -14,6 +14,7 @@
 
 #include "sdk/crypto/sig/sphincsplus/sphincsplus.h"
 #include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/core/zyr_link_name.h"
 
 // In-memory records (88, 88 and 96 bytes: the framework records these sizes).
 typedef struct sphincsplus_private_key {
@@ -75,9 +76,9 @@ size_t zyr_enc_sig_sphincsplus_deser_private_key_size(const zyr_enc_key_t *key);
 uint64_t zyr_enc_sig_sphincsplus_crypto_sign_publickeybytes(void);
 uint64_t zyr_enc_sig_sphincsplus_crypto_sign_secretkeybytes(void);
 
-void sphincsplus_signature_delete(void *sig);
-void sphincsplus_public_key_delete(void *public_key);
-void sphincsplus_private_key_delete(void *private_key);
+void sphincsplus_signature_delete(void *sig) ZYR_LINK_NAME(zyr_sphincsplus_signature_delete);
+void sphincsplus_public_key_delete(void *public_key) ZYR_LINK_NAME(zyr_sphincsplus_public_key_delete);
+void sphincsplus_private_key_delete(void *private_key) ZYR_LINK_NAME(zyr_sphincsplus_private_key_delete);
 
 #ifdef __cplusplus
 }

@@ -21,6 +21,7 @@
 #include <stdint.h>
 #include <sys/socket.h>
 
+#include "sdk/core/zyr_link_name.h"
 #include "sdk/io/zyr_net_errors.h"
 
 typedef struct zyr_worker zyr_worker_t;
@@ -193,7 +194,7 @@ struct zyr_worker {
     void *port;  // messages posted from other threads, and the wake-up descriptor
 };
 
-extern bool g_debug_reactor;
+extern bool g_debug_reactor ZYR_LINK_NAME(zyr_g_debug_reactor);
 
 int zyr_events_init(uint32_t a_threads_count, uint64_t a_conn_timeout);
 int zyr_events_start(void);

@@ -182,10 +182,16 @@ TEST(AppQmlHelpersTest, TranslatorLoadsEmbeddedCatalogues)
     EXPECT_EQ(QCoreApplication::translate("QObject", "Warning"), "Achtung");
     EXPECT_FALSE(capture.contains("Failed to load"));
 
-    tr->setLanguage("en");  // no catalogue: source texts, still signalled
+    tr->setLanguage("en");  // the source language: no catalogue is looked for, source texts
+    EXPECT_EQ(QCoreApplication::translate("QObject", "Warning"), "Warning");
+    EXPECT_FALSE(capture.contains("Failed to load"));
+
+    tr->setLanguage("xx");
+    EXPECT_EQ(QCoreApplication::translate("QObject", "Warning"), "Achtung");
+    tr->setLanguage("zz");  // a language without a catalogue: said so, source texts
     EXPECT_EQ(QCoreApplication::translate("QObject", "Warning"), "Warning");
     EXPECT_TRUE(capture.contains("Failed to load"));
-    EXPECT_EQ(spy.count(), 2);
+    EXPECT_EQ(spy.count(), 4);
     EXPECT_TRUE(tr->getLanguage().isEmpty());
 }
 

@@ -97,6 +97,17 @@ TEST_F(AppLoggerTest, FirstFileNameAndLineLayout)
     EXPECT_TRUE(find("no extension").endsWith(" [INF] [Makefile:3] no extension"));
 }
 
+TEST_F(AppLoggerTest, FileStartsWithVersionAndSystemLines)
+{
+    makeLogger();
+    const QStringList lines = read(named(0)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("App: Vorteline-Wallet")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("GUI")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("Kernel: ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains("Machine host name: ")) << lines[1].toStdString();
+}
+
 TEST_F(AppLoggerTest, MessagesBelowMinimumLevelAreDropped)
 {
     makeLogger();

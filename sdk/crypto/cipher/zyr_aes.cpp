@@ -6,6 +6,8 @@
 
 #include "sdk/core/zyr_rand.h"
 
+namespace zyr_aes {
+
 namespace {
 
 struct AesTables {
@@ -354,3 +356,5 @@ OAES_RET oaes_decrypt(oaes_ctx *ctx, const uint8_t *c, size_t c_len, uint8_t *m,
     }
     return OAES_RET_SUCCESS;
 }
+
+}  // namespace zyr_aes

@@ -12,9 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+namespace zyr_aes {
 
 // ---------------------------------------------------------------- AES-256 kernels
 // Blocks are 16 bytes in FIPS 197 byte order; the key is eight 32-bit words, word i
@@ -69,6 +67,5 @@ OAES_RET oaes_decrypt(oaes_ctx *ctx, const uint8_t *c, size_t c_len, uint8_t *m,
 void oaes_mix_cols(uint8_t *column);
 void oaes_inv_mix_cols(uint8_t *column);
 
-#ifdef __cplusplus
-}
-#endif
+}  // namespace zyr_aes
+using namespace zyr_aes;

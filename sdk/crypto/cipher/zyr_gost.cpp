@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace zyr_gost {
+
 namespace {
 
 const uint8_t kPi[256] = {
@@ -457,3 +459,5 @@ void free_ofb(zyr_ofb_context_t *ctx) {
     s_free_buf(ctx->gamma, ctx->n);
     s_free_buf(ctx->tmp, ctx->m);
 }
+
+}  // namespace zyr_gost

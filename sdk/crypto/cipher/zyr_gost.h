@@ -12,9 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+namespace zyr_gost {
 
 typedef void (*zyr_gost_byte_hook_t)(const char *label, const uint8_t *data, uint64_t size);
 typedef void (*zyr_gost_word_hook_t)(const char *label, const uint32_t *data, uint64_t count);
@@ -75,6 +73,5 @@ int crypt_ofb(zyr_ofb_context_t *ctx, const uint8_t *in, uint8_t *out, uint64_t 
 int decrypt_ofb(zyr_ofb_context_t *ctx, const uint8_t *in, uint8_t *out, uint64_t len);
 void free_ofb(zyr_ofb_context_t *ctx);
 
-#ifdef __cplusplus
-}
-#endif
+}  // namespace zyr_gost
+using namespace zyr_gost;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/sdk/io/reactor_test.h"
@@ -13,6 +14,9 @@
 using namespace zyr_test;
 
 TEST(ReactorLifecycleTest, StartStopRepeatedlyLeavesNoThreadOrDescriptor) {
+    // A sanitizer runtime (TSan) starts a helper thread of its own with the first thread the
+    // process creates: let that happen before the baseline is counted.
+    std::thread([] {}).join();
     int l_threads = thread_count(), l_fds = fd_count();
     for (int l_round = 0; l_round < 3; l_round++) {
         ASSERT_EQ(zyr_events_init(1, 0), 0);

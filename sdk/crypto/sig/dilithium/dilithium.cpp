@@ -12,6 +12,8 @@
 #include <cstring>
 #include <new>
 
+namespace zyr_dilithium {
+
 #define LOG_TAG "zyr_crypto_sign_dilithium"
 
 const dilithium_param_set_t dilithium_params[DILITHIUM_KIND_MAX + 1] = {
@@ -536,3 +538,5 @@ void dilithium_signature_delete(dilithium_sig_t *signature)
     free(signature->sig_data);
     signature->sig_data = nullptr;
 }
+
+}  // namespace zyr_dilithium

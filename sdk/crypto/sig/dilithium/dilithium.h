@@ -29,6 +29,7 @@ typedef struct dilithium_sig {
     uint64_t sig_len;
 } dilithium_sig_t;
 
+namespace zyr_dilithium {
 extern const dilithium_param_set_t dilithium_params[DILITHIUM_KIND_MAX + 1];
 
 bool dilithium_params_init(dilithium_param_set_t *params, uint32_t kind);
@@ -68,3 +69,5 @@ void dilithium_private_and_public_keys_delete(dilithium_privkey_t *private_key, 
 void dilithium_private_key_delete(dilithium_privkey_t *private_key);
 void dilithium_public_key_delete(dilithium_pubkey_t *public_key);
 void dilithium_signature_delete(dilithium_sig_t *signature);
+}  // namespace zyr_dilithium
+using namespace zyr_dilithium;

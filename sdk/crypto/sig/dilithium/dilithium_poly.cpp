@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace zyr_dilithium {
+
 namespace {
 
 constexpr uint32_t s_q = DILITHIUM_Q;
@@ -512,3 +514,5 @@ void polyveck_use_hint(dilithium_polyveck_t *w, const dilithium_polyveck_t *u, c
     for (uint32_t i = 0; i < p->k; i++)
         poly_use_hint(&w->vec[i], &u->vec[i], &h->vec[i]);
 }
+
+}  // namespace zyr_dilithium

@@ -132,6 +132,7 @@ static inline uint32_t use_hint(uint32_t a, unsigned int hint)
 
 // ---- polynomials ----
 
+namespace zyr_dilithium {
 void dilithium_poly_add(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b);
 void dilithium_poly_sub(dilithium_poly_t *c, const dilithium_poly_t *a, const dilithium_poly_t *b);
 void poly_shiftl(dilithium_poly_t *a, unsigned int k);
@@ -199,3 +200,5 @@ unsigned int polyveck_make_hint(dilithium_polyveck_t *h, const dilithium_polyvec
                                 const dilithium_polyveck_t *v, const dilithium_param_set_t *p);
 void polyveck_use_hint(dilithium_polyveck_t *w, const dilithium_polyveck_t *u, const dilithium_polyveck_t *h,
                        const dilithium_param_set_t *p);
+}  // namespace zyr_dilithium
+using namespace zyr_dilithium;

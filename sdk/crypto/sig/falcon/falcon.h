@@ -23,12 +23,12 @@ typedef struct falcon_shake256_ctx {
 } falcon_shake256_ctx;
 
 /* Error codes of the top-level operations. */
-#define FALCON_ERR_RANDOM   -1
-#define FALCON_ERR_SIZE     -2
-#define FALCON_ERR_FORMAT   -3
-#define FALCON_ERR_BADSIG   -4
-#define FALCON_ERR_BADARG   -5
-#define FALCON_ERR_INTERNAL -6
+#define FALCON_ERR_RANDOM   (-1)
+#define FALCON_ERR_SIZE     (-2)
+#define FALCON_ERR_FORMAT   (-3)
+#define FALCON_ERR_BADSIG   (-4)
+#define FALCON_ERR_BADARG   (-5)
+#define FALCON_ERR_INTERNAL (-6)
 
 /* Signature formats; 0 in verification means "as the header says". */
 #define FALCON_SIG_ANY        0
@@ -57,6 +57,7 @@ typedef struct falcon_shake256_ctx {
 #define FALCON_TMPSIZE_SIGNTREE(logn) ((50u << (logn)) + 7)
 #define FALCON_TMPSIZE_VERIFY(logn) ((8u << (logn)) + 1)
 
+namespace zyr_falcon {
 /* Seeding of the generator: SHAKE256 over the seed, ready for output. */
 void shake256_init_prng_from_seed(falcon_shake256_ctx *ctx, const void *seed, size_t seed_len);
 /* The same over 48 bytes of the system random source; 0, or -1 when the source fails. */
@@ -87,3 +88,5 @@ int falcon_verify_finish(const void *sig, size_t sig_len, int sig_type,
                          const void *pubkey, size_t pubkey_len,
                          falcon_shake256_ctx *hash_data,
                          void *tmp, size_t tmp_len);
+}  // namespace zyr_falcon
+using namespace zyr_falcon;

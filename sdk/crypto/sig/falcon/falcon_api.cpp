@@ -8,6 +8,8 @@
 
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
 
+namespace zyr_falcon {
+
 namespace {
 
 inline uint8_t *s_align(void *p, size_t a)
@@ -291,3 +293,5 @@ int falcon_verify_finish(const void *sig, size_t sig_len, int sig_type,
         return FALCON_ERR_BADSIG;
     return 0;
 }
+
+}  // namespace zyr_falcon

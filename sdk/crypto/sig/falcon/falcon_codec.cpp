@@ -7,6 +7,8 @@
  */
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
 
+namespace zyr_falcon {
+
 size_t falcon_inner_modq_encode(void *out, size_t max_out_len, const uint16_t *x, unsigned logn)
 {
     size_t n = (size_t)1 << logn;
@@ -227,3 +229,5 @@ size_t falcon_inner_comp_decode(int16_t *x, unsigned logn, const void *in, size_
         return 0;
     return v;
 }
+
+}  // namespace zyr_falcon

@@ -5,6 +5,8 @@
  */
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
 
+namespace zyr_falcon {
+
 const uint8_t falcon_inner_max_fg_bits[11] = {0, 8, 8, 8, 8, 8, 7, 7, 6, 6, 5};
 const uint8_t falcon_inner_max_FG_bits[11] = {0, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
 const uint8_t falcon_inner_max_sig_bits[11] = {0, 10, 11, 11, 12, 12, 12, 12, 12, 12, 12};
@@ -114,3 +116,5 @@ int falcon_inner_is_short_half(uint32_t sqn, const int16_t *s2, unsigned logn)
     sqn |= -(ng >> 31);
     return sqn <= s_l2bound[logn];
 }
+
+}  // namespace zyr_falcon

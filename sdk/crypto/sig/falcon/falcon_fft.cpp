@@ -9,6 +9,8 @@
 
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
 
+namespace zyr_falcon {
+
 #include "sdk/crypto/sig/falcon/falcon_fft_tables.inc"
 
 const double falcon_inner_fpr_p2_tab[11] = {
@@ -271,3 +273,5 @@ void falcon_inner_poly_merge_fft(double *f, const double *f0, const double *f1, 
         f[(u << 1) + 1 + hn] = t_im;
     }
 }
+
+}  // namespace zyr_falcon

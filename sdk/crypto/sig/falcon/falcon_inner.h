@@ -12,6 +12,7 @@
 
 #include "sdk/crypto/sig/falcon/falcon.h"
 
+namespace zyr_falcon {
 /* ---- per-degree constants (index logn, entry 0 unused) ---- */
 extern const uint8_t falcon_inner_max_fg_bits[11];
 extern const uint8_t falcon_inner_max_FG_bits[11];
@@ -41,10 +42,8 @@ int falcon_inner_is_short(const int16_t *s1, const int16_t *s2, unsigned logn);
 int falcon_inner_is_short_half(uint32_t sqn, const int16_t *s2, unsigned logn);
 
 /* ---- modular arithmetic mod q = 12289 ---- */
-namespace zyr_falcon {
 void mq_NTT(uint16_t *a, unsigned logn);
 void mq_iNTT(uint16_t *a, unsigned logn);
-}  // namespace zyr_falcon
 void falcon_inner_to_ntt_monty(uint16_t *h, unsigned logn);
 int falcon_inner_verify_raw(const uint16_t *c0, const int16_t *s2, const uint16_t *h, unsigned logn, uint8_t *tmp);
 int falcon_inner_compute_public(uint16_t *h, const int8_t *f, const int8_t *g, unsigned logn, uint8_t *tmp);
@@ -99,8 +98,8 @@ void falcon_inner_sign_dyn(int16_t *sig, falcon_shake256_ctx *rng,
                            const uint16_t *hm, unsigned logn, double *tmp);
 
 /* ---- key generation ---- */
-namespace zyr_falcon {
 void poly_small_mkgauss(falcon_shake256_ctx *rng, int8_t *f, unsigned logn);
-}  // namespace zyr_falcon
 void falcon_inner_keygen(falcon_shake256_ctx *rng, int8_t *f, int8_t *g, int8_t *F, int8_t *G,
                          uint16_t *h, unsigned logn, uint8_t *tmp);
+}  // namespace zyr_falcon
+using namespace zyr_falcon;

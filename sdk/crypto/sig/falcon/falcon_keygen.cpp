@@ -8,6 +8,8 @@
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
 #include "sdk/crypto/sig/falcon/falcon_zint.h"
 
+namespace zyr_falcon {
+
 namespace {
 
 /*
@@ -81,7 +83,7 @@ uint32_t s_poly_small_sqnorm(const int8_t *f, unsigned logn)
 
 }  // namespace
 
-void zyr_falcon::poly_small_mkgauss(falcon_shake256_ctx *rng, int8_t *f, unsigned logn)
+void poly_small_mkgauss(falcon_shake256_ctx *rng, int8_t *f, unsigned logn)
 {
     size_t n = (size_t)1 << logn;
     unsigned mod2 = 0;
@@ -177,3 +179,5 @@ void falcon_inner_keygen(falcon_shake256_ctx *rng, int8_t *f, int8_t *g, int8_t 
         return;
     }
 }
+
+}  // namespace zyr_falcon

@@ -13,6 +13,8 @@
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
 #include "sdk/core/zyr_keccak_f1600.h"
 
+namespace zyr_falcon {
+
 namespace {
 
 constexpr size_t s_rate = 136;
@@ -114,3 +116,5 @@ int shake256_init_prng_from_system(falcon_shake256_ctx *ctx)
         vs[u] = 0;
     return 0;
 }
+
+}  // namespace zyr_falcon

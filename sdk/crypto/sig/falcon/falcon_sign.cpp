@@ -11,6 +11,8 @@
 
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
 
+namespace zyr_falcon {
+
 const double falcon_inner_fpr_sigma_min[11] = {
     0.0,
     1.1165085072329102588881898380334015,
@@ -393,3 +395,5 @@ void falcon_inner_sign_dyn(int16_t *sig, falcon_shake256_ctx *rng,
             return;
     }
 }
+
+}  // namespace zyr_falcon

@@ -6,6 +6,8 @@
  */
 #include "sdk/crypto/sig/falcon/falcon_inner.h"
 
+namespace zyr_falcon {
+
 namespace {
 
 #include "sdk/crypto/sig/falcon/falcon_ntt_tables.inc"
@@ -110,7 +112,6 @@ void mq_poly_montymul_ntt(uint16_t *f, const uint16_t *g, unsigned logn)
 
 }  // namespace
 
-namespace zyr_falcon {
 
 void mq_NTT(uint16_t *a, unsigned logn)
 {
@@ -158,10 +159,7 @@ void mq_iNTT(uint16_t *a, unsigned logn)
         a[u] = (uint16_t)mq_montymul(a[u], ni);
 }
 
-}  // namespace zyr_falcon
 
-using zyr_falcon::mq_iNTT;
-using zyr_falcon::mq_NTT;
 
 void falcon_inner_to_ntt_monty(uint16_t *h, unsigned logn)
 {
@@ -240,3 +238,5 @@ int falcon_inner_complete_private(int8_t *G, const int8_t *f, const int8_t *g, c
     }
     return 1;
 }
+
+}  // namespace zyr_falcon

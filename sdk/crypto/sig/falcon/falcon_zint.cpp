@@ -497,12 +497,13 @@ void poly_big_to_fp(double *d, const uint32_t *f, size_t flen, size_t fstride, u
         uint32_t cc = neg & 1;
         double x = 0.0;
         double fsc = 1.0;
-        for (size_t v = 0; v < flen; v++, fsc = fsc * 2147483648.0) {
+        for (size_t v = 0; v < flen; v++) {
             uint32_t w = (f[v] ^ xm) + cc;
             cc = w >> 31;
             w &= 0x7FFFFFFF;
             w -= (w << 1) & neg;
             x = x + (double)(int32_t)w * fsc;
+            fsc = fsc * 2147483648.0;
         }
         d[u] = x;
     }

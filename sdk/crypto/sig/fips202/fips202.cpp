@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+namespace zyr_fips202 {
+
 namespace {
 
 constexpr uint8_t c_domain_shake = 0x1F;
@@ -89,7 +91,6 @@ void s_cshake(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_t *in, u
 
 } // namespace
 
-extern "C" {
 
 void sha3_512(uint8_t *out, const uint8_t *in, uint32_t inlen)
 {
@@ -139,4 +140,5 @@ void cshake256_simple(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_
     s_cshake(out, outlen, cstm, in, inlen, SHAKE256_RATE);
 }
 
-} // extern "C"
+
+}  // namespace zyr_fips202

@@ -21,9 +21,7 @@
 #define SHA3_256_RATE 136
 #define SHA3_512_RATE 72
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+namespace zyr_fips202 {
 
 /* 64-byte SHA3-512 digest of in. */
 void sha3_512(uint8_t *out, const uint8_t *in, uint32_t inlen);
@@ -44,6 +42,5 @@ void shake256_squeezeblocks(uint8_t *out, uint64_t nblocks, uint64_t *s);
 void cshake128_simple(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_t *in, uint64_t inlen);
 void cshake256_simple(uint8_t *out, uint64_t outlen, uint16_t cstm, const uint8_t *in, uint64_t inlen);
 
-#ifdef __cplusplus
-}
-#endif
+}  // namespace zyr_fips202
+using namespace zyr_fips202;

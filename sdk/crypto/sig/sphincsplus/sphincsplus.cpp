@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace zyr_sphincsplus {
+
 #define LOG_TAG "zyr_enc_sig_sphincsplus_params"
 
 namespace {
@@ -261,3 +263,5 @@ int sphincsplus_crypto_sign_open(uint8_t *m, uint64_t *mlen, const uint8_t *sm, 
     *mlen = len;
     return 0;
 }
+
+}  // namespace zyr_sphincsplus

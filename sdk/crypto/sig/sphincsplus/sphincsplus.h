@@ -37,6 +37,7 @@ static_assert(sizeof(sphincsplus_params_t) == 73, "the parameter record is a 73-
 #define SPHINCSPLUS_CONFIG_DEFAULT 7
 #define SPHINCSPLUS_CONFIG_MAX 18
 
+namespace zyr_sphincsplus {
 int sphincsplus_get_params(uint32_t config, sphincsplus_params_t *params);
 int sphincsplus_set_config(uint32_t config);
 int sphincsplus_set_params(const sphincsplus_params_t *params);
@@ -60,3 +61,5 @@ int sphincsplus_crypto_sign_open(uint8_t *m, uint64_t *mlen, const uint8_t *sm, 
 // test vectors and interoperability checks).
 int zyr_sphincsplus_crypto_sign_signature_optrand(uint8_t *sig, uint64_t *siglen, const uint8_t *m, uint64_t mlen,
                                                   const uint8_t *sk, const uint8_t *optrand);
+}  // namespace zyr_sphincsplus
+using namespace zyr_sphincsplus;

@@ -48,6 +48,7 @@ struct spx_hash_ctx {
     uint8_t state_seeded[40];
 };
 
+namespace zyr_sphincsplus {
 // Hash addresses: 32 bytes, of which the first 22 are hashed.
 void SPX_set_layer_addr(uint8_t addr[SPX_ADDR_BYTES], uint32_t layer);
 void SPX_set_tree_addr(uint8_t addr[SPX_ADDR_BYTES], uint64_t tree);
@@ -112,3 +113,5 @@ void SPX_merkle_gen_root(uint8_t *root, const spx_hash_ctx *ctx);
 
 // The system's random source; on failure the buffer is left as it was.
 void SPX_randombytes(uint8_t *x, unsigned long long xlen);
+}  // namespace zyr_sphincsplus
+using namespace zyr_sphincsplus;

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace zyr_sphincsplus {
+
 namespace {
 
 inline uint32_t s_load_be32(const uint8_t *x)
@@ -189,3 +191,5 @@ void SPX_hmac_sha256(uint8_t out[32], const uint8_t *key, size_t keylen,
     memcpy(outer + 64, inner, 32);
     sha256(out, outer, sizeof(outer));
 }
+
+}  // namespace zyr_sphincsplus

@@ -12,6 +12,7 @@
 #define SPX_SHA256_OUTPUT_BYTES 32
 #define SPX_SHA256_STATE_BYTES 40
 
+namespace zyr_sphincsplus {
 void sha256_inc_init(uint8_t *state);
 void sha256_inc_blocks(uint8_t *state, const uint8_t *in, size_t inblocks);
 void sha256_inc_finalize(uint8_t *out, uint8_t *state, const uint8_t *in, size_t inlen);
@@ -27,3 +28,5 @@ void SPX_mgf1_256(uint8_t *out, unsigned long outlen, const uint8_t *in, unsigne
 // HMAC-SHA-256 over in1 || in2 (either may be empty).
 void SPX_hmac_sha256(uint8_t out[32], const uint8_t *key, size_t keylen,
                      const uint8_t *in1, size_t in1len, const uint8_t *in2, size_t in2len);
+}  // namespace zyr_sphincsplus
+using namespace zyr_sphincsplus;

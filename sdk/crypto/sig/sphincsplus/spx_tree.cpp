@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace zyr_sphincsplus {
+
 // ---- addresses (byte offsets of the SHA-2 layout) ----
 
 void SPX_set_layer_addr(uint8_t addr[SPX_ADDR_BYTES], uint32_t layer) { addr[0] = uint8_t(layer); }
@@ -415,3 +417,5 @@ void SPX_randombytes(uint8_t *x, unsigned long long xlen)
         xlen -= want;
     }
 }
+
+}  // namespace zyr_sphincsplus

@@ -162,9 +162,10 @@ bool s_write_string_at(s_buf &b, zyr_json_iterator_t &it)
     size_t len;
     if (!zyr_json_iterator_get_string(&it, &raw, &len)) return false;
     if (!memchr(raw, '\\', len)) return s_escape(b, raw, len);
-    char *d = zyr_json_iterator_get_string_dup(&it);
+    size_t dlen = 0;
+    char *d = zyr_json_iterator_get_string_dup_n(&it, &dlen);
     if (!d) return false;
-    bool ok = s_escape(b, d, strlen(d));
+    bool ok = s_escape(b, d, dlen);
     free(d);
     return ok;
 }

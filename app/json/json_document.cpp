@@ -214,6 +214,14 @@ ZyrJsonDocument ZyrJsonDocument::fromJson(const char* data, size_t size)
     return doc;
 }
 
+std::string ZyrJsonDocument::quote(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 10);
+    s_escape_string(out, s);
+    return out;
+}
+
 std::string ZyrJsonDocument::toJson(bool indented) const
 {
     std::string out;

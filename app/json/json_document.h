@@ -36,6 +36,10 @@ public:
     // The root as JSON text: compact, or indented when `indented` is true; no final line feed.
     std::string toJson(bool indented = false) const;
 
+    // A string as a JSON literal, quotation marks included: '"', '\\' and the control bytes
+    // escaped, every other byte (UTF-8 included) as it is.
+    static std::string quote(const std::string& s);
+
 private:
     ZyrJsonValue m_root;
     std::string m_error;

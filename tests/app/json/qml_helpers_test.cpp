@@ -68,6 +68,10 @@ TEST(ZyrMathWorker, MivantoOperations)
     EXPECT_EQ(m.divCoins("5", "00", coins).toString(), "0");
     EXPECT_EQ(m.divCoins("5", "x", coins).toString(), "0");
     EXPECT_EQ(m.divMivanto("7", "2", mivanto).toString(), "3");
+    // Products keep their low 256 bits; so does a quotient of 2^256 or more.
+    EXPECT_EQ(m.multMivanto(kMax, kMax, mivanto).toString(), "1");
+    EXPECT_EQ(m.divCoins(kMax, "1", mivanto).toString(),
+              "115792089237316195423570985008687907853269984665640564039456584007913129639936");
     EXPECT_EQ(m.multMivanto("0", "123", coins).toString(), "0");
     EXPECT_EQ(m.multCoins("2000000000000000000", "3000000000000000000", coins).toString(), "6.0");
     EXPECT_EQ(m.sumCoins(QVariant(15), QVariant(5), mivanto).toString(), "20");  // numbers arrive as text

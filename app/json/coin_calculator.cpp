@@ -224,10 +224,17 @@ QVariant ZyrMathWorker::coinsToBalance(const QVariant& coins) const
         return kZero;
     const qsizetype point = t.indexOf(QLatin1Char('.'));
     QString coinText;
-    if (point >= 0 && point != t.size() - 1)
+    if (point >= 0 && point != t.size() - 1) {
         coinText = t;
-    else
-        coinText = QString::number(coins.toDouble(), 'f', 1);
+    } else {
+        // Whole coins written as digits are read exactly; a double would lose every digit
+        // beyond about fifteen. Other forms (such as "1e3") still pass through a double.
+        QString whole = point < 0 ? t : t.left(point);
+        bool digits = !whole.isEmpty();
+        for (QChar c : whole)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        coinText = digits ? whole + QStringLiteral(".0") : QString::number(coins.toDouble(), 'f', 1);
+    }
     return s_result(zyr_uint256_scan_decimal(coinText.toUtf8().constData()), QVariant(true));
 }
 

@@ -85,6 +85,9 @@ TEST(ZyrMathWorker, MivantoOperations)
     EXPECT_EQ(m.coinsToBalance("1.5").toString(), "1500000000000000000");
     EXPECT_EQ(m.coinsToBalance("2").toString(), "2000000000000000000");
     EXPECT_EQ(m.coinsToBalance("5.").toString(), "5000000000000000000");
+    EXPECT_EQ(m.coinsToBalance("123456789012345678").toString(), "123456789012345678000000000000000000");
+    EXPECT_EQ(m.coinsToBalance("1e3").toString(), "1000000000000000000000");
+    EXPECT_EQ(m.coinsToBalance("abc").toString(), "0");
     EXPECT_EQ(m.coinsToBalance("0.0000000000000000001").toString(), "0");
     EXPECT_EQ(m.summDouble("1", "0.5"), "1.5");
     EXPECT_EQ(m.summDouble("1.25", "0.1"), "1.35");

@@ -5,3 +5,8 @@ target_compile_options(${name} PRIVATE -ffp-contract=off -fno-fast-math)
 # the rest are meant to be empty.
 file(GLOB _zyr_key_rows CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/key_types/*.cpp)
 set_source_files_properties(${_zyr_key_rows} PROPERTIES COMPILE_OPTIONS -Wno-missing-field-initializers)
+# Blowfish and SEED key types: OpenSSL's libcrypto; Salsa20/12: libsodium.
+find_package(OpenSSL REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZYR_CRYPTO_SODIUM REQUIRED IMPORTED_TARGET libsodium)
+target_link_libraries(${name} PUBLIC OpenSSL::Crypto PkgConfig::ZYR_CRYPTO_SODIUM)

@@ -11,6 +11,7 @@
 #include "sdk/crypto/zyr_enc_key.h"
 
 #include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_rand.h"
 #include "sdk/crypto/key_types/zyr_enc_key_rows.h"
 
 #define LOG_TAG "zyr_enc_key"
@@ -287,6 +288,33 @@ size_t zyr_enc_decode_out_size(const zyr_enc_key_t *key, size_t in_size, zyr_enc
 bool zyr_enc_debug_more(void)
 {
     return false;
+}
+
+void zyr_enc_key_derive_sha3(const void *kex_buf, size_t kex_size, const void *seed, size_t seed_size,
+                             uint8_t *out, size_t out_len)
+{
+    KeccakWidth1600_SpongeInstance sponge;
+    KeccakWidth1600_SpongeInitialize(&sponge, 1088, 512);
+    if (kex_buf && kex_size)
+        KeccakWidth1600_SpongeAbsorb(&sponge, (const unsigned char *)kex_buf, kex_size);
+    if (seed && seed_size)
+        KeccakWidth1600_SpongeAbsorb(&sponge, (const unsigned char *)seed, seed_size);
+    KeccakWidth1600_SpongeAbsorbLastFewBits(&sponge, 0x06);
+    KeccakWidth1600_SpongeSqueeze(&sponge, out, out_len);
+    zyr_memzero_secure(&sponge, sizeof sponge);
+}
+
+void zyr_enc_key_private_wipe_random(zyr_enc_key_t *key)
+{
+    zyr_return_if_fail(key);
+    if (key->private_key) {
+        // Random rather than zero bytes: nothing recognisable stays in freed memory.
+        if (randombytes(key->private_key, (uint32_t)key->private_key_size) != 0)
+            zyr_memzero_secure(key->private_key, key->private_key_size);
+        free(key->private_key);
+    }
+    key->private_key = nullptr;
+    key->private_key_size = 0;
 }
 
 } // extern "C"

@@ -177,6 +177,15 @@ size_t zyr_enc_code_out_size(const zyr_enc_key_t *key, size_t in_size, zyr_enc_d
 size_t zyr_enc_decode_out_size(const zyr_enc_key_t *key, size_t in_size, zyr_enc_data_type_t data_type);
 bool zyr_enc_debug_more(void);
 
+/* ---- helpers of the symmetric key types ---- */
+/* out_len bytes of the SHA3-256 sponge (rate 1088, suffix 0x06) over the key-exchange
+ * buffer followed by the seed; the first 32 bytes are SHA3-256 of the two. */
+void zyr_enc_key_derive_sha3(const void *kex_buf, size_t kex_size, const void *seed, size_t seed_size,
+                             uint8_t *out, size_t out_len);
+/* Overwrites the private part with random bytes (zeros if the source fails), frees it
+ * and clears the pointer and size. */
+void zyr_enc_key_private_wipe_random(zyr_enc_key_t *key);
+
 /* ---- serialisation ---- */
 /* Whole key blob: 44-byte little-endian header, then private, public and inheritor bytes. */
 #define ZYR_ENC_KEY_BLOB_HEADER_SIZE 44

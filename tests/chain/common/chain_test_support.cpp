@@ -53,4 +53,12 @@ zyr_enc_key_t *dilithium_key(uint8_t seed_byte)
     return zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, seed, sizeof(seed), 0);
 }
 
+zyr_chain_addr_t test_addr(uint8_t seed)
+{
+    zyr_chain_addr_t a;
+    zyr_hash_fast_t h = seq_hash(seed);
+    zyr_chain_addr_fill(&a, ZYR_SIGN_TYPE_DILITHIUM, &h, 0x0404202200000000ull);
+    return a;
+}
+
 } // namespace chain_test

@@ -4,6 +4,7 @@
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_types.h"
+#include "chain/common/zyr_chain_common.h"
 #include "sdk/crypto/zyr_enc_key.h"
 
 #include <gtest/gtest.h>
@@ -73,4 +74,26 @@ class LogCapture {
 // A Dilithium key made from a fixed seed; the caller deletes it.
 zyr_enc_key_t *dilithium_key(uint8_t seed_byte);
 
+} // namespace chain_test
+
+namespace chain_test {
+// A value whose four 64-bit words differ, so a misplaced word shows.
+inline uint256_t wide_value()
+{
+    uint256_t v;
+    v.hi = ((uint128_t)0x1111111111111111ull << 64) | 0x2222222222222222ull;
+    v.lo = ((uint128_t)0x3333333333333333ull << 64) | 0x4444444444444444ull;
+    return v;
+}
+inline void put_wide_value(bytes_t &b) { put_u256(b, 0x1111111111111111ull, 0x2222222222222222ull, 0x3333333333333333ull, 0x4444444444444444ull); }
+// Hash whose bytes are start, start + 1, ...
+inline zyr_hash_fast_t seq_hash(uint8_t start)
+{
+    zyr_hash_fast_t h;
+    for (int i = 0; i < 32; i++)
+        h.raw[i] = (uint8_t)(start + i);
+    return h;
+}
+// Regular address of the network 0x0404202200000000 whose key hash is seq_hash(seed).
+zyr_chain_addr_t test_addr(uint8_t seed = 0x40);
 } // namespace chain_test

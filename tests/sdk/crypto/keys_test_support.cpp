@@ -216,6 +216,17 @@ std::vector<uint8_t> from_hex(const std::string &hex)
     return v;
 }
 
+std::string to_hex(const std::vector<uint8_t> &v)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (uint8_t c : v) {
+        s += digits[c >> 4];
+        s += digits[c & 15];
+    }
+    return s;
+}
+
 void put_le(std::vector<uint8_t> &v, uint64_t x, unsigned n)
 {
     for (unsigned i = 0; i < n; i++)

@@ -67,6 +67,8 @@ zyr_enc_key_t *fake_key_new(zyr_enc_key_type_t type, uint8_t id);
 
 std::vector<uint8_t> bytes(const void *p, size_t n);
 std::vector<uint8_t> from_hex(const std::string &hex);
+// Lower-case hexadecimal text of the bytes.
+std::string to_hex(const std::vector<uint8_t> &v);
 void put_le(std::vector<uint8_t> &v, uint64_t x, unsigned n);
 
 struct KeyDel {

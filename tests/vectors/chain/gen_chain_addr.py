@@ -6,24 +6,12 @@ Writes chain_addr_vectors.inc: for each case the 77 packed bytes
 Run: python3 tests/vectors/chain/gen_chain_addr.py > tests/vectors/chain/chain_addr_vectors.inc
 """
 import hashlib
-import struct
 
-ALPHABET = "123456789ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz"
-
-
-def b58(data: bytes) -> str:
-    n = int.from_bytes(data, "big")
-    out = ""
-    while n:
-        n, r = divmod(n, 58)
-        out = ALPHABET[r] + out
-    zeros = len(data) - len(data.lstrip(b"\0"))
-    return "1" * zeros + out
+from chainvec import addr as packed_addr, b58
 
 
 def addr(version: int, net_id: int, sign_type: int, h: bytes) -> bytes:
-    body = struct.pack("<BQI", version, net_id, sign_type) + h
-    return body + hashlib.sha3_256(body).digest()
+    return packed_addr(h, net_id, sign_type, version)
 
 
 CASES = [

@@ -4,6 +4,9 @@
 #include "app/core/zyr_paths.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 ConfigDataManger::ConfigDataManger(QObject* parent)
@@ -11,10 +14,32 @@ ConfigDataManger::ConfigDataManger(QObject* parent)
 {
 }
 
+namespace {
+
+// The file holds protected tokens: it is made owner-only before the settings
+// object first writes it (rewrites keep the permissions of the file they
+// replace), and a file left readable by others is tightened.
+void keepOwnerOnly(const QString& filePath)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(filePath);
+    if (!file.exists()) {
+        QDir().mkpath(QFileInfo(filePath).absolutePath());
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            file.close();
+    }
+    if (file.exists() && (file.permissions() & ~(ownerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) &&
+        !file.setPermissions(ownerOnly))
+        qWarning() << "[ConfigDataManger]" << "can't restrict permissions of" << filePath;
+}
+
+}  // namespace
+
 ConfigDataManger::ConfigDataManger(const QString& filePath, QObject* parent)
     : QObject(parent)
-    , settings(new QSettings(filePath, QSettings::IniFormat))
 {
+    keepOwnerOnly(filePath);
+    settings = new QSettings(filePath, QSettings::IniFormat);
 }
 
 ConfigDataManger::~ConfigDataManger()

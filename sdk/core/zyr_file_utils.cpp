@@ -217,16 +217,18 @@ bool zyr_dir_test(const char *path) {
     return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int zyr_mkdir_with_parents(const char *path) {
+namespace {
+
+int s_mkdir_with_parents(const char *path, mode_t mode) {
     if (!path || !*path) {
         errno = EINVAL;
         return -1;
     }
     std::string p = path;
-    auto make = [](const std::string &dir) {
+    auto make = [mode](const std::string &dir) {
         if (zyr_dir_test(dir.c_str()))
             return true;
-        if (mkdir(dir.c_str(), 0755) == 0)
+        if (mkdir(dir.c_str(), mode) == 0) // the umask can only narrow the mode
             return true;
         return errno == EEXIST && zyr_dir_test(dir.c_str()); // made meanwhile by someone else
     };
@@ -250,6 +252,16 @@ int zyr_mkdir_with_parents(const char *path) {
         return -1;
     }
     return 0;
+}
+
+} // namespace
+
+int zyr_mkdir_with_parents(const char *path) {
+    return s_mkdir_with_parents(path, 0755);
+}
+
+int zyr_mkdir_with_parents_private(const char *path) {
+    return s_mkdir_with_parents(path, 0700);
 }
 
 char *zyr_file_get_contents2(const char *path, size_t *size_out) {

@@ -2,12 +2,14 @@
  * Certificate objects, their metadata records, the registry of loaded
  * certificates and lookup by name.
  *
- * The registry refers to certificates without owning them; entries keep
- * their order of registration. One mutex guards it; no lock is held while a
+ * The registry keeps the certificates that files were loaded into (lookups
+ * hand them out borrowed) and refers to those registered with zyr_cert_add;
+ * entries keep their order of registration. One mutex guards it; no lock is held while a
  * file is loaded (the loader registers through zyr_cert_add). Names that
  * become file names are checked: no path separator, no "..", not empty.
  */
 #include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_cert_internal.h"
 
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_config.h"
@@ -23,10 +25,30 @@
 
 namespace {
 
+// One entry per certificate the registry refers to. Name lookups and listings see
+// only entries `by_name` (one per name); a file loaded under a name already taken
+// is kept as an entry that only its path finds again (by the image it came from).
+struct entry {
+    std::string name;
+    zyr_cert_t *cert;
+    bool by_name;
+    bool from_image;
+    zyr_hash_fast_t image; // SHA3-256 of the image a loaded certificate came from
+};
+
 struct registry {
     std::mutex lock;
-    std::vector<std::pair<std::string, zyr_cert_t *>> entries; // registration order
+    std::vector<entry> entries; // registration order
 };
+
+// The entry that name lookups find under the name, or NULL. Called with the lock held.
+entry *s_by_name(registry &r, const std::string &name)
+{
+    for (auto &e : r.entries)
+        if (e.by_name && e.name == name)
+            return &e;
+    return nullptr;
+}
 
 registry &s_certs()
 {
@@ -136,13 +158,12 @@ int zyr_cert_add(zyr_cert_t *cert)
     registry &r = s_certs();
     std::lock_guard<std::mutex> guard(r.lock);
     std::string name = s_reg_name(cert->name);
-    for (auto &e : r.entries)
-        if (e.first == name) {
-            log_it(ZYR_LOG_WARNING, "Certificate with name %s already present in memory", name.c_str());
-            return -2;
-        }
+    if (s_by_name(r, name)) {
+        log_it(ZYR_LOG_WARNING, "Certificate with name %s already present in memory", name.c_str());
+        return -2;
+    }
     try {
-        r.entries.emplace_back(std::move(name), cert);
+        r.entries.push_back(entry{std::move(name), cert, true, false, {}});
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
         return -3;
@@ -150,9 +171,43 @@ int zyr_cert_add(zyr_cert_t *cert)
     return 0;
 }
 
+zyr_cert_t *zyr_cert_registry_adopt(zyr_cert_t *cert, const zyr_hash_fast_t *image_hash)
+{
+    zyr_return_val_if_fail(cert && image_hash, nullptr);
+    zyr_cert_t *same = nullptr;
+    bool kept = false;
+    {
+        registry &r = s_certs();
+        std::lock_guard<std::mutex> guard(r.lock);
+        std::string name = s_reg_name(cert->name);
+        for (auto &e : r.entries)
+            if (e.from_image && e.name == name && !memcmp(e.image.raw, image_hash->raw, sizeof e.image.raw)) {
+                same = e.cert;
+                break;
+            }
+        if (!same) {
+            try {
+                bool by_name = !s_by_name(r, name);
+                r.entries.push_back(entry{std::move(name), cert, by_name, true, *image_hash});
+                kept = true;
+            } catch (const std::bad_alloc &) {
+                zyr_log_alloc_error();
+            }
+        }
+    }
+    if (!kept)
+        zyr_cert_delete(cert); // in no entry: this only frees it
+    return same ? same : kept ? cert : nullptr;
+}
+
 bool zyr_cert_name_is_file_safe(const char *name)
 {
-    return name && *name && !strchr(name, '/') && !strchr(name, '\\') && !strstr(name, "..");
+    if (!name || !*name || strchr(name, '/') || strchr(name, '\\') || strstr(name, ".."))
+        return false;
+    for (const char *p = name; *p; p++)
+        if ((unsigned char)*p < 0x20 || *p == 0x7f)
+            return false; // control characters make names that listings and shells garble
+    return true;
 }
 
 zyr_cert_t *zyr_cert_find_by_name(const char *name_in)
@@ -171,10 +226,8 @@ zyr_cert_t *zyr_cert_find_by_name(const char *name_in)
     {
         registry &r = s_certs();
         std::lock_guard<std::mutex> guard(r.lock);
-        std::string key = s_reg_name(name.c_str());
-        for (auto &e : r.entries)
-            if (e.first == key)
-                return e.second;
+        if (entry *e = s_by_name(r, s_reg_name(name.c_str())))
+            return e->cert;
     }
     if (!zyr_cert_name_is_file_safe(name.c_str())) {
         log_it(ZYR_LOG_WARNING, "Certificate name '%s' can't be used as a file name", name.c_str());
@@ -200,7 +253,8 @@ zyr_list_t *zyr_cert_get_all_mem(void)
     std::lock_guard<std::mutex> guard(r.lock);
     zyr_list_t *list = nullptr;
     for (auto &e : r.entries)
-        list = zyr_list_append(list, e.second);
+        if (e.by_name)
+            list = zyr_list_append(list, e.cert);
     return list;
 }
 
@@ -213,13 +267,21 @@ void zyr_cert_delete(zyr_cert_t *cert)
         std::lock_guard<std::mutex> guard(r.lock);
         // Only this certificate's own entry: another object of the same name stays registered.
         for (auto it = r.entries.begin(); it != r.entries.end(); ++it)
-            if (it->second == cert) {
+            if (it->cert == cert) {
                 r.entries.erase(it);
                 break;
             }
     }
     if (cert->enc_key)
-        zyr_enc_key_delete(cert->enc_key);
+        zyr_enc_key_delete(cert->enc_key); // wipes the private key
+    // Records may hold secrets too (the key's inheritor travels as one).
+    if (zyr_list_t *records = zyr_binary_tree_inorder_list(cert->metadata)) {
+        for (zyr_list_t *it = records; it; it = it->next) {
+            auto *meta = (zyr_cert_metadata_t *)it->data;
+            zyr_memzero_secure(meta->value, meta->length);
+        }
+        zyr_list_free(records);
+    }
     zyr_binary_tree_clear(cert->metadata);
     s_free_signs(cert->signatures);
     free(cert);

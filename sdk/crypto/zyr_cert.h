@@ -12,7 +12,8 @@
  * key text + NUL, u32 length, u8 kind, value).
  *
  * The registry is guarded by one lock; certificate objects have none. A
- * registered certificate is shared: lookups return the same object.
+ * registered certificate is shared: lookups return the same object, which the
+ * registry owns (see zyr_cert_find_by_name).
  */
 #pragma once
 
@@ -89,10 +90,17 @@ zyr_cert_t *zyr_cert_generate_mem_with_seed(const char *name, zyr_enc_key_type_t
                                             size_t seed_size);
 int zyr_cert_add(zyr_cert_t *cert);
 /* A name with '/' (or '\\') is a path and is loaded as such; other names are looked up
- * in the registry, then in the certificate folders. */
+ * in the registry, then in the certificate folders.
+ * Ownership: the result is always borrowed from the registry, never freed by the caller.
+ * It stays valid until someone calls zyr_cert_delete on it; a certificate shared this way
+ * is deleted by its last user only (or never). The same name, or the same unchanged
+ * file, gives the same object again. */
 zyr_cert_t *zyr_cert_find_by_name(const char *name);
 zyr_list_t *zyr_cert_get_all_mem(void);
+/* Unregisters and frees the certificate, wiping its private key and metadata. */
 void zyr_cert_delete(zyr_cert_t *cert);
+/* *out_certs: a new array (the caller frees it) of certificates borrowed from the
+ * registry as zyr_cert_find_by_name gives them. */
 size_t zyr_cert_parse_str_list(const char *text, zyr_cert_t ***out_certs, size_t *out_count);
 zyr_enc_key_t *zyr_cert_get_keys_from_certs(zyr_cert_t **certs, size_t count, size_t start);
 int zyr_cert_get_pkey_hash(const zyr_cert_t *cert, zyr_hash_fast_t *out_hash);
@@ -112,7 +120,8 @@ void zyr_cert_insert_meta(zyr_cert_t *cert, zyr_cert_metadata_t *meta);
 /* The record under key, or NULL. */
 zyr_cert_metadata_t *zyr_cert_get_meta(const zyr_cert_t *cert, const char *key);
 size_t zyr_cert_count_cert_sign(const zyr_cert_t *cert);
-/* True when the name can name a file in a folder: not empty, no path separator, no "..". */
+/* True when the name can name a file in a folder: not empty, no path separator, no "..",
+ * no control character. */
 bool zyr_cert_name_is_file_safe(const char *name);
 /* Writes folder/name.vcert; -1 when the name is not file-safe or the path does not fit. */
 int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder);
@@ -121,8 +130,11 @@ int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder);
 uint8_t *zyr_cert_mem_save(zyr_cert_t *cert, uint32_t *out_size);
 zyr_cert_t *zyr_cert_mem_load(const void *data, size_t size);
 /* 0, -1 directory not created, -2 file not opened, -3 image not made, -4 short write.
- * The file is readable by its owner only; a failed save leaves an existing file as it was. */
+ * The file is readable by its owner only, folders it creates are 0700; a failed save
+ * leaves an existing file as it was. */
 int zyr_cert_file_save(zyr_cert_t *cert, const char *path);
+/* Loads a regular file (anything else is refused without blocking). The result is
+ * borrowed from the registry, as for zyr_cert_find_by_name. */
 zyr_cert_t *zyr_cert_file_load(const char *path);
 uint8_t *zyr_cert_serialize_meta(zyr_cert_t *cert, size_t *out_size);
 void zyr_cert_deserialize_meta(zyr_cert_t *cert, const uint8_t *data, size_t size);

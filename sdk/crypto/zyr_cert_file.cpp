@@ -6,20 +6,29 @@
  * The reader trusts no length beyond the bytes it was given. Metadata is
  * written in key order and rebuilt middle-first, so the rebuilt tree is
  * balanced. Files hold private keys: they are created readable by their owner
- * only, written to a temporary file beside the target and renamed over it, so
- * a failed save neither leaves a partial file nor destroys the previous one.
+ * only (in folders created 0700), written to a temporary file beside the
+ * target, fsynced and renamed over it, and the folder fsynced, so a failed
+ * save neither leaves a partial file nor destroys the previous one; temporary
+ * files left by a killed save are removed by the next save or load. Only
+ * regular files are read, and opening one never blocks.
  */
 #include "sdk/crypto/zyr_cert.h"
 
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_file_utils.h"
+#include "sdk/core/zyr_sha3.h"
+#include "sdk/crypto/zyr_cert_internal.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +83,48 @@ bool s_scalar(uint8_t kind)
 std::string s_errtext(int code)
 {
     return zyr_strerror_(code).s;
+}
+
+// Temporary files of a save of `path` are named "<folder>/.<file name>.zyrtmp." and
+// six characters from mkstemp; nothing else matches the pattern.
+std::string s_temp_prefix(const char *path)
+{
+    std::string p(path);
+    size_t slash = p.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+    return folder + "." + name + ".zyrtmp.";
+}
+
+// A save killed midway leaves its temporary file, often a whole private key: the
+// next save or load of the same path removes such files of ours that no save has
+// touched for a minute (a younger one may belong to a save still running).
+void s_remove_stale_temps(const char *path)
+{
+    std::string prefix = s_temp_prefix(path);
+    size_t slash = prefix.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+    std::string stem = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+    DIR *d = opendir(folder.c_str());
+    if (!d)
+        return;
+    const time_t now = time(nullptr);
+    while (struct dirent *e = readdir(d)) {
+        const char *n = e->d_name;
+        if (strncmp(n, stem.c_str(), stem.size()) != 0 || strlen(n) != stem.size() + 6)
+            continue;
+        bool ours = true;
+        for (const char *c = n + stem.size(); *c && ours; c++)
+            ours = isalnum((unsigned char)*c);
+        std::string full = (slash == std::string::npos ? std::string() : folder) + n;
+        struct stat st;
+        if (ours && lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            now - st.st_mtime > 60) {
+            if (unlink(full.c_str()) == 0)
+                log_it(ZYR_LOG_NOTICE, "Removed the leftover of an interrupted save: '%s'", full.c_str());
+        }
+    }
+    closedir(d);
 }
 
 } // namespace
@@ -305,67 +356,73 @@ zyr_cert_t *zyr_cert_mem_load(const void *data_in, size_t size)
 zyr_cert_t *zyr_cert_file_load(const char *path)
 {
     zyr_return_val_if_fail(path, nullptr);
-    FILE *f = fopen(path, "rb");
-    if (!f) {
+    s_remove_stale_temps(path);
+    // Only a regular file is read. Checked before opening (opening a FIFO waits for a
+    // writer), and again on what was opened, which never waits.
+    struct stat st;
+    bool regular_before = stat(path, &st) != 0 || S_ISREG(st.st_mode);
+    int fd = regular_before ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1;
+    if (regular_before && fd < 0) {
         int err = errno;
         log_it(ZYR_LOG_ERROR, "Can't open cert file '%s', error %d: \"%s\"", path, err, s_errtext(err).c_str());
         return nullptr;
     }
-    // A directory opens too and reports a huge "size"; only a regular file of a size
-    // an image can have is read.
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || (uint64_t)st.st_size > UINT32_MAX) {
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (uint64_t)st.st_size > UINT32_MAX) {
         log_it(ZYR_LOG_ERROR, "'%s' is not a certificate file", path);
-        fclose(f);
+        if (fd >= 0)
+            close(fd);
         return nullptr;
     }
-    long end = -1;
-    if (fseek(f, 0, SEEK_END) == 0)
-        end = ftell(f);
-    size_t size = end > 0 ? (size_t)end : 0;
+    size_t size = (size_t)st.st_size, got = 0;
     std::vector<uint8_t> bytes;
-    size_t got = 0;
-    if (end >= 0 && fseek(f, 0, SEEK_SET) == 0) {
-        try {
-            bytes.resize(size);
-            got = size ? fread(bytes.data(), 1, size, f) : 0;
-        } catch (const std::bad_alloc &) {
-            got = 0;
-        }
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc &) {
+        size = SIZE_MAX;
     }
-    fclose(f);
-    if (end < 0 || got < size) {
-        log_it(ZYR_LOG_ERROR, "Can't read %zu bytes from the disk!", size);
+    while (size != SIZE_MAX && got < size) {
+        ssize_t n = read(fd, bytes.data() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += (size_t)n;
+    }
+    close(fd);
+    if (got < size) {
+        log_it(ZYR_LOG_ERROR, "Can't read %zu bytes from the disk!", (size_t)st.st_size);
         zyr_memzero_secure(bytes.data(), bytes.size());
         return nullptr;
     }
+    zyr_hash_fast_t image_hash;
+    SHA3_256(image_hash.raw, bytes.data(), bytes.size());
     zyr_cert_t *cert = zyr_cert_mem_load(bytes.data(), bytes.size());
     zyr_memzero_secure(bytes.data(), bytes.size()); // the file holds a private key
     if (!cert) {
         log_it(ZYR_LOG_ERROR, "Can't load cert from file");
         return nullptr;
     }
-    zyr_cert_add(cert); // an already registered name: the new object is returned unregistered
-    return cert;
+    return zyr_cert_registry_adopt(cert, &image_hash);
 }
 
 int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
 {
     zyr_return_val_if_fail(cert && path && *path, -1);
     char *dir = zyr_path_get_dirname(path);
-    bool dir_ok = dir && (zyr_dir_test(dir) || zyr_mkdir_with_parents(dir) == 0);
+    bool dir_ok = dir && (zyr_dir_test(dir) || zyr_mkdir_with_parents_private(dir) == 0);
     if (!dir_ok) {
         log_it(ZYR_LOG_ERROR, "Can't create dir \"%s\"", dir ? dir : path);
         free(dir);
         return -1;
     }
-    free(dir);
+    s_remove_stale_temps(path);
     // mkstemp creates the file with mode 0600.
-    std::string tmp = std::string(path) + ".XXXXXX";
+    std::string tmp = s_temp_prefix(path) + "XXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0) {
         int err = errno;
         log_it(ZYR_LOG_ERROR, "Can't open file '%s' for write, error %d: \"%s\"", path, err, s_errtext(err).c_str());
+        free(dir);
         return -2;
     }
     uint32_t size = 0;
@@ -374,6 +431,7 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
         log_it(ZYR_LOG_ERROR, "Can't serialize certificate in memory");
         close(fd);
         unlink(tmp.c_str());
+        free(dir);
         return -3;
     }
     size_t done = 0;
@@ -392,14 +450,23 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
     if (!synced) {
         log_it(ZYR_LOG_ERROR, "Can't write cert to disk, unprocessed %u bytes", (unsigned)(size - done));
         unlink(tmp.c_str());
+        free(dir);
         return -4;
     }
     if (rename(tmp.c_str(), path) != 0) {
         int err = errno;
         log_it(ZYR_LOG_ERROR, "Can't open file '%s' for write, error %d: \"%s\"", path, err, s_errtext(err).c_str());
         unlink(tmp.c_str());
+        free(dir);
         return -2;
     }
+    // The rename reaches the disk with the folder.
+    int dfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || fsync(dfd) != 0)
+        log_it(ZYR_LOG_WARNING, "Can't flush folder \"%s\" to disk", dir);
+    if (dfd >= 0)
+        close(dfd);
+    free(dir);
     return 0;
 }
 

@@ -280,10 +280,12 @@ void zyr_enc_oaes_key_generate(zyr_enc_key_t *key, const void *kex_buf, size_t k
     auto *ctx = (oaes_ctx *)key->inheritor;
     if (!kex_buf || kex_size < key_size) {
         log_it(ZYR_LOG_ERROR, "kex_size can't be less than key_size");
+        zyr_enc_oaes_key_delete(key); // no context: the key reads as not generated
         return;
     }
     if (oaes_key_import_data(ctx, (const uint8_t *)kex_buf, key_size) != OAES_RET_SUCCESS) {
         log_it(ZYR_LOG_ERROR, "Error generate key");
+        zyr_enc_oaes_key_delete(key);
         return;
     }
     if (seed && seed_size >= sizeof ctx->iv)

@@ -86,8 +86,19 @@ zyr_enc_key_t *zyr_enc_key_new_generate(zyr_enc_key_type_t type, const void *kex
     if (!key)
         return nullptr;
     const zyr_enc_key_callbacks_t *row = zyr_enc_key_callbacks_get(type);
-    if (row->key_new_generate)
-        row->key_new_generate(key, kex_buf, kex_size, seed, seed_size, key_size);
+    if (!row->key_new_generate)
+        return key;
+    row->key_new_generate(key, kex_buf, kex_size, seed, seed_size, key_size);
+    // Generators report failure by leaving the key without secret material
+    // (a private key, or a cipher context kept as inheritor); a key that
+    // verifies needs its public half as well.
+    bool has_secret = (key->private_key && key->private_key_size) || (key->inheritor && key->inheritor_size);
+    bool needs_public = key->verify_sign || row->write_public_key;
+    if (!has_secret || (needs_public && (!key->public_key || !key->public_key_size))) {
+        log_it(ZYR_LOG_ERROR, "Can't generate a key of type %s", zyr_enc_get_type_name(type));
+        zyr_enc_key_delete(key);
+        return nullptr;
+    }
     return key;
 }
 

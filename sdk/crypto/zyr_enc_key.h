@@ -89,7 +89,8 @@ typedef size_t (*zyr_enc_callback_deser_size_t)(const zyr_enc_key_t *key);
 typedef void (*zyr_enc_callback_key_t)(zyr_enc_key_t *key);
 /* key_new_from_data_public. */
 typedef void (*zyr_enc_callback_key_from_data_t)(zyr_enc_key_t *key, const void *in, size_t in_size);
-/* key_new_generate: (key, key-exchange buffer, its size, seed, seed size, key size). */
+/* key_new_generate: (key, key-exchange buffer, its size, seed, seed size, key size);
+ * on failure it leaves the key without private key and without inheritor. */
 typedef void (*zyr_enc_callback_key_generate_t)(zyr_enc_key_t *key, const void *kex_buf, size_t kex_size,
                                                 const void *seed, size_t seed_size, size_t key_size);
 /* signature_delete, public_key_delete, private_key_delete: free a record's inner parts
@@ -159,6 +160,8 @@ typedef struct zyr_enc_key_callbacks {
 
 /* ---- key framework ---- */
 zyr_enc_key_t *zyr_enc_key_new(zyr_enc_key_type_t type);
+/* A new key (caller deletes) with fresh material; NULL when the type is unknown or
+ * its generator made no key (a type without a generator gives an empty key). */
 zyr_enc_key_t *zyr_enc_key_new_generate(zyr_enc_key_type_t type, const void *kex_buf, size_t kex_size,
                                         const void *seed, size_t seed_size, size_t key_size);
 void zyr_enc_key_update(zyr_enc_key_t *key);

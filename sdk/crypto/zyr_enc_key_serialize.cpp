@@ -5,7 +5,8 @@
  * Blob (little-endian, packed): u64 total, u64 private size, u64 public size,
  * u64 inheritor size, u64 last_used_time, i32 key type (44 bytes), then the
  * serialised private key, the serialised public key and the inheritor bytes.
- * The reader trusts the part sizes only as far as the given length.
+ * The reader takes a blob only when its total and part sizes describe
+ * exactly the bytes given.
  *
  * Signature key types with their own record formats go through their table
  * slots; every other type is copied byte for byte.
@@ -217,6 +218,7 @@ zyr_enc_key_t *zyr_enc_key_deserialize(const void *blob_in, size_t size)
 {
     zyr_return_val_if_fail(blob_in && size >= ZYR_ENC_KEY_BLOB_HEADER_SIZE, nullptr);
     const uint8_t *blob = (const uint8_t *)blob_in;
+    uint64_t total = s_get_le(blob, 8);
     uint64_t priv_size = s_get_le(blob + 8, 8);
     uint64_t pub_size = s_get_le(blob + 16, 8);
     uint64_t inh_size = s_get_le(blob + 24, 8);
@@ -230,9 +232,11 @@ zyr_enc_key_t *zyr_enc_key_deserialize(const void *blob_in, size_t size)
     }
     const uint8_t *data = blob + ZYR_ENC_KEY_BLOB_HEADER_SIZE;
     uint64_t avail = size - ZYR_ENC_KEY_BLOB_HEADER_SIZE;
-    // Each part on its own first, so that the sum below cannot wrap.
-    bool ok = priv_size <= avail && pub_size <= avail && inh_size <= avail &&
-              priv_size + pub_size + inh_size <= avail;
+    // Each part on its own first, so that the sum below cannot wrap. The total
+    // and the parts describe the blob exactly, and a key of a signature type
+    // that carries a private key carries its public key too.
+    bool ok = total == size && priv_size <= avail && pub_size <= avail && inh_size <= avail &&
+              priv_size + pub_size + inh_size == avail && !(s_sig_group(type) && priv_size && !pub_size);
     if (ok && inh_size) {
         void *inh = malloc(inh_size);
         if (!inh) {

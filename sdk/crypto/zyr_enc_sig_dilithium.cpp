@@ -50,6 +50,12 @@ uint8_t *s_write_key(uint32_t kind, const uint8_t *data, size_t key_bytes, size_
     return buf;
 }
 
+// Bytes after the last field would give a key or signature a second byte form.
+void s_log_trailing(const char *who, size_t size, uint64_t expected)
+{
+    log_it(ZYR_LOG_ERROR, "::%s() Buflen %zu is larger than all fields together(%" PRIu64 ")", who, size, expected);
+}
+
 } // namespace
 
 void zyr_enc_sig_dilithium_key_new(zyr_enc_key_t *key)
@@ -88,6 +94,10 @@ void zyr_enc_sig_dilithium_key_new_generate(zyr_enc_key_t *key, const void *kex_
 void zyr_enc_sig_dilithium_key_delete(zyr_enc_key_t *key)
 {
     zyr_return_if_fail(key);
+    // A plain memset right before free may be dropped by the compiler: wipe here.
+    auto *priv = static_cast<dilithium_privkey_t *>(key->private_key);
+    if (priv && priv->data && priv->kind <= DILITHIUM_KIND_MAX)
+        zyr_memzero_secure(priv->data, dilithium_params[priv->kind].secret_key_bytes);
     dilithium_private_and_public_keys_delete(static_cast<dilithium_privkey_t *>(key->private_key),
                                              static_cast<dilithium_pubkey_t *>(key->public_key));
     key->private_key = key->public_key = nullptr;
@@ -198,6 +208,10 @@ void *zyr_enc_sig_dilithium_read_private_key(const uint8_t *buf, size_t size)
                s_key_head + key_bytes);
         return nullptr;
     }
+    if (size != s_key_head + key_bytes) {
+        s_log_trailing("read_private_key", size, s_key_head + key_bytes);
+        return nullptr;
+    }
     auto *k = static_cast<dilithium_privkey_t *>(calloc(1, sizeof(dilithium_privkey_t)));
     if (!k) {
         zyr_log_alloc_error();
@@ -244,6 +258,10 @@ void *zyr_enc_sig_dilithium_read_public_key(const uint8_t *buf, size_t size)
     if (size < s_key_head + key_bytes) {
         log_it(ZYR_LOG_ERROR, "::read_public_key() Buflen %zd is smaller than all fields together(%zd)", size,
                s_key_head + key_bytes);
+        return nullptr;
+    }
+    if (size != s_key_head + key_bytes) {
+        s_log_trailing("read_public_key", size, s_key_head + key_bytes);
         return nullptr;
     }
     auto *k = static_cast<dilithium_pubkey_t *>(calloc(1, sizeof(dilithium_pubkey_t)));
@@ -299,6 +317,10 @@ void *zyr_enc_sig_dilithium_read_signature(const uint8_t *buf, size_t size)
     if (size < head + data_len) {
         log_it(ZYR_LOG_ERROR, "::read_signature() Buflen %zd is smaller than all fields together(%" PRIu64 ")", size,
                uint64_t(head + data_len));
+        return nullptr;
+    }
+    if (size != head + data_len) {
+        s_log_trailing("read_signature", size, head + data_len);
         return nullptr;
     }
     auto *s = static_cast<dilithium_sig_t *>(calloc(1, sizeof(dilithium_sig_t)));

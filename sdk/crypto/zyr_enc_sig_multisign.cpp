@@ -4,8 +4,11 @@
  * rebuilding of the parameters from key material read back from storage.
  *
  * Verification takes the member public keys from the verifying key's public
- * material (in member order) and the key hashes from the signature, so a
- * verifier never needs the parameters. No shared state.
+ * material and the key hashes from the signature, so a verifier never needs
+ * the parameters. A signature has exactly one step per member of the
+ * verifying key, in member order, and every length field of a serialised
+ * signature matches its content, so a signature has one byte form.
+ * No shared state.
  */
 #include "sdk/crypto/zyr_enc_sig_multisign.h"
 
@@ -399,15 +402,28 @@ int zyr_enc_sig_multisign_verify_sign(zyr_enc_key_t *key, const void *data, size
         log_it(ZYR_LOG_ERROR, "Invalid multi-signature format");
         return -2;
     }
-    const auto *pub = (const uint8_t *)key->public_key;
-    if (!pub || key->public_key_size < 8)
+    // One step per member of the verifying key, in member order, each step's
+    // public key being exactly that member's: a signature cannot leave a
+    // member out, sign twice with one, or swap members.
+    std::vector<std::pair<const uint8_t *, size_t>> members;
+    if (!s_split(key->public_key, key->public_key_size, members) || members.empty() ||
+        members.size() != sign->step_count || members.size() != sign->key_count) {
+        log_it(ZYR_LOG_ERROR, "Multi-signature steps do not match the key's members");
         return -2;
-    uint64_t p = 0, s = 0;
+    }
+    for (unsigned i = 0; i < sign->step_count; i++)
+        if (sign->order[i] != i) {
+            log_it(ZYR_LOG_ERROR, "Multi-signature steps do not match the key's members");
+            return -2;
+        }
+    uint64_t s = 0;
     zyr_hash_fast_t step_hash;
     for (unsigned i = 0; i < sign->step_count; i++) {
         const zyr_sign_header_t &h = sign->step_headers[i];
-        if (h.sign_pkey_size > key->public_key_size - 8 || p > key->public_key_size - 8 - h.sign_pkey_size)
+        if (h.sign_pkey_size != members[i].second) {
+            log_it(ZYR_LOG_ERROR, "Multi-signature steps do not match the key's members");
             return -2;
+        }
         size_t rec_size = ZYR_SIGN_HEADER_SIZE + (size_t)h.sign_pkey_size + h.sign_size;
         auto *rec = (zyr_sign_t *)malloc(rec_size);
         if (!rec) {
@@ -415,7 +431,7 @@ int zyr_enc_sig_multisign_verify_sign(zyr_enc_key_t *key, const void *data, size
             return -1;
         }
         memcpy(&rec->header, &h, sizeof h);
-        memcpy(rec->pkey_n_sign, pub + 8 + p, h.sign_pkey_size);
+        memcpy(rec->pkey_n_sign, members[i].first, h.sign_pkey_size);
         if (h.sign_size)
             memcpy(rec->pkey_n_sign + h.sign_pkey_size, sign->signature_data + s, h.sign_size);
         if (i == 0 && !zyr_multi_sign_hash_data(sign, data, size, &step_hash)) {
@@ -432,7 +448,6 @@ int zyr_enc_sig_multisign_verify_sign(zyr_enc_key_t *key, const void *data, size
             return -4;
         }
         SHA3_256(step_hash.raw, sign->signature_data + s, h.sign_size);
-        p += h.sign_pkey_size;
         s += h.sign_size;
     }
     return 0;
@@ -471,8 +486,8 @@ void *zyr_enc_sig_multisign_read_signature(const uint8_t *buffer, size_t size)
         return nullptr;
     }
     uint64_t need = ZYR_MULTI_SIGN_HEADER_SIZE + 15ull * step_count + hashes_len;
-    if (!step_count || !hashes_len || !data_len || hashes_len != 32ull * key_count || total > size ||
-        total < need || data_len > total - need) {
+    if (!step_count || !hashes_len || !data_len || hashes_len != 32ull * key_count || total != size ||
+        total < need || data_len != total - need) {
         log_it(ZYR_LOG_ERROR, "Multisign deserialisation error");
         return nullptr;
     }
@@ -498,7 +513,7 @@ void *zyr_enc_sig_multisign_read_signature(const uint8_t *buffer, size_t size)
                                    sign->order, step_count, sign->step_headers,
                                    (uint64_t)step_count * ZYR_SIGN_HEADER_SIZE, sign->key_hashes, hashes_len,
                                    sign->signature_data, data_len, ZYR_END_OF_LIST);
-    if (rc != 0 || s_sig_data_size(sign) > data_len) {
+    if (rc != 0 || s_sig_data_size(sign) != data_len) {
         log_it(ZYR_LOG_ERROR, "Multisign deserialisation error");
         zyr_multi_sign_delete(sign);
         free(sign);

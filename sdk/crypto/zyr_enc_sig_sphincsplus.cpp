@@ -55,6 +55,8 @@ bool s_read_key(const uint8_t *buf, size_t size, uint64_t key_bytes, const char 
     uint64_t total = 0;
     int rc = zyr_deserialize_multy(buf, size, &total, uint64_t(sizeof(total)), params, uint64_t(sizeof(*params)),
                                    bytes, len, ZYR_END_OF_LIST);
+    if (rc == 0 && total != size)
+        rc = -4; // the total-length field describes the blob exactly
     if (rc == 0 && sphincsplus_set_params(params) != 0)
         rc = -3;
     if (rc != 0) {
@@ -385,6 +387,8 @@ void *zyr_enc_sig_sphincsplus_read_signature(const uint8_t *buf, size_t size)
     int rc = zyr_deserialize_multy(buf, size, &total, uint64_t(sizeof(total)), &s->params,
                                    uint64_t(sizeof(s->params)), &s->sig_len, uint64_t(sizeof(s->sig_len)), bytes, len,
                                    ZYR_END_OF_LIST);
+    if (rc == 0 && total != size)
+        rc = -4; // the total-length field describes the blob exactly
     if (rc == 0)
         rc = sphincsplus_check_params(&s->params);
     if (rc != 0) {

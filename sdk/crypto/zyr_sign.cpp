@@ -13,6 +13,9 @@
 #include "sdk/crypto/zyr_pkey.h"
 
 #include <cstring>
+#include <new>
+#include <unordered_set>
+#include <vector>
 
 #define LOG_TAG "zyr_sign"
 
@@ -64,6 +67,19 @@ const uint8_t *s_pkey_field(const zyr_sign_t *sign)
 const uint8_t *s_sign_field(const zyr_sign_t *sign)
 {
     return sign->pkey_n_sign + sign->header.sign_pkey_size;
+}
+
+// The record's key field against the key it is verified with: a hashed field
+// is exactly 32 bytes and needs the caller's key, whose hash it must be; a
+// full key given by the caller must be the record's own.
+bool s_key_field_matches(const zyr_sign_t *sign, const zyr_pkey_t *pkey)
+{
+    uint32_t size = sign->header.sign_pkey_size;
+    if (!(sign->header.hash_type & ZYR_PKEY_HASHING_FLAG))
+        return !pkey || (pkey->header.size == size && !memcmp(pkey->pkey, s_pkey_field(sign), size));
+    zyr_hash_fast_t hash;
+    return size == sizeof hash.raw && pkey && zyr_pkey_get_hash(pkey, &hash) &&
+           !memcmp(hash.raw, s_pkey_field(sign), sizeof hash.raw);
 }
 
 } // namespace
@@ -195,6 +211,21 @@ zyr_enc_key_t *zyr_sign_to_enc_key(const zyr_sign_t *sign)
 int zyr_sign_verify_by_pkey(const zyr_sign_t *sign, const void *data, size_t data_size, const zyr_pkey_t *pkey)
 {
     zyr_return_val_if_fail(sign && data, -2);
+    // One byte form per signature: the reserved byte is 0, and the key field
+    // holds what the flag says (the key, or its 32-byte hash).
+    // (An unknown hash type is refused below, with its own message.)
+    bool key_hashed = sign->header.hash_type & ZYR_PKEY_HASHING_FLAG;
+    uint8_t stored_hash_type = sign->header.hash_type & 0x7f;
+    if (sign->header.padding != 0 || (key_hashed && stored_hash_type == ZYR_SIGN_HASH_TYPE_NONE)) {
+        log_it(ZYR_LOG_WARNING, "Incorrect signature, malformed header");
+        return -5;
+    }
+    bool known_hash_type = stored_hash_type == ZYR_SIGN_HASH_TYPE_NONE || stored_hash_type == ZYR_SIGN_HASH_TYPE_SHA3 ||
+                           stored_hash_type == ZYR_SIGN_HASH_TYPE_SIGN;
+    if (known_hash_type && !s_key_field_matches(sign, pkey)) {
+        log_it(ZYR_LOG_WARNING, "Incorrect signature, can't extract key");
+        return -3;
+    }
     zyr_enc_key_t *key = zyr_sign_to_enc_key_by_pkey(sign, pkey);
     if (!key) {
         log_it(ZYR_LOG_WARNING, "Incorrect signature, can't extract key");
@@ -306,42 +337,60 @@ zyr_sign_t **zyr_sign_get_unique_signs(void *buffer, size_t buffer_size, size_t 
         return nullptr;
     }
     const size_t limit = *count;
-    size_t capacity = limit ? limit : 10, accepted = 0;
-    zyr_sign_t **out = nullptr;
-    uint8_t *base = (uint8_t *)buffer;
-    for (uint64_t offset = 0; offset + ZYR_SIGN_HEADER_SIZE < buffer_size;) {
-        const zyr_sign_t *sign = (const zyr_sign_t *)(base + offset);
-        if (sign->header.type == ZYR_SIGN_TYPE_NULL)
-            break;
-        uint64_t next = offset + ZYR_SIGN_HEADER_SIZE + (uint64_t)sign->header.sign_pkey_size + sign->header.sign_size;
-        if (next <= offset || next > buffer_size)
-            break;
-        bool seen = false;
-        for (size_t i = 0; i < accepted && !seen; i++)
-            seen = zyr_sign_compare_pkeys(out[i], sign);
-        if (!seen) {
-            if (!out || accepted == capacity) {
-                size_t new_capacity = out ? capacity + 10 : capacity;
-                auto grown = (zyr_sign_t **)realloc(out, new_capacity * sizeof(*out));
-                if (!grown) {
-                    zyr_log_alloc_error();
-                    free(out);
-                    return nullptr;
-                }
-                if (out)
-                    memset(grown + capacity, 0, (new_capacity - capacity) * sizeof(*out));
-                else
-                    memset(grown, 0, new_capacity * sizeof(*out));
-                out = grown;
-                capacity = new_capacity;
-            }
-            out[accepted++] = (zyr_sign_t *)sign;
-            if (limit && accepted == limit)
-                break;
+    // Keys seen so far, by the SHA3-256 of the key field (equal fields, equal
+    // hashes): one lookup per record keeps the walk linear.
+    struct seen_hash {
+        size_t operator()(const zyr_hash_fast_t &h) const
+        {
+            size_t v;
+            memcpy(&v, h.raw, sizeof v);
+            return v;
         }
-        offset = next;
+    };
+    struct seen_eq {
+        bool operator()(const zyr_hash_fast_t &a, const zyr_hash_fast_t &b) const
+        {
+            return !memcmp(a.raw, b.raw, sizeof a.raw);
+        }
+    };
+    std::unordered_set<zyr_hash_fast_t, seen_hash, seen_eq> seen;
+    std::vector<zyr_sign_t *> accepted;
+    uint8_t *base = (uint8_t *)buffer;
+    try {
+        for (uint64_t offset = 0; offset + ZYR_SIGN_HEADER_SIZE < buffer_size;) {
+            zyr_sign_t *sign = (zyr_sign_t *)(base + offset);
+            if (sign->header.type == ZYR_SIGN_TYPE_NULL)
+                break;
+            uint64_t next =
+                offset + ZYR_SIGN_HEADER_SIZE + (uint64_t)sign->header.sign_pkey_size + sign->header.sign_size;
+            if (next <= offset || next > buffer_size)
+                break;
+            // A record's key field is its key bytes whatever the flag says, as
+            // zyr_sign_compare_pkeys compares them.
+            zyr_hash_fast_t key_hash;
+            SHA3_256(key_hash.raw, s_pkey_field(sign), sign->header.sign_pkey_size);
+            if (seen.insert(key_hash).second) {
+                accepted.push_back(sign);
+                if (limit && accepted.size() == limit)
+                    break;
+            }
+            offset = next;
+        }
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return nullptr;
     }
-    *count = accepted;
+    if (accepted.empty()) {
+        *count = 0;
+        return nullptr;
+    }
+    auto **out = (zyr_sign_t **)malloc(accepted.size() * sizeof(zyr_sign_t *));
+    if (!out) {
+        zyr_log_alloc_error();
+        return nullptr;
+    }
+    memcpy(out, accepted.data(), accepted.size() * sizeof(*out));
+    *count = accepted.size();
     return out;
 }
 

@@ -128,6 +128,32 @@ TEST_F(AppSettingsTest, ValuesPersistInIniLayout)
     EXPECT_TRUE(raw.contains("sites="));
 }
 
+// The file holds protected tokens: only its owner reads it, whether it is new,
+// rewritten, or left readable by an older version.
+TEST_F(AppSettingsTest, FileIsOwnerOnly)
+{
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+    {
+        ConfigDataManger config(file(), nullptr);
+        config.settings->setValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS, "secret");
+    }
+    EXPECT_EQ(QFile::permissions(file()) & (owner | others), owner);
+    {
+        ConfigDataManger config(file(), nullptr);
+        config.settings->setValue("node_mode", 1);
+    }
+    EXPECT_EQ(QFile::permissions(file()) & (owner | others), owner) << "rewritten";
+
+    ASSERT_TRUE(QFile::setPermissions(file(), owner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    {
+        ConfigDataManger config(file(), nullptr);
+        EXPECT_EQ(config.settings->value("node_mode").toInt(), 1);
+    }
+    EXPECT_EQ(QFile::permissions(file()) & (owner | others), owner) << "older file tightened";
+}
+
 TEST_F(AppSettingsTest, UnconvertibleValueReadsAsEmpty)
 {
     {

@@ -214,11 +214,8 @@ bool s_read_uint64(const zyr_json_t *h, uint64_t pos, bool integer_form, uint64_
     zyr_json_iterator_t it;
     iter_at(&it, h, pos);
     if (integer_form && zyr_json_iterator_type(&it) != ZYR_JSON_TYPE_INT) return false;
-    if (zyr_json_iterator_get_uint64(&it, out)) return true;
-    int64_t v;
-    if (!zyr_json_iterator_get_int64(&it, &v)) return false;
-    *out = (uint64_t)v;
-    return true;
+    // A negative number is no unsigned value: it fails rather than wraps.
+    return zyr_json_iterator_get_uint64(&it, out);
 }
 
 // The decoded text of the string at `pos`, kept by the document.

@@ -75,6 +75,86 @@ bool s_number_at(const zyr_json_iterator_t *it, s_numbuf &buf, uint64_t *offset)
     return buf.fill(p, n);
 }
 
+inline bool s_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The integer part of a JSON number, exactly: its digits scaled by the exponent,
+// any fraction dropped (toward zero), so 1.9e3 is 1900, 100e-2 is 1 and 1.5 is 1.
+// False when the text is no number or the integer part needs more than 64 bits.
+// Linear in the text, whatever the exponent.
+bool s_integer_part(const char *p, size_t n, bool *neg, uint64_t *mag)
+{
+    size_t i = 0;
+    *neg = false;
+    if (i < n && (p[i] == '-' || p[i] == '+')) *neg = p[i++] == '-';
+    const size_t int_at = i;
+    while (i < n && s_digit(p[i])) i++;
+    const size_t int_len = i - int_at;
+    size_t frac_at = i, frac_len = 0;
+    if (i < n && p[i] == '.') {
+        frac_at = ++i;
+        while (i < n && s_digit(p[i])) i++;
+        frac_len = i - frac_at;
+    }
+    if (!int_len && !frac_len) return false;
+    int64_t exp = 0;
+    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        bool exp_neg = false;
+        if (++i < n && (p[i] == '-' || p[i] == '+')) exp_neg = p[i++] == '-';
+        if (i >= n || !s_digit(p[i])) return false;
+        // Saturates far beyond any digit count a text can hold.
+        for (; i < n && s_digit(p[i]); i++)
+            if (exp < ((int64_t)1 << 50)) exp = exp * 10 + (p[i] - '0');
+        if (exp_neg) exp = -exp;
+    }
+    // The digits, integer then fraction, as one sequence; the point sits after
+    // `point` of them (possibly beyond the sequence, or before it).
+    auto digit = [&](size_t k) -> unsigned {
+        if (k < int_len) return (unsigned)(p[int_at + k] - '0');
+        k -= int_len;
+        return k < frac_len ? (unsigned)(p[frac_at + k] - '0') : 0;
+    };
+    const size_t count = int_len + frac_len;
+    const int64_t point = (int64_t)int_len + exp;
+    size_t first = 0;
+    while (first < count && digit(first) == 0) first++;
+    *mag = 0;
+    if (first == count || point <= (int64_t)first) return true;  // zero, or only a fraction
+    if (point - (int64_t)first > 20) return false;
+    uint64_t v = 0;
+    for (size_t k = first; (int64_t)k < point; k++) {
+        unsigned d = digit(k);
+        if (v > (UINT64_MAX - d) / 10) return false;
+        v = v * 10 + d;
+    }
+    *mag = v;
+    return true;
+}
+
+// A value outside the reader's range is refused, never clamped or wrapped.
+void s_log_range(const zyr_json_iterator_t *it)
+{
+    zj_log(ZYR_LOG_ERROR, TAG, "Number overflow at offset %llu",
+           (unsigned long long)ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]));
+}
+
+bool s_integer_at(const zyr_json_iterator_t *it, bool *neg, uint64_t *mag)
+{
+    if (!s_valid(it) || s_type_at(it, it->position) != ZYR_JSON_TAPE_NUMBER) return false;
+    uint64_t off = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
+    if (off >= it->text_size) {
+        zj_error(TAG, "Number offset out of bounds: %llu >= %zu", (unsigned long long)off, (size_t)it->text_size);
+        return false;
+    }
+    const char *p;
+    size_t n;
+    if (!zyr_json_detail::number_text(it, &p, &n)) return false;
+    if (!s_integer_part(p, n, neg, mag)) {
+        s_log_range(it);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace zyr_json_detail {
@@ -300,17 +380,9 @@ bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **st
         return false;
     }
     const char *s = it->text + off + 1;
+    // One pass: a backslash always takes the byte after it along.
     size_t max = it->text_size - off - 1, i = 0;
-    while (i < max) {
-        const char *q = (const char *)memchr(s + i, '"', max - i);
-        const char *bs = (const char *)memchr(s + i, '\\', q ? (size_t)(q - (s + i)) : max - i);
-        if (bs) {
-            i = (size_t)(bs - s) + 2;
-            continue;
-        }
-        i = q ? (size_t)(q - s) : max;
-        break;
-    }
+    while (i < max && s[i] != '"') i += s[i] == '\\' ? 2 : 1;
     if (i > max) i = max;
     *str = s;
     *length = i;
@@ -350,25 +422,27 @@ char *zyr_json_iterator_get_string_dup_n(const zyr_json_iterator_t *it, size_t *
 
 bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *out)
 {
-    s_numbuf b;
-    uint64_t off = 0;
-    if (!out || !s_number_at(it, b, &off)) return false;
-    errno = 0;
-    long long v = strtoll(b.p, nullptr, 10);
-    if (errno == ERANGE && v == LLONG_MAX) {
-        zj_log(ZYR_LOG_ERROR, TAG, "Number overflow at offset %llu", (unsigned long long)off);
+    bool neg = false;
+    uint64_t mag = 0;
+    if (!out || !s_integer_at(it, &neg, &mag)) return false;
+    if (mag > (neg ? (uint64_t)INT64_MAX + 1 : (uint64_t)INT64_MAX)) {
+        s_log_range(it);
         return false;
     }
-    *out = v;
+    *out = neg ? (int64_t)(0 - mag) : (int64_t)mag;
     return true;
 }
 
 bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out)
 {
-    s_numbuf b;
-    uint64_t off = 0;
-    if (!out || !s_number_at(it, b, &off)) return false;
-    *out = strtoull(b.p, nullptr, 10);
+    bool neg = false;
+    uint64_t mag = 0;
+    if (!out || !s_integer_at(it, &neg, &mag)) return false;
+    if (neg && mag) {
+        s_log_range(it);
+        return false;
+    }
+    *out = mag;
     return true;
 }
 

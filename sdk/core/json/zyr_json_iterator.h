@@ -45,6 +45,9 @@ char *zyr_json_iterator_get_string_dup(const zyr_json_iterator_t *it);
 /* The same decoded copy (caller frees) with its length in *length (may be NULL): a string
  * holding an escaped NUL ("\u0000") keeps the bytes after it. */
 char *zyr_json_iterator_get_string_dup_n(const zyr_json_iterator_t *it, size_t *length);
+/* The number's exact value with any fraction dropped toward zero (1.9e3 reads 1900,
+ * 1.5 reads 1); a value outside the type's range, or a negative one for the unsigned
+ * reading, fails and leaves *out unchanged. */
 bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *out);
 bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out);
 bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out);

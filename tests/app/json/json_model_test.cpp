@@ -121,8 +121,10 @@ TEST(ZyrJsonDocument, ParseErrorsAndScalars)
         {"4.0", ZyrJsonValue(4.0)},
         {"1e2", ZyrJsonValue(100.0)},
         {"-0", ZyrJsonValue(0)},
+        // Integers beyond 64 bits on either side: the engine refuses to clamp them, so 0.
         {"9223372036854775808", ZyrJsonValue(0)},
-        {"-9223372036854775809", ZyrJsonValue(std::numeric_limits<long long>::min())},
+        {"-9223372036854775809", ZyrJsonValue(0)},
+        {"-9223372036854775808", ZyrJsonValue(std::numeric_limits<long long>::min())},
         {"1e400", ZyrJsonValue(0.0)},
         {"\"x\\u0000y\"", ZyrJsonValue(std::string("x\0y", 3))},
     };

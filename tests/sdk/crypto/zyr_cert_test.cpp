@@ -10,13 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -444,6 +447,10 @@ TEST_F(CertFileTest, SavedOwnerOnlyFoundInTheFirstFolderAndByPath)
     struct stat st;
     ASSERT_EQ(stat((first + "/wallet.vcert").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    for (const std::string &made : {tmp.path + "/ca1", first, second}) {
+        ASSERT_EQ(stat(made.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made << ": folders that hold keys are private";
+    }
     EXPECT_EQ(read_file(first + "/wallet.vcert"), image_of(one.get()));
 
     use_folders({first, second});
@@ -473,7 +480,7 @@ TEST_F(CertFileTest, SavedOwnerOnlyFoundInTheFirstFolderAndByPath)
 TEST_F(CertFileTest, NamesThatWouldBePathsAreRefused)
 {
     LogCapture log;
-    for (const char *name : {"../escape", "a/b", "a\\b", "..", "", "x..y"}) {
+    for (const char *name : {"../escape", "a/b", "a\\b", "..", "", "x..y", "line\nbreak", "tab\tname", "del\x7f"}) {
         SCOPED_TRACE(name);
         CertPtr c = small_cert(name);
         log.clear();
@@ -513,6 +520,101 @@ TEST_F(CertFileTest, FailedSavesLeaveTheOldFileAndNoLeftovers)
     EXPECT_TRUE(log.has("is not a certificate file"));
     use_folders({tmp.path + "/ca"});
     EXPECT_FALSE(zyr_cert_find_by_name("dir"));
+}
+
+// Every lookup hands out a certificate the registry owns, whether it was found
+// by name or loaded from a path: asking again gives the same object, so no
+// caller has to guess whether to free it.
+TEST_F(CertFileTest, LookupsHandOutRegistryOwnedCertificates)
+{
+    std::string folder = tmp.path + "/ca", other = tmp.path + "/other";
+    CertPtr a = small_cert("twin"), b = small_cert("twin");
+    zyr_cert_add_meta(b.get(), "copy", ZYR_CERT_META_STRING, "b", 1);
+    ASSERT_EQ(zyr_cert_save_to_folder(a.get(), folder.c_str()), 0);
+    ASSERT_EQ(zyr_cert_save_to_folder(b.get(), other.c_str()), 0);
+    use_folders({folder});
+
+    zyr_cert_t *by_name = keep(zyr_cert_find_by_name("twin"));
+    ASSERT_TRUE(by_name);
+    EXPECT_EQ(zyr_cert_find_by_name((folder + "/twin").c_str()), by_name) << "the same file again";
+    // Another file under a name already taken.
+    std::string path = other + "/twin";
+    zyr_cert_t *by_path = keep(zyr_cert_find_by_name(path.c_str()));
+    ASSERT_TRUE(by_path);
+    EXPECT_NE(by_path, by_name);
+    EXPECT_TRUE(zyr_cert_get_meta(by_path, "copy"));
+    EXPECT_EQ(zyr_cert_find_by_name(path.c_str()), by_path);
+    EXPECT_EQ(zyr_cert_file_load((path + ".vcert").c_str()), by_path);
+    EXPECT_EQ(zyr_cert_find_by_name("twin"), by_name) << "the name still finds the first";
+    zyr_list_t *all = zyr_cert_get_all_mem();
+    size_t listed = 0;
+    for (zyr_list_t *it = all; it; it = it->next)
+        listed += it->data == by_name ? 1 : it->data == by_path ? 100 : 0;
+    zyr_list_free(all);
+    EXPECT_EQ(listed, 1u) << "listed once under its name";
+
+    // Deleting it ends it: the next lookup of the path loads the file anew.
+    loaded.pop_back();
+    zyr_cert_delete(by_path);
+    zyr_cert_t *again = keep(zyr_cert_find_by_name(path.c_str()));
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(zyr_cert_get_meta(again, "copy"));
+}
+
+// Opening a FIFO for reading waits for a writer: a certificate folder holding
+// one must neither hang the loader nor the folder search.
+TEST_F(CertFileTest, SpecialFilesAreRefusedWithoutBlocking)
+{
+    std::string folder = tmp.path + "/ca";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::string fifo = folder + "/pipe.vcert";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    use_folders({folder});
+    LogCapture log;
+    auto lookup = std::async(std::launch::async, [&] {
+        return zyr_cert_find_by_name("pipe") == nullptr && zyr_cert_file_load(fifo.c_str()) == nullptr &&
+               zyr_cert_find_by_name("/dev/null") == nullptr;
+    });
+    if (lookup.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Release the blocked reader so the test can end.
+        for (int i = 0; i < 3; i++)
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        ADD_FAILURE() << "loading a FIFO blocked";
+    }
+    EXPECT_TRUE(lookup.get());
+    EXPECT_TRUE(log.has("is not a certificate file"));
+}
+
+// A save killed after creating its temporary file leaves it behind (0600, the
+// whole private key): the next save or load of that path removes it, and only
+// files of that exact pattern old enough to belong to no running save.
+TEST_F(CertFileTest, LeftoversOfKilledSavesAreRemoved)
+{
+    std::string path = tmp.path + "/k.vcert";
+    auto make = [](const std::string &file, bool old) {
+        write_file(file, Bytes(10, 0x42));
+        if (old) {
+            struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            utimensat(AT_FDCWD, file.c_str(), times, 0);
+        }
+    };
+    auto exists = [](const std::string &file) { return access(file.c_str(), F_OK) == 0; };
+    const std::string stale = tmp.path + "/.k.vcert.zyrtmp.Ab3xQ9", young = tmp.path + "/.k.vcert.zyrtmp.Zz9Zz9",
+                      mine = tmp.path + "/k.vcert.backup", other = tmp.path + "/.x.vcert.zyrtmp.Ab3xQ9";
+    make(stale, true);
+    make(young, false);
+    make(mine, true);
+    make(other, true);
+    CertPtr c = small_cert("k");
+    ASSERT_EQ(zyr_cert_file_save(c.get(), path.c_str()), 0);
+    EXPECT_FALSE(exists(stale)) << "stale temporary file of this path";
+    EXPECT_TRUE(exists(young)) << "may belong to a save in progress";
+    EXPECT_TRUE(exists(mine)) << "not our pattern";
+    EXPECT_TRUE(exists(other)) << "another path's";
+
+    make(stale, true);
+    EXPECT_TRUE(keep(zyr_cert_file_load(path.c_str())));
+    EXPECT_FALSE(exists(stale)) << "removed on load too";
 }
 
 TEST_F(CertFileTest, RegistryListsAndMergesKeys)

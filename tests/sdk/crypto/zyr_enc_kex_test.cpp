@@ -164,9 +164,8 @@ TEST(KexKeyTypes, FailedRandomSourceMakesNoKeyOrReply)
         Bytes pub = pub_of(alice.get());
         LogCapture log;
         ScriptedRandom fail({}, 0);
-        KeyPtr none = alice_new(t.type);
-        EXPECT_EQ(none->public_key, nullptr);
-        EXPECT_EQ(none->public_key_size, 0u);
+        // A generation whose random draw failed gives no key at all.
+        EXPECT_EQ(alice_new(t.type), nullptr);
         void *reply = nullptr;
         EXPECT_EQ(bob->gen_bob_shared_key(bob.get(), pub.data(), pub.size(), &reply), 0u);
         EXPECT_EQ(reply, nullptr);

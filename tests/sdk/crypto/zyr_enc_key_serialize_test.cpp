@@ -115,6 +115,46 @@ TEST(EncKeySerializeTest, BlobReaderBounds)
     }
 }
 
+// A blob has one byte form: its total and part sizes describe exactly the
+// bytes given, and a signature key with a private part has its public part.
+TEST(EncKeySerializeTest, BlobFieldsMustDescribeItsBytes)
+{
+    KeyPtr key = key_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "blob fields");
+    ASSERT_TRUE(key);
+    const std::vector<uint8_t> good = take([&](size_t *n) { return zyr_enc_key_serialize(key.get(), n); });
+    const std::vector<uint8_t> priv = priv_blob(key.get()), pub = pub_blob(key.get());
+    ASSERT_EQ(good.size(), 44 + priv.size() + pub.size());
+    KeyPtr back(zyr_enc_key_deserialize(good.data(), good.size()));
+    ASSERT_TRUE(back && back->private_key && back->public_key);
+
+    auto with_total = [](std::vector<uint8_t> v, uint64_t total) {
+        for (int i = 0; i < 8; i++)
+            v[i] = (uint8_t)(total >> (8 * i));
+        return v;
+    };
+    std::vector<uint8_t> trailing = good;
+    trailing.push_back(0);
+    std::vector<uint8_t> no_public = blob_header(priv.size(), 0, 0, 0, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    no_public.insert(no_public.end(), priv.begin(), priv.end());
+    struct {
+        const char *what;
+        std::vector<uint8_t> blob;
+    } bad[] = {
+        {"total one more", with_total(good, good.size() + 1)},
+        {"total one less", with_total(good, good.size() - 1)},
+        {"total zero", with_total(good, 0)},
+        {"a byte after the parts", trailing},
+        {"a byte after the parts, counted in the total", with_total(trailing, trailing.size())},
+        {"private key without public key", no_public},
+    };
+    LogCapture log;
+    for (const auto &b : bad) {
+        log.clear();
+        EXPECT_EQ(zyr_enc_key_deserialize(b.blob.data(), b.blob.size()), nullptr) << b.what;
+        EXPECT_TRUE(log.has("Enc_key pub and priv keys deserialisation error")) << b.what;
+    }
+}
+
 TEST(EncKeySerializeTest, TableTypeGoesThroughItsSlots)
 {
     FakeScheme fake(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);

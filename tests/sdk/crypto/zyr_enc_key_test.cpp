@@ -78,6 +78,29 @@ TEST(EncKeyTableTest, CreateRefusesTypesOutsideTheTable)
     EXPECT_EQ(log.count("Sanity check error"), 6u);
 }
 
+void s_generate_nothing(zyr_enc_key_t *, const void *, size_t, const void *, size_t, size_t) {}
+
+TEST(EncKeyTableTest, FailedGenerationGivesNoKey)
+{
+    LogCapture log;
+    {
+        XorCipher cipher;
+        cipher.row.key_new_generate = s_generate_nothing;
+        EXPECT_EQ(zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, nullptr, 0, "s", 1, 0), nullptr);
+        // Without a generator the type still gives its empty key.
+        cipher.row.key_new_generate = nullptr;
+        KeyPtr empty(zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, nullptr, 0, "s", 1, 0));
+        EXPECT_TRUE(empty);
+    }
+    // A multi-signature key whose member cannot be generated, or with no members.
+    int bad_member[2] = {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, 101};
+    EXPECT_EQ(zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, bad_member, 2, "s", 1, 0), nullptr);
+    EXPECT_TRUE(log.has("Failed to generate key 1 of type 101 for multisign"));
+    EXPECT_EQ(zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, bad_member, 0, "s", 1, 0), nullptr);
+    KeyPtr good(zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_MULTI_CHAINED, bad_member, 1, "s", 1, 0));
+    EXPECT_TRUE(good && good->private_key && good->public_key);
+}
+
 // Types whose scheme is absent answer with a logged failure, never a crash.
 TEST(EncKeyTableTest, EmptyRowsFailCleanly)
 {

@@ -121,6 +121,55 @@ TEST(MultiChainedKeyTest, SeededKeysRepeatAndOtherKeysFailAtTheFirstStep)
     free(sig);
 }
 
+// A chained signature made with the given members (copies of the key's own,
+// by index) signing the steps in the given order, checked against the key.
+int verify_made_by(zyr_enc_key_t *key, std::vector<int> members, std::vector<int32_t> order)
+{
+    auto *params = (zyr_multi_sign_params_t *)key->params;
+    std::vector<zyr_enc_key_t *> copies;
+    for (int m : members)
+        copies.push_back(zyr_enc_key_dup(params->keys[m]));
+    zyr_multi_sign_params_t *made = zyr_multi_sign_params_make(
+        ZYR_SIGN_TYPE_MULTI_CHAINED, copies.data(), (uint32_t)copies.size(), order.data(), (uint32_t)order.size());
+    if (!made)
+        return 100;
+    KeyPtr signer(zyr_enc_key_new(ZYR_ENC_KEY_TYPE_MULTI_CHAINED));
+    signer->params = made;
+    zyr_multi_sign_t sig{};
+    if (zyr_enc_sig_multisign_get_sign(signer.get(), kData.data(), kData.size(), &sig, sizeof sig) != 0)
+        return 101;
+    int rc = zyr_enc_sig_multisign_verify_sign(key, kData.data(), kData.size(), &sig, sizeof sig);
+    zyr_multi_sign_delete(&sig);
+    return rc;
+}
+
+TEST(MultiChainedKeyTest, EveryMemberSignsOnceInMemberOrder)
+{
+    KeyPtr key = make_chained("member order");
+    ASSERT_TRUE(key && key->params);
+    LogCapture log;
+    EXPECT_EQ(verify_made_by(key.get(), {0, 1}, {0, 1}), 0) << "both members, in order";
+    struct {
+        const char *what;
+        std::vector<int> members;
+        std::vector<int32_t> order;
+    } bad[] = {
+        {"second member dropped", {0}, {0}},
+        {"first member dropped", {1}, {0}},
+        {"first member signs twice", {0, 1}, {0, 0, 1}},
+        {"second member signs twice", {0, 1}, {0, 1, 1}},
+        // Member 0 still signs step 0 and member 1 step 1, but the order names them swapped.
+        {"members swapped", {1, 0}, {1, 0}},
+        {"steps swapped", {0, 1}, {1, 0}},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.what);
+        int rc = verify_made_by(key.get(), c.members, c.order);
+        EXPECT_NE(rc, 0);
+        EXPECT_LT(rc, 100) << "the signature was made";
+    }
+}
+
 TEST(MultiChainedKeyTest, KeyReadBackStillSigns)
 {
     KeyPtr key = make_chained("reload seed");

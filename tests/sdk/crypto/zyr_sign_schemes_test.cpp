@@ -183,3 +183,81 @@ TEST(SignDilithiumTest, MalformedRecordsAreRefused)
     zyr_enc_key_delete(falcon);
     zyr_enc_key_delete(key);
 }
+
+// Transactions are hashed with their signatures, so a record that verifies
+// must have one byte form: every edit below keeps the signature valid for the
+// scheme but changes the record's bytes, and is refused.
+TEST(SignRecordFormTest, OneByteFormPerSignature)
+{
+    const std::vector<uint8_t> data = {'t', 'x'};
+    auto set_le = [](std::vector<uint8_t> &v, size_t at, uint64_t x, unsigned n) {
+        for (unsigned i = 0; i < n; i++)
+            v[at + i] = (uint8_t)(x >> (8 * i));
+    };
+    auto verify = [&](const std::vector<uint8_t> &rec, const zyr_pkey_t *pkey = nullptr) {
+        return zyr_sign_verify_by_pkey((const zyr_sign_t *)rec.data(), data.data(), data.size(), pkey);
+    };
+    for (zyr_enc_key_type_t type :
+         {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, ZYR_ENC_KEY_TYPE_SIG_FALCON, ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS}) {
+        SCOPED_TRACE(zyr_enc_get_type_name(type));
+        KeyPtr key = key_generate(type, "one form"), other = key_generate(type, "another");
+        ASSERT_TRUE(key && other);
+        std::unique_ptr<zyr_pkey_t, Freer> pkey(zyr_pkey_from_enc_key(key.get()));
+        std::unique_ptr<zyr_pkey_t, Freer> other_pkey(zyr_pkey_from_enc_key(other.get()));
+        std::unique_ptr<zyr_sign_t, Freer> made(zyr_sign_create(key.get(), data.data(), data.size()));
+        std::unique_ptr<zyr_sign_t, Freer> made_hashed(zyr_sign_create_with_hash_type(
+            key.get(), data.data(), data.size(), ZYR_SIGN_HASH_TYPE_DEFAULT | ZYR_PKEY_HASHING_FLAG));
+        ASSERT_TRUE(made && made_hashed && pkey && other_pkey);
+        const std::vector<uint8_t> full = bytes(made.get(), zyr_sign_get_size(made.get()));
+        const std::vector<uint8_t> hashed = bytes(made_hashed.get(), zyr_sign_get_size(made_hashed.get()));
+        const size_t sig_at = 14 + made->header.sign_pkey_size;
+        EXPECT_EQ(verify(full), 0);
+        EXPECT_EQ(verify(full, pkey.get()), 0);
+        EXPECT_EQ(verify(hashed, pkey.get()), 0);
+
+        LogCapture quiet;
+        std::vector<uint8_t> v = full;
+        v[4] |= ZYR_PKEY_HASHING_FLAG; // the full key flagged as its hash
+        EXPECT_NE(verify(v), 0) << "flag set on a full key";
+        EXPECT_NE(verify(v, pkey.get()), 0) << "flag set on a full key, with the key";
+        v = full;
+        v[5] = 1;
+        EXPECT_NE(verify(v), 0) << "reserved byte";
+        EXPECT_EQ(verify(hashed), -3) << "key hash without the key";
+        v = hashed;
+        v[14 + 7] ^= 1;
+        EXPECT_EQ(verify(v, pkey.get()), -3) << "key hash of another key";
+        EXPECT_EQ(verify(full, other_pkey.get()), -3) << "record of one key checked with another";
+        v = hashed;
+        v[4] &= 0x7f;
+        EXPECT_NE(verify(v, pkey.get()), 0) << "key hash unflagged";
+
+        // The signature blob's own total-length field.
+        v = full;
+        uint64_t total = 0;
+        memcpy(&total, v.data() + sig_at, 8);
+        ASSERT_EQ(total, made->header.sign_size);
+        for (uint64_t wrong : {total + 1, total - 1, total ^ (uint64_t(1) << 40)}) {
+            set_le(v, sig_at, wrong, 8);
+            EXPECT_NE(verify(v), 0) << "signature total " << wrong;
+        }
+        // A byte after the signature, counted in the record and the blob total.
+        v = full;
+        v.push_back(0);
+        set_le(v, 6, made->header.sign_size + 1, 4);
+        set_le(v, sig_at, total + 1, 8);
+        EXPECT_NE(verify(v), 0) << "trailing signature byte";
+
+        // The serialised public key the same way: its total field, and no byte after it.
+        std::vector<uint8_t> pub = pub_blob(key.get());
+        KeyPtr reader(zyr_enc_key_new(type));
+        ASSERT_EQ(zyr_enc_key_deserialize_pub_key(reader.get(), pub.data(), pub.size()), 0);
+        std::vector<uint8_t> p = pub;
+        set_le(p, 0, pub.size() + 1, 8);
+        EXPECT_NE(zyr_enc_key_deserialize_pub_key(reader.get(), p.data(), p.size()), 0) << "public key total";
+        p = pub;
+        p.push_back(0);
+        set_le(p, 0, p.size(), 8);
+        EXPECT_NE(zyr_enc_key_deserialize_pub_key(reader.get(), p.data(), p.size()), 0) << "trailing key byte";
+    }
+}

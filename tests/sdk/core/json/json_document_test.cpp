@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -324,10 +325,10 @@ TEST(JsonReadTest, MemberGettersAndTheirSearches)
     EXPECT_EQ(zyr_json_object_get_int64(h, "b"), 0);  // ...not raw
     EXPECT_EQ(zyr_json_object_get_int(h, "big"), 1);
     EXPECT_EQ(zyr_json_object_get_int64(h, "over"), 0);
-    EXPECT_EQ(zyr_json_object_get_int64(h, "under"), INT64_MIN);
+    EXPECT_EQ(zyr_json_object_get_int64(h, "under"), 0);  // out of range: refused, not clamped
     EXPECT_EQ(zyr_json_object_get_uint64(h, "umax"), UINT64_MAX);
     EXPECT_EQ(zyr_json_object_get_uint64(h, "frac"), 0u);
-    EXPECT_EQ(zyr_json_object_get_uint64(h, "neg"), UINT64_MAX);
+    EXPECT_EQ(zyr_json_object_get_uint64(h, "neg"), 0u);  // no unsigned value: refused, not wrapped
     EXPECT_EQ(zyr_json_object_get_int64(h, "frac"), 1);
     uint64_t u = 0;
     EXPECT_TRUE(zyr_json_object_get_uint64_ext(h, "over", &u));
@@ -482,16 +483,16 @@ TEST(JsonIteratorTest, NumbersStringsAndKeys)
     int64_t i64;
     uint64_t u64;
     double dbl;
+    // Out of range either way, or negative for an unsigned reading: refused.
     EXPECT_FALSE(zyr_json_iterator_get_int64(&it, &i64));  // 9223372036854775808
     zyr_json_iterator_next(&it);
+    EXPECT_FALSE(zyr_json_iterator_get_int64(&it, &i64));  // -9223372036854775809
+    zyr_json_iterator_next(&it);
+    EXPECT_FALSE(zyr_json_iterator_get_uint64(&it, &u64));  // -1
     ASSERT_TRUE(zyr_json_iterator_get_int64(&it, &i64));
-    EXPECT_EQ(i64, INT64_MIN);
+    EXPECT_EQ(i64, -1);
     zyr_json_iterator_next(&it);
-    ASSERT_TRUE(zyr_json_iterator_get_uint64(&it, &u64));
-    EXPECT_EQ(u64, UINT64_MAX);  // -1 wraps
-    zyr_json_iterator_next(&it);
-    ASSERT_TRUE(zyr_json_iterator_get_uint64(&it, &u64));
-    EXPECT_EQ(u64, UINT64_MAX);  // saturates
+    EXPECT_FALSE(zyr_json_iterator_get_uint64(&it, &u64));  // 99999999999999999999
     zyr_json_iterator_next(&it);
     EXPECT_FALSE(zyr_json_iterator_get_double(&it, &dbl));
     zyr_json_iterator_next(&it);
@@ -516,6 +517,88 @@ TEST(JsonIteratorTest, NumbersStringsAndKeys)
     uint64_t here = zyr_json_iterator_get_position(&it);
     EXPECT_FALSE(zyr_json_iterator_find_key(&it, "c", 1));
     EXPECT_EQ(zyr_json_iterator_get_position(&it), here);
+}
+
+// Integer readings give the number the text holds: exponents applied, a fraction
+// dropped toward zero, and a value outside the reading's range refused.
+TEST(JsonIteratorTest, IntegerReadingsAreExactOrFail)
+{
+    const std::string long_one = "1" + std::string(99999, '0') + "e-99999";  // 10^5 digits, the value 1
+    const std::string long_tiny = "0." + std::string(99999, '0') + "7e100000";  // 7
+    struct Case {
+        std::string text;
+        bool i_ok;
+        int64_t i;
+        bool u_ok;
+        uint64_t u;
+    } cases[] = {
+        {"1e3", true, 1000, true, 1000},
+        {"1.9e3", true, 1900, true, 1900},
+        {"100e-2", true, 1, true, 1},
+        {"1.5", true, 1, true, 1},
+        {"-1.5", true, -1, false, 0},
+        {"-0.5", true, 0, true, 0},
+        {"-0", true, 0, true, 0},
+        {"0e999999999999999999999", true, 0, true, 0},
+        {"1e-999999999999999999999", true, 0, true, 0},
+        {"1e999999999999999999999", false, 0, false, 0},
+        {"12345678901234567890e-10", true, 1234567890, true, 1234567890},
+        {"9.223372036854775807e18", true, INT64_MAX, true, 9223372036854775807ull},
+        {"-9.223372036854775808E+18", true, INT64_MIN, false, 0},
+        {"9223372036854775808", false, 0, true, 9223372036854775808ull},
+        {"1.8446744073709551615e19", false, 0, true, UINT64_MAX},
+        {"18446744073709551616", false, 0, false, 0},
+        {"-1", true, -1, false, 0},
+        {long_one, true, 1, true, 1},
+        {long_tiny, true, 7, true, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        Doc d("[" + c.text + "]");
+        ASSERT_NE(d.h, nullptr) << zyr_json_get_last_error();
+        zyr_json_iterator_t it;
+        ASSERT_TRUE(zyr_json_iterator_init(&it, d.h));
+        ASSERT_TRUE(zyr_json_iterator_enter(&it));
+        int64_t i = 42;
+        uint64_t u = 42;
+        EXPECT_EQ(zyr_json_iterator_get_int64(&it, &i), c.i_ok);
+        EXPECT_EQ(i, c.i_ok ? c.i : 42);
+        EXPECT_EQ(zyr_json_iterator_get_uint64(&it, &u), c.u_ok);
+        EXPECT_EQ(u, c.u_ok ? c.u : 42);
+        // The document getters give the reading, or their default 0.
+        zyr_json_t *v = zyr_json_array_get_idx(d.h, 0);
+        EXPECT_EQ(zyr_json_get_int64(v), c.i_ok ? c.i : 0);
+        EXPECT_EQ(zyr_json_get_uint64(v), c.u_ok ? c.u : 0);
+        zyr_json_object_free(v);
+    }
+    // The double reading of a 10^5-digit number is its value.
+    Doc d("[" + long_one + "," + long_tiny + "]");
+    EXPECT_EQ(zyr_json_array_get_double(d.h, 0), 1.0);
+    EXPECT_EQ(zyr_json_array_get_double(d.h, 1), 7.0);
+    // The narrow reading keeps its truncation to 32 bits.
+    Doc n(R"({"big":4294967297,"e":4.294967297e9})");
+    EXPECT_EQ(zyr_json_object_get_int(n.h, "big"), 1);
+    EXPECT_EQ(zyr_json_object_get_int(n.h, "e"), 1);
+}
+
+// A string of 1.25 million escapes (2.5 MB) is read and written in one pass
+// each; scanning to the string's end at every backslash took minutes.
+TEST(JsonIteratorTest, ManyEscapesStayLinear)
+{
+    std::string text = "{\"s\":\"";
+    for (int i = 0; i < 1250000; i++) text += i % 2 ? "\\n" : "\\\"";
+    text += "x\"}";
+    auto started = std::chrono::steady_clock::now();
+    Doc d(text);
+    ASSERT_NE(d.h, nullptr);
+    const char *s = zyr_json_object_get_string(d.h, "s");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(strlen(s), 1250001u);
+    EXPECT_EQ(std::string(s, 3), "\"\n\"");
+    std::string written = write(d.h);
+    EXPECT_EQ(written, text);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 5.0);
 }
 
 // ---- writing ----------------------------------------------------------------------

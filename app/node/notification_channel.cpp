@@ -5,7 +5,7 @@
 #include "app/core/zyr_log_message.h"
 #include "app/node/notify_splitter.h"
 #include "app/node/vorteline_node.h"
-#include "app/node/zyr_json_document.h"
+#include "app/json/json_document.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -133,12 +133,12 @@ void VortelineNotificationChannel::ioLoop()
     ZyrNotifySplitter splitter(MAX_MESSAGE);
     char buffer[8192];
     auto onPiece = [this](std::string_view piece) {
-        const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(QByteArray(piece.data(), qsizetype(piece.size())));
+        const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(piece.data(), piece.size());
         if (doc.hasError()) {
-            ZyrLogMessage(ZYR_LOG_WARNING, tag()) << "Notify parse error:" << doc.errorString().toStdString();
+            ZyrLogMessage(ZYR_LOG_WARNING, tag()) << "Notify parse error:" << doc.errorString();
             return;
         }
-        notifyAllCallbacks(doc.toJson(false).toStdString());
+        notifyAllCallbacks(doc.toJson(false));
     };
     auto onOverflow = [this](size_t dropped) {
         ZyrLogMessage(ZYR_LOG_WARNING, tag()) << "Notify message longer than" << MAX_MESSAGE

@@ -38,7 +38,7 @@ void s_doc_unref(zyr_json_doc *d)
     free(d->tape);
     free(d->owned_text);
     if (d->strings) {
-        for (auto &kv : *d->strings) free(kv.second);
+        for (auto &kv : *d->strings) free(kv.second.text);
         delete d->strings;
     }
     delete d;
@@ -140,9 +140,10 @@ bool s_find_decoded(const zyr_json_t *h, const char *key, uint64_t *value_pos_ou
         if (!memchr(raw, '\\', len)) {
             eq = len == klen && !memcmp(raw, key, len);
         } else {
-            char *d = zyr_json_iterator_get_string_dup(&it);
+            size_t dlen = 0;
+            char *d = zyr_json_iterator_get_string_dup_n(&it, &dlen);
             if (!d) break;
-            eq = strlen(d) == klen && !memcmp(d, key, klen);
+            eq = dlen == klen && !memcmp(d, key, klen);
             free(d);
         }
         if (eq) {
@@ -223,27 +224,27 @@ const char *s_read_string(const zyr_json_t *h, uint64_t pos, size_t *length)
     if (s_tape_type(h, pos) != ZYR_JSON_TAPE_STRING || !h->doc_) return nullptr;
     zyr_json_doc *d = h->doc_;
     if (!d->strings) {
-        d->strings = new (std::nothrow) std::unordered_map<uint64_t, char *>();
+        d->strings = new (std::nothrow) std::unordered_map<uint64_t, zyr_json_decoded_string>();
         if (!d->strings) return nullptr;
     }
     auto found = d->strings->find(pos);
-    char *s;
+    zyr_json_decoded_string s;
     if (found != d->strings->end()) {
         s = found->second;
     } else {
         zyr_json_iterator_t it;
         iter_at(&it, h, pos);
-        s = zyr_json_iterator_get_string_dup(&it);
-        if (!s) return nullptr;
+        s.text = zyr_json_iterator_get_string_dup_n(&it, &s.length);
+        if (!s.text) return nullptr;
         try {
             d->strings->emplace(pos, s);
         } catch (...) {
-            free(s);
+            free(s.text);
             return nullptr;
         }
     }
-    if (length) *length = strlen(s);
-    return s;
+    if (length) *length = s.length;
+    return s.text;
 }
 
 int s_parsed_type(const zyr_json_t *h, uint64_t pos)

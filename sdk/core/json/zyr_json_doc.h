@@ -8,13 +8,19 @@
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/json/zyr_json_iterator.h"
 
+// A decoded string with its length: an escaped NUL may sit inside it.
+struct zyr_json_decoded_string {
+    char *text;
+    size_t length;
+};
+
 // What all handles of one parsed document share: the tape, any text the engine made,
 // and the decoded texts handed out by the string getters. Freed with the last handle.
 struct zyr_json_doc {
     int32_t refs;
     uint64_t *tape;
     uint8_t *owned_text;
-    std::unordered_map<uint64_t, char *> *strings;
+    std::unordered_map<uint64_t, zyr_json_decoded_string> *strings;
 };
 
 namespace zyr_json_detail {

@@ -391,6 +391,11 @@ bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **st
 
 char *zyr_json_iterator_get_string_dup(const zyr_json_iterator_t *it)
 {
+    return zyr_json_iterator_get_string_dup_n(it, nullptr);
+}
+
+char *zyr_json_iterator_get_string_dup_n(const zyr_json_iterator_t *it, size_t *length)
+{
     const char *raw;
     size_t len;
     if (!zyr_json_iterator_get_string(it, &raw, &len)) return nullptr;
@@ -403,12 +408,15 @@ char *zyr_json_iterator_get_string_dup(const zyr_json_iterator_t *it)
     if (!memchr(raw, '\\', len)) {
         memcpy(out, raw, len);
         out[len] = 0;
+        if (length) *length = len;
         return out;
     }
-    if (decode_string(raw, len, out, TAG) < 0) {
+    long decoded = decode_string(raw, len, out, TAG);
+    if (decoded < 0) {
         free(out);
         return nullptr;
     }
+    if (length) *length = (size_t)decoded;
     return out;
 }
 

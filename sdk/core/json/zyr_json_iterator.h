@@ -42,6 +42,9 @@ bool zyr_json_iterator_exit(zyr_json_iterator_t *it);
 bool zyr_json_iterator_at_end(const zyr_json_iterator_t *it);
 bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **str, size_t *length);
 char *zyr_json_iterator_get_string_dup(const zyr_json_iterator_t *it);
+/* The same decoded copy (caller frees) with its length in *length (may be NULL): a string
+ * holding an escaped NUL ("\u0000") keeps the bytes after it. */
+char *zyr_json_iterator_get_string_dup_n(const zyr_json_iterator_t *it, size_t *length);
 /* The number's exact value with any fraction dropped toward zero (1.9e3 reads 1900,
  * 1.5 reads 1); a value outside the type's range, or a negative one for the unsigned
  * reading, fails and leaves *out unchanged. */

@@ -162,10 +162,12 @@ bool s_write_string_at(s_buf &b, zyr_json_iterator_t &it)
     size_t len;
     if (!zyr_json_iterator_get_string(&it, &raw, &len)) return false;
     if (!memchr(raw, '\\', len)) return s_escape(b, raw, len);
-    // Decoded once from the raw bytes already found; the text ends at a decoded NUL.
+    // Decoded once from the raw bytes already found, with its decoded length: an escaped
+    // NUL keeps the bytes after it.
     char *d = (char *)malloc(len + 1);
     if (!d) return false;
-    bool ok = decode_string(raw, len, d, "zyr_json_iterator") >= 0 && s_escape(b, d, strlen(d));
+    long dlen = decode_string(raw, len, d, "zyr_json_iterator");
+    bool ok = dlen >= 0 && s_escape(b, d, (size_t)dlen);
     free(d);
     return ok;
 }

@@ -1,0 +1,295 @@
+// Coin amounts over exact 256-bit arithmetic (see coin.h). The arithmetic works on four
+// 64-bit limbs, least significant first; products pass through eight limbs so that the
+// fixed-point quotient floor(a * 10^18 / b) is exact for every pair.
+#include "app/json/coin.h"
+
+#include "app/core/zyr_log_message.h"
+#include "sdk/core/zyr_math_convert.h"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <ostream>
+
+namespace {
+
+const char* const TAG = "ZyrCoin";
+
+using Limbs4 = std::array<uint64_t, 4>;
+using Limbs8 = std::array<uint64_t, 8>;
+
+Limbs4 s_limbs(const uint256_t& v)
+{
+    return {static_cast<uint64_t>(v.lo), static_cast<uint64_t>(v.lo >> 64), static_cast<uint64_t>(v.hi),
+            static_cast<uint64_t>(v.hi >> 64)};
+}
+
+uint256_t s_value(const uint64_t* l)
+{
+    uint256_t v;
+    v.lo = (static_cast<uint128_t>(l[1]) << 64) | l[0];
+    v.hi = (static_cast<uint128_t>(l[3]) << 64) | l[2];
+    return v;
+}
+
+Limbs8 s_mul_full(const uint256_t& a, const uint256_t& b)
+{
+    Limbs4 x = s_limbs(a), y = s_limbs(b);
+    Limbs8 r{};
+    for (size_t i = 0; i < 4; i++) {
+        uint128_t carry = 0;
+        for (size_t j = 0; j < 4; j++) {
+            uint128_t t = static_cast<uint128_t>(x[i]) * y[j] + r[i + j] + carry;
+            r[i + j] = static_cast<uint64_t>(t);
+            carry = t >> 64;
+        }
+        r[i + 4] = static_cast<uint64_t>(carry);
+    }
+    return r;
+}
+
+// Long division of an n-limb dividend by a 256-bit divisor (not zero), bit by bit; the
+// quotient's low 256 bits are returned. The remainder needs one limb more than the divisor.
+uint256_t s_divide(const uint64_t* dividend, size_t n, const uint256_t& divisor)
+{
+    Limbs4 d = s_limbs(divisor);
+    std::array<uint64_t, 5> rem{};
+    std::array<uint64_t, 8> q{};
+    for (size_t bit = n * 64; bit-- > 0;) {
+        // rem = rem * 2 + next bit
+        for (size_t k = 4; k > 0; k--)
+            rem[k] = (rem[k] << 1) | (rem[k - 1] >> 63);
+        rem[0] = (rem[0] << 1) | ((dividend[bit / 64] >> (bit % 64)) & 1);
+        // rem >= d ?
+        bool ge = rem[4] != 0;
+        if (!ge) {
+            ge = true;
+            for (size_t k = 4; k-- > 0;) {
+                if (rem[k] != d[k]) {
+                    ge = rem[k] > d[k];
+                    break;
+                }
+            }
+        }
+        if (ge) {
+            uint64_t borrow = 0;
+            for (size_t k = 0; k < 5; k++) {
+                uint64_t dk = k < 4 ? d[k] : 0;
+                uint128_t t = static_cast<uint128_t>(rem[k]) - dk - borrow;
+                rem[k] = static_cast<uint64_t>(t);
+                borrow = static_cast<uint64_t>(t >> 64) ? 1 : 0;
+            }
+            q[bit / 64] |= uint64_t(1) << (bit % 64);
+        }
+    }
+    return s_value(q.data());
+}
+
+std::string s_take(char* text, const char* fallback)
+{
+    if (!text)
+        return fallback;
+    std::string s(text);
+    free(text);
+    return s;
+}
+
+uint256_t s_scan_decimal(const std::string& text) { return zyr_uint256_scan_decimal(text.c_str()); }
+
+}  // namespace
+
+namespace Zyr {
+
+namespace U256 {
+
+int compare(const uint256_t& a, const uint256_t& b)
+{
+    if (a.hi != b.hi)
+        return a.hi > b.hi ? 1 : -1;
+    if (a.lo != b.lo)
+        return a.lo > b.lo ? 1 : -1;
+    return 0;
+}
+
+bool isZero(const uint256_t& a) { return a.hi == 0 && a.lo == 0; }
+
+uint256_t add(const uint256_t& a, const uint256_t& b)
+{
+    uint256_t r;
+    r.lo = a.lo + b.lo;
+    r.hi = a.hi + b.hi + (r.lo < a.lo ? 1 : 0);
+    return r;
+}
+
+uint256_t sub(const uint256_t& a, const uint256_t& b)
+{
+    uint256_t r;
+    r.lo = a.lo - b.lo;
+    r.hi = a.hi - b.hi - (a.lo < b.lo ? 1 : 0);
+    return r;
+}
+
+uint256_t mulLow(const uint256_t& a, const uint256_t& b) { return s_value(s_mul_full(a, b).data()); }
+
+uint256_t div(const uint256_t& a, const uint256_t& b)
+{
+    Limbs4 x = s_limbs(a);
+    return s_divide(x.data(), 4, b);
+}
+
+uint256_t divCoin(const uint256_t& a, const uint256_t& b)
+{
+    if (isZero(a))
+        return uint256_0;
+    Limbs8 p = s_mul_full(a, Coin::kScale);
+    return s_divide(p.data(), 8, b);
+}
+
+uint256_t fromUint64(uint64_t v)
+{
+    uint256_t r;
+    r.hi = 0;
+    r.lo = v;
+    return r;
+}
+
+}  // namespace U256
+
+const uint256_t Coin::kScale = {0, 1000000000000000000ULL};  // constant-initialised
+
+Coin::Coin(const std::string& text) : m_value(uint256_0)
+{
+    if (text.empty())
+        return;
+    if (text.find('.') != std::string::npos) {
+        if (text.find('+') != std::string::npos && text.find('e') != std::string::npos)
+            m_value = zyr_uint256_scan_uninteger(text.c_str());  // exponent form: mivanto
+        else
+            m_value = s_scan_decimal(text);
+        return;
+    }
+    m_value = zyr_uint256_scan_uninteger(text.c_str());
+}
+
+Coin& Coin::operator=(const std::string& coins)
+{
+    // A whole number of coins written without a point is still coins.
+    m_value = coins.empty()                           ? uint256_0
+              : coins.find('.') == std::string::npos ? s_scan_decimal(coins + ".0")
+                                                      : s_scan_decimal(coins);
+    return *this;
+}
+
+Coin& Coin::operator=(int coins)
+{
+    if (coins < 0) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Value is not valid:" << coins;
+        m_value = uint256_0;
+        return *this;
+    }
+    m_value = U256::mulLow(U256::fromUint64(static_cast<uint64_t>(coins)), kScale);
+    return *this;
+}
+
+Coin& Coin::operator=(const double& coins)
+{
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof(buf), coins, std::chars_format::fixed, 6);
+    std::string text = r.ec == std::errc() ? std::string(buf, r.ptr) : std::string();
+    if (coins < 0) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Value is not valid:" << text;
+        m_value = uint256_0;
+        return *this;
+    }
+    m_value = s_scan_decimal(text);  // NaN and infinities print as no coin text: 0
+    return *this;
+}
+
+Coin Coin::operator+(const Coin& other) const { return Coin(U256::add(m_value, other.m_value)); }
+
+Coin& Coin::operator+=(const Coin& other)
+{
+    m_value = U256::add(m_value, other.m_value);
+    return *this;
+}
+
+Coin Coin::operator-(const Coin& other) const
+{
+    if (U256::compare(other.m_value, m_value) > 0) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "There is no support for negative numbers, the result is zero.";
+        return Coin();
+    }
+    return Coin(U256::sub(m_value, other.m_value));
+}
+
+Coin Coin::operator*(const Coin& other) const
+{
+    return Coin(U256::div(U256::mulLow(m_value, other.m_value), kScale));
+}
+
+Coin Coin::operator/(const Coin& other) const
+{
+    if (U256::isZero(other.m_value)) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "An attempt to divide by zero.";
+        return Coin();
+    }
+    return Coin(U256::divCoin(m_value, other.m_value));
+}
+
+Coin Coin::operator*(int n) const
+{
+    if (n < 0) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Value is not valid:" << n;
+        return Coin();
+    }
+    Coin factor;
+    factor = n;
+    return *this * factor;
+}
+
+Coin Coin::operator/(int n) const
+{
+    if (n < 1) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Value is not valid:" << n;
+        return Coin();
+    }
+    return Coin(U256::div(m_value, U256::fromUint64(static_cast<uint64_t>(n))));
+}
+
+std::string Coin::toCoinsString() const { return s_take(zyr_uint256_decimal_to_char(m_value), "0.0"); }
+
+std::string Coin::toMivantoString() const { return s_take(zyr_uint256_uninteger_to_char(m_value), "0"); }
+
+void Coin::fromMivanto(const std::string& mivanto)
+{
+    if (mivanto.empty()) {
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "mivanto is empty";
+        return;
+    }
+    // Digits only, the first not '0'.
+    bool ok = mivanto[0] >= '1' && mivanto[0] <= '9';
+    for (size_t i = 1; ok && i < mivanto.size(); i++)
+        ok = mivanto[i] >= '0' && mivanto[i] <= '9';
+    if (!ok) {
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Value is not valid. mivanto:" << mivanto;
+        return;
+    }
+    m_value = zyr_uint256_scan_uninteger(mivanto.c_str());
+}
+
+bool Coin::isValid(const std::string& text) const
+{
+    // The text ends with a run of digits, or with digits, a point and digits: in both cases
+    // its last character is a digit. What stands before is not examined.
+    if (text.size() > 72 || text.empty())
+        return false;
+    char last = text.back();
+    return last >= '0' && last <= '9';
+}
+
+std::ostream& operator<<(std::ostream& os, const Coin& coin)
+{
+    return os << coin.toCoinsString() << ' ' << coin.toMivantoString();
+}
+
+}  // namespace Zyr

@@ -1,0 +1,230 @@
+// Parsing through the SDK's JSON engine and writing of the application's JSON values.
+//
+// The conversion walks the engine's tape once with iterators: each container is read by a
+// copy of the iterator entered one level, so the walk is linear in the document and not
+// bounded by the iterator's own nesting stack; the engine's nesting limit bounds the
+// recursion. Strings and keys are taken with their decoded length.
+#include "app/json/json_document.h"
+
+#include "sdk/core/json/zyr_json.h"
+#include "sdk/core/json/zyr_json_iterator.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// The decoded string or key at the iterator, empty when it cannot be read.
+bool s_read_string(const zyr_json_iterator_t& it, std::string& out)
+{
+    size_t len = 0;
+    char* s = zyr_json_iterator_get_string_dup_n(&it, &len);
+    if (!s)
+        return false;
+    out.assign(s, len);
+    free(s);
+    return true;
+}
+
+ZyrJsonValue s_walk(const zyr_json_iterator_t& at);
+
+ZyrJsonValue s_walk_object(const zyr_json_iterator_t& at)
+{
+    ZyrJsonObject object;
+    zyr_json_iterator_t it = at;
+    it.depth = 0;  // a fresh level stack for this container
+    if (zyr_json_iterator_enter(&it)) {
+        while (!zyr_json_iterator_at_end(&it)) {
+            std::string key;
+            if (!s_read_string(it, key))
+                break;
+            if (!zyr_json_iterator_next(&it))
+                break;
+            object.insert(key, s_walk(it));  // the last member with a key wins
+            if (!zyr_json_iterator_skip(&it))
+                break;
+        }
+    }
+    return ZyrJsonValue(std::move(object));
+}
+
+ZyrJsonValue s_walk_array(const zyr_json_iterator_t& at)
+{
+    ZyrJsonArray array;
+    zyr_json_iterator_t it = at;
+    it.depth = 0;
+    if (zyr_json_iterator_enter(&it)) {
+        while (!zyr_json_iterator_at_end(&it)) {
+            array.append(s_walk(it));
+            if (!zyr_json_iterator_next(&it))
+                break;
+        }
+    }
+    return ZyrJsonValue(std::move(array));
+}
+
+ZyrJsonValue s_walk(const zyr_json_iterator_t& at)
+{
+    switch (zyr_json_iterator_type(&at)) {
+    case ZYR_JSON_TYPE_BOOLEAN: {
+        bool b = false;
+        zyr_json_iterator_get_bool(&at, &b);
+        return ZyrJsonValue(b);
+    }
+    case ZYR_JSON_TYPE_DOUBLE: {
+        double d = 0.0;  // a literal beyond any double stays 0.0
+        if (!zyr_json_iterator_get_double(&at, &d))
+            d = 0.0;
+        return ZyrJsonValue(d);
+    }
+    case ZYR_JSON_TYPE_INT: {
+        int64_t v = 0;  // a literal above the 64-bit range stays 0
+        if (!zyr_json_iterator_get_int64(&at, &v))
+            v = 0;
+        return ZyrJsonValue(static_cast<long long>(v));
+    }
+    case ZYR_JSON_TYPE_STRING: {
+        std::string s;
+        s_read_string(at, s);
+        return ZyrJsonValue(std::move(s));
+    }
+    case ZYR_JSON_TYPE_OBJECT: return s_walk_object(at);
+    case ZYR_JSON_TYPE_ARRAY: return s_walk_array(at);
+    default: return ZyrJsonValue();
+    }
+}
+
+void s_escape_string(std::string& out, const std::string& s)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case 0x08: out += "\\b"; break;
+        case 0x09: out += "\\t"; break;
+        case 0x0A: out += "\\n"; break;
+        case 0x0C: out += "\\f"; break;
+        case 0x0D: out += "\\r"; break;
+        default:
+            if (c < 0x20) {
+                const char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+                out.append(u, sizeof(u));
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+// "%.17g" without the locale.
+void s_put_double(std::string& out, double d)
+{
+    if (std::isnan(d)) {
+        out += std::signbit(d) ? "-nan" : "nan";
+        return;
+    }
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof(buf), d, std::chars_format::general, 17);
+    if (r.ec == std::errc())
+        out.append(buf, r.ptr);
+}
+
+void s_newline(std::string& out, bool indented, int depth)
+{
+    if (!indented)
+        return;
+    out.push_back('\n');
+    out.append(static_cast<size_t>(depth) * 4, ' ');
+}
+
+void s_serialize(std::string& out, const ZyrJsonValue& v, bool indented, int depth)
+{
+    switch (v.type()) {
+    case ZyrJsonValue::Null: out += "null"; break;
+    case ZyrJsonValue::Bool: out += v.toBool() ? "true" : "false"; break;
+    case ZyrJsonValue::Int: out += std::to_string(v.toInt64()); break;
+    case ZyrJsonValue::Double: s_put_double(out, v.toDouble()); break;
+    case ZyrJsonValue::String: s_escape_string(out, v.toString()); break;
+    case ZyrJsonValue::Object: {
+        out.push_back('{');
+        const ZyrJsonObject* o = v.objectPtr();
+        bool first = true;
+        if (o) {
+            for (const auto& kv : o->members()) {
+                if (!first)
+                    out.push_back(',');
+                first = false;
+                s_newline(out, indented, depth + 1);
+                s_escape_string(out, kv.first);
+                out.push_back(':');
+                if (indented)
+                    out.push_back(' ');
+                s_serialize(out, kv.second, indented, depth + 1);
+            }
+        }
+        if (!first)
+            s_newline(out, indented, depth);
+        out.push_back('}');
+        break;
+    }
+    case ZyrJsonValue::Array: {
+        out.push_back('[');
+        const ZyrJsonArray* a = v.arrayPtr();
+        bool first = true;
+        if (a) {
+            for (const ZyrJsonValue& e : a->elements()) {
+                if (!first)
+                    out.push_back(',');
+                first = false;
+                s_newline(out, indented, depth + 1);
+                s_serialize(out, e, indented, depth + 1);
+            }
+        }
+        if (!first)
+            s_newline(out, indented, depth);
+        out.push_back(']');
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+ZyrJsonDocument ZyrJsonDocument::fromJson(const char* data, size_t size)
+{
+    ZyrJsonDocument doc;
+    if (!data || size == 0) {
+        doc.m_error = "Empty input";
+        return doc;
+    }
+    zyr_json_t* h = zyr_json_parse_buffer(data, size);
+    if (!h) {
+        doc.m_error = "JSON parse error";
+        return doc;
+    }
+    zyr_json_iterator_t it;
+    if (zyr_json_iterator_init(&it, h))
+        doc.m_root = s_walk(it);
+    zyr_json_object_free(h);
+    return doc;
+}
+
+std::string ZyrJsonDocument::quote(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 10);
+    s_escape_string(out, s);
+    return out;
+}
+
+std::string ZyrJsonDocument::toJson(bool indented) const
+{
+    std::string out;
+    s_serialize(out, m_root, indented, 0);
+    return out;
+}

@@ -1,0 +1,478 @@
+// Local wallet files through the chain SDK (see wallet_interface.h).
+#include "app/json/wallet_interface.h"
+
+#include "app/core/zyr_log_message.h"
+#include "app/json/json_document.h"
+#include "chain/wallet/zyr_chain_wallet.h"
+#include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace Zyr {
+namespace WalletStatusValues {
+const std::string ACTIVE_KEY = "Active";
+const std::string NON_ACTIVE_KEY = "non-Active";
+const std::string INVALID_KEY = "Invalid";
+}  // namespace WalletStatusValues
+namespace WalletJsonKeys {
+const std::string NAME = "name";
+const std::string PATH = "path";
+const std::string STATUS = "status";
+}  // namespace WalletJsonKeys
+}  // namespace Zyr
+
+namespace {
+
+const char* const TAG = "ZyrWalletInterface";
+const char* const kMultiChained = "sig_multi_chained";
+const size_t kSeedTextMax = 67;
+
+ZyrLogMessage s_log(zyr_log_level level) { return ZyrLogMessage(level, TAG); }
+
+void s_member(std::string& out, const char* key, const std::string& value)
+{
+    out += ",\"";
+    out += key;
+    out += "\":" + ZyrJsonDocument::quote(value);
+}
+
+// Trims blanks and tabs at both ends.
+std::string s_trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return std::string();
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+// "0x" and hexadecimal digits (the first 67 characters at most); with an odd digit count the
+// first digit alone makes the first byte. The bytes handed on are half the digit count.
+bool s_readSeed(const std::string& seedHash, std::vector<uint8_t>& seed)
+{
+    const std::string text = seedHash.substr(0, kSeedTextMax);
+    if (text.size() < 4 || text[0] != '0' || text[1] != 'x')
+        return false;
+    const std::string digits = text.substr(2);
+    if (digits.find('\0') != std::string::npos || zyr_is_hex_string(digits.c_str(), digits.size()) != 0)
+        return false;
+    std::vector<uint8_t> bytes((digits.size() + 1) / 2);
+    zyr_hex2bin(bytes.data(), digits.c_str(), static_cast<ssize_t>(digits.size()));
+    bytes.resize(digits.size() / 2);
+    seed = std::move(bytes);
+    return true;
+}
+
+bool s_isDirectory(const std::string& dir)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::path(dir), ec);
+}
+
+bool s_isWritable(const std::string& dir) { return access(dir.c_str(), W_OK) == 0; }
+
+std::string s_missingDirText(const std::string& dir)
+{
+    return "The wallet directory was not found at path: " + dir +
+           ". Verify the application is installed correctly or check the configuration.";
+}
+
+std::string s_noWriteText(const std::string& dir)
+{
+    return "Permission denied: unable to write to the wallet directory " + dir +
+           ". Check the directory permissions or run the application with appropriate access rights.";
+}
+
+// Opens name in dir, runs `use` on the open wallet and closes it; when the wallet does not
+// open, writes the diagnostic of the key readers and gives the empty text.
+std::string s_withWallet(const std::string& name, const std::string& dir,
+                         const std::function<std::string(zyr_chain_wallet_t*)>& use)
+{
+    unsigned int code = 0;
+    zyr_chain_wallet_t* w = ZyrWalletInterface::isSafeWalletName(name)
+                                ? zyr_chain_wallet_open(name.c_str(), dir.c_str(), &code)
+                                : nullptr;
+    if (w) {
+        std::string r = use(w);
+        zyr_chain_wallet_close(w);
+        return r;
+    }
+    const std::string file = ZyrWalletInterface::getFullWalletPath(dir, name);
+    if (!file.empty() && fs::exists(fs::path(file)))
+        s_log(ZYR_LOG_WARNING) << "Wallet" << name << "is password protected, skipping public key extraction";
+    else if (code != 0)
+        s_log(ZYR_LOG_ERROR) << "Cannot open wallet" << name << "at path" << dir << "- error code:" << code;
+    else
+        s_log(ZYR_LOG_ERROR) << "Wallet file not found:" << file;
+    return std::string();
+}
+
+}  // namespace
+
+bool ZyrWalletInterface::isSafeWalletName(const std::string& walletName)
+{
+    return !walletName.empty() && walletName.find_first_of(std::string("/\\\0", 3)) == std::string::npos &&
+           walletName.find("..") == std::string::npos;
+}
+
+std::string ZyrWalletInterface::getWalletList(const std::vector<std::string>& directories)
+{
+    std::string out = "[";
+    bool first = true;
+    for (const std::string& dirText : directories) {
+        const fs::path dir(dirText);
+        if (!fs::exists(dir) || !fs::is_directory(dir))
+            continue;
+        std::map<std::string, fs::path> files;  // stems in byte order
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".vwallet")
+                files.emplace(entry.path().stem().string(), entry.path());
+        }
+        for (const auto& [stem, path] : files) {
+            const std::string status = getWalletStatus(path);
+            if (status == Zyr::WalletStatusValues::INVALID_KEY) {
+                s_log(ZYR_LOG_WARNING) << "Wallet" << stem << "has a problem. Status:" << status;
+                continue;
+            }
+            if (!first)
+                out += ",";
+            first = false;
+            out += "{\"name\":" + ZyrJsonDocument::quote(stem);
+            s_member(out, "path", path.parent_path().string());
+            s_member(out, "status", status);
+            const std::string hash = getWalletPublicKeyHash(stem, dirText);
+            if (!hash.empty())
+                s_member(out, "publicKeyHash", hash);
+            const std::string signs = getWalletSigns(path);
+            if (!signs.empty()) {
+                s_member(out, "signs", signs);
+                out += std::string(",\"signDeprecated\":") + (isSignDeprecated(signs) ? "true" : "false");
+            }
+            out += "}";
+        }
+    }
+    return out + "]";
+}
+
+std::string ZyrWalletInterface::getWalletStatus(const fs::path& path)
+{
+    unsigned int code = 0;
+    zyr_chain_wallet_t* w =
+        zyr_chain_wallet_open(path.filename().string().c_str(), path.parent_path().string().c_str(), &code);
+    if (!w) {
+        if (code == ZYR_CHAIN_WALLET_ERR_LOCKED || code == ZYR_CHAIN_WALLET_ERR_CHECKSUM)
+            return Zyr::WalletStatusValues::NON_ACTIVE_KEY;
+        return code == 0 ? std::string() : Zyr::WalletStatusValues::INVALID_KEY;
+    }
+    const bool active = (w->flags & ZYR_CHAIN_WALLET_FLAG_PROTECTED) != 0;
+    zyr_chain_wallet_close(w);
+    return active ? Zyr::WalletStatusValues::ACTIVE_KEY : std::string();
+}
+
+std::string ZyrWalletInterface::getWalletSigns(const fs::path& path)
+{
+    zyr_chain_wallet_t* w =
+        zyr_chain_wallet_open(path.filename().string().c_str(), path.parent_path().string().c_str(), nullptr);
+    if (!w)
+        return std::string();
+    std::string out;
+    const size_t n = zyr_chain_wallet_get_certs_number(w);
+    for (size_t i = 0; i < n; i++) {
+        const zyr_cert_t* cert = zyr_chain_wallet_get_cert(w, i);
+        const zyr_enc_key_type_t keyType = cert && cert->enc_key ? cert->enc_key->type : ZYR_ENC_KEY_TYPE_INVALID;
+        if (i)
+            out += ", ";
+        out += zyr_sign_type_to_str(zyr_sign_type_from_key_type(keyType));
+    }
+    zyr_chain_wallet_close(w);
+    return out;
+}
+
+bool ZyrWalletInterface::isSignDeprecated(const std::string& signType)
+{
+    if (signType.empty())
+        return false;
+    return zyr_sign_type_is_deprecated(zyr_sign_type_from_str(signType.c_str()));
+}
+
+std::pair<bool, std::string> ZyrWalletInterface::createWallet(const std::string& walletName,
+                                                              const std::string& walletPath,
+                                                              const std::string& signTypes,
+                                                              const std::string& seedHash,
+                                                              const std::string& password)
+{
+    if (!isSafeWalletName(walletName)) {
+        s_log(ZYR_LOG_ERROR) << "Invalid wallet name:" << walletName;
+        return {false, "Invalid wallet name"};
+    }
+    std::vector<std::string> pieces;
+    for (size_t start = 0;;) {
+        size_t blank = signTypes.find(' ', start);
+        std::string piece = s_trim(signTypes.substr(start, blank == std::string::npos ? std::string::npos
+                                                                                          : blank - start));
+        if (!piece.empty())
+            pieces.push_back(piece);
+        if (blank == std::string::npos)
+            break;
+        start = blank + 1;
+    }
+    const std::string firstType = pieces.size() >= 2 ? pieces[0] : signTypes;
+    const std::string recommended = zyr_sign_get_str_recommended_types();
+
+    const zyr_sign_type_t first = zyr_sign_type_from_str(firstType.c_str());
+    if (first == ZYR_SIGN_TYPE_NULL) {
+        s_log(ZYR_LOG_ERROR) << "Invalid signature type '" << firstType << "', you can use the following:"
+                             << recommended;
+        return {false, "Invalid signature type"};
+    }
+    if (zyr_sign_type_is_deprecated(first) && seedHash.empty()) {
+        s_log(ZYR_LOG_ERROR) << "Tesla, picnic, bliss algorithms is not supported, please, use another variant:"
+                             << recommended;
+        return {false, "Tesla, picnic, bliss algorithms is not supported"};
+    }
+    if (!s_isDirectory(walletPath)) {
+        s_log(ZYR_LOG_WARNING) << "Wallet directory does not exist:" << walletPath;
+        return {false, s_missingDirText(walletPath)};
+    }
+    if (!s_isWritable(walletPath)) {
+        s_log(ZYR_LOG_WARNING) << "No write permission for wallet directory:" << walletPath;
+        return {false, s_noWriteText(walletPath)};
+    }
+
+    const char* const badSeed =
+        "Restored hash is invalid or too short, wallet is not created. Please use -seed 0x<hex_value>";
+    std::vector<zyr_sign_type_t> types;
+    std::vector<uint8_t> seed;
+    if (firstType != kMultiChained) {
+        if (!s_readSeed(seedHash, seed)) {
+            s_log(ZYR_LOG_ERROR) << badSeed;
+            return {false, badSeed};
+        }
+        types.push_back(first);
+    } else {
+        if (pieces.size() < 2) {
+            const char* const text = "For multi-signature wallet, at least 2 signature types must be specified";
+            s_log(ZYR_LOG_ERROR) << text;
+            return {false, text};
+        }
+        for (const std::string& piece : pieces) {
+            const zyr_sign_type_t t = zyr_sign_type_from_str(piece.c_str());
+            if (t == ZYR_SIGN_TYPE_NULL) {
+                s_log(ZYR_LOG_ERROR) << "Invalid signature type '" << piece << "', you can use the following:"
+                                     << recommended;
+                return {false, "Invalid signature type: " + piece};
+            }
+            if (zyr_sign_type_is_deprecated(t) && seedHash.empty()) {
+                s_log(ZYR_LOG_ERROR)
+                    << "Tesla, picnic, bliss algorithms is not supported, please, use another variant:" << recommended;
+                return {false, "Deprecated algorithm not supported: " + piece};
+            }
+            types.push_back(t);
+        }
+        if (!seedHash.empty() && !s_readSeed(seedHash, seed)) {
+            s_log(ZYR_LOG_ERROR) << badSeed;
+            return {false, badSeed};
+        }
+    }
+
+    errno = 0;
+    zyr_chain_wallet_t* w = zyr_chain_wallet_create_with_seed_multi(
+        walletName.c_str(), walletPath.c_str(), types.data(), types.size(), seed.empty() ? nullptr : seed.data(),
+        seed.size(), password.empty() ? nullptr : password.c_str());
+    const int err = errno;
+    std::fill(seed.begin(), seed.end(), 0);
+    if (w) {
+        s_log(ZYR_LOG_INFO) << "Wallet" << walletName << "has been created.";
+        zyr_chain_wallet_close(w);
+        return {true, walletName};
+    }
+    if (!s_isDirectory(walletPath)) {
+        s_log(ZYR_LOG_WARNING) << "Failed to create wallet: directory does not exist:" << walletPath;
+        return {false, s_missingDirText(walletPath)};
+    }
+    if (!s_isWritable(walletPath)) {
+        s_log(ZYR_LOG_WARNING) << "Failed to create wallet: no write permission for directory:" << walletPath;
+        return {false, s_noWriteText(walletPath)};
+    }
+    if (err == 0) {
+        s_log(ZYR_LOG_ERROR) << "Failed to create a wallet." << walletName;
+        return {false, "Failed to create a wallet."};
+    }
+    const std::string reason = std::strerror(err);
+    s_log(ZYR_LOG_WARNING) << "Failed to create wallet" << walletName << ":" << reason;
+    return {false, "Failed to create wallet: " + reason};
+}
+
+bool ZyrWalletInterface::deleteWallet(const std::string& walletPath, const std::string& walletName)
+{
+    if (walletPath.empty() || walletName.empty()) {
+        s_log(ZYR_LOG_WARNING) << "[deleteWallet] Invalid parameters: walletPath or walletName is empty";
+        return false;
+    }
+    if (!isSafeWalletName(walletName)) {
+        s_log(ZYR_LOG_WARNING) << "[deleteWallet] Invalid wallet name:" << walletName;
+        return false;
+    }
+    unsigned int code = 0;
+    zyr_chain_wallet_t* w = zyr_chain_wallet_open(walletName.c_str(), walletPath.c_str(), &code);
+    if (w) {
+        s_log(ZYR_LOG_INFO) << "[deleteWallet] Closing wallet" << walletName << "via SDK before deletion";
+        zyr_chain_wallet_close(w);
+    } else {
+        s_log(ZYR_LOG_DEBUG) << "[deleteWallet] Wallet" << walletName << "is not open or password protected (code:"
+                             << code << "), proceeding with file deletion";
+    }
+    const fs::path dir(walletPath);
+    if (fs::exists(dir) && fs::is_directory(dir))
+        return removeFileIfExists(dir / (walletName + ".vwallet"));
+    s_log(ZYR_LOG_WARNING) << "[deleteWallet] Directory not found:" << walletPath;
+    return false;
+}
+
+bool ZyrWalletInterface::removeFileIfExists(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) {
+        _log_it_tag(ZYR_LOG_DEBUG, TAG, "File not found (skipping): %s", path.string().c_str());
+        return true;
+    }
+    if (fs::remove(path, ec) && !ec) {
+        _log_it_tag(ZYR_LOG_INFO, TAG, "Removed: %s", path.string().c_str());
+        return true;
+    }
+    _log_it_tag(ZYR_LOG_WARNING, TAG, "Failed to remove: %s, error: %s", path.string().c_str(),
+                ec.message().c_str());
+    return false;
+}
+
+bool ZyrWalletInterface::addPasswordWallet(const std::string& walletPath, const std::string& walletName,
+                                           const std::string& password)
+{
+    if (walletPath.empty() || walletName.empty() || password.empty() || !isSafeWalletName(walletName)) {
+        s_log(ZYR_LOG_ERROR) << "[addPasswordWallet] there is not enough data to add a password.";
+        return false;
+    }
+    const std::string path = getFullWalletPath(walletPath, walletName);
+    zyr_chain_wallet_t* w = zyr_chain_wallet_open_file(path.c_str(), nullptr, nullptr);
+    if (!w) {
+        s_log(ZYR_LOG_ERROR) << "[addPasswordWallet] Can't open wallet" << path;
+        return false;
+    }
+    const int rc = zyr_chain_wallet_save(w, password.c_str());
+    zyr_chain_wallet_close(w);
+    return rc == 0;
+}
+
+bool ZyrWalletInterface::removePasswordWallet(const std::string& walletPath, const std::string& walletName,
+                                              const std::string& password)
+{
+    if (walletPath.empty() || walletName.empty() || password.empty() || !isSafeWalletName(walletName)) {
+        s_log(ZYR_LOG_ERROR) << "[removePasswordWallet] there is not enough data to remove a password.";
+        return false;
+    }
+    const std::string path = getFullWalletPath(walletPath, walletName);
+    zyr_chain_wallet_t* w = zyr_chain_wallet_open_file_n(path.c_str(), password.data(), password.size(), nullptr);
+    if (!w) {
+        s_log(ZYR_LOG_ERROR) << "[removePasswordWallet] Can't open wallet" << path;
+        return false;
+    }
+    const int rc = zyr_chain_wallet_save(w, nullptr);
+    zyr_chain_wallet_close(w);
+    return rc == 0;
+}
+
+std::string ZyrWalletInterface::activateOrDeactivateWallet(const std::string& walletName,
+                                                           const std::string& walletPath,
+                                                           const std::string& action, const std::string& minutes,
+                                                           const std::string& password)
+{
+    // std::stoi raises for a text without digits or outside int, before anything is touched.
+    const int value = minutes.empty() ? 60 : std::stoi(minutes);
+    if (value < 0 || value > 65535) {
+        s_log(ZYR_LOG_WARNING) << "Invalid number of minutes:" << minutes;
+        return "Error. Invalid number of minutes";
+    }
+    const bool activate = action == "activate";
+    if (!activate && action != "deactivate") {
+        s_log(ZYR_LOG_WARNING) << "Unknown wallet action:" << action;
+        return "Error. Unknown action";
+    }
+    if (!isSafeWalletName(walletName)) {
+        s_log(ZYR_LOG_WARNING) << "Invalid wallet name:" << walletName;
+        return "Error. Invalid wallet name";
+    }
+    const int rc = activate
+                       ? zyr_chain_wallet_activate(walletName.c_str(), static_cast<ssize_t>(walletName.size()),
+                                                   walletPath.empty() ? nullptr : walletPath.c_str(), password.c_str(),
+                                                   static_cast<ssize_t>(password.size()), static_cast<uint32_t>(value))
+                       : zyr_chain_wallet_deactivate(walletName.c_str(), static_cast<ssize_t>(walletName.size()));
+    switch (rc) {
+    case 0: return activate ? "activated" : "deactivated";
+    case -101: return "Error. Can't activate unprotected wallet";
+    case -22: return "Error.";
+    case -16: return activate ? "Error. Wallet has been activated, do deactivation first" : "Error. Wallet is not active";
+    case -11: return "Error. Invalid password";
+    case -2: return "Error. Wallet not found";
+    default: return std::string();
+    }
+}
+
+std::string ZyrWalletInterface::getFullWalletPath(const std::string& walletPath, const std::string& walletName)
+{
+    if (!isSafeWalletName(walletName)) {
+        s_log(ZYR_LOG_WARNING) << "Invalid wallet name:" << walletName;
+        return std::string();
+    }
+    return walletPath + "/" + walletName + ".vwallet";
+}
+
+zyr_enc_key_t* ZyrWalletInterface::getWalletKey(const std::string& walletName, const std::string& walletPath)
+{
+    zyr_chain_wallet_t* w =
+        isSafeWalletName(walletName) ? zyr_chain_wallet_open(walletName.c_str(), walletPath.c_str(), nullptr) : nullptr;
+    if (!w) {
+        s_log(ZYR_LOG_ERROR) << "Can't open wallet" << walletName << "path:" << walletPath;
+        return nullptr;
+    }
+    zyr_enc_key_t* key = zyr_chain_wallet_get_key(w, 0);
+    zyr_chain_wallet_close(w);
+    return key;
+}
+
+std::string ZyrWalletInterface::getWalletPublicKeyStr(const std::string& walletName, const std::string& walletPath,
+                                                      const std::string& form)
+{
+    return s_withWallet(walletName, walletPath, [&](zyr_chain_wallet_t* w) {
+        char* text = zyr_chain_wallet_get_pkey_str(w, form.c_str());
+        if (!text) {
+            s_log(ZYR_LOG_ERROR) << "Failed to get public key string from wallet" << walletName;
+            return std::string();
+        }
+        std::string out(text);
+        free(text);
+        s_log(ZYR_LOG_INFO) << "Successfully extracted public key string from wallet" << walletName;
+        return out;
+    });
+}
+
+std::string ZyrWalletInterface::getWalletPublicKeyHash(const std::string& walletName, const std::string& walletPath)
+{
+    return s_withWallet(walletName, walletPath, [&](zyr_chain_wallet_t* w) {
+        zyr_hash_fast_t hash;
+        char text[ZYR_HASH_FAST_STR_SIZE];
+        if (zyr_chain_wallet_get_pkey_hash(w, &hash) != 0 || zyr_chain_hash_fast_to_hex_str(&hash, text) <= 0) {
+            s_log(ZYR_LOG_ERROR) << "Failed to get public key hash from wallet" << walletName;
+            return std::string();
+        }
+        return std::string(text);
+    });
+}

@@ -1,0 +1,98 @@
+// ZyrWalletInterface: the application's direct interface to ".vwallet" files on the local
+// disk, through the chain SDK's wallet files. It lists wallet files with their state,
+// creates them from signature types, a seed hash and an optional password, deletes them,
+// adds or removes a password, activates or deactivates a protected wallet for a number of
+// minutes, hands out a wallet's key, public-key text and hash, and works with addresses.
+//
+// Static and stateless: every operation opens the file, works on it and closes it before
+// it returns; the activation table lives in the chain SDK. Wallet names are file names: a
+// name with a path separator or ".." is refused, never joined into a path. Any thread.
+#pragma once
+
+#include "sdk/crypto/zyr_enc_key.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Zyr {
+
+namespace WalletStatusValues {
+extern const std::string ACTIVE_KEY;      // "Active"
+extern const std::string NON_ACTIVE_KEY;  // "non-Active"
+extern const std::string INVALID_KEY;     // "Invalid"
+}  // namespace WalletStatusValues
+
+namespace WalletJsonKeys {
+extern const std::string NAME;    // "name"
+extern const std::string PATH;    // "path"
+extern const std::string STATUS;  // "status"
+}  // namespace WalletJsonKeys
+
+}  // namespace Zyr
+
+class ZyrWalletInterface {
+public:
+    // Network name to network identifier; filled before main runs, then only read.
+    static const std::map<std::string, unsigned long long> NETWORKS_ID;
+
+    // ---- wallet files ----
+
+    // A JSON array text of the wallet files of the directories, each directory in stem order:
+    // {"name","path","status"[,"publicKeyHash"][,"signs","signDeprecated"]}. Files whose
+    // status is "Invalid" are left out. Throws std::filesystem::filesystem_error when a
+    // directory cannot be read (other than being absent).
+    static std::string getWalletList(const std::vector<std::string>& directories);
+    // "Active", "non-Active" (protected, not active), "Invalid", or empty (unprotected).
+    static std::string getWalletStatus(const std::filesystem::path& path);
+    // The signature type names of the wallet's certificates, joined by ", ".
+    static std::string getWalletSigns(const std::filesystem::path& path);
+    static bool isSignDeprecated(const std::string& signType);
+    // (true, name) or (false, the message for the user).
+    static std::pair<bool, std::string> createWallet(const std::string& walletName, const std::string& walletPath,
+                                                     const std::string& signTypes, const std::string& seedHash,
+                                                     const std::string& password);
+    // True when the wallet's file is gone.
+    static bool deleteWallet(const std::string& walletPath, const std::string& walletName);
+    static bool removeFileIfExists(const std::filesystem::path& path);
+    static bool addPasswordWallet(const std::string& walletPath, const std::string& walletName,
+                                  const std::string& password);
+    static bool removePasswordWallet(const std::string& walletPath, const std::string& walletName,
+                                     const std::string& password);
+    // action is exactly "activate" or "deactivate"; minutes empty means 60, otherwise a
+    // whole number from 0 to 65535. Answers "activated", "deactivated" or an "Error..." text.
+    // Throws std::invalid_argument for minutes without digits and std::out_of_range for
+    // minutes outside int, before any wallet is touched.
+    static std::string activateOrDeactivateWallet(const std::string& walletName, const std::string& walletPath,
+                                                  const std::string& action, const std::string& minutes,
+                                                  const std::string& password);
+    // directory + "/" + name + ".vwallet"; empty for a name that is not a plain file name.
+    static std::string getFullWalletPath(const std::string& walletPath, const std::string& walletName);
+    // The wallet's signing key (merged over all its certificates); the caller deletes it
+    // with zyr_enc_key_delete. Null when the wallet does not open.
+    static zyr_enc_key_t* getWalletKey(const std::string& walletName, const std::string& walletPath);
+    static std::string getWalletPublicKeyStr(const std::string& walletName, const std::string& walletPath,
+                                             const std::string& form);
+    // "0x" and 64 upper-case hexadecimal digits, or empty.
+    static std::string getWalletPublicKeyHash(const std::string& walletName, const std::string& walletPath);
+
+    // ---- addresses ----
+
+    // The wallet's address text on the network, "null" for a network not in NETWORKS_ID,
+    // empty (with status set to the open code) when the wallet does not open.
+    static std::string getWalletAddress(const std::string& walletName, const std::string& walletPath,
+                                        const std::string& network, unsigned int& status);
+    static std::string getPublicKeyHashFromAddress(const std::string& address);
+    // "0x" and 16 upper-case hexadecimal digits, or empty.
+    static std::string getNetworkIdFromAddress(const std::string& address);
+    // 0 to 255, or -1 when the text is no address.
+    static int getAddressVersion(const std::string& address);
+    static std::string getAddressFromHash(const std::string& hash, const std::string& signType,
+                                          const std::string& network);
+
+    // A wallet name that can only name a file inside its directory: not empty, no '/' or
+    // '\\', no "..", no NUL.
+    static bool isSafeWalletName(const std::string& walletName);
+};

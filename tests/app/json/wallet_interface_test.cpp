@@ -1,0 +1,231 @@
+// The local wallet-file interface and wallet addresses, on real ".vwallet" files made by
+// the chain SDK in a temporary folder.
+#include "app/json/json_document.h"
+#include "app/json/wallet_interface.h"
+
+#include "chain/common/zyr_chain_common.h"
+#include "chain/wallet/zyr_chain_wallet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSeed = "0x" + std::string(64, 'a');
+
+class WalletInterfaceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/zyr-wallet-if-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string create(const std::string& name, const std::string& types = "sig_dil",
+                       const std::string& seed = kSeed, const std::string& password = "")
+    {
+        auto r = ZyrWalletInterface::createWallet(name, m_dir, types, seed, password);
+        EXPECT_TRUE(r.first) << r.second;
+        return r.second;
+    }
+
+    std::string m_dir;
+};
+
+}  // namespace
+
+TEST_F(WalletInterfaceTest, CreateChecksAndMessages)
+{
+    struct Case {
+        const char* types;
+        std::string seed;
+        std::string message;  // its start
+    } cases[] = {
+        {"sig_dil", "", "Restored hash is invalid or too short, wallet is not created. Please use -seed 0x<hex_value>"},
+        {"sig_dil", "0x1", "Restored hash is invalid"},
+        {"sig_dil", "0X" + std::string(64, 'a'), "Restored hash is invalid"},
+        {" sig_dil", kSeed, "Invalid signature type"},
+        {"sig_unknown", kSeed, "Invalid signature type"},
+        {"sig_tesla", "", "Tesla, picnic, bliss algorithms is not supported"},
+        {"sig_multi_chained", "", "For multi-signature wallet, at least 2 signature types must be specified"},
+        {"sig_multi_chained sig_dil sig_nope", "", "Invalid signature type: sig_nope"},
+        {"sig_multi_chained sig_dil sig_bliss", "", "Deprecated algorithm not supported: sig_bliss"},
+    };
+    for (const Case& c : cases) {
+        auto r = ZyrWalletInterface::createWallet("w", m_dir, c.types, c.seed, "");
+        EXPECT_FALSE(r.first) << c.types;
+        EXPECT_EQ(r.second.rfind(c.message, 0), 0u) << c.types << ": " << r.second;
+    }
+    auto missing = ZyrWalletInterface::createWallet("w", m_dir + "/absent", "sig_dil", kSeed, "");
+    EXPECT_EQ(missing.second, "The wallet directory was not found at path: " + m_dir +
+                                  "/absent. Verify the application is installed correctly or check the configuration.");
+    for (const char* name : {"a/b", "..", "../x", "a\\b", ""}) {
+        auto r = ZyrWalletInterface::createWallet(name, m_dir, "sig_dil", kSeed, "");
+        EXPECT_FALSE(r.first) << name;
+        EXPECT_EQ(r.second, "Invalid wallet name") << name;
+    }
+    EXPECT_TRUE(fs::is_empty(m_dir));
+
+    // Multi-signature pieces: two blanks make two pieces, no seed needed.
+    auto multi = ZyrWalletInterface::createWallet("multi", m_dir, "sig_multi_chained  sig_dil sig_falcon", "", "");
+    ASSERT_TRUE(multi.first) << multi.second;
+    EXPECT_EQ(multi.second, "multi");
+    EXPECT_EQ(ZyrWalletInterface::getWalletSigns(fs::path(m_dir) / "multi.vwallet"), "sig_dil, sig_falcon");
+    // A short seed of one byte is accepted; a long one is cut.
+    create("short", "sig_dil", "0xab");
+    create("long", "sig_dil", "0x" + std::string(70, '1'));
+}
+
+TEST_F(WalletInterfaceTest, SeedMakesTheSameKey)
+{
+    create("one");
+    create("two");
+    const std::string h1 = ZyrWalletInterface::getWalletPublicKeyHash("one", m_dir);
+    EXPECT_EQ(h1.size(), 66u);
+    EXPECT_EQ(h1, ZyrWalletInterface::getWalletPublicKeyHash("two", m_dir));
+    zyr_enc_key_t* key = ZyrWalletInterface::getWalletKey("one", m_dir);
+    ASSERT_NE(key, nullptr);
+    zyr_enc_key_delete(key);
+    EXPECT_EQ(ZyrWalletInterface::getWalletKey("absent", m_dir), nullptr);
+    EXPECT_EQ(ZyrWalletInterface::getWalletPublicKeyStr("one", m_dir, "hex").rfind("0x", 0), 0u);
+}
+
+TEST_F(WalletInterfaceTest, ListingStatusAndProtection)
+{
+    create("b");
+    create("a");
+    create("locked", "sig_dil", kSeed, "secret");
+    std::ofstream(m_dir + "/notes.txt") << "x";
+    std::ofstream(m_dir + "/UPPER.VWALLET") << "x";
+    std::ofstream(m_dir + "/broken.vwallet") << "not a wallet";
+    fs::create_directory(m_dir + "/dir.vwallet");
+
+    ZyrJsonArray list = ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir})).array();
+    ASSERT_EQ(list.size(), 3);
+    ZyrJsonObject a = list.at(0).toObject();
+    EXPECT_EQ(a.value("name").toString(), "a");
+    EXPECT_EQ(a.value("path").toString(), m_dir);
+    EXPECT_EQ(a.value("status").toString(), "");
+    EXPECT_EQ(a.value("signs").toString(), "sig_dil");
+    EXPECT_TRUE(a.value("signDeprecated").isBool());
+    EXPECT_EQ(a.value("publicKeyHash").toString().size(), 66u);
+    EXPECT_EQ(list.at(1).toObject().value("name").toString(), "b");
+    ZyrJsonObject locked = list.at(2).toObject();
+    EXPECT_EQ(locked.value("status").toString(), "non-Active");
+    EXPECT_EQ(locked.keys(), (std::vector<std::string>{"name", "path", "status"}));
+
+    EXPECT_EQ(ZyrWalletInterface::getWalletList({}), "[]");
+    EXPECT_EQ(ZyrWalletInterface::getWalletList({m_dir + "/absent"}), "[]");
+    EXPECT_EQ(ZyrJsonDocument::fromJson(ZyrWalletInterface::getWalletList({m_dir, m_dir})).array().size(), 6);
+
+    // Activation: exact actions only, minutes that fit, and the answers of the table.
+    using W = ZyrWalletInterface;
+    EXPECT_EQ(W::activateOrDeactivateWallet("locked", m_dir, "Activate", "", "secret"), "Error. Unknown action");
+    EXPECT_EQ(W::activateOrDeactivateWallet("locked", m_dir, "activate", "70000", "secret"),
+              "Error. Invalid number of minutes");
+    EXPECT_EQ(W::activateOrDeactivateWallet("locked", m_dir, "activate", "-1", "secret"),
+              "Error. Invalid number of minutes");
+    EXPECT_THROW(W::activateOrDeactivateWallet("locked", m_dir, "activate", "abc", "secret"), std::invalid_argument);
+    EXPECT_THROW(W::activateOrDeactivateWallet("locked", m_dir, "activate", "99999999999", "secret"),
+                 std::out_of_range);
+    EXPECT_EQ(W::activateOrDeactivateWallet("locked", m_dir, "activate", "", "wrong"), "Error. Invalid password");
+    EXPECT_EQ(W::activateOrDeactivateWallet("a", m_dir, "activate", "5", "x"),
+              "Error. Can't activate unprotected wallet");
+    EXPECT_EQ(W::activateOrDeactivateWallet("../locked", m_dir, "activate", "5", "secret"),
+              "Error. Invalid wallet name");
+    EXPECT_EQ(W::activateOrDeactivateWallet("locked", m_dir, "activate", "5", "secret"), "activated");
+    EXPECT_EQ(W::activateOrDeactivateWallet("locked", m_dir, "activate", "5", "secret"),
+              "Error. Wallet has been activated, do deactivation first");
+    EXPECT_EQ(W::getWalletStatus(fs::path(m_dir) / "locked.vwallet"), "Active");
+    EXPECT_FALSE(W::getWalletPublicKeyHash("locked", m_dir).empty());
+    EXPECT_EQ(W::activateOrDeactivateWallet("locked", m_dir, "deactivate", "", ""), "deactivated");
+    EXPECT_EQ(W::activateOrDeactivateWallet("locked", m_dir, "deactivate", "", ""), "Error. Wallet is not active");
+    EXPECT_EQ(W::getWalletStatus(fs::path(m_dir) / "locked.vwallet"), "non-Active");
+    EXPECT_EQ(W::getWalletStatus(fs::path(m_dir) / "broken.vwallet"), "Invalid");
+
+    // Password removal and adding back.
+    EXPECT_FALSE(W::removePasswordWallet(m_dir, "locked", "wrong"));
+    EXPECT_TRUE(W::removePasswordWallet(m_dir, "locked", "secret"));
+    EXPECT_EQ(W::getWalletStatus(fs::path(m_dir) / "locked.vwallet"), "");
+    EXPECT_TRUE(W::addPasswordWallet(m_dir, "locked", "again"));
+    EXPECT_EQ(W::getWalletStatus(fs::path(m_dir) / "locked.vwallet"), "non-Active");
+    EXPECT_FALSE(W::addPasswordWallet(m_dir, "locked", "third"));  // protected files do not open plainly
+    EXPECT_FALSE(W::addPasswordWallet(m_dir, "../locked", "x"));
+}
+
+TEST_F(WalletInterfaceTest, NamesAreEscapedAndDeletionStaysInItsFolder)
+{
+    // Names that are no plain file name are refused when creating, but files named so by
+    // other programs are still listed with their names escaped.
+    create("qbst");
+    fs::rename(m_dir + "/qbst.vwallet", m_dir + "/q\"b\\s\tt.vwallet");
+    const std::string text = ZyrWalletInterface::getWalletList({m_dir});
+    EXPECT_NE(text.find(R"("name":"q\"b\\s\tt")"), std::string::npos) << text;
+    EXPECT_EQ(ZyrJsonDocument::fromJson(text).array().at(0).toObject().value("name").toString(), "q\"b\\s\tt");
+
+    // A file outside the folder that a ".." name would reach stays.
+    fs::create_directory(m_dir + "/inner");
+    std::ofstream(m_dir + "/outside.vwallet") << "keep";
+    EXPECT_FALSE(ZyrWalletInterface::deleteWallet(m_dir + "/inner", "../outside"));
+    EXPECT_TRUE(fs::exists(m_dir + "/outside.vwallet"));
+    EXPECT_EQ(ZyrWalletInterface::getFullWalletPath(m_dir + "/inner", "../outside"), "");
+    EXPECT_EQ(ZyrWalletInterface::getFullWalletPath(m_dir + "/", "x"), m_dir + "//x.vwallet");
+
+    create("gone");
+    EXPECT_TRUE(ZyrWalletInterface::deleteWallet(m_dir, "gone"));
+    EXPECT_FALSE(fs::exists(m_dir + "/gone.vwallet"));
+    EXPECT_TRUE(ZyrWalletInterface::deleteWallet(m_dir, "never-there"));
+    EXPECT_FALSE(ZyrWalletInterface::deleteWallet(m_dir + "/absent", "x"));
+    EXPECT_FALSE(ZyrWalletInterface::deleteWallet("", "x"));
+}
+
+TEST_F(WalletInterfaceTest, Addresses)
+{
+    using W = ZyrWalletInterface;
+    EXPECT_EQ(W::NETWORKS_ID.count("Dunmoor"), 1u);
+    EXPECT_EQ(W::NETWORKS_ID.count("dunmoor"), 0u);
+    create("addr");
+    unsigned int status = 77;
+    EXPECT_EQ(W::getWalletAddress("addr", m_dir, "nowhere", status), "null");
+    const std::string address = W::getWalletAddress("addr", m_dir, "sarvela", status);
+    EXPECT_EQ(status, 77u);
+    EXPECT_EQ(W::getNetworkIdFromAddress(address), "0x000000000000CCCC");
+    EXPECT_EQ(W::getAddressVersion(address), 1);
+    const std::string hash = W::getPublicKeyHashFromAddress(address);
+    EXPECT_EQ(hash, W::getWalletPublicKeyHash("addr", m_dir));
+    EXPECT_EQ(W::getAddressFromHash(hash, "sig_dil", "sarvela"), address);
+
+    create("prot", "sig_dil", kSeed, "pw");
+    EXPECT_EQ(W::getWalletAddress("prot", m_dir, "sarvela", status), "");
+    EXPECT_EQ(status, 4u);
+
+    const std::string zeros64(64, '0');
+    for (const char* blank : {"null", "0"}) {
+        EXPECT_EQ(W::getPublicKeyHashFromAddress(blank), "0x" + zeros64);
+        EXPECT_EQ(W::getNetworkIdFromAddress(blank), "0x0000000000000000");
+        EXPECT_EQ(W::getAddressVersion(blank), 0);
+    }
+    EXPECT_EQ(W::getAddressVersion("garbage"), -1);
+    EXPECT_EQ(W::getPublicKeyHashFromAddress("garbage"), "");
+    EXPECT_EQ(W::getNetworkIdFromAddress("garbage"), "");
+
+    zyr_chain_addr_t shared;
+    zyr_hash_fast_t tx = {};
+    tx.raw[0] = 1;
+    zyr_chain_addr_fill_shared(&shared, 0xCCCC, &tx);
+    EXPECT_EQ(W::getAddressVersion(zyr_chain_addr_to_str_static_(&shared).s), 2);
+
+    EXPECT_EQ(W::getAddressFromHash("0x" + std::string(63, '1'), "sig_dil", "sarvela"), "");
+    EXPECT_EQ(W::getAddressFromHash(hash, "sig_nope", "sarvela"), "");
+    EXPECT_EQ(W::getAddressFromHash(hash, "sig_dil", "Sarvela"), "");
+    EXPECT_EQ(W::getAddressFromHash(hash, "sig_dil", ""), "");
+}

@@ -167,7 +167,7 @@ zyr_pkey_t *zyr_chain_cs_blocks_get_pkey_by_hash(zyr_chain_t *chain, const zyr_h
         zyr_log_sanity();
         return nullptr;
     }
-    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks(chain);
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
     if (!blocks || !blocks->state)
         return nullptr;
     zyr_chain_cs_blocks_state_t *st = blocks->state;

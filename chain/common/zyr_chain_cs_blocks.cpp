@@ -28,7 +28,7 @@ struct hash_text {
 
 zyr_chain_cs_blocks_state_t *s_state(zyr_chain_t *chain)
 {
-    zyr_chain_cs_blocks_t *b = zyr_chain_cs_blocks(chain);
+    zyr_chain_cs_blocks_t *b = zyr_chain_cs_blocks_get(chain);
     return b ? b->state : nullptr;
 }
 
@@ -42,7 +42,7 @@ bool s_hash_eq(const zyr_hash_fast_t *a, const zyr_hash_fast_t *b) { return !mem
 zyr_chain_atom_verdict_t s_callback_atom_verify(zyr_chain_t *chain, void *atom, size_t size,
                                                 const zyr_hash_fast_t *hash)
 {
-    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks(chain);
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
     if (!chain || !atom || !size || !hash || !blocks || !blocks->state) {
         zyr_log_sanity();
         return ATOM_REJECT;
@@ -223,7 +223,7 @@ void s_index_datums(zyr_chain_cs_blocks_state_t *st, zyr_chain_block_cache_t *e)
 zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, size_t size, const zyr_hash_fast_t *hash,
                                              bool new_atom)
 {
-    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks(chain);
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
     if (!blocks || !atom || !hash)
         return ATOM_REJECT;
     zyr_chain_cs_blocks_state_t *st = blocks->state;
@@ -312,7 +312,7 @@ zyr_chain_atom_iter_t *s_callback_atom_iter_create(zyr_chain_t *chain, uint64_t 
     it->chain = chain;
     it->cell_id = cell_id;
     if (hash)
-        s_iter_set(it, zyr_chain_block_cache_get_by_hash(zyr_chain_cs_blocks(chain), hash));
+        s_iter_set(it, zyr_chain_block_cache_get_by_hash(zyr_chain_cs_blocks_get(chain), hash));
     return it;
 }
 
@@ -343,7 +343,7 @@ void *s_callback_atom_find_by_hash(zyr_chain_atom_iter_t *it, const zyr_hash_fas
 {
     if (!it)
         return nullptr;
-    s_iter_set(it, zyr_chain_block_cache_get_by_hash(zyr_chain_cs_blocks(it->chain), hash));
+    s_iter_set(it, zyr_chain_block_cache_get_by_hash(zyr_chain_cs_blocks_get(it->chain), hash));
     if (out_size)
         *out_size = it->cur_size;
     return it->cur;
@@ -505,7 +505,7 @@ void s_callback_cs_blocks_purge(zyr_chain_t *chain)
 
 void s_callback_delete(zyr_chain_t *chain)
 {
-    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks(chain);
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
     if (!blocks || !blocks->state)
         return;
     s_callback_cs_blocks_purge(chain);
@@ -536,7 +536,7 @@ struct json_object *s_callback_atom_dump_json(struct json_object **reply, zyr_ch
 
 extern "C" {
 
-zyr_chain_cs_blocks_t *zyr_chain_cs_blocks(zyr_chain_t *chain)
+zyr_chain_cs_blocks_t *zyr_chain_cs_blocks_get(zyr_chain_t *chain)
 {
     return chain && chain->cb.callback_atom_verify == s_callback_atom_verify ? (zyr_chain_cs_blocks_t *)chain->_inheritor
                                                                               : nullptr;

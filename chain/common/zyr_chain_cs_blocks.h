@@ -31,7 +31,7 @@ struct zyr_chain_cs_blocks {
 };
 
 /* The blocks object of a blocks chain (borrowed), or NULL. */
-zyr_chain_cs_blocks_t *zyr_chain_cs_blocks(zyr_chain_t *chain);
+zyr_chain_cs_blocks_t *zyr_chain_cs_blocks_get(zyr_chain_t *chain);
 /* Chain-type constructor: hangs a blocks object and its state on the chain and fills the
  * callback slots; reads "static_genesis_block", "hard_accept_list" and "fork_search_depth"
  * (default 10) of section "blocks" of the chain's configuration. 0, or -1. */
@@ -63,7 +63,7 @@ int zyr_chain_cs_blocks_cli(int argc, char **argv, struct json_object *reply, in
  * "-net" and an optional "-chain" (NULL: default chain for transactions), or NULL. */
 typedef zyr_chain_t *(*zyr_chain_cli_net_chain_resolver_t)(const char *net_name, const char *chain_name);
 void zyr_chain_cs_blocks_cli_set_net_resolver(zyr_chain_cli_net_chain_resolver_t resolver);
-extern const char *const c_zyr_chain_cs_blocks_cli_help;
+extern const char *const zyr_chain_cs_blocks_cli_help;
 
 #ifdef __cplusplus
 }

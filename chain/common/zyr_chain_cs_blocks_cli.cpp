@@ -29,7 +29,7 @@
 
 #define LOG_TAG "zyr_chain_cs_blocks"
 
-extern "C" const char *const c_zyr_chain_cs_blocks_cli_help =
+extern "C" const char *const zyr_chain_cs_blocks_cli_help =
     "New block create, fill and complete commands:\n"
     "block -net <net_name> [-chain <chain_name>] new\n"
     "\t\tCreate new block and flush memory if was smth formed before\n\n"
@@ -699,7 +699,7 @@ int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int
             zyr_hash_fast_t pkey_hash;
             json_object *arr;
             size_t count;
-        } rc{zyr_chain_cs_blocks(chain), cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr, {},
+        } rc{zyr_chain_cs_blocks_get(chain), cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr, {},
              json_object_new_array(), 0};
         if (rc.pkey)
             zyr_hash_fast(rc.pkey->pkey, rc.pkey->header.size, &rc.pkey_hash);
@@ -783,7 +783,7 @@ int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int versi
         return -1;
     }
     const char *cs = zyr_chain_get_cs_type(chain);
-    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks(chain);
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
     if (!cs || !blocks || (!strstr(cs, "block_") && strcmp(cs, "tessal"))) {
         zyr_json_rpc_error_add(reply, 2,
                                "Type of chain %s is not block. This chain with type %s is not supported by this "

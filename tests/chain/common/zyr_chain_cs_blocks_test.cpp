@@ -79,7 +79,7 @@ struct BlocksChain : ::testing::Test {
         ASSERT_EQ(zyr_chain_cs_create(chain, cfg), 0);
         ASSERT_EQ(zyr_chain_cs_blocks_init(chain, cfg), 0);
         zyr_config_close(cfg);
-        blocks = zyr_chain_cs_blocks(chain);
+        blocks = zyr_chain_cs_blocks_get(chain);
         ASSERT_NE(blocks, nullptr);
     }
     void TearDown() override
@@ -448,5 +448,6 @@ TEST_F(BlocksChain, CommandFeeCollectHashList)
               std::string::npos);
     json_object_put(r);
     free(addr_text);
+    zyr_cert_delete(cert);
     zyr_chain_cs_blocks_cli_set_net_resolver(nullptr);
 }

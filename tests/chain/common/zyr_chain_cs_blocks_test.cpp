@@ -451,3 +451,39 @@ TEST_F(BlocksChain, CommandFeeCollectHashList)
     zyr_cert_delete(cert);
     zyr_chain_cs_blocks_cli_set_net_resolver(nullptr);
 }
+
+// New blocks are appended to their cell file; a fresh chain loads them back in order, in
+// both reading modes, and a torn last append loses only that block.
+TEST_F(BlocksChain, NewBlocksAreStoredAndLoadedBack)
+{
+    char t[] = "/tmp/zyr_blocks_store_XXXXXX";
+    std::string dir = mkdtemp(t);
+    chain->storage_path = strdup(dir.c_str());
+    std::vector<zyr_hash_fast_t> h = grow(3, {{fee_datum(2)}});
+    std::string file = dir + "/0.vchaincell";
+    {
+        std::ifstream f(file, std::ios::binary | std::ios::ate);
+        size_t size = (size_t)f.tellg();
+        // Header, then a size and a block per record.
+        EXPECT_GT(size, 37u + 4 * (8 + 86));
+        std::ofstream(file, std::ios::binary | std::ios::app).write("\x40\x00\x00\x00\x00\x00\x00\x00\x01", 9);
+    }
+    for (bool mapped : {false, true}) {
+        zyr_chain_t *again = zyr_chain_create("testnet", "copy", 0x99, 2);
+        ASSERT_NE(again, nullptr);
+        again->is_mapped = mapped;
+        again->storage_path = strdup(dir.c_str());
+        ASSERT_EQ(zyr_chain_cs_blocks_init(again, nullptr), 0);
+        EXPECT_EQ(zyr_chain_load_all(again), mapped ? 0 : -6);
+        ASSERT_EQ(zyr_chain_cs_blocks_count(again), 4u);
+        zyr_hash_fast_t last;
+        uint64_t num = 0;
+        ASSERT_TRUE(zyr_chain_get_atom_last_hash_num(again, 0, &last, &num));
+        EXPECT_EQ(memcmp(&last, &h[3], 32), 0);
+        EXPECT_EQ(num, 3u);
+        size_t size = 0;
+        EXPECT_NE(zyr_chain_get_atom_by_hash(again, &h[1], &size), nullptr);
+        zyr_chain_delete(again);
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}

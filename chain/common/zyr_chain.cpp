@@ -11,10 +11,14 @@
 #include <json-c/json.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 
 #include "sdk/core/zyr_log.h"
@@ -103,6 +107,39 @@ void s_notifier_add_checked(zyr_chain_t *chain, zyr_chain_notifier **list, int k
     if (!s_notifier_append(chain, list, kind, callback, context, arg, confirmations))
         log_it(ZYR_LOG_ERROR, "Can't allocate memory for notifier in zyr_chain_add_callback_notify()");
 }
+
+// Sends a progress notification every period while a cell loads, and once more at the end.
+class progress_timer {
+  public:
+    progress_timer(zyr_chain_t *chain, std::chrono::milliseconds period)
+        : chain_(chain), period_(period), thread_([this] { run(); })
+    {
+    }
+    ~progress_timer()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+        zyr_chain_download_notify_callback(chain_);
+    }
+
+  private:
+    void run()
+    {
+        std::unique_lock<std::mutex> l(m_);
+        while (!cv_.wait_for(l, period_, [this] { return stop_; }))
+            zyr_chain_download_notify_callback(chain_);
+    }
+    zyr_chain_t *chain_;
+    std::chrono::milliseconds period_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 bool s_has_suffix(const char *name, const char *suffix)
 {
@@ -249,8 +286,8 @@ zyr_chain_t *zyr_chain_load_from_cfg(const char *net_name, uint64_t net_id, zyr_
         return nullptr;
     }
     std::string id_str(id_text);
-    log_it(ZYR_LOG_INFO, "Loading chain %s, id 0x%016llx: \"%s\" for net \"%s\" from config", name,
-           (unsigned long long)id, id_str.c_str(), net_name);
+    log_it(ZYR_LOG_INFO, "Loading chain %s, id 0x%016llx: \"%s\" for net \"%s\" from config \"%s\"", name,
+           (unsigned long long)id, id_str.c_str(), net_name, zyr_config_path() ? zyr_config_path() : "");
     zyr_chain_t *chain = zyr_chain_create(net_name, name, net_id, id);
     if (!chain) {
         log_it(ZYR_LOG_ERROR, "Can't create this chain!");
@@ -410,14 +447,22 @@ int zyr_chain_load_all(zyr_chain_t *chain)
             sum += -1;
             continue;
         }
-        int rc = zyr_chain_cell_load(chain, cell);
-        if (chain->cells_rewritten) {
-            char *tmp = zyr_strdup_printf("%s.new", zyr_chain_cell_get_path(cell));
-            if (tmp && remove(tmp))
-                log_it(ZYR_LOG_ERROR, "File %s doesn't exist", tmp);
-            free(tmp);
-        }
-        zyr_chain_download_notify_callback(chain);
+        int rc;
+        {
+            std::optional<progress_timer> timer;
+            try {
+                timer.emplace(chain, std::chrono::milliseconds(5000));
+            } catch (...) { // no thread: load without periodic notifications
+                log_it(ZYR_LOG_WARNING, "Can't start the progress notifications of chain %s", chain->name);
+            }
+            rc = zyr_chain_cell_load(chain, cell);
+            if (chain->cells_rewritten) {
+                char *tmp = zyr_strdup_printf("%s.new", zyr_chain_cell_get_path(cell));
+                if (tmp && remove(tmp))
+                    log_it(ZYR_LOG_ERROR, "File %s doesn't exist", tmp);
+                free(tmp);
+            }
+        } // the timer stops and sends the final notification
         sum += rc;
     }
     closedir(dir);

@@ -280,7 +280,14 @@ TEST_P(ChainFixture, LoadAllNamesCellsFromFileNames)
     put_record(file, filled(16, 0x05));
     write_file(cell_path("1a.vchaincell"), file);
     write_file(cell_path("notes.txt"), filled(3, 1));
+    static std::vector<std::string> sent;
+    sent.clear();
+    zyr_chain_set_notify_sender([](const char *text) { sent.push_back(text); });
     EXPECT_EQ(zyr_chain_load_all(chain), 0);
+    zyr_chain_set_notify_sender(nullptr);
+    // The last progress notification follows the loaded cell.
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "{\"class\":\"chain_init\",\"net\":\"testnet\",\"chain_id\":34,\"load_progress\":100}");
     uint64_t ids[4];
     ASSERT_EQ(zyr_chain_cell_ids(chain, ids, 4), 1u);
     EXPECT_EQ(ids[0], 0x1Au);

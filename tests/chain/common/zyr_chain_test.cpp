@@ -2,6 +2,7 @@
 #include "chain/common/zyr_chain.h"
 #include "chain/common/zyr_chain_cell.h"
 #include "chain/common/zyr_chain_cs.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
 
 #include "chain_test_support.h"
 
@@ -155,6 +156,11 @@ TEST(ChainCsRegistry, LookupsAndNames)
         }
         zyr_config_close(cfg);
     }
+    // The blocks type registers by name and hangs its object on the chain.
+    zyr_chain_cs_blocks_type_register();
+    EXPECT_EQ(zyr_chain_cs_type_create("blocks", chain, nullptr), 0);
+    EXPECT_NE(zyr_chain_cs_blocks_get(chain), nullptr);
+    EXPECT_EQ(zyr_chain_cs_type_create("Blocks", chain, nullptr), -1);
     zyr_chain_delete(chain);
     zyr_chain_cs_registries_clear();
 }

@@ -1,0 +1,437 @@
+// Cell files of a chain: creation, loading with tail recovery, appending and closing.
+// The loader reads outside bytes: every record is checked against the file size before
+// it is read, and a record never reaches past the end of the file or of its volume.
+#include "chain/common/zyr_chain_cell.h"
+
+#include <errno.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "sdk/core/zyr_log.h"
+
+#define LOG_TAG "zyr_chain_cell"
+
+namespace {
+
+constexpr uint64_t c_volume_size = 0x10000000ull; // 256 MiB
+constexpr uint64_t c_volume_align = 0x10000ull;   // 64 KiB
+constexpr size_t c_hdr = ZYR_CHAIN_CELL_FILE_HEADER_SIZE;
+
+struct volume {
+    uint8_t *base;
+    size_t length;
+    uint64_t file_offset;
+};
+
+bool s_debug_more = false; // no setter: extra mapping lines for development builds
+
+uint64_t s_volume_length()
+{
+    long page = sysconf(_SC_PAGESIZE);
+    uint64_t p = page > 0 ? (uint64_t)page : 4096;
+    return (c_volume_size + p - 1) / p * p;
+}
+
+void s_put_le(uint8_t *p, uint64_t v, size_t n)
+{
+    for (size_t i = 0; i < n; i++)
+        p[i] = (uint8_t)(v >> (8 * i));
+}
+uint64_t s_get_le(const uint8_t *p, size_t n)
+{
+    uint64_t v = 0;
+    for (size_t i = 0; i < n; i++)
+        v |= (uint64_t)p[i] << (8 * i);
+    return v;
+}
+
+} // namespace
+
+struct zyr_chain_cell {
+    uint64_t id;
+    zyr_chain_t *chain;
+    char file_storage_path[ZYR_CHAIN_CELL_PATH_MAX];
+    /* mapped mode: current volume */
+    uint8_t *map;
+    uint8_t *map_pos;
+    uint8_t *map_end;
+    FILE *file_storage;
+    std::vector<volume> *volumes;
+    pthread_rwlock_t storage_rwlock;
+    zyr_chain_cell_t *next; /* chain's cells, in id order */
+};
+
+namespace {
+
+void s_cell_free(zyr_chain_cell_t *cell)
+{
+    if (cell->file_storage)
+        fclose(cell->file_storage);
+    delete cell->volumes;
+    pthread_rwlock_destroy(&cell->storage_rwlock);
+    free(cell);
+}
+
+bool s_file_size(FILE *f, uint64_t *out)
+{
+    if (fseeko(f, 0, SEEK_END))
+        return false;
+    off_t pos = ftello(f);
+    if (pos < 0)
+        return false;
+    *out = (uint64_t)pos;
+    return true;
+}
+
+// Maps a read-only view covering [offset, offset + need) of the file; NULL on failure.
+const volume *s_map_volume(zyr_chain_cell_t *cell, uint64_t offset, uint64_t need)
+{
+    uint64_t start = offset & ~(c_volume_align - 1);
+    uint64_t length = s_volume_length();
+    if (offset - start + need > length) { // a record larger than one volume gets a view of its own size
+        long page = sysconf(_SC_PAGESIZE);
+        uint64_t p = page > 0 ? (uint64_t)page : 4096;
+        length = (offset - start + need + p - 1) / p * p;
+    }
+    void *base = mmap(nullptr, (size_t)length, PROT_READ, MAP_SHARED, fileno(cell->file_storage), (off_t)start);
+    if (base == MAP_FAILED) {
+        log_it(ZYR_LOG_ERROR, "NtMapViewOfSection() failed, status %lx", (unsigned long)errno);
+        return nullptr;
+    }
+    if (s_debug_more)
+        log_it(ZYR_LOG_DEBUG, "Mapped volume size is %zu", (size_t)length);
+    cell->volumes->push_back({(uint8_t *)base, (size_t)length, start});
+    const volume &v = cell->volumes->back();
+    cell->map = v.base;
+    cell->map_pos = v.base + (offset - start);
+    cell->map_end = v.base + v.length;
+    return &v;
+}
+
+void s_unmap_all(zyr_chain_cell_t *cell)
+{
+    if (!cell->volumes)
+        return;
+    for (const volume &v : *cell->volumes) {
+        if (s_debug_more)
+            log_it(ZYR_LOG_DEBUG, "Unmap volume %p (%zu bytes)", (void *)v.base, v.length);
+        munmap(v.base, v.length);
+    }
+    cell->volumes->clear();
+    cell->map = cell->map_pos = cell->map_end = nullptr;
+}
+
+zyr_chain_cell_t *s_find(zyr_chain_t *chain, uint64_t id)
+{
+    for (zyr_chain_cell_t *c = chain->cells; c; c = c->next)
+        if (c->id == id)
+            return c;
+    return nullptr;
+}
+
+void s_insert(zyr_chain_t *chain, zyr_chain_cell_t *cell)
+{
+    zyr_chain_cell_t **at = &chain->cells;
+    while (*at && (*at)->id < cell->id)
+        at = &(*at)->next;
+    cell->next = *at;
+    *at = cell;
+}
+
+} // namespace
+
+extern "C" {
+
+zyr_chain_cell_t *zyr_chain_cell_create_fill(zyr_chain_t *chain, uint64_t cell_id)
+{
+    if (!chain || !chain->storage_path) {
+        zyr_log_sanity();
+        return nullptr;
+    }
+    pthread_rwlock_wrlock(&chain->cell_rwlock);
+    zyr_chain_cell_t *cell = s_find(chain, cell_id);
+    if (cell) {
+        pthread_rwlock_unlock(&chain->cell_rwlock);
+        return cell;
+    }
+    char path[ZYR_CHAIN_CELL_PATH_MAX];
+    int n = snprintf(path, sizeof(path), "%s/%0llx.vchaincell", chain->storage_path, (unsigned long long)cell_id);
+    FILE *f = (n > 0 && (size_t)n < sizeof(path)) ? fopen(path, "a+b") : nullptr;
+    if (!f) {
+        log_it(ZYR_LOG_ERROR, "Chain cell \"%s\" 0x%016llX cannot be opened, error %d", path,
+               (unsigned long long)cell_id, errno);
+        pthread_rwlock_unlock(&chain->cell_rwlock);
+        return nullptr;
+    }
+    cell = (zyr_chain_cell_t *)calloc(1, sizeof(zyr_chain_cell_t));
+    if (!cell) {
+        zyr_log_alloc_error();
+        fclose(f);
+        pthread_rwlock_unlock(&chain->cell_rwlock);
+        return nullptr;
+    }
+    cell->id = cell_id;
+    cell->chain = chain;
+    cell->file_storage = f;
+    pthread_rwlock_init(&cell->storage_rwlock, nullptr);
+    snprintf(cell->file_storage_path, sizeof(cell->file_storage_path), "%s", path);
+    uint64_t size = 0;
+    bool ok = s_file_size(f, &size);
+    if (ok && size < c_hdr) {
+        if (size) {
+            log_it(ZYR_LOG_INFO, "Possibly corrupt cell storage 0x%016llX \"%s\", rewriting it",
+                   (unsigned long long)cell_id, path);
+            cell->file_storage = freopen(path, "w+b", f);
+            ok = cell->file_storage != nullptr;
+        }
+        uint8_t hdr[c_hdr];
+        s_put_le(hdr, ZYR_CHAIN_CELL_FILE_SIGNATURE, 8);
+        s_put_le(hdr + 8, ZYR_CHAIN_CELL_FILE_VERSION, 4);
+        hdr[12] = 0;
+        s_put_le(hdr + 13, chain->id, 8);
+        s_put_le(hdr + 21, chain->net_id, 8);
+        s_put_le(hdr + 29, cell_id, 8);
+        if (!ok || fwrite(hdr, 1, c_hdr, cell->file_storage) != c_hdr || fflush(cell->file_storage)) {
+            log_it(ZYR_LOG_ERROR, "Can't init file storage for cell 0x%016llX \"%s\", errno %d",
+                   (unsigned long long)cell_id, path, errno);
+            ok = false;
+        } else
+            log_it(ZYR_LOG_NOTICE, "Initialized file storage for cell 0x%016llX \"%s\"", (unsigned long long)cell_id,
+                   path);
+    }
+    if (ok && chain->is_mapped) {
+        cell->volumes = new (std::nothrow) std::vector<volume>();
+        if (!s_file_size(cell->file_storage, &size)) {
+            log_it(ZYR_LOG_ERROR, "Can't get chain size, error %d: \"%s\"", errno, strerror(errno));
+            ok = false;
+        } else if (!cell->volumes || !s_map_volume(cell, 0, 0))
+            ok = false;
+    }
+    if (!ok) {
+        s_cell_free(cell);
+        pthread_rwlock_unlock(&chain->cell_rwlock);
+        return nullptr;
+    }
+    s_insert(chain, cell);
+    pthread_rwlock_unlock(&chain->cell_rwlock);
+    return cell;
+}
+
+int zyr_chain_cell_load(zyr_chain_t *chain, zyr_chain_cell_t *cell)
+{
+    if (!chain || !cell || !cell->file_storage)
+        return -1;
+    FILE *f = cell->file_storage;
+    uint64_t size = 0;
+    if (!s_file_size(f, &size)) {
+        log_it(ZYR_LOG_ERROR, "Can't get chain size, error %d: \"%s\"", errno, strerror(errno));
+        return -1;
+    }
+    if (size < c_hdr) {
+        log_it(ZYR_LOG_ERROR, "Chain cell \"%s\" is corrupt, create new file", cell->file_storage_path);
+        return -1;
+    }
+    bool mapped = chain->is_mapped && cell->volumes && !cell->volumes->empty();
+    uint8_t hdr[c_hdr];
+    if (mapped)
+        memcpy(hdr, cell->volumes->front().base, c_hdr);
+    else if (fseeko(f, 0, SEEK_SET) || fread(hdr, 1, c_hdr, f) != c_hdr) {
+        log_it(ZYR_LOG_ERROR, "Can't read chain header \"%s\"", cell->file_storage_path);
+        fclose(f);
+        cell->file_storage = nullptr;
+        return -2;
+    }
+    if (s_get_le(hdr, 8) != ZYR_CHAIN_CELL_FILE_SIGNATURE) {
+        log_it(ZYR_LOG_ERROR, "Wrong signature in chain \"%s\", possible file corrupt", cell->file_storage_path);
+        s_unmap_all(cell);
+        fclose(f);
+        cell->file_storage = nullptr;
+        return -3;
+    }
+    if (s_get_le(hdr + 8, 4) == 0) {
+        log_it(ZYR_LOG_ERROR, "Too low chain version, backup files");
+        s_unmap_all(cell);
+        fclose(f);
+        cell->file_storage = nullptr;
+        return -4;
+    }
+    if (size == c_hdr) {
+        fseeko(f, (off_t)c_hdr, SEEK_SET);
+        log_it(ZYR_LOG_INFO, "Loaded %llu atoms in cell %s", 0ull, cell->file_storage_path);
+        return 0;
+    }
+    int rc = 0;
+    bool keep_tail = false; // the walk stopped for a reason that says nothing of the file
+    uint64_t pos = c_hdr, count = 0;
+    if (!mapped && fseeko(f, (off_t)c_hdr, SEEK_SET))
+        return -1;
+    while (pos < size) {
+        uint64_t atom_size = 0;
+        void *atom = nullptr;
+        if (!mapped) {
+            uint8_t sz[8];
+            size_t got = fread(sz, 1, 8, f);
+            if (got < 8)
+                break; // end of the file, possibly inside a torn size
+            atom_size = s_get_le(sz, 8);
+            if (!atom_size) {
+                log_it(ZYR_LOG_ERROR, "Corrupted element size %llu, chain %s is damaged", 0ull,
+                       cell->file_storage_path);
+                rc = -4;
+                break;
+            }
+            if (atom_size < 8) {
+                zyr_log_alloc_error();
+                rc = -5;
+                break;
+            }
+            if (atom_size > size - pos - 8) {
+                // Declared bigger than what the file still holds: a torn append.
+                log_it(ZYR_LOG_ERROR, "Read only %zu of %llu bytes, stop cell loading", (size_t)(size - pos - 8),
+                       (unsigned long long)atom_size);
+                rc = -6;
+                break;
+            }
+            atom = malloc((size_t)atom_size);
+            if (!atom) {
+                zyr_log_alloc_error();
+                rc = -5;
+                keep_tail = true;
+                break;
+            }
+            size_t read = fread(atom, 1, (size_t)atom_size, f);
+            if (read != atom_size) {
+                log_it(ZYR_LOG_ERROR, "Read only %zu of %llu bytes, stop cell loading", read,
+                       (unsigned long long)atom_size);
+                free(atom);
+                rc = -6;
+                break;
+            }
+        } else {
+            if (size - pos < 9)
+                break;
+            uint64_t in_vol_off = pos - cell->volumes->back().file_offset;
+            const volume *v = &cell->volumes->back();
+            if (in_vol_off + 8 > v->length) {
+                if (!(v = s_map_volume(cell, pos, 8))) {
+                    rc = -2;
+                    keep_tail = true;
+                    break;
+                }
+                in_vol_off = pos - v->file_offset;
+            }
+            atom_size = s_get_le(v->base + in_vol_off, 8);
+            if (!atom_size || atom_size > size - pos - 8)
+                break;
+            if (in_vol_off + 8 + atom_size > v->length) {
+                if (!(v = s_map_volume(cell, pos, 8 + atom_size))) {
+                    rc = -2;
+                    keep_tail = true;
+                    break;
+                }
+                in_vol_off = pos - v->file_offset;
+            }
+            atom = v->base + in_vol_off + 8;
+        }
+        zyr_hash_fast_t hash;
+        zyr_hash_fast(atom, (size_t)atom_size, &hash);
+        zyr_chain_atom_verdict_t verdict = chain->cb.callback_atom_add
+                                               ? chain->cb.callback_atom_add(chain, atom, (size_t)atom_size, &hash, false)
+                                               : ATOM_REJECT;
+        if (!mapped && verdict != ATOM_ACCEPT && verdict != ATOM_FORK)
+            free(atom);
+        pos += 8 + atom_size;
+        count++;
+        int progress = (int)((double)pos * 100.0 / (double)size + 0.5);
+        __atomic_store_n(&chain->load_progress, progress, __ATOMIC_RELAXED);
+    }
+    if (pos < size && !keep_tail) {
+        log_it(ZYR_LOG_ERROR, "Chain \"%s\" has incomplete tail, truncating %lld bytes", cell->file_storage_path,
+               (long long)(size - pos));
+        fflush(f);
+        if (ftruncate(fileno(f), (off_t)pos))
+            log_it(ZYR_LOG_ERROR, "NtExtendSection() failed, status %lx", (unsigned long)errno);
+    }
+    fseeko(f, (off_t)pos, SEEK_SET);
+    log_it(ZYR_LOG_INFO, "Loaded %llu atoms in cell %s", (unsigned long long)count, cell->file_storage_path);
+    return rc;
+}
+
+int zyr_chain_cell_file_append(zyr_chain_cell_t *cell, const void *atom, size_t atom_size)
+{
+    if (!cell || !atom || atom_size < 8 || !cell->file_storage) {
+        zyr_log_sanity();
+        return -1;
+    }
+    uint8_t sz[8];
+    s_put_le(sz, atom_size, 8);
+    pthread_rwlock_wrlock(&cell->storage_rwlock);
+    int rc = 0;
+    FILE *f = cell->file_storage;
+    if (fseeko(f, 0, SEEK_END) || fwrite(sz, 1, 8, f) != 8 || fwrite(atom, 1, atom_size, f) != atom_size ||
+        fflush(f)) {
+        log_it(ZYR_LOG_ERROR, "Can't write an atom to cell \"%s\", errno %d", cell->file_storage_path, errno);
+        rc = -2;
+    }
+    pthread_rwlock_unlock(&cell->storage_rwlock);
+    return rc;
+}
+
+void zyr_chain_cell_close(zyr_chain_cell_t *cell)
+{
+    if (!cell)
+        return;
+    if (cell->file_storage) {
+        fclose(cell->file_storage);
+        cell->file_storage = nullptr;
+    }
+    s_unmap_all(cell);
+    const char *dot_new = strstr(cell->file_storage_path, ".new");
+    if (dot_new) {
+        char orig[ZYR_CHAIN_CELL_PATH_MAX];
+        snprintf(orig, sizeof(orig), "%.*s", (int)(dot_new - cell->file_storage_path), cell->file_storage_path);
+        remove(orig);
+        rename(cell->file_storage_path, orig);
+    }
+}
+
+void zyr_chain_cell_delete_all(zyr_chain_t *chain)
+{
+    if (!chain)
+        return;
+    pthread_rwlock_wrlock(&chain->cell_rwlock);
+    zyr_chain_cell_t *cell = chain->cells;
+    chain->cells = nullptr;
+    while (cell) {
+        zyr_chain_cell_t *next = cell->next;
+        zyr_chain_cell_close(cell);
+        s_cell_free(cell);
+        cell = next;
+    }
+    pthread_rwlock_unlock(&chain->cell_rwlock);
+}
+
+uint64_t zyr_chain_cell_get_id(const zyr_chain_cell_t *cell) { return cell ? cell->id : 0; }
+
+const char *zyr_chain_cell_get_path(const zyr_chain_cell_t *cell) { return cell ? cell->file_storage_path : nullptr; }
+
+size_t zyr_chain_cell_ids(zyr_chain_t *chain, uint64_t *out_ids, size_t max)
+{
+    if (!chain || !out_ids)
+        return 0;
+    size_t n = 0;
+    pthread_rwlock_rdlock(&chain->cell_rwlock);
+    for (zyr_chain_cell_t *c = chain->cells; c && n < max; c = c->next)
+        out_ids[n++] = c->id;
+    pthread_rwlock_unlock(&chain->cell_rwlock);
+    return n;
+}
+
+} // extern "C"

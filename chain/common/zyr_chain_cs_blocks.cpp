@@ -1,0 +1,646 @@
+// The blocks chain type: verification, the add path, iterators, counters, purge and delete.
+#include "chain/common/zyr_chain_cs_blocks.h"
+
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include "sdk/core/zyr_log.h"
+#include "chain/common/zyr_chain_cell.h"
+#include "chain/common/zyr_chain_cs.h"
+#include "chain/common/zyr_chain_cs_blocks_internal.h"
+
+#define LOG_TAG "zyr_chain_cs_blocks"
+
+using zyr_blocks::fork_branch;
+
+namespace {
+
+std::atomic<bool> s_seed_mode{false};
+std::atomic<bool> s_debug_more{false};
+
+constexpr size_t c_hdr = ZYR_CHAIN_BLOCK_HEADER_SIZE;
+
+struct hash_text {
+    char s[67];
+    explicit hash_text(const zyr_hash_fast_t *h) { zyr_chain_hash_fast_to_hex_str(h, s); }
+};
+
+zyr_chain_cs_blocks_state_t *s_state(zyr_chain_t *chain)
+{
+    zyr_chain_cs_blocks_t *b = zyr_chain_cs_blocks_get(chain);
+    return b ? b->state : nullptr;
+}
+
+bool s_hard_accepted(const zyr_chain_cs_blocks_state_t *st, const zyr_hash_fast_t *hash)
+{
+    return st->hard_accept.count(*hash) != 0;
+}
+
+bool s_hash_eq(const zyr_hash_fast_t *a, const zyr_hash_fast_t *b) { return !memcmp(a, b, sizeof(*a)); }
+
+zyr_chain_atom_verdict_t s_callback_atom_verify(zyr_chain_t *chain, void *atom, size_t size,
+                                                const zyr_hash_fast_t *hash)
+{
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
+    if (!chain || !atom || !size || !hash || !blocks || !blocks->state) {
+        zyr_log_sanity();
+        return ATOM_REJECT;
+    }
+    zyr_chain_cs_blocks_state_t *st = blocks->state;
+    auto *block = (const zyr_chain_block_t *)atom;
+    hash_text ht(hash);
+    if (size <= c_hdr) {
+        log_it(ZYR_LOG_WARNING, "Size of block %s is %zd that is equal or less then block's header size %zd", ht.s,
+               (ssize_t)size, (ssize_t)c_hdr);
+        return ATOM_REJECT;
+    }
+    size_t off = zyr_chain_block_get_sign_offset(block, size);
+    if (!off) {
+        log_it(ZYR_LOG_WARNING, "Block %s with size %zu parsing error", ht.s, size);
+        return ATOM_REJECT;
+    }
+    size_t declared = c_hdr + block->hdr.meta_n_datum_n_signs_size;
+    bool hdr_ok = (block->hdr.version <= 1 && off == block->hdr.meta_n_datum_n_signs_size) || size == declared;
+    if (!hdr_ok && !s_hard_accepted(st, hash)) {
+        log_it(ZYR_LOG_WARNING, "Incorrect size %zu of block %s, expected %zu", declared, ht.s, size);
+        return ATOM_REJECT;
+    }
+    // Signatures must fill the block exactly.
+    while (off + c_hdr + ZYR_SIGN_HEADER_SIZE < size) {
+        const auto *s = (const zyr_sign_t *)(block->meta_n_datum_n_sign + off);
+        uint64_t ss = (uint64_t)ZYR_SIGN_HEADER_SIZE + s->header.sign_pkey_size + s->header.sign_size;
+        if (ss > size - c_hdr - off)
+            break; // would pass the end: leave the remainder as trailing bytes
+        off += ss;
+    }
+    if (size != c_hdr + off && !s_hard_accepted(st, hash)) {
+        log_it(ZYR_LOG_WARNING, "Incorrect size %zu of block %s, expected %zu", c_hdr + off, ht.s, size);
+        return ATOM_REJECT;
+    }
+    uint64_t now = (uint64_t)time(nullptr);
+    if (!block->hdr.ts_created || block->hdr.ts_created > now + 600) {
+        log_it(ZYR_LOG_WARNING, "Incorrect block %s timestamp", ht.s);
+        return ATOM_REJECT;
+    }
+    zyr_chain_atom_verdict_t verdict = ATOM_REJECT;
+    if (zyr_chain_block_meta_get(block, size, ZYR_CHAIN_BLOCK_META_GENESIS)) {
+        static const zyr_hash_fast_t zero{};
+        if (st->blocks_count.load()) {
+            log_it(ZYR_LOG_WARNING, "Can't accept genesis block %s: already present data in blockchain", ht.s);
+            return ATOM_REJECT;
+        }
+        if (s_seed_mode.load()) {
+            log_it(ZYR_LOG_NOTICE, "Accepting new genesis block %s", ht.s);
+            verdict = ATOM_ACCEPT;
+        } else if (s_hash_eq(hash, &st->static_genesis_hash) && !s_hash_eq(hash, &zero)) {
+            log_it(ZYR_LOG_NOTICE, "Accepting static genesis block %s", ht.s);
+            verdict = ATOM_ACCEPT;
+        } else {
+            hash_text sg(&st->static_genesis_hash);
+            log_it(ZYR_LOG_WARNING,
+                   "Can't accept genesis block %s: seed mode not enabled or hash mismatch with static genesis block "
+                   "%s in configuration",
+                   ht.s, sg.s);
+            return ATOM_REJECT;
+        }
+    } else {
+        auto *prev = (const zyr_hash_fast_t *)zyr_chain_block_meta_get(block, size, ZYR_CHAIN_BLOCK_META_PREV);
+        if (!prev) {
+            log_it(ZYR_LOG_WARNING, "Block %s isn't a genesis one but not contains previous block hash in metadata",
+                   ht.s);
+            return ATOM_REJECT;
+        }
+        bool dbg = s_debug_more.load();
+        if (dbg) {
+            hash_text pt(prev);
+            log_it(ZYR_LOG_DEBUG, "Verify new block with hash %s. Previous block hash is %s", ht.s, pt.s);
+        }
+        // The tip is read without the lock: the count is published after the entry.
+        zyr_chain_block_cache_t *tip = nullptr;
+        if (st->blocks_count.load()) {
+            pthread_rwlock_rdlock(&st->main_lock);
+            tip = st->blocks.empty() ? nullptr : st->blocks.back();
+            pthread_rwlock_unlock(&st->main_lock);
+        }
+        if (tip && s_hash_eq(&tip->block_hash, prev))
+            verdict = ATOM_ACCEPT;
+        else {
+            bool placed = false;
+            pthread_rwlock_rdlock(&st->main_lock);
+            pthread_rwlock_rdlock(&st->fork_lock);
+            for (fork_branch *br : st->forks) {
+                if (br->entries.empty())
+                    continue;
+                if (br->by_hash.count(*hash)) {
+                    if (dbg)
+                        log_it(ZYR_LOG_DEBUG, "Block already exist in forked branch.");
+                    pthread_rwlock_unlock(&st->fork_lock);
+                    pthread_rwlock_unlock(&st->main_lock);
+                    return ATOM_PASS;
+                }
+                if (s_hash_eq(&br->entries.back()->block_hash, prev)) {
+                    if (dbg)
+                        log_it(ZYR_LOG_DEBUG, "Accept block to a forked branch.");
+                    verdict = ATOM_ACCEPT;
+                    placed = true;
+                    break;
+                }
+                if (br->by_hash.count(*prev)) {
+                    if (dbg)
+                        log_it(ZYR_LOG_DEBUG, "Found previous block in forked branch. Can't add block into branch "
+                                              "because previous block is not last in the branch.");
+                    pthread_rwlock_unlock(&st->fork_lock);
+                    pthread_rwlock_unlock(&st->main_lock);
+                    return ATOM_PASS;
+                }
+            }
+            pthread_rwlock_unlock(&st->fork_lock);
+            size_t depth = st->fork_search_depth;
+            for (size_t i = st->blocks.size(); !placed && i > 0 && depth > 0; i--, depth--) {
+                zyr_chain_block_cache_t *e = st->blocks[i - 1];
+                if (s_hash_eq(&e->block_hash, hash)) {
+                    if (dbg)
+                        log_it(ZYR_LOG_DEBUG, "Block is already exist in main branch.");
+                    pthread_rwlock_unlock(&st->main_lock);
+                    return ATOM_PASS;
+                }
+                if (s_hash_eq(&e->block_hash, prev)) {
+                    placed = true;
+                    if (i < st->blocks.size()) {
+                        if (dbg)
+                            log_it(ZYR_LOG_DEBUG, "New fork!");
+                        verdict = ATOM_FORK;
+                    } else {
+                        if (dbg)
+                            log_it(ZYR_LOG_DEBUG, "Accept block to a main branch.");
+                        verdict = ATOM_ACCEPT;
+                    }
+                }
+            }
+            pthread_rwlock_unlock(&st->main_lock);
+            if (!placed) {
+                if (dbg)
+                    log_it(ZYR_LOG_DEBUG, "Can't find valid previous block in chain or forked branches.");
+                return ATOM_REJECT;
+            }
+        }
+    }
+    if (blocks->callback_block_verify && blocks->callback_block_verify(blocks, block, hash, size)) {
+        if (s_hard_accepted(st, hash))
+            return verdict;
+        log_it(ZYR_LOG_WARNING, "Block %s rejected by block verificator", ht.s);
+        return ATOM_REJECT;
+    }
+    return verdict;
+}
+
+// Indexes the datums of a new main-chain entry.
+void s_index_datums(zyr_chain_cs_blocks_state_t *st, zyr_chain_block_cache_t *e)
+{
+    pthread_rwlock_wrlock(&st->datum_lock);
+    for (size_t i = 0; i < e->datum_count; i++) {
+        if (e->datum[i]->header.type_id == ZYR_CHAIN_DATUM_TX)
+            st->tx_count.fetch_add(1);
+        if (st->datum_index.count(e->datum_hash[i]))
+            continue;
+        auto *idx = (zyr_chain_block_datum_index_t *)calloc(1, sizeof(zyr_chain_block_datum_index_t));
+        if (!idx) {
+            zyr_log_alloc_error();
+            break;
+        }
+        idx->datum_hash = e->datum_hash[i];
+        idx->block_cache = e;
+        idx->datum_index = i;
+        strcpy(idx->token_ticker, "0");
+        idx->order = st->datum_order.size();
+        st->datum_order.push_back(idx);
+        st->datum_index.emplace(idx->datum_hash, idx);
+    }
+    pthread_rwlock_unlock(&st->datum_lock);
+}
+
+zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, size_t size, const zyr_hash_fast_t *hash,
+                                             bool new_atom)
+{
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
+    if (!blocks || !atom || !hash)
+        return ATOM_REJECT;
+    zyr_chain_cs_blocks_state_t *st = blocks->state;
+    zyr_chain_atom_verdict_t verdict = s_callback_atom_verify(chain, atom, size, hash);
+    if (verdict != ATOM_ACCEPT && verdict != ATOM_FORK)
+        return verdict;
+    auto *block = (zyr_chain_block_t *)atom;
+    if (new_atom) { // a block from the network or the consensus: keep a copy and store it
+        void *copy = malloc(size);
+        if (!copy) {
+            zyr_log_alloc_error();
+            return ATOM_REJECT;
+        }
+        memcpy(copy, atom, size);
+        block = (zyr_chain_block_t *)copy;
+    }
+    auto *prev = (const zyr_hash_fast_t *)zyr_chain_block_meta_get(block, size, ZYR_CHAIN_BLOCK_META_PREV);
+    pthread_rwlock_wrlock(&st->main_lock);
+    bool to_main = verdict == ATOM_ACCEPT && (st->blocks.empty() ? !prev : prev && s_hash_eq(&st->blocks.back()->block_hash, prev));
+    zyr_chain_block_cache_t *e =
+        zyr_chain_block_cache_new(hash, block, size, to_main ? st->blocks.size() : 0);
+    if (!e) {
+        pthread_rwlock_unlock(&st->main_lock);
+        if (new_atom)
+            free(block);
+        return ATOM_REJECT;
+    }
+    if (new_atom || !chain->is_mapped)
+        st->owned_blocks.push_back(block);
+    if (to_main) {
+        e->prev = st->blocks.empty() ? nullptr : st->blocks.back();
+        if (e->prev)
+            e->prev->next = e;
+        st->blocks.push_back(e);
+        st->by_hash.emplace(e->block_hash, e);
+        st->blocks_count.store(st->blocks.size());
+        chain->atom_num_last = st->blocks.size();
+    } else {
+        pthread_rwlock_wrlock(&st->fork_lock);
+        fork_branch *target = nullptr;
+        for (fork_branch *br : st->forks)
+            if (prev && !br->entries.empty() && s_hash_eq(&br->entries.back()->block_hash, prev))
+                target = br;
+        if (!target) {
+            target = new fork_branch();
+            st->forks.push_back(target);
+        }
+        target->entries.push_back(e);
+        target->by_hash.emplace(e->block_hash, e);
+        pthread_rwlock_unlock(&st->fork_lock);
+    }
+    pthread_rwlock_unlock(&st->main_lock);
+    if (to_main)
+        s_index_datums(st, e);
+    if (new_atom && chain->storage_path) {
+        zyr_chain_cell_t *cell = zyr_chain_cell_create_fill(chain, block->hdr.cell_id);
+        if (!cell || zyr_chain_cell_file_append(cell, block, size))
+            log_it(ZYR_LOG_ERROR, "Can't store block %s in its cell", e->block_hash_str);
+    }
+    return verdict;
+}
+
+size_t s_callback_atom_get_static_hdr_size(void) { return c_hdr; }
+
+uint64_t s_callback_atom_get_timestamp(const void *atom)
+{
+    return atom ? ((const zyr_chain_block_t *)atom)->hdr.ts_created : 0;
+}
+
+void s_iter_set(zyr_chain_atom_iter_t *it, zyr_chain_block_cache_t *e)
+{
+    it->cur_item = e;
+    it->cur = e ? e->block : nullptr;
+    it->cur_size = e ? e->block_size : 0;
+    it->cur_hash = e ? &e->block_hash : nullptr;
+    it->cur_num = e ? e->block_number : 0;
+}
+
+zyr_chain_atom_iter_t *s_callback_atom_iter_create(zyr_chain_t *chain, uint64_t cell_id, const zyr_hash_fast_t *hash)
+{
+    auto *it = (zyr_chain_atom_iter_t *)calloc(1, sizeof(zyr_chain_atom_iter_t));
+    if (!it) {
+        zyr_log_alloc_error();
+        return nullptr;
+    }
+    it->chain = chain;
+    it->cell_id = cell_id;
+    if (hash)
+        s_iter_set(it, zyr_chain_block_cache_get_by_hash(zyr_chain_cs_blocks_get(chain), hash));
+    return it;
+}
+
+void *s_callback_atom_iter_get(zyr_chain_atom_iter_t *it, int op, size_t *out_size)
+{
+    zyr_chain_cs_blocks_state_t *st = it ? s_state(it->chain) : nullptr;
+    if (!st)
+        return nullptr;
+    pthread_rwlock_rdlock(&st->main_lock);
+    auto *cur = (zyr_chain_block_cache_t *)it->cur_item;
+    zyr_chain_block_cache_t *e = nullptr;
+    if (op == ZYR_CHAIN_ITER_OP_LAST)
+        e = st->blocks.empty() ? nullptr : st->blocks.back();
+    else if (op == 0) // first
+        e = st->blocks.empty() ? nullptr : st->blocks.front();
+    else if (op == 2) // next
+        e = cur ? cur->next : nullptr;
+    else if (op == 3) // previous
+        e = cur ? cur->prev : nullptr;
+    s_iter_set(it, e);
+    pthread_rwlock_unlock(&st->main_lock);
+    if (out_size)
+        *out_size = it->cur_size;
+    return it->cur;
+}
+
+void *s_callback_atom_find_by_hash(zyr_chain_atom_iter_t *it, const zyr_hash_fast_t *hash, size_t *out_size)
+{
+    if (!it)
+        return nullptr;
+    s_iter_set(it, zyr_chain_block_cache_get_by_hash(zyr_chain_cs_blocks_get(it->chain), hash));
+    if (out_size)
+        *out_size = it->cur_size;
+    return it->cur;
+}
+
+void *s_callback_atom_iter_get_by_num(zyr_chain_atom_iter_t *it, uint64_t number)
+{
+    zyr_chain_cs_blocks_state_t *st = it ? s_state(it->chain) : nullptr;
+    if (!st)
+        return nullptr;
+    pthread_rwlock_rdlock(&st->main_lock);
+    zyr_chain_block_cache_t *e = nullptr;
+    for (zyr_chain_block_cache_t *c : st->blocks)
+        if (c->block_number == number) {
+            e = c;
+            break;
+        }
+    s_iter_set(it, e);
+    pthread_rwlock_unlock(&st->main_lock);
+    return it->cur;
+}
+
+void s_callback_atom_iter_delete(zyr_chain_atom_iter_t *it) { free(it); }
+
+uint64_t s_callback_count_atom(zyr_chain_t *chain)
+{
+    zyr_chain_cs_blocks_state_t *st = s_state(chain);
+    return st ? st->blocks_count.load() : 0;
+}
+uint64_t s_callback_count_txs(zyr_chain_t *chain)
+{
+    zyr_chain_cs_blocks_state_t *st = s_state(chain);
+    return st ? st->tx_count.load() : 0;
+}
+uint64_t s_callback_count_tx_decrease(zyr_chain_t *chain)
+{
+    zyr_chain_cs_blocks_state_t *st = s_state(chain);
+    return st ? st->tx_count.fetch_sub(1) : 0;
+}
+
+// Datum iterator over the datum index, newest first.
+void s_datum_iter_fill(zyr_chain_datum_iter_t *it, zyr_chain_block_datum_index_t *idx)
+{
+    zyr_chain_t *chain = it->chain;
+    memset(it, 0, sizeof(*it));
+    it->chain = chain;
+    it->cur_item = idx;
+    if (!idx)
+        return;
+    zyr_chain_block_cache_t *e = idx->block_cache;
+    if (!e || !e->datum || idx->datum_index >= e->datum_count) {
+        log_it(ZYR_LOG_ERROR, "Chains was deleted with errors");
+        it->cur_item = nullptr;
+        return;
+    }
+    it->cur = e->datum[idx->datum_index];
+    it->cur_size = it->cur ? ZYR_CHAIN_DATUM_HEADER_SIZE + it->cur->header.data_size : 0;
+    it->cur_hash = &idx->datum_hash;
+    it->cur_atom_hash = &e->block_hash;
+    it->action = idx->action;
+    it->uid = idx->service_uid;
+    it->ret_code = idx->ret_code;
+    it->token_ticker = strcmp(idx->token_ticker, "0") ? idx->token_ticker : nullptr;
+}
+
+zyr_chain_datum_iter_t *s_chain_callback_datum_iter_create(zyr_chain_t *chain)
+{
+    auto *it = (zyr_chain_datum_iter_t *)calloc(1, sizeof(zyr_chain_datum_iter_t));
+    if (!it) {
+        zyr_log_alloc_error();
+        return nullptr;
+    }
+    it->chain = chain;
+    return it;
+}
+
+zyr_chain_datum_t *s_datum_iter_move(zyr_chain_datum_iter_t *it, int op)
+{
+    zyr_chain_cs_blocks_state_t *st = it ? s_state(it->chain) : nullptr;
+    if (!st)
+        return nullptr;
+    pthread_rwlock_rdlock(&st->datum_lock);
+    auto *cur = (zyr_chain_block_datum_index_t *)it->cur_item;
+    zyr_chain_block_datum_index_t *idx = nullptr;
+    size_t n = st->datum_order.size();
+    if (op == 0)
+        idx = n ? st->datum_order.front() : nullptr;
+    else if (op == 1)
+        idx = n ? st->datum_order.back() : nullptr;
+    else if (op == 2)
+        idx = cur && cur->order + 1 < n ? st->datum_order[cur->order + 1] : nullptr;
+    else if (op == 3)
+        idx = cur && cur->order > 0 ? st->datum_order[cur->order - 1] : nullptr;
+    s_datum_iter_fill(it, idx);
+    pthread_rwlock_unlock(&st->datum_lock);
+    return it->cur;
+}
+zyr_chain_datum_t *s_chain_callback_datum_iter_get_first(zyr_chain_datum_iter_t *it) { return s_datum_iter_move(it, 0); }
+zyr_chain_datum_t *s_chain_callback_datum_iter_get_last(zyr_chain_datum_iter_t *it) { return s_datum_iter_move(it, 1); }
+zyr_chain_datum_t *s_chain_callback_datum_iter_get_next(zyr_chain_datum_iter_t *it) { return s_datum_iter_move(it, 2); }
+zyr_chain_datum_t *s_chain_callback_datum_iter_get_prev(zyr_chain_datum_iter_t *it) { return s_datum_iter_move(it, 3); }
+void s_chain_callback_datum_iter_delete(zyr_chain_datum_iter_t *it) { free(it); }
+
+zyr_chain_datum_t *s_callback_datum_find_by_hash(zyr_chain_t *chain, const zyr_hash_fast_t *hash,
+                                                 zyr_hash_fast_t *out_atom_hash, int *out_ret_code)
+{
+    zyr_chain_cs_blocks_state_t *st = s_state(chain);
+    if (!st || !hash)
+        return nullptr;
+    zyr_chain_datum_t *d = nullptr;
+    pthread_rwlock_rdlock(&st->datum_lock);
+    auto it = st->datum_index.find(*hash);
+    if (it != st->datum_index.end()) {
+        zyr_chain_block_datum_index_t *idx = it->second;
+        d = idx->block_cache->datum[idx->datum_index];
+        if (out_atom_hash)
+            *out_atom_hash = idx->block_cache->block_hash;
+        if (out_ret_code)
+            *out_ret_code = idx->ret_code;
+    }
+    pthread_rwlock_unlock(&st->datum_lock);
+    return d;
+}
+
+void s_callback_cs_blocks_purge(zyr_chain_t *chain)
+{
+    zyr_chain_cs_blocks_state_t *st = s_state(chain);
+    if (!st)
+        return;
+    pthread_rwlock_wrlock(&st->fork_lock);
+    for (fork_branch *br : st->forks) {
+        for (zyr_chain_block_cache_t *e : br->entries)
+            zyr_chain_block_cache_delete(e);
+        delete br;
+    }
+    st->forks.clear();
+    pthread_rwlock_unlock(&st->fork_lock);
+
+    pthread_rwlock_wrlock(&st->main_lock);
+    for (zyr_chain_block_cache_t *e : st->blocks)
+        zyr_chain_block_cache_delete(e);
+    st->blocks.clear();
+    st->by_hash.clear();
+    st->blocks_count.store(0);
+    for (void *p : st->owned_blocks)
+        free(p);
+    st->owned_blocks.clear();
+    pthread_rwlock_unlock(&st->main_lock);
+
+    pthread_rwlock_wrlock(&st->datum_lock);
+    for (zyr_chain_block_datum_index_t *idx : st->datum_order)
+        free(idx);
+    st->datum_order.clear();
+    st->datum_index.clear();
+    pthread_rwlock_unlock(&st->datum_lock);
+
+    zyr_chain_cell_delete_all(chain);
+}
+
+void s_callback_delete(zyr_chain_t *chain)
+{
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
+    if (!blocks || !blocks->state)
+        return;
+    s_callback_cs_blocks_purge(chain);
+    zyr_chain_cs_blocks_state_t *st = blocks->state;
+    pthread_rwlock_wrlock(&st->main_lock);
+    if (blocks->callback_cs_delete)
+        blocks->callback_cs_delete(blocks);
+    pthread_rwlock_unlock(&st->main_lock);
+    pthread_rwlock_destroy(&st->main_lock);
+    pthread_rwlock_destroy(&st->datum_lock);
+    pthread_rwlock_destroy(&st->fork_lock);
+    free(blocks->block_new);
+    blocks->block_new = nullptr;
+    free(blocks->_inheritor);
+    blocks->_inheritor = nullptr;
+    delete st;
+    blocks->state = nullptr;
+    log_it(ZYR_LOG_INFO, "Block destructed");
+}
+
+struct json_object *s_callback_atom_dump_json(struct json_object **reply, zyr_chain_t *chain, const void *atom,
+                                              size_t size, const char *hash_out_type, int version)
+{
+    return zyr_chain_cs_blocks_atom_dump_json(reply, chain, atom, size, hash_out_type, version);
+}
+
+} // namespace
+
+extern "C" {
+
+zyr_chain_cs_blocks_t *zyr_chain_cs_blocks_get(zyr_chain_t *chain)
+{
+    return chain && chain->cb.callback_atom_verify == s_callback_atom_verify ? (zyr_chain_cs_blocks_t *)chain->_inheritor
+                                                                              : nullptr;
+}
+
+void zyr_chain_cs_blocks_set_flags(bool seed_mode, bool debug_more)
+{
+    s_seed_mode.store(seed_mode);
+    s_debug_more.store(debug_more);
+}
+
+int zyr_chain_cs_blocks_init(zyr_chain_t *chain, zyr_config_t *config)
+{
+    if (!chain || chain->_inheritor) {
+        zyr_log_sanity();
+        return -1;
+    }
+    auto *blocks = (zyr_chain_cs_blocks_t *)calloc(1, sizeof(zyr_chain_cs_blocks_t));
+    auto *st = new (std::nothrow) zyr_chain_cs_blocks_state_t();
+    if (!blocks || !st) {
+        zyr_log_alloc_error();
+        free(blocks);
+        delete st;
+        return -1;
+    }
+    pthread_rwlock_init(&st->main_lock, nullptr);
+    pthread_rwlock_init(&st->fork_lock, nullptr);
+    pthread_rwlock_init(&st->datum_lock, nullptr);
+    const char *sg = zyr_config_get_item_str_default(config, "blocks", "static_genesis_block", nullptr);
+    if (sg && zyr_chain_hash_fast_from_str(sg, &st->static_genesis_hash))
+        log_it(ZYR_LOG_WARNING, "Can't read static genesis block hash \"%s\"", sg);
+    uint16_t n = 0;
+    char **list = zyr_config_get_array_str(config, "blocks", "hard_accept_list", &n);
+    for (uint16_t i = 0; list && i < n; i++) {
+        zyr_hash_fast_t h;
+        if (!zyr_chain_hash_fast_from_str(list[i], &h))
+            st->hard_accept.insert(h);
+    }
+    st->fork_search_depth = (uint32_t)_zyr_config_get_item_uint(config, "blocks", "fork_search_depth", 10);
+    blocks->chain = chain;
+    blocks->state = st;
+    chain->_inheritor = blocks;
+    zyr_chain_callbacks_t &cb = chain->cb;
+    cb.callback_delete = s_callback_delete;
+    cb.callback_purge = s_callback_cs_blocks_purge;
+    cb.callback_atom_add = s_callback_atom_add;
+    cb.callback_atom_verify = s_callback_atom_verify;
+    cb.callback_atom_find_by_hash = s_callback_atom_find_by_hash;
+    cb.callback_datum_find_by_hash = s_callback_datum_find_by_hash;
+    cb.callback_atom_iter_create = s_callback_atom_iter_create;
+    cb.callback_atom_iter_get = s_callback_atom_iter_get;
+    cb.callback_atom_iter_delete = s_callback_atom_iter_delete;
+    cb.callback_count_tx = s_callback_count_txs;
+    cb.callback_count_atom = s_callback_count_atom;
+    cb.callback_datum_iter_create = s_chain_callback_datum_iter_create;
+    cb.callback_datum_iter_get_first = s_chain_callback_datum_iter_get_first;
+    cb.callback_datum_iter_get_last = s_chain_callback_datum_iter_get_last;
+    cb.callback_datum_iter_get_next = s_chain_callback_datum_iter_get_next;
+    cb.callback_datum_iter_get_prev = s_chain_callback_datum_iter_get_prev;
+    cb.callback_datum_iter_delete = s_chain_callback_datum_iter_delete;
+    cb.callback_atom_get_hdr_static_size = s_callback_atom_get_static_hdr_size;
+    cb.callback_atom_get_timestamp = s_callback_atom_get_timestamp;
+    cb.callback_atom_iter_get_by_num = s_callback_atom_iter_get_by_num;
+    cb.callback_atom_dump_json = s_callback_atom_dump_json;
+    cb.callback_count_tx_decrease = s_callback_count_tx_decrease;
+    return 0;
+}
+
+void zyr_chain_cs_blocks_type_register(void) { zyr_chain_cs_type_add("blocks", zyr_chain_cs_blocks_init, nullptr); }
+
+uint64_t zyr_chain_cs_blocks_count(zyr_chain_t *chain) { return s_callback_count_atom(chain); }
+
+zyr_chain_block_cache_t *zyr_chain_cs_blocks_last(zyr_chain_cs_blocks_t *blocks)
+{
+    if (!blocks || !blocks->state)
+        return nullptr;
+    pthread_rwlock_rdlock(&blocks->state->main_lock);
+    zyr_chain_block_cache_t *e = blocks->state->blocks.empty() ? nullptr : blocks->state->blocks.back();
+    pthread_rwlock_unlock(&blocks->state->main_lock);
+    return e;
+}
+
+void zyr_chain_cs_blocks_walk(zyr_chain_cs_blocks_t *blocks, bool backward,
+                              bool (*visit)(zyr_chain_block_cache_t *entry, void *arg), void *arg)
+{
+    if (!blocks || !blocks->state || !visit)
+        return;
+    zyr_chain_cs_blocks_state_t *st = blocks->state;
+    pthread_rwlock_rdlock(&st->main_lock);
+    size_t n = st->blocks.size();
+    for (size_t i = 0; i < n; i++)
+        if (!visit(st->blocks[backward ? n - 1 - i : i], arg))
+            break;
+    pthread_rwlock_unlock(&st->main_lock);
+}
+
+size_t zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_t *blocks)
+{
+    if (!blocks || !blocks->state)
+        return 0;
+    pthread_rwlock_rdlock(&blocks->state->fork_lock);
+    size_t n = blocks->state->forks.size();
+    pthread_rwlock_unlock(&blocks->state->fork_lock);
+    return n;
+}
+
+} // extern "C"

@@ -1,0 +1,874 @@
+// The node command "block": forming a block by hand, explorer subcommands, listing, and the
+// fee, reward and autocollect subcommands of a validator.
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <json-c/json.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "sdk/core/json/zyr_json_rpc_reply.h"
+#include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_math_convert.h"
+#include "sdk/core/zyr_strfuncs.h"
+#include "sdk/core/zyr_time.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_pkey.h"
+#include "chain/common/zyr_chain_common.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/common/zyr_chain_cs_blocks_dump.h"
+#include "chain/common/zyr_chain_cs_blocks_internal.h"
+#include "chain/common/zyr_chain_datum_dump.h"
+#include "chain/common/zyr_chain_datum_tx.h"
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/common/zyr_chain_dump_text.h"
+
+#define LOG_TAG "zyr_chain_cs_blocks"
+
+extern "C" const char *const zyr_chain_cs_blocks_cli_help =
+    "New block create, fill and complete commands:\n"
+    "block -net <net_name> [-chain <chain_name>] new\n"
+    "\t\tCreate new block and flush memory if was smth formed before\n\n"
+    "block -net <net_name> [-chain <chain_name>] new_datum_add <datum_hash>\n"
+    "\t\tAdd block section from datum <datum hash> taken from the mempool\n\n"
+    "block -net <net_name> [-chain <chain_name>] new_datum_del <datum_hash>\n"
+    "\t\tDel block section with datum <datum hash>\n\n"
+    "block -net <net_name> [-chain <chain_name>] new_datum_list\n"
+    "\t\tList block sections and show their datums hashes\n\n"
+    "block -net <net_name> [-chain <chain_name>] new_datum\n\n"
+    "\t\tComplete the current new round, verify it and if everything is ok - publish new blocks in chain\n\n"
+    "Blockchain explorer:\n"
+    "block -net <net_name> [-chain <chain_name>] [-brief] dump {-hash <block_hash> | -num <block_number>}\n"
+    "\t\tDump block info\n\n"
+    "block -net <net_name> [-chain <chain_name>] list [{signed | first_signed}] [-limit] [-offset] [-head] "
+    "[-from_hash <block_hash>] [-to_hash <block_hash>] [-from_date <YYMMDD>] [-to_date <YYMMDD>] "
+    "[{-cert <signing_cert_name> | -pkey_hash <signing_cert_pkey_hash>}] [-unspent] [-h]\n"
+    "\t\t List blocks\n\n"
+    "block -net <net_name> [-chain <chain_name>] count\n"
+    "\t\t Show count block\n\n"
+    "block -net <net_name> -chain <chain_name> last\n\n"
+    "\t\tShow last block in chain\n\n"
+    "block -net <net_name> -chain <chain_name> find -datum <datum_hash>\n\n"
+    "\t\tSearches and shows blocks that contains specify datum\n\n"
+    "Commission collect:\n"
+    "block -net <net_name> [-chain <chain_name>] fee collect -cert <priv_cert_name> -addr <addr> -hashes "
+    "<hashes_list> -fee <value>\n"
+    "\t\t Take delegated part of commission\n\n"
+    "Reward for block signs:\n"
+    "block -net <net_name> [-chain <chain_name>] reward set -poa_cert <poa_cert_name> -value <value>\n"
+    "\t\t Set base reward for sign for one block at one minute\n\n"
+    "block -net <net_name> [-chain <chain_name>] reward show\n"
+    "\t\t Show base reward for sign for one block at one minute\n\n"
+    "block -net <net_name> [-chain <chain_name>] reward collect -cert <priv_cert_name> -addr <addr> -hashes "
+    "<hashes_list> -fee <value>\n"
+    "\t\t Take delegated part of reward\n\n"
+    "Rewards and fees autocollect status:\n"
+    "block -net <net_name> [-chain <chain_name>] autocollect status\n"
+    "\t\t Show rewards and fees automatic collecting status (enabled or not). Show prepared blocks for collecting "
+    "rewards and fees if status is enabled\n\n"
+    "Rewards and fees autocollect renew:\n"
+    "block -net <net_name> [-chain <chain_name>] autocollect renew\n"
+    " -cert <priv_cert_name> -addr <addr>\n"
+    "\t\t Update reward and fees block table. Automatic collection of commission in case of triggering of the "
+    "setting\n\n";
+
+namespace {
+
+std::atomic<zyr_chain_cli_net_chain_resolver_t> s_resolver{nullptr};
+
+const char *const c_subcmds[] = {"",     "new",    "new_datum_add", "new_datum_del", "new_datum_list",
+                                 "new_complete", "dump", "list", "fee", "drop",
+                                 "reward", "autocollect", "count", "last", "find"};
+enum {
+    SUB_NONE,
+    SUB_NEW,
+    SUB_NEW_DATUM_ADD,
+    SUB_NEW_DATUM_DEL,
+    SUB_NEW_DATUM_LIST,
+    SUB_NEW_COMPLETE,
+    SUB_DUMP,
+    SUB_LIST,
+    SUB_FEE,
+    SUB_DROP,
+    SUB_REWARD,
+    SUB_AUTOCOLLECT,
+    SUB_COUNT,
+    SUB_LAST,
+    SUB_FIND
+};
+
+struct args {
+    int argc;
+    char **argv;
+    int find(const char *word) const
+    {
+        for (int i = 1; i < argc; i++)
+            if (argv[i] && !strcmp(argv[i], word))
+                return i;
+        return -1;
+    }
+    bool has(const char *word) const { return find(word) > 0; }
+    // The argument after the option, or NULL (also when the option is last).
+    const char *val(const char *option) const
+    {
+        int i = find(option);
+        return i > 0 && i + 1 < argc ? argv[i + 1] : nullptr;
+    }
+};
+
+std::string s_time_text(uint64_t t) { return zyr_chain_dump_time_str(t).s; }
+
+// Hash texts of the command: hex or Base58.
+std::string s_hash_text(const zyr_hash_fast_t *h, const char *form)
+{
+    bool b58 = form && !strcmp(form, "base58");
+    return zyr_chain_dump_hash_str(h, b58 ? "base58" : "hex").s;
+}
+
+bool s_parse_hash_form(const args &a, json_object *reply, const char **form)
+{
+    const char *h = a.val("-H");
+    *form = h ? h : "hex";
+    if (strcmp(*form, "hex") && strcmp(*form, "base58")) {
+        zyr_json_rpc_error_add(reply, 1, "invalid parameter -H, valid values: -H <hex | base58>");
+        return false;
+    }
+    return true;
+}
+
+// Certificates are looked up by name only: a name holding a path would make the command
+// read a file the caller chose.
+zyr_cert_t *s_cert_find(const char *name)
+{
+    if (!name || strchr(name, '/') || strchr(name, '\\'))
+        return nullptr;
+    return zyr_cert_find_by_name(name);
+}
+
+// Private-key certificate by name (borrowed), with the error of the command.
+zyr_cert_t *s_cert_with_private(const char *name, json_object *reply, int missing_code)
+{
+    zyr_cert_t *cert = s_cert_find(name);
+    if (!cert) {
+        zyr_json_rpc_error_add(reply, 9, "Can't find \"%s\" certificate", name);
+        return nullptr;
+    }
+    if (!cert->enc_key || !cert->enc_key->private_key_size || !cert->enc_key->private_key) {
+        zyr_json_rpc_error_add(reply, missing_code, "Certificate \"%s\" doesn't contains private key", name);
+        return nullptr;
+    }
+    return cert;
+}
+
+uint256_t s_amount(const char *text)
+{
+    if (!text)
+        return uint256_0;
+    return strchr(text, '.') && !strchr(text, '+') ? zyr_uint256_scan_decimal(text) : zyr_uint256_scan_uninteger(text);
+}
+bool s_is_zero(uint256_t v) { return !v.hi && !v.lo; }
+
+// First unspent fee output of the block's transactions, through the chain's ledger.
+bool s_block_has_unspent_fee(const zyr_chain_cs_blocks_t *blocks, const zyr_chain_block_cache_t *e)
+{
+    for (size_t i = 0; i < e->datum_count; i++) {
+        const zyr_chain_datum_t *d = e->datum[i];
+        if (d->header.type_id != ZYR_CHAIN_DATUM_TX)
+            continue;
+        const zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_from_bytes(d->data, d->header.data_size);
+        int idx = 0;
+        if (!tx || !zyr_chain_datum_tx_out_cond_get(tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE, &idx))
+            continue;
+        const zyr_chain_block_ledger_t *l = blocks->ledger;
+        if (!(l && l->tx_out_is_used && l->tx_out_is_used(l->ledger, &e->datum_hash[i], idx)))
+            return true;
+    }
+    return false;
+}
+bool s_reward_taken(const zyr_chain_cs_blocks_t *blocks, const zyr_hash_fast_t *block_hash,
+                    const zyr_hash_fast_t *pkey_hash)
+{
+    const zyr_chain_block_ledger_t *l = blocks->ledger;
+    return l && l->reward_is_used && l->reward_is_used(l->ledger, block_hash, pkey_hash);
+}
+
+constexpr uint64_t c_reward_era_start = 1700870400; // 2023-11-25 00:00:00 UTC
+
+// ---- explorer ----
+
+int s_cmd_last(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, json_object *reply, int version)
+{
+    zyr_chain_block_cache_t *last = zyr_chain_cs_blocks_last(blocks);
+    bool v1 = version == 1;
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, v1 ? "Last block num" : "last_block_num",
+                           json_object_new_uint64(last ? last->block_number : 0));
+    json_object_object_add(o, v1 ? "Last block hash" : "last_block_hash",
+                           json_object_new_string(last ? last->block_hash_str : "empty"));
+    json_object_object_add(o, "ts_created",
+                           json_object_new_string(last ? s_time_text(last->ts_created).c_str() : "never"));
+    std::string key = std::string(chain->net_name) + "." + chain->name + " has blocks";
+    json_object_object_add(o, key.c_str(), json_object_new_uint64(zyr_chain_cs_blocks_count(chain)));
+    json_object_array_add(reply, o);
+    return 0;
+}
+
+int s_cmd_find(zyr_chain_cs_blocks_t *blocks, const args &a, json_object *reply, int version)
+{
+    const char *text = a.val("-datum");
+    if (!text) {
+        zyr_json_rpc_error_add(reply, 1, "Command 'event find' requires parameter '-datum'");
+        return 1;
+    }
+    zyr_hash_fast_t target{};
+    if (zyr_chain_hash_fast_from_str(text, &target))
+        memset(&target, 0, sizeof(target));
+    json_object *arr = json_object_new_array();
+    uint64_t total = 0;
+    zyr_chain_cs_blocks_state_t *st = blocks->state;
+    pthread_rwlock_rdlock(&st->datum_lock);
+    pthread_rwlock_rdlock(&st->main_lock);
+    for (zyr_chain_block_cache_t *e : st->blocks)
+        for (size_t i = 0; i < e->datum_count; i++)
+            if (!memcmp(&e->datum_hash[i], &target, sizeof(target))) {
+                json_object_array_add(arr, json_object_new_string(e->block_hash_str));
+                total++;
+            }
+    pthread_rwlock_unlock(&st->main_lock);
+    pthread_rwlock_unlock(&st->datum_lock);
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, version == 1 ? "Blocks" : "blocks", arr);
+    json_object_object_add(o, version == 1 ? "Total" : "total", json_object_new_uint64(total));
+    json_object_array_add(reply, o);
+    return 0;
+}
+
+int s_cmd_dump(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, const args &a, json_object *reply, int version)
+{
+    bool brief = a.has("-brief");
+    const char *form;
+    if (!s_parse_hash_form(a, reply, &form))
+        return 1;
+    const char *hash_text = a.val("-hash"), *num_text = a.val("-num");
+    zyr_chain_block_cache_t *e = nullptr;
+    if (hash_text) {
+        zyr_hash_fast_t h;
+        if (!zyr_chain_hash_fast_from_str(hash_text, &h))
+            e = zyr_chain_block_cache_get_by_hash(blocks, &h);
+    } else if (num_text) {
+        uint64_t num = 0;
+        zyr_digit_from_string(num_text, &num, sizeof(num));
+        if (!num && strcmp(num_text, "0")) {
+            zyr_json_rpc_error_add(reply, 6, "Invalid block number %s", num_text);
+            return 6;
+        }
+        e = zyr_chain_block_cache_get_by_number(blocks, num);
+    } else {
+        zyr_json_rpc_error_add(reply, 6, "Enter block hash or block number");
+        return 6;
+    }
+    if (!e) {
+        zyr_json_rpc_error_add(reply, 7, "Can't find block %s ", hash_text ? hash_text : num_text);
+        return 7;
+    }
+    bool v1 = version == 1;
+    char buf[32];
+    json_object *head = json_object_new_object();
+    json_object_object_add(head, v1 ? "Block number" : "block_num", json_object_new_uint64(e->block_number));
+    json_object_object_add(head, v1 ? "hash" : "block_hash", json_object_new_string(e->block_hash_str));
+    snprintf(buf, sizeof(buf), "0x%04X", (unsigned)e->block->hdr.version);
+    json_object_object_add(head, "version", json_object_new_string(buf));
+    snprintf(buf, sizeof(buf), "0x%016llX", (unsigned long long)e->block->hdr.cell_id);
+    json_object_object_add(head, "cell_id", json_object_new_string(buf));
+    snprintf(buf, sizeof(buf), "0x%016llX", (unsigned long long)e->block->hdr.chain_id);
+    json_object_object_add(head, "chain_id", json_object_new_string(buf));
+    json_object_object_add(head, "ts_created", json_object_new_string(s_time_text(e->ts_created).c_str()));
+    json_object_object_add(head, v1 ? "Metadata: count" : "metadata_count",
+                           json_object_new_int(e->block->hdr.meta_count));
+
+    json_object *metas = json_object_new_array();
+    const uint8_t *sec = e->block->meta_n_datum_n_sign;
+    size_t sec_len = e->block_size - ZYR_CHAIN_BLOCK_HEADER_SIZE, off = 0;
+    for (size_t i = 0; i < e->block->hdr.meta_count && off + 3 <= sec_len; i++) {
+        auto *m = (const zyr_chain_block_meta_t *)(sec + off);
+        if (3 + (size_t)m->hdr.data_size > sec_len - off)
+            break;
+        json_object_array_add(metas, zyr_chain_cs_blocks_meta_json(m, i, form, version, true));
+        off += 3 + m->hdr.data_size;
+    }
+    json_object *datums = json_object_new_array();
+    for (size_t i = 0; i < e->datum_count; i++) {
+        const zyr_chain_datum_t *d = e->datum[i];
+        if (!d) {
+            zyr_json_rpc_error_add(reply, 8, "ERROR: datum size %zu is smaller than header size %zu \n", (size_t)0,
+                                   (size_t)ZYR_CHAIN_DATUM_HEADER_SIZE);
+            break;
+        }
+        json_object *jd;
+        if (brief) {
+            jd = json_object_new_object();
+            json_object_object_add(jd, "num", json_object_new_uint64(i));
+            json_object_object_add(jd, v1 ? "hash" : "datum_hash",
+                                   json_object_new_string(s_hash_text(&e->datum_hash[i], form).c_str()));
+        } else {
+            jd = zyr_chain_cs_blocks_datum_head_json(d, version);
+            zyr_chain_datum_dump_json(reply, jd, d, form, chain->net_id, true, version);
+        }
+        json_object_array_add(datums, jd);
+    }
+    json_object *signs = json_object_new_array();
+    for (uint16_t i = 0; i < e->sign_count; i++) {
+        zyr_sign_t *s = zyr_chain_block_sign_get(e->block, e->block_size, i);
+        json_object *js = zyr_chain_cs_blocks_sign_json(s, form, version);
+        uint256_t reward = uint256_0;
+        zyr_pkey_t *pk = s ? zyr_pkey_get_from_sign(s) : nullptr;
+        if (pk && chain->cb.callback_calc_reward)
+            reward = chain->cb.callback_calc_reward(chain, &e->block_hash, pk);
+        free(pk);
+        const char *coins = nullptr;
+        const char *datoshi = zyr_uint256_to_char(reward, &coins);
+        json_object *jr = json_object_new_object();
+        json_object_object_add(jr, "coins", json_object_new_string(coins ? coins : "0.0"));
+        json_object_object_add(jr, "value", json_object_new_string(datoshi ? datoshi : "0"));
+        json_object_object_add(js, "reward", jr);
+        json_object_array_add(signs, js);
+    }
+    if (v1) {
+        json_object_array_add(reply, head);
+        json_object_array_add(reply, metas);
+        json_object *dc = json_object_new_object();
+        json_object_object_add(dc, "Datums: count", json_object_new_uint64(e->datum_count));
+        json_object_array_add(reply, dc);
+        json_object_array_add(reply, datums);
+        json_object *sc = json_object_new_object();
+        json_object_object_add(sc, "signatures count", json_object_new_uint64(e->sign_count));
+        json_object_array_add(reply, sc);
+        json_object_array_add(reply, signs);
+    } else {
+        json_object_array_add(reply, head);
+        json_object_object_add(head, "metadata", metas);
+        json_object_object_add(head, "datums_count", json_object_new_uint64(e->datum_count));
+        json_object_object_add(head, "datums", datums);
+        json_object_object_add(head, "sig_count", json_object_new_uint64(e->sign_count));
+        json_object_object_add(head, "signs", signs);
+    }
+    return 0;
+}
+
+// ---- list ----
+
+struct list_ctx {
+    const zyr_chain_cs_blocks_t *blocks;
+    json_object *arr;
+    int version;
+    bool first_signed, any_signed, unspent;
+    zyr_pkey_t *pkey;          // with -cert
+    zyr_hash_fast_t pkey_hash; // the signer's hash
+    bool has_signer;
+    time_t from_date, to_date;
+    bool forward;
+    const zyr_hash_fast_t *from_hash, *to_hash;
+    bool from_found;
+    uint64_t start, end, matched;
+};
+
+bool s_sign_hash_is(const zyr_sign_t *s, const zyr_hash_fast_t *h)
+{
+    zyr_hash_fast_t sh;
+    return s && zyr_sign_get_pkey_hash(s, &sh) && !memcmp(&sh, h, sizeof(sh));
+}
+
+bool s_list_visit(zyr_chain_block_cache_t *e, void *arg)
+{
+    auto *c = (list_ctx *)arg;
+    time_t t = (time_t)e->ts_created;
+    if (!c->forward) {
+        if ((c->from_date && t < c->from_date) || (c->to_date && t > c->to_date))
+            return true;
+    } else if ((c->from_date && t > c->from_date) || (c->to_date && t < c->to_date))
+        return true;
+    if (c->from_hash && !c->from_found) {
+        if (memcmp(&e->block_hash, c->from_hash, sizeof(zyr_hash_fast_t)))
+            return true;
+        c->from_found = true;
+    }
+    if (c->has_signer && !c->any_signed) {
+        zyr_sign_t *s = zyr_chain_block_sign_get(e->block, e->block_size, 0);
+        bool ok = c->pkey ? zyr_chain_block_sign_is_made_by(s, c->pkey) : s_sign_hash_is(s, &c->pkey_hash);
+        if (!ok || (c->unspent && !s_block_has_unspent_fee(c->blocks, e)))
+            return true;
+    } else if (c->has_signer) {
+        if (c->unspent && e->ts_created < c_reward_era_start)
+            return true;
+        bool ok = false;
+        if (c->pkey)
+            ok = zyr_chain_block_sign_match_pkey(e->block, e->block_size, c->pkey);
+        else
+            for (uint16_t i = 0; i < e->sign_count && !ok; i++)
+                ok = s_sign_hash_is(zyr_chain_block_sign_get(e->block, e->block_size, i), &c->pkey_hash);
+        if (!ok || (c->unspent && s_reward_taken(c->blocks, &e->block_hash, &c->pkey_hash)))
+            return true;
+    }
+    uint64_t index = c->matched++;
+    if (index >= c->start && index < c->end) {
+        bool v1 = c->version == 1;
+        json_object *o = json_object_new_object();
+        json_object_object_add(o, v1 ? "block number" : "block_num", json_object_new_uint64(e->block_number));
+        json_object_object_add(o, v1 ? "hash" : "block_hash", json_object_new_string(e->block_hash_str));
+        json_object_object_add(o, "timestamp", json_object_new_int64((int64_t)e->ts_created));
+        json_object_object_add(o, "ts_create", json_object_new_string(s_time_text(e->ts_created).c_str()));
+        json_object_array_add(c->arr, o);
+    }
+    if (c->to_hash && !memcmp(&e->block_hash, c->to_hash, sizeof(zyr_hash_fast_t)))
+        return false;
+    return true;
+}
+
+time_t s_day_later(time_t t)
+{
+    struct tm tmv;
+    localtime_r(&t, &tmv);
+    tmv.tm_mday += 1;
+    return mktime(&tmv);
+}
+
+int s_cmd_list(zyr_chain_t *chain, zyr_chain_cs_blocks_t *blocks, const args &a, json_object *reply, int version)
+{
+    list_ctx c{};
+    c.blocks = blocks;
+    c.version = version;
+    c.any_signed = a.has("signed");
+    c.first_signed = a.has("first_signed");
+    c.unspent = a.has("-unspent");
+    const char *cert_name = a.val("-cert"), *pkey_hash_text = a.val("-pkey_hash");
+    const char *from_hash_text = a.val("-from_hash"), *to_hash_text = a.val("-to_hash");
+    const char *from_date_text = a.val("-from_date"), *to_date_text = a.val("-to_date");
+    const char *limit_text = a.val("-limit"), *offset_text = a.val("-offset");
+    bool head = a.has("-head");
+    int groups = (limit_text || offset_text || head) + (from_date_text || to_date_text) +
+                 (from_hash_text || to_hash_text);
+    if (groups > 1) {
+        zyr_json_rpc_error_add(reply, 1,
+                               "Invalid flags combination: use only one of sets: {-limit/-offset/-head} or "
+                               "{-from_date/-to_date} or {-from_hash/-to_hash}");
+        return 1;
+    }
+    if (c.any_signed && c.first_signed) {
+        zyr_json_rpc_error_add(reply, 1, "Choose only one option from 'singed' and 'first_signed'");
+        return 1;
+    }
+    if ((c.any_signed || c.first_signed) && !cert_name && !pkey_hash_text) {
+        zyr_json_rpc_error_add(reply, 1, "Option from '%s' requires parameter '-cert' or 'pkey_hash'",
+                               c.first_signed ? "first_signed" : "signed");
+        return 1;
+    }
+    int rc = 0;
+    if (cert_name) {
+        zyr_cert_t *cert = s_cert_find(cert_name);
+        if (!cert) {
+            zyr_json_rpc_error_add(reply, 9, "Can't find \"%s\" certificate", cert_name);
+            return 9;
+        }
+        c.pkey = cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr;
+        if (!c.pkey) {
+            zyr_json_rpc_error_add(reply, 10, "Corrupted certificate \"%s\" have no public key data", cert_name);
+            return 10;
+        }
+        zyr_hash_fast(c.pkey->pkey, c.pkey->header.size, &c.pkey_hash);
+        c.has_signer = true;
+    } else if (pkey_hash_text) {
+        if (zyr_chain_hash_fast_from_str(pkey_hash_text, &c.pkey_hash)) {
+            zyr_json_rpc_error_add(reply, 11, "Can't convert \"%s\" to hash", pkey_hash_text);
+            return 11;
+        }
+        c.has_signer = true;
+    }
+    zyr_hash_fast_t from_hash, to_hash;
+    for (auto [text, out] : {std::pair{from_hash_text, &from_hash}, std::pair{to_hash_text, &to_hash}})
+        if (text && zyr_chain_hash_fast_from_str(text, out)) {
+            zyr_json_rpc_error_add(reply, 11, "Can't convert \"%s\" to hash", text);
+            rc = 11;
+            break;
+        }
+    for (auto [text, out] : {std::pair{from_date_text, &c.from_date}, std::pair{to_date_text, &c.to_date}})
+        if (!rc && text && !(*out = (time_t)zyr_time_from_str_simplified(text))) {
+            zyr_json_rpc_error_add(reply, 11, "Can't convert \"%s\" to date", text);
+            rc = 11;
+        }
+    if (rc) {
+        free(c.pkey);
+        return rc;
+    }
+    c.from_hash = from_hash_text ? &from_hash : nullptr;
+    c.to_hash = to_hash_text ? &to_hash : nullptr;
+    if (c.to_date) {
+        if (c.from_date && c.to_date < c.from_date) {
+            c.from_date = s_day_later(c.from_date);
+            c.forward = true;
+        } else
+            c.to_date = s_day_later(c.to_date);
+    }
+    if (c.from_hash && c.to_hash) {
+        zyr_chain_block_cache_t *fb = zyr_chain_block_cache_get_by_hash(blocks, c.from_hash),
+                                *tb = zyr_chain_block_cache_get_by_hash(blocks, c.to_hash);
+        if (fb && tb && fb->ts_created < tb->ts_created)
+            c.forward = true;
+    }
+    if (head)
+        c.forward = true;
+    uint32_t limit = limit_text ? (uint32_t)strtoul(limit_text, nullptr, 10) : 0;
+    uint32_t offset = offset_text ? (uint32_t)strtoul(offset_text, nullptr, 10) : 0;
+    c.arr = json_object_new_array();
+    uint64_t total = zyr_chain_cs_blocks_count(chain);
+    // Paging window over the matched blocks.
+    c.start = 0;
+    c.end = total;
+    json_object *paging = json_object_new_object();
+    if (offset) {
+        c.start = offset;
+        json_object_object_add(paging, "offset", json_object_new_uint64(offset));
+    }
+    if (limit) {
+        c.end = c.start + limit;
+        json_object_object_add(paging, "limit", json_object_new_uint64(limit));
+    } else
+        json_object_object_add(paging, "limit", json_object_new_string("unlimit"));
+    json_object_array_add(c.arr, paging);
+    zyr_chain_cs_blocks_walk(blocks, !c.forward, s_list_visit, &c);
+    json_object_array_sort(c.arr, c.forward ? zyr_block_list_sort_by_date : zyr_block_list_sort_by_date_back);
+    for (size_t i = 0; i < json_object_array_length(c.arr); i++)
+        json_object_object_del(json_object_array_get_idx(c.arr, i), "timestamp");
+    json_object_array_add(reply, c.arr);
+    bool filtered = cert_name || pkey_hash_text || from_hash_text || to_hash_text || from_date_text || to_date_text;
+    std::string key = std::string(chain->net_name) + "." + chain->name + " with filter - " +
+                      (filtered ? " filtered according to the specified criteria" : "none") + ", have blocks";
+    json_object *sum = json_object_new_object();
+    json_object_object_add(sum, key.c_str(), json_object_new_uint64(c.matched));
+    json_object_array_add(reply, sum);
+    free(c.pkey);
+    return 0;
+}
+
+// ---- fees, rewards, autocollect ----
+
+int s_cmd_collect(zyr_chain_t *chain, const args &a, json_object *reply, const char *word)
+{
+    const char *form;
+    if (!s_parse_hash_form(a, reply, &form))
+        return 1;
+    const char *addr_text = a.val("-addr");
+    if (!addr_text) {
+        zyr_json_rpc_error_add(reply, 1, "Command 'block %s collect' requires parameter '-addr'", word);
+        return 1;
+    }
+    const char *cert_name = a.val("-cert");
+    if (!cert_name) {
+        zyr_json_rpc_error_add(reply, 1, "Command 'block %s collect' requires parameter '-cert'", word);
+        return 1;
+    }
+    if (!s_cert_with_private(cert_name, reply, 9))
+        return 9;
+    const char *fee_text = a.val("-fee");
+    if (!fee_text) {
+        zyr_json_rpc_error_add(reply, 1, "Command 'block %s collect' requires parameter '-fee'", word);
+        return 1;
+    }
+    if (s_is_zero(s_amount(fee_text))) {
+        zyr_json_rpc_error_add(reply, 1, "Command 'block %s collect' requires parameter '-fee' to be valid uint256",
+                               word);
+        return 1;
+    }
+    const char *hashes_text = a.val("-hashes");
+    if (!hashes_text) {
+        zyr_json_rpc_error_add(reply, 1, "Command 'block fee collect' requires parameter '-hashes'");
+        return 1;
+    }
+    std::vector<zyr_hash_fast_t> hashes;
+    bool stopped = false;
+    std::string all(hashes_text);
+    size_t pos = 0;
+    while (!stopped) {
+        size_t comma = all.find(',', pos);
+        std::string piece = all.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        size_t b = piece.find_first_not_of(" \t\r\n"), e = piece.find_last_not_of(" \t\r\n");
+        piece = b == std::string::npos ? "" : piece.substr(b, e - b + 1);
+        zyr_hash_fast_t h;
+        if (zyr_chain_hash_fast_from_str(piece.c_str(), &h)) {
+            log_it(ZYR_LOG_WARNING, "Can't convert string %s to hash", piece.c_str());
+            stopped = true;
+        } else if (!zyr_chain_get_atom_by_hash(chain, &h, nullptr)) {
+            log_it(ZYR_LOG_WARNING, "There is no block pointed by hash %s", piece.c_str());
+            stopped = true;
+        } else
+            hashes.push_back(h);
+        if (comma == std::string::npos)
+            break;
+        pos = comma + 1;
+    }
+    if (stopped || hashes.empty()) {
+        zyr_json_rpc_error_add(reply, 6, "Block fee collection requires at least one hash to create a transaction");
+        return 6;
+    }
+    // The collecting transaction is built by the node's mempool builders, which this
+    // program does not carry.
+    zyr_json_rpc_error_add(reply, 6, "Can't create %s collect TX\n", word);
+    return 6;
+}
+
+int s_cmd_reward(zyr_chain_t *chain, const args &a, json_object *reply)
+{
+    if (a.has("set")) {
+        const char *cert_name = a.val("-poa_cert");
+        if (!cert_name) {
+            zyr_json_rpc_error_add(reply, 1, "Command 'block reward set' requires parameter '-poa_cert'");
+            return 1;
+        }
+        if (!s_cert_with_private(cert_name, reply, 12))
+            return s_cert_find(cert_name) ? 12 : 9;
+        if (s_is_zero(s_amount(a.val("-value")))) {
+            zyr_json_rpc_error_add(reply, 1,
+                                   "Command 'block reward set' requires parameter '-value' to be valid 256-bit "
+                                   "unsigned integer");
+            return 1;
+        }
+        // No decree chain with a mempool exists in this program.
+        log_it(ZYR_LOG_ERROR, "Can't find chain with decree support");
+        zyr_json_rpc_error_add(reply, 13, "Basic block sign reward setting failed. Examine log file for details");
+        return 13;
+    }
+    if (a.has("show")) {
+        // The network's reward list belongs to the network object; without one the reward is 0.
+        const char *coins = nullptr;
+        zyr_uint256_to_char(uint256_0, &coins);
+        json_object *o = json_object_new_object();
+        std::string text = std::string("Current base block reward is ") + (coins ? coins : "0.0") + "\n";
+        json_object_object_add(o, "status", json_object_new_string(text.c_str()));
+        json_object_array_add(reply, o);
+        return 0;
+    }
+    if (a.has("collect"))
+        return s_cmd_collect(chain, a, reply, "reward");
+    zyr_json_rpc_error_add(reply, 1, "Command 'block reward' requires subcommands 'set' or 'show' or 'collect'");
+    return 1;
+}
+
+int s_cmd_autocollect(zyr_chain_t *chain, const args &a, json_object *reply, int version)
+{
+    if (a.find("renew") > 0) {
+        const char *cert_name = a.val("-cert");
+        if (!cert_name) {
+            zyr_json_rpc_error_add(reply, 1, "Command 'block autocollect renew' requires parameter '-cert'");
+            return 1;
+        }
+        zyr_cert_t *cert = s_cert_find(cert_name);
+        if (!cert) {
+            zyr_json_rpc_error_add(reply, 9, "Can't find \"%s\" certificate", cert_name);
+            return 9;
+        }
+        zyr_pkey_t *pk = cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr;
+        if (!pk) {
+            zyr_json_rpc_error_add(reply, 10, "Corrupted certificate \"%s\" have no public key data", cert_name);
+            return 10;
+        }
+        free(pk);
+        const char *addr_text = a.val("-addr");
+        if (!addr_text) {
+            zyr_json_rpc_error_add(reply, 1, "Command 'block autocollect renew' requires parameter '-addr'");
+            return 1;
+        }
+        zyr_chain_addr_t *addr = zyr_chain_addr_from_str(addr_text);
+        if (!addr) {
+            zyr_json_rpc_error_add(reply, 11, "Can't convert sring %s to wallet address", addr_text);
+            return 11;
+        }
+        bool other_net = addr->net_id != chain->net_id;
+        free(addr);
+        if (other_net) {
+            zyr_json_rpc_error_add(reply, 14, "Wallet address should be from the collecting network");
+            return 14;
+        }
+        // The blocks that have something to collect for this key. Queueing them into the
+        // autocollect tables is the validator consensus's work, which this program does not run.
+        struct renew_ctx {
+            zyr_chain_cs_blocks_t *blocks;
+            zyr_pkey_t *pkey;
+            zyr_hash_fast_t pkey_hash;
+            json_object *arr;
+            size_t count;
+        } rc{zyr_chain_cs_blocks_get(chain), cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr, {},
+             json_object_new_array(), 0};
+        if (rc.pkey)
+            zyr_hash_fast(rc.pkey->pkey, rc.pkey->header.size, &rc.pkey_hash);
+        zyr_chain_cs_blocks_walk(
+            rc.blocks, false,
+            [](zyr_chain_block_cache_t *e, void *arg) {
+                auto *c = (renew_ctx *)arg;
+                std::string ts = s_time_text(e->ts_created);
+                if (zyr_chain_block_sign_is_made_by(zyr_chain_block_sign_get(e->block, e->block_size, 0), c->pkey) &&
+                    s_block_has_unspent_fee(c->blocks, e)) {
+                    std::string t = std::string("fee - \t") + e->block_hash_str + ": ts_create=" + ts;
+                    json_object *o = json_object_new_object();
+                    json_object_object_add(o, "block", json_object_new_string(t.c_str()));
+                    json_object_array_add(c->arr, o);
+                    c->count++;
+                }
+                if (e->ts_created >= c_reward_era_start &&
+                    zyr_chain_block_sign_match_pkey(e->block, e->block_size, c->pkey) &&
+                    !s_reward_taken(c->blocks, &e->block_hash, &c->pkey_hash)) {
+                    std::string t = std::string("rewards - \t") + e->block_hash_str + ": ts_create=" + ts + "\n";
+                    json_object *o = json_object_new_object();
+                    json_object_object_add(o, "block", json_object_new_string(t.c_str()));
+                    json_object_array_add(c->arr, o);
+                    c->count++;
+                }
+                return true;
+            },
+            &rc);
+        free(rc.pkey);
+        json_object_array_add(reply, rc.arr);
+        std::string status = std::string(chain->net_name) + "." + chain->name + ": Have " +
+                             std::to_string(rc.count) + " blocks\n";
+        json_object *o = json_object_new_object();
+        json_object_object_add(o, "status", json_object_new_string(status.c_str()));
+        json_object_array_add(reply, o);
+        return 0;
+    }
+    if (a.has("status")) {
+        json_object *o = json_object_new_object();
+        json_object_array_add(reply, o);
+        std::string text = std::string("for network ") + chain->net_name + " is " +
+                           "inactive cause of the network config or consensus starting problems" + "\n";
+        json_object_object_add(o, version == 1 ? "Autocollect status" : "autocollect_status",
+                               json_object_new_string(text.c_str()));
+        return 0;
+    }
+    zyr_json_rpc_error_add(reply, 1, "Command 'block autocollect' requires subcommand 'status'");
+    return 1;
+}
+
+} // namespace
+
+extern "C" {
+
+void zyr_chain_cs_blocks_cli_set_net_resolver(zyr_chain_cli_net_chain_resolver_t resolver)
+{
+    s_resolver.store(resolver);
+}
+
+int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int version)
+{
+    if (!reply || argc < 1 || !argv) {
+        zyr_log_sanity();
+        return -1;
+    }
+    args a{argc, argv};
+    const char *net_name = a.val("-net");
+    if (!net_name) {
+        zyr_json_rpc_error_add(reply, 102, "%s requires parameter '-net'", argv[0]);
+        return -1;
+    }
+    const char *chain_name = a.val("-chain");
+    zyr_chain_cli_net_chain_resolver_t resolve = s_resolver.load();
+    zyr_chain_t *chain = resolve ? resolve(net_name, chain_name) : nullptr;
+    if (!chain) {
+        if (chain_name)
+            zyr_json_rpc_error_add(reply, 104, "Invalid '-chain' parameter \"%s\", not found in net %s", chain_name,
+                                   net_name);
+        else
+            zyr_json_rpc_error_add(reply, 103, "Network %s not found", net_name);
+        return -1;
+    }
+    const char *cs = zyr_chain_get_cs_type(chain);
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
+    if (!cs || !blocks || (!strstr(cs, "block_") && strcmp(cs, "tessal"))) {
+        zyr_json_rpc_error_add(reply, 2,
+                               "Type of chain %s is not block. This chain with type %s is not supported by this "
+                               "command",
+                               chain->name, cs ? cs : "(null)");
+        return 2;
+    }
+    int sub = SUB_NONE;
+    for (int i = 1; i <= SUB_FIND; i++)
+        if (a.has(c_subcmds[i]))
+            sub = i;
+    zyr_chain_cs_blocks_state_t *st = blocks->state;
+    switch (sub) {
+    case SUB_NEW: {
+        pthread_rwlock_wrlock(&st->main_lock);
+        free(blocks->block_new);
+        zyr_chain_block_cache_t *last = st->blocks.empty() ? nullptr : st->blocks.back();
+        blocks->block_new = zyr_chain_block_new(last ? &last->block_hash : nullptr, &blocks->block_new_size);
+        pthread_rwlock_unlock(&st->main_lock);
+        return 0;
+    }
+    case SUB_NEW_DATUM_ADD: {
+        // Datums come from the chain's mempool group in the global database, which this
+        // program does not open: nothing can pass to the block.
+        int i = a.find("new_datum_add");
+        const char *hash = i + 1 < argc ? argv[i + 1] : "";
+        zyr_json_rpc_error_add(reply, 5, "Error! Datum %s doesn't pass verifications, examine node log files", hash);
+        return 5;
+    }
+    case SUB_NEW_DATUM_DEL: {
+        pthread_rwlock_wrlock(&st->main_lock);
+        if (!blocks->block_new) {
+            pthread_rwlock_unlock(&st->main_lock);
+            zyr_json_rpc_error_add(reply, 3,
+                                   "Error! Can't delete datum from hash because no forming new block! Check pls you "
+                                   "role, it must be MASTER NODE or greater");
+            return 3;
+        }
+        const char *text = a.val("-datum");
+        zyr_hash_fast_t h;
+        if (text && !zyr_chain_hash_fast_from_str(text, &h))
+            blocks->block_new_size = zyr_chain_block_datum_del_by_hash(&blocks->block_new, blocks->block_new_size, &h);
+        pthread_rwlock_unlock(&st->main_lock);
+        return 0;
+    }
+    case SUB_NEW_DATUM_LIST:
+        pthread_rwlock_wrlock(&st->main_lock);
+        pthread_rwlock_unlock(&st->main_lock);
+        return 0;
+    case SUB_NEW_COMPLETE:
+    case SUB_DROP:
+        return 0;
+    case SUB_COUNT: {
+        std::string key = std::string(chain->net_name) + "." + chain->name + " has blocks - ";
+        json_object *o = json_object_new_object();
+        json_object_object_add(o, key.c_str(), json_object_new_uint64(zyr_chain_cs_blocks_count(chain)));
+        json_object_array_add(reply, o);
+        return 0;
+    }
+    case SUB_LAST:
+        return s_cmd_last(chain, blocks, reply, version);
+    case SUB_FIND:
+        return s_cmd_find(blocks, a, reply, version);
+    case SUB_DUMP:
+        return s_cmd_dump(chain, blocks, a, reply, version);
+    case SUB_LIST:
+        return s_cmd_list(chain, blocks, a, reply, version);
+    case SUB_FEE:
+        if (!a.has("collect")) {
+            zyr_json_rpc_error_add(reply, 1, "Command 'block fee' requires subcommand 'collect'");
+            return 1;
+        }
+        return s_cmd_collect(chain, a, reply, "fee");
+    case SUB_REWARD:
+        return s_cmd_reward(chain, a, reply);
+    case SUB_AUTOCOLLECT:
+        return s_cmd_autocollect(chain, a, reply, version);
+    default: {
+        json_object *o = json_object_new_object();
+        std::string text = std::string("Undefined block subcommand \"") + (argc > 1 ? argv[argc - 1] : "") + "\" ";
+        json_object_object_add(o, "status", json_object_new_string(text.c_str()));
+        json_object_array_add(reply, o);
+        return 15;
+    }
+    }
+}
+
+} // extern "C"

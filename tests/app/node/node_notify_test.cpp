@@ -115,9 +115,9 @@ TEST_F(NotifyChannel, DeliversSplitJunkAndReconnects)
     const QString root = dir.path() + QStringLiteral("/vorteline-node");
     ZyrFakeInstall install(root, s_node->rpcPort(), s_node->notifyPort());
     VortelineNodeWindowsImpl node(install.bin().toStdString(), root.toStdString());
+    Sink sink;  // outlives the channel, whose thread calls into it
     const auto channel = node.openNotificationChannel();
     ASSERT_NE(channel, nullptr);
-    Sink sink;
     sink.attach(*channel);
     ASSERT_EQ(s_node->waitNotifyClients(1), 1);
     ASSERT_TRUE(sink.waitStatuses(1));
@@ -176,10 +176,11 @@ TEST_F(NotifyChannel, ConfigurationChoosesTheServer)
     ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::listen(server, 1), 0);
 
+    // The sink outlives the channel: the channel's thread calls into it until the channel is gone.
+    Sink sink;
     const auto channel = node.openNotificationChannel();
     ASSERT_NE(channel, nullptr);
     EXPECT_NE(dynamic_cast<NotificationChannelLocalSocketImpl*>(channel.get()), nullptr);
-    Sink sink;
     sink.attach(*channel);
     pollfd p{server, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 5000), 1);

@@ -3,8 +3,8 @@
 
 Every defined global symbol of the given archives is read with `nm -C` (demangled).
 A symbol passes when its name, after C++ decorations ("vtable for", a template's
-return type) are taken off, starts with zyr_, Zyr, ZYR_ or g_zyr_ -- which also
-covers everything inside a zyr_* namespace -- or belongs to the compiler and its
+return type) are taken off, starts with zyr_, zyr::, Zyr, ZYR_ or g_zyr_ -- which also
+covers everything inside the zyr or a zyr_* namespace -- or belongs to the compiler and its
 runtimes (std::, __gnu_cxx::, sanitizer instrumentation, free operators, which are
 keyed by their argument types). Anything else could clash with another library at
 link time: give it internal linkage (static, an anonymous namespace), move it into a
@@ -17,7 +17,7 @@ import re
 import subprocess
 import sys
 
-ALLOWED = re.compile(r"^(zyr_|Zyr|ZYR_|g_zyr_)")
+ALLOWED = re.compile(r"^(zyr_|zyr::|Zyr|ZYR_|g_zyr_)")
 # Instantiations and helpers the compiler emits for the toolchain's own names.
 EXEMPT = re.compile(
     r"^(std::|__gnu_cxx::|__cxxabiv1::|__gnu_debug::|DW\.ref\.|__odr_asan|__asan|__ubsan|__tsan|"

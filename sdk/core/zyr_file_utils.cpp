@@ -219,7 +219,7 @@ bool zyr_dir_test(const char *path) {
 
 namespace {
 
-int s_mkdir_with_parents(const char *path, mode_t mode) {
+static int s_mkdir_with_parents(const char *path, mode_t mode) {
     if (!path || !*path) {
         errno = EINVAL;
         return -1;

@@ -6,6 +6,8 @@
 // All calls are reentrant; records and entropy sources are used by one thread at a time.
 #pragma once
 
+#include "sdk/core/zyr_link_name.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -69,23 +71,23 @@ typedef struct bliss_entropy {
     uint32_t int64_index;
 } entropy_t;
 
-extern const bliss_param_t bliss_b_params[BLISS_KIND_MAX + 1];
+extern const bliss_param_t bliss_b_params[BLISS_KIND_MAX + 1] ZYR_LINK_NAME(zyr_bliss_b_params);
 
-bool bliss_params_init(bliss_param_t *params, uint32_t kind);
+bool bliss_params_init(bliss_param_t *params, uint32_t kind) ZYR_LINK_NAME(zyr_bliss_params_init);
 
 // 0; -3 bad kind; -1 no memory; -4 no invertible f in four draws (key released).
-int bliss_b_private_key_gen(bliss_private_key_t *private_key, uint32_t kind, entropy_t *entropy);
+int bliss_b_private_key_gen(bliss_private_key_t *private_key, uint32_t kind, entropy_t *entropy) ZYR_LINK_NAME(zyr_bliss_b_private_key_gen);
 // 0; -3 bad kind; -1 no memory.
-int bliss_b_public_key_extract(bliss_public_key_t *public_key, const bliss_private_key_t *private_key);
+int bliss_b_public_key_extract(bliss_public_key_t *public_key, const bliss_private_key_t *private_key) ZYR_LINK_NAME(zyr_bliss_b_public_key_extract);
 // 0; -3 bad kind or no sampler table; -1 no memory. Arrays of the record are new.
 int bliss_b_sign(bliss_signature_t *signature, const bliss_private_key_t *private_key, const uint8_t *message,
-                 uint64_t message_len, entropy_t *entropy);
+                 uint64_t message_len, entropy_t *entropy) ZYR_LINK_NAME(zyr_bliss_b_sign);
 // 0 valid; 1 challenge mismatch; -2 norm bound; -3 bad kind; -1 malformed signature
 // (missing arrays, an index of n or more) or no memory. The public key's kind governs.
 int bliss_b_verify(const bliss_signature_t *signature, const bliss_public_key_t *public_key, const uint8_t *message,
-                   uint64_t message_len);
+                   uint64_t message_len) ZYR_LINK_NAME(zyr_bliss_b_verify);
 
-void bliss_b_private_key_delete(bliss_private_key_t *private_key);
-void bliss_b_public_key_delete(bliss_public_key_t *public_key);
+void bliss_b_private_key_delete(bliss_private_key_t *private_key) ZYR_LINK_NAME(zyr_bliss_b_private_key_delete);
+void bliss_b_public_key_delete(bliss_public_key_t *public_key) ZYR_LINK_NAME(zyr_bliss_b_public_key_delete);
 // Frees z1, z2 and c and clears them; the record stays with its owner.
-void bliss_signature_delete(bliss_signature_t *signature);
+void bliss_signature_delete(bliss_signature_t *signature) ZYR_LINK_NAME(zyr_bliss_signature_delete);

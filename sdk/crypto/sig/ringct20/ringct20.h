@@ -16,6 +16,8 @@
 // All calls are reentrant; records are used by one thread at a time.
 #pragma once
 
+#include "sdk/core/zyr_link_name.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -65,24 +67,24 @@ typedef struct ringct20_signature {
 
 // Fills a zeroed record for kind 0, 1 or 2 and returns 1 (A and H allocated);
 // 0 for another kind or no memory (the record is then left as it was).
-int ringct20_params_init(ringct20_param_t *params, int32_t kind);
+int ringct20_params_init(ringct20_param_t *params, int32_t kind) ZYR_LINK_NAME(zyr_ringct20_params_init);
 // Frees A, H and the record itself.
-void ringct20_params_free(ringct20_param_t *params);
+void ringct20_params_free(ringct20_param_t *params) ZYR_LINK_NAME(zyr_ringct20_params_free);
 
 // 0, or -1 for an unknown kind, no memory or a failed random source.
 int ringct20_crypto_sign_keypair(ringct20_public_key_t *public_key, ringct20_private_key_t *private_key,
-                                 int32_t kind);
+                                 int32_t kind) ZYR_LINK_NAME(zyr_ringct20_crypto_sign_keypair);
 // 0, or -1 (the list cannot supply the ring, no memory, failed random source).
 int ringct20_crypto_sign_with_pbk_list(ringct20_signature_t *signature, const uint8_t *msg, size_t msg_len,
                                        const ringct20_private_key_t *private_key, const uint8_t *list,
-                                       size_t list_bytes);
+                                       size_t list_bytes) ZYR_LINK_NAME(zyr_ringct20_crypto_sign_with_pbk_list);
 // 0 valid, 1 invalid (or the key is not in the ring), -1 malformed.
 int ringct20_crypto_sign_open(const uint8_t *msg, size_t msg_len, const ringct20_signature_t *signature,
-                              const ringct20_public_key_t *public_key);
+                              const ringct20_public_key_t *public_key) ZYR_LINK_NAME(zyr_ringct20_crypto_sign_open);
 // 0 valid, 1 invalid, -1 malformed. list_count entries of RINGCT20_LIST_ENTRY bytes
 // replace the signature's ring; with 0 the signature's own ring is used.
 int ringct20_crypto_sign_open_with_pbkList(const uint8_t *msg, size_t msg_len, const ringct20_signature_t *signature,
-                                           const uint8_t *list, size_t list_count);
+                                           const uint8_t *list, size_t list_count) ZYR_LINK_NAME(zyr_ringct20_crypto_sign_open_with_pbkList);
 
 namespace zyr_ringct {
 

@@ -6,6 +6,8 @@
 // All calls are reentrant; records are used by one thread at a time.
 #pragma once
 
+#include "sdk/core/zyr_link_name.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -57,26 +59,26 @@ typedef struct tesla_signature {
     uint64_t sig_len;
 } tesla_signature_t;
 
-extern const tesla_param_t tesla_params[TESLA_KIND_MAX + 1];
+extern const tesla_param_t tesla_params[TESLA_KIND_MAX + 1] ZYR_LINK_NAME(zyr_tesla_params);
 
 // Clears *params; true and the kind's row for kinds 0..4.
-bool tesla_params_init(tesla_param_t *params, uint32_t kind);
+bool tesla_params_init(tesla_param_t *params, uint32_t kind) ZYR_LINK_NAME(zyr_tesla_params_init);
 
 // 0 on success; -1 for an unknown kind, no memory or a failed random source.
 // A null seed or a zero seed_size draws the key from the system random source.
 int tesla_crypto_sign_keypair(tesla_public_key_t *public_key, tesla_private_key_t *private_key, uint32_t kind,
-                              const void *seed, size_t seed_size);
+                              const void *seed, size_t seed_size) ZYR_LINK_NAME(zyr_tesla_crypto_sign_keypair);
 // 0 on success; 1 for an unknown kind; -1 for no memory or a failed random source.
 // On success the signature owns a new sig_data buffer of crypto_bytes.
 int tesla_crypto_sign(tesla_signature_t *signature, const uint8_t *message, uint64_t message_len,
-                      const tesla_private_key_t *private_key);
+                      const tesla_private_key_t *private_key) ZYR_LINK_NAME(zyr_tesla_crypto_sign);
 // 0 valid; -1 unknown kind, short signature or no memory; -2 z out of range;
 // -3 challenge mismatch. The public key's kind governs; extra bytes are ignored.
 int tesla_crypto_sign_open(const tesla_signature_t *signature, const uint8_t *message, uint64_t message_len,
-                           const tesla_public_key_t *public_key);
+                           const tesla_public_key_t *public_key) ZYR_LINK_NAME(zyr_tesla_crypto_sign_open);
 
-void tesla_private_key_delete(tesla_private_key_t *private_key);
-void tesla_public_key_delete(tesla_public_key_t *public_key);
+void tesla_private_key_delete(tesla_private_key_t *private_key) ZYR_LINK_NAME(zyr_tesla_private_key_delete);
+void tesla_public_key_delete(tesla_public_key_t *public_key) ZYR_LINK_NAME(zyr_tesla_public_key_delete);
 // Frees sig_data and clears it; the record stays with its owner.
-void tesla_signature_delete(tesla_signature_t *signature);
-void tesla_private_and_public_keys_delete(tesla_private_key_t *private_key, tesla_public_key_t *public_key);
+void tesla_signature_delete(tesla_signature_t *signature) ZYR_LINK_NAME(zyr_tesla_signature_delete);
+void tesla_private_and_public_keys_delete(tesla_private_key_t *private_key, tesla_public_key_t *public_key) ZYR_LINK_NAME(zyr_tesla_private_and_public_keys_delete);

@@ -224,9 +224,10 @@ TEST(DilithiumTest, SignedMessageRoundTripAndTampering)
         m2[5] ^= 0x04;
         EXPECT_EQ(dilithium_crypto_sign_open(m2, 32, &sig.s, k.pk), -7);
 
-        // The carried copy is counted, not read.
+        // The carried copy must be the message: a changed copy gives another byte form
+        // of the same signature, which is refused.
         sig.s.sig_data[p.signature_bytes + 3] ^= 0xFF;
-        EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), 0);
+        EXPECT_EQ(dilithium_crypto_sign_open(msg, 32, &sig.s, k.pk), -7);
         sig.s.sig_data[p.signature_bytes + 3] ^= 0xFF;
 
         // A bit in z, in the challenge bitmap, in a challenge sign: rejected.

@@ -241,6 +241,11 @@ TEST(SignRecordFormTest, OneByteFormPerSignature)
             set_le(v, sig_at, wrong, 8);
             EXPECT_NE(verify(v), 0) << "signature total " << wrong;
         }
+        // The record's last byte counts too (for Dilithium it lies in the carried copy
+        // of the message, which verification must compare with the message).
+        v = full;
+        v.back() ^= 0x01;
+        EXPECT_NE(verify(v), 0) << "last byte of the signature";
         // A byte after the signature, counted in the record and the blob total.
         v = full;
         v.push_back(0);

@@ -449,6 +449,12 @@ int dilithium_crypto_sign_open(const uint8_t *message, uint64_t message_len, con
         return -4;
     if (!public_key->data || !signature->sig_data || (message_len && !message))
         return -7;
+    // The signed message carries a copy of the message after the packed signature. It
+    // must be the message itself: otherwise one signature would have many byte forms,
+    // and records that are hashed together with their signatures (transactions) could
+    // be changed without breaking them.
+    if (message_len && memcmp(signature->sig_data + p->signature_bytes, message, size_t(message_len)) != 0)
+        return -7;
 
     s_verify_work *w = s_alloc_work<s_verify_work>();
     if (!w)

@@ -451,7 +451,8 @@ int zyr_chain_tx_datum_from_json(json_object *json, zyr_chain_net_t *net, json_o
     for (const sign_request &r : requests) {
         zyr_enc_key_t *key = r.wallet.empty() ? nullptr : wallet_key(r.wallet.c_str());
         bool owned = key != nullptr;
-        if (!key && !r.cert.empty()) {
+        // A certificate name with a path in it would load a file from anywhere.
+        if (!key && zyr_chain_wallet_name_is_safe(r.cert.c_str())) {
             zyr_cert_t *cert = zyr_cert_find_by_name(r.cert.c_str());
             key = cert ? cert->enc_key : nullptr;
         }

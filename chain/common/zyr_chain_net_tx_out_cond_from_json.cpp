@@ -90,7 +90,7 @@ zyr_pkey_t *s_json_get_pkey(json_object *item)
             return pkey;
     }
     const char *cert_name = text(item, "cert");
-    zyr_cert_t *cert = cert_name ? zyr_cert_find_by_name(cert_name) : nullptr;
+    zyr_cert_t *cert = zyr_chain_wallet_name_is_safe(cert_name) ? zyr_cert_find_by_name(cert_name) : nullptr;
     return cert && cert->enc_key ? zyr_pkey_from_enc_key(cert->enc_key) : nullptr;
 }
 

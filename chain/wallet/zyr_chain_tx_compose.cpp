@@ -13,6 +13,8 @@
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 
 #include "chain/common/zyr_chain_net_tx.h"
+#include "chain/common/zyr_chain_net_tx_from_json.h"
+#include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
@@ -330,4 +332,26 @@ json_object *zyr_chain_tx_compose_tx_create(uint64_t net_id, const char *net_nam
         zyr_chain_net_tx_to_json(tx, config->response_handler);
     zyr_chain_datum_tx_delete(tx);
     return done();
+}
+
+namespace {
+
+zyr_enc_key_t *s_wallet_first_key(const char *name)
+{
+    const char *folder = zyr_chain_wallet_get_path(nullptr);
+    if (!folder || !zyr_chain_wallet_name_is_safe(name))
+        return nullptr;
+    zyr_chain_wallet_t *wallet = zyr_chain_wallet_open(name, folder, nullptr);
+    if (!wallet)
+        return nullptr;
+    zyr_enc_key_t *key = zyr_chain_wallet_get_key(wallet, 0);
+    zyr_chain_wallet_close(wallet);
+    return key;
+}
+
+} // namespace
+
+void zyr_chain_tx_compose_install_wallet_signer(void)
+{
+    zyr_chain_net_tx_set_wallet_key_provider(s_wallet_first_key);
 }

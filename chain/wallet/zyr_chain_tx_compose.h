@@ -171,3 +171,14 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_tx_create(const zyr_chain_addr_
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* Lets the transaction reader sign "wallet" requests with the first key of a wallet in the
+ * configured wallets folder (opened without password, or with its activation password).
+ * Called once at start-up. */
+void zyr_chain_tx_compose_install_wallet_signer(void);
+#ifdef __cplusplus
+}
+#endif

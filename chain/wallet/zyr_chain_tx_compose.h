@@ -147,6 +147,10 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_get_datum_info(const char *hash_str,
                                                           void **out_cond, char **spent_by, char **ticker,
                                                           int *out_idx, bool from_ledger);
 
+/* 1 when token is listed ("token_name") in a node's coin-list reply (an array of arrays of
+ * objects), else 0. */
+int zyr_chain_tx_compose_check_token_in_ledger(struct json_object *coins_reply, const char *token);
+
 /* ---- transfer ---- */
 
 /* Composes a transfer. Texts as the user typed them: amounts and time locks ("0" = none, or

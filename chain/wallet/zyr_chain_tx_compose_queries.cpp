@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #define LOG_TAG "zyr_chain_tx_compose"
 
@@ -205,8 +206,14 @@ zyr_list_t *zyr_chain_tx_compose_select_outs(json_object *outs, size_t count, ui
     size_t len = json_object_array_length(outs);
     if (count > len)
         count = len;
-    zyr_list_t *list = nullptr;
+    // Records gather in a vector and become a list at the end by prepending from the back,
+    // so the selection stays linear in the number of outputs.
+    std::vector<zyr_chain_tx_spendable_out_t *> picked;
     uint256_t sum = uint256_0;
+    auto drop = [&picked]() {
+        for (auto *r : picked)
+            free(r);
+    };
     for (size_t i = 0; i < count; i++) {
         json_object *o = json_object_array_get_idx(outs, i);
         const char *value_text = text(o, "value_mivanto"), *hash_text = text(o, "prev_hash");
@@ -218,14 +225,12 @@ zyr_list_t *zyr_chain_tx_compose_select_outs(json_object *outs, size_t count, ui
         if (is_zero(value) || zyr_chain_hash_fast_from_str(hash_text, &hash))
             continue;
         auto *rec = (zyr_chain_tx_spendable_out_t *)malloc(sizeof(zyr_chain_tx_spendable_out_t));
-        zyr_list_t *grown = rec ? zyr_list_append(list, rec) : nullptr;
-        if (!grown) {
-            free(rec);
+        if (!rec) {
             log_it(ZYR_LOG_ERROR, "failed to append item to list");
-            zyr_list_free_full(list, free);
+            drop();
             return nullptr;
         }
-        list = grown;
+        picked.push_back(rec);
         rec->tx_hash_fast = hash;
         rec->num_idx_out = (uint32_t)json_object_get_int64(idx);
         rec->value = value;
@@ -234,10 +239,21 @@ zyr_list_t *zyr_chain_tx_compose_select_outs(json_object *outs, size_t count, ui
         if (!take_all && compare(sum, needed) >= 0)
             break;
     }
-    if (!list || compare(sum, needed) < 0) {
+    if (picked.empty() || compare(sum, needed) < 0) {
         log_it(ZYR_LOG_ERROR, "failed to get list of used outs");
-        zyr_list_free_full(list, free);
+        drop();
         return nullptr;
+    }
+    zyr_list_t *list = nullptr;
+    for (size_t i = picked.size(); i-- > 0;) {
+        zyr_list_t *grown = zyr_list_prepend(list, picked[i]);
+        if (!grown) {
+            log_it(ZYR_LOG_ERROR, "failed to append item to list");
+            zyr_list_free(list);
+            drop();
+            return nullptr;
+        }
+        list = grown;
     }
     if (total)
         *total = sum;
@@ -462,4 +478,22 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_get_datum_info(const char *hash_str, 
     }
     json_object_put(result);
     return tx;
+}
+
+int zyr_chain_tx_compose_check_token_in_ledger(json_object *coins_reply, const char *token)
+{
+    if (token && coins_reply && json_object_is_type(coins_reply, json_type_array)) {
+        for (size_t i = 0; i < json_object_array_length(coins_reply); i++) {
+            json_object *a = json_object_array_get_idx(coins_reply, i);
+            if (!json_object_is_type(a, json_type_array))
+                continue;
+            for (size_t j = 0; j < json_object_array_length(a); j++) {
+                const char *name = text(json_object_array_get_idx(a, j), "token_name");
+                if (name && !strcmp(name, token))
+                    return 1;
+            }
+        }
+    }
+    log_it(ZYR_LOG_ERROR, "check_token_in_ledger: token %s not found in ledger", token ? token : "(null)");
+    return 0;
 }

@@ -1,6 +1,7 @@
 // Starts the fake node (fakenode.py) for tests without Qt and drives it over its control
 // lines: fixtures, switches, records. Plain C++ and json-c; the fake node's folder is found
-// from ZYR_TEST_FIXTURES (tests/fixtures) as its sibling, python3 from PATH.
+// from ZYR_TEST_FIXTURES (tests/fixtures) as its sibling unless a script path is given,
+// python3 from PATH. No test framework needed: ok() tells whether the node started.
 //
 //     ZyrFakeNodeStd node;
 //     node.fixture("net get", R"({"result":[{"fees":{...}}]})");
@@ -10,7 +11,6 @@
 // Use from one thread. The destructor tells the node to quit and reaps it.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <json-c/json.h>
 
 #include <signal.h>
@@ -22,20 +22,20 @@
 
 class ZyrFakeNodeStd {
 public:
-    ZyrFakeNodeStd()
+#ifdef ZYR_TEST_FIXTURES
+    ZyrFakeNodeStd() : ZyrFakeNodeStd(ZYR_TEST_FIXTURES "/../fakenode/fakenode.py") {}
+#endif
+    explicit ZyrFakeNodeStd(const char *script)
     {
         int to_child[2], from_child[2];
-        if (pipe(to_child) || pipe(from_child)) {
-            ADD_FAILURE() << "pipe failed";
+        if (pipe(to_child) || pipe(from_child))
             return;
-        }
         m_pid = fork();
         if (m_pid == 0) {
             dup2(to_child[0], 0);
             dup2(from_child[1], 1);
             close(to_child[1]);
             close(from_child[0]);
-            const char *script = ZYR_TEST_FIXTURES "/../fakenode/fakenode.py";
             execlp("python3", "python3", script, (char *)nullptr);
             _exit(127);
         }
@@ -48,8 +48,6 @@ public:
         if (hello && json_object_object_get_ex(hello, "rpc_port", &p))
             m_port = (uint16_t)json_object_get_int(p);
         json_object_put(hello);
-        if (!m_port)
-            ADD_FAILURE() << "fake node gave no port";
     }
     ~ZyrFakeNodeStd()
     {
@@ -76,18 +74,20 @@ public:
     ZyrFakeNodeStd(const ZyrFakeNodeStd &) = delete;
     ZyrFakeNodeStd &operator=(const ZyrFakeNodeStd &) = delete;
 
+    bool ok() const { return m_port != 0; }
     uint16_t port() const { return m_port; }
 
-    // The reply of a command key ("wallet outputs", "net get"), as JSON text.
-    void fixture(const std::string &key, const std::string &reply_json)
+    // The reply of a command key ("wallet outputs", "net get"), as JSON text; false when the
+    // text is not JSON.
+    bool fixture(const std::string &key, const std::string &reply_json)
     {
         json_object *cmd = json_object_new_object();
         json_object_object_add(cmd, "op", json_object_new_string("fixture"));
         json_object_object_add(cmd, "key", json_object_new_string(key.c_str()));
         json_object *reply = json_tokener_parse(reply_json.c_str());
-        EXPECT_TRUE(reply) << "fixture is not JSON: " << reply_json;
         json_object_object_add(cmd, "reply", reply);
         control(cmd);
+        return reply != nullptr;
     }
     // A switch (mode "error", "empty", "nonjson", "delay", "drop", "status", "off") with extra
     // members given as a JSON object text.

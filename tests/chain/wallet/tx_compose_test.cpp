@@ -120,6 +120,7 @@ protected:
     }
     void SetUp() override
     {
+        ASSERT_TRUE(s_node->ok());
         s_node->clear();
         zyr_chain_tx_compose_set_wait_ms(0);
         from = make_addr(1);
@@ -132,6 +133,10 @@ protected:
     {
         return zyr_chain_tx_compose_tx_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, ticker, values,
                                               locks, fee, receivers.c_str(), &from);
+    }
+    static void fix(const std::string &key, const std::string &reply)
+    {
+        EXPECT_TRUE(s_node->fixture(key, reply)) << reply;
     }
     zyr_chain_tx_compose_config_t *config()
     {
@@ -148,8 +153,8 @@ ZyrFakeNodeStd *ComposeTest::s_node = nullptr;
 
 TEST_F(ComposeTest, NativeTransferPaysFeesAndChange)
 {
-    s_node->fixture("net get fee", fee_reply("0.2", fee_addr));
-    s_node->fixture("wallet outputs", outs_reply({"5.0", "3000000000000000000"}));
+    fix("net get fee", fee_reply("0.2", fee_addr));
+    fix("wallet outputs", outs_reply({"5.0", "3000000000000000000"}));
     json_object *reply = transfer("6.0", nullptr, "0.1", addr_str(to));
     read_back rb;
     read_reply(reply, rb);
@@ -181,8 +186,8 @@ TEST_F(ComposeTest, NativeTransferPaysFeesAndChange)
 
 TEST_F(ComposeTest, ZeroNetworkFeeGivesNoFeeOutputAndExactChangeNone)
 {
-    s_node->fixture("net get fee", fee_reply("0", fee_addr));
-    s_node->fixture("wallet outputs", outs_reply({"5.0", "1.1"}));
+    fix("net get fee", fee_reply("0", fee_addr));
+    fix("wallet outputs", outs_reply({"5.0", "1.1"}));
     json_object *reply = transfer("6.0", nullptr, "0.1", addr_str(to));
     read_back rb;
     read_reply(reply, rb);
@@ -193,8 +198,8 @@ TEST_F(ComposeTest, ZeroNetworkFeeGivesNoFeeOutputAndExactChangeNone)
 
 TEST_F(ComposeTest, SeveralReceiversWithTimeLocks)
 {
-    s_node->fixture("net get fee", fee_reply("0.0", fee_addr));
-    s_node->fixture("wallet outputs", outs_reply({"10.0"}));
+    fix("net get fee", fee_reply("0.0", fee_addr));
+    fix("wallet outputs", outs_reply({"10.0"}));
     zyr_chain_addr_t b = make_addr(3), c = make_addr(4);
     std::string receivers = addr_str(to) + "," + addr_str(b) + "," + addr_str(c);
     json_object *reply = transfer("1.0,2.0,3.0", "0,19 August 2024 22:00:00 +0300,0", "0.1", receivers);
@@ -267,7 +272,7 @@ TEST_F(ComposeTest, MissingContextGivesNullAndNetIdZeroGivesConfigError)
 TEST_F(ComposeTest, FailedFeeQueryFailsTheTransfer)
 {
     s_node->setSwitch("net get fee", "error", R"({"code":3,"message":"no such net"})");
-    s_node->fixture("wallet outputs", outs_reply({"10.0"}));
+    fix("wallet outputs", outs_reply({"10.0"}));
     json_object *reply = transfer("1.0", nullptr, "0.1", addr_str(to));
     auto errors = errors_of(reply);
     ASSERT_EQ(errors.size(), 4u);
@@ -281,8 +286,8 @@ TEST_F(ComposeTest, FailedFeeQueryFailsTheTransfer)
 
 TEST_F(ComposeTest, FundsShortfalls)
 {
-    s_node->fixture("net get fee", fee_reply("0.2", fee_addr));
-    s_node->fixture("wallet outputs", outs_reply({"1.0"}));
+    fix("net get fee", fee_reply("0.2", fee_addr));
+    fix("wallet outputs", outs_reply({"1.0"}));
     json_object *reply = transfer("1.0", nullptr, "0.1", addr_str(to));
     auto errors = errors_of(reply);
     ASSERT_EQ(errors.size(), 1u);
@@ -290,7 +295,7 @@ TEST_F(ComposeTest, FundsShortfalls)
     json_object_put(reply);
 
     // A token with the fee paid in the native ticker, which the wallet has none of.
-    s_node->fixture("wallet outputs", R"({"result":[[{"outs":[]}]]})");
+    fix("wallet outputs", R"({"result":[[{"outs":[]}]]})");
     reply = transfer("1.0", nullptr, "0.1", addr_str(to), "TOK");
     errors = errors_of(reply);
     ASSERT_EQ(errors.size(), 1u);
@@ -300,8 +305,8 @@ TEST_F(ComposeTest, FundsShortfalls)
 
 TEST_F(ComposeTest, TokenTransferPaysFeesFromNativeOutputs)
 {
-    s_node->fixture("net get fee", fee_reply("0.2", fee_addr));
-    s_node->fixture("wallet outputs", outs_reply({"5.0", "1.0"}));
+    fix("net get fee", fee_reply("0.2", fee_addr));
+    fix("wallet outputs", outs_reply({"5.0", "1.0"}));
     json_object *reply = transfer("4.0", nullptr, "0.1", addr_str(to), "TOK");
     read_back rb;
     read_reply(reply, rb);
@@ -334,7 +339,7 @@ TEST_F(ComposeTest, TransportReplyShapes)
     const char *words[] = {"outputs", "-addr", "A", "-token", "DUN", "-net", "Dunmoor", "-mempool_check"};
     for (const row &r : rows) {
         s_node->clear();
-        s_node->fixture("wallet outputs", r.fixture ? r.fixture : "{\"result\":[]}");
+        fix("wallet outputs", r.fixture ? r.fixture : "{\"result\":[]}");
         if (r.mode)
             s_node->setSwitch("wallet outputs", r.mode, r.extra);
         zyr_chain_tx_compose_config_t *c = config();
@@ -350,7 +355,7 @@ TEST_F(ComposeTest, TransportReplyShapes)
 TEST_F(ComposeTest, SilentNodeTimesOutAndRefusedConnectionFailsAtOnce)
 {
     zyr_chain_tx_compose_set_wait_ms(300);
-    s_node->fixture("net get fee", fee_reply("0", fee_addr));
+    fix("net get fee", fee_reply("0", fee_addr));
     s_node->setSwitch("net get fee", "delay", R"({"seconds":2})");
     zyr_chain_tx_compose_config_t *c = config();
     const char *words[] = {"get", "fee", "-net", c_net};
@@ -432,7 +437,7 @@ TEST_F(ComposeTest, QueryReplyShapes)
         {R"({"result":[{"outs":[]}]})", {{-1, "Response is not an array"}}},
     };
     for (const outs_row &r : outs_rows) {
-        s_node->fixture("wallet outputs", r.fixture);
+        fix("wallet outputs", r.fixture);
         zyr_chain_tx_compose_config_t *c = config();
         json_object *outs = zyr_get_remote_tx_outs(c_native, &from, c);
         EXPECT_EQ(outs != nullptr, r.errors.empty()) << r.fixture;
@@ -449,7 +454,7 @@ TEST_F(ComposeTest, QueryReplyShapes)
         {R"({"result":[[]]})", -18}, {R"({"result":[[{"x":1}]]})", -19},
     };
     for (const count_row &r : count_rows) {
-        s_node->fixture("wallet outputs", r.fixture);
+        fix("wallet outputs", r.fixture);
         zyr_chain_tx_compose_config_t *c = config();
         json_object *outs = nullptr;
         size_t n = 0;
@@ -477,7 +482,7 @@ TEST_F(ComposeTest, QueryReplyShapes)
         {fee_reply("1.5e+18", fee_addr), 1, 0},
     };
     for (const fee_row &r : fee_rows) {
-        s_node->fixture("net get fee", r.fixture);
+        fix("net get fee", r.fixture);
         zyr_chain_tx_compose_config_t *c = config();
         uint256_t fee = uint256_0;
         zyr_chain_addr_t *addr = nullptr;
@@ -552,11 +557,19 @@ TEST(ComposeQueries, BalanceAndVotes)
     EXPECT_TRUE(zyr_chain_tx_compose_voting_coin_spent(votes, &tx, 1, &other));
     EXPECT_FALSE(zyr_chain_tx_compose_voting_coin_spent(votes, &tx, 0, nullptr));
     json_object_put(votes);
+
+    json_object *coins = json_tokener_parse(R"([[{"token_name":"DUN"},{"token_name":"TOK"}]])");
+    EXPECT_EQ(zyr_chain_tx_compose_check_token_in_ledger(coins, "TOK"), 1);
+    EXPECT_EQ(zyr_chain_tx_compose_check_token_in_ledger(coins, "tok"), 0);
+    json_object_put(coins);
+    coins = json_tokener_parse(R"({"token_name":"TOK"})");
+    EXPECT_EQ(zyr_chain_tx_compose_check_token_in_ledger(coins, "TOK"), 0);
+    json_object_put(coins);
 }
 
 TEST_F(ComposeTest, DelegatingMinimumAndFinalChainHash)
 {
-    s_node->fixture("srv_stake list", R"({"result":[[{"key":1},{"key_delegating_min_value":"2.5"}]]})");
+    fix("srv_stake list", R"({"result":[[{"key":1},{"key_delegating_min_value":"2.5"}]]})");
     zyr_chain_tx_compose_config_t *c = config();
     EXPECT_TRUE(same(zyr_chain_tx_compose_get_delegating_min_value(c), coins("2.5")));
     json_object *reply = zyr_chain_tx_compose_config_return_response(c);
@@ -564,7 +577,7 @@ TEST_F(ComposeTest, DelegatingMinimumAndFinalChainHash)
     json_object_put(reply);
 
     // An unspent conditional output ends the walk after one request.
-    s_node->fixture("ledger info", R"({"result":[{"items":[{"type":"out"},
+    fix("ledger info", R"({"result":[{"items":[{"type":"out"},
         {"type":"out_cond","subtype":"ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE"}],"spent_OUTs":[]}]})");
     zyr_hash_fast_t start;
     memset(&start, 0x5A, sizeof(start));

@@ -95,12 +95,12 @@ zyr_pkey_t *s_json_get_pkey(json_object *item)
 }
 
 zyr_chain_tx_out_cond_t *s_created(zyr_chain_tx_out_cond_t *item, json_object *errors, const char *subtype,
-                                   size_t index, int code = -1, const char *middle = "can ")
+                                   size_t index, int code = -1, const char *middle = "can ", const char *end = "")
 {
     if (!item && errors)
         zyr_json_rpc_error_add(errors, code,
-                               "Unable to create conditional out for transaction %sof type %s described in item %zu.",
-                               middle, subtype, index);
+                               "Unable to create conditional out for transaction %sof type %s described in item %zu.%s",
+                               middle, subtype, index, end);
     return item;
 }
 
@@ -138,11 +138,11 @@ zyr_chain_tx_out_cond_t *zyr_chain_net_tx_out_cond_from_json(json_object *item, 
             return s_fail(errors, "Json TX: bad value in OUT_COND_SUBTYPE_SRV_PAY");
         const char *mpu = text(item, "value_max_per_unit");
         if (!mpu)
-            return s_fail(errors, "Json TX: bad value_max_per_unit in OUT_COND_SUBTYPE_SRV_PAY");
+            return s_fail(nullptr, "Json TX: bad value_max_per_unit in OUT_COND_SUBTYPE_SRV_PAY");
         max_per_unit = amount_from_str(mpu);
         uint32_t unit = 0;
         if (!s_json_get_unit(item, &unit))
-            return s_fail(errors, "Json TX: bad price_unit in OUT_COND_SUBTYPE_SRV_PAY");
+            return s_fail(nullptr, "Json TX: bad price_unit in OUT_COND_SUBTYPE_SRV_PAY");
         uint64_t uid = s_srv_uid(item, subtype);
         zyr_pkey_t *pkey = s_json_get_pkey(item);
         zyr_chain_tx_out_cond_t *out;
@@ -154,11 +154,11 @@ zyr_chain_tx_out_cond_t *zyr_chain_net_tx_out_cond_from_json(json_object *item, 
             zyr_hash_fast_t h;
             const char *ht = text(item, "pkey_hash");
             if (!ht || zyr_chain_hash_fast_from_str(ht, &h))
-                return s_fail(errors, "Json TX: bad pkey_hash in OUT_COND_SUBTYPE_SRV_PAY");
+                return s_fail(errors, "Json TX: bad pkey in OUT_COND_SUBTYPE_SRV_PAY");
             out = zyr_chain_datum_tx_item_out_cond_create_srv_pay_with_hash(&h, uid, value, max_per_unit, unit,
                                                                             pdata, params.size());
         }
-        return s_created(out, errors, st, index, -1, "");
+        return s_created(out, errors, st, index, -1, "can ", "\n");
     }
     case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE:
     case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX: {

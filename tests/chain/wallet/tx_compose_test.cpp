@@ -1,7 +1,9 @@
 // Transfer composition, its transport and its queries against the fake node.
 #include <gtest/gtest.h>
 
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_datum_tx_walk.h"
+#include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -587,6 +589,56 @@ TEST_F(ComposeTest, DelegatingMinimumAndFinalChainHash)
     EXPECT_EQ(memcmp(&last, &start, sizeof(start)), 0);
     EXPECT_EQ(s_node->requestCount(), 2u);
     zyr_chain_tx_compose_config_delete(c);
+}
+
+TEST_F(ComposeTest, DatumInfoRebuildsTheNodesTransaction)
+{
+    zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
+    zyr_hash_fast_t prev;
+    memset(&prev, 0x21, sizeof(prev));
+    zyr_chain_tx_in_t *in = zyr_chain_datum_tx_item_in_create(&prev, 0);
+    ASSERT_EQ(zyr_chain_datum_tx_add_item(&tx, in), 1);
+    free(in);
+    ASSERT_EQ(zyr_chain_datum_tx_add_out_std_item(&tx, &to, coins("1.0"), "TOK", 0), 1);
+    uint256_t one = coins("1.0");
+    zyr_chain_tx_out_cond_t *order =
+        zyr_chain_datum_tx_item_out_cond_create_srv_xchange(0x02, c_net_id, one, c_net_id, "DUN", one, &from, nullptr, 0);
+    ASSERT_EQ(zyr_chain_datum_tx_add_item(&tx, order), 1);
+    json_object *j = json_object_new_object();
+    zyr_chain_net_tx_to_json(tx, j);
+    json_object_object_add(j, "token_ticker", json_object_new_string("TOK"));
+    json_object_object_add(j, "spent_outs",
+                           json_tokener_parse(R"([{"out_idx":0,"spent_by_tx":"0xAA"},{"out_idx":1,"spent_by_tx":"0xBB"}])"));
+    fix("ledger info", std::string(R"({"result":[)") + json_object_to_json_string(j) + "]}");
+    json_object_put(j);
+
+    zyr_chain_tx_compose_config_t *c = config();
+    void *cond = nullptr;
+    char *spent = nullptr, *ticker = nullptr;
+    int idx = -1;
+    zyr_chain_datum_tx_t *back = zyr_chain_tx_compose_get_datum_info("0x01", c, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE,
+                                                                     &cond, &spent, &ticker, &idx, true);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(zyr_chain_datum_tx_get_size(back), zyr_chain_datum_tx_get_size(tx));
+    EXPECT_EQ(idx, 1);
+    EXPECT_STREQ(spent, "0xBB");
+    EXPECT_STREQ(ticker, "TOK");
+    ASSERT_TRUE(cond);
+    EXPECT_EQ(memcmp(cond, order, ZYR_CHAIN_TX_OUT_COND_SIZE), 0);
+    free(cond);
+    free(spent);
+    free(ticker);
+    free(order);
+    zyr_chain_datum_tx_delete(back);
+    // No such conditional output: -4.
+    EXPECT_EQ(zyr_chain_tx_compose_get_datum_info("0x01", c, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY, &cond, nullptr,
+                                                  nullptr, nullptr, true),
+              nullptr);
+    json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+    EXPECT_EQ(errors_of(reply),
+              (std::vector<std::pair<int, std::string>>{{-4, "No transaction output condition found\n"}}));
+    json_object_put(reply);
+    zyr_chain_datum_tx_delete(tx);
 }
 
 } // namespace

@@ -1,0 +1,762 @@
+// Streams: packet framing, enciphering, reassembly, keepalives, the stream list and table of
+// authorized streams, and the session table. See zyr_stream.h for the format and threads.
+#include "sdk/net/zyr_stream.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_rand.h"
+#include "sdk/core/zyr_sha3.h"
+#include "sdk/net/zyr_stream_ch.h"
+
+#define LOG_TAG "zyr_stream"
+
+const uint8_t c_zyr_stream_sig[8] = {0xA0, 0x95, 0x96, 0xA9, 0x9E, 0x5C, 0xFB, 0xFA};
+zyr_stream_node_addr_t g_node_addr = {0};
+
+static_assert(sizeof(zyr_stream_pkt_hdr_t) == ZYR_STREAM_PKT_HDR_SIZE, "stream packet header is 37 bytes");
+static_assert(sizeof(zyr_stream_fragment_pkt_t) == ZYR_STREAM_FRAGMENT_HDR_SIZE, "fragment header is 12 bytes");
+
+namespace {
+
+bool s_debug = false;
+bool s_dump_packet_headers = false;
+
+pthread_rwlock_t s_streams_lock = PTHREAD_RWLOCK_INITIALIZER;
+std::vector<zyr_stream_t *> s_streams;
+std::unordered_map<uint64_t, zyr_stream_t *> s_authorized_streams;
+
+std::mutex s_sessions_mutex;
+std::unordered_map<uint32_t, zyr_stream_session_t *> s_sessions;
+
+std::mutex s_stream_workers_mutex;
+// Stream workers of reactor workers live as long as the process; this list releases them at exit.
+struct stream_worker_list {
+    std::vector<zyr_stream_worker_t *> items;
+    ~stream_worker_list() {
+        for (zyr_stream_worker_t *l_sw : items) zyr_stream_worker_delete(l_sw);
+    }
+};
+stream_worker_list s_stream_workers;
+zyr_stream_es_resolver_t s_client_resolver = nullptr;
+
+thread_local uint8_t s_pkt_buf[ZYR_STREAM_PKT_BUF_SIZE];
+// The socket whose input this thread is reading: a callback that deletes its stream meanwhile
+// must not free the socket under the reader's feet.
+thread_local zyr_events_socket_t *s_reading_es = nullptr;
+
+uint64_t s_now() { return (uint64_t)time(nullptr); }
+
+// Takes the streams lock; a recursive attempt is reported, not dead-locked.
+bool s_lock(bool a_write) {
+    int l_rc = a_write ? pthread_rwlock_wrlock(&s_streams_lock) : pthread_rwlock_rdlock(&s_streams_lock);
+    if (l_rc == EDEADLK) log_it(ZYR_LOG_CRITICAL, "! Attempt to aquire streams lock recursively !");
+    return l_rc == 0;
+}
+bool s_wrlock() { return s_lock(true); }
+bool s_rdlock() { return s_lock(false); }
+
+void s_fragments_reset(zyr_stream_t *a_stream) {
+    free(a_stream->buf_fragments);
+    a_stream->buf_fragments = nullptr;
+    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = 0;
+}
+
+// Under the write lock.
+int s_stream_add_to_hashtable(zyr_stream_t *a_stream) {
+    auto l_it = s_authorized_streams.find(a_stream->node.uint64);
+    if (l_it != s_authorized_streams.end()) {
+        log_it(ZYR_LOG_DEBUG, "Stream already present in hash table for node %s",
+               zyr_stream_node_addr_to_str_static_(a_stream->node).s);
+        return -1;
+    }
+    a_stream->primary = true;
+    s_authorized_streams.emplace(a_stream->node.uint64, a_stream);
+    return 0;
+}
+
+void s_stream_delete_from_list(zyr_stream_t *a_stream) {
+    if (!a_stream) {
+        zyr_log_sanity();
+        return;
+    }
+    if (!s_wrlock()) return;
+    for (auto l_it = s_streams.begin(); l_it != s_streams.end(); ++l_it)
+        if (*l_it == a_stream) {
+            s_streams.erase(l_it);
+            break;
+        }
+    if (a_stream->primary) {
+        s_authorized_streams.erase(a_stream->node.uint64);
+        a_stream->primary = false;
+        // Another authorized stream of the same node takes its place.
+        for (zyr_stream_t *l_other : s_streams)
+            if (l_other->authorized && l_other->node.uint64 == a_stream->node.uint64) {
+                s_stream_add_to_hashtable(l_other);
+                break;
+            }
+    }
+    pthread_rwlock_unlock(&s_streams_lock);
+}
+
+bool s_keepalive_tick(void *a_arg) {
+    uint64_t *l_uuid = (uint64_t *)a_arg;
+    zyr_worker_t *l_worker = zyr_worker_get_current();
+    if (!l_worker) {
+        log_it(ZYR_LOG_ERROR, "l_worker is NULL");
+        return false;
+    }
+    zyr_events_socket_t *l_es = zyr_context_find(l_worker->context, *l_uuid);
+    if (!l_es) {
+        if (s_debug) log_it(ZYR_LOG_INFO, "Keepalive for sock uuid %016llx removed", (unsigned long long)*l_uuid);
+        return false;  // the stream's deletion frees the copy with the timer
+    }
+    zyr_stream_t *l_stream = zyr_stream_get_from_es(l_es);
+    if (!l_stream) return false;
+    if (l_stream->is_active) {
+        l_stream->is_active = false;
+        return true;
+    }
+    if (s_debug)
+        log_it(ZYR_LOG_DEBUG, "Keepalive for sock fd %llu uuid 0x%016llx", (unsigned long long)l_es->socket,
+               (unsigned long long)*l_uuid);
+    zyr_stream_pkt_hdr_t l_hdr = {};
+    memcpy(l_hdr.sig, c_zyr_stream_sig, sizeof(l_hdr.sig));
+    l_hdr.type = ZYR_STREAM_PKT_KEEPALIVE;
+    zyr_events_socket_write_unsafe(l_es, &l_hdr, sizeof(l_hdr));
+    return true;
+}
+
+void s_keepalive_stop(zyr_stream_t *a_stream) {
+    if (a_stream->keepalive_timer) {
+        zyr_timerfd_delete_unsafe(a_stream->keepalive_timer);
+        a_stream->keepalive_timer = nullptr;
+    }
+    free(a_stream->keepalive_uuid);
+    a_stream->keepalive_uuid = nullptr;
+}
+
+void s_keepalive_start(zyr_stream_t *a_stream, zyr_worker_t *a_worker) {
+    if (a_stream->keepalive_timer || !a_worker) return;
+    a_stream->keepalive_uuid = (uint64_t *)malloc(sizeof(uint64_t));
+    if (!a_stream->keepalive_uuid) {
+        zyr_log_alloc_error();
+        return;
+    }
+    *a_stream->keepalive_uuid = a_stream->esocket_uuid;
+    a_stream->keepalive_timer =
+        zyr_timerfd_start_on_worker(a_worker, ZYR_STREAM_KEEPALIVE_MS, s_keepalive_tick, a_stream->keepalive_uuid);
+}
+
+void s_esocket_callback_worker_assign(zyr_events_socket_t *a_es, zyr_worker_t *a_worker) {
+    if (!a_es->was_assigned) return;  // only a move to another worker
+    zyr_stream_t *l_stream = zyr_stream_get_from_es(a_es);
+    if (!l_stream) {
+        log_it(ZYR_LOG_DEBUG, "Skip worker assign callback for events socket 0x%08llX (stream teardown in progress)",
+               (unsigned long long)a_es->uuid);
+        return;
+    }
+    zyr_stream_add_to_list(l_stream);
+    s_keepalive_start(l_stream, a_worker);
+}
+
+void s_esocket_callback_worker_unassign(zyr_events_socket_t *a_es, zyr_worker_t *) {
+    zyr_stream_t *l_stream = zyr_stream_get_from_es(a_es);
+    if (!l_stream) {
+        log_it(ZYR_LOG_DEBUG, "Skip worker unassign callback for events socket 0x%08llX (stream teardown in progress)",
+               (unsigned long long)a_es->uuid);
+        return;
+    }
+    s_stream_delete_from_list(l_stream);
+    s_keepalive_stop(l_stream);
+}
+
+zyr_stream_t *s_stream_alloc(zyr_events_socket_t *a_es) {
+    zyr_stream_t *l_stream = (zyr_stream_t *)calloc(1, sizeof(zyr_stream_t));
+    if (!l_stream) {
+        zyr_log_alloc_error();
+        return nullptr;
+    }
+    l_stream->esocket = a_es;
+    l_stream->esocket_uuid = a_es->uuid;
+    if (a_es->worker) l_stream->stream_worker = zyr_stream_worker_get(a_es->worker);
+    return l_stream;
+}
+
+// One channel packet of a_size bytes at a_pkt (owned by the caller); false when it was dropped
+// as malformed or replayed.
+bool s_stream_proc_channel_pkt(zyr_stream_t *a_stream, zyr_stream_ch_pkt_t *a_pkt, size_t a_size) {
+    if (a_size < sizeof(zyr_stream_ch_pkt_hdr_t)) {
+        log_it(ZYR_LOG_WARNING, "Input: decoded size %zu is lesser than size of packet header %zu", a_size,
+               sizeof(zyr_stream_ch_pkt_hdr_t));
+        return false;
+    }
+    if ((size_t)a_pkt->hdr.data_size + sizeof(zyr_stream_ch_pkt_hdr_t) != a_size) {
+        log_it(ZYR_LOG_WARNING, "Input: decoded packet has bad size = %zu, decoded size = %zu",
+               (size_t)a_pkt->hdr.data_size + sizeof(zyr_stream_ch_pkt_hdr_t), a_size);
+        return false;
+    }
+    uint64_t l_seq = a_pkt->hdr.seq_id;
+    if (l_seq || a_stream->client_last_seq_id_packet) {
+        if (s_debug)
+            log_it(ZYR_LOG_DEBUG, "Current seq_id: %llu, last: %zu", (unsigned long long)l_seq,
+                   (size_t)a_stream->client_last_seq_id_packet);
+        if (l_seq <= a_stream->client_last_seq_id_packet) {
+            // The last number stays where it was: lowering it would let older packets that
+            // follow the replayed one through as if they were new.
+            log_it(ZYR_LOG_WARNING, "Packet replay detected, seq_id: %llu", (unsigned long long)l_seq);
+            return false;
+        }
+        if (l_seq != a_stream->client_last_seq_id_packet + 1)
+            log_it(ZYR_LOG_WARNING, "Packet loss detected. Current seq_id: %llu, last seq_id: %zu",
+                   (unsigned long long)l_seq, (size_t)a_stream->client_last_seq_id_packet);
+        a_stream->client_last_seq_id_packet = l_seq;
+    }
+    zyr_stream_ch_t *l_ch = zyr_stream_ch_by_id_unsafe(a_stream, a_pkt->hdr.id);
+    if (!l_ch) {
+        log_it(ZYR_LOG_WARNING, "Input: unprocessed channel packet id '%c'", (char)a_pkt->hdr.id);
+        return true;
+    }
+    zyr_events_socket_t *l_es = a_stream->esocket;
+    l_ch->stat_recv += a_pkt->hdr.data_size;
+    bool l_notify = l_ch->proc && l_ch->proc->packet_in_callback ? l_ch->proc->packet_in_callback(l_ch, a_pkt) : false;
+    if (!l_es->_inheritor) return true;  // the callback deleted the stream
+    if (s_dump_packet_headers)
+        log_it(ZYR_LOG_INFO, "Income channel packet: id='%c' size=%u type=0x%02X seq_id=0x%016llX enc_type=0x%02X",
+               (char)a_pkt->hdr.id, a_pkt->hdr.data_size, a_pkt->hdr.type, (unsigned long long)a_pkt->hdr.seq_id,
+               a_pkt->hdr.enc_type);
+    if (l_notify && !l_ch->closing)
+        zyr_stream_ch_run_notifiers_unsafe(l_ch, ZYR_STREAM_CH_NOTIFY_PACKET_IN, a_pkt->hdr.type, a_pkt->data,
+                                           a_pkt->hdr.data_size);
+    return true;
+}
+
+// Deciphers a DATA or FRAGMENT payload into a new buffer; 0 when nothing came out.
+size_t s_decode_payload(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt, uint8_t **a_out) {
+    *a_out = nullptr;
+    if (!a_stream->session || !a_stream->session->key) return 0;
+    size_t l_cap = zyr_enc_decode_out_size(a_stream->session->key, a_pkt->hdr.size, ZYR_ENC_DATA_RAW);
+    if (!l_cap) return 0;
+    uint8_t *l_buf = (uint8_t *)malloc(l_cap);
+    if (!l_buf) {
+        zyr_log_alloc_error();
+        return 0;
+    }
+    size_t l_size = zyr_stream_pkt_read_unsafe(a_stream, a_pkt, l_buf, l_cap);
+    if (!l_size) {
+        free(l_buf);
+        return 0;
+    }
+    *a_out = l_buf;
+    return l_size;
+}
+
+void s_stream_proc_fragment(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
+    uint8_t *l_plain = nullptr;
+    size_t l_size = s_decode_payload(a_stream, a_pkt, &l_plain);
+    auto l_drop = [&]() {
+        free(l_plain);
+        s_fragments_reset(a_stream);
+    };
+    if (l_size < sizeof(zyr_stream_fragment_pkt_t)) {
+        if (s_dump_packet_headers) log_it(ZYR_LOG_WARNING, "Input: can't decode packet size = %zu", (size_t)a_pkt->hdr.size);
+        return l_drop();
+    }
+    zyr_stream_fragment_pkt_t *l_frag = (zyr_stream_fragment_pkt_t *)l_plain;
+    if ((size_t)l_frag->size + sizeof(zyr_stream_fragment_pkt_t) != l_size) {
+        if (s_dump_packet_headers)
+            log_it(ZYR_LOG_WARNING, "Input: decoded packet has bad size = %zu, decoded size = %zu",
+                   (size_t)l_frag->size + sizeof(zyr_stream_fragment_pkt_t), l_size);
+        return l_drop();
+    }
+    if (l_frag->mem_shift != a_stream->buf_fragments_size_filled ||
+        (uint64_t)l_frag->mem_shift + l_frag->size > l_frag->full_size ||
+        l_frag->full_size > ZYR_STREAM_PKT_PAYLOAD_LIMIT) {
+        if (s_dump_packet_headers)
+            log_it(ZYR_LOG_WARNING, "Input: wrong fragment position %u, have to be %zu. Drop packet", l_frag->mem_shift,
+                   a_stream->buf_fragments_size_filled);
+        return l_drop();
+    }
+    if (!a_stream->buf_fragments || a_stream->buf_fragments_size_total < l_frag->full_size) {
+        uint8_t *l_new = (uint8_t *)calloc(1, l_frag->full_size ? l_frag->full_size : 1);
+        if (!l_new) {
+            zyr_log_alloc_error();
+            return l_drop();
+        }
+        free(a_stream->buf_fragments);
+        a_stream->buf_fragments = l_new;
+        a_stream->buf_fragments_size_total = l_frag->full_size;
+    }
+    memcpy(a_stream->buf_fragments + l_frag->mem_shift, l_frag->data, l_frag->size);
+    a_stream->buf_fragments_size_filled += l_frag->size;
+    size_t l_full = l_frag->full_size;
+    free(l_plain);
+    if (a_stream->buf_fragments_size_filled < l_full) return;
+    uint8_t *l_whole = a_stream->buf_fragments;
+    a_stream->buf_fragments = nullptr;
+    a_stream->buf_fragments_size_total = a_stream->buf_fragments_size_filled = 0;
+    s_stream_proc_channel_pkt(a_stream, (zyr_stream_ch_pkt_t *)l_whole, l_full);
+    free(l_whole);
+}
+
+void s_stream_proc_service(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt) {
+    if (a_pkt->hdr.size != ZYR_STREAM_SERVICE_PAYLOAD_SIZE) {
+        log_it(ZYR_LOG_WARNING, "Input: incorrect service packet size %zu, estimated %zu", (size_t)a_pkt->hdr.size,
+               (size_t)ZYR_STREAM_SERVICE_PAYLOAD_SIZE);
+        return;
+    }
+    uint32_t l_id;
+    memcpy(&l_id, a_pkt->data, sizeof(l_id));
+    std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
+    zyr_stream_session_t *l_session = zyr_stream_session_id_unsafe(l_id);
+    if (!l_session) {
+        log_it(ZYR_LOG_ERROR, "No session id %u was found", l_id);
+        return;
+    }
+    log_it(ZYR_LOG_INFO, "Session id %u was found with media_id = %d", l_id, l_session->media_id);
+    if (zyr_stream_session_open(l_session) != 0) {
+        log_it(ZYR_LOG_ERROR, "Can't open session id %u", l_id);
+        return;
+    }
+    a_stream->session = l_session;
+    if (l_session->create_empty) log_it(ZYR_LOG_INFO, "Session created empty");
+    log_it(ZYR_LOG_INFO, "Opened stream session technical and data channels");
+    bool l_write = false;
+    for (size_t i = 0; i < sizeof(l_session->active_channel) && l_session->active_channel[i]; i++) {
+        zyr_stream_ch_t *l_ch = zyr_stream_ch_new(a_stream, (uint8_t)l_session->active_channel[i]);
+        if (l_ch && l_ch->ready_to_write) l_write = true;
+    }
+    zyr_events_socket_set_writable_unsafe_ex(a_stream->esocket, l_write, 0, nullptr);
+    zyr_events_socket_set_readable_unsafe_ex(a_stream->esocket, true, nullptr);
+}
+
+void s_session_free(zyr_stream_session_t *a_session) {
+    if (a_session->callback_delete) a_session->callback_delete(a_session, nullptr);
+    free(a_session->_inheritor);
+    if (a_session->key) zyr_enc_key_delete(a_session->key);
+    pthread_mutex_destroy(&a_session->mutex);
+    free(a_session);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void zyr_stream_set_debug(bool a_debug, bool a_dump_packet_headers) {
+    s_debug = a_debug;
+    s_dump_packet_headers = a_dump_packet_headers;
+}
+
+bool zyr_stream_get_dump_packet_headers(void) { return s_dump_packet_headers; }
+
+void zyr_stream_set_client_resolver(zyr_stream_es_resolver_t a_resolver) { s_client_resolver = a_resolver; }
+
+zyr_stream_worker_t *zyr_stream_worker_new(zyr_worker_t *a_worker) {
+    zyr_stream_worker_t *l_sw = (zyr_stream_worker_t *)calloc(1, sizeof(zyr_stream_worker_t));
+    if (!l_sw) {
+        zyr_log_alloc_error();
+        return nullptr;
+    }
+    l_sw->worker = a_worker;
+    pthread_rwlock_init(&l_sw->channels_rwlock, nullptr);
+    l_sw->channels = new (std::nothrow) std::unordered_map<uint32_t, zyr_stream_ch_t *>();
+    if (!l_sw->channels) {
+        zyr_log_alloc_error();
+        free(l_sw);
+        return nullptr;
+    }
+    return l_sw;
+}
+
+void zyr_stream_worker_delete(zyr_stream_worker_t *a_sw) {
+    if (!a_sw) return;
+    delete (std::unordered_map<uint32_t, zyr_stream_ch_t *> *)a_sw->channels;
+    pthread_rwlock_destroy(&a_sw->channels_rwlock);
+    free(a_sw);
+}
+
+zyr_stream_worker_t *zyr_stream_worker_get(zyr_worker_t *a_worker) {
+    if (!a_worker) return nullptr;
+    std::lock_guard<std::mutex> l_lock(s_stream_workers_mutex);
+    if (!a_worker->stream_worker) {
+        zyr_stream_worker_t *l_sw = zyr_stream_worker_new(a_worker);
+        if (!l_sw) return nullptr;
+        try {
+            s_stream_workers.items.push_back(l_sw);
+        } catch (const std::bad_alloc &) {
+            zyr_stream_worker_delete(l_sw);
+            zyr_log_alloc_error();
+            return nullptr;
+        }
+        a_worker->stream_worker = l_sw;
+    }
+    return (zyr_stream_worker_t *)a_worker->stream_worker;
+}
+
+zyr_stream_t *zyr_stream_new_es_client(zyr_events_socket_t *a_es, const zyr_stream_node_addr_t *a_addr,
+                                       bool a_authorized) {
+    zyr_return_val_if_fail(a_es, nullptr);
+    zyr_stream_t *l_stream = s_stream_alloc(a_es);
+    if (!l_stream) return nullptr;
+    l_stream->is_client_to_uplink = true;
+    if (a_addr) l_stream->node = *a_addr;
+    l_stream->authorized = a_authorized;
+    a_es->callbacks.worker_assign_callback = s_esocket_callback_worker_assign;
+    a_es->callbacks.worker_unassign_callback = s_esocket_callback_worker_unassign;
+    return l_stream;
+}
+
+zyr_stream_t *stream_new_udp(zyr_events_socket_t *a_es) {
+    zyr_return_val_if_fail(a_es, nullptr);
+    zyr_stream_t *l_stream = s_stream_alloc(a_es);
+    if (!l_stream) return nullptr;
+    a_es->_inheritor = l_stream;
+    zyr_stream_add_to_list(l_stream);
+    log_it(ZYR_LOG_NOTICE, "New stream instance udp");
+    return l_stream;
+}
+
+zyr_stream_t *zyr_stream_get_from_es(zyr_events_socket_t *a_es) {
+    if (!a_es || !a_es->_inheritor) return nullptr;
+    if (a_es->type == ZYR_DESCRIPTOR_TYPE_SOCKET_UDP) return (zyr_stream_t *)a_es->_inheritor;
+    if (s_client_resolver) {
+        zyr_stream_t *l_stream = s_client_resolver(a_es);
+        if (l_stream) return l_stream;
+    }
+    // Sockets that carry a stream of their own (tests, tools) have the stream as their owner.
+    zyr_stream_t *l_stream = (zyr_stream_t *)a_es->_inheritor;
+    return l_stream->esocket == a_es ? l_stream : nullptr;
+}
+
+int zyr_stream_add_to_list(zyr_stream_t *a_stream) {
+    zyr_return_val_if_fail(a_stream, -1);
+    if (!s_wrlock()) return ZYR_STREAM_ERR_LOCK_RECURSION;
+    int l_rc = 0;
+    bool l_present = false;
+    for (zyr_stream_t *l_s : s_streams)
+        if (l_s == a_stream) l_present = true;
+    if (!l_present) s_streams.push_back(a_stream);
+    if (a_stream->authorized && !a_stream->primary) l_rc = s_stream_add_to_hashtable(a_stream);
+    pthread_rwlock_unlock(&s_streams_lock);
+    return l_rc;
+}
+
+void zyr_stream_delete_unsafe(zyr_stream_t *a_stream) {
+    if (!a_stream) {
+        log_it(ZYR_LOG_ERROR, "stream delete NULL instance");
+        return;
+    }
+    s_stream_delete_from_list(a_stream);
+    s_keepalive_stop(a_stream);
+    a_stream->esocket_uuid = 0;
+    while (a_stream->channel_count) zyr_stream_ch_delete(a_stream->channel[a_stream->channel_count - 1]);
+    if (a_stream->session) {
+        // Sessions made by a client are its own; sessions of the table close through it.
+        if (zyr_stream_session_close_mt(a_stream->session->id) != 0) s_session_free(a_stream->session);
+        a_stream->session = nullptr;
+    }
+    zyr_events_socket_t *l_es = a_stream->esocket;
+    if (l_es) {
+        l_es->callbacks.delete_callback = nullptr;
+        l_es->callbacks.worker_assign_callback = nullptr;
+        l_es->callbacks.worker_unassign_callback = nullptr;
+        l_es->_inheritor = nullptr;
+        if (l_es == s_reading_es && l_es->context)
+            l_es->flags |= ZYR_ES_FLAG_CLOSE | ZYR_ES_FLAG_KEEP_INHERITOR;  // the reactor removes it after the read
+        else
+            zyr_events_socket_remove_and_delete_unsafe(l_es, true);
+    }
+    s_fragments_reset(a_stream);
+    free(a_stream->pkt_buf_in);
+    free(a_stream);
+    log_it(ZYR_LOG_NOTICE, "Stream connection is over");
+}
+
+size_t zyr_stream_pkt_read_unsafe(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt, void *a_out, size_t a_out_size) {
+    zyr_return_val_if_fail(a_stream && a_pkt && a_out && a_stream->session && a_stream->session->key, 0);
+    zyr_enc_key_t *l_key = a_stream->session->key;
+    if (!l_key->dec_fast) return 0;
+    return l_key->dec_fast(l_key, a_pkt->data, a_pkt->hdr.size, a_out, a_out_size);
+}
+
+size_t zyr_stream_pkt_write_unsafe(zyr_stream_t *a_stream, uint8_t a_type, const void *a_data, size_t a_size) {
+    zyr_return_val_if_fail(a_stream && a_stream->esocket && a_stream->session && a_stream->session->key, 0);
+    if (a_size > ZYR_STREAM_PKT_SIZE_MAX) {
+        log_it(ZYR_LOG_ERROR, "Too big fragment size %zu", a_size);
+        return 0;
+    }
+    a_stream->is_active = true;
+    zyr_enc_key_t *l_key = a_stream->session->key;
+    size_t l_cap = zyr_enc_key_get_enc_size(l_key->type, a_size);
+    if (!l_cap || l_cap > sizeof(s_pkt_buf) - ZYR_STREAM_PKT_HDR_SIZE) {
+        log_it(ZYR_LOG_ERROR, "Too big fragment size %zu", a_size);
+        return 0;
+    }
+    zyr_stream_pkt_t *l_pkt = (zyr_stream_pkt_t *)s_pkt_buf;
+    size_t l_enc = zyr_enc_code(l_key, a_data, a_size, l_pkt->data, l_cap, ZYR_ENC_DATA_RAW);
+    if (!l_enc) return 0;
+    memcpy(l_pkt->hdr.sig, c_zyr_stream_sig, sizeof(l_pkt->hdr.sig));
+    l_pkt->hdr.size = (uint32_t)l_enc;
+    l_pkt->hdr.timestamp = s_now();
+    l_pkt->hdr.type = a_type;
+    l_pkt->hdr.src_addr = g_node_addr.uint64;
+    l_pkt->hdr.dst_addr = a_stream->node.uint64;
+    return zyr_events_socket_write_unsafe(a_stream->esocket, l_pkt, ZYR_STREAM_PKT_HDR_SIZE + l_enc);
+}
+
+size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
+    if (!a_stream || !a_stream->esocket || !a_stream->esocket->buf_in) {
+        zyr_log_sanity();
+        return 0;
+    }
+    zyr_events_socket_t *l_es = a_stream->esocket;
+    zyr_events_socket_t *l_outer = s_reading_es;
+    s_reading_es = l_es;
+    const uint8_t *l_buf = l_es->buf_in;
+    size_t l_total = l_es->buf_in_size, l_pos = 0, l_consumed = 0;
+    while (l_total - l_pos >= ZYR_STREAM_PKT_HDR_SIZE) {
+        const uint8_t *l_hit = (const uint8_t *)memchr(l_buf + l_pos, c_zyr_stream_sig[0], l_total - l_pos);
+        if (!l_hit) {
+            // Nothing here can start a packet: every byte scanned is garbage.
+            l_consumed = l_total;
+            break;
+        }
+        // Bytes before a possible signature can never belong to a packet.
+        l_pos = (size_t)(l_hit - l_buf);
+        l_consumed = l_pos;
+        if (l_total - l_pos < ZYR_STREAM_PKT_HDR_SIZE) break;
+        if (memcmp(l_hit, c_zyr_stream_sig, sizeof(c_zyr_stream_sig)) != 0) {
+            l_pos++;
+            l_consumed = l_pos;
+            continue;
+        }
+        zyr_stream_pkt_t *l_pkt = (zyr_stream_pkt_t *)(l_buf + l_pos);
+        uint32_t l_size = l_pkt->hdr.size;
+        if (l_size > ZYR_STREAM_PKT_PAYLOAD_LIMIT) {
+            log_it(ZYR_LOG_ERROR, "Invalid packet size %u, dump it", l_size);
+            l_pos += ZYR_STREAM_PKT_HDR_SIZE;
+            l_consumed = l_pos;
+            continue;
+        }
+        if (l_total - l_pos < ZYR_STREAM_PKT_HDR_SIZE + (size_t)l_size) break;
+        if (s_dump_packet_headers) log_it(ZYR_LOG_DEBUG, "Processing full packet, size %zu", (size_t)l_size);
+        a_stream->is_active = true;
+        switch (l_pkt->hdr.type) {
+        case ZYR_STREAM_PKT_DATA: {
+            uint8_t *l_plain = nullptr;
+            size_t l_plain_size = s_decode_payload(a_stream, l_pkt, &l_plain);
+            bool l_taken = l_plain_size && s_stream_proc_channel_pkt(a_stream, (zyr_stream_ch_pkt_t *)l_plain, l_plain_size);
+            if (!l_plain_size)
+                log_it(ZYR_LOG_WARNING, "Input: decoded size %zu is lesser than size of packet header %zu", l_plain_size,
+                       sizeof(zyr_stream_ch_pkt_hdr_t));
+            if (!l_taken && l_es->_inheritor) s_fragments_reset(a_stream);  // a dropped packet ends a reassembly
+            free(l_plain);
+        } break;
+        case ZYR_STREAM_PKT_FRAGMENT: s_stream_proc_fragment(a_stream, l_pkt); break;
+        case ZYR_STREAM_PKT_KEEPALIVE: {
+            if (s_debug) log_it(ZYR_LOG_DEBUG, "Keep alive check recieved");
+            zyr_stream_pkt_hdr_t l_alive = {};
+            memcpy(l_alive.sig, c_zyr_stream_sig, sizeof(l_alive.sig));
+            l_alive.type = ZYR_STREAM_PKT_ALIVE;
+            zyr_events_socket_write_unsafe(l_es, &l_alive, sizeof(l_alive));
+            if (l_es->_inheritor && a_stream->keepalive_timer) zyr_timerfd_reset_unsafe(a_stream->keepalive_timer);
+        } break;
+        case ZYR_STREAM_PKT_ALIVE:
+            a_stream->is_active = false;
+            if (s_debug) log_it(ZYR_LOG_DEBUG, "Keep alive response recieved");
+            break;
+        case ZYR_STREAM_PKT_SERVICE: s_stream_proc_service(a_stream, l_pkt); break;
+        default: log_it(ZYR_LOG_WARNING, "Unknown header type"); break;
+        }
+        l_pos += ZYR_STREAM_PKT_HDR_SIZE + l_size;
+        l_consumed = l_pos;
+        if (!l_es->_inheritor) break;  // a callback deleted the stream
+    }
+    s_reading_es = l_outer;
+    if (s_dump_packet_headers && l_consumed) log_it(ZYR_LOG_DEBUG, "Processed %zu / %zu bytes", l_consumed, l_total);
+    return l_consumed;
+}
+
+uint64_t zyr_stream_find_by_addr(zyr_stream_node_addr_t a_addr, zyr_worker_t **a_worker_out) {
+    if (a_worker_out) *a_worker_out = nullptr;
+    if (!a_addr.uint64) {
+        zyr_log_sanity();
+        return 0;
+    }
+    if (!s_rdlock()) return 0;
+    uint64_t l_uuid = 0;
+    auto l_it = s_authorized_streams.find(a_addr.uint64);
+    if (l_it != s_authorized_streams.end()) {
+        l_uuid = l_it->second->esocket_uuid;
+        if (a_worker_out) *a_worker_out = l_it->second->stream_worker ? l_it->second->stream_worker->worker : nullptr;
+    }
+    pthread_rwlock_unlock(&s_streams_lock);
+    return l_uuid;
+}
+
+zyr_list_t *zyr_stream_find_all_by_addr(const zyr_stream_node_addr_t *a_addr) {
+    zyr_return_val_if_fail(a_addr, nullptr);
+    if (!s_rdlock()) return nullptr;
+    zyr_list_t *l_list = nullptr;
+    for (zyr_stream_t *l_s : s_streams) {
+        if (!l_s->authorized || l_s->node.uint64 != a_addr->uint64) continue;
+        zyr_stream_addr_item_t *l_item = (zyr_stream_addr_item_t *)malloc(sizeof(zyr_stream_addr_item_t));
+        zyr_list_t *l_new = l_item ? zyr_list_append(l_list, l_item) : nullptr;
+        if (!l_new) {
+            zyr_log_alloc_error();
+            free(l_item);
+            zyr_list_free_full(l_list, free);
+            pthread_rwlock_unlock(&s_streams_lock);
+            return nullptr;
+        }
+        l_list = l_new;
+        l_item->uuid = l_s->esocket_uuid;
+        l_item->worker = l_s->stream_worker ? l_s->stream_worker->worker : nullptr;
+    }
+    pthread_rwlock_unlock(&s_streams_lock);
+    return l_list;
+}
+
+zyr_stream_info_t *zyr_stream_get_links_info(void *a_cluster, size_t *a_count) {
+    zyr_return_val_if_fail(a_count && !a_cluster, nullptr);
+    *a_count = 0;
+    if (!s_rdlock()) return nullptr;
+    if (s_streams.empty()) {
+        pthread_rwlock_unlock(&s_streams_lock);
+        zyr_log_sanity();
+        return nullptr;
+    }
+    zyr_stream_info_t *l_info = (zyr_stream_info_t *)calloc(s_streams.size(), sizeof(zyr_stream_info_t));
+    if (!l_info) {
+        pthread_rwlock_unlock(&s_streams_lock);
+        zyr_log_alloc_error();
+        return nullptr;
+    }
+    size_t l_n = 0;
+    for (zyr_stream_t *l_s : s_streams) {
+        zyr_stream_info_t *l_i = &l_info[l_n];
+        l_i->node_addr = l_s->node;
+        l_i->remote_addr_str = (char *)calloc(1, 22);
+        l_i->channels = (char *)calloc(1, l_s->channel_count + 1);
+        if (!l_i->remote_addr_str || !l_i->channels) {
+            free(l_i->remote_addr_str);
+            free(l_i->channels);
+            zyr_log_alloc_error();
+            break;
+        }
+        snprintf(l_i->remote_addr_str, 22, "%-21.21s", l_s->esocket ? l_s->esocket->remote_addr_str : "");
+        l_i->remote_port = l_s->esocket ? l_s->esocket->remote_port : 0;
+        for (size_t c = 0; c < l_s->channel_count; c++)
+            l_i->channels[c] = l_s->channel[c]->proc ? (char)l_s->channel[c]->proc->id : '?';
+        l_i->total_packets_sent = l_s->seq_id;
+        l_i->is_uplink = l_s->is_client_to_uplink;
+        l_n++;
+    }
+    pthread_rwlock_unlock(&s_streams_lock);
+    *a_count = l_n;
+    return l_info;
+}
+
+void zyr_stream_delete_links_info(zyr_stream_info_t *a_info, size_t a_count) {
+    zyr_return_if_fail(a_info && a_count);
+    for (size_t i = 0; i < a_count; i++) {
+        free(a_info[i].remote_addr_str);
+        free(a_info[i].channels);
+    }
+    free(a_info);
+}
+
+zyr_stream_node_addr_t zyr_stream_node_addr_from_sign(const zyr_sign_t *a_sign) {
+    zyr_stream_node_addr_t l_addr = {0};
+    if (!a_sign) {
+        zyr_log_sanity();
+        return l_addr;
+    }
+    zyr_hash_fast_t l_hash;
+    if (!zyr_sign_get_pkey_hash(a_sign, &l_hash)) return l_addr;
+    uint16_t l_w[16];
+    for (int i = 0; i < 16; i++) l_w[i] = (uint16_t)(l_hash.raw[2 * i] | (l_hash.raw[2 * i + 1] << 8));
+    l_addr.uint64 = ((uint64_t)l_w[0] << 48) | ((uint64_t)l_w[1] << 32) | ((uint64_t)l_w[14] << 16) | l_w[15];
+    return l_addr;
+}
+
+// ---- sessions ----
+
+zyr_stream_session_t *zyr_stream_session_pure_new(void) {
+    zyr_stream_session_t *l_session = (zyr_stream_session_t *)calloc(1, sizeof(zyr_stream_session_t));
+    if (!l_session) {
+        log_it(ZYR_LOG_ERROR, "Cannot alocate memory for a new session context, errno=%d", errno);
+        return nullptr;
+    }
+    pthread_mutex_init(&l_session->mutex, nullptr);
+    {
+        std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
+        uint32_t l_id = 0;
+        do {
+            l_id = 0;
+            for (int l_draw = 0; l_draw < 99; l_draw++) {
+                uint32_t l_val;
+                if (randombytes(&l_val, sizeof(l_val)) != 0) break;
+                if (l_val >= 0xFFFFFFFCu) continue;
+                l_id = l_val % ZYR_STREAM_SESSION_ID_MOD;
+                break;
+            }
+        } while (s_sessions.count(l_id));
+        l_session->id = l_id;
+        s_sessions.emplace(l_id, l_session);
+    }
+    l_session->create_empty = true;
+    l_session->time_created = s_now();
+    log_it(ZYR_LOG_INFO, "Created session context [stm_sess:%p, id:%u, ts:%llu]", (void *)l_session, l_session->id,
+           (unsigned long long)l_session->time_created);
+    return l_session;
+}
+
+void zyr_stream_session_lock(void) { s_sessions_mutex.lock(); }
+void zyr_stream_session_unlock(void) { s_sessions_mutex.unlock(); }
+
+zyr_stream_session_t *zyr_stream_session_id_unsafe(uint32_t a_id) {
+    auto l_it = s_sessions.find(a_id);
+    return l_it == s_sessions.end() ? nullptr : l_it->second;
+}
+
+zyr_stream_session_t *zyr_stream_session_id_mt(uint32_t a_id) {
+    std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
+    return zyr_stream_session_id_unsafe(a_id);
+}
+
+int zyr_stream_session_open(zyr_stream_session_t *a_session) {
+    zyr_return_val_if_fail(a_session, -1);
+    pthread_mutex_lock(&a_session->mutex);
+    int l_rc = a_session->opened ? 1 : 0;
+    a_session->opened = 1;
+    pthread_mutex_unlock(&a_session->mutex);
+    return l_rc;
+}
+
+int zyr_stream_session_close_mt(uint32_t a_id) {
+    log_it(ZYR_LOG_INFO, "Close session id %u ...", a_id);
+    zyr_stream_session_t *l_session = nullptr;
+    {
+        std::lock_guard<std::mutex> l_lock(s_sessions_mutex);
+        auto l_it = s_sessions.find(a_id);
+        if (l_it == s_sessions.end()) {
+            log_it(ZYR_LOG_WARNING, "Session id %u not found", a_id);
+            return -1;
+        }
+        l_session = l_it->second;
+        s_sessions.erase(l_it);
+    }
+    log_it(ZYR_LOG_INFO, "Delete session context [stm_sess:%p, id:%u, ts:%llu]", (void *)l_session, l_session->id,
+           (unsigned long long)l_session->time_created);
+    s_session_free(l_session);
+    return 0;
+}

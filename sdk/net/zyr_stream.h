@@ -1,0 +1,194 @@
+/*
+ * Streams: the long-lived enciphered packet connection between two nodes, or between a client
+ * and a node, over one event socket.
+ *
+ * The byte stream carries packets, each a fixed 37-byte packed little-endian header (the 8-byte
+ * signature A0 95 96 A9 9E 5C FB FA, payload size, timestamp, type, source and destination node
+ * addresses) followed by the payload enciphered with the session key. DATA packets carry one
+ * channel packet (zyr_stream_ch.h); FRAGMENT packets carry pieces of a larger one. The packets
+ * carry no MAC of their own: integrity rests on the cipher of the session key alone, and a peer
+ * that flips payload bits is only caught by the channel header checks. The format is what the
+ * node speaks, so it stays as it is.
+ *
+ * Invariants: a packet's plaintext is at most ZYR_STREAM_PKT_SIZE_MAX bytes; the reader refuses
+ * a payload size above ZYR_STREAM_PKT_PAYLOAD_LIMIT by skipping the header only, and a
+ * reassembly never grows beyond the whole size a fragment announces (itself bounded by the
+ * payload limit), so memory per stream stays bounded whatever a peer sends.
+ *
+ * A packet callback may delete its stream: on a reactor worker the socket is then closed once the
+ * read handler returns; a stream driven without a reactor must not be deleted from its callbacks.
+ *
+ * Threads: a stream is read and written only on the worker that owns its socket (_unsafe). The
+ * process-wide list and the table of authorized streams (one primary stream per node address)
+ * are guarded by one read-write lock; the session table by its own mutex.
+ */
+#pragma once
+
+#include <pthread.h>
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_list.h"
+#include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/crypto/zyr_sign.h"
+#include "sdk/io/zyr_events.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZYR_STREAM_PKT_HDR_SIZE 37
+#define ZYR_STREAM_PKT_SIZE_MAX 16384u          // plaintext of one packet
+#define ZYR_STREAM_PKT_PAYLOAD_LIMIT 0x400000u  // larger announced payloads are refused
+#define ZYR_STREAM_PKT_BUF_SIZE 16485u          // header plus the largest enciphered payload
+#define ZYR_STREAM_FRAGMENT_HDR_SIZE 12
+#define ZYR_STREAM_SERVICE_PAYLOAD_SIZE 9
+#define ZYR_STREAM_KEEPALIVE_MS 3000
+#define ZYR_STREAM_SESSION_ID_MOD 0x7FFFu
+#define ZYR_STREAM_ERR_LOCK_RECURSION (-666)
+
+typedef enum zyr_stream_pkt_type {
+    ZYR_STREAM_PKT_DATA = 0x00,
+    ZYR_STREAM_PKT_FRAGMENT = 0x01,
+    ZYR_STREAM_PKT_KEEPALIVE = 0x11,
+    ZYR_STREAM_PKT_ALIVE = 0x12,
+    ZYR_STREAM_PKT_SERVICE = 0xFF,
+} zyr_stream_pkt_type_t;
+
+// Exported under prefixed link names, like every symbol of the SDK.
+extern const uint8_t c_zyr_stream_sig[8] __asm__("zyr_stream_sig");
+extern zyr_stream_node_addr_t g_node_addr __asm__("g_zyr_node_addr");
+
+typedef struct __attribute__((packed)) zyr_stream_pkt_hdr {
+    uint8_t sig[8];
+    uint32_t size;       // payload size after encryption
+    uint64_t timestamp;  // sender's clock, seconds (0 in keepalives)
+    uint8_t type;
+    uint64_t src_addr;
+    uint64_t dst_addr;
+} zyr_stream_pkt_hdr_t;
+
+typedef struct __attribute__((packed)) zyr_stream_pkt {
+    zyr_stream_pkt_hdr_t hdr;
+    uint8_t data[];
+} zyr_stream_pkt_t;
+
+typedef struct __attribute__((packed)) zyr_stream_fragment_pkt {
+    uint32_t size;       // data bytes in this fragment
+    uint32_t mem_shift;  // position of the data in the whole channel packet
+    uint32_t full_size;  // size of the whole channel packet
+    uint8_t data[];
+} zyr_stream_fragment_pkt_t;
+
+typedef struct zyr_stream_session zyr_stream_session_t;
+typedef void (*zyr_stream_session_callback_t)(zyr_stream_session_t *a_session, void *a_arg);
+
+struct zyr_stream_session {
+    bool create_empty;
+    uint32_t id;
+    int32_t media_id;
+    zyr_enc_key_t *key;  // owned: deleted with the session
+    pthread_mutex_t mutex;
+    int32_t opened;
+    uint64_t time_created;
+    char active_channel[16];
+    void *_inheritor;  // owned: freed with the session
+    zyr_stream_session_callback_t callback_delete;
+};
+
+typedef struct zyr_stream_ch zyr_stream_ch_t;
+
+// The stream layer's record of one reactor worker: the channels on that worker by uuid, read
+// under the lock by other threads and changed only on the worker.
+typedef struct zyr_stream_worker {
+    zyr_worker_t *worker;  // may be NULL for streams driven without a reactor
+    pthread_rwlock_t channels_rwlock;
+    void *channels;  // uuid -> zyr_stream_ch_t
+} zyr_stream_worker_t;
+
+typedef struct zyr_stream {
+    zyr_stream_node_addr_t node;
+    bool authorized;
+    bool primary;
+    zyr_stream_session_t *session;
+    zyr_events_socket_t *esocket;
+    uint64_t esocket_uuid;
+    zyr_stream_worker_t *stream_worker;
+    zyr_timerfd_t *keepalive_timer;
+    uint64_t *keepalive_uuid;  // the timer's argument
+    bool is_active;
+    bool is_client_to_uplink;
+    uint8_t *buf_fragments, *pkt_buf_in;
+    size_t buf_fragments_size_total, buf_fragments_size_filled;
+    zyr_stream_ch_t **channel;
+    size_t channel_count;
+    uint64_t seq_id;                     // next outgoing channel-packet number
+    uint64_t client_last_seq_id_packet;  // last incoming channel-packet number
+} zyr_stream_t;
+
+typedef struct zyr_stream_info {
+    zyr_stream_node_addr_t node_addr;
+    char *remote_addr_str;  // owned by the array
+    uint16_t remote_port;
+    char *channels;  // owned by the array
+    uint64_t total_packets_sent;
+    bool is_uplink;
+} zyr_stream_info_t;
+
+// Stream worker of a reactor worker, made on first use and kept for the process. NULL worker:
+// NULL. zyr_stream_worker_new makes a free-standing one (a_worker may be NULL), which the
+// caller deletes with zyr_stream_worker_delete once its channels are gone.
+zyr_stream_worker_t *zyr_stream_worker_get(zyr_worker_t *a_worker);
+zyr_stream_worker_t *zyr_stream_worker_new(zyr_worker_t *a_worker);
+void zyr_stream_worker_delete(zyr_stream_worker_t *a_stream_worker);
+
+// New client stream on a socket (the caller sets the socket's owner). Owned by the caller until
+// zyr_stream_delete_unsafe.
+zyr_stream_t *zyr_stream_new_es_client(zyr_events_socket_t *a_es, const zyr_stream_node_addr_t *a_addr,
+                                       bool a_authorized);
+// New stream of a UDP socket; the socket's owner becomes the stream; added to the list.
+zyr_stream_t *stream_new_udp(zyr_events_socket_t *a_es) __asm__("zyr_stream_new_udp");
+// The stream behind a socket, or NULL (borrowed).
+zyr_stream_t *zyr_stream_get_from_es(zyr_events_socket_t *a_es);
+// Lets another module name the stream behind the sockets it owns (one resolver per owner kind:
+// the encrypted client registers its own).
+typedef zyr_stream_t *(*zyr_stream_es_resolver_t)(zyr_events_socket_t *a_es);
+void zyr_stream_set_client_resolver(zyr_stream_es_resolver_t a_resolver);
+
+int zyr_stream_add_to_list(zyr_stream_t *a_stream);  // 0, -1, or ZYR_STREAM_ERR_LOCK_RECURSION
+void zyr_stream_delete_unsafe(zyr_stream_t *a_stream);
+
+size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream);
+size_t zyr_stream_pkt_write_unsafe(zyr_stream_t *a_stream, uint8_t a_type, const void *a_data, size_t a_size);
+size_t zyr_stream_pkt_read_unsafe(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt, void *a_out, size_t a_out_size);
+
+uint64_t zyr_stream_find_by_addr(zyr_stream_node_addr_t a_addr, zyr_worker_t **a_worker_out);
+// One (uuid, worker) pair per authorized stream of the address: a list of
+// zyr_stream_addr_item_t, owned by the caller (zyr_list_free_full).
+typedef struct zyr_stream_addr_item {
+    uint64_t uuid;
+    zyr_worker_t *worker;
+} zyr_stream_addr_item_t;
+zyr_list_t *zyr_stream_find_all_by_addr(const zyr_stream_node_addr_t *a_addr);
+// Link information of every stream in the list (a cluster filter is not available here: a
+// non-NULL cluster gives NULL). Owned by the caller: zyr_stream_delete_links_info.
+zyr_stream_info_t *zyr_stream_get_links_info(void *a_cluster, size_t *a_count);
+void zyr_stream_delete_links_info(zyr_stream_info_t *a_info, size_t a_count);
+
+zyr_stream_node_addr_t zyr_stream_node_addr_from_sign(const zyr_sign_t *a_sign);
+bool zyr_stream_get_dump_packet_headers(void);
+void zyr_stream_set_debug(bool a_debug, bool a_dump_packet_headers);
+
+zyr_stream_session_t *zyr_stream_session_pure_new(void);
+zyr_stream_session_t *zyr_stream_session_id_mt(uint32_t a_id);
+zyr_stream_session_t *zyr_stream_session_id_unsafe(uint32_t a_id);
+void zyr_stream_session_lock(void);
+void zyr_stream_session_unlock(void);
+int zyr_stream_session_open(zyr_stream_session_t *a_session);
+int zyr_stream_session_close_mt(uint32_t a_id);
+
+#ifdef __cplusplus
+}
+#endif

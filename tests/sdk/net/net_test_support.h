@@ -1,0 +1,129 @@
+// Shared helpers of the node link tests: a log capture safe across threads, and streams on
+// free-standing event sockets whose written bytes stay in the socket's output buffer.
+#pragma once
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sdk/core/zyr_log.h"
+#include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/net/zyr_stream.h"
+
+namespace net_test {
+
+inline uint32_t le32(const std::string &s, size_t off) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; i--) v = (v << 8) | (uint8_t)s[off + i];
+    return v;
+}
+inline uint64_t le64(const std::string &s, size_t off) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; i--) v = (v << 8) | (uint8_t)s[off + i];
+    return v;
+}
+// The low a_n bytes of v, least significant first.
+inline std::string le(uint64_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) s.push_back((char)(v >> (8 * i)));
+    return s;
+}
+
+class LogCapture {
+public:
+    LogCapture() {
+        std::lock_guard<std::mutex> l(mtx());
+        lines().clear();
+        m_prev = zyr_log_set_print_callback(s_capture);
+        m_level = zyr_log_level_get();
+        zyr_log_level_set(ZYR_LOG_DEBUG);
+    }
+    ~LogCapture() {
+        zyr_log_set_print_callback(m_prev);
+        zyr_log_level_set(m_level);
+    }
+    size_t count(const std::string &a_fragment) const {
+        std::lock_guard<std::mutex> l(mtx());
+        size_t n = 0;
+        for (auto &s : lines())
+            if (s.find(a_fragment) != std::string::npos) n++;
+        return n;
+    }
+    bool has(const std::string &a_fragment) const { return count(a_fragment) > 0; }
+    std::string dump() const {
+        std::lock_guard<std::mutex> l(mtx());
+        std::string out;
+        for (auto &s : lines()) out += s;
+        return out;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> l(mtx());
+        lines().clear();
+    }
+
+private:
+    static std::mutex &mtx() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::string> &lines() {
+        static std::vector<std::string> v;
+        return v;
+    }
+    static int s_capture(zyr_log_level, const char *a_line, size_t a_len) {
+        std::lock_guard<std::mutex> l(mtx());
+        lines().emplace_back(a_line, a_len);
+        return 0;
+    }
+    zyr_log_print_callback_t m_prev;
+    zyr_log_level m_level;
+};
+
+// The session key both ends of a test stream share.
+inline zyr_enc_key_t *test_key() {
+    static const char c_secret[] = "0123456789abcdef0123456789abcdef";
+    return zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, c_secret, 32, "key-id", 6, 32);
+}
+
+// A stream on an unbound socket: what it writes accumulates in esocket->buf_out; what a test
+// puts in esocket->buf_in is read by zyr_stream_data_proc_read.
+struct test_stream {
+    zyr_stream_worker_t *sw = nullptr;
+    zyr_stream_t *stream = nullptr;
+    explicit test_stream(uint64_t a_peer = 0, bool a_authorized = false) {
+        zyr_events_socket_callbacks_t l_cb = {};
+        zyr_events_socket_t *l_es = zyr_events_socket_wrap_no_add(-1, &l_cb);
+        zyr_stream_node_addr_t l_addr;
+        l_addr.uint64 = a_peer;
+        stream = zyr_stream_new_es_client(l_es, &l_addr, a_authorized);
+        l_es->_inheritor = stream;
+        sw = zyr_stream_worker_new(nullptr);
+        stream->stream_worker = sw;
+        stream->session = zyr_stream_session_pure_new();
+        stream->session->key = test_key();
+    }
+    ~test_stream() {
+        if (stream) zyr_stream_delete_unsafe(stream);
+        zyr_stream_worker_delete(sw);
+    }
+    std::string take_out() {
+        zyr_events_socket_t *l_es = stream->esocket;
+        std::string l_out((const char *)l_es->buf_out, l_es->buf_out_size);
+        l_es->buf_out_size = 0;
+        return l_out;
+    }
+    void put_in(const std::string &a_bytes) {
+        zyr_events_socket_t *l_es = stream->esocket;
+        memcpy(l_es->buf_in + l_es->buf_in_size, a_bytes.data(), a_bytes.size());
+        l_es->buf_in_size += (uint32_t)a_bytes.size();
+    }
+    // Reads what is buffered and drops what the reader consumed, as the socket's read handler does.
+    size_t read() {
+        size_t l_n = zyr_stream_data_proc_read(stream);
+        zyr_events_socket_shrink_buf_in(stream->esocket, l_n);
+        return l_n;
+    }
+};
+
+}  // namespace net_test

@@ -1,0 +1,392 @@
+// Stream packets and channel packets: the header bytes, fragmentation at the packet limits,
+// the reader's scan over garbage, partial and oversized packets, sequence checks, keepalives,
+// channel dispatch, sessions and the table of authorized streams.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "sdk/net/net_test_support.h"
+#include "sdk/net/zyr_stream.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/io/reactor_test.h"
+#include "sdk/net/zyr_stream_ch.h"
+
+namespace {
+
+using net_test::LogCapture;
+using net_test::test_stream;
+
+struct received {
+    uint8_t id, type;
+    uint64_t seq;
+    std::string data;
+};
+std::vector<received> g_received;
+
+bool s_packet_in(zyr_stream_ch_t *, void *a_arg) {
+    zyr_stream_ch_pkt_t *l_pkt = (zyr_stream_ch_pkt_t *)a_arg;
+    g_received.push_back({l_pkt->hdr.id, l_pkt->hdr.type, l_pkt->hdr.seq_id,
+                          std::string((const char *)l_pkt->data, l_pkt->hdr.data_size)});
+    return true;
+}
+
+using net_test::le;
+using net_test::le32;
+using net_test::le64;
+
+struct packet {
+    uint8_t type;
+    std::string header, plain;
+};
+
+// Splits written bytes into packets and deciphers each payload with the shared key.
+std::vector<packet> split(const std::string &a_bytes) {
+    std::vector<packet> l_out;
+    zyr_enc_key_t *l_key = net_test::test_key();
+    size_t l_off = 0;
+    while (l_off + 37 <= a_bytes.size()) {
+        uint32_t l_size = le32(a_bytes, l_off + 8);
+        packet p{(uint8_t)a_bytes[l_off + 20], a_bytes.substr(l_off, 37), ""};
+        if (l_size) {
+            std::vector<uint8_t> l_plain(l_size);
+            size_t n = zyr_enc_decode(l_key, a_bytes.data() + l_off + 37, l_size, l_plain.data(), l_plain.size(),
+                                      ZYR_ENC_DATA_RAW);
+            p.plain.assign((const char *)l_plain.data(), n);
+        }
+        l_out.push_back(p);
+        l_off += 37 + l_size;
+    }
+    EXPECT_EQ(l_off, a_bytes.size());
+    zyr_enc_key_delete(l_key);
+    return l_out;
+}
+
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_received.clear();
+        zyr_stream_ch_proc_add('A', nullptr, nullptr, s_packet_in, nullptr);
+        zyr_stream_ch_proc_add('B', nullptr, nullptr, s_packet_in, nullptr);
+        ch_a = zyr_stream_ch_new(writer.stream, 'A');
+        ch_b = zyr_stream_ch_new(writer.stream, 'B');
+        zyr_stream_ch_new(reader.stream, 'A');
+        zyr_stream_ch_new(reader.stream, 'B');
+    }
+    test_stream writer{0x1122334455667788ull}, reader;
+    zyr_stream_ch_t *ch_a = nullptr, *ch_b = nullptr;
+};
+
+TEST_F(StreamTest, DataPacketHeaderAndChannelHeaderBytes) {
+    g_node_addr.uint64 = 0x0102030405060708ull;
+    uint64_t l_before = (uint64_t)time(nullptr);
+    ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 0x05, "hello", 5), 0u);
+    g_node_addr.uint64 = 0;
+    std::string l_out = writer.take_out();
+    // 16-byte channel header + 5 data bytes, behind the cipher's 8-byte nonce.
+    ASSERT_EQ(l_out.size(), 37u + 8 + 16 + 5);
+    std::string l_expect_sig("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8);
+    EXPECT_EQ(l_out.substr(0, 8), l_expect_sig);
+    EXPECT_EQ(l_out.substr(8, 4), le(8 + 16 + 5, 4));
+    uint64_t l_ts = le64(l_out, 12);
+    EXPECT_GE(l_ts, l_before);
+    EXPECT_LE(l_ts, (uint64_t)time(nullptr));
+    EXPECT_EQ((uint8_t)l_out[20], 0x00);  // DATA
+    EXPECT_EQ(l_out.substr(21, 8), le(0x0102030405060708ull, 8));
+    EXPECT_EQ(l_out.substr(29, 8), le(0x1122334455667788ull, 8));
+
+    auto l_pkts = split(l_out);
+    ASSERT_EQ(l_pkts.size(), 1u);
+    std::string l_ch_expect = std::string("A\x00\x05\x00", 4) + le(0, 8) + le(5, 4) + "hello";
+    EXPECT_EQ(l_pkts[0].plain, l_ch_expect);
+
+    // The second packet, on another channel, carries the next sequence number.
+    zyr_stream_ch_pkt_write_unsafe(ch_b, 0x06, "x", 1);
+    l_pkts = split(writer.take_out());
+    ASSERT_EQ(l_pkts.size(), 1u);
+    EXPECT_EQ(l_pkts[0].plain.substr(0, 16), std::string("B\x00\x06\x00", 4) + le(1, 8) + le(1, 4));
+}
+
+TEST_F(StreamTest, FragmentationAtThePacketLimits) {
+    struct frag {
+        uint32_t size, pos;
+    };
+    const struct {
+        size_t data;
+        std::vector<frag> frags;  // empty: one DATA packet
+    } l_cases[] = {
+        {16156, {}},
+        {16157, {{16, 0}, {16157, 16}}},
+        {40000, {{16, 0}, {16172, 16}, {16172, 16188}, {7656, 32360}}},
+    };
+    for (const auto &c : l_cases) {
+        SCOPED_TRACE(c.data);
+        g_received.clear();
+        std::string l_data(c.data, '\0');
+        for (size_t i = 0; i < c.data; i++) l_data[i] = (char)(i * 7 + 3);
+        ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 0x09, l_data.data(), l_data.size()), 0u);
+        std::string l_out = writer.take_out();
+        auto l_pkts = split(l_out);
+        if (c.frags.empty()) {
+            ASSERT_EQ(l_pkts.size(), 1u);
+            EXPECT_EQ(l_pkts[0].type, 0x00);
+            EXPECT_EQ(l_pkts[0].plain.size(), 16 + c.data);
+        } else {
+            ASSERT_EQ(l_pkts.size(), c.frags.size());
+            std::string l_whole;
+            for (size_t i = 0; i < c.frags.size(); i++) {
+                EXPECT_EQ(l_pkts[i].type, 0x01);
+                const std::string &p = l_pkts[i].plain;
+                EXPECT_EQ(le32(p, 0), c.frags[i].size);
+                EXPECT_EQ(le32(p, 4), c.frags[i].pos);
+                EXPECT_EQ(le32(p, 8), 16 + c.data);
+                EXPECT_EQ(p.size(), 12 + c.frags[i].size);
+                l_whole += p.substr(12);
+            }
+            EXPECT_EQ(l_whole.substr(16), l_data);
+        }
+        // The reader puts it back together and delivers it once, whole.
+        reader.put_in(l_out);
+        EXPECT_EQ(reader.read(), l_out.size());
+        ASSERT_EQ(g_received.size(), 1u);
+        EXPECT_EQ(g_received[0].id, 'A');
+        EXPECT_EQ(g_received[0].type, 0x09);
+        EXPECT_EQ(g_received[0].data, l_data);
+    }
+    // A plaintext above the packet limit is refused by the packet writer.
+    LogCapture l_log;
+    std::string l_big(16385, 'z');
+    EXPECT_EQ(zyr_stream_pkt_write_unsafe(writer.stream, ZYR_STREAM_PKT_DATA, l_big.data(), l_big.size()), 0u);
+    EXPECT_TRUE(l_log.has("Too big fragment size 16385"));
+}
+
+TEST_F(StreamTest, ReaderScanKeepsPartialPacketsAndSkipsGarbage) {
+    zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "one", 3);
+    std::string p1 = writer.take_out();
+    zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "two", 3);
+    std::string p2 = writer.take_out();
+    zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "three", 5);
+    std::string p3 = writer.take_out();
+
+    // Two whole packets and half a third: the count covers exactly the two.
+    reader.put_in(p1 + p2 + p3.substr(0, p3.size() / 2));
+    EXPECT_EQ(zyr_stream_data_proc_read(reader.stream), p1.size() + p2.size());
+    zyr_events_socket_shrink_buf_in(reader.stream->esocket, p1.size() + p2.size());
+    ASSERT_EQ(g_received.size(), 2u);
+    reader.put_in(p3.substr(p3.size() / 2));
+    EXPECT_EQ(reader.read(), p3.size());
+    ASSERT_EQ(g_received.size(), 3u);
+    EXPECT_EQ(g_received[2].data, "three");
+
+    // Garbage in front (one byte of it looks like the signature's start).
+    zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "four", 4);
+    std::string p4 = writer.take_out();
+    reader.put_in(std::string("\x01\xA0\x02", 3) + p4);
+    EXPECT_EQ(reader.read(), 3 + p4.size());
+    EXPECT_EQ(g_received.back().data, "four");
+
+    // An announced size above the limit: only the header goes.
+    LogCapture l_log;
+    std::string l_bad = p4.substr(0, 37);
+    l_bad.replace(8, 4, le(5000000, 4));
+    reader.put_in(l_bad + std::string(10, 'x'));
+    EXPECT_EQ(zyr_stream_data_proc_read(reader.stream), 37u);
+    EXPECT_TRUE(l_log.has("Invalid packet size 5000000, dump it"));
+}
+
+TEST_F(StreamTest, SequenceNumbersReplayAndLoss) {
+    const struct {
+        std::vector<uint64_t> seqs;
+        size_t delivered;
+        const char *log;
+    } l_cases[] = {
+        {{0, 1, 2}, 3, nullptr},
+        {{0, 1, 3}, 3, "Packet loss detected. Current seq_id: 3, last seq_id: 1"},
+        {{0, 1, 2, 2}, 3, "Packet replay detected, seq_id: 2"},
+        // After a replayed old number, the next old number is still a replay.
+        {{0, 1, 5, 2, 3}, 3, "Packet replay detected, seq_id: 3"},
+    };
+    for (const auto &c : l_cases) {
+        test_stream l_reader;
+        zyr_stream_ch_new(l_reader.stream, 'A');
+        g_received.clear();
+        LogCapture l_log;
+        for (uint64_t s : c.seqs) {
+            writer.stream->seq_id = s;
+            zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "s", 1);
+            l_reader.put_in(writer.take_out());
+            l_reader.read();
+        }
+        EXPECT_EQ(g_received.size(), c.delivered);
+        if (c.log) EXPECT_TRUE(l_log.has(c.log)) << c.log;
+        else
+            EXPECT_FALSE(l_log.has("Packet"));
+    }
+}
+
+TEST_F(StreamTest, ChannelDispatchAndKeepalive) {
+    LogCapture l_log;
+    zyr_stream_ch_pkt_write_unsafe(ch_b, 2, "to-b", 4);
+    zyr_stream_ch_proc_add('C', nullptr, nullptr, s_packet_in, nullptr);
+    zyr_stream_ch_t *l_c = zyr_stream_ch_new(writer.stream, 'C');
+    zyr_stream_ch_pkt_write_unsafe(l_c, 3, "to-c", 4);  // the reader has no channel 'C'
+    zyr_stream_ch_pkt_write_unsafe(ch_a, 1, "to-a", 4);
+    reader.put_in(writer.take_out());
+    reader.read();
+    ASSERT_EQ(g_received.size(), 2u);
+    EXPECT_EQ(g_received[0].id, 'B');
+    EXPECT_EQ(g_received[0].data, "to-b");
+    EXPECT_EQ(g_received[1].id, 'A');
+    EXPECT_TRUE(l_log.has("Input: unprocessed channel packet id 'C'"));
+    EXPECT_EQ(zyr_stream_ch_by_id_unsafe(reader.stream, 'B')->stat_recv, 4u);
+
+    // A keepalive is answered with a bare ALIVE header.
+    std::string l_keepalive = std::string("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8) + std::string(12, '\0') + '\x11' +
+                              std::string(16, '\0');
+    reader.take_out();
+    reader.put_in(l_keepalive);
+    EXPECT_EQ(reader.read(), 37u);
+    std::string l_alive = l_keepalive;
+    l_alive[20] = '\x12';
+    EXPECT_EQ(reader.take_out(), l_alive);
+
+    // A channel id never registered gives no channel.
+    EXPECT_EQ(zyr_stream_ch_new(writer.stream, 'q'), nullptr);
+    EXPECT_TRUE(l_log.has("Unknown stream processor with id"));
+}
+
+TEST_F(StreamTest, CorruptedFragmentsAreDropped) {
+    // A fragment whose position does not follow the bytes reassembled so far is dropped, and
+    // the message it belonged to is not delivered.
+    std::string l_data(20000, 'd');
+    zyr_stream_ch_pkt_write_unsafe(ch_a, 1, l_data.data(), l_data.size());
+    std::string l_out = writer.take_out();
+    auto l_pkts = split(l_out);
+    ASSERT_EQ(l_pkts.size(), 3u);
+    size_t l_first = 37 + le32(l_out, 8);
+    size_t l_second = 37 + le32(l_out, l_first + 8);
+    LogCapture l_log;
+    zyr_stream_set_debug(false, true);
+    reader.put_in(l_out.substr(0, l_first) + l_out.substr(l_first + l_second));  // second missing
+    reader.read();
+    zyr_stream_set_debug(false, false);
+    EXPECT_TRUE(g_received.empty());
+    EXPECT_TRUE(l_log.has("wrong fragment position"));
+}
+
+TEST(StreamTableTest, NodeAddressFromASignature) {
+    zyr_cert_t *l_cert = zyr_cert_generate_mem("addr-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    zyr_sign_t *l_sign = zyr_sign_create(l_cert->enc_key, "m", 1);
+    zyr_hash_fast_t l_hash;
+    ASSERT_TRUE(zyr_sign_get_pkey_hash(l_sign, &l_hash));
+    // Words 0, 1, 14 and 15 of the hash (little-endian), from the most significant group down.
+    auto w = [&](int i) { return (uint64_t)(l_hash.raw[2 * i] | (l_hash.raw[2 * i + 1] << 8)); };
+    EXPECT_EQ(zyr_stream_node_addr_from_sign(l_sign).uint64, (w(0) << 48) | (w(1) << 32) | (w(14) << 16) | w(15));
+    EXPECT_EQ(zyr_stream_node_addr_from_sign(nullptr).uint64, 0u);
+    free(l_sign);
+    zyr_cert_delete(l_cert);
+}
+
+TEST(StreamTableTest, SessionsAndPrimaryStreams) {
+    for (int i = 0; i < 50; i++) {
+        zyr_stream_session_t *s = zyr_stream_session_pure_new();
+        ASSERT_NE(s, nullptr);
+        EXPECT_LT(s->id, 32767u);
+        EXPECT_EQ(zyr_stream_session_open(s), 0);
+        EXPECT_EQ(zyr_stream_session_open(s), 1);
+        EXPECT_EQ(zyr_stream_session_id_mt(s->id), s);
+        EXPECT_EQ(zyr_stream_session_close_mt(s->id), 0);
+    }
+    EXPECT_EQ(zyr_stream_session_close_mt(40000), -1);
+
+    const uint64_t l_addr = 0xABCD000000000001ull;
+    {
+        test_stream a(l_addr, true), b(l_addr, true);
+        EXPECT_EQ(zyr_stream_add_to_list(a.stream), 0);
+        EXPECT_EQ(zyr_stream_add_to_list(b.stream), -1);
+        EXPECT_TRUE(a.stream->primary);
+        EXPECT_FALSE(b.stream->primary);
+        zyr_stream_node_addr_t l_a;
+        l_a.uint64 = l_addr;
+        EXPECT_EQ(zyr_stream_find_by_addr(l_a, nullptr), a.stream->esocket_uuid);
+        zyr_list_t *l_all = zyr_stream_find_all_by_addr(&l_a);
+        EXPECT_EQ(zyr_list_length(l_all), 2u);
+        zyr_list_free_full(l_all, free);
+        size_t l_count = 0;
+        zyr_stream_info_t *l_info = zyr_stream_get_links_info(nullptr, &l_count);
+        ASSERT_EQ(l_count, 2u);
+        EXPECT_EQ(l_info[0].node_addr.uint64, l_addr);
+        EXPECT_TRUE(l_info[0].is_uplink);
+        zyr_stream_delete_links_info(l_info, l_count);
+        // The primary goes: the other stream of the node takes its place.
+        zyr_stream_delete_unsafe(a.stream);
+        a.stream = nullptr;
+        EXPECT_TRUE(b.stream->primary);
+        EXPECT_EQ(zyr_stream_find_by_addr(l_a, nullptr), b.stream->esocket_uuid);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> g_deleting_calls{0};
+bool s_packet_in_deletes(zyr_stream_ch_t *a_ch, void *) {
+    g_deleting_calls++;
+    zyr_stream_delete_unsafe(a_ch->stream);
+    return false;
+}
+
+void s_read_stream(zyr_events_socket_t *a_es, void *) {
+    zyr_stream_t *l_stream = zyr_stream_get_from_es(a_es);
+    if (!l_stream) return;
+    size_t l_n = zyr_stream_data_proc_read(l_stream);
+    if (a_es->_inheritor) zyr_events_socket_shrink_buf_in(a_es, l_n);
+}
+
+// A packet callback that deletes its own stream on a reactor worker: the reader stops at once,
+// and the socket is closed after the read handler, not under it.
+TEST(StreamReactorTest, CallbackMayDeleteItsStream) {
+    zyr_test::reactor_scope l_reactor;
+    ASSERT_TRUE(l_reactor.ok);
+    zyr_stream_ch_proc_add('D', nullptr, nullptr, s_packet_in_deletes, nullptr);
+    int l_fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, l_fds), 0);
+    zyr_worker_t *l_worker = zyr_events_worker_get(0);
+    zyr_stream_worker_t *l_sw = zyr_stream_worker_new(l_worker);
+    zyr_test::run_on_worker(l_worker, [&] {
+        zyr_events_socket_callbacks_t l_cb = {};
+        l_cb.read_callback = s_read_stream;
+        zyr_events_socket_t *l_es = zyr_events_socket_wrap_no_add(l_fds[0], &l_cb);
+        zyr_stream_t *l_stream = zyr_stream_new_es_client(l_es, nullptr, false);
+        l_es->_inheritor = l_stream;
+        l_stream->stream_worker = l_sw;
+        l_stream->session = zyr_stream_session_pure_new();
+        l_stream->session->key = net_test::test_key();
+        zyr_stream_ch_new(l_stream, 'D');
+        zyr_worker_add_events_socket(l_worker, l_es);
+    });
+    net_test::test_stream l_writer;
+    zyr_stream_ch_t *l_ch = zyr_stream_ch_new(l_writer.stream, 'D');
+    zyr_stream_ch_pkt_write_unsafe(l_ch, 1, "first", 5);
+    zyr_stream_ch_pkt_write_unsafe(l_ch, 1, "second", 6);
+    std::string l_bytes = l_writer.take_out();
+    ASSERT_EQ(send(l_fds[1], l_bytes.data(), l_bytes.size(), 0), (ssize_t)l_bytes.size());
+    // The peer sees the connection closed once the stream is gone.
+    EXPECT_TRUE(zyr_test::wait_for([&] {
+        char c;
+        return recv(l_fds[1], &c, 1, 0) == 0;
+    }));
+    EXPECT_EQ(g_deleting_calls, 1);
+    close(l_fds[1]);
+    zyr_test::run_on_worker(l_worker, [] {});  // the deferred channel free has run
+    zyr_stream_worker_delete(l_sw);
+}
+
+}  // namespace

@@ -87,10 +87,21 @@ int zyr_chain_tx_compose_request_body(const char *method, const char *const *wor
  *   -2 "Failed to get 'result' from response"
  *   node's entries, then -5 "errors found in the response", when the first element of
  *   "result" holds an "errors" array.
- * With a certificate name the request would go over the encrypted node channel, which this
- * layer does not carry: the reply gets -3 "Encrypted node channel is not available". */
+ * With a certificate name the command goes over the encrypted node channel instead
+ * (zyr_enc_request_command_to_rpc); a failure there before any answer adds nothing of its own
+ * but the final "failed to get response" checks above. */
 struct json_object *zyr_chain_tx_compose_rpc_request(zyr_chain_tx_compose_config_t *config, const char *method,
                                                      const char *const *words, size_t count);
+
+/* Default wait for the encrypted node channel's key exchange. */
+#define ZYR_CHAIN_TX_COMPOSE_ENC_CONNECT_MS_DEFAULT 50000
+/* Wait for the key exchange for every later encrypted request; 0 or below: the default. */
+void zyr_chain_tx_compose_set_enc_connect_wait_ms(int wait_ms);
+/* Sends "method;words..." over the encrypted node client to addr:port as a JSON-RPC request
+ * signed with the named certificate, and returns the parsed answer (caller releases it), or
+ * NULL when the node cannot be reached within the wait or the request fails (logged only). */
+struct json_object *zyr_enc_request_command_to_rpc(const char *request, const char *addr, uint16_t port,
+                                                   const char *cert_name);
 
 /* ---- queries ---- */
 

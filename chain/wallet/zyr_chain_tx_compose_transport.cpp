@@ -314,12 +314,16 @@ json_object *zyr_chain_tx_compose_rpc_request(zyr_chain_tx_compose_config_t *con
         zyr_chain_tx_compose_error_add(config->response_handler, -5, "failed to create data");
         return nullptr;
     }
+    json_object *answer;
     if (config->cert_name) {
-        log_it(ZYR_LOG_ERROR, "encrypted node channel is not available");
-        zyr_chain_tx_compose_error_add(config->response_handler, -3, "Encrypted node channel is not available");
-        return nullptr;
+        // The node's command line as text, words separated by ';'.
+        std::string line(method);
+        for (size_t i = 0; i < count; i++)
+            line += std::string(";") + words[i];
+        answer = zyr_enc_request_command_to_rpc(line.c_str(), config->url, config->port, config->cert_name);
+    } else {
+        answer = s_send_http(config, std::string(body, (size_t)len));
     }
-    json_object *answer = s_send_http(config, std::string(body, (size_t)len));
     if (!answer) {
         log_it(ZYR_LOG_ERROR, "failed to get response");
         return nullptr;

@@ -6,6 +6,8 @@
 #include "chain/wallet/zyr_chain_node_client.h"
 
 #include "sdk/core/zyr_log.h"
+#include "sdk/net/zyr_client.h"
+#include "sdk/net/zyr_client_pvt.h"
 
 #include <pthread.h>
 
@@ -26,7 +28,81 @@ struct zyr_chain_node_client {
     uint64_t remote_node_addr;
     zyr_chain_node_client_callbacks_t callbacks;
     void *callbacks_arg;
+    zyr_client_t *client; /* the encrypted client, made by connect; lives on its worker */
 };
+
+namespace {
+
+// Stream up: CONNECTED, then the owner's connected callback.
+void s_stage_connected_callback(zyr_client_t *client, void *)
+{
+    auto *nc = client ? (zyr_chain_node_client_t *)client->_inheritor : nullptr;
+    if (!nc)
+        return;
+    uint64_t a = nc->remote_node_addr;
+    log_it(ZYR_LOG_NOTICE, "Stream connection with node %04hX::%04hX::%04hX::%04hX [ %s : %hu ] established",
+           (unsigned short)(a >> 48), (unsigned short)(a >> 32), (unsigned short)(a >> 16), (unsigned short)a,
+           nc->info->ext_host, nc->info->ext_port);
+    zyr_chain_node_client_set_state(nc, ZYR_NODE_CLIENT_STATE_CONNECTED);
+    if (nc->callbacks.connected)
+        nc->callbacks.connected(nc, nc->callbacks_arg);
+}
+
+// A failed attempt: the owner hears of it (code 22); the last one also ends the connection.
+void s_stage_status_error_callback(zyr_client_t *client, bool last)
+{
+    auto *nc = client ? (zyr_chain_node_client_t *)client->_inheritor : nullptr;
+    if (!nc)
+        return;
+    if (!last) {
+        if (nc->callbacks.error)
+            nc->callbacks.error(nc, 22, nc->callbacks_arg);
+        return;
+    }
+    zyr_chain_node_client_set_state(nc, ZYR_NODE_CLIENT_STATE_DISCONNECTED);
+    if (nc->callbacks.disconnected)
+        nc->callbacks.disconnected(nc, nc->callbacks_arg);
+    if (zyr_client_get_stage(client) != ZYR_CLIENT_STAGE_BEGIN)
+        zyr_client_go_stage(client, ZYR_CLIENT_STAGE_BEGIN, nullptr);
+}
+
+} // namespace
+
+void zyr_chain_node_client_run_on_worker(zyr_worker_t *worker, void (*fn)(void *), void *arg)
+{
+    if (!worker || zyr_worker_get_current() == worker) {
+        fn(arg);
+        return;
+    }
+    struct job {
+        void (*fn)(void *);
+        void *arg;
+        pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
+        pthread_cond_t cv = PTHREAD_COND_INITIALIZER;
+        bool done = false;
+    } j;
+    j.fn = fn;
+    j.arg = arg;
+    zyr_worker_exec_callback_on(
+        worker,
+        [](void *a) {
+            auto *x = (job *)a;
+            x->fn(x->arg);
+            pthread_mutex_lock(&x->m);
+            x->done = true;
+            pthread_cond_broadcast(&x->cv);
+            pthread_mutex_unlock(&x->m);
+        },
+        &j);
+    pthread_mutex_lock(&j.m);
+    while (!j.done)
+        pthread_cond_wait(&j.cv, &j.m);
+    pthread_mutex_unlock(&j.m);
+}
+
+namespace {
+
+} // namespace
 
 const char *zyr_chain_node_client_state_to_str(int state)
 {
@@ -89,10 +165,32 @@ bool zyr_chain_node_client_connect(zyr_chain_node_client_t *client, const char *
         log_it(ZYR_LOG_WARNING, "Node client address undefined");
         return false;
     }
+    if (!client->client) {
+        client->client = zyr_client_new(s_stage_status_error_callback, nullptr);
+        if (!client->client)
+            return false;
+        client->client->_inheritor = client;
+        zyr_client_set_is_always_reconnect(client->client, false);
+    }
     log_it(ZYR_LOG_INFO, "Connecting to addr %s : %d", host, client->info->ext_port);
-    // The encrypted client that would carry the stream is not part of this layer.
-    log_it(ZYR_LOG_ERROR, "No encrypted client available to connect to %s : %d", host, client->info->ext_port);
-    return false;
+    zyr_stream_node_addr_t node = {};
+    node.uint64 = client->info->node_addr;
+    struct setup {
+        zyr_client_t *c;
+        zyr_stream_node_addr_t node;
+        const char *host;
+        uint16_t port;
+        const char *channels;
+    } job = {client->client, node, host, client->info->ext_port, active_channels ? active_channels : ""};
+    // The uplink and channels are the client's own: set them on its worker before it starts.
+    zyr_chain_node_client_run_on_worker(client->client->_internal->worker, [](void *arg) {
+        auto *j = (setup *)arg;
+        zyr_client_set_uplink_unsafe(j->c, &j->node, j->host, j->port);
+        zyr_client_set_active_channels_unsafe(j->c, j->channels);
+    }, &job);
+    zyr_chain_node_client_set_state(client, ZYR_NODE_CLIENT_STATE_CONNECT);
+    zyr_client_go_stage(client->client, ZYR_CLIENT_STAGE_STREAM, s_stage_connected_callback);
+    return true;
 }
 
 zyr_chain_node_client_t *zyr_chain_node_client_create_n_connect(void *net, const zyr_chain_node_info_t *node_info,
@@ -103,10 +201,8 @@ zyr_chain_node_client_t *zyr_chain_node_client_create_n_connect(void *net, const
     zyr_chain_node_client_t *c = zyr_chain_node_client_create(net, node_info, callbacks, callbacks_arg);
     if (c && !zyr_chain_node_client_connect(c, active_channels)) {
         // Nothing was started, so no delete callback: the owner never saw this client.
-        pthread_cond_destroy(&c->cond);
-        pthread_mutex_destroy(&c->mutex);
-        free(c->info);
-        free(c);
+        c->callbacks.delete_cb = nullptr;
+        zyr_chain_node_client_close_unsafe(c);
         return nullptr;
     }
     return c;
@@ -187,6 +283,15 @@ int zyr_chain_node_client_close_unsafe(zyr_chain_node_client_t *client)
            client->info->ext_host, client->info->ext_port);
     if (client->callbacks.delete_cb)
         client->callbacks.delete_cb(client, client->callbacks_arg);
+    if (client->client) {
+        // Deleted on its worker before the node client goes, so no late callback finds it.
+        zyr_client_t *enc = client->client;
+        zyr_chain_node_client_run_on_worker(enc->_internal->worker, [](void *arg) {
+            auto *e = (zyr_client_t *)arg;
+            e->_inheritor = nullptr;
+            zyr_client_delete_unsafe(e);
+        }, enc);
+    }
     pthread_cond_destroy(&client->cond);
     pthread_mutex_destroy(&client->mutex);
     free(client->info);
@@ -196,6 +301,5 @@ int zyr_chain_node_client_close_unsafe(zyr_chain_node_client_t *client)
 
 int zyr_chain_node_client_close_mt(zyr_chain_node_client_t *client)
 {
-    // Without an encrypted client there is no owning worker: close at once.
     return zyr_chain_node_client_close_unsafe(client);
 }

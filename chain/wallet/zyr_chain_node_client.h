@@ -3,9 +3,11 @@
  * other threads wait for with a time-out. State changes are made under the client's mutex
  * and announced on its condition variable (monotonic clock).
  *
- * The encrypted client that carries the connection belongs to the network stack; this layer
- * does not carry it yet, so connect checks the node's address and then reports that no
- * connection could be started. Create, wait, state changes and close are complete.
+ * Connect drives an encrypted client (sdk/net) to its streaming stage: CONNECT when it starts,
+ * CONNECTED when the stream is up, DISCONNECTED after the last failed attempt (earlier failed
+ * attempts reach the error callback with code 22). The channel packet handlers of node-side
+ * users ("N", "R") are not installed here. The encrypted client lives on its reactor worker;
+ * close deletes it there before freeing the node client.
  */
 #pragma once
 #include <stdbool.h>
@@ -57,8 +59,9 @@ int zyr_chain_node_client_init(void);
 zyr_chain_node_client_t *zyr_chain_node_client_create(void *net, const zyr_chain_node_info_t *node_info,
                                                       const zyr_chain_node_client_callbacks_t *callbacks,
                                                       void *callbacks_arg);
-/* Starts the connection: false for a missing client or info, a host that is empty or "::",
- * a port of 0, or when no encrypted client can be made. */
+/* Starts the connection (active_channels: one-letter channel ids): false for a missing client
+ * or info, a host that is empty or "::", a port of 0, or when no encrypted client can be
+ * made. */
 bool zyr_chain_node_client_connect(zyr_chain_node_client_t *client, const char *active_channels);
 /* Create and connect; NULL, with nothing left behind, when either fails. */
 zyr_chain_node_client_t *zyr_chain_node_client_create_n_connect(void *net, const zyr_chain_node_info_t *node_info,
@@ -74,7 +77,13 @@ int zyr_chain_node_client_get_state(zyr_chain_node_client_t *client);
 /* Sets the state under the mutex and wakes every waiter: what the connection's stage and
  * packet callbacks do. */
 void zyr_chain_node_client_set_state(zyr_chain_node_client_t *client, int state);
-/* Closes and frees the client (calls its delete callback). 0; -1 for NULL. */
+/* Runs fn(arg) on the reactor worker (at once when called there or with no worker) and waits
+ * until it ran: how code off the worker touches what belongs to it. */
+typedef struct zyr_worker zyr_worker_t;
+void zyr_chain_node_client_run_on_worker(zyr_worker_t *worker, void (*fn)(void *), void *arg);
+
+/* Closes and frees the client (calls its delete callback, deletes its encrypted client on
+ * that client's worker). 0; -1 for NULL. Never from a callback of this client. */
 int zyr_chain_node_client_close_mt(zyr_chain_node_client_t *client);
 int zyr_chain_node_client_close_unsafe(zyr_chain_node_client_t *client);
 

@@ -18,10 +18,7 @@
 #include <json-c/json.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,34 +27,6 @@
 namespace {
 
 std::atomic<int> s_connect_wait_ms{ZYR_CHAIN_TX_COMPOSE_ENC_CONNECT_MS_DEFAULT};
-
-// Runs fn on the worker and waits until it ran.
-void s_on_worker(zyr_worker_t *worker, std::function<void()> fn)
-{
-    struct ctx {
-        std::function<void()> fn;
-        std::mutex m;
-        std::condition_variable cv;
-        bool done = false;
-    } c;
-    c.fn = std::move(fn);
-    if (!worker || zyr_worker_get_current() == worker) {
-        c.fn();
-        return;
-    }
-    zyr_worker_exec_callback_on(
-        worker,
-        [](void *arg) {
-            auto *x = (ctx *)arg;
-            x->fn();
-            std::lock_guard<std::mutex> g(x->m);
-            x->done = true;
-            x->cv.notify_all();
-        },
-        &c);
-    std::unique_lock<std::mutex> l(c.m);
-    c.cv.wait(l, [&c] { return c.done; });
-}
 
 void s_stage_connected_callback(zyr_client_t *client, void *)
 {
@@ -116,7 +85,15 @@ json_object *zyr_enc_request_command_to_rpc(const char *request, const char *add
     }
     client->_inheritor = node;
     zyr_worker_t *worker = client->_internal ? client->_internal->worker : nullptr;
-    s_on_worker(worker, [&] { zyr_client_set_uplink_unsafe(client, nullptr, addr, port); });
+    struct uplink {
+        zyr_client_t *c;
+        const char *addr;
+        uint16_t port;
+    } up = {client, addr, port};
+    zyr_chain_node_client_run_on_worker(worker, [](void *arg) {
+        auto *u = (uplink *)arg;
+        zyr_client_set_uplink_unsafe(u->c, nullptr, u->addr, u->port);
+    }, &up);
     zyr_client_go_stage(client, ZYR_CLIENT_STAGE_ENC, s_stage_connected_callback);
 
     json_object *answer = nullptr;
@@ -129,10 +106,11 @@ json_object *zyr_enc_request_command_to_rpc(const char *request, const char *add
             log_it(ZYR_LOG_ERROR, "encrypted request failed, result %d", sent);
     }
     zyr_json_rpc_request_free(rpc);
-    s_on_worker(worker, [&] {
-        client->_inheritor = nullptr;
-        zyr_client_delete_unsafe(client);
-    });
+    zyr_chain_node_client_run_on_worker(worker, [](void *arg) {
+        auto *c = (zyr_client_t *)arg;
+        c->_inheritor = nullptr;
+        zyr_client_delete_unsafe(c);
+    }, client);
     zyr_chain_node_client_close_unsafe(node);
     return answer;
 }

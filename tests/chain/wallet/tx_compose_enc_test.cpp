@@ -2,6 +2,7 @@
 // link tests' mock, compiled into this test as well).
 #include <gtest/gtest.h>
 
+#include "chain/wallet/zyr_chain_node_client.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/net/zyr_json_rpc_request.h"
@@ -10,7 +11,10 @@
 
 #include <json-c/json.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -62,6 +66,47 @@ TEST(ComposeEnc, UnreachableNodeEndsAfterTheWaitWithoutAnAnswer)
     EXPECT_EQ(answer, nullptr);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     zyr_chain_tx_compose_set_enc_connect_wait_ms(0);
+}
+
+std::vector<uint8_t> node_info(uint16_t port)
+{
+    std::vector<uint8_t> buf(sizeof(zyr_chain_node_info_t) + 10);
+    auto *info = (zyr_chain_node_info_t *)buf.data();
+    info->node_addr = 0x0001000200030004ull;
+    info->ext_port = port;
+    info->ext_host_len = 9;
+    memcpy(info->ext_host, "127.0.0.1", 10);
+    return buf;
+}
+
+std::atomic<int> s_connected{0}, s_disconnected{0}, s_deleted{0};
+
+TEST(NodeClientConnect, ReachesConnectedAndFailsOverToDisconnected)
+{
+    zyr_test::reactor_scope reactor(1);
+    ASSERT_TRUE(reactor.ok);
+    mocknode::mock_node node;
+    zyr_chain_node_client_callbacks_t cb = {};
+    cb.connected = [](zyr_chain_node_client_t *, void *) { s_connected++; };
+    cb.disconnected = [](zyr_chain_node_client_t *, void *) { s_disconnected++; };
+    cb.delete_cb = [](zyr_chain_node_client_t *, void *) { s_deleted++; };
+    auto info = node_info(node.port());
+    zyr_chain_node_client_t *c =
+        zyr_chain_node_client_create_n_connect(nullptr, (const zyr_chain_node_info_t *)info.data(), "N", &cb, nullptr);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(zyr_chain_node_client_wait(c, ZYR_NODE_CLIENT_STATE_CONNECTED, 5000), 0);
+    EXPECT_EQ(s_connected.load(), 1);
+    EXPECT_EQ(zyr_chain_node_client_close_mt(c), 0);
+    EXPECT_EQ(s_deleted.load(), 1);
+
+    // Nobody listens: the last attempt's failure ends the wait for CONNECTED with -2.
+    auto dead = node_info(1);
+    c = zyr_chain_node_client_create_n_connect(nullptr, (const zyr_chain_node_info_t *)dead.data(), "N", &cb, nullptr);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(zyr_chain_node_client_wait(c, ZYR_NODE_CLIENT_STATE_CONNECTED, 10000), -2);
+    EXPECT_EQ(zyr_chain_node_client_get_state(c), ZYR_NODE_CLIENT_STATE_DISCONNECTED);
+    EXPECT_EQ(s_disconnected.load(), 1);
+    zyr_chain_node_client_close_mt(c);
 }
 
 } // namespace

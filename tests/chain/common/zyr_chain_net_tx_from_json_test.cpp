@@ -233,6 +233,7 @@ TEST(TxFromJson, SignRequestsByWalletAndCertificate)
     zyr_chain_datum_tx_delete(tx);
     json_object_put(errors);
     json_object_put(j);
+    zyr_cert_delete(cert); // also takes it out of the registry
     zyr_chain_net_tx_set_wallet_key_provider(nullptr);
 }
 

@@ -107,8 +107,8 @@ zyr_chain_tx_out_cond_t *s_created(zyr_chain_tx_out_cond_t *item, json_object *e
 // The "flags" member's low 32 bits replace the item's flags field when present.
 void s_set_flags(json_object *obj, void *flags_field)
 {
-    uint64_t f = 0;
-    if (zyr_json_rpc_get_uint64(obj, "flags", &f)) {
+    int64_t f = 0; // written signed: flags with the top bit set are negative numbers
+    if (zyr_json_rpc_get_int64(obj, "flags", &f)) {
         uint32_t v = (uint32_t)f;
         memcpy(flags_field, &v, sizeof(v));
     }

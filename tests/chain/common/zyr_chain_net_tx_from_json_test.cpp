@@ -108,6 +108,38 @@ TEST(TxFromJson, EveryItemKindReadsBackToIdenticalBytes)
     zyr_enc_key_delete(key);
 }
 
+// The fixture's item hashes come from an independent writer: each rebuilt item must hash the
+// same. Its pkey and event items (written as unknown) are not read back, so the signature,
+// which covers them, is left out; so is its output to the blank address, which only a
+// stake-lock release may carry.
+TEST(TxFromJson, IndependentFixtureItemsRebuildToTheirHashes)
+{
+    json_object *j = json_object_from_file((std::string(ZYR_TEST_FIXTURES) + "/chain/tx_all_items.json").c_str());
+    ASSERT_TRUE(j);
+    json_object *items = items_of(j), *kept = json_object_new_array();
+    size_t hashed = 0;
+    for (size_t i = 0; i < json_object_array_length(items); i++) {
+        json_object *item = json_object_array_get_idx(items, i);
+        const char *type = json_object_get_string(json_object_object_get(item, "type"));
+        const char *addr = json_object_get_string(json_object_object_get(item, "addr"));
+        if (!strcmp(type, "sign") || !strncmp(type, "This transaction", 16) || (addr && !strcmp(addr, "null")))
+            continue;
+        hashed += json_object_object_get_ex(item, "item_hash", nullptr);
+        json_object_array_add(kept, json_object_get(item));
+    }
+    json_object_object_add(j, "items", kept);
+    zyr_chain_datum_tx_t *tx = nullptr;
+    size_t count = 0, ready = 0;
+    json_object *errors = json_object_new_array();
+    EXPECT_EQ(zyr_chain_tx_datum_from_json(j, nullptr, errors, &tx, &count, &ready), 0)
+        << json_object_to_json_string(errors);
+    EXPECT_EQ(ready, count);
+    EXPECT_EQ(hashed, count);
+    zyr_chain_datum_tx_delete(tx);
+    json_object_put(errors);
+    json_object_put(j);
+}
+
 TEST(TxFromJson, ItemHashIsCheckedExactly)
 {
     zyr_chain_datum_tx_t *tx = every_item_tx();

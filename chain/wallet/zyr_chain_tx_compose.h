@@ -1,0 +1,199 @@
+/*
+ * In-process transaction composition: the wallet asks a node's command server for the facts
+ * a transaction needs (unspent outputs, the network fee, ...), builds the unsigned transaction
+ * itself and hands back a reply object holding the transaction's JSON form or an "errors"
+ * array of {"code", "message"} entries.
+ *
+ * A composition call runs on its caller's thread and blocks it for each node request (up to
+ * the request wait, 60 s by default). Calls share no state: each owns its context, its reply
+ * and its transaction. Node requests travel as JSON-RPC bodies over plain HTTP to the
+ * context's node address and port; every text inserted into a body is JSON-escaped, and a
+ * command word holding ";" (which would smuggle extra words into the node's command line)
+ * is refused before anything is sent.
+ *
+ * A reply is a success only when it holds no "errors" (zyr_chain_tx_compose_reply_ok).
+ */
+#pragma once
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "chain/common/zyr_chain_datum_tx.h"
+#include "sdk/core/zyr_list.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct json_object;
+
+/* Context of one composition call. The texts are borrowed from the caller and must outlive
+ * the context; the reply is owned until zyr_chain_tx_compose_config_return_response. */
+typedef struct zyr_chain_tx_compose_config {
+    uint64_t net_id;
+    const char *net_name;
+    const char *native_ticker;
+    const char *url;
+    const char *cert_name; /* selects the encrypted node channel (not built in this layer) */
+    uint16_t port;
+    struct json_object *response_handler;
+} zyr_chain_tx_compose_config_t;
+
+/* ---- transport ---- */
+
+/* New context with an empty reply object, or NULL (sanity warning) when the network id is 0,
+ * a text is missing or the port is 0. The caller ends it with ..._return_response. */
+zyr_chain_tx_compose_config_t *zyr_chain_tx_compose_config_init(uint64_t net_id, const char *net_name,
+                                                                 const char *native_ticker, const char *url,
+                                                                 uint16_t port, const char *cert_name);
+/* Frees the context and returns its reply (the caller owns it, json_object_put), or NULL. */
+struct json_object *zyr_chain_tx_compose_config_return_response(zyr_chain_tx_compose_config_t *config);
+/* Frees the context and its reply. */
+void zyr_chain_tx_compose_config_delete(zyr_chain_tx_compose_config_t *config);
+
+/* Appends {"code", "message"} to the reply object's "errors" array (made on first use).
+ * 0, or -1 when the reply is not an object or the format is missing. */
+int zyr_chain_tx_compose_error_add(struct json_object *reply, int code, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+/* True when the reply exists and holds no "errors" member. */
+bool zyr_chain_tx_compose_reply_ok(struct json_object *reply);
+
+/* Longest request body in bytes. */
+#define ZYR_CHAIN_TX_COMPOSE_BODY_MAX 511
+/* Default wait for a node's answer. */
+#define ZYR_CHAIN_TX_COMPOSE_WAIT_MS_DEFAULT 60000
+
+/* Wait for a node's answer per request, for every later request; 0 or below restores the
+ * default. */
+void zyr_chain_tx_compose_set_wait_ms(int64_t wait_ms);
+
+/* Writes the request body of the command "method;word;word..." into out (size bytes):
+ *   {"method": "<method>","params": ["<method>;<words joined by ;>"],"id": "1","version": "2"}
+ * with every inserted text JSON-escaped. Returns the body length, or a negative code:
+ * -1 a word or the method holds ";" or is missing, -2 the command is too long (its words
+ * plus twice the method plus 50 exceed ZYR_CHAIN_TX_COMPOSE_BODY_MAX), -3 the body does not
+ * fit ZYR_CHAIN_TX_COMPOSE_BODY_MAX bytes or out. */
+int zyr_chain_tx_compose_request_body(const char *method, const char *const *words, size_t count, char *out,
+                                      size_t size);
+
+/* Sends the command to the context's node and returns the answer's "result" (a new
+ * reference the caller releases), or NULL after adding the failure to the reply:
+ *   -5 "Refused parameter: a command word must not contain ';'" (nothing sent)
+ *   -5 "message is too long", -5 "failed to create data" (nothing sent)
+ *   -3 "Failed to initialize command request"
+ *   -4 "Request timed out"                 no answer within the wait
+ *   -5 "Response error code: %d"           transport error, empty or unparsable body
+ *   -2 "Failed to get 'result' from response"
+ *   node's entries, then -5 "errors found in the response", when the first element of
+ *   "result" holds an "errors" array.
+ * With a certificate name the command goes over the encrypted node channel instead
+ * (zyr_enc_request_command_to_rpc); a failure there before any answer adds nothing of its own
+ * but the final "failed to get response" checks above. */
+struct json_object *zyr_chain_tx_compose_rpc_request(zyr_chain_tx_compose_config_t *config, const char *method,
+                                                     const char *const *words, size_t count);
+
+/* Default wait for the encrypted node channel's key exchange. */
+#define ZYR_CHAIN_TX_COMPOSE_ENC_CONNECT_MS_DEFAULT 50000
+/* Wait for the key exchange for every later encrypted request; 0 or below: the default. */
+void zyr_chain_tx_compose_set_enc_connect_wait_ms(int wait_ms);
+/* Sends "method;words..." over the encrypted node client to addr:port as a JSON-RPC request
+ * signed with the named certificate, and returns the parsed answer (caller releases it), or
+ * NULL when the node cannot be reached within the wait or the request fails (logged only). */
+struct json_object *zyr_enc_request_command_to_rpc(const char *request, const char *addr, uint16_t port,
+                                                   const char *cert_name);
+
+/* ---- queries ---- */
+
+/* Reads an amount text: "." and no "+" is a coin amount (18 fractional digits), anything
+ * else an integer count of mivanto (exponent forms too); unreadable text is 0. */
+uint256_t zyr_chain_tx_compose_amount_from_str(const char *text);
+
+/* The node's "outs" array of an address in one token (a new reference), or NULL after -1
+ * "Failed to get response from RPC request" / "Response is empty" / "Response is not an array". */
+struct json_object *zyr_get_remote_tx_outs(const char *ticker, const zyr_chain_addr_t *addr,
+                                           zyr_chain_tx_compose_config_t *config);
+/* The same array and its length; true on success, else false after one of -14 .. -19. */
+bool zyr_chain_tx_compose_get_outs_and_count(const zyr_chain_addr_t *addr, const char *ticker,
+                                             struct json_object **outs, size_t *count,
+                                             zyr_chain_tx_compose_config_t *config);
+
+/* Network fee of the context's network: 1 a fee is charged (fee and a new fee address,
+ * caller frees, are set); 0 no fee is due (zero fee, or the node names no network fee);
+ * -1 the query failed (entries -5 .. -13 added, nothing set). */
+int zyr_chain_tx_compose_get_net_fee(uint256_t *fee, zyr_chain_addr_t **fee_addr,
+                                     zyr_chain_tx_compose_config_t *config);
+
+/* Balance in mivanto of a ticker in a wallet-information answer; 0 when none. */
+uint256_t zyr_chain_tx_compose_balance_from_json(struct json_object *answer, const char *ticker);
+
+/* Selects entries of an "outs" array (the first count entries, in order) until their values
+ * reach needed (every usable entry with take_all). Usable: an object with a non-zero
+ * "value_mivanto", a "prev_hash" that reads as a hash and an "out_prev_idx". Returns a new
+ * list of zyr_chain_tx_spendable_out_t (caller frees list and records) and the sum in total
+ * (may be NULL), or NULL when the usable entries fall short or none is usable. */
+zyr_list_t *zyr_chain_tx_compose_select_outs(struct json_object *outs, size_t count, uint256_t needed,
+                                             uint256_t *total, bool take_all);
+
+/* Minimum delegation of the network's staking service, or 0 after -1 .. -6 (-6 still
+ * returns the zero it read). */
+uint256_t zyr_chain_tx_compose_get_delegating_min_value(zyr_chain_tx_compose_config_t *config);
+
+/* Last transaction of the chain of conditional transactions of the subtype that starts at
+ * tx_hash, walking the node's ledger; the all-zero hash for a missing or zero hash. */
+zyr_hash_fast_t zyr_ledger_get_final_chain_tx_hash_compose(uint8_t subtype, const zyr_hash_fast_t *tx_hash,
+                                                           zyr_chain_tx_compose_config_t *config);
+
+/* True when a vote of the list already used output idx of tx_hash (by key_hash when given). */
+bool zyr_chain_tx_compose_voting_coin_spent(struct json_object *votes, const zyr_hash_fast_t *tx_hash, int idx,
+                                            const zyr_hash_fast_t *key_hash);
+
+/* The transaction hash_str of the node's ledger (from_ledger) or mempool, rebuilt from its
+ * JSON (caller deletes), or NULL after -3, -4, -14 or -8. Each out may be NULL: a copy of the
+ * first conditional output of the subtype (caller frees), its output index, the hash text of
+ * the transaction that spent it (caller frees; NULL when unspent) and the token ticker
+ * (caller frees). */
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_get_datum_info(const char *hash_str,
+                                                          zyr_chain_tx_compose_config_t *config, uint8_t subtype,
+                                                          void **out_cond, char **spent_by, char **ticker,
+                                                          int *out_idx, bool from_ledger);
+
+/* 1 when token is listed ("token_name") in a node's coin-list reply (an array of arrays of
+ * objects), else 0. */
+int zyr_chain_tx_compose_check_token_in_ledger(struct json_object *coins_reply, const char *token);
+
+/* ---- transfer ---- */
+
+/* Composes a transfer. Texts as the user typed them: amounts and time locks ("0" = none, or
+ * "19 August 2024 22:00:00 +0300") one per receiver separated by ","; receivers as Base58
+ * addresses of the context's network, never the blank address. Returns the reply (caller
+ * owns it) or NULL when the network name, native ticker or node address is missing or the
+ * port is 0. */
+struct json_object *zyr_chain_tx_compose_tx_create(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                   const char *url, uint16_t port, const char *cert_name,
+                                                   const char *ticker, const char *values, const char *time_locks,
+                                                   const char *fee, const char *to_addrs,
+                                                   const zyr_chain_addr_t *from_addr);
+
+/* Worker: a new unsigned transaction (caller deletes) or NULL after adding its failure to the
+ * context's reply. time_unlock may be NULL. */
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_tx_create(const zyr_chain_addr_t *from,
+                                                            const zyr_chain_addr_t *to, const char *ticker,
+                                                            const uint256_t *values, const uint64_t *time_unlock,
+                                                            uint256_t fee, size_t count,
+                                                            zyr_chain_tx_compose_config_t *config);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* Lets the transaction reader sign "wallet" requests with the first key of a wallet in the
+ * configured wallets folder (opened without password, or with its activation password).
+ * Called once at start-up. */
+void zyr_chain_tx_compose_install_wallet_signer(void);
+#ifdef __cplusplus
+}
+#endif

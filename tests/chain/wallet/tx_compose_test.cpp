@@ -1,0 +1,644 @@
+// Transfer composition, its transport and its queries against the fake node.
+#include <gtest/gtest.h>
+
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/common/zyr_chain_datum_tx_walk.h"
+#include "chain/common/zyr_chain_net_tx.h"
+#include "chain/common/zyr_chain_net_tx_from_json.h"
+#include "chain/wallet/zyr_chain_tx_compose.h"
+#include "sdk/core/zyr_math_convert.h"
+#include "tests/fakenode/fakenode_std.h"
+#include "tests/sdk/io/reactor_test.h"
+
+#include <json-c/json.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t c_net_id = 0x0404202200000000ull;
+constexpr const char *c_net = "Dunmoor";
+constexpr const char *c_native = "DUN";
+
+zyr_chain_addr_t make_addr(uint8_t seed, uint64_t net_id = c_net_id)
+{
+    zyr_hash_fast_t h;
+    memset(&h, seed, sizeof(h));
+    zyr_chain_addr_t a;
+    zyr_chain_addr_fill(&a, zyr_sign_type_from_str("sig_dil"), &h, net_id);
+    return a;
+}
+
+std::string addr_str(const zyr_chain_addr_t &a) { return zyr_chain_addr_to_str_static_(&a).s; }
+
+uint256_t coins(const char *text) { return zyr_uint256_scan_decimal(text); }
+
+std::string outs_reply(const std::vector<std::string> &values)
+{
+    std::string outs;
+    for (size_t i = 0; i < values.size(); i++) {
+        char hash[80];
+        snprintf(hash, sizeof(hash), "0x%064zX", i + 1);
+        if (i)
+            outs += ",";
+        outs += std::string(R"({"value_mivanto":")") + values[i] + R"(","prev_hash":")" + hash +
+                R"(","out_prev_idx":)" + std::to_string(i) + "}";
+    }
+    return R"({"result":[[{"outs":[)" + outs + "]}]]}";
+}
+
+std::string fee_reply(const char *balance, const zyr_chain_addr_t &fee_addr)
+{
+    return std::string(R"({"result":[{"fees":{"network":{"balance":")") + balance + R"(","addr":")" +
+           addr_str(fee_addr) + R"("}}}]})";
+}
+
+struct out_seen {
+    zyr_chain_addr_t addr;
+    uint256_t value;
+    std::string ticker;
+    uint64_t unlock;
+};
+
+struct read_back {
+    zyr_chain_datum_tx_t *tx = nullptr;
+    std::vector<uint8_t> types;
+    std::vector<out_seen> outs;
+    uint256_t fee = uint256_0;
+    uint32_t receivers_tsd = 0;
+    ~read_back() { zyr_chain_datum_tx_delete(tx); }
+};
+
+// Reads the reply's transaction back and lists what it holds.
+void read_reply(json_object *reply, read_back &rb)
+{
+    ASSERT_TRUE(zyr_chain_tx_compose_reply_ok(reply)) << json_object_to_json_string(reply);
+    ASSERT_EQ(zyr_chain_tx_datum_from_json(reply, nullptr, nullptr, &rb.tx, nullptr, nullptr), 0);
+    zyr_tx_walk(rb.tx, [&](uint8_t *item, size_t, size_t) {
+        rb.types.push_back(*item);
+        if (*item == ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD) {
+            auto *o = (zyr_chain_tx_out_std_t *)item;
+            rb.outs.push_back({o->addr, o->value, std::string(o->token, strnlen(o->token, 10)), o->ts_unlock});
+        } else if (*item == ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND) {
+            rb.fee = ((zyr_chain_tx_out_cond_t *)item)->value;
+        } else if (*item == ZYR_CHAIN_TX_ITEM_TYPE_TSD) {
+            memcpy(&rb.receivers_tsd, item + sizeof(zyr_chain_tx_tsd_t) + 6, 4);
+        }
+        return true;
+    });
+}
+
+bool same(uint256_t a, uint256_t b) { return a.hi == b.hi && a.lo == b.lo; }
+
+std::vector<std::pair<int, std::string>> errors_of(json_object *reply)
+{
+    std::vector<std::pair<int, std::string>> out;
+    json_object *errors = nullptr;
+    if (!json_object_object_get_ex(reply, "errors", &errors))
+        return out;
+    for (size_t i = 0; i < json_object_array_length(errors); i++) {
+        json_object *e = json_object_array_get_idx(errors, i), *c, *m;
+        json_object_object_get_ex(e, "code", &c);
+        json_object_object_get_ex(e, "message", &m);
+        out.emplace_back(json_object_get_int(c), json_object_get_string(m));
+    }
+    return out;
+}
+
+class ComposeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_reactor = new zyr_test::reactor_scope(1);
+        s_node = new ZyrFakeNodeStd();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_node;
+        delete s_reactor;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_node->ok());
+        s_node->clear();
+        zyr_chain_tx_compose_set_wait_ms(0);
+        from = make_addr(1);
+        to = make_addr(2);
+        fee_addr = make_addr(9);
+        port = s_node->port();
+    }
+    json_object *transfer(const char *values, const char *locks, const char *fee, const std::string &receivers,
+                          const char *ticker = c_native)
+    {
+        return zyr_chain_tx_compose_tx_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, ticker, values,
+                                              locks, fee, receivers.c_str(), &from);
+    }
+    static void fix(const std::string &key, const std::string &reply)
+    {
+        EXPECT_TRUE(s_node->fixture(key, reply)) << reply;
+    }
+    zyr_chain_tx_compose_config_t *config()
+    {
+        return zyr_chain_tx_compose_config_init(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr);
+    }
+
+    static zyr_test::reactor_scope *s_reactor;
+    static ZyrFakeNodeStd *s_node;
+    zyr_chain_addr_t from, to, fee_addr;
+    uint16_t port = 0;
+};
+zyr_test::reactor_scope *ComposeTest::s_reactor = nullptr;
+ZyrFakeNodeStd *ComposeTest::s_node = nullptr;
+
+TEST_F(ComposeTest, NativeTransferPaysFeesAndChange)
+{
+    fix("net get fee", fee_reply("0.2", fee_addr));
+    fix("wallet outputs", outs_reply({"5.0", "3000000000000000000"}));
+    json_object *reply = transfer("6.0", nullptr, "0.1", addr_str(to));
+    read_back rb;
+    read_reply(reply, rb);
+    // in, in, receiver, network fee, validator fee, change
+    EXPECT_EQ(rb.types, (std::vector<uint8_t>{0x00, 0x00, 0x13, 0x13, 0x61, 0x13}));
+    ASSERT_EQ(rb.outs.size(), 3u);
+    EXPECT_TRUE(zyr_chain_addr_compare(&rb.outs[0].addr, &to));
+    EXPECT_TRUE(same(rb.outs[0].value, coins("6.0")));
+    EXPECT_TRUE(zyr_chain_addr_compare(&rb.outs[1].addr, &fee_addr));
+    EXPECT_TRUE(same(rb.outs[1].value, coins("0.2")));
+    EXPECT_EQ(rb.outs[1].ticker, c_native);
+    EXPECT_TRUE(same(rb.fee, coins("0.1")));
+    EXPECT_TRUE(zyr_chain_addr_compare(&rb.outs[2].addr, &from));
+    EXPECT_TRUE(same(rb.outs[2].value, coins("1.7")));
+    json_object_put(reply);
+
+    // The request bodies are the composition form, with the sender's address and the network.
+    json_object *recs = s_node->records();
+    ASSERT_EQ(json_object_array_length(recs), 2u);
+    json_object *rec = json_object_array_get_idx(recs, 1), *form, *body;
+    json_object_object_get_ex(rec, "form", &form);
+    json_object_object_get_ex(rec, "body", &body);
+    EXPECT_STREQ(json_object_get_string(form), "composition");
+    std::string expected = "{\"method\": \"wallet\",\"params\": [\"wallet;outputs;-addr;" + addr_str(from) +
+                           ";-token;DUN;-net;Dunmoor;-mempool_check\"],\"id\": \"1\",\"version\": \"2\"}";
+    EXPECT_EQ(json_object_get_string(body), expected);
+    json_object_put(recs);
+}
+
+TEST_F(ComposeTest, ZeroNetworkFeeGivesNoFeeOutputAndExactChangeNone)
+{
+    fix("net get fee", fee_reply("0", fee_addr));
+    fix("wallet outputs", outs_reply({"5.0", "1.1"}));
+    json_object *reply = transfer("6.0", nullptr, "0.1", addr_str(to));
+    read_back rb;
+    read_reply(reply, rb);
+    // No network fee output, and 6.1 collected exactly: no change either.
+    EXPECT_EQ(rb.types, (std::vector<uint8_t>{0x00, 0x00, 0x13, 0x61}));
+    json_object_put(reply);
+}
+
+TEST_F(ComposeTest, SeveralReceiversWithTimeLocks)
+{
+    fix("net get fee", fee_reply("0.0", fee_addr));
+    fix("wallet outputs", outs_reply({"10.0"}));
+    zyr_chain_addr_t b = make_addr(3), c = make_addr(4);
+    std::string receivers = addr_str(to) + "," + addr_str(b) + "," + addr_str(c);
+    json_object *reply = transfer("1.0,2.0,3.0", "0,19 August 2024 22:00:00 +0300,0", "0.1", receivers);
+    read_back rb;
+    read_reply(reply, rb);
+    EXPECT_EQ(rb.receivers_tsd, 3u);
+    ASSERT_EQ(rb.outs.size(), 4u);
+    EXPECT_EQ(rb.outs[0].unlock, 0u);
+    EXPECT_EQ(rb.outs[1].unlock, 1724094000u); // 19 Aug 2024 19:00:00 UTC
+    EXPECT_EQ(rb.outs[2].unlock, 0u);
+    EXPECT_TRUE(zyr_chain_addr_compare(&rb.outs[2].addr, &c));
+    EXPECT_TRUE(same(rb.outs[3].value, coins("3.9")));
+    json_object_put(reply);
+}
+
+TEST_F(ComposeTest, BadArgumentsAreRefusedBeforeAnyRequest)
+{
+    zyr_chain_addr_t other_net = make_addr(5, c_net_id + 1);
+    std::string two = addr_str(to) + "," + addr_str(make_addr(3));
+    struct row {
+        const char *values, *locks, *fee;
+        std::string receivers;
+        int code;
+        const char *message;
+    } rows[] = {
+        {"1.0,0", nullptr, "0.1", two, -3, "tx_create requires parameter '-value' to be valid uint256 value"},
+        {"abc", nullptr, "0.1", addr_str(to), -3, "tx_create requires parameter '-value' to be valid uint256 value"},
+        {"1.0,2.0,3.0", nullptr, "0.1", two, -5, "num of '-to_addr' and '-value' should be equal"},
+        {"1.0,2.0,3.0", "0,0,0", "0.1", two, -5, "num of '-to_addr' and '-value' should be equal"},
+        {"1.0,2.0", "0", "0.1", two, -5, "num of '-to_addr', '-value' and  '-lock_before' should be equal"},
+        {"1.0", "tomorrow", "0.1", addr_str(to), -2,
+         "Wrong time format. Parameter -lock_before must be in format \"Day Month Year HH:MM:SS Timezone\" e.g. "
+         "\"19 August 2024 22:00:00 +0300\""},
+        {"1.0", nullptr, "0", addr_str(to), -6, "tx_create requires parameter '-fee' to be valid uint256"},
+        {"1.0", nullptr, "0.1", "nonsense", -2, "destination address is invalid"},
+        {"1.0", nullptr, "0.1", "null", -2,
+         "Destination address is blank ('null'): refused, the coins would be burnt"},
+        {"1.0", nullptr, "0.1", "0", -2,
+         "Destination address is blank ('null'): refused, the coins would be burnt"},
+        {"1.0", nullptr, "0.1", addr_str(other_net), -2, "Destination address belongs to another network"},
+    };
+    for (const row &r : rows) {
+        json_object *reply = transfer(r.values, r.locks, r.fee, r.receivers);
+        auto errors = errors_of(reply);
+        ASSERT_EQ(errors.size(), 1u) << r.values << " " << r.receivers;
+        EXPECT_EQ(errors[0].first, r.code) << r.values;
+        EXPECT_EQ(errors[0].second, r.message);
+        EXPECT_FALSE(zyr_chain_tx_compose_reply_ok(reply));
+        json_object_put(reply);
+    }
+    EXPECT_EQ(s_node->requestCount(), 0u);
+}
+
+TEST_F(ComposeTest, MissingContextGivesNullAndNetIdZeroGivesConfigError)
+{
+    EXPECT_EQ(zyr_chain_tx_compose_tx_create(c_net_id, nullptr, c_native, "127.0.0.1", port, nullptr, c_native, "1",
+                                             nullptr, "0.1", addr_str(to).c_str(), &from),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_tx_create(c_net_id, c_net, c_native, "127.0.0.1", 0, nullptr, c_native, "1",
+                                             nullptr, "0.1", addr_str(to).c_str(), &from),
+              nullptr);
+    json_object *reply = zyr_chain_tx_compose_tx_create(0, c_net, c_native, "127.0.0.1", port, nullptr, c_native, "1",
+                                                        nullptr, "0.1", addr_str(to).c_str(), &from);
+    auto errors = errors_of(reply);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::make_pair(-11, std::string("Can't create compose config")));
+    json_object_put(reply);
+}
+
+TEST_F(ComposeTest, FailedFeeQueryFailsTheTransfer)
+{
+    s_node->setSwitch("net get fee", "error", R"({"code":3,"message":"no such net"})");
+    fix("wallet outputs", outs_reply({"10.0"}));
+    json_object *reply = transfer("1.0", nullptr, "0.1", addr_str(to));
+    auto errors = errors_of(reply);
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[0], std::make_pair(3, std::string("no such net")));
+    EXPECT_EQ(errors[1], std::make_pair(-5, std::string("errors found in the response")));
+    EXPECT_EQ(errors[2], std::make_pair(-5, std::string("failed to get fee")));
+    EXPECT_EQ(errors[3].first, -20);
+    EXPECT_FALSE(json_object_object_get_ex(reply, "items", nullptr));
+    json_object_put(reply);
+}
+
+TEST_F(ComposeTest, FundsShortfalls)
+{
+    fix("net get fee", fee_reply("0.2", fee_addr));
+    fix("wallet outputs", outs_reply({"1.0"}));
+    json_object *reply = transfer("1.0", nullptr, "0.1", addr_str(to));
+    auto errors = errors_of(reply);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::make_pair(-7, std::string("Not enough funds to transfer")));
+    json_object_put(reply);
+
+    // A token with the fee paid in the native ticker, which the wallet has none of.
+    fix("wallet outputs", R"({"result":[[{"outs":[]}]]})");
+    reply = transfer("1.0", nullptr, "0.1", addr_str(to), "TOK");
+    errors = errors_of(reply);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::make_pair(-6, std::string("Not enough funds to pay fee")));
+    json_object_put(reply);
+}
+
+TEST_F(ComposeTest, TokenTransferPaysFeesFromNativeOutputs)
+{
+    fix("net get fee", fee_reply("0.2", fee_addr));
+    fix("wallet outputs", outs_reply({"5.0", "1.0"}));
+    json_object *reply = transfer("4.0", nullptr, "0.1", addr_str(to), "TOK");
+    read_back rb;
+    read_reply(reply, rb);
+    // token ins, native ins, receiver, token change, network fee, validator fee, native change
+    EXPECT_EQ(rb.types, (std::vector<uint8_t>{0x00, 0x00, 0x13, 0x13, 0x13, 0x61, 0x13}));
+    ASSERT_EQ(rb.outs.size(), 4u);
+    EXPECT_EQ(rb.outs[0].ticker, "TOK");
+    EXPECT_TRUE(same(rb.outs[1].value, coins("1.0")));
+    EXPECT_EQ(rb.outs[1].ticker, "TOK");
+    EXPECT_EQ(rb.outs[2].ticker, c_native);
+    EXPECT_TRUE(same(rb.outs[3].value, coins("4.7")));
+    EXPECT_EQ(rb.outs[3].ticker, c_native);
+    json_object_put(reply);
+}
+
+TEST_F(ComposeTest, TransportReplyShapes)
+{
+    struct row {
+        const char *mode, *extra, *fixture;
+        std::vector<std::pair<int, std::string>> errors;
+        bool result;
+    } rows[] = {
+        {nullptr, nullptr, R"({"result":[[{"outs":[]}]]})", {}, true},
+        {nullptr, nullptr, R"({"id":"1"})", {{-2, "Failed to get 'result' from response"}}, false},
+        {nullptr, nullptr, R"({"result":[{"errors":[]}]})", {{-5, "errors found in the response"}}, false},
+        {"error", R"({"code":7,"message":"m"})", nullptr, {{7, "m"}, {-5, "errors found in the response"}}, false},
+        {"empty", "{}", nullptr, {{-5, "Response error code: 0"}}, false},
+        {"nonjson", "{}", nullptr, {{-5, "Response error code: 0"}}, false},
+    };
+    const char *words[] = {"outputs", "-addr", "A", "-token", "DUN", "-net", "Dunmoor", "-mempool_check"};
+    for (const row &r : rows) {
+        s_node->clear();
+        fix("wallet outputs", r.fixture ? r.fixture : "{\"result\":[]}");
+        if (r.mode)
+            s_node->setSwitch("wallet outputs", r.mode, r.extra);
+        zyr_chain_tx_compose_config_t *c = config();
+        json_object *result = zyr_chain_tx_compose_rpc_request(c, "wallet", words, 8);
+        EXPECT_EQ(result != nullptr, r.result) << (r.fixture ? r.fixture : r.mode);
+        json_object_put(result);
+        json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+        EXPECT_EQ(errors_of(reply), r.errors) << (r.fixture ? r.fixture : r.mode);
+        json_object_put(reply);
+    }
+}
+
+TEST_F(ComposeTest, SilentNodeTimesOutAndRefusedConnectionFailsAtOnce)
+{
+    zyr_chain_tx_compose_set_wait_ms(300);
+    fix("net get fee", fee_reply("0", fee_addr));
+    s_node->setSwitch("net get fee", "delay", R"({"seconds":2})");
+    zyr_chain_tx_compose_config_t *c = config();
+    const char *words[] = {"get", "fee", "-net", c_net};
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(zyr_chain_tx_compose_rpc_request(c, "net", words, 4), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{-4, "Request timed out"}}));
+    json_object_put(reply);
+
+    zyr_chain_tx_compose_set_wait_ms(0);
+    c = zyr_chain_tx_compose_config_init(c_net_id, c_net, c_native, "127.0.0.1", 1, nullptr);
+    start = std::chrono::steady_clock::now();
+    EXPECT_EQ(zyr_chain_tx_compose_rpc_request(c, "net", words, 4), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    reply = zyr_chain_tx_compose_config_return_response(c);
+    auto errors = errors_of(reply);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].first, -5);
+    EXPECT_EQ(errors[0].second.rfind("Response error code: ", 0), 0u);
+    EXPECT_NE(errors[0].second, "Response error code: 0");
+    json_object_put(reply);
+}
+
+TEST(ComposeBody, EscapesTextsAndRefusesInjectedWords)
+{
+    char body[ZYR_CHAIN_TX_COMPOSE_BODY_MAX + 1];
+    const char *words[] = {"get", "fee", "-net", "Dun\"moor\\x"};
+    int n = zyr_chain_tx_compose_request_body("net", words, 4, body, sizeof(body));
+    ASSERT_GT(n, 0);
+    json_object *parsed = json_tokener_parse(body);
+    ASSERT_TRUE(parsed) << body;
+    json_object *params = nullptr;
+    json_object_object_get_ex(parsed, "params", &params);
+    EXPECT_STREQ(json_object_get_string(json_object_array_get_idx(params, 0)), "net;get;fee;-net;Dun\"moor\\x");
+    json_object_put(parsed);
+
+    const char *injected[] = {"get", "fee", "-net", "Dunmoor;-H;evil"};
+    EXPECT_EQ(zyr_chain_tx_compose_request_body("net", injected, 4, body, sizeof(body)), -1);
+    EXPECT_EQ(zyr_chain_tx_compose_request_body("net;x", words, 2, body, sizeof(body)), -1);
+
+    // Parameters + 2 x method + 50 above 511: refused as too long.
+    std::string limit(511 - 50 - 2 * 3, 'a'), longer = limit + "a", fits(400, 'a');
+    const char *w1[] = {fits.c_str()}, *w2[] = {longer.c_str()};
+    EXPECT_EQ(zyr_chain_tx_compose_request_body("net", w2, 1, body, sizeof(body)), -2);
+    EXPECT_GT(zyr_chain_tx_compose_request_body("net", w1, 1, body, sizeof(body)), 0);
+    const char *w4[] = {limit.c_str()};
+    EXPECT_EQ(zyr_chain_tx_compose_request_body("net", w4, 1, body, sizeof(body)), -3); // passes the length rule, body too big
+    // A body that escaping makes too big is refused, not cut.
+    std::string quotes(230, '"');
+    const char *w3[] = {quotes.c_str()};
+    EXPECT_EQ(zyr_chain_tx_compose_request_body("net", w3, 1, body, sizeof(body)), -3);
+}
+
+TEST_F(ComposeTest, InjectedWordIsRefusedWithoutARequest)
+{
+    zyr_chain_tx_compose_config_t *c = zyr_chain_tx_compose_config_init(c_net_id, "Dun;-H;x", c_native, "127.0.0.1",
+                                                                         port, nullptr);
+    uint256_t fee;
+    zyr_chain_addr_t *addr = nullptr;
+    EXPECT_EQ(zyr_chain_tx_compose_get_net_fee(&fee, &addr, c), -1);
+    json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+    auto errors = errors_of(reply);
+    ASSERT_GE(errors.size(), 1u);
+    EXPECT_EQ(errors[0], std::make_pair(-5, std::string("Refused parameter: a command word must not contain ';'")));
+    json_object_put(reply);
+    EXPECT_EQ(s_node->requestCount(), 0u);
+}
+
+TEST_F(ComposeTest, QueryReplyShapes)
+{
+    // Unspent outputs: [[{"outs": [...]}]] is the only good shape.
+    struct outs_row {
+        const char *fixture;
+        std::vector<std::pair<int, std::string>> errors;
+    } outs_rows[] = {
+        {R"({"result":[[{"outs":[{"value_mivanto":"1"}]}]]})", {}},
+        {R"({"result":[]})", {{-1, "Response is empty"}}},
+        {R"({"result":[{"outs":[]}]})", {{-1, "Response is not an array"}}},
+    };
+    for (const outs_row &r : outs_rows) {
+        fix("wallet outputs", r.fixture);
+        zyr_chain_tx_compose_config_t *c = config();
+        json_object *outs = zyr_get_remote_tx_outs(c_native, &from, c);
+        EXPECT_EQ(outs != nullptr, r.errors.empty()) << r.fixture;
+        json_object_put(outs);
+        json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+        EXPECT_EQ(errors_of(reply), r.errors) << r.fixture;
+        json_object_put(reply);
+    }
+    struct count_row {
+        const char *fixture;
+        int code;
+    } count_rows[] = {
+        {R"({"result":{}})", -15},  {R"({"result":[]})", -16},         {R"({"result":[{}]})", -17},
+        {R"({"result":[[]]})", -18}, {R"({"result":[[{"x":1}]]})", -19},
+    };
+    for (const count_row &r : count_rows) {
+        fix("wallet outputs", r.fixture);
+        zyr_chain_tx_compose_config_t *c = config();
+        json_object *outs = nullptr;
+        size_t n = 0;
+        EXPECT_FALSE(zyr_chain_tx_compose_get_outs_and_count(&from, c_native, &outs, &n, c));
+        json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+        auto errors = errors_of(reply);
+        ASSERT_EQ(errors.size(), 1u) << r.fixture;
+        EXPECT_EQ(errors[0].first, r.code) << r.fixture;
+        json_object_put(reply);
+    }
+    // Network fee: no "network" means no fee due, without an error; broken shapes fail.
+    struct fee_row {
+        std::string fixture;
+        int state, code;
+    } fee_rows[] = {
+        {R"({"result":[{"fees":{}}]})", 0, 0},
+        {R"({"result":[{"fees":{"network":{"balance":"0.0","addr":"x"}}}]})", 0, 0},
+        {R"({"result":[5]})", -1, -6},
+        {R"({"result":[{"nofees":1}]})", -1, -7},
+        {R"({"result":[{"fees":{"network":{}}}]})", -1, -8},
+        {R"({"result":[{"fees":{"network":{"balance":1}}}]})", -1, -9},
+        {R"({"result":[{"fees":{"network":{"balance":"1"}}}]})", -1, -11},
+        {R"({"result":[{"fees":{"network":{"balance":"1","addr":5}}}]})", -1, -12},
+        {R"({"result":[{"fees":{"network":{"balance":"1","addr":"null"}}}]})", -1, -13},
+        {fee_reply("1.5e+18", fee_addr), 1, 0},
+    };
+    for (const fee_row &r : fee_rows) {
+        fix("net get fee", r.fixture);
+        zyr_chain_tx_compose_config_t *c = config();
+        uint256_t fee = uint256_0;
+        zyr_chain_addr_t *addr = nullptr;
+        EXPECT_EQ(zyr_chain_tx_compose_get_net_fee(&fee, &addr, c), r.state) << r.fixture;
+        if (r.state == 1) {
+            EXPECT_TRUE(same(fee, coins("1.5")));
+            EXPECT_TRUE(addr && zyr_chain_addr_compare(addr, &fee_addr));
+        }
+        free(addr);
+        json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+        auto errors = errors_of(reply);
+        if (r.code) {
+            ASSERT_EQ(errors.size(), 1u) << r.fixture;
+            EXPECT_EQ(errors[0].first, r.code) << r.fixture;
+        } else {
+            EXPECT_TRUE(errors.empty()) << r.fixture;
+        }
+        json_object_put(reply);
+    }
+}
+
+TEST(ComposeSelect, TakesOutputsInOrderUntilTheAmountIsReached)
+{
+    std::string outs_text = R"([
+        {"value_mivanto":"4","prev_hash":"0x)" + std::string(64, 'A') + R"(","out_prev_idx":0},
+        {"value_mivanto":"0","prev_hash":"0x)" + std::string(64, 'A') + R"(","out_prev_idx":1},
+        {"value_mivanto":"4","prev_hash":"bad","out_prev_idx":2},
+        {"value_mivanto":"4","prev_hash":"0x)" + std::string(64, 'B') + R"(","out_prev_idx":3},
+        {"value_mivanto":"4","prev_hash":"0x)" + std::string(64, 'C') + R"(","out_prev_idx":4},
+        {"value_mivanto":"1.5","prev_hash":"0x)" + std::string(64, 'D') + R"(","out_prev_idx":5}])";
+    json_object *outs = json_tokener_parse(outs_text.c_str());
+    ASSERT_TRUE(outs);
+    uint256_t total;
+    auto ten = zyr_uint256_scan_uninteger("10");
+    zyr_list_t *l = zyr_chain_tx_compose_select_outs(outs, 6, ten, &total, false);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(zyr_list_length(l), 3u); // the zero and the bad hash are skipped
+    EXPECT_TRUE(same(total, zyr_uint256_scan_uninteger("12")));
+    EXPECT_EQ(((zyr_chain_tx_spendable_out_t *)zyr_list_last(l)->data)->num_idx_out, 4u);
+    zyr_list_free_full(l, free);
+    l = zyr_chain_tx_compose_select_outs(outs, 6, ten, &total, true);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(zyr_list_length(l), 4u);
+    EXPECT_TRUE(same(((zyr_chain_tx_spendable_out_t *)zyr_list_last(l)->data)->value, coins("1.5")));
+    zyr_list_free_full(l, free);
+    // Short of the amount: nothing.
+    EXPECT_EQ(zyr_chain_tx_compose_select_outs(outs, 4, ten, &total, false), nullptr);
+    json_object_put(outs);
+}
+
+TEST(ComposeQueries, BalanceAndVotes)
+{
+    json_object *info = json_tokener_parse(R"([[{"tokens":[{"token":{"ticker":"DUN"},"mivanto":"7"},
+        {"token":{"ticker":"DUN"},"mivanto":"8"}]}],[{"tokens":[{"token":{"ticker":"TOK"},"mivanto":"9"}]}]])");
+    EXPECT_TRUE(same(zyr_chain_tx_compose_balance_from_json(info, "DUN"), zyr_uint256_scan_uninteger("7")));
+    EXPECT_TRUE(same(zyr_chain_tx_compose_balance_from_json(info, "TOK"), zyr_uint256_scan_uninteger("9")));
+    EXPECT_TRUE(same(zyr_chain_tx_compose_balance_from_json(info, "NONE"), uint256_0));
+    json_object_put(info);
+
+    zyr_hash_fast_t tx, mine, other;
+    memset(&tx, 0x11, sizeof(tx));
+    memset(&mine, 0x22, sizeof(mine));
+    memset(&other, 0x33, sizeof(other));
+    char tx_text[ZYR_HASH_FAST_STR_SIZE], other_text[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&tx, tx_text);
+    zyr_chain_hash_fast_to_hex_str(&other, other_text);
+    std::string votes_text = std::string(R"([{"vote_hash":")") + tx_text + R"(","answer_idx":1,"pkey_hash":")" +
+                             other_text + "\"}]";
+    json_object *votes = json_tokener_parse(votes_text.c_str());
+    EXPECT_FALSE(zyr_chain_tx_compose_voting_coin_spent(votes, &tx, 1, &mine));
+    EXPECT_TRUE(zyr_chain_tx_compose_voting_coin_spent(votes, &tx, 1, nullptr));
+    EXPECT_TRUE(zyr_chain_tx_compose_voting_coin_spent(votes, &tx, 1, &other));
+    EXPECT_FALSE(zyr_chain_tx_compose_voting_coin_spent(votes, &tx, 0, nullptr));
+    json_object_put(votes);
+
+    json_object *coins = json_tokener_parse(R"([[{"token_name":"DUN"},{"token_name":"TOK"}]])");
+    EXPECT_EQ(zyr_chain_tx_compose_check_token_in_ledger(coins, "TOK"), 1);
+    EXPECT_EQ(zyr_chain_tx_compose_check_token_in_ledger(coins, "tok"), 0);
+    json_object_put(coins);
+    coins = json_tokener_parse(R"({"token_name":"TOK"})");
+    EXPECT_EQ(zyr_chain_tx_compose_check_token_in_ledger(coins, "TOK"), 0);
+    json_object_put(coins);
+}
+
+TEST_F(ComposeTest, DelegatingMinimumAndFinalChainHash)
+{
+    fix("srv_stake list", R"({"result":[[{"key":1},{"key_delegating_min_value":"2.5"}]]})");
+    zyr_chain_tx_compose_config_t *c = config();
+    EXPECT_TRUE(same(zyr_chain_tx_compose_get_delegating_min_value(c), coins("2.5")));
+    json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+    EXPECT_TRUE(zyr_chain_tx_compose_reply_ok(reply));
+    json_object_put(reply);
+
+    // An unspent conditional output ends the walk after one request.
+    fix("ledger info", R"({"result":[{"items":[{"type":"out"},
+        {"type":"out_cond","subtype":"ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE"}],"spent_OUTs":[]}]})");
+    zyr_hash_fast_t start;
+    memset(&start, 0x5A, sizeof(start));
+    c = config();
+    zyr_hash_fast_t last = zyr_ledger_get_final_chain_tx_hash_compose(ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE,
+                                                                      &start, c);
+    EXPECT_EQ(memcmp(&last, &start, sizeof(start)), 0);
+    EXPECT_EQ(s_node->requestCount(), 2u);
+    zyr_chain_tx_compose_config_delete(c);
+}
+
+TEST_F(ComposeTest, DatumInfoRebuildsTheNodesTransaction)
+{
+    zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
+    zyr_hash_fast_t prev;
+    memset(&prev, 0x21, sizeof(prev));
+    zyr_chain_tx_in_t *in = zyr_chain_datum_tx_item_in_create(&prev, 0);
+    ASSERT_EQ(zyr_chain_datum_tx_add_item(&tx, in), 1);
+    free(in);
+    ASSERT_EQ(zyr_chain_datum_tx_add_out_std_item(&tx, &to, coins("1.0"), "TOK", 0), 1);
+    uint256_t one = coins("1.0");
+    zyr_chain_tx_out_cond_t *order =
+        zyr_chain_datum_tx_item_out_cond_create_srv_xchange(0x02, c_net_id, one, c_net_id, "DUN", one, &from, nullptr, 0);
+    ASSERT_EQ(zyr_chain_datum_tx_add_item(&tx, order), 1);
+    json_object *j = json_object_new_object();
+    zyr_chain_net_tx_to_json(tx, j);
+    json_object_object_add(j, "token_ticker", json_object_new_string("TOK"));
+    json_object_object_add(j, "spent_outs",
+                           json_tokener_parse(R"([{"out_idx":0,"spent_by_tx":"0xAA"},{"out_idx":1,"spent_by_tx":"0xBB"}])"));
+    fix("ledger info", std::string(R"({"result":[)") + json_object_to_json_string(j) + "]}");
+    json_object_put(j);
+
+    zyr_chain_tx_compose_config_t *c = config();
+    void *cond = nullptr;
+    char *spent = nullptr, *ticker = nullptr;
+    int idx = -1;
+    zyr_chain_datum_tx_t *back = zyr_chain_tx_compose_get_datum_info("0x01", c, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE,
+                                                                     &cond, &spent, &ticker, &idx, true);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(zyr_chain_datum_tx_get_size(back), zyr_chain_datum_tx_get_size(tx));
+    EXPECT_EQ(idx, 1);
+    EXPECT_STREQ(spent, "0xBB");
+    EXPECT_STREQ(ticker, "TOK");
+    ASSERT_TRUE(cond);
+    EXPECT_EQ(memcmp(cond, order, ZYR_CHAIN_TX_OUT_COND_SIZE), 0);
+    free(cond);
+    free(spent);
+    free(ticker);
+    free(order);
+    zyr_chain_datum_tx_delete(back);
+    // No such conditional output: -4.
+    EXPECT_EQ(zyr_chain_tx_compose_get_datum_info("0x01", c, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY, &cond, nullptr,
+                                                  nullptr, nullptr, true),
+              nullptr);
+    json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+    EXPECT_EQ(errors_of(reply),
+              (std::vector<std::pair<int, std::string>>{{-4, "No transaction output condition found\n"}}));
+    json_object_put(reply);
+    zyr_chain_datum_tx_delete(tx);
+}
+
+} // namespace

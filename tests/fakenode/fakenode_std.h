@@ -1,0 +1,159 @@
+// Starts the fake node (fakenode.py) for tests without Qt and drives it over its control
+// lines: fixtures, switches, records. Plain C++ and json-c; the fake node's folder is found
+// from ZYR_TEST_FIXTURES (tests/fixtures) as its sibling unless a script path is given,
+// python3 from PATH. No test framework needed: ok() tells whether the node started.
+//
+//     ZyrFakeNodeStd node;
+//     node.fixture("net get", R"({"result":[{"fees":{...}}]})");
+//     ... the code under test posts to 127.0.0.1:node.port() ...
+//     json_object *recs = node.records();   // caller releases
+//
+// Use from one thread. The destructor tells the node to quit and reaps it.
+#pragma once
+
+#include <json-c/json.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+class ZyrFakeNodeStd {
+public:
+#ifdef ZYR_TEST_FIXTURES
+    ZyrFakeNodeStd() : ZyrFakeNodeStd(ZYR_TEST_FIXTURES "/../fakenode/fakenode.py") {}
+#endif
+    explicit ZyrFakeNodeStd(const char *script)
+    {
+        int to_child[2], from_child[2];
+        if (pipe(to_child) || pipe(from_child))
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(to_child[0], 0);
+            dup2(from_child[1], 1);
+            close(to_child[1]);
+            close(from_child[0]);
+            execlp("python3", "python3", script, (char *)nullptr);
+            _exit(127);
+        }
+        close(to_child[0]);
+        close(from_child[1]);
+        m_in = fdopen(to_child[1], "w");
+        m_out = fdopen(from_child[0], "r");
+        json_object *hello = readLine();
+        json_object *p = nullptr;
+        if (hello && json_object_object_get_ex(hello, "rpc_port", &p))
+            m_port = (uint16_t)json_object_get_int(p);
+        json_object_put(hello);
+    }
+    ~ZyrFakeNodeStd()
+    {
+        if (m_in) {
+            fputs("{\"op\":\"quit\"}\n", m_in);
+            fclose(m_in);
+        }
+        if (m_pid > 0) {
+            for (int i = 0; i < 200; i++) {
+                if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                    m_pid = 0;
+                    break;
+                }
+                usleep(10000);
+            }
+            if (m_pid > 0) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+            }
+        }
+        if (m_out)
+            fclose(m_out);
+    }
+    ZyrFakeNodeStd(const ZyrFakeNodeStd &) = delete;
+    ZyrFakeNodeStd &operator=(const ZyrFakeNodeStd &) = delete;
+
+    bool ok() const { return m_port != 0; }
+    uint16_t port() const { return m_port; }
+
+    // The reply of a command key ("wallet outputs", "net get"), as JSON text; false when the
+    // text is not JSON.
+    bool fixture(const std::string &key, const std::string &reply_json)
+    {
+        json_object *cmd = json_object_new_object();
+        json_object_object_add(cmd, "op", json_object_new_string("fixture"));
+        json_object_object_add(cmd, "key", json_object_new_string(key.c_str()));
+        json_object *reply = json_tokener_parse(reply_json.c_str());
+        json_object_object_add(cmd, "reply", reply);
+        control(cmd);
+        return reply != nullptr;
+    }
+    // A switch (mode "error", "empty", "nonjson", "delay", "drop", "status", "off") with extra
+    // members given as a JSON object text.
+    void setSwitch(const std::string &key, const std::string &mode, const std::string &extra = "{}")
+    {
+        json_object *cmd = json_tokener_parse(extra.c_str());
+        json_object_object_add(cmd, "op", json_object_new_string("switch"));
+        json_object_object_add(cmd, "key", json_object_new_string(key.c_str()));
+        json_object_object_add(cmd, "mode", json_object_new_string(mode.c_str()));
+        control(cmd);
+    }
+    void clear()
+    {
+        json_object *cmd = json_object_new_object();
+        json_object_object_add(cmd, "op", json_object_new_string("clear"));
+        control(cmd);
+    }
+    // Every request so far (a new array the caller releases).
+    json_object *records()
+    {
+        json_object *cmd = json_object_new_object();
+        json_object_object_add(cmd, "op", json_object_new_string("records"));
+        json_object *answer = control(cmd, true);
+        json_object *recs = nullptr;
+        if (answer && json_object_object_get_ex(answer, "records", &recs))
+            json_object_get(recs);
+        else if (answer && json_object_is_type(answer, json_type_array))
+            recs = json_object_get(answer);
+        json_object_put(answer);
+        return recs ? recs : json_object_new_array();
+    }
+    size_t requestCount()
+    {
+        json_object *r = records();
+        size_t n = json_object_array_length(r);
+        json_object_put(r);
+        return n;
+    }
+
+private:
+    json_object *control(json_object *cmd, bool keep = false)
+    {
+        if (!m_in) {
+            json_object_put(cmd);
+            return nullptr;
+        }
+        fprintf(m_in, "%s\n", json_object_to_json_string_ext(cmd, JSON_C_TO_STRING_PLAIN));
+        fflush(m_in);
+        json_object_put(cmd);
+        json_object *answer = readLine();
+        if (!keep) {
+            json_object_put(answer);
+            return nullptr;
+        }
+        return answer;
+    }
+    json_object *readLine()
+    {
+        std::string line;
+        int c;
+        while (m_out && (c = fgetc(m_out)) != EOF && c != '\n')
+            line += (char)c;
+        return json_tokener_parse(line.c_str());
+    }
+
+    pid_t m_pid = -1;
+    FILE *m_in = nullptr, *m_out = nullptr;
+    uint16_t m_port = 0;
+};

@@ -24,7 +24,8 @@ namespace {
 bool s_priv_group(zyr_enc_key_type_t t)
 {
     return t == ZYR_ENC_KEY_TYPE_SIG_BLISS || t == ZYR_ENC_KEY_TYPE_SIG_TESLA || t == ZYR_ENC_KEY_TYPE_SIG_DILITHIUM ||
-           t == ZYR_ENC_KEY_TYPE_SIG_FALCON || t == ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS;
+           t == ZYR_ENC_KEY_TYPE_SIG_FALCON || t == ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS ||
+           t == ZYR_ENC_KEY_TYPE_SIG_RINGCT20; // records holding pointers: never copied raw, and no blobs yet
 }
 
 bool s_pub_group(zyr_enc_key_type_t t)

@@ -99,9 +99,10 @@ TEST(EncKeyTableTest, EmptyRowsFailCleanly)
     EXPECT_EQ(zyr_enc_key_get_dec_size(ZYR_ENC_KEY_TYPE_SIG_RINGCT20, 16), 0u);
     EXPECT_TRUE(log.has("No dec_out_size() function for key SIG_RINGCT20"));
 
+    // Without a cipher output size the ring type's enc_fast is not reached through zyr_enc_code.
     char out[64];
     EXPECT_EQ(zyr_enc_code(ring, "abc", 3, out, sizeof(out), ZYR_ENC_DATA_RAW), 0u);
-    EXPECT_TRUE(log.has("Invalid params"));
+    EXPECT_TRUE(log.has("Insufficient out buffer size: 64 < 0"));
     zyr_enc_key_delete(ecdsa);
     zyr_enc_key_delete(ring);
 }

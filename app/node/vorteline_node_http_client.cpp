@@ -1,0 +1,275 @@
+// Node HTTP transport; see vorteline_node_http_client.h.
+//
+// Each request has one shared record, held by post(), the registry of waiting requests
+// and the HTTP client's two callbacks, so a reply that arrives after post() gave up still
+// writes into a living record. Lock order: the registry lock before a record's lock;
+// post() never holds both.
+#include "app/node/vorteline_node_http_client.h"
+
+#include "app/core/zyr_log_message.h"
+#include "app/node/vorteline_node.h"
+#include "app/node/zyr_http_client.h"
+
+#include <atomic>
+#include <chrono>
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Zyr::vorteline_node {
+
+namespace {
+
+const char TAG[] = "VortelineNodeHttpClient";
+constexpr size_t LARGE_BODY = 52428800;
+
+struct SharedResponseData {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool completed = false;
+    std::string responseBody;
+    std::map<std::string, std::string> responseHeaders;
+    int statusCode = 0;
+    int errorCode = 0;
+    std::string errorMessage;
+    bool hasError = false;
+};
+
+std::mutex s_operationsMutex;
+// The checker has its own leaf lock: post() asks it while holding a record's lock.
+std::mutex s_checkerMutex;
+std::function<bool()> s_externalShutdownChecker;
+std::vector<std::shared_ptr<SharedResponseData>> s_activeWaits;
+std::atomic<bool> s_nodeUnavailable{false};
+std::atomic<bool> s_shuttingDown{false};
+std::atomic<int> s_waitTimeoutMs{90000};
+
+bool s_askChecker()
+{
+    std::function<bool()> checker;
+    {
+        std::lock_guard lock(s_checkerMutex);
+        checker = s_externalShutdownChecker;
+    }
+    return checker && checker();
+}
+
+void s_registerWait(const std::shared_ptr<SharedResponseData>& record)
+{
+    std::lock_guard lock(s_operationsMutex);
+    s_activeWaits.push_back(record);
+}
+
+void s_unregisterWait(const std::shared_ptr<SharedResponseData>& record)
+{
+    std::lock_guard lock(s_operationsMutex);
+    for (auto it = s_activeWaits.begin(); it != s_activeWaits.end(); ++it)
+        if (*it == record) {
+            s_activeWaits.erase(it);
+            return;
+        }
+}
+
+}  // namespace
+
+bool VortelineNodeHttpClient::parseUrl(const std::string& url, Target& target, std::string& reason)
+{
+    target = Target{};
+    std::string rest = url;
+    if (rest.rfind("https://", 0) == 0) {
+        target.tls = true;
+        target.port = 443;
+        rest.erase(0, 8);
+    } else if (rest.rfind("http://", 0) == 0) {
+        rest.erase(0, 7);
+    }
+    const size_t slash = rest.find('/');
+    const std::string authority = rest.substr(0, slash);
+    if (slash != std::string::npos)
+        target.path = rest.substr(slash);
+    const size_t colon = authority.find(':');
+    target.host = authority.substr(0, colon);
+    if (colon == std::string::npos)
+        return true;
+    const std::string portText = authority.substr(colon + 1);
+    if (!parsePortText(portText, target.port)) {
+        reason = "bad port \"" + portText + "\" in node address";
+        return false;
+    }
+    return true;
+}
+
+std::string VortelineNodeHttpClient::postJson(const std::string& url, const std::string& body, bool isLocalSocket)
+{
+    return post(url, body, isLocalSocket);
+}
+
+std::string VortelineNodeHttpClient::post(const std::string& url, const std::string& body, bool isLocalSocket)
+{
+    if (s_askChecker() || s_shuttingDown.load()) {
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Aborting HTTP request - application is shutting down";
+        return {};
+    }
+    if (s_nodeUnavailable.load())
+        return {};
+    if (isLocalSocket) {
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Unix sockets are not supported by HttpClient. URI:" << url;
+        return {};
+    }
+    Target target;
+    std::string reason;
+    if (!parseUrl(url, target, reason)) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Request refused:" << reason;
+        return {};
+    }
+
+    ZyrHttpClient client(target.host, target.port);
+    client.setUseTls(target.tls);
+    if (body.size() > LARGE_BODY)
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Request data is very large:" << body.size() << "bytes";
+
+    auto record = std::make_shared<SharedResponseData>();
+    s_registerWait(record);
+    client.Post(
+        target.path, body.data(), body.size(), "application/json",
+        [record](const char* data, uint64_t length, const ZyrHttpClient::Headers& headers, int status) {
+            {
+                std::lock_guard lock(record->mutex);
+                record->statusCode = status;
+                if (data && length)
+                    record->responseBody.assign(data, size_t(length));
+                record->responseHeaders = headers;
+                record->completed = true;
+            }
+            if (!data || !length)
+                ZyrLogMessage(ZYR_LOG_DEBUG, TAG) << "Empty response data, status:" << status;
+            record->cv.notify_one();
+        },
+        [record](int code, const std::string& message) {
+            ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "HTTP error:" << code << message;
+            {
+                std::lock_guard lock(record->mutex);
+                record->errorCode = code;
+                record->errorMessage = message;
+                record->hasError = true;
+                record->completed = true;
+            }
+            record->cv.notify_one();
+        });
+
+    bool hasError = false;
+    std::string responseBody;
+    int statusCode = 0;
+    {
+        std::unique_lock lock(record->mutex);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_waitTimeoutMs.load());
+        auto done = [&] {
+            const bool checkerSaysStop = s_askChecker();
+            return record->completed || s_shuttingDown.load() || s_nodeUnavailable.load() || checkerSaysStop;
+        };
+        // Woken by the callbacks and the abort calls; the short slices also notice a
+        // shutdown checker that turns true without waking anyone.
+        bool ended = done();
+        while (!ended && std::chrono::steady_clock::now() < deadline) {
+            const auto slice = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(250));
+            record->cv.wait_until(lock, slice);
+            ended = done();
+        }
+        if (!ended) {
+            ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Request timeout after" << s_waitTimeoutMs.load() / 1000 << "seconds";
+            record->hasError = true;
+        } else if (!record->completed) {
+            ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Aborting request due to application shutdown or node unavailability";
+            record->hasError = true;
+        }
+        hasError = record->hasError;
+        responseBody = record->responseBody;
+        statusCode = record->statusCode;
+    }
+    s_unregisterWait(record);
+
+    if (hasError) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Request failed with error";
+        return {};
+    }
+    if (!responseBody.empty())
+        return responseBody;
+    if (statusCode >= 200 && statusCode <= 299)
+        ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Status OK but response is empty - possible buffer truncation";
+    else
+        ZyrLogMessage(ZYR_LOG_DEBUG, TAG) << "Empty response with status:" << statusCode;
+    return {};
+}
+
+void VortelineNodeHttpClient::forceAbortAllOperations()
+{
+    s_shuttingDown.store(true);
+    std::lock_guard lock(s_operationsMutex);
+    for (const auto& record : s_activeWaits) {
+        {
+            std::lock_guard recordLock(record->mutex);
+            record->completed = true;
+        }
+        record->cv.notify_one();
+    }
+}
+
+void VortelineNodeHttpClient::abortActiveRequests()
+{
+    s_nodeUnavailable.store(true);
+    std::lock_guard lock(s_operationsMutex);
+    int count = 0;
+    for (const auto& record : s_activeWaits) {
+        {
+            std::lock_guard recordLock(record->mutex);
+            if (!record->completed) {
+                record->completed = true;
+                record->hasError = true;
+                ++count;
+            }
+        }
+        record->cv.notify_one();
+    }
+    ZyrLogMessage(ZYR_LOG_INFO, TAG) << "VortelineNodeHttpClient" << "abortActiveRequests - aborted" << count
+                                     << "in-flight request(s)";
+}
+
+void VortelineNodeHttpClient::clearAbortFlag()
+{
+    if (s_nodeUnavailable.exchange(false))
+        ZyrLogMessage(ZYR_LOG_INFO, TAG) << "VortelineNodeHttpClient"
+                                         << "clearAbortFlag - node marked available, requests resumed";
+}
+
+bool VortelineNodeHttpClient::isNodeUnavailable()
+{
+    return s_nodeUnavailable.load();
+}
+
+bool VortelineNodeHttpClient::isShuttingDown()
+{
+    return s_shuttingDown.load();
+}
+
+void VortelineNodeHttpClient::setShutdownChecker(std::function<bool()> checker)
+{
+    std::lock_guard lock(s_checkerMutex);
+    s_externalShutdownChecker = std::move(checker);
+}
+
+void VortelineNodeHttpClient::setWaitTimeoutMs(int ms)
+{
+    s_waitTimeoutMs.store(ms);
+}
+
+void VortelineNodeHttpClient::resetStateForTests()
+{
+    s_shuttingDown.store(false);
+    s_nodeUnavailable.store(false);
+    setShutdownChecker({});
+}
+
+}  // namespace Zyr::vorteline_node

@@ -1,0 +1,44 @@
+// Carries the node's JSON-RPC bodies over HTTP (or HTTPS) and waits for the reply.
+//
+// post() blocks its calling thread (never the main thread) until the reply arrives, 90
+// seconds pass, or every waiting request is aborted: at shutdown, and when the data
+// layer reports the node connection lost. Every failure returns an empty text and is
+// only logged. An "https://" address is carried over TLS with certificate and host-name
+// checks; it is never downgraded to plain HTTP. Class-wide state only; thread-safe.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Zyr::vorteline_node {
+
+class VortelineNodeHttpClient {
+public:
+    struct Target {
+        bool tls = false;
+        std::string host;
+        uint16_t port = 80;
+        std::string path = "/";
+    };
+
+    // Splits a node address ("[http://|https://]host[:port][/path]"). False, with a
+    // reason, for a port that is not a decimal number from 1 to 65535.
+    static bool parseUrl(const std::string& url, Target& target, std::string& reason);
+
+    static std::string post(const std::string& url, const std::string& body, bool isLocalSocket);
+    static std::string postJson(const std::string& url, const std::string& body, bool isLocalSocket);
+
+    static void forceAbortAllOperations();
+    static void abortActiveRequests();
+    static void clearAbortFlag();
+    static bool isNodeUnavailable();
+    static bool isShuttingDown();
+    static void setShutdownChecker(std::function<bool()> checker);
+
+    // How long post() waits for a reply (90000 ms; tests shorten it).
+    static void setWaitTimeoutMs(int ms);
+    // Clears the shutdown and node-lost flags and the checker (tests only).
+    static void resetStateForTests();
+};
+
+}  // namespace Zyr::vorteline_node

@@ -1,0 +1,450 @@
+/*
+ * Reading and writing ".vwallet" files (layout in zyr_chain_wallet.h).
+ *
+ * The reader trusts no length in the file: a record body longer than the
+ * 32768-byte buffer is refused before anything is read into it, and a file
+ * version it does not know is refused. Plain images and the password key are
+ * wiped as soon as they are no longer needed.
+ *
+ * The writer builds the new file beside the old one and swaps it in with a
+ * rename; see s_replace_file for the order of steps.
+ */
+#include "chain/wallet/zyr_chain_wallet_internal.h"
+
+#include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_crc.h"
+#include "sdk/core/zyr_file_utils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#define LOG_TAG "zyr_chain_wallet"
+
+namespace {
+
+constexpr size_t kRecHdr = sizeof(zyr_chain_wallet_record_hdr_t);
+constexpr size_t kIvSize = 8;
+constexpr const char *kTmpMark = ".tmp.";
+constexpr const char *kBackupExt = ".bak";
+
+static_assert(sizeof(zyr_chain_wallet_file_hdr_t) == ZYR_CHAIN_WALLET_FILE_HDR_SIZE, "packed header");
+static_assert(sizeof(zyr_chain_wallet_record_hdr_t) == 8, "packed record header");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the file is little-endian");
+
+// A buffer that is wiped when it goes out of scope (plain images, passwords).
+struct secret_buf {
+    std::vector<uint8_t> bytes;
+    explicit secret_buf(size_t n) : bytes(n) {}
+    ~secret_buf() { zyr_memzero_secure(bytes.data(), bytes.size()); }
+    uint8_t *data() { return bytes.data(); }
+};
+
+// Reads exactly n bytes unless the file ends first; returns the count read, or -1
+// with errno on a read error.
+ssize_t s_read_full(int fd, void *buf, size_t n)
+{
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = read(fd, (uint8_t *)buf + done, n - done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        done += (size_t)r;
+    }
+    return (ssize_t)done;
+}
+
+// 0, or the system error (EIO when a write made no progress without one).
+int s_write_full(int fd, const void *buf, size_t n)
+{
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = write(fd, (const uint8_t *)buf + done, n - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0)
+            return errno ? errno : EIO;
+        if (w == 0)
+            return EIO;
+        done += (size_t)w;
+    }
+    return 0;
+}
+
+zyr_enc_key_t *s_password_key(const char *password, size_t len)
+{
+    return zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_GOST_OFB, nullptr, 0, password, len, 32);
+}
+
+struct key_guard {
+    zyr_enc_key_t *key;
+    ~key_guard()
+    {
+        if (key)
+            zyr_enc_key_delete(key);
+    }
+};
+
+void s_fsync_dir(const std::string &dir)
+{
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+std::string s_dir_of(const char *path)
+{
+    char *dir = zyr_path_get_dirname(path);
+    std::string out = dir ? dir : ".";
+    free(dir);
+    return out;
+}
+
+// Removes temporaries of our own pattern ("<file>.tmp.XXXXXX") that an interrupted
+// save left beside the file.
+void s_clean_stale_temporaries(const std::string &dir, const char *path)
+{
+    const char *slash = strrchr(path, '/');
+    std::string prefix = std::string(slash ? slash + 1 : path) + kTmpMark;
+    DIR *d = opendir(dir.c_str());
+    if (!d)
+        return;
+    while (struct dirent *e = readdir(d)) {
+        size_t len = strlen(e->d_name);
+        if (len == prefix.size() + 6 && !strncmp(e->d_name, prefix.c_str(), prefix.size()))
+            unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
+
+// The file content for one save: header, name, records, checksum record.
+int s_write_records(int fd, const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key, const char *path)
+{
+    const zyr_chain_wallet_internal_t *priv = wallet->_internal;
+    const char *name = wallet->name[0] ? wallet->name : ZYR_CHAIN_WALLET_DEFAULT_NAME;
+    size_t name_len = strnlen(name, ZYR_CHAIN_WALLET_NAME_MAX);
+    zyr_chain_wallet_file_hdr_t head = {};
+    head.signature = ZYR_CHAIN_WALLET_FILE_SIGNATURE;
+    head.version = key ? ZYR_CHAIN_WALLET_FILE_VERSION_PASSWORD : ZYR_CHAIN_WALLET_FILE_VERSION_PLAIN;
+    head.type = key ? 1 : 0;
+    head.name_len = (uint16_t)name_len;
+    uint8_t hdr[ZYR_CHAIN_WALLET_FILE_HDR_SIZE + ZYR_CHAIN_WALLET_NAME_MAX];
+    memcpy(hdr, &head, sizeof head);
+    memcpy(hdr + ZYR_CHAIN_WALLET_FILE_HDR_SIZE, name, name_len);
+    size_t hdr_len = ZYR_CHAIN_WALLET_FILE_HDR_SIZE + name_len;
+    if (int err = s_write_full(fd, hdr, hdr_len)) {
+        log_it(ZYR_LOG_ERROR, "Error write Wallet header to file '%s', err %d", path, err);
+        return -err;
+    }
+    uint32_t crc = crc32c(ZYR_CHAIN_WALLET_CRC_START, hdr, hdr_len);
+    secret_buf rec(kRecHdr + ZYR_CHAIN_WALLET_RECORD_MAX);
+    const size_t image_max = key ? ZYR_CHAIN_WALLET_RECORD_MAX - kIvSize : ZYR_CHAIN_WALLET_RECORD_MAX;
+    for (size_t i = 0; i < priv->certs_count; i++) {
+        uint32_t image_size = 0;
+        uint8_t *image = priv->certs[i] ? zyr_cert_mem_save(priv->certs[i], &image_size) : nullptr;
+        if (!image) {
+            log_it(ZYR_LOG_WARNING, "Certificate #%zu cannot be obtained, go next ...", i);
+            continue;
+        }
+        if (image_size > image_max) {
+            // A record the reader could not take back would lose this key.
+            log_it(ZYR_LOG_ERROR, "Certificate #%zu image of %u bytes does not fit a wallet record (%zu)", i,
+                   image_size, image_max);
+            zyr_memzero_secure(image, image_size);
+            free(image);
+            return -EFBIG;
+        }
+        crc = crc32c(crc, image, image_size);
+        size_t body = image_size;
+        if (key) {
+            body = key->enc_fast(key, image, image_size, rec.data() + kRecHdr, ZYR_CHAIN_WALLET_RECORD_MAX);
+        } else {
+            memcpy(rec.data() + kRecHdr, image, image_size);
+        }
+        zyr_memzero_secure(image, image_size);
+        free(image);
+        if (!body) {
+            log_it(ZYR_LOG_ERROR, "Certificate #%zu cannot be enciphered", i);
+            return -EIO;
+        }
+        const zyr_chain_wallet_record_hdr_t rh = {ZYR_CHAIN_WALLET_RECORD_CERT, (uint32_t)body};
+        memcpy(rec.data(), &rh, sizeof rh);
+        if (int err = s_write_full(fd, rec.data(), kRecHdr + body)) {
+            log_it(ZYR_LOG_ERROR, "Error writing %zu octets of cert to file '%s', err %d", kRecHdr + body, path,
+                   err);
+            return -err;
+        }
+    }
+    if (key) {
+        const zyr_chain_wallet_record_hdr_t rh = {ZYR_CHAIN_WALLET_RECORD_CHECKSUM, sizeof crc};
+        uint8_t sum[kRecHdr + sizeof crc];
+        memcpy(sum, &rh, sizeof rh);
+        memcpy(sum + kRecHdr, &crc, sizeof crc);
+        if (int err = s_write_full(fd, sum, sizeof sum)) {
+            log_it(ZYR_LOG_ERROR, "Error writing %zu octets of cert to file '%s', err %d", sizeof sum, path, err);
+            return -err;
+        }
+    }
+    return 0;
+}
+
+// Order of a save, so that the path always names a whole wallet:
+//   1. write "<path>.tmp.XXXXXX" (created 0600) and fsync it;
+//   2. keep the current file as "<path>.bak" (a second name of the same file);
+//   3. rename the temporary over the path and fsync the folder;
+//   4. drop the backup.
+// A failure before step 3 removes the temporary and leaves the old file as it was.
+int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
+{
+    const char *path = wallet->_internal->file_path;
+    std::string dir = s_dir_of(path);
+    if (!zyr_dir_test(dir.c_str()) && mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        int err = errno;
+        log_it(ZYR_LOG_ERROR, "Cant open file %s for writing, errno=%d", path, err);
+        return -err;
+    }
+    s_clean_stale_temporaries(dir, path);
+    std::string tmp = std::string(path) + kTmpMark + "XXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) {
+        int err = errno;
+        log_it(ZYR_LOG_ERROR, "Cant open file %s for writing, errno=%d", path, err);
+        return -err;
+    }
+    fchmod(fd, 0600);
+    int rc = s_write_records(fd, wallet, key, path);
+    if (!rc && fsync(fd) != 0) {
+        rc = errno ? -errno : -EIO;
+        log_it(ZYR_LOG_ERROR, "Can't flush wallet file '%s' to disk, err %d", path, -rc);
+    }
+    if (close(fd) != 0 && !rc)
+        rc = errno ? -errno : -EIO;
+    if (rc) {
+        unlink(tmp.c_str());
+        return rc;
+    }
+    std::string backup = std::string(path) + kBackupExt;
+    unlink(backup.c_str());
+    bool have_backup = link(path, backup.c_str()) == 0;
+    if (rename(tmp.c_str(), path) != 0) {
+        int err = errno;
+        log_it(ZYR_LOG_ERROR, "Can't put the new wallet file in place of '%s', errno=%d", path, err);
+        unlink(tmp.c_str());
+        if (have_backup)
+            unlink(backup.c_str());
+        return -err;
+    }
+    s_fsync_dir(dir);
+    if (have_backup) {
+        unlink(backup.c_str());
+        s_fsync_dir(dir);
+    }
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password)
+{
+    if (!wallet || !wallet->_internal) {
+        log_it(ZYR_LOG_ERROR, "Wallet is null, can't save it to file!");
+        return -22;
+    }
+    key_guard key = {nullptr};
+    if (password) {
+        key.key = s_password_key(password, strlen(password));
+        if (!key.key) {
+            log_it(ZYR_LOG_ERROR, "Error create key context");
+            return -22;
+        }
+    }
+    int rc = s_replace_file(wallet, key.key);
+    if (!rc)
+        log_it(ZYR_LOG_NOTICE, "Wallet '%s' has been saved into the '%s'", wallet->name, wallet->_internal->file_path);
+    return rc;
+}
+
+zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *password, size_t password_len,
+                                                 unsigned int *error)
+{
+    unsigned int err_dummy;
+    unsigned int &err = error ? *error : err_dummy;
+    err = 0;
+    zyr_return_val_if_fail(path && (password || !password_len), nullptr);
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        log_it(ZYR_LOG_ERROR, "Cant open file %s for read, error %d", path, errno);
+        err = ZYR_CHAIN_WALLET_ERR_OPEN;
+        return nullptr;
+    }
+    struct fd_guard {
+        int fd;
+        ~fd_guard() { close(fd); }
+    } fd_closer = {fd};
+
+    uint8_t hdr[ZYR_CHAIN_WALLET_FILE_HDR_SIZE + ZYR_CHAIN_WALLET_NAME_MAX + 1] = {};
+    if (s_read_full(fd, hdr, ZYR_CHAIN_WALLET_FILE_HDR_SIZE) != ZYR_CHAIN_WALLET_FILE_HDR_SIZE) {
+        log_it(ZYR_LOG_ERROR, "Error reading Wallet file (%s) header, err %d", path, errno);
+        err = ZYR_CHAIN_WALLET_ERR_HEADER;
+        return nullptr;
+    }
+    zyr_chain_wallet_file_hdr_t head;
+    memcpy(&head, hdr, sizeof head);
+    if (head.signature != ZYR_CHAIN_WALLET_FILE_SIGNATURE) {
+        log_it(ZYR_LOG_ERROR, "Wallet (%s) signature mismatch (%llX != %llX)", path,
+               (unsigned long long)head.signature,
+               (unsigned long long)ZYR_CHAIN_WALLET_FILE_SIGNATURE);
+        err = ZYR_CHAIN_WALLET_ERR_SIGNATURE;
+        return nullptr;
+    }
+    uint32_t version = head.version;
+    if (version != ZYR_CHAIN_WALLET_FILE_VERSION_PLAIN && version != ZYR_CHAIN_WALLET_FILE_VERSION_PASSWORD) {
+        log_it(ZYR_LOG_ERROR, "Wallet (%s) has unknown file version %u", path, version);
+        err = ZYR_CHAIN_WALLET_ERR_VERSION;
+        return nullptr;
+    }
+    if (version == ZYR_CHAIN_WALLET_FILE_VERSION_PASSWORD && !password) {
+        log_it(ZYR_LOG_DEBUG, "Wallet (%s) version 2 cannot be processed w/o password", path);
+        err = ZYR_CHAIN_WALLET_ERR_LOCKED;
+        return nullptr;
+    }
+    if (version == ZYR_CHAIN_WALLET_FILE_VERSION_PLAIN && password)
+        log_it(ZYR_LOG_NOTICE, "Wallet (%s) has no password; the given one is not used", path);
+    size_t name_len = head.name_len;
+    if (name_len > ZYR_CHAIN_WALLET_NAME_MAX) {
+        log_it(ZYR_LOG_ERROR, "Invalid Wallet name (%s) length ( >%d)", path, ZYR_CHAIN_WALLET_NAME_MAX);
+        err = ZYR_CHAIN_WALLET_ERR_NAME_LEN;
+        return nullptr;
+    }
+    uint8_t *name = hdr + ZYR_CHAIN_WALLET_FILE_HDR_SIZE;
+    if (s_read_full(fd, name, name_len) != (ssize_t)name_len) {
+        log_it(ZYR_LOG_ERROR, "Error reading Wallet name, err %d", errno);
+        err = ZYR_CHAIN_WALLET_ERR_READ;
+        return nullptr;
+    }
+    uint32_t crc = crc32c(ZYR_CHAIN_WALLET_CRC_START, hdr, ZYR_CHAIN_WALLET_FILE_HDR_SIZE + name_len);
+
+    key_guard key = {nullptr};
+    bool protect = version == ZYR_CHAIN_WALLET_FILE_VERSION_PASSWORD;
+    if (protect) {
+        key.key = s_password_key(password, password_len);
+        if (!key.key) {
+            log_it(ZYR_LOG_ERROR, "Error create key context");
+            err = ZYR_CHAIN_WALLET_ERR_KEY;
+            return nullptr;
+        }
+    }
+
+    // One pass over the records: each body is checked against the buffer before it
+    // is read, deciphered, added to the checksum and loaded.
+    std::vector<zyr_cert_t *> certs;
+    auto free_certs = [&certs]() {
+        for (zyr_cert_t *c : certs)
+            if (c)
+                zyr_cert_delete(c);
+        certs.clear();
+    };
+    secret_buf body(ZYR_CHAIN_WALLET_RECORD_MAX), plain(ZYR_CHAIN_WALLET_RECORD_MAX);
+    uint32_t stored = ZYR_CHAIN_WALLET_CRC_START;
+    bool bad_checksum_record = false;
+    for (;;) {
+        zyr_chain_wallet_record_hdr_t rh;
+        ssize_t got = s_read_full(fd, &rh, kRecHdr);
+        if (got != (ssize_t)kRecHdr)
+            break;
+        uint32_t type = rh.type, size = rh.size;
+        if (size > ZYR_CHAIN_WALLET_RECORD_MAX) {
+            log_it(ZYR_LOG_ERROR, "Wallet file (%s) record of %u bytes is larger than %d", path, size,
+                   ZYR_CHAIN_WALLET_RECORD_MAX);
+            free_certs();
+            err = ZYR_CHAIN_WALLET_ERR_READ;
+            return nullptr;
+        }
+        errno = 0;
+        got = s_read_full(fd, body.data(), size);
+        if (got != (ssize_t)size) {
+            if (got < 0) {
+                log_it(ZYR_LOG_ERROR, "Wallet file (%s) I/O error reading certificate body (%u != %zd), error %d",
+                       path, size, got, errno);
+                free_certs();
+                err = ZYR_CHAIN_WALLET_ERR_READ;
+                return nullptr;
+            }
+            log_it(ZYR_LOG_ERROR, "Error read certificate's body (%u != %zd), error %d", size, got, errno);
+            break; // the file ends inside a record: what came before still counts
+        }
+        if (protect && type == ZYR_CHAIN_WALLET_RECORD_CHECKSUM) {
+            bad_checksum_record = size < 4;
+            if (!bad_checksum_record)
+                memcpy(&stored, body.data(), sizeof stored);
+            break;
+        }
+        const uint8_t *image = body.data();
+        size_t image_size = size;
+        if (protect) {
+            image_size = size > kIvSize ? key.key->dec_fast(key.key, body.data(), size, plain.data(),
+                                                            ZYR_CHAIN_WALLET_RECORD_MAX)
+                                        : 0;
+            image = plain.data();
+        }
+        crc = crc32c(crc, image, image_size);
+        zyr_cert_t *cert = image_size ? zyr_cert_mem_load(image, image_size) : nullptr;
+        if (!cert)
+            log_it(ZYR_LOG_WARNING, "Wallet file (%s) certificate #%zu cannot be loaded", path, certs.size());
+        try {
+            certs.push_back(cert);
+        } catch (const std::bad_alloc &) {
+            if (cert)
+                zyr_cert_delete(cert);
+            free_certs();
+            zyr_log_alloc_error();
+            err = ZYR_CHAIN_WALLET_ERR_MEMORY;
+            return nullptr;
+        }
+    }
+    if (certs.empty()) {
+        log_it(ZYR_LOG_ERROR, "No certificate (-s) in the wallet file (%s)", path);
+        err = ZYR_CHAIN_WALLET_ERR_NO_CERTS;
+        return nullptr;
+    }
+    if (protect && (bad_checksum_record || crc != stored)) {
+        log_it(ZYR_LOG_ERROR, "Wallet checksum mismatch, %#x <> %#x", crc, stored);
+        free_certs();
+        err = ZYR_CHAIN_WALLET_ERR_CHECKSUM;
+        return nullptr;
+    }
+    zyr_chain_wallet_t *wallet = zyr_wallet_detail::wallet_new((const char *)name, path, certs.size());
+    if (!wallet) {
+        free_certs();
+        err = ZYR_CHAIN_WALLET_ERR_MEMORY;
+        return nullptr;
+    }
+    for (size_t i = 0; i < certs.size(); i++)
+        wallet->_internal->certs[i] = certs[i];
+    if (protect)
+        wallet->flags |= ZYR_CHAIN_WALLET_FLAG_ENCRYPTED | ZYR_CHAIN_WALLET_FLAG_PROTECTED;
+    zyr_wallet_detail::addr_cache_fill(wallet);
+    return wallet;
+}
+
+zyr_chain_wallet_t *zyr_chain_wallet_open_file(const char *path, const char *password, unsigned int *error)
+{
+    return zyr_chain_wallet_open_file_n(path, password, password ? strlen(password) : 0, error);
+}
+
+} // extern "C"

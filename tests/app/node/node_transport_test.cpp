@@ -1,0 +1,337 @@
+// The application HTTP client and the node HTTP transport against the fake node.
+#include "app/node/vorteline_node.h"
+#include "app/node/vorteline_node_http_client.h"
+#include "app/node/zyr_http_client.h"
+#include "app/node/zyr_node_mode.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <thread>
+
+using namespace Zyr::vorteline_node;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// What one asynchronous request reported.
+struct Outcome {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool done = false;
+    int status = 0, code = 0;
+    std::string body, message;
+    std::thread::id thread;
+
+    ZyrHttpClient::ResponseCallback response()
+    {
+        return [this](const char* data, uint64_t length, const ZyrHttpClient::Headers&, int st) {
+            std::lock_guard l(mutex);
+            status = st;
+            body = data ? std::string(data, length) : std::string();
+            finish();
+        };
+    }
+    ZyrHttpClient::ErrorCallback error()
+    {
+        return [this](int c, const std::string& m) {
+            std::lock_guard l(mutex);
+            code = c;
+            message = m;
+            finish();
+        };
+    }
+    void finish()
+    {
+        done = true;
+        thread = std::this_thread::get_id();
+        cv.notify_all();
+    }
+    bool wait(int ms = 10000)
+    {
+        std::unique_lock l(mutex);
+        return cv.wait_for(l, std::chrono::milliseconds(ms), [this] { return done; });
+    }
+};
+
+class NodeTransport : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        VortelineNodeHttpClient::resetStateForTests();
+        VortelineNodeHttpClient::setWaitTimeoutMs(90000);
+    }
+    void TearDown() override { SetUp(); }
+};
+
+}  // namespace
+
+TEST(HttpClient, HostCheck)
+{
+    struct Case {
+        const char* host;
+        bool valid;
+    } cases[] = {
+        {"localhost", true},  {"node-1.example.org", true}, {"127.0.0.1", true},   {"999.1.1.1", true},
+        {"-node", false},     {"node-", false},             {"a..b", false},       {".a", false},
+        {"a.", false},        {"a b", false},               {"", false},           {"a\"b", false},
+        {"a<b", false},       {"caf\xc3\xa9", false},       {"a\x01", false},      {"h:80", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZyrHttpClient::isValidHost(c.host), c.valid) << c.host;
+    EXPECT_EQ(ZyrHttpClient::headersToString({}), "");
+    EXPECT_EQ(ZyrHttpClient::headersToString({{"Range", "bytes=10-"}}), "Range: bytes=10-\r\n");
+    EXPECT_EQ(ZyrHttpClient::errorMessage(-3), "SSL error");
+    EXPECT_EQ(ZyrHttpClient::errorMessage(-404), "HTTP error code: -404");
+}
+
+TEST(HttpClient, RefusedHostOrPortFailsAtOnceOnTheCallersThread)
+{
+    for (auto [host, port] : {std::pair<const char*, uint16_t>{"bad host", 80}, {"localhost", 0}}) {
+        Outcome o;
+        ZyrHttpClient(host, port).Get("/", o.response(), o.error());
+        ASSERT_TRUE(o.done) << host;
+        EXPECT_EQ(o.code, -1);
+        EXPECT_EQ(o.message, "Invalid host or port configuration");
+        EXPECT_EQ(o.thread, std::this_thread::get_id());
+    }
+}
+
+TEST(HttpClient, GetDeliversWholeOrStreamedAndDownloadWritesTheBodyOnce)
+{
+    ZyrFakeNode node;
+    const QByteArray text(3000, 'x');
+    const QByteArray binary = QByteArray(2000, '\x01') + QByteArray(1000, '\x02');
+    node.setFile(QStringLiteral("/text"), text);
+    node.setFile(QStringLiteral("/bin"), binary, QStringLiteral("application/octet-stream"), true);
+    ZyrHttpClient client("127.0.0.1", uint16_t(node.rpcPort()));
+
+    Outcome whole;
+    client.Get("/bin", whole.response(), whole.error());
+    ASSERT_TRUE(whole.wait());
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.body, binary.toStdString());
+
+    // With a (do-nothing) progress callback a chunked reply is streamed: no body at the end.
+    Outcome streamed;
+    client.Get("/bin", {}, streamed.response(), streamed.error());
+    ASSERT_TRUE(streamed.wait());
+    EXPECT_EQ(streamed.status, 200);
+    EXPECT_EQ(streamed.body, "");
+
+    QTemporaryDir dir;
+    for (const char* path : {"/text", "/bin"}) {
+        const QString file = dir.filePath(QStringLiteral("sub/dl") + QString::fromLatin1(path).mid(1));
+        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+        {
+            QFile partial(file);
+            ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+            partial.write(QByteArray(1000, 'p'));
+        }
+        std::promise<std::pair<uint64_t, uint64_t>> last;
+        auto lastFuture = last.get_future();
+        auto lastValue = std::make_shared<std::pair<uint64_t, uint64_t>>();
+        client.downloadFile(
+            path, file.toStdString(), {},
+            [&last, lastValue](uint64_t got, uint64_t total) {
+                *lastValue = {got, total};
+                if (got == total && got > 1000)
+                    last.set_value(*lastValue);
+            },
+            [](int code, const std::string& m) { ADD_FAILURE() << code << m; }, true);
+        ASSERT_EQ(lastFuture.wait_for(std::chrono::seconds(10)), std::future_status::ready) << path;
+        const QByteArray body = std::string(path) == "/text" ? text : binary;
+        EXPECT_EQ(lastFuture.get().first, uint64_t(1000 + body.size())) << path;
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray(1000, 'p') + body) << path;
+    }
+}
+
+TEST_F(NodeTransport, UrlForms)
+{
+    struct Case {
+        const char* url;
+        bool ok, tls;
+        const char* host;
+        int port;
+        const char* path;
+    } cases[] = {
+        {"https://node.example:8443/rpc", true, true, "node.example", 8443, "/rpc"},
+        {"node.example:8079", true, false, "node.example", 8079, "/"},
+        {"http://node", true, false, "node", 80, "/"},
+        {"https://node", true, true, "node", 443, "/"},
+        {"HTTP://node:1", false, false, "", 0, ""},  // the scheme is case-sensitive: "HTTP:" has no port
+        {"http://node:80x/", false, false, "", 0, ""},
+        {"http://node:/", false, false, "", 0, ""},
+        {"http://node:0", false, false, "", 0, ""},
+        {"http://node:99999999999", false, false, "", 0, ""},
+        {"http://node:-1", false, false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        VortelineNodeHttpClient::Target t;
+        std::string reason;
+        ASSERT_EQ(VortelineNodeHttpClient::parseUrl(c.url, t, reason), c.ok) << c.url;
+        if (!c.ok) {
+            EXPECT_FALSE(reason.empty());
+            EXPECT_EQ(VortelineNodeHttpClient::post(c.url, "{}", false), "") << c.url;
+            continue;
+        }
+        EXPECT_EQ(t.tls, c.tls) << c.url;
+        EXPECT_EQ(t.host, c.host) << c.url;
+        EXPECT_EQ(t.port, c.port) << c.url;
+        EXPECT_EQ(t.path, c.path) << c.url;
+    }
+}
+
+TEST_F(NodeTransport, RepliesReachTheCallerAsTheNodeSentThem)
+{
+    ZyrFakeNode node;
+    node.setFixture(QStringLiteral("net list"), QJsonObject{{"result", QJsonArray{"Dunmoor", "Ostrel"}}});
+    node.setRawFixture(QStringLiteral("wallet list"), QStringLiteral(R"({"result":[{"errors":[{"code":5,"message":"no wallets"}]}]})"));
+    node.setRawFixture(QStringLiteral("neither"), QStringLiteral(R"({"id":0})"));
+    const std::string url = node.url("/rpc");
+
+    EXPECT_EQ(callNodeRPCCommand({"net", "list"}, url, false), R"({"result": ["Dunmoor", "Ostrel"]})");
+    EXPECT_EQ(callNodeRPCCommand({"wallet", "list"}, url, false),
+              R"({"result":[{"errors":[{"code":5,"message":"no wallets"}]}]})");
+    EXPECT_EQ(callNodeRPCCommand({"neither"}, url, false), R"({"id":0})");
+
+    node.setSwitch(QStringLiteral("wallet info"), QStringLiteral("error"), {{"code", 7}, {"message", "no such wallet"}});
+    EXPECT_EQ(callNodeRPCCommand({"wallet", "info", "-w", "x"}, url, false),
+              R"({"result": [{"errors": [{"code": 7, "message": "no such wallet"}]}]})");
+    node.setSwitch(QStringLiteral("empty"), QStringLiteral("empty"));
+    EXPECT_EQ(callNodeRPCCommand({"empty"}, url, false), "");
+    node.setSwitch(QStringLiteral("nonjson"), QStringLiteral("nonjson"));
+    EXPECT_EQ(callNodeRPCCommand({"nonjson"}, url, false), "this is not JSON");
+    node.setSwitch(QStringLiteral("fail"), QStringLiteral("status"), {{"status", 500}, {"text", "oops"}});
+    EXPECT_EQ(callNodeRPCCommand({"fail"}, url, false), "oops");  // a body is returned whatever the status
+    node.setSwitch(QStringLiteral("gone"), QStringLiteral("status"), {{"status", 404}});
+    EXPECT_EQ(callNodeRPCCommand({"gone"}, url, false), "");
+    node.setSwitch(QStringLiteral("drop"), QStringLiteral("drop"));
+    EXPECT_EQ(callNodeRPCCommand({"drop"}, url, false), "");
+
+    // The composition form (blanks, a text id) is read by the node as well.
+    node.setFixture(QStringLiteral("wallet outputs"), QJsonObject{{"result", QJsonArray{}}});
+    EXPECT_EQ(VortelineNodeHttpClient::post(
+                  url, R"({"method": "wallet","params": ["wallet;outputs;-addr;A;-net;Dunmoor"],"id": "1","version": "2"})",
+                  false),
+              R"({"result": []})");
+    EXPECT_EQ(node.records().last().toObject().value("form").toString(), QStringLiteral("composition"));
+
+    const QJsonArray recs = node.records();
+    ASSERT_GE(recs.size(), 1);
+    const QJsonObject first = recs.at(0).toObject();
+    EXPECT_EQ(first.value("path").toString(), QStringLiteral("/rpc"));
+    EXPECT_EQ(first.value("content_type").toString(), QStringLiteral("application/json"));
+    EXPECT_EQ(first.value("form").toString(), QStringLiteral("classic"));
+    EXPECT_TRUE(first.value("body").toString().startsWith(QStringLiteral(R"({"method":"net","params":["net;list"],"id":)")));
+}
+
+TEST_F(NodeTransport, RefusedConnectionTimeOutAndLocalSocketGiveEmpty)
+{
+    EXPECT_EQ(VortelineNodeHttpClient::post("http://127.0.0.1:1", "{}", false), "");
+    EXPECT_EQ(VortelineNodeHttpClient::post("/run/cli.sock", "{}", true), "");
+    EXPECT_EQ(VortelineNodeHttpClient::post("", "{}", false), "");
+
+    ZyrFakeNode node;
+    node.setSwitch(QStringLiteral("slow"), QStringLiteral("delay"), {{"seconds", 3}});
+    node.setFixture(QStringLiteral("slow"), QJsonObject{{"result", "late"}});
+    VortelineNodeHttpClient::setWaitTimeoutMs(800);
+    const auto start = Clock::now();
+    EXPECT_EQ(callNodeRPCCommand({"slow"}, node.url(), false), "");
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+TEST_F(NodeTransport, RequestsRunConcurrentlyAndAbortWakesEveryWaiter)
+{
+    ZyrFakeNode node;
+    node.setFixture(QStringLiteral("slow"), QJsonObject{{"result", "ok"}});
+    node.setSwitch(QStringLiteral("slow"), QStringLiteral("delay"), {{"seconds", 1}});
+    const std::string url = node.url();
+
+    // Four one-second requests together take about one second, not four.
+    auto start = Clock::now();
+    std::vector<std::future<std::string>> replies;
+    for (int i = 0; i < 4; ++i)
+        replies.push_back(std::async(std::launch::async, [&] { return callNodeRPCCommand({"slow"}, url, false); }));
+    for (auto& r : replies)
+        EXPECT_EQ(r.get(), R"({"result": "ok"})");
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3000));
+
+    // Node lost: every waiting request returns empty at once, and so do new ones until
+    // the node is back.
+    node.setSwitch(QStringLiteral("slow"), QStringLiteral("delay"), {{"seconds", 5}});
+    for (auto abort : {&VortelineNodeHttpClient::abortActiveRequests, &VortelineNodeHttpClient::forceAbortAllOperations}) {
+        replies.clear();
+        for (int i = 0; i < 3; ++i)
+            replies.push_back(std::async(std::launch::async, [&] { return callNodeRPCCommand({"slow"}, url, false); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        start = Clock::now();
+        abort();
+        for (auto& r : replies)
+            EXPECT_EQ(r.get(), "");
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+        EXPECT_EQ(callNodeRPCCommand({"slow"}, url, false), "");
+        VortelineNodeHttpClient::clearAbortFlag();
+        VortelineNodeHttpClient::resetStateForTests();
+    }
+    EXPECT_FALSE(VortelineNodeHttpClient::isNodeUnavailable());
+
+    // A shutdown checker that turns true ends a waiting request too.
+    std::atomic<bool> stopping{false};
+    VortelineNodeHttpClient::setShutdownChecker([&] { return stopping.load(); });
+    auto waiting = std::async(std::launch::async, [&] { return callNodeRPCCommand({"slow"}, url, false); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    start = Clock::now();
+    stopping = true;
+    EXPECT_EQ(waiting.get(), "");
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+}
+
+TEST_F(NodeTransport, HttpsUsesCheckedTlsAndIsNeverDowngraded)
+{
+    ZyrFakeNode plain;
+    plain.setFixture(QStringLiteral("version"), QJsonObject{{"result", "plain"}});
+    // A plain-HTTP node at an https:// address gets no readable request.
+    EXPECT_EQ(callNodeRPCCommand({"version"}, "https://127.0.0.1:" + std::to_string(plain.rpcPort()), false), "");
+    for (const QJsonValue& r : plain.records())
+        EXPECT_FALSE(r.toObject().contains("words")) << "request reached the plain node";
+
+    ZyrFakeNode::Options options;
+    options.tls = true;
+    ZyrFakeNode tls(options);
+    tls.setFixture(QStringLiteral("version"), QJsonObject{{"result", "tls"}});
+    ASSERT_FALSE(tls.certPath().isEmpty());
+    // Untrusted certificate: refused.
+    EXPECT_EQ(callNodeRPCCommand({"version"}, tls.url(), false), "");
+
+    ASSERT_TRUE(ZyrHttpClient::addTrustedCaCertificates(tls.certPath().toStdString()));
+    EXPECT_EQ(callNodeRPCCommand({"version"}, tls.url(), false), R"({"result": "tls"})");
+    // The certificate names 127.0.0.1 and localhost, not this name.
+    EXPECT_EQ(callNodeRPCCommand({"version"}, "https://127.0.0.1.nip.invalid:" + std::to_string(tls.rpcPort()), false), "");
+    ZyrHttpClient::clearTrustedCaCertificates();
+}
+
+TEST_F(NodeTransport, RemoteAndSuperLightModesReachTheirAddress)
+{
+    ZyrFakeNode remote, light;
+    remote.setFixture(QStringLiteral("version"), QJsonObject{{"result", "remote"}});
+    light.setFixture(QStringLiteral("version"), QJsonObject{{"result", "light"}});
+    ZyrNodeMode::setRPCAddressRemote(" " + remote.url() + " ");
+    ZyrNodeMode::setRPCAddressLight(light.url("/rpc"));
+    for (auto [mode, reply] : {std::pair{ZyrNodeMode::REMOTE, "remote"}, std::pair{ZyrNodeMode::LIGHT, "light"}}) {
+        ZyrNodeMode::setNodeMode(mode);
+        auto node = getVortelineNodeInterface(ZyrNodeMode::getNodeUrl().toStdString());
+        EXPECT_EQ(node->nodeCommand("version", true), std::string(R"({"result": ")") + reply + "\"}");
+    }
+    EXPECT_EQ(light.records().at(0).toObject().value("path").toString(), QStringLiteral("/rpc"));
+    ZyrNodeMode::resetRPCAddress();
+    ZyrNodeMode::setNodeMode(ZyrNodeMode::REMOTE);
+}

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""Stand-in for the platform node, for tests.
+
+Serves the node's JSON-RPC command server (HTTP/1.1 POST, optionally TLS) and its
+notification server (JSON objects each followed by one NUL byte) on free loopback
+ports. The first line on stdout is a JSON object with the ports; after that the test
+drives it with one JSON command per line on stdin and reads one JSON answer line per
+command on stdout. See README.md beside this file.
+"""
+import argparse
+import base64
+import json
+import os
+import shutil
+import socket
+import socketserver
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+lock = threading.Lock()
+records = []        # every request received, in arrival order
+fixtures = {}       # key (command words joined by one blank) -> reply text
+switches = {}       # key -> switch dict
+fixture_dirs = []
+files = {}          # GET path -> {"data": bytes, "content_type": text, "chunked": bool}
+
+
+def command_words(body):
+    """The command words of a request body: the classic and composition forms carry
+    them in params[0] joined by ';', the structured form in method and subcommand."""
+    params = body.get("params")
+    if isinstance(params, list) and params and isinstance(params[0], str):
+        return params[0].split(";")
+    words = [str(body.get("method", ""))]
+    sub = body.get("subcommand")
+    if isinstance(sub, list):
+        words += [str(s) for s in sub]
+    elif isinstance(sub, str) and sub:
+        words.append(sub)
+    return words
+
+
+def body_form(body):
+    if "params" in body:
+        return "composition" if isinstance(body.get("id"), str) else "classic"
+    return "structured"
+
+
+def candidate_keys(words):
+    lead = []
+    for w in words:
+        if w.startswith("-"):
+            break
+        lead.append(w)
+    return [" ".join(lead[:n]) for n in range(len(lead), 0, -1)]
+
+
+def find_fixture(keys):
+    with lock:
+        for k in keys:
+            if k in fixtures:
+                return k, fixtures[k]
+    for k in keys:
+        for d in fixture_dirs:
+            p = os.path.join(d, k.replace(" ", "_") + ".json")
+            if os.path.isfile(p):
+                with open(p, "rb") as f:
+                    return k, f.read().decode("utf-8")
+    return None, None
+
+
+def find_switch(keys):
+    with lock:
+        for k in keys + ["*"]:
+            if k in switches:
+                sw = switches[k]
+                if sw.get("once"):
+                    del switches[k]
+                return sw
+    return None
+
+
+def error_reply(code, message):
+    return json.dumps({"result": [{"errors": [{"code": code, "message": message}]}]})
+
+
+class RpcHandler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):  # keep the test output clean
+        pass
+
+    def send_body(self, status, text, ctype="application/json"):
+        data = text.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", ctype)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+        self.wfile.flush()
+
+    def do_GET(self):
+        with lock:
+            f = files.get(self.path)
+            records.append({"method": "GET", "path": self.path, "body": "",
+                            "headers": {k: v for k, v in self.headers.items()},
+                            "unknown": f is None})
+        if f is None:
+            sys.stderr.write("fakenode: NO FILE for GET %s\n" % self.path)
+            self.send_body(404, "")
+            return
+        data = f["data"]
+        self.send_response(int(f.get("status", 200)))
+        self.send_header("Content-Type", f.get("content_type", "text/plain"))
+        if f.get("chunked"):
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            step = max(1, len(data) // 3)
+            for i in range(0, len(data), step):
+                piece = data[i:i + step]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+                self.wfile.flush()
+            self.wfile.write(b"0\r\n\r\n")
+        else:
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+        self.wfile.flush()
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        raw = self.rfile.read(length) if length else b""
+        self.handle_any("POST", raw)
+
+    def handle_any(self, method, raw):
+        text = raw.decode("utf-8", "replace")
+        rec = {"method": method, "path": self.path, "body": text,
+               "content_type": self.headers.get("Content-Type", ""),
+               "host": self.headers.get("Host", "")}
+        try:
+            body = json.loads(text) if text else {}
+            if not isinstance(body, dict):
+                raise ValueError("body is not an object")
+        except ValueError as e:
+            rec["bad_body"] = str(e)
+            with lock:
+                records.append(rec)
+            sys.stderr.write("fakenode: request body is not a JSON object: %r\n" % text[:200])
+            self.send_body(400, error_reply(-32700, "fakenode: bad JSON body"))
+            return
+        words = command_words(body)
+        rec["words"] = words
+        rec["form"] = body_form(body)
+        keys = candidate_keys(words)
+        sw = find_switch(keys)
+        key, reply = find_fixture(keys)
+        rec["key"] = key
+        if key is None and not (sw and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status")):
+            rec["unknown"] = True
+            sys.stderr.write("fakenode: NO FIXTURE for command %r\n" % ";".join(words))
+        with lock:
+            records.append(rec)
+        if sw:
+            mode = sw.get("mode")
+            if sw.get("seconds"):
+                time.sleep(float(sw["seconds"]))
+            if mode == "drop":
+                self.close_connection = True
+                try:
+                    self.connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+                return
+            if mode == "error":
+                self.send_body(200, error_reply(sw.get("code", -1), sw.get("message", "fake error")))
+                return
+            if mode == "empty":
+                self.send_body(int(sw.get("status", 200)), "")
+                return
+            if mode == "status":
+                self.send_body(int(sw.get("status", 500)), sw.get("text", ""))
+                return
+            if mode == "nonjson":
+                self.send_body(200, "this is not JSON", "text/plain")
+                return
+        if key is None:
+            self.send_body(200, error_reply(-32601, "fakenode: no fixture for " + ";".join(words)))
+            return
+        self.send_body(200, reply)
+
+
+class NotifyServer:
+    """Accepts notification clients and writes to them what the test scripts."""
+
+    def __init__(self):
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(8)
+        self.port = self.sock.getsockname()[1]
+        self.clients = []
+        self.cv = threading.Condition()
+        threading.Thread(target=self.accept_loop, daemon=True).start()
+
+    def accept_loop(self):
+        while True:
+            try:
+                c, _ = self.sock.accept()
+            except OSError:
+                return
+            c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+            with self.cv:
+                self.clients.append(c)
+                self.cv.notify_all()
+
+    def wait_clients(self, n, timeout):
+        end = time.time() + timeout
+        with self.cv:
+            while len(self.clients) < n and time.time() < end:
+                self.cv.wait(end - time.time())
+            return len(self.clients)
+
+    def send(self, chunks, pause_ms):
+        with self.cv:
+            clients = list(self.clients)
+        sent = 0
+        for i, chunk in enumerate(chunks):
+            if i:
+                time.sleep(pause_ms / 1000.0)
+            for c in clients:
+                try:
+                    c.sendall(chunk)
+                    sent += len(chunk)
+                except OSError:
+                    pass
+        return sent
+
+    def drop(self):
+        with self.cv:
+            clients, self.clients = self.clients, []
+        for c in clients:
+            try:
+                c.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            c.close()
+        return len(clients)
+
+
+def make_cert(workdir):
+    key = os.path.join(workdir, "key.pem")
+    cert = os.path.join(workdir, "cert.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=localhost", "-addext",
+                    "subjectAltName=DNS:localhost,IP:127.0.0.1",
+                    "-keyout", key, "-out", cert],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return cert, key
+
+
+def control(cmd, notify):
+    op = cmd.get("op")
+    if op == "fixture":
+        reply = cmd["raw"] if "raw" in cmd else json.dumps(cmd["reply"])
+        with lock:
+            fixtures[cmd["key"]] = reply
+        return {"ok": True}
+    if op == "file":
+        with lock:
+            files[cmd["path"]] = {"data": base64.b64decode(cmd.get("data", "")),
+                                  "content_type": cmd.get("content_type", "text/plain"),
+                                  "chunked": bool(cmd.get("chunked")), "status": cmd.get("status", 200)}
+        return {"ok": True}
+    if op == "switch":
+        with lock:
+            if cmd.get("mode") == "off":
+                switches.pop(cmd["key"], None)
+            else:
+                switches[cmd["key"]] = cmd
+        return {"ok": True}
+    if op == "records":
+        with lock:
+            return {"records": list(records)}
+    if op == "clear":
+        with lock:
+            records.clear()
+            switches.clear()
+        return {"ok": True}
+    if op == "notify":
+        chunks = [base64.b64decode(c) for c in cmd.get("chunks", [])]
+        return {"sent": notify.send(chunks, int(cmd.get("pause_ms", 50)))}
+    if op == "notify_drop":
+        return {"dropped": notify.drop()}
+    if op == "notify_clients":
+        return {"count": notify.wait_clients(int(cmd.get("wait_for", 0)), float(cmd.get("timeout", 5)))}
+    return {"error": "unknown op %r" % op}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--fixtures", action="append", default=[],
+                    help="folder of <words_joined_by_underscore>.json replies (repeatable)")
+    ap.add_argument("--tls", action="store_true", help="serve the RPC port over TLS")
+    args = ap.parse_args()
+    fixture_dirs.extend(args.fixtures or [os.path.join(HERE, "fixtures")])
+
+    httpd = ThreadingHTTPServer(("127.0.0.1", 0), RpcHandler)
+    httpd.daemon_threads = True
+    hello = {"rpc_port": httpd.server_address[1]}
+    workdir = tempfile.mkdtemp(prefix="zyr-fakenode-")
+    if args.tls:
+        cert, key = make_cert(workdir)
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(cert, key)
+        httpd.socket = ctx.wrap_socket(httpd.socket, server_side=True,
+                                       do_handshake_on_connect=False)
+        hello["cert"] = cert
+    notify = NotifyServer()
+    hello["notify_port"] = notify.port
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+
+    print(json.dumps(hello), flush=True)
+    for line in sys.stdin:
+        line = line.strip()
+        if not line:
+            continue
+        try:
+            cmd = json.loads(line)
+        except ValueError as e:
+            print(json.dumps({"error": str(e)}), flush=True)
+            continue
+        if cmd.get("op") == "quit":
+            print(json.dumps({"ok": True}), flush=True)
+            break
+        print(json.dumps(control(cmd, notify)), flush=True)
+    notify.drop()
+    shutil.rmtree(workdir, ignore_errors=True)
+    sys.stdout.flush()
+    os._exit(0)  # server threads may sit in blocking calls; nothing is left to clean up
+
+
+if __name__ == "__main__":
+    main()

@@ -306,3 +306,38 @@ TEST_F(GdbFixture, PagedReadWalksTheGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GdbFixture, LegacyListWalksTheNetworkGroups) {
+    zyr_guuid_t id = {0x1e9, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "legacy-net", id, "lg.*", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, 0);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_set_sync("lg.a", "1", "x", 1, false), 0);
+    ASSERT_EQ(zyr_global_db_set_sync("lg.a", "2", "y", 1, false), 0);
+    ASSERT_EQ(zyr_global_db_set_sync("lg.b", "3", "z", 1, false), 0);
+    EXPECT_EQ(zyr_global_db_legacy_list_start("no-such-net"), nullptr);
+    zyr_global_db_legacy_list_t *ctx = zyr_global_db_legacy_list_start("legacy-net");
+    ASSERT_NE(ctx, nullptr);
+    EXPECT_EQ(ctx->total_count, 3u);
+    zyr_list_t *first = zyr_global_db_legacy_list_get_multiple(ctx, 2);
+    zyr_list_t *rest = zyr_global_db_legacy_list_get_multiple(ctx, 5);
+    EXPECT_EQ(zyr_list_length(first), 2u);
+    EXPECT_EQ(zyr_list_length(rest), 1u);
+    EXPECT_EQ(zyr_global_db_legacy_list_get_multiple(ctx, 5), nullptr);
+    size_t n = 0;
+    zyr_global_db_pkt_old_t *p = (zyr_global_db_pkt_old_t *)rest->data;
+    zyr_store_obj_t *o = zyr_global_db_pkt_deserialize_old(p, 20 + p->elements_size, &n);
+    ASSERT_EQ(n, 1u);
+    EXPECT_STREQ(o->group, "lg.b");
+    zyr_store_obj_free(o, n);
+    zyr_list_free_full(first, free);
+    zyr_list_free_full(rest, free);
+    zyr_global_db_legacy_list_delete(ctx);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+}  // namespace

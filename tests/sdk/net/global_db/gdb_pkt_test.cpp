@@ -95,11 +95,11 @@ TEST(GdbPacket, ReaderRefusesDisagreeingLengths) {
         {"short header", good.substr(0, 28)},
         {"data_len beyond the bytes", good.substr(0, good.size() - 1)},
         {"trailing bytes", good + "x"},
-        {"lengths beyond data_len", le(0, 16) + le(1, 2) + le(5, 2) + le(0, 4) + le(2, 4) + std::string(1, '\0') + "gk"},
-        {"empty group", le(0, 16) + le(0, 2) + le(2, 2) + le(0, 4) + le(2, 4) + std::string(1, '\0') + "gk"},
-        {"signature header cut", le(0, 16) + le(1, 2) + le(1, 2) + le(0, 4) + le(6, 4) + std::string(1, '\0') + "gk" +
+        {"lengths beyond data_len", le(0, 8) + le(0, 8) + le(1, 2) + le(5, 2) + le(0, 4) + le(2, 4) + std::string(1, '\0') + "gk"},
+        {"empty group", le(0, 8) + le(0, 8) + le(0, 2) + le(2, 2) + le(0, 4) + le(2, 4) + std::string(1, '\0') + "gk"},
+        {"signature header cut", le(0, 8) + le(0, 8) + le(1, 2) + le(1, 2) + le(0, 4) + le(6, 4) + std::string(1, '\0') + "gk" +
                                      le(0x102, 4)},
-        {"local flag on the wire", le(0, 16) + le(1, 2) + le(1, 2) + le(0, 4) + le(2, 4) + std::string(1, '\x40') + "gk"},
+        {"local flag on the wire", le(0, 8) + le(0, 8) + le(1, 2) + le(1, 2) + le(0, 4) + le(2, 4) + std::string(1, '\x40') + "gk"},
     };
     for (auto &c : cases) EXPECT_EQ(zyr_global_db_pkt_deserialize(c.bytes.data(), c.bytes.size()), nullptr) << c.what;
 }

@@ -29,6 +29,8 @@ protected:
     void TearDown() override {
         zyr_global_db_pinned_reset();
         zyr_global_db_instance_delete(m_dbi);
+        // The links cluster the test clusters share stays registered until deleted by hand.
+        if (zyr_cluster_t *l_local = zyr_cluster_by_mnemonim("local")) zyr_cluster_delete(l_local);
         zyr_global_db_driver_register(nullptr, nullptr);
         zyr_enc_key_delete(m_key);
     }

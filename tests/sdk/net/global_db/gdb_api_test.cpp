@@ -341,3 +341,56 @@ TEST_F(GdbFixture, LegacyListWalksTheNetworkGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+struct async_log {
+    std::atomic<int> calls{0}, notified{0};
+    int rc = 99;
+    std::string value;
+};
+
+template <typename F>
+bool wait_for(F f) {
+    for (int i = 0; i < 1000 && !f(); i++) usleep(2000);
+    return f();
+}
+
+TEST_F(GdbFixture, AsyncCallsAndNotifications) {
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    zyr_global_db_cluster_t *c = add_cluster("as.*", 0);
+    ASSERT_NE(c, nullptr);
+    async_log log;
+    ASSERT_EQ(zyr_global_db_cluster_add_notify(
+                  c, [](zyr_store_obj_t *, void *a) { ((async_log *)a)->notified++; }, &log),
+              0);
+    auto vcb = [](zyr_global_db_instance_t *, int rc, const char *, const char *, const void *v, size_t len, uint64_t,
+                  bool, void *a) {
+        async_log *l = (async_log *)a;
+        l->rc = rc;
+        l->value = v ? std::string((const char *)v, len) : "";
+        l->calls++;
+    };
+    ASSERT_EQ(zyr_global_db_set("as.g", "k", "val", 3, false, vcb, &log), 0);
+    ASSERT_TRUE(wait_for([&] { return log.calls == 1 && log.notified == 1; }));
+    EXPECT_EQ(log.rc, 0);
+    ASSERT_EQ(zyr_global_db_get("as.g", "k", vcb, &log), 0);
+    ASSERT_TRUE(wait_for([&] { return log.calls == 2; }));
+    EXPECT_EQ(log.value, "val");
+    // An empty value reads like a missing record.
+    ASSERT_EQ(zyr_global_db_set_sync("as.g", "empty", nullptr, 0, false), 0);
+    ASSERT_TRUE(wait_for([&] { return log.notified == 2; }));
+    ASSERT_EQ(zyr_global_db_get("as.g", "empty", vcb, &log), 0);
+    ASSERT_TRUE(wait_for([&] { return log.calls == 3; }));
+    EXPECT_EQ(log.rc, -1);
+    // Deleting a key that was never stored keeps the deletion but tells nobody.
+    EXPECT_EQ(zyr_global_db_del_sync("as.g", "never"), 0);
+    EXPECT_GT(zyr_global_db_get_del_ts_sync("as.g", "never"), 0u);
+    EXPECT_EQ(zyr_global_db_del_sync("as.g", "k"), 0);
+    ASSERT_TRUE(wait_for([&] { return log.notified == 3; }));
+    usleep(20000);
+    EXPECT_EQ(log.notified, 3);
+    zyr_proc_thread_deinit();
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+/*
+ * The storage-driver layer of the global database: a table of callbacks a storage engine
+ * registers once before use, and the thin wrappers every other module calls. The wrappers add
+ * the blank-hash and printable-name checks and batch several objects into one driver
+ * transaction, committed only when the whole batch was written.
+ *
+ * The table is read without locks; a driver makes each callback safe to call from several
+ * threads and keeps a transaction for the thread that opened it.
+ */
+#pragma once
+
+#include "sdk/net/global_db/zyr_global_db_pkt.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct zyr_global_db_driver_callbacks {
+    int (*apply_store_obj)(zyr_store_obj_t *a_obj);
+    zyr_store_obj_t *(*read_store_obj)(const char *a_group, const char *a_key, size_t *a_count, bool a_with_deleted);
+    zyr_store_obj_t *(*read_last_store_obj)(const char *a_group, bool a_with_deleted);
+    zyr_store_obj_t *(*read_obj_below_timestamp)(const char *a_group, uint64_t a_limit, size_t *a_count);
+    zyr_store_obj_t *(*read_cond_store)(const char *a_group, zyr_global_db_driver_hash_t a_hash, size_t *a_count,
+                                        bool a_with_deleted);
+    void *reserved5;
+    size_t (*read_count_store)(const char *a_group, zyr_global_db_driver_hash_t a_hash, bool a_with_deleted);
+    zyr_list_t *(*get_groups_by_mask)(const char *a_mask);
+    bool (*is_obj)(const char *a_group, const char *a_key);
+    bool (*is_hash)(const char *a_group, zyr_global_db_driver_hash_t a_hash);
+    void *reserved10;
+    int (*transaction_start)(void);
+    int (*transaction_end)(bool a_commit);
+    void *reserved13;
+    int (*flush)(void);
+    void *reserved15;
+} zyr_global_db_driver_callbacks_t;
+
+// Installs a driver (copied); NULL callbacks empty the table.
+void zyr_global_db_driver_register(const char *a_name, const zyr_global_db_driver_callbacks_t *a_callbacks);
+const char *zyr_global_db_driver_name(void);
+
+// The in-memory driver: fills *a_callbacks and clears its store. Its reads return arrays the
+// caller frees with zyr_store_obj_free; a cond read appends the blank end marker (counted).
+void zyr_global_db_driver_mem_init(zyr_global_db_driver_callbacks_t *a_callbacks);
+
+int zyr_global_db_driver_apply(zyr_store_obj_t *a_objs, size_t a_count);
+int zyr_global_db_driver_delete(zyr_store_obj_t *a_objs, size_t a_count);
+zyr_store_obj_t *zyr_global_db_driver_read(const char *a_group, const char *a_key, size_t *a_count,
+                                           bool a_with_deleted);
+zyr_store_obj_t *zyr_global_db_driver_read_last(const char *a_group, bool a_with_deleted);
+zyr_store_obj_t *zyr_global_db_driver_read_obj_below_timestamp(const char *a_group, uint64_t a_limit,
+                                                               size_t *a_count);
+zyr_store_obj_t *zyr_global_db_driver_cond_read(const char *a_group, zyr_global_db_driver_hash_t a_hash,
+                                                size_t *a_count, bool a_with_deleted);
+size_t zyr_global_db_driver_count(const char *a_group, zyr_global_db_driver_hash_t a_hash, bool a_with_deleted);
+zyr_list_t *zyr_global_db_driver_get_groups_by_mask(const char *a_mask);  // owned names (zyr_list_free_full)
+bool zyr_global_db_driver_is(const char *a_group, const char *a_key);
+bool zyr_global_db_driver_is_hash(const char *a_group, zyr_global_db_driver_hash_t a_hash);
+int zyr_global_db_driver_txn_start(void);
+int zyr_global_db_driver_txn_end(bool a_commit);
+int zyr_global_db_driver_flush(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,18 @@
+// Shared between the global-database modules only; not part of the API.
+#pragma once
+
+#include "sdk/net/global_db/zyr_global_db.h"
+
+extern "C" {
+
+uint64_t zyr_global_db_now_ns_internal(void);
+// Converts store objects to public records (takes and frees the array); NULL for none.
+zyr_global_db_obj_t *zyr_global_db_objs_from_store_internal(zyr_store_obj_t *a_objs, size_t a_count);
+// Builds, signs and applies a local record with the new mark plus a_flags; a_ts 0 means now.
+int zyr_global_db_write_local_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,
+                                       const void *a_value, size_t a_value_len, uint8_t a_flags, uint64_t a_ts,
+                                       bool a_sign_required);
+int zyr_global_db_erase_group_internal(const char *a_group, const void *a_value, size_t a_value_len);
+int zyr_global_db_del_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,
+                               const void *a_value, size_t a_value_len);
+}

@@ -1,0 +1,55 @@
+/*
+ * Gossip channel ('G'): a message is kept by the issuer under its 32-byte payload hash and only
+ * the hash is announced to the members of a stream cluster; the payload belongs to another
+ * channel whose registered callback consumes it on arrival.
+ *
+ * The table of recent messages sits under one read-write lock; issuing looks up and inserts
+ * under the same write lock, so two threads issuing one hash announce it once.
+ */
+#pragma once
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "sdk/core/zyr_common.h"
+#include "sdk/net/zyr_cluster.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZYR_GOSSIP_CH_ID 'G'
+#define ZYR_GOSSIP_VERSION 1
+#define ZYR_GOSSIP_HASH_SIZE 32
+
+enum { ZYR_GOSSIP_PKT_HASH = 0 };
+
+typedef struct __attribute__((packed)) zyr_gossip_msg {
+    uint8_t version;
+    uint8_t payload_channel;
+    uint16_t padding;
+    uint32_t tracepath_size;  // bytes of trace, a multiple of 8
+    uint64_t payload_size;
+    zyr_guuid_t cluster_guuid;
+    uint8_t message_hash[ZYR_GOSSIP_HASH_SIZE];
+    uint8_t trace_n_payload[];  // node addresses (issuer first), then the payload
+} zyr_gossip_msg_t;
+
+typedef void (*zyr_gossip_callback_t)(const void *a_payload, size_t a_payload_size, zyr_stream_node_addr_t a_sender);
+
+extern int g_zyr_gossip_debug __asm__("g_zyr_gossip_debug");
+
+void zyr_gossip_msg_issue(zyr_cluster_t *a_cluster, char a_ch_id, const void *a_payload, size_t a_payload_size,
+                          const void *a_payload_hash);
+// 0 added, -1 a callback is already set for that channel, -2 out of memory.
+int zyr_stream_ch_gossip_callback_add(char a_ch_id, zyr_gossip_callback_t a_callback);
+
+// A copy (free()) of the message kept under the hash, or NULL; *a_size gets its size.
+zyr_gossip_msg_t *zyr_gossip_msg_find(const void *a_hash, size_t *a_size);
+// The callback registered for a payload channel, or NULL.
+zyr_gossip_callback_t zyr_gossip_callback_find(char a_ch_id);
+
+#ifdef __cplusplus
+}
+#endif

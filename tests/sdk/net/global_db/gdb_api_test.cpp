@@ -1,0 +1,396 @@
+// Global database API over the in-memory driver: the no-instance answers, the apply rules,
+// cluster time limits and roles, batches, paged reads and the repaired failure paths.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "sdk/net/global_db/gdb_test_support.h"
+
+using gdb_test::GdbFixture;
+using gdb_test::now_ns;
+
+namespace {
+
+TEST(GdbNoInstance, EveryCallAnswersItsSanityError) {
+    net_test::LogCapture log;
+    zyr_global_db_instance_set_default(nullptr);
+    int called = 0;
+    auto vcb = [](zyr_global_db_instance_t *, int, const char *, const char *, const void *, size_t, uint64_t, bool,
+                  void *a) { ++*(int *)a; };
+    EXPECT_EQ(zyr_global_db_get("g", "k", vcb, &called), -6);
+    EXPECT_EQ(zyr_global_db_get_raw("g", "k", nullptr, nullptr), -6);
+    EXPECT_EQ(zyr_global_db_get_all("g", 0, nullptr, nullptr), -6);
+    EXPECT_EQ(zyr_global_db_set("g", "k", "v", 1, false, vcb, &called), -6);
+    EXPECT_EQ(zyr_global_db_pin("g", "k", vcb, &called), -6);
+    EXPECT_EQ(zyr_global_db_flush(vcb, &called), -6);
+    EXPECT_EQ(zyr_global_db_erase_table("g", vcb, &called), -6);
+    EXPECT_TRUE(log.has("zyr_global_db_del_ex():"));
+    EXPECT_EQ(zyr_global_db_set_sync("g", "k", "v", 1, false), -6);
+    EXPECT_EQ(zyr_global_db_del_sync("g", "k"), -6);
+    EXPECT_EQ(zyr_global_db_erase_table_sync("g"), -6);
+    EXPECT_EQ(zyr_global_db_get_sync("g", "k", nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(zyr_global_db_get_del_ts_sync("g", "k"), 0u);
+    size_t count = 7;
+    EXPECT_EQ(zyr_global_db_get_all_raw_sync("g", &count), nullptr);  // no driver registered: empty
+    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(log.has("zyr_global_db_get():"));
+    EXPECT_TRUE(log.has("zyr_global_db_set_sync():"));
+    EXPECT_TRUE(log.has("zyr_global_db_del_sync():"));
+    EXPECT_TRUE(log.has("Sanity check error"));
+    EXPECT_EQ(called, 0);
+}
+
+TEST(GdbMask, Matching) {
+    struct {
+        const char *group, *mask;
+        bool match;
+    } cases[] = {
+        {"local.general", "local.*", true}, {"abcdef", "abc", true},      {"loc", "local.*", true},
+        {"a.pinned.x", "*pinned", true},    {"mynet.orders", "local.*", false}, {"abc", "abd*", false},
+        {"x.y.z", "x.*.z", true},          {"x.y.q", "x.*.z", false},
+    };
+    for (auto &c : cases) EXPECT_EQ(zyr_global_db_group_match_mask(c.group, c.mask), c.match) << c.group << " " << c.mask;
+    EXPECT_FALSE(zyr_global_db_group_match_mask("", "a*"));
+}
+
+TEST_F(GdbFixture, WriteReadDeleteRoundTrip) {
+    ASSERT_NE(add_cluster("test.*", 0), nullptr);
+    EXPECT_EQ(zyr_global_db_set_sync("test.a", "k", "hello", 5, false), 0);
+    size_t len = 0;
+    uint64_t ts = 0;
+    uint8_t *v = zyr_global_db_get_sync("test.a", "k", &len, nullptr, &ts);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::string((char *)v, len), "hello");
+    free(v);
+    zyr_store_obj_t *raw = zyr_global_db_get_raw_sync("test.a", "k");
+    ASSERT_NE(raw, nullptr);
+    EXPECT_NE(raw->sign, nullptr);
+    EXPECT_TRUE(zyr_global_db_pkt_check_sign_crc(raw));
+    zyr_store_obj_free(raw, 1);
+
+    EXPECT_EQ(zyr_global_db_del_sync("test.a", "k"), 0);
+    EXPECT_EQ(zyr_global_db_get_sync("test.a", "k", nullptr, nullptr, nullptr), nullptr);
+    EXPECT_GT(zyr_global_db_get_del_ts_sync("test.a", "k"), ts);
+    // An older write of a deleted key is moved just past the deletion and applied.
+    EXPECT_EQ(zyr_global_db_erase_table_sync("test.a"), 0);
+    EXPECT_EQ(zyr_global_db_get_raw_sync("test.a", "k"), nullptr);
+    EXPECT_EQ(zyr_global_db_set_sync("nomatch", "k", "v", 1, false), -11);
+}
+
+TEST_F(GdbFixture, ApplyRules) {
+    ASSERT_NE(add_cluster("test.*", 3600), nullptr);
+    ASSERT_NE(add_cluster("guest.*", 0, ZYR_GDB_ROLE_GUEST), nullptr);
+    auto make = [&](const char *group, const char *key, uint64_t ts, zyr_enc_key_t *key_sign) {
+        zyr_store_obj_t o = {};
+        o.group = strdup(group);
+        o.key = strdup(key);
+        o.timestamp = ts;
+        o.sign = zyr_store_obj_sign(&o, key_sign, &o.crc);
+        return o;
+    };
+    uint64_t now = now_ns();
+    zyr_store_obj_t future = make("test.a", "k", now + 60ULL * 1000000000ULL, m_key);
+    zyr_store_obj_t stale = make("test.a", "k", now - 7200ULL * 1000000000ULL, m_key);
+    zyr_store_obj_t ok = make("test.a", "k", now - 1000, m_key);
+    zyr_store_obj_t older = make("test.a", "k", now - 2000, m_key);
+    zyr_store_obj_t guest = make("guest.a", "k", now - 1000, m_key);
+    zyr_store_obj_t blank = {};
+    blank.group = strdup("test.a");
+    blank.key = strdup("blank");
+    EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &future), -13);
+    EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &stale), -13);
+    EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &ok), 0);
+    EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &ok), -12);     // same hash
+    EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &older), -18);  // received, older than stored
+    EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &guest), -14);
+    EXPECT_EQ(zyr_global_db_driver_apply(&blank, 1), 0);       // skipped by the driver...
+    EXPECT_FALSE(zyr_global_db_driver_is("test.a", "blank"));  // ...never written
+    EXPECT_TRUE(m_log.has("is blank!"));
+    for (zyr_store_obj_t *o : {&future, &stale, &ok, &older, &guest, &blank}) {
+        free(o->group), free(o->key), free(o->sign);
+    }
+}
+
+TEST_F(GdbFixture, LocalWriteOlderThanStoredIsRestamped) {
+    ASSERT_NE(add_cluster("test.*", 0), nullptr);
+    zyr_store_obj_t o = {};
+    o.group = (char *)"test.a";
+    o.key = (char *)"k";
+    o.timestamp = now_ns() - 1000;
+    o.sign = zyr_store_obj_sign(&o, m_key, &o.crc);
+    ASSERT_EQ(zyr_global_db_set_raw_one(m_dbi, &o), 0);
+    o.timestamp -= 5000;
+    o.flags = ZYR_GLOBAL_DB_RECORD_NEW;
+    free(o.sign);
+    o.sign = zyr_store_obj_sign(&o, m_key, &o.crc);
+    uint64_t stored_ts = o.timestamp + 5000;
+    EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &o), 0);
+    zyr_store_obj_t *raw = zyr_global_db_get_raw_sync("test.a", "k");
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->timestamp, stored_ts + 1);
+    EXPECT_TRUE(zyr_global_db_pkt_check_sign_crc(raw));
+    zyr_store_obj_free(raw, 1);
+    free(o.sign);
+}
+
+TEST_F(GdbFixture, UserMayOverwriteOnlyOwnRecords) {
+    zyr_global_db_cluster_t *c = add_cluster("users.*", 0, ZYR_GDB_ROLE_NOBODY, true);
+    ASSERT_NE(c, nullptr);
+    zyr_enc_key_t *other = gdb_test::sign_key("another-user");
+    auto addr_of = [](zyr_enc_key_t *k) {
+        zyr_store_obj_t probe = {};
+        probe.group = (char *)"x";
+        probe.key = (char *)"y";
+        probe.timestamp = 1;
+        zyr_sign_t *s = zyr_store_obj_sign(&probe, k, nullptr);
+        zyr_stream_node_addr_t a = zyr_stream_node_addr_from_sign(s);
+        free(s);
+        return a;
+    };
+    zyr_stream_node_addr_t me = addr_of(m_key), them = addr_of(other);
+    ASSERT_NE(zyr_cluster_member_add(c->role_cluster, &me, ZYR_GDB_ROLE_USER, nullptr), nullptr);
+    ASSERT_NE(zyr_cluster_member_add(c->role_cluster, &them, ZYR_GDB_ROLE_USER, nullptr), nullptr);
+
+    EXPECT_EQ(zyr_global_db_set_sync("users.a", "k", "mine", 4, false), 0);
+    EXPECT_EQ(zyr_global_db_set_sync("users.a", "k", "mine2", 5, false), 0);  // own record
+
+    zyr_store_obj_t o = {};
+    o.group = (char *)"users.a";
+    o.key = (char *)"k";
+    o.timestamp = now_ns();
+    o.sign = zyr_store_obj_sign(&o, other, &o.crc);
+    EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &o), -16);
+    size_t len = 0;
+    uint8_t *v = zyr_global_db_get_sync("users.a", "k", &len, nullptr, nullptr);
+    EXPECT_EQ(std::string((char *)v, len), "mine2");
+    free(v);
+    free(o.sign);
+    // Unsigned records take the non-member role, NOBODY here.
+    zyr_store_obj_t u = {};
+    u.group = (char *)"users.a";
+    u.key = (char *)"u";
+    u.timestamp = now_ns();
+    zyr_store_obj_sign(&u, nullptr, &u.crc);
+    EXPECT_EQ(zyr_global_db_set_raw_one(m_dbi, &u), -14);
+    zyr_enc_key_delete(other);
+}
+
+TEST_F(GdbFixture, ClusterTtlLimitAndOrder) {
+    m_dbi->ttl_limit = 86400;
+    struct {
+        const char *mask;
+        uint64_t ttl, expect;
+    } cases[] = {{"t0.*", 0, 86400}, {"t1.*", 3600, 3600}, {"t2.*", 259200, 86400}};
+    for (auto &c : cases) {
+        zyr_global_db_cluster_t *cl = add_cluster(c.mask, c.ttl);
+        ASSERT_NE(cl, nullptr);
+        EXPECT_EQ(cl->ttl, c.expect) << c.mask;
+    }
+    EXPECT_EQ(add_cluster("t1.*", 10), nullptr);  // the same mask twice
+    zyr_global_db_cluster_t *a = add_cluster("a.*", 0), *ab = add_cluster("a.b.*", 0);
+    EXPECT_EQ(zyr_global_db_cluster_by_group(m_dbi, "a.b.c"), a);
+    EXPECT_NE(ab, nullptr);
+}
+
+TEST_F(GdbFixture, ReceivedRecordChecks) {
+    zyr_guuid_t id = {7, 7};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "recv-net", id, "recv.*", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    c->links_cluster->status = 1;
+    zyr_store_obj_t o = {};
+    o.group = (char *)"recv.a";
+    o.key = (char *)"k";
+    o.timestamp = now_ns();
+    o.sign = zyr_store_obj_sign(&o, m_key, &o.crc);
+    zyr_stream_node_addr_t peer = {0x1111222233334444ULL}, stranger = {0x5555}, zero = {0};
+    zyr_cluster_member_add(c->links_cluster, &peer, 0, nullptr);
+    EXPECT_TRUE(zyr_global_db_ch_check_store_obj(&o, peer));
+    EXPECT_FALSE(zyr_global_db_ch_check_store_obj(&o, stranger));  // valid signature, not a member
+    EXPECT_FALSE(zyr_global_db_ch_check_store_obj(&o, zero));      // an unknown sender is refused
+    o.crc ^= 1;
+    EXPECT_FALSE(zyr_global_db_ch_check_store_obj(&o, peer));
+    free(o.sign);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+// A driver whose reads of one key fail and whose writes of it can be made to fail.
+struct flaky {
+    static inline bool fail_write = false;
+    static inline zyr_global_db_driver_callbacks_t mem = {};
+    // The record holding "old" cannot be read back.
+    static zyr_store_obj_t *read(const char *g, const char *k, size_t *n, bool d) {
+        zyr_store_obj_t *o = mem.read_store_obj(g, k, n, d);
+        if (o && *n == 1 && o->value_len == 3 && !memcmp(o->value, "old", 3)) {
+            zyr_store_obj_free(o, 1);
+            *n = 0;
+            return nullptr;
+        }
+        return o;
+    }
+    static int apply(zyr_store_obj_t *o) {
+        if (fail_write && o->key && !strcmp(o->key, "broken") && !(o->flags & ZYR_GLOBAL_DB_RECORD_ERASE)) return -42;
+        return mem.apply_store_obj(o);
+    }
+};
+
+TEST_F(GdbFixture, UnreadableRecordKeptWhenItsReplacementFails) {
+    ASSERT_NE(add_cluster("test.*", 0), nullptr);
+    ASSERT_EQ(zyr_global_db_set_sync("test.a", "broken", "old", 3, false), 0);
+    flaky::mem = m_drv;
+    zyr_global_db_driver_callbacks_t drv = m_drv;
+    drv.read_store_obj = flaky::read;
+    drv.apply_store_obj = flaky::apply;
+    zyr_global_db_driver_register("flaky", &drv);
+    flaky::fail_write = true;
+    EXPECT_EQ(zyr_global_db_set_sync("test.a", "broken", "new", 3, false), -42);
+    EXPECT_TRUE(zyr_global_db_driver_is("test.a", "broken"));  // nothing lost
+    flaky::fail_write = false;
+    EXPECT_EQ(zyr_global_db_set_sync("test.a", "broken", "new", 3, false), 0);
+    zyr_global_db_driver_register("memory", &m_drv);
+    size_t len = 0;
+    uint8_t *v = zyr_global_db_get_sync("test.a", "broken", &len, nullptr, nullptr);
+    EXPECT_EQ(std::string((char *)v, len), "new");
+    free(v);
+}
+
+TEST_F(GdbFixture, BatchRollsBackOnFailure) {
+    ASSERT_NE(add_cluster("test.*", 0), nullptr);
+    zyr_store_obj_t objs[2] = {};
+    objs[0].group = (char *)"test.a";
+    objs[0].key = (char *)"first";
+    objs[0].timestamp = 5;
+    objs[0].crc = 1;
+    objs[1].group = (char *)"test.a";
+    objs[1].key = (char *)"bad\x01key";
+    objs[1].timestamp = 6;
+    objs[1].crc = 1;
+    EXPECT_EQ(zyr_global_db_driver_apply(objs, 2), -9);
+    EXPECT_FALSE(zyr_global_db_driver_is("test.a", "first"));
+    objs[1].key = (char *)"second";
+    EXPECT_EQ(zyr_global_db_driver_apply(objs, 2), 0);
+    EXPECT_TRUE(zyr_global_db_driver_is("test.a", "first"));
+    EXPECT_TRUE(zyr_global_db_driver_is("test.a", "second"));
+}
+
+struct page_log {
+    std::vector<std::pair<int, size_t>> pages;
+    size_t total = 0;
+    std::atomic<bool> done{false};
+};
+
+TEST_F(GdbFixture, PagedReadWalksTheGroup) {
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    ASSERT_NE(add_cluster("test.*", 0), nullptr);
+    for (int i = 0; i < 5; i++)
+        ASSERT_EQ(zyr_global_db_set_sync("test.p", ("k" + std::to_string(i)).c_str(), "v", 1, false), 0);
+    page_log log;
+    auto cb = [](zyr_global_db_instance_t *, int rc, const char *, size_t total, size_t count, zyr_global_db_obj_t *,
+                 void *a) {
+        page_log *l = (page_log *)a;
+        l->pages.emplace_back(rc, count);
+        l->total = total;
+        if (rc != 2) l->done = true;
+        return true;
+    };
+    ASSERT_EQ(zyr_global_db_get_all("test.p", 2, cb, &log), 0);
+    for (int i = 0; i < 500 && !log.done; i++) usleep(2000);
+    ASSERT_TRUE(log.done);
+    EXPECT_EQ(log.total, 5u);
+    std::vector<std::pair<int, size_t>> expect = {{2, 2}, {2, 2}, {0, 1}};
+    EXPECT_EQ(log.pages, expect);
+    zyr_proc_thread_deinit();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GdbFixture, LegacyListWalksTheNetworkGroups) {
+    zyr_guuid_t id = {0x1e9, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "legacy-net", id, "lg.*", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, 0);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_set_sync("lg.a", "1", "x", 1, false), 0);
+    ASSERT_EQ(zyr_global_db_set_sync("lg.a", "2", "y", 1, false), 0);
+    ASSERT_EQ(zyr_global_db_set_sync("lg.b", "3", "z", 1, false), 0);
+    EXPECT_EQ(zyr_global_db_legacy_list_start("no-such-net"), nullptr);
+    zyr_global_db_legacy_list_t *ctx = zyr_global_db_legacy_list_start("legacy-net");
+    ASSERT_NE(ctx, nullptr);
+    EXPECT_EQ(ctx->total_count, 3u);
+    zyr_list_t *first = zyr_global_db_legacy_list_get_multiple(ctx, 2);
+    zyr_list_t *rest = zyr_global_db_legacy_list_get_multiple(ctx, 5);
+    EXPECT_EQ(zyr_list_length(first), 2u);
+    EXPECT_EQ(zyr_list_length(rest), 1u);
+    EXPECT_EQ(zyr_global_db_legacy_list_get_multiple(ctx, 5), nullptr);
+    size_t n = 0;
+    zyr_global_db_pkt_old_t *p = (zyr_global_db_pkt_old_t *)rest->data;
+    zyr_store_obj_t *o = zyr_global_db_pkt_deserialize_old(p, 20 + p->elements_size, &n);
+    ASSERT_EQ(n, 1u);
+    EXPECT_STREQ(o->group, "lg.b");
+    zyr_store_obj_free(o, n);
+    zyr_list_free_full(first, free);
+    zyr_list_free_full(rest, free);
+    zyr_global_db_legacy_list_delete(ctx);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+}  // namespace
+
+namespace {
+
+struct async_log {
+    std::atomic<int> calls{0}, notified{0};
+    int rc = 99;
+    std::string value;
+};
+
+template <typename F>
+bool wait_for(F f) {
+    for (int i = 0; i < 1000 && !f(); i++) usleep(2000);
+    return f();
+}
+
+TEST_F(GdbFixture, AsyncCallsAndNotifications) {
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    zyr_global_db_cluster_t *c = add_cluster("as.*", 0);
+    ASSERT_NE(c, nullptr);
+    async_log log;
+    ASSERT_EQ(zyr_global_db_cluster_add_notify(
+                  c, [](zyr_store_obj_t *, void *a) { ((async_log *)a)->notified++; }, &log),
+              0);
+    auto vcb = [](zyr_global_db_instance_t *, int rc, const char *, const char *, const void *v, size_t len, uint64_t,
+                  bool, void *a) {
+        async_log *l = (async_log *)a;
+        l->rc = rc;
+        l->value = v ? std::string((const char *)v, len) : "";
+        l->calls++;
+    };
+    ASSERT_EQ(zyr_global_db_set("as.g", "k", "val", 3, false, vcb, &log), 0);
+    ASSERT_TRUE(wait_for([&] { return log.calls == 1 && log.notified == 1; }));
+    EXPECT_EQ(log.rc, 0);
+    ASSERT_EQ(zyr_global_db_get("as.g", "k", vcb, &log), 0);
+    ASSERT_TRUE(wait_for([&] { return log.calls == 2; }));
+    EXPECT_EQ(log.value, "val");
+    // An empty value reads like a missing record.
+    ASSERT_EQ(zyr_global_db_set_sync("as.g", "empty", nullptr, 0, false), 0);
+    ASSERT_TRUE(wait_for([&] { return log.notified == 2; }));
+    ASSERT_EQ(zyr_global_db_get("as.g", "empty", vcb, &log), 0);
+    ASSERT_TRUE(wait_for([&] { return log.calls == 3; }));
+    EXPECT_EQ(log.rc, -1);
+    // Deleting a key that was never stored keeps the deletion but tells nobody.
+    EXPECT_EQ(zyr_global_db_del_sync("as.g", "never"), 0);
+    EXPECT_GT(zyr_global_db_get_del_ts_sync("as.g", "never"), 0u);
+    EXPECT_EQ(zyr_global_db_del_sync("as.g", "k"), 0);
+    ASSERT_TRUE(wait_for([&] { return log.notified == 3; }));
+    usleep(20000);
+    EXPECT_EQ(log.notified, 3);
+    zyr_proc_thread_deinit();
+}
+
+}  // namespace

@@ -31,6 +31,19 @@ DECORATIONS = (
 LINE = re.compile(r"^[0-9a-fA-F]*\s+([A-Za-z])\s+(.+)$")
 
 
+def _drop_template_args(text):
+    """The text without its template argument lists, which hold spaces of their own."""
+    out, depth = [], 0
+    for c in text:
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif depth == 0:
+            out.append(c)
+    return "".join(out)
+
+
 def base_name(symbol):
     """The qualified name a demangled symbol is declared with, without decorations
     or the return type that template instantiations carry in front."""
@@ -47,7 +60,7 @@ def base_name(symbol):
                     return "std::"
     if "operator" in symbol.split("(", 1)[0]:
         # Operator names hold '<', '(' and spaces of their own; the qualifier in front decides.
-        head = symbol.split("operator", 1)[0]
+        head = _drop_template_args(symbol.split("operator", 1)[0])
         return head.split(" ")[-1] + "operator" if head else "operator"
     depth = 0
     last_space = -1

@@ -15,7 +15,7 @@ ApplicationWindow {
     color: currTheme.background
 
     property bool isClosed: false
-    property string layoutMode: guiApp.guiMode === "vertical" ? "vertical" : "horizontal"
+    property string layoutMode: ""  // set at start and by each layout switch, never bound
     readonly property bool isVertical: layoutMode === "vertical"
     property string pathForms: isVertical ? "qrc:/vertical" : "qrc:/horizontal"
     property string pathResources: pathForms + "/Resources/"
@@ -63,6 +63,7 @@ ApplicationWindow {
     }
 
     Component.onCompleted: {
+        layoutMode = guiApp.guiMode === "vertical" ? "vertical" : "horizontal"
         applyBaseSize(true)
         centre()
     }
@@ -76,7 +77,8 @@ ApplicationWindow {
         objectName: "layoutLoader"
         anchors.fill: parent
         asynchronous: true
-        source: rootWindow.pathForms + "/ZyrMainApplicationWindow.qml"
+        active: rootWindow.layoutMode !== ""
+        source: rootWindow.layoutMode === "" ? "" : rootWindow.pathForms + "/ZyrMainApplicationWindow.qml"
         onStatusChanged: if (status === Loader.Ready) splashTimer.restart()
     }
 

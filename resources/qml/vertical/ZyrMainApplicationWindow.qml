@@ -156,9 +156,23 @@ Item {
         title: qsTr("Confirm Transaction")
         acceptText: qsTr("Confirm")
         rejectText: qsTr("Cancel")
+        property string mode: ""
         property string proposalId: ""
-        onAccepted: web3Module.approveProposal(proposalId)
-        onRejected: web3Module.rejectProposal(proposalId)
+        onAccepted: mode === "proposal" ? web3Module.approveProposal(proposalId) : modulesController.userOperationApproved(true)
+        onRejected: mode === "proposal" ? web3Module.rejectProposal(proposalId) : modulesController.userOperationApproved(false)
+    }
+
+    Connections {
+        target: modulesController
+        function onSendOperationDataToUI(data) {
+            confirmPopup.mode = "operation"
+            confirmPopup.payload = data
+            confirmPopup.title = data.head ? data.head : qsTr("Confirm Transaction")
+            confirmPopup.acceptText = qsTr("Confirm")
+            confirmPopup.rejectText = qsTr("Cancel")
+            confirmPopup.rows = [{ label: qsTr("Command:"), value: String(data.commandName || ""), copy: false }]
+            confirmPopup.open()
+        }
     }
 
     Connections {
@@ -220,6 +234,7 @@ Item {
     Connections {
         target: web3Module
         function onProposalReceived(info) {
+            confirmPopup.mode = "proposal"
             confirmPopup.proposalId = String(info.id)
             confirmPopup.title = qsTr("Connection Request")
             confirmPopup.acceptText = qsTr("Approve")

@@ -81,6 +81,7 @@ Popup {
             id: dontAsk
             objectName: "dontAskAgain"
             text: qsTr("Don't ask again")
+            palette.windowText: "#ffffff"
         }
         Button {
             objectName: "nodeModeAccept"

@@ -319,6 +319,17 @@ TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
     EXPECT_EQ(s_find("verticalTitle")->property("text").toString(), "Vorteline Wallet");
     EXPECT_GT(s_colours(w), 3);
 
+    // The compact layout shows operations awaiting approval too.
+    bool answer = true;
+    ZyrOperationUIManager::instance()->requestApproval({{"commandName", "ZyrTxCreate"}, {"operationType", "write"}},
+                                                       [&](bool ok, const QString&) { answer = ok; });
+    QObject* confirm = s_find("popupConfirm");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    EXPECT_EQ(confirm->property("title").toString(), "Confirm Transaction");
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    EXPECT_FALSE(answer);
+
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
     EXPECT_EQ(w->maximumWidth(), 16777215);

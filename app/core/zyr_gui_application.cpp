@@ -281,6 +281,10 @@ void ZyrGuiApplication::deinitEngine()
             obj->deleteLater();
         }
         processEvents();
+        // The windows go now, not at some later loop level: a window that outlives this
+        // leaves the engine's incubation tied to it, and a reloaded interface would then
+        // never finish its asynchronous loads.
+        sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_engine.clearComponentCache();
         m_engine.collectGarbage();
         processEvents();

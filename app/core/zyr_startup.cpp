@@ -4,9 +4,11 @@
 #include "app/core/config_data_manager.h"
 #include "app/core/sdk_runtime.h"
 #include "app/core/shutdown_manager.h"
+#include "app/core/zyr_application.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/core/zyr_logger.h"
 #include "app/core/zyr_paths.h"
+#include "app/node/vorteline_node_http_client.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -29,6 +31,7 @@
 namespace {
 
 ZyrGuiApplication* g_guiApp = nullptr;
+ZyrApplication* g_application = nullptr;
 bool alreadyCalled = false;
 int s_signalPipe[2] = {-1, -1};
 
@@ -75,16 +78,6 @@ void s_installQuitSignals(QObject* owner)
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &sa, nullptr);
-}
-
-// Stand-in for the application object's creation of the wallet's data folders.
-void s_createDataPaths()
-{
-    using namespace Zyr::WalletDefines::WalletStorage;
-    for (const QString& path : {STORAGE_PATH, LOG_PATH, DAPPS_PATH, DAPPS_DOWNLOAD_PATH, DATA_PATH, WALLET_PATH,
-                                WALLET_NODE_PATH}) {
-        QDir().mkpath(path);
-    }
 }
 
 bool s_interactivePlatform()
@@ -143,6 +136,8 @@ void stopApplicationServices()
     qInfo() << "[Shutdown] ZYR events stopped, stopping proc threads...";
     SdkRuntime::stopProcThreads();
     qInfo() << "[Shutdown] Proc threads stopped";
+    if (g_application)
+        g_application->stopServices();
     qInfo() << "[Shutdown] Application stopped successfully";
     // End here, without destructors or later phases; keep a failure code of the event loop
     // (for example a main window that failed to load) as the process's exit code.
@@ -184,11 +179,16 @@ int qMain(int argc, char** argv)
         config.migrateNativeToFile();
     }
 
-    s_createDataPaths();
+    auto* application = new ZyrApplication(nullptr);
+    g_application = application;
+    application->setModulesControllerOption(0);
+    application->setGuiApp(guiApp);
 
     guiApp->initEngine();
 
     ShutdownManager* shutdown = ShutdownManager::instance();
+    Zyr::vorteline_node::VortelineNodeHttpClient::setShutdownChecker(
+        [shutdown]() { return shutdown->currentPhase() != ShutdownManager::NOT_SHUTTING_DOWN; });
     shutdown->registerShutdownHandler(ShutdownManager::STOPPING_SERVICES, QStringLiteral("Stop Application Services"),
                                       &Zyr::stopApplicationServices, 3000);
 
@@ -196,6 +196,8 @@ int qMain(int argc, char** argv)
     qInfo() << "Starting graceful shutdown from main()";
     shutdown->initiateShutdown(code);
 
+    g_application = nullptr;
+    delete application;
     g_guiApp = nullptr;
     delete guiApp;
     return code;

@@ -2,7 +2,7 @@
 //
 // qMain brings up, in a fixed order on the main thread: the web view, the toolkit
 // attributes and style, the GUI application, the single-instance guard, the logger, the
-// SDK reactor, the settings migration and the QML engine; it then runs the event loop and
+// SDK reactor, the settings migration, the application object and the QML engine; it then runs the event loop and
 // hands the end of the process to the staged shutdown.
 //
 // The guard is an exclusive lock on a file keyed by the application name and the wallet's
@@ -24,6 +24,7 @@ QString singleInstanceLockPath(const QString& name);
 
 namespace Zyr {
 // The shutdown handler "Stop Application Services": stops the SDK reactor and processing
-// threads, then ends the process at once with the shutdown's exit code.
+// threads and the application's services, then ends the process at once with the
+// shutdown's exit code (a failure code of the event loop is kept).
 void stopApplicationServices();
 }  // namespace Zyr

@@ -1,28 +1,138 @@
-// The wallet's main window. For now a plain window; the screens and layouts come later.
+// The wallet's root window: one of the two layouts (horizontal desktop, vertical compact)
+// behind a splash, swapped when the GUI mode changes, sized by the layout's base size and
+// the window scale. Closing the window unloads the interface once; the staged shutdown
+// ends the program.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
+import "qrc:/widgets"
 
 ApplicationWindow {
-    id: mainWindow
+    id: rootWindow
+    objectName: "rootWindow"
     visible: true
-    title: qsTr("Vorteline-Wallet")
-    width: DEFAULT_WIDTH * pt
-    height: DEFAULT_HEIGHT * pt
-    minimumWidth: MIN_WIDTH * pt
-    minimumHeight: MIN_HEIGHT * pt
-    color: "#1f2230"
+    title: qsTr("Vorteline Wallet")
+    color: currTheme.background
 
-    Loader {
-        id: content
-        anchors.fill: parent
-        active: true
-        source: guiApp.guiMode === "vertical" ? "qrc:/vertical/Placeholder.qml"
-                                               : "qrc:/horizontal/Placeholder.qml"
+    property bool isClosed: false
+    property string layoutMode: ""  // set at start and by each layout switch, never bound
+    readonly property bool isVertical: layoutMode === "vertical"
+    property string pathForms: isVertical ? "qrc:/vertical" : "qrc:/horizontal"
+    property string pathResources: pathForms + "/Resources/"
+    property bool isBlackTheme: true
+    property string pathTheme: isBlackTheme ? "BlackTheme" : "LightTheme"
+    property DarkGrayTheme currTheme: DarkGrayTheme {}
+    property font mainFont: Qt.font({ family: "Quicksand", pixelSize: 14 * guiApp.scaleFactor })
+    property int baseWidth: DEFAULT_WIDTH
+    property int baseHeight: DEFAULT_HEIGHT
+    property bool autoResize: true
+    property bool splashShown: true
+    property bool resizingByCode: false
+
+    readonly property int horizontalFlags: Qt.Window | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
+                                           | Qt.WindowMinimizeButtonHint | Qt.WindowMaximizeButtonHint
+                                           | Qt.WindowCloseButtonHint
+    readonly property int verticalFlags: Qt.Window | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
+                                         | Qt.WindowMinimizeButtonHint | Qt.WindowCloseButtonHint
+
+    flags: isVertical ? verticalFlags : horizontalFlags
+
+    function fitted(base, available) { return Math.min(Math.round(base * guiApp.scaleFactor), available) }
+    function applyBaseSize(setSize) {
+        resizingByCode = true
+        minimumWidth = fitted(baseWidth, Screen.desktopAvailableWidth)
+        minimumHeight = fitted(baseHeight, Screen.desktopAvailableHeight)
+        if (setSize) {
+            width = minimumWidth
+            height = minimumHeight
+        }
+        maximumWidth = isVertical ? minimumWidth : 16777215
+        maximumHeight = isVertical ? minimumHeight : 16777215
+        resizingByCode = false
+    }
+    function centre() {
+        x = Screen.virtualX + (Screen.desktopAvailableWidth - width) / 2
+        y = Screen.virtualY + (Screen.desktopAvailableHeight - height) / 2
+    }
+    function closeInterface() {
+        if (isClosed)
+            return
+        console.log("App is closing")
+        layoutLoader.active = false
+        isClosed = true
     }
 
-    // The application is about to quit: unload the interface once.
+    Component.onCompleted: {
+        layoutMode = guiApp.guiMode === "vertical" ? "vertical" : "horizontal"
+        applyBaseSize(true)
+        centre()
+    }
+
+    onWidthChanged: if (!resizingByCode && Math.abs(width - baseWidth * guiApp.scaleFactor) > 1) autoResize = false
+    onHeightChanged: if (!resizingByCode && Math.abs(height - baseHeight * guiApp.scaleFactor) > 1) autoResize = false
+    onClosing: closeInterface()
+
+    Loader {
+        id: layoutLoader
+        objectName: "layoutLoader"
+        anchors.fill: parent
+        asynchronous: true
+        active: rootWindow.layoutMode !== ""
+        source: rootWindow.layoutMode === "" ? "" : rootWindow.pathForms + "/ZyrMainApplicationWindow.qml"
+        onStatusChanged: if (status === Loader.Ready) splashTimer.restart()
+    }
+
+    // The splash covers the window and takes every mouse input until the layout is there.
+    Rectangle {
+        id: splash
+        objectName: "splash"
+        anchors.fill: parent
+        visible: rootWindow.splashShown
+        color: currTheme.background
+        z: 1000
+        property string source: rootWindow.isVertical ? "qrc:/otherQrc/otherQrc/Splash-screen mob.svg"
+                                                       : "qrc:/otherQrc/otherQrc/Splash-screen.svg"
+        MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
+        WalletTitle { anchors.centerIn: parent; subtitle: qsTr("Loading...") }
+    }
+
+    Timer {
+        id: splashTimer
+        interval: 300
+        onTriggered: rootWindow.splashShown = false
+    }
+
+    // A layout change: splash, then 300 ms later the other layout at its own size.
+    Timer {
+        id: switchTimer
+        interval: 300
+        onTriggered: {
+            layoutLoader.active = false
+            rootWindow.layoutMode = guiApp.guiMode === "vertical" ? "vertical" : "horizontal"
+            rootWindow.baseWidth = DEFAULT_WIDTH
+            rootWindow.baseHeight = DEFAULT_HEIGHT
+            rootWindow.autoResize = true
+            rootWindow.applyBaseSize(true)
+            rootWindow.centre()
+            if (!rootWindow.isClosed)
+                layoutLoader.active = true
+        }
+    }
+
     Connections {
         target: guiApp
-        function onCloseApp() { content.active = false }
+        function onGuiModeChanged() {
+            var next = guiApp.guiMode === "vertical" ? "vertical" : "horizontal"
+            if (next === rootWindow.layoutMode || rootWindow.isClosed)
+                return
+            splashTimer.stop()
+            rootWindow.splashShown = true
+            switchTimer.restart()
+        }
+        function onScaleFactorChanged() {
+            if (rootWindow.autoResize)
+                rootWindow.applyBaseSize(true)
+        }
+        function onCloseApp() { rootWindow.closeInterface() }
     }
 }

@@ -120,8 +120,12 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
         "[Shutdown] Calling zyr_events_stop_all()...",
         "[Shutdown] ZYR events stopped, stopping proc threads...",
         "[Shutdown] Proc threads stopped",
+        "[ZyrTaskRunner] Shutdown, waiting at most 500 ms",
         "[Shutdown] Application stopped successfully",
     });
+    expectInOrder(logText(), {"ServiceController started", "[ZyrApplication] Read node_mode from config: 2",
+                              "[ZyrModulesController] Transaction queue initialized after Web3 sessions",
+                              "Registered handler: Stop Application Services"});
     EXPECT_FALSE(logText().contains("STOPPING_THREADS"));  // the handler ended the process
     EXPECT_EQ(logText().count("QApplication::aboutToQuit received"), 1);
 }

@@ -1,0 +1,54 @@
+// Screen module base; see zyr_abstract_module.h.
+#include "app/core/zyr_abstract_module.h"
+
+#include "app/core/zyr_modules_controller.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+ZyrAbstractModule::ZyrAbstractModule(ZyrModulesController* controller)
+    : QObject(controller), m_modulesController(controller)
+{
+    if (controller) {
+        m_serviceController = controller->serviceController();
+        m_updateConnection =
+            connect(controller, &ZyrModulesController::sigUpdateData, this, &ZyrAbstractModule::slotUpdateData);
+    }
+}
+
+ZyrAbstractModule::~ZyrAbstractModule()
+{
+    disconnect(m_updateConnection);
+}
+
+void ZyrAbstractModule::setStatusProcessing(bool processing)
+{
+    m_processing = processing;
+    emit statusProcessingChanged();
+}
+
+void ZyrAbstractModule::setStatusInit(bool status)
+{
+    m_init = status;
+    emit statusInitChanged();
+}
+
+void ZyrAbstractModule::setDataIsLoad(bool loaded)
+{
+    if (loaded == m_dataLoaded)
+        return;
+    m_dataLoaded = loaded;
+    emit dataIsLoadChanged();
+}
+
+QByteArray ZyrAbstractModule::convertJsonResult(const QByteArray& reply)
+{
+    const QJsonObject object = QJsonDocument::fromJson(reply).object();
+    const QJsonValue result = object.value(QLatin1String("result"));
+    if (result.isObject())
+        return QJsonDocument(result.toObject()).toJson(QJsonDocument::Indented);
+    if (result.isArray())
+        return QJsonDocument(result.toArray()).toJson(QJsonDocument::Indented);
+    return result.toString().toUtf8();
+}

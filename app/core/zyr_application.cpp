@@ -1,0 +1,317 @@
+// Application object; see zyr_application.h.
+#include "app/core/zyr_application.h"
+
+#include "app/commands/framework/zyr_command_framework.h"
+#include "app/core/config_data_manager.h"
+#include "app/core/shutdown_manager.h"
+#include "app/core/zyr_gui_application.h"
+#include "app/core/zyr_modules_controller.h"
+#include "app/core/zyr_paths.h"
+#include "app/core/zyr_service_controller.h"
+#include "app/node/vorteline_node_http_client.h"
+#include "app/node/vortelinenode_qml_wrapper.h"
+#include "app/node/zyr_ip_address_history.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/node/zyr_notify_controller.h"
+#include "app/ui/console/zyr_command_history_model.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QSettings>
+#include <QThreadPool>
+#include <QUrl>
+#include <QtQml>
+
+#include <exception>
+
+namespace {
+bool alreadyCleared = false;
+
+QString s_hostOf(const QString& address)
+{
+    const QUrl url = QUrl::fromUserInput(address);
+    return url.host().isEmpty() ? address : url.host();
+}
+
+void s_setting(const char* key, const QVariant& value)
+{
+    ConfigDataManger().settings->setValue(QLatin1String(key), value);
+}
+
+QVariant s_read(const char* key, const QVariant& defaultValue)
+{
+    return ConfigDataManger().settings->value(QLatin1String(key), defaultValue);
+}
+
+void s_quiesce(QObject* object)
+{
+    if (!object)
+        return;
+    object->disconnect();
+    object->blockSignals(true);
+    object->setProperty("shuttingDown", true);
+}
+}  // namespace
+
+ZyrApplication::ZyrApplication(QObject* parent) : QObject(parent)
+{
+    createPaths();
+}
+
+ZyrApplication::~ZyrApplication()
+{
+    if (ShutdownManager::instance()->currentPhase() != ShutdownManager::NOT_SHUTTING_DOWN)
+        return;  // the process is ending; nothing is deleted here
+    QThreadPool::globalInstance()->clear();
+    QThreadPool::globalInstance()->waitForDone(500);
+    try {
+        clearData();
+    } catch (...) {
+    }
+}
+
+QString ZyrApplication::publicRpcHost()
+{
+    const QString env = qEnvironmentVariable("ZYR_PUBLIC_RPC_HOST");
+    return env.isEmpty() ? QString::fromStdString(ZyrNodeMode::defaultLightAddress()) : env;
+}
+
+QString ZyrApplication::devPublicRpcHost()
+{
+    return QStringLiteral("https://rpc-dev.vorteline.network");
+}
+
+void ZyrApplication::createPaths()
+{
+    using namespace Zyr::WalletDefines::WalletStorage;
+    for (const QString& path :
+         {STORAGE_PATH, LOG_PATH, DAPPS_PATH, DAPPS_DOWNLOAD_PATH, DATA_PATH, WALLET_PATH, WALLET_NODE_PATH}) {
+        if (!QDir(path).exists())
+            QDir().mkpath(path);
+    }
+    qDebug() << "App Data Dirs";
+    qDebug().noquote() << "Logs       - " + LOG_PATH;
+    qDebug().noquote() << "Dapps      - " + DAPPS_PATH;
+    qDebug().noquote() << "Data       - " + DATA_PATH;
+    qDebug().noquote() << "Wallet     - " + WALLET_PATH;
+    qDebug().noquote() << "WalletNode - " + WALLET_NODE_PATH;
+}
+
+void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
+{
+    using namespace Zyr::SettingsKeys;
+    s_setting(RPC_ADDRESS_LIGHT, publicRpcHost());
+    m_ipHistory = new ZyrIPAddressHistoryManager(this);
+    m_addressBook = new ZyrAddressBook(this);
+    m_gui = gui;
+    m_engine = gui ? gui->qmlEngine() : nullptr;
+
+    ZyrNodeMode::setRPCAddressLight(s_read(RPC_ADDRESS_LIGHT, publicRpcHost()).toString().toStdString());
+    ZyrNodeMode::setRPCAddressRemote(s_read(RPC_ADDRESS_REMOTE, QString()).toString().toStdString());
+
+    m_serviceController = new ZyrServiceController(nullptr);
+    m_serviceController->run();
+    ZyrCommandRegistrar::registerAllCommands();
+
+    m_dontShowNodeMode = s_read(DONT_SHOW_NODE_MODE, false).toBool();
+    const int mode = s_read(NODE_MODE, int(ZyrNodeMode::LIGHT)).toInt();
+    qInfo() << "[ZyrApplication] Read node_mode from config:" << mode;
+    setNodeMode(mode);
+    setRPCAddress(ZyrNodeMode::getNodeUrl());
+
+    m_dateWorker = new QObject(this);  // the date helper of the JSON layer takes this place
+    m_dateWorker->setObjectName(QStringLiteral("dateWorker"));
+    m_nodeWrapper = new VortelineNodeQmlWrapper(m_engine, nullptr);
+
+    m_modulesController = new ZyrModulesController(m_engine, m_serviceController, this, m_modulesOption, nullptr);
+    connect(this, &ZyrApplication::nodeModeChanged, m_modulesController, &ZyrModulesController::slotNodeModeChange);
+    initMigrateWallets();
+    registerQmlTypes();
+
+    if (!ZyrNodeMode::getNodeUrl().isEmpty()) {
+        ZyrNodeMode::setReadinessState(ZyrNodeMode::Ready);
+        if (ZyrDataManager* data = m_serviceController->getDataManager())
+            data->startPolling();
+    } else {
+        qWarning().noquote() << "[ZyrApplication] Cannot start polling: nodeUrl is empty. Mode:" +
+                                    QString::fromStdString(ZyrNodeMode::getNodeModeString()) +
+                                    " Please configure RPC address for REMOTE mode.";
+    }
+}
+
+int ZyrApplication::nodeMode() const
+{
+    return ZyrNodeMode::getNodeMode();
+}
+
+QString ZyrApplication::nodeURL() const
+{
+    return QString::fromStdString(ZyrNodeMode::getRPCAddress());
+}
+
+void ZyrApplication::setNodeMode(int mode)
+{
+    qInfo() << "[ZyrApplication] setNodeMode called with mode:" << mode << "(LOCAL=0, REMOTE=1, LIGHT=2)";
+    s_setting(Zyr::SettingsKeys::NODE_MODE, mode);
+    ZyrNodeMode::setNodeMode(static_cast<ZyrNodeMode::NodeMode>(mode));
+    if (m_serviceController) {
+        m_serviceController->configureService();
+        ZyrDataManager* data = m_serviceController->getDataManager();
+        if (ZyrNodeMode::isReady() && data)
+            data->startPolling();
+        if ((mode == ZyrNodeMode::LOCAL || mode == ZyrNodeMode::REMOTE) && !m_commandHelper)
+            m_commandHelper = new CommandHelperController(data, this);
+    }
+    setContextProperties();
+    emit nodeModeChanged();
+}
+
+void ZyrApplication::setRPCAddress(const QString& address)
+{
+    if (address == QString::fromStdString(ZyrNodeMode::getRPCAddress()))
+        return;
+    if (ZyrNodeMode::getNodeMode() != ZyrNodeMode::REMOTE)
+        return;
+    for (const QString& host : {s_hostOf(devPublicRpcHost()), s_hostOf(publicRpcHost())}) {
+        if (!host.isEmpty() && address.contains(host, Qt::CaseSensitive)) {
+            qWarning() << "WARNING: An attempt to set a public address for trusted mode.";
+            return;
+        }
+    }
+    s_setting(Zyr::SettingsKeys::RPC_ADDRESS_REMOTE, address);
+    ZyrNodeMode::setRPCAddressRemote(address.toStdString());
+    if (m_ipHistory)
+        m_ipHistory->addToHistory(address);
+    if (!ZyrNodeMode::isReady() && !address.isEmpty()) {
+        qInfo() << "[ZyrApplication] RPC address configured, starting polling";
+        ZyrNodeMode::setReadinessState(ZyrNodeMode::Ready);
+        if (m_serviceController && m_serviceController->getDataManager())
+            m_serviceController->getDataManager()->startPolling();
+    }
+    if (m_modulesController)
+        emit m_modulesController->sigUpdateData();
+    if (m_serviceController)
+        m_serviceController->updateModulesData();
+}
+
+QString ZyrApplication::getRPCAddress() const
+{
+    return QString::fromStdString(ZyrNodeMode::getRPCAddress());
+}
+
+void ZyrApplication::resetRPCAddress()
+{
+    s_setting(Zyr::SettingsKeys::RPC_ADDRESS_LIGHT, publicRpcHost());
+    s_setting(Zyr::SettingsKeys::RPC_ADDRESS_REMOTE, QString());
+    ZyrNodeMode::resetRPCAddress();
+    ZyrNodeMode::setRPCAddressLight(publicRpcHost().toStdString());
+    if (m_modulesController)
+        emit m_modulesController->sigUpdateData();
+    if (m_serviceController)
+        m_serviceController->updateModulesData();
+}
+
+void ZyrApplication::setDontShowNodeModeFlag(bool isDontShow)
+{
+    m_dontShowNodeMode = isDontShow;
+    s_setting(Zyr::SettingsKeys::DONT_SHOW_NODE_MODE, isDontShow);
+}
+
+void ZyrApplication::setClipboardText(const QString& text)
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text, QClipboard::Clipboard);
+}
+
+void ZyrApplication::setContextProperties()
+{
+    if (!m_engine)
+        return;
+    QQmlContext* context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("app"), this);
+    if (m_commandHelper)
+        context->setContextProperty(QStringLiteral("commandHelperController"), m_commandHelper);
+    if (m_serviceController) {
+        context->setContextProperty(QStringLiteral("zyrServiceController"), m_serviceController);
+        context->setContextProperty(QStringLiteral("zyrNotifyController"), m_serviceController->getNotifyController());
+    }
+    if (m_ipHistory)
+        context->setContextProperty(QStringLiteral("ipHistoryManager"), m_ipHistory);
+    if (m_addressBook)
+        context->setContextProperty(QStringLiteral("addressBook"), m_addressBook);
+}
+
+void ZyrApplication::registerQmlTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    qmlRegisterSingletonType("ZyrCertificateManager.Commands", 1, 0, "ZyrCertificateCommands",
+                             [](QQmlEngine*, QJSEngine* js) -> QJSValue {
+                                 QJSValue value = js->newObject();
+                                 value.setProperty(QStringLiteral("statusOK"), QStringLiteral("OK"));
+                                 value.setProperty(QStringLiteral("statusFAIL"), QStringLiteral("FAIL"));
+                                 return value;
+                             });
+}
+
+void ZyrApplication::initMigrateWallets()
+{
+    if (!m_serviceController)
+        return;
+    qDebug() << "[ZyrApplication] initMigrateWallets";
+    const QVariantMap params{{QStringLiteral("pathWalletsFrom"), QStringLiteral("default")},
+                             {QStringLiteral("pathWalletsTo"), Zyr::WalletDefines::WalletStorage::WALLET_NODE_PATH}};
+    CommandExecution::AppCommandDispatcher::instance()->dispatch(CommandExecution::CommandRequest::forSystem(
+        QStringLiteral("ZyrMigrateWalletsCommand"), params, nullptr, nullptr));
+}
+
+void ZyrApplication::stopServices()
+{
+    Zyr::vorteline_node::VortelineNodeHttpClient::forceAbortAllOperations();
+    if (m_serviceController) {
+        m_serviceController->forceStopAllCommands();
+        s_quiesce(m_serviceController);
+    }
+    s_quiesce(m_modulesController);
+    s_quiesce(m_commandHelper);
+    ZyrTaskRunner::shutdown(500);
+    QThreadPool::globalInstance()->clear();
+    QThreadPool::globalInstance()->waitForDone(100);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+void ZyrApplication::clearData()
+{
+    if (alreadyCleared)
+        return;
+    alreadyCleared = true;
+    auto drop = [](auto*& object) {
+        if (object) {
+            object->disconnect();
+            delete object;
+            object = nullptr;
+        }
+    };
+    drop(m_commandHelper);
+    drop(m_dateWorker);
+    drop(m_nodeWrapper);
+    drop(m_ipHistory);
+    delete m_addressBook;
+    m_addressBook = nullptr;
+    drop(m_modulesController);
+    drop(m_serviceController);
+    m_engine = nullptr;
+    m_gui = nullptr;
+}

@@ -1,0 +1,77 @@
+// The object that wires the wallet together once the GUI application exists: the data
+// folders, the node mode and RPC addresses from the settings, the service controller, the
+// command registration, the node wrapper and the modules controller with every screen
+// module, the node-wallet migration, the QML types, and the QML-facing helpers. QML sees
+// it as "app": the owner of the node mode and of the remote RPC address, each change
+// stored at once. At shutdown it stops the services.
+//
+// One instance, made by the start-up sequence. Main thread only.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class CommandHelperController;
+class QQmlApplicationEngine;
+class VortelineNodeQmlWrapper;
+class ZyrAddressBook;
+class ZyrGuiApplication;
+class ZyrIPAddressHistoryManager;
+class ZyrModulesController;
+class ZyrServiceController;
+
+class ZyrApplication : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int nodeMode READ nodeMode WRITE setNodeMode NOTIFY nodeModeChanged)
+    Q_PROPERTY(QString nodeURL READ nodeURL NOTIFY nodeModeChanged)
+public:
+    explicit ZyrApplication(QObject* parent = nullptr);
+    ~ZyrApplication() override;
+
+    void setGuiApp(ZyrGuiApplication* gui);
+    void setModulesControllerOption(int option) { m_modulesOption = option; }
+
+    int nodeMode() const;
+    void setNodeMode(int mode);
+    QString nodeURL() const;
+
+    Q_INVOKABLE void setClipboardText(const QString& text);
+    Q_INVOKABLE void setRPCAddress(const QString& address);
+    Q_INVOKABLE QString getRPCAddress() const;
+    Q_INVOKABLE void resetRPCAddress();
+    Q_INVOKABLE void setDontShowNodeModeFlag(bool isDontShow);
+    Q_INVOKABLE bool getDontShowNodeModeFlag() const { return m_dontShowNodeMode; }
+
+    QQmlApplicationEngine* qmlEngine() const { return m_engine; }
+    ZyrModulesController* modulesController() const { return m_modulesController; }
+    ZyrServiceController* serviceController() const { return m_serviceController; }
+    VortelineNodeQmlWrapper* nodeWrapper() const { return m_nodeWrapper; }
+    CommandHelperController* commandHelperController() const { return m_commandHelper; }
+
+    void stopServices();
+    void clearData();
+    static void registerQmlTypes();
+    void setContextProperties();
+    void initMigrateWallets();
+    static void createPaths();
+
+    // The built-in public RPC host ($ZYR_PUBLIC_RPC_HOST when set) and the development one.
+    static QString publicRpcHost();
+    static QString devPublicRpcHost();
+
+signals:
+    void nodeModeChanged();
+
+private:
+    bool m_dontShowNodeMode = false;
+    ZyrModulesController* m_modulesController = nullptr;
+    CommandHelperController* m_commandHelper = nullptr;
+    QQmlApplicationEngine* m_engine = nullptr;
+    ZyrServiceController* m_serviceController = nullptr;
+    VortelineNodeQmlWrapper* m_nodeWrapper = nullptr;
+    QObject* m_dateWorker = nullptr;
+    ZyrIPAddressHistoryManager* m_ipHistory = nullptr;
+    ZyrAddressBook* m_addressBook = nullptr;
+    ZyrGuiApplication* m_gui = nullptr;
+    int m_modulesOption = 0;
+};

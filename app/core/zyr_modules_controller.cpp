@@ -1,0 +1,278 @@
+// Modules controller; see zyr_modules_controller.h.
+#include "app/core/zyr_modules_controller.h"
+
+#include "app/commands/framework/zyr_command_framework.h"
+#include "app/core/config_data_manager.h"
+#include "app/core/zyr_abstract_module.h"
+#include "app/core/zyr_application.h"
+#include "app/core/zyr_platform_notifier.h"
+#include "app/core/zyr_service_controller.h"
+#include "app/node/vortelinenode_qml_wrapper.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/node/zyr_notify_controller.h"
+#include "app/ui/browser/zyr_module_browser.h"
+#include "app/ui/certificates/zyr_module_certificates.h"
+#include "app/ui/console/zyr_command_history_model.h"
+#include "app/ui/console/zyr_module_console.h"
+#include "app/ui/dapps/zyr_module_dapps.h"
+#include "app/ui/dex_light/zyr_module_dex_light_panel.h"
+#include "app/ui/diagnostics/zyr_diagnostic_model.h"
+#include "app/ui/diagnostics/zyr_module_diagnostics.h"
+#include "app/ui/logs/zyr_module_log.h"
+#include "app/ui/master_node/zyr_module_master_node.h"
+#include "app/ui/networks/zyr_module_networks.h"
+#include "app/ui/orders/zyr_module_orders.h"
+#include "app/ui/qr/zyr_module_qr_scanner.h"
+#include "app/ui/settings/zyr_module_settings.h"
+#include "app/ui/srv_dex/zyr_module_srv_dex.h"
+#include "app/ui/tokens/zyr_module_tokens.h"
+#include "app/ui/transactions/zyr_module_tx_explorer.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_module_wallet.h"
+#include "app/web3/zyr_module_web3.h"
+
+#include <QDebug>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QSettings>
+
+namespace {
+// The wallet-name list exists before anything asks for it.
+[[maybe_unused]] const ZyrAbstractWalletList* s_walletList = ZyrAbstractWalletList::global();
+}  // namespace
+
+ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrServiceController* serviceController,
+                                           ZyrApplication* application, int option, QObject* parent)
+    : QObject(parent),
+      m_serviceController(serviceController),
+      m_engine(engine),
+      m_operationUi(ZyrOperationUIManager::instance()),
+      m_application(application),
+      m_option(option)
+{
+    ZyrDataManager* data = serviceController ? serviceController->getDataManager() : nullptr;
+    if (data)
+        connect(data, &ZyrDataManager::networkListChanged, this, &ZyrModulesController::readyReceiveData);
+    if (serviceController && serviceController->getNotifyController())
+        connect(serviceController->getNotifyController(), &ZyrNotifyController::sigNotifyTimeOut, this,
+                &ZyrModulesController::notifyTimeOutSlot);
+    if (m_operationUi)
+        connect(m_operationUi, &ZyrOperationUIManager::sendOperationData, this, &ZyrModulesController::relayOperation);
+    CommandRouter::instance()->initialize(data);
+    QObject* mainThread = application ? static_cast<QObject*>(application) : static_cast<QObject*>(this);
+    ZyrTaskRunner::setMainThreadPoster([mainThread](ZyrTaskRunner::Task task) {
+        QMetaObject::invokeMethod(mainThread, std::move(task), Qt::QueuedConnection);
+    });
+    ZyrCommandRegistrar::registerAllCommands();
+    Web3::Web3MethodRegistry::instance()->validateCommandReferences();
+
+    initWorkers();
+    initModules();
+
+    refreshInstalled();
+    if (networkListEmpty()) {
+        qDebug() << "[ZyrModulesController] No networks available - emitting initDone (will re-emit when networks "
+                    "appear)";
+        emit initDone();
+    }
+}
+
+ZyrModulesController::~ZyrModulesController()
+{
+    ZyrTaskRunner::setMainThreadPoster(nullptr);
+    // Modules, then workers, each in the order of their names.
+    for (ZyrAbstractModule* module : std::as_const(m_modules))
+        delete module;
+    m_modules.clear();
+    for (QObject* worker : std::as_const(m_workers))
+        delete worker;
+    m_workers.clear();
+}
+
+void ZyrModulesController::publish(const QString& name, QObject* object)
+{
+    if (m_engine)
+        m_engine->rootContext()->setContextProperty(name, object);
+    m_published << name;
+}
+
+void ZyrModulesController::addModule(const QString& name, ZyrAbstractModule* module)
+{
+    m_modules.insert(name, module);
+    publish(name, module);
+    if (module)
+        module->setName(name);
+}
+
+void ZyrModulesController::addWorker(const QString& name, QObject* worker)
+{
+    m_workers.insert(name, worker);
+    publish(name, worker);
+}
+
+void ZyrModulesController::initWorkers()
+{
+    // The date, amount-text and coin-arithmetic helpers of the JSON layer take these
+    // places; until they are part of the build the names are held by plain objects.
+    for (const char* name : {"dateWorker", "stringWorker", "mathWorker"}) {
+        auto* worker = new QObject(this);
+        worker->setObjectName(QLatin1String(name));
+        addWorker(QLatin1String(name), worker);
+    }
+}
+
+void ZyrModulesController::initModules()
+{
+    addModule(QStringLiteral("walletModule"), new ZyrModuleWallet(this));
+    addModule(QStringLiteral("dexModule"), new ZyrModuleDexLightPanel(this));
+    addModule(QStringLiteral("srvDexModule"), new ZyrModuleSrvDex(this));
+    addModule(QStringLiteral("txExplorerModule"), new ZyrModuleTxExplorer(this));
+    addModule(QStringLiteral("settingsModule"), new ZyrModuleSettings(this));
+    addModule(QStringLiteral("networksModule"), new ZyrModuleNetworks(this));
+    addModule(QStringLiteral("dAppsModule"), new DApps::ZyrModuledApps(this));
+    addModule(QStringLiteral("tokensModule"), new ZyrModuleTokens(this));
+    addModule(QStringLiteral("certificatesModule"), new ZyrModuleCertificates(this));
+    addModule(QStringLiteral("consoleModule"), new ZyrModuleConsole(this));
+    addModule(QStringLiteral("logsModule"), new ZyrModuleLog(this));
+    addModule(QStringLiteral("diagnosticsModule"), new ZyrModuleDiagnostics(this));
+    addModule(QStringLiteral("ordersModule"), new ZyrModuleOrders(this));
+    addModule(QStringLiteral("nodeMasterModule"), new ZyrModuleMasterNode(this));
+    addModule(QStringLiteral("qrScannerModule"), new QrScanner::ZyrModuleQrScanner(this));
+
+    Zyr::ZyrPlatformNotifier* notifier = Zyr::ZyrPlatformNotifier::instance();
+    notifier->initialize(QString());
+    publish(QStringLiteral("platformNotifier"), notifier);
+
+    addModule(QStringLiteral("web3Module"), new Web3::ZyrModuleWeb3(this));
+
+    // After the Web3 module, so the queue finds the Web3 sessions restored.
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    queue->loadQueue();
+    queue->onInit();
+    qInfo() << "[ZyrModulesController] Transaction queue initialized after Web3 sessions";
+
+    addModule(QStringLiteral("browserModule"), new Browser::ZyrModuleBrowser(this));
+    publish(QStringLiteral("diagnosticNodeModel"), ZyrAbstractDiagnosticModel::global());
+    publish(QStringLiteral("commandHistoryModel"), ZyrCommandHistoryModel::instance());
+    publish(QStringLiteral("modulesController"), this);
+    emit modulesReady();
+}
+
+void ZyrModulesController::relayOperation(const QVariantMap& data)
+{
+    const QString head = data.value(QStringLiteral("head"), tr("Confirmation Required")).toString();
+    const QString command = data.value(QStringLiteral("commandName")).toString();
+    const QString type = data.value(QStringLiteral("operationType")).toString();
+    Zyr::ZyrPlatformNotifier* notifier = Zyr::ZyrPlatformNotifier::instance();
+    if (type == QLatin1String("write"))
+        notifier->showApprovalRequired(tr("Wallet"), command, QString(), {});
+    else
+        notifier->showNotification(head, tr("Please review and confirm the operation"), QStringLiteral("warning"));
+    emit sendOperationDataToUI(data);
+}
+
+void ZyrModulesController::userOperationApproved(bool isApprove)
+{
+    if (m_operationUi) {
+        m_operationUi->userOperationApproved(isApprove);
+        emit operationApproved(isApprove);
+    } else {
+        emit operationApproved(false);
+    }
+}
+
+bool ZyrModulesController::networkListEmpty() const
+{
+    ZyrDataManager* data = m_serviceController ? m_serviceController->getDataManager() : nullptr;
+    return !data || data->getNetworkList().isEmpty();
+}
+
+void ZyrModulesController::readyReceiveData()
+{
+    if (m_initSignalled)
+        return;
+    m_initSignalled = true;
+    emit initDone();
+}
+
+void ZyrModulesController::slotNodeModeChange()
+{
+    emit sigNodeModeChagned();
+    refreshInstalled();
+    m_initSignalled = false;
+    if (networkListEmpty()) {
+        qDebug() << "[ZyrModulesController] Mode changed, no networks - emitting initDone (will re-emit when "
+                    "networks appear)";
+        emit initDone();
+    }
+}
+
+void ZyrModulesController::setIsNodeWorking(bool working)
+{
+    if (working == m_nodeWorking)
+        return;
+    if (working) {
+        cleareProgressInfo();
+        qInfo() << "[NODE LOADED]";
+    }
+    m_nodeWorking = working;
+    emit nodeWorkingChanged();
+}
+
+void ZyrModulesController::notifyTimeOutSlot()
+{
+    if (m_nodeWorking)
+        return;
+    cleareProgressInfo();
+    qInfo() << "[NODE LOADED]";
+    m_nodeWorking = true;
+    emit nodeWorkingChanged();
+}
+
+void ZyrModulesController::setNodeLoadProgress(int progress)
+{
+    if (progress != m_nodeLoadProgress && !m_nodeWorking)
+        qInfo() << "[NODE LOADING PERCENT] - " << m_nodeLoadProgress << " %";
+    m_nodeLoadProgress = progress;
+    emit nodeLoadProgressChanged();
+}
+
+void ZyrModulesController::cleareProgressInfo()
+{
+    if (m_nodeLoadProgress != 0 && !m_nodeWorking)
+        qInfo() << "[NODE LOADING PERCENT] - " << m_nodeLoadProgress << " %";
+    m_nodeLoadProgress = 0;
+    emit nodeLoadProgressChanged();
+}
+
+void ZyrModulesController::setNodeIsConnected(bool connected)
+{
+    if (connected == m_nodeIsConnected)
+        return;
+    m_nodeIsConnected = connected;
+    emit nodeIsConnectedChanged();
+    if (ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL)
+        refreshInstalled();
+}
+
+void ZyrModulesController::isNodeInastalledUpdate()
+{
+    refreshInstalled();
+}
+
+void ZyrModulesController::refreshInstalled()
+{
+    VortelineNodeQmlWrapper* wrapper = m_application ? m_application->nodeWrapper() : nullptr;
+    const bool installed = wrapper && wrapper->nodeInstalled();
+    if (installed != m_nodeInstalled) {
+        m_nodeInstalled = installed;
+        emit isNodeInstalledChanged();
+    }
+}
+
+void ZyrModulesController::setCurrentNetwork(const QString& name)
+{
+    m_currentNetwork = name;
+    ConfigDataManger().settings->setValue(QLatin1String(Zyr::SettingsKeys::NETWORK_NAME), name);
+    emit currentNetworkChanged(name);
+}

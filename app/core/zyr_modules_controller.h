@@ -1,0 +1,102 @@
+// Builds, names, publishes and owns every screen module and the small QML worker objects,
+// and tells QML the node's state: connected, loading (with a percentage) or working,
+// installed, and the current network. It also completes the command framework's set-up on
+// the main thread and relays operations awaiting approval to QML and to the notifier.
+//
+// One instance, made by the application object; published as "modulesController".
+// Main thread only; the task runner's workers reach the main thread through the poster
+// installed here.
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QVariantMap>
+
+class QQmlApplicationEngine;
+class ZyrAbstractModule;
+class ZyrApplication;
+class ZyrOperationUIManager;
+class ZyrServiceController;
+
+class ZyrModulesController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isNodeWorking READ isNodeWorking NOTIFY nodeWorkingChanged)
+    Q_PROPERTY(int nodeLoadProgress READ nodeLoadProgress NOTIFY nodeLoadProgressChanged)
+    Q_PROPERTY(bool nodeIsConnected READ nodeIsConnected NOTIFY nodeIsConnectedChanged)
+    Q_PROPERTY(bool isNodeInstalled READ isNodeInstalled NOTIFY isNodeInstalledChanged)
+public:
+    ZyrModulesController(QQmlApplicationEngine* engine, ZyrServiceController* serviceController,
+                         ZyrApplication* application, int option, QObject* parent = nullptr);
+    ~ZyrModulesController() override;
+
+    void addModule(const QString& name, ZyrAbstractModule* module);
+    void addWorker(const QString& name, QObject* worker);
+    ZyrAbstractModule* getModule(const QString& name) const { return m_modules.value(name, nullptr); }
+    QObject* getWorker(const QString& name) const { return m_workers.value(name, nullptr); }
+    // Every name published on the root context, in the order it was published.
+    QStringList publishedNames() const { return m_published; }
+
+    ZyrServiceController* serviceController() const { return m_serviceController; }
+    QQmlApplicationEngine* engine() const { return m_engine; }
+    int option() const { return m_option; }
+
+    void setCurrentNetwork(const QString& name);
+    Q_INVOKABLE QString getCurrentNetwork() const { return m_currentNetwork; }
+    void setNodeIsConnected(bool connected);
+    void cleareProgressInfo();
+    void isNodeInastalledUpdate();
+    Q_INVOKABLE bool isFirstLaunch() const { return m_launchCounter == 0; }
+    Q_INVOKABLE void userOperationApproved(bool isApprove);
+
+    bool isNodeWorking() const { return m_nodeWorking; }
+    int nodeLoadProgress() const { return m_nodeLoadProgress; }
+    bool nodeIsConnected() const { return m_nodeIsConnected; }
+    bool isNodeInstalled() const { return m_nodeInstalled; }
+
+public slots:
+    void setNodeLoadProgress(int progress);
+    void setIsNodeWorking(bool working);
+    void slotNodeModeChange();
+
+signals:
+    void initDone();
+    void modulesReady();
+    void sigUpdateData();
+    void currentNetworkChanged(const QString& netName);
+    void nodeWorkingChanged();
+    void nodeLoadProgressChanged();
+    void nodeIsConnectedChanged();
+    void sigNodeModeChagned();
+    void sendOperationDataToUI(const QVariantMap& operationData);
+    void operationApproved(bool isApprove);
+    void isNodeInstalledChanged();
+
+private slots:
+    void readyReceiveData();
+    void notifyTimeOutSlot();
+
+private:
+    void initWorkers();
+    void initModules();
+    void publish(const QString& name, QObject* object);
+    void relayOperation(const QVariantMap& data);
+    void refreshInstalled();
+    bool networkListEmpty() const;
+
+    ZyrServiceController* m_serviceController = nullptr;
+    QQmlApplicationEngine* m_engine = nullptr;
+    QPointer<ZyrOperationUIManager> m_operationUi;
+    QMap<QString, ZyrAbstractModule*> m_modules;
+    QMap<QString, QObject*> m_workers;
+    ZyrApplication* m_application = nullptr;
+    int m_nodeLoadProgress = 0;
+    bool m_nodeIsConnected = false;
+    int m_launchCounter = 0;
+    int m_option = 0;
+    QString m_currentNetwork;
+    bool m_initSignalled = false;
+    bool m_nodeWorking = false;
+    bool m_nodeInstalled = false;
+    QStringList m_published;
+};

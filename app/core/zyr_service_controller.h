@@ -1,0 +1,85 @@
+// The application's service hub: creates and holds the notify controller and the data
+// manager, hands them the node configuration when the node mode or RPC address changes,
+// points the transaction queue at the data folder, and carries a table of named command
+// routes whose results come back as the controller's signals.
+//
+// The notify controller and the data manager live until the process ends (screens and
+// worker callbacks may still hold them at shutdown); the routed commands and the queue
+// controller go with the controller. Main thread only.
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+class ZyrAbstractCommand;
+class ZyrDataManager;
+class ZyrNotifyController;
+
+class ZyrServiceControllerBase : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual ZyrDataManager* getDataManager() = 0;
+    virtual ZyrNotifyController* getNotifyController() = 0;
+    virtual void requestToService(const QString& command, const QVariant& arguments) = 0;
+
+signals:
+    void rcvFee(const QVariant& rcvData);
+    void sigUpdateData();
+    void networksListReceived(const QVariant& networksList);
+    void networkStatesListReceived(const QVariant& networksStateList);
+    void rcvTxCreated(const QVariant& rcvData);
+    void listWalletsAppReceived(const QVariant& walletsList);
+    void listWalletsNodeReceived(const QVariant& walletsList);
+    void walletReceived(const QVariant& wallet);
+    void walletAddressReceived(const QVariant& walletAddresses);
+};
+
+class ZyrServiceController : public ZyrServiceControllerBase {
+    Q_OBJECT
+public:
+    explicit ZyrServiceController(QObject* parent = nullptr);
+    ~ZyrServiceController() override;
+
+    void run();
+    void configureService();
+    void updateModulesData();
+    void addService(const QString& name, const QString& signalName, ZyrAbstractCommand* command);
+    void requestToService(const QString& command, const QVariant& arguments) override;
+    void forceStopAllCommands();
+    Q_INVOKABLE void disconnectAll();
+
+    ZyrDataManager* getDataManager() override { return m_dataManager; }
+    ZyrNotifyController* getNotifyController() override { return m_notifyController; }
+
+    QStringList getCertificateDirectories() const;
+    void createCertificateHelper(const QString& location, QVariantMap& params, QStringList& args) const;
+
+    // The parameter map a routed command receives for `arguments`.
+    static QVariantMap toParameters(const QVariant& arguments);
+
+signals:
+    void onServiceStarted();
+    void sigUpdateData();
+    void nodeParamChanged();
+    void webTransactionSuccessSignal(bool isSuccess);
+    void web3ServerStartError(const QString& errorMessage);
+    void zyrWebConnectRequest(const QVariant& rcvData);
+    void rcvDictionary(const QVariant& rcvData);
+    void rcvRemoveResult(const QVariant& rcvData);
+    void exportLogs(const QVariant& rcvData);
+    void queueUpdated();
+    void rcvWebBlockList(const QVariant& rcvData);
+
+private slots:
+    void registerCommand() {}
+
+private:
+    ZyrNotifyController* m_notifyController = nullptr;
+    ZyrDataManager* m_dataManager = nullptr;
+    QMap<QString, ZyrAbstractCommand*> m_commands;
+    QMap<QString, QString> m_routes;
+};

@@ -1,0 +1,77 @@
+// Data-manager hub; see zyr_data_manager.h.
+#include "app/ui/wallet/zyr_data_manager.h"
+
+#include "app/core/config_data_manager.h"
+
+#include <QDebug>
+#include <QSettings>
+
+ZyrWalletsManager::ZyrWalletsManager(const QString& walletPath, const QString& nodeWalletPath, bool appWalletsOnly,
+                                     QObject* parent)
+    : QObject(parent), m_walletPath(walletPath), m_nodeWalletPath(nodeWalletPath), m_appOnly(appWalletsOnly)
+{
+}
+
+void ZyrWalletsManager::initCache(const QString& directory)
+{
+    m_cacheDir = directory;
+}
+
+ZyrDataManager::ZyrDataManager() = default;
+
+void ZyrDataManager::setNodeConfig(const NodeConfig& config)
+{
+    if (config == m_config)
+        return;
+    m_config = config;
+    qInfo().noquote() << "[ZyrDataManager] Node config:" << config.nodeMode << config.nodeUrl;
+    emit nodeConfigChanged();
+}
+
+void ZyrDataManager::configureManagers(const QString& nodeMode, const QString& walletPath,
+                                       const QString& nodeWalletPath, const QStringList& extraPaths)
+{
+    Q_UNUSED(extraPaths);
+    if (nodeMode == m_managersMode && m_wallets)
+        return;
+    m_managersMode = nodeMode;
+    m_networkKind = nodeMode == QLatin1String("local") ? QStringLiteral("local") : QStringLiteral("remote");
+    const bool polling = m_wallets && m_wallets->isPolling();
+    delete m_wallets;
+    m_wallets = new ZyrWalletsManager(walletPath, nodeWalletPath, nodeMode == QLatin1String("superLight"), this);
+    if (polling)
+        m_wallets->startPolling();
+    if (!m_networks.isEmpty())
+        setNetworkList({});
+}
+
+void ZyrDataManager::updateManagersByUrl()
+{
+    if (!m_networks.isEmpty())
+        setNetworkList({});
+}
+
+void ZyrDataManager::startPolling()
+{
+    qInfo() << "[ZyrDataManager] Starting all managers polling";
+    if (m_wallets)
+        m_wallets->startPolling();
+}
+
+void ZyrDataManager::setNetworkList(const QStringList& networks)
+{
+    m_networks = networks;
+    emit networkListChanged();
+}
+
+ZyrAbstractWalletList* ZyrAbstractWalletList::global()
+{
+    static ZyrAbstractWalletList* s_list = new ZyrAbstractWalletList;
+    return s_list;
+}
+
+ZyrAddressBook::ZyrAddressBook(QObject* parent) : QObject(parent)
+{
+    ConfigDataManger config;
+    m_json = config.settings->value(QLatin1String(Zyr::SettingsKeys::ADDRESS_BOOK)).toString();
+}

@@ -1,0 +1,600 @@
+// The horizontal desktop layout: a left menu of screen tabs beside the page stack, the
+// networks panel along the bottom and the window-level popups. Which tabs show depends on
+// the node mode and, in local mode, on the tab states the user keeps (persisted as
+// "menuTabStates" in the native settings store).
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt.labs.settings
+import "qrc:/widgets"
+import "qrc:/widgets/ShellLogic.js" as Logic
+
+Item {
+    id: mainWindow
+    objectName: "horizontalMainWindow"
+
+    property bool compactMenu: false
+    property string currentTag: ""
+    property var tokenNetworks: []
+    property string lastWalletVersion: ""
+    property string walletDownloadUrl: ""
+    property bool web3ErrorDismissed: false
+    property var lastSocketState: undefined
+
+    Settings {
+        id: windowSettings
+        property string menuTabStates: ""
+        property string currentWalletName: ""
+        property int currentLanguageIndex: 0
+        property string currentLanguageName: "en"
+    }
+
+    ListModel { id: modelMenuTab }
+    ListModel { id: modelMenuTabStates }
+    ListModel { id: modelAppsTabStates }
+
+    function tabRows() {
+        return [
+            { tag: "Wallet", name: qsTr("Wallet"), icon: "wallet.png" },
+            { tag: "DEX", name: qsTr("DEX OLD"), icon: "exchange.png" },
+            { tag: "DEX-2", name: qsTr("DEX"), icon: "exchange.png" },
+            { tag: "TX explorer", name: qsTr("TX explorer"), icon: "tx_explorer.png" },
+            { tag: "Tokens", name: qsTr("Tokens"), icon: "tokens.png" },
+            { tag: "Certificates", name: qsTr("Certificates"), icon: "certificates.png" },
+            { tag: "Orders", name: qsTr("Orders"), icon: "orders.png" },
+            { tag: "Console", name: qsTr("Console"), icon: "console.png" },
+            { tag: "Logs", name: qsTr("Logs"), icon: "logs.png" },
+            { tag: "Master Node", name: qsTr("Master Node"), icon: "master_node.png" },
+            { tag: "dApps", name: qsTr("dApps"), icon: "dapps.png" },
+            { tag: "Diagnostics", name: qsTr("Diagnostics"), icon: "diagnostics.png" },
+            { tag: "Settings", name: qsTr("Settings"), icon: "settings.png" }
+        ]
+    }
+    function stateRows() {
+        return [
+            { tag: "Tokens", name: qsTr("Tokens") },
+            { tag: "Certificates", name: qsTr("Certificates") },
+            { tag: "Console", name: qsTr("Console") },
+            { tag: "Logs", name: qsTr("Logs") },
+            { tag: "Master Node", name: qsTr("Master Node") },
+            { tag: "dApps", name: qsTr("dApps") },
+            { tag: "Diagnostics", name: qsTr("Diagnostics") },
+            { tag: "Orders", name: qsTr("Orders") }
+        ]
+    }
+
+    function stateOf(tag, name) {
+        var model = tag === "Plugin" ? modelAppsTabStates : modelMenuTabStates
+        for (var i = 0; i < model.count; ++i) {
+            var row = model.get(i)
+            if (row.tag === tag && (tag !== "Plugin" || row.name === name))
+                return row.show
+        }
+        return undefined
+    }
+
+    // Every stored row sets the show flag of the state row with the same tag (and name).
+    function applyStoredStates(text) {
+        var rows = Logic.parseStates(text)
+        for (var r = 0; r < rows.length; ++r) {
+            var stored = rows[r]
+            if (stored.tag === "Plugin") {
+                var found = false
+                for (var a = 0; a < modelAppsTabStates.count; ++a) {
+                    if (modelAppsTabStates.get(a).name === stored.name) {
+                        modelAppsTabStates.setProperty(a, "show", !!stored.show)
+                        found = true
+                    }
+                }
+                if (!found)
+                    modelAppsTabStates.append({ tag: "Plugin", name: String(stored.name), path: String(stored.path || ""),
+                                                verified: !!stored.verified, show: !!stored.show })
+                continue
+            }
+            for (var i = 0; i < modelMenuTabStates.count; ++i)
+                if (modelMenuTabStates.get(i).tag === stored.tag)
+                    modelMenuTabStates.setProperty(i, "show", !!stored.show)
+        }
+    }
+
+    function saveTabStates() {
+        var rows = []
+        for (var i = 0; i < modelMenuTabStates.count; ++i) {
+            var s = modelMenuTabStates.get(i)
+            rows.push({ tag: s.tag, name: s.name, show: s.show })
+        }
+        for (var a = 0; a < modelAppsTabStates.count; ++a) {
+            var p = modelAppsTabStates.get(a)
+            rows.push({ tag: "Plugin", name: p.name, path: p.path, verified: p.verified, show: p.show })
+        }
+        windowSettings.menuTabStates = JSON.stringify(rows)
+    }
+
+    function updateTabsForNodeMode() {
+        var mode = app.nodeMode
+        for (var i = 0; i < modelMenuTab.count; ++i) {
+            var tab = modelMenuTab.get(i)
+            modelMenuTab.setProperty(i, "show", Logic.tabShown(tab.tag, mode, stateOf(tab.tag, tab.name)))
+        }
+        saveTabStates()
+        if (currentTag !== "" && !isTabShown(currentTag))
+            openTab("Wallet")
+    }
+
+    function isTabShown(tag) {
+        for (var i = 0; i < modelMenuTab.count; ++i)
+            if (modelMenuTab.get(i).tag === tag)
+                return modelMenuTab.get(i).show
+        return false
+    }
+
+    // Lets the settings screen show or hide a tab the user may hide.
+    function setTabState(tag, show, name) {
+        var model = tag === "Plugin" ? modelAppsTabStates : modelMenuTabStates
+        for (var i = 0; i < model.count; ++i) {
+            var row = model.get(i)
+            if (row.tag === tag && (tag !== "Plugin" || row.name === name))
+                model.setProperty(i, "show", show)
+        }
+        updateTabsForNodeMode()
+    }
+
+    function visibleTabNames() {
+        var names = []
+        for (var i = 0; i < modelMenuTab.count; ++i)
+            if (modelMenuTab.get(i).show)
+                names.push(modelMenuTab.get(i).name)
+        return names
+    }
+
+    function addPluginTab(row) {
+        modelMenuTab.append({ tag: "Plugin", name: row.name, icon: "certificates.png", path: row.path,
+                              show: row.show })
+    }
+
+    function onPlugins(list) {
+        if (modelAppsTabStates.count === 0) {
+            for (var i = 0; i < list.length; ++i)
+                if (String(list[i][2]) === "1")
+                    modelAppsTabStates.append({ tag: "Plugin", name: String(list[i][0]), path: String(list[i][1]),
+                                                verified: !!list[i][3], show: true })
+            for (var a = 0; a < modelAppsTabStates.count; ++a)
+                addPluginTab(modelAppsTabStates.get(a))
+        } else {
+            var added = false
+            for (var j = 0; j < list.length; ++j) {
+                var name = String(list[j][0])
+                var active = String(list[j][2]) === "1"
+                var at = -1
+                for (var k = 0; k < modelAppsTabStates.count; ++k)
+                    if (modelAppsTabStates.get(k).name === name)
+                        at = k
+                if (!active && at >= 0) {
+                    modelAppsTabStates.remove(at)
+                    for (var t = modelMenuTab.count - 1; t >= 0; --t)
+                        if (modelMenuTab.get(t).tag === "Plugin" && modelMenuTab.get(t).name === name)
+                            modelMenuTab.remove(t)
+                } else if (active && at < 0 && !added) {
+                    var row = { tag: "Plugin", name: name, path: String(list[j][1]), verified: !!list[j][3], show: true }
+                    modelAppsTabStates.append(row)
+                    addPluginTab(row)
+                    added = true
+                }
+            }
+        }
+        saveTabStates()
+    }
+
+    function openTab(tag) {
+        if (tag === currentTag && pageStack.depth > 0)
+            return
+        var name = tag
+        for (var i = 0; i < modelMenuTab.count; ++i)
+            if (modelMenuTab.get(i).tag === tag)
+                name = modelMenuTab.get(i).name
+        pageStack.clear()
+        pageStack.push(pageComponent, { tag: tag, title: name })
+        currentTag = tag
+    }
+
+    function openExternal(url) {
+        if (!url || !Qt.openUrlExternally(url))
+            console.warn("Cannot open the address", url)
+    }
+
+    // The node popup by the settings module's node update type.
+    function openPopupUpdateNode(checkShowPopup) {
+        if (checkShowPopup && !settingsModule.showNodeUpdatePopup)
+            return
+        var t = settingsModule.nodeUpdateType
+        var v = settingsModule.nodeVersion
+        var spec = {
+            1: [qsTr("Node latest supported version is installed"), qsTr("You're using the most up-to-date version of node."), [qsTr("Close")], currTheme.text],
+            2: [qsTr("Current node version is unsupported"), qsTr("Your current node version ") + v + qsTr(" is not compatible. Please update to the latest supported version to continue."), [qsTr("Update")], currTheme.red],
+            3: [qsTr("Incompatible node version"), qsTr("You're using version ") + v + qsTr(", which isn't tested with this application and may cause issues. Downgrade to a compatible version?"), [qsTr("Downgrade"), qsTr("Cancel")], currTheme.yellow],
+            4: [qsTr("Node new version is available"), qsTr("You're using version ") + v + qsTr(". Version ") + "<b>" + settingsModule.getMaxNodeVersion() + "</b>" + qsTr(" is now available!"), [qsTr("Update"), qsTr("Cancel")], currTheme.highlight],
+            5: [qsTr("Vorteline node is missing"), qsTr("Your device is missing vorteline-node. Click \"Download\" to download the latest supported version."), [qsTr("Download")], currTheme.red]
+        }[t]
+        if (!spec)
+            return
+        nodePopup.updateType = t
+        nodePopup.title = spec[0]
+        nodePopup.text = spec[1]
+        nodePopup.buttons = spec[2]
+        nodePopup.titleColor = spec[3]
+        nodePopup.open()
+    }
+
+    function nodePresence(installed) {
+        if (!installed) {
+            if (app.nodeMode === 0)
+                needDownloadTimer.start()
+            settingsModule.nodeUpdateType = 5
+            settingsModule.setNeedDownloadNode()
+            openPopupUpdateNode(false)
+        } else {
+            needDownloadTimer.stop()
+            if (nodePopup.opened && nodePopup.updateType === 5)
+                nodePopup.close()
+            settingsModule.checkNodeVersion()
+        }
+    }
+
+    Component.onCompleted: {
+        var stored = windowSettings.menuTabStates
+        var states = stateRows()
+        for (var s = 0; s < states.length; ++s)
+            modelMenuTabStates.append({ tag: states[s].tag, name: states[s].name, show: true })
+        if (stored !== "")
+            applyStoredStates(stored)
+        var tabs = tabRows()
+        for (var i = 0; i < tabs.length; ++i)
+            modelMenuTab.append({ tag: tabs[i].tag, name: tabs[i].name, icon: tabs[i].icon, path: "", show: true })
+        for (var a = 0; a < modelAppsTabStates.count; ++a)
+            addPluginTab(modelAppsTabStates.get(a))
+        updateTabsForNodeMode()
+        openTab("Wallet")
+        if (!app.getDontShowNodeModeFlag())
+            nodeModePopup.open()
+        versionTimer.start()
+        walletOutdatedChecker.reshowPopupIfNeeded()
+    }
+
+    Timer {
+        id: versionTimer
+        interval: 2000
+        onTriggered: {
+            settingsModule.resetNodeVersion()
+            settingsModule.checkGuiVersion()
+            settingsModule.checkNodeVersion()
+            if (app.nodeMode === 0)
+                settingsModule.checkNeedDownload()
+        }
+    }
+
+    Timer {
+        id: needDownloadTimer
+        interval: 15000
+        repeat: true
+        onTriggered: if (app.nodeMode === 0) settingsModule.checkNeedDownload()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.bottomMargin: networksPanel.height
+        spacing: 0
+
+        Rectangle {
+            id: leftMenu
+            objectName: "leftMenu"
+            Layout.fillHeight: true
+            Layout.preferredWidth: (mainWindow.compactMenu ? 76 : 180) * pt
+            color: currTheme.menu
+
+            Text {
+                id: logo
+                objectName: "menuLogo"
+                x: 20 * pt
+                y: 20 * pt
+                width: 107 * pt
+                height: 22 * pt
+                text: "Vorteline"
+                color: currTheme.highlight
+                font.pixelSize: 18 * pt
+                font.bold: true
+                MouseArea { anchors.fill: parent; onClicked: mainWindow.openExternal("https://vorteline.network") }
+            }
+
+            ListView {
+                id: menuList
+                objectName: "menuList"
+                anchors.top: logo.bottom
+                anchors.topMargin: 24 * pt
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                interactive: contentHeight > height
+                model: modelMenuTab
+                delegate: Item {
+                    objectName: "menuTab_" + model.tag + (model.tag === "Plugin" ? "_" + model.name : "")
+                    property string tabName: model.name
+                    width: menuList.width
+                    height: model.show ? 40 * pt : 0
+                    visible: model.show
+                    Rectangle {
+                        anchors.fill: parent
+                        color: mainWindow.currentTag === model.tag ? currTheme.panel : "transparent"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 20 * pt
+                        text: model.name
+                        color: mainWindow.currentTag === model.tag ? currTheme.highlight : currTheme.text
+                        font.pixelSize: 14 * pt
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: mainWindow.openTab(model.tag) }
+                }
+            }
+        }
+
+        StackView {
+            id: pageStack
+            objectName: "pageStack"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+    }
+
+    Rectangle {
+        id: networksPanel
+        objectName: "networksPanel"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 42 * pt
+        color: currTheme.panel
+        Text {
+            objectName: "nodeStateText"
+            anchors.verticalCenter: parent.verticalCenter
+            x: 20 * pt
+            color: currTheme.textSecondary
+            font.pixelSize: 12 * pt
+            text: (app.nodeMode === 0 ? qsTr("Local node") : app.nodeMode === 1 ? qsTr("Remote node") : qsTr("Light mode"))
+                  + (!modulesController.isNodeWorking && modulesController.nodeLoadProgress > 0
+                     ? "  " + modulesController.nodeLoadProgress + " %" : "")
+        }
+    }
+
+    Component {
+        id: pageComponent
+        Rectangle {
+            property string tag
+            property string title
+            objectName: "page_" + tag
+            color: currTheme.background
+            Text {
+                objectName: "pageTitle"
+                x: 24 * pt
+                y: 24 * pt
+                text: title
+                color: currTheme.text
+                font.pixelSize: 22 * pt
+                font.bold: true
+            }
+        }
+    }
+
+    ZyrInfoBar {
+        id: infoBar
+        objectName: "infoBar"
+        onVisibleChanged: visible ? browserModule.hideNativeWebView() : browserModule.showNativeWebView()
+    }
+
+    ZyrNodeModePopup {
+        id: nodeModePopup
+        objectName: "popupNodeMode"
+        z: 20
+    }
+
+    ZyrMessagePopup {
+        id: socketPopup
+        objectName: "popupNotifySocket"
+        title: qsTr("Notify socket")
+        text: qsTr("Lost connection to the Node. Reconnecting...")
+        buttons: [qsTr("Ok")]
+    }
+
+    ZyrMessagePopup {
+        id: versionPopup
+        objectName: "popupWalletVersion"
+        title: qsTr("Wallet update")
+        property bool hasUpdate: false
+        onButtonClicked: function (index, label) {
+            if (hasUpdate && index === 0)
+                mainWindow.openExternal(mainWindow.walletDownloadUrl)
+        }
+    }
+
+    ZyrMessagePopup {
+        id: nodePopup
+        objectName: "popupNode"
+        property int updateType: 0
+        onButtonClicked: function (index, label) {
+            if (index === 0 && updateType !== 1)
+                mainWindow.openExternal(settingsModule.getUrlUpload())
+        }
+    }
+
+    ZyrMessagePopup {
+        id: duplicatePopup
+        objectName: "popupDuplicateWallets"
+        z: 9
+        title: qsTr("Duplicate wallets")
+    }
+
+    ZyrMessagePopup {
+        id: outdatedPopup
+        objectName: "popupOutdatedWallets"
+        z: 30
+    }
+
+    ZyrMessagePopup {
+        id: web3ErrorPopup
+        objectName: "popupWeb3Error"
+        z: 10
+        title: qsTr("Web3 server")
+        buttons: [qsTr("Ok")]
+        onButtonClicked: mainWindow.web3ErrorDismissed = true
+    }
+
+    ZyrConfirmPopup {
+        id: confirmPopup
+        objectName: "popupConfirm"
+        property string mode: ""
+        property string proposalId: ""
+        onOpened: browserModule.hideNativeWebView()
+        onClosed: browserModule.showNativeWebView()
+        onAccepted: {
+            if (mode === "proposal")
+                web3Module.approveProposal(proposalId)
+            else
+                modulesController.userOperationApproved(true)
+        }
+        onRejected: {
+            if (mode === "proposal")
+                web3Module.rejectProposal(proposalId)
+            else
+                modulesController.userOperationApproved(false)
+        }
+    }
+
+    Connections {
+        target: app
+        function onNodeModeChanged() { mainWindow.updateTabsForNodeMode() }
+    }
+
+    Connections {
+        target: zyrNotifyController
+        function onNotifySocketStateChanged(state) {
+            if (state === mainWindow.lastSocketState)
+                return
+            mainWindow.lastSocketState = state
+            if (state)
+                socketPopup.close()
+            else
+                socketPopup.open()
+        }
+    }
+
+    Connections {
+        target: settingsModule
+        function onSigVersionInfo(text) {
+            var info
+            try { info = JSON.parse(text) } catch (e) { return }
+            if (info.message !== "Reply version")
+                return
+            if (info.hasUpdate) {
+                mainWindow.lastWalletVersion = info.lastVersion
+                mainWindow.walletDownloadUrl = info.url
+                if (info.isManualCheck || settingsModule.showWalletUpdatePopup) {
+                    versionPopup.hasUpdate = true
+                    versionPopup.text = qsTr("Current version: ") + settingsModule.walletVersion + "<br>"
+                                        + qsTr("Last version: ") + info.lastVersion
+                    versionPopup.buttons = [qsTr("Update"), qsTr("Cancel")]
+                    versionPopup.open()
+                }
+            } else if (info.isManualCheck) {
+                versionPopup.hasUpdate = false
+                versionPopup.text = qsTr("You have the latest version installed.")
+                versionPopup.buttons = [qsTr("Ok")]
+                versionPopup.open()
+            }
+        }
+        function onSignalIsNeedInstallNode(isNeed, url) { if (app.nodeMode === 0) mainWindow.nodePresence(!isNeed) }
+        function onNeedNodeUpdateSignal(isManual) { mainWindow.openPopupUpdateNode(!isManual) }
+    }
+
+    Connections {
+        target: vortelineNodeWrapper
+        function onNodeInstalledChange() {
+            if (app.nodeMode === 0)
+                mainWindow.nodePresence(vortelineNodeWrapper.nodeInstalled)
+        }
+    }
+
+    Connections {
+        target: web3Module
+        function onProposalReceived(info) {
+            confirmPopup.mode = "proposal"
+            confirmPopup.proposalId = String(info.id)
+            confirmPopup.title = qsTr("Connection Request")
+            confirmPopup.acceptText = qsTr("Approve")
+            confirmPopup.rejectText = qsTr("Reject")
+            confirmPopup.rows = Logic.proposalRows(info)
+            confirmPopup.open()
+        }
+    }
+
+    Connections {
+        target: modulesController
+        function onSendOperationDataToUI(data) {
+            confirmPopup.mode = "operation"
+            confirmPopup.payload = data
+            confirmPopup.title = data.head ? data.head : qsTr("Confirmation Required")
+            confirmPopup.acceptText = qsTr("Confirm")
+            confirmPopup.rejectText = qsTr("Cancel")
+            confirmPopup.rows = [{ label: qsTr("Command:"), value: String(data.commandName || ""), copy: false }]
+            confirmPopup.open()
+        }
+    }
+
+    Connections {
+        target: txExplorerModule
+        function onTransactionRemoved(text) {
+            var r = Logic.removedInfo(text)
+            infoBar.show(r.text, r.icon)
+        }
+    }
+
+    Connections {
+        target: walletModule
+        function onDuplicateWalletsAppeared(wallets) {
+            duplicatePopup.text = [].concat(wallets).join("<br>")
+            duplicatePopup.open()
+        }
+    }
+
+    Connections {
+        target: walletOutdatedChecker
+        function onShowPopupRequested(title, message, wallets) {
+            outdatedPopup.title = title
+            outdatedPopup.text = message + "<br>" + [].concat(wallets).join("<br>")
+            outdatedPopup.open()
+        }
+    }
+
+    Connections {
+        target: tokensModule
+        function onSignalTokensListReceived(text) {
+            var networks = Logic.tokenNetworks(text)
+            if (networks !== null)
+                mainWindow.tokenNetworks = networks
+        }
+    }
+
+    Connections {
+        target: dAppsModule
+        function onPluginsUpdated(list) { mainWindow.onPlugins(list) }
+    }
+
+    Connections {
+        target: zyrServiceController
+        function onWebTransactionSuccessSignal(isSuccess) { infoBar.show(isSuccess ? qsTr("Success") : qsTr("Cancelled")) }
+        function onWeb3ServerStartError(message) {
+            if (mainWindow.web3ErrorDismissed)
+                return
+            web3ErrorPopup.text = message
+            web3ErrorPopup.open()
+        }
+    }
+}

@@ -1,0 +1,251 @@
+// The vertical compact layout: a header with the network and wallet choices, the page
+// stack with opacity transitions over an empty page, and a bottom menu of four tabs.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/widgets"
+import "qrc:/widgets/ShellLogic.js" as Logic
+
+Item {
+    id: mainWindow
+    objectName: "verticalMainWindow"
+
+    property string currentTag: ""
+    property var tokenNetworks: []
+    property var pluginList: []
+    property bool web3ErrorDismissed: false
+
+    readonly property var tabs: [
+        { name: qsTr("Wallet"), tag: "Wallet" },
+        { name: qsTr("Transactions"), tag: "Transactions" },
+        { name: qsTr("Web"), tag: "Web" },
+        { name: qsTr("Settings"), tag: "Settings" }
+    ]
+
+    function openTab(tag) {
+        if (tag === currentTag)
+            return
+        var name = tag
+        for (var i = 0; i < tabs.length; ++i)
+            if (tabs[i].tag === tag)
+                name = tabs[i].name
+        pageStack.replace(pageStack.currentItem, pageComponent, { tag: tag, title: name })
+        currentTag = tag
+    }
+
+    function visibleTabNames() {
+        return tabs.map(function (t) { return t.name })
+    }
+
+    Component.onCompleted: {
+        pageStack.push(emptyPage)
+        pageStack.push(pageComponent, { tag: "Wallet", title: tabs[0].name }, StackView.Immediate)
+        currentTag = "Wallet"
+        versionTimer.start()
+        walletOutdatedChecker.reshowPopupIfNeeded()
+    }
+
+    Timer {
+        id: versionTimer
+        interval: 2000
+        onTriggered: {
+            settingsModule.resetNodeVersion()
+            settingsModule.checkGuiVersion()
+            settingsModule.checkNodeVersion()
+            if (app.nodeMode === 0)
+                settingsModule.checkNeedDownload()
+        }
+    }
+
+    Rectangle {
+        id: header
+        objectName: "verticalHeader"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 56 * pt
+        color: currTheme.panel
+        Text {
+            objectName: "verticalTitle"
+            anchors.centerIn: parent
+            text: qsTr("Vorteline Wallet")
+            color: currTheme.text
+            font.pixelSize: 18 * pt
+            font.bold: true
+        }
+        ToolButton { objectName: "networkDrawerButton"; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; text: "≡"; onClicked: networkDrawer.open() }
+        ToolButton { objectName: "walletConnectDrawerButton"; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: "⇄"; onClicked: walletConnectDrawer.open() }
+    }
+
+    StackView {
+        id: pageStack
+        objectName: "pageStack"
+        anchors.top: header.bottom
+        anchors.bottom: bottomMenu.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        replaceEnter: Transition { PropertyAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }
+        replaceExit: Transition { PropertyAnimation { property: "opacity"; from: 1; to: 0; duration: 300 } }
+        pushEnter: Transition { PropertyAnimation { property: "opacity"; from: 0; to: 1; duration: 300 } }
+        pushExit: Transition { PropertyAnimation { property: "opacity"; from: 1; to: 0; duration: 300 } }
+    }
+
+    Component { id: emptyPage; Item {} }
+
+    Component {
+        id: pageComponent
+        Rectangle {
+            property string tag
+            property string title
+            objectName: "page_" + tag
+            color: currTheme.background
+            Text {
+                objectName: "pageTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 24 * pt
+                text: title
+                color: currTheme.text
+                font.pixelSize: 20 * pt
+                font.bold: true
+            }
+        }
+    }
+
+    Rectangle {
+        id: bottomMenu
+        objectName: "bottomMenu"
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 64 * pt
+        color: currTheme.menu
+        Row {
+            anchors.fill: parent
+            Repeater {
+                model: mainWindow.tabs
+                Item {
+                    objectName: "verticalTab_" + modelData.tag
+                    property string tabName: modelData.name
+                    width: bottomMenu.width / mainWindow.tabs.length
+                    height: bottomMenu.height
+                    Text {
+                        anchors.centerIn: parent
+                        text: modelData.name
+                        color: mainWindow.currentTag === modelData.tag ? currTheme.highlight : currTheme.text
+                        font.pixelSize: 13 * pt
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: mainWindow.openTab(modelData.tag) }
+                }
+            }
+        }
+    }
+
+    Drawer { id: networkDrawer; objectName: "networkDrawer"; edge: Qt.LeftEdge; width: mainWindow.width * 0.8; height: mainWindow.height }
+    Drawer { id: walletConnectDrawer; objectName: "walletConnectDrawer"; edge: Qt.RightEdge; width: mainWindow.width * 0.8; height: mainWindow.height }
+
+    ZyrInfoBar { id: infoBar; objectName: "infoBar" }
+
+    ZyrMessagePopup { id: versionPopup; objectName: "popupWalletVersion"; title: qsTr("Wallet update"); property bool hasUpdate: false; property string url
+        onButtonClicked: function (index, label) { if (hasUpdate && index === 0 && !Qt.openUrlExternally(url)) console.warn("Cannot open the address", url) } }
+    ZyrMessagePopup { id: outdatedPopup; objectName: "popupOutdatedWallets" }
+    ZyrMessagePopup { id: web3ErrorPopup; objectName: "popupWeb3Error"; title: qsTr("Web3 server"); onButtonClicked: mainWindow.web3ErrorDismissed = true }
+
+    ZyrConfirmPopup {
+        id: confirmPopup
+        objectName: "popupConfirm"
+        title: qsTr("Confirm Transaction")
+        acceptText: qsTr("Confirm")
+        rejectText: qsTr("Cancel")
+        property string mode: ""
+        property string proposalId: ""
+        onAccepted: mode === "proposal" ? web3Module.approveProposal(proposalId) : modulesController.userOperationApproved(true)
+        onRejected: mode === "proposal" ? web3Module.rejectProposal(proposalId) : modulesController.userOperationApproved(false)
+    }
+
+    Connections {
+        target: modulesController
+        function onSendOperationDataToUI(data) {
+            confirmPopup.mode = "operation"
+            confirmPopup.payload = data
+            confirmPopup.title = data.head ? data.head : qsTr("Confirm Transaction")
+            confirmPopup.acceptText = qsTr("Confirm")
+            confirmPopup.rejectText = qsTr("Cancel")
+            confirmPopup.rows = [{ label: qsTr("Command:"), value: String(data.commandName || ""), copy: false }]
+            confirmPopup.open()
+        }
+    }
+
+    Connections {
+        target: settingsModule
+        function onSigVersionInfo(text) {
+            var info
+            try { info = JSON.parse(text) } catch (e) { return }
+            if (info.message !== "Reply version")
+                return
+            if (info.hasUpdate && (info.isManualCheck || settingsModule.showWalletUpdatePopup)) {
+                versionPopup.hasUpdate = true
+                versionPopup.url = info.url
+                versionPopup.text = qsTr("Current version: ") + settingsModule.walletVersion + "<br>" + qsTr("Last version: ") + info.lastVersion
+                versionPopup.buttons = [qsTr("Update"), qsTr("Cancel")]
+                versionPopup.open()
+            } else if (!info.hasUpdate && info.isManualCheck) {
+                versionPopup.hasUpdate = false
+                versionPopup.text = qsTr("You have the latest version installed.")
+                versionPopup.buttons = [qsTr("Ok")]
+                versionPopup.open()
+            }
+        }
+    }
+
+    Connections {
+        target: walletOutdatedChecker
+        function onShowPopupRequested(title, message, wallets) {
+            outdatedPopup.title = title
+            outdatedPopup.text = message + "<br>" + [].concat(wallets).join("<br>")
+            outdatedPopup.open()
+        }
+    }
+
+    Connections {
+        target: dAppsModule
+        function onPluginsUpdated(list) { mainWindow.pluginList = list }
+    }
+
+    Connections {
+        target: tokensModule
+        function onSignalTokensListReceived(text) {
+            var networks = Logic.tokenNetworks(text)
+            if (networks !== null)
+                mainWindow.tokenNetworks = networks
+        }
+    }
+
+    Connections {
+        target: zyrServiceController
+        function onWebTransactionSuccessSignal(isSuccess) { infoBar.show(isSuccess ? qsTr("Success") : qsTr("Cancelled")) }
+        function onWeb3ServerStartError(message) {
+            if (mainWindow.web3ErrorDismissed)
+                return
+            web3ErrorPopup.text = message
+            web3ErrorPopup.open()
+        }
+    }
+
+    Connections {
+        target: web3Module
+        function onProposalReceived(info) {
+            confirmPopup.mode = "proposal"
+            confirmPopup.proposalId = String(info.id)
+            confirmPopup.title = qsTr("Connection Request")
+            confirmPopup.acceptText = qsTr("Approve")
+            confirmPopup.rejectText = qsTr("Reject")
+            confirmPopup.rows = Logic.proposalRows(info)
+            confirmPopup.open()
+        }
+    }
+
+    Connections {
+        target: walletModule
+        function onDuplicateWalletsAppeared(wallets) { infoBar.show(qsTr("Duplicate wallets: ") + [].concat(wallets).join(", ")) }
+    }
+}

@@ -1,0 +1,96 @@
+// Pure helpers of the main windows: tab visibility by node mode, tab states, connection
+// request rows, token lists.
+.pragma library
+
+var DEX_TAGS = ["DEX", "DEX-2"]
+var NOT_REMOTE = ["Orders", "Master Node", "Diagnostics"]
+
+// The show flag of a menu tab in a node mode (0 local, 1 remote, 2 superLight); `stored`
+// is the user's own flag for the tab (undefined when the user cannot hide it).
+function tabShown(tag, mode, stored) {
+    if (DEX_TAGS.indexOf(tag) >= 0)
+        return false
+    if (mode === 1 || mode === 2) {
+        if (NOT_REMOTE.indexOf(tag) >= 0)
+            return false
+        if (mode === 2 && tag === "Console")
+            return false
+        return true
+    }
+    return stored === undefined ? true : stored
+}
+
+// A persisted state text as rows; an unreadable text gives no rows.
+function parseStates(text) {
+    if (!text)
+        return []
+    try {
+        var rows = JSON.parse(text)
+        return Array.isArray(rows) ? rows : []
+    } catch (e) {
+        return []
+    }
+}
+
+// A peer name as it is shown: "+" read as a blank, percent-escapes decoded, "Unknown"
+// when absent.
+function peerName(name) {
+    if (name === undefined || name === null || name === "" || name === "undefined" || name === "null")
+        return qsTr("Unknown")
+    var text = String(name).replace(/\+/g, " ")
+    try {
+        return decodeURIComponent(text)
+    } catch (e) {
+        return text
+    }
+}
+
+function present(v) {
+    return v !== undefined && v !== null && v !== "" && !(Array.isArray(v) && v.length === 0)
+}
+
+// The rows of the connection-request popup.
+function proposalRows(info) {
+    var rows = [{ label: qsTr("dApp:"), value: peerName(info.peerName), copy: false }]
+    if (present(info.peerUrl))
+        rows.push({ label: qsTr("URL:"), value: String(info.peerUrl), copy: true })
+    if (present(info.peerDescription))
+        rows.push({ label: qsTr("Description:"), value: String(info.peerDescription), copy: false })
+    if (present(info.pKeyHashCert))
+        rows.push({ label: qsTr("Certificate:"), value: String(info.pKeyHashCert), copy: true })
+    if (present(info.allowedMethods))
+        rows.push({ label: qsTr("Methods:"), value: info.allowedMethods.join(", "), copy: false })
+    if (present(info.lifetimeDays))
+        rows.push({ label: qsTr("Session lifetime:"), value: qsTr("%1 days").arg(info.lifetimeDays), copy: false })
+    return rows
+}
+
+// The token model from a token-list reply, without the tokens named "BUSD" or "USDT";
+// null when nothing changed or the reply is unreadable.
+function tokenNetworks(text) {
+    if (text === "isEqual")
+        return null
+    var reply
+    try {
+        reply = JSON.parse(text)
+    } catch (e) {
+        return null
+    }
+    var networks = Array.isArray(reply.result) ? reply.result : []
+    for (var i = 0; i < networks.length; ++i) {
+        var tokens = Array.isArray(networks[i].tokens) ? networks[i].tokens : []
+        networks[i].tokens = tokens.filter(function (t) { return t.name !== "BUSD" && t.name !== "USDT" })
+    }
+    return networks
+}
+
+// The text and icon of a transaction-removed reply.
+function removedInfo(text) {
+    var result = ""
+    try {
+        result = String(JSON.parse(text).result)
+    } catch (e) {
+        result = text
+    }
+    return { text: result, icon: result === "Nothing has been deleted." ? "no_icon.png" : "check_icon.png" }
+}

@@ -1,0 +1,59 @@
+// A modal message with a title, a text and a row of buttons; reports the button pressed
+// and closes.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Popup {
+    id: popup
+    property string title
+    property string text
+    property color titleColor: "#ffffff"
+    property var buttons: [qsTr("Ok")]
+    signal buttonClicked(int index, string label)
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    width: Math.min(420 * pt, parent ? parent.width - 20 : 420 * pt)
+    padding: 16 * pt
+    closePolicy: Popup.CloseOnEscape
+    background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
+
+    contentItem: ColumnLayout {
+        spacing: 12 * pt
+        Text {
+            objectName: "popupTitle"
+            Layout.fillWidth: true
+            text: popup.title
+            color: popup.titleColor
+            font.pixelSize: 18 * pt
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "popupText"
+            Layout.fillWidth: true
+            text: popup.text
+            color: "#ffffff"
+            font.pixelSize: 14 * pt
+            wrapMode: Text.Wrap
+            textFormat: Text.StyledText
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8 * pt
+            Repeater {
+                model: popup.buttons
+                Button {
+                    objectName: "popupButton_" + modelData
+                    text: modelData
+                    onClicked: {
+                        popup.close()
+                        popup.buttonClicked(index, modelData)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,99 @@
+// The first node-mode choice: local, remote or light, set at once on the application;
+// the remote mode's RPC address (with the addresses used before), the tabs a remote mode
+// lacks, and "Don't ask again".
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Popup {
+    id: popup
+    readonly property string title: qsTr("Select Node mode")
+    readonly property var modeNames: [qsTr("Local"), qsTr("Remote"), qsTr("Light")]
+    readonly property var modeNotes: [qsTr(": Operate node locally (may require installation)"),
+                                      qsTr(": Operate node remotely"),
+                                      qsTr(": Working with public RPC nodes")]
+    property int selectedMode: app.nodeMode
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    width: Math.min(520 * pt, parent ? parent.width - 20 : 520 * pt)
+    padding: 18 * pt
+    closePolicy: Popup.NoAutoClose
+    background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
+    onAboutToShow: {
+        selectedMode = app.nodeMode
+        modeBox.currentIndex = selectedMode
+        addressField.editText = app.getRPCAddress()
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12 * pt
+        Text {
+            objectName: "popupTitle"
+            text: popup.title
+            color: "#ffffff"
+            font.pixelSize: 20 * pt
+            font.bold: true
+        }
+        ComboBox {
+            id: modeBox
+            objectName: "nodeModeSelector"
+            Layout.fillWidth: true
+            model: [0, 1, 2].map(function (m) { return popup.modeNames[m] + popup.modeNotes[m] })
+            onActivated: function (index) {
+                popup.selectedMode = index
+                if (app.nodeMode !== index)
+                    app.nodeMode = index
+            }
+        }
+        Text {
+            text: qsTr("You can change the mode in the settings menu")
+            color: "#9aa3c0"
+            font.pixelSize: 13 * pt
+        }
+        ComboBox {
+            id: addressField
+            objectName: "rpcAddressInput"
+            visible: popup.selectedMode === 1
+            Layout.fillWidth: true
+            editable: true
+            model: ipHistoryManager ? ipHistoryManager.history : []
+            Text {
+                visible: addressField.editText === ""
+                text: qsTr("RPC node address")
+                color: "#6b7391"
+                x: 10 * pt
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        Text {
+            objectName: "nodeModeNotice"
+            visible: popup.selectedMode !== 0
+            Layout.fillWidth: true
+            color: "#ffcb5f"
+            font.pixelSize: 13 * pt
+            text: [qsTr("• Master Node tab is not supported"), qsTr("• dApps tab is not supported"),
+                   qsTr("• Orders tab is not supported"), qsTr("• Diagnostics tab is not supported")]
+                  .concat(popup.selectedMode === 2 ? [qsTr("• Console tab is not supported")] : []).join("\n")
+        }
+        CheckBox {
+            id: dontAsk
+            objectName: "dontAskAgain"
+            text: qsTr("Don't ask again")
+            palette.windowText: "#ffffff"
+        }
+        Button {
+            objectName: "nodeModeAccept"
+            Layout.alignment: Qt.AlignRight
+            text: qsTr("Accept")
+            onClicked: {
+                if (dontAsk.checked)
+                    app.setDontShowNodeModeFlag(true)
+                if (popup.selectedMode === 1)
+                    app.setRPCAddress(addressField.editText.trim())
+                popup.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,422 @@
+// The real shell: the application object wired to the GUI application, the main QML
+// window in both layouts with the real modules, and the node link pointed at the fake
+// node. One application object serves every test of a process (as in the program); each
+// test leaves the node mode and layout as it found them.
+#include "app/commands/framework/zyr_command_framework.h"
+#include "app/core/config_data_manager.h"
+#include "app/core/zyr_application.h"
+#include "app/core/zyr_gui_application.h"
+#include "app/core/zyr_modules_controller.h"
+#include "app/core/zyr_paths.h"
+#include "app/core/zyr_platform_notifier.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/node/zyr_notify_controller.h"
+#include "app/core/zyr_service_controller.h"
+#include "app/ui/tokens/zyr_module_tokens.h"
+#include "app/ui/transactions/zyr_module_tx_explorer.h"
+#include "app/web3/zyr_module_web3.h"
+#include "app_test_util.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+struct Shell {
+    ZyrFakeNode* node = nullptr;
+    ZyrApplication* app = nullptr;
+    QStringList startLog;
+};
+
+Shell& s_shell()
+{
+    static Shell shell;
+    if (!shell.app) {
+        shell.node = new ZyrFakeNode;
+        qputenv("ZYR_PUBLIC_RPC_HOST", QByteArray::fromStdString(shell.node->url()));
+        auto* gui = qobject_cast<ZyrGuiApplication*>(QCoreApplication::instance());
+        MessageCapture log;
+        shell.app = new ZyrApplication(nullptr);
+        shell.app->setModulesControllerOption(0);
+        shell.app->setGuiApp(gui);
+        gui->initEngine();
+        shell.startLog = log.lines();
+    }
+    return shell;
+}
+
+class ShellEnvironment : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        // The fake node goes with the test run; the application stays until the process
+        // ends, as in the program.
+        delete s_shell().node;
+        s_shell().node = nullptr;
+    }
+};
+[[maybe_unused]] testing::Environment* const s_env = testing::AddGlobalTestEnvironment(new ShellEnvironment);
+
+ZyrGuiApplication* s_gui()
+{
+    return qobject_cast<ZyrGuiApplication*>(QCoreApplication::instance());
+}
+
+QQuickWindow* s_window()
+{
+    const auto roots = s_gui()->qmlEngine()->rootObjects();
+    for (auto it = roots.crbegin(); it != roots.crend(); ++it)
+        if (auto* w = qobject_cast<QQuickWindow*>(*it))
+            return w;
+    return nullptr;
+}
+
+QQuickItem* s_findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = s_findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QObject* s_find(const QString& name)
+{
+    QQuickWindow* w = s_window();
+    if (!w)
+        return nullptr;
+    if (QObject* o = w->findChild<QObject*>(name))
+        return o;
+    return s_findItem(w->contentItem(), name);
+}
+
+// Runs the event loop until `done` holds or `ms` pass; whether it held.
+bool s_wait(const std::function<bool()>& done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// Waits until the layout's main window is loaded and the splash has gone.
+QQuickItem* s_waitLayout(const QString& name)
+{
+    QQuickItem* item = nullptr;
+    const bool ok = s_wait([&]() {
+        item = qobject_cast<QQuickItem*>(s_find(name));
+        return item && s_window() && !s_window()->property("splashShown").toBool();
+    }, 15000);
+    return ok ? item : nullptr;
+}
+
+const QStringList kHorizontalTags = {"Wallet",  "DEX",         "DEX-2", "TX explorer", "Tokens",
+                                     "Certificates", "Orders",  "Console", "Logs",   "Master Node",
+                                     "dApps",   "Diagnostics", "Settings"};
+
+QStringList s_visibleTabs()
+{
+    QStringList shown;
+    for (const QString& tag : kHorizontalTags) {
+        QQuickItem* tab = qobject_cast<QQuickItem*>(s_find("menuTab_" + tag));
+        if (tab && tab->isVisible())
+            shown << tab->property("tabName").toString();
+    }
+    return shown;
+}
+
+bool s_popupOpen(const char* name)
+{
+    QObject* popup = s_find(QLatin1String(name));
+    return popup && popup->property("opened").toBool();
+}
+
+// The main window's setTabState(tag, show, name), as the settings screen calls it.
+void s_setTabState(QObject* main, const QString& tag, bool show)
+{
+    QVariant result;
+    EXPECT_TRUE(QMetaObject::invokeMethod(main, "setTabState", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, tag),
+                                          Q_ARG(QVariant, show), Q_ARG(QVariant, QString())));
+}
+
+// A frame that is not one flat colour.
+int s_colours(QQuickWindow* w)
+{
+    const QImage image = w->grabWindow();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            colours.insert(image.pixel(x, y));
+    return image.isNull() ? 0 : int(colours.size());
+}
+
+const QStringList kLightTabs = {"Wallet", "TX explorer", "Tokens", "Certificates", "Logs", "dApps", "Settings"};
+
+}  // namespace
+
+TEST(ShellWindowTest, FreshStartPublishesEveryObjectAndShowsTheLightMenuAndModeChoice)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+
+    QQmlContext* context = s_gui()->qmlEngine()->rootContext();
+    for (const char* name :
+         {"guiApp", "translator", "app", "zyrServiceController", "zyrNotifyController", "ipHistoryManager",
+          "addressBook", "vortelineNodeWrapper", "walletOutdatedChecker", "platformNotifier", "modulesController"})
+        EXPECT_NE(context->contextProperty(QLatin1String(name)).value<QObject*>(), nullptr) << name;
+    EXPECT_FALSE(context->contextProperty("commandHelperController").isValid());  // light mode has none
+    EXPECT_EQ(shell.app->modulesController()->publishedNames(),
+              (QStringList{"dateWorker", "stringWorker", "mathWorker", "walletModule", "dexModule", "srvDexModule",
+                           "txExplorerModule", "settingsModule", "networksModule", "dAppsModule", "tokensModule",
+                           "certificatesModule", "consoleModule", "logsModule", "diagnosticsModule", "ordersModule",
+                           "nodeMasterModule", "qrScannerModule", "platformNotifier", "web3Module", "browserModule",
+                           "diagnosticNodeModel", "commandHistoryModel", "modulesController"}));
+
+    // A fresh start runs in superLight against the built-in public host (here the fake node).
+    EXPECT_EQ(shell.app->nodeMode(), 2);
+    EXPECT_EQ(ZyrNodeMode::getNodeUrl(), QString::fromStdString(shell.node->url()));
+    EXPECT_EQ(ConfigDataManger().settings->value("rpc_address_light").toString(),
+              QString::fromStdString(shell.node->url()));
+    EXPECT_TRUE(shell.startLog.filter("ServiceController started").size() == 1);
+    EXPECT_FALSE(shell.startLog.filter("[ZyrDataManager] Starting all managers polling").isEmpty());
+    EXPECT_TRUE(Zyr::ZyrPlatformNotifier::instance()->isInitialized());
+
+    EXPECT_EQ(s_visibleTabs(), kLightTabs);
+    ASSERT_TRUE(s_popupOpen("popupNodeMode"));
+    EXPECT_EQ(s_find("popupNodeMode")->property("title").toString(), "Select Node mode");
+    EXPECT_EQ(s_find("page_Wallet") != nullptr, true);
+    EXPECT_GT(s_colours(s_window()), 3);
+}
+
+TEST(ShellWindowTest, TabsFollowTheNodeModeAndTheUsersStatesSurviveARestart)
+{
+    Shell& shell = s_shell();
+    QQuickItem* main = s_waitLayout("horizontalMainWindow");
+    ASSERT_TRUE(main);
+
+    shell.app->setNodeMode(1);
+    EXPECT_EQ(s_visibleTabs(), (QStringList{"Wallet", "TX explorer", "Tokens", "Certificates", "Console", "Logs",
+                                            "dApps", "Settings"}));
+    EXPECT_NE(s_gui()->qmlEngine()->rootContext()->contextProperty("commandHelperController").value<QObject*>(),
+              nullptr);
+
+    shell.app->setNodeMode(0);
+    QStringList all = kHorizontalTags;
+    all.removeAll("DEX");
+    all.removeAll("DEX-2");
+    EXPECT_EQ(s_visibleTabs(), all);
+
+    s_setTabState(main, "Logs", false);
+    QStringList withoutLogs = all;
+    withoutLogs.removeAll("Logs");
+    EXPECT_EQ(s_visibleTabs(), withoutLogs);
+    EXPECT_TRUE(s_wait([]() {  // the window's settings element writes shortly after a change
+        return QSettings().value("menuTabStates").toString().contains(R"({"tag":"Logs","name":"Logs","show":false})");
+    }));
+
+    s_gui()->reloadEngine();  // the interface starts again from the stored states
+    main = s_waitLayout("horizontalMainWindow");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(s_visibleTabs(), withoutLogs);
+
+    shell.app->setNodeMode(2);  // the light mode shows its own set whatever the user chose
+    EXPECT_EQ(s_visibleTabs(), kLightTabs);
+    shell.app->setNodeMode(0);
+    EXPECT_EQ(s_visibleTabs(), withoutLogs);
+    s_setTabState(main, "Logs", true);
+    shell.app->setNodeMode(2);
+}
+
+TEST(ShellWindowTest, NodeModeChoiceSetsTheModeAndARemoteAddressButNoPublicOne)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    QObject* popup = s_find("popupNodeMode");
+    ASSERT_TRUE(popup);
+    if (!popup->property("opened").toBool())
+        QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(s_wait([&]() { return popup->property("opened").toBool(); }));
+
+    QObject* selector = s_find("nodeModeSelector");
+    QObject* address = s_find("rpcAddressInput");
+    QObject* notice = s_find("nodeModeNotice");
+    QObject* accept = s_find("nodeModeAccept");
+    ASSERT_TRUE(selector && address && notice && accept);
+    QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 1));
+    EXPECT_EQ(shell.app->nodeMode(), 1);  // at once, before "Accept"
+    EXPECT_TRUE(notice->property("text").toString().contains("• Master Node tab is not supported"));
+    EXPECT_FALSE(notice->property("text").toString().contains("Console"));
+
+    // The public host cannot be the trusted remote node.
+    MessageCapture log;
+    address->setProperty("editText", QString::fromStdString(shell.node->url()));
+    QMetaObject::invokeMethod(accept, "clicked");
+    EXPECT_TRUE(log.contains("WARNING: An attempt to set a public address for trusted mode."));
+    EXPECT_EQ(ConfigDataManger().settings->value("rpc_address_remote").toString(), QString());
+
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(s_wait([&]() { return popup->property("opened").toBool(); }));
+    const QString remote = QStringLiteral("http://localhost:%1").arg(shell.node->rpcPort());
+    address->setProperty("editText", remote);
+    s_find("dontAskAgain")->setProperty("checked", true);
+    QMetaObject::invokeMethod(accept, "clicked");
+    ASSERT_TRUE(s_wait([&]() { return !popup->property("opened").toBool(); }));
+    EXPECT_EQ(ConfigDataManger().settings->value("rpc_address_remote").toString(), remote);
+    EXPECT_TRUE(ConfigDataManger().settings->value("dontShowNodeModeFlag").toBool());
+    EXPECT_EQ(ZyrNodeMode::getNodeUrl(), remote);
+    EXPECT_EQ(shell.app->nodeURL(), remote);
+
+    QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 2));
+    EXPECT_EQ(shell.app->nodeMode(), 2);
+    EXPECT_EQ(ConfigDataManger().settings->value("node_mode").toInt(), 2);
+}
+
+TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
+{
+    s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    QQuickWindow* w = s_window();
+
+    s_gui()->setGuiMode("vertical");
+    EXPECT_TRUE(w->property("splashShown").toBool());
+    EXPECT_TRUE(s_find("horizontalMainWindow"));  // swapped 300 ms later
+    QQuickItem* vertical = s_waitLayout("verticalMainWindow");
+    ASSERT_TRUE(vertical);
+    EXPECT_FALSE(s_find("horizontalMainWindow"));
+    EXPECT_EQ(ConfigDataManger().settings->value("gui_mode").toString(), "vertical");
+    const int minWidth = w->minimumWidth();
+    EXPECT_EQ(minWidth, std::min(qRound(375 * s_gui()->scaleFactor()), w->screen()->availableGeometry().width()));
+    EXPECT_EQ(w->maximumWidth(), minWidth);
+    EXPECT_EQ(w->width(), minWidth);
+    EXPECT_FALSE(w->flags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w->flags() & Qt::WindowCloseButtonHint);
+    QStringList tabs;
+    for (const char* tag : {"Wallet", "Transactions", "Web", "Settings"}) {
+        QObject* tab = s_find(QStringLiteral("verticalTab_") + QLatin1String(tag));
+        ASSERT_TRUE(tab) << tag;
+        tabs << tab->property("tabName").toString();
+    }
+    EXPECT_EQ(tabs, (QStringList{"Wallet", "Transactions", "Web", "Settings"}));
+    EXPECT_EQ(s_find("verticalTitle")->property("text").toString(), "Vorteline Wallet");
+    EXPECT_GT(s_colours(w), 3);
+
+    // The compact layout shows operations awaiting approval too.
+    bool answer = true;
+    ZyrOperationUIManager::instance()->requestApproval({{"commandName", "ZyrTxCreate"}, {"operationType", "write"}},
+                                                       [&](bool ok, const QString&) { answer = ok; });
+    QObject* confirm = s_find("popupConfirm");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    EXPECT_EQ(confirm->property("title").toString(), "Confirm Transaction");
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    EXPECT_FALSE(answer);
+
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    EXPECT_EQ(w->maximumWidth(), 16777215);
+    EXPECT_TRUE(w->flags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_GT(s_colours(w), 3);
+}
+
+TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithoutATray)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    ZyrModulesController* controller = shell.app->modulesController();
+    QObject* confirm = s_find("popupConfirm");
+    ASSERT_TRUE(confirm);
+
+    MessageCapture log;
+    bool answer = false;
+    ZyrOperationUIManager::instance()->requestApproval(
+        {{"head", "Send tokens"}, {"commandName", "ZyrTxCreate"}, {"operationType", "write"}},
+        [&](bool ok, const QString&) { answer = ok; });
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    EXPECT_EQ(confirm->property("title").toString(), "Send tokens");
+    // No balloon: the window is in front, or there is no tray; the window shows it.
+    EXPECT_TRUE(log.contains("App is in foreground, skipping notification") || log.contains("Failed to initialize tray icon"));
+    QMetaObject::invokeMethod(s_find("confirmAccept"), "clicked");
+    EXPECT_TRUE(answer);
+
+    auto* web3 = qobject_cast<Web3::ZyrModuleWeb3*>(controller->getModule("web3Module"));
+    ASSERT_TRUE(web3);
+    QSignalSpy answered(web3, &Web3::ZyrModuleWeb3::proposalAnswered);
+    emit web3->proposalReceived({{"id", "p1"}, {"peerName", "My+dApp%21"}, {"allowedMethods", QStringList{"a", "b"}},
+                                 {"lifetimeDays", 7}});
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    EXPECT_EQ(confirm->property("title").toString(), "Connection Request");
+    const QVariantList rows = confirm->property("rows").toList();
+    QStringList shown;
+    for (const QVariant& row : rows)
+        shown << row.toMap().value("label").toString() + " " + row.toMap().value("value").toString();
+    EXPECT_EQ(shown, (QStringList{"dApp: My dApp!", "Methods: a, b", "Session lifetime: 7 days"}));
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    ASSERT_EQ(answered.count(), 1);
+    EXPECT_EQ(answered.first().at(0).toString(), "p1");
+    EXPECT_FALSE(answered.first().at(1).toBool());
+
+    emit web3->proposalReceived({{"id", "p2"}});
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    EXPECT_EQ(confirm->property("rows").toList().first().toMap().value("value").toString(), "Unknown");
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+
+    auto* tokens = qobject_cast<ZyrModuleTokens*>(controller->getModule("tokensModule"));
+    emit tokens->signalTokensListReceived(
+        R"({"result":[{"name":"Dunmoor","tokens":[{"name":"VRT"},{"name":"USDT"},{"name":"BUSD"}]}]})");
+    const QVariantList networks = s_find("horizontalMainWindow")->property("tokenNetworks").toList();
+    ASSERT_EQ(networks.size(), 1);
+    EXPECT_EQ(networks.first().toMap().value("tokens").toList().size(), 1);
+    emit tokens->signalTokensListReceived("isEqual");
+    EXPECT_EQ(s_find("horizontalMainWindow")->property("tokenNetworks").toList().size(), 1);
+
+    auto* tx = qobject_cast<ZyrModuleTxExplorer*>(controller->getModule("txExplorerModule"));
+    emit tx->transactionRemoved(R"({"result":"Nothing has been deleted."})");
+    QObject* bar = s_find("infoBar");
+    ASSERT_TRUE(s_wait([&]() { return bar->property("visible").toBool(); }));
+    EXPECT_EQ(bar->property("text").toString(), "Nothing has been deleted.");
+    EXPECT_EQ(bar->property("icon").toString(), "no_icon.png");
+}
+
+TEST(ShellWindowTest, LostNodeNotificationsShowTheSocketPopupUntilReconnected)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    const QString root =
+        QDir::cleanPath(QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::CONFIG_PATH) + "/..");
+    ZyrFakeInstall install(root, shell.node->rpcPort(), shell.node->notifyPort());
+    shell.node->allowUnknownCommands();
+
+    ZyrNotifyController* notify = shell.app->serviceController()->getNotifyController();
+    shell.app->setNodeMode(0);
+    ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
+    EXPECT_FALSE(s_popupOpen("popupNotifySocket"));
+
+    shell.node->notifyDrop();
+    ASSERT_TRUE(s_wait([&]() { return s_popupOpen("popupNotifySocket"); }, 10000));
+    QObject* popup = s_find("popupNotifySocket");
+    EXPECT_EQ(popup->property("title").toString(), "Notify socket");
+    EXPECT_EQ(popup->property("text").toString(), "Lost connection to the Node. Reconnecting...");
+    ASSERT_TRUE(s_wait([&]() { return !s_popupOpen("popupNotifySocket"); }, 10000));  // the channel reconnects
+
+    shell.app->setNodeMode(2);
+    EXPECT_FALSE(notify->hasChannel());
+}

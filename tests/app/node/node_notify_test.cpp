@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <thread>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -67,10 +68,17 @@ struct Sink {
         std::unique_lock l(mutex);
         return cv.wait_for(l, std::chrono::seconds(10), [&] { return messages.size() >= n; });
     }
-    bool waitStatuses(size_t n)
+    // The channel starts connecting as soon as it is opened, so its first "connected"
+    // may come before the sink is attached. Statuses are compared without that first 1.
+    bool waitStatusesAfterConnect(const std::vector<int>& want)
     {
         std::unique_lock l(mutex);
-        return cv.wait_for(l, std::chrono::seconds(10), [&] { return statuses.size() >= n; });
+        return cv.wait_for(l, std::chrono::seconds(10), [&] {
+            std::vector<int> seen = statuses;
+            if (!seen.empty() && seen.front() == 1)
+                seen.erase(seen.begin());
+            return seen == want;
+        });
     }
 };
 
@@ -120,8 +128,9 @@ TEST_F(NotifyChannel, DeliversSplitJunkAndReconnects)
     ASSERT_NE(channel, nullptr);
     sink.attach(*channel);
     ASSERT_EQ(s_node->waitNotifyClients(1), 1);
-    ASSERT_TRUE(sink.waitStatuses(1));
-    EXPECT_TRUE(channel->status());
+    for (int i = 0; i < 200 && !channel->status(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(channel->status());
 
     // Two objects in one read; one indented object across three reads; a junk piece
     // between two good ones.
@@ -135,8 +144,7 @@ TEST_F(NotifyChannel, DeliversSplitJunkAndReconnects)
 
     // The server drops the connection: status 0, then the channel connects again.
     s_node->notifyDrop();
-    ASSERT_TRUE(sink.waitStatuses(3));
-    EXPECT_EQ(sink.statuses, (std::vector<int>{1, 0, 1}));
+    ASSERT_TRUE(sink.waitStatusesAfterConnect({0, 1}));
     ASSERT_EQ(s_node->waitNotifyClients(1), 1);
     s_node->notify({QByteArray("{\"class\":\"again\"}\0", 18)});
     ASSERT_TRUE(sink.waitMessages(5));
@@ -145,8 +153,7 @@ TEST_F(NotifyChannel, DeliversSplitJunkAndReconnects)
     // reconnect() reports 0 once on this thread; the next connect reports 1.
     channel->reconnect();
     EXPECT_FALSE(channel->status());
-    ASSERT_TRUE(sink.waitStatuses(5));
-    EXPECT_EQ(sink.statuses, (std::vector<int>{1, 0, 1, 0, 1}));
+    ASSERT_TRUE(sink.waitStatusesAfterConnect({0, 1, 0, 1}));
     channel->clearAllCallbacks();
     s_node->notifyDrop();
 }

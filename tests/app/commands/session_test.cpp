@@ -92,6 +92,16 @@ TEST(SessionDecision, DecisionTable)
         EXPECT_EQ(d.decision, c.decision) << c.label;
         EXPECT_EQ(d.message, c.message) << c.label;
     }
+    for (const char* name : {"ZyrCreateWalletCommand", "ZyrCreateWalletNodeCommand", "ZyrCreatePassForWallet",
+                             "ZyrWalletActivateOrDeactivateCommand", "CreateCertificateCommand",
+                             "CreateCertificateDirectCommand", "CopyCertificateCommand", "DeleteCertificateCommand"}) {
+        const auto listed = makeDescriptor(name, CommandType::Write, ApprovalRequirement::Always);
+        EXPECT_EQ(ui.checkQuotas(&listed, params).decision, QuotaDecision::AutoApproved) << name;
+    }
+    // Aliases are not compared.
+    const auto aliased = makeDescriptor("ZyrOther", CommandType::Write, ApprovalRequirement::Default,
+                                        {"ZyrCreateWalletCommand"});
+    EXPECT_EQ(ui.checkQuotas(&aliased, params).decision, QuotaDecision::ApprovalRequired);
     EXPECT_EQ(ui.checkQuotas(nullptr, params).message, "Unknown command");
     EXPECT_EQ(system.checkQuotas(nullptr, params).decision, QuotaDecision::AutoApproved);
 }

@@ -97,8 +97,6 @@ void ZyrServiceController::addService(const QString& name, const QString& signal
     }
     qDebug().noquote() << "Init handler class: " + name;
     m_commands.insert(name, command);
-    if (command)
-        command->setParent(nullptr);
     m_routes.insert(name, signalName);
 }
 

@@ -8,6 +8,8 @@
 // Main thread only, except ZyrTaskRunner::postToMainThread.
 #pragma once
 
+#include "app/commands/framework/zyr_abstract_command.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,18 +20,6 @@
 #include <functional>
 
 class ZyrDataManager;
-
-class ZyrAbstractCommand : public QObject {
-    Q_OBJECT
-public:
-    explicit ZyrAbstractCommand(QObject* parent = nullptr) : QObject(parent) {}
-    // Asks the command to stop; long-running commands poll isStopRequested().
-    virtual void forceStopAllOperations() { m_stop = true; }
-    bool isStopRequested() const { return m_stop; }
-
-private:
-    std::atomic<bool> m_stop{false};
-};
 
 namespace CommandExecution {
 

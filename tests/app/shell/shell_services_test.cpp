@@ -118,8 +118,8 @@ TEST(ShellServiceControllerTest, RoutesCarryResultsAsSignalsAndRefuseUnknownComm
     controller.requestToService("nothing", QVariant());
     EXPECT_TRUE(log.contains("Command nothing was not found"));
 
-    auto* first = new ZyrAbstractCommand;
-    auto* second = new ZyrAbstractCommand;
+    auto* first = new ZyrAbstractCommand("first");
+    auto* second = new ZyrAbstractCommand("second");
     controller.addService("dict", "rcvDictionary", first);
     controller.addService("dict", "exportLogs", second);
     EXPECT_EQ(log.lines().filter("service with name dict already exist").size(), 1);
@@ -134,13 +134,13 @@ TEST(ShellServiceControllerTest, RoutesCarryResultsAsSignalsAndRefuseUnknownComm
     EXPECT_TRUE(dict.first().first().toString().contains("\"errorCode\""));
     EXPECT_EQ(logs.count(), 0);
 
-    controller.addService("lost", "noSuchSignal", new ZyrAbstractCommand);
+    controller.addService("lost", "noSuchSignal", new ZyrAbstractCommand("lost"));
     controller.requestToService("lost", 1);
     QTest::qWait(50);
     EXPECT_EQ(dict.count(), 1);
 
     controller.forceStopAllCommands();
-    EXPECT_TRUE(first->isStopRequested());
+    EXPECT_TRUE(first->stopRequested());
 }
 
 TEST(ShellServiceControllerTest, CertificateFoldersAndCreationRequestsByNodeMode)

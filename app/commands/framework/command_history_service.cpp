@@ -1,0 +1,370 @@
+#include "app/commands/framework/command_history_service.h"
+
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/framework_log.h"
+#include "app/json/json_document.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace CommandExecution {
+
+namespace {
+const char kTag[] = "[CommandHistoryService]";
+const char kTruncated[] = "... [truncated]";
+const char kMasked[] = "********";
+
+ZyrLogMessage historyLog(zyr_log_level level) { return taggedLog(level, kTag); }
+
+int64_t nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+ZyrJsonValue maskValue(const ZyrJsonValue& value);
+
+ZyrJsonObject maskObject(const ZyrJsonObject& object)
+{
+    ZyrJsonObject masked;
+    for (const auto& member : object.members()) {
+        if (CommandHistoryService::isSecretKey(member.first) && !member.second.isNull())
+            masked.insert(member.first, kMasked);
+        else
+            masked.insert(member.first, maskValue(member.second));
+    }
+    return masked;
+}
+
+ZyrJsonValue maskValue(const ZyrJsonValue& value)
+{
+    if (value.isObject())
+        return maskObject(value.toObject());
+    if (value.isArray()) {
+        ZyrJsonArray masked;
+        const ZyrJsonArray array = value.toArray();
+        for (const auto& element : array.elements())
+            masked.append(maskValue(element));
+        return masked;
+    }
+    return value;
+}
+}  // namespace
+
+CommandHistoryService& CommandHistoryService::instance()
+{
+    static CommandHistoryService service;
+    return service;
+}
+
+CommandHistoryService::CommandHistoryService()
+{
+    historyLog(ZYR_LOG_INFO) << "Initialized with max size:" << kDefaultMaxSize;
+}
+
+bool CommandHistoryService::isSecretKey(const std::string& key)
+{
+    std::string k;
+    for (unsigned char c : key)
+        if (std::isalnum(c))
+            k += static_cast<char>(std::tolower(c));
+    // "hash" alone is the hash of a wallet seed in the wallet commands.
+    if (k == "hash" || k == "pass" || k == "pwd" || k == "pin")
+        return true;
+    static const char* const kParts[] = {"password", "passwd", "passphrase", "seed",   "mnemonic",
+                                         "privatekey", "privkey", "secret", "walletpass"};
+    for (const char* part : kParts)
+        if (k.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+ZyrJsonObject CommandHistoryService::maskSecrets(const ZyrJsonObject& params) { return maskObject(params); }
+
+int CommandHistoryService::recordStart(const std::string& requestId, const std::string& commandName,
+                                       const ZyrJsonObject& params, const IExecutionSession* session,
+                                       const OperationContext* context)
+{
+    CommandHistoryEntry entry;
+    entry.requestId = requestId;
+    entry.commandName = commandName;
+    entry.timestampStart = nowMs();
+    entry.params = maskSecrets(params);
+    if (params.contains("network"))
+        entry.network = params.value("network").toString();
+    if (params.contains("wallet_address"))
+        entry.walletAddress = params.value("wallet_address").toString();
+    if (context) {
+        entry.queueHash = context->queueHash;
+        entry.nodeUrl = context->nodeUrl;
+        entry.nodeMode = context->nodeMode;
+        if (entry.walletAddress.empty())
+            entry.walletAddress = context->walletAddress;
+    }
+    if (session) {
+        entry.sessionId = session->sessionId();
+        entry.sessionSource = sessionSourceToString(static_cast<int>(session->source()));
+        entry.sessionDisplayName = session->displayName();
+        entry.peerMetadata = session->peerMetadata();
+    } else {
+        entry.sessionId = "unknown";
+        entry.sessionSource = "Unknown";
+        entry.sessionDisplayName = "Unknown Session";
+    }
+
+    int trackingIndex = 0;
+    int position = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        trackingIndex = m_nextTrackingIndex++;
+        position = addEntry(entry);
+        m_tracking[trackingIndex] = position;
+    }
+    historyLog(ZYR_LOG_DEBUG) << "Recorded start:" << requestId << "command:" << commandName
+                              << "tracking:" << trackingIndex << "buffer:" << position;
+    if (onEntryAdded)
+        onEntryAdded(entry);
+    return trackingIndex;
+}
+
+int CommandHistoryService::addEntry(const CommandHistoryEntry& entry)
+{
+    if (static_cast<int>(m_entries.size()) >= m_maxSize && !m_entries.empty()) {
+        m_entries.erase(m_entries.begin());
+        std::map<int, int> shifted;
+        for (const auto& pair : m_tracking)
+            if (pair.second - 1 >= 0)
+                shifted.emplace(pair.first, pair.second - 1);
+        m_tracking.swap(shifted);
+    }
+    m_entries.push_back(entry);
+    return static_cast<int>(m_entries.size()) - 1;
+}
+
+void CommandHistoryService::recordCompletion(int trackingIndex, bool success, const ZyrJsonValue& response,
+                                             int errorCode, const std::string& errorMessage,
+                                             const std::string& txHash)
+{
+    std::string requestId;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_tracking.find(trackingIndex);
+        if (it == m_tracking.end() || it->second < 0) {
+            historyLog(ZYR_LOG_WARNING) << "Cannot find entry for tracking index:" << trackingIndex;
+            return;
+        }
+        const int position = it->second;
+        if (position >= static_cast<int>(m_entries.size())) {
+            historyLog(ZYR_LOG_WARNING) << "Buffer index out of range:" << position;
+            return;
+        }
+        CommandHistoryEntry& entry = m_entries[static_cast<size_t>(position)];
+        entry.completed = true;
+        entry.success = success;
+        entry.errorCode = errorCode;
+        entry.errorMessage = errorMessage;
+        entry.txHash = txHash;
+        entry.timestampEnd = nowMs();
+        entry.durationMs = entry.timestampEnd - entry.timestampStart;
+        entry.response = truncateResponse(response);
+        requestId = entry.requestId;
+        m_tracking.erase(it);
+    }
+    historyLog(ZYR_LOG_DEBUG) << "Recorded completion:" << requestId << "success:" << (success ? "true" : "false");
+    if (onEntryCompleted)
+        onEntryCompleted(requestId, success);
+}
+
+void CommandHistoryService::recordSuccess(int trackingIndex, const ZyrJsonValue& response, const std::string& txHash)
+{
+    recordCompletion(trackingIndex, true, response, 0, std::string(), txHash);
+}
+
+void CommandHistoryService::recordError(int trackingIndex, int errorCode, const std::string& errorMessage)
+{
+    recordCompletion(trackingIndex, false, ZyrJsonValue(), errorCode, errorMessage, std::string());
+}
+
+ZyrJsonValue CommandHistoryService::truncateResponse(const ZyrJsonValue& response)
+{
+    if (!response.isString())
+        return response;
+    const std::string text = response.toString();
+    if (text.size() <= kResponseLimit)
+        return response;
+    return ZyrJsonValue(text.substr(0, kResponseLimit) + kTruncated);
+}
+
+std::string CommandHistoryService::sessionSourceToString(int source) { return sessionSourceText(source); }
+
+std::vector<CommandHistoryEntry> CommandHistoryService::filtered(
+    const std::function<bool(const CommandHistoryEntry&)>& keep) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<CommandHistoryEntry> result;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
+        if (keep(*it))
+            result.push_back(*it);
+    return result;
+}
+
+std::vector<CommandHistoryEntry> CommandHistoryService::getHistory() const
+{
+    return filtered([](const CommandHistoryEntry&) { return true; });
+}
+
+std::vector<CommandHistoryEntry> CommandHistoryService::getRecentHistory(int n) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<CommandHistoryEntry> result;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend() && static_cast<int>(result.size()) < n; ++it)
+        result.push_back(*it);
+    return result;
+}
+
+std::vector<CommandHistoryEntry> CommandHistoryService::getHistoryBySession(const std::string& sessionId) const
+{
+    return filtered([&](const CommandHistoryEntry& e) { return e.sessionId == sessionId; });
+}
+
+std::vector<CommandHistoryEntry> CommandHistoryService::getHistoryByCommand(const std::string& commandName) const
+{
+    return filtered([&](const CommandHistoryEntry& e) { return e.commandName == commandName; });
+}
+
+CommandHistoryEntry CommandHistoryService::getByRequestId(const std::string& requestId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& entry : m_entries)
+        if (entry.requestId == requestId)
+            return entry;
+    return CommandHistoryEntry();
+}
+
+int CommandHistoryService::findByTrackingIndex(int trackingIndex) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_tracking.find(trackingIndex);
+    return it != m_tracking.end() ? it->second : -1;
+}
+
+int CommandHistoryService::count() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(m_entries.size());
+}
+
+bool CommandHistoryService::isEmpty() const { return count() == 0; }
+
+ZyrJsonArray CommandHistoryService::toJsonArray() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ZyrJsonArray array;
+    for (const auto& entry : m_entries)
+        array.append(entry.toJson());
+    return array;
+}
+
+void CommandHistoryService::setMaxSize(int maxSize)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (maxSize < 1) {
+        historyLog(ZYR_LOG_WARNING) << "Invalid max size:" << maxSize << ", using 1";
+        maxSize = 1;
+    }
+    m_maxSize = maxSize;
+    const int excess = static_cast<int>(m_entries.size()) - m_maxSize;
+    if (excess > 0) {
+        m_entries.erase(m_entries.begin(), m_entries.begin() + excess);
+        std::map<int, int> shifted;
+        for (const auto& pair : m_tracking)
+            if (pair.second - excess >= 0)
+                shifted.emplace(pair.first, pair.second - excess);
+        m_tracking.swap(shifted);
+    }
+    historyLog(ZYR_LOG_INFO) << "Max size set to:" << m_maxSize;
+}
+
+int CommandHistoryService::maxSize() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_maxSize;
+}
+
+void CommandHistoryService::clear()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.clear();
+        m_tracking.clear();
+        // The next tracking index keeps increasing: a completion of a request started before
+        // the clear then finds nothing instead of landing in a newer entry.
+    }
+    historyLog(ZYR_LOG_INFO) << "History cleared";
+    if (onHistoryCleared)
+        onHistoryCleared();
+}
+
+bool CommandHistoryService::saveToFile(const std::string& path) const
+{
+    ZyrJsonArray array;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& entry : m_entries)
+            array.append(entry.toJson());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        historyLog(ZYR_LOG_WARNING) << "Cannot open file for writing:" << path;
+        return false;
+    }
+    out << ZyrJsonDocument(array).toJson(false);
+    out.close();
+    if (!out) {
+        historyLog(ZYR_LOG_WARNING) << "Cannot open file for writing:" << path;
+        return false;
+    }
+    historyLog(ZYR_LOG_INFO) << "Saved" << array.size() << "entries to:" << path;
+    return true;
+}
+
+bool CommandHistoryService::loadFromFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        historyLog(ZYR_LOG_DEBUG) << "File does not exist or cannot open:" << path;
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const ZyrJsonDocument document = ZyrJsonDocument::fromJson(text);
+    if (document.hasError() || !document.isArray()) {
+        historyLog(ZYR_LOG_WARNING) << "JSON parse error in file:" << path;
+        return false;
+    }
+    int loaded = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.clear();
+        m_tracking.clear();
+        const ZyrJsonArray array = document.array();
+        for (const auto& element : array.elements()) {
+            if (!element.isObject())
+                continue;
+            if (static_cast<int>(m_entries.size()) >= m_maxSize)
+                break;
+            CommandHistoryEntry entry = CommandHistoryEntry::fromJson(element.toObject());
+            // A file written elsewhere may hold secrets in the clear; they stay out of memory.
+            entry.params = maskSecrets(entry.params);
+            m_entries.push_back(std::move(entry));
+        }
+        loaded = static_cast<int>(m_entries.size());
+    }
+    historyLog(ZYR_LOG_INFO) << "Loaded" << loaded << "entries from:" << path;
+    return true;
+}
+
+}  // namespace CommandExecution

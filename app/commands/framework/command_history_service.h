@@ -1,0 +1,84 @@
+// The process-wide, bounded, in-memory history of dispatched commands: one entry per
+// accepted request, started by recordStart (which returns a tracking index) and completed
+// under that index. The store keeps at most maxSize entries, the oldest giving way first.
+// Secret parameter values (passwords, seeds and their hashes, private keys, certificate
+// secrets) are masked before they enter the history. Tracking indices only ever increase,
+// so a completion issued before a clear or a load can never land in a newer entry.
+// One mutex guards everything but the hooks; logging and hooks run after it is released,
+// so a hook may call back into the service. Hooks are set once, on the main thread.
+#pragma once
+
+#include "app/commands/framework/command_history_entry.h"
+#include "app/commands/framework/operation_context.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace CommandExecution {
+
+class IExecutionSession;
+
+class CommandHistoryService {
+public:
+    static constexpr int kDefaultMaxSize = 100;
+    static constexpr size_t kResponseLimit = 4096;
+
+    static CommandHistoryService& instance();
+
+    CommandHistoryService();
+    CommandHistoryService(const CommandHistoryService&) = delete;
+    CommandHistoryService& operator=(const CommandHistoryService&) = delete;
+
+    // `session` and `context` are borrowed and may be null.
+    int recordStart(const std::string& requestId, const std::string& commandName, const ZyrJsonObject& params,
+                    const IExecutionSession* session, const OperationContext* context);
+    void recordCompletion(int trackingIndex, bool success, const ZyrJsonValue& response, int errorCode,
+                          const std::string& errorMessage, const std::string& txHash);
+    void recordSuccess(int trackingIndex, const ZyrJsonValue& response, const std::string& txHash);
+    void recordError(int trackingIndex, int errorCode, const std::string& errorMessage);
+
+    // A string longer than 4096 bytes is cut to 4096 bytes plus "... [truncated]".
+    static ZyrJsonValue truncateResponse(const ZyrJsonValue& response);
+    static std::string sessionSourceToString(int source);
+    // A copy of `params` with the value of every secret key (at any depth) masked.
+    static ZyrJsonObject maskSecrets(const ZyrJsonObject& params);
+    // Whether a parameter key names a secret.
+    static bool isSecretKey(const std::string& key);
+
+    // Copies, newest first unless said otherwise.
+    std::vector<CommandHistoryEntry> getHistory() const;
+    std::vector<CommandHistoryEntry> getRecentHistory(int n) const;
+    std::vector<CommandHistoryEntry> getHistoryBySession(const std::string& sessionId) const;
+    std::vector<CommandHistoryEntry> getHistoryByCommand(const std::string& commandName) const;
+    // The first entry (oldest first) with that id, or an empty entry.
+    CommandHistoryEntry getByRequestId(const std::string& requestId) const;
+    int findByTrackingIndex(int trackingIndex) const;
+    int count() const;
+    bool isEmpty() const;
+    // Oldest first.
+    ZyrJsonArray toJsonArray() const;
+    void setMaxSize(int maxSize);
+    int maxSize() const;
+    void clear();
+    bool saveToFile(const std::string& path) const;
+    bool loadFromFile(const std::string& path);
+
+    std::function<void(const CommandHistoryEntry&)> onEntryAdded;
+    std::function<void(const std::string& requestId, bool success)> onEntryCompleted;
+    std::function<void()> onHistoryCleared;
+
+private:
+    int addEntry(const CommandHistoryEntry& entry);  // lock held
+    std::vector<CommandHistoryEntry> filtered(const std::function<bool(const CommandHistoryEntry&)>& keep) const;
+
+    mutable std::mutex m_mutex;
+    std::vector<CommandHistoryEntry> m_entries;
+    int m_maxSize = kDefaultMaxSize;
+    int m_nextTrackingIndex = 1;
+    std::map<int, int> m_tracking;
+};
+
+}  // namespace CommandExecution

@@ -1,0 +1,46 @@
+// Collects the SDK log lines written while an object of this class lives (one at a time).
+#pragma once
+
+#include "sdk/core/zyr_log.h"
+
+#include <string>
+#include <vector>
+
+class LogCapture {
+public:
+    LogCapture()
+    {
+        s_lines().clear();
+        m_oldLevel = g_zyr_log_level;
+        zyr_log_level_set(ZYR_LOG_DEBUG);
+        m_previous = zyr_log_set_print_callback(&LogCapture::collect);
+    }
+    ~LogCapture()
+    {
+        zyr_log_set_print_callback(m_previous);
+        zyr_log_level_set(m_oldLevel);
+    }
+    // Lines that contain `text`.
+    int count(const std::string& text) const
+    {
+        int n = 0;
+        for (const auto& line : s_lines())
+            n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    const std::vector<std::string>& lines() const { return s_lines(); }
+
+private:
+    static std::vector<std::string>& s_lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static int collect(zyr_log_level, const char* line, size_t len)
+    {
+        s_lines().emplace_back(line, len);
+        return 0;
+    }
+    zyr_log_print_callback_t m_previous = nullptr;
+    zyr_log_level m_oldLevel = ZYR_LOG_INFO;
+};

@@ -193,3 +193,39 @@ TEST_F(RequestBase, WholeLinesGoOutAsTyped)
 }
 
 }  // namespace
+
+namespace {
+
+// The builder's bytes: single blanks, no blank at either end, quotes only around values
+// that need them, one part of a group, defaults, bare flags and conditional parts.
+TEST(RequestLineBuilder, ExactBytes)
+{
+    using P = ZyrRequestBase::Part;
+    const ZyrListNetworksRequest r;
+    std::string out;
+    ASSERT_TRUE(r.buildLine({{"n", "Dunmoor"}, {"c", "North America"}, {"t", "a\tb"}, {"x", "1,2"}, {"v", "yes"}},
+                            {{"n", "no n"}},
+                            {{P::Word, "cmd sub"},
+                             {P::Value, "-net", "n"},
+                             {P::IfSet, "-o", "absent", 1},
+                             {P::IfSet, "-c", "c", 1},
+                             {P::IfSet, "-never", "n", 1},
+                             {P::IfSet, "-t", "t"},
+                             {P::IfSet, "-x", "x"},
+                             {P::OrDefault, "-depth", "d", 0, "10"},
+                             {P::FlagIfOn, "-verbose", "v"},
+                             {P::Value, "-pw", "absent", 0, nullptr, "mode", "on"},
+                             {P::Word, "-dry-run"}},
+                            out));
+    EXPECT_EQ(out, "cmd sub -net Dunmoor -c \"North America\" -t \"a\tb\" -x \"1,2\" -depth 10 -verbose -dry-run");
+
+    std::string placed;
+    for (const char* bad : {"a\"b", "a;b", "-a", "a\\b", "a\nb", "a\rb"})
+        EXPECT_FALSE(ZyrRequestBase::placeValue(bad, placed)) << bad;
+    EXPECT_TRUE(ZyrRequestBase::placeValue("a-b", placed));
+    EXPECT_EQ(placed, "a-b");
+    EXPECT_TRUE(ZyrRequestBase::placeValue("", placed));
+    EXPECT_EQ(placed, "");
+}
+
+}  // namespace

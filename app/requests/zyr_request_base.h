@@ -1,0 +1,114 @@
+// The base of every node request: one request turns a parameter map into one line of the
+// node's command language and sends it in JSON mode, or refuses and sends nothing.
+//
+// Each request class is a short table: the tests it runs in order (a key that must be
+// set, or the node URL) and the parts of its line (fixed words, flags with values,
+// optional parts, bare flags, one-of groups). The base runs the tests, builds the line
+// and sends it. Every value taken from the map reaches the node as one argument: a value
+// with blanks or commas is quoted; a value with a double quote, a semicolon, a backslash,
+// a line break or a leading "-" is refused, because it would change what the node reads.
+// An option that always stands in the line is refused when its value is empty (the node
+// would read the next flag as its value).
+//
+// Threads: a request is made, called and dropped on one worker thread; requests share
+// nothing and the base has no static state. Calls block until the node link answers.
+#pragma once
+
+#include "app/commands/framework/operation_context.h"
+#include "app/json/json_value.h"
+#include "sdk/core/json/zyr_json.h"
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+
+using ZyrRequestParams = std::map<std::string, std::string>;
+
+namespace Zyr {
+
+// The outcome of one node call. Owns `tree` (freed with the record); move-only.
+struct ZyrJsonResult {
+    zyr_json_t* tree = nullptr;  // parsed `text`; null when `text` is empty or no JSON
+    std::string text;            // the reply as received, or a failure object's JSON
+
+    ZyrJsonResult() = default;
+    ZyrJsonResult(zyr_json_t* t, std::string s) : tree(t), text(std::move(s)) {}
+    ZyrJsonResult(ZyrJsonResult&& other) noexcept : tree(other.tree), text(std::move(other.text)) { other.tree = nullptr; }
+    ZyrJsonResult& operator=(ZyrJsonResult&& other) noexcept;
+    ZyrJsonResult(const ZyrJsonResult&) = delete;
+    ZyrJsonResult& operator=(const ZyrJsonResult&) = delete;
+    ~ZyrJsonResult();
+};
+
+}  // namespace Zyr
+
+// The operation a request is made for (node address and bookkeeping of its command).
+using OperationContext = CommandExecution::OperationContext;
+
+class ZyrRequestBase {
+public:
+    // One test of a request, run in table order. `keys` names the key that must be set
+    // (several separated by '|': one of them must be set); null stands for the node URL.
+    struct Check {
+        const char* keys;
+        const char* text;
+    };
+
+    // One part of the line, in order.
+    struct Part {
+        enum Kind : unsigned char {
+            Word,       // `flag` is fixed text (one or more words)
+            Value,      // `flag` (if non-empty) and the value of `key`, always; an empty value is refused
+            IfSet,      // `flag` and the value, when `key` is set
+            Flag,       // the bare `flag`, when `key` is set
+            FlagIfOn,   // the bare `flag`, when `key` is set and neither "0" nor "false"
+            OrDefault,  // `flag` and the value of `key`, or `fallback` when it is not set
+        };
+        Kind kind;
+        const char* flag;
+        const char* key = nullptr;
+        int group = 0;                    // of the parts of one non-zero group only the first that applies is sent
+        const char* fallback = nullptr;   // OrDefault: the value sent when `key` is not set
+        const char* whenKey = nullptr;    // the part stands only when `whenKey` holds exactly `whenValue`
+        const char* whenValue = nullptr;
+    };
+
+    ZyrRequestBase() = default;
+    explicit ZyrRequestBase(const OperationContext& context) : m_context(context) {}
+    virtual ~ZyrRequestBase() = 0;
+
+    virtual Zyr::ZyrJsonResult requestToNode(const ZyrRequestParams& params) = 0;
+    virtual const char* className() const;
+
+    // The context's node URL, else the map's "nodeUrl", else empty.
+    std::string getNodeUrl(const ZyrRequestParams& params) const;
+    static std::string paramGet(const ZyrRequestParams& params, const char* key);
+    // A failure result {"errors": text}; logs the class name and the text at debug level.
+    Zyr::ZyrJsonResult getError(const std::string& text) const;
+    static Zyr::ZyrJsonResult requestToNodeJSON(const std::string& line, const std::string& nodeUrl);
+    static std::string requestToNodeCLI(const std::string& line, const std::string& nodeUrl);
+
+    // The "result" of a reply and an error text (empty without error).
+    static std::pair<ZyrJsonValue, std::string> getJsonResultDoc(const Zyr::ZyrJsonResult& result,
+                                                                 const std::string& label);
+    // The same on the SDK tree; the pointer is borrowed from `tree`.
+    static std::pair<zyr_json_t*, std::string> getJsonResult(zyr_json_t* tree, const std::string& label);
+
+    // Runs the tests and builds the line: true with the line in `out`, false with the
+    // failure text in `out`. Nothing is sent.
+    bool buildLine(const ZyrRequestParams& params, std::initializer_list<Check> checks,
+                   std::initializer_list<Part> parts, std::string& out) const;
+
+    // A value as it stands in a line: quoted when it holds blanks or commas; false when it
+    // cannot stand in a line as one argument.
+    static bool placeValue(const std::string& value, std::string& placed);
+
+protected:
+    // buildLine, then the failure result or the JSON-mode call to the node.
+    Zyr::ZyrJsonResult sendTable(const ZyrRequestParams& params, std::initializer_list<Check> checks,
+                                 std::initializer_list<Part> parts) const;
+
+private:
+    OperationContext m_context;
+};

@@ -1,4 +1,6 @@
 // Application object; see zyr_application.h.
+#include "app/json/coin_calculator.h"
+#include "app/json/string_date_workers.h"
 #include "app/core/zyr_application.h"
 
 #include "app/commands/framework/zyr_command_framework.h"
@@ -126,7 +128,7 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     setNodeMode(mode);
     setRPCAddress(ZyrNodeMode::getNodeUrl());
 
-    m_dateWorker = new QObject(this);  // the date helper of the JSON layer takes this place
+    m_dateWorker = new ZyrDateWorker(this);
     m_dateWorker->setObjectName(QStringLiteral("dateWorker"));
     m_nodeWrapper = new VortelineNodeQmlWrapper(m_engine, nullptr);
 
@@ -254,6 +256,7 @@ void ZyrApplication::registerQmlTypes()
     if (registered)
         return;
     registered = true;
+    ZyrCoinCalculator::registerQmlType();
     qmlRegisterSingletonType("ZyrCertificateManager.Commands", 1, 0, "ZyrCertificateCommands",
                              [](QQmlEngine*, QJSEngine* js) -> QJSValue {
                                  QJSValue value = js->newObject();

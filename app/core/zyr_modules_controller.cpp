@@ -1,4 +1,6 @@
 // Modules controller; see zyr_modules_controller.h.
+#include "app/json/coin_calculator.h"
+#include "app/json/string_date_workers.h"
 #include "app/core/zyr_modules_controller.h"
 
 #include "app/commands/framework/zyr_command_framework.h"
@@ -112,10 +114,13 @@ void ZyrModulesController::addWorker(const QString& name, QObject* worker)
 
 void ZyrModulesController::initWorkers()
 {
-    // The date, amount-text and coin-arithmetic helpers of the JSON layer take these
-    // places; until they are part of the build the names are held by plain objects.
-    for (const char* name : {"dateWorker", "stringWorker", "mathWorker"}) {
-        auto* worker = new QObject(this);
+    // The date, amount-text and coin-arithmetic helpers of the JSON layer.
+    const std::pair<const char*, QObject*> workers[] = {
+        {"dateWorker", new ZyrDateWorker(this)},
+        {"stringWorker", new ZyrStringWorker(this)},
+        {"mathWorker", new ZyrMathWorker(this)},
+    };
+    for (const auto& [name, worker] : workers) {
         worker->setObjectName(QLatin1String(name));
         addWorker(QLatin1String(name), worker);
     }

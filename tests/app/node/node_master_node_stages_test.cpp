@@ -1,6 +1,7 @@
 // The node stop and delete stages of validator registration against the fake node: the
 // stop stage's immediate completion, its wait on the node state and its time-out, access
 // failures, and the node-record removal command; the launch stage names.
+#include "app/node/vorteline_node.h"
 #include "app/node/zyr_master_node_stages.h"
 #include "app/node/zyr_node_commands.h"
 #include "app/node/zyr_node_mode.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +152,27 @@ TEST_F(NodeStages, RunningNodeIsAskedToExitAndCompletesOnceWhenStopped)
     stage.stopNodeAndWait(&m_controller);
     m_wrapper.setRunning(false);
     EXPECT_EQ(m_outcome.completed, 2);
+}
+
+TEST_F(NodeStages, LocalNodeIsAskedToExitThroughItsInstalledPrograms)
+{
+    // The installed node the local mode talks to: stand-in programs whose configuration
+    // names the fake node's command server.
+    const QString root = QString::fromStdString(Zyr::vorteline_node::get_node_configs_path().string());
+    ASSERT_FALSE(root.isEmpty());
+    ZyrFakeInstall install(root, s_node->rpcPort(), s_node->notifyPort());
+    ZyrNodeMode::setNodeMode(ZyrNodeMode::LOCAL);
+    m_wrapper.setRunning(true);
+    {
+        ZyrNodeStopStage stage;
+        watch(stage);
+        stage.stopNodeAndWait(&m_controller);
+        ASSERT_TRUE(waitForCommands(1));
+        EXPECT_EQ(receivedCommands(), QStringList{"exit"});
+        m_wrapper.setRunning(false);
+        EXPECT_EQ(m_outcome.completed, 1);
+    }
+    QDir(root).removeRecursively();
 }
 
 TEST_F(NodeStages, WorkingButNotRunningNodeEndsAtTheTimeout)

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 using Zyr::MasterNodeTypes;
 
 namespace {
@@ -100,6 +102,14 @@ protected:
         }
         return lines;
     }
+    // Starts a stop-and-wait on a running or working node: the node is asked to exit.
+    void startAndExpectExit(ZyrNodeStopStage& stage)
+    {
+        watch(stage);
+        stage.stopNodeAndWait(&m_controller);
+        ASSERT_TRUE(waitForCommands(1));
+        EXPECT_EQ(receivedCommands(), QStringList{"exit"});
+    }
     bool waitForCommands(int count)
     {
         QElapsedTimer t;
@@ -132,10 +142,7 @@ TEST_F(NodeStages, RunningNodeIsAskedToExitAndCompletesOnceWhenStopped)
     m_wrapper.setRunning(true);
     m_controller.setWorking(true);
     ZyrNodeStopStage stage;
-    watch(stage);
-    stage.stopNodeAndWait(&m_controller);
-    ASSERT_TRUE(waitForCommands(1));
-    EXPECT_EQ(receivedCommands(), QStringList{"exit"});
+    startAndExpectExit(stage);
     EXPECT_EQ(m_outcome.completed, 0);
 
     m_wrapper.setRunning(false);
@@ -160,19 +167,14 @@ TEST_F(NodeStages, LocalNodeIsAskedToExitThroughItsInstalledPrograms)
     // names the fake node's command server.
     const QString root = QString::fromStdString(Zyr::vorteline_node::get_node_configs_path().string());
     ASSERT_FALSE(root.isEmpty());
+    const std::shared_ptr<void> removeInstall(nullptr, [root](void*) { QDir(root).removeRecursively(); });
     ZyrFakeInstall install(root, s_node->rpcPort(), s_node->notifyPort());
     ZyrNodeMode::setNodeMode(ZyrNodeMode::LOCAL);
     m_wrapper.setRunning(true);
-    {
-        ZyrNodeStopStage stage;
-        watch(stage);
-        stage.stopNodeAndWait(&m_controller);
-        ASSERT_TRUE(waitForCommands(1));
-        EXPECT_EQ(receivedCommands(), QStringList{"exit"});
-        m_wrapper.setRunning(false);
-        EXPECT_EQ(m_outcome.completed, 1);
-    }
-    QDir(root).removeRecursively();
+    ZyrNodeStopStage stage;
+    startAndExpectExit(stage);
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 1);
 }
 
 TEST_F(NodeStages, WorkingButNotRunningNodeEndsAtTheTimeout)

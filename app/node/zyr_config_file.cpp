@@ -70,7 +70,7 @@ ConfigFile::ConfigFile(QString path) : m_path(std::move(path))
 bool ConfigFile::load(const QString& path, QList<QByteArray>& out) const
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
     QList<QByteArray> lines;
     while (!file.atEnd()) {
@@ -184,7 +184,7 @@ bool ConfigFile::saveFile()
         return false;
     }
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     for (const QByteArray& line : m_lines) {
         if (file.write(line) != line.size()) {

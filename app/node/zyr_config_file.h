@@ -12,6 +12,8 @@
 // content has been saved in place of the file. A network counts as enabled while it has
 // an "id" entry and is disabled by commenting that entry out ("#id=...").
 //
+// Bytes are read and written unchanged (a file with CR LF line ends keeps them).
+//
 // Main thread only; no lock.
 #pragma once
 

@@ -39,6 +39,7 @@ TEST(RecoveryFile, SavedBytesAndReadBack)
     EXPECT_NE(data, file.generateRandomData());
 
     writeAll(path, "older content that is much longer than nothing");
+    writeAll(path + ".tmp.Ab12Cd", "left by an interrupted save");
     ASSERT_TRUE(file.saveDataToFile(path, data));
     const QByteArray bytes = readAll(path);
     ASSERT_EQ(bytes.size(), 1406);

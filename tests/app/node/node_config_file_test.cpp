@@ -120,7 +120,7 @@ TEST_F(ConfigFileTest, ReadsAndFileWideWrites)
     EXPECT_EQ(readFile(path()), QByteArray(kNode).replace("port=8089", "port=1"));
 }
 
-TEST_F(ConfigFileTest, LastLineWithoutLineEnd)
+TEST_F(ConfigFileTest, LastLineWithoutLineEndAndCrLfLines)
 {
     writeFile(path(), "[general]\nname=abc");
     ConfigFile file(path());
@@ -129,6 +129,13 @@ TEST_F(ConfigFileTest, LastLineWithoutLineEnd)
     file.writeGroupValue("extra", "k", "v");
     ASSERT_TRUE(file.saveFile());
     EXPECT_EQ(readFile(path()), "[general]\nname=abcd\n[extra]\nk=v\n");
+
+    writeFile(path(), "[general]\r\nname=abc\r\n# note\r\n");
+    ConfigFile crlf(path());
+    EXPECT_EQ(crlf.readGroupValue("general", "name"), "abc");
+    crlf.writeGroupValue("general", "name", "x");
+    ASSERT_TRUE(crlf.saveFile());
+    EXPECT_EQ(readFile(path()), "[general]\r\nname=x\n# note\r\n");
 
     writeFile(path(), "[general]\nname=abc");
     ConfigFile appended(path());

@@ -1,0 +1,125 @@
+// The node configuration worker; see zyr_config_worker.h.
+#include "app/node/zyr_config_worker.h"
+
+#include "app/core/zyr_paths.h"
+#include "app/node/zyr_config_file.h"
+
+#include <QDebug>
+#include <QDir>
+
+namespace Zyr {
+
+ConfigWorker::ConfigWorker(QObject* parent)
+    : ConfigWorker(QString::fromUtf8(UiSdkDefines::VortelineNode::CONFIG_PATH), parent)
+{
+}
+
+ConfigWorker::ConfigWorker(const QString& configPath, QObject* parent) : QObject(parent), m_configPath(configPath)
+{
+    const QString folder = QDir::toNativeSeparators(m_configPath + QStringLiteral("/network/"));
+    const QStringList entries = QDir(folder).entryList({QStringLiteral("*.cfg")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        m_networkPaths[entry.chopped(4)] = QDir::toNativeSeparators(folder + entry);
+    for (const auto& [name, path] : m_networkPaths)
+        m_networkFiles[name] = std::make_unique<ConfigFile>(path);
+    m_nodeFile = std::make_unique<ConfigFile>(QDir::toNativeSeparators(m_configPath + QStringLiteral("/vorteline-node.cfg")));
+    qDebug() << "ConfigWorker::getNetworkList" << getNetworkList();
+}
+
+ConfigWorker::~ConfigWorker() = default;
+
+ConfigFile* ConfigWorker::network(const QString& name) const
+{
+    const auto it = m_networkFiles.find(name);
+    return it == m_networkFiles.end() ? nullptr : it->second.get();
+}
+
+QStringList ConfigWorker::getNetworkList() const
+{
+    QStringList names;
+    for (const auto& entry : m_networkPaths)
+        names.append(entry.first);
+    return names;
+}
+
+QString ConfigWorker::readConfigValue(const QString& networkName, const QString& group, const QString& key) const
+{
+    const ConfigFile* file = network(networkName);
+    return file ? file->readGroupValue(group, key) : QString();
+}
+
+void ConfigWorker::writeConfigValue(const QString& networkName, const QString& group, const QString& key,
+                                    const QString& value)
+{
+    if (ConfigFile* file = network(networkName))
+        file->writeGroupValue(group, key, value);
+}
+
+QString ConfigWorker::readNodeValue(const QString& group, const QString& key) const
+{
+    return m_nodeFile->readGroupValue(group, key);
+}
+
+void ConfigWorker::writeNodeValue(const QString& group, const QString& key, const QString& value)
+{
+    m_nodeFile->writeGroupValue(group, key, value);
+}
+
+void ConfigWorker::writeNodePyhonPath()
+{
+    QString base = QDir::fromNativeSeparators(m_configPath);
+    if (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base.endsWith(QStringLiteral("/etc")))
+        base.chop(4);
+    m_nodeFile->writeGroupValue(QStringLiteral("plugins"), QStringLiteral("py_path"),
+                                QDir::toNativeSeparators(base + QStringLiteral("/var/lib/plugins")));
+}
+
+bool ConfigWorker::getNetworkStatus(const QString& networkName) const
+{
+    const ConfigFile* file = network(networkName);
+    if (!file)
+        return false;
+    const bool status = file->getNetworkStatus();
+    qDebug() << "ConfigWorker::getNetworkStatus" << networkName << (status ? "true" : "false");
+    return status;
+}
+
+void ConfigWorker::setNetworkStatus(const QString& networkName, bool status)
+{
+    if (ConfigFile* file = network(networkName))
+        file->setNetworkStatus(status);
+}
+
+bool ConfigWorker::checkUpdate(bool node, const QString& networkName) const
+{
+    if (node)
+        return m_nodeFile->checkUpdate();
+    const ConfigFile* file = network(networkName);
+    return file && file->checkUpdate();
+}
+
+bool ConfigWorker::updateFile(bool node, const QString& networkName)
+{
+    if (node)
+        return m_nodeFile->updateFile();
+    ConfigFile* file = network(networkName);
+    return file && file->updateFile();
+}
+
+void ConfigWorker::saveAllChanges()
+{
+    for (auto& entry : m_networkFiles)
+        entry.second->saveFile();
+    m_nodeFile->saveFile();
+}
+
+void ConfigWorker::resetAllChanges()
+{
+    for (auto& entry : m_networkFiles)
+        entry.second->resetChanges();
+    m_nodeFile->resetChanges();
+}
+
+}  // namespace Zyr

@@ -1,0 +1,158 @@
+// Validator (master-node) registration runs as a sequence of launch stages. This holds
+// the stage names, the stages' base with its owner callbacks, and the two stages that act
+// on the node itself: stopping the node and waiting for it, and removing the node's
+// record from a network's node list.
+//
+// The stop stage reads the node state through objects of the application shell, found
+// and read by name: the modules controller (property "isNodeWorking", signal
+// "nodeWorkingChanged()"), its application object and that object's node wrapper
+// (property "nodeRunning", signal "nodeRunningChange()"). How the controller leads to
+// the application and the application to the wrapper is set with setAccess(); by default
+// through their QObject properties "application" and "nodeWrapper".
+//
+// Main thread only.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+class QTimer;
+
+namespace Zyr {
+
+class MasterNodeTypes : public QObject {
+    Q_OBJECT
+public:
+    enum LaunchStage {
+        CHECK_PUBLIC_KEY = 0,
+        UPDATE_CONFIG,
+        RESTARTING_NODE,
+        ADDINNG_NODE_DATA,
+        SENDING_STAKE,
+        SEND_FORM,
+        ORDER_VALIDATOR,
+        ORDER_REMOVE,
+        BACK_CONFIG,
+        BACK_STAKE,
+        NODE_REMOVE,
+        STOP_NODE,
+        START_NODE,
+    };
+    Q_ENUM(LaunchStage)
+
+    // The value's name; "UNKNOWN" outside the table.
+    static QString launchStageToString(LaunchStage stage);
+    // The value named exactly (case-sensitive); 0 with *ok false when none is. ok may be null.
+    static LaunchStage stringToLaunchStage(const QString& name, bool* ok);
+};
+
+}  // namespace Zyr
+
+// The base of the registration stages: the registration record and the owner's
+// callbacks, all unset until the owner installs them.
+class ZyrAbstractMasterNodeCommand : public QObject {
+    Q_OBJECT
+public:
+    explicit ZyrAbstractMasterNodeCommand(QObject* parent = nullptr) : QObject(parent) {}
+
+    std::function<void(const QString&)> removeData;
+    std::function<void(const QString&, const QVariant&)> addData;
+    std::function<void(const QString&, const QString&, const QVariant&)> updateData;
+    std::function<void(int, const QString&)> stopCreation;
+    std::function<void()> stageCompleted;
+    std::function<void()> saveData;
+
+    // Drops the registration record.
+    virtual void cencelRegistration() { m_registrationRecord.clear(); }
+    const QVariantMap& registrationRecord() const { return m_registrationRecord; }
+
+signals:
+    void finished();
+
+protected:
+    void stageComplated()
+    {
+        if (stageCompleted)
+            stageCompleted();
+    }
+    void stopCreationMasterNode(int code, const QString& message)
+    {
+        if (stopCreation)
+            stopCreation(code, message);
+    }
+
+    QVariantMap m_registrationRecord;
+};
+
+// How the stages reach the shell and send their commands; every member may be replaced.
+struct ZyrMasterNodeStageAccess {
+    std::function<QObject*(QObject* modulesController)> application;
+    std::function<QObject*(QObject* application)> nodeWrapper;
+    // Runs a node command in the system session; results and errors come on the
+    // receiver's thread while it exists. Either callback may be empty.
+    std::function<void(const QString&, const QVariantMap&, QObject*, std::function<void(const QVariant&)>,
+                       std::function<void(int, const QString&)>)>
+        runCommand;
+    std::function<QString()> nodeUrl;
+
+    static ZyrMasterNodeStageAccess defaults();
+};
+
+class ZyrNodeStopStage : public ZyrAbstractMasterNodeCommand {
+    Q_OBJECT
+public:
+    static constexpr int kWaitMs = 30000;
+
+    explicit ZyrNodeStopStage(QObject* parent = nullptr);
+    ~ZyrNodeStopStage() override;
+
+    void setAccess(ZyrMasterNodeStageAccess access) { m_access = std::move(access); }
+    // The longest wait for the node to stop (30000 ms unless changed).
+    void setWaitMs(int ms) { m_waitMs = ms; }
+
+    // Asks the node to exit and waits until it neither runs nor works; the outcome comes
+    // through the owner's callbacks (code 23 without access to the node state, 21 when the
+    // node did not stop in time).
+    void stopNodeAndWait(QObject* modulesController);
+    void cencelRegistration() override;
+
+private slots:
+    void onNodeRunningStatusChanged();
+    void onWaitTimeoutExpired();
+
+private:
+    void completeStage();
+    void startWaitTimer();
+    void cleanUp();
+    bool nodeRunning() const;
+    bool nodeWorking() const;
+
+    QTimer* m_waitTimer = nullptr;
+    QPointer<QObject> m_nodeWrapper;
+    QPointer<QObject> m_modulesController;
+    bool m_initialRunning = false;
+    bool m_completed = false;
+    int m_waitMs = kWaitMs;
+    ZyrMasterNodeStageAccess m_access;
+};
+
+class ZyrNodeDelStage : public ZyrAbstractMasterNodeCommand {
+    Q_OBJECT
+public:
+    explicit ZyrNodeDelStage(QObject* parent = nullptr);
+    void setAccess(ZyrMasterNodeStageAccess access) { m_access = std::move(access); }
+
+    // Removes the record's node ("nodeAddress") from its network's node list ("network").
+    void tryDeleteNode(const QVariantMap& record);
+
+private slots:
+    void deletedNode(const QVariant& rcvData);
+
+private:
+    ZyrMasterNodeStageAccess m_access;
+};

@@ -115,7 +115,8 @@ bool s_link_update_callback(void *a_arg) {
     if (s_link_manager) {
         pthread_rwlock_wrlock(&s_link_manager->lock);
         auto l_it = s_link_manager->links.find(l_req->addr.uint64);
-        const char *l_addr = zyr_stream_node_addr_to_str_static_(l_req->addr).s;
+        const auto l_addr_text = zyr_stream_node_addr_to_str_static_(l_req->addr); // a value: keep it alive
+        const char *l_addr = l_addr_text.s;
         if (l_it == s_link_manager->links.end())
             log_it(ZYR_LOG_ERROR, "Can't update state of non-managed link %s", l_addr);
         else if (!l_it->second->client)

@@ -68,7 +68,7 @@ bool s_parse_staged(const uint8_t *text, size_t size, uint64_t **tape_out, size_
     bool ok = false;
     uint64_t *tape = nullptr;
     size_t count = 0;
-    int rc = zyr_json_stage1_run_ref(s);
+    int rc = zyr_json_stage1_run(s);
     if (rc) {
         zj_error(TAG, "Stage 1 tokenization failed: error %d", rc);
     } else if (!s->count) {

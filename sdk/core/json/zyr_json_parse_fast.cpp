@@ -86,6 +86,12 @@ inline size_t s_find_special(const uint8_t *t, size_t i, size_t n)
     return n;
 }
 
+inline size_t s_scalar_ws(const uint8_t *t, size_t i, size_t n)
+{
+    while (i < n && is_ws(t[i])) i++;
+    return i;
+}
+
 // Skips a string from its opening quote at i with every check of the scan and the
 // string check; returns the position after the closing quote, or 0 on any fault.
 template <bool SIMD>
@@ -199,7 +205,12 @@ bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count
     size_t depth = 0, w = 1, i = 0;
     bool need_sep = false, any = false;
     for (;;) {
-        while (i < n && is_ws(t[i])) i++;
+        if (i < n && is_ws(t[i])) {
+            // One space (after a colon or comma) is the common case; longer runs
+            // (indentation) go a block at a time.
+            i++;
+            if (i < n && is_ws(t[i])) i = SIMD ? skip_ws(t, i, n) : s_scalar_ws(t, i, n);
+        }
         if (i >= n) break;
         if (w + 2 > cap) {
             size_t nc = cap * 2;

@@ -259,19 +259,7 @@ struct s_sse2_blocks {
         }
         return s_scalar_blocks::plain(t, i, n);
     }
-    static size_t blank(const uint8_t *t, size_t i, size_t n)
-    {
-        const __m128i sp = _mm_set1_epi8(' '), tb = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'),
-                      cr = _mm_set1_epi8('\r');
-        for (; i + 16 <= n; i += 16) {
-            __m128i v = _mm_loadu_si128((const __m128i *)(t + i));
-            __m128i w = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sp), _mm_cmpeq_epi8(v, tb)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
-            unsigned m = ~(unsigned)_mm_movemask_epi8(w) & 0xFFFFu;
-            if (m) return i + (size_t)__builtin_ctz(m);
-        }
-        return s_scalar_blocks::blank(t, i, n);
-    }
+    static size_t blank(const uint8_t *t, size_t i, size_t n) { return skip_ws(t, i, n); }
 };
 
 struct s_avx2_blocks {

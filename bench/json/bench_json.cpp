@@ -2,21 +2,28 @@
 // on one deterministic corpus of node-reply-like documents (wallet histories, order
 // books, long arrays of numbers and strings). Prints MB/s for each and the ratios, and
 // the engine's peak memory per document relative to the text.
+// With --documents DIR (files from make_docs.py): parse and walk MB/s and peak memory of
+// this engine, simdjson's DOM and RapidJSON per standard document, as a table.
 #include <benchmark/benchmark.h>
 #include <json-c/json.h>
 #include <malloc.h>
+#include <rapidjson/document.h>
 #include <simdjson.h>
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sdk/core/json/zyr_json.h"
+#include "sdk/core/json/zyr_json_iterator.h"
 #include "sdk/core/json/zyr_json_parse_fast.h"
 #include "sdk/core/json/zyr_json_stage1.h"
 #include "sdk/core/json/zyr_json_tape.h"
@@ -268,10 +275,189 @@ public:
 
 }  // namespace
 
+// ---- standard documents: parse, walk and peak memory of three engines ------------------
+
+namespace {
+
+// Visits every value through the iterator (raw strings, numbers read as doubles) and
+// leaves it on the next sibling; false when the value was the last of its container.
+bool s_walk_zyr(zyr_json_iterator_t *it, double &sum)
+{
+    int type = zyr_json_iterator_type(it);
+    if (type == ZYR_JSON_TYPE_OBJECT || type == ZYR_JSON_TYPE_ARRAY) {
+        if (!zyr_json_iterator_enter(it)) return false;
+        while (!zyr_json_iterator_at_end(it) && s_walk_zyr(it, sum)) {
+        }
+        zyr_json_iterator_exit(it);
+        return true;
+    }
+    const char *p;
+    size_t n;
+    double v = 0;
+    bool b = false;
+    if (type == ZYR_JSON_TYPE_STRING && zyr_json_iterator_get_string(it, &p, &n)) sum += (double)n;
+    else if ((type == ZYR_JSON_TYPE_INT || type == ZYR_JSON_TYPE_DOUBLE) && zyr_json_iterator_get_double(it, &v)) sum += v;
+    else if (type == ZYR_JSON_TYPE_BOOLEAN && zyr_json_iterator_get_bool(it, &b)) sum += b;
+    else sum += zyr_json_iterator_is_null(it);
+    return zyr_json_iterator_next(it);
+}
+
+void s_walk_simd(simdjson::dom::element e, double &sum)
+{
+    switch (e.type()) {
+    case simdjson::dom::element_type::OBJECT:
+        for (auto field : simdjson::dom::object(e)) {
+            sum += (double)field.key.size();
+            s_walk_simd(field.value, sum);
+        }
+        break;
+    case simdjson::dom::element_type::ARRAY:
+        for (auto v : simdjson::dom::array(e)) s_walk_simd(v, sum);
+        break;
+    case simdjson::dom::element_type::STRING: sum += (double)std::string_view(e).size(); break;
+    case simdjson::dom::element_type::BOOL: sum += bool(e); break;
+    case simdjson::dom::element_type::NULL_VALUE: sum += 1; break;
+    default: sum += double(e); break;
+    }
+}
+
+void s_walk_rapid(const rapidjson::Value &v, double &sum)
+{
+    if (v.IsObject()) {
+        for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
+            sum += m->name.GetStringLength();
+            s_walk_rapid(m->value, sum);
+        }
+    } else if (v.IsArray()) {
+        for (auto &x : v.GetArray()) s_walk_rapid(x, sum);
+    } else if (v.IsString()) {
+        sum += v.GetStringLength();
+    } else if (v.IsNumber()) {
+        sum += v.GetDouble();
+    } else if (v.IsBool()) {
+        sum += v.GetBool();
+    } else {
+        sum += 1;
+    }
+}
+
+using s_clock = std::chrono::steady_clock;
+
+// Best time in seconds of `fn` over repeats lasting about `budget` seconds (at least 3).
+template <class F>
+double s_best(F fn, double budget)
+{
+    double best = 1e30, spent = 0;
+    for (int k = 0; k < 3 || spent < budget; k++) {
+        auto t0 = s_clock::now();
+        fn();
+        double t = std::chrono::duration<double>(s_clock::now() - t0).count();
+        spent += t;
+        if (t < best) best = t;
+        if (k > 200) break;
+    }
+    return best;
+}
+
+struct s_figures {
+    double parse_mbs = 0, walk_mbs = 0, peak = 0;
+};
+
+// One engine on one document: parse timed alone, walk timed on a parsed document, and
+// the peak heap while the parsed document is alive, relative to the text.
+template <class Parse, class Walk, class Drop>
+s_figures s_measure(const std::string &text, Parse parse, Walk walk, Drop drop)
+{
+    s_figures f;
+    double mb = (double)text.size() / 1e6, budget = text.size() > 50000000 ? 3.0 : 1.0;
+    f.parse_mbs = mb / s_best([&] { drop(parse()); }, budget);
+    auto doc = parse();
+    double sum = 0;
+    f.walk_mbs = mb / s_best([&] { walk(doc, sum); }, budget);
+    benchmark::DoNotOptimize(sum);
+    drop(doc);
+    zyr_json_cleanup_thread_arena();  // no tape kept from the timed runs
+    size_t base = s_live;
+    s_peak = s_live;
+    doc = parse();
+    f.peak = (double)(s_peak - base) / (double)text.size();
+    drop(doc);
+    return f;
+}
+
+int s_documents(const char *dir)
+{
+    const char *names[] = {"twitter.json", "citm_catalog.json", "canada.json", "big_10mb.json", "big_100mb.json"};
+    printf("| document | MB | engine | parse MB/s | walk MB/s | peak / text | parse vs simdjson | walk vs simdjson |\n");
+    printf("|---|---|---|---|---|---|---|---|\n");
+    for (const char *name : names) {
+        std::ifstream in(std::string(dir) + "/" + name, std::ios::binary);
+        if (!in) {
+            fprintf(stderr, "missing %s/%s (make it with bench/json/make_docs.py)\n", dir, name);
+            return 1;
+        }
+        std::stringstream b;
+        b << in.rdbuf();
+        std::string text = b.str();
+        simdjson::padded_string padded(text);
+        simdjson::dom::parser sp;
+        s_figures fs = s_measure(
+            text,
+            [&] {
+                simdjson::dom::element e;
+                if (sp.parse(padded).get(e)) abort();
+                return e;
+            },
+            [](simdjson::dom::element e, double &sum) { s_walk_simd(e, sum); }, [](simdjson::dom::element) {});
+        // simdjson keeps its buffers in the parser: its peak is the parser's allocation.
+        {
+            size_t base = s_live;
+            s_peak = s_live;
+            simdjson::dom::parser fresh;
+            simdjson::dom::element e;
+            if (fresh.parse(padded).get(e)) abort();
+            fs.peak = (double)(s_peak - base) / (double)text.size();
+        }
+        s_figures fz = s_measure(
+            text,
+            [&] {
+                zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
+                if (!h) abort();
+                return h;
+            },
+            [](zyr_json_t *h, double &sum) {
+                zyr_json_iterator_t it;
+                if (zyr_json_iterator_init(&it, h)) s_walk_zyr(&it, sum);
+            },
+            [](zyr_json_t *h) { zyr_json_object_free(h); });
+        s_figures fr = s_measure(
+            text,
+            [&] {
+                auto *d = new rapidjson::Document();
+                d->Parse(text.data(), text.size());
+                if (d->HasParseError()) abort();
+                return d;
+            },
+            [](rapidjson::Document *d, double &sum) { s_walk_rapid(*d, sum); }, [](rapidjson::Document *d) { delete d; });
+        struct {
+            const char *engine;
+            s_figures f;
+        } rows[] = {{"this engine", fz}, {"simdjson DOM", fs}, {"RapidJSON", fr}};
+        for (auto &r : rows)
+            printf("| %s | %.1f | %s | %.0f | %.0f | %.2fx | %.2fx | %.2fx |\n", name, text.size() / 1e6, r.engine,
+                   r.f.parse_mbs, r.f.walk_mbs, r.f.peak, r.f.parse_mbs / fs.parse_mbs, r.f.walk_mbs / fs.walk_mbs);
+        fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
     zyr_log_level_set(ZYR_LOG_CRITICAL);
     zyr_json_init();
+    if (argc == 3 && !strcmp(argv[1], "--documents")) return s_documents(argv[2]);
     const Corpus &c = corpus();
     printf("corpus: %zu documents, %.1f MB\n", c.docs.size(), (double)c.bytes / 1e6);
 

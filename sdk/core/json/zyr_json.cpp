@@ -35,7 +35,7 @@ const char *const TAG = "zyr_json";
 void s_doc_unref(zyr_json_doc *d)
 {
     if (!d || --d->refs > 0) return;
-    free(d->tape);
+    tape_release(d->tape);
     free(d->owned_text);
     if (d->strings) {
         for (auto &kv : *d->strings) free(kv.second.text);
@@ -68,7 +68,7 @@ bool s_parse_staged(const uint8_t *text, size_t size, uint64_t **tape_out, size_
     bool ok = false;
     uint64_t *tape = nullptr;
     size_t count = 0;
-    int rc = zyr_json_stage1_run_ref(s);
+    int rc = zyr_json_stage1_run(s);
     if (rc) {
         zj_error(TAG, "Stage 1 tokenization failed: error %d", rc);
     } else if (!s->count) {
@@ -638,8 +638,8 @@ void zyr_json_object_free(zyr_json_t *h)
 
 void zyr_json_cleanup_thread_arena(void)
 {
-    // Nothing in the engine records builder states on this list; kept for callers that
-    // release per-thread state at thread end.
+    // Frees the large tape this thread keeps for its next parse.
+    tape_cache_drop();
 }
 
 bool zyr_json_is_mutable(const zyr_json_t *h) { return h && h->mode == ZYR_JSON_MODE_MUTABLE; }

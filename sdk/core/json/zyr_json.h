@@ -65,6 +65,8 @@ const char *zyr_json_tokener_error_desc(int code);
 zyr_json_t *zyr_json_from_file(const char *path);
 zyr_json_t *zyr_json_object_ref(zyr_json_t *h);
 void zyr_json_object_free(zyr_json_t *h);
+/* Frees what this thread keeps between parses (the pages of its last large document's
+ * tape, kept so the next large parse reuses them). Also done at thread end. */
 void zyr_json_cleanup_thread_arena(void);
 bool zyr_json_is_mutable(const zyr_json_t *h);
 bool zyr_json_is_immutable(const zyr_json_t *h);

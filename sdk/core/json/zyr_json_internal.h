@@ -7,6 +7,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zyr_json_detail {
 
 bool debug_on();
@@ -84,4 +88,23 @@ namespace zyr_json_detail {
 // decimal separator is not '.', and JSON always uses '.'.
 double c_strtod(const char *s, char **end);
 int format_double(char *buf, size_t size, const char *fmt, double v);
+
+// The first position at or after i that is not whitespace (n when none), 16 bytes at a
+// time where the processor has SSE2.
+inline size_t skip_ws(const uint8_t *t, size_t i, size_t n)
+{
+#if defined(__SSE2__)
+    const __m128i sp = _mm_set1_epi8(' '), tb = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        __m128i v = _mm_loadu_si128((const __m128i *)(t + i));
+        __m128i w = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sp), _mm_cmpeq_epi8(v, tb)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        unsigned m = ~(unsigned)_mm_movemask_epi8(w) & 0xFFFFu;
+        if (m) return i + (size_t)__builtin_ctz(m);
+    }
+#endif
+    while (i < n && is_ws(t[i])) i++;
+    return i;
+}
+
 }  // namespace zyr_json_detail

@@ -448,6 +448,11 @@ bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out)
 
 bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
 {
+    // Converted in place, without a copy, when the whole number text is one decimal
+    // (always, after a successful parse); the same correctly rounded value either way.
+    const char *text;
+    size_t len;
+    if (out && number_text(it, &text, &len) && zyr_json_float_parse(text, len, out)) return true;
     s_numbuf b;
     uint64_t off = 0;
     if (!out || !s_number_at(it, b, &off)) return false;

@@ -10,6 +10,8 @@
  */
 #include "sdk/core/json/zyr_json_parse_fast.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -27,6 +29,31 @@ using namespace zyr_json_detail;
 namespace {
 
 const char *const TAG = "zyr_json";
+
+// The kept tape of this thread: one block of at least s_keep_min bytes.
+constexpr size_t s_keep_min = 4u << 20;
+struct s_tape_keep {
+    uint64_t *tape = nullptr;
+    ~s_tape_keep() { free(tape); }
+};
+thread_local s_tape_keep t_keep;
+
+// A tape of at least `want` entries for a text; the kept block when it is of a fitting
+// size (between half and four times the estimate: it grows like any tape when short).
+uint64_t *s_tape_take(size_t want, size_t *cap)
+{
+    if (t_keep.tape) {
+        size_t have = malloc_usable_size(t_keep.tape) / sizeof(uint64_t);
+        if (have >= want / 2 && have <= want * 4) {
+            uint64_t *t = t_keep.tape;
+            t_keep.tape = nullptr;
+            *cap = have;
+            return t;
+        }
+    }
+    *cap = want;
+    return (uint64_t *)malloc(want * sizeof(uint64_t));
+}
 
 struct s_frame {
     uint32_t start;
@@ -57,6 +84,12 @@ inline size_t s_find_special(const uint8_t *t, size_t i, size_t n)
         i++;
     }
     return n;
+}
+
+inline size_t s_scalar_ws(const uint8_t *t, size_t i, size_t n)
+{
+    while (i < n && is_ws(t[i])) i++;
+    return i;
 }
 
 // Skips a string from its opening quote at i with every check of the scan and the
@@ -165,14 +198,19 @@ bool check_string(const uint8_t *t, size_t quote, size_t end)
 template <bool SIMD>
 bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
 {
-    size_t cap = n / 6 + 16;
-    uint64_t *tape = (uint64_t *)malloc(cap * sizeof(uint64_t));
+    size_t cap = 0;
+    uint64_t *tape = s_tape_take(n / 6 + 16, &cap);
     if (!tape) return false;
     s_frame stack[ZYR_JSON_MAX_DEPTH];
     size_t depth = 0, w = 1, i = 0;
     bool need_sep = false, any = false;
     for (;;) {
-        while (i < n && is_ws(t[i])) i++;
+        if (i < n && is_ws(t[i])) {
+            // One space (after a colon or comma) is the common case; longer runs
+            // (indentation) go a block at a time.
+            i++;
+            if (i < n && is_ws(t[i])) i = SIMD ? skip_ws(t, i, n) : s_scalar_ws(t, i, n);
+        }
         if (i >= n) break;
         if (w + 2 > cap) {
             size_t nc = cap * 2;
@@ -276,8 +314,25 @@ bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count
     *count_out = w + 1;
     return true;
 fail:
-    free(tape);
+    tape_release(tape);
     return false;
+}
+
+void tape_release(uint64_t *tape)
+{
+    if (!tape) return;
+    if (malloc_usable_size(tape) < s_keep_min) {
+        free(tape);
+        return;
+    }
+    free(t_keep.tape);
+    t_keep.tape = tape;
+}
+
+void tape_cache_drop()
+{
+    free(t_keep.tape);
+    t_keep.tape = nullptr;
 }
 
 bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out, int path)

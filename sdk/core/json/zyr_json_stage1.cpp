@@ -1,6 +1,9 @@
 /*
- * Stage 1: the scalar reference scanner, processor feature detection and the choice
- * of scanner path. Every path runs the reference scanner; the choice is reported only.
+ * Stage 1: the scalar reference scanner, the vector scanners (SSE2, and AVX2 chosen at
+ * run time where the processor has it), processor feature detection and the choice of
+ * scanner path. The vector scanners skip runs of whitespace and of plain string bytes a
+ * block at a time and decide every token as the reference does, so every path gives the
+ * same entries, counts, errors and positions.
  * Entries hold 32-bit offsets, so callers keep texts below 4 GiB.
  */
 #include "sdk/core/json/zyr_json_stage1.h"
@@ -11,6 +14,10 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define ZYR_JSON_X86_VECTOR 1
 #endif
 
 #include "sdk/core/json/zyr_json_internal.h"
@@ -120,6 +127,59 @@ bool s_append(zyr_json_stage1_t *s, size_t off, size_t len, uint8_t kind, uint8_
     return true;
 }
 
+// Clears the results of an earlier scan (whitespace and structural counts add up over
+// scans, as they always have).
+void s_begin(zyr_json_stage1_t *s)
+{
+    s->count = s->position = s->error_position = 0;
+    s->error_message[0] = 0;
+    s->strings = s->numbers = s->literals = s->arrays = s->objects = s->string_chars = 0;
+    zj_debug(debug_on(), TAG, "Starting Stage 1 tokenization (%zu bytes)", (size_t)s->input_size);
+}
+
+// A structural character, number or literal at i (or the fault there): appends its
+// entry, counts it and moves i past it. Returns false with the error set.
+bool s_token(zyr_json_stage1_t *s, size_t &i, uint8_t c)
+{
+    const uint8_t *in = s->input;
+    const size_t n = s->input_size;
+    switch (c) {
+    case '{': case '}': case '[': case ']': case ':': case ',':
+        if (!s_append(s, i, 0, ZYR_JSON_TOKEN_STRUCTURAL, c)) return false;
+        s->structurals++;
+        if (c == '[') s->arrays++;
+        else if (c == '{') s->objects++;
+        i++;
+        return true;
+    case '-': case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
+        size_t len = scan_number(in + i, n - i);
+        if (!len) {
+            zj_error(TAG, "Invalid number at position %zu", i);
+            return s_fail(s, ZYR_JSON_STAGE1_ERROR_SYNTAX, i);
+        }
+        if (!s_append(s, i, len, ZYR_JSON_TOKEN_NUMBER, 0)) return false;
+        s->numbers++;
+        i += len;
+        return true;
+    }
+    case 't': case 'f': case 'n': case 'T': case 'F': case 'N': {
+        size_t len = scan_literal(in + i, n - i);
+        if (!len) {
+            zj_error(TAG, "Invalid literal at position %zu", i);
+            return s_fail(s, ZYR_JSON_STAGE1_ERROR_SYNTAX, i);
+        }
+        uint8_t ch = c == 't' ? 0 : c == 'f' ? 1 : 2;
+        if (!s_append(s, i, len, ZYR_JSON_TOKEN_LITERAL, ch)) return false;
+        s->literals++;
+        i += len;
+        return true;
+    }
+    default:
+        zj_error(TAG, "Unexpected character 0x%02X at position %zu", c, i);
+        return s_fail(s, ZYR_JSON_STAGE1_ERROR_SYNTAX, i);
+    }
+}
+
 // Skips a string from its opening quote. Returns 0 and the position after the closing
 // quote, or an error code with its message and position filled in.
 int s_skip_string(const uint8_t *in, size_t n, size_t start, size_t *end, uint64_t *chars, size_t *err_pos,
@@ -168,6 +228,157 @@ int s_skip_string(const uint8_t *in, size_t n, size_t start, size_t *end, uint64
     snprintf(msg, msg_size, "Unterminated string");
     return ZYR_JSON_STAGE1_ERROR_UNTERMINATED_STRING;
 }
+
+
+// ---- vector scanners ------------------------------------------------------------------
+
+// Blocks of the scanners: `plain(t, i, n)` is the first position at or after i holding a
+// quote or a backslash (n when none); `blank(t, i, n)` the first that is not whitespace.
+struct s_scalar_blocks {
+    static size_t plain(const uint8_t *t, size_t i, size_t n)
+    {
+        while (i < n && t[i] != '"' && t[i] != '\\') i++;
+        return i;
+    }
+    static size_t blank(const uint8_t *t, size_t i, size_t n)
+    {
+        while (i < n && is_ws(t[i])) i++;
+        return i;
+    }
+};
+
+#if defined(ZYR_JSON_X86_VECTOR)
+struct s_sse2_blocks {
+    static size_t plain(const uint8_t *t, size_t i, size_t n)
+    {
+        const __m128i q = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\');
+        for (; i + 16 <= n; i += 16) {
+            __m128i v = _mm_loadu_si128((const __m128i *)(t + i));
+            unsigned m = (unsigned)_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, bs)));
+            if (m) return i + (size_t)__builtin_ctz(m);
+        }
+        return s_scalar_blocks::plain(t, i, n);
+    }
+    static size_t blank(const uint8_t *t, size_t i, size_t n) { return skip_ws(t, i, n); }
+};
+
+struct s_avx2_blocks {
+    __attribute__((target("avx2,bmi"))) static size_t plain(const uint8_t *t, size_t i, size_t n)
+    {
+        const __m256i q = _mm256_set1_epi8('"'), bs = _mm256_set1_epi8('\\');
+        for (; i + 32 <= n; i += 32) {
+            __m256i v = _mm256_loadu_si256((const __m256i *)(t + i));
+            unsigned m = (unsigned)_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(v, q), _mm256_cmpeq_epi8(v, bs)));
+            if (m) return i + (size_t)__builtin_ctz(m);
+        }
+        return s_sse2_blocks::plain(t, i, n);
+    }
+    __attribute__((target("avx2,bmi"))) static size_t blank(const uint8_t *t, size_t i, size_t n)
+    {
+        const __m256i sp = _mm256_set1_epi8(' '), tb = _mm256_set1_epi8('\t'), lf = _mm256_set1_epi8('\n'),
+                      cr = _mm256_set1_epi8('\r');
+        for (; i + 32 <= n; i += 32) {
+            __m256i v = _mm256_loadu_si256((const __m256i *)(t + i));
+            __m256i w = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, sp), _mm256_cmpeq_epi8(v, tb)),
+                                        _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v, cr)));
+            unsigned m = ~(unsigned)_mm256_movemask_epi8(w);
+            if (m) return i + (size_t)__builtin_ctz(m);
+        }
+        return s_sse2_blocks::blank(t, i, n);
+    }
+};
+#endif
+
+// The scan with block skips: every decision (token kinds, escapes, errors, messages,
+// positions, counters) is the reference scanner's.
+template <class B>
+inline int s_run_blocks(zyr_json_stage1_t *s)
+{
+    const uint8_t *in = s->input;
+    const size_t n = s->input_size;
+    s_begin(s);
+    size_t i = 0;
+    while (i < n) {
+        uint8_t c = in[i];
+        switch (c) {
+        case ' ': case '\t': case '\n': case '\r': {
+            size_t j = B::blank(in, i + 1, n);
+            s->whitespace += j - i;
+            i = j;
+            break;
+        }
+        case '"': {
+            size_t p = i + 1;
+            uint64_t chars = 0;
+            const char *msg = nullptr;
+            int rc = 0;
+            size_t ep = i;
+            for (;;) {
+                size_t j = B::plain(in, p, n);
+                chars += j - p;
+                p = j;
+                if (p >= n) {
+                    rc = ZYR_JSON_STAGE1_ERROR_UNTERMINATED_STRING;
+                    msg = "Unterminated string";
+                    break;
+                }
+                if (in[p] == '"') break;
+                if (p + 1 >= n) {
+                    rc = ZYR_JSON_STAGE1_ERROR_UNTERMINATED_STRING;
+                    msg = "Unterminated string (escape at end)";
+                    ep = p;
+                    break;
+                }
+                uint8_t e = in[p + 1];
+                if (e == 'u') {
+                    if (p + 5 >= n) {
+                        rc = ZYR_JSON_STAGE1_ERROR_INVALID_ESCAPE;
+                        msg = "Incomplete \\uXXXX sequence";
+                        ep = p;
+                        break;
+                    }
+                    p += 6;
+                } else if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' ||
+                           e == 't') {
+                    p += 2;
+                } else {
+                    rc = ZYR_JSON_STAGE1_ERROR_INVALID_ESCAPE;
+                    ep = p;
+                    snprintf(s->error_message, sizeof(s->error_message), "Invalid escape sequence: \\%c", e);
+                    break;
+                }
+                chars++;
+            }
+            if (rc) {
+                if (msg) snprintf(s->error_message, sizeof(s->error_message), "%s", msg);
+                s->position = i;
+                zj_error(TAG, "String parsing failed at position %zu: %s", ep, s->error_message);
+                s_fail(s, rc, ep);
+                return rc;
+            }
+            if (!s_append(s, i, p + 1 - i, ZYR_JSON_TOKEN_STRING, 0)) return s->error_code;
+            s->string_chars += chars;
+            s->strings++;
+            i = p + 1;
+            break;
+        }
+        default:
+            if (!s_token(s, i, c)) return s->error_code;
+            break;
+        }
+    }
+    s->position = n;
+    return ZYR_JSON_STAGE1_SUCCESS;
+}
+
+#if defined(ZYR_JSON_X86_VECTOR)
+int s_run_sse2(zyr_json_stage1_t *s) { return s_run_blocks<s_sse2_blocks>(s); }
+// flatten: the block helpers and the scan are compiled together for AVX2.
+__attribute__((target("avx2,bmi"), flatten)) int s_run_avx2(zyr_json_stage1_t *s)
+{
+    return s_run_blocks<s_avx2_blocks>(s);
+}
+#endif
 
 }  // namespace
 
@@ -264,21 +475,11 @@ int zyr_json_stage1_run_ref(zyr_json_stage1_t *s)
     if (!s || !s->input) return ZYR_JSON_STAGE1_ERROR_SYNTAX;
     const uint8_t *in = s->input;
     const size_t n = s->input_size;
-    s->count = s->position = s->error_position = 0;
-    s->error_message[0] = 0;
-    s->strings = s->numbers = s->literals = s->arrays = s->objects = s->string_chars = 0;
-    zj_debug(debug_on(), TAG, "Starting Stage 1 tokenization (%zu bytes)", n);
+    s_begin(s);
     size_t i = 0;
     while (i < n) {
         uint8_t c = in[i];
         switch (c) {
-        case '{': case '}': case '[': case ']': case ':': case ',':
-            if (!s_append(s, i, 0, ZYR_JSON_TOKEN_STRUCTURAL, c)) return s->error_code;
-            s->structurals++;
-            if (c == '[') s->arrays++;
-            else if (c == '{') s->objects++;
-            i++;
-            break;
         case ' ': case '\t': case '\n': case '\r':
             s->whitespace++;
             i++;
@@ -297,40 +498,30 @@ int zyr_json_stage1_run_ref(zyr_json_stage1_t *s)
             i = end;
             break;
         }
-        case '-': case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
-            size_t len = scan_number(in + i, n - i);
-            if (!len) {
-                zj_error(TAG, "Invalid number at position %zu", i);
-                s_fail(s, ZYR_JSON_STAGE1_ERROR_SYNTAX, i);
-                return ZYR_JSON_STAGE1_ERROR_SYNTAX;
-            }
-            if (!s_append(s, i, len, ZYR_JSON_TOKEN_NUMBER, 0)) return s->error_code;
-            s->numbers++;
-            i += len;
-            break;
-        }
-        case 't': case 'f': case 'n': case 'T': case 'F': case 'N': {
-            size_t len = scan_literal(in + i, n - i);
-            if (!len) {
-                zj_error(TAG, "Invalid literal at position %zu", i);
-                s_fail(s, ZYR_JSON_STAGE1_ERROR_SYNTAX, i);
-                return ZYR_JSON_STAGE1_ERROR_SYNTAX;
-            }
-            uint8_t ch = c == 't' ? 0 : c == 'f' ? 1 : 2;
-            if (!s_append(s, i, len, ZYR_JSON_TOKEN_LITERAL, ch)) return s->error_code;
-            s->literals++;
-            i += len;
-            break;
-        }
         default:
-            zj_error(TAG, "Unexpected character 0x%02X at position %zu", c, i);
-            s_fail(s, ZYR_JSON_STAGE1_ERROR_SYNTAX, i);
-            return ZYR_JSON_STAGE1_ERROR_SYNTAX;
+            if (!s_token(s, i, c)) return s->error_code;
+            break;
         }
     }
     s->position = n;
     return ZYR_JSON_STAGE1_SUCCESS;
 }
+
+int zyr_json_stage1_run_path(zyr_json_stage1_t *s, zyr_cpu_arch_t arch)
+{
+    if (!s || !s->input) return ZYR_JSON_STAGE1_ERROR_SYNTAX;
+#if defined(ZYR_JSON_X86_VECTOR)
+    if (arch == ZYR_CPU_ARCH_AUTO) arch = zyr_cpu_arch_get();
+    if ((arch == ZYR_CPU_ARCH_AVX2 || arch == ZYR_CPU_ARCH_AVX512) && zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX2))
+        return s_run_avx2(s);
+    if (arch != ZYR_CPU_ARCH_REFERENCE && zyr_cpu_arch_is_available(ZYR_CPU_ARCH_SSE2)) return s_run_sse2(s);
+#else
+    (void)arch;
+#endif
+    return zyr_json_stage1_run_ref(s);
+}
+
+int zyr_json_stage1_run(zyr_json_stage1_t *s) { return zyr_json_stage1_run_path(s, ZYR_CPU_ARCH_AUTO); }
 
 size_t zyr_json_stage1_get_token_count(const zyr_json_stage1_t *s) { return s ? s->count : 0; }
 

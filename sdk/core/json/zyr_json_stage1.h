@@ -79,6 +79,11 @@ zyr_json_stage1_t *zyr_json_stage1_create(const uint8_t *input, size_t size);
 zyr_json_stage1_t *zyr_json_stage1_new(size_t initial_capacity);
 bool zyr_json_stage1_reset(zyr_json_stage1_t *s, const uint8_t *input, size_t size);
 int zyr_json_stage1_run_ref(zyr_json_stage1_t *s);
+/* The scan on the processor's path (AVX2, SSE2, or the reference when chosen). */
+int zyr_json_stage1_run(zyr_json_stage1_t *s);
+/* The scan on a given path; a path the processor lacks falls back to the next one down
+ * (AVX-512 -> AVX2 -> SSE2 -> reference). Every path gives the same result. */
+int zyr_json_stage1_run_path(zyr_json_stage1_t *s, zyr_cpu_arch_t arch);
 void zyr_json_stage1_free(zyr_json_stage1_t *s);
 size_t zyr_json_stage1_get_token_count(const zyr_json_stage1_t *s);
 const zyr_json_struct_index_t *zyr_json_stage1_get_indices(const zyr_json_stage1_t *s, size_t *count);

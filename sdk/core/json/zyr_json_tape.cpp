@@ -181,6 +181,40 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
     return true;
 }
 
+// mant * 10^q for a mantissa of up to 19 digits and |q| <= 22, from the 128-bit
+// normalised powers: the 128-bit product's top 54 bits are the result and its rounding
+// bit. When the bits below them are all zeros or all ones, the truncation of the power
+// could decide the rounding, and the caller converts through the C library instead.
+static bool s_scaled(uint64_t mant, int q, bool neg, double *out)
+{
+    const zyr_json_power5_table_t *t = zyr_json_power5_init();
+    const uint64_t *pw = t->pairs[q - t->min_exponent];
+    int lz = __builtin_clzll(mant);
+    uint64_t w = mant << lz;
+    unsigned __int128 first = (unsigned __int128)w * pw[0];
+    unsigned __int128 second = (unsigned __int128)w * pw[1];
+    uint64_t upper = (uint64_t)(first >> 64), lower = (uint64_t)first;
+    uint64_t carry_in = (uint64_t)(second >> 64);
+    lower += carry_in;
+    if (lower < carry_in) upper++;
+    if ((upper & 0x1FF) == 0x1FF || (upper & 0x1FF) == 0) return false;
+    uint64_t upperbit = upper >> 63;
+    uint64_t m = upper >> (upperbit + 9);
+    lz += (int)(1 ^ upperbit);
+    m += m & 1;
+    m >>= 1;
+    if (m >= (1ULL << 53)) {
+        m = 1ULL << 52;
+        lz--;
+    }
+    m &= ~(1ULL << 52);
+    int64_t exponent = ((((int64_t)152170 + 65536) * q) >> 16) + 1024 + 63 - lz;
+    if (exponent < 1 || exponent > 2046) return false;
+    uint64_t bits = m | ((uint64_t)exponent << 52) | ((uint64_t)neg << 63);
+    memcpy(out, &bits, sizeof(bits));
+    return true;
+}
+
 }  // namespace zyr_json_detail
 
 extern "C" {
@@ -368,6 +402,7 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out)
         *out = neg ? -v : v;
         return true;
     }
+    if (!dropped && exp10 >= -22 && exp10 <= 22 && s_scaled(mant, (int)exp10, neg, out)) return true;
     if (len > 255) return false;
     char buf[256];
     memcpy(buf, text, len);

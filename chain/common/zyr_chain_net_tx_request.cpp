@@ -5,6 +5,7 @@
 #include "chain/common/zyr_chain_net_tx_request.h"
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_base64.h"
@@ -731,7 +732,7 @@ extern "C" {
 
 bool zyr_chain_tx_json_name_is_safe(const char *name)
 {
-    return name && *name && !strchr(name, '/') && !strchr(name, '\\') && strcmp(name, ".") && !strstr(name, "..");
+    return zyr_chain_wallet_name_is_safe(name);
 }
 
 int zyr_chain_net_tx_create_by_json(json_object *json, const zyr_chain_net_view_t *net, json_object *errors,

@@ -15,6 +15,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/wallet/zyr_chain_wallet.h"
+#include "chain/wallet/zyr_chain_wallet_tx_signer.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
@@ -338,15 +339,7 @@ namespace {
 
 zyr_enc_key_t *s_wallet_first_key(const char *name)
 {
-    const char *folder = zyr_chain_wallet_get_path(nullptr);
-    if (!folder || !zyr_chain_wallet_name_is_safe(name))
-        return nullptr;
-    zyr_chain_wallet_t *wallet = zyr_chain_wallet_open(name, folder, nullptr);
-    if (!wallet)
-        return nullptr;
-    zyr_enc_key_t *key = zyr_chain_wallet_get_key(wallet, 0);
-    zyr_chain_wallet_close(wallet);
-    return key;
+    return zyr_chain_wallet_first_key(nullptr, name);
 }
 
 } // namespace

@@ -8,11 +8,10 @@
 
 #define LOG_TAG "zyr_chain_wallet"
 
-namespace {
-
-zyr_enc_key_t *s_wallet_key(void *ctx, const char *name)
+extern "C" zyr_enc_key_t *zyr_chain_wallet_first_key(const char *folder, const char *name)
 {
-    const char *folder = ctx ? (const char *)ctx : zyr_chain_wallet_get_path(nullptr);
+    if (!folder)
+        folder = zyr_chain_wallet_get_path(nullptr);
     if (!folder || !zyr_chain_tx_json_name_is_safe(name)) {
         log_it(ZYR_LOG_WARNING, "Wallet for signing refused or no wallets folder");
         return nullptr;
@@ -23,6 +22,13 @@ zyr_enc_key_t *s_wallet_key(void *ctx, const char *name)
     zyr_enc_key_t *key = zyr_chain_wallet_get_key(wallet, 0);
     zyr_chain_wallet_close(wallet);
     return key;
+}
+
+namespace {
+
+zyr_enc_key_t *s_wallet_key(void *ctx, const char *name)
+{
+    return zyr_chain_wallet_first_key(static_cast<const char *>(ctx), name);
 }
 
 } // namespace

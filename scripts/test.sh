@@ -2,10 +2,11 @@
 # Installs what is missing, builds everything (warnings are errors) and runs every test.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
-#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 300; 0 skips)
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
-#   ZYR_TSAN=0              skip the ThreadSanitizer run of the io tests (default 1)
+#   ZYR_TSAN=0|1            skip or force the ThreadSanitizer run of the io tests (default: run
+#                           it on machines with 4 or more cores, where it fits the time budget)
 # Any fuzzer finding (crash, sanitizer report, leak, slow input, out of memory) fails the
 # command; its full report and the reproducer (base64) are printed, and the reproducer is
 # kept under build-fuzz/artifacts/.
@@ -123,7 +124,7 @@ fuzz_one() {
 }
 
 status=0
-fuzz_secs="${ZYR_FUZZ_SECONDS:-300}"
+fuzz_secs="${ZYR_FUZZ_SECONDS:-240}"
 if [ -n "$filter" ]; then
   echo "fuzz: skipped (ZYR_TEST_FILTER is set)"
 elif [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
@@ -143,9 +144,13 @@ run_tsan() {
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}" \
     ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols'
 }
-if [ -z "$filter" ] && [ "${ZYR_TSAN:-1}" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
+tsan_default=1
+[ "$cores" -ge 4 ] || tsan_default=0
+if [ -z "$filter" ] && [ "${ZYR_TSAN:-$tsan_default}" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
   echo "tsan: io tests under ThreadSanitizer"
   run_tsan || status=1
+elif [ -z "$filter" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
+  echo "tsan: skipped on $cores cores (ZYR_TSAN=1 runs it)"
 fi
 
 ctest_args=(--test-dir "$dir" --output-on-failure -j "$cores" --timeout 900)

@@ -16,7 +16,11 @@ using namespace zyr_test;
 TEST(ReactorLifecycleTest, StartStopRepeatedlyLeavesNoThreadOrDescriptor) {
     // A sanitizer runtime (TSan) starts a helper thread of its own with the first thread the
     // process creates: let that happen before the baseline is counted.
+    // A joined thread can stay listed in /proc for a moment: let it go before counting.
+    const int l_before = thread_count();
     std::thread([] {}).join();
+    wait_for([&] { return thread_count() <= l_before + 1; }, 2000);  // +1: TSan's own helper
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     int l_threads = thread_count(), l_fds = fd_count();
     for (int l_round = 0; l_round < 3; l_round++) {
         ASSERT_EQ(zyr_events_init(1, 0), 0);
@@ -31,7 +35,7 @@ TEST(ReactorLifecycleTest, StartStopRepeatedlyLeavesNoThreadOrDescriptor) {
         ASSERT_NE(zyr_timerfd_start_on_worker(l_worker, 60000, [](void *) { return true; }, nullptr), nullptr);
         zyr_events_stop_all();
         zyr_proc_thread_deinit();
-        EXPECT_EQ(thread_count(), l_threads);
+        EXPECT_TRUE(wait_for([&] { return thread_count() == l_threads; }, 2000)) << thread_count();
         EXPECT_EQ(fd_count(), l_fds);
     }
     EXPECT_EQ(zyr_events_worker_get_index_min(), (uint32_t)-1);  // not initialised any more

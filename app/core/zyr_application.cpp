@@ -79,6 +79,11 @@ ZyrApplication::~ZyrApplication()
     }
 }
 
+QObject* ZyrApplication::nodeWrapperObject() const
+{
+    return m_nodeWrapper;
+}
+
 QString ZyrApplication::publicRpcHost()
 {
     const QString env = qEnvironmentVariable("ZYR_PUBLIC_RPC_HOST");

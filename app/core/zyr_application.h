@@ -24,6 +24,7 @@ class ZyrApplication : public QObject {
     Q_OBJECT
     Q_PROPERTY(int nodeMode READ nodeMode WRITE setNodeMode NOTIFY nodeModeChanged)
     Q_PROPERTY(QString nodeURL READ nodeURL NOTIFY nodeModeChanged)
+    Q_PROPERTY(QObject* nodeWrapper READ nodeWrapperObject CONSTANT)
 public:
     explicit ZyrApplication(QObject* parent = nullptr);
     ~ZyrApplication() override;
@@ -46,6 +47,7 @@ public:
     ZyrModulesController* modulesController() const { return m_modulesController; }
     ZyrServiceController* serviceController() const { return m_serviceController; }
     VortelineNodeQmlWrapper* nodeWrapper() const { return m_nodeWrapper; }
+    QObject* nodeWrapperObject() const;
     CommandHelperController* commandHelperController() const { return m_commandHelper; }
 
     void stopServices();

@@ -4,6 +4,7 @@
 #include "app/core/zyr_modules_controller.h"
 
 #include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/update/zyr_check_url_command.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_abstract_module.h"
 #include "app/core/zyr_application.h"
@@ -66,6 +67,7 @@ ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrSer
         QMetaObject::invokeMethod(mainThread, std::move(task), Qt::QueuedConnection);
     });
     ZyrCommandRegistrar::registerAllCommands();
+    ZyrCheckUrlWithHttpClient::registerCommand();
     Web3::Web3MethodRegistry::instance()->validateCommandReferences();
 
     initWorkers();
@@ -89,6 +91,11 @@ ZyrModulesController::~ZyrModulesController()
     for (QObject* worker : std::as_const(m_workers))
         delete worker;
     m_workers.clear();
+}
+
+QObject* ZyrModulesController::applicationObject() const
+{
+    return m_application;
 }
 
 void ZyrModulesController::publish(const QString& name, QObject* object)

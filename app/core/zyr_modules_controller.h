@@ -25,6 +25,7 @@ class ZyrModulesController : public QObject {
     Q_PROPERTY(int nodeLoadProgress READ nodeLoadProgress NOTIFY nodeLoadProgressChanged)
     Q_PROPERTY(bool nodeIsConnected READ nodeIsConnected NOTIFY nodeIsConnectedChanged)
     Q_PROPERTY(bool isNodeInstalled READ isNodeInstalled NOTIFY isNodeInstalledChanged)
+    Q_PROPERTY(QObject* application READ applicationObject CONSTANT)
 public:
     ZyrModulesController(QQmlApplicationEngine* engine, ZyrServiceController* serviceController,
                          ZyrApplication* application, int option, QObject* parent = nullptr);
@@ -40,6 +41,10 @@ public:
     ZyrServiceController* serviceController() const { return m_serviceController; }
     QQmlApplicationEngine* engine() const { return m_engine; }
     int option() const { return m_option; }
+    // How often the application restarted itself in this run (the option it was given).
+    int getCountRestart() const { return m_option; }
+    // The application object (for the registration stages, which reach it by property).
+    QObject* applicationObject() const;
 
     void setCurrentNetwork(const QString& name);
     Q_INVOKABLE QString getCurrentNetwork() const { return m_currentNetwork; }

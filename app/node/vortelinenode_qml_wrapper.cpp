@@ -1,60 +1,117 @@
-// QML wrapper of the local node; see vortelinenode_qml_wrapper.h.
+// QML wrapper of the node; see vortelinenode_qml_wrapper.h.
 #include "app/node/vortelinenode_qml_wrapper.h"
 
 #include "app/node/vorteline_node.h"
 #include "app/node/zyr_node_mode.h"
 
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
+
+namespace {
+
+std::shared_ptr<Zyr::vorteline_node::IVortelineNode> s_currentNode()
+{
+    const std::string key =
+        ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? std::string("local") : ZyrNodeMode::getRPCAddress();
+    return Zyr::vorteline_node::getVortelineNodeInterface(key);
+}
+
+}  // namespace
 
 VortelineNodeQmlWrapper::VortelineNodeQmlWrapper(QQmlEngine* engine, QObject* parent) : QObject(parent)
 {
     if (engine)
         engine->rootContext()->setContextProperty(QStringLiteral("vortelineNodeWrapper"), this);
-    connect(&m_watcher, &QFutureWatcher<QPair<bool, bool>>::finished, this, [this]() {
-        const auto state = m_watcher.result();
-        if (state.first != m_installed) {
-            m_installed = state.first;
-            emit nodeInstalledChange();
-        }
-        if (state.second != m_running) {
-            m_running = state.second;
-            emit nodeRunningChange();
-        }
-    });
-    m_timer.setInterval(5000);
-    connect(&m_timer, &QTimer::timeout, this, &VortelineNodeQmlWrapper::refresh);
-    m_timer.start();
-    refresh();
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &VortelineNodeQmlWrapper::refresh);
+    m_timer->start(kRefreshMs);
 }
 
-VortelineNodeQmlWrapper::~VortelineNodeQmlWrapper()
-{
-    m_timer.stop();
-    m_watcher.waitForFinished();
-}
+VortelineNodeQmlWrapper::~VortelineNodeQmlWrapper() = default;
 
 void VortelineNodeQmlWrapper::refresh()
 {
-    if (m_watcher.isRunning())
-        return;
-    m_watcher.setFuture(QtConcurrent::run([]() {
-        auto node = Zyr::vorteline_node::getVortelineNodeInterface("local");
-        if (!node)
-            return qMakePair(false, false);
-        const bool installed = node->nodeInstalled();
-        return qMakePair(installed, installed && node->nodeRunning());
-    }));
+    if (m_busy.exchange(true))
+        return;  // the previous refresh is still in flight
+    QPointer<VortelineNodeQmlWrapper> self(this);
+    QThreadPool::globalInstance()->start([self]() {
+        if (!self)
+            return;
+        const auto node = s_currentNode();
+        bool installed = false, loaded = false, running = false;
+        QString version;
+        if (node) {
+            installed = node->nodeInstalled();
+            loaded = node->nodeServiceLoaded();
+            running = node->nodeRunning();
+            version = QString::fromStdString(node->nodeVersion().second);
+        }
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, installed, loaded, running, version]() {
+                if (self)
+                    self->applyResult(installed, loaded, running, version);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void VortelineNodeQmlWrapper::configCommand(const QString& command)
+void VortelineNodeQmlWrapper::applyResult(bool installed, bool serviceLoaded, bool running, const QString& version)
 {
-    const std::string text = command.toStdString();
-    const std::string url =
-        ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? std::string("local") : ZyrNodeMode::getRPCAddress();
-    (void)QtConcurrent::run([text, url]() {
-        if (auto node = Zyr::vorteline_node::getVortelineNodeInterface(url))
-            node->configCommand(text);
+    bool changed = false;
+    if (installed != m_installed) {
+        m_installed = installed;
+        changed = true;
+        emit nodeInstalledChange();
+    }
+    if (serviceLoaded != m_serviceLoaded) {
+        m_serviceLoaded = serviceLoaded;
+        changed = true;
+        emit nodeServiceLoadedChange();
+    }
+    if (running != m_running) {
+        m_running = running;
+        changed = true;
+        emit nodeRunningChange();
+    }
+    if (version != m_version) {
+        m_version = version;
+        changed = true;
+        emit nodeVersionChange();
+    }
+    if (changed)
+        emit signalServiceLoadedChange();
+    m_busy = false;
+}
+
+void VortelineNodeQmlWrapper::configCommand(const std::string& args)
+{
+    QThreadPool::globalInstance()->start([args]() {
+        if (const auto node = s_currentNode())
+            node->configCommand(args);
     });
+}
+
+void VortelineNodeQmlWrapper::enableNodeService()
+{
+    configCommand("-e service enable");
+}
+
+void VortelineNodeQmlWrapper::disableNodeService()
+{
+    configCommand("-e service disable");
+}
+
+void VortelineNodeQmlWrapper::startNode()
+{
+    configCommand("-e service start");
+}
+
+void VortelineNodeQmlWrapper::stopNode()
+{
+    configCommand("-e service stop");
 }

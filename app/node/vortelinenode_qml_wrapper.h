@@ -1,36 +1,67 @@
-// The QML object of the local node, published on the engine as "vortelineNodeWrapper": caches whether the node is
-// installed and running, refreshed in the background every 5000 ms, so QML bindings never
-// wait on the node's programs. The version and service state it will also carry come with
-// the settings screen.
+// The QML object of the node the wallet works with, published on the engine as
+// "vortelineNodeWrapper": whether it is installed, its service loaded and running, and its
+// version, refreshed in the background every 5000 ms, so QML bindings never wait on the
+// node's programs; and the service commands (start, stop, enable, disable).
+//
+// The node is the local one in local mode, else the remote node at the current RPC
+// address, chosen anew at every refresh and command. A refresh runs on the global thread
+// pool, at most one at a time (ticks during one are skipped); its result is applied on
+// this object's thread, each changed value with its own signal, then
+// signalServiceLoadedChange once when anything changed. The cached values are touched on
+// this object's (main) thread only; the busy flag is the only shared state.
 #pragma once
 
-#include <QFutureWatcher>
 #include <QObject>
+#include <QString>
 #include <QTimer>
+
+#include <atomic>
+#include <string>
 
 class QQmlEngine;
 
 class VortelineNodeQmlWrapper : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool nodeInstalled READ nodeInstalled NOTIFY nodeInstalledChange)
+    Q_PROPERTY(bool nodeServiceLoaded READ nodeServiceLoaded NOTIFY nodeServiceLoadedChange)
     Q_PROPERTY(bool nodeRunning READ nodeRunning NOTIFY nodeRunningChange)
+    Q_PROPERTY(QString nodeVersion READ nodeVersion NOTIFY nodeVersionChange)
 public:
+    static constexpr int kRefreshMs = 5000;
+
     explicit VortelineNodeQmlWrapper(QQmlEngine* engine, QObject* parent = nullptr);
     ~VortelineNodeQmlWrapper() override;
 
-    bool nodeInstalled() const { return m_installed; }
-    bool nodeRunning() const { return m_running; }
-    // Starts one background refresh now (also done every 5000 ms).
-    Q_INVOKABLE void refresh();
-    Q_INVOKABLE void configCommand(const QString& command);
+    Q_INVOKABLE bool nodeInstalled() const { return m_installed; }
+    Q_INVOKABLE bool nodeServiceLoaded() const { return m_serviceLoaded; }
+    Q_INVOKABLE bool nodeRunning() const { return m_running; }
+    Q_INVOKABLE QString nodeVersion() const { return m_version; }
+    Q_INVOKABLE void enableNodeService();
+    Q_INVOKABLE void disableNodeService();
+    Q_INVOKABLE void startNode();
+    Q_INVOKABLE void stopNode();
+
+    // Runs the node's configuration tool with `args` in the background; the output is
+    // not read, the cached values change only with a later refresh.
+    void configCommand(const std::string& args);
+    // One refresh tick now (skipped while a refresh is in flight).
+    void refresh();
+    bool refreshBusy() const { return m_busy.load(); }
 
 signals:
     void nodeInstalledChange();
+    void nodeServiceLoadedChange();
     void nodeRunningChange();
+    void nodeVersionChange();
+    void signalServiceLoadedChange();
 
 private:
-    QTimer m_timer;
-    QFutureWatcher<QPair<bool, bool>> m_watcher;
+    void applyResult(bool installed, bool serviceLoaded, bool running, const QString& version);
+
+    QTimer* m_timer = nullptr;
     bool m_installed = false;
+    bool m_serviceLoaded = false;
     bool m_running = false;
+    QString m_version;
+    std::atomic<bool> m_busy{false};
 };

@@ -139,8 +139,11 @@ QString ConfigFile::readGroupValue(const QString& group, const QString& key) con
         }
         if (current != group)
             continue;
-        if (const qsizetype start = s_valueStart(line, k); start >= 0)
-            return s_value(line, start);
+        if (const qsizetype start = s_valueStart(line, k); start >= 0) {
+            const QString value = s_value(line, start);
+            qDebug() << "readGroupValue" << group << key << value;
+            return value;
+        }
     }
     return QString();
 }

@@ -44,8 +44,13 @@ QStringList ConfigWorker::getNetworkList() const
 
 QString ConfigWorker::readConfigValue(const QString& networkName, const QString& group, const QString& key) const
 {
+    qDebug() << "ConfigWorker::readConfigValue" << networkName;
     const ConfigFile* file = network(networkName);
-    return file ? file->readGroupValue(group, key) : QString();
+    if (!file)
+        return QString();
+    const QString value = file->readGroupValue(group, key);
+    qDebug() << "ConfigWorker::readConfigValue" << networkName << key << value;
+    return value;
 }
 
 void ConfigWorker::writeConfigValue(const QString& networkName, const QString& group, const QString& key,
@@ -57,7 +62,7 @@ void ConfigWorker::writeConfigValue(const QString& networkName, const QString& g
 
 QString ConfigWorker::readNodeValue(const QString& group, const QString& key) const
 {
-    return m_nodeFile->readGroupValue(group, key);
+    return m_nodeFile ? m_nodeFile->readGroupValue(group, key) : QString();
 }
 
 void ConfigWorker::writeNodeValue(const QString& group, const QString& key, const QString& value)

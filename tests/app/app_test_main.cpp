@@ -34,6 +34,9 @@ int s_runInFreshHome(char** argv)
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+    // No test ever asks the real update server: a closed loopback port unless a test
+    // starts its own fake one.
+    setenv("ZYR_UPDATE_SERVER", "http://127.0.0.1:1", 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

@@ -3,77 +3,434 @@
 
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_modules_controller.h"
+#include "app/core/zyr_service_controller.h"
+#include "app/node/vorteline_node.h"
+#include "app/node/zyr_node_install_manager.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/ui/settings/zyr_module_command_runner.h"
+#include "app/ui/settings/zyr_version_controller.h"
 
-#include <QCoreApplication>
 #include <QDebug>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QTimer>
 
-ZyrModuleSettings::ZyrModuleSettings(ZyrModulesController* controller) : ZyrAbstractModule(controller)
+namespace {
+
+const char* s_bool(bool value)
 {
-    {
-        ConfigDataManger config;
-        m_showNodePopup = config.settings->value(QLatin1String(Zyr::SettingsKeys::SHOW_NODE_UPDATE_POPUP), true).toBool();
-        m_showWalletPopup =
-            config.settings->value(QLatin1String(Zyr::SettingsKeys::SHOW_WALLET_UPDATE_POPUP), true).toBool();
-    }
-    if (controller)
-        connect(controller, &ZyrModulesController::initDone, this, &ZyrModuleSettings::onInitDone);
+    return value ? "true" : "false";
 }
 
-void ZyrModuleSettings::onInitDone()
+struct NodeVersion {
+    int major = 0, minor = 0, patch = 0;
+};
+
+int s_number(const QString& text)
 {
-    qDebug() << "[ZyrModuleSettings] initDone";
-    initConnect();
-    setStatusInit(true);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : 0;
 }
 
-QString ZyrModuleSettings::walletVersion() const
+// major.minor-patch, found anywhere in the text; false when the text has another shape.
+bool s_parseVersion(const QString& text, NodeVersion& out)
 {
-    return QCoreApplication::applicationVersion();
-}
-
-void ZyrModuleSettings::setNodeUpdateType(int type)
-{
-    if (type != m_nodeUpdateType) {
-        m_nodeUpdateType = type;
-        emit nodeUpdateTypeChanged();
-    }
-}
-
-bool ZyrModuleSettings::storeSwitch(bool& field, const char* key, bool value)
-{
-    if (value == field)
+    static const QRegularExpression kShape(QStringLiteral("[0-9]{0,6}.[0-9]{0,6}-[0-9]{0,6}"));
+    if (!kShape.match(text).hasMatch())
         return false;
-    field = value;
-    ConfigDataManger().settings->setValue(QLatin1String(key), value);
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 2)
+        return false;
+    const QStringList minorPatch = parts.at(1).split(QLatin1Char('-'));
+    if (minorPatch.size() != 2)
+        return false;
+    out.major = s_number(parts.at(0));
+    out.minor = s_number(minorPatch.at(0));
+    out.patch = s_number(minorPatch.at(1));
     return true;
 }
 
-void ZyrModuleSettings::setShowNodeUpdatePopup(bool show)
-{
-    if (storeSwitch(m_showNodePopup, Zyr::SettingsKeys::SHOW_NODE_UPDATE_POPUP, show))
-        emit showNodeUpdatePopupChanged();
-}
+}  // namespace
 
-void ZyrModuleSettings::setShowWalletUpdatePopup(bool show)
+ZyrModuleSettings::ZyrModuleSettings(ZyrModulesController* controller) : ZyrAbstractModule(controller)
 {
-    if (storeSwitch(m_showWalletPopup, Zyr::SettingsKeys::SHOW_WALLET_UPDATE_POPUP, show))
-        emit showWalletUpdatePopupChanged();
-}
+    m_nodeRecheckTimer = new QTimer();
+    m_nodeRecheckTimer->setInterval(kNodeRecheckMs);
+    m_replyTimeoutTimer = new QTimer();
+    m_replyTimeoutTimer->setSingleShot(true);
+    m_installManager = new ZyrNodeInstallManager(nullptr);
+    m_versionController = new ZyrVersionController(nullptr);
 
-void ZyrModuleSettings::resetNodeVersion()
-{
-    if (!m_nodeVersion.isEmpty()) {
-        m_nodeVersion.clear();
-        emit nodeVersionChanged();
+    if (controller) {
+        connect(controller, &ZyrModulesController::sigNodeModeChagned, this, &ZyrModuleSettings::slotUpdateData);
+        if (ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL)
+            connect(m_installManager, &ZyrNodeInstallManager::singnalReadyUpdateToNode, this,
+                    [this](bool ready) { emit checkedUrlSignal(ready); });
+        connect(controller, &ZyrModulesController::initDone, this, [this]() {
+            qDebug() << "[ZyrModuleSettings] initDone";
+            initConnect();
+            setStatusInit(true);
+        });
     }
+    connect(m_versionController, &ZyrVersionController::sigVersionInfo, this, &ZyrModuleSettings::guiVersionRespond);
+    if (controller)
+        connect(controller, &ZyrModulesController::sigNodeModeChagned, this, &ZyrModuleSettings::onModeChanged);
+
+    ConfigDataManger config;
+    m_nodeAutorun = config.settings->value(m_autorunKey, true).toBool();
+    m_showWalletPopup = config.settings->value(m_walletPopupKey, true).toBool();
+    m_showNodePopup = config.settings->value(m_nodePopupKey, true).toBool();
+}
+
+ZyrModuleSettings::~ZyrModuleSettings()
+{
+    for (QObject* owned : std::initializer_list<QObject*>{m_nodeRecheckTimer, m_replyTimeoutTimer, m_installManager,
+                                                          m_versionController}) {
+        owned->disconnect();
+        delete owned;
+    }
+}
+
+void ZyrModuleSettings::initConnect()
+{
+    if (m_serviceController)
+        connect(m_serviceController, &ZyrServiceController::rcvRemoveResult, this,
+                &ZyrModuleSettings::resultCrearData, Qt::UniqueConnection);
+    connect(m_nodeRecheckTimer, &QTimer::timeout, this, [this]() { checkNodeVersion(false); }, Qt::UniqueConnection);
+    connect(m_replyTimeoutTimer, &QTimer::timeout, this, &ZyrModuleSettings::timeoutVersionInfo, Qt::UniqueConnection);
+}
+
+void ZyrModuleSettings::slotUpdateData()
+{
+    checkNodeVersion(false);
+}
+
+void ZyrModuleSettings::onModeChanged()
+{
+    m_nodeRecheckTimer->stop();
+    setNodeUpdateType(None);
+    setNodeVersion(QString());
+}
+
+// --- Wallet version -------------------------------------------------------------------
+
+void ZyrModuleSettings::checkGuiVersion(bool isManual)
+{
+    qDebug() << "[ZyrModuleSettings] checkGuiVersion called with isManual:" << s_bool(isManual);
+    if (!isManual && m_autoGuiCheckDone) {
+        qDebug() << "[ZyrModuleSettings] Automatic GUI version check skipped - already performed this session";
+        return;
+    }
+    if (m_guiRequest) {
+        qDebug() << "[ZyrModuleSettings] GUI version check already in progress, skipping";
+        return;
+    }
+    qDebug() << "[ZyrModuleSettings] Starting GUI version check, isManual:" << s_bool(isManual);
+    m_guiRequest = true;
+    m_guiCheckManual = isManual;
+    if (!isManual) {
+        m_autoGuiCheckDone = true;
+        qDebug() << "[ZyrModuleSettings] Marked automatic check as completed";
+    }
+    emit guiRequestChanged();
+    m_replyTimeoutTimer->stop();
+    if (m_versionController->isCheckVersionData()) {
+        guiVersionRespond(m_versionController->getVersionData());
+        return;
+    }
+    m_replyTimeoutTimer->start(kReplyTimeoutMs);
+    m_versionController->checkActualVersion();
+}
+
+void ZyrModuleSettings::guiVersionRespond(QVariant rcvData)
+{
+    qDebug() << "[ZyrModuleSettings] guiVersionRespond called, isManualCheck:" << s_bool(m_guiCheckManual);
+    QJsonObject object = QJsonDocument::fromJson(rcvData.toByteArray()).object();
+    object.insert(QStringLiteral("isManualCheck"), m_guiCheckManual);
+    qDebug() << "[ZyrModuleSettings] Sending version info with isManualCheck:" << s_bool(m_guiCheckManual)
+             << "hasUpdate:" << s_bool(object.value(QStringLiteral("hasUpdate")).toBool());
+    m_replyTimeoutTimer->stop();
+    emit sigVersionInfo(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+    m_guiRequest = false;
+    m_guiCheckManual = false;
+    emit guiRequestChanged();
 }
 
 void ZyrModuleSettings::timeoutVersionInfo()
 {
-    emit sigVersionInfo(QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("message"), QStringLiteral("Service not found")}}).toJson()));
+    const QJsonObject object{{QStringLiteral("message"), QStringLiteral("Service not found")}};
+    emit sigVersionInfo(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+    m_replyTimeoutTimer->stop();
+    m_guiRequest = false;
     emit guiRequestChanged();
+}
+
+// --- Node version ---------------------------------------------------------------------
+
+void ZyrModuleSettings::checkNodeVersion(bool isManual)
+{
+    qDebug() << "[ZyrModuleSettings] checkNodeVersion called with isManual:" << s_bool(isManual);
+    m_nodeCheckManual = isManual;
+    m_nodeRecheckTimer->stop();
+    const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};
+    Zyr::ModuleCommands::run(QStringLiteral("ZyrGetNodeVersionCommand"), params, !isManual, this,
+                             [this](const QVariant& result) { rcvVersionInfo(result); });
+    if (!isManual)
+        m_nodeRecheckTimer->start(kNodeRecheckMs);
+}
+
+void ZyrModuleSettings::rcvVersionInfo(QVariant result)
+{
+    const QByteArray text = convertJsonResult(result.toByteArray());
+    const QJsonObject object = QJsonDocument::fromJson(text).object();
+    const QString version = object.value(QStringLiteral("lastVersion")).toString();
+    if (version.isEmpty()) {
+        qWarning() << "[ZyrModuleSettings::rcvVersionInfo] Version is EMPTY! Raw response:" << object;
+        return;
+    }
+    if (version == m_nodeVersion && !m_nodeCheckManual)
+        return;
+
+    if (ZyrNodeMode::getNodeMode() != ZyrNodeMode::LOCAL) {
+        QString shown = version;
+        if (version.contains(QLatin1String("vorteline-node version"))) {
+            const QJsonArray results =
+                QJsonDocument::fromJson(version.toUtf8()).object().value(QStringLiteral("result")).toArray();
+            shown = results.at(0).toObject().value(QStringLiteral("status")).toString();
+            shown.remove(QLatin1String("vorteline-node version"));
+            shown = shown.simplified();
+        }
+        setNodeVersion(shown);
+        return;
+    }
+
+    setNodeVersion(version);
+    if (m_nodeVersion == QLatin1String(MAX_NODE_VERSION)) {
+        equalOutcome(false);
+        return;
+    }
+    NodeVersion min, max, cur;
+    if (!s_parseVersion(QLatin1String(MIN_NODE_VERSION), min)) {
+        qDebug() << "[ZyrModuleSettings] Problems parsing the minimum allowed version of a node";
+        return;
+    }
+    if (!s_parseVersion(QLatin1String(MAX_NODE_VERSION), max)) {
+        qDebug() << "[ZyrModuleSettings] Problems parsing the maximum allowed version of a node";
+        return;
+    }
+    if (!s_parseVersion(m_nodeVersion, cur)) {
+        qDebug() << "[ZyrModuleSettings] Problems parsing the current allowed version of a node";
+        return;
+    }
+    int type = Equal;
+    const int c[3] = {cur.major, cur.minor, cur.patch};
+    const int lo[3] = {min.major, min.minor, min.patch};
+    const int hi[3] = {max.major, max.minor, max.patch};
+    for (int i = 0; i < 3; i++) {
+        if (c[i] == lo[i] && c[i] == hi[i])
+            continue;
+        if (c[i] > hi[i] || c[i] < lo[i]) {
+            type = c[i] >= lo[i] ? More : Less;
+            break;
+        }
+        if (c[i] < hi[i]) {
+            type = Update;
+            break;
+        }
+    }
+    if (type == Equal) {
+        equalOutcome(true);
+        return;
+    }
+    setNodeUpdateType(type);
+    const int restarts = m_modulesController ? m_modulesController->getCountRestart() : 0;
+    if (ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL && restarts > 1) {
+        qWarning() << "[ZyrModuleSettings::rcvVersionInfo] Update signal blocked by getCountRestart():" << restarts;
+        return;
+    }
+    const bool manual = m_nodeCheckManual;
+    m_nodeCheckManual = false;
+    updateUrlUpdateNode();
+    if (type == Update)
+        qDebug() << "[ZyrModuleSettings::rcvVersionInfo] Node version update needed, isManual:" << s_bool(manual);
+    else
+        qDebug() << "[ZyrModuleSettings::rcvVersionInfo] Critical type" << type
+                 << "- showing popup, isManual:" << s_bool(manual);
+    qDebug() << "[ZyrModuleSettings::rcvVersionInfo] Emitting needNodeUpdateSignal with isManual:" << s_bool(manual);
+    emit needNodeUpdateSignal(manual);
+}
+
+void ZyrModuleSettings::equalOutcome(bool longForm)
+{
+    setNodeUpdateType(Equal);
+    m_nodeUrlUpdated = true;
+    emit nodeUrlUpdated();
+    const bool manual = m_nodeCheckManual;
+    m_nodeCheckManual = false;
+    if (longForm)
+        qDebug() << "[ZyrModuleSettings::rcvVersionInfo] EQUAL version, isManual:" << s_bool(manual);
+    if (!manual)
+        return;
+    qDebug().noquote() << (longForm
+                               ? "[ZyrModuleSettings::rcvVersionInfo] Emitting needNodeUpdateSignal(true) for EQUAL"
+                               : "[ZyrModuleSettings::rcvVersionInfo] Emitting needNodeUpdateSignal(true) for EQUAL "
+                                 "(early return)");
+    emit needNodeUpdateSignal(true);
+}
+
+// --- Installer address ----------------------------------------------------------------
+
+void ZyrModuleSettings::updateUrlUpdateNode()
+{
+    if (!m_urlCheckConnected) {
+        m_urlCheckConnected = true;
+        connect(this, &ZyrModuleSettings::checkedUrlSignal, this, &ZyrModuleSettings::onUrlChecked);
+    }
+    const QString max = QLatin1String(MAX_NODE_VERSION);
+    const QString url = max.isEmpty() ? m_installManager->getUrlForDownload() : m_installManager->getUrl(max);
+    m_installManager->checkUpdateNode(url);
+}
+
+void ZyrModuleSettings::onUrlChecked(bool ok)
+{
+    m_uploadUrl = ok ? m_installManager->getUrl(QLatin1String(MAX_NODE_VERSION)) : m_installManager->getUrlForDownload();
+    m_nodeUrlUpdated = true;
+    emit nodeUrlUpdated();
+    if (!ok) {
+        qWarning() << "[ZyrModuleSettings] MAX version" << MAX_NODE_VERSION
+                   << "not available on server (404), falling back to 'latest' as last resort";
+        qWarning() << "[ZyrModuleSettings] WARNING: 'latest' version may be ABOVE max version!";
+    }
+}
+
+void ZyrModuleSettings::tryCheckUrl(const QString& url)
+{
+    m_installManager->checkUpdateNode(url);
+}
+
+QString ZyrModuleSettings::getUrlForNodeDownload() const
+{
+    return m_installManager->getUrlForDownload();
+}
+
+QString ZyrModuleSettings::getNodeUrl(const QString& version) const
+{
+    return version.isEmpty() ? m_installManager->getUrlForDownload() : m_installManager->getUrl(version);
+}
+
+void ZyrModuleSettings::checkNeedDownload()
+{
+    const bool local = ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL;
+    if (local && m_modulesController && m_modulesController->getCountRestart() > 1)
+        return;
+    const auto node =
+        Zyr::vorteline_node::getVortelineNodeInterface(local ? std::string("local") : ZyrNodeMode::getRPCAddress());
+    if (node && node->nodeInstalled())
+        emit signalIsNeedInstallNode(false, QString());
+    else
+        emit signalIsNeedInstallNode(true, m_installManager->getUrlForDownload());
+}
+
+// --- Node operations ------------------------------------------------------------------
+
+void ZyrModuleSettings::restartNode()
+{
+    Zyr::ModuleCommands::run(QStringLiteral("ZyrNodeRestart"), {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
+                             false, this, {});
+}
+
+void ZyrModuleSettings::clearNodeData()
+{
+    // The removal's own result ends the operation (the service controller's removal
+    // result does too), so the busy flag never stays set.
+    Zyr::ModuleCommands::run(QStringLiteral("ZyrRemoveChainsOrGdbCommand"),
+                             {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}}, false, this,
+                             [this](const QVariant& result) { resultCrearData(result); });
+    m_clearDataProcessing = true;
+    emit clearDataProcessingChanged();
+    emit sigNodeDataRemoved();
+}
+
+void ZyrModuleSettings::resultCrearData(QVariant)
+{
+    if (!m_clearDataProcessing)
+        return;
+    m_clearDataProcessing = false;
+    emit clearDataProcessingChanged();
+}
+
+void ZyrModuleSettings::nodeInfoRcv(QVariant rcvData)
+{
+    const QJsonObject object = QJsonDocument::fromJson(rcvData.toByteArray()).object();
+    if (object.contains(QStringLiteral("activeNode"))) {
+        m_nodeStarted = object.value(QStringLiteral("activeNode")).toBool();
+        emit isNodeStartedChanged();
+    } else if (object.contains(QStringLiteral("result"))) {
+        emit resultNodeRequest(object.value(QStringLiteral("result")).toString());
+    } else if (object.contains(QStringLiteral("error"))) {
+        emit errorNodeRequest(object.value(QStringLiteral("error")).toString());
+    }
+}
+
+// --- Plain setters --------------------------------------------------------------------
+
+void ZyrModuleSettings::setNeedDownloadNode()
+{
+    if (m_nodeUpdateType == Download)
+        return;
+    m_nodeUpdateType = Download;
+    emit nodeUpdateTypeChanged();
+}
+
+void ZyrModuleSettings::setNodeStatus(bool started)
+{
+    m_nodeStarted = started;
+    emit isNodeStartedChanged();
+}
+
+void ZyrModuleSettings::setNodeAutorun(bool autorun)
+{
+    if (storeSwitch(m_nodeAutorun, m_autorunKey, autorun))
+        emit isNodeAutorunChanged();
+}
+
+void ZyrModuleSettings::setNodeVersion(const QString& version)
+{
+    if (version == m_nodeVersion)
+        return;
+    m_nodeVersion = version;
+    emit nodeVersionChanged();
+}
+
+void ZyrModuleSettings::setNodeUpdateType(int type)
+{
+    if (type == m_nodeUpdateType)
+        return;
+    m_nodeUpdateType = type;
+    emit nodeUpdateTypeChanged();
+}
+
+bool ZyrModuleSettings::storeSwitch(bool& field, const QString& key, bool value)
+{
+    if (value == field)
+        return false;
+    field = value;
+    ConfigDataManger().settings->setValue(key, value);
+    return true;
+}
+
+void ZyrModuleSettings::setShowWalletUpdatePopup(bool show)
+{
+    if (storeSwitch(m_showWalletPopup, m_walletPopupKey, show))
+        emit showWalletUpdatePopupChanged();
+}
+
+void ZyrModuleSettings::setShowNodeUpdatePopup(bool show)
+{
+    if (storeSwitch(m_showNodePopup, m_nodePopupKey, show))
+        emit showNodeUpdatePopupChanged();
 }

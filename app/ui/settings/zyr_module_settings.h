@@ -1,66 +1,144 @@
-// The settings module ("settingsModule"). For now it carries what the main window binds
-// to: the version and node-installation switches read from the settings file, the node
-// update type and versions, the version and installation signals, and the check calls.
-// The checks themselves run commands of the settings screen that come with it; until
-// then a check sends no answer, so the window shows no version popup.
+// The settings module ("settingsModule"): the wallet's own version and the check for a
+// newer one on the update server (ZyrVersionController), the node's version with its
+// classification against the node versions this build supports and the matching popup
+// request, the node installer address for the popup's button (ZyrNodeInstallManager),
+// whether the local node is installed, the node restart and data removal, and three user
+// switches kept in "config.conf" ("nodeEnable", "showWalletUpdatePopup",
+// "showNodeUpdatePopup", each true by default).
+//
+// Node update types: 0 none, 1 equal, 2 below the supported minimum, 3 above the
+// maximum, 4 an update within the range, 5 no node installed (set by QML).
+//
+// Main thread only. Commands go through the module command runner; their results arrive
+// on the main thread and are dropped once the module is gone.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
 
+#include <QString>
+#include <QVariant>
+
+class QTimer;
+class ZyrNodeInstallManager;
+class ZyrVersionController;
+
 class ZyrModuleSettings : public ZyrAbstractModule {
     Q_OBJECT
-    Q_PROPERTY(int nodeUpdateType READ nodeUpdateType WRITE setNodeUpdateType NOTIFY nodeUpdateTypeChanged)
     Q_PROPERTY(QString nodeVersion READ nodeVersion NOTIFY nodeVersionChanged)
-    Q_PROPERTY(QString walletVersion READ walletVersion CONSTANT)
-    Q_PROPERTY(bool showNodeUpdatePopup READ showNodeUpdatePopup WRITE setShowNodeUpdatePopup NOTIFY
-                   showNodeUpdatePopupChanged)
+    Q_PROPERTY(QString walletVersion READ walletVersion NOTIFY walletVersionChanged)
+    Q_PROPERTY(bool guiRequest READ guiRequest NOTIFY guiRequestChanged)
+    Q_PROPERTY(bool clearDataProcessing READ clearDataProcessing NOTIFY clearDataProcessingChanged)
+    Q_PROPERTY(bool isNodeStarted READ isNodeStarted NOTIFY isNodeStartedChanged)
+    Q_PROPERTY(bool isNodeAutorun READ isNodeAutorun NOTIFY isNodeAutorunChanged)
+    Q_PROPERTY(bool isNodeUrlUpdated READ getNodeUrlUpdated NOTIFY nodeUrlUpdated)
+    Q_PROPERTY(int nodeUpdateType READ nodeUpdateType WRITE setNodeUpdateType NOTIFY nodeUpdateTypeChanged)
     Q_PROPERTY(bool showWalletUpdatePopup READ showWalletUpdatePopup WRITE setShowWalletUpdatePopup NOTIFY
                    showWalletUpdatePopupChanged)
-    Q_PROPERTY(bool isNodeStarted READ isNodeStarted NOTIFY isNodeStartedChanged)
+    Q_PROPERTY(bool showNodeUpdatePopup READ showNodeUpdatePopup WRITE setShowNodeUpdatePopup NOTIFY
+                   showNodeUpdatePopupChanged)
 public:
+    enum NodeUpdateType { None = 0, Equal = 1, Less = 2, More = 3, Update = 4, Download = 5 };
+    Q_ENUM(NodeUpdateType)
+
+    static constexpr char WALLET_VERSION[] = "4.7-70";
+    static constexpr char MIN_NODE_VERSION[] = "5.7-35";
+    static constexpr char MAX_NODE_VERSION[] = "5.7-35";
+    static constexpr int kNodeRecheckMs = 30000;
+    static constexpr int kReplyTimeoutMs = 10000;
+
     explicit ZyrModuleSettings(ZyrModulesController* controller);
+    ~ZyrModuleSettings() override;
+
+    Q_INVOKABLE QString nodeVersion() const { return m_nodeVersion; }
+    Q_INVOKABLE QString walletVersion() const { return m_walletVersion; }
+    Q_INVOKABLE bool guiRequest() const { return m_guiRequest; }
+    Q_INVOKABLE bool clearDataProcessing() const { return m_clearDataProcessing; }
+    Q_INVOKABLE bool isNodeStarted() const { return m_nodeStarted; }
+    Q_INVOKABLE bool isNodeAutorun() const { return m_nodeAutorun; }
+    Q_INVOKABLE bool getNodeUrlUpdated() const { return m_nodeUrlUpdated; }
+    Q_INVOKABLE void checkNodeVersion(bool isManual = false);
+    Q_INVOKABLE void checkGuiVersion(bool isManual = false);
+    Q_INVOKABLE void clearNodeData();
+    Q_INVOKABLE void setNeedDownloadNode();
+    Q_INVOKABLE QString getMaxNodeVersion() const { return QLatin1String(MAX_NODE_VERSION); }
+    Q_INVOKABLE QString getUrlUpload() const { return m_uploadUrl; }
+    Q_INVOKABLE void restartNode();
+    Q_INVOKABLE void checkNeedDownload();
+    Q_INVOKABLE void resetNodeVersion() { m_nodeVersion.clear(); }
 
     int nodeUpdateType() const { return m_nodeUpdateType; }
-    void setNodeUpdateType(int type);
-    QString nodeVersion() const { return m_nodeVersion; }
-    QString walletVersion() const;
-    bool showNodeUpdatePopup() const { return m_showNodePopup; }
-    void setShowNodeUpdatePopup(bool show);
     bool showWalletUpdatePopup() const { return m_showWalletPopup; }
-    void setShowWalletUpdatePopup(bool show);
-    bool isNodeStarted() const { return m_nodeStarted; }
+    bool showNodeUpdatePopup() const { return m_showNodePopup; }
 
-    Q_INVOKABLE void resetNodeVersion();
-    Q_INVOKABLE void checkGuiVersion() {}
-    Q_INVOKABLE void checkNodeVersion(bool isManual = false) { m_manualCheck = isManual; }
-    Q_INVOKABLE void checkNeedDownload() {}
-    Q_INVOKABLE void setNeedDownloadNode() { m_needDownload = true; }
-    Q_INVOKABLE QString getUrlUpload() const { return QString(); }
-    Q_INVOKABLE QString getMaxNodeVersion() const { return QString(); }
-    Q_INVOKABLE void timeoutVersionInfo();
+    void setNodeStatus(bool started);
+    void setNodeAutorun(bool autorun);
+    void setNodeVersion(const QString& version);
+    void setNodeUpdateType(int type);
+    void setShowWalletUpdatePopup(bool show);
+    void setShowNodeUpdatePopup(bool show);
+    void tryCheckUrl(const QString& url);
+    QString getUrlForNodeDownload() const;
+    void updateUrlUpdateNode();
+    void initConnect();
+    QString getNodeUrl(const QString& version) const;
+
+    ZyrVersionController* versionController() const { return m_versionController; }
+    ZyrNodeInstallManager* installManager() const { return m_installManager; }
 
 signals:
-    void sigVersionInfo(const QString& info);
-    void signalIsNeedInstallNode(bool isNeed, const QString& url);
-    void needNodeUpdateSignal(bool isManual);
-    void nodeUpdateTypeChanged();
+    void sigVersionInfo(QVariant result);
+    void sigNodeDataRemoved();
     void nodeVersionChanged();
-    void showNodeUpdatePopupChanged();
-    void showWalletUpdatePopupChanged();
-    void isNodeStartedChanged();
+    void walletVersionChanged();
     void guiRequestChanged();
+    void clearDataProcessingChanged();
+    void isNodeStartedChanged();
+    void isNodeAutorunChanged();
+    void nodeUpdateTypeChanged();
+    void showWalletUpdatePopupChanged();
+    void showNodeUpdatePopupChanged();
+    void resultNodeRequest(QString result);
+    void errorNodeRequest(QString error);
+    void needNodeUpdateSignal(bool isManual = false);
+    void nodeUrlUpdated();
+    void checkedUrlSignal(bool check);
+    void signalIsNeedInstallNode(bool isNeed, QString url);
+
+private slots:
+    void rcvVersionInfo(QVariant result);
+    void timeoutVersionInfo();
+    void resultCrearData(QVariant result);
+    void nodeInfoRcv(QVariant rcvData);
+    void guiVersionRespond(QVariant rcvData);
+    void slotUpdateData() override;
 
 private:
-    void onInitDone();
-    void initConnect() {}
+    void onModeChanged();
+    void onUrlChecked(bool ok);
+    void equalOutcome(bool longForm);
     // Stores a switch in the settings file; false when it already had the value.
-    static bool storeSwitch(bool& field, const char* key, bool value);
+    static bool storeSwitch(bool& field, const QString& key, bool value);
 
-    int m_nodeUpdateType = 0;
     QString m_nodeVersion;
-    bool m_showNodePopup = true;
+    QString m_walletVersion = QLatin1String(WALLET_VERSION);
+    bool m_guiRequest = false;
+    bool m_clearDataProcessing = false;
+    QTimer* m_nodeRecheckTimer = nullptr;
+    QTimer* m_replyTimeoutTimer = nullptr;
+    ZyrNodeInstallManager* m_installManager = nullptr;
+    ZyrVersionController* m_versionController = nullptr;
+    bool m_nodeStarted = true;
+    bool m_nodeAutorun = true;
+    bool m_nodeUrlUpdated = false;
+    int m_nodeUpdateType = None;
+    QString m_uploadUrl;
+    QString m_autorunKey = QStringLiteral("nodeEnable");
+    QString m_walletPopupKey = QStringLiteral("showWalletUpdatePopup");
+    QString m_nodePopupKey = QStringLiteral("showNodeUpdatePopup");
+    bool m_guiCheckManual = false;
+    bool m_nodeCheckManual = false;
+    bool m_autoGuiCheckDone = false;
     bool m_showWalletPopup = true;
-    bool m_nodeStarted = false;
-    bool m_manualCheck = false;
-    bool m_needDownload = false;
+    bool m_showNodePopup = true;
+    bool m_urlCheckConnected = false;
 };

@@ -1,0 +1,27 @@
+// Where the update server is: the address (scheme, host and optional port, no path) that
+// the wallet version check and the node installer locator ask. It is a setting: the
+// environment variable ZYR_UPDATE_SERVER, else "update_server" in "config.conf", else the
+// built-in address; set() replaces it for the running process (tests). Any thread.
+#pragma once
+
+#include <QString>
+
+namespace Zyr::UpdateServer {
+
+inline constexpr char SETTINGS_KEY[] = "update_server";
+inline constexpr char DEFAULT_ADDRESS[] = "https://update.vorteline.network";
+
+QString address();
+void set(const QString& address);  // empty: back to the configured address
+
+// An address split for a client: host, port, and whether it is reached over TLS. "https://"
+// gives TLS and port 443, "http://" or no scheme port 80; an explicit ":port" after the
+// host wins. False when no host or a bad port is left.
+struct Target {
+    QString host;
+    quint16 port = 0;
+    bool tls = false;
+};
+bool parse(const QString& address, Target& out);
+
+}  // namespace Zyr::UpdateServer

@@ -1,0 +1,104 @@
+// Starts the fake update server (fakeupdate.py) for a test and drives it.
+//
+//     ZyrFakeUpdateServer server;             // free loopback port, plain HTTP
+//     server.setRoute("/windows/vorteline-wallet/master/latest.amd64", 302, "/f/x_4.7.71_amd64.exe");
+//     ... the code under test asks server.base() ...
+//     QJsonArray recs = server.records();     // method, path, headers of every request
+//
+// Paths without a route answer 404. Header only; needs ZYR_FAKENODE_DIR and ZYR_PYTHON3.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+
+class ZyrFakeUpdateServer {
+public:
+    explicit ZyrFakeUpdateServer(bool tls = false)
+    {
+        QStringList args{QStringLiteral(ZYR_FAKENODE_DIR "/fakeupdate.py")};
+        if (tls)
+            args << QStringLiteral("--tls");
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(ZYR_PYTHON3), args);
+        if (!m_process.waitForStarted(10000)) {
+            ADD_FAILURE() << "fake update server did not start";
+            return;
+        }
+        const QJsonObject hello = readLine();
+        m_port = hello.value(QStringLiteral("port")).toInt();
+        m_certPath = hello.value(QStringLiteral("cert")).toString();
+        if (m_port <= 0)
+            ADD_FAILURE() << "fake update server gave no port";
+    }
+    ~ZyrFakeUpdateServer()
+    {
+        if (m_process.state() != QProcess::Running)
+            return;
+        command({{QStringLiteral("op"), QStringLiteral("quit")}});
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+    ZyrFakeUpdateServer(const ZyrFakeUpdateServer&) = delete;
+    ZyrFakeUpdateServer& operator=(const ZyrFakeUpdateServer&) = delete;
+
+    int port() const { return m_port; }
+    QString certPath() const { return m_certPath; }
+    // "http://127.0.0.1:P" (or https with TLS): the server address without a path.
+    QString base() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2").arg(m_certPath.isEmpty() ? "http" : "https").arg(m_port);
+    }
+
+    QJsonObject command(const QJsonObject& cmd)
+    {
+        m_process.write(QJsonDocument(cmd).toJson(QJsonDocument::Compact) + "\n");
+        m_process.waitForBytesWritten(5000);
+        return readLine();
+    }
+    // The answer to GET and HEAD of `path`; an empty location sends no Location header
+    // unless `sendEmptyLocation`. `headerName` spells the header.
+    void setRoute(const QString& path, int status, const QString& location = QString(), const QString& body = QString(),
+                  bool sendEmptyLocation = false, const QString& headerName = QStringLiteral("Location"))
+    {
+        QJsonObject cmd{{QStringLiteral("op"), QStringLiteral("route")}, {QStringLiteral("path"), path},
+                        {QStringLiteral("status"), status}, {QStringLiteral("body"), body},
+                        {QStringLiteral("location_header"), headerName}};
+        if (!location.isEmpty() || sendEmptyLocation)
+            cmd[QStringLiteral("location")] = location;
+        command(cmd);
+    }
+    // Requests of `path` are read and never answered.
+    void setHang(const QString& path)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("route")}, {QStringLiteral("path"), path},
+                 {QStringLiteral("hang"), true}});
+    }
+    QJsonArray records()
+    {
+        return command({{QStringLiteral("op"), QStringLiteral("records")}}).value(QStringLiteral("records")).toArray();
+    }
+    void clear() { command({{QStringLiteral("op"), QStringLiteral("clear")}}); }
+
+private:
+    QJsonObject readLine()
+    {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(30000)) {
+                ADD_FAILURE() << "fake update server did not answer";
+                return {};
+            }
+        return QJsonDocument::fromJson(m_process.readLine()).object();
+    }
+
+    QProcess m_process;
+    int m_port = 0;
+    QString m_certPath;
+};

@@ -9,6 +9,9 @@
 #include "app/core/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_platform_notifier.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/node/vortelinenode_qml_wrapper.h"
+#include "app/node/zyr_master_node_stages.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
 #include "app/core/zyr_service_controller.h"
@@ -419,4 +422,15 @@ TEST(ShellWindowTest, LostNodeNotificationsShowTheSocketPopupUntilReconnected)
 
     shell.app->setNodeMode(2);
     EXPECT_FALSE(notify->hasChannel());
+}
+
+TEST(ShellWindowTest, RegistrationStagesReachTheNodeWrapperAndTheUpdateCheckIsRegistered)
+{
+    Shell& shell = s_shell();
+    const ZyrMasterNodeStageAccess access = ZyrMasterNodeStageAccess::defaults();
+    QObject* application = access.application(shell.app->modulesController());
+    EXPECT_EQ(application, shell.app);
+    EXPECT_EQ(access.nodeWrapper(application), shell.app->nodeWrapper());
+    std::unique_ptr<ZyrAbstractCommand> check(ZyrWorkerFactory::instance().createWorker("ZyrCheckUrlWithHttpClient"));
+    EXPECT_NE(check, nullptr);
 }

@@ -127,12 +127,12 @@ ZyrNodeStartStage::~ZyrNodeStartStage()
 
 bool ZyrNodeStartStage::nodeRunning() const
 {
-    return m_nodeWrapper && m_nodeWrapper->property("nodeRunning").toBool();
+    return ZyrMasterNodeStageAccess::nodeRunning(m_nodeWrapper);
 }
 
 bool ZyrNodeStartStage::nodeWorking() const
 {
-    return m_modulesCtrl && m_modulesCtrl->property("isNodeWorking").toBool();
+    return ZyrMasterNodeStageAccess::nodeWorking(m_modulesCtrl);
 }
 
 void ZyrNodeStartStage::startNodeAndWait(QObject* modulesCtrl)

@@ -61,14 +61,24 @@ ZyrNodeStopStage::~ZyrNodeStopStage()
     cleanUp();
 }
 
+bool ZyrMasterNodeStageAccess::nodeRunning(const QObject* nodeWrapper)
+{
+    return nodeWrapper && nodeWrapper->property("nodeRunning").toBool();
+}
+
+bool ZyrMasterNodeStageAccess::nodeWorking(const QObject* modulesController)
+{
+    return modulesController && modulesController->property("isNodeWorking").toBool();
+}
+
 bool ZyrNodeStopStage::nodeRunning() const
 {
-    return m_nodeWrapper && m_nodeWrapper->property("nodeRunning").toBool();
+    return ZyrMasterNodeStageAccess::nodeRunning(m_nodeWrapper);
 }
 
 bool ZyrNodeStopStage::nodeWorking() const
 {
-    return m_modulesController && m_modulesController->property("isNodeWorking").toBool();
+    return ZyrMasterNodeStageAccess::nodeWorking(m_modulesController);
 }
 
 void ZyrNodeStopStage::stopNodeAndWait(QObject* modulesController)

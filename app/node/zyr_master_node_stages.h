@@ -101,6 +101,9 @@ struct ZyrMasterNodeStageAccess {
     std::function<QString()> nodeUrl;
 
     static ZyrMasterNodeStageAccess defaults();
+    // The wrapper's "nodeRunning" and the controller's "isNodeWorking"; false without the object.
+    static bool nodeRunning(const QObject* nodeWrapper);
+    static bool nodeWorking(const QObject* modulesController);
 };
 
 class ZyrNodeStopStage : public ZyrAbstractMasterNodeCommand {

@@ -2,6 +2,8 @@
 // version check with its cache, once-per-run automatic check and time-out, the node data
 // removal's busy flag, and the switches kept in the settings file.
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_modules_controller.h"
+#include "app/core/zyr_service_controller.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/settings/zyr_module_settings.h"
 #include "app/ui/settings/zyr_version_controller.h"
@@ -193,4 +195,37 @@ TEST_F(SettingsModule, NeedDownloadAndInstalledCheck)
     ASSERT_EQ(need.size(), 1);
     EXPECT_TRUE(need.at(0).at(0).toBool());
     EXPECT_EQ(need.at(0).at(1).toString(), m_module->getUrlForNodeDownload());
+}
+
+TEST(SettingsModuleInShell, RestartsBlockThePopupAndAModeChangeResets)
+{
+    ZyrNodeMode::setNodeMode(ZyrNodeMode::LOCAL);
+    ZyrTestCommandRunner runner;
+    ZyrServiceController services;
+    services.run();
+    ZyrModulesController controller(nullptr, &services, nullptr, 2);  // restarted twice in this run
+    auto* module = qobject_cast<ZyrModuleSettings*>(controller.getModule("settingsModule"));
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(module->statusInit()) << "initDone came without networks";
+
+    QSignalSpy popups(module, &ZyrModuleSettings::needNodeUpdateSignal);
+    module->checkNodeVersion(true);
+    const QString reply = QJsonDocument(QJsonObject{{"result", QJsonObject{{"lastVersion", "5.7-34"}}}}).toJson();
+    runner.answer(int(runner.commands().lastIndexOf("ZyrGetNodeVersionCommand")), reply);
+    EXPECT_EQ(module->nodeUpdateType(), 2);
+    EXPECT_EQ(popups.size(), 0) << "blocked by the restart count";
+    EXPECT_FALSE(module->getNodeUrlUpdated());
+
+    // A mode change asks again and resets the type and the version.
+    const int asked = int(runner.commands().count("ZyrGetNodeVersionCommand"));
+    controller.slotNodeModeChange();
+    EXPECT_EQ(runner.commands().count("ZyrGetNodeVersionCommand"), asked + 1);
+    EXPECT_EQ(module->nodeUpdateType(), 0);
+    EXPECT_EQ(module->nodeVersion(), "");
+
+    // The service controller's removal result also ends a removal.
+    module->clearNodeData();
+    emit services.rcvRemoveResult(QVariant());
+    EXPECT_FALSE(module->clearDataProcessing());
+    ZyrNodeMode::resetNodeMode();
 }

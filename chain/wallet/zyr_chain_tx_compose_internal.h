@@ -50,14 +50,51 @@ struct net_fee {
 // False when the query failed (its entries are in the reply): a transaction composed without
 // the fee the network expects would be refused, so the callers stop.
 bool get_net_fee(zyr_chain_tx_compose_config_t *config, net_fee &fee);
+// The network fee and the total of the validator fee and the network fee (when charged):
+// 0; -1 the fee query failed (its entries stand); 1 the total overflows (no entry).
+int get_fee_total(zyr_chain_tx_compose_config_t *config, net_fee &nf, uint256_t fee, uint256_t *total);
 
 // Selects outputs of an "outs" array (in the node's order) until they cover needed and appends
 // one `in` item per selected output. 0 done (*collected = their sum); 1 the outputs fall short
 // (or there are none); 2 the appended inputs do not add up to the selection.
 int add_inputs(zyr_chain_datum_tx_t **tx, json_object *outs, uint256_t needed, uint256_t *collected);
 
+// Selects outputs of an "outs" array until they cover needed: a new list (free with
+// free_outs) and their sum, or NULL when they fall short or there are none.
+zyr_list_t *select(json_object *outs, uint256_t needed, uint256_t *total);
+// Appends one `in` item per record; false when they do not add up to total.
+bool append_inputs(zyr_chain_datum_tx_t **tx, zyr_list_t *list, uint256_t total);
+void free_outs(zyr_list_t *list);
+
+// Integer quotient of a 256-bit value by a small divisor (not 0).
+uint256_t div_small(uint256_t value, uint64_t divisor);
+
+// The first element of a JSON array, or NULL.
+json_object *first(json_object *array);
+
 // Appends a `data` item holding one TSD record; false when it cannot be made or appended.
 bool add_tsd(zyr_chain_datum_tx_t **tx, uint16_t type, const void *data, size_t size);
+
+// What a worker holds while it builds: the transaction, selections and node answers, all
+// released when it goes out of scope; release() hands the transaction over.
+struct scratch {
+    explicit scratch(zyr_chain_tx_compose_config_t *c) : config(c) {}
+    scratch(const scratch &) = delete;
+    scratch &operator=(const scratch &) = delete;
+    ~scratch();
+    zyr_list_t *keep(zyr_list_t *list);
+    json_object *keep(json_object *json);
+    // Adds the entry and returns NULL; the transaction is dropped with the scratch.
+    zyr_chain_datum_tx_t *bail(int code, const char *message);
+    zyr_chain_datum_tx_t *release();
+
+    zyr_chain_tx_compose_config_t *config;
+    zyr_chain_datum_tx_t *tx = nullptr;
+
+private:
+    std::vector<zyr_list_t *> m_lists;
+    std::vector<json_object *> m_jsons;
+};
 
 // Paying an amount of a token together with the fees in the native ticker, with change back to
 // the wallet (the shared-funds compositions). Codes and messages are the caller's.

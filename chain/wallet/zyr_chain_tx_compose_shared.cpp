@@ -34,12 +34,6 @@ constexpr uint64_t c_srv_uid_shared = 7;
 constexpr uint16_t c_tsd_receivers = 0x13, c_tsd_take = 0x14, c_tsd_refill = 0x15;
 constexpr uint32_t c_receipt_none = 0xFFFFFFFFu;
 
-json_object *s_first(json_object *a)
-{
-    return a && json_object_is_type(a, json_type_array) && json_object_array_length(a) ? json_object_array_get_idx(a, 0)
-                                                                                       : nullptr;
-}
-
 // The node's shared-funds record of a hold transaction (a new reference), or NULL.
 json_object *s_shared_info(zyr_chain_tx_compose_config_t *config, const zyr_hash_fast_t &hold)
 {
@@ -206,7 +200,7 @@ bool s_final_hash(zyr_chain_tx_compose_config_t *config, const zyr_hash_fast_t &
             fail(config, code, "Can't get shared info by hash %s", hash_hex(hold).c_str());
         return false;
     }
-    const char *text = zyr_tx_json::text(s_first(info), "tx_hash_final");
+    const char *text = zyr_tx_json::text(first(info), "tx_hash_final");
     bool ok = false;
     if (!text && detailed)
         fail(config, code, "Can't get final tx hash");
@@ -238,7 +232,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_
     json_object *record = s_ledger_info(config, *hold_tx_hash, 3);
     if (!record)
         return nullptr;
-    const char *ticker_text = zyr_tx_json::text(s_first(record), "token_ticker");
+    const char *ticker_text = zyr_tx_json::text(first(record), "token_ticker");
     std::string ticker = ticker_text ? ticker_text : "";
     json_object_put(record);
     if (!ticker_text)
@@ -326,7 +320,7 @@ json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const ch
     if (!record)
         return finish(config, nullptr);
     json_object *errors = nullptr;
-    if (json_object_object_get_ex(s_first(record), "errors", &errors) && json_object_is_type(errors, json_type_array) &&
+    if (json_object_object_get_ex(first(record), "errors", &errors) && json_object_is_type(errors, json_type_array) &&
         json_object_array_length(errors)) {
         json_object_put(record);
         fail(config, 3, "Ledger returned errors for transaction %s", shared);
@@ -379,11 +373,9 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
             return fail(config, -9, "Integer overflow in TX composer");
     }
     net_fee nf;
-    if (!get_net_fee(config, nf))
-        return nullptr;
-    uint256_t fee_total = fee;
-    if (nf.used && !add(fee_total, nf.value, &fee_total))
-        return fail(config, -9, "Integer overflow in TX composer");
+    uint256_t fee_total;
+    if (int rc = get_fee_total(config, nf, fee, &fee_total))
+        return rc > 0 ? fail(config, -9, "Integer overflow in TX composer") : nullptr;
     json_object *native_outs = zyr_get_remote_tx_outs(config->native_ticker, wallet_addr, config);
     if (!native_outs)
         return fail(config, -11, "Can't get remote tx outs");

@@ -177,6 +177,31 @@ struct tx_items {
     }
 };
 
+// Takes a transaction (owned from then on) and lists its items.
+inline void take_items(zyr_chain_datum_tx_t *tx, tx_items &it)
+{
+    it.tx = tx;
+    ASSERT_TRUE(tx);
+    zyr_tx_walk(it.tx, [&](uint8_t *item, size_t, size_t) {
+        it.at.push_back(item);
+        return true;
+    });
+}
+
+// The "type" names of the reply's JSON items.
+inline std::vector<std::string> item_names(json_object *reply)
+{
+    std::vector<std::string> out;
+    json_object *items = nullptr;
+    if (json_object_object_get_ex(reply, "items", &items))
+        for (size_t i = 0; i < json_object_array_length(items); i++) {
+            json_object *t = nullptr;
+            json_object_object_get_ex(json_object_array_get_idx(items, i), "type", &t);
+            out.push_back(t ? json_object_get_string(t) : "");
+        }
+    return out;
+}
+
 inline void read_items(json_object *reply, tx_items &it)
 {
     ASSERT_TRUE(zyr_chain_tx_compose_reply_ok(reply)) << json_object_to_json_string(reply);

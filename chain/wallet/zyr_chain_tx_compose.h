@@ -328,3 +328,57 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_take(const zyr_chain
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- validator stake delegation ----
+ * Locks value of the delegated token ("m" and the native ticker) in a stake-delegation output
+ * naming the validator's signing address and node address: by the certificate sign_cert_name,
+ * else the public key pkey_text, else by a service order order_hash (a validator order names
+ * key, node and limits; a staker order names a prepared transaction). node_addr: four
+ * hexadecimal groups "1A2B::0000::0000::0001" or "0x" and 16 digits; without an order it is
+ * required and must not be 0. sovereign_addr (validator orders only) receives the tax. */
+struct json_object *zyr_chain_tx_compose_srv_stake_delegate(uint64_t net_id, const char *net_name,
+                                                            const char *native_ticker, const char *url,
+                                                            uint16_t port, const char *cert_path,
+                                                            const zyr_chain_addr_t *wallet_addr,
+                                                            const char *sign_cert_name, const char *pkey_text,
+                                                            const char *value, const char *node_addr,
+                                                            const char *order_hash, const char *sovereign_addr,
+                                                            const char *fee);
+/* sovereign_addr may be NULL or blank (no tax record); pkey may be NULL. */
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_delegate(
+    const zyr_chain_addr_t *wallet_addr, uint256_t value, uint256_t fee, const zyr_chain_addr_t *signing_addr,
+    uint64_t node_addr, const zyr_chain_addr_t *sovereign_addr, uint256_t sovereign_tax, const zyr_pkey_t *pkey,
+    zyr_chain_tx_compose_config_t *config);
+
+/* A staker order's transaction: a delegation naming no validator yet (blank signing address,
+ * node address 0) with the staker's reward address (default: the wallet) and tax (decimal
+ * percent, 1.0e-16 to 100). */
+struct json_object *zyr_cli_srv_stake_order_create_staker_compose(uint64_t net_id, const char *net_name,
+                                                                  const char *native_ticker, const char *url,
+                                                                  uint16_t port, const char *cert_path,
+                                                                  const char *value, const char *fee,
+                                                                  const char *tax, const char *reward_addr,
+                                                                  const zyr_chain_addr_t *wallet_addr);
+
+/* ---- validator stake invalidation ----
+ * Spends the stake output of the delegation tx_hash (or, without it, of the delegation whose
+ * key is the certificate sign_cert_name's) back to its owner. A stake whose key the node still
+ * lists as delegated is refused. */
+struct json_object *zyr_chain_tx_compose_srv_stake_invalidate(uint64_t net_id, const char *net_name,
+                                                              const char *native_ticker, const char *url,
+                                                              uint16_t port, const char *cert_path,
+                                                              const char *tx_hash,
+                                                              const zyr_chain_addr_t *wallet_addr,
+                                                              const char *sign_cert_name, const char *fee);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_invalidate(const zyr_hash_fast_t *tx_hash,
+                                                                      uint256_t fee,
+                                                                      const zyr_chain_addr_t *wallet_addr,
+                                                                      zyr_chain_tx_compose_config_t *config);
+
+#ifdef __cplusplus
+}
+#endif

@@ -382,3 +382,52 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_invalidate(const zyr_
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- exchange order removal ---- */
+
+/* An exchange order as the removal reads it (other fields of the service's record are not
+ * used here and stay zero). */
+typedef struct zyr_chain_net_srv_xchange_price {
+    char token_sell[ZYR_CHAIN_TICKER_SIZE_MAX];
+    uint256_t datoshi_sell;
+    char token_buy[ZYR_CHAIN_TICKER_SIZE_MAX];
+    uint256_t rate;
+    uint256_t fee;
+    zyr_hash_fast_t tx_hash;    /* the transaction holding the order's unspent output */
+    zyr_hash_fast_t order_hash; /* the order's creating transaction */
+    zyr_chain_addr_t creator_addr;
+    uint64_t value;
+} zyr_chain_net_srv_xchange_price_t;
+
+/* Removes the exchange order order_hash ("0x" hex or Base58): follows it through its fills to
+ * its unspent output and returns what is left to the owner. */
+struct json_object *zyr_chain_tx_compose_xchange_order_remove(uint64_t net_id, const char *net_name,
+                                                              const char *native_ticker, const char *url,
+                                                              uint16_t port, const char *cert_path,
+                                                              const char *order_hash, const char *fee,
+                                                              const zyr_chain_addr_t *wallet_addr);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_xchange_order_remove(const zyr_hash_fast_t *order_hash,
+                                                                      uint256_t fee,
+                                                                      const zyr_chain_addr_t *wallet_addr,
+                                                                      zyr_chain_tx_compose_config_t *config);
+/* New record (caller frees) or NULL; tx_hash NULL or zero gives NULL unless allow_no_tx. */
+zyr_chain_net_srv_xchange_price_t *zyr_chain_net_srv_xchange_price_from_order_compose(
+    const zyr_chain_tx_out_cond_t *cond, uint64_t value, const zyr_hash_fast_t *order_hash,
+    const zyr_hash_fast_t *tx_hash, const char *token_ticker, const uint256_t *fee, bool allow_no_tx,
+    zyr_chain_tx_compose_config_t *config);
+/* The unsigned transaction spending output out_idx of the order back to the seller, which
+ * must be the wallet; fees in the native ticker (out of the order's value when it is native). */
+zyr_chain_datum_tx_t *zyr_xchange_tx_invalidate_compose(const zyr_chain_net_srv_xchange_price_t *price,
+                                                        const zyr_chain_tx_out_cond_t *cond,
+                                                        const zyr_chain_addr_t *wallet_addr,
+                                                        const zyr_chain_addr_t *seller_addr,
+                                                        const char *token_ticker, uint32_t out_idx,
+                                                        zyr_chain_tx_compose_config_t *config);
+
+#ifdef __cplusplus
+}
+#endif

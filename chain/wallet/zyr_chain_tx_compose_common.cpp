@@ -77,6 +77,31 @@ std::string hash_hex(const zyr_hash_fast_t &hash)
 
 net_fee::~net_fee() { free(addr); }
 
+datum_info::~datum_info()
+{
+    zyr_chain_datum_tx_delete(tx);
+    free(cond);
+}
+
+void fetch_datum(zyr_chain_tx_compose_config_t *config, const std::string &hash_text, uint8_t subtype,
+                 bool from_ledger, bool want_ticker, bool keep_tx, datum_info &out)
+{
+    void *copy = nullptr;
+    char *spent_by = nullptr, *ticker = nullptr;
+    zyr_chain_datum_tx_t *tx = zyr_chain_tx_compose_get_datum_info(
+        hash_text.c_str(), config, subtype, &copy, &spent_by, want_ticker ? &ticker : nullptr, &out.idx, from_ledger);
+    out.cond = (zyr_chain_tx_out_cond_t *)copy;
+    out.spent_by = spent_by ? spent_by : "";
+    out.ticker = ticker ? ticker : "";
+    free(spent_by);
+    free(ticker);
+    out.found = tx && out.cond;
+    if (keep_tx)
+        out.tx = tx;
+    else
+        zyr_chain_datum_tx_delete(tx);
+}
+
 scratch::~scratch()
 {
     zyr_chain_datum_tx_delete(tx);

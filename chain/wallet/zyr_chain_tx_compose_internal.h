@@ -96,6 +96,22 @@ private:
     std::vector<json_object *> m_jsons;
 };
 
+// A transaction the node holds, with its first conditional output of a subtype.
+struct datum_info {
+    bool found = false;          // the transaction and the output came back
+    zyr_chain_datum_tx_t *tx = nullptr; // kept only when asked for
+    zyr_chain_tx_out_cond_t *cond = nullptr;
+    int idx = -1;                // output index of cond
+    std::string spent_by, ticker; // "" when unspent / not asked
+    datum_info() = default;
+    datum_info(const datum_info &) = delete;
+    datum_info &operator=(const datum_info &) = delete;
+    ~datum_info();
+};
+// Fetches hash_text from the ledger (or the mempool); the query's entries stand on failure.
+void fetch_datum(zyr_chain_tx_compose_config_t *config, const std::string &hash_text, uint8_t subtype,
+                 bool from_ledger, bool want_ticker, bool keep_tx, datum_info &out);
+
 // Paying an amount of a token together with the fees in the native ticker, with change back to
 // the wallet (the shared-funds compositions). Codes and messages are the caller's.
 struct payment {

@@ -349,22 +349,15 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
     if (!s_final_hash(config, *hold_tx_hash, -11, false, final_hash))
         return nullptr;
     std::string final_text = hash_hex(final_hash);
-    void *cond_copy = nullptr;
-    char *spent_by = nullptr, *ticker_text = nullptr;
-    int idx = 0;
-    zyr_chain_datum_tx_t *latest =
-        zyr_chain_tx_compose_get_datum_info(final_text.c_str(), config, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED,
-                                            &cond_copy, &spent_by, &ticker_text, &idx, true);
-    bool found = latest != nullptr;
-    zyr_chain_datum_tx_delete(latest);
-    std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)> cond((zyr_chain_tx_out_cond_t *)cond_copy, &free);
-    std::string ticker = ticker_text ? ticker_text : "", spender = spent_by ? spent_by : "";
-    free(ticker_text);
-    free(spent_by);
-    if (!found || !cond)
+    datum_info latest;
+    fetch_datum(config, final_text, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, true, true, false, latest);
+    if (!latest.found)
         return fail(config, -11, "Can't get shared info by hash %s", final_text.c_str());
-    if (!spender.empty())
-        return fail(config, -11, "Out cond wallet shared already spent by %s", spender.c_str());
+    if (!latest.spent_by.empty())
+        return fail(config, -11, "Out cond wallet shared already spent by %s", latest.spent_by.c_str());
+    const zyr_chain_tx_out_cond_t *cond = latest.cond;
+    const std::string &ticker = latest.ticker;
+    int idx = latest.idx;
     uint256_t sum = uint256_0;
     for (size_t i = 0; i < count; i++) {
         if (is_zero(values[i]))
@@ -408,7 +401,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
             fail(config, -11, "Cant add tx output");
             return failed();
         }
-    zyr_chain_tx_out_cond_t *rest = s_cond_copy(cond.get(), sub(cond->value, sum));
+    zyr_chain_tx_out_cond_t *rest = s_cond_copy(cond, sub(cond->value, sum));
     if (!rest) {
         fail(config, -7, "Memory allocation error");
         return failed();
@@ -501,12 +494,13 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_sign(const char *
         zyr_log_sanity();
         return nullptr;
     }
-    void *cond_copy = nullptr;
-    zyr_chain_datum_tx_t *tx = zyr_chain_tx_compose_get_datum_info(
-        tx_hash, config, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &cond_copy, nullptr, nullptr, nullptr, false);
-    std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)> cond((zyr_chain_tx_out_cond_t *)cond_copy, &free);
-    if (!tx)
+    datum_info pending;
+    fetch_datum(config, tx_hash, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, false, false, true, pending);
+    if (!pending.found)
         return fail(config, -4, "Can't find transaction");
+    zyr_chain_datum_tx_t *tx = pending.tx;
+    pending.tx = nullptr;
+    const zyr_chain_tx_out_cond_t *cond = pending.cond;
     if (!zyr_chain_datum_tx_item_get_tsd_by_type(tx, c_tsd_take)) {
         zyr_chain_datum_tx_delete(tx);
         return fail(config, -7, "Transaction is not a take");

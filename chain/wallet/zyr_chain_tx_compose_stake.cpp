@@ -176,18 +176,12 @@ bool s_apply_order(zyr_chain_tx_compose_config_t *config, const std::vector<uint
         if (order->ext_size)
             return fail(config, -10, "Specified order has invalid size"), false;
         std::string cond_hash = hash_hex(order->tx_cond_hash);
-        void *copy = nullptr;
-        char *ticker = nullptr;
-        zyr_chain_datum_tx_t *tx = zyr_chain_tx_compose_get_datum_info(
-            cond_hash.c_str(), config, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, &copy, nullptr, &ticker,
-            nullptr, true);
-        bool found = tx != nullptr;
-        zyr_chain_datum_tx_delete(tx);
-        std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)> cond((zyr_chain_tx_out_cond_t *)copy, &free);
-        std::string tx_ticker = ticker ? ticker : "";
-        free(ticker);
-        if (!found || !cond)
+        datum_info info;
+        fetch_datum(config, cond_hash, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, true, true, false, info);
+        if (!info.found)
             return false;
+        const zyr_chain_tx_out_cond_t *cond = info.cond;
+        const std::string &tx_ticker = info.ticker;
         if (tx_ticker != delegated)
             return fail(config, -13, "Requested conditional transaction have another ticker (not %s)",
                         delegated.c_str()),

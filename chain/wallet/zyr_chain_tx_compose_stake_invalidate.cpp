@@ -49,30 +49,19 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_invalidate(const zyr_
     if (!tx_hash || !wallet_addr)
         return fail(config, -12, "Invalid parameters: the delegation hash and the wallet address are required");
     std::string hash_text = hash_hex(*tx_hash);
-    void *copy = nullptr;
-    char *spent_by = nullptr, *ticker_text = nullptr;
-    int idx = -1;
-    zyr_chain_datum_tx_t *delegation =
-        zyr_chain_tx_compose_get_datum_info(hash_text.c_str(), config, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE,
-                                            &copy, &spent_by, &ticker_text, &idx, true);
-    std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)> cond((zyr_chain_tx_out_cond_t *)copy, &free);
-    std::string ticker = ticker_text ? ticker_text : "", spender = spent_by ? spent_by : "";
-    free(ticker_text);
-    free(spent_by);
-    zyr_chain_addr_t owner = {};
-    bool owner_ok = false;
-    if (delegation && cond) {
-        zyr_sign_t *sign = zyr_chain_datum_tx_get_sign(delegation, 0);
-        owner_ok = sign && !zyr_chain_addr_fill_from_sign(
-                               &owner, sign, cond->subtype_body.srv_stake_pos_delegate.signing_addr.net_id);
-    }
-    zyr_chain_datum_tx_delete(delegation);
-    if (!cond || idx < 0)
+    datum_info delegation;
+    fetch_datum(config, hash_text, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, true, true, true, delegation);
+    if (!delegation.found)
         return fail(config, -13, "Transaction outputs not found");
-    if (!owner_ok)
+    const zyr_chain_tx_out_cond_t *cond = delegation.cond;
+    zyr_sign_t *sign = zyr_chain_datum_tx_get_sign(delegation.tx, 0);
+    zyr_chain_addr_t owner = {};
+    if (!sign || zyr_chain_addr_fill_from_sign(&owner, sign, cond->subtype_body.srv_stake_pos_delegate.signing_addr.net_id))
         return fail(config, -13, "The delegation transaction carries no signature of its owner");
-    if (!spender.empty())
+    if (!delegation.spent_by.empty())
         return fail(config, -14, "Transaction outputs not found");
+    const std::string &ticker = delegation.ticker;
+    int idx = delegation.idx;
     scratch w(config);
     json_object *outs = w.keep(zyr_get_remote_tx_outs(config->native_ticker, &owner, config));
     if (!outs)

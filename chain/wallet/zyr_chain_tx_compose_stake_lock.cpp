@@ -299,25 +299,16 @@ json_object *zyr_chain_tx_compose_stake_lock_take(uint64_t net_id, const char *n
         return finish(config, nullptr);
     }
     std::string hash_text = hash_hex(hash);
-    void *cond_copy = nullptr;
-    char *ticker_text = nullptr;
-    int idx = 0;
-    zyr_chain_datum_tx_t *hold = zyr_chain_tx_compose_get_datum_info(
-        hash_text.c_str(), config, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_LOCK, &cond_copy, nullptr, &ticker_text,
-        &idx, true);
-    bool found = hold != nullptr;
-    zyr_chain_datum_tx_delete(hold);
-    auto *cond = (zyr_chain_tx_out_cond_t *)cond_copy;
-    std::string ticker = ticker_text ? ticker_text : "";
-    free(ticker_text);
-    if (!found || !cond) {
-        free(cond);
+    datum_info hold;
+    fetch_datum(config, hash_text, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_LOCK, true, true, false, hold);
+    if (!hold.found) {
         log_it(ZYR_LOG_ERROR, "failed to get datum info from rpc");
         return finish(config, nullptr);
     }
-    uint256_t value = cond->value, delegated = s_delegated_value(value), fee_v = uint256_0;
-    uint64_t unlock = cond->subtype_body.srv_stake_lock.time_unlock;
-    free(cond);
+    uint256_t value = hold.cond->value, delegated = s_delegated_value(value), fee_v = uint256_0;
+    uint64_t unlock = hold.cond->subtype_body.srv_stake_lock.time_unlock;
+    const std::string &ticker = hold.ticker;
+    int idx = hold.idx;
     std::string delegated_ticker = s_delegated_ticker(ticker.c_str());
     if (is_zero(delegated))
         fail(config, -9, "Invalid coins format\n");

@@ -94,6 +94,14 @@ inline void read_reply(json_object *reply, read_back &rb)
     });
 }
 
+// One mivanto more.
+inline uint256_t plus_one(uint256_t v)
+{
+    if (!++v.lo)
+        ++v.hi;
+    return v;
+}
+
 inline bool same(uint256_t a, uint256_t b) { return a.hi == b.hi && a.lo == b.lo; }
 
 inline std::vector<std::pair<int, std::string>> errors_of(json_object *reply)

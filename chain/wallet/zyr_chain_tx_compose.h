@@ -431,3 +431,44 @@ zyr_chain_datum_tx_t *zyr_xchange_tx_invalidate_compose(const zyr_chain_net_srv_
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- polls and votes ---- */
+
+/* A poll: question (at most 200 characters), 2 to 10 options separated by "," ("\," inside an
+ * option), optional expiry (RFC 822 text) and maximum number of votes (decimal); token is the
+ * ticker whose holders vote (required). */
+struct json_object *zyr_chain_tx_compose_poll_create(uint64_t net_id, const char *net_name,
+                                                     const char *native_ticker, const char *url, uint16_t port,
+                                                     const char *cert_path, const char *question,
+                                                     const char *options, const char *expire,
+                                                     const char *max_votes, const char *fee,
+                                                     bool delegated_key_required, bool vote_changing_allowed,
+                                                     const zyr_chain_addr_t *wallet_addr, const char *token);
+/* options: a list of option texts; expire and max_votes 0 for none. */
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_create(const char *question, zyr_list_t *options,
+                                                             uint64_t expire, uint64_t max_votes, uint256_t fee,
+                                                             bool delegated_key_required,
+                                                             bool vote_changing_allowed,
+                                                             const zyr_chain_addr_t *wallet_addr, const char *token,
+                                                             zyr_chain_tx_compose_config_t *config);
+
+/* A vote for option option_idx (decimal, from 0) of the poll poll_hash; the voter's coins of the
+ * poll's token are its weight. cert_name identifies a delegated key where the poll needs one. */
+struct json_object *zyr_chain_tx_compose_poll_vote(uint64_t net_id, const char *net_name,
+                                                   const char *native_ticker, const char *url, uint16_t port,
+                                                   const char *cert_path, const char *poll_hash,
+                                                   const char *cert_name, const char *fee,
+                                                   const zyr_chain_addr_t *wallet_addr, const char *option_idx);
+typedef struct zyr_cert zyr_cert_t;
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_vote(zyr_cert_t *cert, uint256_t fee,
+                                                           const zyr_chain_addr_t *wallet_addr,
+                                                           const zyr_hash_fast_t *poll_hash, uint64_t option_idx,
+                                                           zyr_chain_tx_compose_config_t *config);
+
+#ifdef __cplusplus
+}
+#endif

@@ -91,4 +91,4 @@ zyr_list_t *zyr_get_options_list_from_str(const char *text)
     return list;
 }
 
-} // extern "C"
+}  // extern "C"

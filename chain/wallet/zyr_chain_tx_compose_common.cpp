@@ -83,8 +83,8 @@ datum_info::~datum_info()
     free(cond);
 }
 
-void fetch_datum(zyr_chain_tx_compose_config_t *config, const std::string &hash_text, uint8_t subtype,
-                 bool from_ledger, bool want_ticker, bool keep_tx, datum_info &out)
+void fetch_datum(zyr_chain_tx_compose_config_t *config, const std::string &hash_text, uint8_t subtype, bool from_ledger,
+                 bool want_ticker, bool keep_tx, datum_info &out)
 {
     void *copy = nullptr;
     char *spent_by = nullptr, *ticker = nullptr;
@@ -223,8 +223,8 @@ bool pay_inputs(zyr_chain_datum_tx_t **tx, payment &p, const payment_codes &code
             fail(config, codes.no_native, "%s", codes.no_native_message);
         return false;
     }
-    json_object *token_outs = p.native ? json_object_get(native_outs)
-                                       : zyr_get_remote_tx_outs(p.ticker, p.wallet, config);
+    json_object *token_outs =
+        p.native ? json_object_get(native_outs) : zyr_get_remote_tx_outs(p.ticker, p.wallet, config);
     bool ok = false;
     rc = token_outs ? add_inputs(tx, token_outs, p.token_needed, &p.token_collected) : 1;
     if (rc == 1)
@@ -269,4 +269,4 @@ bool pay_outputs(zyr_chain_datum_tx_t **tx, const payment &p, const payment_code
     return true;
 }
 
-} // namespace zyr_compose
+}  // namespace zyr_compose

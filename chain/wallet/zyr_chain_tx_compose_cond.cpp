@@ -74,8 +74,8 @@ json_object *zyr_chain_tx_compose_tx_cond_create(uint64_t net_id, const char *ne
                                                  const char *url, uint16_t port, const char *cert_name,
                                                  const char *ticker, const zyr_chain_addr_t *wallet_addr,
                                                  const char *receiver_cert_name, const char *value, const char *fee,
-                                                 const char *unit, const char *value_per_unit_max,
-                                                 const char *srv_uid, const char *pkey_hash)
+                                                 const char *unit, const char *value_per_unit_max, const char *srv_uid,
+                                                 const char *pkey_hash)
 {
     if (!unit || !srv_uid || (!receiver_cert_name && !pkey_hash)) {
         zyr_log_sanity();

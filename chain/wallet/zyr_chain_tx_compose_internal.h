@@ -98,36 +98,35 @@ private:
 
 // A transaction the node holds, with its first conditional output of a subtype.
 struct datum_info {
-    bool found = false;          // the transaction and the output came back
-    zyr_chain_datum_tx_t *tx = nullptr; // kept only when asked for
+    bool found = false;                  // the transaction and the output came back
+    zyr_chain_datum_tx_t *tx = nullptr;  // kept only when asked for
     zyr_chain_tx_out_cond_t *cond = nullptr;
-    int idx = -1;                // output index of cond
-    std::string spent_by, ticker; // "" when unspent / not asked
+    int idx = -1;                  // output index of cond
+    std::string spent_by, ticker;  // "" when unspent / not asked
     datum_info() = default;
     datum_info(const datum_info &) = delete;
     datum_info &operator=(const datum_info &) = delete;
     ~datum_info();
 };
 // Fetches hash_text from the ledger (or the mempool); the query's entries stand on failure.
-void fetch_datum(zyr_chain_tx_compose_config_t *config, const std::string &hash_text, uint8_t subtype,
-                 bool from_ledger, bool want_ticker, bool keep_tx, datum_info &out);
+void fetch_datum(zyr_chain_tx_compose_config_t *config, const std::string &hash_text, uint8_t subtype, bool from_ledger,
+                 bool want_ticker, bool keep_tx, datum_info &out);
 
 // Paying an amount of a token together with the fees in the native ticker, with change back to
 // the wallet (the shared-funds compositions). Codes and messages are the caller's.
 struct payment {
     const zyr_chain_addr_t *wallet = nullptr;
     const char *ticker = nullptr;
-    uint256_t value = uint256_0; // of the token
-    uint256_t fee = uint256_0;   // validator fee
+    uint256_t value = uint256_0;  // of the token
+    uint256_t fee = uint256_0;    // validator fee
     // filled by pay_inputs
     bool native = false;
     net_fee nf;
-    uint256_t fee_total = uint256_0, token_needed = uint256_0, token_collected = uint256_0,
-              fee_collected = uint256_0;
+    uint256_t fee_total = uint256_0, token_needed = uint256_0, token_collected = uint256_0, fee_collected = uint256_0;
 };
 struct payment_codes {
     int overflow, no_native, funds, inputs, outputs;
-    const char *no_native_message; // NULL: the outputs request's own entries stand alone
+    const char *no_native_message;  // NULL: the outputs request's own entries stand alone
 };
 // Network fee, outputs requests, selections and inputs. False after the entry is added.
 bool pay_inputs(zyr_chain_datum_tx_t **tx, payment &p, const payment_codes &codes,
@@ -136,4 +135,4 @@ bool pay_inputs(zyr_chain_datum_tx_t **tx, payment &p, const payment_codes &code
 bool pay_outputs(zyr_chain_datum_tx_t **tx, const payment &p, const payment_codes &codes,
                  zyr_chain_tx_compose_config_t *config);
 
-} // namespace zyr_compose
+}  // namespace zyr_compose

@@ -59,14 +59,13 @@ bool s_same_hash_text(const char *text, const zyr_hash_fast_t &hash)
     return text && !zyr_chain_hash_fast_from_str(text, &h) && !memcmp(&h, &hash, sizeof(h));
 }
 
-} // namespace
+}  // namespace
 
 // ---- poll creation ----
 
-zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_create(const char *question, zyr_list_t *options,
-                                                             uint64_t expire, uint64_t max_votes, uint256_t fee,
-                                                             bool delegated_key_required,
-                                                             bool vote_changing_allowed,
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_create(const char *question, zyr_list_t *options, uint64_t expire,
+                                                             uint64_t max_votes, uint256_t fee,
+                                                             bool delegated_key_required, bool vote_changing_allowed,
                                                              const zyr_chain_addr_t *wallet_addr, const char *token,
                                                              zyr_chain_tx_compose_config_t *config)
 {
@@ -112,8 +111,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_create(const char *questio
     }
     if (max_votes && !s_append_free(&w.tx, zyr_chain_datum_voting_max_votes_count_tsd_create(max_votes)))
         return w.bail(10, "Failed to create max votes item\n");
-    if (delegated_key_required &&
-        !s_append_free(&w.tx, zyr_chain_datum_voting_delegated_key_required_tsd_create(true)))
+    if (delegated_key_required && !s_append_free(&w.tx, zyr_chain_datum_voting_delegated_key_required_tsd_create(true)))
         return w.bail(11, "Failed to create delegated key requirement item\n");
     if (vote_changing_allowed && !s_append_free(&w.tx, zyr_chain_datum_voting_vote_changing_allowed_tsd_create(true)))
         return w.bail(12, "Failed to create vote changing item\n");
@@ -147,7 +145,7 @@ json_object *zyr_chain_tx_compose_poll_create(uint64_t net_id, const char *net_n
         return finish(config, nullptr);
     }
     std::unique_ptr<zyr_list_t, void (*)(zyr_list_t *)> list(zyr_get_options_list_from_str(options),
-                                                              [](zyr_list_t *l) { zyr_list_free_full(l, free); });
+                                                             [](zyr_list_t *l) { zyr_list_free_full(l, free); });
     size_t count = zyr_list_length(list.get());
     uint64_t expire_time = 0, votes = 0;
     if (count < 2)
@@ -189,8 +187,8 @@ namespace {
 json_object *s_cond_outs(zyr_chain_tx_compose_config_t *config, const zyr_chain_addr_t *addr, const char *token)
 {
     zyr_chain_addr_str_t a = zyr_chain_addr_to_str_static_(addr);
-    const char *words[] = {"outputs", "-addr", a.s, "-net", config->net_name, "-token", token, "-cond",
-                           "-mempool_check"};
+    const char *words[] = {"outputs", "-addr", a.s,     "-net",          config->net_name,
+                           "-token",  token,   "-cond", "-mempool_check"};
     json_object *result = zyr_chain_tx_compose_rpc_request(config, "wallet", words, 9);
     json_object *outs = s_member(first(first(result)), "outs");
     outs = outs && json_object_is_type(outs, json_type_array) ? json_object_get(outs) : nullptr;
@@ -198,7 +196,7 @@ json_object *s_cond_outs(zyr_chain_tx_compose_config_t *config, const zyr_chain_
     return outs;
 }
 
-} // namespace
+}  // namespace
 
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_vote(zyr_cert_t *cert, uint256_t fee,
                                                            const zyr_chain_addr_t *wallet_addr,
@@ -275,9 +273,8 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_vote(zyr_cert_t *cert, uin
     size_t outs_count = json_object_array_length(outs);
     uint256_t taken_sum = uint256_0;
     // Every output of the token is taken; against the fee only where the token pays it.
-    zyr_list_t *taken = outs_count ? w.keep(zyr_chain_tx_compose_select_outs(outs, outs_count, native ? fee_total
-                                                                                                      : uint256_0,
-                                                                              &taken_sum, true))
+    zyr_list_t *taken = outs_count ? w.keep(zyr_chain_tx_compose_select_outs(
+                                         outs, outs_count, native ? fee_total : uint256_0, &taken_sum, true))
                                    : nullptr;
     if (!taken)
         return w.bail(-9, "Not enough funds to transfer");

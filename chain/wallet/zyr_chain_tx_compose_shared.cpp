@@ -62,12 +62,9 @@ bool s_append_free(zyr_chain_datum_tx_t **tx, void *item)
 }
 
 // Signs minimum: a signed decimal from the start of the text, read as u32.
-uint32_t s_signs_minimum(const char *text)
-{
-    return text ? (uint32_t)strtoll(text, nullptr, 10) : 0;
-}
+uint32_t s_signs_minimum(const char *text) { return text ? (uint32_t)strtoll(text, nullptr, 10) : 0; }
 
-} // namespace
+}  // namespace
 
 // ---- hold ----
 
@@ -108,11 +105,11 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_hold_ext(
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_hold(uint64_t net_id, const char *net_name,
-                                                     const char *native_ticker, const char *url, uint16_t port,
-                                                     const char *cert_name, const zyr_chain_addr_t *wallet_addr,
-                                                     const char *ticker, const char *value, const char *fee,
-                                                     const char *signs_minimum, const char *owners, const char *tag)
+json_object *zyr_chain_tx_compose_wallet_shared_hold(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                     const char *url, uint16_t port, const char *cert_name,
+                                                     const zyr_chain_addr_t *wallet_addr, const char *ticker,
+                                                     const char *value, const char *fee, const char *signs_minimum,
+                                                     const char *owners, const char *tag)
 {
     if (!net_name || !ticker) {
         zyr_log_sanity();
@@ -212,7 +209,7 @@ bool s_final_hash(zyr_chain_tx_compose_config_t *config, const zyr_hash_fast_t &
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_chain_addr_t *wallet_addr,
                                                                       uint256_t value, uint256_t fee,
@@ -262,7 +259,8 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_
     if (!latest)
         return failed();
     int idx = 0;
-    zyr_chain_tx_out_cond_t *cond = zyr_chain_datum_tx_out_cond_get(latest, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &idx);
+    zyr_chain_tx_out_cond_t *cond =
+        zyr_chain_datum_tx_out_cond_get(latest, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &idx);
     zyr_chain_tx_out_cond_t *copy = nullptr;
     uint256_t raised = uint256_0;
     if (!cond) {
@@ -293,10 +291,10 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const char *net_name,
-                                                       const char *native_ticker, const char *url, uint16_t port,
-                                                       const char *cert_name, const zyr_chain_addr_t *wallet_addr,
-                                                       const char *value, const char *fee, const char *shared)
+json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                       const char *url, uint16_t port, const char *cert_name,
+                                                       const zyr_chain_addr_t *wallet_addr, const char *value,
+                                                       const char *fee, const char *shared)
 {
     if (!net_name || !wallet_addr || !shared || !value || !fee) {
         zyr_log_sanity();
@@ -335,8 +333,7 @@ json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const ch
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_chain_addr_t *wallet_addr,
                                                                     const zyr_chain_addr_t *receivers,
                                                                     const uint256_t *values, size_t count,
-                                                                    uint256_t fee,
-                                                                    const zyr_hash_fast_t *hold_tx_hash,
+                                                                    uint256_t fee, const zyr_hash_fast_t *hold_tx_hash,
                                                                     zyr_chain_tx_compose_config_t *config)
 {
     if (!config) {
@@ -344,7 +341,8 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
         return nullptr;
     }
     if (!wallet_addr || !receivers || !values || !count || !hold_tx_hash)
-        return fail(config, -4, "Invalid parameters: the wallet address, receivers, values and shared funds are required");
+        return fail(config, -4,
+                    "Invalid parameters: the wallet address, receivers, values and shared funds are required");
     zyr_hash_fast_t final_hash;
     if (!s_final_hash(config, *hold_tx_hash, -11, false, final_hash))
         return nullptr;
@@ -438,11 +436,10 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_take(uint64_t net_id, const char *net_name,
-                                                     const char *native_ticker, const char *url, uint16_t port,
-                                                     const char *cert_name, const zyr_chain_addr_t *wallet_addr,
-                                                     const char *shared, const char *values, const char *fee,
-                                                     const char *receivers)
+json_object *zyr_chain_tx_compose_wallet_shared_take(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                     const char *url, uint16_t port, const char *cert_name,
+                                                     const zyr_chain_addr_t *wallet_addr, const char *shared,
+                                                     const char *values, const char *fee, const char *receivers)
 {
     if (!net_name || !shared || !values || !fee || !receivers) {
         zyr_log_sanity();
@@ -479,8 +476,8 @@ json_object *zyr_chain_tx_compose_wallet_shared_take(uint64_t net_id, const char
             return finish(config, nullptr);
         }
     }
-    zyr_chain_datum_tx_t *tx = zyr_chain_tx_compose_datum_wallet_shared_take(wallet_addr, to, amounts.data(),
-                                                                             to_count, fee_v, &hold, config);
+    zyr_chain_datum_tx_t *tx =
+        zyr_chain_tx_compose_datum_wallet_shared_take(wallet_addr, to, amounts.data(), to_count, fee_v, &hold, config);
     free(to);
     return finish(config, tx);
 }
@@ -571,13 +568,13 @@ zyr_enc_key_t *s_wallet_key(zyr_chain_tx_compose_config_t *config, const char *n
     return key;
 }
 
-} // namespace
+}  // namespace
 
-json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char *net_name,
-                                                     const char *native_ticker, const char *url, uint16_t port,
-                                                     const char *cert_name, const char *tx_hash,
-                                                     const char *wallet_name, const char *wallets_path,
-                                                     const char *password, const char *sign_cert_name)
+json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                     const char *url, uint16_t port, const char *cert_name,
+                                                     const char *tx_hash, const char *wallet_name,
+                                                     const char *wallets_path, const char *password,
+                                                     const char *sign_cert_name)
 {
     if (!tx_hash || !url || !net_name) {
         zyr_log_sanity();
@@ -619,9 +616,8 @@ json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char
 }
 
 json_object *zyr_chain_tx_compose_wallet_shared_without_sign(uint64_t net_id, const char *net_name,
-                                                             const char *native_ticker, const char *url,
-                                                             uint16_t port, const char *cert_name,
-                                                             const char *tx_hash)
+                                                             const char *native_ticker, const char *url, uint16_t port,
+                                                             const char *cert_name, const char *tx_hash)
 {
     return zyr_chain_tx_compose_wallet_shared_sign(net_id, net_name, native_ticker, url, port, cert_name, tx_hash,
                                                    nullptr, nullptr, nullptr, nullptr);

@@ -106,7 +106,7 @@ struct delegation {
     uint256_t tax = uint256_0;
     uint64_t node_addr = 0;
     bool node_given = false;
-    bool tax_is_share = false; // a staker order's output already holds the share
+    bool tax_is_share = false;  // a staker order's output already holds the share
 
     std::unique_ptr<zyr_pkey_t, decltype(&free)> pkey{nullptr, &free};
 };
@@ -131,9 +131,8 @@ std::vector<uint8_t> s_fetch_order(zyr_chain_tx_compose_config_t *config, const 
     const char *type = zyr_tx_json::text(order, "data_type");
     if (!type || strcmp(type, "order"))
         return refuse(-3, std::string("Current type is '") + (type ? type : "") + "', not 'order'");
-    uint64_t data_size = json_object_object_get_ex(order, "data_size", &size_json)
-                             ? (uint64_t)json_object_get_int64(size_json)
-                             : 0;
+    uint64_t data_size =
+        json_object_object_get_ex(order, "data_size", &size_json) ? (uint64_t)json_object_get_int64(size_json) : 0;
     if (!data_size)
         return refuse(-4, "Json order: bad data_size");
     const char *data = zyr_tx_json::text(order, "data");
@@ -237,12 +236,13 @@ bool s_apply_order(zyr_chain_tx_compose_config_t *config, const std::vector<uint
     return true;
 }
 
-} // namespace
+}  // namespace
 
-zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_delegate(
-    const zyr_chain_addr_t *wallet_addr, uint256_t value, uint256_t fee, const zyr_chain_addr_t *signing_addr,
-    uint64_t node_addr, const zyr_chain_addr_t *sovereign_addr, uint256_t sovereign_tax, const zyr_pkey_t *pkey,
-    zyr_chain_tx_compose_config_t *config)
+zyr_chain_datum_tx_t *
+zyr_chain_tx_compose_datum_srv_stake_delegate(const zyr_chain_addr_t *wallet_addr, uint256_t value, uint256_t fee,
+                                              const zyr_chain_addr_t *signing_addr, uint64_t node_addr,
+                                              const zyr_chain_addr_t *sovereign_addr, uint256_t sovereign_tax,
+                                              const zyr_pkey_t *pkey, zyr_chain_tx_compose_config_t *config)
 {
     if (!config) {
         zyr_log_sanity();
@@ -272,8 +272,8 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_delegate(
     if (!(w.tx = zyr_chain_datum_tx_create()) || !append_inputs(&w.tx, value_list, value_collected) ||
         !append_inputs(&w.tx, fee_list, fee_collected))
         return w.bail(-31, "Error creating transaction input");
-    const zyr_chain_addr_t *sovereign = sovereign_addr && !zyr_chain_addr_is_blank(sovereign_addr) ? sovereign_addr
-                                                                                                   : nullptr;
+    const zyr_chain_addr_t *sovereign =
+        sovereign_addr && !zyr_chain_addr_is_blank(sovereign_addr) ? sovereign_addr : nullptr;
     zyr_chain_tx_out_cond_t *cond = zyr_chain_datum_tx_item_out_cond_create_srv_stake(
         c_srv_uid_stake, value, signing_addr, node_addr, sovereign, sovereign_tax, pkey);
     int rc = cond ? zyr_chain_datum_tx_add_item(&w.tx, cond) : -1;
@@ -294,11 +294,10 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_delegate(
     return w.release();
 }
 
-json_object *zyr_chain_tx_compose_srv_stake_delegate(uint64_t net_id, const char *net_name,
-                                                     const char *native_ticker, const char *url, uint16_t port,
-                                                     const char *cert_path, const zyr_chain_addr_t *wallet_addr,
-                                                     const char *sign_cert_name, const char *pkey_text,
-                                                     const char *value, const char *node_addr,
+json_object *zyr_chain_tx_compose_srv_stake_delegate(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                     const char *url, uint16_t port, const char *cert_path,
+                                                     const zyr_chain_addr_t *wallet_addr, const char *sign_cert_name,
+                                                     const char *pkey_text, const char *value, const char *node_addr,
                                                      const char *order_hash, const char *sovereign_addr,
                                                      const char *fee)
 {

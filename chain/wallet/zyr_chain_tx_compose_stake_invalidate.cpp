@@ -36,7 +36,7 @@ json_object *s_find_key_entry(json_object *keys, const char *member, const zyr_h
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_invalidate(const zyr_hash_fast_t *tx_hash, uint256_t fee,
                                                                       const zyr_chain_addr_t *wallet_addr,
@@ -56,7 +56,8 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_invalidate(const zyr_
     const zyr_chain_tx_out_cond_t *cond = delegation.cond;
     zyr_sign_t *sign = zyr_chain_datum_tx_get_sign(delegation.tx, 0);
     zyr_chain_addr_t owner = {};
-    if (!sign || zyr_chain_addr_fill_from_sign(&owner, sign, cond->subtype_body.srv_stake_pos_delegate.signing_addr.net_id))
+    if (!sign ||
+        zyr_chain_addr_fill_from_sign(&owner, sign, cond->subtype_body.srv_stake_pos_delegate.signing_addr.net_id))
         return fail(config, -13, "The delegation transaction carries no signature of its owner");
     if (!delegation.spent_by.empty())
         return fail(config, -14, "Transaction outputs not found");
@@ -89,10 +90,9 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_invalidate(const zyr_
     return w.release();
 }
 
-json_object *zyr_chain_tx_compose_srv_stake_invalidate(uint64_t net_id, const char *net_name,
-                                                       const char *native_ticker, const char *url, uint16_t port,
-                                                       const char *cert_path, const char *tx_hash,
-                                                       const zyr_chain_addr_t *wallet_addr,
+json_object *zyr_chain_tx_compose_srv_stake_invalidate(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                       const char *url, uint16_t port, const char *cert_path,
+                                                       const char *tx_hash, const zyr_chain_addr_t *wallet_addr,
                                                        const char *sign_cert_name, const char *fee)
 {
     zyr_chain_tx_compose_config_t *config =

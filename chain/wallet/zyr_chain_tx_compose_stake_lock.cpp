@@ -24,7 +24,7 @@ using namespace zyr_compose;
 namespace {
 
 constexpr uint64_t c_srv_uid_stake_lock = 0x12;
-constexpr uint64_t c_rate_scale = 1000000000000000ull; // 10^18 / 0.001 rate in coin arithmetic
+constexpr uint64_t c_rate_scale = 1000000000000000ull;  // 10^18 / 0.001 rate in coin arithmetic
 
 // "m" and the ticker, cut to 9 characters.
 std::string s_delegated_ticker(const char *ticker)
@@ -65,7 +65,7 @@ int s_reinvest(const char *text, uint256_t *out)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_hold(const zyr_chain_addr_t *wallet_addr,
                                                                  const char *ticker, uint256_t value, uint256_t fee,
@@ -92,7 +92,8 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_hold(const zyr_chain
     }
     scratch w(config);
     w.keep(native_outs);
-    json_object *outs = w.keep(native ? json_object_get(native_outs) : zyr_get_remote_tx_outs(ticker, wallet_addr, config));
+    json_object *outs =
+        w.keep(native ? json_object_get(native_outs) : zyr_get_remote_tx_outs(ticker, wallet_addr, config));
     zyr_list_t *main_list = nullptr, *fee_list = nullptr;
     uint256_t needed = value, collected = uint256_0, fee_collected = uint256_0;
     if (!outs) {
@@ -115,10 +116,9 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_hold(const zyr_chain
     zyr_chain_tx_in_ems_t *ems = zyr_chain_datum_tx_item_in_ems_create(chain_id, &blank, delegated_ticker);
     int rc = ems ? zyr_chain_datum_tx_add_item(&tx, ems) : -1;
     free(ems);
-    zyr_chain_tx_out_cond_t *lock =
-        rc == 1 ? zyr_chain_datum_tx_item_out_cond_create_srv_stake_lock(c_srv_uid_stake_lock, value, time_staking,
-                                                                         reinvest_percent)
-                : nullptr;
+    zyr_chain_tx_out_cond_t *lock = rc == 1 ? zyr_chain_datum_tx_item_out_cond_create_srv_stake_lock(
+                                                  c_srv_uid_stake_lock, value, time_staking, reinvest_percent)
+                                            : nullptr;
     rc = lock ? zyr_chain_datum_tx_add_item(&tx, lock) : -1;
     free(lock);
     if (rc != 1)
@@ -207,15 +207,14 @@ json_object *zyr_chain_tx_compose_stake_lock_hold(uint64_t net_id, const char *n
         fail(config, -12, "Insufficient funds in wallet\n");
         return finish(config, nullptr);
     }
-    return finish(config, zyr_chain_tx_compose_datum_stake_lock_hold(wallet_addr, ticker, value_v, fee_v, unlock,
-                                                                     reinvest, delegated_ticker.c_str(), delegated,
-                                                                     chain_id, config));
+    return finish(config,
+                  zyr_chain_tx_compose_datum_stake_lock_hold(wallet_addr, ticker, value_v, fee_v, unlock, reinvest,
+                                                             delegated_ticker.c_str(), delegated, chain_id, config));
 }
 
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_take(const zyr_chain_addr_t *wallet_addr,
-                                                                 const zyr_hash_fast_t *stake_tx_hash,
-                                                                 uint32_t out_idx, const char *ticker,
-                                                                 uint256_t value, uint256_t fee,
+                                                                 const zyr_hash_fast_t *stake_tx_hash, uint32_t out_idx,
+                                                                 const char *ticker, uint256_t value, uint256_t fee,
                                                                  const char *delegated_ticker,
                                                                  uint256_t delegated_value,
                                                                  zyr_chain_tx_compose_config_t *config)
@@ -225,8 +224,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_take(const zyr_chain
         return nullptr;
     }
     static const zyr_hash_fast_t zero = {};
-    if (!wallet_addr || !stake_tx_hash || !memcmp(stake_tx_hash, &zero, sizeof(zero)) || !ticker ||
-        !delegated_ticker)
+    if (!wallet_addr || !stake_tx_hash || !memcmp(stake_tx_hash, &zero, sizeof(zero)) || !ticker || !delegated_ticker)
         return fail(config, -1, "Invalid parameters\n");
     bool native = !strcmp(ticker, config->native_ticker);
     net_fee nf;
@@ -250,7 +248,8 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_take(const zyr_chain
         if (!native && !(fee_list = w.keep(select(native_outs, fee_total, &fee_collected))))
             return w.bail(-2, "Not enough funds to pay fee");
     }
-    if (!is_zero(delegated_value) && !(delegated_list = w.keep(select(delegated_outs, delegated_value, &delegated_collected))))
+    if (!is_zero(delegated_value) &&
+        !(delegated_list = w.keep(select(delegated_outs, delegated_value, &delegated_collected))))
         return w.bail(-2, "Not enough funds to pay fee");
     tx = zyr_chain_datum_tx_create();
     if (!tx || zyr_chain_datum_tx_add_in_cond_item(&tx, stake_tx_hash, out_idx, 0) != 1 ||
@@ -320,7 +319,7 @@ json_object *zyr_chain_tx_compose_stake_lock_take(uint64_t net_id, const char *n
         return finish(config, nullptr);
     // The locked output is spent at the index the node's transaction holds it (the first
     // output of a hold).
-    return finish(config, zyr_chain_tx_compose_datum_stake_lock_take(wallet_addr, &hash, (uint32_t)idx,
-                                                                      ticker.c_str(), value, fee_v,
-                                                                      delegated_ticker.c_str(), delegated, config));
+    return finish(config,
+                  zyr_chain_tx_compose_datum_stake_lock_take(wallet_addr, &hash, (uint32_t)idx, ticker.c_str(), value,
+                                                             fee_v, delegated_ticker.c_str(), delegated, config));
 }

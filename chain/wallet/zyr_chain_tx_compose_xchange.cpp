@@ -35,12 +35,13 @@ bool s_last_is_no_cond(json_object *reply)
                    "No transaction output condition found\n");
 }
 
-} // namespace
+}  // namespace
 
-zyr_chain_net_srv_xchange_price_t *zyr_chain_net_srv_xchange_price_from_order_compose(
-    const zyr_chain_tx_out_cond_t *cond, uint64_t value, const zyr_hash_fast_t *order_hash,
-    const zyr_hash_fast_t *tx_hash, const char *token_ticker, const uint256_t *fee, bool allow_no_tx,
-    zyr_chain_tx_compose_config_t *config)
+zyr_chain_net_srv_xchange_price_t *
+zyr_chain_net_srv_xchange_price_from_order_compose(const zyr_chain_tx_out_cond_t *cond, uint64_t value,
+                                                   const zyr_hash_fast_t *order_hash, const zyr_hash_fast_t *tx_hash,
+                                                   const char *token_ticker, const uint256_t *fee, bool allow_no_tx,
+                                                   zyr_chain_tx_compose_config_t *config)
 {
     if (!cond || !order_hash || !config) {
         zyr_log_sanity();
@@ -75,9 +76,8 @@ zyr_chain_net_srv_xchange_price_t *zyr_chain_net_srv_xchange_price_from_order_co
 zyr_chain_datum_tx_t *zyr_xchange_tx_invalidate_compose(const zyr_chain_net_srv_xchange_price_t *price,
                                                         const zyr_chain_tx_out_cond_t *cond,
                                                         const zyr_chain_addr_t *wallet_addr,
-                                                        const zyr_chain_addr_t *seller_addr,
-                                                        const char *token_ticker, uint32_t out_idx,
-                                                        zyr_chain_tx_compose_config_t *config)
+                                                        const zyr_chain_addr_t *seller_addr, const char *token_ticker,
+                                                        uint32_t out_idx, zyr_chain_tx_compose_config_t *config)
 {
     if (!config) {
         zyr_log_sanity();
@@ -128,8 +128,7 @@ zyr_chain_datum_tx_t *zyr_xchange_tx_invalidate_compose(const zyr_chain_net_srv_
     return w.release();
 }
 
-zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_xchange_order_remove(const zyr_hash_fast_t *order_hash,
-                                                                      uint256_t fee,
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_xchange_order_remove(const zyr_hash_fast_t *order_hash, uint256_t fee,
                                                                       const zyr_chain_addr_t *wallet_addr,
                                                                       zyr_chain_tx_compose_config_t *config)
 {
@@ -170,15 +169,14 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_xchange_order_remove(const zyr_
         return fail(config, 20, "No transaction output condition found");
     }
     zyr_chain_datum_tx_t *tx = zyr_xchange_tx_invalidate_compose(
-        price, cond, wallet_addr, &cond->subtype_body.srv_xchange.seller_addr, ticker.c_str(), (uint32_t)idx,
-        config);
+        price, cond, wallet_addr, &cond->subtype_body.srv_xchange.seller_addr, ticker.c_str(), (uint32_t)idx, config);
     free(price);
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_xchange_order_remove(uint64_t net_id, const char *net_name,
-                                                       const char *native_ticker, const char *url, uint16_t port,
-                                                       const char *cert_path, const char *order_hash, const char *fee,
+json_object *zyr_chain_tx_compose_xchange_order_remove(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                       const char *url, uint16_t port, const char *cert_path,
+                                                       const char *order_hash, const char *fee,
                                                        const zyr_chain_addr_t *wallet_addr)
 {
     zyr_chain_tx_compose_config_t *config =

@@ -174,7 +174,11 @@ struct tx_items {
             t.push_back(*i);
         return t;
     }
-    template <class T> T *as(size_t i) const { return i < at.size() ? (T *)at[i] : nullptr; }
+    template <class T>
+    T *as(size_t i) const
+    {
+        return i < at.size() ? (T *)at[i] : nullptr;
+    }
     // Data of a `data` item's TSD record, and its record type.
     const uint8_t *tsd_data(size_t i, uint16_t *type = nullptr) const
     {
@@ -221,8 +225,7 @@ inline void read_items(json_object *reply, tx_items &it)
 }
 
 // An out_std item's address, value and ticker.
-inline void expect_out(const tx_items &it, size_t i, const zyr_chain_addr_t &addr, uint256_t value,
-                       const char *ticker)
+inline void expect_out(const tx_items &it, size_t i, const zyr_chain_addr_t &addr, uint256_t value, const char *ticker)
 {
     auto *o = it.as<zyr_chain_tx_out_std_t>(i);
     ASSERT_TRUE(o);
@@ -286,4 +289,4 @@ inline std::vector<std::string> commands(ZyrFakeNodeStd &node)
     return out;
 }
 
-} // namespace compose_test
+}  // namespace compose_test

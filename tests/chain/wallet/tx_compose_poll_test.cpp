@@ -15,8 +15,8 @@ protected:
     json_object *create(const std::string &question, const char *options, const char *expire = nullptr,
                         const char *max = nullptr, const char *fee = "0.1", const char *token = "DUN")
     {
-        return zyr_chain_tx_compose_poll_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr,
-                                                question.c_str(), options, expire, max, fee, true, true, &from, token);
+        return zyr_chain_tx_compose_poll_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, question.c_str(),
+                                                options, expire, max, fee, true, true, &from, token);
     }
     json_object *vote(const char *idx, const char *fee = "0.1")
     {
@@ -25,7 +25,8 @@ protected:
     }
     void fix_poll(const std::string &members)
     {
-        fix("poll dump", R"({"result":[{"results":[{"option":"yes"},{"option":"no"}],"token":"DUN",)" + members + "}]}");
+        fix("poll dump",
+            R"({"result":[{"results":[{"option":"yes"},{"option":"no"}],"token":"DUN",)" + members + "}]}");
     }
     // The voter's conditional outputs of the token.
     void fix_cond_outs(const std::string &reply, const char *token = "DUN")
@@ -50,13 +51,13 @@ TEST_F(PollTest, CreationCarriesTheParametersInOrder)
     fix("net get fee", fee_reply("0.2", fee_addr));
     fix("wallet outputs", outs_reply({"1.0"}));
     std::string question(200, 'q');
-    json_object *reply = create(question, " yes , no ,maybe\\, later", "19 August 2030 22:00:00 +0300", "5", "0.1",
-                                "TOK");
+    json_object *reply =
+        create(question, " yes , no ,maybe\\, later", "19 August 2030 22:00:00 +0300", "5", "0.1", "TOK");
     tx_items it;
     read_items(reply, it);
     // voting, question, 3 answers, expiry, max votes, delegated key, vote changing, token, in, net fee, fee, change
-    EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x90, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00,
-                                                0x13, 0x61, 0x13}));
+    EXPECT_EQ(it.types(), (std::vector<uint8_t>{0x90, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 0x13,
+                                                0x61, 0x13}));
     uint16_t type = 0;
     EXPECT_EQ(record_text(it, 1, &type), question);
     EXPECT_EQ(type, ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_QUESTION);
@@ -102,14 +103,14 @@ TEST_F(PollTest, CreationRefusals)
     json_object *reply = create("q", "a,b", nullptr, nullptr, "0.1", "XYZ");
     EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{24, "Token XYZ does not exist\n"}}));
     json_object_put(reply);
-    reply = create("q", "a,b", nullptr, nullptr, "0"); // the worker's check
+    reply = create("q", "a,b", nullptr, nullptr, "0");  // the worker's check
     EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{4, "Fee must be greater than 0\n"}}));
     json_object_put(reply);
     fix("net get fee", fee_reply("0", fee_addr));
     fix("wallet outputs", outs_reply({"1.0"}));
     reply = create("q", ("a," + std::string(101, 'b')).c_str());
-    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{
-                                    {6, "The option must contain no more than 100 characters\n"}}));
+    EXPECT_EQ(errors_of(reply),
+              (std::vector<std::pair<int, std::string>>{{6, "The option must contain no more than 100 characters\n"}}));
     json_object_put(reply);
 }
 
@@ -147,13 +148,12 @@ TEST_F(PollTest, VoteRefusals)
     std::string other = hex(hash_of(0x22)), mine = hex(hash_of(0x01));
     struct row {
         std::string poll, idx;
-        int code; // 0: a transaction
+        int code;  // 0: a transaction
     } rows[] = {
         {R"("votes_max":0,"votes_list":[])", "2", -12},
         // The maximum is compared with the votes cast, not with the number of options.
         {R"("votes_max":2,"votes_list":[{"vote_hash":"0x01","answer_idx":5,"pkey_hash":")" + other + "\"}]", "0", 0},
-        {R"("votes_max":1,"votes_list":[{"vote_hash":"0x01","answer_idx":5,"pkey_hash":")" + other + "\"}]", "0",
-         -18},
+        {R"("votes_max":1,"votes_list":[{"vote_hash":"0x01","answer_idx":5,"pkey_hash":")" + other + "\"}]", "0", -18},
         {R"("votes_max":0,"expiration":"Mon, 01 Jan 2024 10:00:00 +0000","votes_list":[])", "0", -19},
         {R"("votes_max":0,"can_change_status":false,"votes_list":[{"vote_hash":"0x01","answer_idx":9,"pkey_hash":")" +
              mine + "\"}]",
@@ -207,4 +207,4 @@ TEST_F(PollTest, VoteInAnotherTokenPaysTheFeeInTheNativeTicker)
     json_object_put(reply);
 }
 
-} // namespace
+}  // namespace

@@ -15,8 +15,8 @@ protected:
     json_object *cond(const char *ticker, const char *value, const char *fee, const char *unit, const char *uid,
                       const char *pkey_hash, const char *cert = nullptr, const char *per_unit = nullptr)
     {
-        return zyr_chain_tx_compose_tx_cond_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, ticker,
-                                                   &from, cert, value, fee, unit, per_unit, uid, pkey_hash);
+        return zyr_chain_tx_compose_tx_cond_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, ticker, &from,
+                                                   cert, value, fee, unit, per_unit, uid, pkey_hash);
     }
 };
 
@@ -57,7 +57,8 @@ TEST_F(CondComposeTest, RefusalsComeBeforeAnyRequest)
         {"DUN", "1", "0", "B", "42", key.c_str(), nullptr, 4, "Can't recognize value '0' as a number\n"},
         {"DUN", "1", "1", "B", "42", "garbage", nullptr, 7, "Cert '' doesn't contain a valid public key\n"},
         {"DUN", "1", "1", "B", "42", nullptr, "no-such-cert-i26", 6, "Can't find cert 'no-such-cert-i26'\n"},
-        {"TOK", "1", "1", "B", "42", key.c_str(), nullptr, 8, "Pay for service should be only in native token_ticker\n"},
+        {"TOK", "1", "1", "B", "42", key.c_str(), nullptr, 8,
+         "Pay for service should be only in native token_ticker\n"},
     };
     for (const row &r : rows) {
         json_object *reply = cond(r.ticker, r.value, r.fee, r.unit, r.uid, r.hash, r.cert);
@@ -93,8 +94,8 @@ protected:
     json_object *hold(const char *ticker, const char *value, const char *date, const char *fee,
                       const char *reinvest = nullptr)
     {
-        return zyr_chain_tx_compose_stake_lock_hold(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, 0x55,
-                                                    ticker, &from, value, date, nullptr, fee, reinvest);
+        return zyr_chain_tx_compose_stake_lock_hold(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, 0x55, ticker,
+                                                    &from, value, date, nullptr, fee, reinvest);
     }
     json_object *take(const std::string &hash, const char *fee)
     {
@@ -112,7 +113,7 @@ protected:
         fix("ledger info", tx_reply(tx, std::string(R"({"token_ticker":")") + ticker + "\"}"));
         zyr_chain_datum_tx_delete(tx);
     }
-    std::string future = "301231"; // 31 December 2030
+    std::string future = "301231";  // 31 December 2030
     std::string hold_hash = hex(hash_of(0x44));
 };
 
@@ -158,7 +159,7 @@ TEST_F(StakeLockTest, HoldOfAnotherTokenHasTwoSelections)
     expect_out(it, 6, from, rest, "TOK");
     expect_out(it, 7, from, coins("11.7"), "DUN");
     uint256_t one = {};
-    one.lo = 1; // 1000 mivanto lock 1 mivanto of delegated tokens
+    one.lo = 1;  // 1000 mivanto lock 1 mivanto of delegated tokens
     expect_out(it, 8, from, one, "mTOK");
     json_object_put(reply);
 }
@@ -206,8 +207,8 @@ TEST_F(StakeLockTest, TakeReturnsTheStakeAndBurnsTheDelegatedTokens)
     // accepts it only where a network recognises the release, so the items are checked on
     // the worker's transaction.
     EXPECT_TRUE(zyr_chain_tx_compose_reply_ok(reply)) << json_object_to_json_string(reply);
-    EXPECT_EQ(item_names(reply), (std::vector<std::string>{"in_cond", "in", "out_std", "out_cond", "out_std",
-                                                           "out_std", "out_std"}));
+    EXPECT_EQ(item_names(reply),
+              (std::vector<std::string>{"in_cond", "in", "out_std", "out_cond", "out_std", "out_std", "out_std"}));
     json_object_put(reply);
     zyr_hash_fast_t h;
     ASSERT_EQ(zyr_chain_hash_fast_from_str(hold_hash.c_str(), &h), 0);
@@ -237,10 +238,10 @@ TEST_F(StakeLockTest, TakeRefusals)
     fix("wallet outputs", outs_reply({"1.0"}));
     fix_hold("DUN", coins("10.0"), (uint64_t)time(nullptr) + 86400);
     json_object *reply = take(hold_hash, "0.1");
-    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{
-                                    {-13, "Not enough time has passed for unlocking\n"}}));
+    EXPECT_EQ(errors_of(reply),
+              (std::vector<std::pair<int, std::string>>{{-13, "Not enough time has passed for unlocking\n"}}));
     json_object_put(reply);
-    EXPECT_EQ(s_node->requestCount(), 1u); // the ledger lookup only
+    EXPECT_EQ(s_node->requestCount(), 1u);  // the ledger lookup only
 
     fix_hold("DUN", coins("0.1"), 1000);
     reply = take(hold_hash, "0.1");
@@ -256,4 +257,4 @@ TEST_F(StakeLockTest, TakeRefusals)
     json_object_put(reply);
 }
 
-} // namespace
+}  // namespace

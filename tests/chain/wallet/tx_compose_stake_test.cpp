@@ -14,7 +14,8 @@ namespace {
 zyr_cert_t *validator_cert()
 {
     static zyr_cert_t *cert = [] {
-        zyr_cert_t *c = zyr_cert_generate_mem_with_seed("i26_validator", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "validator", 9);
+        zyr_cert_t *c =
+            zyr_cert_generate_mem_with_seed("i26_validator", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "validator", 9);
         zyr_cert_add(c);
         return c;
     }();
@@ -92,7 +93,7 @@ TEST_F(StakeTest, DelegationByCertificate)
     EXPECT_TRUE(zyr_chain_addr_compare(&c->subtype_body.srv_stake_pos_delegate.signing_addr, &signing));
     EXPECT_EQ(c->subtype_body.srv_stake_pos_delegate.signer_node_addr, 0x1A2B000000000001ull);
     EXPECT_TRUE(c->subtype_body.srv_stake_pos_delegate.flags & ZYR_CHAIN_TX_OUT_COND_STAKE_FLAG_PKEY);
-    EXPECT_FALSE(zyr_tsd_find(c->tsd, c->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR)); // no order, no tax
+    EXPECT_FALSE(zyr_tsd_find(c->tsd, c->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR));  // no order, no tax
     expect_out(it, 3, from, coins("10.0"), "mDUN");
     expect_out(it, 4, fee_addr, coins("0.2"), "DUN");
     expect_fee(it, 5, coins("0.1"));
@@ -132,9 +133,8 @@ TEST_F(StakeTest, DelegationRefusalsBeforeAnyRequest)
     json_object *reply = delegate(nullptr, pkey_text, "10.0", "0x0000000000000002");
     tx_items it;
     read_items(reply, it);
-    EXPECT_TRUE(
-        zyr_chain_addr_compare(&it.as<zyr_chain_tx_out_cond_t>(2)->subtype_body.srv_stake_pos_delegate.signing_addr,
-                               &signing));
+    EXPECT_TRUE(zyr_chain_addr_compare(
+        &it.as<zyr_chain_tx_out_cond_t>(2)->subtype_body.srv_stake_pos_delegate.signing_addr, &signing));
     json_object_put(reply);
     free(pkey_text);
 
@@ -163,10 +163,10 @@ TEST_F(StakeTest, DelegationByValidatorOrder)
     zyr_tsd_t *addr = zyr_tsd_find(c->tsd, c->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR);
     zyr_tsd_t *tax = zyr_tsd_find(c->tsd, c->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE);
     ASSERT_TRUE(addr && tax);
-    EXPECT_EQ(memcmp(addr->data, &from, sizeof(from)), 0); // no sovereign text: the wallet
+    EXPECT_EQ(memcmp(addr->data, &from, sizeof(from)), 0);  // no sovereign text: the wallet
     uint256_t share;
     memcpy(&share, tax->data, sizeof(share));
-    EXPECT_TRUE(same(share, coins("0.1"))); // 10 %
+    EXPECT_TRUE(same(share, coins("0.1")));  // 10 %
     json_object_put(reply);
 
     struct row {
@@ -183,26 +183,32 @@ TEST_F(StakeTest, DelegationByValidatorOrder)
          order_reply(2, coins("5.0"), "mDUN", 0x77, {coins("10.0"), coins("50.0")}),
          {{-23, "Number in '-value' param 50.000000000000000001 is higher than order maximum allowed value "
                 "50.0(50000000000000000000)"}}},
-        {"5.0", order_reply(2, coins("5.0"), "mDUN", 0x77, {uint256_0, coins("50.0")}),
+        {"5.0",
+         order_reply(2, coins("5.0"), "mDUN", 0x77, {uint256_0, coins("50.0")}),
          {{-26, "Tax must be lower or equal than 100% and higher or equal than 1.0e-16%"}}},
         {"5.0", order_reply(2, coins("5.0"), "mDUN", 0x77, {coins("100.0"), coins("50.0")}), {}},
         {"5.0", order_reply(2, coins("5.0"), "mDUN", 0x77, {mivanto(100), coins("50.0")}, false), {}},
-        {"5.0", order_reply(2, coins("5.0"), "TOK", 0x77, {coins("1.0"), coins("50.0")}),
+        {"5.0",
+         order_reply(2, coins("5.0"), "TOK", 0x77, {coins("1.0"), coins("50.0")}),
          {{-25, "Specified order is invalid"}}},
-        {"5.0", order_reply(2, coins("5.0"), "mDUN", 0x77, {coins("1.0"), coins("50.0")}, true, true),
+        {"5.0",
+         order_reply(2, coins("5.0"), "mDUN", 0x77, {coins("1.0"), coins("50.0")}, true, true),
          {{-6, ""}, {-9, "Error: Failed to get order from remote node"}}},
-        {nullptr, order_reply(2, coins("5.0"), "mDUN", 0x77, {coins("1.0"), coins("50.0")}),
+        {nullptr,
+         order_reply(2, coins("5.0"), "mDUN", 0x77, {coins("1.0"), coins("50.0")}),
          {{-12, "Command 'delegate' requires parameter -value with this order type"}}},
-        {"5.0", R"({"result":[{"data_type":"cert","data_size":1,"data":"2"}]})",
+        {"5.0",
+         R"({"result":[{"data_type":"cert","data_size":1,"data":"2"}]})",
          {{-3, "Current type is 'cert', not 'order'"}, {-9, "Error: Failed to get order from remote node"}}},
-        {"5.0", R"({"result":[{"data_type":"order","data_size":9,"data":"2"}]})",
+        {"5.0",
+         R"({"result":[{"data_type":"order","data_size":9,"data":"2"}]})",
          {{-4, "Json order: data size - 1, expected - 9"}, {-9, "Error: Failed to get order from remote node"}}},
     };
     for (const row &r : rows) {
         fix("net_srv order dump", r.fixture);
         reply = delegate(nullptr, nullptr, r.value, nullptr, order.c_str());
         auto errors = errors_of(reply);
-        if (!r.errors.empty() && r.errors[0].second.empty()) { // the hash texts vary
+        if (!r.errors.empty() && r.errors[0].second.empty()) {  // the hash texts vary
             ASSERT_EQ(errors.size(), 2u);
             EXPECT_EQ(errors[0].first, -6);
             EXPECT_EQ(errors[0].second.rfind("Order has invalid hash '0x", 0), 0u);
@@ -246,13 +252,32 @@ TEST_F(StakeTest, StakerOrderAndDelegationByIt)
     EXPECT_TRUE(zyr_chain_addr_compare(&d->subtype_body.srv_stake_pos_delegate.signing_addr, &signing));
     EXPECT_EQ(d->subtype_body.srv_stake_pos_delegate.signer_node_addr, 3u);
     memcpy(&share, zyr_tsd_find(d->tsd, d->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE)->data, sizeof(share));
-    EXPECT_TRUE(same(share, coins("0.125"))); // the staker's share as the staker order set it
+    EXPECT_TRUE(same(share, coins("0.125")));  // the staker's share as the staker order set it
     json_object_put(taken);
     json_object_put(reply);
     auto cmds = commands(*s_node);
-    EXPECT_NE(std::find(cmds.begin(), cmds.end(),
-                        "ledger;info;-hash;" + hex(cond_hash) + ";-net;Dunmoor;-tx_to_json"),
+    EXPECT_NE(std::find(cmds.begin(), cmds.end(), "ledger;info;-hash;" + hex(cond_hash) + ";-net;Dunmoor;-tx_to_json"),
               cmds.end());
+
+    // A staker transaction whose tax record is short leaves the tax at zero, which is refused.
+    {
+        zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
+        uint8_t tsd[121] = {};
+        uint8_t *p = zyr_tsd_write(tsd, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR, &from, sizeof(from));
+        zyr_tsd_write(p, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE, tsd, 31);  // 31 bytes, then 1 byte of padding
+        zyr_chain_addr_t blank = {};
+        zyr_chain_tx_out_cond_t *short_cond = zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(
+            0x13, coins("10.0"), &blank, 0, tsd, sizeof(tsd));
+        zyr_chain_datum_tx_add_item(&tx, short_cond);
+        free(short_cond);
+        fix("ledger info", tx_reply(tx, R"({"token_ticker":"mDUN"})"));
+        zyr_chain_datum_tx_delete(tx);
+        json_object *short_tax = delegate("i26_validator", nullptr, nullptr, "0x3", order.c_str());
+        EXPECT_EQ(errors_of(short_tax),
+                  (std::vector<std::pair<int, std::string>>{
+                      {-26, "Tax must be lower or equal than 100% and higher or equal than 1.0e-16%"}}));
+        json_object_put(short_tax);
+    }
 
     // Without a certificate a staker order cannot be taken.
     taken = delegate(nullptr, nullptr, nullptr, nullptr, order.c_str());
@@ -267,8 +292,10 @@ TEST_F(StakeTest, StakerOrderRefusals)
         const char *value, *fee, *tax, *reward;
         int code;
     } rows[] = {
-        {"0", "0", "5.0", nullptr, -2},      {"1.0", "0", "5.0", nullptr, -3},
-        {"1.0", "0.1", "0", nullptr, -4},    {"1.0", "0.1", "0.0", nullptr, -4},
+        {"0", "0", "5.0", nullptr, -2},
+        {"1.0", "0", "5.0", nullptr, -3},
+        {"1.0", "0.1", "0", nullptr, -4},
+        {"1.0", "0.1", "0.0", nullptr, -4},
         {"1.0", "0.1", "100.000000000000000001", nullptr, -4},
         {"1.0", "0.1", "5.0", "nowhere", -7},
     };
@@ -284,8 +311,8 @@ TEST_F(StakeTest, StakerOrderRefusals)
     fix("net get fee", fee_reply("0", fee_addr));
     fix("wallet outputs", outs_reply({"100.0"}));
     for (const char *tax : {"100.0", "0.0000000000000001"}) {
-        json_object *reply = zyr_cli_srv_stake_order_create_staker_compose(
-            c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, "1.0", "0.1", tax, nullptr, &from);
+        json_object *reply = zyr_cli_srv_stake_order_create_staker_compose(c_net_id, c_net, c_native, "127.0.0.1", port,
+                                                                           nullptr, "1.0", "0.1", tax, nullptr, &from);
         EXPECT_TRUE(zyr_chain_tx_compose_reply_ok(reply)) << tax << json_object_to_json_string(reply);
         json_object_put(reply);
     }
@@ -295,15 +322,15 @@ class InvalidateTest : public StakeTest {
 protected:
     json_object *invalidate(const std::string &hash, const char *fee = "0.1", uint16_t p = 0)
     {
-        return zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, "127.0.0.1", p ? p : port,
-                                                         nullptr, hash.c_str(), &from, nullptr, fee);
+        return zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, "127.0.0.1", p ? p : port, nullptr,
+                                                         hash.c_str(), &from, nullptr, fee);
     }
     // The delegation as the ledger holds it: stake output first, signed by its owner.
     void fix_delegation(const char *spent_by = nullptr)
     {
         zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
-        zyr_chain_tx_out_cond_t *c = zyr_chain_datum_tx_item_out_cond_create_srv_stake(
-            0x13, coins("10.0"), &signing, 5, nullptr, uint256_0, nullptr);
+        zyr_chain_tx_out_cond_t *c = zyr_chain_datum_tx_item_out_cond_create_srv_stake(0x13, coins("10.0"), &signing, 5,
+                                                                                       nullptr, uint256_0, nullptr);
         zyr_chain_datum_tx_add_item(&tx, c);
         free(c);
         zyr_chain_datum_tx_add_sign_item(&tx, validator_cert()->enc_key);
@@ -348,10 +375,9 @@ TEST_F(InvalidateTest, Refusals)
     listed.raw[31] = 0xEE;
     std::string b58 = zyr_enc_base58_encode_hash_to_str_static_(&listed).text;
     json_object *reply = invalidate(b58);
-    EXPECT_EQ(errors_of(reply),
-              (std::vector<std::pair<int, std::string>>{
-                  {-9, "Transaction " + b58 + " has active delegated key " + hex(hash_of(0)).substr(0, 64) +
-                           "EF, need to revoke it first"}}));
+    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{
+                                    {-9, "Transaction " + b58 + " has active delegated key " +
+                                             hex(hash_of(0)).substr(0, 64) + "EF, need to revoke it first"}}));
     json_object_put(reply);
     EXPECT_EQ(s_node->requestCount(), 1u);
 
@@ -364,24 +390,24 @@ TEST_F(InvalidateTest, Refusals)
 
     s_node->clear();
     reply = invalidate(hex(hash_of(0x71)), "0");
-    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{
-                                    {-29, "Unrecognized number in '-fee' param"}}));
+    EXPECT_EQ(errors_of(reply),
+              (std::vector<std::pair<int, std::string>>{{-29, "Unrecognized number in '-fee' param"}}));
     json_object_put(reply);
     // No node address (port 0): refused before anything is composed.
-    reply = zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, "127.0.0.1", 0, nullptr, "0x1",
-                                                      &from, nullptr, "0.1");
+    reply = zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, "127.0.0.1", 0, nullptr, "0x1", &from,
+                                                      nullptr, "0.1");
     EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{-15, "Can't create compose config"}}));
     json_object_put(reply);
-    reply = zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, nullptr, port, nullptr, "0x1",
-                                                      &from, nullptr, "0.1");
+    reply = zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, nullptr, port, nullptr, "0x1", &from,
+                                                      nullptr, "0.1");
     EXPECT_EQ(errors_of(reply).size(), 1u);
     json_object_put(reply);
     reply = zyr_chain_tx_compose_srv_stake_invalidate(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, nullptr,
                                                       &from, nullptr, "0.1");
-    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{
-                                    {-6, "Specified certificate/pkey hash is not delegated"}}));
+    EXPECT_EQ(errors_of(reply),
+              (std::vector<std::pair<int, std::string>>{{-6, "Specified certificate/pkey hash is not delegated"}}));
     json_object_put(reply);
     EXPECT_EQ(s_node->requestCount(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -120,14 +120,14 @@ TEST_F(XchangeTest, Refusals)
     fix("net get fee", fee_reply("0.2", fee_addr));
     fix_step(h0, coins("10.0"), "DUN", make_addr(0x77), nullptr);
     reply = remove(hex(h0));
-    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{
-                                    {31, "Only owner can invalidate exchange transaction"}}));
+    EXPECT_EQ(errors_of(reply),
+              (std::vector<std::pair<int, std::string>>{{31, "Only owner can invalidate exchange transaction"}}));
     json_object_put(reply);
 
-    fix_step(h0, coins("0.3"), "DUN", from, nullptr); // value equal to the total fee
+    fix_step(h0, coins("0.3"), "DUN", from, nullptr);  // value equal to the total fee
     reply = remove(hex(h0));
-    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{
-                                    {28, "Total fee is greater or equal than order liquidity"}}));
+    EXPECT_EQ(errors_of(reply),
+              (std::vector<std::pair<int, std::string>>{{28, "Total fee is greater or equal than order liquidity"}}));
     json_object_put(reply);
     fix_step(h0, plus_one(coins("0.3")), "DUN", from, nullptr);
     reply = remove(hex(h0));
@@ -146,4 +146,4 @@ TEST_F(XchangeTest, Refusals)
     json_object_put(reply);
 }
 
-} // namespace
+}  // namespace

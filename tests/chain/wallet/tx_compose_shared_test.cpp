@@ -4,6 +4,7 @@
 
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/zyr_tsd.h"
+#include "sdk/crypto/zyr_cert.h"
 
 using namespace compose_test;
 
@@ -416,6 +417,56 @@ TEST_F(SharedSignTest, RefusalsAndTheUnsignedFetch)
         EXPECT_FALSE(json_object_object_get_ex(reply, "items", nullptr));
         json_object_put(reply);
     }
+    EXPECT_EQ(s_node->requestCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SharedSignTest, CertificateOwnerSignsToo)
+{
+    zyr_cert_t *cert = zyr_cert_generate_mem_with_seed("i26_shared_owner", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "owner", 5);
+    ASSERT_TRUE(cert);
+    ASSERT_EQ(zyr_cert_add(cert), 0);
+    zyr_hash_fast_t cert_owner;
+    ASSERT_EQ(zyr_cert_get_pkey_hash(cert, &cert_owner), 0);
+    fix_pending({owner, cert_owner});
+    json_object *reply = sign(pending, nullptr, nullptr, nullptr, "i26_shared_owner");
+    tx_items it;
+    read_items(reply, it);
+    ASSERT_EQ(it.at.size(), items_before + 1);
+    EXPECT_EQ(zyr_chain_datum_tx_verify_sign(it.tx, 0), 0);
+    json_object_put(reply);
+    reply = sign(pending, nullptr, nullptr, nullptr, "i26_no_such_cert");
+    EXPECT_EQ(errors_of(reply)[0].first, -12);
+    json_object_put(reply);
+}
+
+TEST_F(SharedComposeTest, MissingRequiredTextsGiveNoReply)
+{
+    const char *h = "0x01";
+    std::string a = addr_str(to);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_hold(c_net_id, nullptr, c_native, "127.0.0.1", port, nullptr, &from,
+                                                      "DUN", "1", "1", "1", h, nullptr),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_hold(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from,
+                                                      nullptr, "1", "1", "1", h, nullptr),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_refill(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, nullptr,
+                                                        "1", "1", h),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_take(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from, h,
+                                                      "1", "1", nullptr),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_sign(c_net_id, c_net, c_native, nullptr, port, nullptr, h, nullptr,
+                                                      nullptr, nullptr, nullptr),
+              nullptr);
+    // A context that cannot be made: the call's own config-failure entry.
+    json_object *reply = zyr_chain_tx_compose_wallet_shared_take(0, c_net, c_native, "127.0.0.1", port, nullptr, &from,
+                                                                 h, "1", "1", a.c_str());
+    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{1, "Can't create compose config"}}));
+    json_object_put(reply);
     EXPECT_EQ(s_node->requestCount(), 0u);
 }
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -81,6 +82,15 @@ std::vector<uint8_t> node_info(uint16_t port)
 
 std::atomic<int> s_connected{0}, s_disconnected{0}, s_deleted{0};
 
+// The state changes before the owner's callback runs on the client's worker, so a waiter
+// woken by the state may look before the callback has counted.
+int settled(const std::atomic<int> &counter, int expected)
+{
+    for (int i = 0; i < 200 && counter.load() != expected; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return counter.load();
+}
+
 TEST(NodeClientConnect, ReachesConnectedAndFailsOverToDisconnected)
 {
     zyr_test::reactor_scope reactor(1);
@@ -95,7 +105,7 @@ TEST(NodeClientConnect, ReachesConnectedAndFailsOverToDisconnected)
         zyr_chain_node_client_create_n_connect(nullptr, (const zyr_chain_node_info_t *)info.data(), "N", &cb, nullptr);
     ASSERT_TRUE(c);
     EXPECT_EQ(zyr_chain_node_client_wait(c, ZYR_NODE_CLIENT_STATE_CONNECTED, 5000), 0);
-    EXPECT_EQ(s_connected.load(), 1);
+    EXPECT_EQ(settled(s_connected, 1), 1);
     EXPECT_EQ(zyr_chain_node_client_close_mt(c), 0);
     EXPECT_EQ(s_deleted.load(), 1);
 
@@ -105,7 +115,7 @@ TEST(NodeClientConnect, ReachesConnectedAndFailsOverToDisconnected)
     ASSERT_TRUE(c);
     EXPECT_EQ(zyr_chain_node_client_wait(c, ZYR_NODE_CLIENT_STATE_CONNECTED, 10000), -2);
     EXPECT_EQ(zyr_chain_node_client_get_state(c), ZYR_NODE_CLIENT_STATE_DISCONNECTED);
-    EXPECT_EQ(s_disconnected.load(), 1);
+    EXPECT_EQ(settled(s_disconnected, 1), 1);
     zyr_chain_node_client_close_mt(c);
 }
 

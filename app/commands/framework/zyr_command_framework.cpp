@@ -1,6 +1,8 @@
 // Command framework entry points; see zyr_command_framework.h.
 #include "app/commands/framework/zyr_command_framework.h"
 
+#include "app/commands/framework/session_registry.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QJsonDocument>
@@ -16,12 +18,13 @@ CommandRequest s_make(const QString& command, const QVariantMap& params, Command
                       CommandRequest::Error err, bool system)
 {
     CommandRequest r;
-    r.command = command;
-    r.parameters = params;
+    r.commandName = command;
+    r.params = params;
     r.onSuccess = std::move(ok);
     r.onError = std::move(err);
     r.requestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    r.system = system;
+    SessionRegistry* sessions = SessionRegistry::instance();
+    r.session = system ? static_cast<IExecutionSession*>(sessions->systemSession()) : sessions->uiSession();
     return r;
 }
 }  // namespace
@@ -45,7 +48,7 @@ AppCommandDispatcher* AppCommandDispatcher::instance()
 void AppCommandDispatcher::dispatch(const CommandRequest& request)
 {
     const int code = kCommandNotFound;
-    const QString message = QStringLiteral("Command not found: %1").arg(request.command);
+    const QString message = QStringLiteral("Command not found: %1").arg(request.commandName);
     auto ok = request.onSuccess;
     auto err = request.onError;
     auto deliver = [ok, err, code, message]() {
@@ -68,9 +71,6 @@ void AppCommandDispatcher::dispatch(const CommandRequest& request)
 
 namespace {
 std::atomic<bool> s_registered{false};
-std::mutex s_posterLock;
-std::function<void(ZyrTaskRunner::Task)> s_poster;
-std::atomic<bool> s_runnerDown{false};
 ZyrTransactionQueueController* s_queue = nullptr;
 }  // namespace
 
@@ -104,63 +104,6 @@ bool CommandRouter::initialize(ZyrDataManager* dataManager)
     }
     m_dataManager = dataManager;
     return true;
-}
-
-ZyrOperationUIManager* ZyrOperationUIManager::instance()
-{
-    static QPointer<ZyrOperationUIManager> s_instance;
-    if (!s_instance)
-        s_instance = new ZyrOperationUIManager;
-    return s_instance;
-}
-
-void ZyrOperationUIManager::requestApproval(const QVariantMap& data, std::function<void(bool, const QString&)> answer)
-{
-    if (m_pending)
-        m_pending(false, QStringLiteral("User rejected"));  // a newer operation replaces it
-    m_pending = std::move(answer);
-    emit sendOperationData(data);
-}
-
-void ZyrOperationUIManager::userOperationApproved(bool approved)
-{
-    if (!m_pending) {
-        qDebug() << "[ZyrOperationUIManager] No operation pending";
-        return;
-    }
-    auto answer = std::move(m_pending);
-    m_pending = nullptr;
-    answer(approved, approved ? QString() : QStringLiteral("User rejected"));
-}
-
-void ZyrTaskRunner::setMainThreadPoster(std::function<void(Task)> poster)
-{
-    std::lock_guard<std::mutex> lock(s_posterLock);
-    s_poster = std::move(poster);
-}
-
-void ZyrTaskRunner::postToMainThread(Task task)
-{
-    std::function<void(Task)> poster;
-    {
-        std::lock_guard<std::mutex> lock(s_posterLock);
-        poster = s_poster;
-    }
-    if (poster)
-        poster(std::move(task));
-    else
-        task();
-}
-
-void ZyrTaskRunner::shutdown(int waitMs)
-{
-    s_runnerDown = true;
-    qInfo().noquote() << "[ZyrTaskRunner] Shutdown, waiting at most" << waitMs << "ms";
-}
-
-bool ZyrTaskRunner::isShutDown()
-{
-    return s_runnerDown;
 }
 
 ZyrTransactionQueueController* ZyrTransactionQueueController::getTransactionController()

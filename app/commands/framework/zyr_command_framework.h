@@ -9,6 +9,8 @@
 #pragma once
 
 #include "app/commands/framework/zyr_abstract_command.h"
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+#include "app/commands/framework/zyr_task_runner.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,18 +25,18 @@ class ZyrDataManager;
 
 namespace CommandExecution {
 
-class ExecutionSession;
+class IExecutionSession;
 
 struct CommandRequest {
     using Success = std::function<void(const QVariant&)>;
     using Error = std::function<void(int, const QString&)>;
 
-    QString command;
-    QVariantMap parameters;
+    QString requestId;
+    QString commandName;
+    QVariantMap params;
+    IExecutionSession* session = nullptr;  // borrowed; outlives the request's callbacks
     Success onSuccess;
     Error onError;
-    QString requestId;
-    bool system = false;
 
     static CommandRequest forUI(const QString& command, const QVariantMap& params, Success ok, Error err);
     static CommandRequest forSystem(const QString& command, const QVariantMap& params, Success ok, Error err);
@@ -69,35 +71,6 @@ public:
 
 private:
     ZyrDataManager* m_dataManager = nullptr;
-};
-
-// The bridge between operations that wait for the user's approval and the interface.
-class ZyrOperationUIManager : public QObject {
-    Q_OBJECT
-public:
-    static ZyrOperationUIManager* instance();
-    // Shows an operation to the user; `answer` is called once with the user's decision.
-    void requestApproval(const QVariantMap& data, std::function<void(bool, const QString&)> answer);
-    bool hasPending() const { return static_cast<bool>(m_pending); }
-    void userOperationApproved(bool approved);
-
-signals:
-    void sendOperationData(const QVariantMap& data);
-
-private:
-    std::function<void(bool, const QString&)> m_pending;
-};
-
-class ZyrTaskRunner {
-public:
-    using Task = std::function<void()>;
-    static void setMainThreadPoster(std::function<void(Task)> poster);
-    // Hands a task to the main thread through the installed poster (runs it in place
-    // when none is installed).
-    static void postToMainThread(Task task);
-    // Stops the command worker pool, waiting at most `waitMs` for running tasks.
-    static void shutdown(int waitMs);
-    static bool isShutDown();
 };
 
 class ZyrTransactionQueueController : public QObject {

@@ -37,6 +37,8 @@ class UISession;
 struct CommandRequest {
     using SuccessCallback = std::function<void(const QVariant&)>;
     using ErrorCallback = std::function<void(int, const QString&)>;
+    using Success = SuccessCallback;
+    using Error = ErrorCallback;
 
     QString requestId;  // empty until dispatch fills it
     QString commandName;  // registered name or alias

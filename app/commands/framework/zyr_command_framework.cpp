@@ -1,15 +1,15 @@
 // Command framework entry points; see zyr_command_framework.h.
 #include "app/commands/framework/zyr_command_framework.h"
 
+#include "app/commands/framework/direct_operation_processors.h"
+#include "app/commands/framework/session_registry.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 
 #include <mutex>
 
 namespace {
-std::mutex s_posterLock;
-std::function<void(ZyrTaskRunner::Task)> s_poster;
-std::atomic<bool> s_runnerDown{false};
 ZyrTransactionQueueController* s_queue = nullptr;
 }  // namespace
 
@@ -40,70 +40,28 @@ bool CommandRouter::initialize(ZyrDataManager* dataManager)
 }
 
 void CommandRouter::route(const CommandExecution::CommandRequest& request,
-                          const CommandExecution::ICommandDescriptor*, const CommandExecution::QuotaDecision&)
+                          const CommandExecution::ICommandDescriptor* descriptor,
+                          const CommandExecution::QuotaDecision& decision)
 {
-    const QString message =
-        QStringLiteral("Command '%1' cannot run yet: operation processors are not built").arg(request.commandName);
-    qWarning().noquote() << "[CommandRouter]" << message;
-    CommandExecution::AppCommandDispatcher::deliverError(request, CommandExecution::AppCommandDispatcher::kCommandNotFound,
-                                                         message);
-}
-
-ZyrOperationUIManager* ZyrOperationUIManager::instance()
-{
-    static QPointer<ZyrOperationUIManager> s_instance;
-    if (!s_instance)
-        s_instance = new ZyrOperationUIManager;
-    return s_instance;
-}
-
-void ZyrOperationUIManager::requestApproval(const QVariantMap& data, std::function<void(bool, const QString&)> answer)
-{
-    if (m_pending)
-        m_pending(false, QStringLiteral("User rejected"));  // a newer operation replaces it
-    m_pending = std::move(answer);
-    emit sendOperationData(data);
-}
-
-void ZyrOperationUIManager::userOperationApproved(bool approved)
-{
-    if (!m_pending) {
-        qDebug() << "[ZyrOperationUIManager] No operation pending";
+    using namespace CommandExecution;
+    if (!descriptor || descriptor->type() != CommandType::Read) {
+        const QString message =
+            QStringLiteral("Command '%1' cannot run yet: write operations are not routed").arg(request.commandName);
+        qWarning().noquote() << "[CommandRouter]" << message;
+        AppCommandDispatcher::deliverError(request, AppCommandDispatcher::kCommandNotFound, message);
         return;
     }
-    auto answer = std::move(m_pending);
-    m_pending = nullptr;
-    answer(approved, approved ? QString() : QStringLiteral("User rejected"));
-}
-
-void ZyrTaskRunner::setMainThreadPoster(std::function<void(Task)> poster)
-{
-    std::lock_guard<std::mutex> lock(s_posterLock);
-    s_poster = std::move(poster);
-}
-
-void ZyrTaskRunner::postToMainThread(Task task)
-{
-    std::function<void(Task)> poster;
-    {
-        std::lock_guard<std::mutex> lock(s_posterLock);
-        poster = s_poster;
+    auto* processor =
+        new ReadOperationProcessor(request, descriptor, m_dataManager ? m_dataManager->nodeConfig() : NodeConfig());
+    if (decision.decision == QuotaDecision::AutoApproved) {
+        processor->execute(nullptr);
+        return;
     }
-    if (poster)
-        poster(std::move(task));
-    else
-        task();
-}
-
-void ZyrTaskRunner::shutdown(int waitMs)
-{
-    s_runnerDown = true;
-    qInfo().noquote() << "[ZyrTaskRunner] Shutdown, waiting at most" << waitMs << "ms";
-}
-
-bool ZyrTaskRunner::isShutDown()
-{
-    return s_runnerDown;
+    qWarning().noquote() << "[CommandRouter] PENDING_APPROVAL routing to UI:" << processor->commandName();
+    if (!ZyrOperationUIManager::instance()->setOperation(processor)) {
+        qWarning().noquote() << "[CommandRouter] Another operation pending, rejecting:" << processor->commandName();
+        processor->cancel(QStringLiteral("Another operation is pending"));
+    }
 }
 
 ZyrTransactionQueueController* ZyrTransactionQueueController::getTransactionController()

@@ -30,6 +30,7 @@ bool CommandRouter::initialize(ZyrDataManager* dataManager)
         return false;
     }
     m_dataManager = dataManager;
+    ZyrOperationUIManager::instance()->setDataManager(dataManager);
     auto handler = [this](const CommandExecution::CommandRequest& request,
                           const CommandExecution::ICommandDescriptor* descriptor,
                           const CommandExecution::QuotaDecision& decision) { route(request, descriptor, decision); };

@@ -3,7 +3,9 @@
 
 #include "app/commands/framework/command_descriptor.h"
 #include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/framework/zyr_task_runner.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/json_document.h"
 

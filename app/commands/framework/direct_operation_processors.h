@@ -16,14 +16,16 @@
 #pragma once
 
 #include "app/commands/framework/operation_processor.h"
-#include "app/commands/framework/zyr_command_framework.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 
 #include <QObject>
 
+#include <functional>
+
 namespace CommandExecution {
 
 class ICommandDescriptor;
+struct CommandRequest;
 
 class DirectOperationProcessor : public QObject, public IOperationProcessor {
     Q_OBJECT
@@ -70,8 +72,8 @@ private:
     const ICommandDescriptor* m_descriptor = nullptr;
     NodeConfig m_nodeConfig;
     OperationContext m_context;
-    CommandRequest::Success m_onSuccess;
-    CommandRequest::Error m_onError;
+    std::function<void(const QVariant&)> m_onSuccess;
+    std::function<void(int, const QString&)> m_onError;
     QString m_lastError;
     Completion m_completion;
 };

@@ -8,12 +8,12 @@
 // Made on first use, never deleted before the process ends. Main thread only.
 #pragma once
 
-#include "app/ui/wallet/zyr_data_manager.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+
+class ZyrDataManager;
 
 namespace CommandExecution {
 class IOperationProcessor;
@@ -52,5 +52,5 @@ private slots:
 private:
     CommandExecution::IOperationProcessor* m_pending = nullptr;
     QPointer<QObject> m_pendingObject;
-    QPointer<ZyrDataManager> m_dataManager;
+    QPointer<QObject> m_dataManager;  // the data manager; read nowhere else yet
 };

@@ -214,7 +214,9 @@ void ZyrTaskRunner::run(const std::string& commandName, const ZyrJsonObject& par
     Poster poster = s_currentPoster();
 
     ZyrTaskPool::Job job;
-    job.work = [command, params, callback = std::move(callback), poster]() -> std::function<void()> {
+    // The callback is moved, never copied, on its way through the worker back to the main
+    // thread, so what it holds (guarded pointers of main-thread objects) stays with one owner.
+    job.work = [command, params, callback = std::move(callback), poster]() mutable -> std::function<void()> {
         ZyrJsonValue result;
         try {
             result = command->executeCommand(params);
@@ -233,8 +235,10 @@ void ZyrTaskRunner::run(const std::string& commandName, const ZyrJsonObject& par
         if (!callback)
             return nullptr;
         if (poster)
-            return [callback, poster, result] { poster([callback, result] { callback(result); }); };
-        return [callback, result] { callback(result); };
+            return [callback = std::move(callback), poster, result]() mutable {
+                poster([callback = std::move(callback), result] { callback(result); });
+            };
+        return [callback = std::move(callback), result] { callback(result); };
     };
     job.dropped = std::move(dropped);
     pool().submit(std::move(job));

@@ -4,6 +4,7 @@
 #include "app/commands/framework/command_descriptor.h"
 #include "app/commands/framework/direct_operation_processors.h"
 #include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_task_runner.h"
 #include "app/commands/framework/zyr_worker_factory.h"

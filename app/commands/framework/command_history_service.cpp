@@ -122,7 +122,7 @@ int CommandHistoryService::recordStart(const std::string& requestId, const std::
         std::lock_guard<std::mutex> lock(m_mutex);
         trackingIndex = m_nextTrackingIndex++;
         position = addEntry(entry);
-        m_tracking[trackingIndex] = position;
+        m_tracking[trackingIndex] = m_dropped + position;
     }
     historyLog(ZYR_LOG_DEBUG) << "Recorded start:" << requestId << "command:" << commandName
                               << "tracking:" << trackingIndex << "buffer:" << position;
@@ -133,16 +133,19 @@ int CommandHistoryService::recordStart(const std::string& requestId, const std::
 
 int CommandHistoryService::addEntry(const CommandHistoryEntry& entry)
 {
-    if (static_cast<int>(m_entries.size()) >= m_maxSize && !m_entries.empty()) {
-        m_entries.erase(m_entries.begin());
-        std::map<int, int> shifted;
-        for (const auto& pair : m_tracking)
-            if (pair.second - 1 >= 0)
-                shifted.emplace(pair.first, pair.second - 1);
-        m_tracking.swap(shifted);
-    }
+    if (static_cast<int>(m_entries.size()) >= m_maxSize && !m_entries.empty())
+        dropOldest(1);
     m_entries.push_back(entry);
     return static_cast<int>(m_entries.size()) - 1;
+}
+
+void CommandHistoryService::dropOldest(int count)
+{
+    m_entries.erase(m_entries.begin(), m_entries.begin() + count);
+    m_dropped += count;
+    // Tracking indices grow with the position, so the entries gone are the first ones.
+    while (!m_tracking.empty() && m_tracking.begin()->second < m_dropped)
+        m_tracking.erase(m_tracking.begin());
 }
 
 void CommandHistoryService::recordCompletion(int trackingIndex, bool success, const ZyrJsonValue& response,
@@ -153,11 +156,11 @@ void CommandHistoryService::recordCompletion(int trackingIndex, bool success, co
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_tracking.find(trackingIndex);
-        if (it == m_tracking.end() || it->second < 0) {
+        if (it == m_tracking.end() || it->second < m_dropped) {
             historyLog(ZYR_LOG_WARNING) << "Cannot find entry for tracking index:" << trackingIndex;
             return;
         }
-        const int position = it->second;
+        const long long position = it->second - m_dropped;
         if (position >= static_cast<int>(m_entries.size())) {
             historyLog(ZYR_LOG_WARNING) << "Buffer index out of range:" << position;
             return;
@@ -249,7 +252,7 @@ int CommandHistoryService::findByTrackingIndex(int trackingIndex) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_tracking.find(trackingIndex);
-    return it != m_tracking.end() ? it->second : -1;
+    return it != m_tracking.end() && it->second >= m_dropped ? static_cast<int>(it->second - m_dropped) : -1;
 }
 
 int CommandHistoryService::count() const
@@ -278,14 +281,8 @@ void CommandHistoryService::setMaxSize(int maxSize)
     }
     m_maxSize = maxSize;
     const int excess = static_cast<int>(m_entries.size()) - m_maxSize;
-    if (excess > 0) {
-        m_entries.erase(m_entries.begin(), m_entries.begin() + excess);
-        std::map<int, int> shifted;
-        for (const auto& pair : m_tracking)
-            if (pair.second - excess >= 0)
-                shifted.emplace(pair.first, pair.second - excess);
-        m_tracking.swap(shifted);
-    }
+    if (excess > 0)
+        dropOldest(excess);
     historyLog(ZYR_LOG_INFO) << "Max size set to:" << m_maxSize;
 }
 
@@ -301,6 +298,7 @@ void CommandHistoryService::clear()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_entries.clear();
         m_tracking.clear();
+        m_dropped = 0;
         // The next tracking index keeps increasing: a completion of a request started before
         // the clear then finds nothing instead of landing in a newer entry.
     }
@@ -350,6 +348,7 @@ bool CommandHistoryService::loadFromFile(const std::string& path)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_entries.clear();
         m_tracking.clear();
+        m_dropped = 0;
         const ZyrJsonArray array = document.array();
         for (const auto& element : array.elements()) {
             if (!element.isObject())

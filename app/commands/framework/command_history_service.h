@@ -11,6 +11,7 @@
 #include "app/commands/framework/command_history_entry.h"
 #include "app/commands/framework/operation_context.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -72,13 +73,17 @@ public:
 
 private:
     int addEntry(const CommandHistoryEntry& entry);  // lock held
+    void dropOldest(int count);                      // lock held
     std::vector<CommandHistoryEntry> filtered(const std::function<bool(const CommandHistoryEntry&)>& keep) const;
 
     mutable std::mutex m_mutex;
-    std::vector<CommandHistoryEntry> m_entries;
+    std::deque<CommandHistoryEntry> m_entries;
     int m_maxSize = kDefaultMaxSize;
     int m_nextTrackingIndex = 1;
-    std::map<int, int> m_tracking;
+    // Tracking index -> the entry's position counted from the first entry since the last
+    // clear or load; the current position is that minus m_dropped.
+    std::map<int, long long> m_tracking;
+    long long m_dropped = 0;
 };
 
 }  // namespace CommandExecution

@@ -195,9 +195,9 @@ result s_bench_zyr(uint16_t a_port, int a_total, int a_inflight) {
     auto l_t0 = clock_type::now();
     // The first requests are started on the worker too, so that only it touches the counters.
     zyr_worker_exec_callback_on(l_worker, [](void *a_arg) {
-        zyr_run *l_run = (zyr_run *)a_arg;
-        int l_n = std::min(l_run->total, l_run->inflight);
-        for (int i = 0; i < l_n; i++) s_zyr_start(l_run);
+        zyr_run *l_r = (zyr_run *)a_arg;
+        int l_n = std::min(l_r->total, l_r->inflight);
+        for (int i = 0; i < l_n; i++) s_zyr_start(l_r);
     }, &l_run);
     {
         std::unique_lock<std::mutex> l(l_run.mtx);

@@ -1,29 +1,31 @@
-// Operation context JSON text form; see operation_context.h.
 #include "app/commands/framework/operation_context.h"
 
 #include "app/json/json_document.h"
+#include "app/json/json_value.h"
+
+#include <QMetaType>
 
 namespace CommandExecution {
 
 namespace {
 
-ZyrJsonObject paramMapToJson(const OperationContext::ParamMap& map)
+ZyrJsonObject paramMapToJson(const ParamMap& map)
 {
-    ZyrJsonObject o;
-    for (const auto& [key, value] : map)
-        o.insert(key, ZyrJsonValue(value));
-    return o;
+    ZyrJsonObject object;
+    for (const auto& entry : map)
+        object.insert(entry.first, ZyrJsonValue(entry.second));
+    return object;
 }
 
-OperationContext::ParamMap readParamMap(const ZyrJsonObject& object, const std::string& key)
+ParamMap readParamMap(const ZyrJsonObject& object, const char* key)
 {
-    OperationContext::ParamMap map;
-    const ZyrJsonValue member = object.value(key);
-    if (!member.isObject())
+    ParamMap map;
+    const ZyrJsonValue value = object.value(key);
+    if (!value.isObject())
         return map;
-    const ZyrJsonObject members = member.toObject();
-    for (const auto& [name, value] : members.members())
-        map[name] = value.toString();
+    const ZyrJsonObject members = value.toObject();
+    for (const auto& member : members.members())
+        map[member.first] = member.second.toString();
     return map;
 }
 
@@ -63,10 +65,9 @@ OperationContext OperationContext::fromJsonString(const std::string& text)
     if (doc.hasError() || !doc.isObject())
         return c;
     const ZyrJsonObject o = doc.object();
-    const auto str = [&o](const char* key) { return o.value(key).toString(); };
+    auto str = [&o](const char* key) { return o.value(key).toString(); };
 
     c.commandName = str("commandName");
-    // Older records named the two maps differently.
     if (o.contains("bootstrapParams")) {
         c.bootstrapParams = readParamMap(o, "bootstrapParams");
         c.effectiveParams = readParamMap(o, "effectiveParams");
@@ -79,10 +80,10 @@ OperationContext OperationContext::fromJsonString(const std::string& text)
     }
     if (c.effectiveParams.empty() && !c.bootstrapParams.empty()) {
         c.effectiveParams = c.bootstrapParams;
-        if (const std::string w = str("walletAddress"); !w.empty())
-            c.effectiveParams["wallet_address"] = w;
-        if (const std::string f = str("fee"); !f.empty())
-            c.effectiveParams["fee"] = f;
+        if (const std::string address = str("walletAddress"); !address.empty())
+            c.effectiveParams["wallet_address"] = address;
+        if (const std::string fee = str("fee"); !fee.empty())
+            c.effectiveParams["fee"] = fee;
     }
     c.queueHash = str("queueHash");
     c.sessionId = str("sessionId");
@@ -101,6 +102,12 @@ OperationContext OperationContext::fromJsonString(const std::string& text)
     c.requestId = str("requestId");
     c.startTime = o.value("startTime").toInt64(0);
     return c;
+}
+
+int registerOperationContextMetaType()
+{
+    static const int id = qRegisterMetaType<OperationContext>("OperationContext");
+    return id;
 }
 
 }  // namespace CommandExecution

@@ -1,10 +1,11 @@
-// The bookkeeping of one operation: the command, the parameters as the caller gave them and
-// as the command runs with them, and what the transaction queue and the commands need
-// (wallet, fee and node data, queue hash, session, transaction hash, times and flags).
-// A plain value: copies cross threads by value and every copy belongs to one owner.
+// The record of one operation: the command it runs, the parameters as the caller gave them
+// (bootstrap) and as the command runs with them (effective, after enrichment), and the
+// bookkeeping the transaction queue, the commands and the confirmation formatters read:
+// queue hash, times, session, transaction hash, flags, wallet, fee and node data.
 //
-// The JSON text form lists every field except isExternal, members in byte order of their
-// names; reading it back never fails (a missing or mistyped member keeps its default).
+// A plain value: copies share nothing and cross threads by value; it has no lock. Texts are
+// UTF-8. The JSON text form holds every field but the external flag; reading it back never
+// fails (a text that does not describe an object gives the default record).
 #pragma once
 
 #include <cstdint>
@@ -13,35 +14,42 @@
 
 namespace CommandExecution {
 
-struct OperationContext {
-    // Ordered by the bytes of the key, keys unique; values are texts.
-    using ParamMap = std::map<std::string, std::string>;
+// Ordered by the bytes of the key.
+using ParamMap = std::map<std::string, std::string>;
 
+struct OperationContext {
     std::string commandName;
     ParamMap bootstrapParams;
     ParamMap effectiveParams;
     std::string queueHash;
-    int64_t createdAt = 0;
+    int64_t createdAt = 0;  // seconds since the epoch; 0 means unset
     std::string sessionId;
     std::string txHash;
     bool isExecuting = false;
-    bool needsSign = true;
+    bool needsSign = true;  // false when the node holds and signs for the wallet
     std::string walletPath;
     std::string walletAddress;
     std::string nativeTicker;
-    std::string feeNet;
+    std::string feeNet;  // mivanto
     std::string feeNetAddr;
     std::string nodeUrl;
     std::string nodeMode;
     std::string dataPath;
     std::string requestId;
-    int64_t startTime = 0;
-    bool isExternal = false;  // never written to the JSON text form
+    int64_t startTime = 0;  // seconds since the epoch; 0 means unset
+    bool isExternal = false;  // a mempool transaction the queue did not make; never in the JSON form
 
-    // Compact JSON text of the 19 persisted fields.
+    // Compact JSON text with all 19 members, keys in byte order.
     std::string toJsonString() const;
-    // The context a JSON text form describes; the default context for anything else.
+    // Also reads the older key pairs "operationBootstrapParams"/"effectiveParams" and
+    // "userParams"/"enrichedParams". Missing or mistyped members give their defaults.
     static OperationContext fromJsonString(const std::string& text);
+
+    bool operator==(const OperationContext& other) const = default;
 };
+
+// Registers the record with the toolkit's meta-type system under "OperationContext" (once;
+// later calls return the same id).
+int registerOperationContextMetaType();
 
 }  // namespace CommandExecution

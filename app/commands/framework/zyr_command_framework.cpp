@@ -3,87 +3,14 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QUuid>
 
 #include <mutex>
 
-namespace CommandExecution {
-
 namespace {
-CommandRequest s_make(const QString& command, const QVariantMap& params, CommandRequest::Success ok,
-                      CommandRequest::Error err, bool system)
-{
-    CommandRequest r;
-    r.command = command;
-    r.parameters = params;
-    r.onSuccess = std::move(ok);
-    r.onError = std::move(err);
-    r.requestId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    r.system = system;
-    return r;
-}
-}  // namespace
-
-CommandRequest CommandRequest::forUI(const QString& command, const QVariantMap& params, Success ok, Error err)
-{
-    return s_make(command, params, std::move(ok), std::move(err), false);
-}
-
-CommandRequest CommandRequest::forSystem(const QString& command, const QVariantMap& params, Success ok, Error err)
-{
-    return s_make(command, params, std::move(ok), std::move(err), true);
-}
-
-AppCommandDispatcher* AppCommandDispatcher::instance()
-{
-    static AppCommandDispatcher s_dispatcher;
-    return &s_dispatcher;
-}
-
-void AppCommandDispatcher::dispatch(const CommandRequest& request)
-{
-    const int code = kCommandNotFound;
-    const QString message = QStringLiteral("Command not found: %1").arg(request.command);
-    auto ok = request.onSuccess;
-    auto err = request.onError;
-    auto deliver = [ok, err, code, message]() {
-        if (err) {
-            err(code, message);
-        } else if (ok) {
-            const QJsonObject o{{QStringLiteral("error"), message}, {QStringLiteral("errorCode"), code}};
-            ok(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)));
-        } else {
-            qWarning().noquote() << "[AppCommandDispatcher]" << message;
-        }
-    };
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, deliver, Qt::QueuedConnection);
-    else
-        deliver();
-}
-
-}  // namespace CommandExecution
-
-namespace {
-std::atomic<bool> s_registered{false};
 std::mutex s_posterLock;
 std::function<void(ZyrTaskRunner::Task)> s_poster;
 std::atomic<bool> s_runnerDown{false};
 }  // namespace
-
-void ZyrCommandRegistrar::registerAllCommands()
-{
-    if (s_registered.exchange(true))
-        return;
-    qDebug() << "[ZyrCommandRegistrar] Registering commands";
-}
-
-bool ZyrCommandRegistrar::registered()
-{
-    return s_registered;
-}
 
 CommandRouter* CommandRouter::instance()
 {
@@ -102,7 +29,23 @@ bool CommandRouter::initialize(ZyrDataManager* dataManager)
         return false;
     }
     m_dataManager = dataManager;
+    auto handler = [this](const CommandExecution::CommandRequest& request,
+                          const CommandExecution::ICommandDescriptor* descriptor,
+                          const CommandExecution::QuotaDecision& decision) { route(request, descriptor, decision); };
+    CommandExecution::AppCommandDispatcher* dispatcher = CommandExecution::AppCommandDispatcher::instance();
+    dispatcher->setWriteCommandHandler(handler);
+    dispatcher->setReadCommandHandler(handler);
     return true;
+}
+
+void CommandRouter::route(const CommandExecution::CommandRequest& request,
+                          const CommandExecution::ICommandDescriptor*, const CommandExecution::QuotaDecision&)
+{
+    const QString message =
+        QStringLiteral("Command '%1' cannot run yet: operation processors are not built").arg(request.commandName);
+    qWarning().noquote() << "[CommandRouter]" << message;
+    CommandExecution::AppCommandDispatcher::deliverError(request, CommandExecution::AppCommandDispatcher::kCommandNotFound,
+                                                         message);
 }
 
 ZyrOperationUIManager* ZyrOperationUIManager::instance()

@@ -2,13 +2,15 @@
 // requests and their dispatch, the registrar, the router, the approval bridge, the
 // worker pool's main-thread hand-off and the transaction queue.
 //
-// This is the framework's start: no command is registered yet, so a dispatched request
-// fails with "Command not found" through its callbacks (on the main thread), the router
-// only records its data manager. The transaction queue has its own header.
-// Main thread only, except ZyrTaskRunner::postToMainThread.
+// The router is a stand-in until the operation processors land: it installs itself as the
+// dispatcher's handlers and answers every request it is handed with an error (nothing runs,
+// nothing is faked). The transaction queue has its own header. Main thread only, except
+// ZyrTaskRunner::postToMainThread.
 #pragma once
 
+#include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/zyr_abstract_command.h"
+#include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 
 #include <QObject>
@@ -22,51 +24,18 @@
 
 class ZyrDataManager;
 
-namespace CommandExecution {
-
-class ExecutionSession;
-
-struct CommandRequest {
-    using Success = std::function<void(const QVariant&)>;
-    using Error = std::function<void(int, const QString&)>;
-
-    QString command;
-    QVariantMap parameters;
-    Success onSuccess;
-    Error onError;
-    QString requestId;
-    bool system = false;
-
-    static CommandRequest forUI(const QString& command, const QVariantMap& params, Success ok, Error err);
-    static CommandRequest forSystem(const QString& command, const QVariantMap& params, Success ok, Error err);
-};
-
-class AppCommandDispatcher {
-public:
-    static AppCommandDispatcher* instance();
-    // Runs the named command; the outcome reaches the callbacks on the main thread. With
-    // no error callback a failure goes to the success callback as indented JSON
-    // {"error": message, "errorCode": code}; with neither it is only logged.
-    void dispatch(const CommandRequest& request);
-    static constexpr int kCommandNotFound = -32601;
-};
-
-}  // namespace CommandExecution
-
-class ZyrCommandRegistrar {
-public:
-    // Registers every built-in command the first time; later calls return at once.
-    static void registerAllCommands();
-    static bool registered();
-};
-
 class CommandRouter {
 public:
     static CommandRouter* instance();
-    // The first call with a data manager takes effect; later ones log "Already initialized";
-    // a null one is refused with "DataManager is null". True when this call took effect.
+    // The first call with a data manager takes effect and installs route() as the
+    // dispatcher's read and write handler; later ones log "Already initialized"; a null one
+    // is refused with "DataManager is null". True when this call took effect.
     bool initialize(ZyrDataManager* dataManager);
     ZyrDataManager* dataManager() const { return m_dataManager; }
+    bool isInitialized() const { return m_dataManager != nullptr; }
+    // Every outcome reaches the request's callbacks.
+    void route(const CommandExecution::CommandRequest& request, const CommandExecution::ICommandDescriptor* descriptor,
+               const CommandExecution::QuotaDecision& decision);
 
 private:
     ZyrDataManager* m_dataManager = nullptr;

@@ -126,11 +126,12 @@ TEST(ShellServiceControllerTest, RoutesCarryResultsAsSignalsAndRefuseUnknownComm
     delete second;
 
     // The route's signal carries the outcome; no command of that name runs yet, so the
-    // dispatcher's failure arrives there as {"error", "errorCode"}.
+    // dispatcher's failure arrives there as {"error", "errorCode"} (at once: the dispatcher
+    // answers its own refusals synchronously).
     QSignalSpy dict(&controller, &ZyrServiceController::rcvDictionary);
     QSignalSpy logs(&controller, &ZyrServiceController::exportLogs);
     controller.requestToService("dict", QStringList{"a"});
-    ASSERT_TRUE(dict.wait(5000));
+    ASSERT_TRUE(dict.count() == 1 || dict.wait(5000));
     EXPECT_TRUE(dict.first().first().toString().contains("\"errorCode\""));
     EXPECT_EQ(logs.count(), 0);
 

@@ -293,6 +293,8 @@ void ZyrApplication::stopServices()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
     }
+    // Operations that the runner's shutdown ended have scheduled their own deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void ZyrApplication::clearData()

@@ -11,6 +11,8 @@
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_registrar.h"
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+#include "app/commands/framework/zyr_task_runner.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 
 #include <QObject>
@@ -39,33 +41,4 @@ public:
 
 private:
     ZyrDataManager* m_dataManager = nullptr;
-};
-
-// The bridge between operations that wait for the user's approval and the interface.
-class ZyrOperationUIManager : public QObject {
-    Q_OBJECT
-public:
-    static ZyrOperationUIManager* instance();
-    // Shows an operation to the user; `answer` is called once with the user's decision.
-    void requestApproval(const QVariantMap& data, std::function<void(bool, const QString&)> answer);
-    bool hasPending() const { return static_cast<bool>(m_pending); }
-    void userOperationApproved(bool approved);
-
-signals:
-    void sendOperationData(const QVariantMap& data);
-
-private:
-    std::function<void(bool, const QString&)> m_pending;
-};
-
-class ZyrTaskRunner {
-public:
-    using Task = std::function<void()>;
-    static void setMainThreadPoster(std::function<void(Task)> poster);
-    // Hands a task to the main thread through the installed poster (runs it in place
-    // when none is installed).
-    static void postToMainThread(Task task);
-    // Stops the command worker pool, waiting at most `waitMs` for running tasks.
-    static void shutdown(int waitMs);
-    static bool isShutDown();
 };

@@ -35,7 +35,8 @@ public:
                      CommandExecution::IExecutionSession* session, Answer answer) = 0;
 };
 
-// The runner over the application's command framework.
+// The runner over the application's command framework: the dispatcher, and the task runner's
+// worker pool (whose unknown-name answer is the JSON string "Invalid task name").
 class ZyrFrameworkQueueCommandRunner : public ZyrQueueCommandRunner {
 public:
     void dispatch(const QString& command, const QVariantMap& params, CommandExecution::IExecutionSession* session,

@@ -2,6 +2,7 @@
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
 
 #include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "sdk/core/zyr_sha3.h"
 
@@ -23,14 +24,6 @@ const QStringList& s_directCommands()
     return list;
 }
 
-ZyrJsonObject s_params(const QVariantMap& params)
-{
-    ZyrJsonObject o;
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
-        o.insert(it.key().toStdString(), it.value().toString().toStdString());
-    return o;
-}
-
 }  // namespace
 
 void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName, const QVariantMap& params,
@@ -40,7 +33,7 @@ void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName, c
     if (s_directCommands().contains(commandName)) {
         CommandExecution::IExecutionSession* session =
             CommandExecution::SessionRegistry::instance()->findSession(context.sessionId);
-        queue->commandRunner()->run(commandName, s_params(params), context, session,
+        queue->commandRunner()->run(commandName, Zyr::toJsonObject(params), context, session,
                                     [reply, context](const QVariant& answer) {
                                         if (reply)
                                             reply(processTransactionResult(answer, context));

@@ -5,6 +5,7 @@
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/json/json_document.h"
+#include "qt_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,6 @@ using Queue = ZyrTransactionQueueController;
 using Reason = Queue::RemovalReason;
 
 namespace {
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "queue_test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
 
 class DappSession : public ExecutionSessionBase {
 public:
@@ -84,7 +76,7 @@ class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApp();
+        ensureCoreApp();
         ASSERT_TRUE(dir.isValid());
         Queue::deleteTransactionController();
         queue = Queue::getTransactionController();

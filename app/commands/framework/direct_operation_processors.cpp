@@ -39,14 +39,7 @@ DirectOperationProcessor::DirectOperationProcessor(const CommandRequest& request
       m_onSuccess(request.onSuccess),
       m_onError(request.onError)
 {
-    m_context.commandName = request.commandName.toStdString();
-    m_context.bootstrapParams = Zyr::toParamMap(request.params);
-    m_context.effectiveParams = m_context.bootstrapParams;
-    m_context.nodeUrl = nodeConfig.nodeUrl.toStdString();
-    m_context.nodeMode = nodeConfig.nodeMode.toStdString();
-    m_context.requestId = request.requestId.toStdString();
-    if (m_session)
-        m_context.sessionId = m_session->sessionId();
+    m_context = makeOperationContext(request, request.commandName, nodeConfig.nodeUrl, nodeConfig.nodeMode);
     qInfo() << m_tag << "Created for:" << m_requestedCommandName;
 }
 
@@ -62,8 +55,7 @@ QString DirectOperationProcessor::shutdownMessage()
 
 QString DirectOperationProcessor::displayName() const
 {
-    const QString description = m_descriptor ? QString::fromStdString(m_descriptor->description()) : QString();
-    return description.isEmpty() ? m_commandName : description;
+    return processorDisplayName(m_descriptor, m_commandName);
 }
 
 QVariantMap DirectOperationProcessor::uiDisplayData() const
@@ -121,10 +113,7 @@ void DirectOperationProcessor::cancel(const QString& reason)
     if (m_onError) {
         m_onError(kCancelledCode, message);
     } else if (m_successFallback && m_onSuccess) {
-        const QJsonObject error{{QStringLiteral("error"), message},
-                                {QStringLiteral("errorCode"), kCancelledCode},
-                                {QStringLiteral("success"), false}};
-        m_onSuccess(QVariant(QJsonDocument(error).toJson(QJsonDocument::Indented)));
+        m_onSuccess(processorErrorAnswer(kCancelledCode, message));
     }
     if (m_completion)
         m_completion(ExecutionResult{false, QVariant(), kCancelledCode, message});

@@ -1,6 +1,14 @@
 // The defaults of the operation processor interface; see operation_processor.h.
 #include "app/commands/framework/operation_processor.h"
 
+#include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/command_descriptor.h"
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/zyr_param_conversions.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace CommandExecution {
 
 QString operationTypeName(OperationType type)
@@ -37,6 +45,35 @@ void IOperationProcessor::handleUserConfirmation(bool approved)
 QObject* IOperationProcessor::asQObject()
 {
     return nullptr;
+}
+
+OperationContext makeOperationContext(const CommandRequest& request, const QString& commandName,
+                                      const QString& nodeUrl, const QString& nodeMode)
+{
+    OperationContext context;
+    context.commandName = commandName.toStdString();
+    context.bootstrapParams = Zyr::toParamMap(request.params);
+    context.effectiveParams = context.bootstrapParams;
+    context.nodeUrl = nodeUrl.toStdString();
+    context.nodeMode = nodeMode.toStdString();
+    context.requestId = request.requestId.toStdString();
+    if (request.session)
+        context.sessionId = request.session->sessionId();
+    return context;
+}
+
+QVariant processorErrorAnswer(int code, const QString& message)
+{
+    const QJsonObject error{{QStringLiteral("error"), message},
+                            {QStringLiteral("errorCode"), code},
+                            {QStringLiteral("success"), false}};
+    return QVariant(QJsonDocument(error).toJson(QJsonDocument::Indented));
+}
+
+QString processorDisplayName(const ICommandDescriptor* descriptor, const QString& commandName)
+{
+    const QString description = descriptor ? QString::fromStdString(descriptor->description()) : QString();
+    return description.isEmpty() ? commandName : description;
 }
 
 }  // namespace CommandExecution

@@ -78,4 +78,18 @@ public:
     virtual QObject* asQObject();
 };
 
+struct CommandRequest;
+class ICommandDescriptor;
+
+// The context every processor starts from: `commandName`, both parameter maps from the
+// request's parameters (as texts), the node address and mode, the request id and the
+// session's id.
+OperationContext makeOperationContext(const CommandRequest& request, const QString& commandName,
+                                      const QString& nodeUrl, const QString& nodeMode);
+// What a caller without an error callback receives on its success callback: the indented
+// JSON text of {"error", "errorCode", "success": false}.
+QVariant processorErrorAnswer(int code, const QString& message);
+// The descriptor's description, or `commandName` when there is none.
+QString processorDisplayName(const ICommandDescriptor* descriptor, const QString& commandName);
+
 }  // namespace CommandExecution

@@ -1,0 +1,61 @@
+// CommandRouter: the bridge between the dispatcher and the operation processors. Initialised
+// once with the data manager, it installs itself as the dispatcher's read and write handler
+// and gives the dispatcher its network and wallet existence tests. For each accepted request
+// it builds the processor, lets it prepare, and executes it at once (auto-approved, or a dApp
+// request carrying a valid signature) or hands it to the approval bridge.
+//
+// A dApp signature replaces the user's approval only for exactly the request that was
+// signed, and only once: the signed data is the JSON text of {"method", "params", "nonce",
+// "timestamp"}, where "method" is the Web3 method, "params" every parameter the command runs
+// with (all but the "_"-prefixed transport keys), "timestamp" the signing time in seconds
+// (at most kSignatureWindow seconds from now) and "nonce" a text never seen before for that
+// certificate. Anything else goes to the user.
+//
+// Main thread only.
+#pragma once
+
+#include "app/commands/framework/app_command_dispatcher.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+namespace CommandExecution {
+class IOperationProcessor;
+class ICommandDescriptor;
+}  // namespace CommandExecution
+
+class CommandRouter {
+public:
+    static constexpr qint64 kSignatureWindow = 300;
+
+    static CommandRouter* instance();
+    // The first call with a data manager takes effect; later ones log "Already initialized";
+    // a null one is refused with "DataManager is null". True when this call took effect.
+    bool initialize(ZyrDataManager* dataManager);
+    ZyrDataManager* dataManager() const { return m_dataManager; }
+    bool isInitialized() const { return m_initialized; }
+    // Every outcome reaches the request's callbacks.
+    void route(const CommandExecution::CommandRequest& request, const CommandExecution::ICommandDescriptor* descriptor,
+               const CommandExecution::QuotaDecision& decision);
+    // Whether a request that needs approval may run without it; a true answer uses up the
+    // signature's nonce.
+    bool isSignatureValid(const CommandExecution::CommandRequest& request);
+    // The time source in seconds since the epoch (the system clock unless set).
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+private:
+    CommandRouter();
+    void executeDirectly(CommandExecution::IOperationProcessor* processor);
+    void routeToApproval(CommandExecution::IOperationProcessor* processor);
+    void handlePrepareError(CommandExecution::IOperationProcessor* processor,
+                            const CommandExecution::CommandRequest& request);
+    qint64 now() const;
+
+    ZyrDataManager* m_dataManager = nullptr;
+    bool m_initialized = false;
+    std::function<qint64()> m_clock;
+    QHash<QString, qint64> m_usedNonces;  // certificate hash + nonce -> signing time
+};

@@ -1,0 +1,262 @@
+// Queued write processor; see queued_write_processor.h.
+#include "app/commands/framework/queued_write_processor.h"
+
+#include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/command_descriptor.h"
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/framework/zyr_queue_transaction_chooser.h"
+#include "app/formatters/zyr_ui_formatter_factory.h"
+#include "app/json/coin.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QPointer>
+
+namespace CommandExecution {
+
+namespace {
+
+const char kTag[] = "[QueuedWriteProcessor]";
+
+ZyrEnrichmentSource::Factory& s_factory()
+{
+    static ZyrEnrichmentSource::Factory factory;
+    return factory;
+}
+
+QString s_tr(const char* text)
+{
+    return QCoreApplication::translate("QueuedWriteProcessor", text);
+}
+
+QString s_mivanto(const QString& text)
+{
+    return QString::fromStdString(Zyr::Coin(text.toStdString()).toMivantoString());
+}
+
+}  // namespace
+
+ZyrEnrichmentSource::~ZyrEnrichmentSource() = default;
+
+void ZyrEnrichmentSource::setFactory(Factory factory)
+{
+    s_factory() = std::move(factory);
+}
+
+std::unique_ptr<ZyrEnrichmentSource> ZyrEnrichmentSource::create(ZyrDataManager* dataManager)
+{
+    return s_factory() ? s_factory()(dataManager) : nullptr;
+}
+
+QueuedWriteProcessor::QueuedWriteProcessor(const CommandRequest& request, const ICommandDescriptor* descriptor,
+                                           const NodeConfig& nodeConfig, QObject* parent)
+    : QObject(parent),
+      m_requestedCommandName(request.commandName),
+      m_commandName(descriptor ? QString::fromStdString(descriptor->workerClassName()) : request.commandName),
+      m_userParams(request.params),
+      m_session(request.session),
+      m_descriptor(descriptor),
+      m_nodeConfig(nodeConfig),
+      m_onSuccess(request.onSuccess),
+      m_onError(request.onError)
+{
+    // The context names the command that runs (the descriptor's), not the requested name.
+    m_context = makeOperationContext(request, m_commandName, nodeConfig.nodeUrl, nodeConfig.nodeMode);
+    qInfo() << kTag << "Created for:" << m_requestedCommandName;
+}
+
+QueuedWriteProcessor::~QueuedWriteProcessor()
+{
+    qDebug() << kTag << "Destroyed:" << m_requestedCommandName;
+}
+
+QString QueuedWriteProcessor::displayName() const
+{
+    return processorDisplayName(m_descriptor, m_commandName);
+}
+
+QVariantMap QueuedWriteProcessor::effectiveParams() const
+{
+    return Zyr::toVariantMap(m_context.effectiveParams);
+}
+
+QVariantMap QueuedWriteProcessor::uiDisplayData() const
+{
+    return ZyrUIFormatterFactory::instance()->format(m_commandName, m_context);
+}
+
+bool QueuedWriteProcessor::prepare(ZyrDataManager* dataManager)
+{
+    if (m_ready)
+        return true;
+    qInfo() << kTag << "Preparing (enriching):" << m_requestedCommandName;
+    const std::unique_ptr<ZyrEnrichmentSource> source = ZyrEnrichmentSource::create(dataManager);
+    if (!dataManager || !source || !source->ready())
+        return fail(kWalletNotFound, s_tr("Wallet data is not available"));
+    if (!enrichWalletData(*source) || !enrichFeeData(*source))
+        return false;
+    if (m_context.nodeUrl.empty())
+        m_context.nodeUrl = dataManager->nodeConfig().nodeUrl.toStdString();
+    if (m_context.nodeMode.empty())
+        m_context.nodeMode = dataManager->nodeConfig().nodeMode.toStdString();
+    if (m_context.dataPath.empty())
+        m_context.dataPath = dataManager->getDataPath().toStdString();
+    m_ready = true;
+    const auto fee = m_context.effectiveParams.find("fee");
+    qInfo() << kTag << "Enrichment complete:" << "walletAddress=" << QString::fromStdString(m_context.walletAddress)
+            << "fee=" << (fee == m_context.effectiveParams.end() ? QString() : QString::fromStdString(fee->second));
+    return true;
+}
+
+bool QueuedWriteProcessor::enrichWalletData(const ZyrEnrichmentSource& source)
+{
+    QVariantMap params = m_userParams;
+    const QString network = params.value(QStringLiteral("network")).toString();
+    if (network.isEmpty())
+        return fail(kNetworkEmpty, s_tr("Network is empty"));
+    if (!source.networks().contains(network))
+        return fail(kNetworkNotFound, s_tr("Network %1 not found").arg(network));
+
+    QString address = params.value(QStringLiteral("wallet_address")).toString();
+    QString name = params.value(QStringLiteral("wallet")).toString();
+    if (address.isEmpty() && name.isEmpty())
+        return fail(kWalletAddressEmpty, s_tr("Wallet address is empty"));
+    if (address.isEmpty()) {
+        address = source.wallet(name).addresses.value(network);
+        if (address.isEmpty())
+            return fail(kWalletAddressNotFound, s_tr("Wallet address not found"));
+        params.insert(QStringLiteral("wallet_address"), address);
+    } else if (name.isEmpty()) {
+        name = source.walletNameByAddress(address);
+        if (name.isEmpty())
+            return fail(kWalletNotFound, s_tr("Wallet not found for address"));
+        params.insert(QStringLiteral("wallet"), name);
+    }
+    m_wallet = source.wallet(name);
+    if (!m_wallet.known)
+        return fail(kWalletNotFound, s_tr("Wallet %1 not found").arg(name));
+    // Both given: the address must be the named wallet's, or the operation would spend from
+    // one wallet while the rights and the approval name another.
+    if (m_wallet.addresses.value(network) != address)
+        return fail(kWalletAddressNotFound, s_tr("Address %1 does not belong to wallet %2").arg(address, name));
+    // The dispatcher checked the right on the wallet the caller named, if any; the wallet the
+    // operation spends from is known only now.
+    if (m_session && !m_session->canAccessWallet(name.toStdString()))
+        return fail(kWalletNotAllowed, s_tr("Access to wallet %1 is not allowed").arg(name));
+
+    m_context.walletAddress = address.toStdString();
+    m_context.needsSign = !m_wallet.isNodeWallet;
+    if (!m_wallet.isNodeWallet)
+        m_context.walletPath = m_wallet.path.toStdString();
+    m_context.effectiveParams = Zyr::toParamMap(params);
+    return true;
+}
+
+bool QueuedWriteProcessor::enrichFeeData(const ZyrEnrichmentSource& source)
+{
+    QVariantMap params = Zyr::toVariantMap(m_context.effectiveParams);
+    const QString network = params.value(QStringLiteral("network")).toString();
+    const ZyrEnrichmentSource::Fee record = source.fee(network);
+    QString fee = params.value(QStringLiteral("fee")).toString();
+    if (!fee.isEmpty()) {
+        fee = s_mivanto(fee);
+    } else {
+        fee = record.validatorFee.value(QStringLiteral("median_fee_mivanto"));
+        if (fee.isEmpty())
+            return fail(kFeeNotFound, s_tr("Fee not found"));
+        if (fee == QLatin1String("0") || fee == QLatin1String("0.0"))
+            fee = s_mivanto(QStringLiteral("0.05"));
+    }
+    params.insert(QStringLiteral("fee"), fee);
+    m_context.feeNet = record.networkFee.value(QStringLiteral("fee_mivanto")).toStdString();
+    m_context.feeNetAddr = record.networkFee.value(QStringLiteral("fee_addr")).toStdString();
+    m_context.nativeTicker = record.validatorFee.value(QStringLiteral("fee_ticker")).toStdString();
+    m_context.effectiveParams = Zyr::toParamMap(params);
+    return true;
+}
+
+void QueuedWriteProcessor::execute(Completion completion)
+{
+    if (!m_ready) {
+        m_lastError = QStringLiteral("Operation not prepared");
+        if (completion)
+            completion(ExecutionResult{false, QVariant(), kNotPrepared, m_lastError});
+        return;
+    }
+    if (m_ended)
+        return;
+    qInfo() << kTag << "Executing (sending to queue):" << m_requestedCommandName;
+    m_completion = completion;
+    sendToQueue(std::move(completion));
+}
+
+void QueuedWriteProcessor::sendToQueue(Completion completion)
+{
+    QPointer<QueuedWriteProcessor> self(this);
+    auto reply = [self, completion, requested = m_requestedCommandName](const QVariant& answer) {
+        if (!self) {
+            qCritical() << kTag << "CALLBACK_LOST processor deleted before callback," << "command:" << requested
+                        << "(onSuccess will NOT be called - response lost!)";
+            return;
+        }
+        if (self->m_ended)
+            return;
+        qInfo() << kTag << "Queue response received:" << requested;
+        if (self->m_onSuccess)
+            self->m_onSuccess(answer);
+        if (completion)
+            completion(ExecutionResult{true, answer, 0, QString()});
+        self->end();
+    };
+    ZyrQueueTransactionChooser::sendTxWithContext(m_commandName, Zyr::toVariantMap(m_context.effectiveParams),
+                                                  m_context, reply);
+}
+
+bool QueuedWriteProcessor::fail(int code, const QString& message)
+{
+    m_lastError = message;
+    finishWithError(code, message);
+    return false;
+}
+
+void QueuedWriteProcessor::finishWithError(int code, const QString& message)
+{
+    if (m_ended)
+        return;
+    qWarning() << kTag << "Error:" << code << message;
+    if (m_onError) {
+        m_onError(code, message);
+    } else if (m_onSuccess) {
+        m_onSuccess(processorErrorAnswer(code, message));
+    }
+    if (m_completion)
+        m_completion(ExecutionResult{false, QVariant(), code, message});
+    end();
+}
+
+void QueuedWriteProcessor::cancel(const QString& reason)
+{
+    qInfo() << kTag << "Cancelled:" << m_requestedCommandName << "reason:" << reason;
+    m_lastError = reason.isEmpty() ? s_tr("Transaction cancelled") : reason;
+    finishWithError(kCancelled, m_lastError);
+}
+
+void QueuedWriteProcessor::handleUserConfirmation(bool approved)
+{
+    if (approved) {
+        qInfo() << kTag << "User approved:" << m_requestedCommandName;
+        execute(m_completion);
+    } else {
+        cancel(s_tr("User rejected the transaction"));
+    }
+}
+
+void QueuedWriteProcessor::end()
+{
+    m_ended = true;
+    emit finished();
+    deleteLater();
+}
+
+}  // namespace CommandExecution

@@ -1,0 +1,405 @@
+// The processor factory, the queued write processor's enrichment and the command router:
+// routing to the worker pool and to the approval bridge, prepare failures and signed dApp
+// requests.
+#include "app/commands/framework/command_descriptor.h"
+#include "app/commands/framework/command_router.h"
+#include "app/commands/framework/operation_processor_factory.h"
+#include "app/commands/framework/queued_write_processor.h"
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_abstract_command.h"
+#include "app/commands/framework/zyr_base_manager_command.h"
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+#include "app/commands/framework/zyr_task_runner.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/json/certificate_interface.h"
+#include "app/json/json_document.h"
+#include "qt_test_app.h"
+#include "sdk/crypto/zyr_cert.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+using namespace CommandExecution;
+
+namespace {
+
+// Wallets "w1" (its own file) and "nodew" (held by the node), networks "Dunmoor" and "Ostrel".
+class FakeSource : public ZyrEnrichmentSource {
+public:
+    bool ready() const override { return true; }
+    QStringList networks() const override { return {"Dunmoor", "Ostrel"}; }
+    Wallet wallet(const QString& name) const override
+    {
+        if (name == "w1")
+            return {true, "/wallets/w1.dwallet", false, {{"Dunmoor", "ADDR1"}}};
+        if (name == "nodew")
+            return {true, "/node/nodew.dwallet", true, {{"Dunmoor", "ADDR2"}}};
+        return {};
+    }
+    QString walletNameByAddress(const QString& address) const override
+    {
+        return address == "ADDR1" ? "w1" : address == "ADDR2" ? "nodew" : QString();
+    }
+    Fee fee(const QString&) const override
+    {
+        return {{{"fee_mivanto", "1000"}, {"fee_addr", "FEEADDR"}},
+                {{"median_fee_mivanto", median}, {"fee_ticker", "ZYR"}}};
+    }
+    static inline QString median = "7";
+};
+
+class LimitedSession : public ExecutionSessionBase {
+public:
+    explicit LimitedSession(const std::string& id) : ExecutionSessionBase(id) {}
+    SessionSource source() const override { return SessionSource::Web3; }
+    std::string protocolId() const override { return "web3"; }
+    ZyrJsonObject executionContext() const override
+    {
+        ZyrJsonObject o = ExecutionSessionBase::executionContext();
+        o.insert("pKeyHashCert", certHash);
+        return o;
+    }
+    void allowWallet(const std::string& w) { m_allowedWallets.push_back(w); }
+    std::string certHash;
+};
+
+class EchoCommand : public ZyrAbstractCommand {
+public:
+    using ZyrAbstractCommand::ZyrAbstractCommand;
+    ZyrJsonValue executeCommand(const ZyrJsonObject& params) override
+    {
+        ZyrJsonObject o;
+        o.insert("echo", params.value("text"));
+        return o;
+    }
+};
+
+struct Outcome {
+    std::vector<QVariant> successes;
+    std::vector<std::pair<int, QString>> errors;
+};
+
+CommandRequest makeRequest(const QString& command, const QVariantMap& params, IExecutionSession* session,
+                           Outcome& out)
+{
+    return CommandRequest::forSession(
+        command, params, session, [&out](const QVariant& v) { out.successes.push_back(v); },
+        [&out](int code, const QString& message) { out.errors.emplace_back(code, message); });
+}
+
+class RouterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureCoreApp();
+        ZyrEnrichmentSource::setFactory([](ZyrDataManager*) { return std::make_unique<FakeSource>(); });
+        ZyrTaskRunner::setMainThreadPoster([](ZyrTaskRunner::Task task) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), task, Qt::QueuedConnection);
+        });
+        ZyrWorkerFactory::instance().registerCommandClass<EchoCommand>("RouterTestEcho");
+        static ZyrDataManager* dataManager = new ZyrDataManager();
+        CommandRouter::instance()->initialize(dataManager);
+        CommandRouter::instance()->setClock([this]() { return clock; });
+    }
+    void TearDown() override
+    {
+        if (ZyrOperationUIManager::instance()->hasPending())
+            ZyrOperationUIManager::instance()->userOperationApproved(false);
+        flushEvents();
+        ZyrEnrichmentSource::setFactory(nullptr);
+        ZyrTaskRunner::setMainThreadPoster(nullptr);
+    }
+
+    CommandDescriptor read{"RouterTestEcho", CommandType::Read, "test", ApprovalRequirement::None, "", {},
+                           false, false, true};
+    CommandDescriptor write{"RouterTestEcho", CommandType::Write, "test", ApprovalRequirement::Default, "", {},
+                            false, false, true};
+    CommandDescriptor queued{"RouterTestQueued", CommandType::Write, "test", ApprovalRequirement::Default, "", {},
+                             true, true, true};
+    QuotaDecision autoApproved{QuotaDecision::AutoApproved, ""};
+    QuotaDecision needsApproval{QuotaDecision::ApprovalRequired, ""};
+    qint64 clock = 1700000000;
+};
+
+TEST(ProcessorFactory, TypeFollowsKindAndQueueFlagOnly)
+{
+    const CommandDescriptor readQueued{"R", CommandType::Read, "c", ApprovalRequirement::Always, "", {}, true, false,
+                                       false};
+    const CommandDescriptor writeNoQueue{"W", CommandType::Write, "c", ApprovalRequirement::Always, "", {}, false,
+                                         false, false};
+    const CommandDescriptor writeQueued{"Q", CommandType::Write, "c", ApprovalRequirement::None, "", {}, true, false,
+                                        false};
+    EXPECT_EQ(OperationProcessorFactory::determineType(&readQueued), OperationType::Read);
+    EXPECT_EQ(OperationProcessorFactory::determineType(&writeNoQueue), OperationType::WriteNoQueue);
+    EXPECT_EQ(OperationProcessorFactory::determineType(&writeQueued), OperationType::WriteQueued);
+}
+
+TEST_F(RouterTest, QueuedWriteEnrichment)
+{
+    LimitedSession limited("router-limited");
+    limited.allowWallet("nodew");
+    struct Case {
+        const char* name;
+        QVariantMap params;
+        IExecutionSession* session;
+        int code;  // 0: prepared
+        const char* message;
+    };
+    IExecutionSession* ui = SessionRegistry::instance()->uiSession();
+    const Case cases[] = {
+        {"no wallet", {{"network", "Dunmoor"}}, ui, 2, "Wallet address is empty"},
+        {"no network", {{"wallet", "w1"}}, ui, 3, "Network is empty"},
+        {"network case", {{"network", "dunmoor"}, {"wallet", "w1"}}, ui, 4, "Network dunmoor not found"},
+        {"unknown address", {{"network", "Dunmoor"}, {"wallet_address", "NOPE"}}, ui, 5, "Wallet not found for address"},
+        {"unknown wallet", {{"network", "Dunmoor"}, {"wallet", "zz"}, {"wallet_address", "A"}}, ui, 5,
+         "Wallet zz not found"},
+        {"no address on network", {{"network", "Ostrel"}, {"wallet", "w1"}}, ui, 6, "Wallet address not found"},
+        {"address of another wallet", {{"network", "Dunmoor"}, {"wallet", "w1"}, {"wallet_address", "ADDR2"}}, ui, 6,
+         "Address ADDR2 does not belong to wallet w1"},
+        {"wallet right checked on the wallet behind the address",
+         {{"network", "Dunmoor"}, {"wallet_address", "ADDR1"}}, &limited, -32602,
+         "Access to wallet w1 is not allowed"},
+        {"allowed wallet by address", {{"network", "Dunmoor"}, {"wallet_address", "ADDR2"}}, &limited, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Outcome out;
+        auto* p = new QueuedWriteProcessor(makeRequest("RouterTestQueued", c.params, c.session, out), &queued, {});
+        QPointer<QueuedWriteProcessor> guard(p);
+        const bool ok = p->prepare(CommandRouter::instance()->dataManager());
+        if (c.code == 0) {
+            EXPECT_TRUE(ok) << c.name;
+            EXPECT_TRUE(out.errors.empty()) << c.name;
+            EXPECT_EQ(p->operationContext().walletAddress, "ADDR2");
+            EXPECT_FALSE(p->operationContext().needsSign);
+            EXPECT_EQ(p->operationContext().walletPath, "");
+            EXPECT_EQ(p->effectiveParams().value("wallet"), "nodew");
+            delete p;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.name;
+        ASSERT_EQ(out.errors.size(), 1u) << c.name;
+        EXPECT_EQ(out.errors[0].first, c.code) << c.name;
+        EXPECT_EQ(out.errors[0].second, c.message) << c.name;
+        flushEvents();
+        EXPECT_TRUE(guard.isNull()) << c.name;  // a failed enrichment ends the processor
+    }
+}
+
+TEST_F(RouterTest, FeeEnrichment)
+{
+    struct Case {
+        const char* fee;  // null: not given
+        const char* median;
+        const char* expected;  // null: "Fee not found"
+    };
+    const Case cases[] = {
+        {"0.1", "7", "100000000000000000"}, {"250", "7", "250"}, {"0", "7", "0"},
+        {nullptr, "0", "50000000000000000"}, {nullptr, "0.0", "50000000000000000"}, {nullptr, "0.00", "0.00"},
+        {nullptr, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        FakeSource::median = c.median;
+        QVariantMap params{{"network", "Dunmoor"}, {"wallet", "w1"}};
+        if (c.fee)
+            params.insert("fee", c.fee);
+        Outcome out;
+        auto* p = new QueuedWriteProcessor(
+            makeRequest("RouterTestQueued", params, SessionRegistry::instance()->uiSession(), out), &queued, {});
+        const bool ok = p->prepare(CommandRouter::instance()->dataManager());
+        if (!c.expected) {
+            EXPECT_FALSE(ok);
+            ASSERT_EQ(out.errors.size(), 1u);
+            EXPECT_EQ(out.errors[0], std::make_pair(7, QString("Fee not found")));
+            flushEvents();
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.median;
+        const OperationContext& ctx = p->operationContext();
+        EXPECT_EQ(ctx.effectiveParams.at("fee"), c.expected);
+        EXPECT_EQ(ctx.effectiveParams.at("wallet_address"), "ADDR1");
+        EXPECT_EQ(ctx.walletAddress, "ADDR1");
+        EXPECT_EQ(ctx.walletPath, "/wallets/w1.dwallet");
+        EXPECT_TRUE(ctx.needsSign);
+        EXPECT_EQ(ctx.feeNet, "1000");
+        EXPECT_EQ(ctx.feeNetAddr, "FEEADDR");
+        EXPECT_EQ(ctx.nativeTicker, "ZYR");
+        EXPECT_TRUE(p->prepare(nullptr));  // a second prepare looks nothing up
+        delete p;
+    }
+    FakeSource::median = "7";
+}
+
+TEST_F(RouterTest, CancelAndUnpreparedExecute)
+{
+    Outcome out;
+    CommandRequest request = makeRequest("RouterTestQueued", {}, nullptr, out);
+    request.onError = nullptr;
+    auto* p = new QueuedWriteProcessor(request, &queued, {});
+    std::vector<ExecutionResult> results;
+    p->execute([&results](const ExecutionResult& r) { results.push_back(r); });
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].errorCode, -32603);
+    EXPECT_TRUE(out.successes.empty());
+    p->cancel("");
+    ASSERT_EQ(out.successes.size(), 1u);
+    EXPECT_EQ(out.successes[0].toByteArray(),
+              "{\n    \"error\": \"Transaction cancelled\",\n    \"errorCode\": -32001,\n    \"success\": false\n}\n");
+    flushEvents();
+}
+
+TEST_F(RouterTest, ReadRunsAndWriteWaitsForTheUser)
+{
+    Outcome read1;
+    CommandRouter::instance()->route(
+        makeRequest("RouterTestEcho", {{"text", "hi"}}, SessionRegistry::instance()->uiSession(), read1), &read,
+        autoApproved);
+    ASSERT_TRUE(processUntil([&] { return !read1.successes.empty(); }));
+    EXPECT_EQ(read1.successes[0].toByteArray(), R"({"echo":"hi"})");
+
+    QSignalSpy shown(ZyrOperationUIManager::instance(), &ZyrOperationUIManager::sendOperationData);
+    Outcome write1, write2, auto1;
+    CommandRouter::instance()->route(
+        makeRequest("RouterTestEcho", {{"text", "w"}}, SessionRegistry::instance()->uiSession(), write1), &write,
+        needsApproval);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(write1.successes.empty());
+    // A second one needing approval is turned away; an auto-approved one still runs.
+    CommandRouter::instance()->route(
+        makeRequest("RouterTestEcho", {{"text", "w2"}}, SessionRegistry::instance()->uiSession(), write2), &write,
+        needsApproval);
+    ASSERT_EQ(write2.errors.size(), 1u);
+    EXPECT_EQ(write2.errors[0], std::make_pair(-32001, QString("Another operation is pending")));
+    CommandRouter::instance()->route(
+        makeRequest("RouterTestEcho", {{"text", "a"}}, SessionRegistry::instance()->uiSession(), auto1), &write,
+        autoApproved);
+    ASSERT_TRUE(processUntil([&] { return !auto1.successes.empty(); }));
+
+    ZyrOperationUIManager::instance()->userOperationApproved(true);
+    ASSERT_TRUE(processUntil([&] { return !write1.successes.empty(); }));
+    EXPECT_EQ(write1.successes[0].toByteArray(), R"({"echo":"w"})");
+}
+
+TEST_F(RouterTest, PrepareFailureAnswersInvalidParams)
+{
+    Outcome out;
+    CommandRouter::instance()->route(
+        makeRequest("RouterTestQueued", {{"wallet", "w1"}}, SessionRegistry::instance()->uiSession(), out), &queued,
+        autoApproved);
+    ASSERT_FALSE(out.errors.empty());
+    EXPECT_EQ(out.errors.back(), std::make_pair(-32602, QString("Network is empty")));
+    flushEvents();
+}
+
+TEST_F(RouterTest, SignedRequestRunsOnceAndOnlyAsSigned)
+{
+    auto cert = ZyrCertificateInterface::createCertificate("dapp", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_TRUE(cert.success);
+    LimitedSession dapp("router-dapp");
+    dapp.certHash = ZyrCertificateInterface::getPublicKeyHash(cert.certificate);
+
+    const auto sign = [&](const std::string& signedData) {
+        const std::vector<uint8_t> data(signedData.begin(), signedData.end());
+        const auto sig = ZyrCertificateInterface::createSignature(cert.certificate, data);
+        EXPECT_TRUE(sig.first);
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(sig.second.data()), static_cast<qsizetype>(sig.second.size()))
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    const auto request = [&](const std::string& signedData, const QString& text, Outcome& out) {
+        return makeRequest("RouterTestEcho",
+                           {{"text", text},
+                            {"_web3MethodName", "zyr_echo"},
+                            {"_signedData", QString::fromStdString(signedData)},
+                            {"_signature", sign(signedData)}},
+                           &dapp, out);
+    };
+    const auto data = [&](const char* method, const char* text, qint64 at, const char* nonce) {
+        return std::string(R"({"method":")") + method + R"(","params":{"text":")" + text + R"("},"timestamp":)" +
+               std::to_string(at) + R"(,"nonce":")" + nonce + "\"}";
+    };
+
+    struct Case {
+        const char* name;
+        std::string signedData;
+        QString text;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"signed as sent", data("zyr_echo", "hi", clock - 10, "n1"), "hi", true},
+        {"the same signature again", data("zyr_echo", "hi", clock - 10, "n1"), "hi", false},
+        {"another parameter value", data("zyr_echo", "hi", clock, "n2"), "bye", false},
+        {"another method", data("zyr_other", "hi", clock, "n3"), "hi", false},
+        {"too old", data("zyr_echo", "hi", clock - 301, "n4"), "hi", false},
+        {"no nonce", data("zyr_echo", "hi", clock, ""), "hi", false},
+        {"bare text", "hello", "hi", false},
+    };
+    for (const Case& c : cases) {
+        Outcome out;
+        CommandRequest r = request(c.signedData, c.text, out);
+        EXPECT_EQ(CommandRouter::instance()->isSignatureValid(r), c.runs) << c.name;
+    }
+    // Accepted through route: it runs without the user.
+    Outcome out;
+    QSignalSpy shown(ZyrOperationUIManager::instance(), &ZyrOperationUIManager::sendOperationData);
+    CommandRouter::instance()->route(request(data("zyr_echo", "hi", clock, "n9"), "hi", out), &write, needsApproval);
+    ASSERT_TRUE(processUntil([&] { return !out.successes.empty(); }));
+    EXPECT_EQ(shown.count(), 0);
+    zyr_cert_delete(cert.certificate);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RouterTest, ManagerCommandsReachTheRoutersHubAndStopOnRequest)
+{
+    ZyrBaseManagerCommand command("ZyrGetListNetworkManager");
+    ASSERT_NE(command.getManagerProvider(), nullptr);
+    EXPECT_EQ(command.getManagerProvider(), CommandRouter::instance()->dataManager());
+    EXPECT_FALSE(command.stopRequested());
+    command.forceStopAllOperations();
+    command.forceStopAllOperations();
+    EXPECT_TRUE(command.stopRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RouterTest, QueuedWriteReachesTheWalletsQueue)
+{
+    QTemporaryDir dir;
+    ZyrTransactionQueueController::deleteTransactionController();
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    queue->setPathToSaves(dir.path(), true);
+    OperationContext head;
+    head.walletAddress = "ADDR1";
+    head.queueHash = "0xHEAD";
+    head.txHash = "0xAB";
+    ASSERT_TRUE(queue->addOperation(head, false));
+
+    Outcome out;
+    CommandRouter::instance()->route(
+        makeRequest("RouterTestQueued", {{"network", "Dunmoor"}, {"wallet", "w1"}, {"fee", "0.1"}},
+                    SessionRegistry::instance()->uiSession(), out),
+        &queued, autoApproved);
+    ASSERT_EQ(out.successes.size(), 1u);
+    const ZyrJsonObject answer =
+        ZyrJsonDocument::fromJson(out.successes[0].toByteArray().toStdString()).object().value("result").toObject();
+    EXPECT_TRUE(answer.value("toQueue").toBool());
+    const auto ops = queue->operations("ADDR1");
+    ASSERT_EQ(ops.size(), 2);
+    EXPECT_EQ(answer.value("queueHash").toString(), ops[1].queueHash);
+    EXPECT_EQ(ops[1].effectiveParams.at("fee"), "100000000000000000");
+    EXPECT_EQ(ops[1].sessionId, "ui-session");
+    flushEvents();
+    ZyrTransactionQueueController::deleteTransactionController();
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/wallet/zyr_mempool_check_command.h"
+#include "app/commands/wallet/zyr_transaction_list_commands.h"
 #include "app/commands/wallet/zyr_wallet_create_commands.h"
 #include "app/commands/wallet/zyr_wallet_info_command.h"
 #include "app/commands/wallet/zyr_wallet_list_commands.h"
@@ -22,6 +23,8 @@ void registerWorkers(ZyrWorkerFactory& factory)
     factory.registerCommandClass<ZyrCreateWalletCommand>("ZyrCreateWalletCommand");
     factory.registerCommandClass<ZyrCreateWalletNodeCommand>("ZyrCreateWalletNodeCommand");
     factory.registerCommandClass<MempoolCheckCommand>("MempoolCheckCommand");
+    factory.registerCommandClass<ZyrTransactionListCommand>("ZyrTransactionListCommand");
+    factory.registerCommandClass<ZyrMempoolListCommand>("ZyrMempoolListCommand");
 }
 
 }  // namespace ZyrWalletCommands

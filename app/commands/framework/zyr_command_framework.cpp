@@ -71,7 +71,6 @@ std::atomic<bool> s_registered{false};
 std::mutex s_posterLock;
 std::function<void(ZyrTaskRunner::Task)> s_poster;
 std::atomic<bool> s_runnerDown{false};
-ZyrTransactionQueueController* s_queue = nullptr;
 }  // namespace
 
 void ZyrCommandRegistrar::registerAllCommands()
@@ -161,39 +160,4 @@ void ZyrTaskRunner::shutdown(int waitMs)
 bool ZyrTaskRunner::isShutDown()
 {
     return s_runnerDown;
-}
-
-ZyrTransactionQueueController* ZyrTransactionQueueController::getTransactionController()
-{
-    if (!s_queue)
-        s_queue = new ZyrTransactionQueueController;
-    return s_queue;
-}
-
-ZyrTransactionQueueController* ZyrTransactionQueueController::existingController()
-{
-    return s_queue;
-}
-
-void ZyrTransactionQueueController::deleteTransactionController()
-{
-    delete s_queue;
-    s_queue = nullptr;
-}
-
-void ZyrTransactionQueueController::setPathToSaves(const QString& directory, bool deferLoading)
-{
-    m_path = directory;
-    if (!deferLoading)
-        loadQueue();
-}
-
-void ZyrTransactionQueueController::loadQueue()
-{
-    qDebug().noquote() << "[ZyrTransactionQueueController] Queue folder" << m_path;
-}
-
-void ZyrTransactionQueueController::onInit()
-{
-    m_started = true;
 }

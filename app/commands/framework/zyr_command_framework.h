@@ -4,11 +4,12 @@
 //
 // This is the framework's start: no command is registered yet, so a dispatched request
 // fails with "Command not found" through its callbacks (on the main thread), the router
-// only records its data manager, and the queue keeps its folder without loading any file.
+// only records its data manager. The transaction queue has its own header.
 // Main thread only, except ZyrTaskRunner::postToMainThread.
 #pragma once
 
 #include "app/commands/framework/zyr_abstract_command.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 
 #include <QObject>
 #include <QPointer>
@@ -98,26 +99,4 @@ public:
     // Stops the command worker pool, waiting at most `waitMs` for running tasks.
     static void shutdown(int waitMs);
     static bool isShutDown();
-};
-
-class ZyrTransactionQueueController : public QObject {
-    Q_OBJECT
-public:
-    static ZyrTransactionQueueController* getTransactionController();
-    static ZyrTransactionQueueController* existingController();  // null when none exists
-    static void deleteTransactionController();
-
-    void setDataManager(ZyrDataManager* dataManager) { m_dataManager = dataManager; }
-    ZyrDataManager* dataManager() const { return m_dataManager; }
-    void setPathToSaves(const QString& directory, bool deferLoading);
-    QString pathToSaves() const { return m_path; }
-    void loadQueue();
-    void onInit();
-    bool isStarted() const { return m_started; }
-
-private:
-    ZyrTransactionQueueController() = default;
-    ZyrDataManager* m_dataManager = nullptr;
-    QString m_path;
-    bool m_started = false;
 };

@@ -1,6 +1,7 @@
 // Transaction list and mempool list commands; see zyr_transaction_list_commands.h.
 #include "app/commands/wallet/zyr_transaction_list_commands.h"
 
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/wallet/wallet_params.h"
 #include "app/core/zyr_log_message.h"
 #include "app/requests/fee_response.h"
@@ -30,6 +31,19 @@ ZyrJsonObject plainMembers(const ZyrJsonObject& entry)
         else if (value.isDouble())
             out.insert(key, value.toInt64(0));
     }
+    return out;
+}
+
+// The address's operations in the transaction queue, copied under the queue's lock. The
+// queue lives on the main thread: a worker only reads it, and never creates it.
+std::vector<QueueMempoolDiscovery::QueuedOperation> queuedOperations(const std::string& address)
+{
+    std::vector<QueueMempoolDiscovery::QueuedOperation> out;
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    if (!queue)
+        return out;
+    for (const CommandExecution::OperationContext& op : queue->operations(QString::fromStdString(address)))
+        out.push_back({op.txHash, op.queueHash, op.isExternal});
     return out;
 }
 
@@ -118,7 +132,7 @@ void QueueMempoolDiscovery::annotateMempoolListItems(const std::string& address,
         std::lock_guard<std::mutex> lock(s_snapshotMutex);
         snapshot = s_snapshot;
     }
-    const std::vector<QueuedOperation> queued = snapshot ? snapshot(address) : std::vector<QueuedOperation>();
+    const std::vector<QueuedOperation> queued = snapshot ? snapshot(address) : queuedOperations(address);
     ZyrJsonArray marked;
     for (const ZyrJsonValue& item : items.elements()) {
         ZyrJsonObject object = item.toObject();

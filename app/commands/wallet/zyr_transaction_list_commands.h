@@ -28,9 +28,8 @@ public:
 };
 
 // Tells the pending transactions the wallet's own queue sent from those that came from
-// elsewhere. It reads the queue only through a snapshot of one address's operations, taken
-// under the queue's lock by the provider the transaction queue installs at start-up; it
-// never changes the queue.
+// elsewhere. It reads the transaction queue only through a copy of one address's operations
+// taken under the queue's lock, and never changes it.
 class QueueMempoolDiscovery {
 public:
     struct QueuedOperation {
@@ -41,7 +40,8 @@ public:
     // The operations queued for an address, in queue order; empty when it has no queue.
     using QueueSnapshot = std::function<std::vector<QueuedOperation>(const std::string& address)>;
 
-    // Installed once on the main thread before commands run; without one no address has a queue.
+    // Replaces the reading of the transaction queue (null restores it); for callers that keep
+    // operations elsewhere, and for tests.
     static void setQueueSnapshot(QueueSnapshot snapshot);
 
     // Adds the bool "isFromMempool" to every object of `items`; nothing for an empty address.

@@ -16,6 +16,7 @@ void registerWorkers(ZyrWorkerFactory& factory)
     factory.registerCommandClass<ZyrGetListWalletsAppCommand>("ZyrGetListWalletsAppCommand");
     factory.registerCommandClass<ZyrGetListWalletsNodeCommand>("ZyrGetListWalletsNodeCommand");
     factory.registerCommandClass<ZyrGetWalletInfoCommand>("ZyrGetWalletInfoCommand");
+    factory.registerCommandClass<ZyrGetWalletInfoQueueCommand>("ZyrGetWalletInfoQueueCommand");
     factory.registerCommandClass<ZyrGetListWalletManager>("ZyrGetListWalletManager");
     factory.registerCommandClass<ZyrGetWalletInfoManager>("ZyrGetWalletInfoManager");
     factory.registerCommandClass<ZyrWalletActivateOrDeactivateCommand>("ZyrWalletActivateOrDeactivateCommand");

@@ -1,10 +1,17 @@
 // Wallet info command; see zyr_wallet_info_command.h.
 #include "app/commands/wallet/zyr_wallet_info_command.h"
 
+#include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_log_message.h"
+#include "app/json/coin.h"
 #include "app/json/wallet_interface.h"
 #include "app/requests/zyr_network_responses.h"
 #include "app/requests/zyr_wallet_info_response.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "sdk/core/zyr_math_convert.h"
+
+#include <optional>
 
 ZyrGetWalletInfoCommand::ZyrGetWalletInfoCommand(const std::string& name) : ZyrAbstractCommand(name) {}
 
@@ -108,4 +115,99 @@ ZyrJsonValue ZyrGetWalletInfoCommand::executeCommand(const ZyrJsonObject& params
     ZyrJsonObject reply;
     reply.insert("result", std::move(result));
     return reply;
+}
+
+// ---- with the transaction queue and the wallets manager ----
+
+namespace {
+const char* const kQueueTag = "ZyrGetWalletInfoQueueCommand";
+
+// The wallets manager's record of a wallet; nothing (and a warning naming `use`) while the
+// command router has no data manager.
+std::optional<CommonWallet::WalletInfo> walletRecord(const std::string& walletName, const char* use)
+{
+    ZyrDataManager* data = CommandRouter::instance()->dataManager();
+    if (!data) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kQueueTag)
+            << std::string("[ZyrGetWalletInfoQueueCommand] CommandRouter not initialized for ") + use;
+        return std::nullopt;
+    }
+    ZyrWalletsManager* manager = data->getWalletManager();
+    if (!manager)
+        return std::nullopt;
+    const QMap<QString, CommonWallet::WalletInfo> wallets = manager->getWalletsInfoCopy();
+    auto it = wallets.constFind(QString::fromStdString(walletName));
+    if (it == wallets.cend())
+        return std::nullopt;
+    return *it;
+}
+
+Zyr::Coin mivantoAmount(const QByteArray& text)
+{
+    return Zyr::Coin(zyr_uint256_scan_uninteger(text.toStdString().c_str()));
+}
+}  // namespace
+
+ZyrGetWalletInfoQueueCommand::ZyrGetWalletInfoQueueCommand(const std::string& name) : ZyrGetWalletInfoCommand(name) {}
+
+ZyrJsonValue ZyrGetWalletInfoQueueCommand::executeCommand(const ZyrJsonObject& params)
+{
+    return ZyrGetWalletInfoCommand::executeCommand(params);
+}
+
+bool ZyrGetWalletInfoQueueCommand::availableAfterQueue(const std::string& balanceMivanto, const std::string& ticker,
+                                                       const QList<Command::QueueInfoConteiner>& items,
+                                                       std::string& availableMivanto, std::string& availableCoins)
+{
+    Zyr::Coin running(zyr_uint256_scan_uninteger(balanceMivanto.c_str()));
+    ZyrLogMessage(ZYR_LOG_DEBUG, kQueueTag) << "[Queue] [getAvailableBalance]" << "Initial balance (coins):"
+                                            << running.toCoinsString();
+    bool used = false;
+    int index = 0;
+    for (const Command::QueueInfoConteiner& item : items) {
+        ZyrLogMessage(ZYR_LOG_DEBUG, kQueueTag)
+            << "[Queue] [getAvailableBalance]" << "Processing queue item[" << index++ << "]: ticker:"
+            << item.tokenName.toStdString() << "nativeTiker:" << item.nativeTicker.toStdString()
+            << "value:" << item.amount.toStdString() << "fee:" << item.fee.toStdString()
+            << "netFee:" << item.feeNet.toStdString();
+        // Fees are paid in the network's native token, the value in the operation's own token.
+        if (ticker == item.nativeTicker.toStdString()) {
+            running = running - mivantoAmount(item.fee);
+            if (!item.feeNet.isEmpty())
+                running = running - Zyr::Coin(item.feeNet.toStdString());
+            used = true;
+        }
+        if (ticker == item.tokenName.toStdString()) {
+            running = running - Zyr::Coin(item.amount.toStdString());
+            used = true;
+        }
+    }
+    if (!used)
+        return false;
+    availableMivanto = running.toMivantoString();
+    availableCoins = running.toCoinsString();
+    return true;
+}
+
+bool ZyrGetWalletInfoQueueCommand::getAvailableBalance(const std::string& walletAddress,
+                                                       const std::string& balanceMivanto, const std::string& ticker,
+                                                       std::string& availableMivanto, std::string& availableCoins)
+{
+    // The queue lives on the main thread; a worker never creates it, it only reads a copy.
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    const QList<Command::QueueInfoConteiner> items =
+        queue ? queue->getTransactionsInfo(QString::fromStdString(walletAddress)) : QList<Command::QueueInfoConteiner>();
+    return availableAfterQueue(balanceMivanto, ticker, items, availableMivanto, availableCoins);
+}
+
+std::string ZyrGetWalletInfoQueueCommand::getWalletPath(const std::string& walletName)
+{
+    const std::optional<CommonWallet::WalletInfo> record = walletRecord(walletName, "getWalletPath");
+    return record ? record->path.toStdString() : std::string();
+}
+
+bool ZyrGetWalletInfoQueueCommand::isNodeWallet(const std::string& walletName)
+{
+    const std::optional<CommonWallet::WalletInfo> record = walletRecord(walletName, "isNodeWallet");
+    return record && record->isNodeWallet;
 }

@@ -15,7 +15,13 @@
 
 #include "app/commands/framework/zyr_abstract_command.h"
 
+#include <QList>
+
 #include <string>
+
+namespace Command {
+struct QueueInfoConteiner;
+}
 
 class ZyrGetWalletInfoCommand : public ZyrAbstractCommand {
 public:
@@ -37,4 +43,31 @@ private:
     // One "wallet info" request and its network object.
     ZyrJsonObject networkStep(const std::string& wallet, const std::string& address, const std::string& network,
                               const std::string& nodeUrl);
+};
+
+// ZyrGetWalletInfoQueueCommand: the wallet info command with what the application knows.
+// The folder of the wallet file and the node-wallet flag come from the wallets manager's
+// record; every token touched by an operation still waiting (unsent) in the transaction
+// queue gets an available balance: its balance less the values queued in it, and for the
+// network's native token also less the queued operations' fees and network fees. A balance
+// never goes below zero. The queue and the wallet table are read through copies taken
+// under their owners' locks, so the figure may lag a change made meanwhile.
+class ZyrGetWalletInfoQueueCommand : public ZyrGetWalletInfoCommand {
+public:
+    explicit ZyrGetWalletInfoQueueCommand(const std::string& name);
+
+    ZyrJsonValue executeCommand(const ZyrJsonObject& params) override;
+
+    // The available balance of `ticker` (balance in mivanto) after the queued `items`; false,
+    // writing nothing, when no item touches the token.
+    static bool availableAfterQueue(const std::string& balanceMivanto, const std::string& ticker,
+                                    const QList<Command::QueueInfoConteiner>& items, std::string& availableMivanto,
+                                    std::string& availableCoins);
+
+protected:
+    bool getAvailableBalance(const std::string& walletAddress, const std::string& balanceMivanto,
+                             const std::string& ticker, std::string& availableMivanto,
+                             std::string& availableCoins) override;
+    std::string getWalletPath(const std::string& walletName) override;
+    bool isNodeWallet(const std::string& walletName) override;
 };

@@ -1,8 +1,11 @@
 // The transaction list and mempool list commands against the fake node, and the marking of
 // pending entries by whether the wallet's own queue sent them.
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/wallet/zyr_transaction_list_commands.h"
 #include "tests/app/commands/wallet/wallet_command_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+
+#include <QTemporaryDir>
 
 using namespace WalletCommandTest;
 
@@ -79,9 +82,27 @@ TEST_F(TransactionLists, MempoolListMarksTheQueuesOwnTransactions)
     EXPECT_EQ(mempoolList(kWallet).value("result").toArray().at(0).toObject().value("isFromMempool"),
               ZyrJsonValue(true));
 
+    // The transaction queue itself: its own sent operation, and one the mempool reading added.
+    QTemporaryDir dir;
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    queue->setPathToSaves(dir.path(), true);
+    setMempool(datum("0xAB01", kWallet) + "," + datum("0xAB02", kWallet));
+    CommandExecution::OperationContext own;
+    own.commandName = "ZyrTxCreateCommand";
+    own.walletAddress = kWallet;
+    own.queueHash = "q-own";
+    own.txHash = "0xAB01";
+    ASSERT_TRUE(queue->addOperation(own, false));
+    queue->addExternalMempoolOperation(QString::fromStdString(kWallet), QStringLiteral("0xAB02"), QStringLiteral("Dunmoor"));
+    const ZyrJsonArray marked = mempoolList(kWallet).value("result").toArray();
+    ZyrTransactionQueueController::deleteTransactionController();
+    ASSERT_EQ(marked.size(), 2);
+    EXPECT_EQ(marked.at(0).toObject().value("isFromMempool"), ZyrJsonValue(false));
+    EXPECT_EQ(marked.at(1).toObject().value("isFromMempool"), ZyrJsonValue(true));
+
     // Without an address every datum of the chain is listed, none marked.
     const ZyrJsonArray all = mempoolList("").value("result").toArray();
-    ASSERT_EQ(all.size(), 3);
+    ASSERT_EQ(all.size(), 2);
     EXPECT_FALSE(all.at(0).toObject().contains("isFromMempool"));
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "app/commands/framework/zyr_abstract_command.h"
+#include "app/commands/framework/zyr_command_framework.h"
 #include "app/json/json_document.h"
+#include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <string>
@@ -34,6 +36,18 @@ ZyrJsonValue run(const char* name, const ZyrJsonObject& p, CommandExecution::IEx
     context.nodeUrl = contextUrl;
     command.setOperationContext(context);
     return command.executeCommand(p);
+}
+
+// The command router with a data manager and its wallets manager, made once per process
+// (the router takes only its first data manager). Answers the wallets manager.
+inline ZyrWalletsManager* routerWalletsManager()
+{
+    if (!CommandRouter::instance()->dataManager()) {
+        auto* data = new ZyrDataManager;
+        data->configureManagers(QStringLiteral("remote"), QString(), QString(), {});
+        CommandRouter::instance()->initialize(data);
+    }
+    return CommandRouter::instance()->dataManager()->getWalletManager();
 }
 
 // The command lines the node received, in order, as words joined by one blank.

@@ -46,11 +46,7 @@ protected:
     static void SetUpTestSuite()
     {
         ZyrFakeNodeSuite::SetUpTestSuite();
-        if (!CommandRouter::instance()->dataManager()) {
-            auto* data = new ZyrDataManager;
-            data->configureManagers(QStringLiteral("remote"), QString(), QString(), {});
-            CommandRouter::instance()->initialize(data);
-        }
+        routerWalletsManager();
     }
     void SetUp() override
     {
@@ -68,7 +64,7 @@ protected:
         w0.status = QString();
         manager()->setWalletsInfo({{w1.walletName, w1}, {w0.walletName, w0}});
     }
-    static ZyrWalletsManager* manager() { return CommandRouter::instance()->dataManager()->getWalletManager(); }
+    static ZyrWalletsManager* manager() { return routerWalletsManager(); }
     static void setNetwork(const CommonWallet::WalletNetworkInfo& n)
     {
         manager()->updateWalletNetworkInfo(QStringLiteral("w1"), n.network, n);

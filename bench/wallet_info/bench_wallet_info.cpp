@@ -1,15 +1,20 @@
 // Wallet info and node wallet list commands against the fake node, next to the bare node
-// requests they send; the difference is the commands' own time.
+// requests they send. Wall time is mostly the node's round trips; the process's CPU time
+// leaves out the waiting (the fake node is another process), so the difference of the CPU
+// times is the commands' own time: reading the replies and building the answers.
 #include "app/commands/wallet/zyr_wallet_info_command.h"
 #include "app/commands/wallet/zyr_wallet_list_commands.h"
 #include "app/json/json_document.h"
+#include "app/requests/zyr_list_wallets_response.h"
 #include "app/requests/zyr_requests.h"
+#include "app/requests/zyr_wallet_info_response.h"
 #include "tests/fakenode/fakenode_std.h"
 
 #include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -42,20 +47,56 @@ std::string walletListReply(int wallets)
     return s + "]]}";
 }
 
-double msPerRun(int runs, const std::function<void()>& body)
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+Timing perRun(int runs, const std::function<void()>& body)
 {
     body();  // warm-up
     const auto start = std::chrono::steady_clock::now();
+    const double cpu = processCpuMs();
     for (int i = 0; i < runs; ++i)
         body();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
+    Timing t;
+    t.cpuMs = (processCpuMs() - cpu) / runs;
+    t.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
+    return t;
 }
 
-void report(const char* what, double command, double node)
+void report(const char* what, const Timing& command, const Timing& node)
 {
-    std::printf("%-44s command %8.3f ms   bare requests %8.3f ms   own time %8.3f ms\n", what, command, node,
-                command - node);
+    std::printf("%-38s wall: command %8.3f ms, bare requests %8.3f ms | CPU: command %7.3f ms, bare requests %7.3f ms"
+                " | own time %7.3f ms\n",
+                what, command.wallMs, node.wallMs, command.cpuMs, node.cpuMs, command.cpuMs - node.cpuMs);
 }
+
+// The parsers over a reply held in memory: their reading alone, without any node.
+class CannedWalletInfo : public ZyrWalletInfoResponse {
+public:
+    explicit CannedWalletInfo(const std::string& reply) : m_reply(reply) {}
+    Zyr::ZyrJsonResult requestToNode(const ZyrRequestParams&) override { return Zyr::ZyrJsonResult::fromText(m_reply); }
+
+private:
+    const std::string& m_reply;
+};
+
+class CannedWalletList : public ZyrListWalletsResponse {
+public:
+    explicit CannedWalletList(const std::string& reply) : m_reply(reply) {}
+    Zyr::ZyrJsonResult requestToNode(const ZyrRequestParams&) override { return Zyr::ZyrJsonResult::fromText(m_reply); }
+
+private:
+    const std::string& m_reply;
+};
 
 }  // namespace
 
@@ -80,11 +121,11 @@ int main(int argc, char** argv)
     infoParams.insert("wallet", "bench");
     infoParams.insert("nodeUrl", url);
     size_t replyBytes = 0;
-    const double infoCommand = msPerRun(runs, [&]() {
+    const Timing infoCommand = perRun(runs, [&]() {
         ZyrGetWalletInfoCommand command("ZyrGetWalletInfoCommand");
         replyBytes = ZyrJsonDocument(command.executeCommand(infoParams)).toJson().size();
     });
-    const double infoNode = msPerRun(runs, [&]() {
+    const Timing infoNode = perRun(runs, [&]() {
         ZyrListNetworksRequest().requestToNode({{"nodeUrl", url}});
         for (const char* n : kNetworks)
             ZyrWalletInfoRequest().requestToNode({{"wallet", "bench"}, {"network", n}, {"nodeUrl", url}});
@@ -94,12 +135,23 @@ int main(int argc, char** argv)
     ZyrJsonObject listParams;
     listParams.insert("nodeUrl", url);
     int listed = 0;
-    const double listCommand = msPerRun(runs, [&]() {
+    const Timing listCommand = perRun(runs, [&]() {
         ZyrGetListWalletsNodeCommand command("ZyrGetListWalletsNodeCommand");
         listed = command.executeCommand(listParams).toObject().value("result").toArray().size();
     });
-    const double listNode = msPerRun(runs, [&]() { ZyrListWalletsRequest().requestToNode({{"nodeUrl", url}}); });
+    const Timing listNode = perRun(runs, [&]() { ZyrListWalletsRequest().requestToNode({{"nodeUrl", url}}); });
     report("node wallet list, 1,000 wallets", listCommand, listNode);
-    std::printf("(%d runs each; wallet info reply %zu bytes, %d wallets listed)\n", runs, replyBytes, listed);
+    const std::string infoReply = walletInfoReply(50);
+    const std::string listReply = walletListReply(1000);
+    size_t balances = 0;
+    const Timing infoParse = perRun(runs, [&]() {
+        for (int n = 0; n < 6; ++n)
+            balances = CannedWalletInfo(infoReply).getWalletInfo({}).balances.size();
+    });
+    const Timing listParse = perRun(runs, [&]() { listed = int(CannedWalletList(listReply).getListWallets({}).size()); });
+    std::printf("reply parsing alone, in memory: wallet info 6 x 50 tokens %.3f ms, wallet list 1,000 wallets %.3f ms\n",
+                infoParse.wallMs, listParse.wallMs);
+    std::printf("(%d runs each; wallet info reply %zu bytes, %zu balances per network, %d wallets listed)\n", runs,
+                replyBytes, balances, listed);
     return replyBytes > 0 && listed == 1000 ? 0 : 1;
 }

@@ -277,3 +277,36 @@ TEST_F(WalletCommands, MempoolCheck)
 }
 
 }  // namespace
+
+namespace {
+
+// The fake node's default replies for these commands (tests/fakenode/fixtures) on a node of
+// its own, so that no fixture set at run time hides them.
+TEST(WalletCommandsDefaultNode, EveryCommandHasADefaultReply)
+{
+    ZyrFakeNode node;
+    const std::string url = node.url();
+    EXPECT_EQ(text(run<ZyrGetListWalletsNodeCommand>("ZyrGetListWalletsNodeCommand", params("{}", url))),
+              R"({"result":[{"name":"my_wallet","signDeprecated":false,"signs":"sig_dil","status":"Active"},)"
+              R"({"name":"open_wallet","signDeprecated":false,"signs":"sig_falcon","status":""}]})");
+    EXPECT_EQ(run<MempoolCheckCommand>("MempoolCheckCommand", params(R"({"network":"Dunmoor","tx_hash":"0xA1"})", url))
+                  .toObject().value("result").toObject().value("source").toString(),
+              "mempool");
+    EXPECT_EQ(run<ZyrCreateWalletNodeCommand>("ZyrCreateWalletNodeCommand",
+                                              params(R"({"wallet":"my_wallet","sign":"sig_dil"})", url))
+                  .toObject().value("result").toObject().value("success"),
+              ZyrJsonValue(true));
+    EXPECT_EQ(text(run<ZyrCreatePassForWallet>(
+                  "ZyrCreatePassForWallet", params(R"({"wallet":"my_wallet","wallet_password":"x1","isNodeWallet":true})", url))),
+              R"({"result":"Success"})");
+    for (const char* command : {"activate", "deactivate"}) {
+        const ZyrJsonObject r = run<ZyrWalletActivateOrDeactivateCommand>(
+            "ZyrWalletActivateOrDeactivateCommand",
+            params(std::string(R"({"wallet":"my_wallet","password":"x1","ttl":"60","isNodeWallet":true,"command":")") + command + "\"}", url))
+                                    .toObject().value("result").toObject();
+        EXPECT_EQ(r.value("message").toString(), std::string("Wallet ") + command + "d");
+    }
+    EXPECT_EQ(nodeLines(node).size(), 6);
+}
+
+}  // namespace

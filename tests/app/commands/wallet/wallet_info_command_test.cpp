@@ -114,3 +114,20 @@ TEST_F(WalletInfoCommand, StopBeforeTheFirstRequest)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WalletInfoDefaultNode, DefaultRepliesOfTheFakeNode)
+{
+    ZyrFakeNode node;
+    const ZyrJsonObject result = run<ZyrGetWalletInfoCommand>("ZyrGetWalletInfoCommand",
+                                                              params(R"({"wallet":"my_wallet"})", node.url()))
+                                     .toObject().value("result").toObject();
+    const ZyrJsonArray networks = result.value("networks").toArray();
+    ASSERT_EQ(networks.size(), 2);
+    EXPECT_EQ(networks.at(1).toObject().value("network").toString(), "Pravon");
+    EXPECT_EQ(text(networks.at(0).toObject().value("tokens").toArray().at(0)),
+              R"({"availableCoins":"","availableMivanto":"","balance":"1.5","mivanto":"1500000000000000000","tokenName":"ZORB"})");
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The wallet list, creation, password, activation and mempool check commands: their exact
 // replies against wallet files in a temporary folder and the fake node, and that passwords
 // and seeds stay out of the log and the replies.
+#include "app/commands/framework/command_history_service.h"
 #include "app/commands/wallet/zyr_mempool_check_command.h"
 #include "app/commands/wallet/zyr_wallet_create_commands.h"
 #include "app/commands/wallet/zyr_wallet_list_commands.h"
@@ -307,6 +308,19 @@ TEST(WalletCommandsDefaultNode, EveryCommandHasADefaultReply)
         EXPECT_EQ(r.value("message").toString(), std::string("Wallet ") + command + "d");
     }
     EXPECT_EQ(nodeLines(node).size(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// What the command history keeps of these commands' parameters: the secrets masked.
+TEST(WalletCommandsHistory, PasswordsAndSeedsAreMasked)
+{
+    const ZyrJsonObject kept = CommandExecution::CommandHistoryService::maskSecrets(params(
+        R"({"wallet":"w","sign":"sig_dil","hash":"0x1234","wallet_password":"Pw1","password":"Pw2","ttl":"5","command":"activate"})"));
+    EXPECT_EQ(text(kept), R"({"command":"activate","hash":"********","password":"********","sign":"sig_dil","ttl":"5",)"
+                          R"("wallet":"w","wallet_password":"********"})");
 }
 
 }  // namespace

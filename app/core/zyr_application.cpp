@@ -4,6 +4,8 @@
 #include "app/core/zyr_application.h"
 
 #include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/wallet/zyr_wallet_commands.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/shutdown_manager.h"
 #include "app/core/zyr_gui_application.h"
@@ -126,6 +128,7 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     m_serviceController = new ZyrServiceController(nullptr);
     m_serviceController->run();
     ZyrCommandRegistrar::registerAllCommands();
+    ZyrWalletCommands::registerWorkers(ZyrWorkerFactory::instance());
 
     m_dontShowNodeMode = s_read(DONT_SHOW_NODE_MODE, false).toBool();
     const int mode = s_read(NODE_MODE, int(ZyrNodeMode::LIGHT)).toInt();

@@ -21,10 +21,7 @@ bool wholeLine(const ZyrRequestBase& request, const ZyrRequestParams& params, co
 
 Zyr::ZyrJsonResult parsed(std::string reply)
 {
-    if (reply.empty())
-        return {};
-    zyr_json_t* tree = zyr_json_parse_string(reply.c_str());
-    return Zyr::ZyrJsonResult(tree, std::move(reply));
+    return Zyr::ZyrJsonResult::fromText(std::move(reply));
 }
 
 }  // namespace

@@ -23,6 +23,17 @@ ZyrJsonResult& ZyrJsonResult::operator=(ZyrJsonResult&& other) noexcept
     return *this;
 }
 
+ZyrJsonResult ZyrJsonResult::fromText(std::string text)
+{
+    if (text.empty())
+        return {};
+    constexpr size_t kBeyondInlineStorage = 2 * sizeof(std::string);
+    if (text.capacity() < kBeyondInlineStorage)
+        text.reserve(kBeyondInlineStorage);
+    zyr_json_t* tree = zyr_json_parse_string(text.c_str());
+    return ZyrJsonResult(tree, std::move(text));
+}
+
 ZyrJsonResult::~ZyrJsonResult()
 {
     zyr_json_object_free(tree);
@@ -165,8 +176,7 @@ Zyr::ZyrJsonResult ZyrRequestBase::getError(const std::string& text) const
     ZyrJsonObject object;
     object.insert("errors", ZyrJsonValue(text));
     std::string json = ZyrJsonDocument(object).toJson(false);
-    zyr_json_t* tree = zyr_json_parse_string(json.c_str());
-    return Zyr::ZyrJsonResult(tree, std::move(json));
+    return Zyr::ZyrJsonResult::fromText(std::move(json));
 }
 
 Zyr::ZyrJsonResult ZyrRequestBase::requestToNodeJSON(const std::string& line, const std::string& nodeUrl)
@@ -174,8 +184,7 @@ Zyr::ZyrJsonResult ZyrRequestBase::requestToNodeJSON(const std::string& line, co
     std::string reply = Zyr::vorteline_node::getVortelineNodeInterface(nodeUrl)->nodeCommand(line, true);
     if (reply.empty())
         return {};
-    zyr_json_t* tree = zyr_json_parse_string(reply.c_str());
-    return Zyr::ZyrJsonResult(tree, std::move(reply));
+    return Zyr::ZyrJsonResult::fromText(std::move(reply));
 }
 
 std::string ZyrRequestBase::requestToNodeCLI(const std::string& line, const std::string& nodeUrl)

@@ -39,6 +39,12 @@ struct ZyrJsonResult {
     ZyrJsonResult(const ZyrJsonResult&) = delete;
     ZyrJsonResult& operator=(const ZyrJsonResult&) = delete;
     ~ZyrJsonResult();
+
+    // The record of a reply text with its parsed tree (null for an empty text or no JSON).
+    // The tree reads the text in place, so the text is kept in heap storage, which moves
+    // with the record; a short text would otherwise live inside the string object and be
+    // left behind by a move.
+    static ZyrJsonResult fromText(std::string text);
 };
 
 }  // namespace Zyr

@@ -17,6 +17,36 @@ void ZyrWalletsManager::initCache(const QString& directory)
     m_cacheDir = directory;
 }
 
+QMap<QString, CommonWallet::WalletInfo> ZyrWalletsManager::getWalletsInfoCopy() const
+{
+    std::lock_guard<std::mutex> lock(m_walletsMutex);
+    return m_walletsInfo;
+}
+
+void ZyrWalletsManager::setWalletsInfo(const QMap<QString, CommonWallet::WalletInfo>& wallets)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_walletsMutex);
+        m_walletsInfo = wallets;
+    }
+    emit walletListChanged();
+}
+
+void ZyrWalletsManager::updateWalletNetworkInfo(const QString& walletName, const QString& network,
+                                                const CommonWallet::WalletNetworkInfo& info)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_walletsMutex);
+        auto it = m_walletsInfo.find(walletName);
+        if (it == m_walletsInfo.end()) {
+            qWarning().noquote() << "updateWalletNetworkInfo: wallet not found:" << walletName;
+            return;
+        }
+        it->networks.insert(network, info);
+    }
+    emit walletInfoChanged(walletName, network);
+}
+
 ZyrDataManager::ZyrDataManager() = default;
 
 void ZyrDataManager::setNodeConfig(const NodeConfig& config)

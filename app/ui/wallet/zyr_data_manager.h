@@ -5,11 +5,15 @@
 // until then the network list stays empty. Main thread only.
 #pragma once
 
+#include "app/ui/wallet/zyr_wallet_info_types.h"
+
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 
 class ZyrNotifyController;
 
@@ -30,13 +34,38 @@ public:
     void startPolling() { m_polling = true; }
     bool isPolling() const { return m_polling; }
 
+    // The wallet table, by wallet name. The copy is taken under the table's mutex, so worker
+    // threads may call it; the updates below take the same mutex and may also come from
+    // worker threads (the signals then reach main-thread receivers queued).
+    QMap<QString, CommonWallet::WalletInfo> getWalletsInfoCopy() const;
+    // Replaces the whole table and emits walletListChanged.
+    void setWalletsInfo(const QMap<QString, CommonWallet::WalletInfo>& wallets);
+    // Replaces one network's record of a wallet the table holds and emits walletInfoChanged;
+    // an unknown wallet is logged and changes nothing.
+    void updateWalletNetworkInfo(const QString& walletName, const QString& network,
+                                 const CommonWallet::WalletNetworkInfo& info);
+
+signals:
+    void walletListChanged();
+    void walletInfoChanged(const QString& walletName, const QString& network);
+
 private:
     QString m_walletPath, m_nodeWalletPath, m_cacheDir;
     bool m_appOnly = false;
     bool m_polling = false;
+    mutable std::mutex m_walletsMutex;
+    QMap<QString, CommonWallet::WalletInfo> m_walletsInfo;
 };
 
-class ZyrDataManager : public QObject {
+// What commands reach the data managers through.
+class IManagerProvider {
+public:
+    virtual ~IManagerProvider() = default;
+    // The wallets manager, or null; borrowed from the provider.
+    virtual ZyrWalletsManager* getWalletManager() const = 0;
+};
+
+class ZyrDataManager : public QObject, public IManagerProvider {
     Q_OBJECT
 public:
     ZyrDataManager();
@@ -51,7 +80,7 @@ public:
     void configureManagers(const QString& nodeMode, const QString& walletPath, const QString& nodeWalletPath,
                            const QStringList& extraPaths);
     void updateManagersByUrl();
-    ZyrWalletsManager* getWalletManager() const { return m_wallets; }
+    ZyrWalletsManager* getWalletManager() const override { return m_wallets; }
     QString networkManagerKind() const { return m_networkKind; }  // "local", "remote" or empty
     void startPolling();
     virtual QStringList getNetworkList() const { return m_networks; }

@@ -1,0 +1,152 @@
+// ZyrGetWalletHistoryCommandBase: what the history, transaction list and mempool list
+// commands share. It reads the node's transaction history of one address (getHistory) and
+// the address's transactions waiting in the mempool (getMempool), and turns each
+// transaction into one history entry: a JSON object of texts whose keys are listed below,
+// with the fees kept apart from the main amount ("fee" the validator fee, "fee_net" the
+// network fee, "service_fee" the DEX service fee).
+//
+// Entry keys: "date", "date_to_secs", "tx_hash", "tx_status", "status", "wallet_name", "atom",
+// "fee", "fee_token", "service_fee", "service_fee_token", "m_value", "m_token", "direction",
+// "value", "token", "address", "m_direction", "x_direction", "x_value", "x_token", "fee_net",
+// "network", "service", "action", "walletAddress".
+//
+// Threads: one object serves one execution on one worker thread; only the stop flag is set
+// from another thread. The lookup tables are constants shared by every object. The readers
+// block on one node request each and never throw.
+#pragma once
+
+#include "app/commands/framework/zyr_abstract_command.h"
+#include "app/json/json_value.h"
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+namespace NetworkSpace {
+struct FeeInfoStruct;
+}
+
+class ZyrGetWalletHistoryCommandBase : public ZyrAbstractCommand {
+public:
+    // The kind under which the items of one history transaction are collected (8 and 10 unused).
+    enum typeHistoryData {
+        StakeLock = 0,
+        ValidatorFee = 1,
+        NetworkFee = 2,
+        Emission = 3,
+        NullAddress = 4,
+        ServicePayment = 5,
+        Transfer = 6,
+        Reward = 7,
+        Exchange = 9,
+        Poll = 11,
+        SharedFunds = 12,
+        DexReceived = 13,
+        DexServiceFee = 14,
+    };
+
+    // The group words of a mempool datum.
+    enum MemoolTypes {
+        To = 0,
+        Change = 1,
+        Fee = 2,
+        SrvPay = 3,
+        SrvXchange = 4,
+        SrvDex = 5,
+        SrvStakeLock = 6,
+        FromEmission = 7,
+        SrvStakePosDelegate = 8,
+        SrvEmitDelegate = 9,
+        SrvWalletShared = 10,
+        Operation = 11,
+    };
+
+    // One collected history item.
+    struct HistoryData {
+        std::string txType;     // "send", "recv", ...; "open" or empty in a Poll record
+        std::string coins;      // coin text; after summing the sum's coin text
+        std::string mivanto;
+        std::string token;
+        std::string direction;  // "to" for a send, "from" otherwise
+        std::string address;    // counterpart address or marker text
+        HistoryData() = default;
+        HistoryData(std::string t, std::string c, std::string m, std::string tok, std::string d, std::string a)
+            : txType(std::move(t)), coins(std::move(c)), mivanto(std::move(m)), token(std::move(tok)),
+              direction(std::move(d)), address(std::move(a))
+        {
+        }
+    };
+
+    // At most one record per kind, for the transaction being read.
+    class HistoryTable {
+    public:
+        bool has(typeHistoryData kind) const { return m_records[kind].has_value(); }
+        const HistoryData& at(typeHistoryData kind) const { return *m_records[kind]; }
+        HistoryData& at(typeHistoryData kind) { return *m_records[kind]; }
+        void set(typeHistoryData kind, HistoryData data) { m_records[kind] = std::move(data); }
+        bool isEmpty() const;
+        void clear();
+
+    private:
+        std::array<std::optional<HistoryData>, 15> m_records;
+    };
+
+    // The network fee of one network.
+    struct NetCommissionInfo {
+        std::string feeAddress;
+        std::string feeValue = "0.0";
+        std::string feeTicker;
+    };
+
+    // One item of a mempool datum group.
+    struct MempoolItem {
+        std::string mivanto;
+        std::string coins;
+        std::string token;
+        std::string address;
+    };
+
+    explicit ZyrGetWalletHistoryCommandBase(const std::string& commandName);
+    ~ZyrGetWalletHistoryCommandBase() override;
+
+    void forceStopAllOperations() override;
+
+    static NetCommissionInfo parseNetCommissionInfo(const NetworkSpace::FeeInfoStruct& fee);
+
+    // Appends one entry per transaction of the node's history of the address that is not in
+    // `seenHashes` yet (and adds its hash). Answers the node's or the request's error text
+    // (nothing appended), else empty. `params`: "network", "addr" or "wallet_address",
+    // optional "limit", "offset", "nodeUrl".
+    std::string getHistory(const std::string& network, const std::string& walletName, const std::string& walletAddress,
+                           const NetCommissionInfo& netFee, std::unordered_set<std::string>& seenHashes,
+                           ZyrJsonArray& entries, const std::map<std::string, std::string>& params);
+
+    // Appends a pending entry ("status" "Pending", "tx_status" "PROCESSING") per transaction
+    // datum of the chain (empty: "main") that concerns the address and whose hash is not in
+    // `seenHashes`. Answers an error text (nothing appended) or empty.
+    std::string getMempool(const std::string& network, const std::string& walletName, const std::string& walletAddress,
+                           const std::string& chain, const NetCommissionInfo& netFee,
+                           const std::unordered_set<std::string>& seenHashes, ZyrJsonArray& entries,
+                           const std::map<std::string, std::string>& params);
+
+    // Completes one history entry from its collected records, clears the table and appends
+    // the entry to `out` when its "tx_hash" is not empty.
+    static void classifyHistoryEntry(ZyrJsonObject& entry, HistoryTable& table, int recipients, ZyrJsonArray& out);
+
+    // True when `address` holds 64 letters or digits in a row.
+    static bool isOrdinaryAddress(const std::string& address);
+    // The mempool group words and their kinds (12 entries).
+    static const std::map<std::string, MemoolTypes>& mempoolKinds();
+    // The display text of a service marker; empty for an unknown one.
+    static std::string serviceName(const std::string& marker);
+
+protected:
+    // Called by getMempool for every new transaction datum (sender, hash, ledger code) and for
+    // every pending entry appended (wallet address, hash, network). Nothing happens here.
+    virtual void mempoolTransactionMoved(const std::string& address, const std::string& txHash,
+                                         const std::string& ledgerCode);
+    virtual void mempoolTransactionFound(const std::string& address, const std::string& txHash,
+                                         const std::string& network);
+};

@@ -1,0 +1,16 @@
+// RFC 2822 date-times ("Tue, 16 Dec 2025 10:20:30 +0300") as the node writes them.
+#pragma once
+
+#include <string>
+
+namespace Zyr {
+
+// Seconds since 1970-01-01 UTC of an RFC 2822 date-time: an optional day name and comma, the
+// day, the English month abbreviation, a four-digit year, HH:MM with optional :SS, and a zone
+// ("+HHMM", "-HHMM", "GMT", "UT", "UTC" or "Z"). False for any other text.
+bool parseRfc2822(const std::string& text, long long& secondsSinceEpoch);
+
+// The local calendar date ("yyyy-MM-dd") of a moment, in the system time zone.
+std::string localDateOf(long long secondsSinceEpoch);
+
+}  // namespace Zyr

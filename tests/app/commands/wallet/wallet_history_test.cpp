@@ -1,0 +1,274 @@
+// Reading the node's transaction history into classified entries, against the fake node,
+// and the classification of collected records on its own.
+#include "app/commands/wallet/zyr_wallet_history_base.h"
+#include "app/requests/fee_response.h"
+#include "tests/app/commands/log_capture.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+using Base = ZyrGetWalletHistoryCommandBase;
+
+const std::string kWallet = std::string(64, 'W');
+const std::string kFeeAddr = std::string(64, 'F');
+const std::string kBob = std::string(64, 'B');
+const std::string kCarol = std::string(64, 'C');
+const std::string kDave = std::string(64, 'D');
+
+QJsonObject item(const char* type, const std::string& coins, const char* token, const std::string& address)
+{
+    const bool send = std::string(type) == "send";
+    return QJsonObject{{"tx_type", type},
+                       {send ? "send_coins" : "recv_coins", QString::fromStdString(coins)},
+                       {send ? "send_mivanto" : "recv_mivanto", "1"},
+                       {"token", token},
+                       {send ? "destination_address" : "source_address", QString::fromStdString(address)}};
+}
+
+QJsonObject tx(const char* hash, const QJsonArray& data, const char* service = "", const char* action = "")
+{
+    QJsonObject t{{"hash", hash},           {"status", "ACCEPTED"}, {"atom_hash", "0xATOM"},
+                  {"tx_created", "Tue, 16 Dec 2025 10:20:30 +0300"}, {"data", data}, {"action", action}};
+    if (*service)
+        t.insert("service", service);
+    return t;
+}
+
+class WalletHistory : public ZyrFakeNodeSuite {
+protected:
+    void SetUp() override { s_node->clear(); }
+
+    // Serves `list` as the history reply and reads it.
+    std::string read(const QJsonArray& list, ZyrJsonArray& out, std::unordered_set<std::string>& seen)
+    {
+        s_node->setFixture(QStringLiteral("tx_history"), QJsonObject{{"result", QJsonArray{list}}});
+        Base command("ZyrGetWalletHistoryCommand");
+        Base::NetCommissionInfo fee;
+        fee.feeAddress = kFeeAddr;
+        fee.feeTicker = "ZORB";
+        return command.getHistory("Dunmoor", "alice", kWallet, fee, seen, out,
+                                  {{"network", "Dunmoor"}, {"addr", kWallet}, {"nodeUrl", s_node->url()}});
+    }
+    ZyrJsonArray read(const QJsonArray& list)
+    {
+        ZyrJsonArray out;
+        std::unordered_set<std::string> seen;
+        EXPECT_EQ(read(list, out, seen), "");
+        return out;
+    }
+};
+
+std::string at(const ZyrJsonArray& a, int i, const char* key) { return a.at(i).toObject().value(key).toString(); }
+
+}  // namespace
+
+TEST_F(WalletHistory, PlainSendSplitsTheFees)
+{
+    const ZyrJsonArray out = read({tx("0x1", {item("send", "1.5", "ZORB", kBob),
+                                              item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"),
+                                              item("send", "0.002", "ZORB", kFeeAddr),
+                                              item("recv", "7.0", "ZORB", kWallet)}),
+                                   QJsonObject{{"limit", 10}}, QJsonObject{{"address", "x"}}});
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_EQ(at(out, 0, "status"), "Sent");
+    EXPECT_EQ(at(out, 0, "value"), "1.5");
+    EXPECT_EQ(at(out, 0, "token"), "ZORB");
+    EXPECT_EQ(at(out, 0, "direction"), "to");
+    EXPECT_EQ(at(out, 0, "address"), kBob);
+    EXPECT_EQ(at(out, 0, "fee"), "0.05");
+    EXPECT_EQ(at(out, 0, "fee_token"), "ZORB");
+    EXPECT_EQ(at(out, 0, "fee_net"), "0.002");
+    EXPECT_EQ(at(out, 0, "tx_status"), "ACCEPTED");
+    EXPECT_EQ(at(out, 0, "atom"), "0xATOM");
+    EXPECT_EQ(at(out, 0, "date_to_secs"), "1765869630");
+    EXPECT_EQ(at(out, 0, "walletAddress"), kWallet);
+    EXPECT_EQ(at(out, 0, "wallet_name"), "alice");
+
+    const QJsonArray words = s_node->records().last().toObject().value("words").toArray();
+    EXPECT_EQ(words, (QJsonArray{"tx_history", "-net", "Dunmoor", "-addr", QString::fromStdString(kWallet)}));
+}
+
+TEST_F(WalletHistory, RecipientsFeesAndDuplicates)
+{
+    const ZyrJsonArray out = read({
+        // Three recipients in one token, a fourth in another: summed and counted, the other dropped.
+        tx("0x1", {item("send", "1.0", "ZORB", kBob), item("send", "2.0", "ZORB", kCarol),
+                   item("send", "9.0", "OTHER", kFeeAddr + "x"), item("send", "0.5", "ZORB", kDave)}),
+        // The same hash again, and an "empty" record.
+        tx("0x1", {item("send", "5.0", "ZORB", kBob)}),
+        QJsonObject{{"hash", "0x9"}, {"status", "empty"}},
+        // Two validator fee items are summed; only the fee: "Sent" without a service.
+        tx("0x2", {item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"),
+                   item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE")}),
+        // A received first transfer is kept; later sends are not merged.
+        tx("0x3", {item("recv", "3.0", "ZORB", kBob), item("send", "1.0", "ZORB", kCarol)}),
+        // Lower-case "(dex)" is no DEX marker and no address: nothing collected, no status.
+        tx("0x4", {item("send", "1.0", "ZORB", "order (dex)")}),
+    });
+    ASSERT_EQ(out.size(), 4);
+    EXPECT_EQ(at(out, 0, "value"), "3.5");
+    EXPECT_EQ(at(out, 0, "address"), kDave + " (+2)");
+    EXPECT_EQ(at(out, 1, "fee"), "0.1");
+    EXPECT_EQ(at(out, 1, "status"), "Sent");
+    EXPECT_EQ(at(out, 1, "direction"), "to");
+    EXPECT_EQ(at(out, 2, "status"), "Received");
+    EXPECT_EQ(at(out, 2, "value"), "3.0");
+    EXPECT_EQ(at(out, 2, "address"), kBob);
+    EXPECT_FALSE(out.at(3).toObject().contains("status"));
+    EXPECT_EQ(at(out, 3, "value"), "0.0");
+}
+
+TEST_F(WalletHistory, ShortListsAreReadAndSeenHashesSkipped)
+{
+    // A list of exactly two elements still gives its transaction.
+    EXPECT_EQ(read({tx("0x1", {item("send", "1.0", "ZORB", kBob)}), QJsonObject{{"limit", 1}}}).size(), 1);
+
+    ZyrJsonArray out;
+    std::unordered_set<std::string> seen{"0x1"};
+    EXPECT_EQ(read({tx("0x1", {}), tx("0x2", {}), tx("0x3", {item("send", "1.0", "ZORB", kBob)})}, out, seen), "");
+    ASSERT_EQ(out.size(), 2);  // 0x2 has no items but is still listed
+    EXPECT_EQ(at(out, 0, "tx_hash"), "0x2");
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(WalletHistory, DexTransactions)
+{
+    const ZyrJsonArray out = read({
+        tx("0x1",
+           {item("send", "10.0", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX"),
+            item("send", "0.3", "ZORB", kBob), item("send", "0.2", "ZORB", kCarol),
+            item("send", "4.0", "ZORB", kWallet),  // to the wallet itself: a transfer, not a service fee
+            item("send", "0.01", "ZORB", kFeeAddr)},
+           "dex", "open"),
+        tx("0x2", {item("send", "0.01", "ZORB", kFeeAddr)}, "dex", "close"),
+        tx("0x3", {item("recv", "2.0", "USDT", "Pair (DEX)"), item("send", "1.0", "ZORB", "DEX order (create)")},
+           "dex", "use"),
+    });
+    ASSERT_EQ(out.size(), 3);
+    EXPECT_EQ(at(out, 0, "status"), "Order create");
+    EXPECT_EQ(at(out, 0, "value"), "10.0");
+    EXPECT_EQ(at(out, 0, "service_fee"), "0.5");
+    EXPECT_EQ(at(out, 0, "fee_net"), "0.01");
+    EXPECT_EQ(at(out, 0, "address"), "DEX");
+    EXPECT_EQ(at(out, 1, "status"), "Order cancel");
+    EXPECT_EQ(at(out, 1, "value"), "0.0");
+    EXPECT_EQ(at(out, 1, "direction"), "to");
+    EXPECT_EQ(at(out, 2, "status"), "Exchange");
+    EXPECT_EQ(at(out, 2, "value"), "2.0");
+    EXPECT_EQ(at(out, 2, "token"), "USDT");
+    EXPECT_EQ(at(out, 2, "direction"), "from");
+    EXPECT_EQ(at(out, 2, "x_value"), "1.0");
+    EXPECT_EQ(at(out, 2, "x_direction"), "to");
+}
+
+TEST_F(WalletHistory, NodeErrorsAreReturnedWithNothingAppended)
+{
+    s_node->setSwitch(QStringLiteral("tx_history"), QStringLiteral("error"),
+                      QJsonObject{{"code", 3}, {"message", "no history"}});
+    ZyrJsonArray out;
+    std::unordered_set<std::string> seen;
+    Base command("ZyrGetWalletHistoryCommand");
+    EXPECT_EQ(command.getHistory("Dunmoor", "alice", kWallet, {}, seen, out,
+                                 {{"network", "Dunmoor"}, {"addr", kWallet}, {"nodeUrl", s_node->url()}}),
+              " Code: 3 Message: no history");
+    EXPECT_EQ(command.getHistory("Dunmoor", "alice", kWallet, {}, seen, out, {{"addr", kWallet}, {"nodeUrl", "x"}}),
+              "The network name is not specified");
+    EXPECT_TRUE(out.isEmpty());
+}
+
+// The classification alone, on hand-made record tables.
+TEST(WalletHistoryClassification, LabelsFromTheRecordTable)
+{
+    using H = Base::HistoryData;
+    const H fee("send", "0.1", "", "ZORB", "to", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Base::typeHistoryData, H>> records;
+        const char* service;
+        const char* action;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"fee only, no service", {{Base::ValidatorFee, fee}}, "", "", {{"status", "Sent"}, {"direction", "to"}}},
+        {"fee only, a service", {{Base::ValidatorFee, fee}}, "stake", "", {{"status", "Unknown"}}},
+        {"stake lock with emission",
+         {{Base::StakeLock, H("send", "5.0", "", "ZORB", "to", "")}, {Base::Emission, H("recv", "5.0", "", "mZORB", "from", "")}},
+         "",
+         "",
+         {{"address", "Stake lock"}, {"status", "Sent"}, {"value", "5.0"}, {"m_value", "5.0"}, {"m_token", "mZORB"},
+          {"m_direction", "from"}}},
+        {"emission alone", {{Base::Emission, H("recv", "2.0", "", "Z", "from", "")}}, "", "",
+         {{"address", "emission"}, {"status", "Received"}}},
+        {"exchange alone", {{Base::Exchange, H("send", "2.0", "", "Z", "to", "")}}, "", "",
+         {{"address", "SRV_XCHANGE"}, {"status", "Sent"}}},
+        {"transfer with exchange",
+         {{Base::Transfer, H("recv", "3.0", "", "USDT", "from", "addr")}, {Base::Exchange, H("send", "2.0", "", "Z", "to", "")}},
+         "",
+         "",
+         {{"status", "Exchange"}, {"value", "3.0"}, {"x_value", "2.0"}, {"x_token", "Z"}, {"x_direction", "to"}}},
+        {"XCHANGE close clamps at zero",
+         {{Base::Exchange, H("send", "0.05", "", "ZORB", "to", "")}, {Base::ValidatorFee, fee}},
+         "XCHANGE",
+         "close",
+         {{"value", "0.0"}}},
+        {"xchange Close is not close",
+         {{Base::Exchange, H("send", "0.5", "", "ZORB", "to", "")}, {Base::ValidatorFee, fee}},
+         "xchange",
+         "Close",
+         {{"value", "0.5"}}},
+        {"service payment", {{Base::ServicePayment, H("send", "1.0", "", "Z", "to", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY")}},
+         "", "", {{"address", "Service pay"}}},
+        {"poll vote", {{Base::ValidatorFee, fee}, {Base::Poll, H()}}, "voting", "vote", {{"status", "Poll Vote"}}},
+        {"shared funds take",
+         {{Base::SharedFunds, H("send", "4.0", "", "ZORB", "to", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED")},
+          {Base::Transfer, H("send", "0.01", "", "CELL", "to", "addr")}},
+         "wallet_shared",
+         "take",
+         {{"status", "Received"}, {"direction", "from"}, {"value", "4.0"}, {"fee_net", "0.01"}, {"address", "account"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Base::HistoryTable table;
+        for (const auto& [kind, record] : c.records)
+            table.set(kind, record);
+        ZyrJsonObject entry;
+        entry.insert("tx_hash", "0x1");
+        entry.insert("value", "0.0");
+        entry.insert("service", c.service);
+        entry.insert("action", c.action);
+        ZyrJsonArray out;
+        Base::classifyHistoryEntry(entry, table, 1, out);
+        EXPECT_TRUE(table.isEmpty());
+        ASSERT_EQ(out.size(), 1);
+        for (const auto& [key, value] : c.expected)
+            EXPECT_EQ(out.at(0).toObject().value(key).toString(), value) << key;
+    }
+
+    // No hash: classified, table cleared, nothing appended.
+    Base::HistoryTable table;
+    table.set(Base::ValidatorFee, fee);
+    ZyrJsonObject entry;
+    ZyrJsonArray out;
+    Base::classifyHistoryEntry(entry, table, 1, out);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(table.isEmpty());
+}
+
+TEST(WalletHistoryClassification, TablesAndAddressPattern)
+{
+    EXPECT_EQ(Base::mempoolKinds().size(), 12u);
+    EXPECT_EQ(Base::mempoolKinds().count("To"), 0u);
+    EXPECT_EQ(Base::serviceName("ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE"), "Service exchange,");
+    EXPECT_EQ(Base::serviceName("unknown"), "");
+    EXPECT_TRUE(Base::isOrdinaryAddress("x_" + std::string(64, '7') + "_y"));
+    EXPECT_FALSE(Base::isOrdinaryAddress(std::string(63, 'a') + "_" + std::string(63, 'a')));
+    EXPECT_FALSE(Base::isOrdinaryAddress("ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE"));
+
+    NetworkSpace::FeeInfoStruct fee;
+    const Base::NetCommissionInfo net = Base::parseNetCommissionInfo(fee);
+    EXPECT_EQ(net.feeValue, "0.0");
+    EXPECT_EQ(net.feeAddress, "");
+    EXPECT_EQ(net.feeTicker, "");
+}

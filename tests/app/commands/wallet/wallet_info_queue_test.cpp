@@ -1,0 +1,165 @@
+// The queue-aware wallet info command: available balances less the spending still waiting
+// in the transaction queue, and the wallet's folder and node flag from the wallets manager.
+#include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/commands/wallet/zyr_wallet_info_command.h"
+#include "app/json/coin.h"
+#include "app/json/wallet_interface.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "sdk/core/zyr_math_convert.h"
+#include "tests/app/commands/log_capture.h"
+#include "tests/app/commands/wallet/wallet_command_test_util.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <QTemporaryDir>
+
+using namespace WalletCommandTest;
+
+namespace {
+
+using Item = Command::QueueInfoConteiner;
+
+Item item(const char* token, const char* native, const char* amount, const char* fee, const char* feeNet)
+{
+    Item i;
+    i.walletAddress = "W";
+    i.tokenName = token;
+    i.nativeTicker = native;
+    i.amount = amount;
+    i.fee = fee;
+    i.feeNet = feeNet;
+    return i;
+}
+
+std::string coins(const char* text)
+{
+    return Zyr::Coin(std::string(text)).toCoinsString();
+}
+
+TEST(WalletInfoQueue, AvailableBalanceTable)
+{
+    const std::string ten = "10000000000000000000";  // 10 coins in mivanto
+    struct Case {
+        const char* name;
+        const char* ticker;
+        QList<Item> items;
+        const char* available;  // mivanto, or null for no available balance
+    };
+    const Case cases[] = {
+        {"empty queue", "ZORB", {}, nullptr},
+        {"native transfer: value, fee and network fee", "ZORB",
+         {item("ZORB", "ZORB", "1.5", "100000000000000000", "0.05")}, "8350000000000000000"},
+        {"other token: its value only", "KEL", {item("KEL", "ZORB", "2.0", "100000000000000000", "0.05")},
+         "8000000000000000000"},
+        {"other token: fees from the native token", "ZORB",
+         {item("KEL", "ZORB", "2.0", "100000000000000000", "0.05")}, "9850000000000000000"},
+        {"a third token is untouched", "TRD", {item("KEL", "ZORB", "2.0", "100000000000000000", "0.05")}, nullptr},
+        {"no token name: fees only", "ZORB", {item("", "ZORB", "", "100000000000000000", "")}, "9900000000000000000"},
+        {"two items", "ZORB",
+         {item("ZORB", "ZORB", "1.0", "0", ""), item("ZORB", "ZORB", "2000000000000000000", "0", "0.5")},
+         "6500000000000000000"},
+        {"overspending stops at zero", "ZORB", {item("ZORB", "ZORB", "11.0", "0", "")}, "0"},
+    };
+    for (const Case& c : cases) {
+        std::string mivanto, coinText;
+        LogCapture log;
+        const bool used = ZyrGetWalletInfoQueueCommand::availableAfterQueue(ten, c.ticker, c.items, mivanto, coinText);
+        EXPECT_EQ(used, c.available != nullptr) << c.name;
+        EXPECT_EQ(mivanto, c.available ? c.available : "") << c.name;
+        if (c.available) {
+            EXPECT_EQ(coinText, Zyr::Coin(zyr_uint256_scan_uninteger(c.available)).toCoinsString()) << c.name;
+        }
+        if (std::string(c.name).rfind("overspending", 0) == 0) {
+            EXPECT_EQ(log.count("There is no support for negative numbers, the result is zero."), 1);
+            EXPECT_EQ(coinText, coins("0.0"));
+        }
+    }
+}
+
+class WalletInfoQueueCommand : public ZyrFakeNodeSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        ZyrFakeNodeSuite::SetUpTestSuite();
+        routerWalletsManager();
+    }
+    void SetUp() override
+    {
+        s_node->clear();
+        s_node->setRawFixture(QStringLiteral("wallet info"), R"({"result":[[{"wallet":"w1","addr":"QAddr","network":"Dunmoor","signs":"sig_dil",
+            "tokens":[{"coins":"10.0","mivanto":"10000000000000000000","token":{"ticker":"ZORB","description":"z"}},
+                      {"coins":"5.0","mivanto":"5000000000000000000","token":{"ticker":"KEL","description":"k"}},
+                      {"coins":"1.0","mivanto":"1000000000000000000","token":{"ticker":"TRD","description":"t"}}]}]]})");
+        s_node->setRawFixture(QStringLiteral("net list"), R"({"result":[{"networks":["Dunmoor","Pravon"]}]})");
+        ZyrTransactionQueueController::deleteTransactionController();
+        ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+        queue->setPathToSaves(m_dir.path(), true);
+    }
+    void TearDown() override { ZyrTransactionQueueController::deleteTransactionController(); }
+
+    static void queueTransfer(const char* token, const char* amount, const char* txHash, const char* queueHash)
+    {
+        CommandExecution::OperationContext op;
+        op.commandName = "ZyrTxCreateCommand";
+        op.walletAddress = "QAddr";
+        op.queueHash = queueHash;
+        op.txHash = txHash;
+        op.nativeTicker = "ZORB";
+        op.feeNet = "0.05";
+        op.effectiveParams = {{"token_name", token}, {"amount", amount}, {"fee", "100000000000000000"}};
+        ASSERT_TRUE(ZyrTransactionQueueController::getTransactionController()->addOperation(op, false));
+    }
+    static ZyrWalletsManager* manager() { return routerWalletsManager(); }
+    ZyrJsonValue info(const std::string& json)
+    {
+        return run<ZyrGetWalletInfoQueueCommand>("ZyrGetWalletInfoQueueCommand", params(json, s_node->url()));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(WalletInfoQueueCommand, QueuedSpendingIsTakenOff)
+{
+    queueTransfer("KEL", "1.0e+18", "", "q1");
+    queueTransfer("ZORB", "9.0", "0xAAAA000000000000000000000000000000000000000000000000000000000001", "q2");
+    const ZyrJsonArray tokens = info(R"({"wallet":"w1","network":"Dunmoor","wallet_address":"QAddr"})")
+                                    .toObject().value("result").toObject().value("network").toObject()
+                                    .value("tokens").toArray();
+    ASSERT_EQ(tokens.size(), 3);
+    // The submitted ZORB transfer no longer counts; the KEL one costs ZORB its fees.
+    EXPECT_EQ(tokens.at(0).toObject().value("availableMivanto").toString(), "9850000000000000000");
+    EXPECT_EQ(tokens.at(1).toObject().value("availableMivanto").toString(), "4000000000000000000");
+    EXPECT_EQ(tokens.at(1).toObject().value("availableCoins").toString(), coins("4.0"));
+    EXPECT_EQ(tokens.at(2).toObject().value("availableMivanto").toString(), "");
+    EXPECT_EQ(tokens.at(2).toObject().value("availableCoins").toString(), "");
+}
+
+TEST_F(WalletInfoQueueCommand, FolderAndNodeFlagFromTheWalletsManager)
+{
+    QTemporaryDir files;
+    const std::string folder = files.path().toStdString();
+    ASSERT_TRUE(ZyrWalletInterface::createWallet("app1", folder, "sig_dil", "0x" + std::string(64, 'c'), "").first);
+    unsigned int status = 0;
+    const std::string address = ZyrWalletInterface::getWalletAddress("app1", folder, "Dunmoor", status);
+
+    CommonWallet::WalletInfo app1;
+    app1.walletName = QStringLiteral("app1");
+    app1.path = files.path();
+    CommonWallet::WalletInfo node1;
+    node1.walletName = QStringLiteral("node1");
+    node1.path = files.path();
+    node1.isNodeWallet = true;
+    manager()->setWalletsInfo({{app1.walletName, app1}, {node1.walletName, node1}});
+
+    info(R"({"wallet":"app1"})");
+    EXPECT_EQ(nodeLines(*s_node), (QStringList{QStringLiteral("net list"), QString::fromStdString("wallet info -addr " + address),
+                                               QString::fromStdString("wallet info -addr ") +
+                                                   QString::fromStdString(ZyrWalletInterface::getWalletAddress("app1", folder, "Pravon", status))}));
+    for (const char* byName : {"node1", "unknown"}) {
+        s_node->clear();
+        info(std::string(R"({"wallet":")") + byName + R"("})");
+        EXPECT_EQ(nodeLines(*s_node).value(1), QStringLiteral("wallet info -w %1 -net Dunmoor").arg(QLatin1String(byName)));
+    }
+}
+
+}  // namespace

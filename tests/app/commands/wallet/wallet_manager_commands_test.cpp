@@ -1,0 +1,173 @@
+// The wallets-manager commands: the list a session may see, and wallet info served from the
+// manager's table while fresh and fetched from the fake node (and stored back) when stale.
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/wallet/zyr_wallet_manager_commands.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "tests/app/commands/wallet/wallet_command_test_util.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <QDateTime>
+
+using namespace WalletCommandTest;
+
+namespace {
+
+class DappSession : public CommandExecution::ExecutionSessionBase {
+public:
+    explicit DappSession(std::vector<std::string> wallets) : ExecutionSessionBase("dapp-1")
+    {
+        m_allowedWallets = std::move(wallets);
+    }
+    CommandExecution::SessionSource source() const override { return CommandExecution::SessionSource::Web3; }
+    std::string protocolId() const override { return "http"; }
+};
+
+CommonWallet::WalletNetworkInfo networkRecord(const QString& network, qint64 ageMs, bool loaded = true)
+{
+    CommonWallet::WalletNetworkInfo n;
+    n.network = network;
+    n.address = QStringLiteral("Cached") + network;
+    n.loaded = loaded;
+    n.lastUpdateMs = ageMs < 0 ? 0 : QDateTime::currentMSecsSinceEpoch() - ageMs;
+    CommonWallet::WalletTokensInfo t;
+    t.loaded = true;
+    t.tokenName = t.ticker = QStringLiteral("ZORB");
+    t.value = QStringLiteral("9.0");
+    t.mivanto = QStringLiteral("9000000000000000000");
+    t.availableCoins = QStringLiteral("8.0");
+    t.availableMivanto = QStringLiteral("8000000000000000000");
+    n.tokens.append(t);
+    return n;
+}
+
+class WalletManagerCommands : public ZyrFakeNodeSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        ZyrFakeNodeSuite::SetUpTestSuite();
+        routerWalletsManager();
+    }
+    void SetUp() override
+    {
+        s_node->clear();
+        s_node->setRawFixture(QStringLiteral("wallet info"), R"({"result":[[{"wallet":"w1","addr":"FreshAddr","network":"Dunmoor","signs":"sig_dil",
+            "tokens":[{"coins":"2.0","mivanto":"2000000000000000000","token":{"ticker":"ZORB","description":"z"}}]}]]})");
+        s_node->setRawFixture(QStringLiteral("net list"), R"({"result":[{"networks":["Dunmoor","Pravon","Kest"]}]})");
+        CommonWallet::WalletInfo w1;
+        w1.walletName = QStringLiteral("w1");
+        w1.status = QStringLiteral("Active");
+        w1.signType = QStringLiteral("sig_dil");
+        w1.isNodeWallet = true;
+        CommonWallet::WalletInfo w0 = w1;
+        w0.walletName = QStringLiteral("a0");
+        w0.status = QString();
+        manager()->setWalletsInfo({{w1.walletName, w1}, {w0.walletName, w0}});
+    }
+    static ZyrWalletsManager* manager() { return routerWalletsManager(); }
+    static void setNetwork(const CommonWallet::WalletNetworkInfo& n)
+    {
+        manager()->updateWalletNetworkInfo(QStringLiteral("w1"), n.network, n);
+    }
+    ZyrJsonValue info(const std::string& json)
+    {
+        return run<ZyrGetWalletInfoManager>("ZyrGetWalletInfoManager", params(json, s_node->url()));
+    }
+};
+
+TEST_F(WalletManagerCommands, ListShowsOnlyWhatTheSessionMaySee)
+{
+    const char* name = "ZyrGetListWalletManager";
+    const std::string all = R"({"result":[{"name":"a0","status":""},{"name":"w1","status":"Active"}]})";
+    EXPECT_EQ(text(run<ZyrGetListWalletManager>(name, params("{}"))), all);
+    CommandExecution::UISession ui;
+    EXPECT_EQ(text(run<ZyrGetListWalletManager>(name, params("{}"), &ui)), all);
+    DappSession dapp({"w1"});
+    EXPECT_EQ(text(run<ZyrGetListWalletManager>(name, params("{}"), &dapp)),
+              R"({"result":[{"name":"w1","status":"Active"}]})");
+    manager()->setWalletsInfo({});
+    EXPECT_EQ(text(run<ZyrGetListWalletManager>(name, params("{}"))), R"({"result":[]})");
+}
+
+TEST_F(WalletManagerCommands, FreshnessBoundary)
+{
+    CommonWallet::WalletNetworkInfo n = networkRecord(QStringLiteral("Dunmoor"), 0);
+    n.lastUpdateMs = 1000000;
+    EXPECT_FALSE(ZyrGetWalletInfoManager::isNetworkInfoStale(n, 1000000 + 29999));
+    EXPECT_TRUE(ZyrGetWalletInfoManager::isNetworkInfoStale(n, 1000000 + 30000));
+    n.loaded = false;
+    EXPECT_TRUE(ZyrGetWalletInfoManager::isNetworkInfoStale(n, 1000000 + 1));
+    n.loaded = true;
+    n.lastUpdateMs = 0;
+    EXPECT_TRUE(ZyrGetWalletInfoManager::isNetworkInfoStale(n, 1));
+}
+
+TEST_F(WalletManagerCommands, FreshRecordsComeFromTheTable)
+{
+    setNetwork(networkRecord(QStringLiteral("Dunmoor"), 1000));
+    EXPECT_EQ(text(info(R"({"wallet":"w1","network":"Dunmoor"})")),
+              R"({"result":{"network":{"address":"CachedDunmoor","network":"Dunmoor","sign_type":"sig_dil","tokens":[)"
+              R"({"availableCoins":"8.0","availableMivanto":"8000000000000000000","balance":"9.0","mivanto":"9000000000000000000","tokenName":"ZORB"}]},)"
+              R"("networkName":"Dunmoor","networks":[{"address":"CachedDunmoor","network":"Dunmoor","sign_type":"sig_dil","tokens":[)"
+              R"({"availableCoins":"8.0","availableMivanto":"8000000000000000000","balance":"9.0","mivanto":"9000000000000000000","tokenName":"ZORB"}]}],)"
+              R"("walletAddress":"CachedDunmoor","walletName":"w1"}})");
+    EXPECT_TRUE(s_node->records().isEmpty());
+}
+
+TEST_F(WalletManagerCommands, StaleRecordsAreFetchedAndStored)
+{
+    for (const CommonWallet::WalletNetworkInfo& old :
+         {networkRecord(QStringLiteral("Dunmoor"), 60000), networkRecord(QStringLiteral("Dunmoor"), 10, false)}) {
+        SetUp();
+        setNetwork(old);
+        const ZyrJsonObject result = info(R"({"wallet":"w1","network":"Dunmoor"})").toObject().value("result").toObject();
+        EXPECT_EQ(text(result.value("network")),
+                  R"({"address":"FreshAddr","network":"Dunmoor","sign_type":"sig_dil","tokens":[)"
+                  R"({"availableCoins":"","availableMivanto":"","balance":"2.0","mivanto":"2000000000000000000","tokenName":"ZORB"}]})");
+        EXPECT_EQ(result.value("walletAddress").toString(), "FreshAddr");
+        // The record's address is asked for; the stored record is fresh and lost its availability.
+        const QJsonArray recs = s_node->records();
+        ASSERT_EQ(recs.size(), 1);
+        EXPECT_EQ(recs.at(0).toObject().value(QStringLiteral("words")).toArray().last().toString(),
+                  QStringLiteral("CachedDunmoor"));
+        const CommonWallet::WalletNetworkInfo stored =
+            manager()->getWalletsInfoCopy().value(QStringLiteral("w1")).networks.value(QStringLiteral("Dunmoor"));
+        EXPECT_EQ(stored.address, QStringLiteral("FreshAddr"));
+        EXPECT_TRUE(stored.loaded);
+        EXPECT_FALSE(ZyrGetWalletInfoManager::isNetworkInfoStale(stored, QDateTime::currentMSecsSinceEpoch()));
+        ASSERT_EQ(stored.tokens.size(), 1);
+        EXPECT_EQ(stored.tokens.at(0).availableCoins, QString());
+        EXPECT_EQ(stored.tokens.at(0).network, QStringLiteral("Dunmoor"));
+    }
+}
+
+TEST_F(WalletManagerCommands, EveryNetworkWithOneFailure)
+{
+    // No record at all: the node wallet is asked by name; the first fetch fails.
+    s_node->setSwitch(QStringLiteral("wallet info"), QStringLiteral("error"),
+                      {{QStringLiteral("once"), true}, {QStringLiteral("message"), QStringLiteral("busy")}});
+    const ZyrJsonObject result = info(R"({"wallet":"w1"})").toObject().value("result").toObject();
+    EXPECT_FALSE(result.contains("network"));
+    EXPECT_EQ(result.value("networks").toArray().size(), 2);
+    EXPECT_EQ(result.value("walletAddress").toString(), "FreshAddr");
+    const QJsonArray recs = s_node->records();
+    ASSERT_EQ(recs.size(), 4);
+    EXPECT_EQ(recs.at(1).toObject().value(QStringLiteral("words")).toArray().at(2).toString(), QStringLiteral("-w"));
+    const auto stored = manager()->getWalletsInfoCopy().value(QStringLiteral("w1")).networks;
+    EXPECT_FALSE(stored.contains(QStringLiteral("Dunmoor")));
+    EXPECT_TRUE(stored.contains(QStringLiteral("Kest")));
+
+    // The single-network form of a failed fetch.
+    s_node->setSwitch(QStringLiteral("wallet info"), QStringLiteral("error"), {{QStringLiteral("once"), true}});
+    EXPECT_EQ(text(info(R"({"wallet":"w1","network":"Ostrel"})")),
+              R"({"result":{"networkName":"Ostrel","networks":[],"walletAddress":"","walletName":"w1"}})");
+}
+
+TEST_F(WalletManagerCommands, Errors)
+{
+    EXPECT_EQ(text(info("{}")), R"({"error":"Wallet name is required"})");
+    EXPECT_EQ(text(info(R"({"wallet":"nobody"})")), R"({"error":"Wallet 'nobody' not found"})");
+    EXPECT_TRUE(s_node->records().isEmpty());
+}
+
+}  // namespace

@@ -161,14 +161,17 @@ TEST_F(DispatchEndToEnd, ApprovalThroughTheBridgeAndOnePendingAtATime)
     QObject::disconnect(connection);
 }
 
-TEST_F(DispatchEndToEnd, WritesAndMissingClassesAreRefusedThroughTheCallbacks)
+TEST_F(DispatchEndToEnd, UnqueuedWritesRunAndMissingClassesAreRefusedThroughTheCallbacks)
 {
+    const int ran = s_ran;
     Answers write;
     AppCommandDispatcher::instance()->dispatch(
-        CommandRequest::forSystem("ZyrE2eWrite", {}, write.ok(), write.err()));
-    ASSERT_EQ(write.errors.size(), 1);
-    EXPECT_EQ(write.errors[0].first, -32601);
-    EXPECT_TRUE(write.errors[0].second.contains("cannot run yet"));
+        CommandRequest::forSystem("ZyrE2eWrite", {{"text", "w"}}, write.ok(), write.err()));
+    ASSERT_TRUE(processUntil([&] { return write.count() > 0; }));
+    ASSERT_EQ(write.results.size(), 1);
+    EXPECT_TRUE(write.errors.isEmpty());
+    EXPECT_EQ(write.results[0].toByteArray(), "{\"echo\":\"w\",\"session\":\"system-session\"}");
+    EXPECT_EQ(s_ran, ran + 1);
 
     ZyrCommandRegistrar::registerAllCommands();
     Answers missing;

@@ -11,6 +11,7 @@
  */
 #include "chain/wallet/zyr_chain_tx_compose.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
+#include "chain/wallet/zyr_chain_tx_compose_internal.h"
 
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
@@ -41,21 +42,6 @@ size_t s_count_commas(const char *text)
     for (; *text; ++text)
         n += *text == ',';
     return n;
-}
-
-std::vector<std::string> s_split(const char *text)
-{
-    std::vector<std::string> parts;
-    const char *start = text;
-    for (const char *p = text;; ++p) {
-        if (*p == ',' || !*p) {
-            parts.emplace_back(start, (size_t)(p - start));
-            if (!*p)
-                break;
-            start = p + 1;
-        }
-    }
-    return parts;
 }
 
 int s_fail(zyr_chain_tx_compose_config_t *config, int code, const char *message, const char *log_line)
@@ -280,7 +266,7 @@ json_object *zyr_chain_tx_compose_tx_create(uint64_t net_id, const char *net_nam
         return done();
     }
     std::vector<uint256_t> amounts(count);
-    std::vector<std::string> parts = s_split(values);
+    std::vector<std::string> parts = zyr_compose::split(values);
     for (size_t i = 0; i < count; i++) {
         amounts[i] = zyr_chain_tx_compose_amount_from_str(parts[i].c_str());
         if (is_zero(amounts[i])) {
@@ -291,7 +277,7 @@ json_object *zyr_chain_tx_compose_tx_create(uint64_t net_id, const char *net_nam
     std::vector<uint64_t> locks;
     if (time_locks) {
         locks.resize(count);
-        parts = s_split(time_locks);
+        parts = zyr_compose::split(time_locks);
         for (size_t i = 0; i < count; i++) {
             if (parts[i] == "0")
                 continue;
@@ -307,7 +293,7 @@ json_object *zyr_chain_tx_compose_tx_create(uint64_t net_id, const char *net_nam
         }
     }
     std::vector<zyr_chain_addr_t> to(count);
-    parts = s_split(to_addrs);
+    parts = zyr_compose::split(to_addrs);
     for (size_t i = 0; i < count; i++) {
         int rc = zyr_chain_addr_from_str_ex(&to[i], parts[i].c_str(), ZYR_CHAIN_ADDR_PARSE_REFUSE_BLANK);
         if (rc == -4) {

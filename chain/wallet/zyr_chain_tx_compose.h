@@ -197,3 +197,134 @@ void zyr_chain_tx_compose_install_wallet_signer(void);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- shared funds ----
+ * Shared funds: an amount of one token locked in a wallet_shared conditional output naming
+ * its owners and the number of owner signatures a take needs. Each refill or take spends the
+ * latest shared output and writes its successor; the hold transaction's hash (or the
+ * shared-funds address carrying it) names the funds. Fees are paid in the native ticker from
+ * the wallet. Replies are owned by the caller; a reply with "errors" carries no transaction. */
+
+/* Locks value of ticker for owners: Base58 addresses (all regular) or public-key hashes, comma
+ * separated; signs_minimum is a decimal count. NULL when net_name or ticker is missing. */
+struct json_object *zyr_chain_tx_compose_wallet_shared_hold(uint64_t net_id, const char *net_name,
+                                                            const char *native_ticker, const char *url,
+                                                            uint16_t port, const char *cert_name,
+                                                            const zyr_chain_addr_t *wallet_addr, const char *ticker,
+                                                            const char *value, const char *fee,
+                                                            const char *signs_minimum, const char *owners,
+                                                            const char *tag);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_hold_ext(
+    const zyr_chain_addr_t *wallet_addr, const char *ticker, uint256_t value, uint256_t fee, uint32_t signs_minimum,
+    const zyr_chain_addr_t *owner_addrs, size_t owner_addr_count, const zyr_hash_fast_t *owner_hashes,
+    size_t owner_hash_count, const char *tag, zyr_chain_tx_compose_config_t *config);
+
+/* Adds value to the shared funds named by shared (hold hash or shared-funds address). NULL
+ * when net_name, wallet_addr, shared, value or fee is missing. */
+struct json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const char *net_name,
+                                                              const char *native_ticker, const char *url,
+                                                              uint16_t port, const char *cert_name,
+                                                              const zyr_chain_addr_t *wallet_addr, const char *value,
+                                                              const char *fee, const char *shared);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_chain_addr_t *wallet_addr,
+                                                                      uint256_t value, uint256_t fee,
+                                                                      const zyr_hash_fast_t *hold_tx_hash,
+                                                                      zyr_chain_tx_compose_config_t *config);
+
+/* Pays values (comma separated, one per receiver) out of the shared funds to receivers (Base58,
+ * comma separated). NULL when net_name, shared, values, fee or receivers is missing. */
+struct json_object *zyr_chain_tx_compose_wallet_shared_take(uint64_t net_id, const char *net_name,
+                                                            const char *native_ticker, const char *url,
+                                                            uint16_t port, const char *cert_name,
+                                                            const zyr_chain_addr_t *wallet_addr, const char *shared,
+                                                            const char *values, const char *fee,
+                                                            const char *receivers);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_chain_addr_t *wallet_addr,
+                                                                    const zyr_chain_addr_t *receivers,
+                                                                    const uint256_t *values, size_t count,
+                                                                    uint256_t fee,
+                                                                    const zyr_hash_fast_t *hold_tx_hash,
+                                                                    zyr_chain_tx_compose_config_t *config);
+
+/* Fetches the pending take tx_hash from the mempool and, given a wallet (name and wallets
+ * folder, password for a protected one) or a certificate name, adds that owner's signature.
+ * Without either the take comes back as fetched. The password only opens the wallet file.
+ * NULL when tx_hash, url or net_name is missing. */
+struct json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char *net_name,
+                                                            const char *native_ticker, const char *url,
+                                                            uint16_t port, const char *cert_name,
+                                                            const char *tx_hash, const char *wallet_name,
+                                                            const char *wallets_path, const char *password,
+                                                            const char *sign_cert_name);
+struct json_object *zyr_chain_tx_compose_wallet_shared_without_sign(uint64_t net_id, const char *net_name,
+                                                                    const char *native_ticker, const char *url,
+                                                                    uint16_t port, const char *cert_name,
+                                                                    const char *tx_hash);
+/* The pending take (caller deletes), signed once more by key when given, or NULL. */
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_sign(const char *tx_hash, zyr_enc_key_t *key,
+                                                                    zyr_chain_tx_compose_config_t *config);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- conditional payment for a service ----
+ * Locks value (native ticker only) in a srv_pay output for the key that may take it: the
+ * public key of cert_name, else pkey_hash ("0x" hex or Base58). unit: "SEC", "B" or "PCS";
+ * srv_uid a decimal number. NULL when unit or srv_uid is missing or both cert_name and
+ * pkey_hash are. */
+struct json_object *zyr_chain_tx_compose_tx_cond_create(uint64_t net_id, const char *net_name,
+                                                        const char *native_ticker, const char *url, uint16_t port,
+                                                        const char *cert_name, const char *ticker,
+                                                        const zyr_chain_addr_t *wallet_addr,
+                                                        const char *receiver_cert_name, const char *value,
+                                                        const char *fee, const char *unit,
+                                                        const char *value_per_unit_max, const char *srv_uid,
+                                                        const char *pkey_hash);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_tx_cond_create(const zyr_chain_addr_t *wallet_addr,
+                                                                const zyr_hash_fast_t *pkey_hash, const char *ticker,
+                                                                uint256_t value, uint256_t value_per_unit_max,
+                                                                uint32_t unit, uint64_t srv_uid, uint256_t fee,
+                                                                const void *cond, size_t cond_size,
+                                                                zyr_chain_tx_compose_config_t *config);
+
+/* ---- stake lock ----
+ * Hold: locks value of ticker until time_staking (YYMMDD) and receives "m"+ticker at 0.001 per
+ * locked coin; reinvest is a percentage text (0..100) or NULL. Take: after the unlock date
+ * returns the locked value and burns the delegated tokens. */
+struct json_object *zyr_chain_tx_compose_stake_lock_hold(uint64_t net_id, const char *net_name,
+                                                         const char *native_ticker, const char *url, uint16_t port,
+                                                         const char *cert_name, uint64_t chain_id,
+                                                         const char *ticker, const zyr_chain_addr_t *wallet_addr,
+                                                         const char *value, const char *time_staking,
+                                                         const char *reserved, const char *fee,
+                                                         const char *reinvest_percent);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_hold(const zyr_chain_addr_t *wallet_addr,
+                                                                 const char *ticker, uint256_t value, uint256_t fee,
+                                                                 uint64_t time_staking, uint256_t reinvest_percent,
+                                                                 const char *delegated_ticker,
+                                                                 uint256_t delegated_value, uint64_t chain_id,
+                                                                 zyr_chain_tx_compose_config_t *config);
+struct json_object *zyr_chain_tx_compose_stake_lock_take(uint64_t net_id, const char *net_name,
+                                                         const char *native_ticker, const char *url, uint16_t port,
+                                                         const char *cert_name, const zyr_chain_addr_t *wallet_addr,
+                                                         const char *tx_hash, const char *fee);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_take(const zyr_chain_addr_t *wallet_addr,
+                                                                 const zyr_hash_fast_t *stake_tx_hash,
+                                                                 uint32_t out_idx, const char *ticker,
+                                                                 uint256_t value, uint256_t fee,
+                                                                 const char *delegated_ticker,
+                                                                 uint256_t delegated_value,
+                                                                 zyr_chain_tx_compose_config_t *config);
+
+#ifdef __cplusplus
+}
+#endif

@@ -7,8 +7,7 @@
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 #include "sdk/core/zyr_math_convert.h"
-#include "tests/fakenode/fakenode_std.h"
-#include "tests/sdk/io/reactor_test.h"
+#include "tests/chain/wallet/compose_test_support.h"
 
 #include <json-c/json.h>
 
@@ -17,141 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr uint64_t c_net_id = 0x0404202200000000ull;
-constexpr const char *c_net = "Dunmoor";
-constexpr const char *c_native = "DUN";
-
-zyr_chain_addr_t make_addr(uint8_t seed, uint64_t net_id = c_net_id)
-{
-    zyr_hash_fast_t h;
-    memset(&h, seed, sizeof(h));
-    zyr_chain_addr_t a;
-    zyr_chain_addr_fill(&a, zyr_sign_type_from_str("sig_dil"), &h, net_id);
-    return a;
-}
-
-std::string addr_str(const zyr_chain_addr_t &a) { return zyr_chain_addr_to_str_static_(&a).s; }
-
-uint256_t coins(const char *text) { return zyr_uint256_scan_decimal(text); }
-
-std::string outs_reply(const std::vector<std::string> &values)
-{
-    std::string outs;
-    for (size_t i = 0; i < values.size(); i++) {
-        char hash[80];
-        snprintf(hash, sizeof(hash), "0x%064zX", i + 1);
-        if (i)
-            outs += ",";
-        outs += std::string(R"({"value_mivanto":")") + values[i] + R"(","prev_hash":")" + hash +
-                R"(","out_prev_idx":)" + std::to_string(i) + "}";
-    }
-    return R"({"result":[[{"outs":[)" + outs + "]}]]}";
-}
-
-std::string fee_reply(const char *balance, const zyr_chain_addr_t &fee_addr)
-{
-    return std::string(R"({"result":[{"fees":{"network":{"balance":")") + balance + R"(","addr":")" +
-           addr_str(fee_addr) + R"("}}}]})";
-}
-
-struct out_seen {
-    zyr_chain_addr_t addr;
-    uint256_t value;
-    std::string ticker;
-    uint64_t unlock;
-};
-
-struct read_back {
-    zyr_chain_datum_tx_t *tx = nullptr;
-    std::vector<uint8_t> types;
-    std::vector<out_seen> outs;
-    uint256_t fee = uint256_0;
-    uint32_t receivers_tsd = 0;
-    ~read_back() { zyr_chain_datum_tx_delete(tx); }
-};
-
-// Reads the reply's transaction back and lists what it holds.
-void read_reply(json_object *reply, read_back &rb)
-{
-    ASSERT_TRUE(zyr_chain_tx_compose_reply_ok(reply)) << json_object_to_json_string(reply);
-    ASSERT_EQ(zyr_chain_tx_datum_from_json(reply, nullptr, nullptr, &rb.tx, nullptr, nullptr), 0);
-    zyr_tx_walk(rb.tx, [&](uint8_t *item, size_t, size_t) {
-        rb.types.push_back(*item);
-        if (*item == ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD) {
-            auto *o = (zyr_chain_tx_out_std_t *)item;
-            rb.outs.push_back({o->addr, o->value, std::string(o->token, strnlen(o->token, 10)), o->ts_unlock});
-        } else if (*item == ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND) {
-            rb.fee = ((zyr_chain_tx_out_cond_t *)item)->value;
-        } else if (*item == ZYR_CHAIN_TX_ITEM_TYPE_TSD) {
-            memcpy(&rb.receivers_tsd, item + sizeof(zyr_chain_tx_tsd_t) + 6, 4);
-        }
-        return true;
-    });
-}
-
-bool same(uint256_t a, uint256_t b) { return a.hi == b.hi && a.lo == b.lo; }
-
-std::vector<std::pair<int, std::string>> errors_of(json_object *reply)
-{
-    std::vector<std::pair<int, std::string>> out;
-    json_object *errors = nullptr;
-    if (!json_object_object_get_ex(reply, "errors", &errors))
-        return out;
-    for (size_t i = 0; i < json_object_array_length(errors); i++) {
-        json_object *e = json_object_array_get_idx(errors, i), *c, *m;
-        json_object_object_get_ex(e, "code", &c);
-        json_object_object_get_ex(e, "message", &m);
-        out.emplace_back(json_object_get_int(c), json_object_get_string(m));
-    }
-    return out;
-}
-
-class ComposeTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_reactor = new zyr_test::reactor_scope(1);
-        s_node = new ZyrFakeNodeStd();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_node;
-        delete s_reactor;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_node->ok());
-        s_node->clear();
-        zyr_chain_tx_compose_set_wait_ms(0);
-        from = make_addr(1);
-        to = make_addr(2);
-        fee_addr = make_addr(9);
-        port = s_node->port();
-    }
-    json_object *transfer(const char *values, const char *locks, const char *fee, const std::string &receivers,
-                          const char *ticker = c_native)
-    {
-        return zyr_chain_tx_compose_tx_create(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, ticker, values,
-                                              locks, fee, receivers.c_str(), &from);
-    }
-    static void fix(const std::string &key, const std::string &reply)
-    {
-        EXPECT_TRUE(s_node->fixture(key, reply)) << reply;
-    }
-    zyr_chain_tx_compose_config_t *config()
-    {
-        return zyr_chain_tx_compose_config_init(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr);
-    }
-
-    static zyr_test::reactor_scope *s_reactor;
-    static ZyrFakeNodeStd *s_node;
-    zyr_chain_addr_t from, to, fee_addr;
-    uint16_t port = 0;
-};
-zyr_test::reactor_scope *ComposeTest::s_reactor = nullptr;
-ZyrFakeNodeStd *ComposeTest::s_node = nullptr;
+using namespace compose_test;
 
 TEST_F(ComposeTest, NativeTransferPaysFeesAndChange)
 {
@@ -640,5 +505,3 @@ TEST_F(ComposeTest, DatumInfoRebuildsTheNodesTransaction)
     json_object_put(reply);
     zyr_chain_datum_tx_delete(tx);
 }
-
-} // namespace

@@ -1,0 +1,159 @@
+// Fixture of the node-side chain tests: the in-memory global database, a registered network
+// "testnet" with one transaction chain "main", and helpers that build transactions by items.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "chain/common/zyr_chain.h"
+#include "chain/common/zyr_chain_datum.h"
+#include "chain/common/zyr_chain_datum_tx.h"
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/common/zyr_chain_net_view.h"
+#include "chain/node/zyr_chain_node_net.h"
+#include "sdk/net/global_db/gdb_test_support.h"
+
+namespace node_test {
+
+constexpr uint64_t c_net_id = 0x1234;
+
+inline zyr_chain_addr_t addr(uint8_t a_seed, uint64_t a_net = c_net_id)
+{
+    zyr_hash_fast_t l_hash;
+    memset(&l_hash, a_seed, sizeof(l_hash));
+    zyr_chain_addr_t l_addr;
+    zyr_chain_addr_fill(&l_addr, 0x102, &l_hash, a_net);
+    return l_addr;
+}
+
+inline zyr_hash_fast_t hash(uint8_t a_seed)
+{
+    zyr_hash_fast_t l_hash;
+    memset(&l_hash, a_seed, sizeof(l_hash));
+    return l_hash;
+}
+
+inline uint256_t u(uint64_t a_v) { return {0, a_v}; }
+
+// An owned transaction built item by item.
+struct tx_builder {
+    zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
+    ~tx_builder() { zyr_chain_datum_tx_delete(tx); }
+    tx_builder &in(const zyr_hash_fast_t &a_prev, uint32_t a_idx)
+    {
+        zyr_chain_tx_in_t l_in = {};
+        l_in.type = ZYR_CHAIN_TX_ITEM_TYPE_IN;
+        l_in.prev_hash = a_prev;
+        l_in.prev_idx = a_idx;
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, &l_in), 1);
+        return *this;
+    }
+    tx_builder &in_cond(const zyr_hash_fast_t &a_prev, uint32_t a_idx)
+    {
+        EXPECT_EQ(zyr_chain_datum_tx_add_in_cond_item(&tx, &a_prev, a_idx, 0), 1);
+        return *this;
+    }
+    tx_builder &in_reward(const zyr_hash_fast_t &a_block)
+    {
+        EXPECT_EQ(zyr_chain_datum_tx_add_in_reward_item(&tx, &a_block), 1);
+        return *this;
+    }
+    tx_builder &out(const zyr_chain_addr_t &a_to, uint64_t a_value)
+    {
+        EXPECT_EQ(zyr_chain_datum_tx_add_out_item(&tx, &a_to, u(a_value)), 1);
+        return *this;
+    }
+    tx_builder &out_std(const zyr_chain_addr_t &a_to, uint64_t a_value, const char *a_ticker, uint64_t a_unlock = 0)
+    {
+        EXPECT_EQ(zyr_chain_datum_tx_add_out_std_item(&tx, &a_to, u(a_value), a_ticker, a_unlock), 1);
+        return *this;
+    }
+    tx_builder &out_ext(const zyr_chain_addr_t &a_to, uint64_t a_value, const char *a_ticker)
+    {
+        zyr_chain_tx_out_ext_t l_out = {};
+        l_out.type = ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT;
+        l_out.value = u(a_value);
+        l_out.addr = a_to;
+        zyr_chain_ticker_copy(l_out.token, a_ticker);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, &l_out), 1);
+        return *this;
+    }
+    tx_builder &fee(uint64_t a_value)
+    {
+        EXPECT_EQ(zyr_chain_datum_tx_add_fee_item(&tx, u(a_value)), 1);
+        return *this;
+    }
+    tx_builder &tsd(uint16_t a_type, const std::string &a_data)
+    {
+        zyr_chain_tx_tsd_t *l_item = zyr_chain_datum_tx_item_tsd_create(a_data.data(), a_type, a_data.size());
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, l_item), 1);
+        free(l_item);
+        return *this;
+    }
+    zyr_hash_fast_t tx_hash() const
+    {
+        zyr_hash_fast_t l_hash;
+        zyr_chain_datum_tx_get_hash(tx, &l_hash);
+        return l_hash;
+    }
+    // A new datum (caller frees) carrying the transaction.
+    zyr_chain_datum_t *datum() const { return zyr_chain_datum_create(ZYR_CHAIN_DATUM_TX, tx, zyr_chain_datum_tx_get_size(tx)); }
+};
+
+inline std::string hex(const zyr_hash_fast_t &a_hash)
+{
+    char l_buf[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&a_hash, l_buf);
+    return l_buf;
+}
+
+// The network with its view (name, native ticker "TKN", a ledger token) and node record, and
+// the global database with a cluster for its mempool groups.
+class NodeFixture : public gdb_test::GdbFixture {
+protected:
+    void SetUp() override
+    {
+        gdb_test::GdbFixture::SetUp();
+        ASSERT_NE(add_cluster("testnet.chain-*", 0), nullptr);
+        m_view.id = c_net_id;
+        m_view.name = "testnet";
+        m_view.native_ticker = "TKN";
+        m_view.ledger = &m_ledger_token;
+        ASSERT_EQ(zyr_chain_net_view_register(&m_view), 0);
+        m_chain = zyr_chain_create("testnet", "main", c_net_id, 1);
+        ASSERT_NE(m_chain, nullptr);
+        set_kinds(m_chain, CHAIN_TYPE_TX);
+        m_chains.push_back(m_chain);
+        m_node.id = c_net_id;
+        m_node.chains = m_chains.data();
+        m_node.chains_count = m_chains.size();
+        ASSERT_EQ(zyr_chain_node_net_register(&m_node), 0);
+    }
+    void TearDown() override
+    {
+        zyr_chain_node_net_unregister(c_net_id);
+        zyr_chain_net_view_unregister(c_net_id);
+        for (zyr_chain_t *c : m_chains)
+            zyr_chain_delete(c);
+        gdb_test::GdbFixture::TearDown();
+    }
+    static void set_kinds(zyr_chain_t *a_chain, zyr_chain_type_t a_kind)
+    {
+        a_chain->datum_types = (zyr_chain_type_t *)calloc(1, sizeof(zyr_chain_type_t));
+        a_chain->datum_types[0] = a_kind;
+        a_chain->datum_types_count = 1;
+        a_chain->default_datum_types = (zyr_chain_type_t *)calloc(1, sizeof(zyr_chain_type_t));
+        a_chain->default_datum_types[0] = a_kind;
+        a_chain->default_datum_types_count = 1;
+    }
+    int m_ledger_token = 0;
+    zyr_chain_net_view_t m_view = {};
+    zyr_chain_node_net_t m_node = {};
+    zyr_chain_t *m_chain = nullptr;
+    std::vector<zyr_chain_t *> m_chains;
+};
+
+} // namespace node_test

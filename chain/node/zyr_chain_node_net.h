@@ -40,14 +40,10 @@ typedef struct zyr_chain_node_net {
     zyr_hash_fast_t (*final_chain_tx_hash)(void *ledger, int cond_subtype, const zyr_hash_fast_t *tx_hash);
     /* The ledger would accept the transaction: 0, else its refusal code. */
     int (*tx_add_check)(void *ledger, zyr_chain_datum_tx_t *tx, size_t tx_size, const zyr_hash_fast_t *tx_hash);
-    /* The signer with that key hash has already taken the block's reward. */
-    bool (*reward_is_used)(void *ledger, const zyr_hash_fast_t *block_hash, const zyr_hash_fast_t *pkey_hash);
     /* The validator stake signed by that key hash: its sovereign tax (coin fraction, 1.0 =
      * 10^18) and sovereign address; false when there is no such stake. */
     bool (*stake_by_pkey_hash)(uint64_t net_id, const zyr_hash_fast_t *pkey_hash, uint256_t *sovereign_tax,
                                zyr_chain_addr_t *sovereign_addr);
-    /* The ledger as the block cache reads it, for fee outputs of blocks (may be NULL). */
-    const void *block_ledger;
 } zyr_chain_node_net_t;
 
 /* Registers a record (replacing one of the same id). 0; -1 for NULL. */

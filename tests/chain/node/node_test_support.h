@@ -13,6 +13,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_net_view.h"
+#include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_node_net.h"
 #include "sdk/net/global_db/gdb_test_support.h"
 
@@ -155,5 +156,88 @@ protected:
     zyr_chain_t *m_chain = nullptr;
     std::vector<zyr_chain_t *> m_chains;
 };
+
+} // namespace node_test
+
+namespace node_test {
+
+// One item of a stored transaction, as the tests compare it.
+struct item_t {
+    uint8_t type;
+    uint64_t value;      // outputs, fee items and conditional outputs (low 64 bits)
+    std::string ticker;  // out_std
+    uint8_t seed;        // first byte of the address or previous hash it names
+    bool operator==(const item_t &o) const
+    {
+        return type == o.type && value == o.value && ticker == o.ticker && seed == o.seed;
+    }
+};
+
+inline std::ostream &operator<<(std::ostream &os, const item_t &i)
+{
+    return os << "{0x" << std::hex << (int)i.type << std::dec << " " << i.value << " " << i.ticker << " "
+              << (int)i.seed << "}";
+}
+
+// The items of a transaction, signatures as their bare type.
+inline std::vector<item_t> items_of(const zyr_chain_datum_tx_t *a_tx)
+{
+    std::vector<item_t> l_ret;
+    size_t l_off = 0, l_total = a_tx->header.tx_items_size;
+    while (l_off < l_total) {
+        const uint8_t *p = a_tx->tx_items + l_off;
+        size_t l_size = zyr_chain_datum_item_tx_get_size(p, l_total - l_off);
+        if (!l_size)
+            break;
+        item_t i = {*p, 0, "", 0};
+        switch (*p) {
+        case ZYR_CHAIN_TX_ITEM_TYPE_IN:
+        case ZYR_CHAIN_TX_ITEM_TYPE_IN_COND:
+            i.seed = ((const zyr_chain_tx_in_t *)p)->prev_hash.raw[0];
+            i.value = ((const zyr_chain_tx_in_t *)p)->prev_idx;
+            break;
+        case ZYR_CHAIN_TX_ITEM_TYPE_IN_REWARD:
+            i.seed = ((const zyr_chain_tx_in_reward_t *)p)->block_hash.raw[0];
+            break;
+        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
+            const auto *o = (const zyr_chain_tx_out_std_t *)p;
+            i.value = (uint64_t)o->value.lo;
+            i.ticker = std::string(o->token, strnlen(o->token, sizeof(o->token)));
+            i.seed = o->addr.hash.raw[0];
+            break;
+        }
+        case ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND:
+            i.value = (uint64_t)((const zyr_chain_tx_out_cond_t *)p)->value.lo;
+            i.seed = (uint8_t)((const zyr_chain_tx_out_cond_t *)p)->subtype;
+            break;
+        case ZYR_CHAIN_TX_ITEM_TYPE_TSD:
+            i.value = ((const zyr_tsd_t *)((const zyr_chain_tx_tsd_t *)p)->tsd)->type;
+            break;
+        default: break;
+        }
+        l_ret.push_back(i);
+        l_off += l_size;
+    }
+    return l_ret;
+}
+
+} // namespace node_test
+
+namespace node_test {
+
+// The items of the transaction stored in the chain's mempool under the hex text (which is
+// freed); empty when there is none.
+inline std::vector<item_t> stored_items(const zyr_chain_t *a_chain, char *a_hash)
+{
+    EXPECT_NE(a_hash, nullptr);
+    if (!a_hash)
+        return {};
+    zyr_chain_datum_t *d = zyr_chain_mempool_datum_get(a_chain, a_hash);
+    free(a_hash);
+    EXPECT_NE(d, nullptr);
+    std::vector<item_t> l_items = d ? items_of((const zyr_chain_datum_tx_t *)d->data) : std::vector<item_t>{};
+    free(d);
+    return l_items;
+}
 
 } // namespace node_test

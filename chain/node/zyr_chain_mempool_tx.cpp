@@ -101,7 +101,7 @@ char *zyr_chain_mempool_tx_cond_refill(uint64_t net_id, zyr_enc_key_t *key_from,
     const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_id(net_id);
     zyr_hash_fast_t l_final = {};
     if (l_node && l_node->final_chain_tx_hash)
-        l_final = l_node->final_chain_tx_hash(l_net->ledger, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY, tx_cond_hash);
+        l_final = l_node->final_chain_tx_hash(l_net->ledger, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY, tx_cond_hash, false);
     static const zyr_hash_fast_t s_blank = {};
     if (!memcmp(&l_final, &s_blank, sizeof(s_blank))) {
         log_it(ZYR_LOG_WARNING, "Can't find conditional TX to refill");
@@ -125,7 +125,7 @@ char *zyr_chain_mempool_tx_cond_refill(uint64_t net_id, zyr_enc_key_t *key_from,
         log_it(ZYR_LOG_ERROR, "TX doesn't have SRV_PAY conditional output");
         return nullptr;
     }
-    if (l_node && l_node->tx_out_is_used && l_node->tx_out_is_used(l_net->ledger, &l_final, l_idx)) {
+    if (l_node && l_node->tx_out_is_used && l_node->tx_out_is_used(l_net->ledger, &l_final, l_idx, nullptr)) {
         log_it(ZYR_LOG_WARNING, "Conditional TX is already used out");
         return nullptr;
     }
@@ -177,14 +177,11 @@ char *zyr_chain_mempool_tx_cond_refill(uint64_t net_id, zyr_enc_key_t *key_from,
         log_it(ZYR_LOG_ERROR, "Integer overflow in new conditional value calculation");
         return nullptr;
     }
-    const size_t l_cond_size = sizeof(zyr_chain_tx_out_cond_t) + l_cond->tsd_size;
-    zyr_chain_tx_out_cond_t *l_copy = (zyr_chain_tx_out_cond_t *)malloc(l_cond_size);
+    zyr_chain_tx_out_cond_t *l_copy = cond_copy(l_cond, l_new_value);
     if (!l_copy) {
         log_it(ZYR_LOG_ERROR, "Memory allocation error");
         return nullptr;
     }
-    memcpy(l_copy, l_cond, l_cond_size);
-    l_copy->value = l_new_value;
     int l_rc = zyr_chain_datum_tx_add_item(&l_tx.tx, l_copy);
     free(l_copy);
     if (l_rc != 1) {

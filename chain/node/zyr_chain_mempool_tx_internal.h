@@ -2,9 +2,11 @@
 #pragma once
 
 #include <stdlib.h>
+#include <string.h>
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_datum_tx.h"
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "chain/node/zyr_chain_mempool.h"
@@ -39,10 +41,29 @@ inline char *store(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_t *a_chain,
     return l_ret;
 }
 
+// A copy (caller frees) of a conditional output, fixed part and TSD records, with another value;
+// NULL when memory runs out.
+inline zyr_chain_tx_out_cond_t *cond_copy(const zyr_chain_tx_out_cond_t *a_cond, uint256_t a_value)
+{
+    size_t l_size = sizeof(zyr_chain_tx_out_cond_t) + a_cond->tsd_size;
+    auto *l_copy = (zyr_chain_tx_out_cond_t *)malloc(l_size);
+    if (l_copy) {
+        memcpy(l_copy, a_cond, l_size);
+        l_copy->value = a_value;
+    }
+    return l_copy;
+}
+
 // Deletes the transaction when the builder leaves, unless released.
 struct tx_guard {
     zyr_chain_datum_tx_t *tx;
     ~tx_guard() { zyr_chain_datum_tx_delete(tx); }
+    zyr_chain_datum_tx_t *release()
+    {
+        zyr_chain_datum_tx_t *l_tx = tx;
+        tx = nullptr;
+        return l_tx;
+    }
 };
 
 struct list_guard {

@@ -34,10 +34,14 @@ typedef struct zyr_chain_node_net {
     bool (*utxo_is_blocked)(void *ledger, const char *ticker, const zyr_hash_fast_t *tx_hash, uint32_t out_idx);
     /* The ledger's blockchain time, seconds. */
     uint64_t (*blockchain_time)(void *ledger);
-    /* That output of a ledger transaction is spent. */
-    bool (*tx_out_is_used)(void *ledger, const zyr_hash_fast_t *tx_hash, int out_idx);
-    /* Newest transaction of the conditional chain of that subtype through tx_hash; blank when none. */
-    zyr_hash_fast_t (*final_chain_tx_hash)(void *ledger, int cond_subtype, const zyr_hash_fast_t *tx_hash);
+    /* That output of a ledger transaction is spent; the spender's hash to spender_out (may be NULL). */
+    bool (*tx_out_is_used)(void *ledger, const zyr_hash_fast_t *tx_hash, int out_idx, zyr_hash_fast_t *spender_out);
+    /* Newest transaction of the conditional chain of that subtype through tx_hash (with
+     * unspent_only, the newest whose output is unspent); blank when none. */
+    zyr_hash_fast_t (*final_chain_tx_hash)(void *ledger, int cond_subtype, const zyr_hash_fast_t *tx_hash,
+                                           bool unspent_only);
+    /* The token's description text (borrowed), or NULL. */
+    const char *(*token_description)(void *ledger, const char *ticker);
     /* The ledger would accept the transaction: 0, else its refusal code. */
     int (*tx_add_check)(void *ledger, zyr_chain_datum_tx_t *tx, size_t tx_size, const zyr_hash_fast_t *tx_hash);
     /* The validator stake signed by that key hash: its sovereign tax (coin fraction, 1.0 =

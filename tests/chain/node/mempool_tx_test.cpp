@@ -15,36 +15,14 @@ constexpr uint8_t IN = ZYR_CHAIN_TX_ITEM_TYPE_IN, IN_COND = ZYR_CHAIN_TX_ITEM_TY
                   SIG = ZYR_CHAIN_TX_ITEM_TYPE_SIG, TSD = ZYR_CHAIN_TX_ITEM_TYPE_TSD, EVENT = ZYR_CHAIN_TX_ITEM_TYPE_EVENT;
 constexpr uint8_t FEE_SUB = ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE, PAY_SUB = ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY;
 
-// The ledger's unspent outputs per ticker: (previous hash seed, value), taken in order.
-std::map<std::string, std::vector<std::pair<uint8_t, uint64_t>>> g_ledger_outs;
-zyr_list_t *s_outs(void *, const char *a_ticker, const zyr_chain_addr_t *, uint256_t a_need, uint256_t *a_found)
-{
-    zyr_list_t *l_list = nullptr;
-    uint64_t l_sum = 0;
-    for (auto [seed, value] : g_ledger_outs[a_ticker]) {
-        if (l_sum >= (uint64_t)a_need.lo)
-            break;
-        auto *o = (zyr_chain_tx_spendable_out_t *)calloc(1, sizeof(zyr_chain_tx_spendable_out_t));
-        o->tx_hash_fast = hash(seed);
-        o->value = u(value);
-        l_list = zyr_list_append(l_list, o);
-        l_sum += value;
-    }
-    if (l_sum < (uint64_t)a_need.lo) {
-        zyr_list_free_full(l_list, free);
-        return nullptr;
-    }
-    *a_found = u(l_sum);
-    return l_list;
-}
 
 zyr_chain_datum_tx_t *g_cond_tx = nullptr;
 bool g_cond_used = false;
 int g_check_code = 0;
-zyr_hash_fast_t s_final(void *, int, const zyr_hash_fast_t *) { return hash(0xC0); }
+zyr_hash_fast_t s_final(void *, int, const zyr_hash_fast_t *, bool) { return hash(0xC0); }
 const char *s_ticker(void *, const zyr_hash_fast_t *) { return "CELL"; }
 zyr_chain_datum_tx_t *s_find(void *, const zyr_hash_fast_t *) { return g_cond_tx; }
-bool s_used(void *, const zyr_hash_fast_t *, int) { return g_cond_used; }
+bool s_used(void *, const zyr_hash_fast_t *, int, zyr_hash_fast_t *) { return g_cond_used; }
 int s_check(void *, zyr_chain_datum_tx_t *, size_t, const zyr_hash_fast_t *) { return g_check_code; }
 
 class BuildersTest : public NodeFixture {
@@ -52,7 +30,7 @@ protected:
     void SetUp() override
     {
         NodeFixture::SetUp();
-        m_view.outs_unspent_by_addr = s_outs;
+        m_view.outs_unspent_by_addr = ledger_outs_unspent;
         m_view.tx_get_token_ticker_by_hash = s_ticker;
         m_view.tx_find_by_hash = s_find;
         m_node.final_chain_tx_hash = s_final;
@@ -61,7 +39,7 @@ protected:
         m_key = gdb_test::sign_key("builder-key");
         m_service = gdb_test::sign_key("service-key");
         zyr_chain_addr_fill_from_key(&m_from, m_key, c_net_id);
-        g_ledger_outs.clear();
+        ledger_outs().clear();
         g_cond_used = false;
         g_check_code = 0;
     }
@@ -92,7 +70,7 @@ TEST_F(BuildersTest, ConditionalPaymentInTheNativeToken)
     EXPECT_TRUE(m_log.has("Nothing to transfer (not enough funds)"));
 
     // Inputs covering value and fee exactly: no change.
-    g_ledger_outs["TKN"] = {{0x01, 60}, {0x02, 40}};
+    ledger_outs()["TKN"] = {{0x01, 60}, {0x02, 40}};
     EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_create_cond(c_net_id, m_key, &pkey, "TKN", u(90), uint256_0, 1, 5, u(10),
                                                       nullptr, 0, "hex")),
               (std::vector<item_t>{{IN, 0, "", 1}, {IN, 0, "", 2}, {COND, 90, "", PAY_SUB}, {COND, 10, "", FEE_SUB},
@@ -100,7 +78,7 @@ TEST_F(BuildersTest, ConditionalPaymentInTheNativeToken)
     // With a network fee: paid to its address, the rest comes back.
     zyr_chain_addr_t fee_addr = addr(0xFE);
     ASSERT_TRUE(zyr_chain_net_tx_set_fee(c_net_id, u(5), &fee_addr));
-    g_ledger_outs["TKN"] = {{0x03, 120}};
+    ledger_outs()["TKN"] = {{0x03, 120}};
     EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_create_cond(c_net_id, m_key, &pkey, "TKN", u(90), uint256_0, 1, 5, u(10),
                                                       nullptr, 0, "hex")),
               (std::vector<item_t>{{IN, 0, "", 3},
@@ -119,8 +97,8 @@ TEST_F(BuildersTest, RefillInAnotherTokenGrowsTheConditionalOutput)
     g_cond_tx = cond.tx;
     cond.tx = nullptr;
     zyr_hash_fast_t any = hash(0xC1);
-    g_ledger_outs["CELL"] = {{0x11, 30}};
-    g_ledger_outs["TKN"] = {{0x12, 15}};
+    ledger_outs()["CELL"] = {{0x11, 30}};
+    ledger_outs()["TKN"] = {{0x12, 15}};
     EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_cond_refill(c_net_id, m_key, &any, u(20), u(10), "hex")),
               (std::vector<item_t>{{IN, 0, "", 0x11},
                                    {IN, 0, "", 0x12},
@@ -132,10 +110,10 @@ TEST_F(BuildersTest, RefillInAnotherTokenGrowsTheConditionalOutput)
                                    {OUT_STD, 5, "TKN", me()},
                                    {SIG, 0, "", 0}}));
 
-    g_ledger_outs["TKN"].clear();
+    ledger_outs()["TKN"].clear();
     EXPECT_EQ(zyr_chain_mempool_tx_cond_refill(c_net_id, m_key, &any, u(20), u(10), "hex"), nullptr);
     EXPECT_TRUE(m_log.has("Not enough funds for fee"));
-    g_ledger_outs["TKN"] = {{0x12, 15}};
+    ledger_outs()["TKN"] = {{0x12, 15}};
     ((zyr_chain_tx_out_cond_t *)g_cond_tx->tx_items)->value = {ZYR_UINT128_MAX, ZYR_UINT128_MAX - 5};
     EXPECT_EQ(zyr_chain_mempool_tx_cond_refill(c_net_id, m_key, &any, u(20), u(10), "hex"), nullptr);
     EXPECT_TRUE(m_log.has("Integer overflow in new conditional value calculation"));
@@ -162,7 +140,7 @@ TEST_F(BuildersTest, EventSignedByPayerAndService)
               nullptr);
     EXPECT_TRUE(m_log.has("Total fee is zero"));
 
-    g_ledger_outs["TKN"] = {{0x21, 25}};
+    ledger_outs()["TKN"] = {{0x21, 25}};
     EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_create_service_decree(m_chain, m_key, m_service, 7, data, sizeof(data),
                                                                 u(10), "hex")),
               (std::vector<item_t>{{IN, 0, "", 0x21},

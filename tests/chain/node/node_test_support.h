@@ -241,3 +241,36 @@ inline std::vector<item_t> stored_items(const zyr_chain_t *a_chain, char *a_hash
 }
 
 } // namespace node_test
+
+namespace node_test {
+
+// A ledger's unspent outputs per ticker, (previous hash seed, value), taken in order until they
+// cover the need; the view's outs_unspent_by_addr.
+inline std::map<std::string, std::vector<std::pair<uint8_t, uint64_t>>> &ledger_outs()
+{
+    static std::map<std::string, std::vector<std::pair<uint8_t, uint64_t>>> s_outs;
+    return s_outs;
+}
+inline zyr_list_t *ledger_outs_unspent(void *, const char *a_ticker, const zyr_chain_addr_t *, uint256_t a_need,
+                                       uint256_t *a_found)
+{
+    zyr_list_t *l_list = nullptr;
+    uint64_t l_sum = 0;
+    for (auto [seed, value] : ledger_outs()[a_ticker]) {
+        if (l_sum >= (uint64_t)a_need.lo)
+            break;
+        auto *o = (zyr_chain_tx_spendable_out_t *)calloc(1, sizeof(zyr_chain_tx_spendable_out_t));
+        o->tx_hash_fast = hash(seed);
+        o->value = u(value);
+        l_list = zyr_list_append(l_list, o);
+        l_sum += value;
+    }
+    if (l_sum < (uint64_t)a_need.lo) {
+        zyr_list_free_full(l_list, free);
+        return nullptr;
+    }
+    *a_found = u(l_sum);
+    return l_list;
+}
+
+} // namespace node_test

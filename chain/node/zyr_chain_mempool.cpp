@@ -15,6 +15,7 @@
 #include "chain/common/zyr_chain_datum_token.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_walk.h"
+#include "chain/node/zyr_chain_node_internal.h"
 #include "chain/node/zyr_chain_node_net.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_log.h"
@@ -49,12 +50,7 @@ const char *s_kind_word(uint16_t a_type)
     }
 }
 
-std::string s_hex(const zyr_hash_fast_t &a_hash)
-{
-    char l_buf[ZYR_HASH_FAST_STR_SIZE];
-    zyr_chain_hash_fast_to_hex_str(&a_hash, l_buf);
-    return l_buf;
-}
+std::string s_hex(const zyr_hash_fast_t &a_hash) { return zyr_node::hash_hex(a_hash); }
 
 std::string s_hash_text(const zyr_hash_fast_t &a_hash, const char *a_out_type)
 {

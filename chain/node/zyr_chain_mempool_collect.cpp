@@ -12,6 +12,7 @@
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/node/zyr_chain_mempool_tx_internal.h"
+#include "chain/node/zyr_chain_node_internal.h"
 #include "chain/node/zyr_chain_node_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_pkey.h"
@@ -34,12 +35,7 @@ const collect_texts c_reward_texts = {ZYR_LOG_ERROR, "Can't create network fee o
                                       "Can't create validator fee out item for reward collect TX",
                                       "The transaction fee is greater than the sum of the block sign rewards"};
 
-std::string s_hex(const zyr_hash_fast_t &a_hash)
-{
-    char l_buf[ZYR_HASH_FAST_STR_SIZE];
-    zyr_chain_hash_fast_to_hex_str(&a_hash, l_buf);
-    return l_buf;
-}
+std::string s_hex(const zyr_hash_fast_t &a_hash) { return zyr_node::hash_hex(a_hash); }
 
 struct pkey_guard {
     zyr_pkey_t *pkey;

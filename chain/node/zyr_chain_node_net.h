@@ -56,6 +56,19 @@ void zyr_chain_node_net_unregister(uint64_t net_id);
 /* The record of that id (borrowed), or NULL. */
 const zyr_chain_node_net_t *zyr_chain_node_net_by_id(uint64_t net_id);
 
+/* The registered record whose view (chain/common's network record) has that name, or NULL. */
+const zyr_chain_node_net_t *zyr_chain_node_net_by_name(const char *name);
+/* The network's chain of that name (borrowed), or NULL. */
+zyr_chain_t *zyr_chain_node_net_chain_by_name(uint64_t net_id, const char *name);
+
+struct json_object;
+/* Reads -net and -chain from argv[*arg_index..argc) (argv[argc] NULL) and finds the network and
+ * the chain (without -chain, the network's default chain of default_kind). 0, or the code of
+ * the error added to the reply: 3 -net missing, 4 network or chain not found. */
+int zyr_chain_node_cli_cmd_values_parse_net_chain_for_json(struct json_object *reply, int *arg_index, int argc,
+                                                           char **argv, zyr_chain_t **chain_out,
+                                                           const zyr_chain_net_view_t **net_out, int default_kind);
+
 /* The network's first chain whose datum kinds include `kind` (CHAIN_TYPE_TX ...); with
  * default_only, among the chain's default kinds. Borrowed, or NULL. */
 zyr_chain_t *zyr_chain_node_net_chain_by_kind(uint64_t net_id, int kind, bool default_only);

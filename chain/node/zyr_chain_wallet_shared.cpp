@@ -14,6 +14,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "chain/node/zyr_chain_mempool_tx_internal.h"
+#include "chain/node/zyr_chain_node_internal.h"
 #include "chain/node/zyr_chain_node_net.h"
 #include "chain/node/zyr_chain_wallet_cache.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
@@ -38,23 +39,14 @@ constexpr uint32_t c_receipt_none = 0xFFFFFFFFu;
 __attribute__((format(printf, 3, 4))) zyr_chain_datum_tx_t *s_fail(json_object *a_reply, int a_code,
                                                                    const char *a_format, ...)
 {
-    char l_text[512];
     va_list l_args;
     va_start(l_args, a_format);
-    vsnprintf(l_text, sizeof(l_text), a_format, l_args);
+    zyr_node::reply_verror(a_reply, a_code, a_format, l_args);
     va_end(l_args);
-    log_it(ZYR_LOG_ERROR, "%s", l_text);
-    if (a_reply)
-        zyr_json_rpc_error_add(a_reply, a_code, "%s", l_text);
     return nullptr;
 }
 
-std::string s_hex(const zyr_hash_fast_t &a_hash)
-{
-    char l_buf[ZYR_HASH_FAST_STR_SIZE];
-    zyr_chain_hash_fast_to_hex_str(&a_hash, l_buf);
-    return l_buf;
-}
+std::string s_hex(const zyr_hash_fast_t &a_hash) { return zyr_node::hash_hex(a_hash); }
 
 std::string s_group(const char *a_net_name) { return std::string(ZYR_WALLET_SHARED_GDB_GROUP) + "." + a_net_name; }
 
@@ -336,6 +328,56 @@ bool s_fee_outputs(json_object *a_reply, zyr_chain_datum_tx_t **a_tx, const fees
 
 } // namespace
 
+namespace {
+
+// Paying `value` of a token and the fees from the key's regular address: the inputs (one set
+// when the token is native, else token inputs and native fee inputs), then the change and fee
+// outputs. The transaction stays the caller's.
+struct funding {
+    json_object *reply;
+    uint64_t net_id;
+    const char *ticker, *native;
+    funding(json_object *a_reply, uint64_t a_net_id, const char *a_ticker, const char *a_native)
+        : reply(a_reply), net_id(a_net_id), ticker(a_ticker), native(a_native)
+    {
+    }
+    bool native_token = false;
+    fees f;
+    uint256_t fee = uint256_0, need = uint256_0, transfer = uint256_0, fee_transfer = uint256_0;
+    zyr_chain_addr_t from = {};
+
+    bool inputs(zyr_chain_datum_tx_t **a_tx, zyr_enc_key_t *a_key, uint256_t a_value, uint256_t a_fee,
+                const char *a_funds_text)
+    {
+        native_token = !strcmp(ticker, native);
+        fee = a_fee;
+        if (!s_fees(reply, net_id, a_fee, &f))
+            return false;
+        need = a_value;
+        if (native_token && !add(a_value, f.total, &need))
+            return s_fail(reply, 2, "Integer overflow in TX composer"), false;
+        if (zyr_chain_addr_fill_from_key(&from, a_key, net_id))
+            return s_fail(reply, 8, "Can't compose the transaction input"), false;
+        if (!is_zero(need) && !add_inputs(reply, a_tx, net_id, ticker, &from, need, &transfer, a_funds_text,
+                                          "Can't compose the transaction input"))
+            return false;
+        return native_token || is_zero(f.total) ||
+               add_inputs(reply, a_tx, net_id, native, &from, f.total, &fee_transfer,
+                          "Nothing to pay for fee (not enough funds)", "Can't compose the fee transaction input");
+    }
+    // Change in the token, then the fee outputs and the native fee change.
+    bool outputs(zyr_chain_datum_tx_t **a_tx)
+    {
+        uint256_t l_back = sub(transfer, need);
+        if (!is_zero(l_back) && !s_out(a_tx, &from, l_back, ticker))
+            return s_fail(reply, 8, "Cant add coin back output"), false;
+        return s_fee_outputs(reply, a_tx, f, fee, native, &from,
+                             native_token ? uint256_0 : sub(fee_transfer, f.total));
+    }
+};
+
+} // namespace
+
 zyr_chain_datum_tx_t *zyr_chain_wallet_shared_refilling_tx_create(json_object *reply, uint64_t net_id,
                                                                   zyr_enc_key_t *key, uint256_t value, uint256_t fee,
                                                                   const zyr_hash_fast_t *hold_hash,
@@ -347,28 +389,11 @@ zyr_chain_datum_tx_t *zyr_chain_wallet_shared_refilling_tx_create(json_object *r
         return nullptr;
     }
     const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_id(net_id);
-    const char *l_native = l_net->native_ticker ? l_net->native_ticker : "";
-    const char *l_ticker = s_hold_ticker(l_net, hold_hash);
-    const bool l_native_token = !strcmp(l_ticker, l_native);
-    fees l_fees;
-    if (!s_fees(reply, net_id, fee, &l_fees))
-        return nullptr;
-    uint256_t l_need = value;
-    if (l_native_token && !add(value, l_fees.total, &l_need))
-        return s_fail(reply, 2, "Integer overflow in TX composer");
-    zyr_chain_addr_t l_from;
-    if (zyr_chain_addr_fill_from_key(&l_from, key, net_id))
-        return s_fail(reply, 8, "Can't compose the transaction input");
+    funding l_pay{reply, net_id, s_hold_ticker(l_net, hold_hash), l_net->native_ticker ? l_net->native_ticker : ""};
     tx_guard l_tx{zyr_chain_datum_tx_create()};
     if (!l_tx.tx)
         return s_fail(reply, 1, "Memory allocation error");
-    uint256_t l_transfer = uint256_0, l_fee_transfer = uint256_0;
-    if (!add_inputs(reply, &l_tx.tx, net_id, l_ticker, &l_from, l_need, &l_transfer,
-                    "Nothing to pay for refill (not enough funds)", "Can't compose the transaction input"))
-        return nullptr;
-    if (!l_native_token &&
-        !add_inputs(reply, &l_tx.tx, net_id, l_native, &l_from, l_fees.total, &l_fee_transfer,
-                    "Nothing to pay for fee (not enough funds)", "Can't compose the fee transaction input"))
+    if (!l_pay.inputs(&l_tx.tx, key, value, fee, "Nothing to pay for refill (not enough funds)"))
         return nullptr;
     final_out l_final;
     if (!s_final_out(reply, l_net, l_node, *hold_hash, false, "Nothing to refill, can't find tx", &l_final))
@@ -389,11 +414,7 @@ zyr_chain_datum_tx_t *zyr_chain_wallet_shared_refilling_tx_create(json_object *r
         return s_fail(reply, 8, "Can't add TSD section item with withdraw value");
     if (!s_add_extra_tsd(reply, &l_tx.tx, tsd_items))
         return nullptr;
-    uint256_t l_back = sub(l_transfer, l_need);
-    if (!is_zero(l_back) && !s_out(&l_tx.tx, &l_from, l_back, l_ticker))
-        return s_fail(reply, 8, "Cant add coin back output");
-    if (!s_fee_outputs(reply, &l_tx.tx, l_fees, fee, l_native, &l_from,
-                       l_native_token ? uint256_0 : sub(l_fee_transfer, l_fees.total)))
+    if (!l_pay.outputs(&l_tx.tx))
         return nullptr;
     if (zyr_chain_datum_tx_add_sign_item(&l_tx.tx, key) != 1)
         return s_fail(reply, 8, "Can't add sign output");
@@ -459,6 +480,34 @@ zyr_chain_datum_tx_t *zyr_chain_wallet_shared_taking_tx_create(json_object *repl
     if (!s_add_extra_tsd(reply, &l_tx.tx, tsd_items))
         return nullptr;
     if (!s_fee_outputs(reply, &l_tx.tx, l_fees, fee, l_native, &l_from, sub(l_fee_transfer, l_fees.total)))
+        return nullptr;
+    if (zyr_chain_datum_tx_add_sign_item(&l_tx.tx, key) != 1)
+        return s_fail(reply, 8, "Can't add sign output");
+    return l_tx.release();
+}
+
+zyr_chain_datum_tx_t *zyr_chain_wallet_shared_holding_tx_create(json_object *reply, uint64_t net_id,
+                                                                zyr_enc_key_t *key, const char *ticker, uint256_t value,
+                                                                uint256_t fee, uint32_t signs_minimum,
+                                                                const zyr_chain_addr_t *owner_addrs, size_t addr_count,
+                                                                const zyr_hash_fast_t *owner_hashes, size_t hash_count,
+                                                                const char *tag)
+{
+    const zyr_chain_net_view_t *l_net = zyr_chain_net_view_by_id(net_id);
+    if (!l_net || !key || !ticker) {
+        zyr_log_sanity();
+        return nullptr;
+    }
+    funding l_pay{reply, net_id, ticker, l_net->native_ticker ? l_net->native_ticker : ""};
+    tx_guard l_tx{zyr_chain_datum_tx_create()};
+    if (!l_tx.tx)
+        return s_fail(reply, 1, "Memory allocation error");
+    if (!l_pay.inputs(&l_tx.tx, key, value, fee, "Nothing to pay for share (not enough funds)"))
+        return nullptr;
+    if (!s_append_free(&l_tx.tx, zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(
+                                     7, value, signs_minimum, owner_addrs, addr_count, owner_hashes, hash_count, tag)))
+        return s_fail(reply, 8, "Can't compose the transaction conditional output");
+    if (!l_pay.outputs(&l_tx.tx))
         return nullptr;
     if (zyr_chain_datum_tx_add_sign_item(&l_tx.tx, key) != 1)
         return s_fail(reply, 8, "Can't add sign output");

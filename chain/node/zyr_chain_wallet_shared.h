@@ -58,6 +58,14 @@ zyr_chain_datum_tx_t *zyr_chain_wallet_shared_taking_tx_create(struct json_objec
                                                                zyr_enc_key_t *key, const zyr_chain_addr_t *to_addrs,
                                                                const uint256_t *values, uint32_t count, uint256_t fee,
                                                                const zyr_hash_fast_t *hold_hash, zyr_list_t *tsd_items);
+/* A signed hold: inputs worth the value (and the fees), the shared output of service 7 with the
+ * owners and tag, change and fees. Codes 1, 2, 6, 8 as the other builders. */
+zyr_chain_datum_tx_t *zyr_chain_wallet_shared_holding_tx_create(struct json_object *reply, uint64_t net_id,
+                                                                zyr_enc_key_t *key, const char *ticker, uint256_t value,
+                                                                uint256_t fee, uint32_t signs_minimum,
+                                                                const zyr_chain_addr_t *owner_addrs, size_t addr_count,
+                                                                const zyr_hash_fast_t *owner_hashes, size_t hash_count,
+                                                                const char *tag);
 /* A copy of the pending take with the key's signature added; the take is not changed. */
 zyr_chain_datum_tx_t *zyr_chain_wallet_shared_taking_tx_sign(struct json_object *reply, uint64_t net_id,
                                                              zyr_enc_key_t *key, const zyr_chain_datum_tx_t *tx);
@@ -68,6 +76,11 @@ struct json_object *zyr_chain_wallet_shared_get_tx_hashes_json(const zyr_hash_fa
                                                                uint64_t net_id);
 struct json_object *zyr_chain_wallet_shared_get_tx_hashes_owner_json(const zyr_hash_fast_t *pkey_hash,
                                                                      const char *net_name, uint64_t net_id);
+
+/* The node command "wallet shared" (argv[0] "wallet", argv[1] "shared", argv[2] the
+ * subcommand; argv[argc] must be NULL). Replies and errors go into the reply array; 0 or the
+ * code of the error that ended it. */
+int zyr_chain_wallet_shared_cli(int argc, char **argv, struct json_object *reply, int version);
 
 /* Calls fn for every TSD record of the output (stops at a record that runs past the end). */
 typedef void (*zyr_wallet_shared_tsd_visit_t)(uint16_t type, const uint8_t *data, uint32_t size, void *arg);

@@ -3,6 +3,11 @@
 
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_wallet_cache.h"
+#include "chain/wallet/zyr_chain_wallet.h"
+#include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/io/reactor_test.h"
+
+#include <unistd.h>
 #include "node_test_support.h"
 
 namespace {
@@ -210,11 +215,101 @@ TEST_F(WalletCacheTest, UsableOutputRules)
     EXPECT_EQ(loose.idx_values(), (pairs{{0, 1}, {2, 3}, {4, 6}, {5, 8}, {6, 9}}));
 }
 
-TEST_F(WalletCacheTest, LoadingNeedsANetworkAndLocalWallets)
+// The chain's transaction datums, walked by its datum iterator.
+std::vector<zyr_chain_datum_t *> g_iter_datums;
+std::vector<zyr_hash_fast_t> g_iter_hashes;
+struct iter_state {
+    zyr_chain_datum_iter_t it;
+    size_t pos;
+};
+zyr_chain_datum_t *s_iter_at(zyr_chain_datum_iter_t *a_it, size_t a_pos)
+{
+    iter_state *st = (iter_state *)a_it;
+    st->pos = a_pos;
+    if (a_pos >= g_iter_datums.size())
+        return nullptr;
+    a_it->cur = g_iter_datums[a_pos];
+    a_it->cur_hash = &g_iter_hashes[a_pos];
+    a_it->ret_code = 0;
+    a_it->token_ticker = "TKN";
+    return a_it->cur;
+}
+
+size_t s_nets(zyr_chain_wallet_net_t *a_out, size_t a_max)
+{
+    if (a_max)
+        a_out[0] = {c_net_id, "testnet"};
+    return 1;
+}
+uint256_t s_balance(uint64_t, const zyr_chain_addr_t *, const char *) { return uint256_0; }
+char **s_tickers(uint64_t, const zyr_chain_addr_t *, size_t *a_count)
+{
+    *a_count = 0;
+    return nullptr;
+}
+const char *s_token_desc(uint64_t, const char *) { return nullptr; }
+
+TEST_F(WalletCacheTest, LoaderFillsTheLocalWalletsFromTheChain)
 {
     EXPECT_EQ(zyr_chain_wallet_cache_load_for_net(0), -1);
-    EXPECT_EQ(zyr_chain_wallet_cache_load_for_net(c_net_id), 0);  // no local wallet: nothing to start
+    // A local wallet of this network: opening it puts its address in the local address list.
+    static const zyr_chain_wallet_net_view_t s_view = {s_nets, s_balance, s_tickers, s_token_desc};
+    zyr_chain_wallet_set_net_view(&s_view);
+    char dir[] = "/tmp/zyr_cache_load_XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    zyr_sign_type_t dil = zyr_sign_type_from_str("sig_dil");
+    const char seed[] = "cache loader";
+    zyr_chain_wallet_t *w = zyr_chain_wallet_create_with_seed_multi("loader", dir, &dil, 1, seed, sizeof(seed), nullptr);
+    ASSERT_TRUE(w);
+    zyr_chain_wallet_close(w);
+    w = zyr_chain_wallet_open("loader", dir, nullptr);
+    ASSERT_TRUE(w);
+    zyr_chain_addr_t *me = zyr_chain_wallet_get_addr(w, c_net_id);
+    zyr_chain_wallet_close(w);
+    ASSERT_TRUE(me);
+
+    tx_builder first, second;
+    first.fee(1).out(*me, 7).out(addr(0x77), 3);
+    zyr_hash_fast_t h1 = first.tx_hash();
+    second.in(h1, 1).out(*me, 4);
+    for (tx_builder *b : {&first, &second}) {
+        g_iter_datums.push_back(b->datum());
+        g_iter_hashes.push_back(b->tx_hash());
+    }
+    g_chain_datums[hex(h1)] = first.datum();  // found by hash when the second spends it
+    m_chain->cb.callback_datum_iter_create = [](zyr_chain_t *c) {
+        iter_state *st = (iter_state *)calloc(1, sizeof(iter_state));
+        st->it.chain = c;
+        return &st->it;
+    };
+    m_chain->cb.callback_datum_iter_get_first = [](zyr_chain_datum_iter_t *it) { return s_iter_at(it, 0); };
+    m_chain->cb.callback_datum_iter_get_next = [](zyr_chain_datum_iter_t *it) {
+        return s_iter_at(it, ((iter_state *)it)->pos + 1);
+    };
+    m_chain->cb.callback_datum_iter_delete = [](zyr_chain_datum_iter_t *it) { free(it); };
+
+    m_node.loading = true;
+    EXPECT_EQ(zyr_chain_wallet_cache_load_for_net(c_net_id), 0);  // still loading: nothing starts
     EXPECT_EQ(zyr_chain_wallet_cache_loading_count(), 0);
+    m_node.loading = false;
+    EXPECT_EQ(zyr_chain_wallet_cache_load_for_net(c_net_id), 0);
+    ASSERT_TRUE(zyr_test::wait_for([] { return zyr_chain_wallet_cache_loading_count() == 0; }));
+    outs_t o;
+    ASSERT_EQ(all(*me, o), 0);
+    EXPECT_EQ(o.idx_values(), (pairs{{0, 4}}));  // index 1 of the first was spent by the second
+    // A loaded entry with transactions is not loaded again.
+    EXPECT_EQ(zyr_chain_wallet_cache_load_for_net(c_net_id), 0);
+    EXPECT_EQ(zyr_chain_wallet_cache_loading_count(), 0);
+
+    zyr_chain_wallet_set_net_view(nullptr);
+    for (zyr_chain_datum_t *d : g_iter_datums)
+        free(d);
+    g_iter_datums.clear();
+    g_iter_hashes.clear();
+    free(me);
+    std::string file = std::string(dir) + "/loader.vwallet";
+    remove(file.c_str());
+    rmdir(dir);
 }
 
 } // namespace

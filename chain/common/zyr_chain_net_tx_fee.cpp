@@ -46,7 +46,7 @@ bool s_net_exists(uint64_t net_id)
 
 constexpr size_t c_hash_piece_max = 67;
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -140,4 +140,4 @@ size_t zyr_chain_hash_fast_from_str_array(const char *text, zyr_hash_fast_t **ou
     return count;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -328,3 +328,147 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_stake_lock_take(const zyr_chain
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- validator stake delegation ----
+ * Locks value of the delegated token ("m" and the native ticker) in a stake-delegation output
+ * naming the validator's signing address and node address: by the certificate sign_cert_name,
+ * else the public key pkey_text, else by a service order order_hash (a validator order names
+ * key, node and limits; a staker order names a prepared transaction). node_addr: four
+ * hexadecimal groups "1A2B::0000::0000::0001" or "0x" and 16 digits; without an order it is
+ * required and must not be 0. sovereign_addr (validator orders only) receives the tax. */
+struct json_object *zyr_chain_tx_compose_srv_stake_delegate(uint64_t net_id, const char *net_name,
+                                                            const char *native_ticker, const char *url,
+                                                            uint16_t port, const char *cert_path,
+                                                            const zyr_chain_addr_t *wallet_addr,
+                                                            const char *sign_cert_name, const char *pkey_text,
+                                                            const char *value, const char *node_addr,
+                                                            const char *order_hash, const char *sovereign_addr,
+                                                            const char *fee);
+/* sovereign_addr may be NULL or blank (no tax record); pkey may be NULL. */
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_delegate(
+    const zyr_chain_addr_t *wallet_addr, uint256_t value, uint256_t fee, const zyr_chain_addr_t *signing_addr,
+    uint64_t node_addr, const zyr_chain_addr_t *sovereign_addr, uint256_t sovereign_tax, const zyr_pkey_t *pkey,
+    zyr_chain_tx_compose_config_t *config);
+
+/* A staker order's transaction: a delegation naming no validator yet (blank signing address,
+ * node address 0) with the staker's reward address (default: the wallet) and tax (decimal
+ * percent, 1.0e-16 to 100). */
+struct json_object *zyr_cli_srv_stake_order_create_staker_compose(uint64_t net_id, const char *net_name,
+                                                                  const char *native_ticker, const char *url,
+                                                                  uint16_t port, const char *cert_path,
+                                                                  const char *value, const char *fee,
+                                                                  const char *tax, const char *reward_addr,
+                                                                  const zyr_chain_addr_t *wallet_addr);
+
+/* ---- validator stake invalidation ----
+ * Spends the stake output of the delegation tx_hash (or, without it, of the delegation whose
+ * key is the certificate sign_cert_name's) back to its owner. A stake whose key the node still
+ * lists as delegated is refused. */
+struct json_object *zyr_chain_tx_compose_srv_stake_invalidate(uint64_t net_id, const char *net_name,
+                                                              const char *native_ticker, const char *url,
+                                                              uint16_t port, const char *cert_path,
+                                                              const char *tx_hash,
+                                                              const zyr_chain_addr_t *wallet_addr,
+                                                              const char *sign_cert_name, const char *fee);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_srv_stake_invalidate(const zyr_hash_fast_t *tx_hash,
+                                                                      uint256_t fee,
+                                                                      const zyr_chain_addr_t *wallet_addr,
+                                                                      zyr_chain_tx_compose_config_t *config);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- exchange order removal ---- */
+
+/* An exchange order as the removal reads it (other fields of the service's record are not
+ * used here and stay zero). */
+typedef struct zyr_chain_net_srv_xchange_price {
+    char token_sell[ZYR_CHAIN_TICKER_SIZE_MAX];
+    uint256_t datoshi_sell;
+    char token_buy[ZYR_CHAIN_TICKER_SIZE_MAX];
+    uint256_t rate;
+    uint256_t fee;
+    zyr_hash_fast_t tx_hash;    /* the transaction holding the order's unspent output */
+    zyr_hash_fast_t order_hash; /* the order's creating transaction */
+    zyr_chain_addr_t creator_addr;
+    uint64_t value;
+} zyr_chain_net_srv_xchange_price_t;
+
+/* Removes the exchange order order_hash ("0x" hex or Base58): follows it through its fills to
+ * its unspent output and returns what is left to the owner. */
+struct json_object *zyr_chain_tx_compose_xchange_order_remove(uint64_t net_id, const char *net_name,
+                                                              const char *native_ticker, const char *url,
+                                                              uint16_t port, const char *cert_path,
+                                                              const char *order_hash, const char *fee,
+                                                              const zyr_chain_addr_t *wallet_addr);
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_xchange_order_remove(const zyr_hash_fast_t *order_hash,
+                                                                      uint256_t fee,
+                                                                      const zyr_chain_addr_t *wallet_addr,
+                                                                      zyr_chain_tx_compose_config_t *config);
+/* New record (caller frees) or NULL; tx_hash NULL or zero gives NULL unless allow_no_tx. */
+zyr_chain_net_srv_xchange_price_t *zyr_chain_net_srv_xchange_price_from_order_compose(
+    const zyr_chain_tx_out_cond_t *cond, uint64_t value, const zyr_hash_fast_t *order_hash,
+    const zyr_hash_fast_t *tx_hash, const char *token_ticker, const uint256_t *fee, bool allow_no_tx,
+    zyr_chain_tx_compose_config_t *config);
+/* The unsigned transaction spending output out_idx of the order back to the seller, which
+ * must be the wallet; fees in the native ticker (out of the order's value when it is native). */
+zyr_chain_datum_tx_t *zyr_xchange_tx_invalidate_compose(const zyr_chain_net_srv_xchange_price_t *price,
+                                                        const zyr_chain_tx_out_cond_t *cond,
+                                                        const zyr_chain_addr_t *wallet_addr,
+                                                        const zyr_chain_addr_t *seller_addr,
+                                                        const char *token_ticker, uint32_t out_idx,
+                                                        zyr_chain_tx_compose_config_t *config);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- polls and votes ---- */
+
+/* A poll: question (at most 200 characters), 2 to 10 options separated by "," ("\," inside an
+ * option), optional expiry (RFC 822 text) and maximum number of votes (decimal); token is the
+ * ticker whose holders vote (required). */
+struct json_object *zyr_chain_tx_compose_poll_create(uint64_t net_id, const char *net_name,
+                                                     const char *native_ticker, const char *url, uint16_t port,
+                                                     const char *cert_path, const char *question,
+                                                     const char *options, const char *expire,
+                                                     const char *max_votes, const char *fee,
+                                                     bool delegated_key_required, bool vote_changing_allowed,
+                                                     const zyr_chain_addr_t *wallet_addr, const char *token);
+/* options: a list of option texts; expire and max_votes 0 for none. */
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_create(const char *question, zyr_list_t *options,
+                                                             uint64_t expire, uint64_t max_votes, uint256_t fee,
+                                                             bool delegated_key_required,
+                                                             bool vote_changing_allowed,
+                                                             const zyr_chain_addr_t *wallet_addr, const char *token,
+                                                             zyr_chain_tx_compose_config_t *config);
+
+/* A vote for option option_idx (decimal, from 0) of the poll poll_hash; the voter's coins of the
+ * poll's token are its weight. cert_name identifies a delegated key where the poll needs one. */
+struct json_object *zyr_chain_tx_compose_poll_vote(uint64_t net_id, const char *net_name,
+                                                   const char *native_ticker, const char *url, uint16_t port,
+                                                   const char *cert_path, const char *poll_hash,
+                                                   const char *cert_name, const char *fee,
+                                                   const zyr_chain_addr_t *wallet_addr, const char *option_idx);
+typedef struct zyr_cert zyr_cert_t;
+zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_poll_vote(zyr_cert_t *cert, uint256_t fee,
+                                                           const zyr_chain_addr_t *wallet_addr,
+                                                           const zyr_hash_fast_t *poll_hash, uint64_t option_idx,
+                                                           zyr_chain_tx_compose_config_t *config);
+
+#ifdef __cplusplus
+}
+#endif

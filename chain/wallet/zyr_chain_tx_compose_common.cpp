@@ -77,6 +77,63 @@ std::string hash_hex(const zyr_hash_fast_t &hash)
 
 net_fee::~net_fee() { free(addr); }
 
+datum_info::~datum_info()
+{
+    zyr_chain_datum_tx_delete(tx);
+    free(cond);
+}
+
+void fetch_datum(zyr_chain_tx_compose_config_t *config, const std::string &hash_text, uint8_t subtype, bool from_ledger,
+                 bool want_ticker, bool keep_tx, datum_info &out)
+{
+    void *copy = nullptr;
+    char *spent_by = nullptr, *ticker = nullptr;
+    zyr_chain_datum_tx_t *tx = zyr_chain_tx_compose_get_datum_info(
+        hash_text.c_str(), config, subtype, &copy, &spent_by, want_ticker ? &ticker : nullptr, &out.idx, from_ledger);
+    out.cond = (zyr_chain_tx_out_cond_t *)copy;
+    out.spent_by = spent_by ? spent_by : "";
+    out.ticker = ticker ? ticker : "";
+    free(spent_by);
+    free(ticker);
+    out.found = tx && out.cond;
+    if (keep_tx)
+        out.tx = tx;
+    else
+        zyr_chain_datum_tx_delete(tx);
+}
+
+scratch::~scratch()
+{
+    zyr_chain_datum_tx_delete(tx);
+    for (auto *l : m_lists)
+        free_outs(l);
+    for (auto *j : m_jsons)
+        json_object_put(j);
+}
+
+zyr_list_t *scratch::keep(zyr_list_t *list)
+{
+    if (list)
+        m_lists.push_back(list);
+    return list;
+}
+
+json_object *scratch::keep(json_object *json)
+{
+    if (json)
+        m_jsons.push_back(json);
+    return json;
+}
+
+zyr_chain_datum_tx_t *scratch::bail(int code, const char *message) { return fail(config, code, "%s", message); }
+
+zyr_chain_datum_tx_t *scratch::release()
+{
+    zyr_chain_datum_tx_t *t = tx;
+    tx = nullptr;
+    return t;
+}
+
 bool get_net_fee(zyr_chain_tx_compose_config_t *config, net_fee &fee)
 {
     int state = zyr_chain_tx_compose_get_net_fee(&fee.value, &fee.addr, config);
@@ -84,19 +141,57 @@ bool get_net_fee(zyr_chain_tx_compose_config_t *config, net_fee &fee)
     return state >= 0;
 }
 
-int add_inputs(zyr_chain_datum_tx_t **tx, json_object *outs, uint256_t needed, uint256_t *collected)
+zyr_list_t *select(json_object *outs, uint256_t needed, uint256_t *total)
 {
     size_t count = outs && json_object_is_type(outs, json_type_array) ? json_object_array_length(outs) : 0;
+    return count ? zyr_chain_tx_compose_select_outs(outs, count, needed, total, false) : nullptr;
+}
+
+bool append_inputs(zyr_chain_datum_tx_t **tx, zyr_list_t *list, uint256_t total)
+{
+    return !compare(zyr_chain_datum_tx_add_in_item_list(tx, list), total);
+}
+
+void free_outs(zyr_list_t *list) { zyr_list_free_full(list, free); }
+
+int get_fee_total(zyr_chain_tx_compose_config_t *config, net_fee &nf, uint256_t fee, uint256_t *total)
+{
+    if (!get_net_fee(config, nf))
+        return -1;
+    *total = fee;
+    return nf.used && !add(fee, nf.value, total) ? 1 : 0;
+}
+
+int add_inputs(zyr_chain_datum_tx_t **tx, json_object *outs, uint256_t needed, uint256_t *collected)
+{
     uint256_t total = uint256_0;
-    zyr_list_t *list = count ? zyr_chain_tx_compose_select_outs(outs, count, needed, &total, false) : nullptr;
+    zyr_list_t *list = select(outs, needed, &total);
     if (!list)
         return 1;
-    uint256_t added = zyr_chain_datum_tx_add_in_item_list(tx, list);
-    zyr_list_free_full(list, free);
-    if (compare(added, total))
+    bool ok = append_inputs(tx, list, total);
+    free_outs(list);
+    if (!ok)
         return 2;
     *collected = total;
     return 0;
+}
+
+uint256_t div_small(uint256_t value, uint64_t divisor)
+{
+    uint256_t q;
+    q.hi = value.hi / divisor;
+    uint128_t r = value.hi % divisor;
+    uint128_t x1 = (r << 64) | (uint64_t)(value.lo >> 64);
+    uint128_t q1 = x1 / divisor, r1 = x1 % divisor;
+    uint128_t x0 = (r1 << 64) | (uint64_t)value.lo;
+    q.lo = (q1 << 64) | (x0 / divisor);
+    return q;
+}
+
+json_object *first(json_object *a)
+{
+    return a && json_object_is_type(a, json_type_array) && json_object_array_length(a) ? json_object_array_get_idx(a, 0)
+                                                                                       : nullptr;
 }
 
 bool add_tsd(zyr_chain_datum_tx_t **tx, uint16_t type, const void *data, size_t size)
@@ -111,11 +206,10 @@ bool pay_inputs(zyr_chain_datum_tx_t **tx, payment &p, const payment_codes &code
                 zyr_chain_tx_compose_config_t *config)
 {
     p.native = !strcmp(p.ticker, config->native_ticker);
-    if (!get_net_fee(config, p.nf))
-        return false;
-    p.fee_total = p.fee;
-    if (p.nf.used && !add(p.fee_total, p.nf.value, &p.fee_total)) {
-        fail(config, codes.overflow, "Integer overflow in TX composer");
+    int rc = get_fee_total(config, p.nf, p.fee, &p.fee_total);
+    if (rc) {
+        if (rc > 0)
+            fail(config, codes.overflow, "Integer overflow in TX composer");
         return false;
     }
     p.token_needed = p.value;
@@ -129,10 +223,10 @@ bool pay_inputs(zyr_chain_datum_tx_t **tx, payment &p, const payment_codes &code
             fail(config, codes.no_native, "%s", codes.no_native_message);
         return false;
     }
-    json_object *token_outs = p.native ? json_object_get(native_outs)
-                                       : zyr_get_remote_tx_outs(p.ticker, p.wallet, config);
+    json_object *token_outs =
+        p.native ? json_object_get(native_outs) : zyr_get_remote_tx_outs(p.ticker, p.wallet, config);
     bool ok = false;
-    int rc = token_outs ? add_inputs(tx, token_outs, p.token_needed, &p.token_collected) : 1;
+    rc = token_outs ? add_inputs(tx, token_outs, p.token_needed, &p.token_collected) : 1;
     if (rc == 1)
         fail(config, codes.funds, "Not enough funds to transfer");
     else if (rc == 2)
@@ -175,4 +269,4 @@ bool pay_outputs(zyr_chain_datum_tx_t **tx, const payment &p, const payment_code
     return true;
 }
 
-} // namespace zyr_compose
+}  // namespace zyr_compose

@@ -34,12 +34,6 @@ constexpr uint64_t c_srv_uid_shared = 7;
 constexpr uint16_t c_tsd_receivers = 0x13, c_tsd_take = 0x14, c_tsd_refill = 0x15;
 constexpr uint32_t c_receipt_none = 0xFFFFFFFFu;
 
-json_object *s_first(json_object *a)
-{
-    return a && json_object_is_type(a, json_type_array) && json_object_array_length(a) ? json_object_array_get_idx(a, 0)
-                                                                                       : nullptr;
-}
-
 // The node's shared-funds record of a hold transaction (a new reference), or NULL.
 json_object *s_shared_info(zyr_chain_tx_compose_config_t *config, const zyr_hash_fast_t &hold)
 {
@@ -68,12 +62,9 @@ bool s_append_free(zyr_chain_datum_tx_t **tx, void *item)
 }
 
 // Signs minimum: a signed decimal from the start of the text, read as u32.
-uint32_t s_signs_minimum(const char *text)
-{
-    return text ? (uint32_t)strtoll(text, nullptr, 10) : 0;
-}
+uint32_t s_signs_minimum(const char *text) { return text ? (uint32_t)strtoll(text, nullptr, 10) : 0; }
 
-} // namespace
+}  // namespace
 
 // ---- hold ----
 
@@ -114,11 +105,11 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_hold_ext(
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_hold(uint64_t net_id, const char *net_name,
-                                                     const char *native_ticker, const char *url, uint16_t port,
-                                                     const char *cert_name, const zyr_chain_addr_t *wallet_addr,
-                                                     const char *ticker, const char *value, const char *fee,
-                                                     const char *signs_minimum, const char *owners, const char *tag)
+json_object *zyr_chain_tx_compose_wallet_shared_hold(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                     const char *url, uint16_t port, const char *cert_name,
+                                                     const zyr_chain_addr_t *wallet_addr, const char *ticker,
+                                                     const char *value, const char *fee, const char *signs_minimum,
+                                                     const char *owners, const char *tag)
 {
     if (!net_name || !ticker) {
         zyr_log_sanity();
@@ -206,7 +197,7 @@ bool s_final_hash(zyr_chain_tx_compose_config_t *config, const zyr_hash_fast_t &
             fail(config, code, "Can't get shared info by hash %s", hash_hex(hold).c_str());
         return false;
     }
-    const char *text = zyr_tx_json::text(s_first(info), "tx_hash_final");
+    const char *text = zyr_tx_json::text(first(info), "tx_hash_final");
     bool ok = false;
     if (!text && detailed)
         fail(config, code, "Can't get final tx hash");
@@ -218,7 +209,7 @@ bool s_final_hash(zyr_chain_tx_compose_config_t *config, const zyr_hash_fast_t &
     return ok;
 }
 
-} // namespace
+}  // namespace
 
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_chain_addr_t *wallet_addr,
                                                                       uint256_t value, uint256_t fee,
@@ -238,7 +229,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_
     json_object *record = s_ledger_info(config, *hold_tx_hash, 3);
     if (!record)
         return nullptr;
-    const char *ticker_text = zyr_tx_json::text(s_first(record), "token_ticker");
+    const char *ticker_text = zyr_tx_json::text(first(record), "token_ticker");
     std::string ticker = ticker_text ? ticker_text : "";
     json_object_put(record);
     if (!ticker_text)
@@ -268,7 +259,8 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_
     if (!latest)
         return failed();
     int idx = 0;
-    zyr_chain_tx_out_cond_t *cond = zyr_chain_datum_tx_out_cond_get(latest, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &idx);
+    zyr_chain_tx_out_cond_t *cond =
+        zyr_chain_datum_tx_out_cond_get(latest, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &idx);
     zyr_chain_tx_out_cond_t *copy = nullptr;
     uint256_t raised = uint256_0;
     if (!cond) {
@@ -299,10 +291,10 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_refill(const zyr_
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const char *net_name,
-                                                       const char *native_ticker, const char *url, uint16_t port,
-                                                       const char *cert_name, const zyr_chain_addr_t *wallet_addr,
-                                                       const char *value, const char *fee, const char *shared)
+json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                       const char *url, uint16_t port, const char *cert_name,
+                                                       const zyr_chain_addr_t *wallet_addr, const char *value,
+                                                       const char *fee, const char *shared)
 {
     if (!net_name || !wallet_addr || !shared || !value || !fee) {
         zyr_log_sanity();
@@ -326,7 +318,7 @@ json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const ch
     if (!record)
         return finish(config, nullptr);
     json_object *errors = nullptr;
-    if (json_object_object_get_ex(s_first(record), "errors", &errors) && json_object_is_type(errors, json_type_array) &&
+    if (json_object_object_get_ex(first(record), "errors", &errors) && json_object_is_type(errors, json_type_array) &&
         json_object_array_length(errors)) {
         json_object_put(record);
         fail(config, 3, "Ledger returned errors for transaction %s", shared);
@@ -341,8 +333,7 @@ json_object *zyr_chain_tx_compose_wallet_shared_refill(uint64_t net_id, const ch
 zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_chain_addr_t *wallet_addr,
                                                                     const zyr_chain_addr_t *receivers,
                                                                     const uint256_t *values, size_t count,
-                                                                    uint256_t fee,
-                                                                    const zyr_hash_fast_t *hold_tx_hash,
+                                                                    uint256_t fee, const zyr_hash_fast_t *hold_tx_hash,
                                                                     zyr_chain_tx_compose_config_t *config)
 {
     if (!config) {
@@ -350,27 +341,21 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
         return nullptr;
     }
     if (!wallet_addr || !receivers || !values || !count || !hold_tx_hash)
-        return fail(config, -4, "Invalid parameters: the wallet address, receivers, values and shared funds are required");
+        return fail(config, -4,
+                    "Invalid parameters: the wallet address, receivers, values and shared funds are required");
     zyr_hash_fast_t final_hash;
     if (!s_final_hash(config, *hold_tx_hash, -11, false, final_hash))
         return nullptr;
     std::string final_text = hash_hex(final_hash);
-    void *cond_copy = nullptr;
-    char *spent_by = nullptr, *ticker_text = nullptr;
-    int idx = 0;
-    zyr_chain_datum_tx_t *latest =
-        zyr_chain_tx_compose_get_datum_info(final_text.c_str(), config, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED,
-                                            &cond_copy, &spent_by, &ticker_text, &idx, true);
-    bool found = latest != nullptr;
-    zyr_chain_datum_tx_delete(latest);
-    std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)> cond((zyr_chain_tx_out_cond_t *)cond_copy, &free);
-    std::string ticker = ticker_text ? ticker_text : "", spender = spent_by ? spent_by : "";
-    free(ticker_text);
-    free(spent_by);
-    if (!found || !cond)
+    datum_info latest;
+    fetch_datum(config, final_text, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, true, true, false, latest);
+    if (!latest.found)
         return fail(config, -11, "Can't get shared info by hash %s", final_text.c_str());
-    if (!spender.empty())
-        return fail(config, -11, "Out cond wallet shared already spent by %s", spender.c_str());
+    if (!latest.spent_by.empty())
+        return fail(config, -11, "Out cond wallet shared already spent by %s", latest.spent_by.c_str());
+    const zyr_chain_tx_out_cond_t *cond = latest.cond;
+    const std::string &ticker = latest.ticker;
+    int idx = latest.idx;
     uint256_t sum = uint256_0;
     for (size_t i = 0; i < count; i++) {
         if (is_zero(values[i]))
@@ -379,11 +364,9 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
             return fail(config, -9, "Integer overflow in TX composer");
     }
     net_fee nf;
-    if (!get_net_fee(config, nf))
-        return nullptr;
-    uint256_t fee_total = fee;
-    if (nf.used && !add(fee_total, nf.value, &fee_total))
-        return fail(config, -9, "Integer overflow in TX composer");
+    uint256_t fee_total;
+    if (int rc = get_fee_total(config, nf, fee, &fee_total))
+        return rc > 0 ? fail(config, -9, "Integer overflow in TX composer") : nullptr;
     json_object *native_outs = zyr_get_remote_tx_outs(config->native_ticker, wallet_addr, config);
     if (!native_outs)
         return fail(config, -11, "Can't get remote tx outs");
@@ -416,7 +399,7 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
             fail(config, -11, "Cant add tx output");
             return failed();
         }
-    zyr_chain_tx_out_cond_t *rest = s_cond_copy(cond.get(), sub(cond->value, sum));
+    zyr_chain_tx_out_cond_t *rest = s_cond_copy(cond, sub(cond->value, sum));
     if (!rest) {
         fail(config, -7, "Memory allocation error");
         return failed();
@@ -453,11 +436,10 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_take(const zyr_ch
     return tx;
 }
 
-json_object *zyr_chain_tx_compose_wallet_shared_take(uint64_t net_id, const char *net_name,
-                                                     const char *native_ticker, const char *url, uint16_t port,
-                                                     const char *cert_name, const zyr_chain_addr_t *wallet_addr,
-                                                     const char *shared, const char *values, const char *fee,
-                                                     const char *receivers)
+json_object *zyr_chain_tx_compose_wallet_shared_take(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                     const char *url, uint16_t port, const char *cert_name,
+                                                     const zyr_chain_addr_t *wallet_addr, const char *shared,
+                                                     const char *values, const char *fee, const char *receivers)
 {
     if (!net_name || !shared || !values || !fee || !receivers) {
         zyr_log_sanity();
@@ -494,8 +476,8 @@ json_object *zyr_chain_tx_compose_wallet_shared_take(uint64_t net_id, const char
             return finish(config, nullptr);
         }
     }
-    zyr_chain_datum_tx_t *tx = zyr_chain_tx_compose_datum_wallet_shared_take(wallet_addr, to, amounts.data(),
-                                                                             to_count, fee_v, &hold, config);
+    zyr_chain_datum_tx_t *tx =
+        zyr_chain_tx_compose_datum_wallet_shared_take(wallet_addr, to, amounts.data(), to_count, fee_v, &hold, config);
     free(to);
     return finish(config, tx);
 }
@@ -509,12 +491,13 @@ zyr_chain_datum_tx_t *zyr_chain_tx_compose_datum_wallet_shared_sign(const char *
         zyr_log_sanity();
         return nullptr;
     }
-    void *cond_copy = nullptr;
-    zyr_chain_datum_tx_t *tx = zyr_chain_tx_compose_get_datum_info(
-        tx_hash, config, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &cond_copy, nullptr, nullptr, nullptr, false);
-    std::unique_ptr<zyr_chain_tx_out_cond_t, decltype(&free)> cond((zyr_chain_tx_out_cond_t *)cond_copy, &free);
-    if (!tx)
+    datum_info pending;
+    fetch_datum(config, tx_hash, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, false, false, true, pending);
+    if (!pending.found)
         return fail(config, -4, "Can't find transaction");
+    zyr_chain_datum_tx_t *tx = pending.tx;
+    pending.tx = nullptr;
+    const zyr_chain_tx_out_cond_t *cond = pending.cond;
     if (!zyr_chain_datum_tx_item_get_tsd_by_type(tx, c_tsd_take)) {
         zyr_chain_datum_tx_delete(tx);
         return fail(config, -7, "Transaction is not a take");
@@ -585,13 +568,13 @@ zyr_enc_key_t *s_wallet_key(zyr_chain_tx_compose_config_t *config, const char *n
     return key;
 }
 
-} // namespace
+}  // namespace
 
-json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char *net_name,
-                                                     const char *native_ticker, const char *url, uint16_t port,
-                                                     const char *cert_name, const char *tx_hash,
-                                                     const char *wallet_name, const char *wallets_path,
-                                                     const char *password, const char *sign_cert_name)
+json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char *net_name, const char *native_ticker,
+                                                     const char *url, uint16_t port, const char *cert_name,
+                                                     const char *tx_hash, const char *wallet_name,
+                                                     const char *wallets_path, const char *password,
+                                                     const char *sign_cert_name)
 {
     if (!tx_hash || !url || !net_name) {
         zyr_log_sanity();
@@ -633,9 +616,8 @@ json_object *zyr_chain_tx_compose_wallet_shared_sign(uint64_t net_id, const char
 }
 
 json_object *zyr_chain_tx_compose_wallet_shared_without_sign(uint64_t net_id, const char *net_name,
-                                                             const char *native_ticker, const char *url,
-                                                             uint16_t port, const char *cert_name,
-                                                             const char *tx_hash)
+                                                             const char *native_ticker, const char *url, uint16_t port,
+                                                             const char *cert_name, const char *tx_hash)
 {
     return zyr_chain_tx_compose_wallet_shared_sign(net_id, net_name, native_ticker, url, port, cert_name, tx_hash,
                                                    nullptr, nullptr, nullptr, nullptr);

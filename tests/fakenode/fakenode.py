@@ -59,7 +59,12 @@ def candidate_keys(words):
         if w.startswith("-"):
             break
         lead.append(w)
-    return [" ".join(lead[:n]) for n in range(len(lead), 0, -1)]
+    keys = [" ".join(lead[:n]) for n in range(len(lead), 0, -1)]
+    # The whole command, options included, comes first: a test can answer one exact command
+    # (say, one transaction hash) differently from the rest of its key.
+    if len(lead) < len(words):
+        keys.insert(0, " ".join(words))
+    return keys
 
 
 def find_fixture(keys):
@@ -68,6 +73,8 @@ def find_fixture(keys):
             if k in fixtures:
                 return k, fixtures[k]
     for k in keys:
+        if any(w.startswith("-") for w in k.split(" ")):  # whole commands are run-time fixtures only
+            continue
         for d in fixture_dirs:
             p = os.path.join(d, k.replace(" ", "_") + ".json")
             if os.path.isfile(p):

@@ -20,10 +20,10 @@ TEST(NetFee, ReadAndSetPerRegisteredNetwork)
     net.name = "Feenet";
     uint256_t value = {};
     zyr_chain_addr_t addr = {};
-    EXPECT_FALSE(zyr_chain_net_tx_set_fee(net.id, value, nullptr)); // not registered
+    EXPECT_FALSE(zyr_chain_net_tx_set_fee(net.id, value, nullptr));  // not registered
     ASSERT_EQ(zyr_chain_net_view_register(&net), 0);
     EXPECT_TRUE(zyr_chain_net_tx_set_fee(net.id, value, nullptr));
-    EXPECT_FALSE(zyr_chain_net_tx_get_fee(net.id, &value, &addr)); // a zero fee is no fee
+    EXPECT_FALSE(zyr_chain_net_tx_get_fee(net.id, &value, &addr));  // a zero fee is no fee
     zyr_chain_addr_t fee_addr;
     memset(&fee_addr, 0x5A, sizeof(fee_addr));
     uint256_t fee = {};
@@ -49,7 +49,7 @@ TEST(Paging, WindowsAndRecords)
         {100, 10, 20, true, 70, 90, R"({"offset":10,"limit":20})"},
         {100, 0, 0, false, 0, 100, R"({"limit":"unlimit"})"},
         {100, 0, 30, true, 70, 100, R"({"limit":30})"},
-        {5, 10, 0, true, 10, 5, R"({"offset":10,"limit":"unlimit"})"}, // offset beyond the end
+        {5, 10, 0, true, 10, 5, R"({"offset":10,"limit":"unlimit"})"},  // offset beyond the end
         {5, 0, 10, true, 0, 10, R"({"limit":10})"},
     };
     for (const row &r : rows) {
@@ -87,10 +87,10 @@ TEST(HashList, ParsesDistinctHashesInOrder)
     struct row {
         std::string text;
     } refused[] = {
-        {a + "," + a},                       // the same hash twice
-        {b + "," + hex_b},                   // the same hash in both forms
-        {"0x" + std::string(63, 'A')},       // one digit short
-        {a + ", " + b},                      // no trimming
+        {a + "," + a},                  // the same hash twice
+        {b + "," + hex_b},              // the same hash in both forms
+        {"0x" + std::string(63, 'A')},  // one digit short
+        {a + ", " + b},                 // no trimming
         {""},
         {a + ","},
     };
@@ -102,4 +102,4 @@ TEST(HashList, ParsesDistinctHashesInOrder)
     EXPECT_EQ(zyr_chain_hash_fast_from_str_array(nullptr, &hashes), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -94,6 +94,14 @@ inline void read_reply(json_object *reply, read_back &rb)
     });
 }
 
+// One mivanto more.
+inline uint256_t plus_one(uint256_t v)
+{
+    if (!++v.lo)
+        ++v.hi;
+    return v;
+}
+
 inline bool same(uint256_t a, uint256_t b) { return a.hi == b.hi && a.lo == b.lo; }
 
 inline std::vector<std::pair<int, std::string>> errors_of(json_object *reply)
@@ -166,7 +174,11 @@ struct tx_items {
             t.push_back(*i);
         return t;
     }
-    template <class T> T *as(size_t i) const { return i < at.size() ? (T *)at[i] : nullptr; }
+    template <class T>
+    T *as(size_t i) const
+    {
+        return i < at.size() ? (T *)at[i] : nullptr;
+    }
     // Data of a `data` item's TSD record, and its record type.
     const uint8_t *tsd_data(size_t i, uint16_t *type = nullptr) const
     {
@@ -176,6 +188,31 @@ struct tx_items {
         return rec->data;
     }
 };
+
+// Takes a transaction (owned from then on) and lists its items.
+inline void take_items(zyr_chain_datum_tx_t *tx, tx_items &it)
+{
+    it.tx = tx;
+    ASSERT_TRUE(tx);
+    zyr_tx_walk(it.tx, [&](uint8_t *item, size_t, size_t) {
+        it.at.push_back(item);
+        return true;
+    });
+}
+
+// The "type" names of the reply's JSON items.
+inline std::vector<std::string> item_names(json_object *reply)
+{
+    std::vector<std::string> out;
+    json_object *items = nullptr;
+    if (json_object_object_get_ex(reply, "items", &items))
+        for (size_t i = 0; i < json_object_array_length(items); i++) {
+            json_object *t = nullptr;
+            json_object_object_get_ex(json_object_array_get_idx(items, i), "type", &t);
+            out.push_back(t ? json_object_get_string(t) : "");
+        }
+    return out;
+}
 
 inline void read_items(json_object *reply, tx_items &it)
 {
@@ -188,8 +225,7 @@ inline void read_items(json_object *reply, tx_items &it)
 }
 
 // An out_std item's address, value and ticker.
-inline void expect_out(const tx_items &it, size_t i, const zyr_chain_addr_t &addr, uint256_t value,
-                       const char *ticker)
+inline void expect_out(const tx_items &it, size_t i, const zyr_chain_addr_t &addr, uint256_t value, const char *ticker)
 {
     auto *o = it.as<zyr_chain_tx_out_std_t>(i);
     ASSERT_TRUE(o);
@@ -253,4 +289,4 @@ inline std::vector<std::string> commands(ZyrFakeNodeStd &node)
     return out;
 }
 
-} // namespace compose_test
+}  // namespace compose_test

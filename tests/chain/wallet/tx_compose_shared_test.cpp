@@ -4,6 +4,7 @@
 
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/core/zyr_tsd.h"
+#include "sdk/crypto/zyr_cert.h"
 
 using namespace compose_test;
 
@@ -21,8 +22,8 @@ protected:
     }
     json_object *refill(const char *value, const char *fee, const std::string &shared)
     {
-        return zyr_chain_tx_compose_wallet_shared_refill(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr,
-                                                         &from, value, fee, shared.c_str());
+        return zyr_chain_tx_compose_wallet_shared_refill(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from,
+                                                         value, fee, shared.c_str());
     }
     json_object *take(const std::string &shared, const char *values, const char *fee, const std::string &receivers)
     {
@@ -154,8 +155,8 @@ TEST_F(SharedComposeTest, HoldWorkerWithoutWalletReportsIt)
 {
     zyr_chain_tx_compose_config_t *c = config();
     zyr_hash_fast_t h = hash_of(1);
-    EXPECT_EQ(zyr_chain_tx_compose_datum_wallet_shared_hold_ext(nullptr, "DUN", coins("1"), coins("0.1"), 1, nullptr,
-                                                                0, &h, 1, nullptr, c),
+    EXPECT_EQ(zyr_chain_tx_compose_datum_wallet_shared_hold_ext(nullptr, "DUN", coins("1"), coins("0.1"), 1, nullptr, 0,
+                                                                &h, 1, nullptr, c),
               nullptr);
     json_object *reply = zyr_chain_tx_compose_config_return_response(c);
     auto errors = errors_of(reply);
@@ -217,6 +218,13 @@ TEST_F(SharedComposeTest, RefillRefusals)
     EXPECT_EQ(errors_of(reply)[0].first, 2);
     json_object_put(reply);
     EXPECT_EQ(s_node->requestCount(), 0u);
+
+    // The node's ledger refuses the hold transaction.
+    s_node->setSwitch("ledger info", "error", R"({"code":5,"message":"not found"})");
+    reply = refill("2.0", "0.1", hex(hold_hash));
+    EXPECT_EQ(errors_of(reply).back(), std::make_pair(3, std::string("Can't get ledger info")));
+    json_object_put(reply);
+    s_node->setSwitch("ledger info", "off");
 
     // A new value over 256 bits.
     fix("net get fee", fee_reply("0", fee_addr));
@@ -299,10 +307,10 @@ TEST_F(SharedComposeTest, TakeRefusals)
     std::string spender = hex(hash_of(0xCC));
     fix_chain(coins("10.0"), "DUN", spender.c_str());
     json_object *reply = take(hex(hold_hash), "1", "0.1", addr_str(to));
-    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{
-                                    {-11, "Out cond wallet shared already spent by " + spender}}));
+    EXPECT_EQ(errors_of(reply),
+              (std::vector<std::pair<int, std::string>>{{-11, "Out cond wallet shared already spent by " + spender}}));
     json_object_put(reply);
-    EXPECT_EQ(s_node->requestCount(), 2u); // shared record and latest transaction only
+    EXPECT_EQ(s_node->requestCount(), 2u);  // shared record and latest transaction only
 
     // The shared output holds less than asked.
     s_node->clear();
@@ -322,8 +330,8 @@ protected:
         SharedComposeTest::SetUp();
         zyr_sign_type_t dil = zyr_sign_type_from_str("sig_dil");
         const char seed[] = "shared funds co-signer seed";
-        wallet = zyr_chain_wallet_create_with_seed_multi("owner", dir.path().c_str(), &dil, 1, seed, sizeof(seed),
-                                                         nullptr);
+        wallet =
+            zyr_chain_wallet_create_with_seed_multi("owner", dir.path().c_str(), &dil, 1, seed, sizeof(seed), nullptr);
         ASSERT_TRUE(wallet);
         ASSERT_EQ(zyr_chain_wallet_get_pkey_hash(wallet, &owner), 0);
     }
@@ -395,9 +403,9 @@ TEST_F(SharedSignTest, RefusalsAndTheUnsignedFetch)
         const char *hash, *wallet, *path, *cert;
         int code;
     } rows[] = {
-        {pending.c_str(), "owner", nullptr, nullptr, -11},       // a wallet name needs its directory
+        {pending.c_str(), "owner", nullptr, nullptr, -11},  // a wallet name needs its directory
         {pending.c_str(), "owner", "/nonexistent", nullptr, -136},
-        {pending.c_str(), "owner", dir.path().c_str(), "c", -2}, // both wallet and certificate
+        {pending.c_str(), "owner", dir.path().c_str(), "c", -2},  // both wallet and certificate
         {pending.c_str(), "../owner", dir.path().c_str(), nullptr, -11},
         {"not a hash", nullptr, nullptr, nullptr, -3},
     };
@@ -412,4 +420,54 @@ TEST_F(SharedSignTest, RefusalsAndTheUnsignedFetch)
     EXPECT_EQ(s_node->requestCount(), 0u);
 }
 
-} // namespace
+}  // namespace
+
+namespace {
+
+TEST_F(SharedSignTest, CertificateOwnerSignsToo)
+{
+    zyr_cert_t *cert = zyr_cert_generate_mem_with_seed("i26_shared_owner", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "owner", 5);
+    ASSERT_TRUE(cert);
+    ASSERT_EQ(zyr_cert_add(cert), 0);
+    zyr_hash_fast_t cert_owner;
+    ASSERT_EQ(zyr_cert_get_pkey_hash(cert, &cert_owner), 0);
+    fix_pending({owner, cert_owner});
+    json_object *reply = sign(pending, nullptr, nullptr, nullptr, "i26_shared_owner");
+    tx_items it;
+    read_items(reply, it);
+    ASSERT_EQ(it.at.size(), items_before + 1);
+    EXPECT_EQ(zyr_chain_datum_tx_verify_sign(it.tx, 0), 0);
+    json_object_put(reply);
+    reply = sign(pending, nullptr, nullptr, nullptr, "i26_no_such_cert");
+    EXPECT_EQ(errors_of(reply)[0].first, -12);
+    json_object_put(reply);
+}
+
+TEST_F(SharedComposeTest, MissingRequiredTextsGiveNoReply)
+{
+    const char *h = "0x01";
+    std::string a = addr_str(to);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_hold(c_net_id, nullptr, c_native, "127.0.0.1", port, nullptr, &from,
+                                                      "DUN", "1", "1", "1", h, nullptr),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_hold(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from,
+                                                      nullptr, "1", "1", "1", h, nullptr),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_refill(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, nullptr,
+                                                        "1", "1", h),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_take(c_net_id, c_net, c_native, "127.0.0.1", port, nullptr, &from, h,
+                                                      "1", "1", nullptr),
+              nullptr);
+    EXPECT_EQ(zyr_chain_tx_compose_wallet_shared_sign(c_net_id, c_net, c_native, nullptr, port, nullptr, h, nullptr,
+                                                      nullptr, nullptr, nullptr),
+              nullptr);
+    // A context that cannot be made: the call's own config-failure entry.
+    json_object *reply = zyr_chain_tx_compose_wallet_shared_take(0, c_net, c_native, "127.0.0.1", port, nullptr, &from,
+                                                                 h, "1", "1", a.c_str());
+    EXPECT_EQ(errors_of(reply), (std::vector<std::pair<int, std::string>>{{1, "Can't create compose config"}}));
+    json_object_put(reply);
+    EXPECT_EQ(s_node->requestCount(), 0u);
+}
+
+}  // namespace

@@ -3,6 +3,12 @@
  * the hash is announced to the members of a stream cluster; the payload belongs to another
  * channel whose registered callback consumes it on arrival.
  *
+ * Receiving: an announced hash this node lacks is asked for (REQUEST) from the announcing
+ * neighbour, which answers with the whole message (DATA). A received message is checked (layout,
+ * version, a cluster this node knows, a sender that is a member of it), kept with this node's
+ * address appended to its trace, announced onwards to the members not on the trace, and its payload
+ * handed to the payload channel's callback with the neighbour's address as the sender.
+ *
  * The table of recent messages sits under one read-write lock; issuing looks up and inserts
  * under the same write lock, so two threads issuing one hash announce it once.
  */
@@ -23,7 +29,14 @@ extern "C" {
 #define ZYR_GOSSIP_VERSION 1
 #define ZYR_GOSSIP_HASH_SIZE 32
 
-enum { ZYR_GOSSIP_PKT_HASH = 0 };
+// Packet types on channel 'G': an announced hash, a request for the message of a hash, and the
+// whole message in answer.
+enum { ZYR_GOSSIP_PKT_HASH = 0, ZYR_GOSSIP_PKT_REQUEST = 1, ZYR_GOSSIP_PKT_DATA = 2 };
+
+// A kept message is forgotten this long after it was issued or received, and the table never
+// holds more than ZYR_GOSSIP_MSGS_MAX messages (the oldest go first), since peers fill it.
+#define ZYR_GOSSIP_MSG_TTL_S 3600
+#define ZYR_GOSSIP_MSGS_MAX 65536
 
 typedef struct __attribute__((packed)) zyr_gossip_msg {
     uint8_t version;
@@ -44,6 +57,9 @@ void zyr_gossip_msg_issue(zyr_cluster_t *a_cluster, char a_ch_id, const void *a_
                           const void *a_payload_hash);
 // 0 added, -1 a callback is already set for that channel, -2 out of memory.
 int zyr_stream_ch_gossip_callback_add(char a_ch_id, zyr_gossip_callback_t a_callback);
+
+// Registers the 'G' stream channel and reads the debug switch ("gossip", "debug_more"). 0.
+int zyr_stream_ch_gossip_init(void);
 
 // A copy (free()) of the message kept under the hash, or NULL; *a_size gets its size.
 zyr_gossip_msg_t *zyr_gossip_msg_find(const void *a_hash, size_t *a_size);

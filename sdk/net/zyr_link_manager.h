@@ -77,8 +77,18 @@ void zyr_link_manager_add_static_links_cluster(zyr_cluster_member_t *a_member, z
 void zyr_link_manager_remove_static_links_cluster(zyr_cluster_member_t *a_member, zyr_cluster_t *a_cluster);
 // Owned array (free()) or NULL.
 zyr_stream_node_addr_t *zyr_link_manager_get_ignored_addrs(size_t *a_count, uint64_t a_net_id);
-// -1 when the manager is missing or inactive.
+// Streams to a node appeared, went, or were replaced by another stream to the same node: queue
+// results, -1 when the manager is missing or inactive, -2 out of memory.
 int zyr_link_manager_stream_add(zyr_stream_node_addr_t a_addr, bool a_uplink);
+int zyr_link_manager_stream_delete(zyr_stream_node_addr_t a_addr);
+int zyr_link_manager_stream_replace(zyr_stream_node_addr_t a_addr, bool a_uplink);
+// Queues the node's joining (true) or leaving the network's link clusters; nothing for a network
+// the manager does not know.
+void zyr_link_manager_accounting_link_in_net(uint64_t a_net_id, const zyr_stream_node_addr_t *a_addr, bool a_added);
+// The network's links, uplinks first (an uplink not yet established is left out with
+// a_established_only), then downlinks. Owned array (free()) or NULL when there are none.
+zyr_stream_node_addr_t *zyr_link_manager_get_net_links_addrs(uint64_t a_net_id, size_t *a_uplinks,
+                                                             size_t *a_downlinks, bool a_established_only);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,7 @@
 // Streams: packet framing, enciphering, reassembly, keepalives, the stream list and table of
 // authorized streams, and the session table. See zyr_stream.h for the format and threads.
 #include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_link_manager.h"
 
 #include <errno.h>
 #include <stdlib.h>
@@ -80,6 +81,7 @@ int s_stream_add_to_hashtable(zyr_stream_t *a_stream) {
     }
     a_stream->primary = true;
     s_authorized_streams.emplace(a_stream->node.uint64, a_stream);
+    zyr_link_manager_stream_add(a_stream->node, a_stream->is_client_to_uplink);
     return 0;
 }
 
@@ -97,12 +99,21 @@ void s_stream_delete_from_list(zyr_stream_t *a_stream) {
     if (a_stream->primary) {
         s_authorized_streams.erase(a_stream->node.uint64);
         a_stream->primary = false;
-        // Another authorized stream of the same node takes its place.
+        // Another authorized stream of the same node takes its place; the link manager hears of
+        // the replacement, or that the node's streams are gone.
+        zyr_stream_t *l_replacement = nullptr;
         for (zyr_stream_t *l_other : s_streams)
             if (l_other->authorized && l_other->node.uint64 == a_stream->node.uint64) {
-                s_stream_add_to_hashtable(l_other);
+                l_replacement = l_other;
                 break;
             }
+        if (l_replacement) {
+            l_replacement->primary = true;
+            s_authorized_streams.emplace(l_replacement->node.uint64, l_replacement);
+            zyr_link_manager_stream_replace(l_replacement->node, l_replacement->is_client_to_uplink);
+        } else {
+            zyr_link_manager_stream_delete(a_stream->node);
+        }
     }
     pthread_rwlock_unlock(&s_streams_lock);
 }

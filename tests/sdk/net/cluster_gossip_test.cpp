@@ -1,4 +1,4 @@
-// Stream clusters, gossip issuing and the link manager's refusals.
+// Stream clusters, gossip issuing and receiving, and the link manager's refusals.
 #include <gtest/gtest.h>
 
 #include <json-c/json.h>
@@ -8,6 +8,7 @@
 #include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_stream_ch.h"
 
 namespace {
 
@@ -128,6 +129,134 @@ TEST(Gossip, IssueOnceAndCallbacksPerChannel) {
     EXPECT_EQ(zyr_stream_ch_gossip_callback_add('C', cb1), 0);
     EXPECT_EQ(zyr_stream_ch_gossip_callback_add('C', cb2), -1);
     EXPECT_EQ(zyr_gossip_callback_find('C'), (zyr_gossip_callback_t)cb1);
+    zyr_cluster_delete(c);
+}
+
+struct gossip_got {
+    std::string payload;
+    uint64_t sender;
+};
+std::vector<gossip_got> g_gossip_got;
+
+// A peer's stream with a 'G' channel: what the channel writes is read back as channel packets.
+struct gossip_peer {
+    net_test::test_stream link;
+    zyr_stream_ch_t *ch;
+    explicit gossip_peer(uint64_t a_addr) : link(a_addr) { ch = zyr_stream_ch_new(link.stream, 'G'); }
+    bool in(uint8_t a_type, const std::string &a_data) {
+        std::vector<uint8_t> l_buf(sizeof(zyr_stream_ch_pkt_hdr_t) + a_data.size());
+        zyr_stream_ch_pkt_t *l_pkt = (zyr_stream_ch_pkt_t *)l_buf.data();
+        l_pkt->hdr.id = 'G';
+        l_pkt->hdr.type = a_type;
+        l_pkt->hdr.data_size = (uint32_t)a_data.size();
+        memcpy(l_pkt->data, a_data.data(), a_data.size());
+        return zyr_stream_ch_proc_find('G')->packet_in_callback(ch, l_pkt);
+    }
+    // (type, data) of every channel packet written since the last call.
+    std::vector<std::pair<uint8_t, std::string>> out() {
+        std::vector<std::pair<uint8_t, std::string>> l_ret;
+        for (auto &p : net_test::split(link.take_out())) l_ret.emplace_back((uint8_t)p.plain[2], p.plain.substr(16));
+        return l_ret;
+    }
+};
+
+// The message bytes by hand: version, channel, zero, trace size, payload size, cluster, hash,
+// trace, payload.
+std::string gossip_bytes(uint8_t a_version, char a_ch, const std::vector<uint64_t> &a_trace, uint64_t a_payload_size,
+                         const zyr_guuid_t &a_cluster, const std::string &a_hash, const std::string &a_payload) {
+    using net_test::le;
+    std::string m;
+    m += (char)a_version;
+    m += a_ch;
+    m += le(0, 2) + le(a_trace.size() * 8, 4) + le(a_payload_size, 8) + le(a_cluster.first, 8) +
+         le(a_cluster.second, 8) + a_hash;
+    for (uint64_t t : a_trace) m += le(t, 8);
+    return m + a_payload;
+}
+
+TEST(Gossip, ReceivingSideRequestsAnswersAndSpreads) {
+    net_test::LogCapture log;
+    ASSERT_EQ(zyr_stream_ch_gossip_init(), 0);
+    EXPECT_TRUE(log.has("GOSSIP epidemic protocol channel initialized"));
+    g_zyr_gossip_debug = 1;
+    g_node_addr.uint64 = 0x0B0B;
+    zyr_guuid_t id = {0xC5, 1};
+    zyr_cluster_t *c = zyr_cluster_new(nullptr, &id, 3);
+    zyr_stream_node_addr_t peer_addr = {0x77};
+    zyr_cluster_member_add(c, &peer_addr, 0, nullptr);
+    gossip_peer peer(0x77), stranger(0x88);
+    ASSERT_EQ(zyr_stream_ch_gossip_callback_add('X', [](const void *a_p, size_t a_n, zyr_stream_node_addr_t a_from) {
+                  g_gossip_got.push_back({std::string((const char *)a_p, a_n), a_from.uint64});
+              }),
+              0);
+
+    // An issued message: its hash is not asked for, a request gets the whole message.
+    const std::string known(32, '\x11'), unknown(32, '\x22'), fresh(32, '\x33');
+    zyr_gossip_msg_issue(c, 'X', "abc", 3, known.data());
+    EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_HASH, known));
+    EXPECT_TRUE(peer.out().empty());
+    EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_REQUEST, known));
+    auto out = peer.out();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].first, ZYR_GOSSIP_PKT_DATA);
+    EXPECT_EQ(out[0].second, gossip_bytes(1, 'X', {0x0B0B}, 3, id, known, "abc"));
+    // An unknown hash is asked for; a request for one is derelict.
+    EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_HASH, unknown));
+    out = peer.out();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], std::make_pair((uint8_t)ZYR_GOSSIP_PKT_REQUEST, unknown));
+    EXPECT_FALSE(peer.in(ZYR_GOSSIP_PKT_REQUEST, unknown));
+    EXPECT_TRUE(log.has("Packet for hash 0x2222"));
+    EXPECT_FALSE(peer.in(ZYR_GOSSIP_PKT_HASH, known.substr(1)));
+    EXPECT_TRUE(log.has("Incorrect gossip message data size 31, expected 32"));
+    EXPECT_FALSE(peer.in(9, known));
+    EXPECT_TRUE(log.has("Unknown gossip packet type 9"));
+
+    // Refused messages reach no callback and are not kept.
+    zyr_guuid_t other = {0xC6, 1};
+    const struct {
+        std::string bytes;
+        gossip_peer *from;
+        const char *log;
+    } refused[] = {
+        {std::string(63, '\0'), &peer, "must be at least 64"},
+        {gossip_bytes(2, 'X', {0x9999}, 5, id, fresh, "hello"), &peer, "protocol version 2"},
+        {gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello").replace(4, 4, net_test::le(12, 4)), &peer,
+         "Unaligned gossip message tracepath size 12"},
+        {gossip_bytes(1, 'X', {0x9999}, 0, id, fresh, ""), &peer, "Zero size of gossip message payload"},
+        {gossip_bytes(1, 'X', {0x9999}, 6, id, fresh, "hello"), &peer, "expected 78"},
+        {gossip_bytes(1, 'X', {0x9999}, ~0ull, id, fresh, "hello"), &peer, "expected 18446744073709551615"},
+        {gossip_bytes(1, 'X', {0x9999}, 5, other, fresh, "hello"), &peer, "Can't find cluster with ID"},
+        {gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello"), &stranger, "isn't a member of cluster"},
+        {gossip_bytes(1, 'Q', {0x9999}, 5, id, fresh, "hello"), &peer, "Can't find channel callback for channel 'Q'"},
+    };
+    for (auto &r : refused) {
+        log.clear();
+        r.from->in(ZYR_GOSSIP_PKT_DATA, r.bytes);
+        EXPECT_TRUE(log.has(r.log)) << r.log << "\n" << log.dump();
+        EXPECT_TRUE(g_gossip_got.empty()) << r.log;
+        EXPECT_EQ(zyr_gossip_msg_find(fresh.data(), nullptr), nullptr) << r.log;
+    }
+
+    // A good message: kept with this node appended to its trace, passed on, payload handed over
+    // once with the neighbour as sender.
+    log.clear();
+    const std::string good = gossip_bytes(1, 'X', {0x9999}, 5, id, fresh, "hello");
+    EXPECT_TRUE(peer.in(ZYR_GOSSIP_PKT_DATA, good));
+    ASSERT_EQ(g_gossip_got.size(), 1u);
+    EXPECT_EQ(g_gossip_got[0].payload, "hello");
+    EXPECT_EQ(g_gossip_got[0].sender, 0x77u);
+    EXPECT_TRUE(log.has("OUT: GOSSIP_HASH broadcast for hash 0x3333"));
+    size_t size = 0;
+    zyr_gossip_msg_t *m = zyr_gossip_msg_find(fresh.data(), &size);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(std::string((const char *)m, size), gossip_bytes(1, 'X', {0x9999, 0x0B0B}, 5, id, fresh, "hello"));
+    free(m);
+    peer.in(ZYR_GOSSIP_PKT_DATA, good);  // brought again by another path
+    EXPECT_EQ(g_gossip_got.size(), 1u);
+
+    g_zyr_gossip_debug = 0;
+    g_node_addr.uint64 = 0;
     zyr_cluster_delete(c);
 }
 

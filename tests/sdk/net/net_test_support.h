@@ -2,6 +2,8 @@
 // free-standing event sockets whose written bytes stay in the socket's output buffer.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -125,5 +127,32 @@ struct test_stream {
         return l_n;
     }
 };
+
+struct packet {
+    uint8_t type;
+    std::string header, plain;
+};
+
+// Splits written bytes into packets and deciphers each payload with the shared key.
+inline std::vector<packet> split(const std::string &a_bytes) {
+    std::vector<packet> l_out;
+    zyr_enc_key_t *l_key = test_key();
+    size_t l_off = 0;
+    while (l_off + 37 <= a_bytes.size()) {
+        uint32_t l_size = le32(a_bytes, l_off + 8);
+        packet p{(uint8_t)a_bytes[l_off + 20], a_bytes.substr(l_off, 37), ""};
+        if (l_size) {
+            std::vector<uint8_t> l_plain(l_size);
+            size_t n = zyr_enc_decode(l_key, a_bytes.data() + l_off + 37, l_size, l_plain.data(), l_plain.size(),
+                                      ZYR_ENC_DATA_RAW);
+            p.plain.assign((const char *)l_plain.data(), n);
+        }
+        l_out.push_back(p);
+        l_off += 37 + l_size;
+    }
+    EXPECT_EQ(l_off, a_bytes.size());
+    zyr_enc_key_delete(l_key);
+    return l_out;
+}
 
 }  // namespace net_test

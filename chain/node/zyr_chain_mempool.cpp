@@ -1,0 +1,269 @@
+/*
+ * The mempool datum store: adding, reading and cleaning a chain's mempool group, the spent-
+ * output test and the listing of waiting shared-funds takes.
+ */
+#include "chain/node/zyr_chain_mempool.h"
+
+#include <json-c/json.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <string>
+
+#include "chain/common/zyr_chain_datum_decree.h"
+#include "chain/common/zyr_chain_datum_token.h"
+#include "chain/common/zyr_chain_datum_tx.h"
+#include "chain/common/zyr_chain_datum_tx_walk.h"
+#include "chain/node/zyr_chain_node_internal.h"
+#include "chain/node/zyr_chain_node_net.h"
+#include "sdk/core/zyr_base58.h"
+#include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_time.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+
+#define LOG_TAG "zyr_chain_mempool"
+
+namespace {
+
+constexpr uint64_t c_stale_s = 259200;      // three days
+constexpr uint16_t c_tsd_shared_take = 20;  // marks a take from shared funds
+constexpr size_t c_decree_header_size = 46;
+
+const char *s_kind_word(uint16_t a_type)
+{
+    switch (a_type) {
+    case 0xF000: return "token";
+    case 0xF100: return "emission";
+    case 0x0100: return "transaction";
+    case 0x0200: return "DATUM_DECREE";
+    case 0x0300:
+    case 0x0900: return "DATUM_WASM_CODE";
+    case 0x0901: return "DATUM_WASM_DATA";
+    case 0x0910: return "DATUM_EVM_CODE";
+    case 0x0911: return "DATUM_EVM_DATA";
+    case 0x0A00: return "DATUM_ANCHOR";
+    case 0x0C00: return "DATUM_CA";
+    case 0x0C01: return "DATUM_SIGNER";
+    case 0xFFFF: return "DATUM_CUSTOM";
+    default: return "DATUM_UNKNOWN";
+    }
+}
+
+std::string s_hex(const zyr_hash_fast_t &a_hash) { return zyr_node::hash_hex(a_hash); }
+
+std::string s_hash_text(const zyr_hash_fast_t &a_hash, const char *a_out_type)
+{
+    if (a_out_type && !strcmp(a_out_type, "hex"))
+        return s_hex(a_hash);
+    return zyr_enc_base58_encode_hash_to_str_static_(&a_hash).text;
+}
+
+// A stored value that is a whole datum: at least a header and 15 + payload size bytes.
+const zyr_chain_datum_t *s_datum(const uint8_t *a_value, size_t a_size)
+{
+    return a_value ? zyr_chain_datum_from_bytes(a_value, a_size) : nullptr;
+}
+
+// The transaction inside a stored value, when the value is a whole transaction datum.
+const zyr_chain_datum_tx_t *s_tx(const uint8_t *a_value, size_t a_size)
+{
+    const zyr_chain_datum_t *l_datum = s_datum(a_value, a_size);
+    if (!l_datum || l_datum->header.type_id != ZYR_CHAIN_DATUM_TX)
+        return nullptr;
+    return zyr_chain_datum_tx_from_bytes(l_datum->data, l_datum->header.data_size);
+}
+
+uint32_t s_le32(const uint8_t *a_p)
+{
+    return (uint32_t)a_p[0] | (uint32_t)a_p[1] << 8 | (uint32_t)a_p[2] << 16 | (uint32_t)a_p[3] << 24;
+}
+
+bool s_decree_well_sized(const zyr_chain_datum_t *a_datum)
+{
+    size_t l_size = a_datum->header.data_size;
+    if (l_size < c_decree_header_size)
+        return false;
+    return (uint64_t)l_size == c_decree_header_size + (uint64_t)s_le32(a_datum->data + 38) + s_le32(a_datum->data + 42);
+}
+
+} // namespace
+
+bool zyr_chain_datum_calc_hash(const zyr_chain_datum_t *datum, zyr_hash_fast_t *out)
+{
+    if (!datum || !out)
+        return false;
+    if (!datum->header.data_size)
+        return zyr_hash_fast(&datum->header, ZYR_CHAIN_DATUM_HEADER_SIZE, out);
+    return zyr_hash_fast(datum->data, datum->header.data_size, out);
+}
+
+char *zyr_chain_mempool_datum_add(const zyr_chain_datum_t *datum, const zyr_chain_t *chain,
+                                  const char *hash_out_type)
+{
+    if (!datum) {
+        zyr_log_sanity();
+        return nullptr;
+    }
+    zyr_hash_fast_t l_hash;
+    zyr_chain_datum_calc_hash(datum, &l_hash);
+    const std::string l_key = s_hex(l_hash), l_text = s_hash_text(l_hash, hash_out_type);
+    const char *l_kind = s_kind_word(datum->header.type_id);
+    if (datum->header.type_id == ZYR_CHAIN_DATUM_TOKEN_EMISSION && chain) {
+        size_t l_size = datum->header.data_size;
+        zyr_chain_datum_token_emission_t *l_ems = zyr_chain_datum_emission_read(datum->data, &l_size);
+        uint64_t l_ems_net = l_ems ? l_ems->hdr.address.net_id : 0;
+        free(l_ems);
+        if (l_ems_net != chain->net_id) {
+            log_it(ZYR_LOG_WARNING,
+                   "Datum emission with hash %s NOT placed in mempool: wallet addr net ID %llu != %llu chain net ID",
+                   l_text.c_str(), (unsigned long long)l_ems_net, (unsigned long long)chain->net_id);
+            return nullptr;
+        }
+    }
+    char *l_group = zyr_chain_mempool_group_new(chain);
+    int l_rc = l_group ? zyr_global_db_set_sync(l_group, l_key.c_str(), datum, zyr_chain_datum_size(datum), false) : -1;
+    if (l_rc) {
+        log_it(ZYR_LOG_WARNING, "Can't place datum %s with hash %s in mempool group %s", l_kind, l_text.c_str(),
+               l_group ? l_group : "(null)");
+        free(l_group);
+        return nullptr;
+    }
+    log_it(ZYR_LOG_NOTICE, "Datum %s with hash %s was placed in mempool group %s", l_kind, l_text.c_str(), l_group);
+    free(l_group);
+    return strdup(l_text.c_str());
+}
+
+zyr_chain_datum_t *zyr_chain_mempool_datum_get(const zyr_chain_t *chain, const char *key_text)
+{
+    char *l_group = zyr_chain_mempool_group_new(chain);
+    if (!l_group || !key_text) {
+        free(l_group);
+        return nullptr;
+    }
+    size_t l_size = 0;
+    uint8_t *l_value = zyr_global_db_get_sync(l_group, key_text, &l_size, nullptr, nullptr);
+    if (!l_value) {
+        if (char *l_hex = zyr_enc_base58_to_hex_str_from_str(key_text)) {
+            l_value = zyr_global_db_get_sync(l_group, l_hex, &l_size, nullptr, nullptr);
+            free(l_hex);
+        }
+    }
+    free(l_group);
+    if (l_value && !s_datum(l_value, l_size)) {
+        free(l_value);
+        return nullptr;
+    }
+    return (zyr_chain_datum_t *)l_value;
+}
+
+void zyr_chain_mempool_filter(const zyr_chain_t *chain, int *removed)
+{
+    if (removed)
+        *removed = 0;
+    if (!chain)
+        return;
+    const uint64_t l_limit = (uint64_t)time(nullptr) - c_stale_s;
+    char l_limit_str[64] = "";
+    zyr_time_to_str_rfc822(l_limit_str, sizeof(l_limit_str), l_limit);
+    char *l_group = zyr_chain_mempool_group_new(chain);
+    size_t l_count = 0;
+    zyr_global_db_obj_t *l_objs = l_group ? zyr_global_db_get_all_sync(l_group, &l_count) : nullptr;
+    int l_removed = 0;
+    for (size_t i = 0; i < l_count; i++) {
+        const zyr_global_db_obj_t &l_obj = l_objs[i];
+        const char *l_why = nullptr;
+        std::string l_buf;
+        const zyr_chain_datum_t *l_datum = nullptr;
+        zyr_hash_fast_t l_hash;
+        if (!l_obj.value || !l_obj.value_len) {
+            l_why = ": empty (possibly trash) value";
+        } else if (!(l_datum = s_datum(l_obj.value, l_obj.value_len))) {
+            l_why = ". The size of the datum defined by the function and the size specified in the record do not match.";
+        } else if (zyr_chain_datum_calc_hash(l_datum, &l_hash), s_hex(l_hash) != (l_obj.key ? l_obj.key : "")) {
+            l_why = ". The hash of the contents of the datum does not match the key.";
+        } else if (l_datum->header.ts_create < l_limit) {
+            l_buf = ". The datum in the mempool was created after the " + std::string(l_limit_str) + ".";
+            l_why = l_buf.c_str();
+        } else if (l_datum->header.type_id == ZYR_CHAIN_DATUM_DECREE && !s_decree_well_sized(l_datum)) {
+            l_why = ". Decree datums do not have a valid size.";
+        }
+        if (!l_why)
+            continue;
+        zyr_global_db_del_sync(l_group, l_obj.key);
+        l_removed++;
+        log_it(ZYR_LOG_NOTICE, "Removed datum from mempool with \"%s\" key group %s%s", l_obj.key, l_group, l_why);
+    }
+    zyr_global_db_objs_delete(l_objs, l_count);
+    free(l_group);
+    log_it(ZYR_LOG_NOTICE, "Filter removed: %i records.", l_removed);
+    if (removed)
+        *removed = l_removed;
+}
+
+bool zyr_chain_mempool_out_is_used(uint64_t net_id, const zyr_hash_fast_t *tx_hash, int out_idx)
+{
+    zyr_chain_t *l_chain = zyr_chain_node_net_chain_by_kind(net_id, CHAIN_TYPE_TX, false);
+    char *l_group = zyr_chain_mempool_group_new(l_chain);
+    if (!l_group) {
+        const zyr_chain_net_view_t *l_net = zyr_chain_net_view_by_id(net_id);
+        log_it(ZYR_LOG_ERROR, "%s: mempool group not found\n", l_net && l_net->name ? l_net->name : "(null)");
+        return false;
+    }
+    if (!tx_hash) {
+        free(l_group);
+        return false;
+    }
+    size_t l_count = 0;
+    zyr_global_db_obj_t *l_objs = zyr_global_db_get_all_sync(l_group, &l_count);
+    free(l_group);
+    bool l_used = false;
+    for (size_t i = 0; i < l_count && !l_used; i++) {
+        const zyr_chain_datum_tx_t *l_tx = s_tx(l_objs[i].value, l_objs[i].value_len);
+        if (!l_tx)
+            continue;
+        zyr_tx_walk(l_tx, [&](uint8_t *a_item, size_t, size_t) {
+            // in and in_cond share the layout of their previous hash and index
+            if (*a_item == ZYR_CHAIN_TX_ITEM_TYPE_IN || *a_item == ZYR_CHAIN_TX_ITEM_TYPE_IN_COND) {
+                const zyr_chain_tx_in_t *l_in = (const zyr_chain_tx_in_t *)a_item;
+                if (l_in->prev_idx == (uint32_t)out_idx && !memcmp(&l_in->prev_hash, tx_hash, sizeof(*tx_hash)))
+                    l_used = true;
+            }
+            return !l_used;
+        });
+    }
+    zyr_global_db_objs_delete(l_objs, l_count);
+    return l_used;
+}
+
+int zyr_chain_shared_tx_find_in_mempool(const zyr_chain_t *chain, const zyr_hash_fast_t *final_tx_hash,
+                                        json_object *hashes)
+{
+    if (!final_tx_hash || !hashes)
+        return 0;
+    char *l_group = zyr_chain_mempool_group_new(chain);
+    size_t l_count = 0;
+    zyr_global_db_obj_t *l_objs = l_group ? zyr_global_db_get_all_sync(l_group, &l_count) : nullptr;
+    free(l_group);
+    int l_found = 0;
+    for (size_t i = 0; i < l_count; i++) {
+        const zyr_chain_datum_tx_t *l_tx = s_tx(l_objs[i].value, l_objs[i].value_len);
+        if (!l_tx || !zyr_chain_datum_tx_item_get_tsd_by_type(l_tx, c_tsd_shared_take))
+            continue;
+        bool l_spends = false;
+        zyr_tx_walk(l_tx, [&](uint8_t *a_item, size_t, size_t) {
+            if (*a_item == ZYR_CHAIN_TX_ITEM_TYPE_IN_COND &&
+                !memcmp(&((const zyr_chain_tx_in_cond_t *)a_item)->prev_hash, final_tx_hash, sizeof(*final_tx_hash)))
+                l_spends = true;
+            return !l_spends;
+        });
+        if (!l_spends)
+            continue;
+        zyr_hash_fast_t l_hash;
+        zyr_chain_datum_tx_get_hash(l_tx, &l_hash);
+        json_object_array_add(hashes, json_object_new_string(s_hex(l_hash).c_str()));
+        l_found++;
+    }
+    zyr_global_db_objs_delete(l_objs, l_count);
+    return l_found;
+}

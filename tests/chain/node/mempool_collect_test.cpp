@@ -1,0 +1,234 @@
+// Block fee and reward collection into a transaction, with the sovereign tax of the stake.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "chain/common/zyr_chain_block.h"
+#include "chain/common/zyr_chain_block_cache.h"
+#include "chain/common/zyr_chain_cs.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/zyr_chain_mempool_tx.h"
+#include "node_test_support.h"
+#include "sdk/crypto/zyr_pkey.h"
+
+namespace {
+
+using namespace node_test;
+
+constexpr uint8_t IN_COND = ZYR_CHAIN_TX_ITEM_TYPE_IN_COND, IN_REWARD = ZYR_CHAIN_TX_ITEM_TYPE_IN_REWARD,
+                  OUT_STD = ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD, COND = ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND,
+                  SIG = ZYR_CHAIN_TX_ITEM_TYPE_SIG;
+constexpr uint8_t FEE_SUB = ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE;
+
+const uint256_t c_tenth = {0, 100000000000000000ULL};  // 0.1 as a coin fraction
+
+TEST(CoinFraction, MultiplyAndDivide)
+{
+    const uint256_t c_coin = {0, 1000000000000000000ULL}, c_two = {0, 2000000000000000000ULL};
+    struct {
+        uint256_t value, rate, expect;
+    } cases[] = {
+        {u(1000), c_tenth, u(100)},
+        {u(999), c_tenth, u(99)},  // floor
+        {u(1000), c_coin, u(1000)},
+        {{1, 0}, c_tenth, {0, ZYR_UINT128_MAX / 10}},  // 2^128 / 10 crosses the halves
+        {uint256_max, c_coin, uint256_max},            // a 512-bit product divides back exactly
+        {uint256_max, c_two, {ZYR_UINT128_MAX, ZYR_UINT128_MAX - 1}},  // taken modulo 2^256
+    };
+    for (auto &c : cases) {
+        uint256_t r = zyr_chain_mult_256_coin(c.value, c.rate);
+        EXPECT_TRUE(r.hi == c.expect.hi && r.lo == c.expect.lo) << (uint64_t)c.value.lo;
+    }
+}
+
+zyr_hash_fast_t s_hash_of(const std::vector<uint8_t> &b)
+{
+    zyr_hash_fast_t h;
+    zyr_hash_fast(b.data(), b.size(), &h);
+    return h;
+}
+
+// A transaction datum paying a fee output.
+std::vector<uint8_t> s_fee_datum(uint64_t a_fee)
+{
+    tx_builder b;
+    b.fee(a_fee);
+    zyr_chain_datum_t *d = b.datum();
+    std::vector<uint8_t> v((uint8_t *)d, (uint8_t *)d + zyr_chain_datum_size(d));
+    free(d);
+    return v;
+}
+
+std::vector<uint8_t> s_block(const zyr_hash_fast_t *a_prev, const std::vector<std::vector<uint8_t>> &a_datums,
+                             zyr_enc_key_t *a_signer)
+{
+    size_t size = 0;
+    zyr_chain_block_t *b = zyr_chain_block_new(a_prev, &size);
+    for (auto &d : a_datums)
+        size = zyr_chain_block_datum_add(&b, size, d.data(), d.size());
+    if (a_signer) {
+        zyr_sign_t *s = zyr_sign_create(a_signer, b, zyr_chain_block_get_sign_offset(b, size) + 72);
+        size = zyr_chain_block_sign_add(&b, size, s);
+        free(s);
+    }
+    std::vector<uint8_t> v((uint8_t *)b, (uint8_t *)b + size);
+    free(b);
+    return v;
+}
+
+uint256_t g_reward = uint256_0;
+uint256_t s_reward(zyr_chain_t *, const zyr_hash_fast_t *a_block, const zyr_pkey_t *)
+{
+    return a_block->raw[0] == 0xB0 ? uint256_0 : g_reward;  // block 0xB0 was signed by someone else
+}
+bool s_taken(void *, const zyr_hash_fast_t *a_block, const zyr_hash_fast_t *) { return a_block->raw[0] == 0xB1; }
+bool g_stake = true;
+zyr_chain_addr_t g_sovereign;
+bool s_stake(uint64_t, const zyr_hash_fast_t *, uint256_t *a_tax, zyr_chain_addr_t *a_addr)
+{
+    *a_tax = c_tenth;
+    *a_addr = g_sovereign;
+    return g_stake;
+}
+
+class CollectTest : public NodeFixture {
+protected:
+    void SetUp() override
+    {
+        NodeFixture::SetUp();
+        zyr_chain_cs_registries_clear();
+        zyr_chain_cs_add("block_poa", nullptr);
+        zyr_chain_cs_blocks_set_flags(true, false);  // seed mode: blocks need no signer list
+        m_cfg_path = "/tmp/zyr_node_blocks_" + std::to_string(getpid()) + ".cfg";
+        std::ofstream(m_cfg_path) << "[chain]\nconsensus=block_poa\n";
+        zyr_config_t *cfg = zyr_config_open(m_cfg_path.c_str());
+        ASSERT_EQ(zyr_chain_cs_create(m_chain, cfg), 0);
+        ASSERT_EQ(zyr_chain_cs_blocks_init(m_chain, cfg), 0);
+        zyr_config_close(cfg);
+        m_blocks = zyr_chain_cs_blocks_get(m_chain);
+        ASSERT_NE(m_blocks, nullptr);
+        m_ledger = {nullptr, nullptr, s_taken};
+        m_blocks->ledger = &m_ledger;
+        m_chain->cb.callback_calc_reward = s_reward;
+        m_node.stake_by_pkey_hash = s_stake;
+        m_key = gdb_test::sign_key("validator");
+        m_other = gdb_test::sign_key("somebody-else");
+        m_to = addr(0xD0);
+        g_sovereign = addr(0x50);
+        g_stake = true;
+    }
+    void TearDown() override
+    {
+        zyr_list_free_full(m_hashes, free);
+        zyr_chain_net_tx_set_fee(c_net_id, uint256_0, nullptr);
+        zyr_enc_key_delete(m_key);
+        zyr_enc_key_delete(m_other);
+        NodeFixture::TearDown();  // deletes the chain with its blocks
+        zyr_chain_cs_registries_clear();
+        zyr_chain_cs_blocks_set_flags(false, false);
+        std::remove(m_cfg_path.c_str());
+    }
+    zyr_hash_fast_t add_block(const std::vector<std::vector<uint8_t>> &a_datums, zyr_enc_key_t *a_signer)
+    {
+        std::vector<uint8_t> b = s_block(m_last_set ? &m_last : nullptr, a_datums, a_signer);
+        zyr_hash_fast_t h = s_hash_of(b);
+        EXPECT_EQ(m_chain->cb.callback_atom_add(m_chain, b.data(), b.size(), &h, true), ATOM_ACCEPT);
+        m_last = h;
+        m_last_set = true;
+        return h;
+    }
+    void want(const zyr_hash_fast_t &a_hash)
+    {
+        m_hashes = zyr_list_append(m_hashes, memcpy(malloc(sizeof(a_hash)), &a_hash, sizeof(a_hash)));
+    }
+    std::string m_cfg_path;
+    zyr_chain_cs_blocks_t *m_blocks = nullptr;
+    zyr_chain_block_ledger_t m_ledger = {};
+    zyr_enc_key_t *m_key = nullptr, *m_other = nullptr;
+    zyr_chain_addr_t m_to;
+    zyr_list_t *m_hashes = nullptr;
+    zyr_hash_fast_t m_last = {};
+    bool m_last_set = false;
+};
+
+// First byte of the hash of the transaction inside a datum.
+uint8_t s_tx_seed(const std::vector<uint8_t> &a_datum)
+{
+    zyr_hash_fast_t h;
+    zyr_hash_fast(a_datum.data() + 15, a_datum.size() - 15, &h);
+    return h.raw[0];
+}
+
+TEST_F(CollectTest, FeesOfOwnBlocksWithSovereignTax)
+{
+    add_block({}, nullptr);  // genesis
+    std::vector<uint8_t> f1 = s_fee_datum(600), f2 = s_fee_datum(410);
+    zyr_hash_fast_t mine = add_block({f1, f2}, m_key);
+    zyr_hash_fast_t theirs = add_block({s_fee_datum(500)}, m_other);
+    want(mine);
+    want(theirs);
+    want(hash(0xEE));
+    EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_coll_fee_create(m_blocks, m_key, &m_to, m_hashes, u(10), "hex")),
+              (std::vector<item_t>{{IN_COND, 0, "", s_tx_seed(f1)},
+                                   {IN_COND, 0, "", s_tx_seed(f2)},
+                                   {COND, 10, "", FEE_SUB},
+                                   {OUT_STD, 900, "TKN", 0xD0},
+                                   {OUT_STD, 100, "TKN", 0x50},
+                                   {SIG, 0, "", 0}}));
+    EXPECT_TRUE(m_log.has("signature does not match certificate key"));
+    EXPECT_TRUE(m_log.has("Can't find cache for block hash 0xEEEEEEEE"));
+
+    // Fees equal to what is paid: refused. Blocks none of which the key signed: nothing at all.
+    zyr_list_free_full(m_hashes, free);
+    m_hashes = nullptr;
+    want(add_block({s_fee_datum(10)}, m_key));
+    EXPECT_EQ(zyr_chain_mempool_tx_coll_fee_create(m_blocks, m_key, &m_to, m_hashes, u(10), "hex"), nullptr);
+    EXPECT_TRUE(m_log.has("The transaction fee is greater than the sum of the block fees"));
+    zyr_list_free_full(m_hashes, free);
+    m_hashes = nullptr;
+    want(theirs);
+    m_log.clear();
+    EXPECT_EQ(zyr_chain_mempool_tx_coll_fee_create(m_blocks, m_key, &m_to, m_hashes, u(10), "hex"), nullptr);
+    EXPECT_FALSE(m_log.has("greater than"));
+    EXPECT_EQ(zyr_chain_mempool_tx_coll_fee_create(m_blocks, m_key, nullptr, m_hashes, u(10), "hex"), nullptr);
+}
+
+TEST_F(CollectTest, RewardsOfSignedBlocks)
+{
+    // 0xB0: not signed by the key; 0xB1: already taken; 0xB2, 0xB3: collected.
+    for (uint8_t seed : {0xB0, 0xB1, 0xB2, 0xB3})
+        want(hash(seed));
+    g_reward = u(505);
+    zyr_chain_addr_t fee_addr = addr(0xFE);
+    ASSERT_TRUE(zyr_chain_net_tx_set_fee(c_net_id, u(5), &fee_addr));
+    EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_reward_create(m_blocks, m_key, &m_to, m_hashes, u(5), "hex")),
+              (std::vector<item_t>{{IN_REWARD, 0, "", 0xB2},
+                                   {IN_REWARD, 0, "", 0xB3},
+                                   {OUT_STD, 5, "TKN", 0xFE},
+                                   {COND, 5, "", FEE_SUB},
+                                   {OUT_STD, 900, "TKN", 0xD0},
+                                   {OUT_STD, 100, "TKN", 0x50},
+                                   {SIG, 0, "", 0}}));
+    EXPECT_TRUE(m_log.has("signatures does not match certificate key"));
+    EXPECT_TRUE(m_log.has("reward is already collected by signer"));
+
+    // Rewards equal to what is paid: accepted, with nothing left for the receiver. A stake
+    // whose sovereign address is blank pays no tax.
+    g_reward = u(5);
+    zyr_list_free_full(m_hashes, free);
+    m_hashes = nullptr;
+    want(hash(0xB4));
+    EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_reward_create(m_blocks, m_key, &m_to, m_hashes, u(0), "hex")),
+              (std::vector<item_t>{{IN_REWARD, 0, "", 0xB4}, {OUT_STD, 5, "TKN", 0xFE}, {SIG, 0, "", 0}}));
+    g_reward = u(105);
+    memset(&g_sovereign, 0, sizeof(g_sovereign));
+    EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_reward_create(m_blocks, m_key, &m_to, m_hashes, u(0), "hex")),
+              (std::vector<item_t>{{IN_REWARD, 0, "", 0xB4}, {OUT_STD, 5, "TKN", 0xFE}, {OUT_STD, 100, "TKN", 0xD0},
+                                   {SIG, 0, "", 0}}));
+}
+
+} // namespace

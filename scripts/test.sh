@@ -4,7 +4,7 @@
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
 #   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
-#   ZYR_TEST_JOBS=N         CTest tests run side by side (default: twice the number of cores)
+#   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2)
 #   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
 #   ZYR_TSAN=0|1            skip or force the ThreadSanitizer run of the io tests (default: run
 #                           it on machines with 4 or more cores, where it fits the time budget)
@@ -154,8 +154,9 @@ elif [ -z "$filter" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
   echo "tsan: skipped on $cores cores (ZYR_TSAN=1 runs it)"
 fi
 
-# Many suites mostly wait (node time-outs, timers, child processes), so tests run two per core.
-test_jobs="${ZYR_TEST_JOBS:-$((cores * 2))}"
+# Many suites mostly wait (node time-outs, timers, child processes), so two more tests run
+# than there are cores.
+test_jobs="${ZYR_TEST_JOBS:-$((cores + 2))}"
 ctest_args=(--test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 900)
 [ -n "$filter" ] && ctest_args+=(-R "$filter")
 ctest "${ctest_args[@]}" || status=1

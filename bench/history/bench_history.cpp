@@ -2,8 +2,11 @@
 // transactions (a send, a validator fee and a network fee each, a tenth of them with three
 // recipients), the history reader fetches it and turns every transaction into a classified
 // entry. The peer is the SDK JSON engine parsing the same reply text alone. Each figure is
-// the median of the repetitions (--reps N, default 5; --count N transactions).
+// the median of the repetitions (--reps N, default 5; --count N transactions). The node
+// request alone (HTTP transfer from the fake node and the SDK parse) is timed apart, so the
+// reader's own share shows.
 #include "app/commands/wallet/zyr_wallet_history_base.h"
+#include "app/requests/zyr_requests.h"
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/zyr_log.h"
 #include "tests/fakenode/fakenode_std.h"
@@ -106,7 +109,7 @@ int main(int argc, char** argv)
     fee.feeAddress = feeAddress;
     fee.feeTicker = "ZORB";
 
-    std::vector<double> reading, parsing;
+    std::vector<double> reading, parsing, fetching;
     int entries = 0;
     for (int r = 0; r < reps; ++r) {
         ZyrGetWalletHistoryCommandBase command("ZyrGetWalletHistoryCommand");
@@ -121,6 +124,15 @@ int main(int argc, char** argv)
             return 1;
         }
 
+        const auto tr = clock_type::now();
+        {
+            ZyrTxHistoryRequest request;
+            const Zyr::ZyrJsonResult raw = request.requestToNode(params);
+            if (!raw.tree)
+                return 1;
+        }
+        fetching.push_back(s_ms_since(tr));
+
         std::string copy = reply;  // the engine reads its input in place
         const auto t1 = clock_type::now();
         zyr_json_t* tree = zyr_json_parse_string(copy.c_str());
@@ -129,10 +141,14 @@ int main(int argc, char** argv)
             return 1;
         zyr_json_object_free(tree);
     }
-    const double read = s_median(reading), parse = s_median(parsing);
+    const double read = s_median(reading), parse = s_median(parsing), fetch = s_median(fetching);
     std::printf("history reply: %d transactions, %.1f MB, %d entries\n", count, reply.size() / 1e6, entries);
     std::printf("%-52s %10.1f ms\n", "fetch from the fake node and classify (getHistory)", read);
+    std::printf("%-52s %10.1f ms\n", "of which the node request (transfer and parse)", fetch);
     std::printf("%-52s %10.1f ms\n", "SDK JSON engine: parse the same reply alone", parse);
-    std::printf("%-52s %10.2f x\n", "ratio", read / parse);
+    const double classify = read > fetch ? read - fetch : 0.0;
+    std::printf("%-52s %10.1f ms\n", "reading and classifying once the reply is parsed", classify);
+    std::printf("%-52s %10.2f x\n", "whole reading / SDK parse", read / parse);
+    std::printf("%-52s %10.2f x\n", "(SDK parse + classifying) / SDK parse", (parse + classify) / parse);
     return entries == count ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "app/commands/wallet/zyr_wallet_address_command.h"
 #include "app/commands/wallet/zyr_wallet_file_commands.h"
 #include "app/commands/wallet/zyr_wallet_history_command.h"
+#include "app/commands/wallet/zyr_wallet_outputs_command.h"
 #include "app/commands/wallet/zyr_wallet_shared_commands.h"
 
 void ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory& factory)
@@ -16,6 +17,7 @@ void ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory& factory)
     factory.registerCommandClass<ZyrRemoveWalletCommand>("ZyrRemoveWalletCommand");
     factory.registerCommandClass<ZyrMoveWalletCommand>("ZyrMoveWalletCommand");
     factory.registerCommandClass<ZyrMigrateWalletsCommand>("ZyrMigrateWalletsCommand");
+    factory.registerCommandClass<ZyrGetWalletOutputsCommand>("ZyrGetWalletOutputsCommand");
     factory.registerCommandClass<ZyrWalletSharedListCommand>("ZyrWalletSharedListCommand");
     factory.registerCommandClass<ZyrWalletSharedInfoCommand>("ZyrWalletSharedInfoCommand");
 }

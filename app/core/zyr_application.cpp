@@ -4,6 +4,9 @@
 #include "app/core/zyr_application.h"
 
 #include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/wallet/zyr_wallet_command_set.h"
+#include "app/requests/fee_response.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/shutdown_manager.h"
 #include "app/core/zyr_gui_application.h"
@@ -121,6 +124,10 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     m_serviceController = new ZyrServiceController(nullptr);
     m_serviceController->run();
     ZyrCommandRegistrar::registerAllCommands();
+    // The wallet and history commands, and the fee lookup the command base completes
+    // transactions with.
+    ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
+    ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 
     m_dontShowNodeMode = s_read(DONT_SHOW_NODE_MODE, false).toBool();
     const int mode = s_read(NODE_MODE, int(ZyrNodeMode::LIGHT)).toInt();
@@ -293,6 +300,8 @@ void ZyrApplication::stopServices()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
     }
+    // Operations that the runner's shutdown ended have scheduled their own deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void ZyrApplication::clearData()

@@ -33,6 +33,7 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/web3/zyr_module_web3.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -61,9 +62,11 @@ ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrSer
     if (m_operationUi)
         connect(m_operationUi, &ZyrOperationUIManager::sendOperationData, this, &ZyrModulesController::relayOperation);
     CommandRouter::instance()->initialize(data);
-    QObject* mainThread = application ? static_cast<QObject*>(application) : static_cast<QObject*>(this);
-    ZyrTaskRunner::setMainThreadPoster([mainThread](ZyrTaskRunner::Task task) {
-        QMetaObject::invokeMethod(mainThread, std::move(task), Qt::QueuedConnection);
+    // Results come back through the application object, which outlives every window and
+    // module; once it is gone a late result has nowhere to go and is dropped.
+    ZyrTaskRunner::setMainThreadPoster([](ZyrTaskRunner::Task task) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
     });
     ZyrCommandRegistrar::registerAllCommands();
     Web3::Web3MethodRegistry::instance()->validateCommandReferences();

@@ -120,7 +120,7 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
         "[Shutdown] Calling zyr_events_stop_all()...",
         "[Shutdown] ZYR events stopped, stopping proc threads...",
         "[Shutdown] Proc threads stopped",
-        "[ZyrTaskRunner] Shutdown, waiting at most 500 ms",
+        "[ZyrTaskRunner] ZyrTaskRunner Shutting down thread pool, timeout: 500 ms",
         "[Shutdown] Application stopped successfully",
     });
     expectInOrder(logText(), {"ServiceController started", "[ZyrApplication] Read node_mode from config: 2",

@@ -7,7 +7,7 @@ namespace CommandExecution {
 CommandDescriptor::CommandDescriptor(std::string name, CommandType type, std::string category,
                                      ApprovalRequirement approval, std::string description,
                                      std::vector<std::string> aliases, bool usesTransactionQueue,
-                                     bool requiresEnrichment, bool skipResourceExistsCheck)
+                                     bool requiresEnrichment, bool skipResourceExistsCheck, bool changesState)
     : m_name(std::move(name)),
       m_type(type),
       m_category(std::move(category)),
@@ -16,7 +16,8 @@ CommandDescriptor::CommandDescriptor(std::string name, CommandType type, std::st
       m_aliases(std::move(aliases)),
       m_usesQueue(usesTransactionQueue),
       m_requiresEnrichment(requiresEnrichment),
-      m_skipResourceCheck(skipResourceExistsCheck)
+      m_skipResourceCheck(skipResourceExistsCheck),
+      m_changesState(changesState)
 {
 }
 

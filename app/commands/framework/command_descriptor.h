@@ -30,13 +30,16 @@ public:
     virtual bool skipResourceExistsCheck() const = 0;
     // The name under which the worker factory makes the command object.
     virtual std::string workerClassName() const { return commandName(); }
+    // A read that changes node or file state: only the wallet's own UI and internal callers
+    // run it without the user's approval.
+    virtual bool changesState() const { return false; }
 };
 
 class CommandDescriptor : public ICommandDescriptor {
 public:
     CommandDescriptor(std::string name, CommandType type, std::string category, ApprovalRequirement approval,
                       std::string description, std::vector<std::string> aliases, bool usesTransactionQueue,
-                      bool requiresEnrichment, bool skipResourceExistsCheck);
+                      bool requiresEnrichment, bool skipResourceExistsCheck, bool changesState = false);
 
     std::string commandName() const override { return m_name; }
     std::vector<std::string> aliases() const override { return m_aliases; }
@@ -48,6 +51,7 @@ public:
     bool usesTransactionQueue() const override { return m_type == CommandType::Write && m_usesQueue; }
     bool requiresEnrichment() const override { return m_type == CommandType::Write && m_requiresEnrichment; }
     bool skipResourceExistsCheck() const override { return m_skipResourceCheck; }
+    bool changesState() const override { return m_changesState; }
 
 private:
     std::string m_name;
@@ -59,6 +63,7 @@ private:
     bool m_usesQueue;
     bool m_requiresEnrichment;
     bool m_skipResourceCheck;
+    bool m_changesState;
 };
 
 }  // namespace CommandExecution

@@ -1,5 +1,6 @@
 #include "app/commands/framework/zyr_abstract_command.h"
 
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_log_message.h"
 
 #include <mutex>
@@ -37,13 +38,6 @@ void collectErrors(const ZyrJsonValue& value, ZyrJsonArray& out)
     }
 }
 
-std::map<std::string, std::string> toParamMap(const ZyrJsonObject& params)
-{
-    std::map<std::string, std::string> map;
-    for (const auto& member : params.members())
-        map[member.first] = member.second.toString();
-    return map;
-}
 }  // namespace
 
 void ZyrAbstractCommand::setFeeLookup(FeeLookup lookup)
@@ -131,7 +125,7 @@ std::string ZyrAbstractCommand::checkFeeInfo(ZyrJsonObject& params)
     }
     FeeInfo fee;
     // A fee that could not be read must not turn into a zero fee and an empty fee address.
-    if (!lookup || !lookup(toParamMap(params), fee))
+    if (!lookup || !lookup(Zyr::jsonObjectToParamMap(params), fee))
         return "The fee information could not be obtained from the node.";
 
     if (fee.medianValidatorBalance.empty())

@@ -2,13 +2,18 @@
 // requests and their dispatch, the registrar, the router, the approval bridge, the
 // worker pool's main-thread hand-off and the transaction queue.
 //
-// This is the framework's start: no command is registered yet, so a dispatched request
-// fails with "Command not found" through its callbacks (on the main thread), the router
-// only records its data manager, and the queue keeps its folder without loading any file.
-// Main thread only, except ZyrTaskRunner::postToMainThread.
+// The router is a stand-in until the operation processors land: it installs itself as the
+// dispatcher's handlers and answers every request it is handed with an error (nothing runs,
+// nothing is faked). The transaction queue has its own header. Main thread only, except
+// ZyrTaskRunner::postToMainThread.
 #pragma once
 
+#include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/zyr_abstract_command.h"
+#include "app/commands/framework/zyr_command_registrar.h"
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+#include "app/commands/framework/zyr_task_runner.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,103 +26,19 @@
 
 class ZyrDataManager;
 
-namespace CommandExecution {
-
-class ExecutionSession;
-
-struct CommandRequest {
-    using Success = std::function<void(const QVariant&)>;
-    using Error = std::function<void(int, const QString&)>;
-
-    QString command;
-    QVariantMap parameters;
-    Success onSuccess;
-    Error onError;
-    QString requestId;
-    bool system = false;
-
-    static CommandRequest forUI(const QString& command, const QVariantMap& params, Success ok, Error err);
-    static CommandRequest forSystem(const QString& command, const QVariantMap& params, Success ok, Error err);
-};
-
-class AppCommandDispatcher {
-public:
-    static AppCommandDispatcher* instance();
-    // Runs the named command; the outcome reaches the callbacks on the main thread. With
-    // no error callback a failure goes to the success callback as indented JSON
-    // {"error": message, "errorCode": code}; with neither it is only logged.
-    void dispatch(const CommandRequest& request);
-    static constexpr int kCommandNotFound = -32601;
-};
-
-}  // namespace CommandExecution
-
-class ZyrCommandRegistrar {
-public:
-    // Registers every built-in command the first time; later calls return at once.
-    static void registerAllCommands();
-    static bool registered();
-};
-
 class CommandRouter {
 public:
     static CommandRouter* instance();
-    // The first call with a data manager takes effect; later ones log "Already initialized";
-    // a null one is refused with "DataManager is null". True when this call took effect.
+    // The first call with a data manager takes effect and installs route() as the
+    // dispatcher's read and write handler; later ones log "Already initialized"; a null one
+    // is refused with "DataManager is null". True when this call took effect.
     bool initialize(ZyrDataManager* dataManager);
     ZyrDataManager* dataManager() const { return m_dataManager; }
+    bool isInitialized() const { return m_dataManager != nullptr; }
+    // Every outcome reaches the request's callbacks.
+    void route(const CommandExecution::CommandRequest& request, const CommandExecution::ICommandDescriptor* descriptor,
+               const CommandExecution::QuotaDecision& decision);
 
 private:
     ZyrDataManager* m_dataManager = nullptr;
-};
-
-// The bridge between operations that wait for the user's approval and the interface.
-class ZyrOperationUIManager : public QObject {
-    Q_OBJECT
-public:
-    static ZyrOperationUIManager* instance();
-    // Shows an operation to the user; `answer` is called once with the user's decision.
-    void requestApproval(const QVariantMap& data, std::function<void(bool, const QString&)> answer);
-    bool hasPending() const { return static_cast<bool>(m_pending); }
-    void userOperationApproved(bool approved);
-
-signals:
-    void sendOperationData(const QVariantMap& data);
-
-private:
-    std::function<void(bool, const QString&)> m_pending;
-};
-
-class ZyrTaskRunner {
-public:
-    using Task = std::function<void()>;
-    static void setMainThreadPoster(std::function<void(Task)> poster);
-    // Hands a task to the main thread through the installed poster (runs it in place
-    // when none is installed).
-    static void postToMainThread(Task task);
-    // Stops the command worker pool, waiting at most `waitMs` for running tasks.
-    static void shutdown(int waitMs);
-    static bool isShutDown();
-};
-
-class ZyrTransactionQueueController : public QObject {
-    Q_OBJECT
-public:
-    static ZyrTransactionQueueController* getTransactionController();
-    static ZyrTransactionQueueController* existingController();  // null when none exists
-    static void deleteTransactionController();
-
-    void setDataManager(ZyrDataManager* dataManager) { m_dataManager = dataManager; }
-    ZyrDataManager* dataManager() const { return m_dataManager; }
-    void setPathToSaves(const QString& directory, bool deferLoading);
-    QString pathToSaves() const { return m_path; }
-    void loadQueue();
-    void onInit();
-    bool isStarted() const { return m_started; }
-
-private:
-    ZyrTransactionQueueController() = default;
-    ZyrDataManager* m_dataManager = nullptr;
-    QString m_path;
-    bool m_started = false;
 };

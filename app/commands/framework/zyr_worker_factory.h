@@ -19,6 +19,7 @@ public:
     void registerWorker(const std::string& name, Creator creator);
     // A new object the caller owns, or null (and an error line) for an unknown name.
     ZyrAbstractCommand* createWorker(const std::string& name) const;
+    bool hasWorker(const std::string& name) const { return m_creators.count(name) != 0; }
 
     // Registers the creator of a command class constructed from its name.
     template <class Command>

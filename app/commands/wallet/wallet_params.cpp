@@ -6,14 +6,6 @@
 
 namespace Zyr {
 
-std::map<std::string, std::string> jsonObjectToParamMap(const ZyrJsonObject& params)
-{
-    std::map<std::string, std::string> map;
-    for (const auto& [key, value] : params.members())
-        map.emplace(key, value.toString());
-    return map;
-}
-
 std::string addCoinTexts(const std::string& a, const std::string& b)
 {
     Coin left;

@@ -1,16 +1,13 @@
 // Small helpers the wallet and history commands share.
 #pragma once
 
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/json/json_value.h"
 
 #include <map>
 #include <string>
 
 namespace Zyr {
-
-// One entry per member, its text taken with ZyrJsonValue::toString and an empty default
-// (arrays, objects and null become empty texts).
-std::map<std::string, std::string> jsonObjectToParamMap(const ZyrJsonObject& params);
 
 // The amount of a coin text ("1.5"; a text without a point is whole coins), summed and
 // written back as coin text.

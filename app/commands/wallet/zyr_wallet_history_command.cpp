@@ -1,5 +1,6 @@
 #include "app/commands/wallet/zyr_wallet_history_command.h"
 
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/wallet/wallet_params.h"
 #include "app/core/zyr_log_message.h"
 #include "app/requests/fee_response.h"
@@ -13,10 +14,26 @@ const char* const kTag = "ZyrGetWalletHistoryCommand";
 std::mutex g_linkMutex;
 ZyrGetWalletHistoryCommand::QueueLink g_link;
 
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The installed link, else the process-wide transaction queue (its two entry points run on
+// the queue's own thread, serialized with its other changes).
 ZyrGetWalletHistoryCommand::QueueLink currentLink()
 {
-    std::lock_guard<std::mutex> lock(g_linkMutex);
-    return g_link;
+    {
+        std::lock_guard<std::mutex> lock(g_linkMutex);
+        if (g_link.updateInfoTransaction || g_link.addExternalMempoolOperation)
+            return g_link;
+    }
+    ZyrGetWalletHistoryCommand::QueueLink queue;
+    queue.updateInfoTransaction = [](const std::string& a, const std::string& h, const std::string& rc) {
+        ZyrTransactionQueueController::getTransactionController()->updateInfoTransaction(q(a), q(h), q(rc));
+    };
+    queue.addExternalMempoolOperation = [](const std::string& a, const std::string& h, const std::string& n,
+                                           const std::string& c) {
+        ZyrTransactionQueueController::getTransactionController()->addExternalMempoolOperation(q(a), q(h), q(n), q(c));
+    };
+    return queue;
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 class ZyrGetWalletHistoryCommand : public ZyrGetWalletHistoryCommandBase {
 public:
-    // The queue's two entry points the mempool reports reach; installed at start-up (and by
-    // tests). Each must run serialized with the queue's own changes.
+    // Where the mempool reports go: by default the process-wide transaction queue; tests
+    // install their own. Each must run serialized with the queue's own changes.
     struct QueueLink {
         std::function<void(const std::string& address, const std::string& txHash, const std::string& ledgerCode)>
             updateInfoTransaction;

@@ -447,6 +447,8 @@ Item {
         onButtonClicked: mainWindow.web3ErrorDismissed = true
     }
 
+    Web3ConfirmPopup { id: web3ConfirmPopup }
+
     ZyrConfirmPopup {
         id: confirmPopup
         objectName: "popupConfirm"
@@ -538,13 +540,8 @@ Item {
     Connections {
         target: modulesController
         function onSendOperationDataToUI(data) {
-            confirmPopup.mode = "operation"
-            confirmPopup.payload = data
-            confirmPopup.title = data.head ? data.head : qsTr("Confirmation Required")
-            confirmPopup.acceptText = qsTr("Confirm")
-            confirmPopup.rejectText = qsTr("Cancel")
-            confirmPopup.rows = [{ label: qsTr("Command:"), value: String(data.commandName || ""), copy: false }]
-            confirmPopup.open()
+            console.log("[MainWindow] Transaction data received, showing unified popup")
+            web3ConfirmPopup.openWithData(data)
         }
     }
 

@@ -5,6 +5,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/widgets"
 import "qrc:/widgets/ShellLogic.js" as Logic
+import "qrc:/commonComponents"
 
 Item {
     id: mainWindow
@@ -14,6 +15,10 @@ Item {
     property var tokenNetworks: []
     property var pluginList: []
     property bool web3ErrorDismissed: false
+    // The operation data last received for approval, and whether its confirmation is shown
+    // (the dApp browser's native web view stays hidden meanwhile).
+    property var transactionData: null
+    property bool confirmationShown: false
 
     readonly property var tabs: [
         { name: qsTr("Wallet"), tag: "Wallet" },
@@ -156,22 +161,49 @@ Item {
         title: qsTr("Confirm Transaction")
         acceptText: qsTr("Confirm")
         rejectText: qsTr("Cancel")
-        property string mode: ""
         property string proposalId: ""
-        onAccepted: mode === "proposal" ? web3Module.approveProposal(proposalId) : modulesController.userOperationApproved(true)
-        onRejected: mode === "proposal" ? web3Module.rejectProposal(proposalId) : modulesController.userOperationApproved(false)
+        onAccepted: web3Module.approveProposal(proposalId)
+        onRejected: web3Module.rejectProposal(proposalId)
+    }
+
+    ZyrBottomPopup {
+        id: zyrBottomPopup
+        objectName: "bottomPopup"
+        onClosed: {
+            if (!mainWindow.confirmationShown)
+                return
+            mainWindow.confirmationShown = false
+            browserModule.showNativeWebView()
+        }
+    }
+
+    ZyrUserConfirmationBottomSheet {
+        id: confirmationSheet
+        visible: false
+        bottomPopup: zyrBottomPopup
+    }
+
+    function endConfirmation(approved) {
+        mainWindow.confirmationShown = false
+        browserModule.showNativeWebView()
+        modulesController.userOperationApproved(approved)
     }
 
     Connections {
         target: modulesController
         function onSendOperationDataToUI(data) {
-            confirmPopup.mode = "operation"
-            confirmPopup.payload = data
-            confirmPopup.title = data.head ? data.head : qsTr("Confirm Transaction")
-            confirmPopup.acceptText = qsTr("Confirm")
-            confirmPopup.rejectText = qsTr("Cancel")
-            confirmPopup.rows = [{ label: qsTr("Command:"), value: String(data.commandName || ""), copy: false }]
-            confirmPopup.open()
+            console.log("[MainWindow] Transaction data received, showing unified confirmation")
+            mainWindow.transactionData = data
+            browserModule.hideNativeWebView()
+            mainWindow.confirmationShown = true
+            confirmationSheet.setData({ head: data.head ? data.head : qsTr("Confirm Transaction"),
+                                        body: data.body ? data.body : [],
+                                        rawParams: data,
+                                        confirmText: qsTr("Confirm"),
+                                        cancelText: qsTr("Cancel") },
+                                      function () { mainWindow.endConfirmation(true) },
+                                      function () { mainWindow.endConfirmation(false) })
+            zyrBottomPopup.show(confirmationSheet)
         }
     }
 
@@ -234,7 +266,6 @@ Item {
     Connections {
         target: web3Module
         function onProposalReceived(info) {
-            confirmPopup.mode = "proposal"
             confirmPopup.proposalId = String(info.id)
             confirmPopup.title = qsTr("Connection Request")
             confirmPopup.acceptText = qsTr("Approve")

@@ -220,12 +220,18 @@ TEST(CommandRegistry, RegistersFindsAndLists)
         tx.push_back(d->commandName());
     EXPECT_EQ(tx, (std::vector<std::string>{"TestBalance", "TestQueued", "TestSend"}));
     EXPECT_TRUE(registry.getCommandsByCategory("t").empty());
+    // Other suites share the process-wide registry: only this test's names are compared.
+    auto ours = [](const std::string& name) { return name.rfind("Test", 0) == 0 || name == "send2"; };
     std::vector<std::string> writes;
     for (const auto* d : registry.getCommandsByType(CommandType::Write))
-        writes.push_back(d->commandName());
+        if (ours(d->commandName()))
+            writes.push_back(d->commandName());
     EXPECT_EQ(writes, (std::vector<std::string>{"TestQueued", "TestSend"}));
-    EXPECT_EQ(registry.getAllCommandNames(),
-              (std::vector<std::string>{"TestBalance", "TestInfo", "TestQueued", "TestSend", "send2"}));
+    std::vector<std::string> all;
+    for (const std::string& name : registry.getAllCommandNames())
+        if (ours(name))
+            all.push_back(name);
+    EXPECT_EQ(all, (std::vector<std::string>{"TestBalance", "TestInfo", "TestQueued", "TestSend", "send2"}));
 
     const auto* info = registry.findCommand("TestInfo");
     EXPECT_FALSE(info->usesTransactionQueue());

@@ -12,6 +12,7 @@
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app_test_util.h"
+#include "fake_operation.h"
 #include "sdk/core/zyr_config.h"
 
 #include <gtest/gtest.h>
@@ -126,11 +127,12 @@ TEST(ShellServiceControllerTest, RoutesCarryResultsAsSignalsAndRefuseUnknownComm
     delete second;
 
     // The route's signal carries the outcome; no command of that name runs yet, so the
-    // dispatcher's failure arrives there as {"error", "errorCode"}.
+    // dispatcher's failure arrives there as {"error", "errorCode"} (at once: the dispatcher
+    // answers its own refusals synchronously).
     QSignalSpy dict(&controller, &ZyrServiceController::rcvDictionary);
     QSignalSpy logs(&controller, &ZyrServiceController::exportLogs);
     controller.requestToService("dict", QStringList{"a"});
-    ASSERT_TRUE(dict.wait(5000));
+    ASSERT_TRUE(dict.count() == 1 || dict.wait(5000));
     EXPECT_TRUE(dict.first().first().toString().contains("\"errorCode\""));
     EXPECT_EQ(logs.count(), 0);
 
@@ -313,26 +315,32 @@ TEST(ShellModulesControllerTest, NodeStateInitDoneAndApprovalRelay)
     // An operation awaiting approval reaches QML and the notifier; the answer goes back.
     QSignalSpy toUi(&controller, &ZyrModulesController::sendOperationDataToUI);
     QSignalSpy approved(&controller, &ZyrModulesController::operationApproved);
-    bool answer = false;
-    QString reason = "unset";
-    const QVariantMap op{{"head", "Send"}, {"commandName", "ZyrTxCreate"}, {"operationType", "write"}};
-    ZyrOperationUIManager::instance()->requestApproval(op, [&](bool ok, const QString& why) {
+    int answers = 0;
+    bool answer = true;
+    auto* send = new FakeOperation("ZyrTxCreate", CommandExecution::OperationType::WriteNoQueue, [&](bool ok) {
         answer = ok;
-        reason = why;
+        ++answers;
     });
+    ASSERT_TRUE(ZyrOperationUIManager::instance()->setOperation(send));
     ASSERT_EQ(toUi.count(), 1);
-    EXPECT_EQ(toUi.first().first().toMap(), op);
+    const QVariantMap shown = toUi.first().first().toMap();
+    EXPECT_EQ(shown.value("commandName").toString(), "ZyrTxCreate");
+    EXPECT_EQ(shown.value("operationType").toString(), "write");
+    EXPECT_FALSE(shown.value("head").toString().isEmpty());
     EXPECT_TRUE(log.contains("Showing approval notification for"));
     controller.userOperationApproved(false);
     EXPECT_FALSE(answer);
-    EXPECT_EQ(reason, "User rejected");
+    EXPECT_EQ(answers, 1);
     ASSERT_EQ(approved.count(), 1);
     EXPECT_FALSE(approved.first().first().toBool());
-    ZyrOperationUIManager::instance()->requestApproval({{"operationType", "read"}, {"head", "Look"}},
-                                                       [&](bool ok, const QString&) { answer = ok; });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(ZyrOperationUIManager::instance()->hasPending());
+    auto* look = new FakeOperation("ZyrLook", CommandExecution::OperationType::Read, [&](bool ok) { answer = ok; });
+    ASSERT_TRUE(ZyrOperationUIManager::instance()->setOperation(look));
     EXPECT_TRUE(log.contains("Showing notification: \"Look\""));
     controller.userOperationApproved(true);
     EXPECT_TRUE(answer);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Deleting a module leaves nothing behind for the controller's update signal.
     auto* module = new CountingModule(&controller);

@@ -16,6 +16,7 @@
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
 #include "app/web3/zyr_module_web3.h"
 #include "app_test_util.h"
+#include "fake_operation.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
@@ -319,16 +320,24 @@ TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
     EXPECT_EQ(s_find("verticalTitle")->property("text").toString(), "Vorteline Wallet");
     EXPECT_GT(s_colours(w), 3);
 
-    // The compact layout shows operations awaiting approval too.
-    bool answer = true;
-    ZyrOperationUIManager::instance()->requestApproval({{"commandName", "ZyrTxCreate"}, {"operationType", "write"}},
-                                                       [&](bool ok, const QString&) { answer = ok; });
-    QObject* confirm = s_find("popupConfirm");
-    ASSERT_TRUE(confirm);
-    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
-    EXPECT_EQ(confirm->property("title").toString(), "Confirm Transaction");
-    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
-    EXPECT_FALSE(answer);
+    // The compact layout shows operations awaiting approval in its bottom sheet; a tap
+    // outside the sheet answers exactly once, with a rejection.
+    std::vector<bool> answers;
+    auto* op = new FakeOperation("ZyrTxCreate", CommandExecution::OperationType::WriteQueued,
+                                 [&](bool ok) { answers.push_back(ok); });
+    op->m_context.effectiveParams = {{"wallet", "w1"}, {"password", "hunter2"}};
+    ASSERT_TRUE(ZyrOperationUIManager::instance()->setOperation(op));
+    QObject* bottom = s_find("bottomPopup");
+    ASSERT_TRUE(bottom);
+    ASSERT_TRUE(s_wait([&]() { return bottom->property("opened").toBool(); }));
+    EXPECT_EQ(s_find("confirmationTitle")->property("text").toString(), "Create");
+    EXPECT_TRUE(s_find("confirmationRow_Wallet name:"));
+    EXPECT_FALSE(s_find("confirmationRow_Password:"));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(s_wait([&]() { return !bottom->property("visible").toBool(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    ASSERT_TRUE(s_wait([]() { return !ZyrOperationUIManager::instance()->hasPending(); }));
 
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
@@ -346,16 +355,35 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     ASSERT_TRUE(confirm);
 
     MessageCapture log;
-    bool answer = false;
-    ZyrOperationUIManager::instance()->requestApproval(
-        {{"head", "Send tokens"}, {"commandName", "ZyrTxCreate"}, {"operationType", "write"}},
-        [&](bool ok, const QString&) { answer = ok; });
-    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
-    EXPECT_EQ(confirm->property("title").toString(), "Send tokens");
+    std::vector<bool> answers;
+    auto* op = new FakeOperation("ZyrTxCreate", CommandExecution::OperationType::WriteNoQueue,
+                                 [&](bool ok) { answers.push_back(ok); });
+    op->m_context.effectiveParams = {{"wallet", "w1"}, {"memo", ""}, {"seed_phrase", "a b c"}};
+    ASSERT_TRUE(ZyrOperationUIManager::instance()->setOperation(op));
+    QObject* web3Confirm = s_find("popupWeb3Confirm");
+    ASSERT_TRUE(web3Confirm);
+    ASSERT_TRUE(s_wait([&]() { return web3Confirm->property("opened").toBool(); }));
+    EXPECT_EQ(s_find("confirmationTitle")->property("text").toString(), "Create");
+    EXPECT_TRUE(s_find("confirmationRow_Wallet name:"));
+    EXPECT_FALSE(s_find("confirmationRow_Seed_phrase:"));
     // No balloon: the window is in front, or there is no tray; the window shows it.
     EXPECT_TRUE(log.contains("App is in foreground, skipping notification") || log.contains("Failed to initialize tray icon"));
-    QMetaObject::invokeMethod(s_find("confirmAccept"), "clicked");
-    EXPECT_TRUE(answer);
+    QMetaObject::invokeMethod(s_find("confirmationConfirm"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return !web3Confirm->property("visible").toBool(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(answers, std::vector<bool>{true});  // closing after the answer adds no rejection
+    ASSERT_TRUE(s_wait([]() { return !ZyrOperationUIManager::instance()->hasPending(); }));
+
+    // A tap outside the popup without an answer is one rejection.
+    answers.clear();
+    ASSERT_TRUE(ZyrOperationUIManager::instance()->setOperation(new FakeOperation(
+        "ZyrTxCreate", CommandExecution::OperationType::WriteNoQueue, [&](bool ok) { answers.push_back(ok); })));
+    ASSERT_TRUE(s_wait([&]() { return web3Confirm->property("opened").toBool(); }));
+    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    ASSERT_TRUE(s_wait([&]() { return !web3Confirm->property("visible").toBool(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    ASSERT_TRUE(s_wait([]() { return !ZyrOperationUIManager::instance()->hasPending(); }));
 
     auto* web3 = qobject_cast<Web3::ZyrModuleWeb3*>(controller->getModule("web3Module"));
     ASSERT_TRUE(web3);

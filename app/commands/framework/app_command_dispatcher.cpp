@@ -1,0 +1,285 @@
+#include "app/commands/framework/app_command_dispatcher.h"
+
+#include "app/commands/framework/command_history_service.h"
+#include "app/commands/framework/command_registry.h"
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/operation_context.h"
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/json/json_document.h"
+
+#include <QDebug>
+#include <QStringList>
+
+namespace CommandExecution {
+
+namespace {
+
+const char kTag[] = "[AppCommandDispatcher]";
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QStringList toStringList(const std::vector<std::string>& list)
+{
+    QStringList out;
+    for (const auto& item : list)
+        out << qs(item);
+    return out;
+}
+
+// What the wrapped callbacks of one request share: the first outcome wins.
+struct Outcome {
+    std::atomic<bool> done{false};
+    int historyIndex = -1;
+    QString requestId;
+    QString commandName;
+    CommandRequest::SuccessCallback onSuccess;
+    CommandRequest::ErrorCallback onError;
+
+    bool claim()
+    {
+        if (!done.exchange(true))
+            return true;
+        qWarning() << kTag << "Second outcome dropped for" << requestId << "command:" << commandName;
+        return false;
+    }
+};
+
+}  // namespace
+
+CommandRequest CommandRequest::forSession(const QString& commandName, const QVariantMap& params,
+                                          IExecutionSession* session, SuccessCallback onSuccess,
+                                          ErrorCallback onError)
+{
+    CommandRequest r;
+    r.commandName = commandName;
+    r.params = params;
+    r.session = session;
+    r.onSuccess = std::move(onSuccess);
+    r.onError = std::move(onError);
+    r.createdAt = QDateTime::currentDateTime();
+    return r;
+}
+
+CommandRequest CommandRequest::forUI(const QString& commandName, const QVariantMap& params, SuccessCallback onSuccess,
+                                     ErrorCallback onError)
+{
+    return forSession(commandName, params, AppCommandDispatcher::instance()->uiSession(), std::move(onSuccess),
+                      std::move(onError));
+}
+
+CommandRequest CommandRequest::forSystem(const QString& commandName, const QVariantMap& params,
+                                         SuccessCallback onSuccess, ErrorCallback onError)
+{
+    return forSession(commandName, params, SessionRegistry::instance()->systemSession(), std::move(onSuccess),
+                      std::move(onError));
+}
+
+AppCommandDispatcher* AppCommandDispatcher::instance()
+{
+    // Never destroyed: callbacks of late results may still reach it while the process ends.
+    static AppCommandDispatcher* const s_instance = new AppCommandDispatcher;
+    return s_instance;
+}
+
+AppCommandDispatcher::AppCommandDispatcher() : m_uiSession(std::make_unique<UISession>())
+{
+    registerOperationContextMetaType();
+    qInfo() << kTag << "Initialized";
+}
+
+AppCommandDispatcher::~AppCommandDispatcher() = default;
+
+void AppCommandDispatcher::setReadCommandHandler(CommandHandler handler)
+{
+    if (!handler)
+        return;
+    m_readHandler = std::move(handler);
+    qInfo() << kTag << "Read handler registered";
+}
+
+void AppCommandDispatcher::setWriteCommandHandler(CommandHandler handler)
+{
+    if (!handler)
+        return;
+    m_writeHandler = std::move(handler);
+    qInfo() << kTag << "Write handler registered";
+}
+
+QString AppCommandDispatcher::generateRequestId()
+{
+    const int n = ++m_requestCounter;
+    return QStringLiteral("req-%1-%2").arg(n).arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+void AppCommandDispatcher::dispatch(const CommandRequest& request)
+{
+    CommandRequest copy = request;
+    if (copy.requestId.isEmpty())
+        copy.requestId = generateRequestId();
+    qInfo() << kTag << "Dispatching:" << copy.requestId << "command:" << copy.commandName << "session:"
+            << (copy.session ? qs(copy.session->sessionId()) : QStringLiteral("null")) << "source:"
+            << (copy.session ? static_cast<int>(copy.session->source()) : -1);
+    processRequest(std::move(copy));
+}
+
+void AppCommandDispatcher::processRequest(CommandRequest request)
+{
+    const ICommandDescriptor* descriptor =
+        CommandRegistry::instance().findCommand(request.commandName.toUtf8().toStdString());
+    if (!descriptor) {
+        handleError(request, kCommandNotFound, QStringLiteral("Command '%1' not found").arg(request.commandName), -1);
+        return;
+    }
+    const bool isWrite = descriptor->type() == CommandType::Write;
+    qDebug() << kTag << "Command:" << request.commandName << "type:" << (isWrite ? "Write" : "Read");
+
+    const QString refused = checkPermissions(request, descriptor);
+    if (!refused.isEmpty()) {
+        handleError(request, kInvalidParams, refused, -1);
+        return;
+    }
+    // A catalogue command whose class is not built yet: refused before anyone is asked to
+    // approve an operation that could not run.
+    if (!ZyrWorkerFactory::instance().hasWorker(descriptor->workerClassName())) {
+        handleError(request, kCommandNotFound,
+                    QStringLiteral("Command '%1' is not available yet").arg(qs(descriptor->commandName())), -1);
+        return;
+    }
+
+    const ZyrJsonObject params = Zyr::toJsonObject(request.params);
+    IExecutionSession* session = request.session;
+    QuotaDecision decision = session->checkQuotas(descriptor, params);
+    if (decision.decision == QuotaDecision::Denied) {
+        handleError(request, kQuotaDenied, qs(decision.message), -1);
+        return;
+    }
+    // Reads that change node or file state run unasked only for the wallet's own UI and for
+    // internal callers; a dApp or script session has the user approve them.
+    const SessionSource source = session->source();
+    if (decision.decision == QuotaDecision::AutoApproved && descriptor->changesState() && source != SessionSource::UI &&
+        source != SessionSource::Internal) {
+        decision.decision = QuotaDecision::ApprovalRequired;
+        decision.message = "Command changes node or file state: approval required";
+    }
+    qDebug() << kTag << "Quota decision:"
+             << (decision.decision == QuotaDecision::AutoApproved ? "AutoApproved" : "ApprovalRequired")
+             << "message:" << qs(decision.message);
+
+    const CommandHandler& handler = isWrite ? m_writeHandler : m_readHandler;
+    if (!handler) {
+        handleError(request, kInternalError,
+                    QStringLiteral("Command '%1' cannot run: no command handler is installed").arg(request.commandName),
+                    -1);
+        return;
+    }
+
+    auto outcome = std::make_shared<Outcome>();
+    outcome->historyIndex = CommandHistoryService::instance().recordStart(
+        request.requestId.toUtf8().toStdString(), request.commandName.toUtf8().toStdString(), params, session, nullptr);
+    outcome->requestId = request.requestId;
+    outcome->commandName = request.commandName;
+    outcome->onSuccess = std::move(request.onSuccess);
+    outcome->onError = std::move(request.onError);
+    request.onSuccess = [outcome](const QVariant& result) {
+        if (!outcome->claim())
+            return;
+        CommandHistoryService::instance().recordSuccess(
+            outcome->historyIndex, ZyrJsonValue(result.toString().toUtf8().toStdString()), std::string());
+        if (outcome->onSuccess)
+            outcome->onSuccess(result);
+    };
+    request.onError = [outcome](int code, const QString& message) {
+        if (!outcome->claim())
+            return;
+        CommandHistoryService::instance().recordError(outcome->historyIndex, code, message.toUtf8().toStdString());
+        CommandRequest caller;
+        caller.onSuccess = outcome->onSuccess;
+        caller.onError = outcome->onError;
+        if (!deliverError(caller, code, message))
+            qWarning() << kTag << "NO_CALLBACK both onError and onSuccess are null for" << outcome->commandName
+                       << "requestId:" << outcome->requestId << "error:" << message;
+    };
+
+    handler(request, descriptor, decision);
+    session->recordExecution(descriptor, params);
+}
+
+QString AppCommandDispatcher::checkPermissions(const CommandRequest& request,
+                                               const ICommandDescriptor* descriptor) const
+{
+    IExecutionSession* session = request.session;
+    if (!session) {
+        qWarning() << kTag << "No session for" << request.commandName;
+        return QStringLiteral("Command '%1' is not allowed without a session").arg(request.commandName);
+    }
+    if (!session->canExecuteCommand(descriptor)) {
+        qWarning() << kTag << "Session" << qs(session->sessionId()) << "cannot execute"
+                   << qs(descriptor->commandName());
+        return QStringLiteral("Command '%1' is not allowed for this session").arg(qs(descriptor->commandName()));
+    }
+    if (session->source() == SessionSource::Internal)
+        return QString();
+    const bool skip = descriptor->skipResourceExistsCheck();
+
+    const QString network = request.params.value(QStringLiteral("network")).toString();
+    if (!network.isEmpty()) {
+        if (!skip && networkValidator && !networkValidator(network)) {
+            qWarning() << kTag << "Network not found:" << network;
+            return QStringLiteral("Network '%1' not found").arg(network);
+        }
+        if (!session->canAccessNetwork(network.toUtf8().toStdString())) {
+            const QStringList allowed = toStringList(session->allowedNetworks());
+            qWarning() << kTag << "Network not available:" << network << "allowed:" << allowed;
+            return QStringLiteral("Network '%1' is not available for this session. Available networks: [%2]")
+                .arg(network, allowed.join(QStringLiteral(", ")));
+        }
+    }
+
+    const QString wallet = request.params.value(QStringLiteral("wallet")).toString();
+    if (request.commandName.startsWith(QStringLiteral("ZyrCreateWallet")) ||
+        request.commandName == QStringLiteral("ZyrMigrateWalletsCommand") || wallet.isEmpty())
+        return QString();
+    if (!skip && walletValidator && !walletValidator(wallet)) {
+        qWarning() << kTag << "Wallet not found:" << wallet;
+        return QStringLiteral("Wallet '%1' not found").arg(wallet);
+    }
+    if (!session->canAccessWallet(wallet.toUtf8().toStdString())) {
+        const QStringList allowed = toStringList(session->allowedWallets());
+        qWarning() << kTag << "Wallet not available:" << wallet << "allowed:" << allowed;
+        return QStringLiteral("Wallet '%1' is not available for this session. Available wallets: [%2]")
+            .arg(wallet, allowed.join(QStringLiteral(", ")));
+    }
+    return QString();
+}
+
+bool AppCommandDispatcher::deliverError(const CommandRequest& request, int code, const QString& message)
+{
+    if (request.onError) {
+        request.onError(code, message);
+        return true;
+    }
+    if (request.onSuccess) {
+        ZyrJsonObject error;
+        error.insert("error", message.toUtf8().toStdString());
+        error.insert("errorCode", code);
+        request.onSuccess(QVariant(QByteArray::fromStdString(ZyrJsonDocument(error).toJson(true))));
+        return true;
+    }
+    return false;
+}
+
+void AppCommandDispatcher::handleError(const CommandRequest& request, int code, const QString& message,
+                                       int historyIndex)
+{
+    qWarning() << kTag << "Error:" << request.requestId << "code:" << code << "message:" << message;
+    if (historyIndex >= 0)
+        CommandHistoryService::instance().recordError(historyIndex, code, message.toUtf8().toStdString());
+    if (!deliverError(request, code, message))
+        qWarning() << kTag << "NO_CALLBACK both onError and onSuccess are null for" << request.commandName
+                   << "requestId:" << request.requestId << "error:" << message;
+    emit commandCompleted(request.requestId, false);
+}
+
+}  // namespace CommandExecution

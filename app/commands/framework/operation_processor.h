@@ -1,0 +1,81 @@
+// The contract of one command request in flight once the dispatcher has accepted it: an
+// operation processor knows its command, parameters and operation context, can complete its
+// data before the user sees it, describes itself for the approval dialog, and finally
+// executes or is cancelled.
+//
+// A processor is a QObject that also implements IOperationProcessor (its second base);
+// asQObject() gives the QObject view, which declares one signal, finished(). Ownership: the
+// caller that made the processor owns it until it executes it or hands it to the approval
+// bridge; from then on the processor owns itself: after delivering its result, its cancel or
+// its error it emits finished() and schedules its own deletion (deleteLater). Nobody
+// deletes it directly after that point. Processors live on the main thread.
+#pragma once
+
+#include "app/commands/framework/operation_context.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <functional>
+
+class QObject;
+class ZyrDataManager;
+
+namespace CommandExecution {
+
+class IExecutionSession;
+
+enum class OperationType : int32_t { Read = 0, WriteQueued = 1, WriteNoQueue = 2 };
+
+// "Read", "WriteQueued", "WriteNoQueue"; "Unknown" for any other value.
+QString operationTypeName(OperationType type);
+
+// How an operation ended, for the completion callback of execute().
+struct ExecutionResult {
+    bool success = false;
+    QVariant data;  // the result; empty on failure
+    int32_t errorCode = 0;
+    QString errorMessage;
+};
+
+class IOperationProcessor {
+public:
+    using Completion = std::function<void(const ExecutionResult&)>;
+
+    virtual ~IOperationProcessor() = default;
+
+    // The descriptor's worker name, or the request's command name without a descriptor.
+    virtual QString commandName() const = 0;
+    virtual OperationType operationType() const = 0;
+    // The descriptor's description when it has one, else the command name.
+    virtual QString displayName() const = 0;
+    // The parameters as the caller gave them.
+    virtual QVariantMap userParams() const = 0;
+    // The parameters the command will run with.
+    virtual QVariantMap effectiveParams() const = 0;
+    virtual const OperationContext& operationContext() const = 0;
+    // Borrowed; may be null.
+    virtual IExecutionSession* session() const = 0;
+    // Completes the operation's data before approval or execution; false means it cannot go
+    // on and lastError() tells why. The default has nothing to complete.
+    virtual bool prepare(ZyrDataManager* dataManager);
+    virtual bool isReady() const = 0;
+    virtual QString lastError() const;
+    // Starts the operation; its outcome reaches the request's callbacks first, then
+    // `completion` (which may be empty).
+    virtual void execute(Completion completion) = 0;
+    // Ends the operation without running it and reports the failure to the request and to
+    // the completion callback of a pending execute.
+    virtual void cancel(const QString& reason) = 0;
+    // The user's answer from the approval bridge. The default executes on approval (with a
+    // completion that does nothing) and cancels with "User rejected" otherwise.
+    virtual void handleUserConfirmation(bool approved);
+    // The confirmation markup ("head", "body") for the approval dialog.
+    virtual QVariantMap uiDisplayData() const = 0;
+    // The processor's QObject view (carrying finished()); the default has none.
+    virtual QObject* asQObject();
+};
+
+}  // namespace CommandExecution

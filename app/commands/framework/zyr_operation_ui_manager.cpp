@@ -1,0 +1,144 @@
+// The approval bridge; see zyr_operation_ui_manager.h.
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/operation_processor.h"
+#include "app/formatters/zyr_ui_formatter_factory.h"
+#include "app/json/json_document.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaObject>
+
+using CommandExecution::IOperationProcessor;
+using CommandExecution::OperationType;
+
+namespace {
+
+const char kTag[] = "[ZyrOperationUIManager]";
+
+// The session's JSON form as a variant map; the UI's own identity when there is no session,
+// an empty map when its text cannot be read back.
+QVariantMap s_sessionMap(CommandExecution::IExecutionSession* session)
+{
+    if (!session)
+        return QVariantMap{{QStringLiteral("source"), QStringLiteral("UI")},
+                           {QStringLiteral("displayName"), QStringLiteral("Wallet UI")}};
+    const std::string text = ZyrJsonDocument(session->toJson()).toJson(false);
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return QVariantMap();
+    return doc.object().toVariantMap();
+}
+
+QVariantMap s_contextMap(const CommandExecution::OperationContext& context)
+{
+    QVariantMap effective;
+    for (const auto& [key, value] : context.effectiveParams)
+        effective.insert(QString::fromStdString(key), QString::fromStdString(value));
+    return QVariantMap{{QStringLiteral("commandName"), QString::fromStdString(context.commandName)},
+                       {QStringLiteral("nodeUrl"), QString::fromStdString(context.nodeUrl)},
+                       {QStringLiteral("requestId"), QString::fromStdString(context.requestId)},
+                       {QStringLiteral("sessionId"), QString::fromStdString(context.sessionId)},
+                       {QStringLiteral("effectiveParams"), effective}};
+}
+
+}  // namespace
+
+ZyrOperationUIManager* ZyrOperationUIManager::instance()
+{
+    static ZyrOperationUIManager* s_instance = new ZyrOperationUIManager;  // lives until the process ends
+    return s_instance;
+}
+
+ZyrOperationUIManager::ZyrOperationUIManager(QObject* parent) : QObject(parent)
+{
+    qInfo() << kTag << "Initialized";
+}
+
+ZyrOperationUIManager::~ZyrOperationUIManager()
+{
+    clearOperation();
+}
+
+bool ZyrOperationUIManager::setOperation(IOperationProcessor* processor)
+{
+    if (!processor) {
+        qWarning() << kTag << "Received null processor";
+        return false;
+    }
+    if (m_pending) {
+        qWarning() << kTag << "Another operation is pending, rejecting new operation:" << processor->commandName();
+        return false;
+    }
+    m_pending = processor;
+    m_pendingObject = processor->asQObject();
+    if (QObject* object = m_pendingObject.data()) {
+        connect(object, &QObject::destroyed, this, &ZyrOperationUIManager::operationFinished);
+        if (object->metaObject()->indexOfSignal("finished()") >= 0)
+            connect(object, SIGNAL(finished()), this, SLOT(operationFinished()));
+    }
+    qInfo() << kTag << "Operation set:" << processor->commandName() << "type:"
+            << CommandExecution::operationTypeName(processor->operationType());
+    sendDataToUI();
+    return true;
+}
+
+void ZyrOperationUIManager::sendDataToUI()
+{
+    if (!m_pending) {
+        qWarning() << kTag << "No processor set";
+        return;
+    }
+    const QString command = m_pending->commandName();
+    const CommandExecution::OperationContext& context = m_pending->operationContext();
+    qDebug() << kTag << "Formatting with UIFormatter for:" << command;
+    QVariantMap data = formatWithFormatter(command, context);
+    data.insert(QStringLiteral("rawParams"),
+                QVariantMap{{QStringLiteral("operationContext"), s_contextMap(context)},
+                            {QStringLiteral("session"), s_sessionMap(m_pending->session())}});
+    data.insert(QStringLiteral("operationType"), m_pending->operationType() == OperationType::Read
+                                                     ? QStringLiteral("read")
+                                                     : QStringLiteral("write"));
+    data.insert(QStringLiteral("commandName"), command);
+    qInfo() << kTag << "Sending operation data to UI:" << command;
+    emit sendOperationData(data);
+}
+
+void ZyrOperationUIManager::userOperationApproved(bool approved)
+{
+    if (!m_pending) {
+        qWarning() << kTag << "No operation pending";
+        return;
+    }
+    qInfo() << kTag << "User" << (approved ? "approved" : "rejected") << "operation:" << m_pending->commandName();
+    m_pending->handleUserConfirmation(approved);
+}
+
+void ZyrOperationUIManager::operationFinished()
+{
+    qInfo() << kTag << "Operation finished";
+    clearOperation();
+}
+
+void ZyrOperationUIManager::clearOperation()
+{
+    if (QObject* object = m_pendingObject.data())
+        disconnect(object, nullptr, this, nullptr);
+    m_pending = nullptr;
+    m_pendingObject = nullptr;
+}
+
+void ZyrOperationUIManager::setDataManager(ZyrDataManager* dataManager)
+{
+    m_dataManager = dataManager;
+}
+
+QVariantMap ZyrOperationUIManager::formatWithFormatter(const QString& commandName,
+                                                       const CommandExecution::OperationContext& context)
+{
+    return ZyrUIFormatterFactory::instance()->format(commandName, context);
+}

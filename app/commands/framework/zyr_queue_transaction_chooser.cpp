@@ -1,0 +1,157 @@
+// Queue transaction chooser and queue hash; see zyr_queue_transaction_chooser.h.
+#include "app/commands/framework/zyr_queue_transaction_chooser.h"
+
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "sdk/core/zyr_sha3.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator64>
+#include <QStringList>
+
+namespace {
+
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// Commands that run directly on the worker pool, outside the transaction queue.
+const QStringList& s_directCommands()
+{
+    static const QStringList list{QStringLiteral("ZyrTxSharedSign")};
+    return list;
+}
+
+}  // namespace
+
+void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName, const QVariantMap& params,
+                                                   CommandExecution::OperationContext context, const Reply& reply)
+{
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    if (s_directCommands().contains(commandName)) {
+        CommandExecution::IExecutionSession* session =
+            CommandExecution::SessionRegistry::instance()->findSession(context.sessionId);
+        queue->commandRunner()->run(commandName, Zyr::toJsonObject(params), context, session,
+                                    [reply, context](const QVariant& answer) {
+                                        if (reply)
+                                            reply(processTransactionResult(answer, context));
+                                    });
+        return;
+    }
+    finalizeContextForQueue(context);
+    QVariant answer;
+    if (!toQueueManager(commandName, params, context, answer)) {
+        if (reply)
+            reply(answer);
+        return;
+    }
+    // The wallet was idle: its new head starts now, through the same balance check as an
+    // operation that waited.
+    queue->startHead(QString::fromStdString(context.walletAddress), [reply, context](const QVariant& result) {
+        if (reply)
+            reply(processTransactionResult(result, context));
+    });
+}
+
+bool ZyrQueueTransactionChooser::toQueueManager(const QString& /*commandName*/, const QVariantMap& params,
+                                                const CommandExecution::OperationContext& context, QVariant& answer)
+{
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    if (params.isEmpty())
+        qWarning() << "[Queue] No arguments";
+    const QString wallet = QString::fromStdString(context.walletAddress);
+    if (wallet.isEmpty()) {
+        qWarning() << "[ZyrQueueTransactionChooser]" << "No wallet address in operation context";
+        return false;
+    }
+    const bool ready = queue->isReady(wallet);
+    if (!queue->addOperation(context, !ready))
+        return false;
+    if (ready) {
+        qDebug() << "[ZyrQueueTransactionChooser]" << "Queue is ready, executing immediately";
+        return true;
+    }
+    qDebug() << "[ZyrQueueTransactionChooser]" << "Added to queue:" << QString::fromStdString(context.queueHash)
+             << "sessionId:" << QString::fromStdString(context.sessionId);
+    answer = queueAnswer(QString::fromStdString(context.queueHash));
+    return false;
+}
+
+void ZyrQueueTransactionChooser::finalizeContextForQueue(CommandExecution::OperationContext& context)
+{
+    if (context.queueHash.empty())
+        context.queueHash = ZyrHashGenerator::getHash().toStdString();
+    if (context.createdAt == 0)
+        context.createdAt = QDateTime::currentSecsSinceEpoch();
+    if (context.startTime == 0)
+        context.startTime = QDateTime::currentSecsSinceEpoch();
+    if (context.sessionId.empty())
+        context.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+    const auto wallet = context.effectiveParams.find("walletAddress");
+    qDebug() << "[ZyrQueueTransactionChooser]" << "Finalized context for queue:"
+             << "command=" << QString::fromStdString(context.commandName)
+             << "queueHash=" << QString::fromStdString(context.queueHash)
+             << "sessionId=" << QString::fromStdString(context.sessionId) << "walletAddress="
+             << (wallet == context.effectiveParams.end() ? QString() : QString::fromStdString(wallet->second));
+}
+
+QVariant ZyrQueueTransactionChooser::processTransactionResult(const QVariant& result,
+                                                              const CommandExecution::OperationContext& context)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(result.toByteArray());
+    if (doc.isNull())
+        return result;
+    QJsonObject top = doc.object();
+    QJsonObject inner = top.value(QStringLiteral("result")).toObject();
+    const QJsonValue success = inner.value(QStringLiteral("success"));
+    if (!success.isBool() || success.toBool())
+        return result;
+    if (!context.walletAddress.empty())
+        inner.insert(QStringLiteral("wallet_address"), QString::fromStdString(context.walletAddress));
+    inner.remove(QStringLiteral("queueHash"));
+    top.insert(QStringLiteral("result"), inner);
+    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+}
+
+QByteArray ZyrQueueTransactionChooser::queueAnswer(const QString& queueHash)
+{
+    const QJsonObject inner{{QStringLiteral("idQueue"), queueHash},
+                            {QStringLiteral("queueHash"), queueHash},
+                            {QStringLiteral("success"), true},
+                            {QStringLiteral("toQueue"), true}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("result"), inner}}).toJson(QJsonDocument::Indented);
+}
+
+QString ZyrHashGenerator::getRandomString()
+{
+    QString out;
+    out.reserve(8);
+    QRandomGenerator64* random = QRandomGenerator64::global();
+    while (out.size() < 8) {
+        const quint64 index = random->generate() & 63;
+        if (index < 62)
+            out.append(QLatin1Char(kAlphabet[index]));
+    }
+    return out;
+}
+
+QString ZyrHashGenerator::getHash()
+{
+    return hashOfText(getRandomString());
+}
+
+QString ZyrHashGenerator::hashOfText(const QString& text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xff));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    zyr_hash_fast_t digest;
+    zyr_hash_fast(bytes.constData(), static_cast<size_t>(bytes.size()), &digest);
+    char hex[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&digest, hex);
+    return QString::fromLatin1(hex);
+}

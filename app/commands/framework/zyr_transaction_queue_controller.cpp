@@ -1,0 +1,759 @@
+// Transaction queue: lifecycle and execution; see zyr_transaction_queue_controller.h.
+// The files live in zyr_transaction_queue_files.cpp, the queries in
+// zyr_transaction_queue_queries.cpp.
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+
+#include "app/commands/framework/session_registry.h"
+#include "app/json/coin.h"
+#include "app/json/exp_convert.h"
+#include "app/json/json_document.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+using CommandExecution::IExecutionSession;
+using CommandExecution::SessionRegistry;
+
+ZyrTransactionQueueController* ZyrTransactionQueueController::s_instance = nullptr;
+
+namespace {
+
+ZyrJsonObject s_answerObject(const QVariant& data)
+{
+    const QByteArray bytes = data.toByteArray();
+    return ZyrJsonDocument::fromJson(bytes.constData(), static_cast<size_t>(bytes.size())).object();
+}
+
+std::string s_param(const CommandExecution::OperationContext& op, const char* key)
+{
+    const auto it = op.effectiveParams.find(key);
+    return it == op.effectiveParams.end() ? std::string() : it->second;
+}
+
+QString s_q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+// --- lifecycle -----------------------------------------------------------------------------
+
+ZyrTransactionQueueController::ZyrTransactionQueueController()
+    : m_checkTimer(new QTimer), m_runner(std::make_unique<ZyrFrameworkQueueCommandRunner>())
+{
+    m_checkTimer->setInterval(kCheckIntervalMs);
+    connect(m_checkTimer, &QTimer::timeout, this, &ZyrTransactionQueueController::updateInfoHash);
+}
+
+ZyrTransactionQueueController::~ZyrTransactionQueueController()
+{
+    delete m_checkTimer;
+}
+
+ZyrTransactionQueueController* ZyrTransactionQueueController::getTransactionController()
+{
+    if (!s_instance)
+        s_instance = new ZyrTransactionQueueController;
+    return s_instance;
+}
+
+ZyrTransactionQueueController* ZyrTransactionQueueController::existingController()
+{
+    return s_instance;
+}
+
+void ZyrTransactionQueueController::deleteTransactionController()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void ZyrTransactionQueueController::setCommandRunner(std::unique_ptr<ZyrQueueCommandRunner> runner)
+{
+    m_runner = runner ? std::move(runner) : std::make_unique<ZyrFrameworkQueueCommandRunner>();
+}
+
+void ZyrTransactionQueueController::setClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+void ZyrTransactionQueueController::setRowFormatter(RowFormatter formatter)
+{
+    m_rowFormatter = std::move(formatter);
+}
+
+qint64 ZyrTransactionQueueController::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
+}
+
+bool ZyrTransactionQueueController::validHash(const std::string& hash) const
+{
+    return m_hashPattern.match(s_q(hash)).hasMatch();
+}
+
+void ZyrTransactionQueueController::setPathToSaves(const QString& path, bool skipLoad)
+{
+    m_path = path;
+    if (!skipLoad)
+        loadQueue();
+}
+
+void ZyrTransactionQueueController::loadQueue()
+{
+    if (m_path.isEmpty()) {
+        qWarning() << "[Queue]" << "Cannot load queue: path not set";
+        return;
+    }
+    QStringList damaged;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const qsizetype known = m_damaged.size();
+        loadRemovedHistory();
+        const qsizetype before = recordCount();
+        loadFromFile();
+        if (recordCount() != before) {
+            // Operations of closed sessions were dropped: put that on disk now, so that the
+            // next start neither finds them again nor records them twice.
+            saveToFile();
+            saveRemovedHistory();
+        }
+        if (pruneRemovedHistory())
+            saveRemovedHistory();
+        damaged = m_damaged.mid(known);
+    }
+    for (const QString& keptAs : damaged)
+        emit queueFileDamaged(keptAs);
+}
+
+ZyrTransactionQueueController::QueuedOperation* ZyrTransactionQueueController::headLocked(const QString& wallet)
+{
+    const auto it = m_queue.find(wallet);
+    return it == m_queue.end() || it->isEmpty() ? nullptr : &it->first();
+}
+
+const ZyrTransactionQueueController::QueuedOperation* ZyrTransactionQueueController::headLocked(
+    const QString& wallet) const
+{
+    const auto it = m_queue.constFind(wallet);
+    return it == m_queue.constEnd() || it->isEmpty() ? nullptr : &it->first();
+}
+
+qsizetype ZyrTransactionQueueController::recordCount() const
+{
+    qsizetype n = 0;
+    for (const auto& list : m_removed)
+        n += list.size();
+    return n;
+}
+
+void ZyrTransactionQueueController::onInit()
+{
+    qDebug() << "[Queue]" << "onInit";
+    bool nonEmpty = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (pruneRemovedHistory())
+            saveRemovedHistory();
+        nonEmpty = !m_queue.isEmpty();
+    }
+    if (nonEmpty) {
+        tryStartTransactions();
+        emit queueUpdated(QString());
+    }
+    m_checkTimer->start();
+    m_started = true;
+}
+
+// --- adding and asking -------------------------------------------------------------------------
+
+bool ZyrTransactionQueueController::isReady(const QString& walletAddress) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_queue.constFind(walletAddress);
+    return it == m_queue.constEnd() || it->isEmpty();
+}
+
+bool ZyrTransactionQueueController::addOperation(const QueuedOperation& op, bool notify)
+{
+    const QString wallet = s_q(op.walletAddress);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        qInfo() << "[Queue]" << "Adding operation:" << s_q(op.commandName) << "wallet:" << wallet << "hash:"
+                << s_q(op.queueHash);
+        if (!op.txHash.empty() && !validHash(op.txHash)) {
+            qWarning() << "[Queue]" << "[addOperation] Invalid hash in operation" << s_q(op.queueHash);
+            return false;
+        }
+        if (wallet.isEmpty()) {
+            qWarning() << "[Queue]" << "[addOperation] No wallet address in operation";
+            return false;
+        }
+        m_queue[wallet].append(op);
+        saveToFile();
+    }
+    if (notify)
+        emit queueUpdated(wallet);
+    return true;
+}
+
+void ZyrTransactionQueueController::addCommandWithoutInfoWallet(const QString& commandName)
+{
+    m_commandsWithoutInfo.append(commandName);
+}
+
+void ZyrTransactionQueueController::tryUpdateInfo(const QString& walletAddress)
+{
+    emit queueUpdated(walletAddress);
+}
+
+bool ZyrTransactionQueueController::isCurrentTransaction(const QString& walletAddress, const QString& hash) const
+{
+    if (hash.isEmpty())
+        return false;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const QueuedOperation* head = headLocked(walletAddress);
+    return head && s_q(head->txHash) == hash;
+}
+
+QList<ZyrTransactionQueueController::QueuedOperation> ZyrTransactionQueueController::operations(
+    const QString& walletAddress) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_queue.value(walletAddress);
+}
+
+QList<ZyrTransactionQueueController::RemovedOperation> ZyrTransactionQueueController::removedOperations(
+    const QString& walletAddress) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_removed.value(walletAddress);
+}
+
+QStringList ZyrTransactionQueueController::wallets() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_queue.keys();
+}
+
+void ZyrTransactionQueueController::startHead(const QString& walletAddress, Reply reply)
+{
+    QString queueHash;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (const QueuedOperation* head = headLocked(walletAddress))
+            queueHash = s_q(head->queueHash);
+    }
+    if (reply && !queueHash.isEmpty())
+        m_replies.insert(queueHash, std::move(reply));
+    executeNextOperation(walletAddress);
+}
+
+// --- removal of the head -------------------------------------------------------------------------
+
+bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed,
+                                                   Removal& out)
+{
+    qInfo() << "[Queue]" << "Removing operation from wallet" << wallet << "reason:" << removalReasonToString(reason);
+    const auto it = m_queue.find(wallet);
+    if (it == m_queue.end()) {
+        qWarning() << "[Queue]" << "No queue for wallet" << wallet;
+        return false;
+    }
+    if (it->isEmpty()) {
+        qWarning() << "[Queue]" << "Empty queue for wallet" << wallet;
+        m_queue.erase(it);
+        return false;
+    }
+    out.wallet = wallet;
+    out.op = it->first();
+    out.reason = reason;
+    out.confirmed = confirmed;
+    recordRemovedOperation(wallet, out.op, reason);
+    it->removeFirst();
+    out.more = !it->isEmpty();
+    if (!out.more)
+        m_queue.erase(it);
+    saveToFile();
+    saveRemovedHistory();
+    return true;
+}
+
+void ZyrTransactionQueueController::finishRemoval(const Removal& removal)
+{
+    m_checking.remove(removal.wallet);
+    const QString queueHash = s_q(removal.op.queueHash);
+    failReply(removal.wallet, queueHash, removal.reason);
+    emit operationRemoved(removal.wallet, queueHash, s_q(removal.op.txHash), removalReasonToCode(removal.reason),
+                          removal.confirmed);
+    if (removal.more)
+        executeNextOperation(removal.wallet);
+    emit queueUpdated(removal.wallet);
+}
+
+void ZyrTransactionQueueController::removeHead(const QString& wallet, RemovalReason reason, bool confirmed)
+{
+    Removal removal;
+    bool taken = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        taken = takeHeadLocked(wallet, reason, confirmed, removal);
+    }
+    if (taken)
+        finishRemoval(removal);
+}
+
+void ZyrTransactionQueueController::clearCurrentOperation(const QString& walletAddress, RemovalReason reason)
+{
+    removeHead(walletAddress, reason);
+}
+
+void ZyrTransactionQueueController::failReply(const QString& wallet, const QString& queueHash, RemovalReason reason)
+{
+    if (!m_replies.contains(queueHash) || m_sending.contains(queueHash))
+        return;
+    // The operation's caller still waits: it learns why the operation did not go out.
+    const QString why = removalReasonToString(reason);
+    const QJsonObject o{{QStringLiteral("error"), QStringLiteral("Operation removed from the queue: %1").arg(why)},
+                        {QStringLiteral("reason"), why},
+                        {QStringLiteral("queueHash"), queueHash},
+                        {QStringLiteral("wallet_address"), wallet},
+                        {QStringLiteral("success"), false}};
+    deliverReply(queueHash, QJsonDocument(o).toJson(QJsonDocument::Indented));
+}
+
+void ZyrTransactionQueueController::deliverReply(const QString& queueHash, const QVariant& answer)
+{
+    const auto it = m_replies.find(queueHash);
+    if (it == m_replies.end())
+        return;
+    Reply reply = std::move(it.value());
+    m_replies.erase(it);
+    if (reply)
+        reply(answer);
+}
+
+// --- execution ------------------------------------------------------------------------------------
+
+void ZyrTransactionQueueController::tryStartTransactions()
+{
+    const QStringList keys = wallets();
+    for (const QString& wallet : keys) {
+        Removal removal;
+        bool taken = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            const auto it = m_queue.find(wallet);
+            if (it == m_queue.end())
+                continue;
+            if (it->isEmpty()) {
+                qWarning().noquote() << "[Queue]" << QStringLiteral("Empty queue for wallet %1, removing").arg(wallet);
+                m_queue.erase(it);
+                continue;
+            }
+            // A head without hash was interrupted before its transaction existed.
+            if (it->first().txHash.empty())
+                taken = takeHeadLocked(wallet, RemovalReason::NoHash, false, removal);
+        }
+        if (taken)
+            finishRemoval(removal);
+    }
+}
+
+void ZyrTransactionQueueController::executeNextOperation(const QString& walletAddr)
+{
+    QueuedOperation head;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        QueuedOperation* first = headLocked(walletAddr);
+        if (!first || !first->txHash.empty() || first->isExecuting)
+            return;  // nothing to start, or already under way
+        first->isExecuting = true;
+        head = *first;
+    }
+    m_checking.insert(walletAddr, Checking{now(), 0});
+    if (!SessionRegistry::instance()->findSession(head.sessionId)) {
+        qWarning() << "[Queue]" << "Session" << s_q(head.sessionId) << "not found, cancelling operation";
+        removeHead(walletAddr, RemovalReason::SessionClosed);
+        return;
+    }
+    qInfo() << "[Queue]" << "Executing queued operation:" << s_q(head.commandName) << "for wallet:" << walletAddr;
+    sendWalletInfo(walletAddr);
+}
+
+void ZyrTransactionQueueController::sendWalletInfo(const QString& wallet)
+{
+    QueuedOperation head;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const QueuedOperation* first = headLocked(wallet);
+        if (!first)
+            return;
+        head = *first;
+    }
+    IExecutionSession* session = SessionRegistry::instance()->findSession(head.sessionId);
+    Checking& checking = m_checking[wallet];
+    checking.sentAt = now();
+    ++checking.attempts;
+    const QVariantMap params{{QStringLiteral("wallet_address"), wallet},
+                             {QStringLiteral("wallet"), s_q(s_param(head, "wallet"))},
+                             {QStringLiteral("network"), s_q(s_param(head, "network"))}};
+    QPointer<ZyrTransactionQueueController> self(this);
+    m_runner->dispatch(QString::fromLatin1(kWalletInfoCommand), params, session, [self, wallet](const QVariant& answer) {
+        if (self)
+            self->onWalletInfoAnswer(wallet, answer);
+    });
+}
+
+void ZyrTransactionQueueController::onWalletInfoAnswer(const QString& wallet, const QVariant& answer)
+{
+    if (!s_answerObject(answer).contains("result")) {
+        // A refused or failed request: the next tick asks again, within the attempt bound.
+        qWarning() << "[Queue]" << "No result in wallet info response";
+        if (m_checking.contains(wallet))
+            m_checking[wallet].sentAt = 0;
+        return;
+    }
+    walletInfoReceived(answer);
+}
+
+void ZyrTransactionQueueController::retryStuckChecks(qint64 nowSec)
+{
+    for (const QString& wallet : m_checking.keys()) {
+        bool checking = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            const QueuedOperation* head = headLocked(wallet);
+            checking = head && head->isExecuting && head->txHash.empty();
+        }
+        if (!checking) {
+            m_checking.remove(wallet);
+            continue;
+        }
+        const Checking state = m_checking.value(wallet);
+        if (state.sentAt > 0 && nowSec - state.sentAt < kCheckingRetryAfter)
+            continue;
+        if (state.attempts >= kCheckingAttempts) {
+            qWarning() << "[Queue]" << "No wallet info for wallet" << wallet << "after" << state.attempts
+                       << "requests, removing operation";
+            removeHead(wallet, RemovalReason::CreationFailed);
+            continue;
+        }
+        qInfo() << "[Queue]" << "Asking wallet info again for wallet" << wallet;
+        sendWalletInfo(wallet);
+    }
+}
+
+void ZyrTransactionQueueController::walletInfoReceived(const QVariant& requestData)
+{
+    const ZyrJsonObject answer = s_answerObject(requestData);
+    if (!answer.contains("result")) {
+        qWarning() << "[Queue]" << "No result in wallet info response";
+        return;
+    }
+    const ZyrJsonObject info = answer.value("result").toObject();
+    const QString wallet = s_q(info.value("walletAddress").toString());
+
+    QueuedOperation head;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        QueuedOperation* first = headLocked(wallet);
+        // Only a head that waits for its wallet info goes on: a late or repeated answer must
+        // not send an operation twice, nor start one that was never asked about.
+        if (!first || !first->isExecuting || !first->txHash.empty())
+            return;
+        first->isExecuting = false;
+        head = *first;
+    }
+    m_checking.remove(wallet);
+
+    // The token list: the answer's network, else the entry of "networks" for the operation's network.
+    ZyrJsonArray tokens = info.value("network").toObject().value("tokens").toArray();
+    const std::string network = s_param(head, "network");
+    if (tokens.isEmpty() && info.contains("networks")) {
+        const ZyrJsonArray networks = info.value("networks").toArray();
+        for (const ZyrJsonValue& v : networks.elements()) {
+            const ZyrJsonObject n = v.toObject();
+            if (n.value("network").toString() == network || n.value("name").toString() == network) {
+                tokens = n.value("tokens").toArray();
+                break;
+            }
+        }
+    }
+    if (tokens.isEmpty())
+        qWarning() << "[Queue]" << "No tokens found for wallet" << wallet;
+
+    std::string tokenName = s_param(head, "token_name");
+    if (tokenName.empty())
+        tokenName = s_param(head, "token_sell");
+    std::string amount = s_param(head, "amount");
+    if (amount.empty())
+        amount = s_param(head, "value");
+    const std::string fee = s_param(head, "fee");
+
+    qDebug() << "[Queue]" << "[walletInfoReceived] Operation:" << s_q(head.commandName) << "queueHash:"
+             << s_q(head.queueHash) << "token:" << s_q(tokenName) << "amount:" << s_q(amount) << "nativeTicker:"
+             << s_q(head.nativeTicker) << "feeNet:" << s_q(head.feeNet) << "fee:" << s_q(fee);
+
+    if (ZyrExpConvert::isExp(amount))
+        amount = ZyrExpConvert::expToFixed(amount);
+    if (ZyrExpConvert::isMivanto(amount))
+        amount = ZyrExpConvert::mivantoToCoins(amount);
+
+    QMap<QString, Zyr::Coin> balances;
+    for (const ZyrJsonValue& v : tokens.elements()) {
+        const ZyrJsonObject t = v.toObject();
+        balances.insert(s_q(t.value("tokenName").toString()), Zyr::Coin(t.value("balance").toString()));
+    }
+
+    // What the operation spends of each token: the amount of its token, and the network fee
+    // and the validator fee of the native token. Spending of one token is checked as a sum.
+    QMap<QString, Zyr::Coin> required;
+    required[s_q(tokenName)] += Zyr::Coin(amount);
+    if (!head.nativeTicker.empty()) {
+        if (!head.feeNet.empty())
+            required[s_q(head.nativeTicker)] += Zyr::Coin(head.feeNet);
+        if (!fee.empty())
+            required[s_q(head.nativeTicker)] += Zyr::Coin(fee);
+    }
+    for (auto it = required.constBegin(); it != required.constEnd(); ++it) {
+        const auto available = balances.constFind(it.key());
+        const bool ok = available != balances.constEnd() && *available > it.value();
+        qDebug() << "[Queue] [checkBalance] Token:" << it.key() << "available:"
+                 << (available != balances.constEnd() ? s_q(available->toCoinsString()) : QStringLiteral("TOKEN NOT FOUND"))
+                 << "required:" << s_q(it.value().toCoinsString()) << "result (available > required):" << ok;
+        if (!ok) {
+            qWarning() << "[Queue]" << "[walletInfoReceived] INSUFFICIENT FUNDS for token:" << it.key() << "required:"
+                       << s_q(it.value().toCoinsString()) << "available:"
+                       << (available != balances.constEnd() ? s_q(available->toCoinsString())
+                                                             : QStringLiteral("TOKEN NOT FOUND"));
+            removeHead(wallet, RemovalReason::InsufficientFunds);
+            return;
+        }
+    }
+
+    qInfo() << "[Queue]" << "Executing" << s_q(head.commandName) << "for wallet" << wallet;
+    IExecutionSession* session = SessionRegistry::instance()->findSession(head.sessionId);
+    if (!session) {
+        qWarning() << "[Queue]" << "Session" << s_q(head.sessionId) << "not found for execution, cancelling";
+        removeHead(wallet, RemovalReason::SessionClosed);
+        return;
+    }
+    ZyrJsonObject params;
+    for (const auto& [key, value] : head.effectiveParams)
+        params.insert(key, ZyrJsonValue(value));
+    QPointer<ZyrTransactionQueueController> self(this);
+    m_sending.insert(s_q(head.queueHash));
+    m_runner->run(s_q(head.commandName), params, head, session, [self, head](const QVariant& result) {
+        if (!self)
+            return;
+        self->m_sending.remove(s_q(head.queueHash));
+        // The caller gets the command's own answer, also when it removes the head.
+        Reply reply = self->m_replies.take(s_q(head.queueHash));
+        self->createTransactionRespond(result, head);
+        if (reply)
+            reply(result);
+    });
+}
+
+void ZyrTransactionQueueController::createTransactionRespond(const QVariant& rcvData, const QueuedOperation& op)
+{
+    const ZyrJsonObject answer = s_answerObject(rcvData);
+    if (answer.contains("error"))
+        qDebug() << "[Queue]" << "Transaction error:" << s_q(answer.value("error").toString());
+    const QString wallet = s_q(op.walletAddress);
+    if (wallet.isEmpty()) {
+        qWarning() << "[Queue]" << "walletAddress is empty in operation context, queueHash:" << s_q(op.queueHash);
+        return;
+    }
+    {
+        // The answer belongs to the operation that was sent; when that one has been removed
+        // on request meanwhile, it must not land on the wallet's next operation.
+        std::lock_guard<std::mutex> lock(m_lock);
+        const QueuedOperation* head = headLocked(wallet);
+        if (!head || head->queueHash != op.queueHash) {
+            qInfo() << "[Queue]" << "Answer for an operation no longer at the head, queueHash:" << s_q(op.queueHash);
+            return;
+        }
+    }
+    const ZyrJsonValue result = answer.value("result");
+    ZyrJsonObject object;
+    if (result.isObject())
+        object = result.toObject();
+    else if (result.isArray() && !result.toArray().isEmpty())
+        object = result.toArray().at(0).toObject();
+    const ZyrJsonValue hashValue = object.value("tx_hash");
+    const QString hash = hashValue.isString() ? s_q(hashValue.toString()) : QString();
+    qInfo() << "[Queue]" << "Transaction respond: wallet=" << wallet << "txHash=" << hash;
+    if (!hash.isEmpty())
+        setTransactionHash(wallet, hash);
+    else
+        removeHead(wallet, RemovalReason::CreationFailed);
+}
+
+void ZyrTransactionQueueController::createTransactionRespond(const QVariant& rcvData)
+{
+    const ZyrJsonObject answer = s_answerObject(rcvData);
+    if (answer.contains("error"))
+        qDebug() << "[Queue]" << "Transaction error:" << s_q(answer.value("error").toString());
+    const ZyrJsonObject result = answer.value("result").toObject();
+    const QString wallet = s_q(result.value("wallet_address").toString());
+    if (wallet.isEmpty()) {
+        qWarning() << "[Queue]" << "No wallet address in response";
+        return;
+    }
+    const QString hash = s_q(result.value("tx_hash").toString());
+    if (!hash.isEmpty())
+        setTransactionHash(wallet, hash);
+    else
+        removeHead(wallet, RemovalReason::CreationFailed);
+}
+
+void ZyrTransactionQueueController::setTransactionHash(const QString& walletAddress, const QString& hash)
+{
+    Removal removal;
+    bool taken = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        QueuedOperation* head = headLocked(walletAddress);
+        if (!head)
+            return;
+        if (validHash(hash.toStdString())) {
+            head->txHash = hash.toStdString();
+            head->startTime = now();
+            saveToFile();
+        } else {
+            qWarning() << "[Queue]" << "Invalid hash for wallet" << walletAddress;
+            taken = takeHeadLocked(walletAddress, RemovalReason::InvalidHash, false, removal);
+        }
+    }
+    if (taken)
+        finishRemoval(removal);
+    else
+        emit queueUpdated(walletAddress);
+}
+
+void ZyrTransactionQueueController::updateInfoHash()
+{
+    const qint64 nowSec = now();
+    retryStuckChecks(nowSec);
+    const QStringList keys = wallets();
+    for (const QString& wallet : keys) {
+        QueuedOperation head;
+        Removal removal;
+        bool taken = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            const QueuedOperation* first = headLocked(wallet);
+            if (!first || first->txHash.empty())
+                continue;
+            head = *first;
+            if (head.startTime > 0 && nowSec - head.startTime >= kMempoolWarningAge)
+                qWarning().noquote() << "[Queue]"
+                                     << QStringLiteral("Operation %1 exceeded timeout for wallet %2, waiting for mempool check")
+                                            .arg(s_q(head.commandName), wallet);
+            if (!validHash(head.txHash)) {
+                qWarning().noquote() << "[Queue]"
+                                     << QStringLiteral("Invalid hash for %1 on wallet %2").arg(s_q(head.commandName), wallet);
+                taken = takeHeadLocked(wallet, RemovalReason::InvalidHash, false, removal);
+            }
+        }
+        if (taken) {
+            finishRemoval(removal);
+            continue;
+        }
+        IExecutionSession* session = SessionRegistry::instance()->findSession(head.sessionId);
+        if (!session)
+            session = SessionRegistry::instance()->systemSession();
+        const QString hash = s_q(head.txHash);
+        const QVariantMap params{{QStringLiteral("network"), s_q(s_param(head, "network"))},
+                                 {QStringLiteral("tx_hash"), hash},
+                                 {QStringLiteral("nodeUrl"), s_q(head.nodeUrl)}};
+        QPointer<ZyrTransactionQueueController> self(this);
+        m_runner->dispatch(QString::fromLatin1(kMempoolCheckCommand), params, session,
+                           [self, wallet, hash](const QVariant& answer) {
+                               if (self)
+                                   self->onMempoolCheckResult(answer, wallet, hash);
+                           });
+    }
+}
+
+void ZyrTransactionQueueController::onMempoolCheckResult(const QVariant& result, const QString& walletAddress,
+                                                         const QString& hash)
+{
+    const ZyrJsonObject datum = s_answerObject(result).value("result").toObject();
+    const bool found = (datum.contains("datum_hash") || datum.contains("hash")) && datum.contains("net");
+    Removal removal;
+    bool taken = false;
+    if (found) {
+        const QString net = s_q(datum.value("net").toString());
+        const QString datumHash = s_q(datum.contains("datum_hash") ? datum.value("datum_hash").toString()
+                                                                   : datum.value("hash").toString());
+        const QString source = s_q(datum.value("source").toString());
+        const ZyrJsonValue code = datum.value("ledger_response_code");
+        const QString ledgerCode = code.isString() ? s_q(code.toString()) : QStringLiteral("No error");
+        const bool inMempool = source == QLatin1String("mempool");
+        const bool rejected = !ledgerCode.contains(QLatin1String("No error"));
+        if (rejected)
+            qInfo() << "[Queue]" << "Transaction" << datumHash << "rejected:" << ledgerCode;
+        else if (inMempool)
+            qInfo() << "[Queue]" << "Transaction" << datumHash << "from" << net << "still in mempool";
+        else
+            qInfo() << "[Queue]" << "Transaction" << datumHash << "from" << net << "left mempool, proceeding to next";
+        if (!rejected && inMempool)
+            return;
+        std::lock_guard<std::mutex> lock(m_lock);
+        const QueuedOperation* head = headLocked(walletAddress);
+        if (!head || datumHash.isEmpty() || s_q(head->txHash) != datumHash)
+            return;
+        taken = rejected ? takeHeadLocked(walletAddress, RemovalReason::CreationFailed, false, removal)
+                         : takeHeadLocked(walletAddress, RemovalReason::MempoolLeft, true, removal);
+    } else {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const QueuedOperation* head = headLocked(walletAddress);
+        if (!head || s_q(head->txHash) != hash)
+            return;
+        const qint64 elapsed = now() - head->startTime;
+        if (elapsed < kNotFoundGrace) {
+            qDebug() << "[Queue]" << "Datum" << hash << "not found, only" << elapsed << "s elapsed, retrying";
+            return;
+        }
+        // Not seen in the mempool nor reported by the ledger: the transaction is not confirmed.
+        qInfo() << "[Queue]" << "Datum" << hash << "not found after" << elapsed << "s, clearing operation";
+        taken = takeHeadLocked(walletAddress, RemovalReason::MempoolLeft, false, removal);
+    }
+    if (taken)
+        finishRemoval(removal);
+}
+
+void ZyrTransactionQueueController::updateInfoTransaction(const QString& walletAddr, const QString& hash,
+                                                          const QString& ladgerTs)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, walletAddr, hash, ladgerTs]() { updateInfoTransaction(walletAddr, hash, ladgerTs); },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!ladgerTs.isEmpty() && ladgerTs != QLatin1String("ZYR_LEDGER_TX_ALREADY_CACHED"))
+        return;
+    Removal removal;
+    bool taken = false;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const QueuedOperation* head = headLocked(walletAddr);
+        if (hash.isEmpty() || !head || s_q(head->txHash) != hash)
+            return;
+        qInfo() << "[Queue]" << "Ledger cleanup request for" << hash;
+        taken = takeHeadLocked(walletAddr, RemovalReason::LedgerCleanup, true, removal);
+    }
+    if (taken)
+        finishRemoval(removal);
+}

@@ -1,0 +1,260 @@
+// ZyrTransactionQueueController: the process-wide, persistent per-wallet queue of write
+// operations that must reach the chain one after another.
+//
+// Each wallet address has an ordered list of operation contexts; the first (the head) is the
+// one being started, sent, or followed in the mempool. Only when the head leaves the list does
+// the wallet's next operation start: a wallet-info request, a balance check (amount and fees
+// of one token added up, the available balance strictly greater), the transaction command on
+// the worker pool, then a mempool check of its hash on every tick of a 5000 ms timer until it
+// leaves the mempool or the ledger reports it. Every removal of a head is recorded with its
+// reason in a removal history kept for seven days.
+//
+// Invariants: a wallet has an entry only while its list is not empty; a wallet's head is the
+// only operation of that wallet with a transaction hash or the executing flag.
+//
+// Files, in the data directory: "ZyrTrQueue.bin" (the queue, external operations left out)
+// and "ZyrTrQueueRemoved.bin" (the removal history), JSON text indented by four spaces with
+// sorted keys, each replaced through a temporary file and a rename. A file that cannot be
+// read as JSON is moved aside ("<name>.damaged-<time>") and reported, never overwritten.
+//
+// Threads: the controller, its timer and every answer it receives live on the main thread.
+// The queries (getTransactionsInfo, getHistoryInfo, tryRemoveTransactions,
+// addExternalMempoolOperation) may be called from command worker threads. One non-recursive
+// lock guards the queue and the removal history; it is never held while a command is handed
+// on, queueUpdated is emitted or the next operation is started.
+#pragma once
+
+#include "app/commands/framework/operation_context.h"
+#include "app/commands/framework/zyr_queue_command_runner.h"
+#include "app/json/json_value.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QTimer;
+class ZyrDataManager;
+
+namespace Command {
+
+// One operation of a wallet's queue that has not been sent yet, as the balance readers need it.
+struct QueueInfoConteiner {
+    QByteArray walletAddress;
+    QByteArray tokenName;
+    QByteArray nativeTicker;
+    QByteArray amount;  // fixed-point when it was written in exponent form
+    QByteArray fee;
+    QByteArray feeNet;
+};
+
+}  // namespace Command
+
+class ZyrTransactionQueueController : public QObject {
+    Q_OBJECT
+public:
+    using QueuedOperation = CommandExecution::OperationContext;
+    // Receives the answer meant for the caller of an operation that is started at once.
+    using Reply = std::function<void(const QVariant&)>;
+    // Builds the pending-queue row of an operation (before its position, hash and status).
+    using RowFormatter = std::function<ZyrJsonObject(const QString& commandName, const QueuedOperation& op)>;
+
+    // Stored in one byte; the numbers are written to the removal history.
+    enum class RemovalReason : uint8_t {
+        NoHash = 1,
+        InvalidHash = 2,
+        CreationFailed = 3,
+        ManualRequest = 4,
+        InsufficientFunds = 5,
+        LedgerCleanup = 6,
+        Timeout = 7,
+        MempoolLeft = 8,
+        SessionClosed = 9,
+    };
+
+    struct RemovedOperation {
+        QString commandName;
+        QString queueHash;
+        QString sessionId;
+        QString txHash;
+        QString walletAddress;
+        qint64 createdAt = 0;
+        qint64 removedAt = 0;
+        RemovalReason reason = RemovalReason(0);
+    };
+
+    static constexpr const char* kQueueFileName = "ZyrTrQueue.bin";
+    static constexpr const char* kHistoryFileName = "ZyrTrQueueRemoved.bin";
+    static constexpr const char* kWalletInfoCommand = "ZyrGetWalletInfoCommand";
+    static constexpr const char* kMempoolCheckCommand = "MempoolCheckCommand";
+    static constexpr qint64 kMempoolWarningAge = 3600;
+    static constexpr qint64 kNotFoundGrace = 30;
+    static constexpr int kCheckIntervalMs = 5000;
+    static constexpr qint64 kHistoryRetention = 604800;
+    // A wallet-info request that got no usable answer is sent again after this many seconds,
+    // at most kCheckingAttempts times in all; then the head is removed.
+    static constexpr qint64 kCheckingRetryAfter = 30;
+    static constexpr int kCheckingAttempts = 3;
+
+    // Made on first use, without a parent; never null.
+    static ZyrTransactionQueueController* getTransactionController();
+    static ZyrTransactionQueueController* existingController();  // null when none exists
+    static void deleteTransactionController();
+
+    ~ZyrTransactionQueueController() override;
+
+    void setDataManager(ZyrDataManager* dataManager) { m_dataManager = dataManager; }
+    ZyrDataManager* dataManager() const { return m_dataManager; }
+    // Takes ownership; null puts the framework's runner back.
+    void setCommandRunner(std::unique_ptr<ZyrQueueCommandRunner> runner);
+    ZyrQueueCommandRunner* commandRunner() const { return m_runner.get(); }
+    // The time source in seconds since the epoch (the system clock unless set).
+    void setClock(std::function<qint64()> clock);
+    void setRowFormatter(RowFormatter formatter);
+
+    // --- lifecycle -----------------------------------------------------------------------
+    void setPathToSaves(const QString& path, bool skipLoad);
+    QString pathToSaves() const { return m_path; }
+    // Removal history, then the queue file, then pruning (saving the history if it pruned).
+    void loadQueue();
+    bool isStarted() const { return m_started; }
+    // Files moved aside while loading because they could not be read; empty when none.
+    QStringList damagedFiles() const;
+
+    // --- adding and asking -----------------------------------------------------------------
+    bool isReady(const QString& walletAddress) const;
+    // Appends a copy of `op` to its wallet's list and saves the queue file; false (nothing
+    // added) for an operation without wallet address or with a malformed transaction hash.
+    bool addOperation(const QueuedOperation& op, bool notify);
+    void addCommandWithoutInfoWallet(const QString& commandName);
+    void tryUpdateInfo(const QString& walletAddress);
+    bool isCurrentTransaction(const QString& walletAddress, const QString& hash) const;
+    // Starts the wallet's head now (balance check included); `reply` gets the transaction
+    // command's answer, or an error object when the head leaves the queue before it is sent.
+    void startHead(const QString& walletAddress, Reply reply);
+    // Copies of a wallet's list and of its removal records.
+    QList<QueuedOperation> operations(const QString& walletAddress) const;
+    QList<RemovedOperation> removedOperations(const QString& walletAddress) const;
+    QStringList wallets() const;
+
+    // --- files -----------------------------------------------------------------------------
+    void saveToFile();
+    void loadFromFile();
+    ZyrJsonArray getJsonQueue() const;
+    void recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op, RemovalReason reason);
+    void saveRemovedHistory();
+    void loadRemovedHistory();
+    ZyrJsonArray getRemovedHistoryJson() const;
+    bool pruneRemovedHistory();
+    static int removalReasonToCode(RemovalReason reason);
+    static QString removalReasonToString(RemovalReason reason);
+
+    // --- execution ---------------------------------------------------------------------------
+    void tryStartTransactions();
+    void setTransactionHash(const QString& walletAddress, const QString& hash);
+    void updateInfoHash();
+    void onMempoolCheckResult(const QVariant& result, const QString& walletAddress, const QString& hash);
+    void clearCurrentOperation(const QString& walletAddress, RemovalReason reason);
+
+    // --- queries -------------------------------------------------------------------------------
+    ZyrJsonObject tryRemoveTransactions(const QVariant& request);
+    QList<Command::QueueInfoConteiner> getTransactionsInfo(const QString& walletAddress) const;
+    ZyrJsonArray getHistoryInfo(const QString& walletAddress) const;
+
+signals:
+    void queueUpdated(const QString& addr);
+    // A head left the queue. `confirmed` is true only when the node reported the transaction
+    // outside the mempool without an error (or the ledger reported it); a transaction that was
+    // simply not found any more is not confirmed.
+    void operationRemoved(const QString& walletAddress, const QString& queueHash, const QString& txHash,
+                          int reason, bool confirmed);
+    // A queue or history file could not be read and was moved aside to `keptAs`.
+    void queueFileDamaged(const QString& keptAs);
+
+public slots:
+    void walletInfoReceived(const QVariant& requestData);
+    // Callable from any thread: it runs on the controller's thread.
+    void updateInfoTransaction(const QString& walletAddr, const QString& hash, const QString& ladgerTs);
+    void addExternalMempoolOperation(const QString& walletAddr, const QString& txHash, const QString& network,
+                                     const QString& commandName = QStringLiteral("ExternalTransaction"));
+    void clearExternalOperations(const QString& walletAddr);
+    void onInit();
+    void createTransactionRespond(const QVariant& rcvData);
+    void createTransactionRespond(const QVariant& rcvData, const QueuedOperation& op);
+
+private slots:
+    void executeNextOperation(const QString& walletAddr);
+
+private:
+    ZyrTransactionQueueController();
+
+    // One removed head, handed from the locked part of a removal to the unlocked part.
+    struct Removal {
+        QString wallet;
+        QueuedOperation op;
+        RemovalReason reason = RemovalReason(0);
+        bool confirmed = false;
+        bool more = false;
+    };
+    // The wallet-info request of a head in the Checking state.
+    struct Checking {
+        qint64 sentAt = 0;
+        int attempts = 0;
+    };
+
+    qint64 now() const;
+    qsizetype recordCount() const;  // removal records of all wallets; lock held
+    // The wallet's head, or null when the wallet has no operation; lock held.
+    QueuedOperation* headLocked(const QString& wallet);
+    const QueuedOperation* headLocked(const QString& wallet) const;
+    bool validHash(const std::string& hash) const;
+    // With the lock held: records and removes the head, saves both files.
+    bool takeHeadLocked(const QString& wallet, RemovalReason reason, bool confirmed, Removal& out);
+    // Without the lock: answers a waiting caller, announces the removal, starts the next head.
+    void finishRemoval(const Removal& removal);
+    void removeHead(const QString& wallet, RemovalReason reason, bool confirmed = false);
+    void sendWalletInfo(const QString& wallet);
+    void onWalletInfoAnswer(const QString& wallet, const QVariant& answer);
+    void retryStuckChecks(qint64 nowSec);
+    void deliverReply(const QString& queueHash, const QVariant& answer);
+    // Answers a caller still waiting for `queueHash` with an error object naming `reason`,
+    // unless its transaction command is already running (its answer then goes to the caller).
+    void failReply(const QString& wallet, const QString& queueHash, RemovalReason reason);
+    void queueFromJson(const ZyrJsonValue& doc);
+    void removedHistoryFromJson(const ZyrJsonValue& doc);
+    // Reads a whole file of the data directory; false when it is missing or unreadable. A file
+    // that is there but does not parse as JSON is moved aside and reported.
+    bool readJsonFile(const QString& name, ZyrJsonValue& out);
+    bool writeJsonFile(const QString& name, const ZyrJsonArray& doc);
+
+    static ZyrTransactionQueueController* s_instance;
+
+    ZyrDataManager* m_dataManager = nullptr;
+    QTimer* m_checkTimer = nullptr;
+    mutable std::mutex m_lock;
+    QString m_path;
+    QStringList m_commandsWithoutInfo;
+    QMap<QString, QList<QueuedOperation>> m_queue;
+    QMap<QString, QList<RemovedOperation>> m_removed;
+    QRegularExpression m_hashPattern{QStringLiteral("0x[a-fA-F0-9]")};
+    bool m_started = false;
+
+    std::unique_ptr<ZyrQueueCommandRunner> m_runner;
+    std::function<qint64()> m_clock;
+    RowFormatter m_rowFormatter;
+    QHash<QString, Reply> m_replies;        // by queue hash; main thread only
+    QHash<QString, Checking> m_checking;    // by wallet; main thread only
+    QSet<QString> m_sending;                // queue hashes of running transaction commands; main thread only
+    QStringList m_damaged;
+};

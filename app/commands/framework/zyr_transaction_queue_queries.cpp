@@ -1,0 +1,187 @@
+// Transaction queue: queries, removal on request and external operations; see
+// zyr_transaction_queue_controller.h. Callable from command worker threads: each takes the
+// queue lock for its reads and changes and emits queueUpdated after releasing it.
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+
+#include "app/json/exp_convert.h"
+
+#include <QDebug>
+
+namespace {
+
+QString s_q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QByteArray s_b(const std::string& s)
+{
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string s_param(const CommandExecution::OperationContext& op, const char* key)
+{
+    const auto it = op.effectiveParams.find(key);
+    return it == op.effectiveParams.end() ? std::string() : it->second;
+}
+
+ZyrJsonObject s_answer(bool deleted, const char* message)
+{
+    ZyrJsonObject o;
+    o.insert(deleted ? "message" : "error", message);
+    o.insert("result", deleted ? "Deleted" : "Nothing deleted");
+    return o;
+}
+
+}  // namespace
+
+ZyrJsonObject ZyrTransactionQueueController::tryRemoveTransactions(const QVariant& request)
+{
+    const QVariantMap map = request.toMap();
+    const QString wallet = map.value(QStringLiteral("wallet_address")).toString();
+    const QString queueHash = map.value(QStringLiteral("queueHash")).toString();
+    const bool all = map.value(QStringLiteral("type")).toString() == QLatin1String("all");
+    const bool hard = map.value(QStringLiteral("addParam")).toString() == QLatin1String("hard");
+    if (wallet.isEmpty())
+        return s_answer(false, "Wallet address not specified");
+
+    bool startNext = false;
+    QString removedHead;  // queue hash of the head when it was removed
+    ZyrJsonObject answer;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto it = m_queue.find(wallet);
+        if (it == m_queue.end())
+            return s_answer(false, "Wallet not found in queue");
+        if (all) {
+            // Saved at once like a single removal, so a restart does not bring them back.
+            if (hard) {
+                removedHead = s_q(it->first().queueHash);
+                m_queue.erase(it);
+                answer = s_answer(true, "Queue cleared completely");
+            } else {
+                while (it->size() > 1)
+                    it->removeLast();
+                answer = s_answer(true, "Queue cleared except first");
+            }
+        } else {
+            if (queueHash.isEmpty())
+                return s_answer(false, "Hash not specified");
+            qsizetype index = -1;
+            for (qsizetype i = 0; i < it->size(); ++i) {
+                if (s_q(it->at(i).queueHash) == queueHash) {
+                    index = i;
+                    break;
+                }
+            }
+            if (index < 0) {
+                ZyrJsonObject o;
+                o.insert("error", "Transaction not found: " + queueHash.toStdString());
+                o.insert("result", "Nothing deleted");
+                return o;
+            }
+            if (index == 0 && !hard)
+                return s_answer(false, "Transaction in mempool, use 'hard' to force remove");
+            qInfo() << "[Queue]" << "Removing transaction" << queueHash;
+            if (index == 0)
+                removedHead = queueHash;
+            it->removeAt(index);
+            startNext = index == 0 && !it->isEmpty();
+            if (it->isEmpty())
+                m_queue.erase(it);
+            answer = s_answer(true, "Transaction removed");
+        }
+        saveToFile();
+    }
+    emit queueUpdated(wallet);
+    if (!removedHead.isEmpty() || startNext) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, wallet, removedHead, startNext]() {
+                m_checking.remove(wallet);
+                if (!removedHead.isEmpty())
+                    failReply(wallet, removedHead, RemovalReason::ManualRequest);
+                if (startNext)
+                    executeNextOperation(wallet);
+            },
+            Qt::QueuedConnection);
+    }
+    return answer;
+}
+
+QList<Command::QueueInfoConteiner> ZyrTransactionQueueController::getTransactionsInfo(const QString& walletAddress) const
+{
+    QList<Command::QueueInfoConteiner> out;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_queue.constFind(walletAddress);
+    if (it == m_queue.constEnd())
+        return out;
+    for (const QueuedOperation& op : *it) {
+        if (!op.txHash.empty())
+            continue;
+        Command::QueueInfoConteiner info;
+        info.walletAddress = walletAddress.toUtf8();
+        info.tokenName = s_b(s_param(op, "token_name"));
+        info.nativeTicker = s_b(op.nativeTicker);
+        info.amount = s_b(ZyrExpConvert::expToFixed(s_param(op, "amount")));
+        info.fee = s_b(s_param(op, "fee"));
+        info.feeNet = s_b(op.feeNet);
+        out.append(info);
+    }
+    return out;
+}
+
+ZyrJsonArray ZyrTransactionQueueController::getHistoryInfo(const QString& walletAddress) const
+{
+    ZyrJsonArray rows;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_queue.constFind(walletAddress);
+    if (it == m_queue.constEnd())
+        return rows;
+    int position = 0;
+    for (const QueuedOperation& op : *it) {
+        ZyrJsonObject row = m_rowFormatter ? m_rowFormatter(s_q(op.commandName), op) : ZyrJsonObject();
+        row.insert("queue_position", position++);
+        row.insert("tx_hash", op.txHash.empty() ? std::string("UNKNOWN") : op.txHash);
+        row.insert("status", op.txHash.empty() ? "Queued" : "Pending");
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+void ZyrTransactionQueueController::addExternalMempoolOperation(const QString& walletAddr, const QString& txHash,
+                                                                const QString& network, const QString& commandName)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto it = m_queue.constFind(walletAddr);
+        if (it != m_queue.constEnd()) {
+            for (const QueuedOperation& op : *it)
+                if (s_q(op.txHash) == txHash)
+                    return;
+        }
+        QueuedOperation op;
+        op.commandName = commandName.toStdString();
+        op.txHash = txHash.toStdString();
+        op.walletAddress = walletAddr.toStdString();
+        op.createdAt = now();
+        op.effectiveParams["network"] = network.toStdString();
+        op.isExternal = true;
+        m_queue[walletAddr].append(op);
+    }
+    emit queueUpdated(walletAddr);
+}
+
+void ZyrTransactionQueueController::clearExternalOperations(const QString& walletAddr)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto it = m_queue.find(walletAddr);
+        if (it == m_queue.end())
+            return;
+        it->removeIf([](const QueuedOperation& op) { return op.isExternal; });
+        if (it->isEmpty())
+            m_queue.erase(it);
+    }
+    emit queueUpdated(walletAddr);
+}

@@ -1,0 +1,53 @@
+// The base of a screen that slides up from the bottom of the compact layout: a header line
+// with a close control above the screen's own content. `shift` moves the form: 0 leaves it
+// just below its place, minus `formHeight` shows it (animated).
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Item {
+    id: screen
+    property string header: ""
+    property real shift: -formHeight
+    readonly property real formHeight: height
+    readonly property real scaleFactor: (typeof guiApp !== "undefined" && guiApp) ? guiApp.scaleFactor : 1
+    default property alias content: contentArea.data
+    signal closeClicked()
+
+    transform: Translate { y: screen.formHeight + screen.shift }
+    Behavior on shift { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#2a2e3f"
+        radius: 12 * screen.scaleFactor
+    }
+    RowLayout {
+        id: headerRow
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 12 * screen.scaleFactor
+        Text {
+            objectName: "bottomScreenHeader"
+            Layout.fillWidth: true
+            text: screen.header
+            color: "#ffffff"
+            font.pixelSize: 16 * screen.scaleFactor
+            font.bold: true
+        }
+        ToolButton {
+            objectName: "bottomScreenClose"
+            text: "✕"
+            onClicked: screen.closeClicked()
+        }
+    }
+    Item {
+        id: contentArea
+        anchors.top: headerRow.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.topMargin: 8 * screen.scaleFactor
+    }
+}

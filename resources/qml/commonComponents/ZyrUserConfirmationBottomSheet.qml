@@ -1,0 +1,94 @@
+// A confirmation as a bottom sheet of the compact layout. setData() shows the data with a
+// confirm and a cancel callback; each shown confirmation yields exactly one of them: the
+// button pressed, or the cancel callback when the sheet is closed without an answer (a tap
+// outside it, its close control, the service controller's success signal). Data handed in
+// while an earlier confirmation is unanswered first answers that one with its cancel.
+import QtQuick
+import QtQuick.Controls
+
+ZyrBottomScreen {
+    id: sheet
+    objectName: "confirmationSheet"
+
+    property var confirmationData: null
+    // Called once for the shown data; QML reserves "on..." names for handlers.
+    property var confirmCallback: null
+    property var cancelCallback: null
+    property bool answered: false
+    // The popup the sheet is shown in (show/pop/hide and the closed signal).
+    property var bottomPopup: null
+    readonly property var serviceController: (typeof zyrServiceController !== "undefined") ? zyrServiceController
+                                                                                          : null
+
+    height: 480 * scaleFactor
+    header: qsTr("Action required")
+
+    function setData(data, confirmCb, cancelCb) {
+        console.log("[ConfirmationSheet] setData called")
+        if (confirmationData !== null && !answered) {
+            var previous = finish(false, "[ConfirmationSheet] Replaced without action, treating as cancel")
+            if (typeof previous === "function")
+                previous()
+        }
+        confirmationData = data
+        confirmCallback = typeof confirmCb === "function" ? confirmCb : null
+        cancelCallback = typeof cancelCb === "function" ? cancelCb : null
+        answered = false
+        sheetContent.setData(data)
+        shift = 0
+        Qt.callLater(function () { sheet.shift = -sheet.formHeight })
+    }
+    function reset() {
+        confirmationData = null
+        confirmCallback = null
+        cancelCallback = null
+        sheetContent.reset()
+    }
+    // Records the answer, then calls its callback; a shown confirmation answers only once.
+    function finish(confirmed, message) {
+        if (answered)
+            return null
+        console.log(message)
+        answered = true
+        return confirmed ? confirmCallback : cancelCallback
+    }
+    function answer(confirmed) {
+        var callback = finish(confirmed, confirmed ? "[ConfirmationSheet] Confirm clicked"
+                                                   : "[ConfirmationSheet] Cancel clicked")
+        if (bottomPopup && bottomPopup.currentItem === sheet)
+            bottomPopup.pop()
+        if (typeof callback === "function")
+            callback()
+    }
+
+    onCloseClicked: answer(false)
+
+    ZyrUserConfirmationPopupContent {
+        id: sheetContent
+        anchors.fill: parent
+        showHandleBar: true
+        onConfirmClicked: sheet.answer(true)
+        onCancelClicked: sheet.answer(false)
+    }
+
+    Connections {
+        target: sheet.bottomPopup
+        ignoreUnknownSignals: true
+        function onClosed() {
+            if (sheet.confirmationData === null || sheet.answered)
+                return
+            var callback = sheet.finish(false, "[ConfirmationSheet] Closed without action, treating as cancel")
+            if (typeof callback === "function")
+                callback()
+        }
+    }
+
+    Connections {
+        target: sheet.serviceController
+        ignoreUnknownSignals: true
+        function onWebTransactionSuccessSignal() {
+            if (sheet.bottomPopup)
+                sheet.bottomPopup.hide()
+        }
+    }
+}

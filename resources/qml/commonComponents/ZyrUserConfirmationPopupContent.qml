@@ -1,0 +1,210 @@
+// The layout-neutral content of a confirmation: a title row (with the details/technical
+// toggle when the data has rawParams), the details list or the technical JSON view, and the
+// cancel and confirm buttons. It only shows the data handed to it and reports the button
+// pressed; sensitive rows and keys (passwords, seeds, private keys, ...) are never shown.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "ConfirmationFilter.js" as Filter
+
+ColumnLayout {
+    id: content
+    objectName: "confirmationContent"
+
+    property var confirmationData: null
+    property string displayMode: "details"
+    property bool showHandleBar: false
+    property bool showModeToggle: true
+    // Rows whose value is empty are left out as well (the horizontal popup's rule).
+    property bool hideEmptyRows: false
+    readonly property real scaleFactor: (typeof guiApp !== "undefined" && guiApp) ? guiApp.scaleFactor : 1
+    property real contentMargin: 16 * scaleFactor
+    property real bottomPadding: 24 * scaleFactor
+
+    readonly property bool hasRawParams: confirmationData !== null && confirmationData !== undefined
+                                         && confirmationData.rawParams !== undefined
+                                         && confirmationData.rawParams !== null
+    readonly property var rows: confirmationData ? Filter.visibleRows(confirmationData.body, hideEmptyRows) : []
+    readonly property string technicalText: hasRawParams ? Filter.technicalText(confirmationData.rawParams) : ""
+
+    signal confirmClicked()
+    signal cancelClicked()
+
+    function setData(data) {
+        confirmationData = data
+        displayMode = "details"
+    }
+    function reset() {
+        confirmationData = null
+        displayMode = "details"
+    }
+    function setButtonsEnabled(enabled) {
+        cancelButton.enabled = enabled
+        confirmButton.enabled = enabled
+    }
+
+    spacing: 10 * scaleFactor
+
+    Rectangle {
+        objectName: "confirmationHandleBar"
+        visible: content.showHandleBar
+        Layout.alignment: Qt.AlignHCenter
+        width: 40 * content.scaleFactor
+        height: 4 * content.scaleFactor
+        radius: height / 2
+        color: "#5a5f75"
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: content.contentMargin
+        Layout.rightMargin: content.contentMargin
+        spacing: 8 * content.scaleFactor
+        Button {
+            objectName: "confirmationModeToggle"
+            visible: content.showModeToggle && content.hasRawParams
+            flat: true
+            text: content.displayMode === "details" ? "≡ " + qsTr("Details") : "{ } " + qsTr("Technical")
+            onClicked: content.displayMode = content.displayMode === "details" ? "technical" : "details"
+        }
+        Text {
+            objectName: "confirmationTitle"
+            Layout.fillWidth: true
+            text: content.confirmationData && content.confirmationData.head ? content.confirmationData.head : ""
+            elide: Text.ElideRight
+            color: "#ffffff"
+            font.pixelSize: 16 * content.scaleFactor
+            font.bold: true
+        }
+    }
+
+    ScrollView {
+        objectName: "confirmationDetails"
+        visible: content.displayMode === "details" && content.rows.length > 0
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.leftMargin: content.contentMargin
+        Layout.rightMargin: content.contentMargin
+        clip: true
+        contentWidth: availableWidth
+        Column {
+            width: parent ? parent.width : 0
+            spacing: 6 * content.scaleFactor
+            Repeater {
+                model: content.rows
+                RowLayout {
+                    objectName: "confirmationRow_" + (modelData.name || "")
+                    property string rowName: modelData.name || ""
+                    property string rowInfo: modelData.info !== undefined ? String(modelData.info) : ""
+                    width: parent ? parent.width : 0
+                    spacing: 6 * content.scaleFactor
+                    Text {
+                        Layout.preferredWidth: 95 * content.scaleFactor
+                        Layout.alignment: Qt.AlignTop
+                        text: modelData.name || ""
+                        color: "#9aa3c0"
+                        font.pixelSize: 13 * content.scaleFactor
+                        wrapMode: Text.WordWrap
+                    }
+                    Text {
+                        objectName: "confirmationValue"
+                        Layout.fillWidth: true
+                        text: modelData.info !== undefined ? String(modelData.info) : ""
+                        color: "#ffffff"
+                        font.pixelSize: 13 * content.scaleFactor
+                        wrapMode: Text.WrapAnywhere
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: modelData.copyButton === true
+                            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                            onClicked: valueCopy.clicked()
+                        }
+                    }
+                    Text {
+                        visible: !!modelData.additionalInfo
+                        Layout.maximumWidth: 100 * content.scaleFactor
+                        text: modelData.additionalInfo || ""
+                        elide: Text.ElideRight
+                        color: "#9aa3c0"
+                        font.pixelSize: 13 * content.scaleFactor
+                    }
+                    ZyrCopyButton {
+                        id: valueCopy
+                        visible: modelData.copyButton === true
+                        scale_: content.scaleFactor
+                        textToCopy: modelData.info !== undefined ? String(modelData.info) : ""
+                        notificationText: qsTr("Copied")
+                    }
+                }
+            }
+        }
+    }
+
+    Text {
+        objectName: "confirmationNoDetails"
+        visible: content.displayMode === "details" && content.confirmationData !== null
+                 && content.confirmationData !== undefined && content.rows.length === 0
+        Layout.fillWidth: true
+        Layout.leftMargin: content.contentMargin
+        text: qsTr("No details available")
+        color: "#9aa3c0"
+        font.pixelSize: 13 * content.scaleFactor
+    }
+
+    Item {
+        objectName: "confirmationTechnical"
+        visible: content.displayMode === "technical" && content.hasRawParams
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.leftMargin: content.contentMargin
+        Layout.rightMargin: content.contentMargin
+        implicitHeight: 200 * content.scaleFactor
+        ScrollView {
+            anchors.fill: parent
+            clip: true
+            TextArea {
+                objectName: "confirmationJson"
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                text: content.technicalText
+                font.family: "monospace"
+                font.pixelSize: 11 * content.scaleFactor
+                color: "#ffffff"
+            }
+        }
+        ZyrCopyButton {
+            anchors.top: parent.top
+            anchors.right: parent.right
+            scale_: content.scaleFactor
+            textToCopy: content.technicalText
+            notificationText: qsTr("JSON copied")
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: content.contentMargin
+        Layout.rightMargin: content.contentMargin
+        Layout.bottomMargin: content.bottomPadding
+        spacing: 10 * content.scaleFactor
+        Button {
+            id: cancelButton
+            objectName: "confirmationCancel"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 36 * content.scaleFactor
+            text: content.confirmationData && content.confirmationData.cancelText ? content.confirmationData.cancelText
+                                                                                  : qsTr("Cancel")
+            onClicked: content.cancelClicked()
+        }
+        Button {
+            id: confirmButton
+            objectName: "confirmationConfirm"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 36 * content.scaleFactor
+            text: content.confirmationData && content.confirmationData.confirmText
+                  ? content.confirmationData.confirmText : qsTr("Confirm")
+            onClicked: content.confirmClicked()
+        }
+    }
+}

@@ -1,0 +1,185 @@
+// The approval bridge: one pending operation at a time (also while it executes after
+// approval), the confirmation data it emits, and answers with nothing pending.
+#include "app/commands/framework/command_descriptor.h"
+#include "app/commands/framework/direct_operation_processors.h"
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/zyr_abstract_command.h"
+#include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+#include "app/commands/framework/zyr_task_runner.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "qt_test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+using namespace CommandExecution;
+
+namespace {
+
+std::mutex s_lock;
+std::condition_variable s_cv;
+bool s_open = false;
+
+// Runs until the test opens the gate, so an approved operation stays executing.
+class GatedCommand : public ZyrAbstractCommand {
+public:
+    using ZyrAbstractCommand::ZyrAbstractCommand;
+    ZyrJsonValue executeCommand(const ZyrJsonObject&) override
+    {
+        std::unique_lock<std::mutex> lock(s_lock);
+        s_cv.wait(lock, [] { return s_open; });
+        return ZyrJsonValue("done");
+    }
+};
+
+void s_setGate(bool open)
+{
+    std::lock_guard<std::mutex> lock(s_lock);
+    s_open = open;
+    s_cv.notify_all();
+}
+
+// An operation that is only an interface, without a session.
+class SessionlessOperation : public QObject, public IOperationProcessor {
+public:
+    QString commandName() const override { return "ZyrPlain"; }
+    OperationType operationType() const override { return OperationType::WriteQueued; }
+    QString displayName() const override { return "Plain"; }
+    QVariantMap userParams() const override { return {}; }
+    QVariantMap effectiveParams() const override { return {}; }
+    const OperationContext& operationContext() const override { return m_context; }
+    IExecutionSession* session() const override { return nullptr; }
+    bool isReady() const override { return true; }
+    void execute(Completion) override {}
+    void cancel(const QString&) override {}
+    QVariantMap uiDisplayData() const override { return {}; }
+    QObject* asQObject() override { return this; }
+    OperationContext m_context;
+};
+
+class ApprovalBridgeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureCoreApp();
+        ZyrWorkerFactory::instance().registerCommandClass<GatedCommand>("TestGatedCommand");
+    }
+    void SetUp() override
+    {
+        s_setGate(false);
+        ZyrTaskRunner::setMainThreadPoster([](ZyrTaskRunner::Task task) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+        });
+    }
+    void TearDown() override
+    {
+        s_setGate(true);
+        processUntil([this] { return !m_bridge.hasPending(); });
+        flushEvents();
+        ZyrTaskRunner::setMainThreadPoster(nullptr);
+    }
+    DirectOperationProcessor* makeProcessor(bool write, const QVariantMap& params = {})
+    {
+        CommandRequest r;
+        r.requestId = "req-1-1";
+        r.commandName = "TestGatedCommand";
+        r.params = params;
+        r.session = &m_session;
+        r.onSuccess = [this](const QVariant& v) { m_results << v.toString(); };
+        r.onError = [this](int code, const QString& message) { m_results << QString::number(code) + " " + message; };
+        if (write)
+            return new NoQueueWriteProcessor(r, &m_descriptor, m_node);
+        return new ReadOperationProcessor(r, &m_descriptor, m_node);
+    }
+
+    ZyrOperationUIManager m_bridge;
+    UISession m_session;
+    NodeConfig m_node{"http://node:8079", "remote"};
+    CommandDescriptor m_descriptor{"TestGatedCommand", CommandType::Read, "test", ApprovalRequirement::Default, "",
+                                   {}, false, false, false};
+    QStringList m_results;
+};
+
+}  // namespace
+
+TEST_F(ApprovalBridgeTest, OneOperationAtATimeUntilItsProcessorHasFinished)
+{
+    QSignalSpy sent(&m_bridge, &ZyrOperationUIManager::sendOperationData);
+    EXPECT_FALSE(m_bridge.setOperation(nullptr));
+
+    DirectOperationProcessor* first = makeProcessor(false, {{"wallet", "w1"}});
+    ASSERT_TRUE(m_bridge.setOperation(first));
+    ASSERT_EQ(sent.count(), 1);
+
+    // Refused while the first waits for the user, and while it executes after approval.
+    DirectOperationProcessor* second = makeProcessor(true);
+    EXPECT_FALSE(m_bridge.setOperation(second));
+    m_bridge.userOperationApproved(true);
+    EXPECT_TRUE(m_bridge.hasPending());
+    EXPECT_FALSE(m_bridge.setOperation(second));
+    EXPECT_EQ(sent.count(), 1);  // nothing was emitted for the refused one
+
+    s_setGate(true);
+    ASSERT_TRUE(processUntil([this] { return !m_bridge.hasPending(); }));
+    EXPECT_EQ(m_results, QStringList{"done"});
+
+    // Idle again: the next operation is taken, and a rejection cancels it.
+    ASSERT_TRUE(m_bridge.setOperation(second));
+    EXPECT_EQ(sent.count(), 2);
+    m_bridge.userOperationApproved(false);
+    EXPECT_FALSE(m_bridge.hasPending());
+    EXPECT_EQ(m_results, (QStringList{"done", "-32001 User rejected the operation"}));
+
+    m_bridge.userOperationApproved(true);  // nothing pending: changes nothing
+    flushEvents();
+    EXPECT_EQ(m_results.size(), 2);
+}
+
+TEST_F(ApprovalBridgeTest, ConfirmationDataCarriesMarkupContextSessionAndType)
+{
+    QSignalSpy sent(&m_bridge, &ZyrOperationUIManager::sendOperationData);
+    DirectOperationProcessor* write = makeProcessor(true, {{"wallet", "w1"}, {"amount", 2}});
+    ASSERT_TRUE(m_bridge.setOperation(write));
+    ASSERT_EQ(sent.count(), 1);
+    const QVariantMap data = sent.takeFirst().first().toMap();
+    EXPECT_EQ(data.value("head").toString(), "Test Gated Command");
+    EXPECT_FALSE(data.value("body").toList().isEmpty());
+    EXPECT_EQ(data.value("operationType").toString(), "write");
+    EXPECT_EQ(data.value("commandName").toString(), "TestGatedCommand");
+    const QVariantMap raw = data.value("rawParams").toMap();
+    const QVariantMap context = raw.value("operationContext").toMap();
+    EXPECT_EQ(context.value("commandName").toString(), "TestGatedCommand");
+    EXPECT_EQ(context.value("nodeUrl").toString(), "http://node:8079");
+    EXPECT_EQ(context.value("requestId").toString(), "req-1-1");
+    EXPECT_EQ(context.value("sessionId").toString(), "ui-session");
+    EXPECT_EQ(context.value("effectiveParams").toMap(), (QVariantMap{{"amount", "2"}, {"wallet", "w1"}}));
+    const QVariantMap session = raw.value("session").toMap();
+    EXPECT_EQ(session.value("sessionId").toString(), "ui-session");
+    EXPECT_EQ(session.value("source").toString(), "UI");
+    EXPECT_EQ(session.value("displayName").toString(), "Wallet UI");
+    m_bridge.userOperationApproved(false);
+
+    // A read carries "read"; without a session the UI's identity stands in, and an empty
+    // parameter set gives an empty object.
+    ASSERT_TRUE(m_bridge.setOperation(makeProcessor(false)));
+    EXPECT_EQ(sent.takeFirst().first().toMap().value("operationType").toString(), "read");
+    m_bridge.userOperationApproved(false);
+
+    auto* plain = new SessionlessOperation;
+    ASSERT_TRUE(m_bridge.setOperation(plain));
+    const QVariantMap plainRaw = sent.takeFirst().first().toMap().value("rawParams").toMap();
+    EXPECT_EQ(plainRaw.value("session").toMap(),
+              (QVariantMap{{"source", "UI"}, {"displayName", "Wallet UI"}}));
+    EXPECT_TRUE(plainRaw.value("operationContext").toMap().value("effectiveParams").toMap().isEmpty());
+
+    // Its object is deleted while shown: the bridge becomes idle.
+    delete plain;
+    EXPECT_FALSE(m_bridge.hasPending());
+}

@@ -1,0 +1,331 @@
+// Command requests and the dispatcher: ids, rights, existence, quotas, the history record,
+// the hand-off to the handlers and the single outcome of every request.
+#include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/app_command_runner.h"
+#include "app/commands/framework/command_history_service.h"
+#include "app/commands/framework/command_registry.h"
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_abstract_command.h"
+#include "app/commands/framework/zyr_command_registrar.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QRegularExpression>
+
+#include <vector>
+
+using namespace CommandExecution;
+
+namespace {
+
+class NoopCommand : public ZyrAbstractCommand {
+public:
+    using ZyrAbstractCommand::ZyrAbstractCommand;
+};
+
+ZyrAbstractCommand* makeNoop(const std::string& name) { return new NoopCommand(name); }
+
+// Denies requests that carry "amount"; counts what it is told was executed.
+class AmountQuota : public ISessionQuota {
+public:
+    std::string quotaType() const override { return "Amount"; }
+    std::string description() const override { return "amount limit"; }
+    QuotaDecision check(const ICommandDescriptor*, const ZyrJsonObject& params) const override
+    {
+        if (params.contains("amount"))
+            return {QuotaDecision::Denied, "Limit reached"};
+        return {QuotaDecision::AutoApproved, ""};
+    }
+    void recordExecution(const ICommandDescriptor*, const ZyrJsonObject&) override { ++executed; }
+    int executed = 0;
+};
+
+class DappSession : public ExecutionSessionBase {
+public:
+    DappSession() : ExecutionSessionBase("dapp-test")
+    {
+        m_allowedNetworks = {"A", "B"};
+        m_allowedWallets = {"w1"};
+    }
+    SessionSource source() const override { return SessionSource::Web3; }
+    std::string protocolId() const override { return "web3"; }
+};
+
+struct Handled {
+    CommandRequest request;
+    std::string command;
+    QuotaDecision decision;
+};
+
+// What the callbacks of one request received.
+struct Answers {
+    std::vector<QVariant> results;
+    std::vector<std::pair<int, QString>> errors;
+    CommandRequest::SuccessCallback ok()
+    {
+        return [this](const QVariant& v) { results.push_back(v); };
+    }
+    CommandRequest::ErrorCallback err()
+    {
+        return [this](int code, const QString& m) { errors.emplace_back(code, m); };
+    }
+};
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static bool once = false;
+        if (once)
+            return;
+        once = true;
+        registerCommandEntry("ZyrTestRead", makeNoop, CommandType::Read, "general", ApprovalRequirement::None, "", true,
+                             false);
+        registerCommandEntry("ZyrTestWrite", makeNoop, CommandType::Write, "wallet", ApprovalRequirement::Default, "",
+                             false, false);
+        registerCommandEntry("ZyrTestSkipCheck", makeNoop, CommandType::Write, "wallet", ApprovalRequirement::Default,
+                             "", false, true);
+        registerCommandEntry("ZyrCreateWalletTestCommand", makeNoop, CommandType::Write, "wallet",
+                             ApprovalRequirement::Default, "", false, false);
+        registerCommandEntry("ZyrTestChanging", makeNoop, CommandType::Read, "node", ApprovalRequirement::None, "", true,
+                             false, true);
+        registerCommandEntry("ZyrTestNoClass", nullptr, CommandType::Read, "general", ApprovalRequirement::None, "",
+                             true, false);
+    }
+
+    void SetUp() override
+    {
+        handled.clear();
+        auto capture = [this](const CommandRequest& r, const ICommandDescriptor* d, const QuotaDecision& q) {
+            handled.push_back({r, d->commandName(), q});
+        };
+        dispatcher()->setReadCommandHandler(capture);
+        dispatcher()->setWriteCommandHandler(capture);
+        dispatcher()->networkValidator = [](const QString& n) { return n != "Z"; };
+        dispatcher()->walletValidator = [](const QString& w) { return w != "ghost"; };
+    }
+    void TearDown() override
+    {
+        auto none = [](const CommandRequest&, const ICommandDescriptor*, const QuotaDecision&) {};
+        dispatcher()->setReadCommandHandler(none);
+        dispatcher()->setWriteCommandHandler(none);
+        dispatcher()->networkValidator = nullptr;
+        dispatcher()->walletValidator = nullptr;
+    }
+    static AppCommandDispatcher* dispatcher() { return AppCommandDispatcher::instance(); }
+
+    std::vector<Handled> handled;
+};
+
+}  // namespace
+
+TEST_F(DispatcherTest, GivesIdsRecordsHistoryAndHandsOverWrappedCallbacks)
+{
+    const int before = CommandHistoryService::instance().count();
+    Answers a;
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrTestRead", {{"network", "A"}}, a.ok(), a.err()));
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrTestRead", {}, a.ok(), a.err()));
+    CommandRequest named = CommandRequest::forSystem("ZyrTestWrite", {}, nullptr, nullptr);
+    named.requestId = "mine";
+    dispatcher()->dispatch(named);
+    ASSERT_EQ(handled.size(), 3u);
+
+    const QRegularExpression idForm("^req-(\\d+)-(\\d+)$");
+    const auto m1 = idForm.match(handled[0].request.requestId);
+    const auto m2 = idForm.match(handled[1].request.requestId);
+    ASSERT_TRUE(m1.hasMatch() && m2.hasMatch());
+    EXPECT_EQ(m2.captured(1).toInt(), m1.captured(1).toInt() + 1);
+    EXPECT_NEAR(m1.captured(2).toLongLong(), QDateTime::currentMSecsSinceEpoch(), 60000);
+    EXPECT_EQ(handled[2].request.requestId, "mine");
+
+    EXPECT_EQ(handled[0].decision.decision, QuotaDecision::AutoApproved);
+    EXPECT_EQ(handled[0].request.session, dispatcher()->uiSession());
+    EXPECT_EQ(handled[2].request.session, SessionRegistry::instance()->systemSession());
+    EXPECT_EQ(CommandHistoryService::instance().count(), std::min(before + 3, CommandHistoryService::kDefaultMaxSize));
+
+    // The handler answers through the wrappers: the caller gets the result unchanged and the
+    // history records its text form.
+    handled[0].request.onSuccess(QVariant(QByteArray("{\"balance\":\"5\"}")));
+    ASSERT_EQ(a.results.size(), 1u);
+    EXPECT_EQ(a.results[0].toByteArray(), "{\"balance\":\"5\"}");
+    const CommandHistoryEntry entry =
+        CommandHistoryService::instance().getByRequestId(handled[0].request.requestId.toStdString());
+    EXPECT_TRUE(entry.completed && entry.success);
+    EXPECT_EQ(entry.response.toString(), "{\"balance\":\"5\"}");
+    EXPECT_EQ(entry.network, "A");
+
+    // A map result is recorded as empty text but reaches the caller as it is.
+    handled[1].request.onSuccess(QVariantMap{{"k", 1}});
+    EXPECT_EQ(a.results.back().toMap().value("k").toInt(), 1);
+    EXPECT_EQ(CommandHistoryService::instance().getByRequestId(handled[1].request.requestId.toStdString())
+                  .response.toString(),
+              "");
+
+    // A request without callbacks still completes its history entry.
+    handled[2].request.onError(-32001, "User rejected");
+    const CommandHistoryEntry failed = CommandHistoryService::instance().getByRequestId("mine");
+    EXPECT_TRUE(failed.completed);
+    EXPECT_FALSE(failed.success);
+    EXPECT_EQ(failed.errorCode, -32001);
+}
+
+TEST_F(DispatcherTest, RefusalsAnswerAtOnceWithoutHistoryOrQuotaUse)
+{
+    DappSession dapp;
+    auto quota = std::make_shared<AmountQuota>();
+    dapp.addQuota(quota);
+    IExecutionSession* ui = dispatcher()->uiSession();
+    struct Case {
+        const char* command;
+        QVariantMap params;
+        IExecutionSession* session;
+        int code;
+        QString message;
+    };
+    const Case cases[] = {
+        {"NoSuchCommand", {}, ui, -32601, "Command 'NoSuchCommand' not found"},
+        {"zyrtestread", {}, ui, -32601, "Command 'zyrtestread' not found"},
+        {"ZyrTestRead ", {}, ui, -32601, "Command 'ZyrTestRead ' not found"},
+        {"ZyrTestNoClass", {}, ui, -32601, "Command 'ZyrTestNoClass' is not available yet"},
+        {"ZyrTestRead", {{"network", "Z"}}, ui, -32602, "Network 'Z' not found"},
+        {"ZyrTestRead",
+         {{"network", "C"}},
+         &dapp,
+         -32602,
+         "Network 'C' is not available for this session. Available networks: [A, B]"},
+        {"ZyrTestWrite", {{"wallet", "ghost"}}, ui, -32602, "Wallet 'ghost' not found"},
+        {"ZyrTestWrite",
+         {{"wallet", "w2"}},
+         &dapp,
+         -32602,
+         "Wallet 'w2' is not available for this session. Available wallets: [w1]"},
+        // The skip flag spares the existence test, never the session's own rights.
+        {"ZyrTestSkipCheck",
+         {{"network", "Z"}},
+         &dapp,
+         -32602,
+         "Network 'Z' is not available for this session. Available networks: [A, B]"},
+        {"ZyrTestRead", {{"amount", "1"}}, &dapp, -32000, "Limit reached"},
+        {"ZyrTestRead", {}, nullptr, -32602, "Command 'ZyrTestRead' is not allowed without a session"},
+    };
+    QStringList completed;
+    QObject::connect(dispatcher(), &AppCommandDispatcher::commandCompleted, dispatcher(),
+                     [&completed](const QString& id, bool ok) { completed << (ok ? "ok:" : "failed:") + id; });
+    const int historyBefore = CommandHistoryService::instance().count();
+    for (const Case& c : cases) {
+        Answers a;
+        dispatcher()->dispatch(CommandRequest::forSession(c.command, c.params, c.session, a.ok(), a.err()));
+        ASSERT_EQ(a.errors.size(), 1u) << c.command;
+        EXPECT_EQ(a.errors[0].first, c.code) << c.command;
+        EXPECT_EQ(a.errors[0].second, c.message);
+        EXPECT_TRUE(a.results.empty());
+    }
+    QObject::disconnect(dispatcher(), &AppCommandDispatcher::commandCompleted, dispatcher(), nullptr);
+    EXPECT_EQ(completed.size(), static_cast<int>(std::size(cases)));
+    EXPECT_TRUE(completed.filter("ok:").isEmpty());
+    EXPECT_TRUE(handled.empty());
+    EXPECT_EQ(CommandHistoryService::instance().count(), historyBefore);
+    EXPECT_EQ(quota->executed, 0);
+
+    // Accepted requests are counted by the session's quotas.
+    dispatcher()->dispatch(CommandRequest::forSession("ZyrTestRead", {{"network", "A"}}, &dapp, nullptr, nullptr));
+    EXPECT_EQ(handled.size(), 1u);
+    EXPECT_EQ(quota->executed, 1);
+}
+
+TEST_F(DispatcherTest, PassesWhatTheRulesLetThrough)
+{
+    Answers a;
+    // Wallet creation names a wallet that does not exist yet; the System session is not
+    // restricted by network or wallet; a descriptor may skip the existence tests.
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrCreateWalletTestCommand", {{"wallet", "ghost"}}, a.ok(), a.err()));
+    dispatcher()->dispatch(CommandRequest::forSystem("ZyrTestWrite", {{"network", "Z"}, {"wallet", "ghost"}}, a.ok(),
+                                                     a.err()));
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrTestSkipCheck", {{"network", "Z"}, {"wallet", "ghost"}}, a.ok(),
+                                                 a.err()));
+    // Without validators nothing is tested for existence.
+    dispatcher()->networkValidator = nullptr;
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrTestRead", {{"network", "Z"}}, a.ok(), a.err()));
+    EXPECT_TRUE(a.errors.empty());
+    ASSERT_EQ(handled.size(), 4u);
+    EXPECT_EQ(handled[0].decision.decision, QuotaDecision::ApprovalRequired);
+    EXPECT_EQ(handled[1].decision.decision, QuotaDecision::AutoApproved);
+}
+
+TEST_F(DispatcherTest, StateChangingReadsNeedApprovalOutsideTheWalletAndSystem)
+{
+    DappSession dapp;
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrTestChanging", {}, nullptr, nullptr));
+    dispatcher()->dispatch(CommandRequest::forSystem("ZyrTestChanging", {}, nullptr, nullptr));
+    dispatcher()->dispatch(CommandRequest::forSession("ZyrTestChanging", {}, &dapp, nullptr, nullptr));
+    dispatcher()->dispatch(CommandRequest::forSession("ZyrTestRead", {}, &dapp, nullptr, nullptr));
+    ASSERT_EQ(handled.size(), 4u);
+    EXPECT_EQ(handled[0].decision.decision, QuotaDecision::AutoApproved);
+    EXPECT_EQ(handled[1].decision.decision, QuotaDecision::AutoApproved);
+    EXPECT_EQ(handled[2].decision.decision, QuotaDecision::ApprovalRequired);
+    EXPECT_EQ(handled[3].decision.decision, QuotaDecision::AutoApproved);
+}
+
+TEST_F(DispatcherTest, EveryRequestEndsInExactlyOneCallback)
+{
+    // A caller with only a success callback gets a refusal as indented JSON text.
+    DappSession dapp;
+    dapp.addQuota(std::make_shared<AmountQuota>());
+    Answers refused;
+    dispatcher()->dispatch(CommandRequest::forSession("ZyrTestRead", {{"amount", 1}}, &dapp, refused.ok(), nullptr));
+    ASSERT_EQ(refused.results.size(), 1u);
+    EXPECT_EQ(refused.results[0].typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(refused.results[0].toByteArray(), "{\n    \"error\": \"Limit reached\",\n    \"errorCode\": -32000\n}");
+
+    // A failure later on the road (router, processor) reaches a UI caller that gave no
+    // error callback, once; whatever is reported after the first outcome is dropped.
+    Answers later;
+    AppCommandRunner::runUI("ZyrTestWrite", {}, later.ok());
+    ASSERT_EQ(handled.size(), 1u);
+    EXPECT_TRUE(handled[0].request.onError);
+    handled[0].request.onError(-32001, "User rejected the operation");
+    handled[0].request.onError(-32602, "Failed to prepare");
+    handled[0].request.onSuccess(QVariant("late"));
+    ASSERT_EQ(later.results.size(), 1u);
+    EXPECT_EQ(later.results[0].toByteArray(),
+              "{\n    \"error\": \"User rejected the operation\",\n    \"errorCode\": -32001\n}");
+
+    Answers both;
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrTestRead", {}, both.ok(), both.err()));
+    handled[1].request.onSuccess(QVariant("first"));
+    handled[1].request.onError(-32001, "too late");
+    EXPECT_EQ(both.results.size(), 1u);
+    EXPECT_TRUE(both.errors.empty());
+}
+
+TEST_F(DispatcherTest, RunnerReachesOnlyLiveReceivers)
+{
+    struct Receiver : QObject {
+        void take(const QVariant& v) { got << v.toString(); }
+        QStringList got;
+    };
+    auto* receiver = new Receiver;
+    AppCommandRunner::runUI("ZyrTestRead", {}, receiver, &Receiver::take);
+    AppCommandRunner::runSystem("ZyrTestRead", {}, receiver, &Receiver::take);
+    ASSERT_EQ(handled.size(), 2u);
+    EXPECT_EQ(handled[1].request.session, SessionRegistry::instance()->systemSession());
+    handled[0].request.onSuccess(QVariant("one"));
+    EXPECT_EQ(receiver->got, QStringList{"one"});
+    delete receiver;
+    handled[1].request.onSuccess(QVariant("two"));  // must not touch the deleted receiver
+}
+
+TEST_F(DispatcherTest, HandlersAreReplacedButNeverCleared)
+{
+    int calls = 0;
+    dispatcher()->setReadCommandHandler(nullptr);
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrTestRead", {}, nullptr, nullptr));
+    EXPECT_EQ(handled.size(), 1u);
+    dispatcher()->setReadCommandHandler(
+        [&calls](const CommandRequest&, const ICommandDescriptor*, const QuotaDecision&) { ++calls; });
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrTestRead", {}, nullptr, nullptr));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handled.size(), 1u);
+}

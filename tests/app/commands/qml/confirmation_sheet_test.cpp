@@ -1,0 +1,221 @@
+// The confirmation components offscreen: sensitive rows and keys are never shown, the
+// details/technical views, and exactly one answer per shown confirmation, from the bottom
+// sheet of the compact layout and from the desktop popup (a tap outside is a rejection).
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// Stands in for the modules controller: counts the answers QML sends.
+class AnswerRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<bool> answers;
+    Q_INVOKABLE void userOperationApproved(bool approved) { answers << approved; }
+};
+
+const char kScene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import "qrc:/commonComponents"
+import "qrc:/horizontal"
+
+ApplicationWindow {
+    width: 400
+    height: 800
+    visible: true
+    property int confirms: 0
+    property int cancels: 0
+
+    ZyrBottomPopup { id: bottom; objectName: "bottomPopup" }
+    ZyrUserConfirmationBottomSheet { id: sheet; visible: false; bottomPopup: bottom }
+    Web3ConfirmPopup { id: desktop }
+
+    function showSheet(data) {
+        sheet.setData(data, function () { confirms++ }, function () { cancels++ })
+        bottom.show(sheet)
+    }
+    function showDesktop(data) { desktop.openWithData(data) }
+}
+)";
+
+class ConfirmationSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->rootContext()->setContextProperty("modulesController", &m_recorder);
+        QQmlComponent component(m_engine.get());
+        component.setData(kScene, QUrl("qrc:/confirmation_test_scene.qml"));
+        m_root.reset(component.create());
+        ASSERT_TRUE(m_root) << component.errorString().toStdString();
+        m_window = qobject_cast<QQuickWindow*>(m_root.get());
+        ASSERT_TRUE(m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+    }
+    void TearDown() override
+    {
+        m_root.reset();
+        m_engine.reset();
+    }
+
+    // A visible item of the window (popups' contents included) by its object name.
+    QObject* find(const QString& name) const { return s_find(m_window->contentItem(), name); }
+    static QObject* s_find(QQuickItem* item, const QString& name)
+    {
+        if (!item || !item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QObject* found = s_find(child, name))
+                return found;
+        return nullptr;
+    }
+    static bool waitFor(const std::function<bool()>& done, int ms = 3000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+    void call(const char* function, const QVariantMap& data)
+    {
+        QMetaObject::invokeMethod(m_root.get(), function, Q_ARG(QVariant, QVariant(data)));
+    }
+    int property(const char* name) const { return m_root->property(name).toInt(); }
+    void tapOutside() { QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); }
+    static QVariantMap row(const QString& name, const QString& info, bool copy = false)
+    {
+        return {{"name", name}, {"info", info}, {"copyButton", copy}};
+    }
+
+    AnswerRecorder m_recorder;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_root;
+    QQuickWindow* m_window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ConfirmationSheetTest, SensitiveRowsAndKeysAreNeverShown)
+{
+    const QVariantMap data{
+        {"head", "Send"},
+        {"body", QVariantList{row("Password:", "hunter2"), row("Wallet name:", "w1"), row("Private Key:", "k"),
+                              row("Amount:", "1.5", true)}},
+        {"rawParams", QVariantMap{{"nested", QVariantMap{{"my_passphrase", "p"}, {"ok", 1}}},
+                                  {"list", QVariantList{QVariantMap{{"Seed", "s"}, {"keep", "k"}}}},
+                                  {"private-key", "z"},
+                                  {"privatekey", "z"},
+                                  {"wallet", "w1"}}}};
+    call("showSheet", data);
+    ASSERT_TRUE(waitFor([&] { return find("confirmationRow_Wallet name:") != nullptr; }));
+    EXPECT_EQ(find("confirmationTitle")->property("text").toString(), "Send");
+    EXPECT_TRUE(find("confirmationRow_Amount:"));
+    EXPECT_FALSE(find("confirmationRow_Password:"));
+    EXPECT_FALSE(find("confirmationRow_Private Key:"));
+
+    QObject* toggle = find("confirmationModeToggle");
+    ASSERT_TRUE(toggle);
+    QMetaObject::invokeMethod(toggle, "clicked");
+    ASSERT_TRUE(waitFor([&] { return find("confirmationJson") != nullptr; }));
+    const QString json = find("confirmationJson")->property("text").toString();
+    EXPECT_TRUE(json.contains("\"ok\": 1")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"keep\": \"k\""));
+    EXPECT_TRUE(json.contains("\"wallet\": \"w1\""));
+    for (const char* hidden : {"passphrase", "Seed", "private-key", "privatekey", "hunter2"})
+        EXPECT_FALSE(json.contains(hidden)) << hidden;
+    EXPECT_FALSE(find("confirmationDetails"));
+}
+
+TEST_F(ConfirmationSheetTest, WithoutRawParamsThereIsNoToggleAndAnEmptyBodySaysSo)
+{
+    call("showSheet", QVariantMap{{"head", "Plain"}, {"body", QVariantList{}}});
+    ASSERT_TRUE(waitFor([&] { return find("confirmationNoDetails") != nullptr; }));
+    EXPECT_FALSE(find("confirmationModeToggle"));
+    EXPECT_FALSE(find("confirmationTechnical"));
+    EXPECT_EQ(find("confirmationNoDetails")->property("text").toString(), "No details available");
+}
+
+TEST_F(ConfirmationSheetTest, TheSheetAnswersOncePerConfirmation)
+{
+    const QVariantMap data{{"head", "Send"}, {"body", QVariantList{row("Wallet name:", "w1")}}};
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(bottom);
+
+    // A tap outside: one cancel.
+    call("showSheet", data);
+    ASSERT_TRUE(waitFor([&] { return bottom->property("opened").toBool(); }));
+    tapOutside();
+    ASSERT_TRUE(waitFor([&] { return !bottom->property("visible").toBool(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(property("cancels"), 1);
+    EXPECT_EQ(property("confirms"), 0);
+
+    // Confirm: one confirm, and closing the popup afterwards adds no cancel.
+    call("showSheet", data);
+    ASSERT_TRUE(waitFor([&] { return bottom->property("opened").toBool(); }));
+    QObject* confirm = find("confirmationConfirm");
+    ASSERT_TRUE(confirm);
+    QMetaObject::invokeMethod(confirm, "clicked");
+    QMetaObject::invokeMethod(confirm, "clicked");  // a double press answers once
+    ASSERT_TRUE(waitFor([&] { return !bottom->property("visible").toBool(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(property("confirms"), 1);
+    EXPECT_EQ(property("cancels"), 1);
+
+    // New data while the earlier confirmation is unanswered: the earlier one is cancelled.
+    call("showSheet", data);
+    call("showSheet", data);
+    EXPECT_EQ(property("cancels"), 2);
+    QMetaObject::invokeMethod(find("bottomScreenClose"), "clicked");
+    ASSERT_TRUE(waitFor([&] { return !bottom->property("visible").toBool(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(property("cancels"), 3);
+    EXPECT_EQ(property("confirms"), 1);
+}
+
+TEST_F(ConfirmationSheetTest, TheDesktopPopupShowsTheMarkupAndAnswersOnce)
+{
+    const QVariantMap data{
+        {"head", "Create"},
+        {"body", QVariantList{row("Wallet name:", "w1"), row("Memo:", ""), row("Send to:", "addr", true)}},
+        {"rawParams", QVariantMap{{"operationContext", QVariantMap{{"commandName", "ZyrTxCreate"}}}}},
+        {"operationType", "write"},
+        {"commandName", "ZyrTxCreate"}};
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    ASSERT_TRUE(popup);
+
+    call("showDesktop", data);
+    ASSERT_TRUE(waitFor([&] { return popup->property("opened").toBool(); }));
+    EXPECT_EQ(find("confirmationTitle")->property("text").toString(), "Create");
+    EXPECT_TRUE(find("confirmationRow_Send to:"));
+    EXPECT_FALSE(find("confirmationRow_Memo:"));  // no value, no row
+    EXPECT_TRUE(find("confirmationModeToggle"));
+    tapOutside();
+    ASSERT_TRUE(waitFor([&] { return !popup->property("visible").toBool(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(m_recorder.answers, QList<bool>{false});
+
+    call("showDesktop", data);
+    ASSERT_TRUE(waitFor([&] { return popup->property("opened").toBool(); }));
+    QMetaObject::invokeMethod(find("confirmationConfirm"), "clicked");
+    ASSERT_TRUE(waitFor([&] { return !popup->property("visible").toBool(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(m_recorder.answers, (QList<bool>{false, true}));
+}
+
+#include "confirmation_sheet_test.moc"

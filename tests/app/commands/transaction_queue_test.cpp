@@ -1,0 +1,773 @@
+// The transaction queue: its files and removal history, the chooser and queue hash, the
+// execution of a wallet's operations and the queue queries. Commands go to a recording
+// runner that the tests answer by hand; the clock is fixed by the test.
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_queue_transaction_chooser.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/json/json_document.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+using namespace CommandExecution;
+using Queue = ZyrTransactionQueueController;
+using Reason = Queue::RemovalReason;
+
+namespace {
+
+void ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "queue_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+class DappSession : public ExecutionSessionBase {
+public:
+    explicit DappSession(const std::string& id) : ExecutionSessionBase(id) {}
+    SessionSource source() const override { return SessionSource::Web3; }
+    std::string protocolId() const override { return "dapp"; }
+};
+
+struct Call {
+    QString command;
+    QVariantMap params;
+    ZyrJsonObject json;
+    std::string sessionId;
+    ZyrQueueCommandRunner::Answer answer;
+};
+
+class RecordingRunner : public ZyrQueueCommandRunner {
+public:
+    explicit RecordingRunner(std::shared_ptr<std::vector<Call>> calls) : m_calls(std::move(calls)) {}
+    void dispatch(const QString& command, const QVariantMap& params, IExecutionSession* session, Answer answer) override
+    {
+        m_calls->push_back({command, params, {}, session ? session->sessionId() : "", std::move(answer)});
+    }
+    void run(const QString& command, const ZyrJsonObject& params, const OperationContext&, IExecutionSession* session,
+             Answer answer) override
+    {
+        m_calls->push_back({command, {}, params, session ? session->sessionId() : "", std::move(answer)});
+    }
+
+private:
+    std::shared_ptr<std::vector<Call>> m_calls;
+};
+
+QByteArray bytes(const std::string& s)
+{
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QByteArray walletInfo(const std::string& wallet, const std::string& tokensJson)
+{
+    return bytes(R"({"result":{"walletAddress":")" + wallet + R"(","network":{"tokens":)" + tokensJson + "}}}");
+}
+
+const char kHashA[] = "0xAAAA000000000000000000000000000000000000000000000000000000000001";
+const char kHashB[] = "0xBBBB000000000000000000000000000000000000000000000000000000000002";
+
+class QueueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        ASSERT_TRUE(dir.isValid());
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        queue->setClock([this]() { return clock; });
+        queue->setPathToSaves(dir.path(), true);
+    }
+    void TearDown() override
+    {
+        Queue::deleteTransactionController();
+        for (const auto& s : sessions)
+            SessionRegistry::instance()->unregisterSession(s->sessionId());
+    }
+
+    OperationContext op(const std::string& wallet, const std::string& queueHash,
+                        const std::string& session = SessionRegistry::UI_SESSION_ID)
+    {
+        OperationContext c;
+        c.commandName = "ZyrTxCreateCommand";
+        c.walletAddress = wallet;
+        c.queueHash = queueHash;
+        c.sessionId = session;
+        c.createdAt = clock;
+        c.nodeUrl = "http://127.0.0.1:8079";
+        c.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "w1"}, {"token_name", "ZYR"}, {"amount", "1.0"}};
+        return c;
+    }
+    void addSession(const std::string& id)
+    {
+        sessions.push_back(std::make_unique<DappSession>(id));
+        SessionRegistry::instance()->registerSession(sessions.back().get());
+    }
+    QString filePath(const char* name) const { return dir.path() + "/" + name; }
+    QByteArray readFile(const char* name) const
+    {
+        QFile f(filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeFile(const char* name, const QByteArray& data) const
+    {
+        QFile f(filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    // The last call made, which the test then answers.
+    Call& last()
+    {
+        EXPECT_FALSE(calls->empty());
+        return calls->back();
+    }
+    // Starts W's head through the chooser's idle road and lets it pass the balance check.
+    void startAndSend(const std::string& wallet, const std::string& queueHash, const char* txHash)
+    {
+        ASSERT_TRUE(queue->addOperation(op(wallet, queueHash), false));
+        queue->startHead(QString::fromStdString(wallet), nullptr);
+        ASSERT_EQ(last().command, "ZyrGetWalletInfoCommand");
+        last().answer(walletInfo(wallet, R"([{"tokenName":"ZYR","balance":"100.0"}])"));
+        ASSERT_EQ(last().command, "ZyrTxCreateCommand");
+        last().answer(bytes(std::string(R"({"result":{"success":true,"tx_hash":")") + txHash + "\"}}"));
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
+    std::vector<std::unique_ptr<DappSession>> sessions;
+    qint64 clock = 1700000000;
+    Queue* queue = nullptr;
+};
+
+// --- files and removal history ---------------------------------------------------------------
+
+TEST_F(QueueTest, QueueFileFormatRoundTripAndExternalOperations)
+{
+    queue->saveToFile();
+    EXPECT_EQ(readFile(Queue::kQueueFileName), "[]");
+
+    OperationContext a = op("W2", "0xQ1");
+    a.effectiveParams = {{"amount", "2.5"}};
+    queue->addExternalMempoolOperation("W1", kHashA, "Dunmoor");  // kept in memory only
+    ASSERT_TRUE(queue->addOperation(a, false));
+    const QByteArray text = readFile(Queue::kQueueFileName);
+    // Wallets in address order, keys sorted, four spaces a level; external operations left out.
+    EXPECT_TRUE(text.startsWith("[\n    {\n        \"operations\": [],\n        \"walletAddress\": \"W1\"\n    },\n"
+                                "    {\n        \"operations\": [\n            {\n                \"bootstrapParams\": {},\n"
+                                "                \"commandName\": \"ZyrTxCreateCommand\",\n"))
+        << text.constData();
+    EXPECT_TRUE(text.contains("                \"effectiveParams\": {\n                    \"amount\": \"2.5\"\n"));
+    EXPECT_LT(text.indexOf("\"queueHash\": \"0xQ1\""), text.indexOf("\"walletAddress\": \"W2\""));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{Queue::kQueueFileName});
+
+    Queue::deleteTransactionController();
+    queue = Queue::getTransactionController();
+    queue->setPathToSaves(dir.path(), false);
+    EXPECT_EQ(queue->wallets(), QStringList{"W2"});
+    ASSERT_EQ(queue->operations("W2").size(), 1);
+    EXPECT_EQ(queue->operations("W2")[0].effectiveParams.at("amount"), "2.5");
+    EXPECT_EQ(queue->operations("W2")[0].queueHash, "0xQ1");
+}
+
+TEST_F(QueueTest, OperationsOfClosedSessionsAreDroppedAndRecorded)
+{
+    addSession("dapp-live");
+    writeFile(Queue::kQueueFileName, R"([
+        {"walletAddress": "W1", "operations": [
+            {"commandName": "A", "queueHash": "0x01", "sessionId": "ui-session", "walletAddress": "W1"},
+            {"commandName": "B", "queueHash": "0x02", "sessionId": "dapp-gone", "walletAddress": "W1",
+             "txHash": "0xAB", "createdAt": 1699990000},
+            {"commandName": "C", "queueHash": "0x03", "sessionId": "", "walletAddress": "W1"},
+            {"commandName": "D", "queueHash": "0x04", "sessionId": "dapp-live", "walletAddress": "W1"}]},
+        {"walletAddress": "W2", "operations": [
+            {"commandName": "E", "queueHash": "0x05", "sessionId": "dapp-gone", "walletAddress": "W2"}]},
+        {"operations": [{"commandName": "F"}]}
+    ])");
+    queue->loadQueue();
+    EXPECT_EQ(queue->wallets(), QStringList{"W1"});
+    QStringList hashes;
+    for (const auto& o : queue->operations("W1"))
+        hashes << QString::fromStdString(o.queueHash);
+    EXPECT_EQ(hashes, (QStringList{"0x01", "0x03", "0x04"}));
+
+    // The record lives on in the history file, with no transaction hash and the load time.
+    queue->saveRemovedHistory();
+    Queue::deleteTransactionController();
+    queue = Queue::getTransactionController();
+    queue->setClock([this]() { return clock; });
+    queue->setPathToSaves(dir.path(), false);
+    const auto removed = queue->removedOperations("W1");
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0].commandName, "B");
+    EXPECT_EQ(removed[0].queueHash, "0x02");
+    EXPECT_EQ(removed[0].sessionId, "dapp-gone");
+    EXPECT_EQ(removed[0].txHash, "");
+    EXPECT_EQ(removed[0].createdAt, 1699990000);
+    EXPECT_EQ(removed[0].removedAt, clock);
+    EXPECT_EQ(removed[0].reason, Reason::SessionClosed);
+    EXPECT_EQ(queue->removedOperations("W2").size(), 1);
+}
+
+TEST_F(QueueTest, HistoryReadingReasonsTimesAndPruning)
+{
+    const qint64 week = Queue::kHistoryRetention;
+    const QString rec = R"({"commandName":"X","queueHash":"%1","reason":%2,"createdAt":%3,"removedAt":%4})";
+    const QString file = "[" +
+        QString(R"({"walletAddress":"W1","removed":[{"queueHash":"dropped"}]},)") +  // replaced below
+        R"({"walletAddress":"W0","removed":[]},)" +
+        R"({"walletAddress":"W1","removed":[)" +
+        rec.arg("r1", "\"Timeout\"", "0", QString::number(clock - week)) + "," +       // exactly a week: kept
+        rec.arg("r2", "\"5\"", "0", QString::number(clock - week - 1)) + "," +         // a second more: pruned
+        rec.arg("r3", "\"12\"", QString::number(clock - week - 1), "0") + "," +        // aged by createdAt: pruned
+        rec.arg("r4", "\"5\"", "0", "0") + "," +                                      // no time: never pruned
+        rec.arg("r5", "\"SESSION_CLOSED\"", "\"" + QString::number(clock - 9) + "\"",
+                QString::number(clock - 3) + ".9") + "," +                                // text and double times
+        rec.arg("r6", "\"12\"", "-5", "-7") + "]}]";                                          // negative: never pruned
+    writeFile(Queue::kHistoryFileName, file.toUtf8());
+    queue->loadQueue();
+
+    const auto w1 = queue->removedOperations("W1");
+    QStringList kept;
+    for (const auto& r : w1)
+        kept << r.queueHash;
+    EXPECT_EQ(kept, (QStringList{"r1", "r4", "r5", "r6"}));
+    EXPECT_EQ(w1[0].reason, Reason::Timeout);
+    EXPECT_EQ(w1[1].reason, Reason::InsufficientFunds);
+    EXPECT_EQ(w1[2].reason, Reason::SessionClosed);
+    EXPECT_EQ(w1[2].createdAt, clock - 9);
+    EXPECT_EQ(w1[2].removedAt, clock - 3);
+    EXPECT_EQ(Queue::removalReasonToCode(w1[3].reason), 0);
+    EXPECT_EQ(w1[3].createdAt, -5);
+    EXPECT_TRUE(queue->removedOperations("W0").isEmpty());
+
+    // Pruning rewrote the file: the empty wallet is gone and unknown reasons read "unknown".
+    const ZyrJsonArray saved = ZyrJsonDocument::fromJson(readFile(Queue::kHistoryFileName).toStdString()).array();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved.at(0).toObject().value("walletAddress").toString(), "W1");
+    EXPECT_EQ(saved.at(0).toObject().value("removed").toArray().at(3).toObject().value("reason").toString(), "unknown");
+    EXPECT_FALSE(queue->pruneRemovedHistory());
+}
+
+TEST_F(QueueTest, DamagedQueueFileIsKeptAsideAndReported)
+{
+    const QByteArray damaged = "[{\"walletAddress\": \"W1\", \"operations\": [{\"queueHash\": \"0x";
+    writeFile(Queue::kQueueFileName, damaged);
+    writeFile(Queue::kHistoryFileName, "{}");  // JSON, but not ours either
+    QSignalSpy spy(queue, &Queue::queueFileDamaged);
+    queue->loadQueue();
+    EXPECT_EQ(spy.count(), 2);
+    const QStringList aside = queue->damagedFiles();
+    ASSERT_EQ(aside.size(), 2);
+    QFile kept(aside.filter(Queue::kQueueFileName).value(0));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_TRUE(queue->wallets().isEmpty());
+
+    // The next save writes a fresh file and leaves the kept copy alone.
+    ASSERT_TRUE(queue->addOperation(op("W2", "0xQ"), false));
+    EXPECT_TRUE(readFile(Queue::kQueueFileName).contains("\"walletAddress\": \"W2\""));
+    EXPECT_TRUE(QFile::exists(kept.fileName()));
+}
+
+// --- chooser and queue hash --------------------------------------------------------------------
+
+TEST(QueueHash, FormRandomnessAndVector)
+{
+    const QRegularExpression form("^0x[0-9A-F]{64}$");
+    const QString a = ZyrHashGenerator::getHash();
+    EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
+    EXPECT_NE(a, ZyrHashGenerator::getHash());
+    const QString s = ZyrHashGenerator::getRandomString();
+    EXPECT_TRUE(QRegularExpression("^[A-Za-z0-9]{8}$").match(s).hasMatch());
+    // tests/vectors/queue_hash/make_vector.py (Python's hashlib).
+    EXPECT_EQ(ZyrHashGenerator::hashOfText("abcdefgh"),
+              "0x27EBC18E9D3224D8639554B6E1D4BCE2374912326D529DCFDE87C92D7EBD7C50");
+}
+
+TEST_F(QueueTest, FinalizeFillsOnlyUnsetFields)
+{
+    OperationContext empty;
+    ZyrQueueTransactionChooser::finalizeContextForQueue(empty);
+    EXPECT_TRUE(QRegularExpression("^0x[0-9A-F]{64}$").match(QString::fromStdString(empty.queueHash)).hasMatch());
+    EXPECT_NEAR(empty.createdAt, QDateTime::currentSecsSinceEpoch(), 2);
+    EXPECT_NEAR(empty.startTime, empty.createdAt, 1);
+    EXPECT_EQ(empty.sessionId, "ui-session");
+
+    OperationContext set = op("W1", "0xQ", "dapp");
+    set.startTime = 7;
+    ZyrQueueTransactionChooser::finalizeContextForQueue(set);
+    EXPECT_EQ(set.queueHash, "0xQ");
+    EXPECT_EQ(set.createdAt, clock);
+    EXPECT_EQ(set.startTime, 7);
+    EXPECT_EQ(set.sessionId, "dapp");
+}
+
+TEST_F(QueueTest, ProcessTransactionResult)
+{
+    const OperationContext withWallet = op("W1", "0xQ");
+    const OperationContext noWallet = op("", "0xQ");
+    const QByteArray failed = R"({"result":{"success":false,"queueHash":"0xQ","message":"m"},"x":1})";
+    const QJsonObject out =
+        QJsonDocument::fromJson(ZyrQueueTransactionChooser::processTransactionResult(failed, withWallet).toByteArray())
+            .object();
+    EXPECT_EQ(out.value("x").toInt(), 1);
+    const QJsonObject inner = out.value("result").toObject();
+    EXPECT_FALSE(inner.contains("queueHash"));
+    EXPECT_EQ(inner.value("wallet_address").toString(), "W1");
+    EXPECT_EQ(inner.value("message").toString(), "m");
+    const QJsonObject inner2 = QJsonDocument::fromJson(
+        ZyrQueueTransactionChooser::processTransactionResult(failed, noWallet).toByteArray()).object()["result"].toObject();
+    EXPECT_FALSE(inner2.contains("wallet_address"));
+    EXPECT_FALSE(inner2.contains("queueHash"));
+    // Unchanged: success, no boolean success, no JSON document.
+    for (const QVariant& v : {QVariant(QByteArray(R"({"result":{"success":true,"queueHash":"0xQ"}})")),
+                              QVariant(QByteArray(R"({"result":{"success":"no"}})")),
+                              QVariant(QString("Invalid task name")), QVariant(QByteArray())})
+        EXPECT_EQ(ZyrQueueTransactionChooser::processTransactionResult(v, withWallet), v);
+}
+
+TEST_F(QueueTest, IdleWalletRunsAfterBalanceCheckBusyWalletGetsQueueAnswer)
+{
+    QSignalSpy updated(queue, &Queue::queueUpdated);
+    std::vector<QVariant> replies;
+    auto reply = [&replies](const QVariant& v) { replies.push_back(v); };
+    const QVariantMap params{{"network", "Dunmoor"}, {"amount", "1.0"}};
+
+    ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreateCommand", params, op("W1", ""), reply);
+    EXPECT_EQ(updated.count(), 0);  // an idle wallet's head is added silently
+    ASSERT_EQ(calls->size(), 1u);
+    EXPECT_EQ(last().command, "ZyrGetWalletInfoCommand");
+    EXPECT_EQ(last().params.value("wallet_address"), "W1");
+    EXPECT_EQ(last().params.value("wallet"), "w1");
+    EXPECT_EQ(last().params.value("network"), "Dunmoor");
+    EXPECT_EQ(last().sessionId, "ui-session");
+    const std::string headHash = queue->operations("W1").value(0).queueHash;
+
+    // A second operation of the same wallet waits and is answered at once.
+    ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreateCommand", params, op("W1", ""), reply);
+    ASSERT_EQ(replies.size(), 1u);
+    const std::string waiting = queue->operations("W1").value(1).queueHash;
+    const std::string expected = "{\n    \"result\": {\n        \"idQueue\": \"" + waiting +
+                                 "\",\n        \"queueHash\": \"" + waiting +
+                                 "\",\n        \"success\": true,\n        \"toQueue\": true\n    }\n}\n";
+    EXPECT_EQ(replies[0].toByteArray().toStdString(), expected);
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_EQ(calls->size(), 1u);
+
+    calls->front().answer(walletInfo("W1", R"([{"tokenName":"ZYR","balance":"5.0"}])"));
+    ASSERT_EQ(calls->size(), 2u);
+    EXPECT_EQ(last().command, "ZyrTxCreateCommand");
+    EXPECT_EQ(last().json.value("amount").toString(), "1.0");
+    const QByteArray answer = R"({"result":{"success":true,"tx_hash":"0xABC"}})";
+    last().answer(answer);
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[1].toByteArray(), answer);
+    const auto head = queue->operations("W1").value(0);
+    EXPECT_EQ(head.queueHash, headHash);
+    EXPECT_EQ(head.txHash, "0xABC");
+    EXPECT_EQ(head.startTime, clock);
+    EXPECT_TRUE(readFile(Queue::kQueueFileName).contains("\"txHash\": \"0xABC\""));
+}
+
+TEST_F(QueueTest, DirectCommandBypassesTheQueueOnlyByExactName)
+{
+    std::vector<QVariant> replies;
+    ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxSharedSign", {{"a", "1"}}, op("W1", "", "dapp-x"),
+                                                  [&](const QVariant& v) { replies.push_back(v); });
+    ASSERT_EQ(calls->size(), 1u);
+    EXPECT_EQ(last().command, "ZyrTxSharedSign");
+    EXPECT_EQ(last().json.value("a").toString(), "1");
+    EXPECT_TRUE(queue->wallets().isEmpty());
+    last().answer(QByteArray(R"({"result":{"success":false,"queueHash":"q"}})"));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0].toByteArray().contains("\"wallet_address\": \"W1\""));
+
+    ZyrQueueTransactionChooser::sendTxWithContext("zyrTxSharedSign", {{"a", "1"}}, op("W1", ""), nullptr);
+    EXPECT_EQ(queue->wallets(), QStringList{"W1"});
+}
+
+// --- execution ----------------------------------------------------------------------------------
+
+TEST_F(QueueTest, BalanceCheckAddsAmountAndFeesOfOneToken)
+{
+    struct Case {
+        const char* name;
+        const char* tokens;
+        const char* token;
+        const char* amount;
+        const char* nativeTicker;
+        const char* feeNet;
+        const char* fee;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"balance equal to amount", R"([{"tokenName":"ZYR","balance":"1.0"}])", "ZYR", "1.0", "", "", "", false},
+        {"balance above amount", R"([{"tokenName":"ZYR","balance":"1.5"}])", "ZYR", "1.0", "", "", "", true},
+        {"token missing", R"([{"tokenName":"OTHER","balance":"9.0"}])", "ZYR", "1.0", "", "", "", false},
+        {"native pays amount and fee", R"([{"tokenName":"ZYR","balance":"10.5"}])", "ZYR", "10.0", "ZYR",
+         "1000000000000000000", "", false},
+        {"native covers the sum", R"([{"tokenName":"ZYR","balance":"11.5"}])", "ZYR", "10.0", "ZYR",
+         "1000000000000000000", "", true},
+        {"validator fee counts too", R"([{"tokenName":"ZYR","balance":"11.5"}])", "ZYR", "10.0", "ZYR",
+         "1000000000000000000", "500000000000000000", false},
+        {"fee token separate", R"([{"tokenName":"T","balance":"10.5"},{"tokenName":"ZYR","balance":"2.0"}])", "T",
+         "10.0", "ZYR", "1000000000000000000", "", true},
+        {"fee token short", R"([{"tokenName":"T","balance":"10.5"},{"tokenName":"ZYR","balance":"1.0"}])", "T",
+         "10.0", "ZYR", "1000000000000000000", "", false},
+        {"mivanto amount", R"([{"tokenName":"ZYR","balance":"0.000000000000000006"}])", "ZYR", "5", "", "", "", true},
+        {"exponent amount", R"([{"tokenName":"ZYR","balance":"0.001"}])", "ZYR", "1e-3", "", "", "", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string wallet = "W" + std::to_string(n++);
+        OperationContext o = op(wallet, "0xQ" + wallet);
+        o.effectiveParams["token_name"] = c.token;
+        o.effectiveParams["amount"] = c.amount;
+        if (*c.fee)
+            o.effectiveParams["fee"] = c.fee;
+        o.nativeTicker = c.nativeTicker;
+        o.feeNet = c.feeNet;
+        ASSERT_TRUE(queue->addOperation(o, false));
+        std::vector<QVariant> replies;
+        queue->startHead(QString::fromStdString(wallet), [&replies](const QVariant& v) { replies.push_back(v); });
+        last().answer(walletInfo(wallet, c.tokens));
+        if (c.passes) {
+            EXPECT_EQ(last().command, "ZyrTxCreateCommand") << c.name;
+            EXPECT_EQ(queue->operations(QString::fromStdString(wallet)).size(), 1) << c.name;
+        } else {
+            EXPECT_EQ(last().command, "ZyrGetWalletInfoCommand") << c.name;
+            EXPECT_TRUE(queue->isReady(QString::fromStdString(wallet))) << c.name;
+            const auto removed = queue->removedOperations(QString::fromStdString(wallet));
+            ASSERT_EQ(removed.size(), 1) << c.name;
+            EXPECT_EQ(removed[0].reason, Reason::InsufficientFunds) << c.name;
+            // The waiting caller learns why.
+            ASSERT_EQ(replies.size(), 1u) << c.name;
+            EXPECT_TRUE(replies[0].toByteArray().contains("\"reason\": \"insufficient_funds\"")) << c.name;
+        }
+    }
+}
+
+TEST_F(QueueTest, TokensOfTheOperationsNetworkFromTheNetworksList)
+{
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xQ"), false));
+    queue->startHead("W1", nullptr);
+    last().answer(QByteArray(R"({"result":{"walletAddress":"W1","network":{"tokens":[]},"networks":[
+        {"network":"Other","tokens":[{"tokenName":"ZYR","balance":"0.5"}]},
+        {"name":"Dunmoor","tokens":[{"tokenName":"ZYR","balance":"3.0"}]}]}})"));
+    EXPECT_EQ(last().command, "ZyrTxCreateCommand");
+}
+
+TEST_F(QueueTest, MempoolFollowUpAndRemovalReasons)
+{
+    QSignalSpy removedSpy(queue, &Queue::operationRemoved);
+    startAndSend("W1", "0xQ1", kHashA);
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xQ2"), true));
+
+    clock += 5;
+    queue->updateInfoHash();
+    ASSERT_EQ(last().command, "MempoolCheckCommand");
+    EXPECT_EQ(last().params.value("tx_hash"), kHashA);
+    EXPECT_EQ(last().params.value("network"), "Dunmoor");
+    EXPECT_EQ(last().params.value("nodeUrl"), "http://127.0.0.1:8079");
+
+    const QString base = QString(R"({"result":{"datum_hash":"%1","net":"Dunmoor","source":"%2"%3}})");
+    // Still in the mempool; then not found within the grace: the head stays.
+    last().answer(base.arg(kHashA, "mempool", "").toUtf8());
+    clock += 5;
+    last().answer(QByteArray(R"({"result":{"datum_hash":")") + kHashA + "\"}}");  // no "net": not found
+    EXPECT_EQ(queue->operations("W1").size(), 2);
+
+    // Not found 30 s after the hash: removed as mempool_left, not confirmed; the next one starts.
+    clock += 20;
+    queue->updateInfoHash();
+    last().answer(QByteArray(R"({"error":"x"})"));
+    EXPECT_EQ(queue->operations("W1").size(), 1);
+    ASSERT_EQ(removedSpy.count(), 1);
+    EXPECT_EQ(removedSpy[0][3].toInt(), Queue::removalReasonToCode(Reason::MempoolLeft));
+    EXPECT_FALSE(removedSpy[0][4].toBool());
+    EXPECT_EQ(last().command, "ZyrGetWalletInfoCommand");
+
+    // The second one is sent, rejected by the ledger: creation_failed.
+    last().answer(walletInfo("W1", R"([{"tokenName":"ZYR","balance":"100.0"}])"));
+    last().answer(QByteArray(R"({"result":[{"tx_hash":")") + kHashB + "\"}]}");
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xQ3"), true));
+    queue->updateInfoHash();
+    last().answer(base.arg(kHashB, "mempool", R"(,"ledger_response_code":"ZYR_LEDGER_BAD")").toUtf8());
+    ASSERT_EQ(removedSpy.count(), 2);
+    EXPECT_EQ(removedSpy[1][3].toInt(), Queue::removalReasonToCode(Reason::CreationFailed));
+
+    // The third one left the mempool into the ledger: mempool_left, confirmed.
+    last().answer(walletInfo("W1", R"([{"tokenName":"ZYR","balance":"100.0"}])"));
+    last().answer(QByteArray(R"({"result":{"tx_hash":")") + kHashA + "\"}}");
+    queue->updateInfoHash();
+    last().answer(base.arg(kHashA, "ledger", "").toUtf8());
+    ASSERT_EQ(removedSpy.count(), 3);
+    EXPECT_EQ(removedSpy[2][3].toInt(), Queue::removalReasonToCode(Reason::MempoolLeft));
+    EXPECT_TRUE(removedSpy[2][4].toBool());
+    EXPECT_TRUE(queue->isReady("W1"));
+
+    QStringList reasons;
+    for (const auto& r : queue->removedOperations("W1"))
+        reasons << Queue::removalReasonToString(r.reason);
+    EXPECT_EQ(reasons, (QStringList{"mempool_left", "creation_failed", "mempool_left"}));
+    EXPECT_TRUE(readFile(Queue::kHistoryFileName).contains("\"reason\": \"creation_failed\""));
+}
+
+TEST_F(QueueTest, TransactionAnswersWithoutOrWithBadHash)
+{
+    struct Case {
+        const char* answer;
+        Reason reason;
+    };
+    const Case cases[] = {
+        {R"({"error":"node refused"})", Reason::CreationFailed},
+        {R"("Invalid task name")", Reason::CreationFailed},
+        {R"({"result":{"tx_hash":"abc"}})", Reason::InvalidHash},
+        {R"({"result":{"tx_hash":"0xg"}})", Reason::InvalidHash},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString wallet = "W" + QString::number(n++);
+        ASSERT_TRUE(queue->addOperation(op(wallet.toStdString(), "0xQ"), false));
+        queue->startHead(wallet, nullptr);
+        last().answer(walletInfo(wallet.toStdString(), R"([{"tokenName":"ZYR","balance":"9.0"}])"));
+        last().answer(QByteArray(c.answer));
+        ASSERT_EQ(queue->removedOperations(wallet).size(), 1) << c.answer;
+        EXPECT_EQ(queue->removedOperations(wallet)[0].reason, c.reason) << c.answer;
+    }
+}
+
+TEST_F(QueueTest, AddOperationRefusesMissingWalletAndMalformedHash)
+{
+    QSignalSpy updated(queue, &Queue::queueUpdated);
+    EXPECT_FALSE(queue->addOperation(op("", "0xQ"), true));
+    for (const char* hash : {"abc", "0x", "0xg"}) {
+        OperationContext o = op("W1", "0xQ");
+        o.txHash = hash;
+        EXPECT_FALSE(queue->addOperation(o, true)) << hash;
+    }
+    EXPECT_EQ(updated.count(), 0);
+    EXPECT_FALSE(QFile::exists(filePath(Queue::kQueueFileName)));
+    for (const char* hash : {"0xAB", "x0x1"}) {
+        OperationContext o = op("W1", "0xQ");
+        o.txHash = hash;
+        EXPECT_TRUE(queue->addOperation(o, true)) << hash;
+    }
+    EXPECT_EQ(updated.count(), 2);
+}
+
+TEST_F(QueueTest, RestartDropsHashlessHeadAndSessionsGoneCascade)
+{
+    addSession("dapp-live");
+    OperationContext sent = op("W2", "0xS");
+    sent.txHash = kHashA;
+    writeFile(Queue::kQueueFileName, "[]");
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xH"), false));           // interrupted before it was sent
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xN1", "dapp-live"), false));
+    ASSERT_TRUE(queue->addOperation(sent, false));
+    SessionRegistry::instance()->unregisterSession("dapp-live");        // gone before its turn
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xN2"), false));
+
+    QSignalSpy updated(queue, &Queue::queueUpdated);
+    queue->onInit();
+    EXPECT_TRUE(queue->isStarted());
+    QStringList reasons;
+    for (const auto& r : queue->removedOperations("W1"))
+        reasons << r.queueHash + ":" + Queue::removalReasonToString(r.reason);
+    EXPECT_EQ(reasons, (QStringList{"0xH:no_hash", "0xN1:session_closed"}));
+    EXPECT_EQ(queue->operations("W1").value(0).queueHash, "0xN2");
+    EXPECT_EQ(last().command, "ZyrGetWalletInfoCommand");
+    EXPECT_EQ(queue->operations("W2").size(), 1);  // a sent head is followed, not dropped
+    ASSERT_GE(updated.count(), 1);
+    EXPECT_EQ(updated.last()[0].toString(), "");
+}
+
+TEST_F(QueueTest, StuckBalanceCheckIsRetriedWithinABound)
+{
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xQ"), false));
+    std::vector<QVariant> replies;
+    queue->startHead("W1", [&replies](const QVariant& v) { replies.push_back(v); });
+    ASSERT_EQ(calls->size(), 1u);
+
+    clock += 10;
+    queue->updateInfoHash();
+    EXPECT_EQ(calls->size(), 1u);  // not yet
+    clock += 25;
+    queue->updateInfoHash();
+    ASSERT_EQ(calls->size(), 2u);  // no answer for 30 s: asked again
+    last().answer(QByteArray(R"({"error":"Command not found","errorCode":-32601})"));
+    queue->updateInfoHash();
+    ASSERT_EQ(calls->size(), 3u);  // a failed answer is retried on the next tick
+    clock += 60;
+    queue->updateInfoHash();
+    EXPECT_TRUE(queue->isReady("W1"));
+    EXPECT_EQ(queue->removedOperations("W1").value(0).reason, Reason::CreationFailed);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0].toByteArray().contains("\"success\": false"));
+}
+
+TEST_F(QueueTest, LedgerCleanupReport)
+{
+    startAndSend("W1", "0xQ", kHashA);
+    queue->updateInfoTransaction("W1", kHashA, "SOMETHING_ELSE");
+    queue->updateInfoTransaction("W1", kHashB, "");
+    EXPECT_FALSE(queue->isReady("W1"));
+    queue->updateInfoTransaction("W1", kHashA, "ZYR_LEDGER_TX_ALREADY_CACHED");
+    EXPECT_TRUE(queue->isReady("W1"));
+    EXPECT_EQ(queue->removedOperations("W1").value(0).reason, Reason::LedgerCleanup);
+}
+
+TEST_F(QueueTest, LateAnswersNeverReachTheNextOperation)
+{
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xQ1"), false));
+    queue->startHead("W1", nullptr);
+    last().answer(walletInfo("W1", R"([{"tokenName":"ZYR","balance":"9.0"}])"));
+    Call sending = last();
+    ASSERT_TRUE(queue->addOperation(op("W1", "0xQ2"), true));
+    // The head is removed on request while its command runs; the next one is started.
+    queue->tryRemoveTransactions(QVariantMap{{"wallet_address", "W1"}, {"queueHash", "0xQ1"}, {"addParam", "hard"}});
+    QCoreApplication::processEvents();
+    const size_t asked = calls->size();
+    EXPECT_EQ(last().command, "ZyrGetWalletInfoCommand");
+    sending.answer(QByteArray(R"({"result":{"tx_hash":")") + kHashA + "\"}}");
+    EXPECT_EQ(queue->operations("W1").value(0).txHash, "");
+    // A repeated wallet-info answer does not send the new head twice.
+    Call info = last();
+    info.answer(walletInfo("W1", R"([{"tokenName":"ZYR","balance":"9.0"}])"));
+    info.answer(walletInfo("W1", R"([{"tokenName":"ZYR","balance":"9.0"}])"));
+    EXPECT_EQ(calls->size(), asked + 1);
+}
+
+// --- queries ------------------------------------------------------------------------------------
+
+TEST_F(QueueTest, RemovalRequests)
+{
+    const auto fill = [this](std::initializer_list<const char*> hashes) {
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        queue->setPathToSaves(dir.path(), true);
+        for (const char* h : hashes)
+            EXPECT_TRUE(queue->addOperation(op("W1", h), false));
+    };
+    struct Case {
+        QVariantMap request;
+        const char* key;
+        const char* message;
+        const char* result;
+        int left;
+    };
+    const Case cases[] = {
+        {{{"queueHash", "0x1"}, {"type", "all"}, {"addParam", "hard"}}, "error", "Wallet address not specified",
+         "Nothing deleted", 3},
+        {{{"wallet_address", "W9"}, {"queueHash", "0x1"}}, "error", "Wallet not found in queue", "Nothing deleted", 3},
+        {{{"wallet_address", "W1"}}, "error", "Hash not specified", "Nothing deleted", 3},
+        {{{"wallet_address", "W1"}, {"queueHash", "0x9"}}, "error", "Transaction not found: 0x9", "Nothing deleted", 3},
+        {{{"wallet_address", "W1"}, {"queueHash", "0x1"}}, "error", "Transaction in mempool, use 'hard' to force remove",
+         "Nothing deleted", 3},
+        {{{"wallet_address", "W1"}, {"queueHash", "0x2"}}, "message", "Transaction removed", "Deleted", 2},
+        {{{"wallet_address", "W1"}, {"queueHash", "0x9"}, {"type", "all"}}, "message", "Queue cleared except first",
+         "Deleted", 1},
+        {{{"wallet_address", "W1"}, {"type", "all"}, {"addParam", "hard"}}, "message", "Queue cleared completely",
+         "Deleted", 0},
+    };
+    for (const Case& c : cases) {
+        fill({"0x1", "0x2", "0x3"});
+        const ZyrJsonObject answer = queue->tryRemoveTransactions(c.request);
+        EXPECT_EQ(answer.value(c.key).toString(), c.message);
+        EXPECT_EQ(answer.value("result").toString(), c.result);
+        EXPECT_EQ(queue->operations("W1").size(), c.left) << c.message;
+        // What was removed stays removed after a restart.
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setPathToSaves(dir.path(), false);
+        EXPECT_EQ(queue->operations("W1").size(), c.left) << c.message;
+    }
+
+    fill({"0x1"});
+    EXPECT_EQ(queue->tryRemoveTransactions(QVariantMap{{"wallet_address", "W1"}, {"type", "all"}}).value("message")
+                  .toString(), "Queue cleared except first");
+    EXPECT_EQ(queue->operations("W1").size(), 1);
+
+    // Removing the head with "hard" starts the next operation (on the main thread).
+    fill({"0x1", "0x2"});
+    calls->clear();
+    queue->tryRemoveTransactions(QVariantMap{{"wallet_address", "W1"}, {"queueHash", "0x1"}, {"addParam", "hard"}});
+    EXPECT_TRUE(calls->empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(calls->size(), 1u);
+    EXPECT_EQ(last().command, "ZyrGetWalletInfoCommand");
+    // Removing the last operation drops the wallet and starts nothing.
+    queue->tryRemoveTransactions(QVariantMap{{"wallet_address", "W1"}, {"queueHash", "0x2"}, {"addParam", "hard"}});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(queue->wallets().isEmpty());
+    EXPECT_EQ(calls->size(), 1u);
+}
+
+TEST_F(QueueTest, HistoryRowsUnsentSpendingAndExternalOperations)
+{
+    queue->setRowFormatter([](const QString& command, const OperationContext&) {
+        ZyrJsonObject row;
+        row.insert("command", command.toStdString());
+        row.insert("status", "formatter");
+        return row;
+    });
+    startAndSend("W1", "0xQ1", kHashA);
+    OperationContext second = op("W1", "0xQ2");
+    second.effectiveParams = {{"amount", "1.5e-3"}, {"token_name", "T"}};
+    second.nativeTicker = "ZYR";
+    second.feeNet = "10";
+    ASSERT_TRUE(queue->addOperation(second, true));
+
+    const ZyrJsonArray rows = queue->getHistoryInfo("W1");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).toObject().value("queue_position").toInt(), 0);
+    EXPECT_EQ(rows.at(0).toObject().value("status").toString(), "Pending");
+    EXPECT_EQ(rows.at(0).toObject().value("tx_hash").toString(), kHashA);
+    EXPECT_EQ(rows.at(1).toObject().value("queue_position").toInt(), 1);
+    EXPECT_EQ(rows.at(1).toObject().value("status").toString(), "Queued");
+    EXPECT_EQ(rows.at(1).toObject().value("tx_hash").toString(), "UNKNOWN");
+    EXPECT_EQ(rows.at(1).toObject().value("command").toString(), "ZyrTxCreateCommand");
+    EXPECT_TRUE(queue->getHistoryInfo("W9").isEmpty());
+
+    const auto info = queue->getTransactionsInfo("W1");
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_EQ(info[0].walletAddress, "W1");
+    EXPECT_EQ(info[0].tokenName, "T");
+    EXPECT_EQ(info[0].amount, "0.0015");
+    EXPECT_EQ(info[0].fee, "");
+    EXPECT_EQ(info[0].nativeTicker, "ZYR");
+    EXPECT_EQ(info[0].feeNet, "10");
+
+    // External operations: once per hash, in memory only, cleared with a signal.
+    QSignalSpy updated(queue, &Queue::queueUpdated);
+    queue->addExternalMempoolOperation("W5", kHashB, "Dunmoor");
+    queue->addExternalMempoolOperation("W5", kHashB, "Dunmoor");
+    queue->addExternalMempoolOperation("W1", kHashA, "Dunmoor");  // already the head's hash
+    ASSERT_EQ(queue->operations("W5").size(), 1);
+    EXPECT_EQ(queue->operations("W5")[0].commandName, "ExternalTransaction");
+    EXPECT_EQ(queue->operations("W5")[0].effectiveParams.at("network"), "Dunmoor");
+    EXPECT_TRUE(queue->getTransactionsInfo("W5").isEmpty());
+    EXPECT_EQ(updated.count(), 1);
+    queue->clearExternalOperations("W5");
+    EXPECT_FALSE(queue->wallets().contains("W5"));
+    EXPECT_EQ(updated.count(), 2);
+    queue->clearExternalOperations("W9");
+    EXPECT_EQ(updated.count(), 2);
+}
+
+}  // namespace

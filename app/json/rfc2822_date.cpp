@@ -182,9 +182,6 @@ std::string localDateTimeOf(long long secondsSinceEpoch)
     return buf;
 }
 
-std::string localDateOf(long long secondsSinceEpoch)
-{
-    return localDateTimeOf(secondsSinceEpoch).substr(0, 10);
-}
+std::string localDateOf(long long secondsSinceEpoch) { return localDateTimeOf(secondsSinceEpoch).substr(0, 10); }
 
 }  // namespace Zyr

@@ -14,7 +14,7 @@ namespace {
 const char* const kOrdersTag = "ZyrGetListOrdersResponse";
 const char* const kNodesTag = "ZyrGetNodeIPResponse";
 
-const char* const s_order_string_fields[] = {"node_addr", "node_location", "pkey", "price_token",
+const char* const s_order_string_fields[] = {"node_addr",  "node_location", "pkey",    "price_token",
                                              "price_unit", "direction",     "srv_uid", nullptr};
 const char* const s_order_int_fields[] = {"version", "ext_size", "timestamp", nullptr};
 const char* const s_order_large_int_fields[] = {"price_mivanto", "units", "price_coins", nullptr};
@@ -55,10 +55,7 @@ void extractOrderItem(const ZyrJsonObject& order, std::map<std::string, std::str
     }
 }
 
-bool onlyOf(const std::string& s, const char* allowed)
-{
-    return s.find_first_not_of(allowed) == std::string::npos;
-}
+bool onlyOf(const std::string& s, const char* allowed) { return s.find_first_not_of(allowed) == std::string::npos; }
 
 }  // namespace
 
@@ -145,12 +142,12 @@ ZyrGetNodeIPResponse::getNodeIPs(const std::map<std::string, std::string>& param
             continue;
         if (port <= 0)
             continue;
-        ZyrLogMessage(ZYR_LOG_DEBUG, kNodesTag) << "[ZyrGetNodeIPResponse] Parsed: addr='" << address << "' ip='" << ip
-                                                << "' port=" << port;
+        ZyrLogMessage(ZYR_LOG_DEBUG, kNodesTag)
+            << "[ZyrGetNodeIPResponse] Parsed: addr='" << address << "' ip='" << ip << "' port=" << port;
         nodes[address] = {ip, port};
     }
-    ZyrLogMessage(ZYR_LOG_INFO, kNodesTag) << "[ZyrGetNodeIPResponse] Total parsed:" << static_cast<int>(nodes.size())
-                                           << "nodes";
+    ZyrLogMessage(ZYR_LOG_INFO, kNodesTag)
+        << "[ZyrGetNodeIPResponse] Total parsed:" << static_cast<int>(nodes.size()) << "nodes";
     if (nodes.empty())
         ZyrLogMessage(ZYR_LOG_WARNING, kNodesTag) << "[ZyrGetNodeIPResponse] No valid node entries found in response";
     return nodes;

@@ -40,9 +40,9 @@ ZyrJsonValue ZyrGetTxHistoryByTx::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);
     ZyrTxHistoryByTxRequest request(operationContext());
-    const ZyrJsonValue value =
-        ZyrRequestBase::getJsonResultDoc(request.requestToNode(Zyr::jsonObjectToParamMap(params)), "ZyrGetTxHistoryByTx")
-            .first;
+    const ZyrJsonValue value = ZyrRequestBase::getJsonResultDoc(
+                                   request.requestToNode(Zyr::jsonObjectToParamMap(params)), "ZyrGetTxHistoryByTx")
+                                   .first;
     const ZyrJsonArray list = value.toArray();
     if (!value.isArray() || list.isEmpty()) {
         ZyrJsonObject echo;
@@ -60,7 +60,7 @@ ZyrJsonValue ZyrGetTxHistoryByTx::executeCommand(const ZyrJsonObject& params)
 
     // (item type, item member, record member)
     static const char* const kPulled[][3] = {
-        {"out_cond", "coins", "coins"},          {"out_cond", "sig_node_addr", "signer_node_addr"},
+        {"out_cond", "coins", "coins"},           {"out_cond", "sig_node_addr", "signer_node_addr"},
         {"out_cond", "sig_addr", "signing_addr"}, {"sign", "pkey_hash", "public_key_hash"},
         {"sign", "sender_addr", "sender_addr"},   {"sign", "sig_type", "sign_type"},
     };

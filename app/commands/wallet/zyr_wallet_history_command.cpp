@@ -81,8 +81,8 @@ ZyrJsonValue ZyrGetWalletHistoryCommand::executeCommand(const ZyrJsonObject& par
 {
     ZyrAbstractCommand::executeCommand(params);
     if (stopRequested()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[" << commandName()
-                                             << "] Aborting executeCommand - application is shutting down";
+        ZyrLogMessage(ZYR_LOG_WARNING, kTag)
+            << "[" << commandName() << "] Aborting executeCommand - application is shutting down";
         ZyrJsonObject aborted;
         aborted.insert("error", "History request aborted - application shutting down");
         return aborted;

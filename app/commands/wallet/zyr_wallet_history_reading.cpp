@@ -110,7 +110,8 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
     const auto started = std::chrono::steady_clock::now();
     ZyrTxHistoryRequest request(operationContext());
     const Zyr::ZyrJsonResult reply = request.requestToNode(params);
-    const auto [result, error] = ZyrRequestBase::getJsonResult(reply.tree, "ZyrGetWalletHistoryCommandBase get history");
+    const auto [result, error] =
+        ZyrRequestBase::getJsonResult(reply.tree, "ZyrGetWalletHistoryCommandBase get history");
     if (!error.empty())
         return error;
 

@@ -100,9 +100,8 @@ ZyrJsonObject pendingEntry(const Datum& d, const std::string& network, const std
         } else if (!paid.empty()) {
             put("value", coinSum(paid));
             put("token", paidToken);
-            const std::string r = paid.size() == 1
-                                       ? lastRecipient
-                                       : lastRecipient + " (+" + std::to_string(paid.size() - 1) + ")";
+            const std::string r =
+                paid.size() == 1 ? lastRecipient : lastRecipient + " (+" + std::to_string(paid.size() - 1) + ")";
             put("wallet_name", outgoing ? r : walletName);
             put("address", outgoing ? walletName : r);
         }

@@ -6,7 +6,9 @@
 #include <QVariantMap>
 
 ZyrWalletOutdatedChecker::ZyrWalletOutdatedChecker(ZyrModulesController* controller, WalletTableSource source)
-    : QObject(controller), m_controller(controller), m_source(std::move(source))
+    : QObject(controller)
+    , m_controller(controller)
+    , m_source(std::move(source))
 {
 }
 

@@ -132,8 +132,8 @@ ZyrJsonArray ZyrGetWalletOutputsCommand::calculateChange(const std::map<std::str
         const std::string feeValue = fees.toCoinsString();
         if (walletOutputsProcessing(askOutputs(nodeUrl, address, network, native, feeValue), feeValue, native, false,
                                     address, items, error))
-            walletOutputsProcessing(askOutputs(nodeUrl, address, network, token, amount), amount, token, false,
-                                    address, items, error);
+            walletOutputsProcessing(askOutputs(nodeUrl, address, network, token, amount), amount, token, false, address,
+                                    items, error);
     }
     if (!error.empty())
         return ZyrJsonArray();

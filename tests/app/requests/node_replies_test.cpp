@@ -98,7 +98,8 @@ TEST_F(NodeReplies, ExchangeAverage)
     };
     const Case cases[] = {
         {R"({"result":[{"last_rate":"1.25","last_rate_time":"Mon, 02 Jan 2023 10:00:00 +0000"}]})", monday, "1.25"},
-        {R"({"result":[{"last_rate":"1.25","last_rate_time":"Mon, 02 Jan 2023 10:00:00 +0300"}]})", monday - 10800, "1.25"},
+        {R"({"result":[{"last_rate":"1.25","last_rate_time":"Mon, 02 Jan 2023 10:00:00 +0300"}]})", monday - 10800,
+         "1.25"},
         {R"({"result":[{"last_rate":"1.25","last_rate_time":"Mon, 02 Jan 2023 10:00:00"}]})", monday, "1.25"},
         {R"({"result":[{"last_rate":"2.5","last_rate_time":"1672653600"}]})", 0, "2.5"},
         {R"({"result":[{"last_rate":"","last_rate_time":"Mon, 02 Jan 2023 10:00:00 -0130"}]})", monday + 5400, "0.0"},
@@ -126,12 +127,12 @@ TEST_F(NodeReplies, OrderList)
     EXPECT_EQ(r.errorText, "");
     ASSERT_EQ(r.orderRecords.size(), 3u);
     EXPECT_EQ(r.orderRecords[0], (std::map<std::string, std::string>{{"hash", "0x1"},
-                                                                      {"node_addr", "AAAA::BBBB::CCCC::DDDD"},
-                                                                      {"version", "3"},
-                                                                      {"units", "1"},
-                                                                      {"price_coins", "0.5"},
-                                                                      {"timestamp", "0"},
-                                                                      {"created", "2024-01-01 07:00:00"}}));
+                                                                     {"node_addr", "AAAA::BBBB::CCCC::DDDD"},
+                                                                     {"version", "3"},
+                                                                     {"units", "1"},
+                                                                     {"price_coins", "0.5"},
+                                                                     {"timestamp", "0"},
+                                                                     {"created", "2024-01-01 07:00:00"}}));
     EXPECT_EQ(r.orderRecords[1].at("created"), "2024-01-01");
     EXPECT_EQ(r.orderRecords[1].at("direction"), "sell");
     EXPECT_EQ(r.orderRecords[2].at("created"), "2024-01-01 10:00:00");
@@ -155,17 +156,16 @@ TEST_F(NodeReplies, OrderList)
 
 TEST_F(NodeReplies, NodeListText)
 {
-    const QString table = QStringLiteral(
-        "Got 4 nodes:\n"
-        "Address                 IPv4        Port  Timestamp\n"
-        "AAAA::0000::0000::0001  10.0.0.1    8079  Mon, 01 Jan 2024\n"
-        "AAAA::0000::0000::0001  10.0.0.2    8080  Mon, 01 Jan 2024\r\n"
-        "BBBB::0000::0000::0002  10.0.1      8079  x\n"
-        "BBBB::0000::0000::0003  10.0.0.1.5  8079  x\n"
-        "BBBB::0000::0000::0004  10.0.0.1    0     x\n"
-        "BBBB::0000::0000::000G  10.0.0.1    8079  x\n"
-        "\n"
-        "CCCC::0000::0000::0005\t10.0.0.5\t9000\r\n");
+    const QString table = QStringLiteral("Got 4 nodes:\n"
+                                         "Address                 IPv4        Port  Timestamp\n"
+                                         "AAAA::0000::0000::0001  10.0.0.1    8079  Mon, 01 Jan 2024\n"
+                                         "AAAA::0000::0000::0001  10.0.0.2    8080  Mon, 01 Jan 2024\r\n"
+                                         "BBBB::0000::0000::0002  10.0.1      8079  x\n"
+                                         "BBBB::0000::0000::0003  10.0.0.1.5  8079  x\n"
+                                         "BBBB::0000::0000::0004  10.0.0.1    0     x\n"
+                                         "BBBB::0000::0000::000G  10.0.0.1    8079  x\n"
+                                         "\n"
+                                         "CCCC::0000::0000::0005\t10.0.0.5\t9000\r\n");
     s_node->setFixture(QStringLiteral("node list"), QJsonObject{{"result", table}});
     const auto nodes = ZyrGetNodeIPResponse().getNodeIPs(params());
     ASSERT_EQ(nodes.size(), 2u);

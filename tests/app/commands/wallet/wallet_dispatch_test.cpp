@@ -88,8 +88,8 @@ TEST_F(WalletDispatch, HistoryAndLookupAnswerThroughTheDispatcher)
     EXPECT_EQ(history.value("history").toList().size(), 1);
 
     s_node->setRawFixture(QStringLiteral("tx_history"), QStringLiteral(R"({"result":[{"hash":"0x1"}]})"));
-    const QVariantMap tx = dispatch(QStringLiteral("ZyrGetTxHistoryByTx"),
-                                    {{"network", "Dunmoor"}, {"tx_hash", "0x1"}, {"nodeUrl", url}})
-                               .toMap();
+    const QVariantMap tx =
+        dispatch(QStringLiteral("ZyrGetTxHistoryByTx"), {{"network", "Dunmoor"}, {"tx_hash", "0x1"}, {"nodeUrl", url}})
+            .toMap();
     EXPECT_EQ(tx.value("result").toMap().value("hash").toString(), "0x1");
 }

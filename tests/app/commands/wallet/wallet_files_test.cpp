@@ -27,10 +27,7 @@ protected:
         fs::remove_all(outside);
         fs::create_directories(outside);
     }
-    static void touch(const std::string& path, const std::string& content = "x")
-    {
-        std::ofstream(path) << content;
-    }
+    static void touch(const std::string& path, const std::string& content = "x") { std::ofstream(path) << content; }
     static bool exists(const std::string& path) { return fs::exists(path); }
 
     std::string app, node, outside;
@@ -43,7 +40,8 @@ TEST_F(WalletFiles, AddressOnEachNetwork)
     ASSERT_TRUE(ZyrWalletInterface::createWallet("w", app, "sig_dil", "0x1234abcd", "").first);
     const ZyrJsonObject reply =
         runWalletCommand("ZyrGetWalletAddressCommand",
-                         R"({"network_list":["Dunmoor","Pravon","Nowhere"],"wallet":"w","wallet_path":")" + app + R"("})")
+                         R"({"network_list":["Dunmoor","Pravon","Nowhere"],"wallet":"w","wallet_path":")" + app +
+                             R"("})")
             .toObject();
     const ZyrJsonArray list = reply.value("result").toObject().value("result_array").toArray();
     ASSERT_EQ(list.size(), 3);
@@ -58,9 +56,10 @@ TEST_F(WalletFiles, AddressOnEachNetwork)
                                    R"({"network_list":["Dunmoor"],"wallet":"missing","wallet_path":")" + app + R"("})"),
               R"({"result":{"result_array":[],"wallet":"missing"}})");
     touch(app + "/broken.vwallet", "no");
-    EXPECT_EQ(runWalletCommandJson("ZyrGetWalletAddressCommand",
-                                   R"({"network_list":["Dunmoor"],"wallet":"broken","wallet_path":")" + app + R"("})"),
-              R"({"error":{"message_key":"Wallet not found","status":2},"result":{"result_array":[],"wallet":"broken"}})");
+    EXPECT_EQ(
+        runWalletCommandJson("ZyrGetWalletAddressCommand",
+                             R"({"network_list":["Dunmoor"],"wallet":"broken","wallet_path":")" + app + R"("})"),
+        R"({"error":{"message_key":"Wallet not found","status":2},"result":{"result_array":[],"wallet":"broken"}})");
     EXPECT_EQ(runWalletCommandJson("ZyrGetWalletAddressCommand", R"({"wallet":"w"})"),
               R"({"result":{"result_array":[],"wallet":"w"}})");
 }
@@ -71,9 +70,9 @@ TEST_F(WalletFiles, RemoveTakesItsNumberedBackupsOnly)
                           "ww_1.backup", "a.b.vwallet", "a.b_1.backup", "axb_1.backup"})
         touch(app + "/" + f);
     touch(outside + "/o.vwallet");
-    EXPECT_EQ(runWalletCommandJson("ZyrRemoveWalletCommand",
-                                   R"({"walletList":{"w":")" + app + R"(","a.b":")" + app + R"(","o":")" + outside +
-                                       R"(","../x":")" + app + R"("}})"),
+    EXPECT_EQ(runWalletCommandJson("ZyrRemoveWalletCommand", R"({"walletList":{"w":")" + app + R"(","a.b":")" + app +
+                                                                 R"(","o":")" + outside + R"(","../x":")" + app +
+                                                                 R"("}})"),
               R"({"result":{"message":"2/4","success":false}})");
     for (const char* gone : {"w.vwallet", "w_3.backup", "w_.backup", "w_12.backup", "a.b.vwallet", "a.b_1.backup"})
         EXPECT_FALSE(exists(app + "/" + gone)) << gone;
@@ -102,15 +101,15 @@ TEST_F(WalletFiles, MoveCopiesWalletFilesBetweenWalletFolders)
 
     const std::string bad = R"({"error":{"code":1},"result":{"success":false}})";
     EXPECT_EQ(runWalletCommandJson("ZyrMoveWalletCommand", R"({"pathWalletsFrom":")" + app + R"(/m.vwallet"})"), bad);
-    EXPECT_EQ(runWalletCommandJson("ZyrMoveWalletCommand",
-                                   R"({"pathWalletsFrom":")" + app + R"(/m.vwallet","pathWalletsTo":")" + outside + R"("})"),
+    EXPECT_EQ(runWalletCommandJson("ZyrMoveWalletCommand", R"({"pathWalletsFrom":")" + app +
+                                                               R"(/m.vwallet","pathWalletsTo":")" + outside + R"("})"),
               bad);
     touch(outside + "/o.vwallet");
-    EXPECT_EQ(runWalletCommandJson("ZyrMoveWalletCommand",
-                                   R"({"pathWalletsFrom":")" + outside + R"(/o.vwallet","pathWalletsTo":")" + node + R"("})"),
+    EXPECT_EQ(runWalletCommandJson("ZyrMoveWalletCommand", R"({"pathWalletsFrom":")" + outside +
+                                                               R"(/o.vwallet","pathWalletsTo":")" + node + R"("})"),
               bad);
-    EXPECT_EQ(runWalletCommandJson("ZyrMoveWalletCommand",
-                                   R"({"pathWalletsFrom":")" + app + R"(/none.vwallet","pathWalletsTo":")" + node + R"("})"),
+    EXPECT_EQ(runWalletCommandJson("ZyrMoveWalletCommand", R"({"pathWalletsFrom":")" + app +
+                                                               R"(/none.vwallet","pathWalletsTo":")" + node + R"("})"),
               R"({"error":{"code":0},"result":{"success":false}})");
 }
 
@@ -142,13 +141,14 @@ TEST_F(WalletFiles, MigrateCopiesWalletAndBackupFiles)
     // folder that does not exist.
     fs::remove(node + "/a.vwallet");
     fs::create_symlink(outside + "/no/such/folder/a.vwallet", node + "/a.vwallet");
-    EXPECT_EQ(runWalletCommandJson("ZyrMigrateWalletsCommand", params), R"({"error":"Couldn't copy the file: a.vwallet"})");
+    EXPECT_EQ(runWalletCommandJson("ZyrMigrateWalletsCommand", params),
+              R"({"error":"Couldn't copy the file: a.vwallet"})");
     fs::remove(node + "/a.vwallet");
 
     EXPECT_EQ(runWalletCommandJson("ZyrMigrateWalletsCommand", R"({"pathWalletsFrom":"","pathWalletsTo":"x"})"),
               R"({"error":"The path to the source directory is not specified."})");
-    EXPECT_EQ(runWalletCommandJson("ZyrMigrateWalletsCommand",
-                                   R"({"pathWalletsFrom":")" + outside + R"(/none","pathWalletsTo":")" + node + R"("})"),
-              R"({"error":"The source wallet directory is missing or access rights are missing.: )" + outside +
-                  R"(/none"})");
+    EXPECT_EQ(
+        runWalletCommandJson("ZyrMigrateWalletsCommand",
+                             R"({"pathWalletsFrom":")" + outside + R"(/none","pathWalletsTo":")" + node + R"("})"),
+        R"({"error":"The source wallet directory is missing or access rights are missing.: )" + outside + R"(/none"})");
 }

@@ -26,31 +26,40 @@ protected:
             cleanups.push_back(a + "|" + h + "|" + rc);
         };
         link.addExternalMempoolOperation = [this](const std::string& a, const std::string& h, const std::string& n,
-                                                  const std::string& c) { added.push_back(a + "|" + h + "|" + n + "|" + c); };
+                                                  const std::string& c) {
+            added.push_back(a + "|" + h + "|" + n + "|" + c);
+        };
         ZyrGetWalletHistoryCommand::setQueueLink(link);
 
-        s_node->setFixture(QStringLiteral("net"),
-                           QJsonObject{{"result", QJsonArray{QJsonObject{
-                                                      {"fees", QJsonObject{{"network", QJsonObject{{"coins", "0.01"},
-                                                                                                   {"balance", "1"},
-                                                                                                   {"ticker", "ZORB"},
-                                                                                                   {"addr", kFeeAddr}}}}}}}}});
-        const QJsonObject send{{"tx_type", "send"}, {"send_coins", "1.0"}, {"token", "ZORB"}, {"destination_address", kBob}};
-        s_node->setFixture(QStringLiteral("tx_history"),
-                           QJsonObject{{"result", QJsonArray{QJsonArray{QJsonObject{{"hash", "0x1"},
-                                                                                    {"status", "ACCEPTED"},
-                                                                                    {"data", QJsonArray{send}}}}}}});
+        s_node->setFixture(
+            QStringLiteral("net"),
+            QJsonObject{{"result", QJsonArray{QJsonObject{
+                                       {"fees", QJsonObject{{"network", QJsonObject{{"coins", "0.01"},
+                                                                                    {"balance", "1"},
+                                                                                    {"ticker", "ZORB"},
+                                                                                    {"addr", kFeeAddr}}}}}}}}});
+        const QJsonObject send{
+            {"tx_type", "send"}, {"send_coins", "1.0"}, {"token", "ZORB"}, {"destination_address", kBob}};
+        s_node->setFixture(
+            QStringLiteral("tx_history"),
+            QJsonObject{{"result", QJsonArray{QJsonArray{QJsonObject{
+                                       {"hash", "0x1"}, {"status", "ACCEPTED"}, {"data", QJsonArray{send}}}}}}});
         auto datum = [](const char* hash, const char* rc) {
-            return QJsonObject{{"datum_hash", hash}, {"datum_type", "DATUM_TX"}, {"from", kWallet}, {"ledger_rc", rc},
+            return QJsonObject{{"datum_hash", hash},
+                               {"datum_type", "DATUM_TX"},
+                               {"from", kWallet},
+                               {"ledger_rc", rc},
                                {"to", QJsonArray{QJsonObject{{"addr", kBob}, {"coins", "2.0"}, {"token", "ZORB"}}}}};
         };
-        s_node->setFixture(QStringLiteral("mempool list"),
-                           QJsonObject{{"result", QJsonArray{QJsonObject{
-                                                      {"chains", QJsonArray{QJsonObject{
-                                                                     {"name", "main"},
-                                                                     {"datums", QJsonArray{datum("0x1", ""),
-                                                                                           datum("0x2", ""),
-                                                                                           datum("0x3", "ZYR_LEDGER_TX_ALREADY_CACHED")}}}}}}}}});
+        s_node->setFixture(
+            QStringLiteral("mempool list"),
+            QJsonObject{
+                {"result",
+                 QJsonArray{QJsonObject{
+                     {"chains", QJsonArray{QJsonObject{
+                                    {"name", "main"},
+                                    {"datums", QJsonArray{datum("0x1", ""), datum("0x2", ""),
+                                                          datum("0x3", "ZYR_LEDGER_TX_ALREADY_CACHED")}}}}}}}}});
     }
     void TearDown() override { ZyrGetWalletHistoryCommand::setQueueLink({}); }
 
@@ -115,7 +124,8 @@ TEST_F(WalletHistoryCommand, StopFlagAndEmptyWallet)
 
 TEST_F(WalletHistoryCommand, HistoryErrorStillGivesPendingEntries)
 {
-    s_node->setSwitch(QStringLiteral("tx_history"), QStringLiteral("error"), QJsonObject{{"code", 1}, {"message", "down"}});
+    s_node->setSwitch(QStringLiteral("tx_history"), QStringLiteral("error"),
+                      QJsonObject{{"code", 1}, {"message", "down"}});
     LogCapture log;
     const ZyrJsonArray history = run(params("alice")).value("history").toArray();
     EXPECT_EQ(history.size(), 3);

@@ -41,7 +41,9 @@ TEST(WalletOutdatedChecker, SignalsOnceUntilReset)
     checker.reshowPopup();
     EXPECT_EQ(spy.count(), 3);
 
-    ZyrWalletOutdatedChecker none(nullptr, [] { return std::vector<Record>{{"a", false, false, "", "sig_dil", false}}; });
+    ZyrWalletOutdatedChecker none(nullptr, [] {
+        return std::vector<Record>{{"a", false, false, "", "sig_dil", false}};
+    });
     QSignalSpy quiet(&none, &ZyrWalletOutdatedChecker::showPopupRequested);
     none.checkWallets();
     none.reshowPopup();

@@ -27,16 +27,17 @@ protected:
 
     void serve(const char* total)
     {
-        s_node->setRawFixture(QStringLiteral("wallet outputs"),
-                              QString::fromStdString(std::string(R"({"result":[[{"outs":[{"prev_hash":"0xA","out_prev_idx":1},)"
-                                                                 R"({"prev_hash":"0xB","out_prev_idx":0}],"total_value_coins":")") +
-                                                     total + R"(","wallet_addr":"somebody else"}]]})"));
+        s_node->setRawFixture(
+            QStringLiteral("wallet outputs"),
+            QString::fromStdString(std::string(R"({"result":[[{"outs":[{"prev_hash":"0xA","out_prev_idx":1},)"
+                                               R"({"prev_hash":"0xB","out_prev_idx":0}],"total_value_coins":")") +
+                                   total + R"(","wallet_addr":"somebody else"}]]})"));
     }
     std::string params(const char* token, const char* extra = "")
     {
-        return std::string(R"({"wallet":"w","wallet_path":")") + folder +
-               R"(","network":"Dunmoor","token_name":")" + token +
-               R"(","token_native":"ZORB","amount":"1.0","fee":"0.1","fee_net":"0.05","fee_net_addr":"fa")" + extra + "}";
+        return std::string(R"({"wallet":"w","wallet_path":")") + folder + R"(","network":"Dunmoor","token_name":")" +
+               token + R"(","token_native":"ZORB","amount":"1.0","fee":"0.1","fee_net":"0.05","fee_net_addr":"fa")" +
+               extra + "}";
     }
     ZyrJsonValue run(const std::string& p) { return runWalletCommand("ZyrGetWalletOutputsCommand", p, s_node->url()); }
 
@@ -60,9 +61,8 @@ TEST_F(WalletOutputs, NativeTransferGetsItsChangeBackToTheWallet)
     EXPECT_EQ(item(items, 2, "addr"), address);
     EXPECT_EQ(item(items, 2, "token"), "ZORB");
 
-    const QJsonObject body = QJsonDocument::fromJson(
-                                 s_node->records().last().toObject().value("body").toString().toUtf8())
-                                 .object();
+    const QJsonObject body =
+        QJsonDocument::fromJson(s_node->records().last().toObject().value("body").toString().toUtf8()).object();
     // The arguments stand in the body as JSON (an object, or the text of one).
     const QJsonValue raw = body.value("arguments");
     const QJsonObject args =

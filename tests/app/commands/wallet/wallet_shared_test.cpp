@@ -37,9 +37,9 @@ TEST_F(WalletShared, ListAndInfoReplies)
     };
     for (const Case& c : cases) {
         s_node->setRawFixture(QStringLiteral("wallet shared"), QString::fromUtf8(c.reply));
-        EXPECT_EQ(runWalletCommandJson(c.command,
-                                       R"({"network":"Dunmoor","tx_hash":"0xT","nodeUrl":")" + url() + R"("})"),
-                  c.answer)
+        EXPECT_EQ(
+            runWalletCommandJson(c.command, R"({"network":"Dunmoor","tx_hash":"0xT","nodeUrl":")" + url() + R"("})"),
+            c.answer)
             << c.reply;
     }
     s_node->setRawFixture(QStringLiteral("wallet shared"), QStringLiteral(R"({"result":[{}]})"));

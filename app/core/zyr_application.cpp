@@ -6,6 +6,8 @@
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/wallet/zyr_wallet_commands.h"
+#include "app/commands/wallet/zyr_wallet_command_set.h"
+#include "app/requests/fee_response.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/shutdown_manager.h"
 #include "app/core/zyr_gui_application.h"
@@ -129,6 +131,10 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     m_serviceController->run();
     ZyrCommandRegistrar::registerAllCommands();
     ZyrWalletCommands::registerWorkers(ZyrWorkerFactory::instance());
+    // The wallet and history commands, and the fee lookup the command base completes
+    // transactions with.
+    ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
+    ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 
     m_dontShowNodeMode = s_read(DONT_SHOW_NODE_MODE, false).toBool();
     const int mode = s_read(NODE_MODE, int(ZyrNodeMode::LIGHT)).toInt();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <strings.h>
 
 namespace Zyr {
 
@@ -122,15 +123,65 @@ bool parseRfc2822(const std::string& text, long long& secondsSinceEpoch)
     return true;
 }
 
-std::string localDateOf(long long secondsSinceEpoch)
+bool parseNodeDateTime(const std::string& text, long long& secondsSinceEpoch)
+{
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    Cursor c{text.data(), text.data() + text.size()};
+    c.skipBlanks();
+    auto word = [&c](const char* const* names, int count) {
+        if (c.end - c.p < 3)
+            return -1;
+        for (int i = 0; i < count; ++i)
+            if (strncasecmp(c.p, names[i], 3) == 0) {
+                c.p += 3;
+                return i;
+            }
+        return -1;
+    };
+    int day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    if (word(kDays, 7) < 0 || !c.take(','))
+        return false;
+    c.skipBlanks();
+    if (!c.number(1, 2, day))
+        return false;
+    c.skipBlanks();
+    const int month = word(kMonths, 12) + 1;
+    if (month == 0)
+        return false;
+    c.skipBlanks();
+    if (!c.number(1, 4, year))
+        return false;
+    c.skipBlanks();
+    if (!c.number(1, 2, hour) || !c.take(':') || !c.number(1, 2, minute) || !c.take(':') || !c.number(1, 2, second))
+        return false;
+    if (day < 1 || day > 31 || hour > 23 || minute > 59 || second > 61)
+        return false;
+    c.skipBlanks();
+    long long offsetMinutes = 0;
+    if (c.p < c.end && (*c.p == '+' || *c.p == '-') && c.end - c.p >= 5) {
+        const int sign = *c.p == '+' ? 1 : -1;
+        const char* d = c.p + 1;
+        offsetMinutes = sign * (((d[0] - '0') * 10 + (d[1] - '0')) * 60 + (d[2] - '0') * 10 + (d[3] - '0'));
+    }
+    secondsSinceEpoch = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400LL +
+                        hour * 3600LL + minute * 60LL + second - offsetMinutes * 60;
+    return true;
+}
+
+std::string localDateTimeOf(long long secondsSinceEpoch)
 {
     const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm local{};
     if (!localtime_r(&t, &local))
         return std::string();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return buf;
 }
+
+std::string localDateOf(long long secondsSinceEpoch) { return localDateTimeOf(secondsSinceEpoch).substr(0, 10); }
 
 }  // namespace Zyr

@@ -10,6 +10,14 @@ namespace Zyr {
 // ("+HHMM", "-HHMM", "GMT", "UT", "UTC" or "Z"). False for any other text.
 bool parseRfc2822(const std::string& text, long long& secondsSinceEpoch);
 
+// The node's time stamps of orders and exchange rates: "%a, %d %b %Y %H:%M:%S" (English
+// abbreviations), then after blanks an optional zone "+HHMM" or "-HHMM" (any other text after
+// the time counts as offset 0). False when the date and time do not match.
+bool parseNodeDateTime(const std::string& text, long long& secondsSinceEpoch);
+
+// A moment in local time as "yyyy-MM-dd hh:mm:ss"; empty when it cannot be converted.
+std::string localDateTimeOf(long long secondsSinceEpoch);
+
 // The local calendar date ("yyyy-MM-dd") of a moment, in the system time zone.
 std::string localDateOf(long long secondsSinceEpoch);
 

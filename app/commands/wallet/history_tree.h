@@ -1,23 +1,79 @@
-// Reading members of the SDK JSON tree the way the history readers need them.
+// Walking the SDK's parsed JSON the way the history readers need it: forward with iterators,
+// once, allocating nothing but the texts taken out. (Indexing a parsed array walks it from
+// its start on every call, so large replies are never read by index.)
 #pragma once
 
 #include "sdk/core/json/zyr_json.h"
+#include "sdk/core/json/zyr_json_iterator.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace Zyr::HistoryTree {
 
-// The member's text when it is a string; empty for a missing member or any other kind.
-inline std::string text(zyr_json_t* object, const char* key)
+using Cursor = zyr_json_iterator_t;
+
+inline bool isObject(const Cursor& c) { return zyr_json_iterator_type(&c) == ZYR_JSON_TYPE_OBJECT; }
+inline bool isArray(const Cursor& c) { return zyr_json_iterator_type(&c) == ZYR_JSON_TYPE_ARRAY; }
+inline bool isNull(const Cursor& c) { return zyr_json_iterator_type(&c) == ZYR_JSON_TYPE_NULL; }
+
+// The value's text when it is a string (escapes undone); empty for any other kind.
+inline std::string text(const Cursor& c)
 {
-    zyr_json_t* v = nullptr;
-    if (!zyr_json_object_get_ex(object, key, &v) || !zyr_json_is_string(v))
+    const char* raw = nullptr;
+    size_t len = 0;
+    if (zyr_json_iterator_type(&c) != ZYR_JSON_TYPE_STRING || !zyr_json_iterator_get_string(&c, &raw, &len))
         return std::string();
-    size_t n = 0;
-    const char* s = zyr_json_get_string_n(v, &n);
-    return s ? std::string(s, n) : std::string();
+    if (!std::memchr(raw, '\\', len))
+        return std::string(raw, len);
+    size_t decodedLength = 0;
+    char* decoded = zyr_json_iterator_get_string_dup_n(&c, &decodedLength);
+    std::string out = decoded ? std::string(decoded, decodedLength) : std::string();
+    std::free(decoded);
+    return out;
 }
 
-inline bool has(zyr_json_t* object, const char* key) { return zyr_json_object_has_key(object, key); }
+// Calls f(element) for each element of an array, in order.
+template <class F>
+void forEachElement(const Cursor& array, F&& f)
+{
+    if (!isArray(array))
+        return;
+    Cursor it = array;
+    it.depth = 0;  // a fresh level stack for this container
+    if (!zyr_json_iterator_enter(&it))
+        return;
+    while (!zyr_json_iterator_at_end(&it)) {
+        f(static_cast<const Cursor&>(it));
+        if (!zyr_json_iterator_next(&it))
+            break;
+    }
+}
+
+// Calls f(key, value) for each member of an object, in order; the key is its raw text.
+template <class F>
+void forEachMember(const Cursor& object, F&& f)
+{
+    if (!isObject(object))
+        return;
+    Cursor it = object;
+    it.depth = 0;
+    if (!zyr_json_iterator_enter(&it))
+        return;
+    while (!zyr_json_iterator_at_end(&it)) {
+        const char* raw = nullptr;
+        size_t len = 0;
+        if (!zyr_json_iterator_get_string(&it, &raw, &len) || !zyr_json_iterator_next(&it))
+            break;
+        f(std::string_view(raw, len), static_cast<const Cursor&>(it));
+        if (!zyr_json_iterator_skip(&it))
+            break;
+    }
+}
+
+// A cursor on a handle's value; false for a null handle or a document not made by parsing.
+inline bool cursorOf(zyr_json_t* handle, Cursor& out) { return handle && zyr_json_iterator_init(&out, handle); }
 
 }  // namespace Zyr::HistoryTree

@@ -50,9 +50,13 @@ ZyrGetWalletHistoryCommandBase::~ZyrGetWalletHistoryCommandBase() = default;
 
 void ZyrGetWalletHistoryCommandBase::forceStopAllOperations() { ZyrAbstractCommand::forceStopAllOperations(); }
 
-void ZyrGetWalletHistoryCommandBase::mempoolTransactionMoved(const std::string&, const std::string&, const std::string&) {}
+void ZyrGetWalletHistoryCommandBase::mempoolTransactionMoved(const std::string&, const std::string&, const std::string&)
+{
+}
 
-void ZyrGetWalletHistoryCommandBase::mempoolTransactionFound(const std::string&, const std::string&, const std::string&) {}
+void ZyrGetWalletHistoryCommandBase::mempoolTransactionFound(const std::string&, const std::string&, const std::string&)
+{
+}
 
 ZyrGetWalletHistoryCommandBase::NetCommissionInfo
 ZyrGetWalletHistoryCommandBase::parseNetCommissionInfo(const NetworkSpace::FeeInfoStruct& fee)
@@ -174,8 +178,8 @@ void ZyrGetWalletHistoryCommandBase::classifyHistoryEntry(ZyrJsonObject& e, Hist
             secondAmount(NullAddress);
         put("address", "null");
     }
-    if (t.has(ValidatorFee) && !t.has(StakeLock) && !t.has(Emission) && !t.has(NullAddress) &&
-        !t.has(ServicePayment) && !t.has(Transfer) && !t.has(Reward) && !t.has(Poll)) {
+    if (t.has(ValidatorFee) && !t.has(StakeLock) && !t.has(Emission) && !t.has(NullAddress) && !t.has(ServicePayment) &&
+        !t.has(Transfer) && !t.has(Reward) && !t.has(Poll)) {
         if (!svc.empty()) {
             put("status", "Unknown");
         } else {

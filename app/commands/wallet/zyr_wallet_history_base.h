@@ -65,16 +65,20 @@ public:
 
     // One collected history item.
     struct HistoryData {
-        std::string txType;     // "send", "recv", ...; "open" or empty in a Poll record
-        std::string coins;      // coin text; after summing the sum's coin text
+        std::string txType;  // "send", "recv", ...; "open" or empty in a Poll record
+        std::string coins;   // coin text; after summing the sum's coin text
         std::string mivanto;
         std::string token;
         std::string direction;  // "to" for a send, "from" otherwise
         std::string address;    // counterpart address or marker text
         HistoryData() = default;
         HistoryData(std::string t, std::string c, std::string m, std::string tok, std::string d, std::string a)
-            : txType(std::move(t)), coins(std::move(c)), mivanto(std::move(m)), token(std::move(tok)),
-              direction(std::move(d)), address(std::move(a))
+            : txType(std::move(t))
+            , coins(std::move(c))
+            , mivanto(std::move(m))
+            , token(std::move(tok))
+            , direction(std::move(d))
+            , address(std::move(a))
         {
         }
     };

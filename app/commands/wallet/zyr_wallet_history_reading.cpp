@@ -110,51 +110,77 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
     const auto started = std::chrono::steady_clock::now();
     ZyrTxHistoryRequest request(operationContext());
     const Zyr::ZyrJsonResult reply = request.requestToNode(params);
-    const auto [result, error] = ZyrRequestBase::getJsonResult(reply.tree, "ZyrGetWalletHistoryCommandBase get history");
+    const auto [result, error] =
+        ZyrRequestBase::getJsonResult(reply.tree, "ZyrGetWalletHistoryCommandBase get history");
     if (!error.empty())
         return error;
 
-    zyr_json_t* list = nullptr;
-    if (result && zyr_json_is_array(result) && zyr_json_array_length(result) > 0) {
-        zyr_json_t* first = zyr_json_array_get_idx(result, 0);
-        if (zyr_json_is_array(first))
-            list = first;
-    }
+    // The list is the first element of the result array.
+    Cursor list{};
+    bool haveList = false;
+    Cursor root{};
+    if (cursorOf(result, root))
+        forEachElement(root, [&](const Cursor& first) {
+            if (!haveList && isArray(first)) {
+                list = first;
+            }
+            haveList = true;
+        });
+    haveList = haveList && isArray(list);
     const long long elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "[getHistory] The history request for the  " + network + " network took " +
                                               std::to_string(elapsed) + " milliseconds";
-    if (!list)
+    if (!haveList)
         return std::string();
 
     // Every element is read, short lists included: the paging records ("address", "limit")
     // are told apart by their keys, not by the length of the list.
     HistoryTable table;
-    const size_t count = zyr_json_array_length(list);
-    for (size_t i = 0; i < count; ++i) {
-        zyr_json_t* rec = zyr_json_array_get_idx(list, i);
-        if (!zyr_json_is_object(rec) || has(rec, "address") || has(rec, "limit"))
-            continue;
-        if (has(rec, "status") && text(rec, "status") == "empty")
-            continue;
-        std::string hash = text(rec, "hash");
+    forEachElement(list, [&](const Cursor& rec) {
+        if (!isObject(rec))
+            return;
+        bool paging = false, hasStatus = false, hasData = false;
+        std::string status, hash, created, atom, service, action;
+        Cursor data{};
+        forEachMember(rec, [&](std::string_view key, const Cursor& v) {
+            if (key == "address" || key == "limit")
+                paging = true;
+            else if (key == "status") {
+                hasStatus = true;
+                status = text(v);
+            } else if (key == "hash")
+                hash = text(v);
+            else if (key == "tx_created")
+                created = text(v);
+            else if (key == "atom_hash")
+                atom = text(v);
+            else if (key == "service")
+                service = text(v);
+            else if (key == "action")
+                action = text(v);
+            else if (key == "data") {
+                hasData = true;
+                data = v;
+            }
+        });
+        if (paging || (hasStatus && status == "empty"))
+            return;
         if (!seenHashes.insert(hash).second)
-            continue;
+            return;
 
-        const std::string service = text(rec, "service");
-        const std::string action = text(rec, "action");
         ZyrJsonObject entry;
         std::string date, secs;
         long long epoch = 0;
-        if (Zyr::parseRfc2822(text(rec, "tx_created"), epoch)) {
+        if (Zyr::parseRfc2822(created, epoch)) {
             date = Zyr::localDateOf(epoch);
             secs = std::to_string(epoch);
         }
         entry.insert("date", std::move(date));
         entry.insert("date_to_secs", std::move(secs));
-        entry.insert("tx_status", text(rec, "status"));
+        entry.insert("tx_status", std::move(status));
         entry.insert("tx_hash", std::move(hash));
-        entry.insert("atom", text(rec, "atom_hash"));
+        entry.insert("atom", std::move(atom));
         entry.insert("network", network);
         entry.insert("wallet_name", walletName);
         entry.insert("value", "0.0");
@@ -172,22 +198,36 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
         table.clear();
         int recipients = 0;
         const TransactionContext tx{service, action, walletAddress, netFee};
-        zyr_json_t* data = nullptr;
-        if (zyr_json_object_get_ex(rec, "data", &data) && zyr_json_is_array(data)) {
-            const size_t items = zyr_json_array_length(data);
-            for (size_t j = 0; j < items; ++j) {
-                zyr_json_t* it = zyr_json_array_get_idx(data, j);
-                if (!zyr_json_is_object(it))
-                    continue;
-                std::string txType = text(it, "tx_type");
+        if (hasData)
+            forEachElement(data, [&](const Cursor& it) {
+                if (!isObject(it))
+                    return;
+                std::string txType, sendCoins, recvCoins, sendMivanto, recvMivanto, token, destination, source;
+                forEachMember(it, [&](std::string_view key, const Cursor& v) {
+                    if (key == "tx_type")
+                        txType = text(v);
+                    else if (key == "send_coins")
+                        sendCoins = text(v);
+                    else if (key == "recv_coins")
+                        recvCoins = text(v);
+                    else if (key == "send_mivanto")
+                        sendMivanto = text(v);
+                    else if (key == "recv_mivanto")
+                        recvMivanto = text(v);
+                    else if (key == "token")
+                        token = text(v);
+                    else if (key == "destination_address")
+                        destination = text(v);
+                    else if (key == "source_address")
+                        source = text(v);
+                });
                 const bool send = txType == "send";
-                HistoryData item(std::move(txType), text(it, send ? "send_coins" : "recv_coins"),
-                                 text(it, send ? "send_mivanto" : "recv_mivanto"), text(it, "token"),
-                                 send ? "to" : "from", text(it, send ? "destination_address" : "source_address"));
+                HistoryData item(std::move(txType), send ? std::move(sendCoins) : std::move(recvCoins),
+                                 send ? std::move(sendMivanto) : std::move(recvMivanto), std::move(token),
+                                 send ? "to" : "from", send ? std::move(destination) : std::move(source));
                 collectItem(table, recipients, std::move(item), tx);
-            }
-        }
+            });
         classifyHistoryEntry(entry, table, recipients, entries);
-    }
+    });
     return std::string();
 }

@@ -100,9 +100,8 @@ ZyrJsonObject pendingEntry(const Datum& d, const std::string& network, const std
         } else if (!paid.empty()) {
             put("value", coinSum(paid));
             put("token", paidToken);
-            const std::string r = paid.size() == 1
-                                       ? lastRecipient
-                                       : lastRecipient + " (+" + std::to_string(paid.size() - 1) + ")";
+            const std::string r =
+                paid.size() == 1 ? lastRecipient : lastRecipient + " (+" + std::to_string(paid.size() - 1) + ")";
             put("wallet_name", outgoing ? r : walletName);
             put("address", outgoing ? walletName : r);
         }
@@ -261,90 +260,155 @@ std::string ZyrGetWalletHistoryCommandBase::getMempool(const std::string& networ
     const Zyr::ZyrJsonResult reply = request.requestToNode(params);
     const auto [result, error] =
         ZyrRequestBase::getJsonResult(reply.tree, "ZyrGetWalletHistoryCommandBase get mempool");
-    if (!error.empty() || !result || !zyr_json_is_array(result))
+    Cursor root{};
+    if (!error.empty() || !cursorOf(result, root) || !isArray(root))
         return "The result is not a list.";
-    if (zyr_json_array_length(result) == 0)
+    Cursor first{};
+    bool any = false;
+    forEachElement(root, [&](const Cursor& element) {
+        if (!any)
+            first = element;
+        any = true;
+    });
+    if (!any)
         return "The result is empty..";
-    zyr_json_t* first = zyr_json_array_get_idx(result, 0);
-    zyr_json_t* chains = nullptr;
-    if (!zyr_json_is_object(first) || !zyr_json_object_get_ex(first, "chains", &chains))
+    Cursor chains{};
+    bool hasChains = false;
+    forEachMember(first, [&](std::string_view key, const Cursor& v) {
+        if (key == "chains") {
+            hasChains = true;
+            chains = v;
+        }
+    });
+    if (!hasChains)
         return "There are no chains in the object.";
-    if (!zyr_json_is_array(chains) || zyr_json_array_length(chains) == 0)
+    if (!isArray(chains) || zyr_json_iterator_array_length(&chains) == 0)
         return "No chains found.";
     const std::string wanted = chain.empty() ? "main" : chain;
-    zyr_json_t* selected = nullptr;
-    for (size_t i = 0, n = zyr_json_array_length(chains); i < n; ++i) {
-        zyr_json_t* c = zyr_json_array_get_idx(chains, i);
-        if (zyr_json_is_object(c) && has(c, "name") && text(c, "name") == wanted)
-            selected = c;
-    }
-    if (!selected)
+    Cursor datums{};
+    bool found = false, hasDatums = false;
+    forEachElement(chains, [&](const Cursor& c) {
+        bool named = false, withDatums = false;
+        std::string name;
+        Cursor list{};
+        forEachMember(c, [&](std::string_view key, const Cursor& v) {
+            if (key == "name") {
+                named = true;
+                name = text(v);
+            } else if (key == "datums") {
+                withDatums = true;
+                list = v;
+            }
+        });
+        if (named && name == wanted) {  // a later match replaces an earlier one
+            found = true;
+            hasDatums = withDatums;
+            datums = list;
+        }
+    });
+    if (!found)
         return std::string();
-    zyr_json_t* datums = nullptr;
-    if (!zyr_json_object_get_ex(selected, "datums", &datums))
+    if (!hasDatums)
         return "No datums found.";
-    if (!datums || !zyr_json_is_array(datums) || zyr_json_array_length(datums) == 0)
+    if (!isArray(datums) || zyr_json_iterator_array_length(&datums) == 0)
         return std::string();
 
-    for (size_t i = 0, n = zyr_json_array_length(datums); i < n; ++i) {
-        zyr_json_t* d = zyr_json_array_get_idx(datums, i);
-        if (!zyr_json_is_object(d))
-            continue;
+    const auto& kinds = mempoolKinds();
+    forEachElement(datums, [&](const Cursor& d) {
+        if (!isObject(d))
+            return;
         Datum datum;
-        datum.hash = has(d, "datum_hash") ? text(d, "datum_hash") : text(d, "hash");
-        if (seenHashes.count(datum.hash))
-            continue;
-        const std::string kind = has(d, "datum_type") ? text(d, "datum_type") : text(d, "type");
-        datum.service = text(d, "service");
-        datum.action = text(d, "action");
-        datum.mainTicker = text(d, "main_ticker");
-        if (kind != "DATUM_TX")
-            continue;
-        zyr_json_t* created = nullptr;
-        if (zyr_json_object_get_ex(d, "created", &created)) {
-            zyr_json_t* stamp = nullptr;
-            if (zyr_json_is_object(created) && zyr_json_object_get_ex(created, "time_stamp", &stamp)) {
-                long long epoch = 0;
-                if (zyr_json_is_object(stamp) && Zyr::parseRfc2822(text(stamp, "str"), epoch)) {
-                    datum.secs = std::to_string(epoch);
-                    datum.date = Zyr::localDateOf(epoch);
-                }
+        bool hasDatumHash = false, hasDatumType = false, hasCreated = false, hasStamp = false;
+        std::string datumHash, plainHash, datumType, plainType, stampText, ledgerCode;
+        std::vector<std::pair<MemoolTypes, Cursor>> groups;
+        forEachMember(d, [&](std::string_view key, const Cursor& v) {
+            if (key == "datum_hash") {
+                hasDatumHash = true;
+                datumHash = text(v);
+            } else if (key == "hash")
+                plainHash = text(v);
+            else if (key == "datum_type") {
+                hasDatumType = true;
+                datumType = text(v);
+            } else if (key == "type")
+                plainType = text(v);
+            else if (key == "service")
+                datum.service = text(v);
+            else if (key == "action")
+                datum.action = text(v);
+            else if (key == "main_ticker")
+                datum.mainTicker = text(v);
+            else if (key == "from")
+                datum.from = text(v);
+            else if (key == "ledger_rc")
+                ledgerCode = text(v);
+            else if (key == "created") {
+                hasCreated = true;
+                forEachMember(v, [&](std::string_view k, const Cursor& stamp) {
+                    if (k != "time_stamp")
+                        return;
+                    hasStamp = true;
+                    forEachMember(stamp, [&](std::string_view sk, const Cursor& sv) {
+                        if (sk == "str")
+                            stampText = text(sv);
+                    });
+                });
             } else {
-                ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "The timestamp is not specified";
+                const auto kind = kinds.find(std::string(key));
+                if (kind != kinds.end())
+                    groups.emplace_back(kind->second, v);
             }
+        });
+        datum.hash = hasDatumHash ? datumHash : plainHash;
+        if (seenHashes.count(datum.hash))
+            return;
+        if ((hasDatumType ? datumType : plainType) != "DATUM_TX")
+            return;
+        if (hasStamp) {
+            long long epoch = 0;
+            if (Zyr::parseRfc2822(stampText, epoch)) {
+                datum.secs = std::to_string(epoch);
+                datum.date = Zyr::localDateOf(epoch);
+            }
+        } else if (hasCreated) {
+            ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "The timestamp is not specified";
         } else {
             ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "The time of the transaction creation is not specified.";
         }
-        datum.from = text(d, "from");
         bool concerns = datum.from == walletAddress;
-        mempoolTransactionMoved(datum.from, datum.hash, text(d, "ledger_rc"));
-        for (const auto& [word, groupKind] : mempoolKinds()) {
-            zyr_json_t* list = nullptr;
-            if (!zyr_json_object_get_ex(d, word.c_str(), &list) || !zyr_json_is_array(list))
-                continue;
+        mempoolTransactionMoved(datum.from, datum.hash, ledgerCode);
+        for (const auto& [groupKind, list] : groups) {
             Group& group = datum.groups[groupKind];
-            for (size_t j = 0, m = zyr_json_array_length(list); j < m; ++j) {
-                zyr_json_t* el = zyr_json_array_get_idx(list, j);
+            group.clear();  // a repeated word: the last one wins
+            forEachElement(list, [&](const Cursor& el) {
                 MempoolItem item;
-                if (zyr_json_is_object(el)) {
-                    item.address = text(el, "addr");
-                    zyr_json_t* money = el;
-                    if (has(el, "money"))
-                        zyr_json_object_get_ex(el, "money", &money);
-                    if (money && zyr_json_is_object(money)) {
-                        item.mivanto = text(money, "value");
-                        item.coins = text(money, "coins");
-                        item.token = text(money, "token");
+                Cursor money{};
+                bool hasMoney = false;
+                forEachMember(el, [&](std::string_view key, const Cursor& v) {
+                    if (key == "addr")
+                        item.address = text(v);
+                    else if (key == "money") {
+                        hasMoney = true;
+                        money = v;
                     }
-                }
+                });
+                const Cursor& amounts = hasMoney ? money : el;
+                forEachMember(amounts, [&](std::string_view key, const Cursor& v) {
+                    if (key == "value")
+                        item.mivanto = text(v);
+                    else if (key == "coins")
+                        item.coins = text(v);
+                    else if (key == "token")
+                        item.token = text(v);
+                });
                 concerns = concerns || item.address == walletAddress;
                 group.push_back(std::move(item));
-            }
+            });
         }
         if (concerns || (walletAddress.empty() && walletName.empty())) {
             entries.append(pendingEntry(datum, network, walletName, walletAddress, netFee));
             mempoolTransactionFound(walletAddress, datum.hash, network);
         }
-    }
+    });
     return std::string();
 }

@@ -47,8 +47,7 @@ TEST_F(FeeResponse, CompleteReplyFillsEveryField)
 
     const QJsonArray recs = s_node->records();
     ASSERT_EQ(recs.size(), 1);
-    EXPECT_EQ(recs.at(0).toObject().value("words").toArray(),
-              (QJsonArray{"net", "-net", "Dunmoor", "get", "fee"}));
+    EXPECT_EQ(recs.at(0).toObject().value("words").toArray(), (QJsonArray{"net", "-net", "Dunmoor", "get", "fee"}));
 }
 
 TEST_F(FeeResponse, NumbersAndNullsBecomeText)
@@ -99,11 +98,11 @@ TEST_F(FeeResponse, ValidatorStatisticsAreReadUpToTheFirstMissingName)
     {
         // "average" not an object: skipped silently; "max" lacks "coin": logged, skipped.
         LogCapture log;
-        const NetworkSpace::FeeInfoStruct fee = feeFor(
-            (std::string(R"({"result":[{"fees":{)") + net +
-             R"(,"validators":{"average":"x","max":{"balance":"3"},"median":{"balance":"1","coin":"0.1"},)"
-             R"("min":{"balance":"0","coin":"0.0"},"token":"T"}}}]})")
-                .c_str());
+        const NetworkSpace::FeeInfoStruct fee =
+            feeFor((std::string(R"({"result":[{"fees":{)") + net +
+                    R"(,"validators":{"average":"x","max":{"balance":"3"},"median":{"balance":"1","coin":"0.1"},)"
+                    R"("min":{"balance":"0","coin":"0.0"},"token":"T"}}}]})")
+                       .c_str());
         EXPECT_EQ(fee.validatorFees.count("average"), 0u);
         EXPECT_EQ(fee.validatorFees.count("max"), 0u);
         EXPECT_EQ(fee.validatorFees.at("median").feeCoins, "0.1");
@@ -113,11 +112,11 @@ TEST_F(FeeResponse, ValidatorStatisticsAreReadUpToTheFirstMissingName)
     }
     {
         LogCapture log;
-        const NetworkSpace::FeeInfoStruct fee = feeFor(
-            (std::string(R"({"result":[{"fees":{)") + net +
-             R"(,"validators":{"average":{"balance":"2","coin":"0.2"},"max":{"balance":"3","coin":"0.3"},)"
-             R"("min":{"balance":"0","coin":"0.0"},"token":"T"}}}]})")
-                .c_str());
+        const NetworkSpace::FeeInfoStruct fee =
+            feeFor((std::string(R"({"result":[{"fees":{)") + net +
+                    R"(,"validators":{"average":{"balance":"2","coin":"0.2"},"max":{"balance":"3","coin":"0.3"},)"
+                    R"("min":{"balance":"0","coin":"0.0"},"token":"T"}}}]})")
+                       .c_str());
         EXPECT_EQ(fee.netFeeTicker, "Z");
         EXPECT_EQ(fee.validatorFees.size(), 2u);
         EXPECT_EQ(fee.validatorFees.count("min"), 0u);

@@ -29,8 +29,9 @@ QJsonObject item(const char* type, const std::string& coins, const char* token, 
 
 QJsonObject tx(const char* hash, const QJsonArray& data, const char* service = "", const char* action = "")
 {
-    QJsonObject t{{"hash", hash},           {"status", "ACCEPTED"}, {"atom_hash", "0xATOM"},
-                  {"tx_created", "Tue, 16 Dec 2025 10:20:30 +0300"}, {"data", data}, {"action", action}};
+    QJsonObject t{{"hash", hash},          {"status", "ACCEPTED"},
+                  {"atom_hash", "0xATOM"}, {"tx_created", "Tue, 16 Dec 2025 10:20:30 +0300"},
+                  {"data", data},          {"action", action}};
     if (*service)
         t.insert("service", service);
     return t;
@@ -66,11 +67,11 @@ std::string at(const ZyrJsonArray& a, int i, const char* key) { return a.at(i).t
 
 TEST_F(WalletHistory, PlainSendSplitsTheFees)
 {
-    const ZyrJsonArray out = read({tx("0x1", {item("send", "1.5", "ZORB", kBob),
-                                              item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"),
-                                              item("send", "0.002", "ZORB", kFeeAddr),
-                                              item("recv", "7.0", "ZORB", kWallet)}),
-                                   QJsonObject{{"limit", 10}}, QJsonObject{{"address", "x"}}});
+    const ZyrJsonArray out =
+        read({tx("0x1",
+                 {item("send", "1.5", "ZORB", kBob), item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"),
+                  item("send", "0.002", "ZORB", kFeeAddr), item("recv", "7.0", "ZORB", kWallet)}),
+              QJsonObject{{"limit", 10}}, QJsonObject{{"address", "x"}}});
     ASSERT_EQ(out.size(), 1);
     EXPECT_EQ(at(out, 0, "status"), "Sent");
     EXPECT_EQ(at(out, 0, "value"), "1.5");
@@ -137,14 +138,14 @@ TEST_F(WalletHistory, DexTransactions)
 {
     const ZyrJsonArray out = read({
         tx("0x1",
-           {item("send", "10.0", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX"),
-            item("send", "0.3", "ZORB", kBob), item("send", "0.2", "ZORB", kCarol),
+           {item("send", "10.0", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX"), item("send", "0.3", "ZORB", kBob),
+            item("send", "0.2", "ZORB", kCarol),
             item("send", "4.0", "ZORB", kWallet),  // to the wallet itself: a transfer, not a service fee
             item("send", "0.01", "ZORB", kFeeAddr)},
            "dex", "open"),
         tx("0x2", {item("send", "0.01", "ZORB", kFeeAddr)}, "dex", "close"),
-        tx("0x3", {item("recv", "2.0", "USDT", "Pair (DEX)"), item("send", "1.0", "ZORB", "DEX order (create)")},
-           "dex", "use"),
+        tx("0x3", {item("recv", "2.0", "USDT", "Pair (DEX)"), item("send", "1.0", "ZORB", "DEX order (create)")}, "dex",
+           "use"),
     });
     ASSERT_EQ(out.size(), 3);
     EXPECT_EQ(at(out, 0, "status"), "Order create");
@@ -194,17 +195,29 @@ TEST(WalletHistoryClassification, LabelsFromTheRecordTable)
         {"fee only, no service", {{Base::ValidatorFee, fee}}, "", "", {{"status", "Sent"}, {"direction", "to"}}},
         {"fee only, a service", {{Base::ValidatorFee, fee}}, "stake", "", {{"status", "Unknown"}}},
         {"stake lock with emission",
-         {{Base::StakeLock, H("send", "5.0", "", "ZORB", "to", "")}, {Base::Emission, H("recv", "5.0", "", "mZORB", "from", "")}},
+         {{Base::StakeLock, H("send", "5.0", "", "ZORB", "to", "")},
+          {Base::Emission, H("recv", "5.0", "", "mZORB", "from", "")}},
          "",
          "",
-         {{"address", "Stake lock"}, {"status", "Sent"}, {"value", "5.0"}, {"m_value", "5.0"}, {"m_token", "mZORB"},
+         {{"address", "Stake lock"},
+          {"status", "Sent"},
+          {"value", "5.0"},
+          {"m_value", "5.0"},
+          {"m_token", "mZORB"},
           {"m_direction", "from"}}},
-        {"emission alone", {{Base::Emission, H("recv", "2.0", "", "Z", "from", "")}}, "", "",
+        {"emission alone",
+         {{Base::Emission, H("recv", "2.0", "", "Z", "from", "")}},
+         "",
+         "",
          {{"address", "emission"}, {"status", "Received"}}},
-        {"exchange alone", {{Base::Exchange, H("send", "2.0", "", "Z", "to", "")}}, "", "",
+        {"exchange alone",
+         {{Base::Exchange, H("send", "2.0", "", "Z", "to", "")}},
+         "",
+         "",
          {{"address", "SRV_XCHANGE"}, {"status", "Sent"}}},
         {"transfer with exchange",
-         {{Base::Transfer, H("recv", "3.0", "", "USDT", "from", "addr")}, {Base::Exchange, H("send", "2.0", "", "Z", "to", "")}},
+         {{Base::Transfer, H("recv", "3.0", "", "USDT", "from", "addr")},
+          {Base::Exchange, H("send", "2.0", "", "Z", "to", "")}},
          "",
          "",
          {{"status", "Exchange"}, {"value", "3.0"}, {"x_value", "2.0"}, {"x_token", "Z"}, {"x_direction", "to"}}},
@@ -218,15 +231,22 @@ TEST(WalletHistoryClassification, LabelsFromTheRecordTable)
          "xchange",
          "Close",
          {{"value", "0.5"}}},
-        {"service payment", {{Base::ServicePayment, H("send", "1.0", "", "Z", "to", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY")}},
-         "", "", {{"address", "Service pay"}}},
+        {"service payment",
+         {{Base::ServicePayment, H("send", "1.0", "", "Z", "to", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY")}},
+         "",
+         "",
+         {{"address", "Service pay"}}},
         {"poll vote", {{Base::ValidatorFee, fee}, {Base::Poll, H()}}, "voting", "vote", {{"status", "Poll Vote"}}},
         {"shared funds take",
          {{Base::SharedFunds, H("send", "4.0", "", "ZORB", "to", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED")},
           {Base::Transfer, H("send", "0.01", "", "CELL", "to", "addr")}},
          "wallet_shared",
          "take",
-         {{"status", "Received"}, {"direction", "from"}, {"value", "4.0"}, {"fee_net", "0.01"}, {"address", "account"}}},
+         {{"status", "Received"},
+          {"direction", "from"},
+          {"value", "4.0"},
+          {"fee_net", "0.01"},
+          {"address", "account"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

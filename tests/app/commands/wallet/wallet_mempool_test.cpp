@@ -46,7 +46,10 @@ QJsonObject datum(const char* hash, const QString& from, const QJsonObject& grou
     return d;
 }
 
-QJsonObject chainsReply(const QJsonArray& chains) { return QJsonObject{{"result", QJsonArray{QJsonObject{{"chains", chains}}}}}; }
+QJsonObject chainsReply(const QJsonArray& chains)
+{
+    return QJsonObject{{"result", QJsonArray{QJsonObject{{"chains", chains}}}}};
+}
 
 class WalletMempool : public ZyrFakeNodeSuite {
 protected:
@@ -81,14 +84,14 @@ TEST_F(WalletMempool, ChainChoiceSeenHashesAndReports)
 {
     s_node->setFixture(
         QStringLiteral("mempool list"),
-        chainsReply({QJsonObject{{"name", "zerochain"},
-                                 {"datums", QJsonArray{datum("0xZ", kWallet, {{"to", QJsonArray{money("1.0", "Z", kBob)}}})}}},
-                     QJsonObject{{"datums", QJsonArray{}}},  // no name: skipped
-                     QJsonObject{{"name", "main"},
-                                 {"datums", QJsonArray{datum("0x1", kWallet, {{"to", QJsonArray{money("1.0", "Z", kBob)}}}),
-                                                       datum("0x2", kBob, {{"to", QJsonArray{money("1.0", "Z", kCarol)}}}),
-                                                       datum("0x3", kBob, {}, "DATUM_TOKEN"),
-                                                       datum("0x4", kWallet, {})}}}}));
+        chainsReply(
+            {QJsonObject{{"name", "zerochain"},
+                         {"datums", QJsonArray{datum("0xZ", kWallet, {{"to", QJsonArray{money("1.0", "Z", kBob)}}})}}},
+             QJsonObject{{"datums", QJsonArray{}}},  // no name: skipped
+             QJsonObject{{"name", "main"},
+                         {"datums", QJsonArray{datum("0x1", kWallet, {{"to", QJsonArray{money("1.0", "Z", kBob)}}}),
+                                               datum("0x2", kBob, {{"to", QJsonArray{money("1.0", "Z", kCarol)}}}),
+                                               datum("0x3", kBob, {}, "DATUM_TOKEN"), datum("0x4", kWallet, {})}}}}));
     {
         Recorder r;
         ZyrJsonArray out;
@@ -125,13 +128,16 @@ TEST_F(WalletMempool, AmountsAndCounterparts)
     const ZyrJsonArray out = readMain({
         // Outgoing: 1.5 and 2.5 to two recipients, a network fee output, a validator fee.
         datum("0x1", kWallet,
-              {{"to", QJsonArray{money("1.5", "ZORB", kBob), money("0.01", "ZORB", kFeeAddr), money("2.5", "ZORB", kCarol)}},
+              {{"to",
+                QJsonArray{money("1.5", "ZORB", kBob), money("0.01", "ZORB", kFeeAddr), money("2.5", "ZORB", kCarol)}},
                {"fee", QJsonArray{money("0.05", "ZORB", "")}}}),
         // Incoming: 3 to the wallet, change back to the sender.
-        datum("0x2", kBob, {{"to", QJsonArray{money("3.0", "ZORB", kWallet)}}, {"change", QJsonArray{money("6.0", "ZORB", kBob)}}}),
+        datum("0x2", kBob,
+              {{"to", QJsonArray{money("3.0", "ZORB", kWallet)}}, {"change", QJsonArray{money("6.0", "ZORB", kBob)}}}),
         // Only the network fee in "to": emptied, so the exchange item gives the value.
         datum("0x3", kWallet,
-              {{"to", QJsonArray{money("0.01", "ZORB", kFeeAddr)}}, {"srv_xchange", QJsonArray{money("7.0", "USDT", "")}}}),
+              {{"to", QJsonArray{money("0.01", "ZORB", kFeeAddr)}},
+               {"srv_xchange", QJsonArray{money("7.0", "USDT", "")}}}),
         // No recipients, a tie of change tokens: the first in text order.
         datum("0x4", kWallet,
               {{"change", QJsonArray{money("1", "ZZZ", kWallet), money("1", "AAA", kWallet), money("1", "ZZZ", kWallet),
@@ -170,7 +176,8 @@ TEST_F(WalletMempool, TickersDexAndErrors)
     }
     {
         LogCapture log;
-        QJsonObject open = datum("0x1", kWallet, {{"srv_dex", QJsonArray{money("1.0", "ZORB", ""), money("2.0", "ZORB", "")}}});
+        QJsonObject open =
+            datum("0x1", kWallet, {{"srv_dex", QJsonArray{money("1.0", "ZORB", ""), money("2.0", "ZORB", "")}}});
         open.insert("service", "dex");
         open.insert("action", "open");
         QJsonObject close = open;
@@ -189,7 +196,8 @@ TEST_F(WalletMempool, TickersDexAndErrors)
         const char* error;
     };
     const Case cases[] = {
-        {QJsonObject{{"result", QJsonArray{QJsonObject{{"errors", QJsonArray{QJsonObject{{"code", 1}, {"message", "m"}}}}}}}},
+        {QJsonObject{
+             {"result", QJsonArray{QJsonObject{{"errors", QJsonArray{QJsonObject{{"code", 1}, {"message", "m"}}}}}}}},
          "The result is not a list."},
         {QJsonObject{{"result", QJsonObject{}}}, "The result is not a list."},
         {QJsonObject{{"result", QJsonArray{}}}, "The result is empty.."},
@@ -210,9 +218,10 @@ TEST_F(WalletMempool, TickersDexAndErrors)
 
 TEST_F(WalletMempool, WithoutWalletEveryTransactionIsListed)
 {
-    s_node->setFixture(QStringLiteral("mempool list"),
-                       chainsReply({QJsonObject{{"name", "main"},
-                                                {"datums", QJsonArray{datum("0x1", kBob, {}), datum("0x2", kCarol, {})}}}}));
+    s_node->setFixture(
+        QStringLiteral("mempool list"),
+        chainsReply(
+            {QJsonObject{{"name", "main"}, {"datums", QJsonArray{datum("0x1", kBob, {}), datum("0x2", kCarol, {})}}}}));
     Recorder r;
     ZyrJsonArray out;
     EXPECT_EQ(read(r, out, "", {}, "ZORB", "", ""), "");

@@ -310,6 +310,23 @@ def control(cmd, notify):
     return {"error": "unknown op %r" % op}
 
 
+def control_loop(handle):
+    """Answers the test's control lines on stdin, one JSON line each, until "quit"."""
+    for line in sys.stdin:
+        line = line.strip()
+        if not line:
+            continue
+        try:
+            cmd = json.loads(line)
+        except ValueError as e:
+            print(json.dumps({"error": str(e)}), flush=True)
+            continue
+        if cmd.get("op") == "quit":
+            print(json.dumps({"ok": True}), flush=True)
+            break
+        print(json.dumps(handle(cmd)), flush=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--fixtures", action="append", default=[],
@@ -334,19 +351,7 @@ def main():
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
 
     print(json.dumps(hello), flush=True)
-    for line in sys.stdin:
-        line = line.strip()
-        if not line:
-            continue
-        try:
-            cmd = json.loads(line)
-        except ValueError as e:
-            print(json.dumps({"error": str(e)}), flush=True)
-            continue
-        if cmd.get("op") == "quit":
-            print(json.dumps({"ok": True}), flush=True)
-            break
-        print(json.dumps(control(cmd, notify)), flush=True)
+    control_loop(lambda cmd: control(cmd, notify))
     notify.drop()
     shutil.rmtree(workdir, ignore_errors=True)
     sys.stdout.flush()

@@ -24,7 +24,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fakenode import make_cert  # noqa: E402  (one certificate maker for both fakes)
+from fakenode import control_loop, make_cert  # noqa: E402  (shared with the fake node)
 
 lock = threading.Lock()
 routes = {}
@@ -96,19 +96,7 @@ def main():
         hello["cert"] = cert
     threading.Thread(target=httpd.serve_forever, daemon=True).start()
     print(json.dumps(hello), flush=True)
-    for line in sys.stdin:
-        line = line.strip()
-        if not line:
-            continue
-        try:
-            cmd = json.loads(line)
-        except ValueError as e:
-            print(json.dumps({"error": str(e)}), flush=True)
-            continue
-        if cmd.get("op") == "quit":
-            print(json.dumps({"ok": True}), flush=True)
-            break
-        print(json.dumps(control(cmd)), flush=True)
+    control_loop(control)
     shutil.rmtree(workdir, ignore_errors=True)
     sys.stdout.flush()
     os._exit(0)

@@ -141,6 +141,8 @@ TEST_F(NotifyRouting, LocalNodeNotificationsAndTheNetListTimeOut)
     ASSERT_TRUE(QTest::qWaitFor([&]() { return controller.isConnected(); }, 10000));
     EXPECT_EQ(state.size(), before + 2);
     EXPECT_TRUE(controller.netListTimerActive());
+    // The server may take the new connection a moment after the wallet sees it up.
+    ASSERT_EQ(s_node->waitNotifyClients(1), 1);
     s_node->notify({s_frame(R"({"class":"net_list","networks":["Ostrel"]})")});
     ASSERT_TRUE(QTest::qWaitFor([&]() { return routed.list.size() == 2; }, 5000));
     EXPECT_FALSE(controller.netListTimerActive());

@@ -3,10 +3,12 @@
 #include "app/json/string_date_workers.h"
 #include "app/core/zyr_application.h"
 
+#include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/wallet/zyr_wallet_commands.h"
 #include "app/commands/wallet/zyr_wallet_command_set.h"
+#include "app/commands/wallet/zyr_wallet_table_feed.h"
 #include "app/requests/fee_response.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/shutdown_manager.h"
@@ -21,6 +23,7 @@
 #include "app/node/zyr_notify_controller.h"
 #include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "chain/wallet/zyr_chain_tx_compose.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -129,12 +132,19 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
 
     m_serviceController = new ZyrServiceController(nullptr);
     m_serviceController->run();
+    // In-process transaction composition signs "wallet" requests with the wallet's own key.
+    zyr_chain_tx_compose_install_wallet_signer();
+    qInfo() << "[ZyrApplication] Wallet signer installed for transaction composition";
     ZyrCommandRegistrar::registerAllCommands();
     ZyrWalletCommands::registerWorkers(ZyrWorkerFactory::instance());
     // The wallet and history commands, and the fee lookup the command base completes
     // transactions with.
     ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
+    // Queued writes are completed from the data manager's wallet table, and the wallet-outputs
+    // command finds wallet folders in it.
+    ZyrWalletTableEnrichmentSource::install();
+    ZyrWalletTableFeed::install(m_serviceController->getDataManager());
 
     m_dontShowNodeMode = s_read(DONT_SHOW_NODE_MODE, false).toBool();
     const int mode = s_read(NODE_MODE, int(ZyrNodeMode::LIGHT)).toInt();

@@ -123,7 +123,9 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
         "[ZyrTaskRunner] ZyrTaskRunner Shutting down thread pool, timeout: 500 ms",
         "[Shutdown] Application stopped successfully",
     });
-    expectInOrder(logText(), {"ServiceController started", "[ZyrApplication] Read node_mode from config: 2",
+    expectInOrder(logText(), {"ServiceController started",
+                              "[ZyrApplication] Wallet signer installed for transaction composition",
+                              "[ZyrApplication] Read node_mode from config: 2",
                               "[ZyrModulesController] Transaction queue initialized after Web3 sessions",
                               "Registered handler: Stop Application Services"});
     EXPECT_FALSE(logText().contains("STOPPING_THREADS"));  // the handler ended the process

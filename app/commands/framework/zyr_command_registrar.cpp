@@ -202,11 +202,21 @@ bool ZyrCommandRegistrar::registered()
     return g_registered;
 }
 
-std::vector<std::string> ZyrCommandRegistrar::unavailableCommands()
+std::vector<std::string> ZyrCommandRegistrar::catalogueCommands()
 {
     std::vector<std::string> names;
     for (const Entry& e : kCatalogue)
-        if (!e.create)
+        names.emplace_back(e.name);
+    return names;
+}
+
+std::vector<std::string> ZyrCommandRegistrar::unavailableCommands()
+{
+    // The command sets of the other folders register their classes in the worker factory
+    // after the catalogue; the factory is what the dispatcher asks, so it is asked here too.
+    std::vector<std::string> names;
+    for (const Entry& e : kCatalogue)
+        if (!ZyrWorkerFactory::instance().hasWorker(e.name))
             names.emplace_back(e.name);
     return names;
 }

@@ -18,7 +18,10 @@ public:
     // The first call registers the catalogue; later calls do nothing and log nothing.
     static void registerAllCommands();
     static bool registered();
-    // Names of the catalogue commands whose classes are not built yet, in catalogue order.
+    // Every catalogue command name, in catalogue order.
+    static std::vector<std::string> catalogueCommands();
+    // The catalogue commands the worker factory has no creator for (so the dispatcher answers
+    // "not available yet"), in catalogue order.
     static std::vector<std::string> unavailableCommands();
 };
 

@@ -23,3 +23,12 @@ ZyrAbstractCommand* ZyrWorkerFactory::createWorker(const std::string& name) cons
     }
     return it->second(name);
 }
+
+std::vector<std::string> ZyrWorkerFactory::workerNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_creators.size());
+    for (const auto& [name, creator] : m_creators)
+        names.push_back(name);
+    return names;
+}

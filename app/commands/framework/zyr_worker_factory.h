@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class ZyrAbstractCommand;
 
@@ -20,6 +21,8 @@ public:
     // A new object the caller owns, or null (and an error line) for an unknown name.
     ZyrAbstractCommand* createWorker(const std::string& name) const;
     bool hasWorker(const std::string& name) const { return m_creators.count(name) != 0; }
+    // The registered names, in name order.
+    std::vector<std::string> workerNames() const;
 
     // Registers the creator of a command class constructed from its name.
     template <class Command>

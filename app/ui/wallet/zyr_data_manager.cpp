@@ -23,11 +23,18 @@ QMap<QString, CommonWallet::WalletInfo> ZyrWalletsManager::getWalletsInfoCopy() 
     return m_walletsInfo;
 }
 
+bool ZyrWalletsManager::hasWalletTable() const
+{
+    std::lock_guard<std::mutex> lock(m_walletsMutex);
+    return m_hasWalletTable;
+}
+
 void ZyrWalletsManager::setWalletsInfo(const QMap<QString, CommonWallet::WalletInfo>& wallets)
 {
     {
         std::lock_guard<std::mutex> lock(m_walletsMutex);
         m_walletsInfo = wallets;
+        m_hasWalletTable = true;
     }
     emit walletListChanged();
 }
@@ -71,6 +78,7 @@ void ZyrDataManager::configureManagers(const QString& nodeMode, const QString& w
     m_wallets = new ZyrWalletsManager(walletPath, nodeWalletPath, nodeMode == QLatin1String("superLight"), this);
     if (polling)
         m_wallets->startPolling();
+    emit walletManagerChanged();
     if (!m_networks.isEmpty())
         setNetworkList({});
 }

@@ -38,6 +38,8 @@ public:
     // threads may call it; the updates below take the same mutex and may also come from
     // worker threads (the signals then reach main-thread receivers queued).
     QMap<QString, CommonWallet::WalletInfo> getWalletsInfoCopy() const;
+    // Whether the table was set at least once (before the first wallet list there is none).
+    bool hasWalletTable() const;
     // Replaces the whole table and emits walletListChanged.
     void setWalletsInfo(const QMap<QString, CommonWallet::WalletInfo>& wallets);
     // Replaces one network's record of a wallet the table holds and emits walletInfoChanged;
@@ -55,6 +57,7 @@ private:
     bool m_polling = false;
     mutable std::mutex m_walletsMutex;
     QMap<QString, CommonWallet::WalletInfo> m_walletsInfo;
+    bool m_hasWalletTable = false;
 };
 
 // What commands reach the data managers through.
@@ -91,6 +94,8 @@ public:
 signals:
     void networkListChanged();
     void nodeConfigChanged();
+    // A new wallets manager replaced the previous one (which is gone with its connections).
+    void walletManagerChanged();
 
 private:
     ZyrNotifyController* m_notify = nullptr;

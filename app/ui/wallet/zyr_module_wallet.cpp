@@ -1,7 +1,9 @@
 // Wallet screen module; see zyr_module_wallet.h.
 #include "app/ui/wallet/zyr_module_wallet.h"
 
+#include "app/commands/wallet/zyr_wallet_table_feed.h"
 #include "app/core/zyr_modules_controller.h"
+#include "app/core/zyr_service_controller.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -11,6 +13,8 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModulesController* controller)
 {
     if (!controller)
         m_checker->setParent(this);
+    if (controller && controller->serviceController())
+        ZyrWalletTableFeed::attachOutdatedChecker(controller->serviceController()->getDataManager(), m_checker);
     if (controller && controller->engine())
         controller->engine()->rootContext()->setContextProperty(QStringLiteral("walletOutdatedChecker"), m_checker);
 }

@@ -89,7 +89,7 @@ TEST(CommandCatalogue, RegistersOnceWithCategoriesAndRules)
         expectDescriptor(e);
 
     // Every catalogue name is registered, with 74 reads, 28 queued and 23 direct writes.
-    const std::vector<std::string> names = ZyrCommandRegistrar::unavailableCommands();
+    const std::vector<std::string> names = ZyrCommandRegistrar::catalogueCommands();
     ASSERT_EQ(names.size(), 125u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 125u);
     int reads = 0, queued = 0, direct = 0, changing = 0;

@@ -9,6 +9,7 @@
 #include "app/commands/framework/zyr_operation_ui_manager.h"
 #include "app/commands/framework/zyr_task_runner.h"
 #include "qt_test_app.h"
+#include "router_dispatch_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -81,14 +82,7 @@ protected:
     {
         if (ZyrTaskRunner::isShutDown())
             GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
-        ZyrTaskRunner::setMainThreadPoster([](ZyrTaskRunner::Task task) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
-        });
-        auto route = [](const CommandRequest& r, const ICommandDescriptor* d, const QuotaDecision& q) {
-            CommandRouter::instance()->route(r, d, q);
-        };
-        AppCommandDispatcher::instance()->setReadCommandHandler(route);
-        AppCommandDispatcher::instance()->setWriteCommandHandler(route);
+        routeDispatchThroughTheRouter();
     }
     void TearDown() override
     {

@@ -1,0 +1,57 @@
+// Enrichment source over the data manager; see wallet_table_enrichment_source.h.
+#include "app/commands/framework/wallet_table_enrichment_source.h"
+
+ZyrWalletTableEnrichmentSource::ZyrWalletTableEnrichmentSource(ZyrDataManager* dataManager)
+{
+    ZyrWalletsManager* wallets = dataManager ? dataManager->getWalletManager() : nullptr;
+    if (!wallets || !wallets->hasWalletTable())
+        return;
+    m_wallets = wallets->getWalletsInfoCopy();
+    m_networks = dataManager->getNetworkList();
+    if (m_networks.isEmpty()) {
+        for (const CommonWallet::WalletInfo& info : m_wallets)
+            for (auto it = info.networks.cbegin(); it != info.networks.cend(); ++it)
+                if (!m_networks.contains(it.key()))
+                    m_networks << it.key();
+        m_networks.sort();
+    }
+    m_ready = true;
+}
+
+CommandExecution::ZyrEnrichmentSource::Wallet ZyrWalletTableEnrichmentSource::wallet(const QString& name) const
+{
+    Wallet out;
+    const auto found = m_wallets.constFind(name);
+    if (found == m_wallets.cend())
+        return out;
+    out.known = true;
+    out.path = found->path;
+    out.isNodeWallet = found->isNodeWallet;
+    for (auto it = found->networks.cbegin(); it != found->networks.cend(); ++it)
+        if (!it->address.isEmpty())
+            out.addresses.insert(it.key(), it->address);
+    return out;
+}
+
+QString ZyrWalletTableEnrichmentSource::walletNameByAddress(const QString& address) const
+{
+    if (address.isEmpty())
+        return QString();
+    for (auto it = m_wallets.cbegin(); it != m_wallets.cend(); ++it)  // name order
+        for (const CommonWallet::WalletNetworkInfo& network : it->networks)
+            if (network.address == address)
+                return it.key();
+    return QString();
+}
+
+CommandExecution::ZyrEnrichmentSource::Fee ZyrWalletTableEnrichmentSource::fee(const QString&) const
+{
+    return Fee();
+}
+
+void ZyrWalletTableEnrichmentSource::install()
+{
+    CommandExecution::ZyrEnrichmentSource::setFactory([](ZyrDataManager* dataManager) {
+        return std::make_unique<ZyrWalletTableEnrichmentSource>(dataManager);
+    });
+}

@@ -1,0 +1,182 @@
+// The wallet commands as the application runs them: dispatched by name from the catalogue,
+// routed by the command router to their processors, run on the task runner against the fake
+// node, and answered on the main thread with the command's exact reply.
+#include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/command_router.h"
+#include "app/commands/framework/zyr_command_registrar.h"
+#include "app/commands/framework/zyr_task_runner.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/wallet/zyr_wallet_command_set.h"
+#include "app/commands/wallet/zyr_wallet_commands.h"
+#include "app/json/wallet_interface.h"
+#include "tests/app/commands/router_dispatch_setup.h"
+#include "tests/app/commands/wallet/wallet_command_test_util.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+#include <iostream>
+#include <set>
+
+using namespace CommandExecution;
+using namespace WalletCommandTest;
+
+namespace {
+
+class WalletRouterDispatch : public ZyrFakeNodeSuite {
+protected:
+    void SetUp() override
+    {
+        if (ZyrTaskRunner::isShutDown())
+            GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
+        s_node->clear();
+        ZyrCommandRegistrar::registerAllCommands();
+        ZyrWalletCommands::registerWorkers(ZyrWorkerFactory::instance());
+        ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
+        routerWalletsManager();
+        m_data = CommandRouter::instance()->dataManager();
+        m_savedConfig = m_data->nodeConfig();
+        m_data->setNodeConfig({QString::fromStdString(s_node->url()), QStringLiteral("remote")});
+        m_data->setNetworkList({QStringLiteral("Dunmoor")});
+        // Other suites of this process replace the handlers; the router's own are wanted here.
+        routeDispatchThroughTheRouter();
+    }
+    void TearDown() override
+    {
+        if (!m_data)
+            return;
+        m_data->setNodeConfig(m_savedConfig);
+        m_data->setNetworkList({});
+        ZyrTaskRunner::setMainThreadPoster(nullptr);
+    }
+
+    // Dispatches a UI request and waits for its one answer: the reply text, or "error <code>
+    // <message>".
+    std::string dispatch(const QString& command, const QVariantMap& params)
+    {
+        int answers = 0;
+        std::string answer;
+        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
+            command, params,
+            [&](const QVariant& v) {
+                ++answers;
+                answer = v.toByteArray().toStdString();
+            },
+            [&](int code, const QString& m) {
+                ++answers;
+                answer = "error " + std::to_string(code) + " " + m.toStdString();
+            }));
+        QDeadlineTimer deadline(20000);
+        while (answers == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(answers, 1) << command.toStdString();
+        return answer;
+    }
+
+    ZyrDataManager* m_data = nullptr;
+    NodeConfig m_savedConfig;
+};
+
+TEST_F(WalletRouterDispatch, ReadCommandsAnswerWithTheirReplies)
+{
+    s_node->setRawFixture(QStringLiteral("wallet info"), R"({"result":[[{"wallet":"w1","addr":"NodeAddr",
+        "network":"Dunmoor","signs":"sig_dil","tokens":[{"coins":"1.5","mivanto":"1500000000000000000",
+        "token":{"ticker":"ZORB"}}]}]]})");
+    const std::string network =
+        R"({"address":"NodeAddr","network":"Dunmoor","sign_type":"sig_dil","tokens":[)"
+        R"({"availableCoins":"","availableMivanto":"","balance":"1.5","mivanto":"1500000000000000000","tokenName":"ZORB"}]})";
+    EXPECT_EQ(dispatch(QStringLiteral("ZyrGetWalletInfoCommand"), {{"wallet", "w1"}, {"network", "Dunmoor"}}),
+              R"({"result":{"network":)" + network + R"(,"networkName":"Dunmoor","networks":[)" + network +
+                  R"(],"walletAddress":"","walletName":"w1"}})");
+    EXPECT_EQ(lastNodeLine(*s_node), QStringLiteral("wallet info -w w1 -net Dunmoor"));
+
+    s_node->setRawFixture(QStringLiteral("wallet list"), R"({"result":[[
+        {"wallet":"alpha.vwallet","status":"protected-active","signs":"sig_dil"},
+        {"wallet":"old.vwallet","status":"unprotected","signs":"sig_tesla"}]]})");
+    // The wallets managers name the node in the parameters, as this list reads it from them.
+    EXPECT_EQ(dispatch(QStringLiteral("ZyrGetListWalletsNodeCommand"),
+                       {{"nodeMode", "remote"}, {"nodeUrl", QString::fromStdString(s_node->url())}}),
+              R"({"result":[{"name":"alpha","signDeprecated":false,"signs":"sig_dil","status":"Active"},)"
+              R"({"name":"old","signDeprecated":true,"signs":"sig_tesla","status":""}]})");
+
+    EXPECT_EQ(dispatch(QStringLiteral("ZyrGetListWalletsAppCommand"), {}),
+              R"({"error":{"message":"there are no ways to find wallets."},"result":[]})");
+    QTemporaryDir folder;
+    const auto made = ZyrWalletInterface::createWallet("a", folder.path().toStdString(), "sig_bliss",
+                                                       "0x" + std::string(64, '7'), "");
+    ASSERT_TRUE(made.first) << made.second;
+    const std::string listed = dispatch(QStringLiteral("ZyrGetListWalletsAppCommand"), {{"pathWallet", folder.path()}});
+    const std::string key = ZyrJsonDocument::fromJson(listed)
+                                .object().value("result").toArray().at(0).toObject().value("publicKeyHash").toString();
+    EXPECT_EQ(key.size(), 66u) << listed;
+    EXPECT_EQ(listed, R"({"result":[{"name":"a","path":")" + folder.path().toStdString() + R"(","publicKeyHash":")" + key +
+                          R"(","signDeprecated":true,"signs":"sig_bliss","status":""}]})");
+
+    s_node->setRawFixture(QStringLiteral("mempool check"),
+                          R"({"result":[{"datum_hash":"0xAB","net":"Dunmoor","source":"mempool"}]})");
+    EXPECT_EQ(dispatch(QStringLiteral("MempoolCheckCommand"), {{"network", "Dunmoor"}, {"tx_hash", "0xAB"}}),
+              R"({"result":{"datum_hash":"0xAB","net":"Dunmoor","source":"mempool"}})");
+    EXPECT_EQ(lastNodeLine(*s_node), QStringLiteral("mempool check -net Dunmoor -datum 0xAB"));
+}
+
+TEST_F(WalletRouterDispatch, CreationAndActivationRunAsDirectWrites)
+{
+    s_node->setRawFixture(QStringLiteral("wallet new"), R"({"result":[[{"status":"successfully created"}]]})");
+    EXPECT_EQ(dispatch(QStringLiteral("ZyrCreateWalletNodeCommand"),
+                       {{"wallet", "nw"}, {"sign", "sig_dil"}, {"hash", "0xabcd"}, {"wallet_password", "Node-pass1"}}),
+              R"({"result":{"message":"Wallet successfully created","success":true,"walletName":"nw"}})");
+    EXPECT_EQ(lastNodeLine(*s_node), QStringLiteral("wallet new -w nw -sign sig_dil -restore 0xabcd -password Node-pass1"));
+
+    QTemporaryDir folder;
+    EXPECT_EQ(dispatch(QStringLiteral("ZyrCreateWalletCommand"),
+                       {{"wallet", "fresh"}, {"sign", "sig_dil"}, {"wallet_path", folder.path()},
+                        {"hash", QString::fromStdString("0x" + std::string(64, '7'))}, {"wallet_password", "Pa55-word"}}),
+              R"({"result":{"message":"Wallet successfully created","success":true,"walletName":"fresh"}})");
+
+    s_node->setRawFixture(QStringLiteral("wallet activate"), R"({"result":[[{"protection":"is activated"}]]})");
+    EXPECT_EQ(dispatch(QStringLiteral("ZyrWalletActivateOrDeactivateCommand"),
+                       {{"command", "activate"}, {"wallet", "nw"}, {"password", "N0de-secret"}, {"ttl", "30"},
+                        {"isNodeWallet", true}}),
+              R"({"result":{"cmd":"activate","message":"Wallet activated","success":true}})");
+    EXPECT_EQ(lastNodeLine(*s_node), QStringLiteral("wallet activate -w nw -password N0de-secret -ttl 30"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every class the wallet command sets register is reachable by its catalogue name, and only
+// the catalogue commands without a class answer "not available yet".
+TEST(WalletCommandCatalogue, RegisteredClassesAreAvailableByTheirCatalogueNames)
+{
+    ZyrWorkerFactory sets;
+    ZyrWalletCommands::registerWorkers(sets);
+    ZyrWalletHistoryCommandSet::registerWorkers(sets);
+    const std::vector<std::string> catalogue = ZyrCommandRegistrar::catalogueCommands();
+    const std::set<std::string> known(catalogue.begin(), catalogue.end());
+    for (const std::string& name : sets.workerNames())
+        EXPECT_TRUE(known.count(name)) << name << " is registered but not in the catalogue";
+
+    ZyrCommandRegistrar::registerAllCommands();
+    ZyrWalletCommands::registerWorkers(ZyrWorkerFactory::instance());
+    ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
+    const std::vector<std::string> unavailable = ZyrCommandRegistrar::unavailableCommands();
+    const std::set<std::string> missing(unavailable.begin(), unavailable.end());
+    std::string available;
+    for (const std::string& name : catalogue) {
+        EXPECT_EQ(missing.count(name) == 0, ZyrWorkerFactory::instance().hasWorker(name)) << name;
+        if (!missing.count(name))
+            available += (available.empty() ? "" : ", ") + name;
+    }
+    for (const std::string& name : sets.workerNames())
+        EXPECT_FALSE(missing.count(name)) << name;
+    EXPECT_TRUE(missing.count("ZyrGetNodeVersionCommand"));
+    std::cout << "Catalogue commands with classes (" << catalogue.size() - unavailable.size() << "): " << available
+              << "\nNot available yet: " << unavailable.size() << " of " << catalogue.size() << '\n';
+}
+
+}  // namespace

@@ -199,6 +199,11 @@ void ZyrJsonObject::insert(const std::string& key, ZyrJsonValue&& value)
     m_members.insert_or_assign(key, std::move(value));
 }
 
+void ZyrJsonObject::insertInOrder(const std::string& key, ZyrJsonValue&& value)
+{
+    m_members.insert_or_assign(m_members.end(), key, std::move(value));
+}
+
 std::vector<std::string> ZyrJsonObject::keys() const
 {
     std::vector<std::string> out;

@@ -99,6 +99,9 @@ public:
     // Adds the member or replaces the value of an existing key.
     void insert(const std::string& key, const ZyrJsonValue& value);
     void insert(const std::string& key, ZyrJsonValue&& value);
+    // The same as insert, quicker for builders that add keys in ascending order (each key
+    // lands after the last member without a search); any other key still lands in its place.
+    void insertInOrder(const std::string& key, ZyrJsonValue&& value);
     void remove(const std::string& key) { m_members.erase(key); }
     std::vector<std::string> keys() const;
 

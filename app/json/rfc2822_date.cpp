@@ -54,7 +54,7 @@ long long daysFromCivil(long long y, unsigned m, unsigned d)
 
 }  // namespace
 
-bool parseRfc2822(const std::string& text, long long& secondsSinceEpoch)
+bool parseRfc2822(std::string_view text, long long& secondsSinceEpoch)
 {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Zyr {
 
 // Seconds since 1970-01-01 UTC of an RFC 2822 date-time: an optional day name and comma, the
 // day, the English month abbreviation, a four-digit year, HH:MM with optional :SS, and a zone
 // ("+HHMM", "-HHMM", "GMT", "UT", "UTC" or "Z"). False for any other text.
-bool parseRfc2822(const std::string& text, long long& secondsSinceEpoch);
+bool parseRfc2822(std::string_view text, long long& secondsSinceEpoch);
 
 // The node's time stamps of orders and exchange rates: "%a, %d %b %Y %H:%M:%S" (English
 // abbreviations), then after blanks an optional zone "+HHMM" or "-HHMM" (any other text after

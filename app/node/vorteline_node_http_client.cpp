@@ -133,18 +133,18 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
 
     auto record = std::make_shared<SharedResponseData>();
     s_registerWait(record);
-    client.Post(
+    client.PostForBody(
         target.path, body.data(), body.size(), "application/json",
-        [record](const char* data, uint64_t length, const ZyrHttpClient::Headers& headers, int status) {
+        [record](std::string&& data, const ZyrHttpClient::Headers& headers, int status) {
+            const bool empty = data.empty();
             {
                 std::lock_guard lock(record->mutex);
                 record->statusCode = status;
-                if (data && length)
-                    record->responseBody.assign(data, size_t(length));
+                record->responseBody = std::move(data);
                 record->responseHeaders = headers;
                 record->completed = true;
             }
-            if (!data || !length)
+            if (empty)
                 ZyrLogMessage(ZYR_LOG_DEBUG, TAG) << "Empty response data, status:" << status;
             record->cv.notify_one();
         },
@@ -186,7 +186,7 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
             record->hasError = true;
         }
         hasError = record->hasError;
-        responseBody = record->responseBody;
+        responseBody = std::move(record->responseBody);  // a reply can be tens of megabytes
         statusCode = record->statusCode;
     }
     s_unregisterWait(record);

@@ -42,6 +42,7 @@ struct RequestSpec {
     QByteArray body;
     ZyrHttpClient::Headers headers;
     ZyrHttpClient::ResponseCallback response;
+    ZyrHttpClient::BodyCallback bodyResponse;
     ZyrHttpClient::ProgressCallback progress;
     ZyrHttpClient::ErrorCallback error;
 };
@@ -204,8 +205,22 @@ private:
             const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const bool hasStatus = statusAttr.isValid() && statusAttr.toInt() > 0;
             const QNetworkReply::NetworkError err = reply->error();
-            const QByteArray body = state->decided == 1 ? QByteArray() : reply->readAll();
-            state->gotBody |= !body.isEmpty();
+            // A body taken whole is read straight into its final string, once.
+            QByteArray body;
+            std::string taken;
+            if (state->decided != 1 && spec->bodyResponse) {
+                for (qint64 available = reply->bytesAvailable(); available > 0; available = reply->bytesAvailable()) {
+                    const size_t had = taken.size();
+                    taken.resize(had + size_t(available));
+                    const qint64 got = reply->read(taken.data() + had, available);
+                    taken.resize(had + size_t(got > 0 ? got : 0));
+                    if (got <= 0)
+                        break;
+                }
+            } else if (state->decided != 1) {
+                body = reply->readAll();
+            }
+            state->gotBody |= !body.isEmpty() || !taken.empty();
             const bool transportError = !hasStatus || err == QNetworkReply::RemoteHostClosedError
                                         || err == QNetworkReply::OperationCanceledError
                                         || err == QNetworkReply::TimeoutError
@@ -217,12 +232,16 @@ private:
                 }
                 return;
             }
-            if (!spec->response)
+            if (!spec->response && !spec->bodyResponse)
                 return;
             ZyrHttpClient::Headers headers;
             for (const auto& pair : reply->rawHeaderPairs())
                 if (!pair.first.isEmpty() && !pair.second.isEmpty())
                     headers[pair.first.toStdString()] = pair.second.toStdString();
+            if (spec->bodyResponse) {
+                spec->bodyResponse(std::move(taken), headers, statusAttr.toInt());
+                return;
+            }
             spec->response(body.isEmpty() ? nullptr : body.constData(), uint64_t(body.size()), headers,
                            statusAttr.toInt());
         });
@@ -383,7 +402,8 @@ std::string ZyrHttpClient::errorMessage(int code)
 
 void ZyrHttpClient::sendRequestThreadSafe(const std::string& method, const std::string& path, const char* body,
                                           uint64_t length, const std::string& contentType, const Headers& headers,
-                                          ResponseCallback response, ProgressCallback progress, ErrorCallback error)
+                                          ResponseCallback response, ProgressCallback progress, ErrorCallback error,
+                                          BodyCallback bodyResponse)
 {
     auto spec = std::make_shared<RequestSpec>();
     {
@@ -406,6 +426,7 @@ void ZyrHttpClient::sendRequestThreadSafe(const std::string& method, const std::
         spec->body = QByteArray(body, qsizetype(length));
     spec->headers = headers;
     spec->response = std::move(response);
+    spec->bodyResponse = std::move(bodyResponse);
     spec->progress = std::move(progress);
     spec->error = std::move(error);
     const ErrorCallback onStopped = spec->error;
@@ -454,6 +475,12 @@ void ZyrHttpClient::Post(const std::string& path, const char* body, uint64_t len
                          ResponseCallback response, ErrorCallback error)
 {
     Post(path, body, length, contentType, {}, std::move(response), std::move(error));
+}
+
+void ZyrHttpClient::PostForBody(const std::string& path, const char* body, uint64_t length,
+                                const std::string& contentType, BodyCallback response, ErrorCallback error)
+{
+    sendRequestThreadSafe("POST", path, body, length, contentType, {}, {}, {}, std::move(error), std::move(response));
 }
 
 void ZyrHttpClient::Put(const std::string& path, const char* body, uint64_t length, const std::string& contentType,

@@ -21,6 +21,9 @@ public:
     using Headers = std::map<std::string, std::string>;
     // body is borrowed for the call only; it is null when the reply has no body.
     using ResponseCallback = std::function<void(const char* body, uint64_t length, const Headers& headers, int status)>;
+    // The body handed over whole (moved, empty when the reply has none): no copy of a
+    // large reply is left behind.
+    using BodyCallback = std::function<void(std::string&& body, const Headers& headers, int status)>;
     using ProgressCallback = std::function<void(const char* chunk, uint64_t length, uint64_t total)>;
     using ErrorCallback = std::function<void(int code, const std::string& message)>;
     using DownloadProgressCallback = std::function<void(uint64_t received, uint64_t total)>;
@@ -69,6 +72,9 @@ public:
               const Headers& headers, ResponseCallback response, ErrorCallback error);
     void Post(const std::string& path, const char* body, uint64_t length, const std::string& contentType,
               ResponseCallback response, ErrorCallback error);
+    // Post answering through a BodyCallback.
+    void PostForBody(const std::string& path, const char* body, uint64_t length, const std::string& contentType,
+                     BodyCallback response, ErrorCallback error);
     void Put(const std::string& path, const char* body, uint64_t length, const std::string& contentType,
              ResponseCallback response, ErrorCallback error);
     void Delete(const std::string& path, ResponseCallback response, ErrorCallback error);
@@ -81,7 +87,8 @@ public:
 private:
     void sendRequestThreadSafe(const std::string& method, const std::string& path, const char* body,
                                uint64_t length, const std::string& contentType, const Headers& headers,
-                               ResponseCallback response, ProgressCallback progress, ErrorCallback error);
+                               ResponseCallback response, ProgressCallback progress, ErrorCallback error,
+                               BodyCallback bodyResponse = {});
 
     mutable std::mutex m_mutex;
     std::string m_host;

@@ -26,7 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 lock = threading.Lock()
 records = []        # every request received, in arrival order
-fixtures = {}       # key (command words joined by one blank) -> reply text
+fixtures = {}       # key (command words joined by one blank) -> reply text (UTF-8 bytes)
 switches = {}       # key -> switch dict
 fixture_dirs = []
 files = {}          # GET path -> {"data": bytes, "content_type": text, "chunked": bool}
@@ -105,7 +105,7 @@ class RpcHandler(BaseHTTPRequestHandler):
         pass
 
     def send_body(self, status, text, ctype="application/json"):
-        data = text.encode("utf-8")
+        data = text if isinstance(text, bytes) else text.encode("utf-8")
         self.send_response(status)
         self.send_header("Content-Type", ctype)
         self.send_header("Content-Length", str(len(data)))
@@ -276,6 +276,8 @@ def control(cmd, notify):
     op = cmd.get("op")
     if op == "fixture":
         reply = cmd["raw"] if "raw" in cmd else json.dumps(cmd["reply"])
+        # Served as stored: encoded once here, not on every request (replies can be large).
+        reply = reply.encode("utf-8")
         with lock:
             fixtures[cmd["key"]] = reply
         return {"ok": True}

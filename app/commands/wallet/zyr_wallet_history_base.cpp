@@ -27,20 +27,6 @@ Zyr::Coin coinOf(const std::string& text)
 
 }  // namespace
 
-bool ZyrGetWalletHistoryCommandBase::HistoryTable::isEmpty() const
-{
-    for (const auto& r : m_records)
-        if (r)
-            return false;
-    return true;
-}
-
-void ZyrGetWalletHistoryCommandBase::HistoryTable::clear()
-{
-    for (auto& r : m_records)
-        r.reset();
-}
-
 ZyrGetWalletHistoryCommandBase::ZyrGetWalletHistoryCommandBase(const std::string& commandName)
     : ZyrAbstractCommand(commandName)
 {
@@ -68,7 +54,7 @@ ZyrGetWalletHistoryCommandBase::parseNetCommissionInfo(const NetworkSpace::FeeIn
     return info;
 }
 
-bool ZyrGetWalletHistoryCommandBase::isOrdinaryAddress(const std::string& address)
+bool ZyrGetWalletHistoryCommandBase::isOrdinaryAddress(std::string_view address)
 {
     int run = 0;
     for (const char ch : address) {
@@ -113,62 +99,62 @@ std::string ZyrGetWalletHistoryCommandBase::serviceName(const std::string& marke
     return std::string();
 }
 
-void ZyrGetWalletHistoryCommandBase::classifyHistoryEntry(ZyrJsonObject& e, HistoryTable& t, int recipients,
-                                                          ZyrJsonArray& out)
+void ZyrGetWalletHistoryCommandBase::classifyHistoryEntry(HistoryEntry& e, HistoryTable& t, int recipients)
 {
-    const std::string svc = e.value("service").toString();
-    const std::string act = e.value("action").toString();
-    auto put = [&e](const char* key, const std::string& v) { e.insert(key, v); };
+    using E = HistoryEntry;
+    const std::string& svc = e.get(E::Service);
+    const std::string& act = e.get(E::Action);
+    auto put = [&e](E::Key key, const auto& v) { e.set(key, v); };
     // "value", "token", "direction" and "status" of one record.
     auto fromRecord = [&](typeHistoryData k) {
         const HistoryData& r = t.at(k);
-        put("value", r.coins);
-        put("token", r.token);
-        put("direction", r.direction);
-        put("status", sentOrReceived(r));
+        put(E::Value, r.coins);
+        put(E::Token, r.token);
+        put(E::Direction, r.direction);
+        put(E::Status, sentOrReceived(r));
     };
     auto secondAmount = [&](typeHistoryData k) {
         const HistoryData& r = t.at(k);
-        put("m_value", r.coins);
-        put("m_direction", r.direction);
-        put("m_token", r.token);
+        put(E::MValue, r.coins);
+        put(E::MDirection, r.direction);
+        put(E::MToken, r.token);
     };
 
     if (t.has(Reward)) {
         fromRecord(Reward);
-        put("address", "Reward");
+        put(E::Address, "Reward");
     }
     if (t.has(StakeLock)) {
         fromRecord(StakeLock);
-        put("address", "Stake lock");
+        put(E::Address, "Stake lock");
     }
     if (t.has(NetworkFee))
-        put("fee_net", t.at(NetworkFee).coins);
+        put(E::FeeNet, t.at(NetworkFee).coins);
     if (t.has(ValidatorFee)) {
-        put("fee_token", t.at(ValidatorFee).token);
-        put("fee", t.at(ValidatorFee).coins);
+        put(E::FeeToken, t.at(ValidatorFee).token);
+        put(E::Fee, t.at(ValidatorFee).coins);
     }
     if (t.has(Poll))
-        put("status", t.at(Poll).txType == "open" ? "Poll Create" : "Poll Vote");
+        put(E::Status, t.at(Poll).txType == "open" ? "Poll Create" : "Poll Vote");
     if (t.has(Emission) && t.has(StakeLock))
         secondAmount(Emission);
     if (t.has(Emission) && !t.has(StakeLock) && !t.has(Transfer)) {
         fromRecord(Emission);
-        put("address", "emission");
+        put(E::Address, "emission");
     }
     if (t.has(ServicePayment)) {
         fromRecord(ServicePayment);
-        put("address", serviceName(t.at(ServicePayment).address));
+        put(E::Address, serviceName(t.at(ServicePayment).address));
     }
     if (t.has(Transfer)) {
         const HistoryData& r = t.at(Transfer);
         fromRecord(Transfer);
-        put("address", recipients > 1 ? r.address + " (+" + std::to_string(recipients - 1) + ")" : r.address);
+        put(E::Address, recipients > 1 ? r.address + " (+" + std::to_string(recipients - 1) + ")" : r.address);
         if (t.has(Exchange)) {
-            put("x_value", t.at(Exchange).coins);
-            put("x_token", t.at(Exchange).token);
-            put("x_direction", t.at(Exchange).direction);
-            put("status", "Exchange");
+            put(E::XValue, t.at(Exchange).coins);
+            put(E::XToken, t.at(Exchange).token);
+            put(E::XDirection, t.at(Exchange).direction);
+            put(E::Status, "Exchange");
         }
     }
     if (t.has(NullAddress) && !t.has(Emission) && !t.has(Transfer)) {
@@ -176,45 +162,45 @@ void ZyrGetWalletHistoryCommandBase::classifyHistoryEntry(ZyrJsonObject& e, Hist
             fromRecord(NullAddress);
         else
             secondAmount(NullAddress);
-        put("address", "null");
+        put(E::Address, "null");
     }
     if (t.has(ValidatorFee) && !t.has(StakeLock) && !t.has(Emission) && !t.has(NullAddress) && !t.has(ServicePayment) &&
         !t.has(Transfer) && !t.has(Reward) && !t.has(Poll)) {
         if (!svc.empty()) {
-            put("status", "Unknown");
+            put(E::Status, "Unknown");
         } else {
-            put("status", "Sent");
-            put("direction", "to");
+            put(E::Status, "Sent");
+            put(E::Direction, "to");
         }
     }
     if (t.has(Exchange) && !t.has(Transfer)) {
         fromRecord(Exchange);
-        put("address", "SRV_XCHANGE");
+        put(E::Address, "SRV_XCHANGE");
     }
     if (t.has(SharedFunds)) {
         const HistoryData& s = t.at(SharedFunds);
         if (act == "take" && t.has(Transfer) && t.at(Transfer).txType == "send" && t.at(Transfer).token != s.token)
-            put("fee_net", t.at(Transfer).coins);
+            put(E::FeeNet, t.at(Transfer).coins);
         if (s.address == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED" && act == "take") {
-            put("direction", "from");
-            put("value", s.coins);
-            put("status", "Received");
+            put(E::Direction, "from");
+            put(E::Value, s.coins);
+            put(E::Status, "Received");
         } else {
-            put("direction", s.direction);
-            put("value", s.coins);
-            put("status", sentOrReceived(s));
+            put(E::Direction, s.direction);
+            put(E::Value, s.coins);
+            put(E::Status, sentOrReceived(s));
         }
-        put("token", s.token);
-        put("address", "account");
+        put(E::Token, s.token);
+        put(E::Address, "account");
     }
 
     if (Zyr::equalsIgnoringCase(svc, "xchange")) {
         if (t.has(ValidatorFee) && act == "close") {
-            const bool exchange = e.value("status").toString() == "Exchange";
-            const char* target = exchange ? "x_value" : "value";
-            const std::string token = e.value(exchange ? "x_token" : "token").toString();
+            const bool exchange = e.get(E::Status) == "Exchange";
+            const E::Key target = exchange ? E::XValue : E::Value;
+            const std::string& token = e.get(exchange ? E::XToken : E::Token);
             if (t.at(ValidatorFee).token == token) {
-                Zyr::Coin amount = coinOf(e.value(target).toString()) - coinOf(t.at(ValidatorFee).coins);
+                Zyr::Coin amount = coinOf(e.get(target)) - coinOf(t.at(ValidatorFee).coins);
                 if (t.has(NetworkFee))
                     amount = amount - coinOf(t.at(NetworkFee).coins);
                 put(target, amount.toCoinsString());
@@ -222,60 +208,109 @@ void ZyrGetWalletHistoryCommandBase::classifyHistoryEntry(ZyrJsonObject& e, Hist
         }
     } else if (Zyr::equalsIgnoringCase(svc, "poll") || Zyr::equalsIgnoringCase(svc, "voting")) {
         if (act == "voting" || act == "create" || act == "open")
-            put("status", "Poll Create");
+            put(E::Status, "Poll Create");
         else if (act == "vote" || act == "use")
-            put("status", "Poll Vote");
+            put(E::Status, "Poll Vote");
         else
             ZyrLogMessage(ZYR_LOG_WARNING, kTag)
                 << "[getHistory] There is a new conclusion, probably the information is incomplete.";
     } else if (Zyr::equalsIgnoringCase(svc, "dex")) {
         if (t.has(ValidatorFee)) {
-            put("fee", t.at(ValidatorFee).coins);
-            put("fee_token", t.at(ValidatorFee).token);
+            put(E::Fee, t.at(ValidatorFee).coins);
+            put(E::FeeToken, t.at(ValidatorFee).token);
         }
         if (t.has(NetworkFee))
-            put("fee_net", t.at(NetworkFee).coins);
+            put(E::FeeNet, t.at(NetworkFee).coins);
         if (t.has(DexServiceFee)) {
-            put("service_fee", t.at(DexServiceFee).coins);
-            put("service_fee_token", t.at(DexServiceFee).token);
+            put(E::ServiceFee, t.at(DexServiceFee).coins);
+            put(E::ServiceFeeToken, t.at(DexServiceFee).token);
         }
         if (act == "open") {
             if (t.has(Exchange)) {
-                put("value", t.at(Exchange).coins);
-                put("token", t.at(Exchange).token);
-                put("direction", "to");
+                put(E::Value, t.at(Exchange).coins);
+                put(E::Token, t.at(Exchange).token);
+                put(E::Direction, "to");
             }
-            put("status", "Order create");
-            put("address", "DEX");
+            put(E::Status, "Order create");
+            put(E::Address, "DEX");
         } else if (act == "close") {
             if (t.has(DexReceived)) {
-                put("value", t.at(DexReceived).coins);
-                put("token", t.at(DexReceived).token);
-                put("direction", "from");
+                put(E::Value, t.at(DexReceived).coins);
+                put(E::Token, t.at(DexReceived).token);
+                put(E::Direction, "from");
             } else {
-                put("value", "0.0");
-                put("direction", "to");
+                put(E::Value, "0.0");
+                put(E::Direction, "to");
             }
-            put("status", "Order cancel");
-            put("address", "DEX");
+            put(E::Status, "Order cancel");
+            put(E::Address, "DEX");
         } else if (act == "use") {
             if (t.has(DexReceived)) {
-                put("value", t.at(DexReceived).coins);
-                put("token", t.at(DexReceived).token);
-                put("direction", "from");
+                put(E::Value, t.at(DexReceived).coins);
+                put(E::Token, t.at(DexReceived).token);
+                put(E::Direction, "from");
             }
             if (t.has(Exchange)) {
-                put("x_value", t.at(Exchange).coins);
-                put("x_token", t.at(Exchange).token);
-                put("x_direction", "to");
+                put(E::XValue, t.at(Exchange).coins);
+                put(E::XToken, t.at(Exchange).token);
+                put(E::XDirection, "to");
             }
-            put("status", "Exchange");
-            put("address", "DEX");
+            put(E::Status, "Exchange");
+            put(E::Address, "DEX");
         }
     }
 
     t.clear();
-    const ZyrJsonValue hash = e.value("tx_hash");
+}
+
+void ZyrGetWalletHistoryCommandBase::classifyHistoryEntry(ZyrJsonObject& entry, HistoryTable& table, int recipients,
+                                                          ZyrJsonArray& out)
+{
+    // The object's texts are classified in an entry being built; only the keys the
+    // classification wrote go back, so other members keep their values and kinds.
+    HistoryEntry e;
+    for (int k = 0; k < HistoryEntry::KeyCount; ++k) {
+        const auto key = static_cast<HistoryEntry::Key>(k);
+        const auto& members = entry.members();
+        const auto it = members.find(HistoryEntry::keyName(key));
+        if (it != members.end())
+            e.set(key, it->second.toString());
+    }
+    e.clean();
+    classifyHistoryEntry(e, table, recipients);
+    for (int k = 0; k < HistoryEntry::KeyCount; ++k) {
+        const auto key = static_cast<HistoryEntry::Key>(k);
+        if (e.written(key))
+            entry.insert(HistoryEntry::keyName(key), e.get(key));
+    }
+    const ZyrJsonValue hash = entry.value("tx_hash");
     if (hash.isString() && !hash.toString().empty())
-        out.append(std::move(e));
+        out.append(std::move(entry));
+}
+
+const std::string& ZyrGetWalletHistoryCommandBase::HistoryEntry::keyName(Key key)
+{
+    static const std::string names[KeyCount] = {
+        "action",      "address",     "atom",      "date",        "date_to_secs",  "direction",
+        "fee",         "fee_net",     "fee_token", "m_direction", "m_token",       "m_value",
+        "network",     "service",     "service_fee", "service_fee_token", "status", "token",
+        "tx_hash",     "tx_status",   "value",     "walletAddress", "wallet_name", "x_direction",
+        "x_token",     "x_value",
+    };
+    return names[key];
+}
+
+const std::string& ZyrGetWalletHistoryCommandBase::HistoryEntry::get(Key key) const
+{
+    static const std::string empty;
+    return has(key) ? m_texts[key] : empty;
+}
+
+ZyrJsonObject ZyrGetWalletHistoryCommandBase::HistoryEntry::toObject() const
+{
+    ZyrJsonObject o;
+    for (int k = 0; k < KeyCount; ++k)
+        if (has(static_cast<Key>(k)))
+            o.insertInOrder(keyName(static_cast<Key>(k)), ZyrJsonValue(m_texts[k]));
+    return o;
 }

@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace NetworkSpace {
@@ -83,18 +84,69 @@ public:
         }
     };
 
-    // At most one record per kind, for the transaction being read.
+    // At most one record per kind, for the transaction being read. Clearing keeps the
+    // records' storage, so a reader that fills records through slot() allocates nothing
+    // once the table has warmed up.
     class HistoryTable {
     public:
-        bool has(typeHistoryData kind) const { return m_records[kind].has_value(); }
-        const HistoryData& at(typeHistoryData kind) const { return *m_records[kind]; }
-        HistoryData& at(typeHistoryData kind) { return *m_records[kind]; }
-        void set(typeHistoryData kind, HistoryData data) { m_records[kind] = std::move(data); }
-        bool isEmpty() const;
-        void clear();
+        bool has(typeHistoryData kind) const { return (m_present >> kind) & 1u; }
+        const HistoryData& at(typeHistoryData kind) const { return m_records[kind]; }
+        HistoryData& at(typeHistoryData kind) { return m_records[kind]; }
+        void set(typeHistoryData kind, HistoryData data)
+        {
+            m_records[kind] = std::move(data);
+            m_present |= 1u << kind;
+        }
+        // Marks the kind present and answers its record to be filled in; every field must be
+        // assigned, since the record may hold an earlier transaction's texts.
+        HistoryData& slot(typeHistoryData kind)
+        {
+            m_present |= 1u << kind;
+            return m_records[kind];
+        }
+        bool isEmpty() const { return m_present == 0; }
+        void clear() { m_present = 0; }
 
     private:
-        std::array<std::optional<HistoryData>, 15> m_records;
+        std::array<HistoryData, 15> m_records;
+        unsigned m_present = 0;
+    };
+
+    // One history entry being built: its texts by key. The keys are numbered in their byte
+    // order, so the finished object is built without searching; clearing keeps the storage.
+    class HistoryEntry {
+    public:
+        enum Key {
+            Action, Address, Atom, Date, DateToSecs, Direction, Fee, FeeNet, FeeToken, MDirection, MToken, MValue,
+            Network, Service, ServiceFee, ServiceFeeToken, Status, Token, TxHash, TxStatus, Value, WalletAddress,
+            WalletName, XDirection, XToken, XValue, KeyCount
+        };
+        static const std::string& keyName(Key key);
+
+        bool has(Key key) const { return (m_present >> key) & 1u; }
+        // Set since the last clear() or clean().
+        bool written(Key key) const { return (m_written >> key) & 1u; }
+        // The key's text; empty when absent.
+        const std::string& get(Key key) const;
+        void set(Key key, std::string_view text) { slot(key).assign(text.data(), text.size()); }
+        void set(Key key, const char* text) { slot(key).assign(text); }
+        void set(Key key, const std::string& text) { slot(key).assign(text); }
+        // Marks the key present and written and answers its text to be assigned in full.
+        std::string& slot(Key key)
+        {
+            m_present |= 1u << key;
+            m_written |= 1u << key;
+            return m_texts[key];
+        }
+        void clean() { m_written = 0; }
+        void clear() { m_present = m_written = 0; }
+        // The entry as an object of texts (the present keys).
+        ZyrJsonObject toObject() const;
+
+    private:
+        std::array<std::string, KeyCount> m_texts;
+        unsigned m_present = 0;
+        unsigned m_written = 0;
     };
 
     // The network fee of one network.
@@ -138,9 +190,11 @@ public:
     // Completes one history entry from its collected records, clears the table and appends
     // the entry to `out` when its "tx_hash" is not empty.
     static void classifyHistoryEntry(ZyrJsonObject& entry, HistoryTable& table, int recipients, ZyrJsonArray& out);
+    // The same on an entry being built, without appending: the reader's way.
+    static void classifyHistoryEntry(HistoryEntry& entry, HistoryTable& table, int recipients);
 
     // True when `address` holds 64 letters or digits in a row.
-    static bool isOrdinaryAddress(const std::string& address);
+    static bool isOrdinaryAddress(std::string_view address);
     // The mempool group words and their kinds (12 entries).
     static const std::map<std::string, MemoolTypes>& mempoolKinds();
     // The display text of a service marker; empty for an unknown one.

@@ -10,6 +10,8 @@
 #include "app/requests/zyr_requests.h"
 
 #include <chrono>
+#include <cstring>
+#include <string_view>
 
 using namespace Zyr::HistoryTree;
 
@@ -17,26 +19,41 @@ namespace {
 
 const char* const kTag = "ZyrGetWalletHistoryCommandBase";
 
-bool endsWith(const std::string& s, const char* suffix)
-{
-    const size_t n = std::char_traits<char>::length(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
 using Base = ZyrGetWalletHistoryCommandBase;
 
-void keepFirst(Base::HistoryTable& t, Base::typeHistoryData kind, Base::HistoryData&& item)
+// One item of a transaction, as views into the parsed reply (or into decoded copies).
+struct ItemView {
+    std::string_view txType, coins, mivanto, token, address;
+    bool send = false;
+};
+
+void fill(Base::HistoryData& r, const ItemView& it)
 {
-    if (!t.has(kind))
-        t.set(kind, std::move(item));
+    r.txType.assign(it.txType);
+    r.coins.assign(it.coins);
+    r.mivanto.assign(it.mivanto);
+    r.token.assign(it.token);
+    r.direction.assign(it.send ? "to" : "from");
+    r.address.assign(it.address);
 }
 
-void sum(Base::HistoryTable& t, Base::typeHistoryData kind, Base::HistoryData&& item)
+void keepFirst(Base::HistoryTable& t, Base::typeHistoryData kind, const ItemView& item)
 {
     if (!t.has(kind))
-        t.set(kind, std::move(item));
+        fill(t.slot(kind), item);
+}
+
+void sum(Base::HistoryTable& t, Base::typeHistoryData kind, const ItemView& item)
+{
+    if (!t.has(kind))
+        fill(t.slot(kind), item);
     else
-        t.at(kind).coins = Zyr::addCoinTexts(t.at(kind).coins, item.coins);
+        t.at(kind).coins = Zyr::addCoinTexts(t.at(kind).coins, std::string(item.coins));
+}
+
+bool endsWith(std::string_view s, std::string_view suffix)
+{
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 struct TransactionContext {
@@ -46,13 +63,13 @@ struct TransactionContext {
     const Base::NetCommissionInfo& netFee;
 };
 
-void collectItem(Base::HistoryTable& t, int& recipients, Base::HistoryData&& it, const TransactionContext& tx)
+void collectItem(Base::HistoryTable& t, int& recipients, const ItemView& it, const TransactionContext& tx)
 {
-    const std::string& a = it.address;
+    const std::string_view a = it.address;
     if (a == "reward collecting") {
-        keepFirst(t, Base::Reward, std::move(it));
+        keepFirst(t, Base::Reward, it);
     } else if (a == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE") {
-        sum(t, Base::ValidatorFee, std::move(it));
+        sum(t, Base::ValidatorFee, it);
         if (!t.has(Base::Poll)) {
             if (tx.action == "use")
                 t.set(Base::Poll, Base::HistoryData());
@@ -61,41 +78,56 @@ void collectItem(Base::HistoryTable& t, int& recipients, Base::HistoryData&& it,
                 t.set(Base::Poll, Base::HistoryData("open", "", "", "", "", ""));
         }
     } else if (a == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE") {
-        keepFirst(t, Base::Exchange, std::move(it));
+        keepFirst(t, Base::Exchange, it);
     } else if (a == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX" || a == "DEX order (create)" || a == "DEX order (cancel)" ||
                endsWith(a, "(DEX)")) {
         const Base::typeHistoryData kind = it.txType == "recv" ? Base::DexReceived : Base::Exchange;
-        sum(t, kind, std::move(it));
+        sum(t, kind, it);
     } else if (a == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_LOCK") {
-        keepFirst(t, Base::StakeLock, std::move(it));
+        keepFirst(t, Base::StakeLock, it);
     } else if (a == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED") {
-        keepFirst(t, Base::SharedFunds, std::move(it));
+        keepFirst(t, Base::SharedFunds, it);
     } else if (Base::isOrdinaryAddress(a)) {
         if (a == tx.netFee.feeAddress) {
-            keepFirst(t, Base::NetworkFee, std::move(it));
+            keepFirst(t, Base::NetworkFee, it);
         } else if (tx.service == "dex" && it.txType == "send" && a != tx.walletAddress) {
             if (!t.has(Base::DexServiceFee))
-                t.set(Base::DexServiceFee, std::move(it));
+                fill(t.slot(Base::DexServiceFee), it);
             else if (t.at(Base::DexServiceFee).token == it.token)
-                t.at(Base::DexServiceFee).coins = Zyr::addCoinTexts(t.at(Base::DexServiceFee).coins, it.coins);
+                t.at(Base::DexServiceFee).coins =
+                    Zyr::addCoinTexts(t.at(Base::DexServiceFee).coins, std::string(it.coins));
         } else if (!t.has(Base::Transfer)) {
-            t.set(Base::Transfer, std::move(it));
+            fill(t.slot(Base::Transfer), it);
             recipients = 1;
         } else {
             Base::HistoryData& r = t.at(Base::Transfer);
             if (it.txType == "send" && r.txType == "send" && it.token == r.token) {
-                r.coins = Zyr::addCoinTexts(r.coins, it.coins);
-                r.address = std::move(it.address);
+                r.coins = Zyr::addCoinTexts(r.coins, std::string(it.coins));
+                r.address.assign(it.address);
                 ++recipients;
             }
         }
     } else if (a == "null") {
-        keepFirst(t, Base::NullAddress, std::move(it));
+        keepFirst(t, Base::NullAddress, it);
     } else if (a == "emission") {
-        keepFirst(t, Base::Emission, std::move(it));
-    } else if (!Base::serviceName(a).empty()) {
-        keepFirst(t, Base::ServicePayment, std::move(it));
+        keepFirst(t, Base::Emission, it);
+    } else if (!Base::serviceName(std::string(a)).empty()) {
+        keepFirst(t, Base::ServicePayment, it);
     }
+}
+
+// A string value as a view: into the reply when it holds no escape, else into `decoded`.
+// Empty for any other kind.
+std::string_view view(const Cursor& c, std::string& decoded)
+{
+    const char* raw = nullptr;
+    size_t len = 0;
+    if (zyr_json_iterator_type(&c) != ZYR_JSON_TYPE_STRING || !zyr_json_iterator_get_string(&c, &raw, &len))
+        return {};
+    if (!std::memchr(raw, '\\', len))
+        return std::string_view(raw, len);
+    decoded = text(c);
+    return decoded;
 }
 
 }  // namespace
@@ -135,30 +167,36 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
         return std::string();
 
     // Every element is read, short lists included: the paging records ("address", "limit")
-    // are told apart by their keys, not by the length of the list.
+    // are told apart by their keys, not by the length of the list. The table and the entry
+    // being built are reused from one transaction to the next.
+    using E = HistoryEntry;
     HistoryTable table;
+    HistoryEntry entry;
+    std::string decoded[6];
+    std::string itemDecoded[8];
+    std::string hashText;
     forEachElement(list, [&](const Cursor& rec) {
         if (!isObject(rec))
             return;
         bool paging = false, hasStatus = false, hasData = false;
-        std::string status, hash, created, atom, service, action;
+        std::string_view status, hash, created, atom, service, action;
         Cursor data{};
         forEachMember(rec, [&](std::string_view key, const Cursor& v) {
             if (key == "address" || key == "limit")
                 paging = true;
             else if (key == "status") {
                 hasStatus = true;
-                status = text(v);
+                status = view(v, decoded[0]);
             } else if (key == "hash")
-                hash = text(v);
+                hash = view(v, decoded[1]);
             else if (key == "tx_created")
-                created = text(v);
+                created = view(v, decoded[2]);
             else if (key == "atom_hash")
-                atom = text(v);
+                atom = view(v, decoded[3]);
             else if (key == "service")
-                service = text(v);
+                service = view(v, decoded[4]);
             else if (key == "action")
-                action = text(v);
+                action = view(v, decoded[5]);
             else if (key == "data") {
                 hasData = true;
                 data = v;
@@ -166,68 +204,74 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
         });
         if (paging || (hasStatus && status == "empty"))
             return;
-        if (!seenHashes.insert(hash).second)
+        hashText.assign(hash);
+        if (!seenHashes.insert(hashText).second)
             return;
 
-        ZyrJsonObject entry;
-        std::string date, secs;
+        entry.clear();
         long long epoch = 0;
         if (Zyr::parseRfc2822(created, epoch)) {
-            date = Zyr::localDateOf(epoch);
-            secs = std::to_string(epoch);
+            entry.set(E::Date, Zyr::localDateOf(epoch));
+            entry.set(E::DateToSecs, std::to_string(epoch));
+        } else {
+            entry.set(E::Date, "");
+            entry.set(E::DateToSecs, "");
         }
-        entry.insert("date", std::move(date));
-        entry.insert("date_to_secs", std::move(secs));
-        entry.insert("tx_status", std::move(status));
-        entry.insert("tx_hash", std::move(hash));
-        entry.insert("atom", std::move(atom));
-        entry.insert("network", network);
-        entry.insert("wallet_name", walletName);
-        entry.insert("value", "0.0");
-        entry.insert("token", netFee.feeTicker);
-        entry.insert("fee_token", netFee.feeTicker);
-        entry.insert("fee", "0.0");
-        entry.insert("fee_net", "0.0");
-        entry.insert("service_fee", "0.0");
-        entry.insert("service_fee_token", netFee.feeTicker);
-        entry.insert("m_value", "0.0");
-        entry.insert("walletAddress", walletAddress);
-        entry.insert("service", service);
-        entry.insert("action", action);
+        entry.set(E::TxStatus, status);
+        entry.set(E::TxHash, hashText);
+        entry.set(E::Atom, atom);
+        entry.set(E::Network, network);
+        entry.set(E::WalletName, walletName);
+        entry.set(E::Value, "0.0");
+        entry.set(E::Token, netFee.feeTicker);
+        entry.set(E::FeeToken, netFee.feeTicker);
+        entry.set(E::Fee, "0.0");
+        entry.set(E::FeeNet, "0.0");
+        entry.set(E::ServiceFee, "0.0");
+        entry.set(E::ServiceFeeToken, netFee.feeTicker);
+        entry.set(E::MValue, "0.0");
+        entry.set(E::WalletAddress, walletAddress);
+        entry.set(E::Service, service);
+        entry.set(E::Action, action);
 
         table.clear();
         int recipients = 0;
-        const TransactionContext tx{service, action, walletAddress, netFee};
+        const TransactionContext tx{entry.get(E::Service), entry.get(E::Action), walletAddress, netFee};
         if (hasData)
             forEachElement(data, [&](const Cursor& it) {
                 if (!isObject(it))
                     return;
-                std::string txType, sendCoins, recvCoins, sendMivanto, recvMivanto, token, destination, source;
+                std::string_view txType, sendCoins, recvCoins, sendMivanto, recvMivanto, token, destination, source;
                 forEachMember(it, [&](std::string_view key, const Cursor& v) {
                     if (key == "tx_type")
-                        txType = text(v);
+                        txType = view(v, itemDecoded[0]);
                     else if (key == "send_coins")
-                        sendCoins = text(v);
+                        sendCoins = view(v, itemDecoded[1]);
                     else if (key == "recv_coins")
-                        recvCoins = text(v);
+                        recvCoins = view(v, itemDecoded[2]);
                     else if (key == "send_mivanto")
-                        sendMivanto = text(v);
+                        sendMivanto = view(v, itemDecoded[3]);
                     else if (key == "recv_mivanto")
-                        recvMivanto = text(v);
+                        recvMivanto = view(v, itemDecoded[4]);
                     else if (key == "token")
-                        token = text(v);
+                        token = view(v, itemDecoded[5]);
                     else if (key == "destination_address")
-                        destination = text(v);
+                        destination = view(v, itemDecoded[6]);
                     else if (key == "source_address")
-                        source = text(v);
+                        source = view(v, itemDecoded[7]);
                 });
-                const bool send = txType == "send";
-                HistoryData item(std::move(txType), send ? std::move(sendCoins) : std::move(recvCoins),
-                                 send ? std::move(sendMivanto) : std::move(recvMivanto), std::move(token),
-                                 send ? "to" : "from", send ? std::move(destination) : std::move(source));
-                collectItem(table, recipients, std::move(item), tx);
+                ItemView item;
+                item.send = txType == "send";
+                item.txType = txType;
+                item.coins = item.send ? sendCoins : recvCoins;
+                item.mivanto = item.send ? sendMivanto : recvMivanto;
+                item.token = token;
+                item.address = item.send ? destination : source;
+                collectItem(table, recipients, item, tx);
             });
-        classifyHistoryEntry(entry, table, recipients, entries);
+        classifyHistoryEntry(entry, table, recipients);
+        if (!entry.get(E::TxHash).empty())
+            entries.append(entry.toObject());
     });
     return std::string();
 }

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything (warnings are errors) and runs every test.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
-#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240; 0 skips)
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 120 on
+#                           fewer than 4 cores; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2)
 #   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
@@ -125,7 +126,10 @@ fuzz_one() {
 }
 
 status=0
-fuzz_secs="${ZYR_FUZZ_SECONDS:-240}"
+# Small machines (fewer than 4 cores) fuzz for 120 s so the whole command fits its time budget.
+fuzz_default=240
+[ "$cores" -ge 4 ] || fuzz_default=120
+fuzz_secs="${ZYR_FUZZ_SECONDS:-$fuzz_default}"
 if [ -n "$filter" ]; then
   echo "fuzz: skipped (ZYR_TEST_FILTER is set)"
 elif [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then

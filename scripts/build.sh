@@ -13,5 +13,5 @@ esac
 dir="${ZYR_BUILD_DIR:-$def_dir}"
 cmake -S "$root" -B "$dir" -G Ninja -DZYR_SANITIZE=$sanflag "$@" >/dev/null
 # Build output goes to stderr: stdout carries only the build folder for the callers.
-cmake --build "$dir" -j "$(nproc)" >&2
+cmake --build "$dir" -j "${ZYR_BUILD_JOBS:-$(nproc)}" >&2
 echo "$dir"

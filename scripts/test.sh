@@ -6,6 +6,7 @@
 #                           fewer than 4 cores; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2)
+#   ZYR_BUILD_JOBS=N        compile jobs (default: the number of cores)
 #   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
 #   ZYR_TSAN=0|1            skip or force the ThreadSanitizer run of the io tests (default: run
 #                           it on machines with 4 or more cores, where it fits the time budget)
@@ -34,7 +35,7 @@ run_fuzzers() {
   # (Called in an || list, where errexit is off: every step checks its own status.)
   CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF >/dev/null || return 1
-  cmake --build "$fdir" -j "$cores" >&2 || return 1
+  cmake --build "$fdir" -j "${ZYR_BUILD_JOBS:-$cores}" >&2 || return 1
 
   # The targets of the folders fuzz/ holds now (a removed folder's old binary is not run).
   local targets=()

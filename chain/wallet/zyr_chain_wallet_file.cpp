@@ -5,8 +5,9 @@
  * 32768-byte buffer is refused before anything is read into it, and a file
  * version it does not know is refused. A wallet opens with every record of its
  * file or not at all (a record cut short or whose certificate does not load
- * refuses the file), so a save never writes fewer keys than the file held. Plain images and the password key are
- * wiped as soon as they are no longer needed.
+ * whole refuses the file), so a save never writes fewer keys than the file
+ * held. Plain images and the password key are wiped as soon as they are no
+ * longer needed.
  *
  * The writer builds the new file beside the old one and swaps it in with a
  * rename; see s_replace_file for the order of steps.
@@ -128,7 +129,7 @@ bool s_holds_whole_key(const zyr_cert_t *cert)
 // folder, "<file>.tmp.XXXXXX" beside a wallet file of another name, and (for the
 // folder sweep only) "<wallet>.vwallet.bak" beside its wallet, a second copy of it.
 struct sweep_pattern {
-    std::string own_prefix; // "<file>.tmp." of one file, or empty
+    std::string own_prefix;  // "<file>.tmp." of one file, or empty
     bool backups;
 };
 
@@ -183,7 +184,7 @@ int s_write_records(int fd, const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key
     for (size_t i = 0; i < priv->certs_count; i++) {
         if (!priv->certs[i]) {
             log_it(ZYR_LOG_WARNING, "Certificate #%zu cannot be obtained, go next ...", i);
-            continue; // a slot whose key was never made holds nothing to keep
+            continue;  // a slot whose key was never made holds nothing to keep
         }
         uint32_t image_size = 0;
         uint8_t *image = zyr_cert_mem_save(priv->certs[i], &image_size);
@@ -434,8 +435,8 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
         errno = 0;
         got = s_read_full(fd, body.data(), size);
         if (got < 0) {
-            log_it(ZYR_LOG_ERROR, "Wallet file (%s) I/O error reading certificate body (%u != %zd), error %d", path,
-                   size, got, errno);
+            log_it(ZYR_LOG_ERROR, "Wallet file (%s) I/O error reading the body of record #%zu at offset %llu, error %d",
+                   path, records, offset, errno);
             return refuse(ZYR_CHAIN_WALLET_ERR_READ);
         }
         if (got != (ssize_t)size) {
@@ -473,8 +474,8 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
         }
         if (!cert) {
             if (!protect) {
-                log_it(ZYR_LOG_ERROR, "Wallet file (%s) record #%zu at offset %llu holds no loadable certificate",
-                       path, records, offset);
+                log_it(ZYR_LOG_ERROR, "Wallet file (%s) record #%zu at offset %llu holds no loadable certificate", path,
+                       records, offset);
                 return refuse(ZYR_CHAIN_WALLET_ERR_RECORD);
             }
             if (unloaded == SIZE_MAX) {

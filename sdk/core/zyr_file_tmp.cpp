@@ -58,7 +58,7 @@ void s_wipe(int folder_fd, const char *name, const struct stat &seen)
     close(fd);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
@@ -131,7 +131,7 @@ int zyr_file_tmp_sweep(const char *folder, zyr_file_tmp_match_t match, void *ctx
             continue;
         std::lock_guard<std::mutex> hold(s_lock);
         if (s_writing.count(file_key((uint64_t)st.st_dev, (uint64_t)st.st_ino)))
-            continue; // a save of this process is writing it
+            continue;  // a save of this process is writing it
         if (st.st_nlink == 1)
             s_wipe(folder_fd, name, st);
         if (unlinkat(folder_fd, name, 0) == 0) {
@@ -156,4 +156,4 @@ bool zyr_file_tmp_has_suffix(const char *name, const char *prefix)
     return true;
 }
 
-} // extern "C"
+}  // extern "C"

@@ -110,7 +110,7 @@ __attribute__((noinline)) int s_addr_after_dirt(zyr_chain_addr_t *out, const zyr
     return zyr_chain_addr_fill_from_sign(out, sign, 0x0404202200000000ull);
 }
 
-} // namespace
+}  // namespace
 
 // A record may name its signer by a key hash shorter than 32 bytes: the address holds
 // those bytes and zeros, whatever the stack held before.
@@ -119,14 +119,14 @@ TEST(ChainAddr, ShortKeyHashIsPaddedWithZeros)
     const bytes_t short_hash = {0x11, 0x22, 0x33, 0x44, 0x55};
     bytes_t rec;
     put_le(rec, ZYR_SIGN_TYPE_DILITHIUM, 4);
-    rec.push_back(ZYR_PKEY_HASHING_FLAG); // hash type
-    rec.push_back(0);                     // padding
-    put_le(rec, 0, 4);                    // signature size
-    put_le(rec, short_hash.size(), 4);    // key field size
+    rec.push_back(ZYR_PKEY_HASHING_FLAG);  // hash type
+    rec.push_back(0);                      // padding
+    put_le(rec, 0, 4);                     // signature size
+    put_le(rec, short_hash.size(), 4);     // key field size
     put(rec, short_hash);
     const zyr_sign_t *sign = (const zyr_sign_t *)rec.data();
 
-    bytes_t expect = {1}; // version, network id, sign type, hash, checksum
+    bytes_t expect = {1};  // version, network id, sign type, hash, checksum
     put_le(expect, 0x0404202200000000ull, 8);
     put_le(expect, ZYR_SIGN_TYPE_DILITHIUM, 4);
     put(expect, short_hash);

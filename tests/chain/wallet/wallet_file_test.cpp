@@ -240,7 +240,7 @@ TEST(WalletFile, DamagedFilesAreRefusedWithTheirCode)
     put_le(cases[10].data, first_rec + 4, ZYR_CHAIN_WALLET_RECORD_MAX + 1, 4);
     put_le(cases[12].data, cases[12].data.size() - 8, 3, 4);
     cases[13].data[first_rec + 8 + 100] ^= 0x40;
-    put_le(cases[14].data, first_rec + 8 + 17, 0xFFFFFF, 8); // the image's public-key size
+    put_le(cases[14].data, first_rec + 8 + 17, 0xFFFFFF, 8);  // the image's public-key size
     cases[15].data.push_back(0);
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,8 +276,8 @@ TEST(WalletFile, DamagedFilesAreRefusedWithTheirCode)
     ASSERT_EQ(key->enc_fast(key, junk.data(), junk.size(), body.data(), body.size()), body.size());
     zyr_enc_key_delete(key);
     uint32_t crc = crc32c(crc32c(ZYR_CHAIN_WALLET_CRC_START, made.data(), made.size()), junk.data(), junk.size());
-    for (const bytes &r : {record(1, body), record(2, {(uint8_t)crc, (uint8_t)(crc >> 8), (uint8_t)(crc >> 16),
-                                                        (uint8_t)(crc >> 24)})})
+    for (const bytes &r :
+         {record(1, body), record(2, {(uint8_t)crc, (uint8_t)(crc >> 8), (uint8_t)(crc >> 16), (uint8_t)(crc >> 24)})})
         made.insert(made.end(), r.begin(), r.end());
     write_file(dir / "case.vwallet", made);
     EXPECT_EQ(zyr_chain_wallet_open_file((dir / "case.vwallet").c_str(), "pw", &err), nullptr);
@@ -331,7 +331,7 @@ struct DamageCheck {
     {
         SCOPED_TRACE(what);
         std::string path = dir + "/case.vwallet";
-        unlink(path.c_str()); // a new file each time: replacing in place makes the disk flush it
+        unlink(path.c_str());  // a new file each time: replacing in place makes the disk flush it
         write_file(path, data);
         unsigned err = 0;
         zyr_chain_wallet_t *w = zyr_chain_wallet_open_file(path.c_str(), password, &err);
@@ -351,7 +351,7 @@ struct DamageCheck {
     }
 };
 
-} // namespace
+}  // namespace
 
 // Damage anywhere in the structure of a wallet file: every header bit (file and
 // record headers) flipped, and the file cut at every length. Each case opens with all
@@ -360,8 +360,7 @@ TEST(WalletFile, DamagedFileOpensWholeOrIsRefused)
 {
     QuietLog quiet;
     TempDir dir;
-    const std::vector<zyr_sign_type_t> types = {ZYR_SIGN_TYPE_DILITHIUM, ZYR_SIGN_TYPE_FALCON,
-                                                ZYR_SIGN_TYPE_DILITHIUM};
+    const std::vector<zyr_sign_type_t> types = {ZYR_SIGN_TYPE_DILITHIUM, ZYR_SIGN_TYPE_FALCON, ZYR_SIGN_TYPE_DILITHIUM};
     for (const char *password : {(const char *)nullptr, "pw"}) {
         SCOPED_TRACE(password ? "protected" : "plain");
         zyr_chain_wallet_t *w = make_wallet(dir.path(), "sample", types, password);
@@ -407,6 +406,33 @@ TEST(WalletFile, DamagedFileOpensWholeOrIsRefused)
         EXPECT_GT(dc.opened, 0u);
         EXPECT_GT(dc.refused, 0u);
     }
+}
+
+// A whole-key check on reading must not refuse any scheme a wallet can hold.
+TEST(WalletFile, EverySchemeReopensWithItsKeys)
+{
+    QuietLog quiet;
+    TempDir dir;
+    const zyr_sign_type_t types[] = {ZYR_SIGN_TYPE_BLISS,     ZYR_SIGN_TYPE_TESLA,    ZYR_SIGN_TYPE_PICNIC,
+                                     ZYR_SIGN_TYPE_DILITHIUM, ZYR_SIGN_TYPE_FALCON,   ZYR_SIGN_TYPE_SPHINCSPLUS,
+                                     ZYR_SIGN_TYPE_ECDSA,     ZYR_SIGN_TYPE_SHIPOVNIK};
+    size_t made = 0;
+    for (zyr_sign_type_t type : types)
+        for (const char *password : {(const char *)nullptr, "pw"}) {
+            SCOPED_TRACE(std::string(zyr_sign_type_to_str(type)) + (password ? " protected" : " plain"));
+            zyr_chain_wallet_t *w = make_wallet(dir.path(), "scheme", {type}, password);
+            if (!w)
+                continue;  // no key of this scheme can be made here
+            made++;
+            unsigned err = 0;
+            zyr_chain_wallet_t *back = zyr_chain_wallet_open_file(zyr_chain_wallet_get_file_path(w), password, &err);
+            EXPECT_EQ(err, 0u);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(all_keys(back), all_keys(w));
+            zyr_chain_wallet_close(back);
+            zyr_chain_wallet_close(w);
+        }
+    EXPECT_GE(made, 12u);  // six schemes, each plain and protected
 }
 
 TEST(WalletFile, NamesAndPasswordsAreBounded)
@@ -565,15 +591,16 @@ TEST(WalletSave, LeftoversOfKilledSavesAreSwept)
     zyr_chain_wallet_t *w = make_wallet(dir.path(), "mine", {ZYR_SIGN_TYPE_DILITHIUM}, "pw");
     ASSERT_NE(w, nullptr);
     const std::string path = zyr_chain_wallet_get_file_path(w);
-    const bytes plain_copy = {1, 2, 3}; // stands for a whole wallet in plain keys
+    const bytes plain_copy = {1, 2, 3};  // stands for a whole wallet in plain keys
     const std::vector<std::string> temporaries = {"mine.vwallet.tmp.Ab12Cd", "gone.vwallet.tmp.Zz9Yy8"};
-    const std::vector<std::string> kept = {"mine.vwallet.tmp.Ab12C", "mine.vwallet.tmp.Ab12Cd.keep", "notes.txt",
-                                           ".mine.vcert.zyrtmp.Ab12Cd", "orphan.vwallet.bak", "victim"};
+    const std::vector<std::string> kept = {"mine.vwallet.tmp.Ab12C",    "mine.vwallet.tmp.Ab12Cd.keep", "notes.txt",
+                                           ".mine.vcert.zyrtmp.Ab12Cd", "orphan.vwallet.bak",           "victim"};
     for (const std::string &name : kept)
         write_file(dir / name, plain_copy);
     ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "link.vwallet.tmp.Qq1Qq1").c_str()), 0);
-    auto present = [&](const std::string &name) { return std::filesystem::symlink_status(dir / name).type() !=
-                                                         std::filesystem::file_type::not_found; };
+    auto present = [&](const std::string &name) {
+        return std::filesystem::symlink_status(dir / name).type() != std::filesystem::file_type::not_found;
+    };
     auto check_kept = [&]() {
         for (const std::string &name : kept)
             EXPECT_EQ(read_file(dir / name), plain_copy) << name;

@@ -17,15 +17,9 @@
 
 namespace {
 
-bool s_ends_tmp(int, const char *name, void *)
-{
-    return zyr_file_tmp_has_suffix(name, "w.tmp.");
-}
+bool s_ends_tmp(int, const char *name, void *) { return zyr_file_tmp_has_suffix(name, "w.tmp."); }
 
-void put(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+void put(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string get(const std::string &path)
 {
@@ -39,7 +33,7 @@ bool exists(const std::string &path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(FileTmp, SuffixIsSixLettersOrDigits)
 {

@@ -597,9 +597,9 @@ TEST_F(CertFileTest, LeftoversOfKilledSavesAreRemoved)
         return lstat(file.c_str(), &st) == 0;
     };
     const std::vector<std::string> ours = {tmp.path + "/.k.vcert.zyrtmp.Ab3xQ9", tmp.path + "/.x.vcert.zyrtmp.Zz9Zz9"};
-    const std::vector<std::string> kept = {tmp.path + "/k.vcert.backup", tmp.path + "/.k.vcert.zyrtmp.Ab3xQ",
+    const std::vector<std::string> kept = {tmp.path + "/k.vcert.backup",        tmp.path + "/.k.vcert.zyrtmp.Ab3xQ",
                                            tmp.path + "/k.vcert.zyrtmp.Ab3xQ9", tmp.path + "/.zyrtmp.Ab3xQ9",
-                                           tmp.path + "/k.vwallet.tmp.Ab3xQ9", tmp.path + "/victim"};
+                                           tmp.path + "/k.vwallet.tmp.Ab3xQ9",  tmp.path + "/victim"};
     const std::string link = tmp.path + "/.v.vcert.zyrtmp.Link00";
     for (const std::string &f : kept)
         write_file(f, Bytes(10, 0x42));

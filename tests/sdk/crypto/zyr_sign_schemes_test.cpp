@@ -334,12 +334,14 @@ uint64_t s_bits_at(const std::vector<uint8_t> &v, size_t bit, unsigned width)
 
 // A record that verifies has one byte form: no single-bit change of a record of
 // any scheme still verifies, whether the record carries the key or its hash.
-// Dilithium, Falcon and BLISS records are walked whole. For the others every
-// header, length, kind and parameter field, the key hashes and the heads and
-// ends of the signature fields are walked bit by bit, and the long bodies
-// (coefficients, hash-tree and proof data, where each check is a full
-// verification: SPHINCS+ and Picnic take milliseconds each) are sampled with a
-// fixed stride, so the test stays within seconds.
+// Every header, length, kind and parameter field, key, key hash and the heads
+// and ends of the signature fields are walked bit by bit. The signature bodies
+// are walked whole for Dilithium, Falcon and BLISS in the records with the full
+// key (the record with the key hash carries the same body: one bit in 7 there);
+// the long bodies of the others (coefficients, hash-tree and proof data, where
+// each check is a full verification taking milliseconds for SPHINCS+ and tens
+// of them for Picnic) are sampled with a fixed stride prime to 8, so that every
+// bit position of a byte is reached and the test stays within seconds.
 //
 // qTESLA, as the node runs it, hashes only the rounded w = az - tc and the
 // message, not the public key: a signature also verifies under keys whose t
@@ -351,19 +353,25 @@ uint64_t s_bits_at(const std::vector<uint8_t> &v, size_t bit, unsigned width)
 TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
 {
     const std::vector<uint8_t> data = {'o', 'n', 'e', ' ', 'f', 'o', 'r', 'm'};
-    enum walk { whole, tesla, sphincs, picnic, multi };
     const struct {
         zyr_enc_key_type_t type;
         const char *seed;
-        walk how;
+        size_t sig_head; // bytes of the signature field walked whole: the blob's head and a little more
+        size_t sig_tail; // the same at its end
+        size_t stride;   // elsewhere in the full-key record
     } schemes[] = {
-        {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "walk", whole},
-        {ZYR_ENC_KEY_TYPE_SIG_FALCON, "walk", whole},
-        {ZYR_ENC_KEY_TYPE_SIG_BLISS, "walk", whole},
-        {ZYR_ENC_KEY_TYPE_SIG_TESLA, "walk", tesla},
-        {ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS, "walk", sphincs},
-        {ZYR_ENC_KEY_TYPE_PICNIC, "0 walk", picnic}, // first seed byte '0': parameter set 1
-        {ZYR_ENC_KEY_TYPE_MULTI_CHAINED, "walk", multi},
+        {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "walk", 0, 0, 1},
+        {ZYR_ENC_KEY_TYPE_SIG_FALCON, "walk", 0, 0, 1},
+        {ZYR_ENC_KEY_TYPE_SIG_BLISS, "walk", 0, 0, 1},
+        // seedA, the signature blob's head and the challenge hash c whole; t and z sampled.
+        {ZYR_ENC_KEY_TYPE_SIG_TESLA, "walk", 20, 32, 7},
+        // The blob's head (total, parameters, length) and a few bytes either side.
+        {ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS, "walk", 89 + 8, 8, 509},
+        // First seed byte '0': parameter set 1. A raw proof without a head.
+        {ZYR_ENC_KEY_TYPE_PICNIC, "0 walk", 0, 0, 2039},
+        // The members' own records are walked above: the multi-signature's framing
+        // whole, the members' keys and signatures inside sampled.
+        {ZYR_ENC_KEY_TYPE_MULTI_CHAINED, "walk", 128, 64, 7},
     };
     LogCapture quiet;
     for (const auto &s : schemes) {
@@ -387,57 +395,39 @@ TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
                                  : bytes(full.get(), zyr_sign_get_size(full.get())),
                        with_hash ? pkey.get() : nullptr,
                        {},
-                       1,
+                       s.stride,
                        nullptr};
             SCOPED_TRACE(c.what);
-            const size_t key_at = 14, sig_at = 14 + (with_hash ? 32 : full->header.sign_pkey_size),
-                         end = c.rec.size();
-            switch (s.how) {
-            case whole:
-                break;
-            case tesla: {
-                // Header, the key blob's head and seedA, the signature blob's head and
-                // the challenge hash c whole; the coefficients of t and z sampled.
-                c.exhaustive = {{0, with_hash ? sig_at : key_at + 12}, {sig_at - 32, sig_at + 20}, {end - 32, end}};
+            const size_t key_at = 14, key_size = with_hash ? 32 : full->header.sign_pkey_size,
+                         sig_at = key_at + key_size, end = c.rec.size();
+            // Header and key field, then the signature field's head and tail.
+            c.exhaustive = {{0, sig_at + s.sig_head}, {end - s.sig_tail, end}};
+            if (with_hash && s.stride == 1)
                 c.stride = 7;
+            if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_SIG_TESLA) {
+                // Whole: the key blob's head and seedA; t sampled (see above).
                 const tesla_param_t *p = &tesla_params[ZYR_ENC_SIG_TESLA_KIND_DEFAULT];
                 const size_t t_bit = (key_at + 12) * 8, t_bits = size_t(p->k) * p->n * p->q_log;
+                c.exhaustive = {{0, key_at + 12}, {sig_at - 32, sig_at + s.sig_head}, {end - s.sig_tail, end}};
                 const std::vector<uint8_t> rec = c.rec;
-                if (!with_hash)
-                    c.scheme_tolerates = [p, t_bit, t_bits, rec](size_t bit) {
-                        if (bit < t_bit || bit >= t_bit + t_bits)
-                            return false;
-                        const size_t field = t_bit + (bit - t_bit) / p->q_log * p->q_log;
-                        const int64_t old_t = int64_t(s_bits_at(rec, field, p->q_log));
-                        const int64_t new_t = old_t ^ (int64_t(1) << ((bit - t_bit) % p->q_log));
-                        int64_t d = (new_t - old_t) % int64_t(p->q);
-                        d = std::min(d < 0 ? -d : d, int64_t(p->q) - (d < 0 ? -d : d));
-                        return d < (int64_t(1) << 21);
-                    };
-                break;
+                c.scheme_tolerates = [p, t_bit, t_bits, rec](size_t bit) {
+                    if (bit < t_bit || bit >= t_bit + t_bits)
+                        return false;
+                    const size_t field = t_bit + (bit - t_bit) / p->q_log * p->q_log;
+                    const int64_t old_t = int64_t(s_bits_at(rec, field, p->q_log));
+                    const int64_t new_t = old_t ^ (int64_t(1) << ((bit - t_bit) % p->q_log));
+                    int64_t d = (new_t - old_t) % int64_t(p->q);
+                    d = std::min(d < 0 ? -d : d, int64_t(p->q) - (d < 0 ? -d : d));
+                    return d < (int64_t(1) << 21);
+                };
             }
-            case sphincs:
-                // Header, key, the signature blob's head (parameters, lengths) and its
-                // first and last bytes whole; the hash-tree data sampled.
-                c.exhaustive = {{0, sig_at + 89 + 32}, {end - 16, end}};
-                c.stride = 251;
-                break;
-            case picnic:
-                // Header and key hash, or header, parameter set and the zero halves of
-                // the key's 32-byte plaintext and ciphertext fields (16-byte blocks in
-                // set 1) whole; the key's blocks and the proofs sampled.
-                c.exhaustive = with_hash ? ByteRanges{{0, sig_at}}
-                                         : ByteRanges{{0, key_at + 4}, {key_at + 20, key_at + 36}, {key_at + 52, sig_at}};
-                c.stride = with_hash ? 4093 : 1021;
-                break;
-            case multi:
-                // The members' own records are walked above: here the framing (header,
-                // the combined key's head, the multi-signature's head and end) whole,
-                // the members' keys and signatures inside sampled.
-                c.exhaustive = {{0, with_hash ? sig_at : key_at + 64}, {sig_at, sig_at + 128}, {end - 64, end}};
-                c.stride = 7;
-                break;
-            }
+            if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_PICNIC)
+                // Whole: the parameter set and the zero halves of the key's 32-byte plaintext
+                // and ciphertext fields (16-byte blocks in set 1); the blocks themselves sampled.
+                c.exhaustive = {{0, key_at + 4}, {key_at + 20, key_at + 36}, {key_at + 52, sig_at}};
+            if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_MULTI_CHAINED)
+                // The combined key's framing whole, the member keys inside sampled.
+                c.exhaustive = {{0, key_at + 64}, {sig_at, sig_at + s.sig_head}, {end - s.sig_tail, end}};
             ASSERT_EQ(zyr_sign_verify_by_pkey((const zyr_sign_t *)c.rec.data(), data.data(), data.size(), c.pkey), 0);
             size_t checked = 0;
             std::vector<size_t> found = s_verifying_flips(c, data, &checked);

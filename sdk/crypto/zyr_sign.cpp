@@ -355,6 +355,9 @@ bool zyr_sign_get_pkey_hash(const zyr_sign_t *sign, zyr_hash_fast_t *out_hash)
                    sign->header.sign_pkey_size);
             return false;
         }
+        // A short key hash leaves the rest of the hash zero, so callers comparing whole hashes
+        // never see what the caller's buffer held before.
+        memset(out_hash->raw, 0, sizeof(out_hash->raw));
         memcpy(out_hash->raw, s_pkey_field(sign), sign->header.sign_pkey_size);
         return true;
     }

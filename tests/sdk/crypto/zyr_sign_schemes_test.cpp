@@ -439,3 +439,25 @@ TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
         }
     }
 }
+
+TEST(SignRecordFormTest, ShortKeyHashLeavesTheRestOfTheHashZero)
+{
+    // A record whose key field holds a 5-byte hash: the hash handed back is those five bytes
+    // followed by zeros, whatever the caller's buffer held before.
+    std::vector<uint8_t> raw(ZYR_SIGN_HEADER_SIZE + 5, 0);
+    zyr_sign_header_t hdr{};
+    hdr.type = 0x0102;
+    hdr.hash_type = ZYR_PKEY_HASHING_FLAG;
+    hdr.sign_size = 0;
+    hdr.sign_pkey_size = 5;
+    memcpy(raw.data(), &hdr, sizeof(hdr));
+    const uint8_t key_hash[5] = {1, 2, 3, 4, 5};
+    memcpy(raw.data() + ZYR_SIGN_HEADER_SIZE, key_hash, sizeof(key_hash));
+    for (const uint8_t fill : {0x00, 0xAA, 0xFF}) {
+        zyr_hash_fast_t hash;
+        memset(&hash, fill, sizeof(hash));
+        ASSERT_TRUE(zyr_sign_get_pkey_hash(reinterpret_cast<const zyr_sign_t *>(raw.data()), &hash));
+        uint8_t expected[sizeof(hash.raw)] = {1, 2, 3, 4, 5};
+        EXPECT_EQ(memcmp(hash.raw, expected, sizeof(expected)), 0) << "fill " << int(fill);
+    }
+}

@@ -136,6 +136,9 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path);
 /* Loads a regular file (anything else is refused without blocking). The result is
  * borrowed from the registry, as for zyr_cert_find_by_name. */
 zyr_cert_t *zyr_cert_file_load(const char *path);
+/* The same checks and reading; the result is owned by the caller (zyr_cert_delete) and not
+ * entered in the registry. */
+zyr_cert_t *zyr_cert_file_load_unregistered(const char *path);
 uint8_t *zyr_cert_serialize_meta(zyr_cert_t *cert, size_t *out_size);
 void zyr_cert_deserialize_meta(zyr_cert_t *cert, const uint8_t *data, size_t size);
 

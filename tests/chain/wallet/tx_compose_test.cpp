@@ -136,7 +136,7 @@ TEST_F(ComposeTest, SumsBeyondTheLargestAmountAreRefused)
         {"two values", max + ",1.0", "0.1", "0.2", c_native, {"5.0"}, two, -3},
         {"value and fees", max, "0.1", "0.2", c_native, {"5.0"}, addr_str(to), -7},
         {"validator and network fee", "1.0", max, "0.2", c_native, {"5.0"}, addr_str(to), -6},
-        {"outputs", max, "0.1", "0", "KEL", {max.substr(0, max.size() - 1) + "4", "5", "1.0"}, addr_str(to), -7},
+        {"outputs", max, "0.1", "0", "VEX", {max.substr(0, max.size() - 1) + "4", "5", "1.0"}, addr_str(to), -7},
     };
     for (const row &r : rows) {
         fix("net get fee", fee_reply(r.net_fee.c_str(), fee_addr));

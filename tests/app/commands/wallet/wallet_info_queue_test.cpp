@@ -66,7 +66,7 @@ TEST(WalletInfoQueue, AvailableBalanceTable)
         {"queued amounts beyond the largest amount", "ZORB",
          {item("ZORB", "ZORB", kHuge, "0", ""), item("ZORB", "ZORB", kHuge, "0", "")}, "0"},
         {"fees beyond the largest amount", "ZORB",
-         {item("KEL", "ZORB", "1.0", kMaxMivanto, ""), item("KEL", "ZORB", "1.0", "1", "")}, "0"},
+         {item("VEX", "ZORB", "1.0", kMaxMivanto, ""), item("VEX", "ZORB", "1.0", "1", "")}, "0"},
     };
     for (const Case& c : cases) {
         std::string mivanto, coinText;

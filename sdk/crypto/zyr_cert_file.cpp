@@ -353,10 +353,8 @@ zyr_cert_t *zyr_cert_mem_load(const void *data_in, size_t size)
     return cert;
 }
 
-namespace {
-
 // The certificate of a regular file, owned by the caller, and the hash of the file's image.
-zyr_cert_t *s_file_read(const char *path, zyr_hash_fast_t *image_hash)
+static zyr_cert_t *s_file_read(const char *path, zyr_hash_fast_t *image_hash)
 {
     s_remove_stale_temps(path);
     // Only a regular file is read. Checked before opening (opening a FIFO waits for a
@@ -403,8 +401,6 @@ zyr_cert_t *s_file_read(const char *path, zyr_hash_fast_t *image_hash)
         log_it(ZYR_LOG_ERROR, "Can't load cert from file");
     return cert;
 }
-
-} // namespace
 
 zyr_cert_t *zyr_cert_file_load(const char *path)
 {

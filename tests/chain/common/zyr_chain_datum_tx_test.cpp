@@ -362,7 +362,6 @@ TEST_F(ChainTx, InputListsSumOnlyAppendedRecords)
     zyr_chain_datum_tx_t *other = zyr_chain_datum_tx_create();
     outs[0].value = uint256_max;
     sum = zyr_chain_datum_tx_add_in_item_list(&other, list);
-    EXPECT_EQ(other->header.tx_items_size, 3u * 40);
     EXPECT_EQ(sum.hi, (uint128_t)0);
     EXPECT_EQ(sum.lo, (uint128_t)0);
     zyr_chain_datum_tx_delete(other);

@@ -205,17 +205,19 @@ private:
         };
         auto state = std::make_shared<State>();
         const bool head = spec->method == "HEAD";  // its Content-Length describes another reply
-        // Streamed or whole, decided once the status and headers are known.
-        auto decide = [reply, spec, state] {
-            if (state->decided != 0)
-                return;
+        // Whether the reply whose headers are in is streamed. Only a successful reply is: an
+        // error page always arrives whole.
+        auto streams = [reply, spec] {
             const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
             const bool chunked = reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            // Only a successful reply is streamed: an error page always arrives whole.
-            const bool streamed = spec->progress && status >= 200 && status < 300
-                                  && (chunked || total > STREAM_LENGTH || isStreamedType(reply->rawHeader("Content-Type")));
-            state->decided = streamed ? 1 : 2;
+            return spec->progress && status >= 200 && status < 300
+                   && (chunked || total > STREAM_LENGTH || isStreamedType(reply->rawHeader("Content-Type")));
+        };
+        // Streamed or whole, decided once, when the body starts (after any redirect).
+        auto decide = [state, streams] {
+            if (state->decided == 0)
+                state->decided = streams() ? 1 : 2;
         };
         // A whole body grows only to the limit; past it the reply is aborted, which ends it.
         auto refuse = [reply, state] {
@@ -238,10 +240,12 @@ private:
                     break;
             }
         };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, state, decide, refuse, head] {
-            decide();
+        // A whole reply that announces more than the limit is refused before its body.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, state, streams, refuse, head] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (!head && state->decided == 2 && !state->tooLarge && total > 0 && uint64_t(total) > ZyrHttpClient::kReplyMax)
+            if (!head && !state->tooLarge && (status < 300 || status >= 400) && total > 0 &&
+                uint64_t(total) > ZyrHttpClient::kReplyMax && !streams())
                 refuse();
         });
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, spec, state, decide, takeAvailable] {

@@ -137,6 +137,9 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path);
  * borrowed from the registry, as for zyr_cert_find_by_name. Saving and loading sweep
  * the file's folder as zyr_cert_sweep_temporaries does. */
 zyr_cert_t *zyr_cert_file_load(const char *path);
+/* The same checks and reading; the result is owned by the caller (zyr_cert_delete) and not
+ * entered in the registry. */
+zyr_cert_t *zyr_cert_file_load_unregistered(const char *path);
 /* Removes the temporaries (".<file>.zyrtmp.XXXXXX") that killed saves left in folder
  * and that no save of this process is writing (see zyr_file_tmp.h). Call it at
  * start-up, when this process is the only wallet of its data folder. Number of files

@@ -342,9 +342,9 @@ zyr_cert_t *zyr_cert_mem_load(const void *data_in, size_t size)
     return cert;
 }
 
-zyr_cert_t *zyr_cert_file_load(const char *path)
+// The certificate of a regular file, owned by the caller, and the hash of the file's image.
+static zyr_cert_t *s_file_read(const char *path, zyr_hash_fast_t *image_hash)
 {
-    zyr_return_val_if_fail(path, nullptr);
     s_sweep_beside(path);
     // Only a regular file is read. Checked before opening (opening a FIFO waits for a
     // writer), and again on what was opened, which never waits.
@@ -383,15 +383,27 @@ zyr_cert_t *zyr_cert_file_load(const char *path)
         zyr_memzero_secure(bytes.data(), bytes.size());
         return nullptr;
     }
-    zyr_hash_fast_t image_hash;
-    SHA3_256(image_hash.raw, bytes.data(), bytes.size());
+    SHA3_256(image_hash->raw, bytes.data(), bytes.size());
     zyr_cert_t *cert = zyr_cert_mem_load(bytes.data(), bytes.size());
     zyr_memzero_secure(bytes.data(), bytes.size()); // the file holds a private key
-    if (!cert) {
+    if (!cert)
         log_it(ZYR_LOG_ERROR, "Can't load cert from file");
-        return nullptr;
-    }
-    return zyr_cert_registry_adopt(cert, &image_hash);
+    return cert;
+}
+
+zyr_cert_t *zyr_cert_file_load(const char *path)
+{
+    zyr_return_val_if_fail(path, nullptr);
+    zyr_hash_fast_t image_hash;
+    zyr_cert_t *cert = s_file_read(path, &image_hash);
+    return cert ? zyr_cert_registry_adopt(cert, &image_hash) : nullptr;
+}
+
+zyr_cert_t *zyr_cert_file_load_unregistered(const char *path)
+{
+    zyr_return_val_if_fail(path, nullptr);
+    zyr_hash_fast_t image_hash;
+    return s_file_read(path, &image_hash);
 }
 
 int zyr_cert_file_save(zyr_cert_t *cert, const char *path)

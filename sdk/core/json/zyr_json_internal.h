@@ -50,8 +50,9 @@ inline size_t put_utf8(uint8_t *o, uint32_t cp)
     return 4;
 }
 
-// Length of a number of the scanner's grammar at p (at most n bytes), 0 when none.
-inline size_t scan_number(const uint8_t *p, size_t n)
+// Length of a number of the scanner's grammar at p (at most n bytes), 0 when none;
+// *frac tells whether it has a fraction or an exponent.
+inline size_t scan_number(const uint8_t *p, size_t n, bool *frac)
 {
     size_t i = 0;
     if (i < n && p[i] == '-') i++;
@@ -59,17 +60,25 @@ inline size_t scan_number(const uint8_t *p, size_t n)
     if (p[i] == '0') i++;
     else while (i < n && is_digit(p[i])) i++;
     if (i < n && p[i] == '.') {
+        *frac = true;
         i++;
         if (i >= n || !is_digit(p[i])) return 0;
         while (i < n && is_digit(p[i])) i++;
     }
     if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        *frac = true;
         i++;
         if (i < n && (p[i] == '+' || p[i] == '-')) i++;
         if (i >= n || !is_digit(p[i])) return 0;
         while (i < n && is_digit(p[i])) i++;
     }
     return i;
+}
+
+inline size_t scan_number(const uint8_t *p, size_t n)
+{
+    bool frac = false;
+    return scan_number(p, n, &frac);
 }
 
 // Length of "true", "false" or "null" at p, 0 when none.

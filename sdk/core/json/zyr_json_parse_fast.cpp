@@ -95,7 +95,7 @@ inline size_t s_scalar_ws(const uint8_t *t, size_t i, size_t n)
 // Skips a string from its opening quote at i with every check of the scan and the
 // string check; returns the position after the closing quote, or 0 on any fault.
 template <bool SIMD>
-inline size_t s_string(const uint8_t *t, size_t i, size_t n)
+inline size_t s_string(const uint8_t *t, size_t i, size_t n, bool *escapes)
 {
     size_t p = i + 1;
     for (;;) {
@@ -111,6 +111,7 @@ inline size_t s_string(const uint8_t *t, size_t i, size_t n)
             return 0;
         }
         // backslash
+        *escapes = true;
         if (p + 1 >= n) return 0;
         uint8_t e = t[p + 1];
         switch (e) {
@@ -272,14 +273,16 @@ bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count
         uint64_t entry;
         size_t next;
         if (c == '"') {
-            next = s_string<SIMD>(t, i, n);
+            bool escapes = false;
+            next = s_string<SIMD>(t, i, n, &escapes);
             if (!next) goto fail;
-            entry = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_STRING, i);
+            entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, i, next - i - 2, escapes);
         } else if (c == '-' || is_digit(c)) {
-            size_t len = scan_number(t + i, n - i);
+            bool frac = false;
+            size_t len = scan_number(t + i, n - i, &frac);
             if (!len) goto fail;
             next = i + len;
-            entry = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_NUMBER, i);
+            entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);
         } else if (c == 't' || c == 'f' || c == 'n') {
             size_t len = scan_literal(t + i, n - i);
             if (!len) goto fail;

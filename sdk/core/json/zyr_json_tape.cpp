@@ -55,6 +55,14 @@ struct s_ctx {
     uint8_t colon;
 };
 
+// A string's entry: its raw length between the quotes and whether it holds an escape.
+uint64_t s_string_entry(const zyr_json_struct_index_t &e, const uint8_t *text)
+{
+    size_t len = e.length >= 2 ? e.length - 2 : 0;
+    bool esc = len && memchr(text + e.offset + 1, '\\', len);
+    return ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, e.offset, len, esc);
+}
+
 }  // namespace
 
 namespace zyr_json_detail {
@@ -75,7 +83,7 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
                     zj_error(TAG, "Object keys must be strings (not numbers/literals) at position %u", e.offset);
                     return false;
                 }
-                tape[w++] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_STRING, e.offset);
+                tape[w++] = s_string_entry(e, text);
                 c->comma = 0;
                 c->has_value = 1;
             } else {
@@ -84,9 +92,12 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
                     c->has_value = 1;
                 }
                 if (e.kind == ZYR_JSON_TOKEN_STRING) {
-                    tape[w++] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_STRING, e.offset);
+                    tape[w++] = s_string_entry(e, text);
                 } else if (e.kind == ZYR_JSON_TOKEN_NUMBER) {
-                    tape[w++] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_NUMBER, e.offset);
+                    const uint8_t *p = text + e.offset;
+                    bool frac = false;
+                    for (uint32_t k = 0; k < e.length; k++) frac |= p[k] == '.' || p[k] == 'e' || p[k] == 'E';
+                    tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, e.offset, e.length, frac);
                 } else {
                     uint8_t f = text[e.offset];
                     unsigned t = f == 'n' ? ZYR_JSON_TAPE_NULL : f == 't' ? ZYR_JSON_TAPE_TRUE
@@ -179,6 +190,22 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
     tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
     *count = w + 1;
     return true;
+}
+
+// The value of the eight decimal digits at p (the bytes read as one little-endian word:
+// each step halves the number of lanes).
+inline uint32_t s_parse_eight(const char *p)
+{
+    uint64_t v;
+    memcpy(&v, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+    return (uint32_t)v;
 }
 
 // mant * 10^q for a mantissa of up to 19 digits and |q| <= 22, from the 128-bit
@@ -337,31 +364,29 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out)
     bool dropped = false;  // a non-zero digit did not fit the mantissa
     int64_t exp10 = 0;
     size_t digits = 0;
-    while (i < len && is_digit((uint8_t)text[i])) {
-        unsigned d = (unsigned)(text[i] - '0');
-        if (sig < 19) {
-            if (mant || d) { mant = mant * 10 + d; if (mant) sig++; }
-        } else {
-            exp10++;
-            if (d) dropped = true;
-        }
-        i++;
-        digits++;
-    }
+    // Integer digits, then fraction digits: leading zeros skipped, the first 19 significant
+    // digits taken into the mantissa (eight at a time where they run that long), the rest
+    // only noted.
+    size_t at = i;
+    while (i < len && is_digit((uint8_t)text[i])) i++;
+    digits += i - at;
+    while (at < i && text[at] == '0') at++;
+    size_t take = i - at < 19 ? i - at : 19;
+    for (; take >= 8; take -= 8, at += 8, sig += 8) mant = mant * 100000000 + s_parse_eight(text + at);
+    for (; take; take--, at++, sig++) mant = mant * 10 + (unsigned)(text[at] - '0');
+    exp10 += (int64_t)(i - at);
+    for (; at < i && !dropped; at++) dropped = text[at] != '0';
     if (i < len && text[i] == '.') {
-        i++;
-        while (i < len && is_digit((uint8_t)text[i])) {
-            unsigned d = (unsigned)(text[i] - '0');
-            if (sig < 19) {
-                mant = mant * 10 + d;
-                if (mant) sig++;
-                exp10--;
-            } else if (d) {
-                dropped = true;
-            }
-            i++;
-            digits++;
+        at = ++i;
+        while (i < len && is_digit((uint8_t)text[i])) i++;
+        digits += i - at;
+        if (!mant) {
+            for (; at < i && text[at] == '0'; at++) exp10--;
         }
+        take = i - at < (size_t)(19 - sig) ? i - at : (size_t)(19 - sig);
+        for (; take >= 8; take -= 8, at += 8, sig += 8, exp10 -= 8) mant = mant * 100000000 + s_parse_eight(text + at);
+        for (; take; take--, at++, sig++, exp10--) mant = mant * 10 + (unsigned)(text[at] - '0');
+        for (; at < i && !dropped; at++) dropped = text[at] != '0';
     }
     if (!digits) {
         zj_debug(dbg, TAG_FLOAT, "zyr_json_float_parse: no digits found");

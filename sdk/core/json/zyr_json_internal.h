@@ -6,6 +6,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,6 +51,18 @@ inline size_t put_utf8(uint8_t *o, uint32_t cp)
     return 4;
 }
 
+// The end of the run of decimal digits at i (at most n), eight bytes at a time.
+inline size_t digits_end(const uint8_t *p, size_t i, size_t n)
+{
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        memcpy(&v, p + i, 8);
+        if (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) break;
+    }
+    while (i < n && is_digit(p[i])) i++;
+    return i;
+}
+
 // Length of a number of the scanner's grammar at p (at most n bytes), 0 when none;
 // *frac tells whether it has a fraction or an exponent.
 inline size_t scan_number(const uint8_t *p, size_t n, bool *frac)
@@ -58,12 +71,12 @@ inline size_t scan_number(const uint8_t *p, size_t n, bool *frac)
     if (i < n && p[i] == '-') i++;
     if (i >= n || !is_digit(p[i])) return 0;
     if (p[i] == '0') i++;
-    else while (i < n && is_digit(p[i])) i++;
+    else i = digits_end(p, i, n);
     if (i < n && p[i] == '.') {
         *frac = true;
         i++;
         if (i >= n || !is_digit(p[i])) return 0;
-        while (i < n && is_digit(p[i])) i++;
+        i = digits_end(p, i, n);
     }
     if (i < n && (p[i] == 'e' || p[i] == 'E')) {
         *frac = true;

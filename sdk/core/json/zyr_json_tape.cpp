@@ -368,7 +368,7 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out)
     // digits taken into the mantissa (eight at a time where they run that long), the rest
     // only noted.
     size_t at = i;
-    while (i < len && is_digit((uint8_t)text[i])) i++;
+    i = digits_end((const uint8_t *)text, i, len);
     digits += i - at;
     while (at < i && text[at] == '0') at++;
     size_t take = i - at < 19 ? i - at : 19;
@@ -378,7 +378,7 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out)
     for (; at < i && !dropped; at++) dropped = text[at] != '0';
     if (i < len && text[i] == '.') {
         at = ++i;
-        while (i < len && is_digit((uint8_t)text[i])) i++;
+        i = digits_end((const uint8_t *)text, i, len);
         digits += i - at;
         if (!mant) {
             for (; at < i && text[at] == '0'; at++) exp10--;

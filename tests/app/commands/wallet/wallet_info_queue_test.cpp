@@ -49,11 +49,11 @@ TEST(WalletInfoQueue, AvailableBalanceTable)
         {"empty queue", "ZORB", {}, nullptr},
         {"native transfer: value, fee and network fee", "ZORB",
          {item("ZORB", "ZORB", "1.5", "100000000000000000", "0.05")}, "8350000000000000000"},
-        {"other token: its value only", "KEL", {item("KEL", "ZORB", "2.0", "100000000000000000", "0.05")},
+        {"other token: its value only", "VEX", {item("VEX", "ZORB", "2.0", "100000000000000000", "0.05")},
          "8000000000000000000"},
         {"other token: fees from the native token", "ZORB",
-         {item("KEL", "ZORB", "2.0", "100000000000000000", "0.05")}, "9850000000000000000"},
-        {"a third token is untouched", "TRD", {item("KEL", "ZORB", "2.0", "100000000000000000", "0.05")}, nullptr},
+         {item("VEX", "ZORB", "2.0", "100000000000000000", "0.05")}, "9850000000000000000"},
+        {"a third token is untouched", "TRD", {item("VEX", "ZORB", "2.0", "100000000000000000", "0.05")}, nullptr},
         {"no token name: fees only", "ZORB", {item("", "ZORB", "", "100000000000000000", "")}, "9900000000000000000"},
         {"two items", "ZORB",
          {item("ZORB", "ZORB", "1.0", "0", ""), item("ZORB", "ZORB", "2000000000000000000", "0", "0.5")},
@@ -88,7 +88,7 @@ protected:
         s_node->clear();
         s_node->setRawFixture(QStringLiteral("wallet info"), R"({"result":[[{"wallet":"w1","addr":"QAddr","network":"Dunmoor","signs":"sig_dil",
             "tokens":[{"coins":"10.0","mivanto":"10000000000000000000","token":{"ticker":"ZORB","description":"z"}},
-                      {"coins":"5.0","mivanto":"5000000000000000000","token":{"ticker":"KEL","description":"k"}},
+                      {"coins":"5.0","mivanto":"5000000000000000000","token":{"ticker":"VEX","description":"k"}},
                       {"coins":"1.0","mivanto":"1000000000000000000","token":{"ticker":"TRD","description":"t"}}]}]]})");
         s_node->setRawFixture(QStringLiteral("net list"), R"({"result":[{"networks":["Dunmoor","Pravon"]}]})");
         ZyrTransactionQueueController::deleteTransactionController();
@@ -120,13 +120,13 @@ protected:
 
 TEST_F(WalletInfoQueueCommand, QueuedSpendingIsTakenOff)
 {
-    queueTransfer("KEL", "1.0e+18", "", "q1");
+    queueTransfer("VEX", "1.0e+18", "", "q1");
     queueTransfer("ZORB", "9.0", "0xAAAA000000000000000000000000000000000000000000000000000000000001", "q2");
     const ZyrJsonArray tokens = info(R"({"wallet":"w1","network":"Dunmoor","wallet_address":"QAddr"})")
                                     .toObject().value("result").toObject().value("network").toObject()
                                     .value("tokens").toArray();
     ASSERT_EQ(tokens.size(), 3);
-    // The submitted ZORB transfer no longer counts; the KEL one costs ZORB its fees.
+    // The submitted ZORB transfer no longer counts; the VEX one costs ZORB its fees.
     EXPECT_EQ(tokens.at(0).toObject().value("availableMivanto").toString(), "9850000000000000000");
     EXPECT_EQ(tokens.at(1).toObject().value("availableMivanto").toString(), "4000000000000000000");
     EXPECT_EQ(tokens.at(1).toObject().value("availableCoins").toString(), coins("4.0"));

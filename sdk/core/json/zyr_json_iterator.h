@@ -2,7 +2,8 @@
  * The iterator: the way to read a parsed document. It walks the tape forward, enters and
  * leaves containers, and decodes strings and numbers only when asked. One fixed record
  * with its own 64-entry stack: walking allocates nothing. Used by one thread at a time;
- * any number of iterators may read one document at once.
+ * any number of iterators may read one document at once (from several threads too, all but
+ * zyr_json_iterator_read_string of an escaped string, which the document keeps).
  */
 #pragma once
 
@@ -47,7 +48,9 @@ bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **st
 /* The decoded text of the current string and its length, without a copy of one's own:
  * a string without escapes is its bytes in the document's text (not NUL-terminated), any
  * other is decoded once into memory the document keeps (NUL-terminated). Valid while the
- * document lives; the caller frees nothing. */
+ * document lives; the caller frees nothing. Keeping the decoded text changes the document,
+ * as its string getters do: threads reading one document at once take their own copies
+ * with zyr_json_iterator_get_string_dup_n instead. */
 bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const char **str, size_t *length);
 char *zyr_json_iterator_get_string_dup(const zyr_json_iterator_t *it);
 /* The same decoded copy (caller frees) with its length in *length (may be NULL): a string

@@ -132,7 +132,14 @@ void walk(zyr_json_t *d)
         zyr_json_iterator_type(&it);
         zyr_json_iterator_get_int64(&it, &i);
         zyr_json_iterator_get_uint64(&it, &u);
-        zyr_json_iterator_get_double(&it, &x);
+        // A double reading is the correctly rounded value of the number's text.
+        const char *num;
+        size_t num_len;
+        if (zyr_json_iterator_get_double(&it, &x) && zyr_json_detail::number_text(&it, &num, &num_len) && num_len < 300) {
+            std::string t(num, num_len);
+            double want = strtod(t.c_str(), nullptr);
+            check(!memcmp(&x, &want, sizeof(x)), "double reading differs from the C library's");
+        }
         zyr_json_iterator_get_bool(&it, &b);
         zyr_json_iterator_get_string(&it, &s, &n);
         // The copy-free read gives exactly the decoded copy.

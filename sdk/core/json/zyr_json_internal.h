@@ -63,6 +63,22 @@ inline size_t digits_end(const uint8_t *p, size_t i, size_t n)
     return i;
 }
 
+// The value of the eight decimal digits at p (the bytes read as one little-endian word:
+// each step halves the number of lanes).
+inline uint32_t parse_eight_digits(const uint8_t *p)
+{
+    uint64_t v;
+    memcpy(&v, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+    return (uint32_t)v;
+}
+
 // Length of a number of the scanner's grammar at p (at most n bytes), 0 when none;
 // *frac tells whether it has a fraction or an exponent.
 inline size_t scan_number(const uint8_t *p, size_t n, bool *frac)

@@ -146,6 +146,35 @@ bool s_plain_integer(const zyr_json_iterator_t *it, const char *p, size_t n, siz
     return true;
 }
 
+// The other common case: digits, a point and digits, 19 digits at most, no exponent (a
+// price, a coordinate); the same value the general conversion gives for it.
+bool s_plain_decimal(const zyr_json_iterator_t *it, const char *text, size_t n, double *out)
+{
+    uint64_t e = it->tape[it->position];
+    if (!ZYR_JSON_TAPE_MARK(e) || ZYR_JSON_TAPE_SPAN(e) != n) return false;
+    const uint8_t *p = (const uint8_t *)text;
+    size_t i = p[0] == '-', point = i;
+    while (point < n && p[point] != '.') point++;
+    if (point == n || point == i || n - i - 1 > 19) return false;  // 19 digits fit 64 bits
+    uint64_t m = 0;
+    for (size_t k = i; k < point; k++) {
+        unsigned d = p[k] - '0';
+        if (d > 9) return false;
+        m = m * 10 + d;
+    }
+    size_t k = point + 1;
+    if (n - k >= 8 && digits_end(p, k, k + 8) == k + 8) {
+        m = m * 100000000 + parse_eight_digits(p + k);
+        k += 8;
+    }
+    for (; k < n; k++) {
+        unsigned d = p[k] - '0';
+        if (d > 9) return false;  // an exponent: the general conversion
+        m = m * 10 + d;
+    }
+    return decimal_to_double(m, -(int)(n - point - 1), p[0] == '-', out);
+}
+
 bool s_integer_at(const zyr_json_iterator_t *it, bool *neg, uint64_t *mag)
 {
     const char *p;
@@ -460,6 +489,7 @@ bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
         *out = neg ? -(double)mag : (double)mag;
         return true;
     }
+    if (s_plain_decimal(it, text, len, out)) return true;
     if (zyr_json_float_parse(text, len, out)) return true;
     s_numbuf b;
     uint64_t off = 0;

@@ -192,22 +192,6 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
     return true;
 }
 
-// The value of the eight decimal digits at p (the bytes read as one little-endian word:
-// each step halves the number of lanes).
-inline uint32_t s_parse_eight(const char *p)
-{
-    uint64_t v;
-    memcpy(&v, p, 8);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    v = __builtin_bswap64(v);
-#endif
-    v -= 0x3030303030303030ULL;
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
-    return (uint32_t)v;
-}
-
 // mant * 10^q for a mantissa of up to 19 digits and |q| <= 22, from the 128-bit
 // normalised powers: the 128-bit product's top 54 bits are the result and its rounding
 // bit. When the bits below them are all zeros or all ones, the truncation of the power
@@ -240,6 +224,21 @@ static bool s_scaled(uint64_t mant, int q, bool neg, double *out)
     uint64_t bits = m | ((uint64_t)exponent << 52) | ((uint64_t)neg << 63);
     memcpy(out, &bits, sizeof(bits));
     return true;
+}
+
+bool decimal_to_double(uint64_t mant, int exp10, bool neg, double *out)
+{
+    static const double p10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exp10 < -22 || exp10 > 22) return false;
+    if (mant <= (1ULL << 53)) {
+        // Both exact in a double: one IEEE operation rounds once.
+        double v = (double)mant;
+        v = exp10 < 0 ? v / p10[-exp10] : v * p10[exp10];
+        *out = neg ? -v : v;
+        return true;
+    }
+    return s_scaled(mant, exp10, neg, out);
 }
 
 }  // namespace zyr_json_detail
@@ -372,7 +371,7 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out)
     digits += i - at;
     while (at < i && text[at] == '0') at++;
     size_t take = i - at < 19 ? i - at : 19;
-    for (; take >= 8; take -= 8, at += 8, sig += 8) mant = mant * 100000000 + s_parse_eight(text + at);
+    for (; take >= 8; take -= 8, at += 8, sig += 8) mant = mant * 100000000 + parse_eight_digits((const uint8_t *)text + at);
     for (; take; take--, at++, sig++) mant = mant * 10 + (unsigned)(text[at] - '0');
     exp10 += (int64_t)(i - at);
     for (; at < i && !dropped; at++) dropped = text[at] != '0';
@@ -384,7 +383,7 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out)
             for (; at < i && text[at] == '0'; at++) exp10--;
         }
         take = i - at < (size_t)(19 - sig) ? i - at : (size_t)(19 - sig);
-        for (; take >= 8; take -= 8, at += 8, sig += 8, exp10 -= 8) mant = mant * 100000000 + s_parse_eight(text + at);
+        for (; take >= 8; take -= 8, at += 8, sig += 8, exp10 -= 8) mant = mant * 100000000 + parse_eight_digits((const uint8_t *)text + at);
         for (; take; take--, at++, sig++, exp10--) mant = mant * 10 + (unsigned)(text[at] - '0');
         for (; at < i && !dropped; at++) dropped = text[at] != '0';
     }
@@ -417,17 +416,11 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out)
         *out = neg ? -0.0 : 0.0;
         return true;
     }
-    static const double p10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (!dropped && mant <= (1ULL << 53) && exp10 >= -22 && exp10 <= 22) {
-        double v = (double)mant;
-        v = exp10 < 0 ? v / p10[-exp10] : v * p10[exp10];
-        zj_debug(dbg, TAG_FLOAT, "zyr_json_float_parse: exact path mant=%llu exp=%lld", (unsigned long long)mant,
+    if (!dropped && exp10 >= -22 && exp10 <= 22 && decimal_to_double(mant, (int)exp10, neg, out)) {
+        zj_debug(dbg, TAG_FLOAT, "zyr_json_float_parse: fast path mant=%llu exp=%lld", (unsigned long long)mant,
                  (long long)exp10);
-        *out = neg ? -v : v;
         return true;
     }
-    if (!dropped && exp10 >= -22 && exp10 <= 22 && s_scaled(mant, (int)exp10, neg, out)) return true;
     if (len > 255) return false;
     char buf[256];
     memcpy(buf, text, len);

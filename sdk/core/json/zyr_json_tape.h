@@ -75,6 +75,9 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out);
 }
 
 namespace zyr_json_detail {
+// mant x 10^exp10 correctly rounded, when it can be had without the C library (|exp10| at
+// most 22); false otherwise.
+bool decimal_to_double(uint64_t mant, int exp10, bool neg, double *out);
 // The tape builder over stage-1 entries (after pairing) into a caller's buffer of at
 // least count + 2 words. Returns false after logging the error.
 bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t *text, uint64_t *tape,

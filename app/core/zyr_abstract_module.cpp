@@ -1,7 +1,7 @@
 // Screen module base; see zyr_abstract_module.h.
 #include "app/core/zyr_abstract_module.h"
 
-#include "app/core/zyr_modules_controller.h"
+#include "app/shell/zyr_modules_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

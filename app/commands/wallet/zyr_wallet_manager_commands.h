@@ -11,7 +11,7 @@
 #pragma once
 
 #include "app/commands/wallet/zyr_base_manager_command.h"
-#include "app/ui/wallet/zyr_wallet_info_types.h"
+#include "app/commands/framework/zyr_wallet_info_types.h"
 
 class ZyrWalletsManager;
 

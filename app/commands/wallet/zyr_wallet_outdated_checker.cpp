@@ -1,6 +1,6 @@
 #include "app/commands/wallet/zyr_wallet_outdated_checker.h"
 
-#include "app/core/zyr_modules_controller.h"
+#include "app/shell/zyr_modules_controller.h"
 
 #include <QDebug>
 #include <QVariantMap>

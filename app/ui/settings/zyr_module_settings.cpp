@@ -2,8 +2,8 @@
 #include "app/ui/settings/zyr_module_settings.h"
 
 #include "app/core/config_data_manager.h"
-#include "app/core/zyr_modules_controller.h"
-#include "app/core/zyr_service_controller.h"
+#include "app/shell/zyr_modules_controller.h"
+#include "app/shell/zyr_service_controller.h"
 #include "app/node/vorteline_node.h"
 #include "app/node/zyr_node_install_manager.h"
 #include "app/node/zyr_node_mode.h"

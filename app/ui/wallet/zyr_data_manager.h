@@ -5,7 +5,7 @@
 // until then the network list stays empty. Main thread only.
 #pragma once
 
-#include "app/ui/wallet/zyr_wallet_info_types.h"
+#include "app/commands/framework/zyr_wallet_info_types.h"
 
 #include <QMap>
 #include <QObject>

@@ -2,8 +2,8 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
-#include "app/core/zyr_modules_controller.h"
-#include "app/core/zyr_service_controller.h"
+#include "app/shell/zyr_modules_controller.h"
+#include "app/shell/zyr_service_controller.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>

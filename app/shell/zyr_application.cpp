@@ -1,7 +1,7 @@
 // Application object; see zyr_application.h.
 #include "app/json/coin_calculator.h"
 #include "app/json/string_date_workers.h"
-#include "app/core/zyr_application.h"
+#include "app/shell/zyr_application.h"
 
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/commands/framework/zyr_command_framework.h"
@@ -12,10 +12,10 @@
 #include "app/requests/fee_response.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/shutdown_manager.h"
-#include "app/core/zyr_gui_application.h"
-#include "app/core/zyr_modules_controller.h"
+#include "app/shell/zyr_gui_application.h"
+#include "app/shell/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
-#include "app/core/zyr_service_controller.h"
+#include "app/shell/zyr_service_controller.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "app/node/vortelinenode_qml_wrapper.h"
 #include "app/node/zyr_ip_address_history.h"

@@ -1,5 +1,5 @@
 // Service controller; see zyr_service_controller.h.
-#include "app/core/zyr_service_controller.h"
+#include "app/shell/zyr_service_controller.h"
 
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/core/zyr_paths.h"

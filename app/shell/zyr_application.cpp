@@ -12,7 +12,7 @@
 #include "app/requests/fee_response.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/shutdown_manager.h"
-#include "app/shell/zyr_gui_application.h"
+#include "app/core/zyr_gui_application.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_service_controller.h"

@@ -5,7 +5,7 @@
 #include "app/core/sdk_runtime.h"
 #include "app/core/shutdown_manager.h"
 #include "app/shell/zyr_application.h"
-#include "app/shell/zyr_gui_application.h"
+#include "app/core/zyr_gui_application.h"
 #include "app/core/zyr_logger.h"
 #include "app/core/zyr_paths.h"
 #include "app/node/vorteline_node_http_client.h"

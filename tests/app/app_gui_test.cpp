@@ -1,7 +1,7 @@
 // GUI application (window scale, layout, engine load failure) and the QML helper objects.
 #include "app/core/config_data_manager.h"
 #include "app/core/qml_helpers.h"
-#include "app/shell/zyr_gui_application.h"
+#include "app/core/zyr_gui_application.h"
 
 #include "app_test_util.h"
 

@@ -2,7 +2,7 @@
 // the first start makes one, points the documents folder, the settings and the runtime
 // folder into it, runs itself again there, and removes the home afterwards. The re-run
 // creates the one GUI application object all tests share.
-#include "app/shell/zyr_gui_application.h"
+#include "app/core/zyr_gui_application.h"
 
 #include <gtest/gtest.h>
 

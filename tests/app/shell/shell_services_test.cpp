@@ -3,7 +3,7 @@
 // node state and approval relay, and the platform notifier where no tray exists.
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/core/zyr_abstract_module.h"
-#include "app/shell/zyr_gui_application.h"
+#include "app/core/zyr_gui_application.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_platform_notifier.h"

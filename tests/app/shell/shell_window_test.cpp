@@ -5,7 +5,7 @@
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/core/config_data_manager.h"
 #include "app/shell/zyr_application.h"
-#include "app/shell/zyr_gui_application.h"
+#include "app/core/zyr_gui_application.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_platform_notifier.h"

@@ -1,5 +1,5 @@
 // GUI application, QML engine and window scale; see zyr_gui_application.h.
-#include "app/shell/zyr_gui_application.h"
+#include "app/core/zyr_gui_application.h"
 
 #include "app/core/config_data_manager.h"
 #include "app/core/qml_helpers.h"

@@ -6,7 +6,6 @@
 #include "app/json/wallet_interface.h"
 #include "app/requests/zyr_network_responses.h"
 #include "app/requests/zyr_wallet_info_response.h"
-#include "app/ui/wallet/zyr_data_manager.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -19,29 +18,20 @@ ZyrJsonObject errorReply(const std::string& text)
     return reply;
 }
 
-ZyrWalletsManager* walletsManager()
-{
-    IManagerProvider* provider = ZyrBaseManagerCommand::getManagerProvider();
-    return provider ? provider->getWalletManager() : nullptr;
-}
 }  // namespace
-
-IManagerProvider* ZyrBaseManagerCommand::getManagerProvider()
-{
-    return CommandRouter::instance()->dataManager();
-}
 
 ZyrGetListWalletManager::ZyrGetListWalletManager(const std::string& name) : ZyrBaseManagerCommand(name) {}
 
 ZyrJsonValue ZyrGetListWalletManager::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);
-    ZyrWalletsManager* manager = walletsManager();
-    if (!manager)
+    ZyrManagerProvider* provider = getManagerProvider();
+    if (!provider)
         return errorReply("Wallet manager not available");
 
     ZyrJsonArray list;
-    const QMap<QString, CommonWallet::WalletInfo> wallets = manager->getWalletsInfoCopy();
+    const std::shared_ptr<const ZyrWalletTable> snapshot = provider->walletTable().table;
+    const ZyrWalletTable wallets = snapshot ? *snapshot : ZyrWalletTable();
     for (auto it = wallets.cbegin(); it != wallets.cend(); ++it) {
         const std::string name = it->walletName.toStdString();
         // A dApp's session names the wallets it was given; it sees no other.
@@ -104,7 +94,7 @@ ZyrJsonObject ZyrGetWalletInfoManager::buildNetworkObject(const QString& network
     return object;
 }
 
-ZyrJsonObject ZyrGetWalletInfoManager::fetchAndUpdateNetwork(ZyrWalletsManager* manager,
+ZyrJsonObject ZyrGetWalletInfoManager::fetchAndUpdateNetwork(const TableSource& source,
                                                              const CommonWallet::WalletInfo& wallet,
                                                              const QString& network, const QString& nodeUrl)
 {
@@ -140,12 +130,12 @@ ZyrJsonObject ZyrGetWalletInfoManager::fetchAndUpdateNetwork(ZyrWalletsManager* 
         token.network = network;
         record.tokens.append(token);
     }
-    if (manager)
-        manager->updateWalletNetworkInfo(wallet.walletName, network, record);
+    if (source.provider)
+        source.provider->postWalletNetworkInfo(source.generation, wallet.walletName, network, record);
     return buildNetworkObject(network, record, QString::fromStdString(answer.signs));
 }
 
-QString ZyrGetWalletInfoManager::serveNetwork(ZyrWalletsManager* manager, const CommonWallet::WalletInfo& wallet,
+QString ZyrGetWalletInfoManager::serveNetwork(const TableSource& source, const CommonWallet::WalletInfo& wallet,
                                               const QString& network, const QString& nodeUrl,
                                               ZyrJsonArray& networks)
 {
@@ -154,7 +144,7 @@ QString ZyrGetWalletInfoManager::serveNetwork(ZyrWalletsManager* manager, const 
         networks.append(buildNetworkObject(network, *it, wallet.signType));
         return it->address;
     }
-    ZyrJsonObject object = fetchAndUpdateNetwork(manager, wallet, network, nodeUrl);
+    ZyrJsonObject object = fetchAndUpdateNetwork(source, wallet, network, nodeUrl);
     if (object.isEmpty())
         return QString();
     const QString address = QString::fromStdString(object.value("address").toString());
@@ -169,15 +159,19 @@ ZyrJsonValue ZyrGetWalletInfoManager::executeCommand(const ZyrJsonObject& params
     const std::string network = params.value("network").toString();
     if (walletName.empty())
         return errorReply("Wallet name is required");
-    ZyrWalletsManager* manager = walletsManager();
-    if (!manager)
+    ZyrManagerProvider* provider = getManagerProvider();
+    if (!provider)
         return errorReply("Wallet manager not available");
     std::string nodeUrl = m_operationContext.nodeUrl;
     if (nodeUrl.empty())
         nodeUrl = params.value("nodeUrl").toString();
     const QString url = QString::fromStdString(nodeUrl);
 
-    const QMap<QString, CommonWallet::WalletInfo> wallets = manager->getWalletsInfoCopy();
+    // The snapshot stays valid across the node calls below, whatever the main thread does
+    // with the wallets manager meanwhile.
+    const ZyrWalletTableSnapshot snapshot = provider->walletTable();
+    const TableSource source{provider, snapshot.generation};
+    const ZyrWalletTable wallets = snapshot.table ? *snapshot.table : ZyrWalletTable();
     auto found = wallets.constFind(QString::fromStdString(walletName));
     if (found == wallets.cend())
         return errorReply("Wallet '" + walletName + "' not found");
@@ -185,12 +179,12 @@ ZyrJsonValue ZyrGetWalletInfoManager::executeCommand(const ZyrJsonObject& params
     ZyrJsonArray networks;
     QString walletAddress;
     if (!network.empty()) {
-        walletAddress = serveNetwork(manager, *found, QString::fromStdString(network), url, networks);
+        walletAddress = serveNetwork(source, *found, QString::fromStdString(network), url, networks);
     } else {
         const std::vector<std::string> names =
             ZyrListNetworksResponse(m_operationContext).getListNetworks({{"nodeUrl", nodeUrl}});
         for (const std::string& name : names) {
-            const QString address = serveNetwork(manager, *found, QString::fromStdString(name), url, networks);
+            const QString address = serveNetwork(source, *found, QString::fromStdString(name), url, networks);
             if (walletAddress.isEmpty())
                 walletAddress = address;
         }

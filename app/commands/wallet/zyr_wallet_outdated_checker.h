@@ -13,8 +13,6 @@
 #include <functional>
 #include <vector>
 
-class ZyrModulesController;
-
 class ZyrWalletOutdatedChecker : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +28,7 @@ public:
     // A copy of the wallet table in ascending order of the names, taken under its owner's lock.
     using WalletTableSource = std::function<std::vector<WalletRecord>()>;
 
-    explicit ZyrWalletOutdatedChecker(ZyrModulesController* controller, WalletTableSource source = {});
+    explicit ZyrWalletOutdatedChecker(QObject* parent, WalletTableSource source = {});
     ~ZyrWalletOutdatedChecker() override;
 
     // The wallets manager installs its table when it has one; until then nothing is outdated.
@@ -56,6 +54,5 @@ private:
     QVariantList m_outdated;
     bool m_popupShown = false;
     bool m_popupClosed = false;
-    ZyrModulesController* m_controller = nullptr;
     WalletTableSource m_source;
 };

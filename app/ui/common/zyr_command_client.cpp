@@ -6,7 +6,6 @@
 #include "app/json/json_document.h"
 
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -80,20 +79,17 @@ void ZyrCommandClient::run(const QString& command, const QVariantMap& params, QO
                            Session session)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    // One answer at most, and none once the receiver is gone.
-    auto deliver = std::make_shared<std::function<void(const ZyrCommandResult&)>>(
+    // No answer once the receiver is gone. (The dispatcher already ends every request in
+    // exactly one callback.)
+    auto deliver = std::make_shared<Callback>(
         [guard = QPointer<QObject>(receiver), hasReceiver = receiver != nullptr,
          onResult = std::move(onResult)](const ZyrCommandResult& result) {
             if (onResult && (!hasReceiver || guard))
                 onResult(result);
         });
-    auto onReply = [deliver](const QVariant& reply) {
-        if (auto f = std::exchange(*deliver, nullptr))
-            f(ZyrCommandResult::fromReply(reply));
-    };
+    auto onReply = [deliver](const QVariant& reply) { (*deliver)(ZyrCommandResult::fromReply(reply)); };
     auto onError = [deliver](int code, const QString& message) {
-        if (auto f = std::exchange(*deliver, nullptr))
-            f(ZyrCommandResult::failure(code, message));
+        (*deliver)(ZyrCommandResult::failure(code, message));
     };
     if (s_transport())
         s_transport()(command, params, session, std::move(onReply), std::move(onError));

@@ -45,7 +45,8 @@ public:
                                          std::function<void(const QVariant&)> onReply,
                                          std::function<void(int, const QString&)> onError)>;
 
-    // Runs `command`; `onResult` (may be empty) is called once, while `receiver` exists.
+    // Runs `command`; `onResult` (may be empty) gets the request's one answer, unless
+    // `receiver` (when given) is gone by then.
     static void run(const QString& command, const QVariantMap& params, QObject* receiver, Callback onResult,
                     Session session = Session::UI);
     // Replaces the transport; an empty one restores the dispatcher.

@@ -2,8 +2,8 @@
 // interface (QML context property "walletOutdatedChecker") to warn about them through
 // showPopupRequested. The popup comes up by itself at most once after start or after
 // resetPopupShownFlag; reshowPopup shows it on request, reshowPopupIfNeeded only while the
-// user has not closed it. Main thread only; the wallet table is read through its owner's
-// locked copy (the table source).
+// user has not closed it. Main thread only; the wallet table is read through the table
+// source (the manager provider's snapshot).
 #pragma once
 
 #include <QObject>
@@ -25,7 +25,7 @@ public:
         QString signature;  // sign-type text
         bool signOutdated = false;
     };
-    // A copy of the wallet table in ascending order of the names, taken under its owner's lock.
+    // The wallet table in ascending order of the names, read from its current snapshot.
     using WalletTableSource = std::function<std::vector<WalletRecord>()>;
 
     explicit ZyrWalletOutdatedChecker(QObject* parent, WalletTableSource source = {});

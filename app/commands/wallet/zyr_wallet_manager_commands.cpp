@@ -18,6 +18,13 @@ ZyrJsonObject errorReply(const std::string& text)
     return reply;
 }
 
+// The answer while the table is not filled: the form and code of every command not built.
+ZyrJsonObject notAvailable(const std::string& command)
+{
+    ZyrJsonObject reply = errorReply("Command '" + command + "' is not available yet");
+    reply.insert("code", static_cast<long long>(-32601));
+    return reply;
+}
 }  // namespace
 
 ZyrGetListWalletManager::ZyrGetListWalletManager(const std::string& name) : ZyrBaseManagerCommand(name) {}
@@ -25,13 +32,14 @@ ZyrGetListWalletManager::ZyrGetListWalletManager(const std::string& name) : ZyrB
 ZyrJsonValue ZyrGetListWalletManager::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);
+    // Until something has filled the table an empty one would answer "no wallets".
     ZyrManagerProvider* provider = getManagerProvider();
-    if (!provider)
-        return errorReply("Wallet manager not available");
+    const std::shared_ptr<const ZyrWalletTable> snapshot = provider ? provider->walletTable().table : nullptr;
+    if (!snapshot)
+        return notAvailable(m_commandName);
 
     ZyrJsonArray list;
-    const std::shared_ptr<const ZyrWalletTable> snapshot = provider->walletTable().table;
-    const ZyrWalletTable wallets = snapshot ? *snapshot : ZyrWalletTable();
+    const ZyrWalletTable& wallets = *snapshot;
     for (auto it = wallets.cbegin(); it != wallets.cend(); ++it) {
         const std::string name = it->walletName.toStdString();
         // A dApp's session names the wallets it was given; it sees no other.
@@ -159,19 +167,20 @@ ZyrJsonValue ZyrGetWalletInfoManager::executeCommand(const ZyrJsonObject& params
     const std::string network = params.value("network").toString();
     if (walletName.empty())
         return errorReply("Wallet name is required");
+    // The snapshot stays valid across the node calls below, whatever the main thread does
+    // with the wallets manager meanwhile. Until something has filled the table an empty one
+    // would answer "not found" for wallets that exist.
     ZyrManagerProvider* provider = getManagerProvider();
-    if (!provider)
-        return errorReply("Wallet manager not available");
+    const ZyrWalletTableSnapshot snapshot = provider ? provider->walletTable() : ZyrWalletTableSnapshot();
+    if (!snapshot.table)
+        return notAvailable(m_commandName);
     std::string nodeUrl = m_operationContext.nodeUrl;
     if (nodeUrl.empty())
         nodeUrl = params.value("nodeUrl").toString();
     const QString url = QString::fromStdString(nodeUrl);
 
-    // The snapshot stays valid across the node calls below, whatever the main thread does
-    // with the wallets manager meanwhile.
-    const ZyrWalletTableSnapshot snapshot = provider->walletTable();
     const TableSource source{provider, snapshot.generation};
-    const ZyrWalletTable wallets = snapshot.table ? *snapshot.table : ZyrWalletTable();
+    const ZyrWalletTable& wallets = *snapshot.table;
     auto found = wallets.constFind(QString::fromStdString(walletName));
     if (found == wallets.cend())
         return errorReply("Wallet '" + walletName + "' not found");

@@ -1,11 +1,13 @@
 // Walking the SDK's parsed JSON the way the history readers need it: forward with iterators,
-// once, allocating nothing but the texts taken out. (Indexing a parsed array walks it from
-// its start on every call, so large replies are never read by index.)
+// once, allocating nothing but the texts taken out and copying no iterator's level stack.
+// (Indexing a parsed array walks it from its start on every call, so large replies are never
+// read by index.)
 #pragma once
 
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/json/zyr_json_iterator.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +16,21 @@
 namespace Zyr::HistoryTree {
 
 using Cursor = zyr_json_iterator_t;
+
+// A cursor on the value at `position` of c's document, with a level stack of its own. Only the
+// fields before the stack are copied: a whole iterator is over half a kilobyte, and the walks
+// below start one per container.
+inline Cursor cursorAt(const Cursor& c, uint64_t position)
+{
+    static_assert(offsetof(Cursor, end_stack) + sizeof(c.end_stack) == sizeof(Cursor),
+                  "the level stack is the iterator's last field");
+    Cursor it;
+    std::memcpy(static_cast<void*>(&it), &c, offsetof(Cursor, end_stack));
+    it.position = position;
+    it.depth = 0;
+    return it;
+}
+inline Cursor freshCursor(const Cursor& c) { return cursorAt(c, zyr_json_iterator_get_position(&c)); }
 
 inline bool isObject(const Cursor& c) { return zyr_json_iterator_type(&c) == ZYR_JSON_TYPE_OBJECT; }
 inline bool isArray(const Cursor& c) { return zyr_json_iterator_type(&c) == ZYR_JSON_TYPE_ARRAY; }
@@ -41,8 +58,7 @@ void forEachElement(const Cursor& array, F&& f)
 {
     if (!isArray(array))
         return;
-    Cursor it = array;
-    it.depth = 0;  // a fresh level stack for this container
+    Cursor it = freshCursor(array);
     if (!zyr_json_iterator_enter(&it))
         return;
     while (!zyr_json_iterator_at_end(&it)) {
@@ -58,8 +74,7 @@ void forEachMember(const Cursor& object, F&& f)
 {
     if (!isObject(object))
         return;
-    Cursor it = object;
-    it.depth = 0;
+    Cursor it = freshCursor(object);
     if (!zyr_json_iterator_enter(&it))
         return;
     while (!zyr_json_iterator_at_end(&it)) {

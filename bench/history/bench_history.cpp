@@ -165,16 +165,23 @@ int main(int argc, char** argv)
             return 1;
         zyr_json_object_free(tree);
     }
+    // The reader's own share and the ratios are taken within each round, then the median.
+    std::vector<double> classifying, readRatio, ownRatio;
+    for (size_t i = 0; i < reading.size(); ++i) {
+        const double own = std::max(0.0, reading[i] - fetching[i]);
+        classifying.push_back(own);
+        readRatio.push_back(reading[i] / parsing[i]);
+        ownRatio.push_back((parsing[i] + own) / parsing[i]);
+    }
     const double read = s_median(reading), parse = s_median(parsing), fetch = s_median(fetching);
     std::printf("history reply: %d transactions, %.1f MB, %d entries; median of %d rounds\n", count, reply.size() / 1e6,
                 entries, reps);
     std::printf("%-58s %10.1f ms\n", "fetch from the fake node and classify into flat entries", read);
     std::printf("%-58s %10.1f ms\n", "of which the node request (transfer and parse)", fetch);
-    const double classify = read > fetch ? read - fetch : 0.0;
-    std::printf("%-58s %10.1f ms\n", "of which reading and classifying once parsed", classify);
+    std::printf("%-58s %10.1f ms\n", "of which reading and classifying once parsed", s_median(classifying));
     std::printf("%-58s %10.1f ms\n", "SDK JSON engine: parse the same reply alone", parse);
-    std::printf("%-58s %10.2f x\n", "whole reading / SDK parse", read / parse);
-    std::printf("%-58s %10.2f x\n", "(SDK parse + classifying) / SDK parse", (parse + classify) / parse);
+    std::printf("%-58s %10.2f x\n", "whole reading / SDK parse", s_median(readRatio));
+    std::printf("%-58s %10.2f x\n", "(SDK parse + classifying) / SDK parse", s_median(ownRatio));
     std::printf("%-58s %10.1f ms\n", "then all entries made into objects (HistoryList::appendTo)", s_median(objects));
     std::printf("%-58s %10.1f ms\n", "releasing the list and the reply it keeps", s_median(releasing));
     std::printf("%-58s %10.1f ms\n", "reading straight into objects (getHistory to ZyrJsonArray)",

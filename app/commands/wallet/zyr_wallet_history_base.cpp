@@ -46,6 +46,12 @@ bool ZyrGetWalletHistoryCommandBase::isOrdinaryAddress(std::string_view address)
     }();
     if (address.size() < 64)
         return false;
+    // Most addresses are such a run from their first byte: checked without branching.
+    bool leading = true;
+    for (size_t i = 0; i < 64; ++i)
+        leading &= kAlnum[static_cast<unsigned char>(address[i])];
+    if (leading)
+        return true;
     int run = 0;
     for (const char ch : address) {
         if (!kAlnum[static_cast<unsigned char>(ch)])

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static zyr_chain_net_view_t s_net = [] {
         zyr_chain_net_view_t n = {};
         n.id = 1;
-        n.native_ticker = "CELL";
+        n.native_ticker = "FERN";
         n.outs_unspent_by_addr = s_outs;
         return n;
     }();

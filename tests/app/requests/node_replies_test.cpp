@@ -32,15 +32,15 @@ protected:
 TEST_F(NodeReplies, TokenList)
 {
     s_node->setRawFixture(QStringLiteral("ledger list coins"), QStringLiteral(R"({"result":[[
-      {"token_name":"ZORB","subtype":"NATIVE","type":"CF20","flags":["A","B","C"],"total_emissions":"12",
+      {"token_name":"ZORB","subtype":"NATIVE","type":"DN20","flags":["A","B","C"],"total_emissions":"12",
        "auth_sig_valid":-1,"auth_signs_total":3,"supply_total":"100",
        "signatures_public_keys":[{"hash":"0xH","pkey_type":"sig_dil","bytes":1184},
                                  {"pkey_hash":"0xP","pkey_size":897},"junk"],
        "sig_pkeys":[{"hash":"ignored"}]},
-      {"token_name":"CELL","type":"CF20","flags":["ONE"],"total_emissions":7,"signatures_public_keys":{},
+      {"token_name":"FERN","type":"DN20","flags":["ONE"],"total_emissions":7,"signatures_public_keys":{},
        "sig_pkeys":[{"hash":"ignored"}]},
       "not an object",
-      {"token_name":"CELL","type":"SECOND","flags":"X"}]]})"));
+      {"token_name":"FERN","type":"SECOND","flags":"X"}]]})"));
     const auto tokens = ZyrListTokensResponse().getListTokens(params());
     ASSERT_EQ(tokens.size(), 2u);
     const LedgerSpace::TokensData& zorb = tokens.at("ZORB");
@@ -55,11 +55,11 @@ TEST_F(NodeReplies, TokenList)
     EXPECT_EQ(zorb.signatures[0].pkeySize, "1184");
     EXPECT_EQ(zorb.signatures[1].pkeyHash, "0xP");
     EXPECT_EQ(zorb.signatures[1].pkeySize, "897");
-    // The last "CELL" wins as a whole.
-    EXPECT_EQ(tokens.at("CELL").type, "SECOND");
-    EXPECT_EQ(tokens.at("CELL").flags, "X");
-    EXPECT_EQ(tokens.at("CELL").totalEmissions, "0");
-    EXPECT_TRUE(tokens.at("CELL").signatures.empty());
+    // The last "FERN" wins as a whole.
+    EXPECT_EQ(tokens.at("FERN").type, "SECOND");
+    EXPECT_EQ(tokens.at("FERN").flags, "X");
+    EXPECT_EQ(tokens.at("FERN").totalEmissions, "0");
+    EXPECT_TRUE(tokens.at("FERN").signatures.empty());
 
     s_node->setRawFixture(QStringLiteral("ledger list coins"), QStringLiteral(R"({"result":[{"token_name":"Z"}]})"));
     EXPECT_TRUE(ZyrListTokensResponse().getListTokens(params()).empty());
@@ -109,7 +109,7 @@ TEST_F(NodeReplies, ExchangeAverage)
     for (const Case& c : cases) {
         s_node->setRawFixture(QStringLiteral("srv_xchange"), QString::fromUtf8(c.reply));
         const XchangeAverageInfo info =
-            ZyrXchangeAverageResponse().getXchangeAverage(params({{"tokenFrom", "ZORB"}, {"tokenTo", "CELL"}}));
+            ZyrXchangeAverageResponse().getXchangeAverage(params({{"tokenFrom", "ZORB"}, {"tokenTo", "FERN"}}));
         EXPECT_EQ(info.lastRateTime, c.time) << c.reply;
         EXPECT_EQ(info.lastRate, c.rate) << c.reply;
     }

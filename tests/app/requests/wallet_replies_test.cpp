@@ -34,7 +34,7 @@ TEST_F(WalletReplies, WalletInfoReadsEveryAcceptedToken)
     setWalletReply(R"({"wallet":"w1","addr":"Addr1","network":"Dunmoor","signs":"sig_dil, sig_falcon","tokens":[
         {"coins":"","mivanto":"5","token":{"ticker":"ZORB","description":"first"}},
         {"coins":"2.0","mivanto":"2000000000000000000"},
-        {"coins":1.5,"mivanto":1500,"token":{"ticker":"KEL","description":null}},
+        {"coins":1.5,"mivanto":1500,"token":{"ticker":"VEX","description":null}},
         7,
         {"coins":"3.0","mivanto":"3","token":{"ticker":"ZORB","description":"native"}}]})");
     LogCapture log;
@@ -47,7 +47,7 @@ TEST_F(WalletReplies, WalletInfoReadsEveryAcceptedToken)
     EXPECT_EQ(info.signs, "sig_dil, sig_falcon");
     ASSERT_EQ(info.balances.size(), 2u);
     // The second element neither had a token object nor took the first element's ticker.
-    EXPECT_EQ(info.balances[0].ticker, "KEL");
+    EXPECT_EQ(info.balances[0].ticker, "VEX");
     EXPECT_EQ(info.balances[0].coins, "1.500000");
     EXPECT_EQ(info.balances[0].mivanto, "1500");
     EXPECT_EQ(info.balances[0].description, "");

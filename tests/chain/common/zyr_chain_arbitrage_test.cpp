@@ -42,7 +42,7 @@ struct Fixture {
         token.auth_pkeys_count = 1;
         token.auth_signs_valid = 1;
         net.id = 0x0404202200000000ull;
-        net.native_ticker = "CELL";
+        net.native_ticker = "FERN";
         net.fee_addr = fee;
     }
     ~Fixture()
@@ -61,7 +61,7 @@ struct Fixture {
         bytes_t item = data_item(records);
         EXPECT_EQ(zyr_chain_datum_tx_add_item(&t, item.data()), 1);
         add(&t, zyr_chain_datum_tx_item_out_std_create(&to, u256(10), "GOLD", 0));
-        add(&t, zyr_chain_datum_tx_item_out_ext_create(&fee, u256(1), "CELL"));
+        add(&t, zyr_chain_datum_tx_item_out_ext_create(&fee, u256(1), "FERN"));
         for (auto *k : signers)
             EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&t, k), 1);
         return t;
@@ -93,10 +93,10 @@ TEST(ChainArbitrage, TokenTickerSkipsFeePayments)
 {
     Fixture f;
     zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
-    add(&tx, zyr_chain_datum_tx_item_out_ext_create(&f.fee, u256(1), "CELL"));
+    add(&tx, zyr_chain_datum_tx_item_out_ext_create(&f.fee, u256(1), "FERN"));
     EXPECT_EQ(zyr_chain_arbitrage_tx_get_token_ticker(&f.net, tx), nullptr);
-    add(&tx, zyr_chain_datum_tx_item_out_ext_create(&f.user, u256(1), "CELL"));
-    EXPECT_STREQ(zyr_chain_arbitrage_tx_get_token_ticker(&f.net, tx), "CELL");
+    add(&tx, zyr_chain_datum_tx_item_out_ext_create(&f.user, u256(1), "FERN"));
+    EXPECT_STREQ(zyr_chain_arbitrage_tx_get_token_ticker(&f.net, tx), "FERN");
     zyr_chain_datum_tx_delete(tx);
 }
 

@@ -84,9 +84,9 @@ TEST(ChainDatumDump, TransactionHeadKeys)
     json_object_put(o);
     add(&tx, zyr_chain_datum_tx_item_in_create(&prev, 0));
     o = json_object_new_object();
-    zyr_chain_datum_dump_tx_json(nullptr, tx, "CELL", o, "hex", nullptr, 0, 1);
+    zyr_chain_datum_dump_tx_json(nullptr, tx, "FERN", o, "hex", nullptr, 0, 1);
     EXPECT_STREQ(json_object_get_string(json_object_object_get(o, "first transaction")), "");
-    EXPECT_STREQ(json_object_get_string(json_object_object_get(o, "token ticker")), "CELL");
+    EXPECT_STREQ(json_object_get_string(json_object_object_get(o, "token ticker")), "FERN");
     json_object_put(o);
     zyr_chain_datum_tx_delete(tx);
 }

@@ -43,7 +43,7 @@ struct Net {
     Net()
     {
         view.id = 0x0404202200000000ull;
-        view.native_ticker = "CELL";
+        view.native_ticker = "FERN";
         view.ledger = &ledger;
         view.outs_unspent_by_addr = s_outs;
     }
@@ -85,11 +85,11 @@ std::vector<uint8_t> item_types(const zyr_chain_datum_tx_t *tx)
 TEST(ChainNetTxRequest, NativeFundingGivesOutputInputAndChange)
 {
     Net net;
-    net.ledger.unspent["CELL"] = 15 * c_coin;
+    net.ledger.unspent["FERN"] = 15 * c_coin;
     zyr_chain_addr_t to = test_addr(0x40), from = test_addr(0x50);
     Result r;
     run(r, R"({"items":[{"type":"out","addr":")" + addr_text(to) + R"(","value":"10.0"},)"
-           R"({"type":"in","addr_from":")" + addr_text(from) + R"(","token":"CELL"}]})",
+           R"({"type":"in","addr_from":")" + addr_text(from) + R"(","token":"FERN"}]})",
         &net.view);
     ASSERT_EQ(r.code, 0) << r.errors;
     EXPECT_EQ(r.errors, "[]");
@@ -97,7 +97,7 @@ TEST(ChainNetTxRequest, NativeFundingGivesOutputInputAndChange)
     EXPECT_EQ(r.ready, 2u);
     EXPECT_EQ(item_types(r.tx), (std::vector<uint8_t>{0x13, 0x00, 0x12}));
     auto *out = (zyr_chain_tx_out_std_t *)zyr_chain_datum_tx_item_get_nth(r.tx, 0x13, 0);
-    EXPECT_STREQ(out->token, "CELL");
+    EXPECT_STREQ(out->token, "FERN");
     EXPECT_EQ(out->value.lo, (uint128_t)10 * c_coin);
     auto *in = (zyr_chain_tx_in_t *)zyr_chain_datum_tx_item_get_nth(r.tx, 0x00, 0);
     EXPECT_EQ(bytes_of(&in->prev_hash, 32), bytes_of(seq_hash(4).raw, 32));
@@ -106,24 +106,43 @@ TEST(ChainNetTxRequest, NativeFundingGivesOutputInputAndChange)
     EXPECT_TRUE(zyr_chain_addr_compare(&change->addr, &from));
 }
 
+// Outputs whose values add up beyond 2^256 - 1 would be funded for the wrapped, small total:
+// the request is refused as a whole, unsigned.
+TEST(ChainNetTxRequest, OutputsAddingUpBeyondTheLargestAmountAreRefused)
+{
+    Net net;
+    net.ledger.unspent["FERN"] = 15 * c_coin;
+    zyr_chain_addr_t to = test_addr(0x40), from = test_addr(0x50);
+    const std::string half = "57896044618658097711785492504343953926634992332820282019728792003956564819968"; // 2^255
+    Result r;
+    run(r, R"({"items":[{"type":"out","addr":")" + addr_text(to) + R"(","value":")" + half + R"("},)"
+           R"({"type":"out","addr":")" + addr_text(to) + R"(","value":")" + half.substr(0, half.size() - 2) + R"(73"},)"
+           R"({"type":"in","addr_from":")" + addr_text(from) + R"(","token":"FERN"}]})",
+        &net.view);
+    EXPECT_EQ(r.code, ZYR_CHAIN_NET_TX_REQ_OVERFLOW) << r.errors;
+    EXPECT_EQ(r.tx, nullptr);
+    EXPECT_NE(r.errors.find("Integer overflow"), std::string::npos) << r.errors;
+    EXPECT_TRUE(net.ledger.asked.empty());  // no funding was looked for
+}
+
 TEST(ChainNetTxRequest, ForeignTokenFundsBothTickers)
 {
     Net net;
     net.ledger.unspent["GOLD"] = 20;
-    net.ledger.unspent["CELL"] = 9;
+    net.ledger.unspent["FERN"] = 9;
     zyr_chain_addr_t to = test_addr(0x40), from = test_addr(0x50);
     Result r;
     run(r, R"({"items":[{"type":"in","addr_from":")" + addr_text(from) + R"(","token":"GOLD"},)"
            R"({"type":"out_ext","addr":")" + addr_text(to) + R"(","value":"12","token":"GOLD"},)"
-           R"({"type":"out_ext","addr":")" + addr_text(to) + R"(","value":"4","token":"CELL"}]})",
+           R"({"type":"out_ext","addr":")" + addr_text(to) + R"(","value":"4","token":"FERN"}]})",
         &net.view);
     ASSERT_EQ(r.code, 0) << r.errors;
-    EXPECT_EQ(net.ledger.asked, (std::vector<std::string>{"GOLD", "CELL"}));
+    EXPECT_EQ(net.ledger.asked, (std::vector<std::string>{"GOLD", "FERN"}));
     // two outputs, two inputs, native change 5 (out_ext), token change 8 (out_ext)
     EXPECT_EQ(item_types(r.tx), (std::vector<uint8_t>{0x13, 0x13, 0x00, 0x00, 0x11, 0x11}));
     auto *native_change = (zyr_chain_tx_out_ext_t *)zyr_chain_datum_tx_item_get_nth(r.tx, 0x11, 0);
     auto *token_change = (zyr_chain_tx_out_ext_t *)zyr_chain_datum_tx_item_get_nth(r.tx, 0x11, 1);
-    EXPECT_STREQ(native_change->token, "CELL");
+    EXPECT_STREQ(native_change->token, "FERN");
     EXPECT_EQ(native_change->value.lo, 5u);
     EXPECT_STREQ(token_change->token, "GOLD");
     EXPECT_EQ(token_change->value.lo, 8u);
@@ -138,12 +157,12 @@ TEST(ChainNetTxRequest, FundingFailures)
         std::string items;
         const char *text;
     } cases[] = {
-        {R"({"type":"in","addr_from":")" + addr_text(from) + R"(","token":"CELL"})", "Invalid 'in' item, not found value in out items"},
-        {R"({"type":"in","token":"CELL"})", "Invalid 'in' item, incorrect addr_from: '[null]'"},
-        {R"({"type":"in","addr_from":"nonsense-address-text-of-forty-chars-x","token":"CELL"})",
+        {R"({"type":"in","addr_from":")" + addr_text(from) + R"(","token":"FERN"})", "Invalid 'in' item, not found value in out items"},
+        {R"({"type":"in","token":"FERN"})", "Invalid 'in' item, incorrect addr_from: '[null]'"},
+        {R"({"type":"in","addr_from":"nonsense-address-text-of-forty-chars-x","token":"FERN"})",
          "Invalid element 'to', unable to convert string representation of addr_from"},
         {R"({"type":"out","addr":")" + addr_text(to) + R"(","value":"3"},{"type":"in","addr_from":")" + addr_text(from) +
-             R"(","token":"CELL"})",
+             R"(","token":"FERN"})",
          "Not enough funds in previous tx to transfer"},
     };
     for (const auto &c : cases) {
@@ -157,7 +176,7 @@ TEST(ChainNetTxRequest, FundingFailures)
 TEST(ChainNetTxRequest, OutputKindsFollowSignItems)
 {
     zyr_chain_addr_t to = test_addr(0x40);
-    const std::string out_ext = R"({"type":"out_ext","addr":")" + addr_text(to) + R"(","value":"7","token":"CELL"})";
+    const std::string out_ext = R"({"type":"out_ext","addr":")" + addr_text(to) + R"(","value":"7","token":"FERN"})";
     Net net;
     Result plain, without_net;
     run(plain, R"({"items":[)" + out_ext + "]}", &net.view);

@@ -71,7 +71,7 @@ zyr_chain_datum_tx_t *all_items_tx()
     EXPECT_EQ(zyr_chain_datum_tx_add_fee_item(&tx, u256(1)), 1);
     const uint8_t params[4] = {1, 2, 3, 4};
     EXPECT_EQ(zyr_chain_datum_tx_add_out_cond_item(&tx, &h5, 1, u256(100), u256(7), ZYR_CHAIN_SRV_UNIT_PCS, params, 4), 1);
-    add(&tx, zyr_chain_datum_tx_item_out_cond_create_srv_xchange(2, 0xA1, u256(200), 0xB2, "KEL", u256(5 * c_coin / 2),
+    add(&tx, zyr_chain_datum_tx_item_out_cond_create_srv_xchange(2, 0xA1, u256(200), 0xB2, "VEX", u256(5 * c_coin / 2),
                                                                  &a, nullptr, 0));
     add(&tx, zyr_chain_datum_tx_item_out_cond_create_srv_stake(0x13, u256(1000), &a, 0x0001000200030004ull, &b,
                                                                u256(c_coin / 10), nullptr));

@@ -20,7 +20,7 @@ zyr_chain_datum_tx_t *g_cond_tx = nullptr;
 bool g_cond_used = false;
 int g_check_code = 0;
 zyr_hash_fast_t s_final(void *, int, const zyr_hash_fast_t *, bool) { return hash(0xC0); }
-const char *s_ticker(void *, const zyr_hash_fast_t *) { return "CELL"; }
+const char *s_ticker(void *, const zyr_hash_fast_t *) { return "FERN"; }
 zyr_chain_datum_tx_t *s_find(void *, const zyr_hash_fast_t *) { return g_cond_tx; }
 bool s_used(void *, const zyr_hash_fast_t *, int, zyr_hash_fast_t *) { return g_cond_used; }
 int s_check(void *, zyr_chain_datum_tx_t *, size_t, const zyr_hash_fast_t *) { return g_check_code; }
@@ -60,7 +60,7 @@ protected:
 TEST_F(BuildersTest, ConditionalPaymentInTheNativeToken)
 {
     zyr_hash_fast_t pkey = hash(0x77);
-    EXPECT_EQ(zyr_chain_mempool_tx_create_cond(c_net_id, m_key, &pkey, "CELL", u(90), uint256_0, 1, 5, u(10), nullptr,
+    EXPECT_EQ(zyr_chain_mempool_tx_create_cond(c_net_id, m_key, &pkey, "FERN", u(90), uint256_0, 1, 5, u(10), nullptr,
                                                0, "hex"),
               nullptr);
     EXPECT_TRUE(m_log.has("Pay for service should be only in native token ticker"));
@@ -97,7 +97,7 @@ TEST_F(BuildersTest, RefillInAnotherTokenGrowsTheConditionalOutput)
     g_cond_tx = cond.tx;
     cond.tx = nullptr;
     zyr_hash_fast_t any = hash(0xC1);
-    ledger_outs()["CELL"] = {{0x11, 30}};
+    ledger_outs()["FERN"] = {{0x11, 30}};
     ledger_outs()["TKN"] = {{0x12, 15}};
     EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_cond_refill(c_net_id, m_key, &any, u(20), u(10), "hex")),
               (std::vector<item_t>{{IN, 0, "", 0x11},
@@ -105,7 +105,7 @@ TEST_F(BuildersTest, RefillInAnotherTokenGrowsTheConditionalOutput)
                                    {IN_COND, 0, "", 0xC0},
                                    {COND, 70, "", PAY_SUB},
                                    {TSD, 22, "", 0},
-                                   {OUT_STD, 10, "CELL", me()},
+                                   {OUT_STD, 10, "FERN", me()},
                                    {COND, 10, "", FEE_SUB},
                                    {OUT_STD, 5, "TKN", me()},
                                    {SIG, 0, "", 0}}));

@@ -103,9 +103,9 @@ add(out_cond(1, 100, 1, seq(5) + struct.pack("<I", 0x22) + u256(7), params), "ou
     cond_keys(100, 1, "srv_pay", [("price_unit", "pieces"), ("pkey_hash", hx(seq(5))), ("value_max_per_unit", "7")],
               params))
 rate = 5 * COIN // 2
-add(out_cond(2, 200, 2, struct.pack("<QQ", 0xA1, 0xB2) + u256(rate) + ticker("KEL") + A), "out_cond",
+add(out_cond(2, 200, 2, struct.pack("<QQ", 0xA1, 0xB2) + u256(rate) + ticker("VEX") + A), "out_cond",
     cond_keys(200, 2, "srv_xchange", [("buy_net_id", "0x%016x" % 0xB2), ("sell_net_id", "0x%016x" % 0xA1),
-                                      ("buy_token", "KEL"), ("seller_addr", addr_text(A)), ("rate", coins(rate))]))
+                                      ("buy_token", "VEX"), ("seller_addr", addr_text(A)), ("rate", coins(rate))]))
 stake_area = tsd(0xF001, B) + tsd(0xF000, u256(COIN // 10))
 add(out_cond(3, 1000, 0x13, A + struct.pack("<QI", 0x0001000200030004, 0), stake_area), "out_cond",
     cond_keys(1000, 0x13, "srv_stake_pos_delegate",

@@ -350,7 +350,7 @@ TEST(WalletHistoryClassification, LabelsFromTheRecordTable)
         {"poll vote", {{Base::ValidatorFee, fee}, {Base::Poll, H()}}, "voting", "vote", {{"status", "Poll Vote"}}},
         {"shared funds take",
          {{Base::SharedFunds, H("send", "4.0", "", "ZORB", "to", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED")},
-          {Base::Transfer, H("send", "0.01", "", "CELL", "to", "addr")}},
+          {Base::Transfer, H("send", "0.01", "", "FERN", "to", "addr")}},
          "wallet_shared",
          "take",
          {{"status", "Received"},

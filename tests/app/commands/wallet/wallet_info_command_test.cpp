@@ -14,7 +14,7 @@ namespace {
 
 const char* const kWalletReply = R"({"result":[[{"wallet":"w1","addr":"NodeAddr","network":"Dunmoor","signs":"sig_dil",
     "tokens":[{"coins":"1.5","mivanto":"1500000000000000000","token":{"ticker":"ZORB","description":"native"}},
-              {"coins":"0.0","mivanto":"0","token":{"ticker":"KEL","description":"k"}}]}]]})";
+              {"coins":"0.0","mivanto":"0","token":{"ticker":"VEX","description":"k"}}]}]]})";
 
 class WalletInfoCommand : public ZyrFakeNodeSuite {
 protected:
@@ -31,7 +31,7 @@ protected:
 const std::string kNetworkObject =
     R"({"address":"NodeAddr","network":"Dunmoor","sign_type":"sig_dil","tokens":[)"
     R"({"availableCoins":"","availableMivanto":"","balance":"1.5","mivanto":"1500000000000000000","tokenName":"ZORB"},)"
-    R"({"availableCoins":"","availableMivanto":"","balance":"0.0","mivanto":"0","tokenName":"KEL"}]})";
+    R"({"availableCoins":"","availableMivanto":"","balance":"0.0","mivanto":"0","tokenName":"VEX"}]})";
 
 TEST_F(WalletInfoCommand, OneNetworkByNameAndByAddress)
 {

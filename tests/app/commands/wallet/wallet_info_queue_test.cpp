@@ -36,6 +36,9 @@ std::string coins(const char* text)
     return Zyr::Coin(std::string(text)).toCoinsString();
 }
 
+const char kHuge[] = "100000000000000000000000000000000000000000000000000000000000.0";  // 10^59 coins
+const char kMaxMivanto[] = "115792089237316195423570985008687907853269984665640564039457584007913129639935";
+
 TEST(WalletInfoQueue, AvailableBalanceTable)
 {
     const std::string ten = "10000000000000000000";  // 10 coins in mivanto
@@ -49,16 +52,21 @@ TEST(WalletInfoQueue, AvailableBalanceTable)
         {"empty queue", "ZORB", {}, nullptr},
         {"native transfer: value, fee and network fee", "ZORB",
          {item("ZORB", "ZORB", "1.5", "100000000000000000", "0.05")}, "8350000000000000000"},
-        {"other token: its value only", "KEL", {item("KEL", "ZORB", "2.0", "100000000000000000", "0.05")},
+        {"other token: its value only", "VEX", {item("VEX", "ZORB", "2.0", "100000000000000000", "0.05")},
          "8000000000000000000"},
         {"other token: fees from the native token", "ZORB",
-         {item("KEL", "ZORB", "2.0", "100000000000000000", "0.05")}, "9850000000000000000"},
-        {"a third token is untouched", "TRD", {item("KEL", "ZORB", "2.0", "100000000000000000", "0.05")}, nullptr},
+         {item("VEX", "ZORB", "2.0", "100000000000000000", "0.05")}, "9850000000000000000"},
+        {"a third token is untouched", "TRD", {item("VEX", "ZORB", "2.0", "100000000000000000", "0.05")}, nullptr},
         {"no token name: fees only", "ZORB", {item("", "ZORB", "", "100000000000000000", "")}, "9900000000000000000"},
         {"two items", "ZORB",
          {item("ZORB", "ZORB", "1.0", "0", ""), item("ZORB", "ZORB", "2000000000000000000", "0", "0.5")},
          "6500000000000000000"},
         {"overspending stops at zero", "ZORB", {item("ZORB", "ZORB", "11.0", "0", "")}, "0"},
+        // 2 x 10^77 mivanto is more than 2^256 - 1: the sum is refused, nothing is available.
+        {"queued amounts beyond the largest amount", "ZORB",
+         {item("ZORB", "ZORB", kHuge, "0", ""), item("ZORB", "ZORB", kHuge, "0", "")}, "0"},
+        {"fees beyond the largest amount", "ZORB",
+         {item("VEX", "ZORB", "1.0", kMaxMivanto, ""), item("VEX", "ZORB", "1.0", "1", "")}, "0"},
     };
     for (const Case& c : cases) {
         std::string mivanto, coinText;
@@ -72,6 +80,9 @@ TEST(WalletInfoQueue, AvailableBalanceTable)
         if (std::string(c.name).rfind("overspending", 0) == 0) {
             EXPECT_EQ(log.count("There is no support for negative numbers, the result is zero."), 1);
             EXPECT_EQ(coinText, coins("0.0"));
+        }
+        if (std::string(c.name).find("beyond") != std::string::npos) {
+            EXPECT_EQ(log.count("add up beyond the largest amount: nothing is available"), 1) << c.name;
         }
     }
 }
@@ -88,7 +99,7 @@ protected:
         s_node->clear();
         s_node->setRawFixture(QStringLiteral("wallet info"), R"({"result":[[{"wallet":"w1","addr":"QAddr","network":"Dunmoor","signs":"sig_dil",
             "tokens":[{"coins":"10.0","mivanto":"10000000000000000000","token":{"ticker":"ZORB","description":"z"}},
-                      {"coins":"5.0","mivanto":"5000000000000000000","token":{"ticker":"KEL","description":"k"}},
+                      {"coins":"5.0","mivanto":"5000000000000000000","token":{"ticker":"VEX","description":"k"}},
                       {"coins":"1.0","mivanto":"1000000000000000000","token":{"ticker":"TRD","description":"t"}}]}]]})");
         s_node->setRawFixture(QStringLiteral("net list"), R"({"result":[{"networks":["Dunmoor","Pravon"]}]})");
         ZyrTransactionQueueController::deleteTransactionController();
@@ -120,13 +131,13 @@ protected:
 
 TEST_F(WalletInfoQueueCommand, QueuedSpendingIsTakenOff)
 {
-    queueTransfer("KEL", "1.0e+18", "", "q1");
+    queueTransfer("VEX", "1.0e+18", "", "q1");
     queueTransfer("ZORB", "9.0", "0xAAAA000000000000000000000000000000000000000000000000000000000001", "q2");
     const ZyrJsonArray tokens = info(R"({"wallet":"w1","network":"Dunmoor","wallet_address":"QAddr"})")
                                     .toObject().value("result").toObject().value("network").toObject()
                                     .value("tokens").toArray();
     ASSERT_EQ(tokens.size(), 3);
-    // The submitted ZORB transfer no longer counts; the KEL one costs ZORB its fees.
+    // The submitted ZORB transfer no longer counts; the VEX one costs ZORB its fees.
     EXPECT_EQ(tokens.at(0).toObject().value("availableMivanto").toString(), "9850000000000000000");
     EXPECT_EQ(tokens.at(1).toObject().value("availableMivanto").toString(), "4000000000000000000");
     EXPECT_EQ(tokens.at(1).toObject().value("availableCoins").toString(), coins("4.0"));

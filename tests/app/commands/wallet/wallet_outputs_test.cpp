@@ -74,13 +74,13 @@ TEST_F(WalletOutputs, NativeTransferGetsItsChangeBackToTheWallet)
 TEST_F(WalletOutputs, OtherTokenAsksTwiceAndShortfallsFail)
 {
     serve("2.0");
-    const ZyrJsonArray items = run(params("CELL")).toObject().value("result").toArray();
+    const ZyrJsonArray items = run(params("FERN")).toObject().value("result").toArray();
     ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(item(items, 2, "type"), "out_ext");
     EXPECT_EQ(item(items, 2, "value"), "1.85");
     EXPECT_EQ(item(items, 2, "token"), "ZORB");
     EXPECT_EQ(item(items, 5, "value"), "1.0");
-    EXPECT_EQ(item(items, 5, "token"), "CELL");
+    EXPECT_EQ(item(items, 5, "token"), "FERN");
     EXPECT_EQ(s_node->records().size(), 2);
 
     serve("1.0");

@@ -17,15 +17,17 @@ namespace Zyr::HistoryTree {
 
 using Cursor = zyr_json_iterator_t;
 
-// A cursor on the value at `position` of c's document, with a level stack of its own. Only the
-// fields before the stack are copied: a whole iterator is over half a kilobyte, and the walks
-// below start one per container.
+// A cursor on the value at `position` of c's document, with a level stack of its own. The
+// stack is not copied: a whole iterator is over half a kilobyte, and the walks below start
+// one per container.
 inline Cursor cursorAt(const Cursor& c, uint64_t position)
 {
-    static_assert(offsetof(Cursor, end_stack) + sizeof(c.end_stack) == sizeof(Cursor),
-                  "the level stack is the iterator's last field");
+    constexpr size_t stackAt = offsetof(Cursor, end_stack);
+    constexpr size_t stackEnd = stackAt + sizeof(Cursor::end_stack);
     Cursor it;
-    std::memcpy(static_cast<void*>(&it), &c, offsetof(Cursor, end_stack));
+    std::memcpy(static_cast<void*>(&it), &c, stackAt);
+    std::memcpy(reinterpret_cast<char*>(&it) + stackEnd, reinterpret_cast<const char*>(&c) + stackEnd,
+                sizeof(Cursor) - stackEnd);
     it.position = position;
     it.depth = 0;
     return it;

@@ -613,16 +613,14 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
     entries.m_entries.reserve(entries.m_entries.size() + listLength);
     entries.reserveHashes(entries.m_entries.size() + listLength);
     auto keep = [](void* store, std::string_view text) { return static_cast<HistoryList*>(store)->keep(text); };
-    // A string value as a view: into the reply when it holds no escape, else decoded into the
-    // list's store. Empty for any other kind.
-    auto view = [&entries](const Cursor& c) -> std::string_view {
-        const char* raw = nullptr;
+    // A string value as a view: into the reply when it holds no escape, else into the decoded
+    // copy the reply's document keeps. Empty for any other kind.
+    auto view = [](const Cursor& c) -> std::string_view {
+        const char* str = nullptr;
         size_t len = 0;
-        if (!zyr_json_iterator_get_string(&c, &raw, &len))  // false for any other kind
+        if (!zyr_json_iterator_read_string(&c, &str, &len))  // false for any other kind
             return {};
-        if (!std::memchr(raw, '\\', len))
-            return std::string_view(raw, len);
-        return entries.keep(text(c));
+        return std::string_view(str, len);
     };
     const std::string_view networkText = entries.keep(network);
     const std::string_view walletNameText = entries.keep(walletName);

@@ -1,22 +1,28 @@
 // Cost of the generic list model's keyed update (updateModel) over master-node records: a
 // model of n rows is updated with the same rows unchanged, with 50 new records in front, and
 // with the rows in another order. The peer is a reset refill (setItems) of the same rows.
-// Each figure is the median of the repetitions (--reps N, default 5); --max N limits the row
+// Each figure is the thread's CPU time, the median of the repetitions (--reps N, default 5); --max N limits the row
 // counts (default 100000) and --shuffle-max N the shuffled case (default 100000), whose moves
-// shift the rows between a row's old and new place one at a time.
+// shift the rows between a row's old and new place one at a time; --only NAME runs one case.
 #include "app/ui/master_node/zyr_master_node_item.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <time.h>
 #include <vector>
 
 namespace {
 
-using clock_type = std::chrono::steady_clock;
+// The thread's CPU time: the figures stay comparable on a machine shared with other work.
+double s_cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 double s_median(std::vector<double> v)
 {
@@ -44,9 +50,9 @@ double s_time(int reps, Prepare prepare, Fill fill)
     for (int r = 0; r < reps; ++r) {
         ZyrMasterNodeModel model;
         prepare(model);
-        const auto t0 = clock_type::now();
+        const double t0 = s_cpuMs();
         fill(model);
-        ms.push_back(std::chrono::duration<double, std::milli>(clock_type::now() - t0).count());
+        ms.push_back(s_cpuMs() - t0);
     }
     return s_median(ms);
 }
@@ -56,6 +62,7 @@ double s_time(int reps, Prepare prepare, Fill fill)
 int main(int argc, char** argv)
 {
     int reps = 5, max = 100000, shuffleMax = 100000;
+    const char* only = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--reps"))
             reps = std::max(1, std::atoi(argv[i + 1]));
@@ -63,6 +70,8 @@ int main(int argc, char** argv)
             max = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--shuffle-max"))
             shuffleMax = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--only"))
+            only = argv[i + 1];
     }
     std::printf("%-9s %-10s %12s %12s %14s\n", "rows", "case", "update ms", "ns per row", "refill ms");
     for (int n : {1000, 10000, 100000}) {
@@ -84,10 +93,15 @@ int main(int argc, char** argv)
             const QList<ZyrMasterNodeItem>* target;
         };
         for (const Case& c : {Case{"unchanged", &rows}, Case{"prepend50", &prepended}, Case{"shuffled", &shuffled}}) {
-            if (c.target == &shuffled && n > shuffleMax)
+            if ((c.target == &shuffled && n > shuffleMax) || (only && std::strcmp(only, c.name)))
                 continue;
             const int caseReps = c.target == &shuffled && n >= 100000 ? 1 : reps;
-            const auto prepare = [&](ZyrMasterNodeModel& m) { m.setItems(rows); };
+            // The model gets rows of its own (as when the caller drops its list), so the first
+            // write does not copy the list shared with the benchmark.
+            const auto prepare = [&](ZyrMasterNodeModel& m) {
+                m.setItems(rows);
+                m.set(0, rows.at(0));
+            };
             const double update = s_time(caseReps, prepare, [&](ZyrMasterNodeModel& m) { m.updateModel(*c.target); });
             const double refill = s_time(caseReps, prepare, [&](ZyrMasterNodeModel& m) { m.setItems(*c.target); });
             std::printf("%-9d %-10s %12.2f %12.1f %14.2f\n", n, c.name, update, update * 1e6 / c.target->size(), refill);

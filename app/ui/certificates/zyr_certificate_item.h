@@ -36,6 +36,9 @@ struct ZyrCertificateItem {
     bool operator==(const ZyrCertificateItem& other) const;
 };
 
+// Its members are implicitly shared Qt values, which may be moved in memory as they are: a
+// row shift in the model is one memmove instead of a member-wise move per row.
+Q_DECLARE_TYPEINFO(ZyrCertificateItem, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(ZyrCertificateItem)
 
 extern template class ZyrGenericModel<ZyrCertificateItem>;

@@ -21,6 +21,9 @@ struct ZyrConsoleHistoryItem {
     bool operator==(const ZyrConsoleHistoryItem& other) const = default;
 };
 
+// Its members are implicitly shared Qt values, which may be moved in memory as they are: a
+// row shift in the model is one memmove instead of a member-wise move per row.
+Q_DECLARE_TYPEINFO(ZyrConsoleHistoryItem, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(ZyrConsoleHistoryItem)
 
 extern template class ZyrGenericModel<ZyrConsoleHistoryItem>;

@@ -65,6 +65,9 @@ public:
     quint64 hashCode() const override;
 };
 
+// Its members are implicitly shared Qt values, which may be moved in memory as they are: a
+// row shift in the model is one memmove instead of a member-wise move per row.
+Q_DECLARE_TYPEINFO(ZyrMasterNodeItem, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(ZyrMasterNodeItem)
 
 extern template class ZyrGenericModel<ZyrMasterNodeItem>;

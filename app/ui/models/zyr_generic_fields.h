@@ -19,6 +19,16 @@ inline void zyrStoreField(int& member, const QVariant& value) { member = value.t
 inline void zyrStoreField(bool& member, const QVariant& value) { member = value.toBool(); }
 inline void zyrStoreField(QVariantList& member, const QVariant& value) { member = value.toList(); }
 
+// The same data: shared texts and lists by their storage, numbers by value.
+inline bool zyrSameField(const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); }
+inline bool zyrSameField(const QVariantList& a, const QVariantList& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+inline bool zyrSameField(qint64 a, qint64 b) { return a == b; }
+inline bool zyrSameField(int a, int b) { return a == b; }
+inline bool zyrSameField(bool a, bool b) { return a == b; }
+
 template <class M>
 struct ZyrMemberOf;
 template <class C, class V>
@@ -31,5 +41,6 @@ constexpr ZyrField<typename ZyrMemberOf<decltype(Member)>::Record> zyrField(cons
 {
     using Record = typename ZyrMemberOf<decltype(Member)>::Record;
     return {name, [](const Record& r) { return QVariant::fromValue(r.*Member); },
-            [](Record& r, const QVariant& v) { zyrStoreField(r.*Member, v); }};
+            [](Record& r, const QVariant& v) { zyrStoreField(r.*Member, v); },
+            [](const Record& a, const Record& b) { return zyrSameField(a.*Member, b.*Member); }};
 }

@@ -37,13 +37,17 @@ protected:
 };
 
 // One field of a record type: its name (plain ASCII), a reader giving the member as a
-// QVariant of the member's type and a writer converting a QVariant to the member's type.
-// Tables are built with zyrField<&T::member>("name") (zyr_generic_fields.h).
+// QVariant of the member's type, a writer converting a QVariant to the member's type, and a
+// cheap test that two records hold the very same data in the field (the same shared text or
+// list, the same number), which never reads the texts themselves. The table lists every
+// member that holds the record's data. Tables are built with zyrField<&T::member>("name")
+// (zyr_generic_fields.h).
 template <class T>
 struct ZyrField {
     const char* name;
     QVariant (*get)(const T&);
     void (*set)(T&, const QVariant&);
+    bool (*same)(const T&, const T&);
 };
 
 // The value of the first field named exactly name; an invalid QVariant for an unknown name.
@@ -54,6 +58,17 @@ QVariant zyrGetFieldValue(const T& record, const QString& name)
         if (name == QLatin1StringView(f.name))
             return f.get(record);
     return {};
+}
+
+// True when every field of a and b holds the very same data, so copying b over a would change
+// nothing; false says nothing about equality.
+template <class T>
+bool zyrSameData(const T& a, const T& b)
+{
+    for (const ZyrField<T>& f : T::fieldTable())
+        if (!f.same(a, b))
+            return false;
+    return true;
 }
 
 // Stores value, converted to the field's type, into the field named exactly name; false and

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -63,6 +64,54 @@ struct ZyrKeyChains {
         }
     }
 };
+
+// Moves the element at from to to within [0, size), shifting the ones between by one place:
+// as raw memory for relocatable records (one memmove), element-wise otherwise.
+template <class T>
+void moveWithin(QList<T>& list, qsizetype from, qsizetype to)
+{
+    if (from == to)
+        return;
+    T* data = list.data();
+    if constexpr (QTypeInfo<T>::isRelocatable) {
+        alignas(T) unsigned char held[sizeof(T)];
+        std::memcpy(static_cast<void*>(held), static_cast<const void*>(data + from), sizeof(T));
+        if (from < to)
+            std::memmove(static_cast<void*>(data + from), static_cast<const void*>(data + from + 1), sizeof(T) * size_t(to - from));
+        else
+            std::memmove(static_cast<void*>(data + to + 1), static_cast<const void*>(data + to), sizeof(T) * size_t(from - to));
+        std::memcpy(static_cast<void*>(data + to), static_cast<const void*>(held), sizeof(T));
+    } else if (from < to) {
+        std::rotate(data + from, data + from + 1, data + to + 1);
+    } else {
+        std::rotate(data + to, data + from, data + from + 1);
+    }
+}
+
+// Row shifts move whichever side of the row is shorter: a QList keeps room at its front once
+// it has grown there and drops its first element in place, so rows near the top (prepended
+// records, moves to the top) cost little even in a long list.
+template <class T>
+void insertAt(QList<T>& list, qsizetype row, const T& item)
+{
+    if (row > 0 && row < list.size() / 2) {
+        list.prepend(item);
+        moveWithin(list, 0, row);
+    } else {
+        list.insert(row, item);
+    }
+}
+
+template <class T>
+void removeAt(QList<T>& list, qsizetype row)
+{
+    if (row > 0 && row < list.size() / 2) {
+        moveWithin(list, row, 0);
+        list.removeFirst();
+    } else {
+        list.removeAt(row);
+    }
+}
 
 } // namespace zyr_generic_detail
 
@@ -304,7 +353,7 @@ void ZyrGenericModel<T>::insert(int row, const T& item)
     if (row < 0 || row > m_items.size())
         return;
     beginInsertRows(QModelIndex(), row, row);
-    m_items.insert(row, item);
+    zyr_generic_detail::insertAt(m_items, row, item);
     endInsertRows();
     emit sizeChanged();
 }
@@ -423,7 +472,7 @@ void ZyrGenericModel<T>::remove(int row)
     if (row < 0 || row >= m_items.size())
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    m_items.removeAt(row);
+    zyr_generic_detail::removeAt(m_items, row);
     endRemoveRows();
     emit sizeChanged();
 }
@@ -661,7 +710,11 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
         }
         const int row = i + k - placed.before(k);
         placed.consume(k);
-        set(row, record);
+        // As set(row, record); a row that already holds the very same data (a list rebuilt
+        // from the same cache) is not copied over, which spares touching every text.
+        if (!zyrSameData(m_items.at(row), record))
+            m_items[row] = record;
+        emit dataChanged(index(row, 0), index(row, 0));
         if (row != i) {
             const T moved = m_items.at(row);
             remove(row);

@@ -426,7 +426,7 @@ void ZyrGenericModel<T>::set(int row, const T& item)
     if (row < 0 || row >= m_items.size())
         return;
     m_items[row] = item;
-    emit dataChanged(index(row, 0), index(row, 0));
+    emit dataChanged(createIndex(row, 0), createIndex(row, 0));
 }
 
 template <class T>
@@ -435,7 +435,7 @@ void ZyrGenericModel<T>::modifyItem(int row, const ItemEditor& edit)
     if (row < 0 || row >= m_items.size() || !edit)
         return;
     edit(m_items[row]);
-    emit dataChanged(index(row, 0), index(row, 0));
+    emit dataChanged(createIndex(row, 0), createIndex(row, 0));
     emit sigItemChanged(row);
 }
 
@@ -714,7 +714,7 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
         // from the same cache) is not copied over, which spares touching every text.
         if (!zyrSameData(m_items.at(row), record))
             m_items[row] = record;
-        emit dataChanged(index(row, 0), index(row, 0));
+        emit dataChanged(createIndex(row, 0), createIndex(row, 0));
         if (row != i) {
             const T moved = m_items.at(row);
             remove(row);

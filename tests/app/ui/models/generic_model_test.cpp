@@ -10,6 +10,8 @@
 #include <QHash>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // Not in an anonymous namespace: the model is instantiated for it whole, and unused members
 // of an internal type would warn.

@@ -23,6 +23,7 @@ ApplicationWindow {
     property string pathTheme: isBlackTheme ? "BlackTheme" : "LightTheme"
     property DarkGrayTheme currTheme: DarkGrayTheme {}
     property font mainFont: Qt.font({ family: "Quicksand", pixelSize: 14 * guiApp.scaleFactor })
+    font: mainFont
     property int baseWidth: DEFAULT_WIDTH
     property int baseHeight: DEFAULT_HEIGHT
     property bool autoResize: true

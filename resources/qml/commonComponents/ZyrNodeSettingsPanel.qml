@@ -1,7 +1,8 @@
 // The node-settings panel: the local node's main configuration keys and its networks
-// (on or off, role), read and edited through a ConfigWorker made when the panel opens
-// and dropped when it closes, so unsaved edits never outlive the panel. "Save" writes
-// every edit; the node reads them at its next start.
+// (on or off, role), read and edited through a ConfigWorker made afresh each time the
+// panel opens; closing without "Save" discards the edits. "Save" writes every edit; the
+// node reads them at its next start. (The worker stays until the next opening, so the
+// panel's rows are never torn down while the panel is being laid out.)
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -32,8 +33,12 @@ Popup {
         { group: "notify_server", key: "listen_address", label: qsTr("Notification address") }
     ]
 
-    onAboutToShow: { edited = false; workerLoader.active = true }
-    onClosed: workerLoader.active = false
+    onAboutToShow: {
+        edited = false
+        workerLoader.active = false
+        workerLoader.active = true
+    }
+    onClosed: if (worker) worker.resetAllChanges()
 
     Loader {
         id: workerLoader

@@ -12,7 +12,7 @@ RowLayout {
         text: row.label
         color: currTheme.textSecondary
         font.pixelSize: 13 * pt
-        Layout.preferredWidth: 150 * pt
+        Layout.preferredWidth: Math.min(150 * pt, row.width * 0.28)
         wrapMode: Text.Wrap
     }
     RowLayout {

@@ -75,6 +75,7 @@ Popup {
             model: ipHistoryManager ? ipHistoryManager.history : []
             Binding { target: addressField.popup; property: "z"; value: popup.z + 1 }
             Text {
+                z: 2
                 visible: addressField.editText === ""
                 text: qsTr("RPC node address")
                 color: "#6b7391"

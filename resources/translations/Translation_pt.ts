@@ -349,6 +349,18 @@
         <source>Duplicate wallets: </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Networks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected dApps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No dApp is connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ZyrMessagePopup</name>
@@ -440,6 +452,69 @@
     </message>
 </context>
 <context>
+    <name>ZyrNodeSettingsPanel</name>
+    <message>
+        <source>Go online at start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Debug mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detailed command log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RPC server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RPC server address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notification address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No configuration of a local node was found on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Role: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved changes take effect when the node restarts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ZyrPlatformNotifier</name>
     <message>
         <source>Show Wallet</source>
@@ -472,6 +547,149 @@
     <message>
         <source>%1 wants to connect
 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSettingsSections</name>
+    <message>
+        <source>Local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart the node?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The node stops and starts again; the wallet reconnects when it is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the node&apos;s data?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The node&apos;s chains and database are deleted and downloaded again from the network. Wallet files are not touched.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote node address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The node runs on this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The wallet works with a node you trust at the address above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The wallet works with public nodes; the node&apos;s own settings are not available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart node</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove node data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Node settings...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Versions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tell me when a new wallet version is out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tell me when the node needs an update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compact</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

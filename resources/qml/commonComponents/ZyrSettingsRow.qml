@@ -12,7 +12,7 @@ RowLayout {
         text: row.label
         color: currTheme.textSecondary
         font.pixelSize: 13 * pt
-        Layout.preferredWidth: Math.min(150 * pt, row.width * 0.28)
+        Layout.preferredWidth: (rootWindow.isVertical ? 96 : 150) * pt  // the compact layout is narrow
         wrapMode: Text.Wrap
     }
     RowLayout {

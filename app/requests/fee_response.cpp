@@ -5,43 +5,49 @@
 
 namespace {
 
-void logChanged(const char* detail)
+void logChanged(const char* detail, std::string* error)
 {
     ZyrLogMessage(ZYR_LOG_WARNING, "ZyrFeeResponse")
         << "[getFee] The output of the node has changed or some kind of error has occurred. (" << detail << ")";
+    if (error && error->empty())
+        *error = std::string("The node's fee reply cannot be read: ") + detail;
 }
 
 }  // namespace
 
-NetworkSpace::FeeInfoStruct ZyrFeeResponse::getFee(const std::map<std::string, std::string>& params)
+NetworkSpace::FeeInfoStruct ZyrFeeResponse::getFee(const std::map<std::string, std::string>& params,
+                                                   std::string* error)
 {
     NetworkSpace::FeeInfoStruct fee;
-    const ZyrJsonValue result = getJsonResultDoc(requestToNode(params), "get fee").first;
+    auto [result, replyError] = getJsonResultDoc(requestToNode(params), "get fee");
+    // The request's or the node's own text says more than any shape check below.
+    if (error && !replyError.empty())
+        *error = replyError;
     if (result.isNull()) {
-        logChanged("the result block was not found");
+        logChanged("the result block was not found", error);
         return fee;
     }
     if (!result.isArray()) {
-        logChanged("The block is no longer an array");
+        logChanged("The block is no longer an array", error);
         return fee;
     }
     const ZyrJsonArray list = result.toArray();
     if (list.isEmpty()) {
-        logChanged("the array is empty");
+        logChanged("the array is empty", error);
         return fee;
     }
     if (!list.at(0).isObject())
         return fee;
     const ZyrJsonObject first = list.at(0).toObject();
     if (!first.contains("fees")) {
-        logChanged("the fees block is missing");
+        logChanged("the fees block is missing", error);
         return fee;
     }
     if (!first.value("fees").isObject())
         return fee;
     const ZyrJsonObject fees = first.value("fees").toObject();
     if (!fees.contains("network")) {
-        logChanged("the network block is missing");
+        logChanged("the network block is missing", error);
         return fee;
     }
     if (!fees.value("network").isObject())
@@ -53,7 +59,7 @@ NetworkSpace::FeeInfoStruct ZyrFeeResponse::getFee(const std::map<std::string, s
                                                   {"ticker", "the network ticker block is missing"}};
     for (const auto& key : kNetworkKeys)
         if (!network.contains(key[0])) {
-            logChanged(key[1]);
+            logChanged(key[1], error);
             return fee;
         }
     fee.netFeeCoins = network.value("coins").toString();
@@ -62,7 +68,7 @@ NetworkSpace::FeeInfoStruct ZyrFeeResponse::getFee(const std::map<std::string, s
     fee.netFeeAddr = network.value("addr").toString();
 
     if (!fees.contains("validators")) {
-        logChanged("the validators block is missing");
+        logChanged("the validators block is missing", error);
         return fee;
     }
     if (!fees.value("validators").isObject())
@@ -74,7 +80,7 @@ NetworkSpace::FeeInfoStruct ZyrFeeResponse::getFee(const std::map<std::string, s
                                                  {"min", "the validators min block is missing"}};
     for (const auto& stat : kStatistics) {
         if (!validators.contains(stat[0])) {
-            logChanged(stat[1]);
+            logChanged(stat[1], error);
             return fee;
         }
         const ZyrJsonValue item = validators.value(stat[0]);
@@ -82,11 +88,11 @@ NetworkSpace::FeeInfoStruct ZyrFeeResponse::getFee(const std::map<std::string, s
             continue;
         const ZyrJsonObject object = item.toObject();
         if (!object.contains("balance")) {
-            logChanged("the validators balance block is missing");
+            logChanged("the validators balance block is missing", error);
             continue;
         }
         if (!object.contains("coin")) {
-            logChanged("the validators coin block is missing");
+            logChanged("the validators coin block is missing", error);
             continue;
         }
         NetworkSpace::ValidatorItem& stored = fee.validatorFees[stat[0]];
@@ -94,7 +100,7 @@ NetworkSpace::FeeInfoStruct ZyrFeeResponse::getFee(const std::map<std::string, s
         stored.feeMivanto = object.value("balance").toString();
     }
     if (!validators.contains("token")) {
-        logChanged("the validators token block is missing");
+        logChanged("the validators token block is missing", error);
         return fee;
     }
     fee.validatorFeeToken = validators.value("token").toString();

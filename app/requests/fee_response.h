@@ -39,7 +39,11 @@ public:
     using ZyrFeeRequest::ZyrFeeRequest;
 
     // Asks "net -net <network> get fee" and reads the reply; the record is owned by the caller.
-    NetworkSpace::FeeInfoStruct getFee(const std::map<std::string, std::string>& params);
+    // `error` may be null; otherwise it is given the first reason the reply could not be read
+    // whole (the request's or the node's error text, else the part that was missing), and
+    // left untouched when nothing was missing.
+    NetworkSpace::FeeInfoStruct getFee(const std::map<std::string, std::string>& params,
+                                       std::string* error = nullptr);
 
     // The command base's fee lookup answered from this parser (install it with
     // ZyrAbstractCommand::setFeeLookup at start-up).

@@ -7,32 +7,11 @@
 #pragma once
 
 #include "app/commands/framework/zyr_abstract_command.h"
+#include "app/requests/network_readers.h"
 #include "app/requests/zyr_requests.h"
 
 #include <map>
 #include <string>
-
-namespace NetworkSpace {
-
-// One validator fee statistic.
-struct ValidatorItem {
-    std::string feeCoins = "0.0";
-    std::string feeMivanto = "0";
-};
-
-// The fee record of one network. A default record reads as a zero network fee without
-// ticker or address and no validator statistics.
-struct FeeInfoStruct {
-    std::string netFeeCoins = "0.0";
-    std::string netFeeMivanto = "0";
-    std::string netFeeTicker;
-    std::string netFeeAddr;
-    std::string validatorFeeToken;
-    // "average", "max", "median", "min" (at most these four).
-    std::map<std::string, ValidatorItem> validatorFees;
-};
-
-}  // namespace NetworkSpace
 
 class ZyrFeeResponse : public ZyrFeeRequest {
 public:

@@ -78,24 +78,6 @@ ZYR_SRV_DEX_QUERY(ZyrGetSrvDexFindMatchesCommand, ZyrSrvDexFindMatchesRequest, "
 
 #undef ZYR_SRV_DEX_QUERY
 
-bool ZyrGetSrvDexPairsCommand::readPairs(const ZyrJsonValue& data, ZyrJsonObject& pairs, bool& warn)
-{
-    warn = false;
-    if (data.isObject()) {
-        pairs = data.toObject();
-        return true;
-    }
-    const ZyrJsonArray list = data.toArray();
-    if (data.isArray() && !list.isEmpty()) {
-        if (!list.at(0).isObject())
-            return false;
-        pairs = list.at(0).toObject();
-        return true;
-    }
-    warn = true;
-    return false;
-}
-
 ZyrJsonValue ZyrGetSrvDexPairsCommand::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);

@@ -6,8 +6,6 @@
 #include "app/requests/fee_response.h"
 #include "app/requests/zyr_network_responses.h"
 
-#include <cstdlib>
-#include <map>
 #include <vector>
 
 namespace {
@@ -27,26 +25,6 @@ ZyrRequestParams nodeParams(const ZyrJsonObject& params, const std::string& node
     return Zyr::jsonObjectToParamMap(copy);
 }
 
-const std::map<std::string, std::string>& stateStrings()
-{
-    static const std::map<std::string, std::string> table = {
-        {"NET_STATE_OFFLINE", "OFFLINE"},
-        {"NET_STATE_ONLINE", "ONLINE"},
-        {"NET_STATE_LINKS_PREPARE", "LINKS PREPARE"},
-        {"NET_STATE_LINKS_ESTABLISHED", "LINKS ESTABLISHED"},
-        {"NET_STATE_LINKS_CONNECTING", "LINKS CONNECTING"},
-        {"NET_STATE_SYNC_CHAINS", "SYNC CHAINS"},
-        {"NET_STATE_SYNC_GDB", "SYNC GDB"},
-        {"NET_STATE_ADDR_REQUEST", "ADDR REQUEST"},
-        {"UNDEFINED", "ERROR"},
-    };
-    return table;
-}
-
-// The percentage bar of the networks screen spans 45 units; the factor is the single-precision
-// 0.45 the screens have always been fed, kept so that stored figures compare equal.
-constexpr double kSyncFactor = 0.44999998807907104;
-
 }  // namespace
 
 ZyrJsonValue ZyrGetListNetworksCommand::executeCommand(const ZyrJsonObject& params)
@@ -62,36 +40,6 @@ ZyrJsonValue ZyrGetListNetworksCommand::executeCommand(const ZyrJsonObject& para
     if (!data.isArray() || list.isEmpty() || !list.at(0).isObject())
         return ZyrJsonValue();
     return single("result", list.at(0).toObject().value("networks").toArray());
-}
-
-std::string ZyrGetNetworksStateCommand::convertState(const std::string& state)
-{
-    const auto found = stateStrings().find(state);
-    if (found != stateStrings().end())
-        return found->second;
-    static const std::string kPrefix = "NET_STATE_";
-    if (state.compare(0, kPrefix.size(), kPrefix) == 0)
-        return state.substr(kPrefix.size());
-    return state;
-}
-
-ZyrJsonObject ZyrGetNetworksStateCommand::stateRecord(const NetworkSpace::NetworkStatus& status,
-                                                      const std::string& asked, const std::string& error)
-{
-    ZyrJsonObject record;
-    record.insert("name", status.networkName.empty() ? asked : status.networkName);
-    record.insert("networkState", status.currentState);
-    record.insert("targetState", status.targetState);
-    record.insert("nodeAddress", status.nodeAddress);
-    record.insert("errorMessage", error);
-    record.insert("linksCount", status.requiredLinks.empty() ? std::string("0") : status.requiredLinks);
-    record.insert("activeLinksCount", status.activeLinks.empty() ? std::string("0") : status.activeLinks);
-    record.insert("displayNetworkState", convertState(status.currentState));
-    record.insert("displayTargetState", convertState(status.targetState));
-    const double percent = status.syncPercent.empty() ? 0.0 : std::strtod(status.syncPercent.c_str(), nullptr);
-    record.insert("syncPercent", percent * kSyncFactor);
-    record.insert("syncPercentRaw", status.syncPercent);
-    return record;
 }
 
 ZyrJsonValue ZyrGetNetworksStateCommand::executeCommand(const ZyrJsonObject& params)
@@ -124,18 +72,6 @@ ZyrJsonValue ZyrGetNetworksStateCommand::executeCommand(const ZyrJsonObject& par
     return single("result", std::move(records));
 }
 
-ZyrJsonObject ZyrGetNetworkStatusCommand::statusRecord(const NetworkSpace::NetworkStatus& status)
-{
-    ZyrJsonObject record;
-    record.insert("name", status.networkName);
-    record.insert("state", status.currentState);
-    record.insert("targetState", status.targetState);
-    record.insert("nodeAddress", status.nodeAddress);
-    record.insert("activeLinksCount", status.activeLinks);
-    record.insert("linksCount", status.requiredLinks);
-    return record;
-}
-
 ZyrJsonValue ZyrGetNetworkStatusCommand::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);
@@ -155,44 +91,6 @@ void ZyrGetNetworkStatusCommand::forceStopAllOperations()
     ZyrLogMessage(ZYR_LOG_DEBUG, "ZyrGetNetworkStatusCommand")
         << "[" + commandName() + "] forceStopAllOperations() called - stopping network status request";
     ZyrAbstractCommand::forceStopAllOperations();
-}
-
-ZyrJsonObject ZyrGetFeeCommand::feeAnswer(const NetworkSpace::FeeInfoStruct& fee, const std::string& network,
-                                          const std::string& readError)
-{
-    ZyrJsonObject validator;
-    for (const char* statistic : {"min", "max", "average", "median"}) {
-        const auto found = fee.validatorFees.find(statistic);
-        if (found == fee.validatorFees.end()) {
-            ZyrJsonObject failure = single("result", "Error");
-            failure.insert("error", !readError.empty() ? readError
-                                                       : "The fee of network " + network +
-                                                             " lacks the validator statistic \"" + statistic + "\"");
-            return failure;
-        }
-        std::string coins = found->second.feeCoins;
-        std::string mivanto = found->second.feeMivanto;
-        // A node without validator fees yet reports "0.0" as its average and median; the
-        // wallet then proposes 0.05 so that a transaction can still be made.
-        const std::string name(statistic);
-        if ((name == "average" || name == "median") && coins == "0.0") {
-            coins = "0.05";
-            mivanto = "50000000000000000";
-        }
-        validator.insert(name + "_fee_coins", coins);
-        validator.insert(name + "_fee_mivanto", mivanto);
-    }
-    validator.insert("fee_ticker", fee.validatorFeeToken);
-
-    ZyrJsonObject networkFee;
-    networkFee.insert("fee_coins", fee.netFeeCoins);
-    networkFee.insert("fee_mivanto", fee.netFeeMivanto);
-    networkFee.insert("fee_ticker", fee.netFeeTicker);
-    networkFee.insert("fee_addr", fee.netFeeAddr);
-    ZyrJsonObject fees;
-    fees.insert("network_fee", std::move(networkFee));
-    fees.insert("validator_fee", std::move(validator));
-    return single("result", single(network.c_str(), std::move(fees)));
 }
 
 ZyrJsonValue ZyrGetFeeCommand::executeCommand(const ZyrJsonObject& params)

@@ -6,6 +6,7 @@
 #include "app/commands/network/zyr_network_commands.h"
 #include "app/json/json_document.h"
 #include "app/requests/network_readers.h"
+#include "sdk/core/zyr_log.h"
 
 #include <cstdint>
 #include <cstdlib>

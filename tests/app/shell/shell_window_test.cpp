@@ -4,17 +4,17 @@
 // test leaves the node mode and layout as it found them.
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/core/config_data_manager.h"
-#include "app/core/zyr_application.h"
+#include "app/shell/zyr_application.h"
 #include "app/core/zyr_gui_application.h"
-#include "app/core/zyr_modules_controller.h"
+#include "app/shell/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
-#include "app/core/zyr_platform_notifier.h"
+#include "app/shell/zyr_platform_notifier.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/node/vortelinenode_qml_wrapper.h"
 #include "app/node/zyr_master_node_stages.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
-#include "app/core/zyr_service_controller.h"
+#include "app/shell/zyr_service_controller.h"
 #include "app/ui/tokens/zyr_module_tokens.h"
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
 #include "app/web3/zyr_module_web3.h"
@@ -441,9 +441,12 @@ TEST(ShellWindowTest, LostNodeNotificationsShowTheSocketPopupUntilReconnected)
     ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
     EXPECT_FALSE(s_popupOpen("popupNotifySocket"));
 
-    shell.node->notifyDrop();
-    ASSERT_TRUE(s_wait([&]() { return s_popupOpen("popupNotifySocket"); }, 10000));
+    // The channel may reconnect before a poll sees the popup open, so its opening is counted.
     QObject* popup = s_find("popupNotifySocket");
+    ASSERT_NE(popup, nullptr);
+    QSignalSpy opened(popup, SIGNAL(opened()));
+    shell.node->notifyDrop();
+    ASSERT_TRUE(s_wait([&]() { return opened.count() > 0; }, 10000));
     EXPECT_EQ(popup->property("title").toString(), "Notify socket");
     EXPECT_EQ(popup->property("text").toString(), "Lost connection to the Node. Reconnecting...");
     ASSERT_TRUE(s_wait([&]() { return !s_popupOpen("popupNotifySocket"); }, 10000));  // the channel reconnects

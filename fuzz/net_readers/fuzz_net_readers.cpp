@@ -2,8 +2,8 @@
 // network status and its state and status records, the fees and the fee answer, and one
 // network's DEX pairs. The first byte picks the reader; the rest is the reply text, unwrapped
 // to its "result" the way the requests hand it on.
-#include "app/commands/dex/zyr_srv_dex_commands.h"
-#include "app/commands/network/zyr_network_commands.h"
+#include "app/commands/dex/zyr_srv_dex_pairs_reader.h"
+#include "app/commands/network/zyr_network_records.h"
 #include "app/json/json_document.h"
 #include "app/requests/network_readers.h"
 #include "sdk/core/zyr_log.h"
@@ -28,12 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0: {
         std::string error;
         const NetworkSpace::NetworkStatus status = NetworkSpace::readNetworkStatus(result, replyError, &error);
-        const ZyrJsonObject record = ZyrGetNetworksStateCommand::stateRecord(status, "Dunmoor", error);
+        const ZyrJsonObject record = ZyrNetworkRecords::stateRecord(status, "Dunmoor", error);
         // Every member is there whatever the reply, and the link counts are never empty.
         if (record.keys().size() != 11 || record.value("linksCount").toString().empty() ||
             record.value("activeLinksCount").toString().empty() || record.value("name").toString().empty())
             abort();
-        if (ZyrGetNetworkStatusCommand::statusRecord(status).keys().size() != 6)
+        if (ZyrNetworkRecords::statusRecord(status).keys().size() != 6)
             abort();
         (void)ZyrJsonDocument(record).toJson();
         break;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1: {
         std::string error;
         const NetworkSpace::FeeInfoStruct fee = NetworkSpace::readFee(result, replyError, &error);
-        const ZyrJsonObject answer = ZyrGetFeeCommand::feeAnswer(fee, "Dunmoor", error);
+        const ZyrJsonObject answer = ZyrNetworkRecords::feeAnswer(fee, "Dunmoor", error);
         const ZyrJsonValue value = answer.value("result");
         // Either the fees of the asked network or "Error" with its reason.
         if (value.isString()) {
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: {
         ZyrJsonObject pairs;
         bool warn = false;
-        const bool stored = ZyrGetSrvDexPairsCommand::readPairs(result, pairs, warn);
+        const bool stored = ZyrSrvDexPairs::readPairs(result, pairs, warn);
         if (stored && warn)
             abort();
         (void)ZyrJsonDocument(pairs).toJson();

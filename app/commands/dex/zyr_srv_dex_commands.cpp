@@ -1,6 +1,7 @@
 // DEX service queries; see zyr_srv_dex_commands.h.
 #include "app/commands/dex/zyr_srv_dex_commands.h"
 
+#include "app/commands/dex/zyr_srv_dex_pairs_reader.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_log_message.h"
 #include "app/json/json_document.h"
@@ -106,7 +107,7 @@ ZyrJsonValue ZyrGetSrvDexPairsCommand::executeCommand(const ZyrJsonObject& param
         const auto [data, error] = ZyrRequestBase::getJsonResultDoc(reply, "ZyrGetSrvDexPairsCommand get pairs");
         ZyrJsonObject pairs;
         bool warn = false;
-        if (readPairs(data, pairs, warn)) {
+        if (ZyrSrvDexPairs::readPairs(data, pairs, warn)) {
             result.insert(name, std::move(pairs));
             continue;
         }

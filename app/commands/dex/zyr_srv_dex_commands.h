@@ -66,8 +66,4 @@ class ZyrGetSrvDexPairsCommand : public ZyrAbstractCommand {
 public:
     using ZyrAbstractCommand::ZyrAbstractCommand;
     ZyrJsonValue executeCommand(const ZyrJsonObject& params) override;
-
-    // What one network's pairs reply contributes: true with the pairs object in `pairs`, or
-    // false (nothing stored) with `warn` telling whether the reply was of no usable kind.
-    static bool readPairs(const ZyrJsonValue& data, ZyrJsonObject& pairs, bool& warn);
 };

@@ -1,8 +1,7 @@
-// What one network's pairs reply contributes; see zyr_srv_dex_commands.h. Nothing here talks
-// to a node (the fuzz target runs it on any reply).
-#include "app/commands/dex/zyr_srv_dex_commands.h"
+// One network's pairs reply; see zyr_srv_dex_pairs_reader.h.
+#include "app/commands/dex/zyr_srv_dex_pairs_reader.h"
 
-bool ZyrGetSrvDexPairsCommand::readPairs(const ZyrJsonValue& data, ZyrJsonObject& pairs, bool& warn)
+bool ZyrSrvDexPairs::readPairs(const ZyrJsonValue& data, ZyrJsonObject& pairs, bool& warn)
 {
     warn = false;
     if (data.isObject()) {

@@ -2,6 +2,7 @@
 #include "app/commands/network/zyr_network_commands.h"
 
 #include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/network/zyr_network_records.h"
 #include "app/core/zyr_log_message.h"
 #include "app/requests/fee_response.h"
 #include "app/requests/zyr_network_responses.h"
@@ -67,7 +68,7 @@ ZyrJsonValue ZyrGetNetworksStateCommand::executeCommand(const ZyrJsonObject& par
         if (!error.empty())
             ZyrLogMessage(ZYR_LOG_WARNING, "ZyrGetNetworksStateCommand")
                 << "Error. There are problems in the output." << error;
-        records.append(stateRecord(status, name, error));
+        records.append(ZyrNetworkRecords::stateRecord(status, name, error));
     }
     return single("result", std::move(records));
 }
@@ -83,7 +84,7 @@ ZyrJsonValue ZyrGetNetworkStatusCommand::executeCommand(const ZyrJsonObject& par
     std::string error;
     const NetworkSpace::NetworkStatus status =
         ZyrNetworkStatusResponse().getNetworkStatus(nodeParams(params, operationContext().nodeUrl), &error);
-    return single("result", statusRecord(status));
+    return single("result", ZyrNetworkRecords::statusRecord(status));
 }
 
 void ZyrGetNetworkStatusCommand::forceStopAllOperations()
@@ -105,5 +106,5 @@ ZyrJsonValue ZyrGetFeeCommand::executeCommand(const ZyrJsonObject& params)
     std::string error;
     const NetworkSpace::FeeInfoStruct fee =
         ZyrFeeResponse().getFee(nodeParams(params, operationContext().nodeUrl), &error);
-    return feeAnswer(fee, network, error);
+    return ZyrNetworkRecords::feeAnswer(fee, network, error);
 }

@@ -1,6 +1,6 @@
 // The records the network commands answer, made from what the reply readers return; see
 // zyr_network_commands.h. Nothing here talks to a node (the fuzz target runs it on any reply).
-#include "app/commands/network/zyr_network_commands.h"
+#include "app/commands/network/zyr_network_records.h"
 
 #include "app/requests/network_readers.h"
 
@@ -38,7 +38,7 @@ constexpr double kSyncFactor = 0.44999998807907104;
 
 }  // namespace
 
-std::string ZyrGetNetworksStateCommand::convertState(const std::string& state)
+std::string ZyrNetworkRecords::convertState(const std::string& state)
 {
     const auto found = stateStrings().find(state);
     if (found != stateStrings().end())
@@ -49,7 +49,7 @@ std::string ZyrGetNetworksStateCommand::convertState(const std::string& state)
     return state;
 }
 
-ZyrJsonObject ZyrGetNetworksStateCommand::stateRecord(const NetworkSpace::NetworkStatus& status,
+ZyrJsonObject ZyrNetworkRecords::stateRecord(const NetworkSpace::NetworkStatus& status,
                                                       const std::string& asked, const std::string& error)
 {
     ZyrJsonObject record;
@@ -68,7 +68,7 @@ ZyrJsonObject ZyrGetNetworksStateCommand::stateRecord(const NetworkSpace::Networ
     return record;
 }
 
-ZyrJsonObject ZyrGetNetworkStatusCommand::statusRecord(const NetworkSpace::NetworkStatus& status)
+ZyrJsonObject ZyrNetworkRecords::statusRecord(const NetworkSpace::NetworkStatus& status)
 {
     ZyrJsonObject record;
     record.insert("name", status.networkName);
@@ -80,7 +80,7 @@ ZyrJsonObject ZyrGetNetworkStatusCommand::statusRecord(const NetworkSpace::Netwo
     return record;
 }
 
-ZyrJsonObject ZyrGetFeeCommand::feeAnswer(const NetworkSpace::FeeInfoStruct& fee, const std::string& network,
+ZyrJsonObject ZyrNetworkRecords::feeAnswer(const NetworkSpace::FeeInfoStruct& fee, const std::string& network,
                                           const std::string& readError)
 {
     ZyrJsonObject validator;

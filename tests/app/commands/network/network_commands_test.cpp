@@ -1,5 +1,5 @@
 // The network list, state and status commands against the fake node.
-#include "app/commands/network/zyr_network_commands.h"
+#include "app/commands/network/zyr_network_records.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "app/requests/zyr_network_responses.h"
 #include "tests/app/commands/log_capture.h"
@@ -86,7 +86,7 @@ TEST_F(NetworkCommands, DisplayTextsOfStates)
         {"", ""},
     };
     for (const auto& [state, display] : cases)
-        EXPECT_EQ(ZyrGetNetworksStateCommand::convertState(state), display) << state;
+        EXPECT_EQ(ZyrNetworkRecords::convertState(state), display) << state;
 }
 
 TEST_F(NetworkCommands, StateChoosesTheNetworksToAsk)

@@ -6,25 +6,11 @@
 // their tag. One object serves one call on one thread.
 #pragma once
 
+#include "app/requests/network_readers.h"
 #include "app/requests/zyr_requests.h"
 
 #include <string>
 #include <vector>
-
-namespace NetworkSpace {
-
-// Every field is text; the link counts and the percent are decimal numbers.
-struct NetworkStatus {
-    std::string networkName;
-    std::string nodeAddress;
-    std::string activeLinks;
-    std::string requiredLinks;
-    std::string currentState;
-    std::string targetState;
-    std::string syncPercent;  // empty when the node reported no "processed" block
-};
-
-}  // namespace NetworkSpace
 
 class ZyrListNetworksResponse : public ZyrListNetworksRequest {
 public:

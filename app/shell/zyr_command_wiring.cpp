@@ -4,6 +4,8 @@
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/dex/register_dex_commands.h"
+#include "app/commands/network/register_network_commands.h"
 #include "app/commands/update/register_update_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_thread_checks.h"
@@ -22,6 +24,8 @@ void registerAllFamilies()
     ZyrWorkerFactory& factory = ZyrWorkerFactory::instance();
     registerWalletCommands(factory);
     registerUpdateCommands(factory);
+    registerNetworkCommands(factory);
+    registerDexCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

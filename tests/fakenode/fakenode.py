@@ -60,6 +60,18 @@ def candidate_keys(words):
             break
         lead.append(w)
     keys = [" ".join(lead[:n]) for n in range(len(lead), 0, -1)]
+    # The words with every option and its value left out, for commands that go on after
+    # an option ("net -net N get status" -> "net get status").
+    plain, skip = [], False
+    for w in words:
+        if w.startswith("-"):
+            skip = True  # a bare flag is followed by the next option, not by a value
+        elif skip:
+            skip = False
+        else:
+            plain.append(w)
+    if len(plain) > len(lead):
+        keys.insert(0, " ".join(plain))
     # The whole command, options included, comes first: a test can answer one exact command
     # (say, one transaction hash) differently from the rest of its key.
     if len(lead) < len(words):
@@ -245,6 +257,12 @@ class RpcHandler(BaseHTTPRequestHandler):
         if key is None:
             self.send_body(200, error_reply(-32601, "fakenode: no fixture for " + ";".join(words)))
             return
+        # A reply may name the network it was asked for ("-net" value) as {{net}}.
+        if isinstance(reply, bytes) and b"{{net}}" in reply:
+            reply = reply.decode("utf-8")
+        if isinstance(reply, str) and "{{net}}" in reply:
+            net = next((words[i + 1] for i in range(len(words) - 1) if words[i] == "-net"), "")
+            reply = reply.replace("{{net}}", net)
         self.send_body(200, reply)
 
 
@@ -325,6 +343,10 @@ def control(cmd, notify):
         reply = reply.encode("utf-8")
         with lock:
             fixtures[cmd["key"]] = reply
+        return {"ok": True}
+    if op == "unfixture":
+        with lock:
+            fixtures.pop(cmd["key"], None)
         return {"ok": True}
     if op == "file":
         with lock:

@@ -107,6 +107,11 @@ public:
         command({{QStringLiteral("op"), QStringLiteral("fixture")}, {QStringLiteral("key"), key},
                  {QStringLiteral("raw"), raw}});
     }
+    // Drops a fixture set at run time; the key is then answered as before it was set.
+    void removeFixture(const QString& key)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("unfixture")}, {QStringLiteral("key"), key}});
+    }
     // mode: "error", "empty", "nonjson", "status", "drop", "delay" (any mode takes
     // "seconds" to wait first), "off" removes it; key "*" matches every command.
     void setSwitch(const QString& key, const QString& mode, const QJsonObject& extra = {})

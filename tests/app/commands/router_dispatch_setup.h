@@ -7,6 +7,11 @@
 #include "app/commands/framework/zyr_task_runner.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 inline void routeDispatchThroughTheRouter()
 {
@@ -19,4 +24,30 @@ inline void routeDispatchThroughTheRouter()
     };
     AppCommandDispatcher::instance()->setReadCommandHandler(route);
     AppCommandDispatcher::instance()->setWriteCommandHandler(route);
+}
+
+// Dispatches a UI request and waits for its one answer: the reply text, or "error <code>
+// <message>".
+inline std::string dispatchAndWait(const QString& command, const QVariantMap& params)
+{
+    using namespace CommandExecution;
+    int answers = 0;
+    std::string answer;
+    AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
+        command, params,
+        [&](const QVariant& v) {
+            ++answers;
+            answer = v.toByteArray().toStdString();
+        },
+        [&](int code, const QString& m) {
+            ++answers;
+            answer = "error " + std::to_string(code) + " " + m.toStdString();
+        }));
+    QDeadlineTimer deadline(20000);
+    while (answers == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 1) << command.toStdString();
+    return answer;
 }

@@ -45,30 +45,7 @@ protected:
         ZyrTaskRunner::setMainThreadPoster(nullptr);
     }
 
-    // Dispatches a UI request and waits for its one answer: the reply text, or "error <code>
-    // <message>".
-    std::string dispatch(const QString& command, const QVariantMap& params)
-    {
-        int answers = 0;
-        std::string answer;
-        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-            command, params,
-            [&](const QVariant& v) {
-                ++answers;
-                answer = v.toByteArray().toStdString();
-            },
-            [&](int code, const QString& m) {
-                ++answers;
-                answer = "error " + std::to_string(code) + " " + m.toStdString();
-            }));
-        QDeadlineTimer deadline(20000);
-        while (answers == 0 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-        EXPECT_EQ(answers, 1) << command.toStdString();
-        return answer;
-    }
+    std::string dispatch(const QString& command, const QVariantMap& params) { return dispatchAndWait(command, params); }
 
     ZyrDataManager* m_data = nullptr;
     NodeConfig m_savedConfig;

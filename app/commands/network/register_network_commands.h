@@ -1,0 +1,9 @@
+// The network family's one registration point: every command class of app/commands/network
+// (network list, state and status, the networks manager's list, the fee query), made by name
+// through the worker factory under its catalogue name. The shell calls it once at start-up on
+// the main thread, before commands are dispatched.
+#pragma once
+
+class ZyrWorkerFactory;
+
+void registerNetworkCommands(ZyrWorkerFactory& factory);

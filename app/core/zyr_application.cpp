@@ -6,6 +6,7 @@
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/commands/wallet/zyr_wallet_commands.h"
 #include "app/commands/wallet/zyr_wallet_command_set.h"
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
@@ -140,6 +141,7 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     // The wallet and history commands, and the fee lookup the command base completes
     // transactions with.
     ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
+    registerTransactionCommands(ZyrWorkerFactory::instance());
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
     // Queued writes are completed from the data manager's wallet table, and the wallet-outputs
     // command finds wallet folders in it.

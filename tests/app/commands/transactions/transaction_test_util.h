@@ -109,3 +109,37 @@ inline ZyrJsonObject obj(const std::string& json)
 }
 
 }  // namespace txtest
+
+namespace txtest {
+
+// The SDK's event reactor, which the in-process composition's node requests run on; started
+// once for the test process, as the application starts it.
+inline void ensureReactor()
+{
+    static zyr_test::reactor_scope* s_reactor = new zyr_test::reactor_scope(1);
+    ASSERT_TRUE(s_reactor->ok);
+}
+
+// The standard outputs of a transaction text: address text, value, ticker.
+struct Out {
+    std::string addr;
+    uint256_t value;
+    std::string ticker;
+};
+inline std::vector<Out> outs(const ReadBack& rb)
+{
+    std::vector<Out> out;
+    for (auto* o : rb.all<zyr_chain_tx_out_std_t>(ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD))
+        out.push_back({addr_str(o->addr), o->value, std::string(o->token, strnlen(o->token, sizeof(o->token)))});
+    return out;
+}
+// The value of the validator-fee output.
+inline uint256_t validatorFee(const ReadBack& rb)
+{
+    for (auto* c : rb.all<zyr_chain_tx_out_cond_t>(ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND))
+        if (c->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE)
+            return c->value;
+    return uint256_0;
+}
+
+}  // namespace txtest

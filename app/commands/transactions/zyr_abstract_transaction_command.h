@@ -58,6 +58,15 @@ public:
 
     // One "mempool_add" request to the node at `nodeUrl`; its reply body, empty when none.
     static std::string sendTx(const std::string& arguments, const std::string& nodeUrl);
+    // The command's answer to the node's reply text (accepted or failed, see above).
+    static ZyrJsonValue answerFromReply(const std::string& replyText, const CommandExecution::OperationContext& context,
+                                        const ZyrJsonObject& params);
+    // The failed answer with `message`, before anything reached the node.
+    static ZyrJsonValue failureAnswer(const std::string& message, const CommandExecution::OperationContext& context,
+                                      const ZyrJsonObject& params);
+    // The "tsdArray" value as a list: an array, or a text holding one; false (error set) for
+    // anything else or an empty list.
+    static bool readTsdList(const ZyrJsonValue& value, ZyrJsonArray& list, std::string& error);
     // The first entry of a composition reply's "errors" as "Error code: C message: M";
     // empty when the text holds no such entry.
     static std::string getJsonErrors(const std::string& text);
@@ -77,6 +86,9 @@ public:
     // {host, port} on success, {message} on failure. "local" reads the local node's
     // command-server address from its configuration.
     static std::vector<std::string> getUrl(const std::string& url);
+    // The split of a "host[:port]" text (brackets dropped; one colon at most; the port a
+    // whole int; "80" without one).
+    static std::vector<std::string> splitHostPort(const std::string& text);
     // The first numeric address the system resolver gives for `name`, else `name` itself.
     static std::string resolveIpFromName(const std::string& name);
 };

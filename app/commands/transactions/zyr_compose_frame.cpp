@@ -11,14 +11,13 @@
 
 ZyrComposeFrame::ZyrComposeFrame(const std::string& className, const CommandExecution::OperationContext& context,
                                  std::string& error)
-    : m_className(className), m_nodeUrl(context.nodeUrl), m_error(error)
+    : m_className(className)
+    , m_nodeUrl(context.nodeUrl)
+    , m_error(error)
 {
 }
 
-std::string ZyrComposeFrame::text(const ZyrJsonObject& params, const char* key)
-{
-    return params.value(key).toString();
-}
+std::string ZyrComposeFrame::text(const ZyrJsonObject& params, const char* key) { return params.value(key).toString(); }
 
 bool ZyrComposeFrame::fail(const std::string& message)
 {
@@ -97,7 +96,4 @@ std::string ZyrComposeFrame::finish(json_object* reply, const char* nullMessage)
 
 ZyrParsedAddress::ZyrParsedAddress(const std::string& text) : m_addr(zyr_chain_addr_from_str(text.c_str())) {}
 
-ZyrParsedAddress::~ZyrParsedAddress()
-{
-    free(m_addr);
-}
+ZyrParsedAddress::~ZyrParsedAddress() { free(m_addr); }

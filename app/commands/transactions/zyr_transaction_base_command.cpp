@@ -43,8 +43,7 @@ void ZyrTransactionBaseCommand::resultObjectUpdate(ZyrJsonObject& result,
                                                    const CommandExecution::OperationContext& context,
                                                    const ZyrJsonObject& params)
 {
-    const std::string queueHash =
-        context.queueHash.empty() ? params.value("queueHash").toString() : context.queueHash;
+    const std::string queueHash = context.queueHash.empty() ? params.value("queueHash").toString() : context.queueHash;
     const std::string walletAddress =
         context.walletAddress.empty() ? params.value("wallet_address").toString() : context.walletAddress;
     if (!queueHash.empty())

@@ -13,10 +13,10 @@
 
 #include "app/commands/transactions/zyr_abstract_transaction_command.h"
 
-#define ZYR_TRANSACTION_COMMAND(Name)                                                     \
-    class Name : public ZyrAbstractTransactionCommand {                                   \
-    public:                                                                                \
-        explicit Name(const std::string& name) : ZyrAbstractTransactionCommand(name) {}   \
+#define ZYR_TRANSACTION_COMMAND(Name)                                                          \
+    class Name : public ZyrAbstractTransactionCommand {                                        \
+    public:                                                                                    \
+        explicit Name(const std::string& name) : ZyrAbstractTransactionCommand(name) {}        \
         std::string preparationJson(const ZyrJsonObject& params, std::string& error) override; \
     }
 

@@ -9,21 +9,15 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 namespace {
 
 std::map<std::string, ZyrAbstractTransactionCommand::NetInfo> makeNetMap()
 {
     return {
-        {"Quenric", {0xDDDDull, "tQAV"}},
-        {"Tolvik", {0xBBBBull, "tZORB"}},
-        {"Pravon", {0x1807202300000000ull, "QAV"}},
-        {"Dunmoor", {0x0404202200000000ull, "ZORB"}},
-        {"Sarvela", {0xCCCCull, "tSOLT"}},
-        {"Halvern", {0xACCAull, "tZORB"}},
+        {"Quenric", {0xDDDDull, "tQAV"}},           {"Tolvik", {0xBBBBull, "tZORB"}},
+        {"Pravon", {0x1807202300000000ull, "QAV"}}, {"Dunmoor", {0x0404202200000000ull, "ZORB"}},
+        {"Sarvela", {0xCCCCull, "tSOLT"}},          {"Halvern", {0xACCAull, "tZORB"}},
     };
 }
 
@@ -35,49 +29,12 @@ std::map<std::string, ZyrAbstractTransactionCommand::ChainsInfo> makeChainsIdMap
     };
 }
 
-const char kBadFormat[] = "An unspecified url format";
-
-// The whole text as a base-10 int (leading blanks and a sign allowed, as the standard
-// conversion reads them).
-bool wholeInt(const std::string& text)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE)
-        return false;
-    return value >= INT_MIN && value <= INT_MAX;
-}
-
-std::vector<std::string> splitHostPort(std::string text)
-{
-    std::string bare;
-    for (char c : text)
-        if (c != '[' && c != ']')
-            bare += c;
-    const size_t colon = bare.find(':');
-    if (colon == std::string::npos) {
-        if (bare.empty())
-            return {kBadFormat};
-        return {bare, "80"};
-    }
-    if (bare.find(':', colon + 1) != std::string::npos)
-        return {kBadFormat};
-    const std::string host = bare.substr(0, colon);
-    const std::string port = bare.substr(colon + 1);
-    if (host.empty() || !wholeInt(port))
-        return {kBadFormat};
-    return {host, port};
-}
-
 }  // namespace
 
 const std::map<std::string, ZyrAbstractTransactionCommand::NetInfo> ZyrAbstractTransactionCommand::s_netMap =
     makeNetMap();
-const std::map<std::string, ZyrAbstractTransactionCommand::ChainsInfo>
-    ZyrAbstractTransactionCommand::s_chainsIdMap = makeChainsIdMap();
+const std::map<std::string, ZyrAbstractTransactionCommand::ChainsInfo> ZyrAbstractTransactionCommand::s_chainsIdMap =
+    makeChainsIdMap();
 
 std::vector<std::string> ZyrAbstractTransactionCommand::getUrl(const std::string& url)
 {

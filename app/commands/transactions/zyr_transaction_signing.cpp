@@ -104,8 +104,7 @@ std::string ZyrAbstractTransactionCommand::addTsdSection(const std::string& tx, 
 }
 
 std::string ZyrAbstractTransactionCommand::signTx(const std::string& tx, const std::string& wallet,
-                                                  const std::string& walletPath, const std::string&,
-                                                  std::string& error)
+                                                  const std::string& walletPath, const std::string&, std::string& error)
 {
     const char* function = "[ZyrAbstractTransactionCommand::signTx]";
     if (!safeWalletName(wallet, error))

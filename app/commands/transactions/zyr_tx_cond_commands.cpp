@@ -10,10 +10,7 @@ namespace {
 // The most the payer allows per unit of service, in mivanto (0.00005 coins).
 const char kMaxPricePerUnit[] = "50000000000000";
 
-const char* orNull(const std::string& text)
-{
-    return text.empty() ? nullptr : text.c_str();
-}
+const char* orNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 }  // namespace
 
@@ -30,34 +27,33 @@ std::string ZyrTxCond::preparationJson(const ZyrJsonObject& params, std::string&
     const std::string certName = ZyrComposeFrame::text(params, "certName");
 
     ZyrComposeFrame frame(m_commandName, m_operationContext, error);
-    if (!frame.requireNodeUrl() || !frame.require(network, "network")
-        || !frame.require(walletAddress, "wallet address") || !frame.require(token, "token"))
+    if (!frame.requireNodeUrl() || !frame.require(network, "network") ||
+        !frame.require(walletAddress, "wallet address") || !frame.require(token, "token"))
         return std::string();
     if (pkeyHash.empty() && certName.empty()) {
         frame.fail(m_commandName + " requires parameter -cert or -pkeyHash");
         return std::string();
     }
-    if (!frame.require(amount, "value") || !frame.require(fee, "fee") || !frame.require(unit, "unit")
-        || !frame.require(srvUid, "srv_uid") || !frame.connect(network))
+    if (!frame.require(amount, "value") || !frame.require(fee, "fee") || !frame.require(unit, "unit") ||
+        !frame.require(srvUid, "srv_uid") || !frame.connect(network))
         return std::string();
 
     const ZyrParsedAddress payer(walletAddress);
-    return frame.finish(zyr_chain_tx_compose_tx_cond_create(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                            frame.host().c_str(), frame.port(), nullptr,
-                                                            token.c_str(), payer.get(), orNull(certName),
-                                                            amount.c_str(), fee.c_str(), unit.c_str(),
-                                                            kMaxPricePerUnit, srvUid.c_str(), orNull(pkeyHash)),
+    return frame.finish(zyr_chain_tx_compose_tx_cond_create(
+                            frame.netId(), network.c_str(), frame.nativeTicker(), frame.host().c_str(), frame.port(),
+                            nullptr, token.c_str(), payer.get(), orNull(certName), amount.c_str(), fee.c_str(),
+                            unit.c_str(), kMaxPricePerUnit, srvUid.c_str(), orNull(pkeyHash)),
                         "Failed to create conditional transaction");
 }
 
 std::string ZyrTxCondRefill::preparationJson(const ZyrJsonObject& params, std::string& error)
 {
     ZyrComposeFrame frame(m_commandName, m_operationContext, error);
-    if (!frame.requireNodeUrl() || !frame.require(ZyrComposeFrame::text(params, "network"), "network")
-        || !frame.require(ZyrComposeFrame::text(params, "wallet_address"), "wallet address")
-        || !frame.require(ZyrComposeFrame::text(params, "amount"), "value")
-        || !frame.require(ZyrComposeFrame::text(params, "fee"), "fee")
-        || !frame.require(ZyrComposeFrame::text(params, "tx_hash"), "tx") || !frame.splitNodeUrl())
+    if (!frame.requireNodeUrl() || !frame.require(ZyrComposeFrame::text(params, "network"), "network") ||
+        !frame.require(ZyrComposeFrame::text(params, "wallet_address"), "wallet address") ||
+        !frame.require(ZyrComposeFrame::text(params, "amount"), "value") ||
+        !frame.require(ZyrComposeFrame::text(params, "fee"), "fee") ||
+        !frame.require(ZyrComposeFrame::text(params, "tx_hash"), "tx") || !frame.splitNodeUrl())
         return std::string();
     frame.fail("Failed to create conditional transaction refill");
     return std::string();
@@ -66,11 +62,11 @@ std::string ZyrTxCondRefill::preparationJson(const ZyrJsonObject& params, std::s
 std::string ZyrTxCondRemove::preparationJson(const ZyrJsonObject& params, std::string& error)
 {
     ZyrComposeFrame frame(m_commandName, m_operationContext, error);
-    if (!frame.requireNodeUrl() || !frame.require(ZyrComposeFrame::text(params, "network"), "network")
-        || !frame.require(ZyrComposeFrame::text(params, "wallet_address"), "wallet address")
-        || !frame.require(ZyrComposeFrame::text(params, "tx_hash"), "hashes")
-        || !frame.require(ZyrComposeFrame::text(params, "fee"), "fee")
-        || !frame.require(ZyrComposeFrame::text(params, "srv_uid"), "srv_uid") || !frame.splitNodeUrl())
+    if (!frame.requireNodeUrl() || !frame.require(ZyrComposeFrame::text(params, "network"), "network") ||
+        !frame.require(ZyrComposeFrame::text(params, "wallet_address"), "wallet address") ||
+        !frame.require(ZyrComposeFrame::text(params, "tx_hash"), "hashes") ||
+        !frame.require(ZyrComposeFrame::text(params, "fee"), "fee") ||
+        !frame.require(ZyrComposeFrame::text(params, "srv_uid"), "srv_uid") || !frame.splitNodeUrl())
         return std::string();
     frame.fail("Failed to create conditional transaction removal");
     return std::string();

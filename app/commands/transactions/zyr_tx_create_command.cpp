@@ -49,9 +49,9 @@ std::string ZyrTxCreate::preparationJson(const ZyrJsonObject& params, std::strin
     const std::string fee = ZyrComposeFrame::text(params, "fee");
 
     ZyrComposeFrame frame(m_commandName, m_operationContext, error);
-    if (!frame.requireNodeUrl() || !frame.require(network, "network")
-        || !frame.require(walletAddress, "wallet address") || !frame.require(token, "ticker")
-        || !frame.require(fee, "fee") || !frame.splitNodeUrl() || !frame.resolveNode())
+    if (!frame.requireNodeUrl() || !frame.require(network, "network") ||
+        !frame.require(walletAddress, "wallet address") || !frame.require(token, "ticker") ||
+        !frame.require(fee, "fee") || !frame.splitNodeUrl() || !frame.resolveNode())
         return std::string();
     // Recipients and amounts are judged by the composition.
     const std::string recipients = joined(addrTo, addressesTo);

@@ -13,15 +13,14 @@ std::string ZyrTxDexOrderRemove::preparationJson(const ZyrJsonObject& params, st
     const std::string fee = ZyrComposeFrame::text(params, "fee");
 
     ZyrComposeFrame frame(m_commandName, m_operationContext, error);
-    if (!frame.requireNodeUrl() || !frame.require(network, "network")
-        || !frame.require(walletAddress, "wallet address") || !frame.require(txHash, "txHash")
-        || !frame.require(fee, "fee") || !frame.connect(network))
+    if (!frame.requireNodeUrl() || !frame.require(network, "network") ||
+        !frame.require(walletAddress, "wallet address") || !frame.require(txHash, "txHash") ||
+        !frame.require(fee, "fee") || !frame.connect(network))
         return std::string();
 
     const ZyrParsedAddress owner(walletAddress);
-    return frame.finish(zyr_chain_tx_compose_xchange_order_remove(frame.netId(), network.c_str(),
-                                                                  frame.nativeTicker(), frame.host().c_str(),
-                                                                  frame.port(), nullptr, txHash.c_str(), fee.c_str(),
-                                                                  owner.get()),
+    return frame.finish(zyr_chain_tx_compose_xchange_order_remove(frame.netId(), network.c_str(), frame.nativeTicker(),
+                                                                  frame.host().c_str(), frame.port(), nullptr,
+                                                                  txHash.c_str(), fee.c_str(), owner.get()),
                         "Failed to create DEX order remove transaction");
 }

@@ -118,10 +118,9 @@ TEST_F(TransactionCommandsTest, TransferValuesReachTheCompositionUnchanged)
     // The lists are read only when the texts are empty; empty entries are skipped, a fee of
     // the double 0.5 is coins.
     {
-        const auto [tx, error] = prepare<ZyrTxCreate>(
-            url, "ZyrTxCreate",
-            transfer(R"(,"fee":0.5,"addr_to":"","addresses_to":[")" + a + R"(","",")" + b
-                     + R"("],"amountList":["3.0","4.0"])"));
+        const auto [tx, error] = prepare<ZyrTxCreate>(url, "ZyrTxCreate",
+                                                      transfer(R"(,"fee":0.5,"addr_to":"","addresses_to":[")" + a +
+                                                               R"(","",")" + b + R"("],"amountList":["3.0","4.0"])"));
         ASSERT_EQ(error, "");
         ReadBack rb(tx);
         const std::vector<Out> o = outs(rb);
@@ -143,8 +142,8 @@ TEST_F(TransactionCommandsTest, TransferValuesReachTheCompositionUnchanged)
 
 std::string condParams(const std::string& from, const std::string& extra)
 {
-    return R"({"network":"Dunmoor","token":"ZORB","wallet_address":")" + from
-           + R"(","amount":"1.0","fee":"0.1","unit":"SEC","srv_uid":"42")" + extra + "}";
+    return R"({"network":"Dunmoor","token":"ZORB","wallet_address":")" + from +
+           R"(","amount":"1.0","fee":"0.1","unit":"SEC","srv_uid":"42")" + extra + "}";
 }
 
 TEST_F(TransactionCommandsTest, ConditionalPayment)
@@ -180,9 +179,9 @@ TEST_F(TransactionCommandsTest, ConditionalPayment)
 
     // The composition refuses another token than the native one.
     EXPECT_EQ(failure<ZyrTxCond>(url, "ZyrTxCond",
-                                 R"({"network":"Dunmoor","token":"OTHER","wallet_address":")" + from
-                                     + R"(","amount":"1.0","fee":"0.1","unit":"SEC","srv_uid":"42","pkey_hash":")"
-                                     + key + "\"}"),
+                                 R"({"network":"Dunmoor","token":"OTHER","wallet_address":")" + from +
+                                     R"(","amount":"1.0","fee":"0.1","unit":"SEC","srv_uid":"42","pkey_hash":")" + key +
+                                     "\"}"),
               "Error code: 8 message: Pay for service should be only in native token_ticker\n");
 }
 
@@ -190,7 +189,8 @@ TEST_F(TransactionCommandsTest, RefillAndRemovalAreRefused)
 {
     const std::string refill = R"({"network":"Dunmoor","wallet_address":"A","amount":"1","fee":"1","tx_hash":"0x1"})";
     const std::string remove = R"({"network":"Dunmoor","wallet_address":"A","tx_hash":"0x1","fee":"1","srv_uid":"4"})";
-    EXPECT_EQ(failure<ZyrTxCondRefill>(url, "ZyrTxCondRefill", refill), "Failed to create conditional transaction refill");
+    EXPECT_EQ(failure<ZyrTxCondRefill>(url, "ZyrTxCondRefill", refill),
+              "Failed to create conditional transaction refill");
     EXPECT_EQ(failure<ZyrTxCondRemove>(url, "ZyrTxCondRemove", remove),
               "Failed to create conditional transaction removal");
     // The port is never converted here, so an unreachable one changes nothing.
@@ -214,12 +214,12 @@ TEST_F(TransactionCommandsTest, ExchangeOrderRemoval)
               "ZyrTxDexOrderRemove requires parameter -txHash");
     const std::string hash = "0x" + std::string(64, 'A');
     EXPECT_EQ(failure<ZyrTxDexOrderRemove>(url, "ZyrTxDexOrderRemove",
-                                           R"({"network":"Dunmoor","wallet_address":")" + from + R"(","tx_hash":")"
-                                               + hash + R"(","fee":"0"})"),
+                                           R"({"network":"Dunmoor","wallet_address":")" + from + R"(","tx_hash":")" +
+                                               hash + R"(","fee":"0"})"),
               "Error code: 4 message: Format -fee <256 bit integer>");
     EXPECT_EQ(failure<ZyrTxDexOrderRemove>(url, "ZyrTxDexOrderRemove",
-                                           R"({"network":"Dunmoor","wallet_address":")" + from
-                                               + R"(","tx_hash":"nohash","fee":"0.1"})"),
+                                           R"({"network":"Dunmoor","wallet_address":")" + from +
+                                               R"(","tx_hash":"nohash","fee":"0.1"})"),
               "Error code: 5 message: Invalid order hash");
 }
 
@@ -233,10 +233,12 @@ std::string answerMessage(const std::string& nodeUrl, const char* name, const st
 
 TEST_F(TransactionCommandsTest, RetiredAndCallerSuppliedTransactions)
 {
-    EXPECT_EQ(answerMessage<ZyrTxDexOrderCreate>("", "ZyrTxDexOrderCreate", R"({"network":"x","fee":"1","fee_net_addr":"f"})"),
+    EXPECT_EQ(answerMessage<ZyrTxDexOrderCreate>("", "ZyrTxDexOrderCreate",
+                                                 R"({"network":"x","fee":"1","fee_net_addr":"f"})"),
               "Xchange order create composer removed, use srv_dex commands");
-    EXPECT_EQ(answerMessage<ZyrTxDexPurchase>("", "ZyrTxDexPurchase", R"({"network":"x","fee":"1","fee_net_addr":"f"})"),
-              "Xchange purchase composer removed, use srv_dex commands");
+    EXPECT_EQ(
+        answerMessage<ZyrTxDexPurchase>("", "ZyrTxDexPurchase", R"({"network":"x","fee":"1","fee_net_addr":"f"})"),
+        "Xchange purchase composer removed, use srv_dex commands");
     std::string error;
     EXPECT_EQ(ZyrTxDexPurchase("ZyrTxDexPurchase").preparationJson(ZyrJsonObject(), error), "");
     EXPECT_EQ(error, "Xchange purchase composer removed, use srv_dex commands");
@@ -252,8 +254,8 @@ TEST_F(TransactionCommandsTest, RetiredAndCallerSuppliedTransactions)
         {R"("")", "The json parameter is empty"},
     };
     for (const Row& r : rows) {
-        const std::string params = std::string(R"({"network":"Dunmoor","wallet":"W","fee":"1","fee_net_addr":"f")")
-                                   + (r.json ? std::string(R"(,"json":)") + r.json : "") + "}";
+        const std::string params = std::string(R"({"network":"Dunmoor","wallet":"W","fee":"1","fee_net_addr":"f")") +
+                                   (r.json ? std::string(R"(,"json":)") + r.json : "") + "}";
         EXPECT_EQ(answerMessage<ZyrTxJson>(url, "ZyrTxJson", params), r.message) << params;
     }
 
@@ -266,11 +268,9 @@ TEST_F(TransactionCommandsTest, RetiredAndCallerSuppliedTransactions)
     EXPECT_TRUE(answer.value("result").toObject().value("success").toBool()) << ZyrJsonDocument(answer).toJson();
     const QJsonArray records = s_node->records();
     ASSERT_EQ(records.size(), 1);
-    EXPECT_EQ(obj(records[0].toObject().value("body").toString().toStdString())
-                  .value("arguments")
-                  .toObject()
-                  .value("tx_obj"),
-              ZyrJsonDocument::fromJson(R"({"items":[{"type":"data"},{"type":"sign","wallet":"W"}]})").root());
+    EXPECT_EQ(
+        obj(records[0].toObject().value("body").toString().toStdString()).value("arguments").toObject().value("tx_obj"),
+        ZyrJsonDocument::fromJson(R"({"items":[{"type":"data"},{"type":"sign","wallet":"W"}]})").root());
 }
 
 }  // namespace

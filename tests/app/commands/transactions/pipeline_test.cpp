@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <thread>
+
 using namespace txtest;
 
 namespace {
@@ -39,10 +41,7 @@ public:
     int prepared = 0;
 };
 
-ZyrJsonObject baseParams()
-{
-    return obj(R"({"network":"Dunmoor","wallet":"W","fee":"0.1","fee_net_addr":"F"})");
-}
+ZyrJsonObject baseParams() { return obj(R"({"network":"Dunmoor","wallet":"W","fee":"0.1","fee_net_addr":"F"})"); }
 
 ZyrJsonObject run(StubCommand& c, const ZyrJsonObject& params = baseParams())
 {
@@ -202,9 +201,8 @@ TEST(TransactionPipeline, TsdItems)
 {
     const std::string tx = simpleTx();
     std::string error;
-    const ZyrJsonArray list = ZyrJsonDocument::fromJson(
-                                  R"([{"data":"abc","type_tsd":5},{"data":"de"},{"data":"f","type_tsd":"7"}])")
-                                  .array();
+    const ZyrJsonArray list =
+        ZyrJsonDocument::fromJson(R"([{"data":"abc","type_tsd":5},{"data":"de"},{"data":"f","type_tsd":"7"}])").array();
     const std::string withTsd = ZyrAbstractTransactionCommand::addTsdSection(tx, list, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(ZyrAbstractTransactionCommand::countDataItems(withTsd), 3);
@@ -348,6 +346,34 @@ TEST(TransactionPipeline, NodeWalletTransactionReachesTheMempool)
     again.setContext(context);
     again.tx = R"({"items":[],"n":2})";
     EXPECT_TRUE(run(again).value("result").toObject().value("success").toBool());
+}
+
+// Executions of one command share its file names: each file is always one whole text.
+TEST(TransactionPipeline, OverlappingExecutionsKeepTheirFilesWhole)
+{
+    QTemporaryDir data;
+    CommandExecution::OperationContext context;
+    context.needsSign = false;
+    context.dataPath = data.path().toStdString();
+    const std::string texts[2] = {R"({"items":[],"pad":")" + std::string(200000, 'a') + "\"}",
+                                  R"({"items":[],"pad":")" + std::string(100000, 'b') + "\"}"};
+    std::vector<std::thread> threads;
+    for (const std::string& text : texts)
+        threads.emplace_back([&context, &text] {
+            for (int i = 0; i < 15; ++i) {
+                StubCommand c;
+                c.setContext(context);
+                c.tx = text;
+                run(c);  // no node: the files are written, the request goes nowhere
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    QFile file(data.filePath("ZyrTxStub_TxJson.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string kept = file.readAll().toStdString();
+    EXPECT_TRUE(kept == texts[0] || kept == texts[1]) << kept.size();
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files).size(), 2);
 }
 
 }  // namespace

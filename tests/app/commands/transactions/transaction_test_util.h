@@ -103,10 +103,7 @@ struct TestWallet {
     }
 };
 
-inline ZyrJsonObject obj(const std::string& json)
-{
-    return ZyrJsonDocument::fromJson(json).object();
-}
+inline ZyrJsonObject obj(const std::string& json) { return ZyrJsonDocument::fromJson(json).object(); }
 
 }  // namespace txtest
 

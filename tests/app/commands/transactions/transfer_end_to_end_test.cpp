@@ -58,17 +58,17 @@ public:
     using ZyrAbstractCommand::ZyrAbstractCommand;
     ZyrJsonValue executeCommand(const ZyrJsonObject& params) override
     {
-        return obj(R"({"result":{"walletAddress":")" + params.value("wallet_address").toString()
-                   + R"(","network":{"tokens":[{"tokenName":"ZORB","balance":"1000.0"}]}}})");
+        return obj(R"({"result":{"walletAddress":")" + params.value("wallet_address").toString() +
+                   R"(","network":{"tokens":[{"tokenName":"ZORB","balance":"1000.0"}]}}})");
     }
 };
 
 std::string feeFixture(const std::string& feeAddress)
 {
     const std::string stat = R"({"balance":"50000000000000000","coin":"0.05"})";
-    return R"({"result":[{"fees":{"network":{"addr":")" + feeAddress
-           + R"(","balance":"200000000000000000","coins":"0.2","ticker":"ZORB"},"validators":{"average":)" + stat
-           + R"(,"max":)" + stat + R"(,"median":)" + stat + R"(,"min":)" + stat + R"(,"token":"ZORB"}}}]})";
+    return R"({"result":[{"fees":{"network":{"addr":")" + feeAddress +
+           R"(","balance":"200000000000000000","coins":"0.2","ticker":"ZORB"},"validators":{"average":)" + stat +
+           R"(,"max":)" + stat + R"(,"median":)" + stat + R"(,"min":)" + stat + R"(,"token":"ZORB"}}}]})";
 }
 
 TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
@@ -115,8 +115,12 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     std::vector<std::pair<int, QString>> errors;
     AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
         "ZyrTxCreate",
-        {{"network", "Dunmoor"}, {"wallet", "txw"}, {"token_name", "ZORB"}, {"addr_to", QString::fromStdString(to)},
-         {"amount", "1.5"}, {"fee", "0.05"}},
+        {{"network", "Dunmoor"},
+         {"wallet", "txw"},
+         {"token_name", "ZORB"},
+         {"addr_to", QString::fromStdString(to)},
+         {"amount", "1.5"},
+         {"fee", "0.05"}},
         [&](const QVariant& v) { answers.push_back(v); },
         [&](int code, const QString& m) { errors.emplace_back(code, m); }));
     ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));

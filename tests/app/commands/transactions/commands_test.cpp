@@ -92,6 +92,13 @@ TEST_F(TransactionCommandsTest, TransferChecks)
     EXPECT_EQ(failure<ZyrTxCreate>("local", "ZyrTxCreate", full), "Node is not configured for TCP data exchange.");
     EXPECT_EQ(s_node->records().size(), 0);
 
+    // A sender that does not parse reaches the composition as no address.
+    EXPECT_EQ(failure<ZyrTxCreate>(url, "ZyrTxCreate",
+                                   R"({"network":"Dunmoor","wallet_address":"garbage","token":"ZORB","fee":"0.1",)"
+                                   R"("addr_to":")" +
+                                       a + R"(","amount":"1.0"})"),
+              "Error code: -5 message: Invalid parameters");
+
     // The composition judges recipients and amounts; its first error is the message.
     EXPECT_EQ(failure<ZyrTxCreate>(url, "ZyrTxCreate", transfer(R"(,"fee":"0.1","addr_to":")" + a + "\"")),
               "Error code: -3 message: tx_create requires parameter '-value' to be valid uint256 value");

@@ -95,10 +95,9 @@ std::string ZyrAbstractTransactionCommand::addTsdSection(const std::string& tx, 
         // result; the pipeline's count of data items reports the shortfall.
         zyr_chain_tx_tsd_t* item =
             zyr_chain_datum_tx_item_tsd_create(data.data(), static_cast<uint16_t>(typeNumber), data.size());
-        if (item) {
-            zyr_chain_datum_tx_add_item(&datum.tx, item);
-            free(item);
-        }
+        if (item && zyr_chain_datum_tx_add_item(&datum.tx, item) < 0)
+            ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << function << " TSD item not added (the transaction is signed)";
+        free(item);
     }
     return toJson(datum);
 }

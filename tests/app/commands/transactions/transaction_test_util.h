@@ -39,7 +39,7 @@ inline std::string simpleTx()
     zyr_chain_datum_tx_t* tx = zyr_chain_datum_tx_create();
     const zyr_chain_addr_t to = make_addr(2);
     zyr_chain_tx_out_std_t* out = zyr_chain_datum_tx_item_out_std_create(&to, coins("1.5"), "ZORB", 0);
-    zyr_chain_datum_tx_add_item(&tx, out);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, out), 1);
     free(out);
     json_object* o = json_object_new_object();
     zyr_chain_net_tx_to_json(tx, o);

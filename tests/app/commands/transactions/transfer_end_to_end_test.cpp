@@ -12,7 +12,7 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/register_transaction_commands.h"
-#include "app/commands/wallet/zyr_wallet_commands.h"
+#include "app/commands/wallet/zyr_mempool_check_command.h"
 #include "app/requests/fee_response.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "qt_test_app.h"
@@ -92,16 +92,16 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
 
     ZyrCommandRegistrar::registerAllCommands();
     registerTransactionCommands(ZyrWorkerFactory::instance());
-    ZyrWalletCommands::registerWorkers(ZyrWorkerFactory::instance());  // the mempool check
+    ZyrWorkerFactory::instance().registerCommandClass<MempoolCheckCommand>("MempoolCheckCommand");
     ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
     OneWalletSource::dir = QString::fromStdString(wallet.dir);
     OneWalletSource::address = QString::fromStdString(from);
     OneWalletSource::feeAddress = QString::fromStdString(feeAddress);
-    ZyrEnrichmentSource::setFactory([](ZyrDataManager*) { return std::make_unique<OneWalletSource>(); });
+    ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
     if (!CommandRouter::instance()->dataManager())
         CommandRouter::instance()->initialize(new ZyrDataManager());
-    ZyrDataManager* data = CommandRouter::instance()->dataManager();
+    auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
     const NodeConfig savedConfig = data->nodeConfig();
     data->setNodeConfig({QString::fromStdString(url), QStringLiteral("remote")});
     routeDispatchThroughTheRouter();

@@ -9,6 +9,8 @@
 #include "app/core/zyr_logger.h"
 #include "app/core/zyr_paths.h"
 #include "app/node/vorteline_node_http_client.h"
+#include "chain/wallet/zyr_chain_wallet.h"
+#include "sdk/crypto/zyr_cert.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -84,6 +86,17 @@ bool s_interactivePlatform()
 {
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// The only instance of its data folder: temporaries that killed saves left in the
+// wallet and certificate folders (often whole keys) belong to no running save.
+void s_sweepSaveLeftovers()
+{
+    using namespace Zyr::WalletDefines::WalletStorage;
+    for (const QString& dir : {WALLET_PATH, WALLET_NODE_PATH})
+        zyr_chain_wallet_sweep_temporaries(QFile::encodeName(dir).constData());
+    for (const QString& dir : {DEFAULT_CA_DIR, SHARE_CA_DIR})
+        zyr_cert_sweep_temporaries(QFile::encodeName(dir).constData());
 }
 
 }  // namespace
@@ -173,6 +186,7 @@ int qMain(int argc, char** argv)
     createZyrLogger();
     s_installQuitSignals(guiApp);
     Zyr::SdkRuntime::start();
+    s_sweepSaveLeftovers();
 
     {
         ConfigDataManger config;

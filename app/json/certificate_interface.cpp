@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -421,17 +420,15 @@ ZyrCertificateInterface::CertificateResult ZyrCertificateInterface::loadCertific
         return s_fail("File path is empty");
     if (!fs::exists(fs::path(path)))  // other file-system errors reach the caller
         return s_fail("Certificate file does not exist");
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in.is_open())
-        return s_fail("Failed to open certificate file");
-    const std::streamoff size = in.tellg();
-    if (size <= 0)
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(path), ec))
+        return s_fail("Certificate path is not a regular file");
+    if (fs::file_size(fs::path(path), ec) == 0 && !ec)
         return s_fail("Certificate file is empty or invalid");
-    std::vector<uint8_t> bytes(static_cast<size_t>(size), 0);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return s_fail("Failed to read certificate file data");
-    zyr_cert_t* cert = zyr_cert_mem_load(bytes.data(), bytes.size());
+    // The SDK's loader checks again on what it opened: only a regular file is read, opening
+    // never waits (a FIFO would hold a plain stream forever), and the image it read, private
+    // key included, is wiped.
+    zyr_cert_t* cert = zyr_cert_file_load_unregistered(path.c_str());
     if (!cert)
         return s_fail("Failed to parse certificate data from file");
     return s_ok(cert);

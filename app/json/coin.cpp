@@ -121,6 +121,11 @@ uint256_t add(const uint256_t& a, const uint256_t& b)
     return r;
 }
 
+bool addChecked(const uint256_t& a, const uint256_t& b, uint256_t& out)
+{
+    return zyr_uint256_add_checked(a, b, &out) == 0;
+}
+
 uint256_t sub(const uint256_t& a, const uint256_t& b)
 {
     uint256_t r;
@@ -211,6 +216,17 @@ Coin& Coin::operator+=(const Coin& other)
 {
     m_value = U256::add(m_value, other.m_value);
     return *this;
+}
+
+bool Coin::checkedAdd(const Coin& other, Coin& out) const
+{
+    uint256_t sum;
+    if (!U256::addChecked(m_value, other.m_value, sum)) {
+        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "The sum exceeds the largest amount (2^256 - 1 mivanto).";
+        return false;
+    }
+    out.m_value = sum;
+    return true;
 }
 
 Coin Coin::operator-(const Coin& other) const

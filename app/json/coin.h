@@ -23,6 +23,9 @@ int compare(const uint256_t& a, const uint256_t& b);
 bool isZero(const uint256_t& a);
 // a + b and a - b modulo 2^256.
 uint256_t add(const uint256_t& a, const uint256_t& b);
+// a + b into out; false, out untouched, when the sum exceeds 2^256 - 1. Every sum of
+// amounts or fees uses it: a wrapped sum would pass for a small one.
+bool addChecked(const uint256_t& a, const uint256_t& b, uint256_t& out);
 uint256_t sub(const uint256_t& a, const uint256_t& b);
 // The low 256 bits of a * b.
 uint256_t mulLow(const uint256_t& a, const uint256_t& b);
@@ -50,8 +53,12 @@ public:
     // Coins printed with six decimals and read as coin text; below 0 gives 0 and a record.
     Coin& operator=(const double& coins);
 
+    // Modulo 2^256; sums of amounts and fees use checkedAdd instead.
     Coin operator+(const Coin& other) const;
     Coin& operator+=(const Coin& other);
+    // this + other into out; false, out untouched and an error record, when the sum exceeds
+    // 2^256 - 1 mivanto.
+    bool checkedAdd(const Coin& other, Coin& out) const;
     Coin operator-(const Coin& other) const;  // 0 and a record when other is greater
     Coin operator*(const Coin& other) const;  // fixed-point product, truncated
     Coin operator/(const Coin& other) const;  // fixed-point quotient; 0 and a record for 0

@@ -1,6 +1,7 @@
 // QML amount calculators (see coin_calculator.h).
 #include "app/json/coin_calculator.h"
 
+#include "app/core/zyr_log_message.h"
 #include "app/json/coin.h"
 #include "sdk/core/zyr_math_convert.h"
 
@@ -157,7 +158,12 @@ QVariant ZyrMathWorker::sumCoins(const QVariant& arg1, const QVariant& arg2, con
     uint256_t a, b;
     if (!s_operands(arg1, arg2, false, a, b))
         return kZero;
-    return s_result(Zyr::U256::add(a, b), getMivanto);
+    uint256_t sum;
+    if (!Zyr::U256::addChecked(a, b, sum)) {
+        ZyrLogMessage(ZYR_LOG_ERROR, "ZyrMathWorker") << "sumCoins: the sum exceeds the largest amount";
+        return kZero;  // the answer of every sum that cannot be made
+    }
+    return s_result(sum, getMivanto);
 }
 
 QVariant ZyrMathWorker::subCoins(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const

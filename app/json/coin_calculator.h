@@ -45,7 +45,7 @@ public:
     explicit ZyrMathWorker(QObject* parent = nullptr) : QObject(parent) {}
 
     // An empty argument gives "0"; results are mivanto digits when getMivanto is true,
-    // else coin text.
+    // else coin text. A sum beyond 2^256 - 1 mivanto gives "0" and an error record.
     Q_INVOKABLE QVariant sumCoins(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const;
     // arg2 greater than arg1 gives 0 and the error record of a negative result.
     Q_INVOKABLE QVariant subCoins(const QVariant& arg1, const QVariant& arg2, const QVariant& getMivanto) const;

@@ -19,12 +19,11 @@ namespace {
 // The decoded string or key at the iterator, empty when it cannot be read.
 bool s_read_string(const zyr_json_iterator_t& it, std::string& out)
 {
+    const char* s = nullptr;
     size_t len = 0;
-    char* s = zyr_json_iterator_get_string_dup_n(&it, &len);
-    if (!s)
+    if (!zyr_json_iterator_read_string(&it, &s, &len))  // kept by the document: no copy to free
         return false;
     out.assign(s, len);
-    free(s);
     return true;
 }
 

@@ -133,7 +133,7 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
 
     auto record = std::make_shared<SharedResponseData>();
     s_registerWait(record);
-    client.PostForBody(
+    const ZyrHttpClient::Cancel cancel = client.PostForBody(
         target.path, body.data(), body.size(), "application/json",
         [record](std::string&& data, const ZyrHttpClient::Headers& headers, int status) {
             const bool empty = data.empty();
@@ -186,10 +186,14 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
             record->hasError = true;
         }
         hasError = record->hasError;
-        responseBody = std::move(record->responseBody);  // a reply can be tens of megabytes
+        responseBody = std::move(record->responseBody);  // a reply can be up to the client's 10 MiB
         statusCode = record->statusCode;
     }
     s_unregisterWait(record);
+    // Whatever ended the wait, the request ends with it: a reply still arriving after a
+    // time-out or an abort would only cost the node, the link and memory. (A finished
+    // request makes this do nothing.)
+    cancel();
 
     if (hasError) {
         ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Request failed with error";

@@ -2,8 +2,9 @@
 //
 // post() blocks its calling thread (never the main thread) until the reply arrives, 90
 // seconds pass, or every waiting request is aborted: at shutdown, and when the data
-// layer reports the node connection lost. Every failure returns an empty text and is
-// only logged. An "https://" address is carried over TLS with certificate and host-name
+// layer reports the node connection lost; a wait that ends without the reply cancels the
+// request and aborts its reply. A reply is at most ZyrHttpClient::kReplyMax bytes. Every
+// failure returns an empty text and is only logged. An "https://" address is carried over TLS with certificate and host-name
 // checks; it is never downgraded to plain HTTP. Class-wide state only; thread-safe.
 #pragma once
 

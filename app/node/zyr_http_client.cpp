@@ -4,7 +4,9 @@
 // described on the caller's thread (copies only) and started on the worker thread; its
 // callbacks run there. With a progress callback, a reply that is chunked, longer than
 // 1 MiB or not text is streamed through it and the final response carries no body;
-// every other reply reaches the response callback whole.
+// every other reply is read as it arrives into one buffer, bounded by kReplyMax, and
+// reaches the response callback whole. A cancelled request's reply is aborted on the
+// worker thread and its callbacks are skipped.
 #include "app/node/zyr_http_client.h"
 
 #include "app/core/zyr_log_message.h"
@@ -16,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QThread>
@@ -45,6 +48,8 @@ struct RequestSpec {
     ZyrHttpClient::BodyCallback bodyResponse;
     ZyrHttpClient::ProgressCallback progress;
     ZyrHttpClient::ErrorCallback error;
+    std::atomic<bool> cancelled{false};
+    QPointer<QNetworkReply> reply;  // worker thread only
 };
 
 // The worker thread with its network manager, made on first use and stopped when the
@@ -63,6 +68,20 @@ public:
         std::lock_guard lock(m_stateMutex);
         if (m_context)
             QMetaObject::invokeMethod(m_context, [this] { m_manager->clearConnectionCache(); }, Qt::QueuedConnection);
+    }
+
+    // Marks the request cancelled and aborts its reply, if it has one, on the worker thread.
+    void cancel(const std::shared_ptr<RequestSpec>& spec)
+    {
+        spec->cancelled = true;
+        std::lock_guard lock(m_stateMutex);
+        if (m_context)
+            QMetaObject::invokeMethod(
+                m_context, [spec] {
+                    if (spec->reply)
+                        spec->reply->abort();
+                },
+                Qt::QueuedConnection);
     }
 
     // False once the toolkit application has ended and the worker with it.
@@ -148,6 +167,8 @@ private:
 
     void start(const std::shared_ptr<RequestSpec>& spec)
     {
+        if (spec->cancelled)
+            return;
         QUrl url;
         url.setScheme(spec->tls ? QStringLiteral("https") : QStringLiteral("http"));
         url.setHost(QString::fromStdString(spec->host));
@@ -175,52 +196,88 @@ private:
         }
 
         QNetworkReply* reply = m_manager->sendCustomRequest(req, QByteArray::fromStdString(spec->method), spec->body);
+        spec->reply = reply;
         struct State {
             int decided = 0;  // 0 not yet, 1 streamed, 2 whole
             bool gotBody = false;
+            bool tooLarge = false;
+            std::string taken;  // the body read so far, when it is taken whole
         };
         auto state = std::make_shared<State>();
-        if (spec->progress) {
-            QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, spec, state] {
-                if (state->decided == 0) {
-                    const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-                    const bool chunked = reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
-                    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                    // Only a successful reply is streamed: an error page always arrives whole.
-                    const bool streamed = status >= 200 && status < 300
-                                          && (chunked || total > STREAM_LENGTH
-                                              || isStreamedType(reply->rawHeader("Content-Type")));
-                    state->decided = streamed ? 1 : 2;
-                }
-                if (state->decided != 1)
+        const bool head = spec->method == "HEAD";  // its Content-Length describes another reply
+        // Whether the reply whose headers are in is streamed. Only a successful reply is: an
+        // error page always arrives whole.
+        auto streams = [reply, spec] {
+            const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            const bool chunked = reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            return spec->progress && status >= 200 && status < 300
+                   && (chunked || total > STREAM_LENGTH || isStreamedType(reply->rawHeader("Content-Type")));
+        };
+        // Streamed or whole, decided once, when the body starts (after any redirect).
+        auto decide = [state, streams] {
+            if (state->decided == 0)
+                state->decided = streams() ? 1 : 2;
+        };
+        // A whole body grows only to the limit; past it the reply is aborted, which ends it.
+        auto refuse = [reply, state] {
+            state->tooLarge = true;
+            std::string().swap(state->taken);
+            reply->abort();
+        };
+        auto takeAvailable = [reply, state, refuse] {
+            for (qint64 available = reply->bytesAvailable(); available > 0 && !state->tooLarge;
+                 available = reply->bytesAvailable()) {
+                const size_t had = state->taken.size();
+                if (had + uint64_t(available) > ZyrHttpClient::kReplyMax) {
+                    refuse();
                     return;
-                const QByteArray chunk = reply->readAll();
-                state->gotBody |= !chunk.isEmpty();
-                const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-                spec->progress(chunk.constData(), uint64_t(chunk.size()), uint64_t(total > 0 ? total : 0));
-            });
-        }
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, spec, state] {
+                }
+                state->taken.resize(had + size_t(available));
+                const qint64 got = reply->read(state->taken.data() + had, available);
+                state->taken.resize(had + size_t(got > 0 ? got : 0));
+                if (got <= 0)
+                    break;
+            }
+        };
+        // A whole reply that announces more than the limit is refused before its body.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, state, streams, refuse, head] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (!head && !state->tooLarge && (status < 300 || status >= 400) && total > 0 &&
+                uint64_t(total) > ZyrHttpClient::kReplyMax && !streams())
+                refuse();
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, spec, state, decide, takeAvailable] {
+            decide();
+            if (state->tooLarge)
+                return;
+            if (state->decided != 1) {
+                takeAvailable();
+                return;
+            }
+            const QByteArray chunk = reply->readAll();
+            state->gotBody |= !chunk.isEmpty();
+            const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            spec->progress(chunk.constData(), uint64_t(chunk.size()), uint64_t(total > 0 ? total : 0));
+        });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, spec, state, takeAvailable] {
             reply->deleteLater();
+            if (spec->cancelled)
+                return;
+            if (state->decided != 1 && !state->tooLarge)
+                takeAvailable();
+            if (state->tooLarge) {
+                ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Reply larger than" << ZyrHttpClient::kReplyMax
+                                                    << "bytes refused:" << spec->method << spec->path;
+                if (spec->error)
+                    spec->error(ZyrHttpClient::ERR_TOO_LARGE, ZyrHttpClient::errorMessage(ZyrHttpClient::ERR_TOO_LARGE));
+                return;
+            }
             const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const bool hasStatus = statusAttr.isValid() && statusAttr.toInt() > 0;
             const QNetworkReply::NetworkError err = reply->error();
-            // A body taken whole is read straight into its final string, once.
-            QByteArray body;
-            std::string taken;
-            if (state->decided != 1 && spec->bodyResponse) {
-                for (qint64 available = reply->bytesAvailable(); available > 0; available = reply->bytesAvailable()) {
-                    const size_t had = taken.size();
-                    taken.resize(had + size_t(available));
-                    const qint64 got = reply->read(taken.data() + had, available);
-                    taken.resize(had + size_t(got > 0 ? got : 0));
-                    if (got <= 0)
-                        break;
-                }
-            } else if (state->decided != 1) {
-                body = reply->readAll();
-            }
-            state->gotBody |= !body.isEmpty() || !taken.empty();
+            state->gotBody |= !state->taken.empty();
             const bool transportError = !hasStatus || err == QNetworkReply::RemoteHostClosedError
                                         || err == QNetworkReply::OperationCanceledError
                                         || err == QNetworkReply::TimeoutError
@@ -239,11 +296,11 @@ private:
                 if (!pair.first.isEmpty() && !pair.second.isEmpty())
                     headers[pair.first.toStdString()] = pair.second.toStdString();
             if (spec->bodyResponse) {
-                spec->bodyResponse(std::move(taken), headers, statusAttr.toInt());
+                spec->bodyResponse(std::move(state->taken), headers, statusAttr.toInt());
                 return;
             }
-            spec->response(body.isEmpty() ? nullptr : body.constData(), uint64_t(body.size()), headers,
-                           statusAttr.toInt());
+            const std::string& body = state->taken;
+            spec->response(body.empty() ? nullptr : body.data(), uint64_t(body.size()), headers, statusAttr.toInt());
         });
     }
 
@@ -392,6 +449,8 @@ std::string ZyrHttpClient::errorMessage(int code)
         return "Remote server replied only with headers";
     case ERR_NO_REPLY:
         return "Remote server disconnected without reply";
+    case ERR_TOO_LARGE:
+        return "Reply larger than 10 MiB";
     default:
         break;
     }
@@ -400,10 +459,11 @@ std::string ZyrHttpClient::errorMessage(int code)
     return "HTTP error code: " + std::to_string(code);
 }
 
-void ZyrHttpClient::sendRequestThreadSafe(const std::string& method, const std::string& path, const char* body,
-                                          uint64_t length, const std::string& contentType, const Headers& headers,
-                                          ResponseCallback response, ProgressCallback progress, ErrorCallback error,
-                                          BodyCallback bodyResponse)
+ZyrHttpClient::Cancel ZyrHttpClient::sendRequestThreadSafe(const std::string& method, const std::string& path,
+                                                           const char* body, uint64_t length,
+                                                           const std::string& contentType, const Headers& headers,
+                                                           ResponseCallback response, ProgressCallback progress,
+                                                           ErrorCallback error, BodyCallback bodyResponse)
 {
     auto spec = std::make_shared<RequestSpec>();
     {
@@ -417,7 +477,7 @@ void ZyrHttpClient::sendRequestThreadSafe(const std::string& method, const std::
         ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Invalid host or port configuration";
         if (error)
             error(ERR_CONNECTION, "Invalid host or port configuration");
-        return;
+        return [] {};
     }
     spec->method = method;
     spec->path = path;
@@ -430,8 +490,13 @@ void ZyrHttpClient::sendRequestThreadSafe(const std::string& method, const std::
     spec->progress = std::move(progress);
     spec->error = std::move(error);
     const ErrorCallback onStopped = spec->error;
+    const std::weak_ptr<RequestSpec> handle = spec;
     if (!HttpWorker::instance().submit(std::move(spec)) && onStopped)
         onStopped(ERR_CONNECTION, "HTTP client stopped: the application is ending");
+    return [handle] {
+        if (const std::shared_ptr<RequestSpec> live = handle.lock())
+            HttpWorker::instance().cancel(live);
+    };
 }
 
 void ZyrHttpClient::Get(const std::string& path, const Headers& headers, ResponseCallback response,
@@ -477,10 +542,11 @@ void ZyrHttpClient::Post(const std::string& path, const char* body, uint64_t len
     Post(path, body, length, contentType, {}, std::move(response), std::move(error));
 }
 
-void ZyrHttpClient::PostForBody(const std::string& path, const char* body, uint64_t length,
-                                const std::string& contentType, BodyCallback response, ErrorCallback error)
+ZyrHttpClient::Cancel ZyrHttpClient::PostForBody(const std::string& path, const char* body, uint64_t length,
+                                                 const std::string& contentType, BodyCallback response,
+                                                 ErrorCallback error)
 {
-    sendRequestThreadSafe("POST", path, body, length, contentType, {}, {}, {}, std::move(error), std::move(response));
+    return sendRequestThreadSafe("POST", path, body, length, contentType, {}, {}, {}, std::move(error), std::move(response));
 }
 
 void ZyrHttpClient::Put(const std::string& path, const char* body, uint64_t length, const std::string& contentType,

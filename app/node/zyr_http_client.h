@@ -8,6 +8,11 @@
 // on the caller's thread. Requests outlive the client that started them; each request
 // keeps its own copies of the callbacks. TLS requests check the peer's certificate and
 // host name; redirects (when on) never go from https to plain http.
+//
+// A reply read whole (every reply without a progress callback, and one with it that is not
+// streamed) is at most kReplyMax bytes, chunked or not: a longer one is aborted as soon as it
+// passes the limit (or announces a longer Content-Length) and ends in ERR_TOO_LARGE. Only the
+// pieces handed to a progress callback are not counted.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,12 @@ public:
     using ProgressCallback = std::function<void(const char* chunk, uint64_t length, uint64_t total)>;
     using ErrorCallback = std::function<void(int code, const std::string& message)>;
     using DownloadProgressCallback = std::function<void(uint64_t received, uint64_t total)>;
+    // Stops its request from any thread: the reply is aborted (or the request never starts)
+    // and, from then on, none of the request's callbacks runs. Does nothing once the request
+    // has ended.
+    using Cancel = std::function<void()>;
+
+    static constexpr uint64_t kReplyMax = 10485760;  // 10 MiB, the SDK client's limit
 
     // Error codes of the error callback (positive codes are system error numbers).
     enum : int {
@@ -38,6 +49,7 @@ public:
         ERR_PARTIAL = -6,
         ERR_HEADERS_ONLY = -7,
         ERR_NO_REPLY = -8,
+        ERR_TOO_LARGE = -9,
     };
 
     ZyrHttpClient();
@@ -72,9 +84,9 @@ public:
               const Headers& headers, ResponseCallback response, ErrorCallback error);
     void Post(const std::string& path, const char* body, uint64_t length, const std::string& contentType,
               ResponseCallback response, ErrorCallback error);
-    // Post answering through a BodyCallback.
-    void PostForBody(const std::string& path, const char* body, uint64_t length, const std::string& contentType,
-                     BodyCallback response, ErrorCallback error);
+    // Post answering through a BodyCallback; the answer stops the request.
+    Cancel PostForBody(const std::string& path, const char* body, uint64_t length, const std::string& contentType,
+                       BodyCallback response, ErrorCallback error);
     void Put(const std::string& path, const char* body, uint64_t length, const std::string& contentType,
              ResponseCallback response, ErrorCallback error);
     void Delete(const std::string& path, ResponseCallback response, ErrorCallback error);
@@ -85,10 +97,10 @@ public:
                       DownloadProgressCallback downloadProgress, ErrorCallback error, bool resume);
 
 private:
-    void sendRequestThreadSafe(const std::string& method, const std::string& path, const char* body,
-                               uint64_t length, const std::string& contentType, const Headers& headers,
-                               ResponseCallback response, ProgressCallback progress, ErrorCallback error,
-                               BodyCallback bodyResponse = {});
+    Cancel sendRequestThreadSafe(const std::string& method, const std::string& path, const char* body,
+                                 uint64_t length, const std::string& contentType, const Headers& headers,
+                                 ResponseCallback response, ProgressCallback progress, ErrorCallback error,
+                                 BodyCallback bodyResponse = {});
 
     mutable std::mutex m_mutex;
     std::string m_host;

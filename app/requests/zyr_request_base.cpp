@@ -137,11 +137,15 @@ std::optional<std::string> treeMember(zyr_json_t* object, const char* key)
         return std::nullopt;
     if (zyr_json_is_string(v))
         return std::string(zyr_json_get_string(v));
-    if (zyr_json_is_int(v))
-        return std::to_string(zyr_json_get_int64(v));
-    if (zyr_json_is_double(v)) {
+    if (zyr_json_is_int(v) || zyr_json_is_double(v)) {
+        // A parsed number reports the integer type whatever its form; one with a fraction
+        // has no integer reading and is shown as the decimal it is.
+        const int64_t i = zyr_json_get_int64(v);
+        const double d = zyr_json_get_double(v);
+        if (zyr_json_is_int(v) && (i != 0 || d == 0.0))
+            return std::to_string(i);
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%f", zyr_json_get_double(v));
+        std::snprintf(buf, sizeof buf, "%f", d);
         return std::string(buf);
     }
     if (zyr_json_is_bool(v))

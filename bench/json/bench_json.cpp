@@ -2,15 +2,18 @@
 // on one deterministic corpus of node-reply-like documents (wallet histories, order
 // books, long arrays of numbers and strings). Prints MB/s for each and the ratios, and
 // the engine's peak memory per document relative to the text.
-// With --documents DIR (files from make_docs.py): parse and walk MB/s and peak memory of
-// this engine, simdjson's DOM and RapidJSON per standard document, as a table.
+// With --documents DIR [ROUNDS] (files from make_docs.py): parse + full read and parse
+// alone, MB/s and peak memory, of this engine, simdjson's DOM and RapidJSON per standard
+// document, as two tables (see s_documents).
 #include <benchmark/benchmark.h>
 #include <json-c/json.h>
 #include <malloc.h>
 #include <rapidjson/document.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -275,121 +278,167 @@ public:
 
 }  // namespace
 
-// ---- standard documents: parse, walk and peak memory of three engines ------------------
+// ---- standard documents: parse + full read, and parse alone, of three engines ----------
+//
+// Like for like: every engine parses the text and then reads every value as a caller
+// does -- keys and strings decoded, integers converted to 64-bit integers, other numbers
+// to doubles -- and folds what it read into a checksum that all engines must agree on.
+// The engines run in interleaved rounds (the order rotating each round) so that a load
+// change on the shared machine hits them alike; each figure is the median of the rounds
+// with the spread of the middle half (25th to 75th percentile).
 
 namespace {
 
-// Visits every value through the iterator (raw strings, numbers read as doubles) and
-// leaves it on the next sibling; false when the value was the last of its container.
-bool s_walk_zyr(zyr_json_iterator_t *it, double &sum)
-{
-    int type = zyr_json_iterator_type(it);
-    if (type == ZYR_JSON_TYPE_OBJECT || type == ZYR_JSON_TYPE_ARRAY) {
-        if (!zyr_json_iterator_enter(it)) return false;
-        while (!zyr_json_iterator_at_end(it) && s_walk_zyr(it, sum)) {
-        }
-        zyr_json_iterator_exit(it);
-        return true;
+struct s_sum {
+    uint64_t strings = 0, ints = 0, doubles = 0, literals = 0;
+    void str(const char *p, size_t n) { strings += n + (n ? (uint8_t)p[0] + 7u * (uint8_t)p[n - 1] : 0); }
+    void i64(uint64_t v) { ints += v; }
+    void dbl(double d)
+    {
+        uint64_t b;
+        memcpy(&b, &d, 8);
+        doubles += b;
     }
+    bool operator==(const s_sum &o) const
+    {
+        return strings == o.strings && ints == o.ints && doubles == o.doubles && literals == o.literals;
+    }
+};
+
+// Reads the value under the iterator and every value inside it; leaves the iterator on
+// the next sibling and answers false when there is none.
+bool s_read_zyr(zyr_json_iterator_t *it, s_sum &sum)
+{
     const char *p;
     size_t n;
-    double v = 0;
-    bool b = false;
-    if (type == ZYR_JSON_TYPE_STRING && zyr_json_iterator_get_string(it, &p, &n)) sum += (double)n;
-    else if ((type == ZYR_JSON_TYPE_INT || type == ZYR_JSON_TYPE_DOUBLE) && zyr_json_iterator_get_double(it, &v)) sum += v;
-    else if (type == ZYR_JSON_TYPE_BOOLEAN && zyr_json_iterator_get_bool(it, &b)) sum += b;
-    else sum += zyr_json_iterator_is_null(it);
+    switch (zyr_json_iterator_type(it)) {
+    case ZYR_JSON_TYPE_OBJECT:
+        if (zyr_json_iterator_enter(it)) {
+            while (!zyr_json_iterator_at_end(it)) {
+                if (zyr_json_iterator_read_string(it, &p, &n)) sum.str(p, n);
+                if (!zyr_json_iterator_next(it) || !s_read_zyr(it, sum)) break;
+            }
+            zyr_json_iterator_exit(it);  // leaves it on the next sibling, or at the parent's end
+        }
+        return true;
+    case ZYR_JSON_TYPE_ARRAY:
+        if (zyr_json_iterator_enter(it)) {
+            while (!zyr_json_iterator_at_end(it) && s_read_zyr(it, sum)) {
+            }
+            zyr_json_iterator_exit(it);
+        }
+        return true;
+    case ZYR_JSON_TYPE_STRING:
+        if (zyr_json_iterator_read_string(it, &p, &n)) sum.str(p, n);
+        break;
+    case ZYR_JSON_TYPE_INT: {
+        int64_t i;
+        uint64_t u;
+        double d = 0;
+        if (zyr_json_iterator_get_int64(it, &i)) sum.i64((uint64_t)i);
+        else if (zyr_json_iterator_get_uint64(it, &u)) sum.i64(u);
+        else if (zyr_json_iterator_get_double(it, &d)) sum.dbl(d);
+        break;
+    }
+    case ZYR_JSON_TYPE_DOUBLE: {
+        double d = 0;
+        if (zyr_json_iterator_get_double(it, &d)) sum.dbl(d);
+        break;
+    }
+    case ZYR_JSON_TYPE_BOOLEAN: {
+        bool b = false;
+        zyr_json_iterator_get_bool(it, &b);
+        sum.literals += b ? 3 : 2;
+        break;
+    }
+    default: sum.literals += 1; break;
+    }
     return zyr_json_iterator_next(it);
 }
 
-void s_walk_simd(simdjson::dom::element e, double &sum)
+void s_read_simd(simdjson::dom::element e, s_sum &sum)
 {
     switch (e.type()) {
     case simdjson::dom::element_type::OBJECT:
         for (auto field : simdjson::dom::object(e)) {
-            sum += (double)field.key.size();
-            s_walk_simd(field.value, sum);
+            sum.str(field.key.data(), field.key.size());
+            s_read_simd(field.value, sum);
         }
         break;
     case simdjson::dom::element_type::ARRAY:
-        for (auto v : simdjson::dom::array(e)) s_walk_simd(v, sum);
+        for (auto v : simdjson::dom::array(e)) s_read_simd(v, sum);
         break;
-    case simdjson::dom::element_type::STRING: sum += (double)std::string_view(e).size(); break;
-    case simdjson::dom::element_type::BOOL: sum += bool(e); break;
-    case simdjson::dom::element_type::NULL_VALUE: sum += 1; break;
-    default: sum += double(e); break;
+    case simdjson::dom::element_type::STRING: {
+        std::string_view v(e);
+        sum.str(v.data(), v.size());
+        break;
+    }
+    case simdjson::dom::element_type::INT64: sum.i64((uint64_t)int64_t(e)); break;
+    case simdjson::dom::element_type::UINT64: sum.i64(uint64_t(e)); break;
+    case simdjson::dom::element_type::DOUBLE: sum.dbl(double(e)); break;
+    case simdjson::dom::element_type::BOOL: sum.literals += bool(e) ? 3 : 2; break;
+    default: sum.literals += 1; break;
     }
 }
 
-void s_walk_rapid(const rapidjson::Value &v, double &sum)
+void s_read_rapid(const rapidjson::Value &v, s_sum &sum)
 {
     if (v.IsObject()) {
         for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
-            sum += m->name.GetStringLength();
-            s_walk_rapid(m->value, sum);
+            sum.str(m->name.GetString(), m->name.GetStringLength());
+            s_read_rapid(m->value, sum);
         }
     } else if (v.IsArray()) {
-        for (auto &x : v.GetArray()) s_walk_rapid(x, sum);
+        for (auto &x : v.GetArray()) s_read_rapid(x, sum);
     } else if (v.IsString()) {
-        sum += v.GetStringLength();
+        sum.str(v.GetString(), v.GetStringLength());
+    } else if (v.IsInt64()) {
+        sum.i64((uint64_t)v.GetInt64());
+    } else if (v.IsUint64()) {
+        sum.i64(v.GetUint64());
     } else if (v.IsNumber()) {
-        sum += v.GetDouble();
+        sum.dbl(v.GetDouble());
     } else if (v.IsBool()) {
-        sum += v.GetBool();
+        sum.literals += v.GetBool() ? 3 : 2;
     } else {
-        sum += 1;
+        sum.literals += 1;
     }
 }
 
 using s_clock = std::chrono::steady_clock;
+// RapidJSON rounds decimals correctly only with this flag; without it its doubles differ
+// from the others' in the last bit now and then.
+constexpr unsigned s_rapid_flags = rapidjson::kParseFullPrecisionFlag;
 
-// Best time in seconds of `fn` over repeats lasting about `budget` seconds (at least 3).
-template <class F>
-double s_best(F fn, double budget)
-{
-    double best = 1e30, spent = 0;
-    for (int k = 0; k < 3 || spent < budget; k++) {
-        auto t0 = s_clock::now();
-        fn();
-        double t = std::chrono::duration<double>(s_clock::now() - t0).count();
-        spent += t;
-        if (t < best) best = t;
-        if (k > 200) break;
-    }
-    return best;
-}
-
-struct s_figures {
-    double parse_mbs = 0, walk_mbs = 0, peak = 0;
+struct s_engine {
+    const char *name;
+    std::function<void(s_sum &)> full;  // parse + read every value
+    std::function<void()> parse;        // parse alone (the document released after)
+    std::vector<double> full_mbs, parse_mbs;
+    double peak_parse = 0, peak_full = 0;
 };
 
-// One engine on one document: parse timed alone, walk timed on a parsed document, and
-// the peak heap while the parsed document is alive, relative to the text.
-template <class Parse, class Walk, class Drop>
-s_figures s_measure(const std::string &text, Parse parse, Walk walk, Drop drop)
+double s_median(std::vector<double> v, double q = 0.5)
 {
-    s_figures f;
-    double mb = (double)text.size() / 1e6, budget = text.size() > 50000000 ? 3.0 : 1.0;
-    f.parse_mbs = mb / s_best([&] { drop(parse()); }, budget);
-    auto doc = parse();
-    double sum = 0;
-    f.walk_mbs = mb / s_best([&] { walk(doc, sum); }, budget);
-    benchmark::DoNotOptimize(sum);
-    drop(doc);
-    zyr_json_cleanup_thread_arena();  // no tape kept from the timed runs
-    size_t base = s_live;
-    s_peak = s_live;
-    doc = parse();
-    f.peak = (double)(s_peak - base) / (double)text.size();
-    drop(doc);
-    return f;
+    std::sort(v.begin(), v.end());
+    double at = q * (double)(v.size() - 1);
+    size_t lo = (size_t)at;
+    return lo + 1 < v.size() ? v[lo] + (at - (double)lo) * (v[lo + 1] - v[lo]) : v[lo];
 }
 
-int s_documents(const char *dir)
+// MB/s of one timed run of `fn`, repeated within the run until it lasts about 20 ms.
+template <class F>
+double s_timed(F fn, double mb, int reps)
+{
+    auto t0 = s_clock::now();
+    for (int k = 0; k < reps; k++) fn();
+    return mb * reps / std::chrono::duration<double>(s_clock::now() - t0).count();
+}
+
+int s_documents(const char *dir, int rounds)
 {
     const char *names[] = {"twitter.json", "citm_catalog.json", "canada.json", "big_10mb.json", "big_100mb.json"};
-    printf("| document | MB | engine | parse MB/s | walk MB/s | peak / text | parse vs simdjson | walk vs simdjson |\n");
-    printf("|---|---|---|---|---|---|---|---|\n");
+    std::vector<std::string> full_rows, parse_rows;
     for (const char *name : names) {
         std::ifstream in(std::string(dir) + "/" + name, std::ios::binary);
         if (!in) {
@@ -398,56 +447,122 @@ int s_documents(const char *dir)
         }
         std::stringstream b;
         b << in.rdbuf();
-        std::string text = b.str();
+        const std::string text = b.str();
+        const double mb = (double)text.size() / 1e6;
         simdjson::padded_string padded(text);
         simdjson::dom::parser sp;
-        s_figures fs = s_measure(
-            text,
-            [&] {
-                simdjson::dom::element e;
-                if (sp.parse(padded).get(e)) abort();
-                return e;
-            },
-            [](simdjson::dom::element e, double &sum) { s_walk_simd(e, sum); }, [](simdjson::dom::element) {});
-        // simdjson keeps its buffers in the parser: its peak is the parser's allocation.
-        {
-            size_t base = s_live;
-            s_peak = s_live;
-            simdjson::dom::parser fresh;
-            simdjson::dom::element e;
-            if (fresh.parse(padded).get(e)) abort();
-            fs.peak = (double)(s_peak - base) / (double)text.size();
+        std::vector<s_engine> engines;
+        engines.push_back({"this engine",
+                           [&](s_sum &sum) {
+                               zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
+                               if (!h) abort();
+                               zyr_json_iterator_t it;
+                               if (zyr_json_iterator_init(&it, h)) s_read_zyr(&it, sum);
+                               zyr_json_object_free(h);
+                           },
+                           [&] {
+                               zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
+                               if (!h) abort();
+                               benchmark::DoNotOptimize(h);
+                               zyr_json_object_free(h);
+                           },
+                           {}, {}});
+        engines.push_back({"simdjson DOM",
+                           [&](s_sum &sum) {
+                               simdjson::dom::element e;
+                               if (sp.parse(padded).get(e)) abort();
+                               s_read_simd(e, sum);
+                           },
+                           [&] {
+                               simdjson::dom::element e;
+                               if (sp.parse(padded).get(e)) abort();
+                               benchmark::DoNotOptimize(e);
+                           },
+                           {}, {}});
+        engines.push_back({"RapidJSON",
+                           [&](s_sum &sum) {
+                               rapidjson::Document d;
+                               d.Parse<s_rapid_flags>(text.data(), text.size());
+                               if (d.HasParseError()) abort();
+                               s_read_rapid(d, sum);
+                           },
+                           [&] {
+                               rapidjson::Document d;
+                               d.Parse<s_rapid_flags>(text.data(), text.size());
+                               if (d.HasParseError()) abort();
+                               benchmark::DoNotOptimize(d);
+                           },
+                           {}, {}});
+        // The checksums first: a figure for an engine that read something else means nothing.
+        std::vector<s_sum> sums(engines.size());
+        for (size_t k = 0; k < engines.size(); k++) engines[k].full(sums[k]);
+        for (size_t k = 1; k < engines.size(); k++) {
+            if (!(sums[k] == sums[0])) {
+                fprintf(stderr, "%s: %s read another document than %s (strings %" PRIu64 "/%" PRIu64 ", integers %" PRIu64
+                        "/%" PRIu64 ", doubles %" PRIu64 "/%" PRIu64 ", literals %" PRIu64 "/%" PRIu64 ")\n",
+                        name, engines[k].name, engines[0].name, sums[k].strings, sums[0].strings, sums[k].ints,
+                        sums[0].ints, sums[k].doubles, sums[0].doubles, sums[k].literals, sums[0].literals);
+                return 1;
+            }
         }
-        s_figures fz = s_measure(
-            text,
-            [&] {
-                zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
-                if (!h) abort();
-                return h;
-            },
-            [](zyr_json_t *h, double &sum) {
-                zyr_json_iterator_t it;
-                if (zyr_json_iterator_init(&it, h)) s_walk_zyr(&it, sum);
-            },
-            [](zyr_json_t *h) { zyr_json_object_free(h); });
-        s_figures fr = s_measure(
-            text,
-            [&] {
-                auto *d = new rapidjson::Document();
-                d->Parse(text.data(), text.size());
-                if (d->HasParseError()) abort();
-                return d;
-            },
-            [](rapidjson::Document *d, double &sum) { s_walk_rapid(*d, sum); }, [](rapidjson::Document *d) { delete d; });
-        struct {
-            const char *engine;
-            s_figures f;
-        } rows[] = {{"this engine", fz}, {"simdjson DOM", fs}, {"RapidJSON", fr}};
-        for (auto &r : rows)
-            printf("| %s | %.1f | %s | %.0f | %.0f | %.2fx | %.2fx | %.2fx |\n", name, text.size() / 1e6, r.engine,
-                   r.f.parse_mbs, r.f.walk_mbs, r.f.peak, r.f.parse_mbs / fs.parse_mbs, r.f.walk_mbs / fs.walk_mbs);
-        fflush(stdout);
+        // Peak heap while parsing, and while parsing and reading, relative to the text.
+        // simdjson keeps its buffers in the parser: its peak is a fresh parser's allocation.
+        for (auto &e : engines) {
+            for (int full = 0; full < 2; full++) {
+                zyr_json_cleanup_thread_arena();  // no tape kept from the runs before
+                size_t base = s_live;
+                s_peak = s_live;
+                s_sum sum;
+                if (e.name[0] == 's') {
+                    simdjson::dom::parser fresh;
+                    simdjson::dom::element el;
+                    if (fresh.parse(padded).get(el)) abort();
+                    if (full) s_read_simd(el, sum);
+                } else if (full) {
+                    e.full(sum);
+                } else {
+                    e.parse();
+                }
+                (full ? e.peak_full : e.peak_parse) = (double)(s_peak - base) / (double)text.size();
+            }
+        }
+        // Interleaved rounds: each round runs every engine once (parse + read, then parse
+        // alone), starting with a different engine each round.
+        int reps = text.size() < 4000000 ? (int)(4000000 / text.size()) + 1 : 1;
+        int n_rounds = text.size() > 50000000 ? std::max(3, rounds / 3) : rounds;
+        for (int r = 0; r < n_rounds; r++) {
+            for (size_t j = 0; j < engines.size(); j++) {
+                s_engine &e = engines[(r + j) % engines.size()];
+                s_sum sum;
+                e.full_mbs.push_back(s_timed([&] { e.full(sum); }, mb, reps));
+                benchmark::DoNotOptimize(sum);
+                e.parse_mbs.push_back(s_timed([&] { e.parse(); }, mb, reps));
+            }
+        }
+        zyr_json_cleanup_thread_arena();
+        const double simd_full = s_median(engines[1].full_mbs), simd_parse = s_median(engines[1].parse_mbs);
+        for (auto &e : engines) {
+            char line[512];
+            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2fx |", name, mb, e.name,
+                     s_median(e.full_mbs), s_median(e.full_mbs, 0.25), s_median(e.full_mbs, 0.75),
+                     s_median(e.full_mbs) / simd_full, e.peak_full);
+            full_rows.push_back(line);
+            snprintf(line, sizeof(line), "| %s | %.1f | %s | %.0f | %.0f-%.0f | %.2fx | %.2fx |", name, mb, e.name,
+                     s_median(e.parse_mbs), s_median(e.parse_mbs, 0.25), s_median(e.parse_mbs, 0.75),
+                     s_median(e.parse_mbs) / simd_parse, e.peak_parse);
+            parse_rows.push_back(line);
+        }
+        fprintf(stderr, "%s done (%d rounds)\n", name, n_rounds);
     }
+    printf("Parse + read every value (keys and strings decoded, numbers converted; checksums agree), "
+           "median of %d interleaved rounds:\n\n", rounds);
+    printf("| document | MB | engine | MB/s | middle half | vs simdjson | peak / text |\n");
+    printf("| --- | ---: | --- | ---: | --- | ---: | ---: |\n");
+    for (auto &l : full_rows) printf("%s\n", l.c_str());
+    printf("\nParse alone, same rounds:\n\n");
+    printf("| document | MB | engine | MB/s | middle half | vs simdjson | peak / text |\n");
+    printf("| --- | ---: | --- | ---: | --- | ---: | ---: |\n");
+    for (auto &l : parse_rows) printf("%s\n", l.c_str());
     return 0;
 }
 
@@ -457,7 +572,8 @@ int main(int argc, char **argv)
 {
     zyr_log_level_set(ZYR_LOG_CRITICAL);
     zyr_json_init();
-    if (argc == 3 && !strcmp(argv[1], "--documents")) return s_documents(argv[2]);
+    if ((argc == 3 || argc == 4) && !strcmp(argv[1], "--documents"))
+        return s_documents(argv[2], argc == 4 ? atoi(argv[3]) : 15);
     const Corpus &c = corpus();
     printf("corpus: %zu documents, %.1f MB\n", c.docs.size(), (double)c.bytes / 1e6);
 

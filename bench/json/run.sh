@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the JSON engine benchmark (Release, in build-bench/):
 #   bash bench/json/run.sh [benchmark options, e.g. --benchmark_filter=BM_zyr]
-#   bash bench/json/run.sh --documents   (standard-document table: this engine, simdjson's
-#                                         DOM and RapidJSON; documents made by make_docs.py)
+#   bash bench/json/run.sh --documents [ROUNDS]   (standard documents: parse + full read and
+#       parse alone, this engine, simdjson's DOM and RapidJSON in interleaved rounds, medians;
+#       documents made by make_docs.py)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
@@ -11,6 +12,6 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZYR_BENCH=ON -DZ
 cmake --build build-bench --target bench_json >&2
 if [ "${1:-}" = "--documents" ]; then
   [ -f build-bench/json-docs/big_100mb.json ] || python3 bench/json/make_docs.py build-bench/json-docs
-  exec build-bench/bench/json/bench_json --documents build-bench/json-docs
+  exec build-bench/bench/json/bench_json --documents build-bench/json-docs ${2:-}
 fi
 exec build-bench/bench/json/bench_json "$@"

@@ -7,23 +7,13 @@
 #include <json-c/json.h>
 
 #include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "chain/common/zyr_chain_cs_blocks_internal.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 
 #define LOG_TAG "zyr_chain_block_cache"
-
-namespace {
-
-void s_add_256(uint256_t *acc, uint256_t v)
-{
-    uint128_t lo = acc->lo + v.lo;
-    acc->hi += v.hi + (lo < acc->lo ? 1 : 0);
-    acc->lo = lo;
-}
-
-} // namespace
 
 extern "C" {
 
@@ -150,7 +140,11 @@ zyr_list_t *zyr_chain_block_get_list_tx_cond_outs_with_val(const zyr_chain_block
         rec->num_idx_out = (uint32_t)idx;
         rec->value = value;
         list = zyr_list_append(list, rec);
-        s_add_256(&total, value);
+        if (zyr_uint256_add_checked(total, value, &total)) {
+            log_it(ZYR_LOG_ERROR, "The fee outputs of the block add up beyond 2^256 - 1");
+            zyr_list_free_full(list, free);
+            return nullptr;
+        }
     }
     if (!total.hi && !total.lo) {
         zyr_list_free_full(list, free);

@@ -79,7 +79,8 @@ zyr_chain_block_cache_t *zyr_chain_block_cache_get_by_hash(zyr_chain_cs_blocks_t
                                                            const zyr_hash_fast_t *block_hash);
 zyr_chain_block_cache_t *zyr_chain_block_cache_get_by_number(zyr_chain_cs_blocks_t *blocks, uint64_t number);
 /* New list of new zyr_chain_tx_spendable_out_t records (caller frees both) for the unspent
- * fee outputs of the block's transactions, their total in out_value; NULL when none. */
+ * fee outputs of the block's transactions, their total in out_value; NULL when none, and
+ * when their total exceeds 2^256 - 1. */
 zyr_list_t *zyr_chain_block_get_list_tx_cond_outs_with_val(const zyr_chain_block_ledger_t *ledger,
                                                            const zyr_chain_block_cache_t *entry, uint256_t *out_value);
 /* Public key (new heap record, caller frees) of a signer of the chain's blocks whose key

@@ -73,7 +73,9 @@ int zyr_chain_addr_fill_from_sign(zyr_chain_addr_t *address, const zyr_sign_t *s
 {
     if (!address)
         return 0;
-    zyr_hash_fast_t hash;
+    // A record may carry a key hash shorter than 32 bytes: the rest of the address's
+    // hash is zero, never whatever the stack held.
+    zyr_hash_fast_t hash = {};
     if (!sign || !zyr_sign_get_pkey_hash(sign, &hash))
         return -1;
     s_fill(address, ZYR_CHAIN_ADDR_VERSION_REGULAR, sign->header.type, &hash, net_id);

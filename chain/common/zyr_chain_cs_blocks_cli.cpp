@@ -80,6 +80,16 @@ namespace {
 
 std::atomic<zyr_chain_cli_net_chain_resolver_t> s_resolver{nullptr};
 
+// The answer of a subcommand whose work needs node parts this program does not carry (the
+// chain's mempool, the network's reward list): the same code as any command not built.
+constexpr int c_not_available = -32601;
+
+int s_not_available(json_object *reply, const char *words)
+{
+    zyr_json_rpc_error_add(reply, c_not_available, "Command 'block %s' is not available in the wallet", words);
+    return c_not_available;
+}
+
 const char *const c_subcmds[] = {"",     "new",    "new_datum_add", "new_datum_del", "new_datum_list",
                                  "new_complete", "dump", "list", "fee", "drop",
                                  "reward", "autocollect", "count", "last", "find"};
@@ -640,16 +650,8 @@ int s_cmd_reward(zyr_chain_t *chain, const args &a, json_object *reply)
         zyr_json_rpc_error_add(reply, 13, "Basic block sign reward setting failed. Examine log file for details");
         return 13;
     }
-    if (a.has("show")) {
-        // The network's reward list belongs to the network object; without one the reward is 0.
-        const char *coins = nullptr;
-        zyr_uint256_to_char(uint256_0, &coins);
-        json_object *o = json_object_new_object();
-        std::string text = std::string("Current base block reward is ") + (coins ? coins : "0.0") + "\n";
-        json_object_object_add(o, "status", json_object_new_string(text.c_str()));
-        json_object_array_add(reply, o);
-        return 0;
-    }
+    if (a.has("show")) // the reward list belongs to the network object, which this program has not
+        return s_not_available(reply, "reward show");
     if (a.has("collect"))
         return s_cmd_collect(chain, a, reply, "reward");
     zyr_json_rpc_error_add(reply, 1, "Command 'block reward' requires subcommands 'set' or 'show' or 'collect'");
@@ -805,14 +807,10 @@ int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int versi
         pthread_rwlock_unlock(&st->main_lock);
         return 0;
     }
-    case SUB_NEW_DATUM_ADD: {
+    case SUB_NEW_DATUM_ADD:
         // Datums come from the chain's mempool group in the global database, which this
-        // program does not open: nothing can pass to the block.
-        int i = a.find("new_datum_add");
-        const char *hash = i + 1 < argc ? argv[i + 1] : "";
-        zyr_json_rpc_error_add(reply, 5, "Error! Datum %s doesn't pass verifications, examine node log files", hash);
-        return 5;
-    }
+        // program does not open.
+        return s_not_available(reply, "new_datum_add");
     case SUB_NEW_DATUM_DEL: {
         pthread_rwlock_wrlock(&st->main_lock);
         if (!blocks->block_new) {

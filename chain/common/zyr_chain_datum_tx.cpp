@@ -11,6 +11,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 
 #include "chain/common/zyr_chain_datum_tx_walk.h"
+#include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_log.h"
 
 #include <malloc.h>
@@ -83,10 +84,11 @@ uint256_t s_add_list(zyr_chain_datum_tx_t **tx, zyr_list_t *list, bool cond)
                           : (void *)zyr_chain_datum_tx_item_in_create(&out->tx_hash_fast, out->num_idx_out);
         if (s_add_made(tx, item) != 1)
             continue;
-        // Overflow wraps like the platform's own sum; the values come from real outputs.
-        uint128_t lo = sum.lo + out->value.lo;
-        sum.hi += out->value.hi + (lo < sum.lo ? 1 : 0);
-        sum.lo = lo;
+        // A wrapped sum could pass for the total a caller expects: no sum at all instead.
+        if (zyr_uint256_add_checked(sum, out->value, &sum)) {
+            log_it(ZYR_LOG_ERROR, "The inputs' values add up beyond 2^256 - 1");
+            return uint256_0;
+        }
     }
     return sum;
 }

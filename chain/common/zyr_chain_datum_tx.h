@@ -99,7 +99,8 @@ int zyr_chain_datum_tx_add_out_cond_item(zyr_chain_datum_tx_t **tx, const zyr_ha
                                          uint32_t unit, const void *params, size_t params_size);
 int zyr_chain_datum_tx_add_fee_item(zyr_chain_datum_tx_t **tx, uint256_t value);
 /* One in (in_cond, receipt index 0) item per spendable-out record of the list, in order;
- * returns the sum of the values of the records whose items were appended. */
+ * returns the sum of the values of the records whose items were appended, or 0 (with an
+ * error line) when that sum exceeds 2^256 - 1. */
 uint256_t zyr_chain_datum_tx_add_in_item_list(zyr_chain_datum_tx_t **tx, zyr_list_t *list);
 uint256_t zyr_chain_datum_tx_add_in_cond_item_list(zyr_chain_datum_tx_t **tx, zyr_list_t *list);
 /* Signs with the key and appends the sign item: add_item's result, -1 when the key or

@@ -21,21 +21,7 @@ inline int compare(uint256_t a, uint256_t b)
     return 0;
 }
 // a + b into out; false on overflow (out untouched).
-inline bool add(uint256_t a, uint256_t b, uint256_t *out)
-{
-    uint256_t r;
-    r.lo = a.lo + b.lo;
-    uint128_t carry = r.lo < a.lo ? 1 : 0;
-    r.hi = a.hi + b.hi;
-    if (r.hi < a.hi)
-        return false;
-    uint128_t hi = r.hi + carry;
-    if (hi < r.hi)
-        return false;
-    r.hi = hi;
-    *out = r;
-    return true;
-}
+inline bool add(uint256_t a, uint256_t b, uint256_t *out) { return zyr_uint256_add_checked(a, b, out) == 0; }
 // a - b; the caller makes sure a >= b.
 inline uint256_t sub(uint256_t a, uint256_t b)
 {

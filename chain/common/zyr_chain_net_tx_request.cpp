@@ -32,13 +32,6 @@
 namespace {
 
 bool s_is_zero(const uint256_t &v) { return !v.hi && !v.lo; }
-uint256_t s_add(uint256_t a, uint256_t b)
-{
-    uint256_t r;
-    r.lo = a.lo + b.lo;
-    r.hi = a.hi + b.hi + (r.lo < a.lo ? 1 : 0);
-    return r;
-}
 uint256_t s_sub(uint256_t a, uint256_t b)
 {
     uint256_t r;
@@ -110,6 +103,19 @@ struct build {
     bool is_native(const char *ticker) const
     {
         return native && ticker && !strncmp(native, ticker, ZYR_CHAIN_TICKER_SIZE_MAX);
+    }
+    // sum += value; a sum beyond 256 bits would fund the transaction for a wrapped, far
+    // smaller total, so it fails the whole request.
+    bool overflow = false;
+    void add(uint256_t &sum, uint256_t value)
+    {
+        if (zyr_uint256_add_checked(sum, value, &sum) == 0)
+            return;
+        if (!overflow) {
+            log_it(ZYR_LOG_ERROR, "Json TX: the outputs' values add up beyond 2^256 - 1");
+            error("Integer overflow: the outputs' values add up beyond 2^256 - 1");
+        }
+        overflow = true;
     }
 };
 
@@ -229,10 +235,9 @@ void s_build_out(build &b, json_object *it, uint8_t type, size_t index)
         return;
     }
     if (built == ZYR_CHAIN_TX_ITEM_TYPE_OUT)
-        b.main_sum = s_add(b.main_sum, value);
+        b.add(b.main_sum, value);
     else if (b.net)
-        (b.main_token && b.is_native(ticker) ? b.native_sum : b.main_sum) =
-            s_add(b.main_token && b.is_native(ticker) ? b.native_sum : b.main_sum, value);
+        b.add(b.main_token && b.is_native(ticker) ? b.native_sum : b.main_sum, value);
 }
 
 void s_build_sign(build &b, json_object *it)
@@ -543,7 +548,7 @@ void s_build_out_cond(build &b, json_object *it, size_t index, const zyr_chain_t
                     index);
             return;
         }
-        b.main_sum = s_add(b.main_sum, value);
+        b.add(b.main_sum, value);
         return;
     }
     case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE:
@@ -579,7 +584,7 @@ void s_build_out_cond(build &b, json_object *it, size_t index, const zyr_chain_t
         }
         if (!b.append(zyr_chain_datum_tx_item_out_cond_create_fee(value)))
             return failed();
-        b.native_sum = s_add(b.native_sum, value);
+        b.add(b.native_sum, value);
         return;
     }
     case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_LOCK: {
@@ -606,7 +611,7 @@ void s_build_out_cond(build &b, json_object *it, size_t index, const zyr_chain_t
         uint256_t v = item->value;
         if (!b.append(item))
             return failed();
-        b.main_sum = s_add(b.main_sum, v);
+        b.add(b.main_sum, v);
         return;
     }
     case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_EXT_LOCK: return;
@@ -621,7 +626,7 @@ void s_build_out_cond(build &b, json_object *it, size_t index, const zyr_chain_t
     }
     if (!b.append(item))
         return failed();
-    b.main_sum = s_add(b.main_sum, value);
+    b.add(b.main_sum, value);
 }
 
 // Funding of one request; texts as the node command prints them.
@@ -646,6 +651,8 @@ void s_fund(build &b, json_object *req)
         b.error("Invalid 'in' item, not found token name");
         return;
     }
+    if (b.overflow)
+        return;  // the error is in the reply already; no inputs for a wrapped total
     if (s_is_zero(b.main_sum)) {
         log_it(ZYR_LOG_WARNING, "Invalid 'in' item, not found value in out items");
         b.error("Invalid 'in' item, not found value in out items");
@@ -679,7 +686,10 @@ void s_fund(build &b, json_object *req)
             b.error("Failed to create a out extfor a transaction. There may not be enough funds on the wallet or the "
                     "wrong ticker token is indicated.");
     } else {
-        uint256_t needed = s_add(b.main_sum, b.native_sum);
+        uint256_t needed = b.main_sum;
+        b.add(needed, b.native_sum);
+        if (b.overflow)
+            return;
         main_list = take(b.native, needed, &main_found);
         if (!main_list) {
             no_funds();
@@ -827,13 +837,17 @@ int zyr_chain_net_tx_create_by_json(json_object *json, const zyr_chain_net_view_
             s_fund(b, req);
     bool signed_all = true;
     for (json_object *req : signing)
-        signed_all = s_sign_request(b, req, signer) && signed_all;
+        signed_all = !b.overflow && s_sign_request(b, req, signer) && signed_all;  // never sign such a request
 
     json_object_put(json);
     if (out_items_count)
         *out_items_count = count;
     if (out_items_ready)
         *out_items_ready = b.ready;
+    if (b.overflow) {
+        zyr_chain_datum_tx_delete(b.tx);
+        return ZYR_CHAIN_NET_TX_REQ_OVERFLOW;
+    }
     if (!signed_all) {
         // A transaction whose requested signature is missing is not a result.
         zyr_chain_datum_tx_delete(b.tx);

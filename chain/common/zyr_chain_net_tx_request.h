@@ -32,6 +32,7 @@ struct json_object;
 #define ZYR_CHAIN_NET_TX_REQ_OK 0
 #define ZYR_CHAIN_NET_TX_REQ_NO_MEMORY 1
 #define ZYR_CHAIN_NET_TX_REQ_SIGN_FAILED 2 /* a signing request could not be signed: no transaction */
+#define ZYR_CHAIN_NET_TX_REQ_OVERFLOW 3    /* the outputs' values add up beyond 2^256 - 1: no transaction */
 #define ZYR_CHAIN_NET_TX_REQ_NO_JSON 12
 #define ZYR_CHAIN_NET_TX_REQ_NO_ITEMS 18
 #define ZYR_CHAIN_NET_TX_REQ_NO_OUT 21

@@ -301,6 +301,16 @@ int s_query_begin(const char *a_ticker, const zyr_chain_addr_t *a_addr, zyr_list
     return 0;
 }
 
+// Adds an output's value to a running total; false, with an error line, when the total needs
+// more than 256 bits: a wrapped total would stand for far less than the outputs hold.
+bool s_total_add(uint256_t *a_total, uint256_t a_value)
+{
+    if (add(*a_total, a_value, a_total))
+        return true;
+    log_it(ZYR_LOG_ERROR, "[WALLET_CACHE] The outputs' total exceeds 2^256 - 1, no outputs are selected");
+    return false;
+}
+
 int s_not_loaded(const zyr_chain_addr_t *a_addr)
 {
     if (s_debug_more)
@@ -518,7 +528,11 @@ int zyr_chain_wallet_cache_tx_find_outs_mempool_check(uint64_t net_id, const cha
             continue;
         if (!s_list_append_out(outs_list, l_out, l_value))
             break;
-        add(l_total, l_value, &l_total);
+        if (!s_total_add(&l_total, l_value)) {
+            zyr_list_free_full(*outs_list, free);
+            *outs_list = nullptr;
+            return -1;
+        }
     }
     if (!*outs_list && !l_entry->txs)
         return s_not_loaded(addr);
@@ -552,7 +566,10 @@ int zyr_chain_wallet_cache_tx_find_outs_with_val_mempool_check(uint64_t net_id, 
             continue;
         if (!s_list_append_out(&l_list, l_out, l_value))
             break;
-        add(l_total, l_value, &l_total);
+        if (!s_total_add(&l_total, l_value)) {
+            zyr_list_free_full(l_list, free);
+            return -1;
+        }
         if (compare(l_total, value_need) >= 0)
             break;
     }

@@ -43,13 +43,15 @@ void zyr_chain_wallet_cache_tx_add(zyr_chain_t *chain, const zyr_chain_addr_t *a
                                    const char *main_ticker, uint64_t srv_uid, uint32_t action);
 
 /* Every usable unspent output of the address in the ticker: *outs_list gets a new list of new
- * zyr_chain_tx_spendable_out_t (caller frees both), *value_out (may be NULL) their total. */
+ * zyr_chain_tx_spendable_out_t (caller frees both), *value_out (may be NULL) their total;
+ * -1 and no list when the total exceeds 2^256 - 1. */
 int zyr_chain_wallet_cache_tx_find_outs_mempool_check(uint64_t net_id, const char *token_ticker,
                                                       const zyr_chain_addr_t *addr, zyr_list_t **outs_list,
                                                       uint256_t *value_out, bool mempool_check,
                                                       bool ignore_blocklist);
 /* Usable outputs in cache order until their total reaches value_need; 0 with an empty list and
- * a zero *value_transfer when the address does not hold enough. */
+ * a zero *value_transfer when the address does not hold enough; -1 and no list when the
+ * running total exceeds 2^256 - 1. */
 int zyr_chain_wallet_cache_tx_find_outs_with_val_mempool_check(uint64_t net_id, const char *token_ticker,
                                                                const zyr_chain_addr_t *addr, zyr_list_t **outs_list,
                                                                uint256_t value_need, uint256_t *value_transfer,

@@ -131,7 +131,8 @@ uint256_t zyr_chain_tx_compose_balance_from_json(struct json_object *answer, con
  * reach needed (every usable entry with take_all). Usable: an object with a non-zero
  * "value_mivanto", a "prev_hash" that reads as a hash and an "out_prev_idx". Returns a new
  * list of zyr_chain_tx_spendable_out_t (caller frees list and records) and the sum in total
- * (may be NULL), or NULL when the usable entries fall short or none is usable. */
+ * (may be NULL), or NULL when the usable entries fall short, none is usable, or the ones
+ * taken add up beyond 2^256 - 1. */
 zyr_list_t *zyr_chain_tx_compose_select_outs(struct json_object *outs, size_t count, uint256_t needed,
                                              uint256_t *total, bool take_all);
 

@@ -234,8 +234,13 @@ zyr_list_t *zyr_chain_tx_compose_select_outs(json_object *outs, size_t count, ui
         rec->tx_hash_fast = hash;
         rec->num_idx_out = (uint32_t)json_object_get_int64(idx);
         rec->value = value;
-        if (!add(sum, value, &sum))
-            sum = uint256_max;
+        // No real set of outputs adds up beyond 2^256 - 1: a reply that does is refused, not
+        // taken for a total it does not have.
+        if (!add(sum, value, &sum)) {
+            log_it(ZYR_LOG_ERROR, "the outputs' values add up beyond 2^256 - 1");
+            drop();
+            return nullptr;
+        }
         if (!take_all && compare(sum, needed) >= 0)
             break;
     }

@@ -15,7 +15,8 @@
  * Saving never truncates the wallet in place: the new file is written beside
  * it (0600), flushed to disk and renamed over it; the previous file is kept as
  * "<file>.bak" until the rename is done, so after a crash at any point the
- * file opens as either the old or the new wallet.
+ * file opens as either the old or the new wallet. What a killed save leaves
+ * behind is swept when a file of its folder is opened or saved, and at start-up.
  *
  * Activation keeps a wallet's password in a process-wide table for a number
  * of minutes; opening by name takes the password from there. Passwords, keys
@@ -79,7 +80,9 @@ enum {
     ZYR_CHAIN_WALLET_ERR_KEY = 8,       /* password key not made */
     ZYR_CHAIN_WALLET_ERR_MEMORY = 9,
     ZYR_CHAIN_WALLET_ERR_CHECKSUM = 11, /* checksum mismatch, also a wrong password */
-    ZYR_CHAIN_WALLET_ERR_VERSION = 12   /* a file version this program does not know */
+    ZYR_CHAIN_WALLET_ERR_VERSION = 12,  /* a file version this program does not know */
+    ZYR_CHAIN_WALLET_ERR_RECORD = 13    /* a record cut short, data after the checksum, or a
+                                           certificate that does not load (the log names it) */
 };
 
 /* The fixed part of the file, little-endian as on every host this runs on. */
@@ -112,14 +115,18 @@ typedef struct zyr_chain_wallet {
  * cannot name a file (empty, '/', "." or "..", or a path over 259 characters). */
 zyr_chain_wallet_t *zyr_chain_wallet_open(const char *name, const char *folder, unsigned int *error);
 /* Reads one wallet file. A version-1 file opens with or without a password (the
- * password is then not used and the flags stay 0). New wallet or NULL. */
+ * password is then not used and the flags stay 0). The wallet holds every record
+ * of the file (no empty slot); a file with any damaged record is refused.
+ * New wallet or NULL. */
 zyr_chain_wallet_t *zyr_chain_wallet_open_file(const char *path, const char *password, unsigned int *error);
 /* The same with a password of a given length (bytes, no terminating zero needed). */
 zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *password, size_t password_len,
                                                  unsigned int *error);
-/* Writes the wallet to its path: version 2 with a password, else version 1.
+/* Writes the wallet to its path: version 2 with a password, else version 1. An
+ * empty slot is skipped; a certificate that cannot be serialised fails the save.
  * 0, or a negative code (-22 bad argument or key, -EFBIG an image too large for the
- * format, else the negated system error; -EIO for a short write without one).
+ * format, -EIO a certificate not serialised, else the negated system error; -EIO
+ * for a short write without one).
  * The previous file stays intact on failure. */
 int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password);
 /* Creates folder/name.vwallet with one certificate per signature type, all from
@@ -129,6 +136,13 @@ zyr_chain_wallet_t *zyr_chain_wallet_create_with_seed_multi(const char *name, co
                                                             const zyr_sign_type_t *sign_types, size_t count,
                                                             const void *seed, size_t seed_size,
                                                             const char *password);
+/* Removes what killed saves left in a wallets folder: "<name>.vwallet.tmp.XXXXXX"
+ * temporaries that no save of this process is writing, and "<name>.vwallet.bak"
+ * beside an existing "<name>.vwallet" (see zyr_file_tmp.h for how files are removed).
+ * Opening or saving a wallet file sweeps the temporaries of its folder too. Call it
+ * at start-up, when this process is the only wallet of its data folder. Number of
+ * files removed, -1 when the folder cannot be read (a missing folder gives 0). */
+int zyr_chain_wallet_sweep_temporaries(const char *folder);
 /* Releases the wallet, wiping its certificates' keys. NULL only logs. */
 void zyr_chain_wallet_close(zyr_chain_wallet_t *wallet);
 

@@ -3,8 +3,11 @@
  *
  * The reader trusts no length in the file: a record body longer than the
  * 32768-byte buffer is refused before anything is read into it, and a file
- * version it does not know is refused. Plain images and the password key are
- * wiped as soon as they are no longer needed.
+ * version it does not know is refused. A wallet opens with every record of its
+ * file or not at all (a record cut short or whose certificate does not load
+ * whole refuses the file), so a save never writes fewer keys than the file
+ * held. Plain images and the password key are wiped as soon as they are no
+ * longer needed.
  *
  * The writer builds the new file beside the old one and swaps it in with a
  * rename; see s_replace_file for the order of steps.
@@ -13,15 +16,16 @@
 
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_crc.h"
+#include "sdk/core/zyr_file_tmp.h"
 #include "sdk/core/zyr_file_utils.h"
 
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,21 +117,46 @@ std::string s_dir_of(const char *path)
     return out;
 }
 
-// Removes temporaries of our own pattern ("<file>.tmp.XXXXXX") that an interrupted
-// save left beside the file.
-void s_clean_stale_temporaries(const std::string &dir, const char *path)
+// The loader leaves a key part it refuses empty; a wallet holding such a certificate
+// would save it back without that part.
+bool s_holds_whole_key(const zyr_cert_t *cert)
+{
+    const zyr_enc_key_t *k = cert->enc_key;
+    return k && k->private_key && k->private_key_size && k->public_key && k->public_key_size;
+}
+
+// Names our saves leave when killed: "<wallet>.vwallet.tmp.XXXXXX" in any wallets
+// folder, "<file>.tmp.XXXXXX" beside a wallet file of another name, and (for the
+// folder sweep only) "<wallet>.vwallet.bak" beside its wallet, a second copy of it.
+struct sweep_pattern {
+    std::string own_prefix;  // "<file>.tmp." of one file, or empty
+    bool backups;
+};
+
+bool s_is_leftover(int folder_fd, const char *name, void *ctx)
+{
+    const sweep_pattern *p = (const sweep_pattern *)ctx;
+    if (!p->own_prefix.empty() && zyr_file_tmp_has_suffix(name, p->own_prefix.c_str()))
+        return true;
+    static const std::string ext = std::string(ZYR_CHAIN_WALLET_EXT) + kTmpMark;
+    size_t len = strlen(name);
+    if (len > ext.size() + 6 && !memcmp(name + len - 6 - ext.size(), ext.c_str(), ext.size()))
+        return zyr_file_tmp_has_suffix(name, std::string(name, len - 6).c_str());
+    static const std::string bak = std::string(ZYR_CHAIN_WALLET_EXT) + kBackupExt;
+    if (!p->backups || len <= bak.size() || strcmp(name + len - bak.size(), bak.c_str()))
+        return false;
+    // Kept only while a save runs; beside a wallet that is in place it is stale.
+    std::string wallet(name, len - strlen(kBackupExt));
+    struct stat st;
+    return fstatat(folder_fd, wallet.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
+// Sweeps the folder of path: leftovers of saves of any wallet there and of path itself.
+void s_sweep_beside(const char *path)
 {
     const char *slash = strrchr(path, '/');
-    std::string prefix = std::string(slash ? slash + 1 : path) + kTmpMark;
-    DIR *d = opendir(dir.c_str());
-    if (!d)
-        return;
-    while (struct dirent *e = readdir(d)) {
-        size_t len = strlen(e->d_name);
-        if (len == prefix.size() + 6 && !strncmp(e->d_name, prefix.c_str(), prefix.size()))
-            unlinkat(dirfd(d), e->d_name, 0);
-    }
-    closedir(d);
+    sweep_pattern p = {std::string(slash ? slash + 1 : path) + kTmpMark, false};
+    zyr_file_tmp_sweep(s_dir_of(path).c_str(), s_is_leftover, &p);
 }
 
 // The file content for one save: header, name, records, checksum record.
@@ -153,11 +182,16 @@ int s_write_records(int fd, const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key
     secret_buf rec(kRecHdr + ZYR_CHAIN_WALLET_RECORD_MAX);
     const size_t image_max = key ? ZYR_CHAIN_WALLET_RECORD_MAX - kIvSize : ZYR_CHAIN_WALLET_RECORD_MAX;
     for (size_t i = 0; i < priv->certs_count; i++) {
-        uint32_t image_size = 0;
-        uint8_t *image = priv->certs[i] ? zyr_cert_mem_save(priv->certs[i], &image_size) : nullptr;
-        if (!image) {
+        if (!priv->certs[i]) {
             log_it(ZYR_LOG_WARNING, "Certificate #%zu cannot be obtained, go next ...", i);
-            continue;
+            continue;  // a slot whose key was never made holds nothing to keep
+        }
+        uint32_t image_size = 0;
+        uint8_t *image = zyr_cert_mem_save(priv->certs[i], &image_size);
+        if (!image) {
+            // Writing the others would drop this key from the file.
+            log_it(ZYR_LOG_ERROR, "Certificate #%zu cannot be serialised; the wallet is not saved", i);
+            return -EIO;
         }
         if (image_size > image_max) {
             // A record the reader could not take back would lose this key.
@@ -216,15 +250,19 @@ int s_replace_file(const zyr_chain_wallet_t *wallet, zyr_enc_key_t *key)
         log_it(ZYR_LOG_ERROR, "Cant open file %s for writing, errno=%d", path, err);
         return -err;
     }
-    s_clean_stale_temporaries(dir, path);
+    s_sweep_beside(path);
     std::string tmp = std::string(path) + kTmpMark + "XXXXXX";
-    int fd = mkstemp(tmp.data());
+    zyr_file_tmp_id_t tmp_id;
+    int fd = zyr_file_tmp_create(tmp.data(), &tmp_id);
     if (fd < 0) {
         int err = errno;
         log_it(ZYR_LOG_ERROR, "Cant open file %s for writing, errno=%d", path, err);
         return -err;
     }
-    fchmod(fd, 0600);
+    struct tmp_guard {
+        zyr_file_tmp_id_t id;
+        ~tmp_guard() { zyr_file_tmp_done(&id); }
+    } tmp_done = {tmp_id};
     int rc = s_write_records(fd, wallet, key, path);
     if (!rc && fsync(fd) != 0) {
         rc = errno ? -errno : -EIO;
@@ -286,6 +324,7 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
     unsigned int &err = error ? *error : err_dummy;
     err = 0;
     zyr_return_val_if_fail(path && (password || !password_len), nullptr);
+    s_sweep_beside(path);
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         log_it(ZYR_LOG_ERROR, "Cant open file %s for read, error %d", path, errno);
@@ -351,47 +390,72 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
     }
 
     // One pass over the records: each body is checked against the buffer before it
-    // is read, deciphered, added to the checksum and loaded.
+    // is read, deciphered, added to the checksum and loaded. Every record must be
+    // whole and load: a wallet that opened without one of its keys would lose that
+    // key at its next save. A version-2 certificate that does not load is reported
+    // after the checksum, since a wrong password is the likely cause.
     std::vector<zyr_cert_t *> certs;
     auto free_certs = [&certs]() {
         for (zyr_cert_t *c : certs)
-            if (c)
-                zyr_cert_delete(c);
+            zyr_cert_delete(c);
         certs.clear();
+    };
+    auto refuse = [&](unsigned code) -> zyr_chain_wallet_t * {
+        free_certs();
+        err = code;
+        return nullptr;
     };
     secret_buf body(ZYR_CHAIN_WALLET_RECORD_MAX), plain(ZYR_CHAIN_WALLET_RECORD_MAX);
     uint32_t stored = ZYR_CHAIN_WALLET_CRC_START;
     bool bad_checksum_record = false;
-    for (;;) {
+    size_t records = 0, unloaded = SIZE_MAX;
+    unsigned long long offset = ZYR_CHAIN_WALLET_FILE_HDR_SIZE + name_len, unloaded_at = 0;
+    for (;; records++) {
         zyr_chain_wallet_record_hdr_t rh;
+        errno = 0;
         ssize_t got = s_read_full(fd, &rh, kRecHdr);
-        if (got != (ssize_t)kRecHdr)
+        if (got == 0)
             break;
+        if (got < 0) {
+            log_it(ZYR_LOG_ERROR, "Wallet file (%s) I/O error reading record #%zu at offset %llu, error %d", path,
+                   records, offset, errno);
+            return refuse(ZYR_CHAIN_WALLET_ERR_READ);
+        }
+        if (got != (ssize_t)kRecHdr) {
+            log_it(ZYR_LOG_ERROR, "Wallet file (%s) ends inside the header of record #%zu at offset %llu", path,
+                   records, offset);
+            return refuse(ZYR_CHAIN_WALLET_ERR_RECORD);
+        }
         uint32_t type = rh.type, size = rh.size;
         if (size > ZYR_CHAIN_WALLET_RECORD_MAX) {
-            log_it(ZYR_LOG_ERROR, "Wallet file (%s) record of %u bytes is larger than %d", path, size,
-                   ZYR_CHAIN_WALLET_RECORD_MAX);
-            free_certs();
-            err = ZYR_CHAIN_WALLET_ERR_READ;
-            return nullptr;
+            log_it(ZYR_LOG_ERROR, "Wallet file (%s) record #%zu at offset %llu of %u bytes is larger than %d", path,
+                   records, offset, size, ZYR_CHAIN_WALLET_RECORD_MAX);
+            return refuse(ZYR_CHAIN_WALLET_ERR_READ);
         }
         errno = 0;
         got = s_read_full(fd, body.data(), size);
+        if (got < 0) {
+            log_it(ZYR_LOG_ERROR, "Wallet file (%s) I/O error reading the body of record #%zu at offset %llu, error %d",
+                   path, records, offset, errno);
+            return refuse(ZYR_CHAIN_WALLET_ERR_READ);
+        }
         if (got != (ssize_t)size) {
-            if (got < 0) {
-                log_it(ZYR_LOG_ERROR, "Wallet file (%s) I/O error reading certificate body (%u != %zd), error %d",
-                       path, size, got, errno);
-                free_certs();
-                err = ZYR_CHAIN_WALLET_ERR_READ;
-                return nullptr;
-            }
-            log_it(ZYR_LOG_ERROR, "Error read certificate's body (%u != %zd), error %d", size, got, errno);
-            break; // the file ends inside a record: what came before still counts
+            log_it(ZYR_LOG_ERROR, "Wallet file (%s) ends inside record #%zu at offset %llu (%zd of %u body bytes)",
+                   path, records, offset, got, size);
+            return refuse(ZYR_CHAIN_WALLET_ERR_RECORD);
         }
         if (protect && type == ZYR_CHAIN_WALLET_RECORD_CHECKSUM) {
-            bad_checksum_record = size < 4;
-            if (!bad_checksum_record)
-                memcpy(&stored, body.data(), sizeof stored);
+            bad_checksum_record = size != sizeof stored;
+            if (bad_checksum_record)
+                break;
+            memcpy(&stored, body.data(), sizeof stored);
+            uint8_t extra;
+            if (s_read_full(fd, &extra, 1) != 0) {
+                // Nothing the format knows follows the checksum, and a save would drop it.
+                log_it(ZYR_LOG_ERROR, "Wallet file (%s) has data after its checksum record (offset %llu)", path,
+                       offset + kRecHdr + size);
+                return refuse(ZYR_CHAIN_WALLET_ERR_RECORD);
+            }
             break;
         }
         const uint8_t *image = body.data();
@@ -404,30 +468,45 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
         }
         crc = crc32c(crc, image, image_size);
         zyr_cert_t *cert = image_size ? zyr_cert_mem_load(image, image_size) : nullptr;
-        if (!cert)
-            log_it(ZYR_LOG_WARNING, "Wallet file (%s) certificate #%zu cannot be loaded", path, certs.size());
-        try {
-            certs.push_back(cert);
-        } catch (const std::bad_alloc &) {
-            if (cert)
-                zyr_cert_delete(cert);
-            free_certs();
-            zyr_log_alloc_error();
-            err = ZYR_CHAIN_WALLET_ERR_MEMORY;
-            return nullptr;
+        if (cert && !s_holds_whole_key(cert)) {
+            zyr_cert_delete(cert);
+            cert = nullptr;
         }
+        if (!cert) {
+            if (!protect) {
+                log_it(ZYR_LOG_ERROR, "Wallet file (%s) record #%zu at offset %llu holds no loadable certificate", path,
+                       records, offset);
+                return refuse(ZYR_CHAIN_WALLET_ERR_RECORD);
+            }
+            if (unloaded == SIZE_MAX) {
+                unloaded = records;
+                unloaded_at = offset;
+            }
+        } else {
+            try {
+                certs.push_back(cert);
+            } catch (const std::bad_alloc &) {
+                zyr_cert_delete(cert);
+                zyr_log_alloc_error();
+                return refuse(ZYR_CHAIN_WALLET_ERR_MEMORY);
+            }
+        }
+        offset += kRecHdr + size;
     }
-    if (certs.empty()) {
+    if (!records) {
         log_it(ZYR_LOG_ERROR, "No certificate (-s) in the wallet file (%s)", path);
-        err = ZYR_CHAIN_WALLET_ERR_NO_CERTS;
-        return nullptr;
+        return refuse(ZYR_CHAIN_WALLET_ERR_NO_CERTS);
     }
     if (protect && (bad_checksum_record || crc != stored)) {
         log_it(ZYR_LOG_ERROR, "Wallet checksum mismatch, %#x <> %#x", crc, stored);
-        free_certs();
-        err = ZYR_CHAIN_WALLET_ERR_CHECKSUM;
-        return nullptr;
+        return refuse(ZYR_CHAIN_WALLET_ERR_CHECKSUM);
     }
+    if (unloaded != SIZE_MAX) {
+        log_it(ZYR_LOG_ERROR, "Wallet file (%s) record #%zu at offset %llu holds no loadable certificate", path,
+               unloaded, unloaded_at);
+        return refuse(ZYR_CHAIN_WALLET_ERR_RECORD);
+    }
+    assert(certs.size() == records);
     zyr_chain_wallet_t *wallet = zyr_wallet_detail::wallet_new((const char *)name, path, certs.size());
     if (!wallet) {
         free_certs();
@@ -440,6 +519,13 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
         wallet->flags |= ZYR_CHAIN_WALLET_FLAG_ENCRYPTED | ZYR_CHAIN_WALLET_FLAG_PROTECTED;
     zyr_wallet_detail::addr_cache_fill(wallet);
     return wallet;
+}
+
+int zyr_chain_wallet_sweep_temporaries(const char *folder)
+{
+    zyr_return_val_if_fail(folder, -1);
+    sweep_pattern p = {std::string(), true};
+    return zyr_file_tmp_sweep(folder, s_is_leftover, &p);
 }
 
 zyr_chain_wallet_t *zyr_chain_wallet_open_file(const char *path, const char *password, unsigned int *error)

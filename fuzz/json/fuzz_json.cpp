@@ -3,7 +3,8 @@
 //    same tape;
 //  - whatever parses is written, the text parses again, and writing that gives the same
 //    text; for strictly well-formed input the two documents are equal value by value;
-//  - every reader walks the document without fault, and nothing leaks.
+//  - every reader walks the document without fault (the copy-free string read giving the
+//    decoded copy's bytes), and nothing leaks.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -131,10 +132,22 @@ void walk(zyr_json_t *d)
         zyr_json_iterator_type(&it);
         zyr_json_iterator_get_int64(&it, &i);
         zyr_json_iterator_get_uint64(&it, &u);
-        zyr_json_iterator_get_double(&it, &x);
+        // A double reading is the correctly rounded value of the number's text.
+        const char *num;
+        size_t num_len;
+        if (zyr_json_iterator_get_double(&it, &x) && zyr_json_detail::number_text(&it, &num, &num_len) && num_len < 300) {
+            std::string t(num, num_len);
+            double want = strtod(t.c_str(), nullptr);
+            check(!memcmp(&x, &want, sizeof(x)), "double reading differs from the C library's");
+        }
         zyr_json_iterator_get_bool(&it, &b);
         zyr_json_iterator_get_string(&it, &s, &n);
-        free(zyr_json_iterator_get_string_dup(&it));
+        // The copy-free read gives exactly the decoded copy.
+        size_t dn = 0;
+        char *dup = zyr_json_iterator_get_string_dup_n(&it, &dn);
+        bool read = zyr_json_iterator_read_string(&it, &s, &n);
+        check(read == (dup != nullptr) && (!dup || (n == dn && !memcmp(s, dup, dn))), "read_string differs from the decoded copy");
+        free(dup);
         zyr_json_iterator_array_length(&it);
         zyr_json_iterator_object_size(&it);
         if (zyr_json_iterator_enter(&it)) continue;

@@ -354,6 +354,15 @@ const char *zyr_uint256_decimal_to_round_char(uint256_t value, int position, boo
     return zyr_uint256_char_to_round_char(coins, position, flag);
 }
 
+int zyr_uint256_add_checked(uint256_t a, uint256_t b, uint256_t *out) {
+    uint256_t sum;
+    if (s_add_overflow(a, b, &sum))
+        return -1;
+    if (out)
+        *out = sum;
+    return 0;
+}
+
 uint256_t zyr_uint256_decimal_from_uint64(uint64_t coins) {
     uint256_t r = uint256_0;
     r.lo = (uint128_t)coins * 1000000000000000000ull;

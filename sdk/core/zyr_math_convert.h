@@ -1,5 +1,5 @@
 /*
- * Conversions of 256-bit amounts to and from text.
+ * Conversions of 256-bit amounts to and from text, and their checked sum.
  *
  * Two text forms: the integer form (mivanto, plain decimal digits, optionally
  * "<digits>.<digits>e<exp>" that must come out whole) and the coin form
@@ -36,6 +36,10 @@ char *zyr_uint256_decimal_to_char(uint256_t value);
  * The flag has no effect. NULL for a NULL text or a text of 80 characters or more. */
 const char *zyr_uint256_decimal_to_round_char(uint256_t value, int position, bool flag);
 const char *zyr_uint256_char_to_round_char(const char *text, int position, bool flag);
+
+/* a + b into *out: 0, or -1 when the sum needs more than 256 bits (*out untouched). Every
+ * sum of amounts or fees goes through it: a wrapped sum would pass any balance check. */
+int zyr_uint256_add_checked(uint256_t a, uint256_t b, uint256_t *out);
 
 uint256_t zyr_uint256_decimal_from_uint64(uint64_t coins);
 /* Low 64 bits; logs an error when higher bits are set. */

@@ -134,8 +134,17 @@ zyr_cert_t *zyr_cert_mem_load(const void *data, size_t size);
  * leaves an existing file as it was. */
 int zyr_cert_file_save(zyr_cert_t *cert, const char *path);
 /* Loads a regular file (anything else is refused without blocking). The result is
- * borrowed from the registry, as for zyr_cert_find_by_name. */
+ * borrowed from the registry, as for zyr_cert_find_by_name. Saving and loading sweep
+ * the file's folder as zyr_cert_sweep_temporaries does. */
 zyr_cert_t *zyr_cert_file_load(const char *path);
+/* The same checks and reading; the result is owned by the caller (zyr_cert_delete) and not
+ * entered in the registry. */
+zyr_cert_t *zyr_cert_file_load_unregistered(const char *path);
+/* Removes the temporaries (".<file>.zyrtmp.XXXXXX") that killed saves left in folder
+ * and that no save of this process is writing (see zyr_file_tmp.h). Call it at
+ * start-up, when this process is the only wallet of its data folder. Number of files
+ * removed, -1 when the folder cannot be read (a missing folder gives 0). */
+int zyr_cert_sweep_temporaries(const char *folder);
 uint8_t *zyr_cert_serialize_meta(zyr_cert_t *cert, size_t *out_size);
 void zyr_cert_deserialize_meta(zyr_cert_t *cert, const uint8_t *data, size_t size);
 

@@ -9,26 +9,25 @@
  * only (in folders created 0700), written to a temporary file beside the
  * target, fsynced and renamed over it, and the folder fsynced, so a failed
  * save neither leaves a partial file nor destroys the previous one; temporary
- * files left by a killed save are removed by the next save or load. Only
+ * files left by a killed save are removed by the next save or load of a file
+ * in their folder, and by zyr_cert_sweep_temporaries at start-up. Only
  * regular files are read, and opening one never blocks.
  */
 #include "sdk/crypto/zyr_cert.h"
 
 #include "sdk/core/zyr_common.h"
+#include "sdk/core/zyr_file_tmp.h"
 #include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_cert_internal.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +84,8 @@ std::string s_errtext(int code)
     return zyr_strerror_(code).s;
 }
 
+constexpr char kTempMark[] = ".zyrtmp.";
+
 // Temporary files of a save of `path` are named "<folder>/.<file name>.zyrtmp." and
 // six characters from mkstemp; nothing else matches the pattern.
 std::string s_temp_prefix(const char *path)
@@ -93,38 +94,26 @@ std::string s_temp_prefix(const char *path)
     size_t slash = p.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-    return folder + "." + name + ".zyrtmp.";
+    return folder + "." + name + kTempMark;
 }
 
-// A save killed midway leaves its temporary file, often a whole private key: the
-// next save or load of the same path removes such files of ours that no save has
-// touched for a minute (a younger one may belong to a save still running).
-void s_remove_stale_temps(const char *path)
+// ".<any file name>.zyrtmp.XXXXXX": a temporary of a save of any file of the folder.
+bool s_is_leftover(int, const char *name, void *)
 {
-    std::string prefix = s_temp_prefix(path);
-    size_t slash = prefix.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
-    std::string stem = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
-    DIR *d = opendir(folder.c_str());
-    if (!d)
-        return;
-    const time_t now = time(nullptr);
-    while (struct dirent *e = readdir(d)) {
-        const char *n = e->d_name;
-        if (strncmp(n, stem.c_str(), stem.size()) != 0 || strlen(n) != stem.size() + 6)
-            continue;
-        bool ours = true;
-        for (const char *c = n + stem.size(); *c && ours; c++)
-            ours = isalnum((unsigned char)*c);
-        std::string full = (slash == std::string::npos ? std::string() : folder) + n;
-        struct stat st;
-        if (ours && lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            now - st.st_mtime > 60) {
-            if (unlink(full.c_str()) == 0)
-                log_it(ZYR_LOG_NOTICE, "Removed the leftover of an interrupted save: '%s'", full.c_str());
-        }
-    }
-    closedir(d);
+    size_t len = strlen(name), mark = sizeof kTempMark - 1;
+    if (name[0] != '.' || len < 1 + 1 + mark + 6 || memcmp(name + len - 6 - mark, kTempMark, mark) != 0)
+        return false;
+    return zyr_file_tmp_has_suffix(name, std::string(name, len - 6).c_str());
+}
+
+// A save killed midway leaves its temporary file, often a whole private key; no save
+// of this process is writing it, and one wallet runs per data folder.
+void s_sweep_beside(const char *path)
+{
+    char *dir = zyr_path_get_dirname(path);
+    if (dir)
+        zyr_file_tmp_sweep(dir, s_is_leftover, nullptr);
+    free(dir);
 }
 
 } // namespace
@@ -353,10 +342,10 @@ zyr_cert_t *zyr_cert_mem_load(const void *data_in, size_t size)
     return cert;
 }
 
-zyr_cert_t *zyr_cert_file_load(const char *path)
+// The certificate of a regular file, owned by the caller, and the hash of the file's image.
+static zyr_cert_t *s_file_read(const char *path, zyr_hash_fast_t *image_hash)
 {
-    zyr_return_val_if_fail(path, nullptr);
-    s_remove_stale_temps(path);
+    s_sweep_beside(path);
     // Only a regular file is read. Checked before opening (opening a FIFO waits for a
     // writer), and again on what was opened, which never waits.
     struct stat st;
@@ -394,15 +383,27 @@ zyr_cert_t *zyr_cert_file_load(const char *path)
         zyr_memzero_secure(bytes.data(), bytes.size());
         return nullptr;
     }
-    zyr_hash_fast_t image_hash;
-    SHA3_256(image_hash.raw, bytes.data(), bytes.size());
+    SHA3_256(image_hash->raw, bytes.data(), bytes.size());
     zyr_cert_t *cert = zyr_cert_mem_load(bytes.data(), bytes.size());
     zyr_memzero_secure(bytes.data(), bytes.size()); // the file holds a private key
-    if (!cert) {
+    if (!cert)
         log_it(ZYR_LOG_ERROR, "Can't load cert from file");
-        return nullptr;
-    }
-    return zyr_cert_registry_adopt(cert, &image_hash);
+    return cert;
+}
+
+zyr_cert_t *zyr_cert_file_load(const char *path)
+{
+    zyr_return_val_if_fail(path, nullptr);
+    zyr_hash_fast_t image_hash;
+    zyr_cert_t *cert = s_file_read(path, &image_hash);
+    return cert ? zyr_cert_registry_adopt(cert, &image_hash) : nullptr;
+}
+
+zyr_cert_t *zyr_cert_file_load_unregistered(const char *path)
+{
+    zyr_return_val_if_fail(path, nullptr);
+    zyr_hash_fast_t image_hash;
+    return s_file_read(path, &image_hash);
 }
 
 int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
@@ -415,10 +416,19 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
         free(dir);
         return -1;
     }
-    s_remove_stale_temps(path);
+    s_sweep_beside(path);
     // mkstemp creates the file with mode 0600.
     std::string tmp = s_temp_prefix(path) + "XXXXXX";
-    int fd = mkstemp(tmp.data());
+    zyr_file_tmp_id_t tmp_id;
+    int fd = zyr_file_tmp_create(tmp.data(), &tmp_id);
+    struct tmp_guard {
+        const zyr_file_tmp_id_t *id;
+        ~tmp_guard()
+        {
+            if (id)
+                zyr_file_tmp_done(id);
+        }
+    } tmp_done = {fd < 0 ? nullptr : &tmp_id};
     if (fd < 0) {
         int err = errno;
         log_it(ZYR_LOG_ERROR, "Can't open file '%s' for write, error %d: \"%s\"", path, err, s_errtext(err).c_str());
@@ -468,6 +478,12 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
         close(dfd);
     free(dir);
     return 0;
+}
+
+int zyr_cert_sweep_temporaries(const char *folder)
+{
+    zyr_return_val_if_fail(folder, -1);
+    return zyr_file_tmp_sweep(folder, s_is_leftover, nullptr);
 }
 
 int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder)

@@ -29,7 +29,6 @@ struct kex_kind {
     const char *tag;
     size_t pub, reply, secret;
     bool secret_in_inheritor; // else in the private part
-    bool exact_pub;           // the peer's public key must have exactly pub bytes
     keypair_fn keypair;
     enc_fn enc;
     dec_fn dec;
@@ -109,7 +108,9 @@ void s_generate(const kex_kind &k, zyr_enc_key_t *key)
 
 size_t s_bob(const kex_kind &k, zyr_enc_key_t *key, const void *alice_pub, size_t size, void **reply_out)
 {
-    if (!key || !alice_pub || !reply_out || size < k.pub || (k.exact_pub && size != k.pub)) {
+    // Peer messages have one length per type: anything longer is not a message
+    // of this exchange (and a node's oversized reply must not be taken in part).
+    if (!key || !alice_pub || !reply_out || size != k.pub) {
         s_sanity(k, __func__, __LINE__);
         return 0;
     }
@@ -135,7 +136,7 @@ size_t s_bob(const kex_kind &k, zyr_enc_key_t *key, const void *alice_pub, size_
 
 size_t s_alice(const kex_kind &k, zyr_enc_key_t *key, size_t reply_size, const uint8_t *reply)
 {
-    if (!key || !reply || reply_size < k.reply) {
+    if (!key || !reply || reply_size != k.reply) {
         s_sanity(k, __func__, __LINE__);
         return 0;
     }
@@ -175,7 +176,6 @@ const kex_kind s_kyber = {
     KYBER512_CIPHERTEXTBYTES,
     KYBER512_SECRETKEYBYTES,
     true,
-    false,
     [](uint8_t *pk, uint8_t *sk) { return zyr::pqcrystals_kyber512_ref_keypair(pk, sk); },
     [](uint8_t *ct, uint8_t *ss, const uint8_t *pk) { return zyr::pqcrystals_kyber512_ref_enc(ct, ss, pk); },
     [](uint8_t *ss, const uint8_t *ct, const uint8_t *sk) { return zyr::pqcrystals_kyber512_ref_dec(ss, ct, sk); },
@@ -189,7 +189,6 @@ const kex_kind s_newhope = {
     NEWHOPE_CIPHERTEXTBYTES,
     NEWHOPE_SECRETKEYBYTES,
     true,
-    false,
     zyr::newhope::cpapke_keypair,
     zyr::newhope::crypto_kem_enc,
     zyr::newhope::crypto_kem_dec,
@@ -213,7 +212,6 @@ const kex_kind s_msrln = {
     MSRLN_PKB_BYTES,
     MSRLN_SECRETKEY_BYTES,
     false,
-    true,
     [](uint8_t *pk, uint8_t *sk) {
         return s_with_context([&](zyr::msrln::PLatticeCryptoStruct ctx) {
             uint32_t secret[MSRLN_N];

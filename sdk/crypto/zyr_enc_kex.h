@@ -11,6 +11,8 @@
  *   NEWHOPE  1824                2176         inheritor, 1792 bytes
  *   MSRLN    1824                2048         private part, 4096 bytes (1024 u32)
  *
+ * A peer's message (Alice's public key for Bob, Bob's reply for Alice) must
+ * have exactly the length in the table; any other length is refused.
  * Bob's operation returns the reply size and hands the reply back through
  * *reply (freeing what it held; the caller frees the new one); Alice's
  * returns 32. Both return 0 on failure and then change nothing; every draw

@@ -248,6 +248,15 @@ void *zyr_enc_sig_bliss_read_public_key(const uint8_t *buf, size_t size)
     const uint8_t *body = s_read(buf, size, s_pub_words, &p);
     if (!body)
         return nullptr;
+    // The public polynomial is kept transformed, each coefficient below q: a
+    // larger value is no key the writer makes (and another spelling of a
+    // smaller one), so it is refused here, before any arithmetic.
+    for (uint32_t i = 0; i < p.n; i++) {
+        int32_t v;
+        memcpy(&v, body + 4 * size_t(i), 4);
+        if (v < 0 || uint32_t(v) >= p.q)
+            return nullptr;
+    }
     auto *k = static_cast<bliss_public_key_t *>(calloc(1, sizeof(bliss_public_key_t)));
     bool ok = k != nullptr;
     if (k) {

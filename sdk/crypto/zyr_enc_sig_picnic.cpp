@@ -38,16 +38,31 @@ uint32_t s_set(const zyr_enc_key_t *key)
     return set;
 }
 
-// A signature travels in a buffer of the set's largest size; what follows the
-// signature itself must be the zero padding, so that no other bytes verify.
-bool s_only_zeros_after(const picnic_signature_t *s, const uint8_t *bytes, size_t size, const picnic_paramset_t *p)
+// A signature travels in a buffer of exactly the set's largest size: the
+// signature as the writer makes it (read back and written again, it must give
+// the same bytes), then zero padding, so that no other bytes verify.
+bool s_one_form(const picnic_signature_t *s, const uint8_t *bytes, size_t size, const picnic_paramset_t *p,
+                uint32_t set)
 {
+    if (size != picnic_signature_size(set))
+        return false;
     std::vector<uint8_t> again(PICNIC_MAX_SIGNATURE_SIZE);
     const int n = serializeSignature(s, again.data(), again.size(), p);
-    if (n <= 0)
+    if (n <= 0 || size_t(n) > size || memcmp(again.data(), bytes, size_t(n)) != 0)
         return false;
     for (size_t i = size_t(n); i < size; i++)
         if (bytes[i])
+            return false;
+    return true;
+}
+
+// Only the first state_bytes of the plaintext and ciphertext fields belong to
+// the key; the rest of each 32-byte field is zero in every key the generator
+// makes, and anything else there would let other bytes pass for the same key.
+bool s_key_padding_zero(const picnic_publickey_t *pk, const picnic_paramset_t *p)
+{
+    for (uint32_t i = p->state_bytes; i < PICNIC_MAX_STATE_BYTES; i++)
+        if (pk->plaintext[i] || pk->ciphertext[i])
             return false;
     return true;
 }
@@ -183,7 +198,8 @@ int zyr_enc_sig_picnic_verify_sign(zyr_enc_key_t *key, const void *msg, size_t m
         return -1;
     int ret = -1;
     const uint8_t *bytes = static_cast<const uint8_t *>(sig);
-    if (deserializeSignature(&s, bytes, sig_size, &p) == 0 && s_only_zeros_after(&s, bytes, sig_size, &p) &&
+    if (s_key_padding_zero(pk, &p) && deserializeSignature(&s, bytes, sig_size, &p) == 0 &&
+        s_one_form(&s, bytes, sig_size, &p, pk->params) &&
         verify(&s, pk->ciphertext, pk->plaintext, static_cast<const uint8_t *>(msg), msg_size, &p) == 0)
         ret = 0;
     freeSignature(&s, &p);

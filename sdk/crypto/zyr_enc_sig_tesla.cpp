@@ -103,8 +103,14 @@ int zyr_enc_sig_tesla_verify_sign(zyr_enc_key_t *key, const void *msg, size_t ms
         return -6;
     }
     zyr_return_val_if_fail(key && key->public_key && sig && (msg || !msg_size), -1);
-    return tesla_crypto_sign_open(static_cast<const tesla_signature_t *>(sig), static_cast<const uint8_t *>(msg),
-                                  msg_size, static_cast<const tesla_public_key_t *>(key->public_key));
+    // One byte form per signature: the primitive reads a signature of another
+    // kind, or with bytes behind it, as if it were the public key's own.
+    const auto *s = static_cast<const tesla_signature_t *>(sig);
+    const auto *pk = static_cast<const tesla_public_key_t *>(key->public_key);
+    tesla_param_t p;
+    if (!tesla_params_init(&p, pk->kind) || s->kind != pk->kind || s->sig_len != p.crypto_bytes)
+        return -1;
+    return tesla_crypto_sign_open(s, static_cast<const uint8_t *>(msg), msg_size, pk);
 }
 
 uint8_t *zyr_enc_sig_tesla_write_signature(const void *sig, size_t *out_size)

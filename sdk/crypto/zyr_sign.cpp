@@ -12,6 +12,7 @@
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/zyr_pkey.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <unordered_set>
@@ -80,6 +81,34 @@ bool s_key_field_matches(const zyr_sign_t *sign, const zyr_pkey_t *pkey)
     zyr_hash_fast_t hash;
     return size == sizeof hash.raw && pkey && zyr_pkey_get_hash(pkey, &hash) &&
            !memcmp(hash.raw, s_pkey_field(sign), sizeof hash.raw);
+}
+
+// True when `bytes` are exactly what the key framework writes for what was read
+// from them. Readers take some forms besides their own (the older Dilithium
+// layout with a 32-bit total, which stored keys may still use): a record
+// verifies only in the one form the writers make, so a signed transaction or
+// datum, whose hash covers its signatures, has one set of bytes, and a key
+// cannot be dressed up under another key hash.
+bool s_same_bytes(uint8_t *written, size_t written_size, const void *bytes, size_t size)
+{
+    bool same = written && written_size == size && !memcmp(written, bytes, size);
+    free(written);
+    return same;
+}
+
+bool s_pkey_canonical(const zyr_enc_key_t *key, const void *bytes, size_t size)
+{
+    size_t n = 0;
+    uint8_t *written = zyr_enc_key_serialize_pub_key(key, &n);
+    return s_same_bytes(written, n, bytes, size);
+}
+
+bool s_sign_canonical(zyr_enc_key_type_t type, const void *sig_mem, size_t sig_mem_size, const void *bytes,
+                      size_t size)
+{
+    size_t n = sig_mem_size;
+    uint8_t *written = zyr_enc_key_serialize_sign(type, sig_mem, &n);
+    return s_same_bytes(written, written ? n : 0, bytes, size);
 }
 
 } // namespace
@@ -231,10 +260,22 @@ int zyr_sign_verify_by_pkey(const zyr_sign_t *sign, const void *data, size_t dat
         log_it(ZYR_LOG_WARNING, "Incorrect signature, can't extract key");
         return -3;
     }
+    if (!s_pkey_canonical(key, pkey ? pkey->pkey : s_pkey_field(sign),
+                          pkey ? pkey->header.size : sign->header.sign_pkey_size)) {
+        log_it(ZYR_LOG_WARNING, "Incorrect signature, the public key is not in its canonical form");
+        zyr_enc_key_delete(key);
+        return -3;
+    }
     size_t sig_size = sign->header.sign_size;
     void *sig_mem = zyr_enc_key_deserialize_sign(key->type, s_sign_field(sign), &sig_size);
     if (!sig_mem) {
         log_it(ZYR_LOG_WARNING, "Incorrect signature, can't deserialize signature's data");
+        zyr_enc_key_delete(key);
+        return -5;
+    }
+    if (!s_sign_canonical(key->type, sig_mem, sig_size, s_sign_field(sign), sign->header.sign_size)) {
+        log_it(ZYR_LOG_WARNING, "Incorrect signature, the signature is not in its canonical form");
+        zyr_enc_key_signature_delete(key->type, sig_mem);
         zyr_enc_key_delete(key);
         return -5;
     }
@@ -314,6 +355,9 @@ bool zyr_sign_get_pkey_hash(const zyr_sign_t *sign, zyr_hash_fast_t *out_hash)
                    sign->header.sign_pkey_size);
             return false;
         }
+        // A short key hash leaves the rest of the hash zero, so callers comparing whole hashes
+        // never see what the caller's buffer held before.
+        memset(out_hash->raw, 0, sizeof(out_hash->raw));
         memcpy(out_hash->raw, s_pkey_field(sign), sign->header.sign_pkey_size);
         return true;
     }

@@ -70,6 +70,11 @@ typedef enum zyr_client_error {
 #define ZYR_CLIENT_RECONNECT_LONG_DELAY_S 20
 #define ZYR_CLIENT_TIMEOUT_ACTIVE_AFTER_CONNECT_S 15
 #define ZYR_CLIENT_ENC_INIT_SEGMENT_LEN 17
+/* Bounds on a node's replies. The session key id goes back to the node as the value of
+ * the KeyID header, which holds at most 1023 characters; protocol versions are small
+ * numbers (26 now), so anything past 65535 or below 0 is no version at all. */
+#define ZYR_CLIENT_SESSION_KEY_ID_MAX 1023
+#define ZYR_CLIENT_PROTOCOL_VERSION_MAX 65535
 
 typedef struct zyr_client zyr_client_t;
 typedef struct zyr_client_pvt zyr_client_pvt_t;

@@ -2,8 +2,9 @@
 // ENC), the encrypted request, and the stream-control request and reply (stage STREAM_CTL).
 //
 // A handshake reply is outside input: it is read with its length, its members by name and type,
-// and the session key id it names must be printable text, since it goes back to the node in a
-// header line. A node signature that is present must verify; only a reply without one gives an
+// and the session key id it names must be printable text of bounded length, since it goes back to
+// the node in a header line; the key-exchange answer must have its type's exact length and the
+// protocol versions of both replies must be plain numbers in range. A node signature that is present must verify; only a reply without one gives an
 // unverified session.
 #include <ctype.h>
 #include <stdio.h>
@@ -33,6 +34,21 @@ size_t s_b64_decode(const char *a_text, uint8_t **a_out) {
         return 0;
     }
     return zyr_enc_base64_decode(a_text, l_len, *a_out, ZYR_ENC_DATA_BASE64);
+}
+
+// A word of 1 to 14 decimal digits whose value is at most a_max (a longer word was cut by
+// the reader and is refused).
+bool s_decimal(const char *a_word, uint64_t a_max, uint32_t *a_out) {
+    size_t l_len = strlen(a_word);
+    if (!l_len || l_len > 14) return false;
+    uint64_t l_value = 0;
+    for (size_t i = 0; i < l_len; i++) {
+        if (a_word[i] < '0' || a_word[i] > '9') return false;
+        l_value = l_value * 10 + (uint64_t)(a_word[i] - '0');
+    }
+    if (l_value > a_max) return false;
+    *a_out = (uint32_t)l_value;
+    return true;
 }
 
 void s_set_error(zyr_client_pvt_t *a_pvt, uint32_t a_error) {
@@ -69,7 +85,7 @@ void s_enc_init_response(void *a_body, size_t a_body_size, void *a_arg, http_sta
         }
         uint8_t *l_id = nullptr;
         size_t l_id_size = s_b64_decode(l_reply.encrypt_id, &l_id);
-        bool l_id_ok = l_id_size > 0;
+        bool l_id_ok = l_id_size > 0 && l_id_size <= ZYR_CLIENT_SESSION_KEY_ID_MAX;
         for (size_t i = 0; i < l_id_size; i++)
             if (l_id[i] < 0x21 || l_id[i] > 0x7E) l_id_ok = false;
         if (!l_id_ok) {
@@ -204,14 +220,25 @@ void s_stream_ctl_response(zyr_client_t *a_client, void *a_data, size_t a_data_s
         s_set_error(l_pvt, ZYR_CLIENT_ERROR_STREAM_CTL_ERROR_AUTH);
         return zyr_client_pvt_stage_status_after(l_pvt);
     }
-    unsigned l_stream_id = 0, l_version = 0;
+    uint32_t l_stream_id = 0, l_version = 0;
     int l_key_type = (int)l_pvt->session_key_type, l_enc_headers = 0;
+    char l_id_text[16] = "", l_version_text[16] = "";
     char *l_key_text = (char *)calloc(1, 4097);
     if (!l_key_text) {
         zyr_log_alloc_error();
         return;
     }
-    int l_n = sscanf(l_text, "%u %4096s %u %d %d", &l_stream_id, l_key_text, &l_version, &l_key_type, &l_enc_headers);
+    // The two numbers are read as words and must be plain decimals in range: "%u" alone
+    // would take "-1" as 4294967295.
+    int l_n = sscanf(l_text, "%15s %4096s %15s %d %d", l_id_text, l_key_text, l_version_text, &l_key_type,
+                     &l_enc_headers);
+    if (l_n >= 1 && !s_decimal(l_id_text, UINT32_MAX, &l_stream_id)) l_stream_id = 0;
+    if (l_n >= 3 && !s_decimal(l_version_text, ZYR_CLIENT_PROTOCOL_VERSION_MAX, &l_version)) {
+        log_it(ZYR_LOG_WARNING, "STREAM_CTL Wrong uplink protocol version in reply");
+        free(l_key_text);
+        s_set_error(l_pvt, ZYR_CLIENT_ERROR_STREAM_CTL_ERROR_RESPONSE_FORMAT);
+        return zyr_client_pvt_stage_status_after(l_pvt);
+    }
     if (l_n < 2) {
         log_it(ZYR_LOG_WARNING, "STREAM_CTL Need at least 2 arguments in reply (got %d)", l_n);
         free(l_key_text);
@@ -317,7 +344,11 @@ int zyr_client_enc_init_reply_parse(const void *a_data, size_t a_size, zyr_clien
         }
     }
     json_object_put(l_obj);
-    if (l_count < 2 || l_count > 4) {
+    // A negative version would read as a huge one; an id past the bound could not go back in its header.
+    bool l_in_bounds = a_out->protocol_version >= 0 && a_out->protocol_version <= ZYR_CLIENT_PROTOCOL_VERSION_MAX &&
+                       (!a_out->encrypt_id ||
+                        strlen(a_out->encrypt_id) <= ZYR_ENC_BASE64_ENCODE_SIZE(ZYR_CLIENT_SESSION_KEY_ID_MAX));
+    if (l_count < 2 || l_count > 4 || !l_in_bounds) {
         zyr_client_enc_init_reply_clear(a_out);
         return -1;
     }

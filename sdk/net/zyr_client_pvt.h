@@ -84,7 +84,9 @@ typedef struct zyr_client_enc_init_reply {
     char *encrypt_id, *encrypt_msg, *node_sign;
     int64_t protocol_version;  // 0 when absent
 } zyr_client_enc_init_reply_t;
-// 0 and the members, or -1 for a reply that is not a JSON object with 2 to 4 recognised members.
+// 0 and the members, or -1 for a reply that is not a JSON object with 2 to 4 recognised members,
+// or whose session key id is longer than ZYR_CLIENT_SESSION_KEY_ID_MAX bytes once decoded, or whose
+// protocol version lies outside 0..ZYR_CLIENT_PROTOCOL_VERSION_MAX.
 int zyr_client_enc_init_reply_parse(const void *a_data, size_t a_size, zyr_client_enc_init_reply_t *a_out);
 void zyr_client_enc_init_reply_clear(zyr_client_enc_init_reply_t *a_reply);
 

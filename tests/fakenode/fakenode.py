@@ -169,6 +169,48 @@ class RpcHandler(BaseHTTPRequestHandler):
         self.wfile.write(data)
         self.wfile.flush()
 
+    def stream_body(self, rec, sw):
+        """A JSON reply of exactly `bytes` bytes ({"result": "xxx..."}), written in pieces of
+        `piece` bytes with `pause_ms` between them, chunked or with a Content-Length. The
+        record's "stream" tells how it went: "sending", "complete", or "closed" when the
+        client went away before the end."""
+        total = int(sw.get("bytes", 1 << 20))
+        piece = max(1, int(sw.get("piece", 1 << 16)))
+        pause = float(sw.get("pause_ms", 0)) / 1000.0
+        chunked = bool(sw.get("chunked"))
+        head, tail = b'{"result": "', b'"}'
+        filler = max(0, total - len(head) - len(tail))
+        with lock:
+            rec["stream"] = "sending"
+        try:
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            if chunked:
+                self.send_header("Transfer-Encoding", "chunked")
+            else:
+                self.send_header("Content-Length", str(len(head) + filler + len(tail)))
+            self.end_headers()
+            sent, size = 0, len(head) + filler + len(tail)
+            while sent < size:
+                n = min(piece, size - sent)
+                a, b, t = sent, sent + n, size - len(tail)
+                data = head[a:min(b, len(head))] + b"x" * max(0, min(b, t) - max(a, len(head)))
+                data += tail[max(a, t) - t:max(b, t) - t]
+                self.wfile.write(b"%x\r\n%s\r\n" % (n, data) if chunked else data)
+                self.wfile.flush()
+                sent += n
+                if pause:
+                    time.sleep(pause)
+            if chunked:
+                self.wfile.write(b"0\r\n\r\n")
+                self.wfile.flush()
+            with lock:
+                rec["stream"] = "complete"
+        except OSError:
+            self.close_connection = True
+            with lock:
+                rec["stream"] = "closed"
+
     def do_GET(self):
         with lock:
             f = files.get(self.path)
@@ -230,7 +272,7 @@ class RpcHandler(BaseHTTPRequestHandler):
         if key is None:
             key, reply = find_fixture(keys)
         rec["key"] = key
-        if key is None and not (sw and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status")):
+        if key is None and not (sw and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status", "stream")):
             rec["unknown"] = True
             sys.stderr.write("fakenode: NO FIXTURE for command %r\n" % ";".join(words))
         with lock:
@@ -257,6 +299,9 @@ class RpcHandler(BaseHTTPRequestHandler):
                 return
             if mode == "nonjson":
                 self.send_body(200, "this is not JSON", "text/plain")
+                return
+            if mode == "stream":
+                self.stream_body(rec, sw)
                 return
         if key is None:
             self.send_body(200, error_reply(-32601, "fakenode: no fixture for " + ";".join(words)))

@@ -26,31 +26,119 @@ int64_t nowMs()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-ZyrJsonValue maskValue(const ZyrJsonValue& value);
+ZyrJsonValue maskValue(const ZyrJsonValue& value, bool& changed);
 
-ZyrJsonObject maskObject(const ZyrJsonObject& object)
+ZyrJsonObject maskObject(const ZyrJsonObject& object, bool& changed)
 {
     ZyrJsonObject masked;
     for (const auto& member : object.members()) {
-        if (CommandHistoryService::isSecretKey(member.first) && !member.second.isNull())
+        if (CommandHistoryService::isSecretKey(member.first) && !member.second.isNull()) {
             masked.insert(member.first, kMasked);
-        else
-            masked.insert(member.first, maskValue(member.second));
+            changed = true;
+        } else {
+            masked.insert(member.first, maskValue(member.second, changed));
+        }
     }
     return masked;
 }
 
-ZyrJsonValue maskValue(const ZyrJsonValue& value)
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';'; }
+
+// The end of the word starting at i: up to the next blank or ';' outside quotes (the node's
+// classic form joins the words of a command with ';').
+size_t wordEnd(const std::string& line, size_t i)
+{
+    while (i < line.size() && !isSeparator(line[i])) {
+        if (line[i] == '"' || line[i] == '\'') {
+            const size_t close = line.find(line[i], i + 1);
+            i = close == std::string::npos ? line.size() : close + 1;
+        } else {
+            ++i;
+        }
+    }
+    return i;
+}
+
+// An option word naming a secret: "-password", "--seed", "-wallet_password=...". A node
+// command's "-hash" is a transaction or datum hash, not the hash of a seed.
+bool isSecretOption(const std::string& name)
+{
+    return !name.empty() && name != "hash" && CommandHistoryService::isSecretKey(name);
+}
+
+// A command line with the value of every secret option masked: "wallet activate -w w1
+// -password hunter2 -ttl 60" keeps everything but "hunter2".
+std::string maskCommandLine(const std::string& line, bool& changed)
+{
+    std::string out;
+    out.reserve(line.size());
+    bool maskNext = false;
+    for (size_t i = 0; i < line.size();) {
+        if (isSeparator(line[i])) {
+            out += line[i++];
+            continue;
+        }
+        const size_t end = wordEnd(line, i);
+        const std::string word = line.substr(i, end - i);
+        i = end;
+        if (maskNext) {
+            out += kMasked;
+            changed = true;
+            maskNext = false;
+            continue;
+        }
+        out += word;
+        if (word.size() < 2 || word[0] != '-')
+            continue;
+        const size_t nameStart = word.find_first_not_of('-');
+        const size_t eq = word.find('=');
+        if (nameStart == std::string::npos)
+            continue;
+        if (eq == std::string::npos) {
+            maskNext = isSecretOption(word.substr(nameStart));
+        } else if (eq > nameStart && isSecretOption(word.substr(nameStart, eq - nameStart))) {
+            out.resize(out.size() - (word.size() - eq - 1));
+            out += kMasked;
+            changed = true;
+        }
+    }
+    return out;
+}
+
+// A text that is JSON itself (a node command's "arguments" often is) is masked inside;
+// any other text as a command line. Unchanged texts stay as they were, byte for byte.
+ZyrJsonValue maskText(const std::string& text, bool& changed)
+{
+    bool inner = false;
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && (text[first] == '{' || text[first] == '[')) {
+        const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(text);
+        if (!doc.hasError() && (doc.isObject() || doc.isArray())) {
+            const ZyrJsonValue masked = maskValue(doc.root(), inner);
+            if (!inner)
+                return ZyrJsonValue(text);
+            changed = true;
+            return ZyrJsonValue(ZyrJsonDocument(masked).toJson(false));
+        }
+    }
+    std::string line = maskCommandLine(text, inner);
+    changed = changed || inner;
+    return ZyrJsonValue(std::move(line));
+}
+
+ZyrJsonValue maskValue(const ZyrJsonValue& value, bool& changed)
 {
     if (value.isObject())
-        return maskObject(value.toObject());
+        return maskObject(value.toObject(), changed);
     if (value.isArray()) {
         ZyrJsonArray masked;
         const ZyrJsonArray array = value.toArray();
         for (const auto& element : array.elements())
-            masked.append(maskValue(element));
+            masked.append(maskValue(element, changed));
         return masked;
     }
+    if (value.isString())
+        return maskText(value.toString(), changed);
     return value;
 }
 }  // namespace
@@ -83,7 +171,11 @@ bool CommandHistoryService::isSecretKey(const std::string& key)
     return false;
 }
 
-ZyrJsonObject CommandHistoryService::maskSecrets(const ZyrJsonObject& params) { return maskObject(params); }
+ZyrJsonObject CommandHistoryService::maskSecrets(const ZyrJsonObject& params)
+{
+    bool changed = false;
+    return maskObject(params, changed);
+}
 
 int CommandHistoryService::recordStart(const std::string& requestId, const std::string& commandName,
                                        const ZyrJsonObject& params, const IExecutionSession* session,

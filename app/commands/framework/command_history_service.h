@@ -44,7 +44,9 @@ public:
     // A string longer than 4096 bytes is cut to 4096 bytes plus "... [truncated]".
     static ZyrJsonValue truncateResponse(const ZyrJsonValue& response);
     static std::string sessionSourceToString(int source);
-    // A copy of `params` with the value of every secret key (at any depth) masked.
+    // A copy of `params` with the value of every secret key (at any depth) masked, also inside
+    // texts that hold JSON, and in every other text the value after an option word that names
+    // a secret ("-password hunter2", "--seed=words"), as in a console command line.
     static ZyrJsonObject maskSecrets(const ZyrJsonObject& params);
     // Whether a parameter key names a secret.
     static bool isSecretKey(const std::string& key);

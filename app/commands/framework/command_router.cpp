@@ -170,13 +170,16 @@ bool CommandRouter::isSignatureValid(const CommandRequest& request)
     const QString method = request.params.value(QStringLiteral("_web3MethodName")).toString();
     const ZyrJsonValue allowed = context.value("allowedMethods");
     if (allowed.isArray()) {
-        QStringList names{method};
-        names += request.params.value(QStringLiteral("_web3MethodAliases")).toStringList();
+        std::vector<std::string> names{method.toStdString()};
+        if (m_methodAliases) {
+            const std::vector<std::string> aliases = m_methodAliases(names.front());
+            names.insert(names.end(), aliases.begin(), aliases.end());
+        }
         bool listed = false;
         const ZyrJsonArray list = allowed.toArray();
-        for (const QString& name : names) {
+        for (const std::string& name : names) {
             for (const ZyrJsonValue& v : list.elements())
-                listed = listed || (v.isString() && v.toString() == name.toStdString());
+                listed = listed || (v.isString() && v.toString() == name);
         }
         if (!listed) {
             qWarning() << kTag << "Method" << method << "not in allowed methods for signed session";

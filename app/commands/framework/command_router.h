@@ -21,6 +21,8 @@
 #include <QString>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace CommandExecution {
 class IOperationProcessor;
@@ -45,6 +47,12 @@ public:
     bool isSignatureValid(const CommandExecution::CommandRequest& request);
     // The time source in seconds since the epoch (the system clock unless set).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+    // The Web3 method table's aliases of a method: a session's "allowedMethods" may name one
+    // of them instead of the method. Without a table only the method's own name counts. The
+    // request's "_web3MethodAliases" is never trusted for this: the caller writes it, outside
+    // the signature.
+    using MethodAliases = std::function<std::vector<std::string>(const std::string& method)>;
+    void setMethodAliases(MethodAliases table) { m_methodAliases = std::move(table); }
 
 private:
     CommandRouter();
@@ -57,5 +65,6 @@ private:
     ZyrDataManager* m_dataManager = nullptr;
     bool m_initialized = false;
     std::function<qint64()> m_clock;
+    MethodAliases m_methodAliases;
     QHash<QString, qint64> m_usedNonces;  // certificate hash + nonce -> signing time
 };

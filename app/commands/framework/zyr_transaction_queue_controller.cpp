@@ -515,13 +515,22 @@ void ZyrTransactionQueueController::walletInfoReceived(const QVariant& requestDa
 
     // What the operation spends of each token: the amount of its token, and the network fee
     // and the validator fee of the native token. Spending of one token is checked as a sum.
+    // A sum beyond 2^256 - 1 would wrap to a small amount and pass any balance: it is refused.
     QMap<QString, Zyr::Coin> required;
-    required[s_q(tokenName)] += Zyr::Coin(amount);
+    Zyr::Coin& spent = required[s_q(tokenName)];
+    bool summed = spent.checkedAdd(Zyr::Coin(amount), spent);
     if (!head.nativeTicker.empty()) {
+        Zyr::Coin& native = required[s_q(head.nativeTicker)];
         if (!head.feeNet.empty())
-            required[s_q(head.nativeTicker)] += Zyr::Coin(head.feeNet);
+            summed = summed && native.checkedAdd(Zyr::Coin(head.feeNet), native);
         if (!fee.empty())
-            required[s_q(head.nativeTicker)] += Zyr::Coin(fee);
+            summed = summed && native.checkedAdd(Zyr::Coin(fee), native);
+    }
+    if (!summed) {
+        qWarning() << "[Queue]" << "[walletInfoReceived] The amount and fees of" << s_q(head.queueHash)
+                   << "add up beyond the largest amount (2^256 - 1 mivanto): refused as insufficient funds";
+        removeHead(wallet, RemovalReason::InsufficientFunds);
+        return;
     }
     for (auto it = required.constBegin(); it != required.constEnd(); ++it) {
         const auto available = balances.constFind(it.key());

@@ -234,8 +234,9 @@ private:
     void queueFromJson(const ZyrJsonValue& doc);
     void removedHistoryFromJson(const ZyrJsonValue& doc);
     // Reads a whole file of the data directory; false when it is missing or unreadable. A file
-    // that is there but does not parse as JSON is moved aside and reported.
-    bool readJsonFile(const QString& name, ZyrJsonValue& out);
+    // that is there but is not JSON of our shape (an array of {["walletAddress": text,]
+    // <listKey>: [objects]}) is moved aside and reported.
+    bool readJsonFile(const QString& name, const char* listKey, ZyrJsonValue& out);
     bool writeJsonFile(const QString& name, const ZyrJsonArray& doc);
 
     static ZyrTransactionQueueController* s_instance;

@@ -71,6 +71,28 @@ ZyrJsonArray s_walletEntries(const QMap<QString, List>& map, const char* listKey
     return doc;
 }
 
+// An array of {"walletAddress": text, <listKey>: [objects]} (an entry without a wallet
+// address is skipped when loading): anything else is not a file of ours, and loading what
+// little of it fits would lose the rest at the next save.
+bool s_hasShape(const ZyrJsonValue& doc, const char* listKey)
+{
+    if (!doc.isArray())
+        return false;
+    const ZyrJsonArray entries = doc.toArray();
+    for (const ZyrJsonValue& element : entries.elements()) {
+        const ZyrJsonObject entry = element.toObject();
+        const ZyrJsonValue wallet = entry.value("walletAddress");
+        if (!element.isObject() || !(wallet.isString() || !entry.contains("walletAddress")) ||
+            !entry.value(listKey).isArray())
+            return false;
+        const ZyrJsonArray items = entry.value(listKey).toArray();
+        for (const ZyrJsonValue& item : items.elements())
+            if (!item.isObject())
+                return false;
+    }
+    return true;
+}
+
 void s_syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -115,7 +137,7 @@ bool ZyrTransactionQueueController::writeJsonFile(const QString& name, const Zyr
     return true;
 }
 
-bool ZyrTransactionQueueController::readJsonFile(const QString& name, ZyrJsonValue& out)
+bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char* listKey, ZyrJsonValue& out)
 {
     if (m_path.isEmpty())
         return false;
@@ -126,7 +148,7 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, ZyrJsonVal
     const QByteArray bytes = file.readAll();
     file.close();
     const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (!doc.hasError() && doc.isArray()) {
+    if (!doc.hasError() && s_hasShape(doc.root(), listKey)) {
         out = doc.root();
         return true;
     }
@@ -169,7 +191,7 @@ void ZyrTransactionQueueController::saveToFile()
 void ZyrTransactionQueueController::loadFromFile()
 {
     ZyrJsonValue doc;
-    if (!readJsonFile(QString::fromLatin1(kQueueFileName), doc))
+    if (!readJsonFile(QString::fromLatin1(kQueueFileName), "operations", doc))
         return;
     queueFromJson(doc);
 }
@@ -249,7 +271,7 @@ void ZyrTransactionQueueController::loadRemovedHistory()
 {
     m_removed.clear();
     ZyrJsonValue doc;
-    if (!readJsonFile(QString::fromLatin1(kHistoryFileName), doc))
+    if (!readJsonFile(QString::fromLatin1(kHistoryFileName), "removed", doc))
         return;
     removedHistoryFromJson(doc);
 }

@@ -12,7 +12,8 @@ std::string addCoinTexts(const std::string& a, const std::string& b)
     left = a;
     Coin right;
     right = b;
-    return (left + right).toCoinsString();
+    Coin sum;
+    return left.checkedAdd(right, sum) ? sum.toCoinsString() : std::string();
 }
 
 bool equalsIgnoringCase(const std::string& a, const char* b)

@@ -12,7 +12,8 @@ namespace Zyr {
 // jsonObjectToParamMap (one text per member) comes from the framework's conversions.
 
 // The amount of a coin text ("1.5"; a text without a point is whole coins), summed and
-// written back as coin text.
+// written back as coin text; empty (no amount shown rather than a wrapped one) when the sum
+// exceeds 2^256 - 1 mivanto.
 std::string addCoinTexts(const std::string& a, const std::string& b);
 
 // ASCII letters compared without regard to case.

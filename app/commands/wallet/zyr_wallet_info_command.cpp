@@ -159,10 +159,13 @@ bool ZyrGetWalletInfoQueueCommand::availableAfterQueue(const std::string& balanc
                                                        const QList<Command::QueueInfoConteiner>& items,
                                                        std::string& availableMivanto, std::string& availableCoins)
 {
-    Zyr::Coin running(zyr_uint256_scan_uninteger(balanceMivanto.c_str()));
+    const Zyr::Coin balance(zyr_uint256_scan_uninteger(balanceMivanto.c_str()));
     ZyrLogMessage(ZYR_LOG_DEBUG, kQueueTag) << "[Queue] [getAvailableBalance]" << "Initial balance (coins):"
-                                            << running.toCoinsString();
-    bool used = false;
+                                            << balance.toCoinsString();
+    // What the queued operations will spend of the token, summed with a check: a wrapped sum
+    // would show funds that are already spoken for as available.
+    Zyr::Coin reserved;
+    bool used = false, summed = true;
     int index = 0;
     for (const Command::QueueInfoConteiner& item : items) {
         ZyrLogMessage(ZYR_LOG_DEBUG, kQueueTag)
@@ -172,18 +175,22 @@ bool ZyrGetWalletInfoQueueCommand::availableAfterQueue(const std::string& balanc
             << "netFee:" << item.feeNet.toStdString();
         // Fees are paid in the network's native token, the value in the operation's own token.
         if (ticker == item.nativeTicker.toStdString()) {
-            running = running - mivantoAmount(item.fee);
+            summed = summed && reserved.checkedAdd(mivantoAmount(item.fee), reserved);
             if (!item.feeNet.isEmpty())
-                running = running - Zyr::Coin(item.feeNet.toStdString());
+                summed = summed && reserved.checkedAdd(Zyr::Coin(item.feeNet.toStdString()), reserved);
             used = true;
         }
         if (ticker == item.tokenName.toStdString()) {
-            running = running - Zyr::Coin(item.amount.toStdString());
+            summed = summed && reserved.checkedAdd(Zyr::Coin(item.amount.toStdString()), reserved);
             used = true;
         }
     }
     if (!used)
         return false;
+    if (!summed)
+        ZyrLogMessage(ZYR_LOG_ERROR, kQueueTag) << "[Queue] [getAvailableBalance] The queued amounts of" << ticker
+                                                << "add up beyond the largest amount: nothing is available";
+    const Zyr::Coin running = summed ? balance - reserved : Zyr::Coin();  // never below zero
     availableMivanto = running.toMivantoString();
     availableCoins = running.toCoinsString();
     return true;

@@ -19,10 +19,21 @@ ZyrJsonObject errorReply(const std::string& text)
     return reply;
 }
 
+// The wallets manager, once something has filled its table; null before. An empty table
+// would answer "no wallets" and "not found" for wallets that exist.
 ZyrWalletsManager* walletsManager()
 {
     IManagerProvider* provider = ZyrBaseManagerCommand::getManagerProvider();
-    return provider ? provider->getWalletManager() : nullptr;
+    ZyrWalletsManager* manager = provider ? provider->getWalletManager() : nullptr;
+    return manager && manager->hasWalletTable() ? manager : nullptr;
+}
+
+// The answer while the table is not filled: the form and code of every command not built.
+ZyrJsonObject notAvailable(const std::string& command)
+{
+    ZyrJsonObject reply = errorReply("Command '" + command + "' is not available yet");
+    reply.insert("code", static_cast<long long>(-32601));
+    return reply;
 }
 }  // namespace
 
@@ -38,7 +49,7 @@ ZyrJsonValue ZyrGetListWalletManager::executeCommand(const ZyrJsonObject& params
     ZyrAbstractCommand::executeCommand(params);
     ZyrWalletsManager* manager = walletsManager();
     if (!manager)
-        return errorReply("Wallet manager not available");
+        return notAvailable(m_commandName);
 
     ZyrJsonArray list;
     const QMap<QString, CommonWallet::WalletInfo> wallets = manager->getWalletsInfoCopy();
@@ -171,7 +182,7 @@ ZyrJsonValue ZyrGetWalletInfoManager::executeCommand(const ZyrJsonObject& params
         return errorReply("Wallet name is required");
     ZyrWalletsManager* manager = walletsManager();
     if (!manager)
-        return errorReply("Wallet manager not available");
+        return notAvailable(m_commandName);
     std::string nodeUrl = m_operationContext.nodeUrl;
     if (nodeUrl.empty())
         nodeUrl = params.value("nodeUrl").toString();

@@ -6,6 +6,9 @@
 //   command. A network record younger than 30000 ms is answered from the table; an older
 //   one is asked from the node ("wallet info") and the answer stored back into the table.
 //
+// Until something has filled the table, both answer {"error": "Command '<name>' is not
+// available yet", "code": -32601}, as the dispatcher does for a command not built.
+//
 // Both run on a worker thread; the table is read only through its copy taken under the
 // manager's mutex and written only through updateWalletNetworkInfo.
 #pragma once

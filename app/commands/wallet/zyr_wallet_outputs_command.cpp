@@ -123,9 +123,14 @@ ZyrJsonArray ZyrGetWalletOutputsCommand::calculateChange(const std::map<std::str
         const std::string v = param(params, key);
         return v.empty() || v == "0" ? std::string("0.0") : v;
     };
-    const Zyr::Coin fees = amountOf(feeText("fee")) + amountOf(feeText("fee_net"));
+    Zyr::Coin fees, total;
+    if (!amountOf(feeText("fee")).checkedAdd(amountOf(feeText("fee_net")), fees) ||
+        (token == native && !amountOf(amount).checkedAdd(fees, total))) {
+        error = "The amount and fees add up beyond the largest amount";
+        return items;
+    }
     if (token == native) {
-        const std::string required = (amountOf(amount) + fees).toCoinsString();
+        const std::string required = total.toCoinsString();
         walletOutputsProcessing(askOutputs(nodeUrl, address, network, native, required), required, native, true,
                                 address, items, error);
     } else {

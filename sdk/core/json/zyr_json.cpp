@@ -10,6 +10,7 @@
 #include "sdk/core/json/zyr_json.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -37,10 +38,8 @@ void s_doc_unref(zyr_json_doc *d)
     if (!d || --d->refs > 0) return;
     tape_release(d->tape);
     free(d->owned_text);
-    if (d->strings) {
-        for (auto &kv : *d->strings) free(kv.second.text);
-        delete d->strings;
-    }
+    zyr_arena_free(d->arena);
+    free(d->slots);
     delete d;
 }
 
@@ -118,7 +117,9 @@ uint64_t s_step(const zyr_json_t *h, uint64_t pos)
     return pos + 1;
 }
 
-// Decoded search: the last member whose decoded key equals `key`.
+// The member every getter reads: the last one whose decoded key equals `key` (a key
+// written with escapes is the key it decodes to, and of repeated keys the last wins,
+// as for the text a later member replacing an earlier one).
 bool s_find_decoded(const zyr_json_t *h, const char *key, uint64_t *value_pos_out)
 {
     uint64_t pos = value_pos(h);
@@ -133,42 +134,14 @@ bool s_find_decoded(const zyr_json_t *h, const char *key, uint64_t *value_pos_ou
         uint64_t v = p + 1;
         if (v >= end) break;
         it.position = p;
-        const char *raw;
-        size_t len;
-        if (!zyr_json_iterator_get_string(&it, &raw, &len)) break;
-        bool eq;
-        if (!memchr(raw, '\\', len)) {
-            eq = len == klen && !memcmp(raw, key, len);
-        } else {
-            size_t dlen = 0;
-            char *d = zyr_json_iterator_get_string_dup_n(&it, &dlen);
-            if (!d) break;
-            eq = dlen == klen && !memcmp(d, key, klen);
-            free(d);
-        }
-        if (eq) {
+        if (s_tape_type(h, p) != ZYR_JSON_TAPE_STRING) break;
+        if (key_equals(&it, key, klen)) {
             *value_pos_out = v;
             found = true;
         }
         p = s_step(h, v);
     }
     return found;
-}
-
-// Raw search: the first member whose key, as written, equals `key`.
-bool s_find_raw(const zyr_json_t *h, const char *key, uint64_t *value_pos_out)
-{
-    uint64_t pos = value_pos(h);
-    if (s_tape_type(h, pos) != ZYR_JSON_TAPE_OBJECT_START) return false;
-    zyr_json_iterator_t it;
-    iter_at(&it, h, pos);
-    if (!zyr_json_iterator_enter(&it)) {
-        zj_log(ZYR_LOG_ERROR, TAG, "Failed to enter object");
-        return false;
-    }
-    if (zyr_json_iterator_at_end(&it) || !zyr_json_iterator_find_key(&it, key, strlen(key))) return false;
-    *value_pos_out = it.position;  // the key itself when the member has no value: no number there
-    return true;
 }
 
 // The index-th element of a parsed array.
@@ -222,29 +195,14 @@ bool s_read_uint64(const zyr_json_t *h, uint64_t pos, bool integer_form, uint64_
 const char *s_read_string(const zyr_json_t *h, uint64_t pos, size_t *length)
 {
     if (s_tape_type(h, pos) != ZYR_JSON_TAPE_STRING || !h->doc_) return nullptr;
-    zyr_json_doc *d = h->doc_;
-    if (!d->strings) {
-        d->strings = new (std::nothrow) std::unordered_map<uint64_t, zyr_json_decoded_string>();
-        if (!d->strings) return nullptr;
-    }
-    auto found = d->strings->find(pos);
-    zyr_json_decoded_string s;
-    if (found != d->strings->end()) {
-        s = found->second;
-    } else {
-        zyr_json_iterator_t it;
-        iter_at(&it, h, pos);
-        s.text = zyr_json_iterator_get_string_dup_n(&it, &s.length);
-        if (!s.text) return nullptr;
-        try {
-            d->strings->emplace(pos, s);
-        } catch (...) {
-            free(s.text);
-            return nullptr;
-        }
-    }
-    if (length) *length = s.length;
-    return s.text;
+    zyr_json_iterator_t it;
+    iter_at(&it, h, pos);
+    const char *raw;
+    size_t len, n = 0;
+    if (!zyr_json_iterator_get_string(&it, &raw, &len)) return nullptr;
+    const char *t = doc_string(h->doc_, pos, raw, len, ZYR_JSON_TAPE_MARK(h->tape[pos]), &n);
+    if (t && length) *length = n;
+    return t;
 }
 
 int s_parsed_type(const zyr_json_t *h, uint64_t pos)
@@ -286,6 +244,10 @@ zyr_json_value_t *s_mut_elem(const zyr_json_t *h, size_t idx)
     return a && idx < a->count ? a->elements[idx] : nullptr;
 }
 
+// A double node reads as an integer only when it is a whole number the type holds:
+// 1.9 is no integer, and -5.0 no unsigned one.
+bool s_whole(double d, double lo, double hi_excl) { return d >= lo && d < hi_excl && d == std::trunc(d); }
+
 bool s_mut_int64(const zyr_json_value_t *v, int64_t *out)
 {
     if (!v) return false;
@@ -294,9 +256,15 @@ bool s_mut_int64(const zyr_json_value_t *v, int64_t *out)
         return true;
     }
     if (v->type == ZYR_JSON_TYPE_DOUBLE) {
-        double d = *(const double *)node_ptr(v);
-        // Truncation toward zero, held inside the 64-bit range (and NaN as 0).
-        *out = std::isnan(d) ? 0 : d >= 9.2233720368547758e18 ? INT64_MAX : d <= -9.2233720368547758e18 ? INT64_MIN : (int64_t)d;
+        const double *d = (const double *)node_ptr(v);
+        if (!d || !s_whole(*d, -9223372036854775808.0, 9223372036854775808.0)) return false;
+        *out = (int64_t)*d;
+        return true;
+    }
+    if (v->type == ZYR_JSON_TYPE_UINT64) {
+        const uint64_t *p = (const uint64_t *)node_ptr(v);
+        if (!p || *p > (uint64_t)INT64_MAX) return false;
+        *out = (int64_t)*p;
         return true;
     }
     return false;
@@ -306,11 +274,16 @@ bool s_mut_uint64(const zyr_json_value_t *v, uint64_t *out)
 {
     if (!v) return false;
     switch (v->type) {
-    case ZYR_JSON_TYPE_INT: *out = (uint64_t)node_int(v); return true;
+    case ZYR_JSON_TYPE_INT: {
+        int64_t i = node_int(v);
+        if (i < 0) return false;
+        *out = (uint64_t)i;
+        return true;
+    }
     case ZYR_JSON_TYPE_DOUBLE: {
-        double d = *(const double *)node_ptr(v);
-        *out = !(d > 0) ? (d <= -1 && d > -9.2233720368547758e18 ? (uint64_t)(int64_t)d : 0)
-                        : d >= 1.8446744073709552e19 ? UINT64_MAX : (uint64_t)d;
+        const double *d = (const double *)node_ptr(v);
+        if (!d || !s_whole(*d, 0.0, 18446744073709551616.0)) return false;
+        *out = (uint64_t)*d;
         return true;
     }
     case ZYR_JSON_TYPE_UINT64: {
@@ -324,7 +297,7 @@ bool s_mut_uint64(const zyr_json_value_t *v, uint64_t *out)
     }
     case ZYR_JSON_TYPE_UINT256: {
         const uint256_t *p = (const uint256_t *)node_ptr(v);
-        if (!p) return false;
+        if (!p || p->hi || (uint64_t)(p->lo >> 64)) return false;
         *out = (uint64_t)p->lo;
         return true;
     }
@@ -370,6 +343,10 @@ bool s_mut_bool(const zyr_json_value_t *v)
     return v && v->type == ZYR_JSON_TYPE_BOOLEAN && v->lo;
 }
 
+// The int readers: a value outside int's range reads as the default 0, never as its
+// low 32 bits (4294967297 is not 1).
+int s_narrow(int64_t v) { return v >= INT_MIN && v <= INT_MAX ? (int)v : 0; }
+
 }  // namespace
 
 namespace zyr_json_detail {
@@ -389,6 +366,68 @@ void iter_at(zyr_json_iterator_t *it, const zyr_json_t *h, uint64_t pos)
     it->text_size = h->size;
     it->depth = 0;
     it->position = pos;
+    it->doc_ = h->doc_;
+}
+
+const char *doc_string(zyr_json_doc *d, uint64_t pos, const char *raw, size_t len, bool escapes, size_t *out_len)
+{
+    if (!d || !pos) return nullptr;
+    // At most half full: a lookup ends at an empty slot after a step or two.
+    if (d->slots) {
+        for (size_t k = (size_t)(pos * 0x9E3779B97F4A7C15ULL >> 20) & (d->slot_count - 1);; k = (k + 1) & (d->slot_count - 1)) {
+            if (d->slots[k].pos == pos) {
+                *out_len = d->slots[k].length;
+                return d->slots[k].text;
+            }
+            if (!d->slots[k].pos) break;
+        }
+    }
+    if (!d->slots || (d->used + 1) * 2 > d->slot_count) {
+        size_t count = d->slots ? d->slot_count * 2 : 64;
+        auto *slots = (zyr_json_doc::slot *)calloc(count, sizeof(zyr_json_doc::slot));
+        if (!slots) {
+            zj_log(ZYR_LOG_ERROR, TAG, "Failed to allocate the string table");
+            return nullptr;
+        }
+        for (size_t i = 0; d->slots && i < d->slot_count; i++) {
+            if (!d->slots[i].pos) continue;
+            size_t k = (size_t)(d->slots[i].pos * 0x9E3779B97F4A7C15ULL >> 20) & (count - 1);
+            while (slots[k].pos) k = (k + 1) & (count - 1);
+            slots[k] = d->slots[i];
+        }
+        free(d->slots);
+        d->slots = slots;
+        d->slot_count = count;
+    }
+    if (!d->arena) {
+        // Sized to the document: a small reply takes a small first page.
+        uint64_t first = d->text_size / 8;
+        d->arena = zyr_arena_new(first < 1024 ? 1024 : first > (1u << 20) ? (1u << 20) : first);
+        if (!d->arena) {
+            zj_log(ZYR_LOG_ERROR, TAG, "Failed to allocate string: %zu bytes", len + 1);
+            return nullptr;
+        }
+    }
+    char *out = (char *)zyr_arena_alloc(d->arena, len + 1);
+    if (!out) {
+        zj_log(ZYR_LOG_ERROR, TAG, "Failed to allocate string: %zu bytes", len + 1);
+        return nullptr;
+    }
+    size_t n = len;
+    if (escapes) {
+        long decoded = decode_string(raw, len, out, TAG);
+        if (decoded < 0) return nullptr;
+        n = (size_t)decoded;
+    } else {
+        memcpy(out, raw, len);
+        out[len] = 0;
+    }
+    size_t k = (size_t)(pos * 0x9E3779B97F4A7C15ULL >> 20) & (d->slot_count - 1);
+    while (d->slots[k].pos) k = (k + 1) & (d->slot_count - 1);
+    d->slots[k] = zyr_json_doc::slot{pos, out, n};
+    d->used++;
+    *out_len = n;
+    return out;
 }
 
 zyr_json_t *sub_handle(const zyr_json_t *h, uint64_t pos)
@@ -437,7 +476,7 @@ zyr_json_t *parse_owned(uint8_t *text, size_t size, uint8_t *owned)
         free(owned);
         return nullptr;
     }
-    zyr_json_doc *d = new (std::nothrow) zyr_json_doc{1, tape, owned, nullptr};
+    zyr_json_doc *d = new (std::nothrow) zyr_json_doc{1, tape, owned, size, nullptr, nullptr, 0, 0};
     zyr_json_t *h = d ? s_new_handle() : nullptr;
     if (!h) {
         zj_error(TAG, "Failed to allocate JSON wrapper");
@@ -716,7 +755,7 @@ bool zyr_json_object_get_int64_ext(zyr_json_t *h, const char *key, int64_t *out)
     if (!h || !key || !out) return false;
     if (s_is_parsed(h)) {
         uint64_t pos;
-        return s_find_raw(h, key, &pos) && s_read_int64(h, pos, out);
+        return s_find_decoded(h, key, &pos) && s_read_int64(h, pos, out);
     }
     return s_is_mut(h) && s_mut_int64(s_mut_member(h, key), out);
 }
@@ -729,7 +768,8 @@ int64_t zyr_json_object_get_int64(zyr_json_t *h, const char *key)
 
 int zyr_json_object_get_int(zyr_json_t *h, const char *key)
 {
-    return (int)(uint32_t)(uint64_t)zyr_json_object_get_int64(h, key);
+    int64_t v = 0;
+    return zyr_json_object_get_int64_ext(h, key, &v) ? s_narrow(v) : 0;
 }
 
 int64_t zyr_json_object_get_time(zyr_json_t *h, const char *key) { return zyr_json_object_get_int64(h, key); }
@@ -739,7 +779,7 @@ bool zyr_json_object_get_uint64_ext(zyr_json_t *h, const char *key, uint64_t *ou
     if (!h || !key || !out) return false;
     if (s_is_parsed(h)) {
         uint64_t pos;
-        return s_find_raw(h, key, &pos) && s_read_uint64(h, pos, true, out);
+        return s_find_decoded(h, key, &pos) && s_read_uint64(h, pos, true, out);
     }
     return s_is_mut(h) && s_mut_uint64(s_mut_member(h, key), out);
 }
@@ -833,17 +873,12 @@ void zyr_json_object_foreach(zyr_json_t *h, zyr_json_object_foreach_cb cb, void 
         zyr_json_iterator_t it;
         iter_at(&it, h, pos);
         for (uint64_t p = pos + 1; p + 1 < end;) {
-            it.position = p;
-            char *key = zyr_json_iterator_get_string_dup(&it);
+            const char *key = s_read_string(h, p, nullptr);  // kept by the document
             if (!key) return;
             zyr_json_t *v = sub_handle(h, p + 1);
-            if (!v) {
-                free(key);
-                return;
-            }
+            if (!v) return;
             cb(key, v, user_data);
             zyr_json_object_free(v);
-            free(key);
             p = s_step(h, p + 1);
         }
         return;
@@ -915,7 +950,7 @@ int64_t zyr_json_array_get_int64(zyr_json_t *h, size_t idx)
     return s_is_mut(h) && s_mut_int64(s_mut_elem(h, idx), &v) ? v : 0;
 }
 
-int zyr_json_array_get_int(zyr_json_t *h, size_t idx) { return (int)(uint32_t)(uint64_t)zyr_json_array_get_int64(h, idx); }
+int zyr_json_array_get_int(zyr_json_t *h, size_t idx) { return s_narrow(zyr_json_array_get_int64(h, idx)); }
 
 double zyr_json_array_get_double(zyr_json_t *h, size_t idx)
 {
@@ -974,7 +1009,7 @@ int64_t zyr_json_get_int64(zyr_json_t *h)
     return s_is_mut(h) && s_mut_int64(s_node(h), &v) ? v : 0;
 }
 
-int zyr_json_get_int(zyr_json_t *h) { return (int)(uint32_t)(uint64_t)zyr_json_get_int64(h); }
+int zyr_json_get_int(zyr_json_t *h) { return s_narrow(zyr_json_get_int64(h)); }
 
 uint64_t zyr_json_get_uint64(zyr_json_t *h)
 {

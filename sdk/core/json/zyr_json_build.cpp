@@ -174,12 +174,9 @@ zyr_json_t *zyr_json_array_new(void) { return wrap_node(zyr_json_value_v2_create
 zyr_json_t *zyr_json_object_new_int(int v) { return wrap_node(zyr_json_value_v2_create_int(v)); }
 zyr_json_t *zyr_json_object_new_int64(int64_t v) { return wrap_node(zyr_json_value_v2_create_int(v)); }
 
-zyr_json_t *zyr_json_object_new_uint64(uint64_t v)
-{
-    if (v > (uint64_t)INT64_MAX)
-        zj_log(ZYR_LOG_WARNING, TAG, "uint64 value %llu > INT64_MAX, will be stored as negative", (unsigned long long)v);
-    return wrap_node(zyr_json_value_v2_create_int((int64_t)v));
-}
+// Kept exactly, as zyr_json_object_add_uint64 keeps it: stored as a negative integer, a
+// value above INT64_MAX would be written and read back as a different number.
+zyr_json_t *zyr_json_object_new_uint64(uint64_t v) { return wrap_node(s_make_uint64(v)); }
 
 zyr_json_t *zyr_json_object_new_string(const char *s)
 {

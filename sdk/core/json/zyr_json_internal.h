@@ -6,6 +6,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,26 +51,63 @@ inline size_t put_utf8(uint8_t *o, uint32_t cp)
     return 4;
 }
 
-// Length of a number of the scanner's grammar at p (at most n bytes), 0 when none.
-inline size_t scan_number(const uint8_t *p, size_t n)
+// The end of the run of decimal digits at i (at most n), eight bytes at a time.
+inline size_t digits_end(const uint8_t *p, size_t i, size_t n)
+{
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        memcpy(&v, p + i, 8);
+        if (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) break;
+    }
+    while (i < n && is_digit(p[i])) i++;
+    return i;
+}
+
+// The value of the eight decimal digits at p (the bytes read as one little-endian word:
+// each step halves the number of lanes).
+inline uint32_t parse_eight_digits(const uint8_t *p)
+{
+    uint64_t v;
+    memcpy(&v, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+    return (uint32_t)v;
+}
+
+// Length of a number of the scanner's grammar at p (at most n bytes), 0 when none;
+// *frac tells whether it has a fraction or an exponent.
+inline size_t scan_number(const uint8_t *p, size_t n, bool *frac)
 {
     size_t i = 0;
     if (i < n && p[i] == '-') i++;
     if (i >= n || !is_digit(p[i])) return 0;
     if (p[i] == '0') i++;
-    else while (i < n && is_digit(p[i])) i++;
+    else i = digits_end(p, i, n);
     if (i < n && p[i] == '.') {
+        *frac = true;
         i++;
         if (i >= n || !is_digit(p[i])) return 0;
-        while (i < n && is_digit(p[i])) i++;
+        i = digits_end(p, i, n);
     }
     if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        *frac = true;
         i++;
         if (i < n && (p[i] == '+' || p[i] == '-')) i++;
         if (i >= n || !is_digit(p[i])) return 0;
         while (i < n && is_digit(p[i])) i++;
     }
     return i;
+}
+
+inline size_t scan_number(const uint8_t *p, size_t n)
+{
+    bool frac = false;
+    return scan_number(p, n, &frac);
 }
 
 // Length of "true", "false" or "null" at p, 0 when none.

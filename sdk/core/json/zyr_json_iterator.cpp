@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sdk/core/json/zyr_json_doc.h"
 #include "sdk/core/json/zyr_json_internal.h"
 #include "sdk/core/json/zyr_json_log.h"
 #include "sdk/core/json/zyr_json_tape.h"
@@ -57,30 +58,19 @@ struct s_numbuf {
 
 bool s_number_at(const zyr_json_iterator_t *it, s_numbuf &buf, uint64_t *offset)
 {
-    if (!s_valid(it) || s_type_at(it, it->position) != ZYR_JSON_TAPE_NUMBER) return false;
-    uint64_t off = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
-    if (off >= it->text_size) {
-        zj_error(TAG, "Number offset out of bounds: %llu >= %zu", (unsigned long long)off, (size_t)it->text_size);
-        return false;
-    }
-    const char *p = it->text + off;
-    size_t n = 0, max = it->text_size - off;
-    // The bytes a base-10 conversion could take: sign, digits, point, exponent.
-    while (n < max) {
-        char c = p[n];
-        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) break;
-        n++;
-    }
-    *offset = off;
+    const char *p;
+    size_t n;
+    if (!number_text(it, &p, &n)) return false;
+    *offset = ZYR_JSON_TAPE_OFFSET(it->tape[it->position]);
     return buf.fill(p, n);
 }
 
 inline bool s_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The integer part of a JSON number, exactly: its digits scaled by the exponent,
-// any fraction dropped (toward zero), so 1.9e3 is 1900, 100e-2 is 1 and 1.5 is 1.
-// False when the text is no number or the integer part needs more than 64 bits.
-// Linear in the text, whatever the exponent.
+// The value of a JSON number as a whole number, exactly: its digits scaled by the
+// exponent, so 1.9e3 is 1900 and 100e-2 is 1. False when the text is no number, when
+// it has a fraction that is not zero (1.5, 1e-1: no integer reading may round it), or
+// when it needs more than 64 bits. Linear in the text, whatever the exponent.
 bool s_integer_part(const char *p, size_t n, bool *neg, uint64_t *mag)
 {
     size_t i = 0;
@@ -118,7 +108,10 @@ bool s_integer_part(const char *p, size_t n, bool *neg, uint64_t *mag)
     size_t first = 0;
     while (first < count && digit(first) == 0) first++;
     *mag = 0;
-    if (first == count || point <= (int64_t)first) return true;  // zero, or only a fraction
+    if (first == count) return true;  // zero
+    // A digit that is not zero after the point is a fraction no integer holds.
+    for (size_t k = point > (int64_t)first ? (size_t)point : first; k < count; k++)
+        if (digit(k)) return false;
     if (point - (int64_t)first > 20) return false;
     uint64_t v = 0;
     for (size_t k = first; (int64_t)k < point; k++) {
@@ -130,24 +123,64 @@ bool s_integer_part(const char *p, size_t n, bool *neg, uint64_t *mag)
     return true;
 }
 
-// A value outside the reader's range is refused, never clamped or wrapped.
+// A value the reading cannot hold (a fraction, or outside its range) is refused, never
+// truncated, clamped or wrapped.
 void s_log_range(const zyr_json_iterator_t *it)
 {
-    zj_log(ZYR_LOG_ERROR, TAG, "Number overflow at offset %llu",
-           (unsigned long long)ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]));
+    zj_log(ZYR_LOG_ERROR, TAG, "Number at offset %llu is no whole number in the reading's range",
+           (unsigned long long)ZYR_JSON_TAPE_OFFSET(it->tape[it->position]));
+}
+
+// The common case read without the general conversion: the number at the iterator is
+// its measured text p[0..n), a plain integer (no fraction, no exponent) of at most
+// `max_digits` digits.
+bool s_plain_integer(const zyr_json_iterator_t *it, const char *p, size_t n, size_t max_digits, bool *neg, uint64_t *mag)
+{
+    uint64_t e = it->tape[it->position];
+    size_t i = p[0] == '-';
+    if (ZYR_JSON_TAPE_MARK(e) || ZYR_JSON_TAPE_SPAN(e) != n || n - i > max_digits || n <= i) return false;
+    uint64_t v = 0;
+    for (; i < n; i++) v = v * 10 + (uint64_t)(p[i] - '0');
+    *neg = p[0] == '-';
+    *mag = v;
+    return true;
+}
+
+// The other common case: digits, a point and digits, 19 digits at most, no exponent (a
+// price, a coordinate); the same value the general conversion gives for it.
+bool s_plain_decimal(const zyr_json_iterator_t *it, const char *text, size_t n, double *out)
+{
+    uint64_t e = it->tape[it->position];
+    if (!ZYR_JSON_TAPE_MARK(e) || ZYR_JSON_TAPE_SPAN(e) != n) return false;
+    const uint8_t *p = (const uint8_t *)text;
+    size_t i = p[0] == '-', point = i;
+    while (point < n && p[point] != '.') point++;
+    if (point == n || point == i || n - i - 1 > 19) return false;  // 19 digits fit 64 bits
+    uint64_t m = 0;
+    for (size_t k = i; k < point; k++) {
+        unsigned d = p[k] - '0';
+        if (d > 9) return false;
+        m = m * 10 + d;
+    }
+    size_t k = point + 1;
+    if (n - k >= 8 && digits_end(p, k, k + 8) == k + 8) {
+        m = m * 100000000 + parse_eight_digits(p + k);
+        k += 8;
+    }
+    for (; k < n; k++) {
+        unsigned d = p[k] - '0';
+        if (d > 9) return false;  // an exponent: the general conversion
+        m = m * 10 + d;
+    }
+    return decimal_to_double(m, -(int)(n - point - 1), p[0] == '-', out);
 }
 
 bool s_integer_at(const zyr_json_iterator_t *it, bool *neg, uint64_t *mag)
 {
-    if (!s_valid(it) || s_type_at(it, it->position) != ZYR_JSON_TAPE_NUMBER) return false;
-    uint64_t off = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
-    if (off >= it->text_size) {
-        zj_error(TAG, "Number offset out of bounds: %llu >= %zu", (unsigned long long)off, (size_t)it->text_size);
-        return false;
-    }
     const char *p;
     size_t n;
-    if (!zyr_json_detail::number_text(it, &p, &n)) return false;
+    if (!number_text(it, &p, &n)) return false;
+    if (s_plain_integer(it, p, n, 18, neg, mag)) return true;
     if (!s_integer_part(p, n, neg, mag)) {
         s_log_range(it);
         return false;
@@ -231,13 +264,46 @@ long decode_string(const char *raw, size_t len, char *out, const char *tag)
     return (long)w;
 }
 
+bool key_equals(const zyr_json_iterator_t *it, const char *key, size_t key_len)
+{
+    const char *raw;
+    size_t len;
+    if (!zyr_json_iterator_get_string(it, &raw, &len)) return false;
+    if (!memchr(raw, '\\', len)) return len == key_len && !memcmp(raw, key, len);
+    // Escapes never lengthen a key: a raw key shorter than the wanted one cannot match.
+    if (len < key_len) return false;
+    char local[256];
+    char *d = len < sizeof(local) ? local : (char *)malloc(len + 1);
+    if (!d) return false;
+    long n = decode_string(raw, len, d, TAG);
+    bool eq = n >= 0 && (size_t)n == key_len && !memcmp(d, key, key_len);
+    if (d != local) free(d);
+    return eq;
+}
+
 bool number_text(const zyr_json_iterator_t *it, const char **p, size_t *len)
 {
     if (!s_valid(it) || s_type_at(it, it->position) != ZYR_JSON_TAPE_NUMBER) return false;
-    uint64_t off = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
-    if (off >= it->text_size) return false;
+    uint64_t e = it->tape[it->position];
+    uint64_t off = ZYR_JSON_TAPE_OFFSET(e), span = ZYR_JSON_TAPE_SPAN(e);
+    if (off >= it->text_size) {
+        zj_error(TAG, "Number offset out of bounds: %llu >= %zu", (unsigned long long)off, (size_t)it->text_size);
+        return false;
+    }
     const char *t = it->text + off;
-    size_t n = 0, max = it->text_size - off;
+    size_t max = it->text_size - off;
+    // The measured length, unless the bytes after it could continue a number: values
+    // side by side at the top level are read as the text runs on.
+    if (span != ZYR_JSON_TAPE_SPAN_LONG && span && span <= max) {
+        char c = span < max ? t[span] : ' ';
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) {
+            *p = t;
+            *len = (size_t)span;
+            return true;
+        }
+    }
+    // The bytes a base-10 conversion could take: sign, digits, point, exponent.
+    size_t n = 0;
     while (n < max) {
         char c = t[n];
         if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) break;
@@ -246,6 +312,55 @@ bool number_text(const zyr_json_iterator_t *it, const char **p, size_t *len)
     *p = t;
     *len = n;
     return n > 0;
+}
+
+int number_type(const zyr_json_iterator_t *it, uint64_t e)
+{
+    uint64_t off = ZYR_JSON_TAPE_OFFSET(e);
+    for (uint64_t i = off; i < it->text_size; i++) {
+        char c = it->text[i];
+        if (c == '.' || c == 'e' || c == 'E') return ZYR_JSON_TYPE_DOUBLE;
+        if (c == 0 || is_ws((uint8_t)c) || c == ',' || c == ']' || c == '}') break;
+    }
+    return ZYR_JSON_TYPE_INT;
+}
+
+void log_depth_overflow() { zj_log(ZYR_LOG_ERROR, TAG, "Iterator depth overflow (max 64 levels)"); }
+
+// The string's extent found from the text: a string too long for its tape entry to
+// measure, or a tape made by other means.
+bool scan_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
+{
+    uint64_t off = ZYR_JSON_TAPE_OFFSET(it->tape[it->position]);
+    if (off >= it->text_size) {
+        zj_log(ZYR_LOG_ERROR, TAG, "String offset out of bounds: %llu >= %zu", (unsigned long long)off,
+               (size_t)it->text_size);
+        return false;
+    }
+    if (it->text[off] != '"') {
+        zj_log(ZYR_LOG_ERROR, TAG, "String does not start with quote at offset %llu", (unsigned long long)off);
+        return false;
+    }
+    const char *s = it->text + off + 1;
+    // One pass: a backslash always takes the byte after it along.
+    size_t max = it->text_size - off - 1, i = 0;
+    while (i < max && s[i] != '"') i += s[i] == '\\' ? 2 : 1;
+    if (i > max) i = max;
+    *str = s;
+    *length = i;
+    return true;
+}
+
+bool decode_into_doc(const zyr_json_iterator_t *it, const char *raw, size_t len, const char **str, size_t *length)
+{
+    if (!it->doc_) {
+        zj_log(ZYR_LOG_ERROR, TAG, "No document to decode the string into");
+        return false;
+    }
+    const char *d = doc_string(it->doc_, it->position, raw, len, true, length);
+    if (!d) return false;
+    *str = d;
+    return true;
 }
 
 }  // namespace zyr_json_detail
@@ -275,6 +390,7 @@ bool zyr_json_iterator_init(zyr_json_iterator_t *it, const zyr_json_t *h)
     uint64_t pos = h->position;
     if (!pos && h->tape_entries > 1 && ZYR_JSON_TAPE_TYPE(h->tape[0]) == ZYR_JSON_TAPE_ROOT) pos = 1;
     it->position = pos;
+    it->doc_ = h->doc_;
     return true;
 }
 
@@ -301,93 +417,6 @@ void zyr_json_iterator_reset(zyr_json_iterator_t *it)
 }
 
 uint64_t zyr_json_iterator_get_position(const zyr_json_iterator_t *it) { return it ? it->position : 0; }
-
-int zyr_json_iterator_type(const zyr_json_iterator_t *it)
-{
-    if (!s_valid(it)) return ZYR_JSON_TYPE_NULL;
-    uint64_t e = it->tape[it->position];
-    switch (ZYR_JSON_TAPE_TYPE(e)) {
-    case ZYR_JSON_TAPE_ROOT: return it->tape_entries > it->position + 1 ? ZYR_JSON_TYPE_OBJECT : ZYR_JSON_TYPE_NULL;
-    case ZYR_JSON_TAPE_OBJECT_START: return ZYR_JSON_TYPE_OBJECT;
-    case ZYR_JSON_TAPE_ARRAY_START: return ZYR_JSON_TYPE_ARRAY;
-    case ZYR_JSON_TAPE_STRING: return ZYR_JSON_TYPE_STRING;
-    case ZYR_JSON_TAPE_TRUE:
-    case ZYR_JSON_TAPE_FALSE: return ZYR_JSON_TYPE_BOOLEAN;
-    case ZYR_JSON_TAPE_NUMBER: {
-        uint64_t off = ZYR_JSON_TAPE_PAYLOAD(e);
-        for (uint64_t i = off; i < it->text_size; i++) {
-            char c = it->text[i];
-            if (c == '.' || c == 'e' || c == 'E') return ZYR_JSON_TYPE_DOUBLE;
-            if (c == 0 || is_ws((uint8_t)c) || c == ',' || c == ']' || c == '}') break;
-        }
-        return ZYR_JSON_TYPE_INT;
-    }
-    default: return ZYR_JSON_TYPE_NULL;
-    }
-}
-
-bool zyr_json_iterator_next(zyr_json_iterator_t *it)
-{
-    if (!s_valid(it)) return false;
-    uint64_t np = s_step(it, it->position);
-    if (np >= it->tape_entries) return false;
-    if (it->depth && np >= it->end_stack[it->depth - 1]) return false;
-    it->position = np;
-    return true;
-}
-
-bool zyr_json_iterator_skip(zyr_json_iterator_t *it) { return zyr_json_iterator_next(it); }
-
-bool zyr_json_iterator_enter(zyr_json_iterator_t *it)
-{
-    if (!s_valid(it)) return false;
-    unsigned t = s_type_at(it, it->position);
-    if (t != ZYR_JSON_TAPE_OBJECT_START && t != ZYR_JSON_TAPE_ARRAY_START) return false;
-    if (it->depth >= ZYR_JSON_ITERATOR_MAX_DEPTH) {
-        zj_log(ZYR_LOG_ERROR, TAG, "Iterator depth overflow (max 64 levels)");
-        return false;
-    }
-    it->end_stack[it->depth++] = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
-    it->position++;
-    return true;
-}
-
-bool zyr_json_iterator_exit(zyr_json_iterator_t *it)
-{
-    if (!it || !it->depth) return false;
-    it->position = it->end_stack[--it->depth] + 1;
-    return true;
-}
-
-bool zyr_json_iterator_at_end(const zyr_json_iterator_t *it)
-{
-    if (!it || !it->tape) return true;
-    if (it->position >= it->tape_entries) return true;
-    return it->depth && it->position >= it->end_stack[it->depth - 1];
-}
-
-bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
-{
-    if (!s_valid(it) || !str || !length || s_type_at(it, it->position) != ZYR_JSON_TAPE_STRING) return false;
-    uint64_t off = ZYR_JSON_TAPE_PAYLOAD(it->tape[it->position]);
-    if (off >= it->text_size) {
-        zj_log(ZYR_LOG_ERROR, TAG, "String offset out of bounds: %llu >= %zu", (unsigned long long)off,
-               (size_t)it->text_size);
-        return false;
-    }
-    if (it->text[off] != '"') {
-        zj_log(ZYR_LOG_ERROR, TAG, "String does not start with quote at offset %llu", (unsigned long long)off);
-        return false;
-    }
-    const char *s = it->text + off + 1;
-    // One pass: a backslash always takes the byte after it along.
-    size_t max = it->text_size - off - 1, i = 0;
-    while (i < max && s[i] != '"') i += s[i] == '\\' ? 2 : 1;
-    if (i > max) i = max;
-    *str = s;
-    *length = i;
-    return true;
-}
 
 char *zyr_json_iterator_get_string_dup(const zyr_json_iterator_t *it)
 {
@@ -452,7 +481,16 @@ bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
     // (always, after a successful parse); the same correctly rounded value either way.
     const char *text;
     size_t len;
-    if (out && number_text(it, &text, &len) && zyr_json_float_parse(text, len, out)) return true;
+    if (!out || !number_text(it, &text, &len)) return false;
+    // A plain integer of up to 15 digits is exact as a double.
+    bool neg = false;
+    uint64_t mag = 0;
+    if (s_plain_integer(it, text, len, 15, &neg, &mag)) {
+        *out = neg ? -(double)mag : (double)mag;
+        return true;
+    }
+    if (s_plain_decimal(it, text, len, out)) return true;
+    if (zyr_json_float_parse(text, len, out)) return true;
     s_numbuf b;
     uint64_t off = 0;
     if (!out || !s_number_at(it, b, &off)) return false;
@@ -466,20 +504,6 @@ bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
     return true;
 }
 
-bool zyr_json_iterator_get_bool(const zyr_json_iterator_t *it, bool *out)
-{
-    if (!s_valid(it) || !out) return false;
-    unsigned t = s_type_at(it, it->position);
-    if (t != ZYR_JSON_TAPE_TRUE && t != ZYR_JSON_TAPE_FALSE) return false;
-    *out = t == ZYR_JSON_TAPE_TRUE;
-    return true;
-}
-
-bool zyr_json_iterator_is_null(const zyr_json_iterator_t *it)
-{
-    return s_valid(it) && s_type_at(it, it->position) == ZYR_JSON_TAPE_NULL;
-}
-
 bool zyr_json_iterator_find_key(zyr_json_iterator_t *it, const char *key, size_t key_len)
 {
     if (!it || !key || !it->tape) return false;
@@ -487,28 +511,27 @@ bool zyr_json_iterator_find_key(zyr_json_iterator_t *it, const char *key, size_t
         zj_log(ZYR_LOG_ERROR, TAG, "find_key() called outside of object");
         return false;
     }
+    // The same member the document getters read: decoded keys, the last of repeated ones.
     const uint64_t start = it->position;
     const uint64_t end = it->end_stack[it->depth - 1];
-    uint64_t pos = start;
+    uint64_t pos = start, found = 0;
+    bool any = false;
     while (pos < end && pos < it->tape_entries) {
         if (s_type_at(it, pos) == ZYR_JSON_TAPE_STRING) {
             it->position = pos;
-            const char *raw;
-            size_t len;
-            if (zyr_json_iterator_get_string(it, &raw, &len) && len == key_len && !memcmp(raw, key, len)) {
-                uint64_t v = pos + 1;
-                if (v < end && v < it->tape_entries) it->position = v;
-                return true;
-            }
             uint64_t v = pos + 1;
+            if (key_equals(it, key, key_len)) {
+                found = v < end && v < it->tape_entries ? v : pos;
+                any = true;
+            }
             if (v >= end || v >= it->tape_entries) break;
             pos = s_step(it, v);
         } else {
             pos = s_step(it, pos);
         }
     }
-    it->position = start;
-    return false;
+    it->position = any ? found : start;
+    return any;
 }
 
 size_t zyr_json_iterator_array_length(const zyr_json_iterator_t *it)

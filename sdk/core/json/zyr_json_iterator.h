@@ -2,7 +2,8 @@
  * The iterator: the way to read a parsed document. It walks the tape forward, enters and
  * leaves containers, and decodes strings and numbers only when asked. One fixed record
  * with its own 64-entry stack: walking allocates nothing. Used by one thread at a time;
- * any number of iterators may read one document at once.
+ * any number of iterators may read one document at once (from several threads too, all but
+ * zyr_json_iterator_read_string of an escaped string, which the document keeps).
  */
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <stdint.h>
 
 #include "sdk/core/json/zyr_json.h"
+#include "sdk/core/json/zyr_json_tape.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -26,6 +28,8 @@ typedef struct zyr_json_iterator {
     uint64_t text_size;
     uint64_t depth;
     uint64_t end_stack[ZYR_JSON_ITERATOR_MAX_DEPTH];
+    /* Private to the engine: the document that keeps decoded texts (set by _init). */
+    struct zyr_json_doc *doc_;
 } zyr_json_iterator_t;
 
 zyr_json_iterator_t *zyr_json_iterator_new(const zyr_json_t *h);
@@ -41,18 +45,28 @@ bool zyr_json_iterator_enter(zyr_json_iterator_t *it);
 bool zyr_json_iterator_exit(zyr_json_iterator_t *it);
 bool zyr_json_iterator_at_end(const zyr_json_iterator_t *it);
 bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **str, size_t *length);
+/* The decoded text of the current string and its length, without a copy of one's own:
+ * a string without escapes is its bytes in the document's text (not NUL-terminated), any
+ * other is decoded once into memory the document keeps (NUL-terminated). Valid while the
+ * document lives; the caller frees nothing. Keeping the decoded text changes the document,
+ * as its string getters do: threads reading one document at once take their own copies
+ * with zyr_json_iterator_get_string_dup_n instead. */
+bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const char **str, size_t *length);
 char *zyr_json_iterator_get_string_dup(const zyr_json_iterator_t *it);
 /* The same decoded copy (caller frees) with its length in *length (may be NULL): a string
  * holding an escaped NUL ("\u0000") keeps the bytes after it. */
 char *zyr_json_iterator_get_string_dup_n(const zyr_json_iterator_t *it, size_t *length);
-/* The number's exact value with any fraction dropped toward zero (1.9e3 reads 1900,
- * 1.5 reads 1); a value outside the type's range, or a negative one for the unsigned
- * reading, fails and leaves *out unchanged. */
+/* The number's exact value (1.9e3 reads 1900, 100e-2 reads 1); a number with a fraction
+ * (1.5), a value outside the type's range, or a negative one for the unsigned reading
+ * fails and leaves *out unchanged. */
 bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *out);
 bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out);
 bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out);
 bool zyr_json_iterator_get_bool(const zyr_json_iterator_t *it, bool *out);
 bool zyr_json_iterator_is_null(const zyr_json_iterator_t *it);
+/* Places the iterator on the value of the member, from the current position to the end of
+ * the innermost container, whose decoded key equals the key's bytes; of repeated keys the
+ * last, as every getter of a document reads. Stays put when none matches. */
 bool zyr_json_iterator_find_key(zyr_json_iterator_t *it, const char *key, size_t key_len);
 size_t zyr_json_iterator_array_length(const zyr_json_iterator_t *it);
 size_t zyr_json_iterator_object_size(const zyr_json_iterator_t *it);
@@ -60,10 +74,144 @@ size_t zyr_json_iterator_object_size(const zyr_json_iterator_t *it);
 #ifdef __cplusplus
 }
 
+// The walking operations are defined here so that callers inline them: a full read of a
+// document calls them once per value.
+namespace zyr_json_detail {
+void log_depth_overflow();
+void log_bad_string(const zyr_json_iterator_t *it, uint64_t off);
+bool scan_string(const zyr_json_iterator_t *it, const char **str, size_t *length);
+bool decode_into_doc(const zyr_json_iterator_t *it, const char *raw, size_t len, const char **str, size_t *length);
+int number_type(const zyr_json_iterator_t *it, uint64_t e);
+
+inline bool it_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
+inline unsigned it_type_at(const zyr_json_iterator_t *it, uint64_t pos) { return ZYR_JSON_TAPE_TYPE(it->tape[pos]); }
+inline uint64_t it_step(const zyr_json_iterator_t *it, uint64_t pos)
+{
+    uint64_t e = it->tape[pos];
+    unsigned t = ZYR_JSON_TAPE_TYPE(e);
+    return t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START ? ZYR_JSON_TAPE_PAYLOAD(e) + 1 : pos + 1;
+}
+}  // namespace zyr_json_detail
+
+extern "C" {
+
+inline int zyr_json_iterator_type(const zyr_json_iterator_t *it)
+{
+    if (!zyr_json_detail::it_valid(it)) return ZYR_JSON_TYPE_NULL;
+    uint64_t e = it->tape[it->position];
+    switch (ZYR_JSON_TAPE_TYPE(e)) {
+    case ZYR_JSON_TAPE_ROOT: return it->tape_entries > it->position + 1 ? ZYR_JSON_TYPE_OBJECT : ZYR_JSON_TYPE_NULL;
+    case ZYR_JSON_TAPE_OBJECT_START: return ZYR_JSON_TYPE_OBJECT;
+    case ZYR_JSON_TAPE_ARRAY_START: return ZYR_JSON_TYPE_ARRAY;
+    case ZYR_JSON_TAPE_STRING: return ZYR_JSON_TYPE_STRING;
+    case ZYR_JSON_TAPE_TRUE:
+    case ZYR_JSON_TAPE_FALSE: return ZYR_JSON_TYPE_BOOLEAN;
+    case ZYR_JSON_TAPE_NUMBER: {
+        // The tape's mark, when the number ends where a value ends (always in a document of
+        // one value); the text decides otherwise.
+        uint64_t end = ZYR_JSON_TAPE_OFFSET(e) + ZYR_JSON_TAPE_SPAN(e);
+        if (ZYR_JSON_TAPE_SPAN(e) != ZYR_JSON_TAPE_SPAN_LONG && end <= it->text_size) {
+            char c = end < it->text_size ? it->text[end] : 0;
+            if (c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == 0)
+                return ZYR_JSON_TAPE_MARK(e) ? ZYR_JSON_TYPE_DOUBLE : ZYR_JSON_TYPE_INT;
+        }
+        return zyr_json_detail::number_type(it, e);
+    }
+    default: return ZYR_JSON_TYPE_NULL;
+    }
+}
+
+inline bool zyr_json_iterator_next(zyr_json_iterator_t *it)
+{
+    if (!zyr_json_detail::it_valid(it)) return false;
+    uint64_t np = zyr_json_detail::it_step(it, it->position);
+    if (np >= it->tape_entries) return false;
+    if (it->depth && np >= it->end_stack[it->depth - 1]) return false;
+    it->position = np;
+    return true;
+}
+
+inline bool zyr_json_iterator_skip(zyr_json_iterator_t *it) { return zyr_json_iterator_next(it); }
+
+inline bool zyr_json_iterator_enter(zyr_json_iterator_t *it)
+{
+    if (!zyr_json_detail::it_valid(it)) return false;
+    uint64_t e = it->tape[it->position];
+    unsigned t = ZYR_JSON_TAPE_TYPE(e);
+    if (t != ZYR_JSON_TAPE_OBJECT_START && t != ZYR_JSON_TAPE_ARRAY_START) return false;
+    if (it->depth >= ZYR_JSON_ITERATOR_MAX_DEPTH) {
+        zyr_json_detail::log_depth_overflow();
+        return false;
+    }
+    it->end_stack[it->depth++] = ZYR_JSON_TAPE_PAYLOAD(e);
+    it->position++;
+    return true;
+}
+
+inline bool zyr_json_iterator_exit(zyr_json_iterator_t *it)
+{
+    if (!it || !it->depth) return false;
+    it->position = it->end_stack[--it->depth] + 1;
+    return true;
+}
+
+inline bool zyr_json_iterator_at_end(const zyr_json_iterator_t *it)
+{
+    if (!it || !it->tape) return true;
+    if (it->position >= it->tape_entries) return true;
+    return it->depth && it->position >= it->end_stack[it->depth - 1];
+}
+
+inline bool zyr_json_iterator_get_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
+{
+    if (!zyr_json_detail::it_valid(it) || !str || !length) return false;
+    uint64_t e = it->tape[it->position];
+    if (ZYR_JSON_TAPE_TYPE(e) != ZYR_JSON_TAPE_STRING) return false;
+    uint64_t off = ZYR_JSON_TAPE_OFFSET(e), len = ZYR_JSON_TAPE_SPAN(e);
+    // The first pass measured the string: its closing quote lies inside the text.
+    if (len != ZYR_JSON_TAPE_SPAN_LONG && off + 1 + len < it->text_size && it->text[off] == '"') {
+        *str = it->text + off + 1;
+        *length = (size_t)len;
+        return true;
+    }
+    return zyr_json_detail::scan_string(it, str, length);
+}
+
+inline bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const char **str, size_t *length)
+{
+    const char *raw;
+    size_t len;
+    if (!str || !length || !zyr_json_iterator_get_string(it, &raw, &len)) return false;
+    if (!ZYR_JSON_TAPE_MARK(it->tape[it->position])) {
+        *str = raw;
+        *length = len;
+        return true;
+    }
+    return zyr_json_detail::decode_into_doc(it, raw, len, str, length);
+}
+
+inline bool zyr_json_iterator_get_bool(const zyr_json_iterator_t *it, bool *out)
+{
+    if (!zyr_json_detail::it_valid(it) || !out) return false;
+    unsigned t = zyr_json_detail::it_type_at(it, it->position);
+    if (t != ZYR_JSON_TAPE_TRUE && t != ZYR_JSON_TAPE_FALSE) return false;
+    *out = t == ZYR_JSON_TAPE_TRUE;
+    return true;
+}
+
+inline bool zyr_json_iterator_is_null(const zyr_json_iterator_t *it)
+{
+    return zyr_json_detail::it_valid(it) && zyr_json_detail::it_type_at(it, it->position) == ZYR_JSON_TAPE_NULL;
+}
+
+}  // extern "C"
+
 namespace zyr_json_detail {
 // Decodes a raw string (escapes as written) into out, which has room for len + 1 bytes;
 // returns the decoded length or -1 after logging the fault under `tag`.
 long decode_string(const char *raw, size_t len, char *out, const char *tag);
+// Whether the string at the iterator decodes to exactly the key's bytes.
+bool key_equals(const zyr_json_iterator_t *it, const char *key, size_t key_len);
 // The bytes the number readers convert at the iterator: from the number's offset over
 // every byte that may continue a number.
 bool number_text(const zyr_json_iterator_t *it, const char **p, size_t *len);

@@ -92,10 +92,22 @@ inline size_t s_scalar_ws(const uint8_t *t, size_t i, size_t n)
     return i;
 }
 
+// The first position at or after i that is not whitespace. One space (after a colon or
+// comma) is the common case; longer runs (indentation) go a block at a time.
+template <bool SIMD>
+inline size_t s_skip_ws(const uint8_t *t, size_t i, size_t n)
+{
+    if (i < n && is_ws(t[i])) {
+        i++;
+        if (i < n && is_ws(t[i])) i = SIMD ? skip_ws(t, i, n) : s_scalar_ws(t, i, n);
+    }
+    return i;
+}
+
 // Skips a string from its opening quote at i with every check of the scan and the
 // string check; returns the position after the closing quote, or 0 on any fault.
 template <bool SIMD>
-inline size_t s_string(const uint8_t *t, size_t i, size_t n)
+inline size_t s_string(const uint8_t *t, size_t i, size_t n, bool *escapes)
 {
     size_t p = i + 1;
     for (;;) {
@@ -111,6 +123,7 @@ inline size_t s_string(const uint8_t *t, size_t i, size_t n)
             return 0;
         }
         // backslash
+        *escapes = true;
         if (p + 1 >= n) return 0;
         uint8_t e = t[p + 1];
         switch (e) {
@@ -205,12 +218,7 @@ bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count
     size_t depth = 0, w = 1, i = 0;
     bool need_sep = false, any = false;
     for (;;) {
-        if (i < n && is_ws(t[i])) {
-            // One space (after a colon or comma) is the common case; longer runs
-            // (indentation) go a block at a time.
-            i++;
-            if (i < n && is_ws(t[i])) i = SIMD ? skip_ws(t, i, n) : s_scalar_ws(t, i, n);
-        }
+        i = s_skip_ws<SIMD>(t, i, n);
         if (i >= n) break;
         if (w + 2 > cap) {
             size_t nc = cap * 2;
@@ -248,6 +256,15 @@ bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count
             tape[w++] = ZYR_JSON_TAPE_ENTRY(obj ? ZYR_JSON_TAPE_OBJECT_END : ZYR_JSON_TAPE_ARRAY_END, 0);
             depth--;
             i++;
+            // A comma after a closed container, as after any value (its parent has a value
+            // and no pending comma since the container opened).
+            if (depth) {
+                i = s_skip_ws<SIMD>(t, i, n);
+                if (i < n && t[i] == ',') {
+                    stack[depth - 1].comma = 1;
+                    i++;
+                }
+            }
             continue;
         }
         case ',':
@@ -272,14 +289,16 @@ bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count
         uint64_t entry;
         size_t next;
         if (c == '"') {
-            next = s_string<SIMD>(t, i, n);
+            bool escapes = false;
+            next = s_string<SIMD>(t, i, n, &escapes);
             if (!next) goto fail;
-            entry = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_STRING, i);
+            entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, i, next - i - 2, escapes);
         } else if (c == '-' || is_digit(c)) {
-            size_t len = scan_number(t + i, n - i);
+            bool frac = false;
+            size_t len = scan_number(t + i, n - i, &frac);
             if (!len) goto fail;
             next = i + len;
-            entry = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_NUMBER, i);
+            entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);
         } else if (c == 't' || c == 'f' || c == 'n') {
             size_t len = scan_literal(t + i, n - i);
             if (!len) goto fail;
@@ -288,9 +307,12 @@ bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count
         } else {
             goto fail;
         }
+        tape[w++] = entry;
+        i = next;
         if (depth) {
             s_frame &f = stack[depth - 1];
-            if (f.obj && !f.colon) {
+            const bool key = f.obj && !f.colon;
+            if (key) {
                 if (c != '"') goto fail;
                 f.comma = 0;
                 f.has_value = 1;
@@ -298,10 +320,17 @@ bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count
                 f.comma = f.colon = 0;
                 f.has_value = 1;
             }
+            // The separator that nearly always follows (a colon after a key, a comma after
+            // a value) is taken here, by the rules the loop's top applies to it.
+            i = s_skip_ws<SIMD>(t, i, n);
+            if (i < n && t[i] == (key ? ':' : ',')) {
+                if (key) f.colon = 1;
+                else f.comma = 1;
+                i++;
+                continue;
+            }
             need_sep = true;
         }
-        tape[w++] = entry;
-        i = next;
     }
     if (depth || !any) goto fail;
     tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);

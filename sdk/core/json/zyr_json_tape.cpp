@@ -55,6 +55,14 @@ struct s_ctx {
     uint8_t colon;
 };
 
+// A string's entry: its raw length between the quotes and whether it holds an escape.
+uint64_t s_string_entry(const zyr_json_struct_index_t &e, const uint8_t *text)
+{
+    size_t len = e.length >= 2 ? e.length - 2 : 0;
+    bool esc = len && memchr(text + e.offset + 1, '\\', len);
+    return ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, e.offset, len, esc);
+}
+
 }  // namespace
 
 namespace zyr_json_detail {
@@ -75,7 +83,7 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
                     zj_error(TAG, "Object keys must be strings (not numbers/literals) at position %u", e.offset);
                     return false;
                 }
-                tape[w++] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_STRING, e.offset);
+                tape[w++] = s_string_entry(e, text);
                 c->comma = 0;
                 c->has_value = 1;
             } else {
@@ -84,9 +92,12 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
                     c->has_value = 1;
                 }
                 if (e.kind == ZYR_JSON_TOKEN_STRING) {
-                    tape[w++] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_STRING, e.offset);
+                    tape[w++] = s_string_entry(e, text);
                 } else if (e.kind == ZYR_JSON_TOKEN_NUMBER) {
-                    tape[w++] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_NUMBER, e.offset);
+                    const uint8_t *p = text + e.offset;
+                    bool frac = false;
+                    for (uint32_t k = 0; k < e.length; k++) frac |= p[k] == '.' || p[k] == 'e' || p[k] == 'E';
+                    tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, e.offset, e.length, frac);
                 } else {
                     uint8_t f = text[e.offset];
                     unsigned t = f == 'n' ? ZYR_JSON_TAPE_NULL : f == 't' ? ZYR_JSON_TAPE_TRUE
@@ -215,6 +226,21 @@ static bool s_scaled(uint64_t mant, int q, bool neg, double *out)
     return true;
 }
 
+bool decimal_to_double(uint64_t mant, int exp10, bool neg, double *out)
+{
+    static const double p10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exp10 < -22 || exp10 > 22) return false;
+    if (mant <= (1ULL << 53)) {
+        // Both exact in a double: one IEEE operation rounds once.
+        double v = (double)mant;
+        v = exp10 < 0 ? v / p10[-exp10] : v * p10[exp10];
+        *out = neg ? -v : v;
+        return true;
+    }
+    return s_scaled(mant, exp10, neg, out);
+}
+
 }  // namespace zyr_json_detail
 
 extern "C" {
@@ -337,31 +363,29 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out)
     bool dropped = false;  // a non-zero digit did not fit the mantissa
     int64_t exp10 = 0;
     size_t digits = 0;
-    while (i < len && is_digit((uint8_t)text[i])) {
-        unsigned d = (unsigned)(text[i] - '0');
-        if (sig < 19) {
-            if (mant || d) { mant = mant * 10 + d; if (mant) sig++; }
-        } else {
-            exp10++;
-            if (d) dropped = true;
-        }
-        i++;
-        digits++;
-    }
+    // Integer digits, then fraction digits: leading zeros skipped, the first 19 significant
+    // digits taken into the mantissa (eight at a time where they run that long), the rest
+    // only noted.
+    size_t at = i;
+    i = digits_end((const uint8_t *)text, i, len);
+    digits += i - at;
+    while (at < i && text[at] == '0') at++;
+    size_t take = i - at < 19 ? i - at : 19;
+    for (; take >= 8; take -= 8, at += 8, sig += 8) mant = mant * 100000000 + parse_eight_digits((const uint8_t *)text + at);
+    for (; take; take--, at++, sig++) mant = mant * 10 + (unsigned)(text[at] - '0');
+    exp10 += (int64_t)(i - at);
+    for (; at < i && !dropped; at++) dropped = text[at] != '0';
     if (i < len && text[i] == '.') {
-        i++;
-        while (i < len && is_digit((uint8_t)text[i])) {
-            unsigned d = (unsigned)(text[i] - '0');
-            if (sig < 19) {
-                mant = mant * 10 + d;
-                if (mant) sig++;
-                exp10--;
-            } else if (d) {
-                dropped = true;
-            }
-            i++;
-            digits++;
+        at = ++i;
+        i = digits_end((const uint8_t *)text, i, len);
+        digits += i - at;
+        if (!mant) {
+            for (; at < i && text[at] == '0'; at++) exp10--;
         }
+        take = i - at < (size_t)(19 - sig) ? i - at : (size_t)(19 - sig);
+        for (; take >= 8; take -= 8, at += 8, sig += 8, exp10 -= 8) mant = mant * 100000000 + parse_eight_digits((const uint8_t *)text + at);
+        for (; take; take--, at++, sig++, exp10--) mant = mant * 10 + (unsigned)(text[at] - '0');
+        for (; at < i && !dropped; at++) dropped = text[at] != '0';
     }
     if (!digits) {
         zj_debug(dbg, TAG_FLOAT, "zyr_json_float_parse: no digits found");
@@ -392,17 +416,11 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out)
         *out = neg ? -0.0 : 0.0;
         return true;
     }
-    static const double p10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (!dropped && mant <= (1ULL << 53) && exp10 >= -22 && exp10 <= 22) {
-        double v = (double)mant;
-        v = exp10 < 0 ? v / p10[-exp10] : v * p10[exp10];
-        zj_debug(dbg, TAG_FLOAT, "zyr_json_float_parse: exact path mant=%llu exp=%lld", (unsigned long long)mant,
+    if (!dropped && exp10 >= -22 && exp10 <= 22 && decimal_to_double(mant, (int)exp10, neg, out)) {
+        zj_debug(dbg, TAG_FLOAT, "zyr_json_float_parse: fast path mant=%llu exp=%lld", (unsigned long long)mant,
                  (long long)exp10);
-        *out = neg ? -v : v;
         return true;
     }
-    if (!dropped && exp10 >= -22 && exp10 <= 22 && s_scaled(mant, (int)exp10, neg, out)) return true;
     if (len > 255) return false;
     char buf[256];
     memcpy(buf, text, len);

@@ -33,6 +33,20 @@ enum {
 #define ZYR_JSON_TAPE_PAYLOAD(e) ((e) & 0x00FFFFFFFFFFFFFFULL)
 #define ZYR_JSON_TAPE_ENTRY(t, p) (((uint64_t)(t) << 56) | ((uint64_t)(p) & 0x00FFFFFFFFFFFFFFULL))
 
+/* String and number entries carry what the first pass learnt about the value, so readers
+ * need not scan the text again: bits 0-31 the offset (of a string's opening quote, of a
+ * number's first character), bits 32-54 the length (a string's raw bytes between its
+ * quotes, a number's text), or ZYR_JSON_TAPE_SPAN_LONG when it does not fit, and bit 55
+ * a mark: a string holds a backslash escape; a number has a fraction or exponent. */
+#define ZYR_JSON_TAPE_OFFSET(e) ((e) & 0xFFFFFFFFULL)
+#define ZYR_JSON_TAPE_SPAN_LONG 0x7FFFFFULL
+#define ZYR_JSON_TAPE_SPAN(e) (((e) >> 32) & ZYR_JSON_TAPE_SPAN_LONG)
+#define ZYR_JSON_TAPE_MARK(e) (((e) >> 55) & 1ULL)
+#define ZYR_JSON_TAPE_SCALAR(t, offset, length, mark)                                                      \
+    (((uint64_t)(t) << 56) | ((uint64_t)(offset) & 0xFFFFFFFFULL) |                                          \
+     (((uint64_t)(length) < ZYR_JSON_TAPE_SPAN_LONG ? (uint64_t)(length) : ZYR_JSON_TAPE_SPAN_LONG) << 32) | \
+     ((uint64_t)((mark) ? 1 : 0) << 55))
+
 /* Open containers the builder tracks (matches the document parser's nesting limit). */
 #define ZYR_JSON_TAPE_MAX_DEPTH 1000
 
@@ -61,6 +75,9 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out);
 }
 
 namespace zyr_json_detail {
+// mant x 10^exp10 correctly rounded, when it can be had without the C library (|exp10| at
+// most 22); false otherwise.
+bool decimal_to_double(uint64_t mant, int exp10, bool neg, double *out);
 // The tape builder over stage-1 entries (after pairing) into a caller's buffer of at
 // least count + 2 words. Returns false after logging the error.
 bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t *text, uint64_t *tape,

@@ -143,6 +143,41 @@ TEST(CommandHistoryService, MasksSecretsButKeepsOtherParams)
     EXPECT_FALSE(CommandHistoryService::isSecretKey("wallet_address"));
 }
 
+// Secrets that travel inside other values: a console command line, JSON text in a
+// parameter, the node's ';'-joined words. Everything that is not a secret stays as it was.
+TEST(CommandHistoryService, MasksSecretsInsideCommandLinesAndJsonTexts)
+{
+    struct Case {
+        const char* params;
+        const char* stored;  // the stored "v"
+    };
+    const Case cases[] = {
+        {R"({"v":"wallet activate -w w1 -password hunter2 -ttl 60"})",
+         R"("wallet activate -w w1 -password ******** -ttl 60")"},
+        {R"({"v":"wallet new -w w2 --seed=hunter2 -sign sig_dil"})", R"("wallet new -w w2 --seed=******** -sign sig_dil")"},
+        {R"({"v":"wallet activate -w w1 -password \"hunter 2\" -ttl 60"})",
+         R"("wallet activate -w w1 -password ******** -ttl 60")"},
+        {R"({"v":"wallet;activate;-w;w1;-password;hunter2"})", R"("wallet;activate;-w;w1;-password;********")"},
+        {R"({"v":"{\"arguments\":{\"password\":\"hunter2\",\"w\":\"w1\"}}"})",
+         R"("{\"arguments\":{\"password\":\"********\",\"w\":\"w1\"}}")"},
+        {R"({"v":["x",{"cmd":"wallet activate -password hunter2"}]})", R"(["x",{"cmd":"wallet activate -password ********"}])"},
+        {R"({"v":"{\"a\": [\"wallet activate -password hunter2\"]}"})", R"("{\"a\":[\"wallet activate -password ********\"]}")"},
+        // Not secrets: kept byte for byte.
+        {R"({"v":"ledger info -hash 0xAB -net Dunmoor"})", R"("ledger info -hash 0xAB -net Dunmoor")"},
+        {R"({"v":"{ \"w\": \"w1\" }"})", R"("{ \"w\": \"w1\" }")"},
+        {R"({"v":"pass the -password"})", R"("pass the -password")"},
+    };
+    CommandHistoryService history;
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string id = "m" + std::to_string(n++);
+        history.recordStart(id, "ZyrConsoleCommand", parseObject(c.params), nullptr, nullptr);
+        const std::string stored = ZyrJsonDocument(history.getByRequestId(id).params).toJson();
+        EXPECT_EQ(stored, std::string(R"({"v":)") + c.stored + "}") << c.params;
+        EXPECT_EQ(stored.find("hunter"), std::string::npos) << stored;
+    }
+}
+
 TEST(CommandHistoryService, RingEvictsOldestAndKeepsTracking)
 {
     CommandHistoryService history;

@@ -69,6 +69,40 @@ public:
     std::string certHash;
 };
 
+// A session that may run only the listed methods with a signature.
+class MethodListSession : public LimitedSession {
+public:
+    using LimitedSession::LimitedSession;
+    ZyrJsonObject executionContext() const override
+    {
+        ZyrJsonObject o = LimitedSession::executionContext();
+        ZyrJsonArray list;
+        for (const std::string& m : allowedMethods)
+            list.append(ZyrJsonValue(m));
+        o.insert("allowedMethods", std::move(list));
+        return o;
+    }
+    std::vector<std::string> allowedMethods;
+};
+
+// The Base64url text of the certificate's signature over the text.
+QString signText(const zyr_cert_t* cert, const std::string& text)
+{
+    const std::vector<uint8_t> data(text.begin(), text.end());
+    const auto sig = ZyrCertificateInterface::createSignature(cert, data);
+    EXPECT_TRUE(sig.first);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(sig.second.data()), static_cast<qsizetype>(sig.second.size()))
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+// The signed data of a request: {"method", "params": {"text"}, "timestamp", "nonce"}.
+std::string signedData(const char* method, const char* text, qint64 at, const char* nonce)
+{
+    return std::string(R"({"method":")") + method + R"(","params":{"text":")" + text + R"("},"timestamp":)" +
+           std::to_string(at) + R"(,"nonce":")" + nonce + "\"}";
+}
+
 class EchoCommand : public ZyrAbstractCommand {
 public:
     using ZyrAbstractCommand::ZyrAbstractCommand;
@@ -303,26 +337,15 @@ TEST_F(RouterTest, SignedRequestRunsOnceAndOnlyAsSigned)
     LimitedSession dapp("router-dapp");
     dapp.certHash = ZyrCertificateInterface::getPublicKeyHash(cert.certificate);
 
-    const auto sign = [&](const std::string& signedData) {
-        const std::vector<uint8_t> data(signedData.begin(), signedData.end());
-        const auto sig = ZyrCertificateInterface::createSignature(cert.certificate, data);
-        EXPECT_TRUE(sig.first);
-        return QString::fromLatin1(
-            QByteArray(reinterpret_cast<const char*>(sig.second.data()), static_cast<qsizetype>(sig.second.size()))
-                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    };
     const auto request = [&](const std::string& signedData, const QString& text, Outcome& out) {
         return makeRequest("RouterTestEcho",
                            {{"text", text},
                             {"_web3MethodName", "zyr_echo"},
                             {"_signedData", QString::fromStdString(signedData)},
-                            {"_signature", sign(signedData)}},
+                            {"_signature", signText(cert.certificate, signedData)}},
                            &dapp, out);
     };
-    const auto data = [&](const char* method, const char* text, qint64 at, const char* nonce) {
-        return std::string(R"({"method":")") + method + R"(","params":{"text":")" + text + R"("},"timestamp":)" +
-               std::to_string(at) + R"(,"nonce":")" + nonce + "\"}";
-    };
+    const auto data = signedData;
 
     struct Case {
         const char* name;
@@ -350,6 +373,50 @@ TEST_F(RouterTest, SignedRequestRunsOnceAndOnlyAsSigned)
     CommandRouter::instance()->route(request(data("zyr_echo", "hi", clock, "n9"), "hi", out), &write, needsApproval);
     ASSERT_TRUE(processUntil([&] { return !out.successes.empty(); }));
     EXPECT_EQ(shown.count(), 0);
+    zyr_cert_delete(cert.certificate);
+}
+
+// A session allowed one method: a signed request for another method passes only through an
+// alias of the method table, never through aliases the caller lists in its own parameters.
+TEST_F(RouterTest, OnlyTheMethodTableSuppliesAliasesOfAllowedMethods)
+{
+    auto cert = ZyrCertificateInterface::createCertificate("dapp-aliases", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_TRUE(cert.success);
+    MethodListSession dapp("router-aliases");
+    dapp.certHash = ZyrCertificateInterface::getPublicKeyHash(cert.certificate);
+    dapp.allowedMethods = {"zyr_read"};
+    struct Case {
+        const char* name;
+        const char* method;
+        QStringList callerAliases;
+        std::vector<std::string> tableAliases;  // of zyr_echo
+        bool runs;
+    };
+    const Case cases[] = {
+        {"the allowed method", "zyr_read", {}, {}, true},
+        {"another method", "zyr_echo", {}, {}, false},
+        {"caller names the allowed method as an alias", "zyr_echo", {"zyr_read"}, {}, false},
+        {"caller's alias, table lists others", "zyr_echo", {"zyr_read"}, {"zyr_print"}, false},
+        {"the table's alias", "zyr_echo", {}, {"zyr_print", "zyr_read"}, true},
+    };
+    int nonce = 0;
+    for (const Case& c : cases) {
+        const std::vector<std::string> table = c.tableAliases;
+        CommandRouter::instance()->setMethodAliases([table](const std::string& method) {
+            return method == "zyr_echo" ? table : std::vector<std::string>();
+        });
+        const std::string data = signedData(c.method, "hi", clock, std::to_string(++nonce).c_str());
+        Outcome out;
+        QVariantMap params{{"text", "hi"},
+                           {"_web3MethodName", c.method},
+                           {"_signedData", QString::fromStdString(data)},
+                           {"_signature", signText(cert.certificate, data)}};
+        if (!c.callerAliases.isEmpty())
+            params.insert("_web3MethodAliases", c.callerAliases);
+        EXPECT_EQ(CommandRouter::instance()->isSignatureValid(makeRequest("RouterTestEcho", params, &dapp, out)), c.runs)
+            << c.name;
+    }
+    CommandRouter::instance()->setMethodAliases(nullptr);
     zyr_cert_delete(cert.certificate);
 }
 

@@ -69,6 +69,7 @@ QByteArray walletInfo(const std::string& wallet, const std::string& tokensJson)
     return bytes(R"({"result":{"walletAddress":")" + wallet + R"(","network":{"tokens":)" + tokensJson + "}}}");
 }
 
+const char kMaxMivanto[] = "115792089237316195423570985008687907853269984665640564039457584007913129639935";
 const char kHashA[] = "0xAAAA000000000000000000000000000000000000000000000000000000000001";
 const char kHashB[] = "0xBBBB000000000000000000000000000000000000000000000000000000000002";
 
@@ -275,6 +276,46 @@ TEST_F(QueueTest, DamagedQueueFileIsKeptAsideAndReported)
     EXPECT_TRUE(QFile::exists(kept.fileName()));
 }
 
+// JSON that is not of the files' shape is kept aside like unreadable text: loading nothing
+// and writing [] at the next save would lose what the file held.
+TEST_F(QueueTest, QueueFilesOfTheWrongShapeAreKeptAside)
+{
+    const char* op = R"({"queueHash":"0xQ","commandName":"ZyrTxCreateCommand","walletAddress":"W1"})";
+    struct Case {
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Queue::kQueueFileName, std::string(R"([{"walletAddress":"W1","operations":{"0":)") + op + "}}]"},
+        {Queue::kQueueFileName, std::string(R"([{"walletAddress":"W1","operations":[)") + op + ",5]}]"},
+        {Queue::kQueueFileName, std::string(R"([{"walletAddress":"W1"}])")},
+        {Queue::kQueueFileName, std::string(R"([{"walletAddress":7,"operations":[]}])")},
+        {Queue::kQueueFileName, std::string(R"([[]])")},
+        {Queue::kQueueFileName, std::string(R"({"W1":[]})")},
+        {Queue::kHistoryFileName, std::string(R"([{"walletAddress":"W1","removed":{"reason":"timeout"}}])")},
+    };
+    for (const Case& c : cases) {
+        const QByteArray text = QByteArray::fromStdString(c.text);
+        writeFile(c.file, text);
+        QSignalSpy spy(queue, &Queue::queueFileDamaged);
+        queue->loadQueue();
+        ASSERT_EQ(spy.count(), 1) << c.text;
+        const QString keptAs = spy.at(0).at(0).toString();
+        EXPECT_TRUE(keptAs.startsWith(filePath(c.file) + ".damaged-")) << keptAs.toStdString();
+        QFile kept(keptAs);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.text;
+        EXPECT_EQ(kept.readAll(), text);
+        EXPECT_FALSE(QFile::exists(filePath(c.file))) << c.text;
+        EXPECT_TRUE(queue->wallets().isEmpty()) << c.text;
+    }
+    // A file of the right shape still loads, with or without operations.
+    writeFile(Queue::kQueueFileName, QByteArray(R"([{"walletAddress":"W0","operations":[]},{"walletAddress":"W1","operations":[)") + op + "]}]");
+    QSignalSpy spy(queue, &Queue::queueFileDamaged);
+    queue->loadQueue();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(queue->wallets(), QStringList{"W1"});
+}
+
 // --- chooser and queue hash --------------------------------------------------------------------
 
 TEST(QueueHash, FormRandomnessAndVector)
@@ -422,6 +463,11 @@ TEST_F(QueueTest, BalanceCheckAddsAmountAndFeesOfOneToken)
          "10.0", "ZYR", "1000000000000000000", "", false},
         {"mivanto amount", R"([{"tokenName":"ZYR","balance":"0.000000000000000006"}])", "ZYR", "5", "", "", "", true},
         {"exponent amount", R"([{"tokenName":"ZYR","balance":"0.001"}])", "ZYR", "1e-3", "", "", "", false},
+        // Sums beyond 2^256 - 1 mivanto must not wrap to a small amount that a balance covers.
+        {"amount and network fee wrap around", R"([{"tokenName":"ZYR","balance":"1.0"}])", "ZYR", kMaxMivanto,
+         "ZYR", "2", "", false},
+        {"network and validator fees wrap around", R"([{"tokenName":"T","balance":"5.0"},{"tokenName":"ZYR","balance":"1.0"}])",
+         "T", "1.0", "ZYR", kMaxMivanto, "2", false},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -61,6 +67,40 @@ TEST_F(CertificateTest, NamesAndPaths)
     EXPECT_EQ(CI::getAccessKeyType(m_dir + "/junk.vcert"), CI::Invalid);
     EXPECT_EQ(CI::getAccessKeyType(m_dir + "/none.vcert"), CI::Invalid);
     EXPECT_EQ(CI::getSupportedSignatureTypes(), (std::vector<std::string>{"sig_dil", "sig_falcon", "dilithium", "falcon"}));
+}
+
+// A FIFO (or any other file that is not regular) under a certificate's name is refused at
+// once: a loader that opens it and waits for a writer would hang its thread for good.
+TEST_F(CertificateTest, LoadingRefusesAFifoWithoutWaiting)
+{
+    const std::string fifo = m_dir + "/pipe.vcert";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto load = std::async(std::launch::async, [&fifo] { return CI::loadCertificateFromFile(fifo); });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets the stuck reader go
+        if (writer >= 0)
+            close(writer);
+        FAIL() << "loading a FIFO waits for a writer";
+    }
+    const CI::CertificateResult r = load.get();
+    EXPECT_FALSE(r.success);
+    EXPECT_EQ(r.certificate, nullptr);
+    EXPECT_EQ(r.errorMessage, "Certificate path is not a regular file");
+    EXPECT_EQ(CI::loadCertificateFromFile(m_dir).errorMessage, "Certificate path is not a regular file");
+    // The SDK loader behind it refuses the FIFO on its own too (the file may change between the
+    // two checks).
+    EXPECT_EQ(zyr_cert_file_load_unregistered(fifo.c_str()), nullptr);
+
+    // A real certificate loads through it and belongs to the caller.
+    auto made = CI::createCertificate("fifo-neighbour", kDil);
+    ASSERT_TRUE(made.success);
+    ASSERT_TRUE(CI::saveCertificate(made.certificate, m_dir).first);
+    const CI::CertificateResult loaded = CI::loadCertificateFromFile(m_dir + "/fifo-neighbour.vcert");
+    ASSERT_TRUE(loaded.success) << loaded.errorMessage;
+    EXPECT_EQ(CI::getPublicKeyHash(loaded.certificate), CI::getPublicKeyHash(made.certificate));
+    EXPECT_EQ(CI::getAccessKeyType(m_dir + "/fifo-neighbour.vcert"), CI::Private);
+    zyr_cert_delete(loaded.certificate);
+    zyr_cert_delete(made.certificate);
 }
 
 TEST_F(CertificateTest, MetadataSaveLoadAndPublicCopy)

@@ -115,6 +115,21 @@ TEST(ZyrCoin, Arithmetic)
     using Zyr::Coin;
     EXPECT_EQ((Coin("1.5") + Coin("2.25")).toCoinsString(), "3.75");
     EXPECT_EQ((Coin(kMax) + Coin("1")).toMivantoString(), "0");
+    // The checked sum refuses the carry and leaves its target as it was.
+    Coin sum("7");
+    EXPECT_FALSE(Coin(kMax).checkedAdd(Coin("1"), sum));
+    EXPECT_EQ(sum.toMivantoString(), "7");
+    EXPECT_TRUE(Coin(kMax).checkedAdd(Coin("0"), sum));
+    EXPECT_EQ(sum, Coin(kMax));
+    EXPECT_TRUE(Coin("1.5").checkedAdd(Coin("2.25"), sum));
+    EXPECT_EQ(sum.toCoinsString(), "3.75");
+    EXPECT_TRUE(sum.checkedAdd(sum, sum));  // the target may be an operand
+    EXPECT_EQ(sum.toCoinsString(), "7.5");
+    uint256_t wide;
+    EXPECT_FALSE(Zyr::U256::addChecked(uint256_t{1, 0}, uint256_t{ZYR_UINT128_MAX, 0}, wide));  // carry out of hi
+    EXPECT_FALSE(Zyr::U256::addChecked(uint256_t{ZYR_UINT128_MAX, ZYR_UINT128_MAX}, uint256_1, wide));
+    EXPECT_TRUE(Zyr::U256::addChecked(uint256_t{0, ZYR_UINT128_MAX}, uint256_1, wide));  // carry into hi
+    EXPECT_EQ(Zyr::U256::compare(wide, uint256_t{1, 0}), 0);
     EXPECT_EQ((Coin("1.0") * Coin("1")).toMivantoString(), "1");
     EXPECT_EQ((Coin("1") * Coin("1")).toMivantoString(), "0");
     EXPECT_EQ((Coin("0.5") * Coin("0.5")).toCoinsString(), "0.25");

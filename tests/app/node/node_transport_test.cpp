@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -293,6 +295,68 @@ TEST_F(NodeTransport, RequestsRunConcurrentlyAndAbortWakesEveryWaiter)
     stopping = true;
     EXPECT_EQ(waiting.get(), "");
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+}
+
+namespace {
+
+// The "stream" state of the fake node's first recorded request once it is no longer
+// "sending" (or after five seconds).
+QString streamOutcome(ZyrFakeNode& node)
+{
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    QString state;
+    do {
+        const QJsonArray recs = node.records();
+        state = recs.isEmpty() ? QString() : recs.at(0).toObject().value(QStringLiteral("stream")).toString();
+        if (!state.isEmpty() && state != QStringLiteral("sending"))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (Clock::now() < until);
+    return state;
+}
+
+}  // namespace
+
+// A reply is taken whole only up to 10 MiB, chunked or not; a longer one is dropped as it
+// arrives. A wait that ends (here at its deadline) stops the request: the node sees the
+// connection go away instead of streaming on into a reply nobody reads.
+TEST_F(NodeTransport, RepliesAreBoundedAndAnEndedWaitStopsTheReply)
+{
+    ZyrFakeNode node;
+    const std::string url = node.url();
+    const int limit = 10485760;
+    node.setSwitch(QStringLiteral("fits"), QStringLiteral("stream"), {{"bytes", limit}, {"chunked", true}});
+    EXPECT_EQ(callNodeRPCCommand({"fits"}, url, false).size(), size_t(limit));
+
+    for (bool chunked : {false, true}) {
+        node.clear();
+        node.setSwitch(QStringLiteral("huge"), QStringLiteral("stream"), {{"bytes", 16 * 1048576}, {"chunked", chunked}});
+        const auto start = Clock::now();
+        EXPECT_EQ(callNodeRPCCommand({"huge"}, url, false).size(), 0u) << chunked;
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000)) << chunked;
+    }
+    // The HTTP client says why.
+    node.clear();
+    node.setSwitch(QStringLiteral("*"), QStringLiteral("stream"), {{"bytes", limit + 1}, {"chunked", true}});
+    Outcome o;
+    const std::string body = R"({"method":"huge","params":["huge"],"id":1,"version":"2"})";
+    ZyrHttpClient("127.0.0.1", uint16_t(node.rpcPort()))
+        .Post("/", body.data(), body.size(), "application/json", o.response(), o.error());
+    ASSERT_TRUE(o.wait());
+    EXPECT_EQ(o.code, ZyrHttpClient::ERR_TOO_LARGE);
+    EXPECT_EQ(o.message, "Reply larger than 10 MiB");
+    EXPECT_EQ(o.body.size(), 0u);
+
+    // About six seconds of reply against a wait of 0.8 s.
+    node.clear();
+    node.setSwitch(QStringLiteral("slow"), QStringLiteral("stream"),
+                   {{"bytes", 64 * 65536}, {"piece", 65536}, {"pause_ms", 100}});
+    VortelineNodeHttpClient::setWaitTimeoutMs(800);
+    const auto start = Clock::now();
+    EXPECT_EQ(callNodeRPCCommand({"slow"}, url, false).size(), 0u);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_EQ(streamOutcome(node).toStdString(), "closed");
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000));
 }
 
 TEST_F(NodeTransport, HttpsUsesCheckedTlsAndIsNeverDowngraded)

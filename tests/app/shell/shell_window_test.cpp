@@ -441,9 +441,12 @@ TEST(ShellWindowTest, LostNodeNotificationsShowTheSocketPopupUntilReconnected)
     ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
     EXPECT_FALSE(s_popupOpen("popupNotifySocket"));
 
-    shell.node->notifyDrop();
-    ASSERT_TRUE(s_wait([&]() { return s_popupOpen("popupNotifySocket"); }, 10000));
+    // The channel may reconnect before a poll sees the popup open, so its opening is counted.
     QObject* popup = s_find("popupNotifySocket");
+    ASSERT_NE(popup, nullptr);
+    QSignalSpy opened(popup, SIGNAL(opened()));
+    shell.node->notifyDrop();
+    ASSERT_TRUE(s_wait([&]() { return opened.count() > 0; }, 10000));
     EXPECT_EQ(popup->property("title").toString(), "Notify socket");
     EXPECT_EQ(popup->property("text").toString(), "Lost connection to the Node. Reconnecting...");
     ASSERT_TRUE(s_wait([&]() { return !s_popupOpen("popupNotifySocket"); }, 10000));  // the channel reconnects

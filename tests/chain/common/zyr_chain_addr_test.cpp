@@ -94,6 +94,53 @@ TEST(ChainAddr, FromKeyAndSignatureRoundTrip)
     EXPECT_TRUE(log.has("Can't fill address from key, its empty"));
 }
 
+namespace {
+
+// Leaves a pattern in the stack below the caller's frame, where the next call's locals go.
+__attribute__((noinline)) void s_dirty_stack(uint8_t pattern)
+{
+    volatile uint8_t junk[8192];
+    for (size_t i = 0; i < sizeof junk; i++)
+        junk[i] = pattern;
+}
+
+__attribute__((noinline)) int s_addr_after_dirt(zyr_chain_addr_t *out, const zyr_sign_t *sign, uint8_t pattern)
+{
+    s_dirty_stack(pattern);
+    return zyr_chain_addr_fill_from_sign(out, sign, 0x0404202200000000ull);
+}
+
+}  // namespace
+
+// A record may name its signer by a key hash shorter than 32 bytes: the address holds
+// those bytes and zeros, whatever the stack held before.
+TEST(ChainAddr, ShortKeyHashIsPaddedWithZeros)
+{
+    const bytes_t short_hash = {0x11, 0x22, 0x33, 0x44, 0x55};
+    bytes_t rec;
+    put_le(rec, ZYR_SIGN_TYPE_DILITHIUM, 4);
+    rec.push_back(ZYR_PKEY_HASHING_FLAG);  // hash type
+    rec.push_back(0);                      // padding
+    put_le(rec, 0, 4);                     // signature size
+    put_le(rec, short_hash.size(), 4);     // key field size
+    put(rec, short_hash);
+    const zyr_sign_t *sign = (const zyr_sign_t *)rec.data();
+
+    bytes_t expect = {1};  // version, network id, sign type, hash, checksum
+    put_le(expect, 0x0404202200000000ull, 8);
+    put_le(expect, ZYR_SIGN_TYPE_DILITHIUM, 4);
+    put(expect, short_hash);
+    put_zero(expect, 32 - short_hash.size());
+    put(expect, sha3(expect.data(), 45));
+
+    for (uint8_t pattern : {0xA5, 0x5A, 0xFF}) {
+        SCOPED_TRACE(pattern);
+        zyr_chain_addr_t a;
+        ASSERT_EQ(s_addr_after_dirt(&a, sign, pattern), 0);
+        EXPECT_EQ(bytes_of(&a, 77), expect);
+    }
+}
+
 TEST(ChainAddr, AnyChangedByteBreaksChecksumAndText)
 {
     zyr_chain_addr_t good = vector_addr(s_vectors[0]);

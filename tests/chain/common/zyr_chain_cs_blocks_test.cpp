@@ -322,6 +322,40 @@ TEST_F(BlocksChain, CommandLastCountFindDump)
     zyr_chain_cs_blocks_cli_set_net_resolver(nullptr);
 }
 
+// Subcommands whose work needs node parts this program does not carry say so, with the code
+// of every command not built, instead of answering as if they had worked.
+TEST_F(BlocksChain, CommandsWithoutTheirNodePartsAreNotAvailable)
+{
+    g_resolved = chain;
+    zyr_chain_cs_blocks_cli_set_net_resolver(resolve);
+    grow(1);
+    struct Case {
+        std::vector<std::string> words;
+        const char *message;
+    } cases[] = {
+        {{"new"}, nullptr},
+        {{"new_datum_add", "0x0000000000000000000000000000000000000000000000000000000000000001"},
+         "Command 'block new_datum_add' is not available in the wallet"},
+        {{"reward", "show"}, "Command 'block reward show' is not available in the wallet"},
+    };
+    for (const Case &c : cases) {
+        int rc = 0;
+        json_object *r = run(c.words, 2, &rc);
+        if (!c.message) {
+            EXPECT_EQ(rc, 0);
+            json_object_put(r);
+            continue;
+        }
+        EXPECT_EQ(rc, -32601) << c.words[0];
+        const std::string text = json_object_to_json_string_ext(r, JSON_C_TO_STRING_PLAIN);
+        EXPECT_NE(text.find("-32601"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << text;
+        EXPECT_EQ(text.find("reward is"), std::string::npos) << text;
+        json_object_put(r);
+    }
+    zyr_chain_cs_blocks_cli_set_net_resolver(nullptr);
+}
+
 TEST_F(BlocksChain, CommandListPaging)
 {
     g_resolved = chain;

@@ -358,6 +358,14 @@ TEST_F(ChainTx, InputListsSumOnlyAppendedRecords)
     auto *in = (zyr_chain_tx_in_t *)tx->tx_items;
     EXPECT_EQ(in->prev_idx, 4u);
 
+    // Values that add up beyond 2^256 - 1 give no sum, not a wrapped one.
+    zyr_chain_datum_tx_t *other = zyr_chain_datum_tx_create();
+    outs[0].value = uint256_max;
+    sum = zyr_chain_datum_tx_add_in_item_list(&other, list);
+    EXPECT_EQ(sum.hi, (uint128_t)0);
+    EXPECT_EQ(sum.lo, (uint128_t)0);
+    zyr_chain_datum_tx_delete(other);
+
     ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&tx, key), 1);
     // once signed, no input is appended and none counts
     sum = zyr_chain_datum_tx_add_in_cond_item_list(&tx, list);

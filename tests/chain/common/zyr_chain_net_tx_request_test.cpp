@@ -106,6 +106,25 @@ TEST(ChainNetTxRequest, NativeFundingGivesOutputInputAndChange)
     EXPECT_TRUE(zyr_chain_addr_compare(&change->addr, &from));
 }
 
+// Outputs whose values add up beyond 2^256 - 1 would be funded for the wrapped, small total:
+// the request is refused as a whole, unsigned.
+TEST(ChainNetTxRequest, OutputsAddingUpBeyondTheLargestAmountAreRefused)
+{
+    Net net;
+    net.ledger.unspent["FERN"] = 15 * c_coin;
+    zyr_chain_addr_t to = test_addr(0x40), from = test_addr(0x50);
+    const std::string half = "57896044618658097711785492504343953926634992332820282019728792003956564819968"; // 2^255
+    Result r;
+    run(r, R"({"items":[{"type":"out","addr":")" + addr_text(to) + R"(","value":")" + half + R"("},)"
+           R"({"type":"out","addr":")" + addr_text(to) + R"(","value":")" + half.substr(0, half.size() - 2) + R"(73"},)"
+           R"({"type":"in","addr_from":")" + addr_text(from) + R"(","token":"FERN"}]})",
+        &net.view);
+    EXPECT_EQ(r.code, ZYR_CHAIN_NET_TX_REQ_OVERFLOW) << r.errors;
+    EXPECT_EQ(r.tx, nullptr);
+    EXPECT_NE(r.errors.find("Integer overflow"), std::string::npos) << r.errors;
+    EXPECT_TRUE(net.ledger.asked.empty());  // no funding was looked for
+}
+
 TEST(ChainNetTxRequest, ForeignTokenFundsBothTickers)
 {
     Net net;

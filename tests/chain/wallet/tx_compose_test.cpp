@@ -120,6 +120,36 @@ TEST_F(ComposeTest, BadArgumentsAreRefusedBeforeAnyRequest)
     EXPECT_EQ(s_node->requestCount(), 0u);
 }
 
+// Sums of values and fees beyond 2^256 - 1 mivanto are refused, never wrapped into a small
+// amount that the wallet's outputs would cover.
+TEST_F(ComposeTest, SumsBeyondTheLargestAmountAreRefused)
+{
+    const std::string max = "115792089237316195423570985008687907853269984665640564039457584007913129639935";
+    const std::string two = addr_str(to) + "," + addr_str(make_addr(3));
+    struct row {
+        const char *name;
+        std::string values, fee, net_fee, ticker;
+        std::vector<std::string> outs;
+        std::string receivers;
+        int code;
+    } rows[] = {
+        {"two values", max + ",1.0", "0.1", "0.2", c_native, {"5.0"}, two, -3},
+        {"value and fees", max, "0.1", "0.2", c_native, {"5.0"}, addr_str(to), -7},
+        {"validator and network fee", "1.0", max, "0.2", c_native, {"5.0"}, addr_str(to), -6},
+        {"outputs", max, "0.1", "0", "VEX", {max.substr(0, max.size() - 1) + "4", "5", "1.0"}, addr_str(to), -7},
+    };
+    for (const row &r : rows) {
+        fix("net get fee", fee_reply(r.net_fee.c_str(), fee_addr));
+        fix("wallet outputs", outs_reply(r.outs));
+        json_object *reply = transfer(r.values.c_str(), nullptr, r.fee.c_str(), r.receivers, r.ticker.c_str());
+        const auto errors = errors_of(reply);
+        EXPECT_FALSE(zyr_chain_tx_compose_reply_ok(reply)) << r.name;
+        ASSERT_FALSE(errors.empty()) << r.name;
+        EXPECT_EQ(errors[0].first, r.code) << r.name << ": " << errors[0].second;
+        json_object_put(reply);
+    }
+}
+
 TEST_F(ComposeTest, MissingContextGivesNullAndNetIdZeroGivesConfigError)
 {
     EXPECT_EQ(zyr_chain_tx_compose_tx_create(c_net_id, nullptr, c_native, "127.0.0.1", port, nullptr, c_native, "1",

@@ -224,12 +224,14 @@ TEST(WalletFile, DamagedFilesAreRefusedWithTheirCode)
         {"name cut", bytes(plain.begin(), plain.begin() + 25), nullptr, ZYR_CHAIN_WALLET_ERR_READ},
         {"no records", bytes(plain.begin(), plain.begin() + first_rec), nullptr, ZYR_CHAIN_WALLET_ERR_NO_CERTS},
         {"record cut in its header", bytes(plain.begin(), plain.begin() + first_rec + 5), nullptr,
-         ZYR_CHAIN_WALLET_ERR_NO_CERTS},
-        {"record body cut", bytes(plain.begin(), plain.end() - 1), nullptr, ZYR_CHAIN_WALLET_ERR_NO_CERTS},
+         ZYR_CHAIN_WALLET_ERR_RECORD},
+        {"record body cut", bytes(plain.begin(), plain.end() - 1), nullptr, ZYR_CHAIN_WALLET_ERR_RECORD},
         {"record larger than the buffer", plain, nullptr, ZYR_CHAIN_WALLET_ERR_READ},
         {"checksum record missing", bytes(locked.begin(), locked.end() - 12), "pw", ZYR_CHAIN_WALLET_ERR_CHECKSUM},
         {"checksum record short", locked, "pw", ZYR_CHAIN_WALLET_ERR_CHECKSUM},
         {"enciphered byte flipped", locked, "pw", ZYR_CHAIN_WALLET_ERR_CHECKSUM},
+        {"certificate that does not load", plain, nullptr, ZYR_CHAIN_WALLET_ERR_RECORD},
+        {"data after the checksum record", locked, "pw", ZYR_CHAIN_WALLET_ERR_RECORD},
     };
     cases[2].data[0] ^= 1;
     put_le(cases[3].data, 8, 3, 4);
@@ -238,6 +240,8 @@ TEST(WalletFile, DamagedFilesAreRefusedWithTheirCode)
     put_le(cases[10].data, first_rec + 4, ZYR_CHAIN_WALLET_RECORD_MAX + 1, 4);
     put_le(cases[12].data, cases[12].data.size() - 8, 3, 4);
     cases[13].data[first_rec + 8 + 100] ^= 0x40;
+    put_le(cases[14].data, first_rec + 8 + 17, 0xFFFFFF, 8);  // the image's public-key size
+    cases[15].data.push_back(0);
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         std::string path = dir / "case.vwallet";
@@ -253,19 +257,182 @@ TEST(WalletFile, DamagedFilesAreRefusedWithTheirCode)
     EXPECT_EQ(zyr_chain_wallet_open_file((dir / "missing.vwallet").c_str(), nullptr, &err), nullptr);
     EXPECT_EQ(err, (unsigned)ZYR_CHAIN_WALLET_ERR_OPEN);
 
-    // A version-1 file whose last record is cut keeps the records before it.
+    // A version-1 file whose last record is cut opens not at all: opened with the
+    // records before it, its next save would drop the cut key.
     zyr_chain_wallet_t *two = make_wallet(dir.path(), "two", {ZYR_SIGN_TYPE_DILITHIUM, ZYR_SIGN_TYPE_DILITHIUM});
     ASSERT_NE(two, nullptr);
     bytes cut = read_file(dir / "two.vwallet");
     cut.resize(cut.size() - 10);
     write_file(dir / "case.vwallet", cut);
-    zyr_chain_wallet_t *got = zyr_chain_wallet_open_file((dir / "case.vwallet").c_str(), nullptr, &err);
-    ASSERT_NE(got, nullptr);
-    EXPECT_EQ(zyr_chain_wallet_get_certs_number(got), 1u);
-    zyr_chain_wallet_close(got);
+    EXPECT_EQ(zyr_chain_wallet_open_file((dir / "case.vwallet").c_str(), nullptr, &err), nullptr);
+    EXPECT_EQ(err, (unsigned)ZYR_CHAIN_WALLET_ERR_RECORD);
     zyr_chain_wallet_close(two);
+
+    // A protected record whose checksum holds but whose image is no certificate: the
+    // right password with a record that cannot load, told apart from a wrong password.
+    zyr_enc_key_t *key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_GOST_OFB, nullptr, 0, "pw", 2, 32);
+    ASSERT_NE(key, nullptr);
+    bytes made = expected_header(2, "hand"), junk(200, 0x3c), body(junk.size() + 8);
+    ASSERT_EQ(key->enc_fast(key, junk.data(), junk.size(), body.data(), body.size()), body.size());
+    zyr_enc_key_delete(key);
+    uint32_t crc = crc32c(crc32c(ZYR_CHAIN_WALLET_CRC_START, made.data(), made.size()), junk.data(), junk.size());
+    for (const bytes &r :
+         {record(1, body), record(2, {(uint8_t)crc, (uint8_t)(crc >> 8), (uint8_t)(crc >> 16), (uint8_t)(crc >> 24)})})
+        made.insert(made.end(), r.begin(), r.end());
+    write_file(dir / "case.vwallet", made);
+    EXPECT_EQ(zyr_chain_wallet_open_file((dir / "case.vwallet").c_str(), "pw", &err), nullptr);
+    EXPECT_EQ(err, (unsigned)ZYR_CHAIN_WALLET_ERR_RECORD);
+    EXPECT_EQ(zyr_chain_wallet_open_file((dir / "case.vwallet").c_str(), "pW", &err), nullptr);
+    EXPECT_EQ(err, (unsigned)ZYR_CHAIN_WALLET_ERR_CHECKSUM);
     zyr_chain_wallet_close(w);
     zyr_chain_wallet_close(w2);
+}
+
+namespace {
+
+// Public and private key bytes of every slot: what a wallet must never lose.
+std::vector<bytes> all_keys(const zyr_chain_wallet_t *w)
+{
+    std::vector<bytes> out;
+    for (size_t i = 0; i < zyr_chain_wallet_get_certs_number(w); i++) {
+        const zyr_cert_t *c = zyr_chain_wallet_get_cert(w, i);
+        if (!c || !c->enc_key) {
+            out.push_back({});
+            continue;
+        }
+        out.push_back(pub_key(w, i));
+        size_t n = 0;
+        uint8_t *p = zyr_enc_key_serialize_priv_key(c->enc_key, &n);
+        out.emplace_back(p, p + n);
+        free(p);
+    }
+    return out;
+}
+
+// Offsets where records start, and the end of the last one.
+std::vector<size_t> record_starts(const bytes &file)
+{
+    std::vector<size_t> out;
+    for (size_t off = 23 + le(file, 21, 2); off + 8 <= file.size(); off += 8 + le(file, off + 4, 4))
+        out.push_back(off);
+    return out;
+}
+
+struct DamageCheck {
+    std::string dir;
+    const char *password;
+    std::vector<bytes> keys;  // of the undamaged file
+    size_t opened = 0, refused = 0;
+
+    // Opens damaged bytes: either every key of the undamaged file comes back, or (for
+    // a prefix that is itself a whole plain wallet) every key of that prefix; else the
+    // file is refused. What opens saves back to at least its own size.
+    void check(const bytes &data, size_t whole_records, const std::string &what)
+    {
+        SCOPED_TRACE(what);
+        std::string path = dir + "/case.vwallet";
+        unlink(path.c_str());  // a new file each time: replacing in place makes the disk flush it
+        write_file(path, data);
+        unsigned err = 0;
+        zyr_chain_wallet_t *w = zyr_chain_wallet_open_file(path.c_str(), password, &err);
+        if (!w) {
+            EXPECT_NE(err, 0u);
+            EXPECT_EQ(read_file(path), data);
+            refused++;
+            return;
+        }
+        opened++;
+        EXPECT_EQ(err, 0u);
+        std::vector<bytes> want(keys.begin(), keys.begin() + (ptrdiff_t)(2 * whole_records));
+        EXPECT_EQ(all_keys(w), want);
+        ASSERT_EQ(zyr_chain_wallet_save(w, password), 0);
+        EXPECT_GE(read_file(path).size(), data.size());
+        zyr_chain_wallet_close(w);
+    }
+};
+
+}  // namespace
+
+// Damage anywhere in the structure of a wallet file: every header bit (file and
+// record headers) flipped, and the file cut at every length. Each case opens with all
+// its keys or is refused; nothing opens with a key missing, so no save can drop one.
+TEST(WalletFile, DamagedFileOpensWholeOrIsRefused)
+{
+    QuietLog quiet;
+    TempDir dir;
+    const std::vector<zyr_sign_type_t> types = {ZYR_SIGN_TYPE_DILITHIUM, ZYR_SIGN_TYPE_FALCON, ZYR_SIGN_TYPE_DILITHIUM};
+    for (const char *password : {(const char *)nullptr, "pw"}) {
+        SCOPED_TRACE(password ? "protected" : "plain");
+        zyr_chain_wallet_t *w = make_wallet(dir.path(), "sample", types, password);
+        ASSERT_NE(w, nullptr);
+        const bytes file = read_file(zyr_chain_wallet_get_file_path(w));
+        DamageCheck dc{dir.path(), password, all_keys(w)};
+        zyr_chain_wallet_close(w);
+        const std::vector<size_t> starts = record_starts(file);
+        ASSERT_EQ(starts.size(), types.size() + (password ? 1 : 0));
+
+        std::vector<size_t> header_bytes;
+        for (size_t i = 0; i < 23; i++)
+            header_bytes.push_back(i);
+        for (size_t s : starts)
+            for (size_t i = 0; i < 8; i++)
+                header_bytes.push_back(s + i);
+        for (size_t at : header_bytes)
+            for (int bit = 0; bit < 8 && !HasFailure(); bit++) {
+                bytes d = file;
+                d[at] ^= (uint8_t)(1 << bit);
+                dc.check(d, types.size(), "bit " + std::to_string(bit) + " of byte " + std::to_string(at));
+            }
+        // The other version number: a protected file read as plain and the reverse.
+        bytes other = file;
+        other[8] = password ? 1 : 2;
+        dc.check(other, types.size(), "version swapped");
+        // A certificate image inside a record damaged in its own header.
+        for (size_t i = 0; i < 89; i++) {
+            bytes d = file;
+            d[starts[0] + 8 + (password ? 8 : 0) + i] ^= 0x80;
+            dc.check(d, types.size(), "image byte " + std::to_string(i));
+        }
+        // Only a plain file cut exactly where a record ends is itself a whole wallet.
+        std::vector<size_t> ends(starts.begin() + 1, starts.end());
+        ends.push_back(file.size());
+        for (size_t len = 0; len < file.size() && !HasFailure(); len++) {
+            size_t whole = types.size();
+            for (size_t k = 0; !password && k < ends.size(); k++)
+                if (ends[k] == len)
+                    whole = k + 1;
+            dc.check(bytes(file.begin(), file.begin() + (ptrdiff_t)len), whole, "cut at " + std::to_string(len));
+        }
+        EXPECT_GT(dc.opened, 0u);
+        EXPECT_GT(dc.refused, 0u);
+    }
+}
+
+// A whole-key check on reading must not refuse any scheme a wallet can hold.
+TEST(WalletFile, EverySchemeReopensWithItsKeys)
+{
+    QuietLog quiet;
+    TempDir dir;
+    const zyr_sign_type_t types[] = {ZYR_SIGN_TYPE_BLISS,     ZYR_SIGN_TYPE_TESLA,    ZYR_SIGN_TYPE_PICNIC,
+                                     ZYR_SIGN_TYPE_DILITHIUM, ZYR_SIGN_TYPE_FALCON,   ZYR_SIGN_TYPE_SPHINCSPLUS,
+                                     ZYR_SIGN_TYPE_ECDSA,     ZYR_SIGN_TYPE_SHIPOVNIK};
+    size_t made = 0;
+    for (zyr_sign_type_t type : types)
+        for (const char *password : {(const char *)nullptr, "pw"}) {
+            SCOPED_TRACE(std::string(zyr_sign_type_to_str(type)) + (password ? " protected" : " plain"));
+            zyr_chain_wallet_t *w = make_wallet(dir.path(), "scheme", {type}, password);
+            if (!w)
+                continue;  // no key of this scheme can be made here
+            made++;
+            unsigned err = 0;
+            zyr_chain_wallet_t *back = zyr_chain_wallet_open_file(zyr_chain_wallet_get_file_path(w), password, &err);
+            EXPECT_EQ(err, 0u);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(all_keys(back), all_keys(w));
+            zyr_chain_wallet_close(back);
+            zyr_chain_wallet_close(w);
+        }
+    EXPECT_GE(made, 12u);  // six schemes, each plain and protected
 }
 
 TEST(WalletFile, NamesAndPasswordsAreBounded)
@@ -402,11 +569,75 @@ TEST(WalletSave, KilledSaverLeavesOldOrNewWallet)
         if (w)
             zyr_chain_wallet_close(w);
     }
-    // The next save clears what the killed saves left behind.
+    // Each open after a kill swept its temporaries; the start-up sweep takes the
+    // backup a save killed between its rename and its end leaves too.
+    for (const std::string &left : leftovers(dir.path(), "flip.vwallet"))
+        EXPECT_EQ(left, "flip.vwallet.bak");
+    EXPECT_GE(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 0);
+    EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
     ASSERT_EQ(zyr_chain_wallet_save(a, nullptr), 0);
     EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
     zyr_chain_wallet_close(a);
     zyr_chain_wallet_close(b);
+}
+
+// What killed saves leave (a temporary with or without its wallet, a backup beside its
+// wallet) goes when a wallet of the folder is opened and at the start-up sweep; files
+// of any other pattern, and links, stay.
+TEST(WalletSave, LeftoversOfKilledSavesAreSwept)
+{
+    QuietLog quiet;
+    TempDir dir;
+    zyr_chain_wallet_t *w = make_wallet(dir.path(), "mine", {ZYR_SIGN_TYPE_DILITHIUM}, "pw");
+    ASSERT_NE(w, nullptr);
+    const std::string path = zyr_chain_wallet_get_file_path(w);
+    const bytes plain_copy = {1, 2, 3};  // stands for a whole wallet in plain keys
+    const std::vector<std::string> temporaries = {"mine.vwallet.tmp.Ab12Cd", "gone.vwallet.tmp.Zz9Yy8"};
+    const std::vector<std::string> kept = {"mine.vwallet.tmp.Ab12C",    "mine.vwallet.tmp.Ab12Cd.keep", "notes.txt",
+                                           ".mine.vcert.zyrtmp.Ab12Cd", "orphan.vwallet.bak",           "victim"};
+    for (const std::string &name : kept)
+        write_file(dir / name, plain_copy);
+    ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "link.vwallet.tmp.Qq1Qq1").c_str()), 0);
+    auto present = [&](const std::string &name) {
+        return std::filesystem::symlink_status(dir / name).type() != std::filesystem::file_type::not_found;
+    };
+    auto check_kept = [&]() {
+        for (const std::string &name : kept)
+            EXPECT_EQ(read_file(dir / name), plain_copy) << name;
+        EXPECT_TRUE(present("link.vwallet.tmp.Qq1Qq1"));
+    };
+
+    for (const std::string &name : temporaries)
+        write_file(dir / name, plain_copy);
+    write_file(dir / "mine.vwallet.bak", plain_copy);
+    zyr_chain_wallet_t *back = zyr_chain_wallet_open_file(path.c_str(), "pw", nullptr);
+    ASSERT_NE(back, nullptr);
+    zyr_chain_wallet_close(back);
+    for (const std::string &name : temporaries)
+        EXPECT_FALSE(present(name)) << name;
+    EXPECT_TRUE(present("mine.vwallet.bak")) << "opening leaves backups to the start-up sweep";
+    check_kept();
+
+    // A file that does not open sweeps its folder all the same.
+    for (const std::string &name : temporaries)
+        write_file(dir / name, plain_copy);
+    unsigned err = 0;
+    EXPECT_EQ(zyr_chain_wallet_open_file((dir / "gone.vwallet").c_str(), nullptr, &err), nullptr);
+    EXPECT_EQ(err, (unsigned)ZYR_CHAIN_WALLET_ERR_OPEN);
+    for (const std::string &name : temporaries)
+        EXPECT_FALSE(present(name)) << name;
+
+    for (const std::string &name : temporaries)
+        write_file(dir / name, plain_copy);
+    EXPECT_EQ(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 3);
+    for (const std::string &name : temporaries)
+        EXPECT_FALSE(present(name)) << name;
+    EXPECT_FALSE(present("mine.vwallet.bak"));
+    check_kept();
+    back = zyr_chain_wallet_open_file(path.c_str(), "pw", nullptr);
+    ASSERT_NE(back, nullptr);
+    zyr_chain_wallet_close(back);
+    zyr_chain_wallet_close(w);
 }
 
 TEST(WalletKeys, AccessorsAndSignatureCheck)

@@ -222,6 +222,30 @@ TEST(Uint256TextTest, ToUint64) {
     EXPECT_EQ(log.problems(), 1u);
 }
 
+// The checked sum: every carry out of 256 bits is refused and leaves the target alone.
+TEST(Uint256TextTest, CheckedSumRefusesEveryCarryOut) {
+    const uint128_t M = ZYR_UINT128_MAX;
+    struct Case {
+        uint256_t a, b;
+        int rc;
+        uint256_t sum;
+    } cases[] = {
+        {{0, 1}, {0, 2}, 0, {0, 3}},
+        {{0, M}, {0, 1}, 0, {1, 0}},                // carry from the low half into the high one
+        {{M, M}, {0, 0}, 0, {M, M}},
+        {{M, M}, {0, 1}, -1, {}},                   // the low carry runs out of the high half
+        {{M, 0}, {1, 0}, -1, {}},                   // the high halves alone overflow
+        {{(uint128_t)1 << 127, 0}, {(uint128_t)1 << 127, 0}, -1, {}},
+        {{M - 1, M}, {0, 1}, 0, {M, 0}},
+    };
+    for (const Case &c : cases) {
+        uint256_t out = {7, 7};
+        EXPECT_EQ(zyr_uint256_add_checked(c.a, c.b, &out), c.rc);
+        const uint256_t want = c.rc ? uint256_t{7, 7} : c.sum;
+        EXPECT_TRUE(out.hi == want.hi && out.lo == want.lo);
+    }
+}
+
 TEST(Uint256TextTest, ParsesIds) {
     struct Case {
         const char *text;

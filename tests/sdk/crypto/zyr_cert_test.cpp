@@ -586,35 +586,47 @@ TEST_F(CertFileTest, SpecialFilesAreRefusedWithoutBlocking)
 }
 
 // A save killed after creating its temporary file leaves it behind (0600, the
-// whole private key): the next save or load of that path removes it, and only
-// files of that exact pattern old enough to belong to no running save.
+// whole private key): the next save or load of a file in that folder removes every
+// temporary of our pattern, however young, and so does the start-up sweep; files of
+// any other pattern and links stay.
 TEST_F(CertFileTest, LeftoversOfKilledSavesAreRemoved)
 {
     std::string path = tmp.path + "/k.vcert";
-    auto make = [](const std::string &file, bool old) {
-        write_file(file, Bytes(10, 0x42));
-        if (old) {
-            struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-            utimensat(AT_FDCWD, file.c_str(), times, 0);
-        }
+    auto exists = [](const std::string &file) {
+        struct stat st;
+        return lstat(file.c_str(), &st) == 0;
     };
-    auto exists = [](const std::string &file) { return access(file.c_str(), F_OK) == 0; };
-    const std::string stale = tmp.path + "/.k.vcert.zyrtmp.Ab3xQ9", young = tmp.path + "/.k.vcert.zyrtmp.Zz9Zz9",
-                      mine = tmp.path + "/k.vcert.backup", other = tmp.path + "/.x.vcert.zyrtmp.Ab3xQ9";
-    make(stale, true);
-    make(young, false);
-    make(mine, true);
-    make(other, true);
+    const std::vector<std::string> ours = {tmp.path + "/.k.vcert.zyrtmp.Ab3xQ9", tmp.path + "/.x.vcert.zyrtmp.Zz9Zz9"};
+    const std::vector<std::string> kept = {tmp.path + "/k.vcert.backup",        tmp.path + "/.k.vcert.zyrtmp.Ab3xQ",
+                                           tmp.path + "/k.vcert.zyrtmp.Ab3xQ9", tmp.path + "/.zyrtmp.Ab3xQ9",
+                                           tmp.path + "/k.vwallet.tmp.Ab3xQ9",  tmp.path + "/victim"};
+    const std::string link = tmp.path + "/.v.vcert.zyrtmp.Link00";
+    for (const std::string &f : kept)
+        write_file(f, Bytes(10, 0x42));
+    ASSERT_EQ(symlink(kept.back().c_str(), link.c_str()), 0);
+    auto leave_ours = [&]() {
+        for (const std::string &f : ours)
+            write_file(f, Bytes(10, 0x42));
+    };
+    auto check = [&](const char *when) {
+        for (const std::string &f : ours)
+            EXPECT_FALSE(exists(f)) << when << ": " << f;
+        for (const std::string &f : kept)
+            EXPECT_EQ(read_file(f), Bytes(10, 0x42)) << when << ": " << f;
+        EXPECT_TRUE(exists(link)) << when;
+    };
+
+    leave_ours();
     CertPtr c = small_cert("k");
     ASSERT_EQ(zyr_cert_file_save(c.get(), path.c_str()), 0);
-    EXPECT_FALSE(exists(stale)) << "stale temporary file of this path";
-    EXPECT_TRUE(exists(young)) << "may belong to a save in progress";
-    EXPECT_TRUE(exists(mine)) << "not our pattern";
-    EXPECT_TRUE(exists(other)) << "another path's";
-
-    make(stale, true);
+    check("save");
+    leave_ours();
     EXPECT_TRUE(keep(zyr_cert_file_load(path.c_str())));
-    EXPECT_FALSE(exists(stale)) << "removed on load too";
+    check("load");
+    leave_ours();
+    EXPECT_EQ(zyr_cert_sweep_temporaries(tmp.path.c_str()), 2);
+    check("start-up sweep");
+    EXPECT_TRUE(exists(path)) << "the certificate itself stays";
 }
 
 TEST_F(CertFileTest, RegistryListsAndMergesKeys)

@@ -21,12 +21,11 @@ using Bytes = std::vector<uint8_t>;
 struct KexType {
     zyr_enc_key_type_t type;
     size_t pub, reply;
-    bool exact_pub;
 };
 const KexType s_types[] = {
-    {ZYR_ENC_KEY_TYPE_KYBER, 800, 768, false},
-    {ZYR_ENC_KEY_TYPE_NEWHOPE_CPA_KEM, 1824, 2176, false},
-    {ZYR_ENC_KEY_TYPE_MSRLN, 1824, 2048, true},
+    {ZYR_ENC_KEY_TYPE_KYBER, 800, 768},
+    {ZYR_ENC_KEY_TYPE_NEWHOPE_CPA_KEM, 1824, 2176},
+    {ZYR_ENC_KEY_TYPE_MSRLN, 1824, 2048},
 };
 
 KeyPtr alice_new(zyr_enc_key_type_t type)
@@ -124,16 +123,22 @@ TEST(KexKeyTypes, LengthsOfPeerMessages)
         LogCapture log;
         EXPECT_TRUE(bob_reply(bob.get(), Bytes(pub.begin(), pub.end() - 1)).empty());
         EXPECT_EQ(bob->private_key, nullptr);
-        Bytes longer = pub;
-        longer.push_back(0x42);
-        Bytes reply = bob_reply(bob.get(), longer);
-        if (t.exact_pub) {
-            EXPECT_TRUE(reply.empty());
-            reply = bob_reply(bob.get(), pub);
+        // Exact lengths both ways: one byte more, or a 100,000-byte message, is
+        // refused as well as one byte less.
+        for (size_t extra : {size_t(1), size_t(100000)}) {
+            Bytes longer = pub;
+            longer.resize(pub.size() + extra, 0x42);
+            EXPECT_TRUE(bob_reply(bob.get(), longer).empty()) << extra;
+            EXPECT_EQ(bob->private_key, nullptr);
         }
+        Bytes reply = bob_reply(bob.get(), pub);
         ASSERT_EQ(reply.size(), t.reply);
         EXPECT_EQ(alice_agree(alice.get(), Bytes(reply.begin(), reply.end() - 1)), 0u);
-        reply.push_back(0x42); // bytes past the reply are not read
+        for (size_t extra : {size_t(1), size_t(100000)}) {
+            Bytes longer = reply;
+            longer.resize(reply.size() + extra, 0x42);
+            EXPECT_EQ(alice_agree(alice.get(), longer), 0u) << extra;
+        }
         ASSERT_EQ(alice_agree(alice.get(), reply), 32u);
         EXPECT_EQ(priv_of(alice.get()), priv_of(bob.get()));
     }

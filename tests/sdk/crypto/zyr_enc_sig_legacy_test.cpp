@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -81,6 +83,27 @@ TEST(TeslaKeyTypeTest, BlobBytesAndReadBack)
     EXPECT_EQ(key->verify_sign(key.get(), msg, sizeof(msg), rs, sizeof(*rs)), 0);
     EXPECT_EQ(key->verify_sign(key.get(), msg, sizeof(msg), rs, 4), -6);
     EXPECT_EQ(key->get_sign(key.get(), msg, sizeof(msg), rs, 4), -1);
+    // One byte form: a signature blob marked with another kind, or carrying a
+    // byte behind the signature, is refused although the primitive would take it.
+    for (uint32_t kind : {0u, 1u, 3u, 4u}) {
+        std::vector<uint8_t> other = sb;
+        memcpy(other.data() + 8, &kind, 4);
+        auto *os = static_cast<tesla_signature_t *>(zyr_enc_sig_tesla_read_signature(other.data(), other.size()));
+        ASSERT_TRUE(os) << kind;
+        EXPECT_EQ(key->verify_sign(key.get(), msg, sizeof(msg), os, sizeof(*os)), -1) << kind;
+        tesla_signature_delete(os);
+        free(os);
+    }
+    std::vector<uint8_t> longer = s_head(2869, 2);
+    put_le(longer, 2849, 8);
+    longer.insert(longer.end(), sb.begin() + 20, sb.end());
+    longer.push_back(0);
+    auto *ls = static_cast<tesla_signature_t *>(zyr_enc_sig_tesla_read_signature(longer.data(), longer.size()));
+    ASSERT_TRUE(ls);
+    EXPECT_EQ(tesla_crypto_sign_open(ls, (const uint8_t *)msg, sizeof(msg), pk), 0) << "the primitive ignores it";
+    EXPECT_EQ(key->verify_sign(key.get(), msg, sizeof(msg), ls, sizeof(*ls)), -1);
+    tesla_signature_delete(ls);
+    free(ls);
     tesla_signature_delete(rs);
     free(rs);
     tesla_signature_delete(&sig);
@@ -239,6 +262,44 @@ TEST(BlissKeyTypeTest, BlobBytesAndReadBack)
     ASSERT_EQ(zyr_enc_sig_bliss_key_pub_output(key.get(), &out), 0);
     EXPECT_EQ(memcmp(out.a, pk->a, 4 * 512), 0);
     free(out.a);
+}
+
+// A hostile public key: transform coefficients outside [0, q) (a flipped top
+// bit of key byte 28 made one negative, and the transform product overflowed)
+// are refused by the reader and, for records built in memory, by verification
+// before any arithmetic.
+TEST(BlissKeyTypeTest, OutOfRangeKeyCoefficientsAreRefused)
+{
+    KeyPtr key = key_generate(ZYR_ENC_KEY_TYPE_SIG_BLISS, "bliss wallet");
+    ASSERT_TRUE(key);
+    const char msg[] = "payment";
+    bliss_signature_t sig = {};
+    ASSERT_EQ(key->get_sign(key.get(), msg, sizeof(msg), &sig, sizeof(sig)), 0);
+    const std::vector<uint8_t> pub = pub_blob(key.get());
+    auto *pk = static_cast<bliss_public_key_t *>(key->public_key);
+    const int32_t q = 12289;
+    for (size_t at : {size_t(12), size_t(28), pub.size() - 4}) {
+        for (int32_t v : {-1, q, q + 1, INT32_MAX, INT32_MIN, int32_t(uint32_t(pk->a[(at - 12) / 4]) | 0x80000000u)}) {
+            SCOPED_TRACE(testing::Message() << "byte " << at << " value " << v);
+            std::vector<uint8_t> bad = pub;
+            memcpy(bad.data() + at, &v, 4);
+            EXPECT_EQ(zyr_enc_sig_bliss_read_public_key(bad.data(), bad.size()), nullptr);
+            std::vector<int32_t> a(pk->a, pk->a + 512);
+            a[(at - 12) / 4] = v;
+            bliss_public_key_t hostile = {4, a.data()};
+            EXPECT_EQ(bliss_b_verify(&sig, &hostile, (const uint8_t *)msg, sizeof(msg)), -1);
+        }
+    }
+    // The edges of the range are keys like any other: read, and verified (not this signature).
+    std::vector<uint8_t> edge = pub;
+    const int32_t last = q - 1;
+    memcpy(edge.data() + 28, &last, 4);
+    auto *rp = static_cast<bliss_public_key_t *>(zyr_enc_sig_bliss_read_public_key(edge.data(), edge.size()));
+    ASSERT_TRUE(rp);
+    EXPECT_EQ(bliss_b_verify(&sig, rp, (const uint8_t *)msg, sizeof(msg)), 1);
+    bliss_b_public_key_delete(rp);
+    EXPECT_EQ(bliss_b_verify(&sig, pk, (const uint8_t *)msg, sizeof(msg)), 0);
+    bliss_signature_delete(&sig);
 }
 
 TEST(PicnicKeyTypeTest, ParameterSetFromTheSeedAndGuardedSigning)

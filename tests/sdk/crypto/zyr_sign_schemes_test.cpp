@@ -1,13 +1,19 @@
-// Signature and public-key records over the real Dilithium and Falcon key types: the
-// record header bytes, sizes of the serialised forms, and the public-key hash
-// through key objects, blobs, signature records and public-key records.
+// Signature and public-key records over the real key types: the record header
+// bytes, sizes of the serialised forms, the public-key hash through key objects,
+// blobs, signature records and public-key records, and one byte form per record.
 #include "keys_test_support.h"
+#include "sdk/crypto/sig/tesla/tesla.h"
+#include "sdk/crypto/zyr_enc_sig_tesla.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace keys_test;
 
@@ -264,5 +270,194 @@ TEST(SignRecordFormTest, OneByteFormPerSignature)
         p.push_back(0);
         set_le(p, 0, p.size(), 8);
         EXPECT_NE(zyr_enc_key_deserialize_pub_key(reader.get(), p.data(), p.size()), 0) << "trailing key byte";
+    }
+}
+
+namespace {
+
+using ByteRanges = std::vector<std::pair<size_t, size_t>>; // [from, to) byte offsets
+
+// One record of a scheme and how to walk it: the byte ranges checked bit by
+// bit, one bit in `stride` elsewhere (a stride prime to 8 reaches every bit
+// position of a byte), the key a caller gives for a record carrying only the
+// key hash, and the flips the scheme itself lets through (see TESLA below).
+struct WalkCase {
+    const char *what;
+    std::vector<uint8_t> rec;
+    const zyr_pkey_t *pkey; // null: the record's own key
+    ByteRanges exhaustive;
+    size_t stride;
+    std::function<bool(size_t bit)> scheme_tolerates;
+};
+
+// Flips each chosen bit of the record in turn and collects the flips that still
+// verify. A flip that makes the header claim more bytes than the record has is
+// checked over a zero-padded copy when the claim stays small; a claim of
+// gigabytes cannot come from a container, which checks record sizes itself.
+std::vector<size_t> s_verifying_flips(const WalkCase &c, const std::vector<uint8_t> &data, size_t *checked)
+{
+    std::vector<size_t> found;
+    std::vector<uint8_t> v;
+    for (size_t bit = 0; bit < c.rec.size() * 8; bit++) {
+        bool whole = false;
+        for (const auto &r : c.exhaustive)
+            whole = whole || (bit >= r.first * 8 && bit < r.second * 8);
+        if (!whole && bit % c.stride)
+            continue;
+        v = c.rec;
+        v[bit / 8] ^= uint8_t(1u << (bit % 8));
+        uint32_t sig_size, pkey_size;
+        memcpy(&sig_size, v.data() + 6, 4);
+        memcpy(&pkey_size, v.data() + 10, 4);
+        const uint64_t claimed = 14 + uint64_t(sig_size) + pkey_size;
+        if (claimed > 4 * uint64_t(v.size()))
+            continue;
+        if (claimed > v.size())
+            v.resize(size_t(claimed), 0);
+        ++*checked;
+        if (zyr_sign_verify_by_pkey((const zyr_sign_t *)v.data(), data.data(), data.size(), c.pkey) == 0 &&
+            !(c.scheme_tolerates && c.scheme_tolerates(bit)))
+            found.push_back(bit);
+    }
+    return found;
+}
+
+uint64_t s_bits_at(const std::vector<uint8_t> &v, size_t bit, unsigned width)
+{
+    uint64_t x = 0;
+    for (unsigned b = 0; b < width; b++, bit++)
+        x |= uint64_t((v[bit / 8] >> (bit % 8)) & 1) << b;
+    return x;
+}
+
+} // namespace
+
+// A record that verifies has one byte form: no single-bit change of a record of
+// any scheme still verifies, whether the record carries the key or its hash.
+// Every header, length, kind and parameter field, key, key hash and the heads
+// and ends of the signature fields are walked bit by bit. The signature bodies
+// are walked whole for Dilithium, Falcon and BLISS in the records with the full
+// key (the record with the key hash carries the same body: one bit in 7 there);
+// the long bodies of the others (coefficients, hash-tree and proof data, where
+// each check is a full verification taking milliseconds for SPHINCS+ and tens
+// of them for Picnic) are sampled with a fixed stride prime to 8, so that every
+// bit position of a byte is reached and the test stays within seconds.
+//
+// qTESLA, as the node runs it, hashes only the rounded w = az - tc and the
+// message, not the public key: a signature also verifies under keys whose t
+// differs from the signer's by a small amount (below about 2^20 here). That is
+// the scheme, not a byte form, and cannot change without breaking old
+// signatures (nor can t be held below q: the key generator leaves coefficients
+// a little above q as they come); the walk lets flips of t that move it by less
+// than 2^21 modulo q pass and refuses every other one.
+TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
+{
+    const std::vector<uint8_t> data = {'o', 'n', 'e', ' ', 'f', 'o', 'r', 'm'};
+    const struct {
+        zyr_enc_key_type_t type;
+        const char *seed;
+        size_t sig_head; // bytes of the signature field walked whole: the blob's head and a little more
+        size_t sig_tail; // the same at its end
+        size_t stride;   // elsewhere in the full-key record
+    } schemes[] = {
+        {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "walk", 0, 0, 1},
+        {ZYR_ENC_KEY_TYPE_SIG_FALCON, "walk", 0, 0, 1},
+        {ZYR_ENC_KEY_TYPE_SIG_BLISS, "walk", 0, 0, 1},
+        // seedA, the signature blob's head and the challenge hash c whole; t and z sampled.
+        {ZYR_ENC_KEY_TYPE_SIG_TESLA, "walk", 20, 32, 7},
+        // The blob's head (total, parameters, length) and a few bytes either side.
+        {ZYR_ENC_KEY_TYPE_SIG_SPHINCSPLUS, "walk", 89 + 8, 8, 509},
+        // First seed byte '0': parameter set 1. A raw proof without a head.
+        {ZYR_ENC_KEY_TYPE_PICNIC, "0 walk", 0, 0, 2039},
+        // The members' own records are walked above: the multi-signature's framing
+        // whole, the members' keys and signatures inside sampled.
+        {ZYR_ENC_KEY_TYPE_MULTI_CHAINED, "walk", 128, 64, 7},
+    };
+    LogCapture quiet;
+    for (const auto &s : schemes) {
+        SCOPED_TRACE(zyr_enc_get_type_name(s.type));
+        KeyPtr key;
+        if (s.type == ZYR_ENC_KEY_TYPE_MULTI_CHAINED) {
+            int members[2] = {ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, ZYR_ENC_KEY_TYPE_SIG_FALCON};
+            key.reset(zyr_enc_key_new_generate(s.type, members, 2, s.seed, strlen(s.seed), 0));
+        } else {
+            key = key_generate(s.type, s.seed);
+        }
+        ASSERT_TRUE(key);
+        std::unique_ptr<zyr_pkey_t, Freer> pkey(zyr_pkey_from_enc_key(key.get()));
+        std::unique_ptr<zyr_sign_t, Freer> full(zyr_sign_create(key.get(), data.data(), data.size()));
+        std::unique_ptr<zyr_sign_t, Freer> hashed(zyr_sign_create_with_hash_type(
+            key.get(), data.data(), data.size(), ZYR_SIGN_HASH_TYPE_DEFAULT | ZYR_PKEY_HASHING_FLAG));
+        ASSERT_TRUE(pkey && full && hashed);
+        for (bool with_hash : {false, true}) {
+            WalkCase c{with_hash ? "key hash" : "full key",
+                       with_hash ? bytes(hashed.get(), zyr_sign_get_size(hashed.get()))
+                                 : bytes(full.get(), zyr_sign_get_size(full.get())),
+                       with_hash ? pkey.get() : nullptr,
+                       {},
+                       s.stride,
+                       nullptr};
+            SCOPED_TRACE(c.what);
+            const size_t key_at = 14, key_size = with_hash ? 32 : full->header.sign_pkey_size,
+                         sig_at = key_at + key_size, end = c.rec.size();
+            // Header and key field, then the signature field's head and tail.
+            c.exhaustive = {{0, sig_at + s.sig_head}, {end - s.sig_tail, end}};
+            if (with_hash && s.stride == 1)
+                c.stride = 7;
+            if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_SIG_TESLA) {
+                // Whole: the key blob's head and seedA; t sampled (see above).
+                const tesla_param_t *p = &tesla_params[ZYR_ENC_SIG_TESLA_KIND_DEFAULT];
+                const size_t t_bit = (key_at + 12) * 8, t_bits = size_t(p->k) * p->n * p->q_log;
+                c.exhaustive = {{0, key_at + 12}, {sig_at - 32, sig_at + s.sig_head}, {end - s.sig_tail, end}};
+                const std::vector<uint8_t> rec = c.rec;
+                c.scheme_tolerates = [p, t_bit, t_bits, rec](size_t bit) {
+                    if (bit < t_bit || bit >= t_bit + t_bits)
+                        return false;
+                    const size_t field = t_bit + (bit - t_bit) / p->q_log * p->q_log;
+                    const int64_t old_t = int64_t(s_bits_at(rec, field, p->q_log));
+                    const int64_t new_t = old_t ^ (int64_t(1) << ((bit - t_bit) % p->q_log));
+                    int64_t d = (new_t - old_t) % int64_t(p->q);
+                    d = std::min(d < 0 ? -d : d, int64_t(p->q) - (d < 0 ? -d : d));
+                    return d < (int64_t(1) << 21);
+                };
+            }
+            if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_PICNIC)
+                // Whole: the parameter set and the zero halves of the key's 32-byte plaintext
+                // and ciphertext fields (16-byte blocks in set 1); the blocks themselves sampled.
+                c.exhaustive = {{0, key_at + 4}, {key_at + 20, key_at + 36}, {key_at + 52, sig_at}};
+            if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_MULTI_CHAINED)
+                // The combined key's framing whole, the member keys inside sampled.
+                c.exhaustive = {{0, key_at + 64}, {sig_at, sig_at + s.sig_head}, {end - s.sig_tail, end}};
+            ASSERT_EQ(zyr_sign_verify_by_pkey((const zyr_sign_t *)c.rec.data(), data.data(), data.size(), c.pkey), 0);
+            size_t checked = 0;
+            std::vector<size_t> found = s_verifying_flips(c, data, &checked);
+            std::string where;
+            for (size_t i = 0; i < found.size() && i < 12; i++)
+                where += " " + std::to_string(found[i] / 8) + "." + std::to_string(found[i] % 8);
+            EXPECT_TRUE(found.empty()) << found.size() << " of " << checked
+                                       << " single-bit changes still verify (byte.bit):" << where;
+        }
+    }
+}
+
+TEST(SignRecordFormTest, ShortKeyHashLeavesTheRestOfTheHashZero)
+{
+    // A record whose key field holds a 5-byte hash: the hash handed back is those five bytes
+    // followed by zeros, whatever the caller's buffer held before.
+    std::vector<uint8_t> raw(ZYR_SIGN_HEADER_SIZE + 5, 0);
+    zyr_sign_header_t hdr{};
+    hdr.type = 0x0102;
+    hdr.hash_type = ZYR_PKEY_HASHING_FLAG;
+    hdr.sign_size = 0;
+    hdr.sign_pkey_size = 5;
+    memcpy(raw.data(), &hdr, sizeof(hdr));
+    const uint8_t key_hash[5] = {1, 2, 3, 4, 5};
+    memcpy(raw.data() + ZYR_SIGN_HEADER_SIZE, key_hash, sizeof(key_hash));
+    for (const uint8_t fill : {0x00, 0xAA, 0xFF}) {
+        zyr_hash_fast_t hash;
+        memset(&hash, fill, sizeof(hash));
+        ASSERT_TRUE(zyr_sign_get_pkey_hash(reinterpret_cast<const zyr_sign_t *>(raw.data()), &hash));
+        uint8_t expected[sizeof(hash.raw)] = {1, 2, 3, 4, 5};
+        EXPECT_EQ(memcmp(hash.raw, expected, sizeof(expected)), 0) << "fill " << int(fill);
     }
 }

@@ -4,10 +4,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "sdk/core/zyr_base64.h"
 #include "sdk/net/mocknode/mock_node.h"
 #include "sdk/net/net_test_support.h"
 #include "sdk/io/reactor_test.h"
@@ -168,6 +170,64 @@ TEST_F(ClientTest, FailedHandshakeRetriesThreeTimesThenStops) {
     EXPECT_EQ(f.obs.reached, 0);
 }
 
+// Replies past their bounds end the stage with an error instead of being taken in: a
+// key-exchange answer longer than Kyber's 768 bytes (only its first 768 used to be read), a
+// session id of megabytes, and protocol versions of -1 (which used to read as 4294967295).
+TEST_F(ClientTest, OversizedOrOutOfRangeRepliesAreRefused) {
+    ASSERT_TRUE(reactor.ok);
+    const struct {
+        const char *what;
+        size_t answer_extra, key_id_size;
+        int handshake_version, stream_version;
+        const char *error, *log;
+    } l_cases[] = {
+        {"answer one byte long", 1, 0, 26, 26, "ENC_WRONG_KEY", "Can't generate private key from bob message"},
+        {"answer of 100,000 bytes", 100000 - 768, 0, 26, 26, "ENC_WRONG_KEY", "Can't generate private key"},
+        {"session id of 5 MB", 0, 5000000, 26, 26, "ENC_NO_KEY", "ENC: Wrong response"},
+        {"session id one byte long", 0, ZYR_CLIENT_SESSION_KEY_ID_MAX + 1, 26, 26, "ENC_NO_KEY", "ENC: Wrong response"},
+        {"handshake version -1", 0, 0, -1, 26, "ENC_NO_KEY", "ENC: Wrong response"},
+        {"handshake version 65536", 0, 0, ZYR_CLIENT_PROTOCOL_VERSION_MAX + 1, 26, "ENC_NO_KEY",
+         "ENC: Wrong response"},
+        {"stream version -1", 0, 0, 26, -1, "STREAM_CTL_ERROR_RESPONSE_FORMAT", "Wrong uplink protocol version"},
+    };
+    // All cases at once (each client retries before it gives up and keeps its error).
+    LogCapture l_log;
+    std::vector<std::unique_ptr<mock_node>> l_nodes;
+    std::vector<std::unique_ptr<client_fixture>> l_clients;
+    for (const auto &c : l_cases) {
+        mock_node::options o;
+        o.answer_extra = c.answer_extra;
+        o.key_id_size = c.key_id_size;
+        o.protocol_version = c.handshake_version;
+        o.stream_protocol_version = c.stream_version;
+        l_nodes.push_back(std::make_unique<mock_node>(o));
+        l_clients.push_back(std::make_unique<client_fixture>(l_nodes.back()->port()));
+        zyr_client_go_stage(l_clients.back()->client, ZYR_CLIENT_STAGE_STREAM, s_reached);
+    }
+    for (size_t i = 0; i < l_clients.size(); i++) {
+        SCOPED_TRACE(l_cases[i].what);
+        client_fixture &f = *l_clients[i];
+        ASSERT_TRUE(wait_for([&] { return f.error_count() == 2; })) << l_log.dump();
+        EXPECT_STREQ(zyr_client_get_error_str(f.client), l_cases[i].error);
+        EXPECT_TRUE(l_log.has(l_cases[i].log)) << l_cases[i].log;
+        EXPECT_EQ(f.obs.reached, 0);
+    }
+    l_clients.clear();
+    l_nodes.clear();
+    // The largest id and version still make a session.
+    mock_node::options o;
+    o.key_id_size = ZYR_CLIENT_SESSION_KEY_ID_MAX;
+    o.protocol_version = ZYR_CLIENT_PROTOCOL_VERSION_MAX;
+    o.stream_protocol_version = ZYR_CLIENT_PROTOCOL_VERSION_MAX;
+    mock_node node(o);
+    client_fixture f(node.port());
+    zyr_client_go_stage(f.client, ZYR_CLIENT_STAGE_STREAM, s_reached);
+    ASSERT_TRUE(wait_for([&] { return f.obs.reached == 1; }));
+    EXPECT_EQ(node.last_key_id().size(), (size_t)ZYR_CLIENT_SESSION_KEY_ID_MAX);
+    EXPECT_EQ(f.pvt()->remote_protocol_version, (uint32_t)ZYR_CLIENT_PROTOCOL_VERSION_MAX);
+    EXPECT_EQ(f.pvt()->uplink_protocol_version, (uint32_t)ZYR_CLIENT_PROTOCOL_VERSION_MAX);
+}
+
 TEST_F(ClientTest, UnreachableNodeIsAConnectionError) {
     ASSERT_TRUE(reactor.ok);
     uint16_t l_port;
@@ -321,6 +381,11 @@ TEST(ClientReplyTest, HandshakeReplyReader) {
         {"{\"encrypt_id\": \"a\", \"encrypt_msg\": 5}", -1},                      // wrong type is not counted
         {"[\"encrypt_id\", \"encrypt_msg\"]", -1},
         {"{\"encrypt_id\": \"a\", \"encrypt_msg\": \"b\"} trailing", -1},
+        // Protocol versions: 0 (absent) to 65535.
+        {"{\"encrypt_id\": \"a\", \"encrypt_msg\": \"b\", \"zyr_protocol_version\": 65535}", 0},
+        {"{\"encrypt_id\": \"a\", \"encrypt_msg\": \"b\", \"zyr_protocol_version\": 65536}", -1},
+        {"{\"encrypt_id\": \"a\", \"encrypt_msg\": \"b\", \"zyr_protocol_version\": -1}", -1},
+        {"{\"encrypt_id\": \"a\", \"encrypt_msg\": \"b\", \"zyr_protocol_version\": 4294967295}", -1},
     };
     for (const auto &c : l_cases) {
         zyr_client_enc_init_reply_t r;
@@ -328,6 +393,16 @@ TEST(ClientReplyTest, HandshakeReplyReader) {
         if (!c.rc) {
             EXPECT_STREQ(r.encrypt_id, "a");
         }
+        zyr_client_enc_init_reply_clear(&r);
+    }
+    // The session id's Base64 text may decode to at most ZYR_CLIENT_SESSION_KEY_ID_MAX bytes.
+    for (size_t l_len : {ZYR_ENC_BASE64_ENCODE_SIZE(ZYR_CLIENT_SESSION_KEY_ID_MAX),
+                         ZYR_ENC_BASE64_ENCODE_SIZE(ZYR_CLIENT_SESSION_KEY_ID_MAX) + 4}) {
+        std::string l_text = "{\"encrypt_id\": \"" + std::string(l_len, 'A') + "\", \"encrypt_msg\": \"b\"}";
+        zyr_client_enc_init_reply_t r;
+        EXPECT_EQ(zyr_client_enc_init_reply_parse(l_text.data(), l_text.size(), &r),
+                  l_len <= ZYR_ENC_BASE64_ENCODE_SIZE(ZYR_CLIENT_SESSION_KEY_ID_MAX) ? 0 : -1)
+            << l_len;
         zyr_client_enc_init_reply_clear(&r);
     }
     // The reader takes the length: bytes after it are not read.

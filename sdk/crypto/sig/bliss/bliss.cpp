@@ -52,6 +52,17 @@ int32_t s_scalar(const int32_t *v, const int32_t *w, uint32_t n)
     return int32_t(s);
 }
 
+// Coefficients of a key polynomial all in [lo, hi]. Keys come from files and
+// records: a value outside its range would overflow the transform arithmetic,
+// and a transform coefficient of q or more is another spelling of a smaller one.
+bool s_in_range(const int32_t *v, uint32_t n, int32_t lo, int32_t hi)
+{
+    for (uint32_t i = 0; i < n; i++)
+        if (v[i] < lo || v[i] > hi)
+            return false;
+    return true;
+}
+
 inline int32_t s_mod(int64_t x, int64_t m)
 {
     int64_t r = x % m;
@@ -157,6 +168,9 @@ int bliss_b_sign(bliss_signature_t *sig, const bliss_private_key_t *key, const u
     if (!key->s1 || !key->s2 || !key->a || (!message && message_len))
         return -1;
     const uint32_t n = p.n;
+    if (!s_in_range(key->a, n, 0, int32_t(p.q) - 1) || !s_in_range(key->s1, n, -2, 2) ||
+        !s_in_range(key->s2, n, -5, 5))
+        return -1;
     const int32_t q2 = int32_t(p.q2), mod_p = int32_t(p.mod_p);
     const int32_t half_d = 1 << (p.d - 1);
     work w(n);
@@ -252,6 +266,8 @@ int bliss_b_verify(const bliss_signature_t *sig, const bliss_public_key_t *pub, 
     if (!sig || !sig->z1 || !sig->z2 || !sig->c || !pub->a || (!message && message_len))
         return -1;
     const uint32_t n = p.n;
+    if (!s_in_range(pub->a, n, 0, int32_t(p.q) - 1))
+        return -1;
     for (uint32_t i = 0; i < p.kappa; i++)
         if (sig->c[i] >= n)
             return -1;

@@ -73,7 +73,8 @@ int tesla_crypto_sign_keypair(tesla_public_key_t *public_key, tesla_private_key_
 int tesla_crypto_sign(tesla_signature_t *signature, const uint8_t *message, uint64_t message_len,
                       const tesla_private_key_t *private_key) ZYR_LINK_NAME(zyr_tesla_crypto_sign);
 // 0 valid; -1 unknown kind, short signature or no memory; -2 z out of range;
-// -3 challenge mismatch. The public key's kind governs; extra bytes are ignored.
+// -3 challenge mismatch. The public key's kind governs; extra bytes are ignored
+// (the key type refuses both for signature records).
 int tesla_crypto_sign_open(const tesla_signature_t *signature, const uint8_t *message, uint64_t message_len,
                            const tesla_public_key_t *public_key) ZYR_LINK_NAME(zyr_tesla_crypto_sign_open);
 

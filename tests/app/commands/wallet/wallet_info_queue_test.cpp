@@ -36,6 +36,9 @@ std::string coins(const char* text)
     return Zyr::Coin(std::string(text)).toCoinsString();
 }
 
+const char kHuge[] = "100000000000000000000000000000000000000000000000000000000000.0";  // 10^59 coins
+const char kMaxMivanto[] = "115792089237316195423570985008687907853269984665640564039457584007913129639935";
+
 TEST(WalletInfoQueue, AvailableBalanceTable)
 {
     const std::string ten = "10000000000000000000";  // 10 coins in mivanto
@@ -59,6 +62,11 @@ TEST(WalletInfoQueue, AvailableBalanceTable)
          {item("ZORB", "ZORB", "1.0", "0", ""), item("ZORB", "ZORB", "2000000000000000000", "0", "0.5")},
          "6500000000000000000"},
         {"overspending stops at zero", "ZORB", {item("ZORB", "ZORB", "11.0", "0", "")}, "0"},
+        // 2 x 10^77 mivanto is more than 2^256 - 1: the sum is refused, nothing is available.
+        {"queued amounts beyond the largest amount", "ZORB",
+         {item("ZORB", "ZORB", kHuge, "0", ""), item("ZORB", "ZORB", kHuge, "0", "")}, "0"},
+        {"fees beyond the largest amount", "ZORB",
+         {item("VEX", "ZORB", "1.0", kMaxMivanto, ""), item("VEX", "ZORB", "1.0", "1", "")}, "0"},
     };
     for (const Case& c : cases) {
         std::string mivanto, coinText;
@@ -72,6 +80,9 @@ TEST(WalletInfoQueue, AvailableBalanceTable)
         if (std::string(c.name).rfind("overspending", 0) == 0) {
             EXPECT_EQ(log.count("There is no support for negative numbers, the result is zero."), 1);
             EXPECT_EQ(coinText, coins("0.0"));
+        }
+        if (std::string(c.name).find("beyond") != std::string::npos) {
+            EXPECT_EQ(log.count("add up beyond the largest amount: nothing is available"), 1) << c.name;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "sdk/core/json/zyr_json_parse_fast.h"
 #include "sdk/core/json/zyr_json_stage1.h"
 #include "sdk/core/json/zyr_json_tape.h"
+#include "sdk/core/zyr_math_types.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZJ_TEST_ASAN 1
@@ -316,20 +318,20 @@ TEST(JsonReadTest, MemberGettersAndTheirSearches)
     ASSERT_NE(d.h, nullptr) << zyr_json_get_last_error();
     zyr_json_t *h = d.h;
     EXPECT_EQ(zyr_json_object_get_double(h, "a"), 2.0);  // decoded search: last wins
-    EXPECT_EQ(zyr_json_object_get_int64(h, "a"), 1);      // raw search: first wins
+    EXPECT_EQ(zyr_json_object_get_int64(h, "a"), 2);      // every reader: the last wins
     zyr_json_t *v = nullptr;
     ASSERT_TRUE(zyr_json_object_get_ex(h, "a", &v));
     EXPECT_EQ(zyr_json_get_int(v), 2);
     zyr_json_object_free(v);
-    EXPECT_TRUE(zyr_json_object_has_key(h, "b"));  // escaped key found decoded...
-    EXPECT_EQ(zyr_json_object_get_int64(h, "b"), 0);  // ...not raw
-    EXPECT_EQ(zyr_json_object_get_int(h, "big"), 1);
+    EXPECT_TRUE(zyr_json_object_has_key(h, "b"));  // escaped key found decoded by every reader
+    EXPECT_EQ(zyr_json_object_get_int64(h, "b"), 5);
+    EXPECT_EQ(zyr_json_object_get_int(h, "big"), 0);  // beyond int: refused, not cut to 1
     EXPECT_EQ(zyr_json_object_get_int64(h, "over"), 0);
     EXPECT_EQ(zyr_json_object_get_int64(h, "under"), 0);  // out of range: refused, not clamped
     EXPECT_EQ(zyr_json_object_get_uint64(h, "umax"), UINT64_MAX);
     EXPECT_EQ(zyr_json_object_get_uint64(h, "frac"), 0u);
     EXPECT_EQ(zyr_json_object_get_uint64(h, "neg"), 0u);  // no unsigned value: refused, not wrapped
-    EXPECT_EQ(zyr_json_object_get_int64(h, "frac"), 1);
+    EXPECT_EQ(zyr_json_object_get_int64(h, "frac"), 0);  // no integer: refused, not truncated
     uint64_t u = 0;
     EXPECT_TRUE(zyr_json_object_get_uint64_ext(h, "over", &u));
     EXPECT_EQ(u, 9223372036854775808ULL);
@@ -367,6 +369,99 @@ TEST(JsonReadTest, MemberGettersAndTheirSearches)
     zyr_json_object_free(four);
     EXPECT_EQ(zyr_json_array_get_idx(arr, 6), nullptr);
     zyr_json_object_free(arr);
+}
+
+// Every reader gives a value only when it holds it exactly, and all of them read the
+// same member: keys decoded, the last of repeated keys. Parsed and built documents alike.
+TEST(JsonReadTest, ReadersRefuseWhatTheyCannotHoldAndAgreeOnKeys)
+{
+    Doc d(R"({"frac":1.9,"neg":-1,"negf":-5.0,"big":4294967297,"a":1,"a":2,"\u0061mount":7,
+             "half":-0.5,"whole":1.0e2,"small":-2147483648,"huge":1e300})");
+    ASSERT_NE(d.h, nullptr) << zyr_json_get_last_error();
+    zyr_json_t *b = zyr_json_object_new();
+    zyr_json_object_add_double(b, "frac", 1.9);
+    zyr_json_object_add_int(b, "neg", -1);
+    zyr_json_object_add_double(b, "negf", -5.0);
+    zyr_json_object_add_int64(b, "big", 4294967297LL);
+    zyr_json_object_add_int(b, "a", 2);
+    zyr_json_object_add_int(b, "amount", 7);
+    zyr_json_object_add_double(b, "half", -0.5);
+    zyr_json_object_add_double(b, "whole", 100.0);
+    zyr_json_object_add_int(b, "small", INT_MIN);
+    zyr_json_object_add_double(b, "huge", 1e300);
+    zyr_json_object_add_double(b, "nan", NAN);
+    uint256_t wide = {0, ((uint128_t)1 << 64) | 3};
+    zyr_json_object_add_uint256(b, "wide", &wide);
+    struct Case {
+        const char *key;
+        bool i_ok;
+        int64_t i;
+        bool u_ok;
+        uint64_t u;
+        int narrow;
+        double dbl;
+    } cases[] = {
+        {"frac", false, 0, false, 0, 0, 1.9},
+        {"neg", true, -1, false, 0, -1, -1.0},
+        {"negf", true, -5, false, 0, -5, -5.0},
+        {"big", true, 4294967297LL, true, 4294967297ULL, 0, 4294967297.0},
+        {"a", true, 2, true, 2, 2, 2.0},
+        {"amount", true, 7, true, 7, 7, 7.0},
+        {"half", false, 0, false, 0, 0, -0.5},
+        {"whole", true, 100, true, 100, 100, 100.0},
+        {"small", true, INT_MIN, false, 0, INT_MIN, (double)INT_MIN},
+        {"huge", false, 0, false, 0, 0, 1e300},
+    };
+    for (zyr_json_t *h : {d.h, b}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (h == b ? " (built)" : " (parsed)"));
+            int64_t i = 42;
+            uint64_t u = 42;
+            EXPECT_EQ(zyr_json_object_get_int64_ext(h, c.key, &i), c.i_ok);
+            EXPECT_EQ(i, c.i_ok ? c.i : 42);
+            EXPECT_EQ(zyr_json_object_get_int64(h, c.key), c.i_ok ? c.i : 0);
+            EXPECT_EQ(zyr_json_object_get_int(h, c.key), c.narrow);
+            // The unsigned member readers of a parsed document take integer forms only.
+            bool u_form = c.u_ok && (h == b || (strcmp(c.key, "negf") && strcmp(c.key, "whole")));
+            EXPECT_EQ(zyr_json_object_get_uint64_ext(h, c.key, &u), u_form);
+            EXPECT_EQ(u, u_form ? c.u : 42);
+            EXPECT_EQ(zyr_json_object_get_double(h, c.key), c.dbl);
+            EXPECT_TRUE(zyr_json_object_has_key(h, c.key));
+            // The handle's own readers give the same as the member readers.
+            zyr_json_t *v = nullptr;
+            ASSERT_TRUE(zyr_json_object_get_ex(h, c.key, &v));
+            EXPECT_EQ(zyr_json_get_int64(v), c.i_ok ? c.i : 0);
+            EXPECT_EQ(zyr_json_get_int(v), c.narrow);
+            EXPECT_EQ(zyr_json_get_uint64(v), c.u_ok ? c.u : 0);
+            EXPECT_EQ(zyr_json_get_double(v), c.dbl);
+            zyr_json_object_free(v);
+        }
+    }
+    // Built documents only: NaN and a 256-bit amount above 64 bits have no integer reading.
+    int64_t i = 42;
+    uint64_t u = 42;
+    EXPECT_FALSE(zyr_json_object_get_int64_ext(b, "nan", &i));
+    EXPECT_FALSE(zyr_json_object_get_uint64_ext(b, "nan", &u));
+    EXPECT_FALSE(zyr_json_object_get_uint64_ext(b, "wide", &u));
+    EXPECT_EQ(u, 42u);
+    zyr_json_object_free(b);
+    // Array elements and the iterator read the same way.
+    Doc a("[1.9,-1,4294967297,-2147483649]");
+    EXPECT_EQ(zyr_json_array_get_int64(a.h, 0), 0);
+    EXPECT_EQ(zyr_json_array_get_int(a.h, 1), -1);
+    EXPECT_EQ(zyr_json_array_get_int(a.h, 2), 0);
+    EXPECT_EQ(zyr_json_array_get_int(a.h, 3), 0);
+    zyr_json_iterator_t it;
+    ASSERT_TRUE(zyr_json_iterator_init(&it, d.h));
+    ASSERT_TRUE(zyr_json_iterator_enter(&it));
+    ASSERT_TRUE(zyr_json_iterator_find_key(&it, "a", 1));
+    ASSERT_TRUE(zyr_json_iterator_get_int64(&it, &i));
+    EXPECT_EQ(i, 2);
+    ASSERT_TRUE(zyr_json_iterator_init(&it, d.h));
+    ASSERT_TRUE(zyr_json_iterator_enter(&it));
+    ASSERT_TRUE(zyr_json_iterator_find_key(&it, "amount", 6));
+    ASSERT_TRUE(zyr_json_iterator_get_int64(&it, &i));
+    EXPECT_EQ(i, 7);
 }
 
 TEST(JsonReadTest, TypesModesAndLifetime)
@@ -511,16 +606,22 @@ TEST(JsonIteratorTest, NumbersStringsAndKeys)
     EXPECT_FALSE(zyr_json_iterator_find_key(&it, "a", 1));  // not inside a container
     EXPECT_EQ(zyr_json_iterator_object_size(&it), 4u);
     zyr_json_iterator_enter(&it);
-    ASSERT_TRUE(zyr_json_iterator_find_key(&it, "b", 1));
+    ASSERT_TRUE(zyr_json_iterator_find_key(&it, "b", 1));  // the last of repeated keys
     ASSERT_TRUE(zyr_json_iterator_get_int64(&it, &i64));
-    EXPECT_EQ(i64, 2);
+    EXPECT_EQ(i64, 3);
     uint64_t here = zyr_json_iterator_get_position(&it);
-    EXPECT_FALSE(zyr_json_iterator_find_key(&it, "c", 1));
+    ASSERT_TRUE(zyr_json_iterator_find_key(&it, "c", 1));  // a key written with an escape
+    ASSERT_TRUE(zyr_json_iterator_get_int64(&it, &i64));
+    EXPECT_EQ(i64, 4);
+    zyr_json_iterator_init(&it, o.h);
+    zyr_json_iterator_enter(&it);
+    zyr_json_iterator_find_key(&it, "b", 1);
+    EXPECT_FALSE(zyr_json_iterator_find_key(&it, "d", 1));
     EXPECT_EQ(zyr_json_iterator_get_position(&it), here);
 }
 
-// Integer readings give the number the text holds: exponents applied, a fraction
-// dropped toward zero, and a value outside the reading's range refused.
+// Integer readings give the number the text holds, exponents applied; a fraction or a
+// value outside the reading's range is refused.
 TEST(JsonIteratorTest, IntegerReadingsAreExactOrFail)
 {
     const std::string long_one = "1" + std::string(99999, '0') + "e-99999";  // 10^5 digits, the value 1
@@ -535,14 +636,18 @@ TEST(JsonIteratorTest, IntegerReadingsAreExactOrFail)
         {"1e3", true, 1000, true, 1000},
         {"1.9e3", true, 1900, true, 1900},
         {"100e-2", true, 1, true, 1},
-        {"1.5", true, 1, true, 1},
-        {"-1.5", true, -1, false, 0},
-        {"-0.5", true, 0, true, 0},
+        {"1.5", false, 0, false, 0},
+        {"1.9", false, 0, false, 0},
+        {"-1.5", false, 0, false, 0},
+        {"-0.5", false, 0, false, 0},
+        {"2.50e1", true, 25, true, 25},
+        {"-5.0", true, -5, false, 0},
         {"-0", true, 0, true, 0},
         {"0e999999999999999999999", true, 0, true, 0},
-        {"1e-999999999999999999999", true, 0, true, 0},
+        {"1e-999999999999999999999", false, 0, false, 0},
         {"1e999999999999999999999", false, 0, false, 0},
-        {"12345678901234567890e-10", true, 1234567890, true, 1234567890},
+        {"12345678900000000000e-10", true, 1234567890, true, 1234567890},
+        {"12345678901234567890e-10", false, 0, false, 0},
         {"9.223372036854775807e18", true, INT64_MAX, true, 9223372036854775807ull},
         {"-9.223372036854775808E+18", true, INT64_MIN, false, 0},
         {"9223372036854775808", false, 0, true, 9223372036854775808ull},
@@ -575,10 +680,61 @@ TEST(JsonIteratorTest, IntegerReadingsAreExactOrFail)
     Doc d("[" + long_one + "," + long_tiny + "]");
     EXPECT_EQ(zyr_json_array_get_double(d.h, 0), 1.0);
     EXPECT_EQ(zyr_json_array_get_double(d.h, 1), 7.0);
-    // The narrow reading keeps its truncation to 32 bits.
-    Doc n(R"({"big":4294967297,"e":4.294967297e9})");
-    EXPECT_EQ(zyr_json_object_get_int(n.h, "big"), 1);
-    EXPECT_EQ(zyr_json_object_get_int(n.h, "e"), 1);
+    // The narrow reading refuses what int cannot hold rather than keep its low 32 bits.
+    Doc n(R"({"big":4294967297,"e":4.294967297e9,"max":2.147483647e9})");
+    EXPECT_EQ(zyr_json_object_get_int(n.h, "big"), 0);
+    EXPECT_EQ(zyr_json_object_get_int(n.h, "e"), 0);
+    EXPECT_EQ(zyr_json_object_get_int(n.h, "max"), INT_MAX);
+}
+
+// Strings are read without copies of their own: escape-free ones in place in the text,
+// others decoded once into the document; a string too long for its tape entry to
+// measure is found by scanning and reads the same.
+TEST(JsonIteratorTest, ReadStringInPlaceOrDecodedOnce)
+{
+    const std::string long_text(9u << 20, 'x');  // beyond the tape entry's 23-bit length
+    Doc d("{\"plain\":\"abc\",\"esc\\u0041\":\"a\\nb\\u0000c\",\"long\":\"" + long_text + "\\t\",\"n\":12}");
+    ASSERT_NE(d.h, nullptr) << zyr_json_get_last_error();
+    zyr_json_iterator_t it;
+    ASSERT_TRUE(zyr_json_iterator_init(&it, d.h));
+    ASSERT_TRUE(zyr_json_iterator_enter(&it));
+    const char *p = nullptr;
+    size_t n = 0;
+    ASSERT_TRUE(zyr_json_iterator_read_string(&it, &p, &n));
+    EXPECT_EQ(std::string(p, n), "plain");
+    EXPECT_EQ(p, d.text.data() + 2);  // in place
+    ASSERT_TRUE(zyr_json_iterator_next(&it));
+    ASSERT_TRUE(zyr_json_iterator_read_string(&it, &p, &n));
+    EXPECT_EQ(std::string(p, n), "abc");
+    ASSERT_TRUE(zyr_json_iterator_next(&it));
+    ASSERT_TRUE(zyr_json_iterator_read_string(&it, &p, &n));
+    EXPECT_EQ(std::string(p, n), "escA");
+    ASSERT_TRUE(zyr_json_iterator_next(&it));
+    ASSERT_TRUE(zyr_json_iterator_read_string(&it, &p, &n));
+    EXPECT_EQ(std::string(p, n), std::string("a\nb\0c", 5));  // an escaped NUL keeps what follows
+    const char *again = nullptr;
+    ASSERT_TRUE(zyr_json_iterator_read_string(&it, &again, &n));
+    EXPECT_EQ(again, p);  // decoded once, kept by the document
+    EXPECT_EQ(zyr_json_iterator_read_string(&it, nullptr, &n), false);
+    ASSERT_TRUE(zyr_json_iterator_init(&it, d.h));
+    ASSERT_TRUE(zyr_json_iterator_enter(&it));
+    ASSERT_TRUE(zyr_json_iterator_find_key(&it, "long", 4));
+    ASSERT_TRUE(zyr_json_iterator_read_string(&it, &p, &n));
+    ASSERT_EQ(n, long_text.size() + 1);
+    EXPECT_EQ(p[n - 1], '\t');
+    const char *raw = nullptr;
+    ASSERT_TRUE(zyr_json_iterator_get_string(&it, &raw, &n));
+    EXPECT_EQ(n, long_text.size() + 2);
+    ASSERT_TRUE(zyr_json_iterator_next(&it));
+    ASSERT_TRUE(zyr_json_iterator_next(&it));
+    EXPECT_EQ(zyr_json_iterator_type(&it), ZYR_JSON_TYPE_INT);
+    EXPECT_FALSE(zyr_json_iterator_read_string(&it, &p, &n));  // not a string
+    // The document's getters hand out terminated texts, the same pointer each time.
+    size_t len = 0;
+    const char *s1 = zyr_json_object_get_string_n(d.h, "plain", &len);
+    EXPECT_STREQ(s1, "abc");
+    EXPECT_EQ(zyr_json_object_get_string(d.h, "plain"), s1);
+    EXPECT_EQ(zyr_json_object_get_string(d.h, "long"), std::string(long_text) + "\t");
 }
 
 // A string of 1.25 million escapes (2.5 MB) is read and written in one pass

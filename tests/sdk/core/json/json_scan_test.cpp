@@ -112,12 +112,19 @@ TEST(JsonTapeTest, LayoutOfSmallDocuments)
     bool ok;
     auto t = tape_of("{\"a\":[1,true]}", &ok);
     ASSERT_TRUE(ok);
-    const uint64_t want[] = {ZYR_JSON_TAPE_ENTRY(0, 8), ZYR_JSON_TAPE_ENTRY(2, 7), ZYR_JSON_TAPE_ENTRY(6, 1),
-                             ZYR_JSON_TAPE_ENTRY(4, 6), ZYR_JSON_TAPE_ENTRY(7, 6), ZYR_JSON_TAPE_ENTRY(8, 0),
+    // Strings and numbers carry offset, length and mark (an escape; a fraction or exponent).
+    const uint64_t want[] = {ZYR_JSON_TAPE_ENTRY(0, 8), ZYR_JSON_TAPE_ENTRY(2, 7), ZYR_JSON_TAPE_SCALAR(6, 1, 1, false),
+                             ZYR_JSON_TAPE_ENTRY(4, 6), ZYR_JSON_TAPE_SCALAR(7, 6, 1, false), ZYR_JSON_TAPE_ENTRY(8, 0),
                              ZYR_JSON_TAPE_ENTRY(5, 0), ZYR_JSON_TAPE_ENTRY(3, 0), ZYR_JSON_TAPE_ENTRY(1, 0)};
     ASSERT_EQ(t.size(), 9u);
     for (size_t i = 0; i < 9; i++) EXPECT_EQ(t[i], want[i]) << i;
     EXPECT_TRUE(zyr_json_tape_validate(t.data(), t.size()));
+    auto m = tape_of("{\"b\\n\":-1.5e3}", &ok);
+    ASSERT_EQ(m.size(), 6u);
+    EXPECT_EQ(m[2], ZYR_JSON_TAPE_SCALAR(6, 1, 3, true));
+    EXPECT_EQ(ZYR_JSON_TAPE_OFFSET(m[3]), 7u);
+    EXPECT_EQ(ZYR_JSON_TAPE_SPAN(m[3]), 6u);
+    EXPECT_EQ(ZYR_JSON_TAPE_MARK(m[3]), 1u);
     auto e = tape_of("[]", &ok);
     ASSERT_EQ(e.size(), 4u);
     EXPECT_EQ(e[0], ZYR_JSON_TAPE_ENTRY(0, 3));

@@ -189,7 +189,7 @@ TEST(JsonBuildTest, WideNumbersAreKeptAndWrittenExactly)
     EXPECT_EQ(zyr_json_object_get_uint256(o, "small", &back), -1);
     zyr_json_object_del(o, "text");
     EXPECT_EQ(zyr_json_object_get_uint64(o, "max"), UINT64_MAX);
-    EXPECT_EQ(zyr_json_object_get_uint64(o, "amount"), 7u);
+    EXPECT_EQ(zyr_json_object_get_uint64(o, "amount"), 0u);  // 2^200 + 7 has no 64-bit reading
     zyr_json_t *v = nullptr;
     ASSERT_TRUE(zyr_json_object_get_ex(o, "max", &v));
     EXPECT_EQ(zyr_json_get_type(v), ZYR_JSON_TYPE_UINT64);
@@ -200,9 +200,11 @@ TEST(JsonBuildTest, WideNumbersAreKeptAndWrittenExactly)
     zyr_json_t *parsed = zyr_json_parse_string("{\"amount\":\"5\"}");
     EXPECT_EQ(zyr_json_object_get_uint256(parsed, "amount", &back), -1);  // parsed: read the text instead
     zyr_json_object_free(parsed);
-    zyr_json_t *neg = zyr_json_object_new_uint64(UINT64_MAX);
-    EXPECT_EQ(zyr_json_get_int64(neg), -1);
-    zyr_json_object_free(neg);
+    zyr_json_t *max = zyr_json_object_new_uint64(UINT64_MAX);  // kept exactly, not as -1
+    EXPECT_EQ(zyr_json_get_uint64(max), UINT64_MAX);
+    EXPECT_EQ(zyr_json_get_int64(max), 0);  // beyond int64: refused
+    EXPECT_EQ(text_of(max), "18446744073709551615");
+    zyr_json_object_free(max);
 }
 
 int s_cmp_int(zyr_json_t *a, zyr_json_t *b)

@@ -153,10 +153,12 @@ bool mock_node::handle(zyr_test::http_test_server::conn &a_conn, const std::stri
         void *l_answer = nullptr;
         size_t l_answer_size = l_bob->gen_bob_shared_key(l_bob, l_data.data(), ZYR_ENC_KYBER_PUBLIC_SIZE, &l_answer);
         std::string l_key_id = "mock" + std::to_string(l_n) + "session";
+        if (m_opt.key_id_size) l_key_id.resize(m_opt.key_id_size, 'k');
         zyr_enc_key_t *l_session = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, l_bob->private_key,
                                                             l_bob->private_key_size, l_key_id.data(), l_key_id.size(), 32);
         zyr_enc_key_delete(l_bob);
         std::string l_answer_s((const char *)l_answer, l_answer_size);
+        l_answer_s.append(m_opt.answer_extra, 'Z');
         free(l_answer);
         {
             std::lock_guard<std::mutex> l(m_mtx);

@@ -36,6 +36,8 @@ public:
         int bad_handshakes = 0;  // this many handshakes are answered with a bad reply first
         zyr_enc_data_type_t path_kind = ZYR_ENC_DATA_BASE64_URL;
         int slow_ms = 1500;
+        size_t answer_extra = 0;  // bytes of 0x5A appended to the key-exchange answer
+        size_t key_id_size = 0;   // a session key id of this many bytes ("mock<n>session" when 0)
     };
 
     explicit mock_node(options a_options);

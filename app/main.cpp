@@ -1,5 +1,5 @@
 // Entry point of the wallet: the start-up sequence does everything.
-#include "app/core/zyr_startup.h"
+#include "app/shell/zyr_startup.h"
 
 int main(int argc, char** argv)
 {

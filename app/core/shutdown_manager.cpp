@@ -1,5 +1,6 @@
 // Staged shutdown; see shutdown_manager.h.
 #include "app/core/shutdown_manager.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -87,6 +88,7 @@ void ShutdownManager::setPhase(ShutdownPhase phase)
 
 void ShutdownManager::initiateShutdown(int exitCode)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (isShuttingDown()) {
         qWarning() << "[ShutdownManager] Shutdown already in progress";
         return;

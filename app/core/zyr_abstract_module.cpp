@@ -1,19 +1,19 @@
 // Screen module base; see zyr_abstract_module.h.
 #include "app/core/zyr_abstract_module.h"
 
-#include "app/core/zyr_modules_controller.h"
+#include "app/core/zyr_module_host.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-ZyrAbstractModule::ZyrAbstractModule(ZyrModulesController* controller)
+ZyrAbstractModule::ZyrAbstractModule(ZyrModuleHost* controller)
     : QObject(controller), m_modulesController(controller)
 {
     if (controller) {
-        m_serviceController = controller->serviceController();
+        m_serviceController = controller->services();
         m_updateConnection =
-            connect(controller, &ZyrModulesController::sigUpdateData, this, &ZyrAbstractModule::slotUpdateData);
+            connect(controller, &ZyrModuleHost::sigUpdateData, this, &ZyrAbstractModule::slotUpdateData);
     }
 }
 

@@ -1,15 +1,15 @@
 // Base of every QML-facing screen module: its registration name, the init, processing
-// and data-loaded flags QML binds to, and the two update hooks the modules controller
-// drives. The modules controller is the parent and creator; it names and publishes the
-// module right after construction. Main thread only.
+// and data-loaded flags QML binds to, and the two update hooks the module host drives.
+// The host (the shell's modules controller, see zyr_module_host.h) is the parent and
+// creator; it names and publishes the module right after construction. Main thread only.
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
-class ZyrModulesController;
-class ZyrServiceController;
+class ZyrModuleHost;
+class ZyrServiceControllerBase;
 
 class ZyrAbstractModule : public QObject {
     Q_OBJECT
@@ -17,7 +17,7 @@ class ZyrAbstractModule : public QObject {
     Q_PROPERTY(bool statusProcessing READ statusProcessing WRITE setStatusProcessing NOTIFY statusProcessingChanged)
     Q_PROPERTY(bool dataIsLoad READ dataIsLoad NOTIFY dataIsLoadChanged)
 public:
-    explicit ZyrAbstractModule(ZyrModulesController* controller);
+    explicit ZyrAbstractModule(ZyrModuleHost* controller);
     ~ZyrAbstractModule() override;
 
     void setStatusInit(bool status);
@@ -46,8 +46,8 @@ private slots:
     virtual void slotReinit() {}
 
 protected:
-    ZyrServiceController* m_serviceController = nullptr;
-    ZyrModulesController* m_modulesController = nullptr;
+    ZyrServiceControllerBase* m_serviceController = nullptr;
+    ZyrModuleHost* m_modulesController = nullptr;
 
 private:
     bool m_processing = false;

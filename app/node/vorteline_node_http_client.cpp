@@ -46,6 +46,7 @@ std::vector<std::shared_ptr<SharedResponseData>> s_activeWaits;
 std::atomic<bool> s_nodeUnavailable{false};
 std::atomic<bool> s_shuttingDown{false};
 std::atomic<int> s_waitTimeoutMs{90000};
+std::atomic<uint64_t> s_replyMax{VortelineNodeHttpClient::kReplyMax};
 
 bool s_askChecker()
 {
@@ -128,6 +129,7 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
 
     ZyrHttpClient client(target.host, target.port);
     client.setUseTls(target.tls);
+    client.setReplyMax(s_replyMax.load());
     if (body.size() > LARGE_BODY)
         ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Request data is very large:" << body.size() << "bytes";
 
@@ -269,8 +271,14 @@ void VortelineNodeHttpClient::setWaitTimeoutMs(int ms)
     s_waitTimeoutMs.store(ms);
 }
 
+void VortelineNodeHttpClient::setReplyMax(uint64_t bytes)
+{
+    s_replyMax.store(bytes);
+}
+
 void VortelineNodeHttpClient::resetStateForTests()
 {
+    s_replyMax.store(kReplyMax);
     s_shuttingDown.store(false);
     s_nodeUnavailable.store(false);
     setShutdownChecker({});

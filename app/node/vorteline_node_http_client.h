@@ -3,11 +3,14 @@
 // post() blocks its calling thread (never the main thread) until the reply arrives, 90
 // seconds pass, or every waiting request is aborted: at shutdown, and when the data
 // layer reports the node connection lost; a wait that ends without the reply cancels the
-// request and aborts its reply. A reply is at most ZyrHttpClient::kReplyMax bytes. Every
+// request and aborts its reply. A reply is at most kReplyMax bytes: a node's reply can carry a
+// whole wallet history (about 730 bytes a transaction), so the bound is far above the HTTP
+// client's default, yet keeps a hostile node from filling memory. Every
 // failure returns an empty text and is only logged. An "https://" address is carried over TLS with certificate and host-name
 // checks; it is never downgraded to plain HTTP. Class-wide state only; thread-safe.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -38,6 +41,9 @@ public:
 
     // How long post() waits for a reply (90000 ms; tests shorten it).
     static void setWaitTimeoutMs(int ms);
+    // The largest reply taken (kReplyMax; tests lower it).
+    static constexpr uint64_t kReplyMax = 134217728;  // 128 MiB
+    static void setReplyMax(uint64_t bytes);
     // Clears the shutdown and node-lost flags and the checker (tests only).
     static void resetStateForTests();
 };

@@ -42,6 +42,7 @@ struct RequestSpec {
     std::string method, path, contentType, host;
     uint16_t port = 0;
     bool tls = false, redirect = true;
+    uint64_t replyMax = ZyrHttpClient::kReplyMax;
     QByteArray body;
     ZyrHttpClient::Headers headers;
     ZyrHttpClient::ResponseCallback response;
@@ -225,11 +226,11 @@ private:
             std::string().swap(state->taken);
             reply->abort();
         };
-        auto takeAvailable = [reply, state, refuse] {
+        auto takeAvailable = [reply, state, refuse, replyMax = spec->replyMax] {
             for (qint64 available = reply->bytesAvailable(); available > 0 && !state->tooLarge;
                  available = reply->bytesAvailable()) {
                 const size_t had = state->taken.size();
-                if (had + uint64_t(available) > ZyrHttpClient::kReplyMax) {
+                if (had + uint64_t(available) > replyMax) {
                     refuse();
                     return;
                 }
@@ -241,11 +242,11 @@ private:
             }
         };
         // A whole reply that announces more than the limit is refused before its body.
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, state, streams, refuse, head] {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, state, streams, refuse, head, replyMax = spec->replyMax] {
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
             if (!head && !state->tooLarge && (status < 300 || status >= 400) && total > 0 &&
-                uint64_t(total) > ZyrHttpClient::kReplyMax && !streams())
+                uint64_t(total) > replyMax && !streams())
                 refuse();
         });
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, spec, state, decide, takeAvailable] {
@@ -268,7 +269,7 @@ private:
             if (state->decided != 1 && !state->tooLarge)
                 takeAvailable();
             if (state->tooLarge) {
-                ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Reply larger than" << ZyrHttpClient::kReplyMax
+                ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Reply larger than" << spec->replyMax
                                                     << "bytes refused:" << spec->method << spec->path;
                 if (spec->error)
                     spec->error(ZyrHttpClient::ERR_TOO_LARGE, ZyrHttpClient::errorMessage(ZyrHttpClient::ERR_TOO_LARGE));
@@ -362,6 +363,12 @@ void ZyrHttpClient::setUseTls(bool on)
 {
     std::lock_guard lock(m_mutex);
     m_useTls = on;
+}
+
+void ZyrHttpClient::setReplyMax(uint64_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_replyMax = bytes;
 }
 
 std::string ZyrHttpClient::host() const
@@ -472,6 +479,7 @@ ZyrHttpClient::Cancel ZyrHttpClient::sendRequestThreadSafe(const std::string& me
         spec->port = m_port;
         spec->tls = m_useTls;
         spec->redirect = m_autoRedirect;
+        spec->replyMax = m_replyMax;
     }
     if (spec->host.empty() || spec->port == 0 || !isValidHost(spec->host)) {
         ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "[HttpClient] Invalid host or port configuration";

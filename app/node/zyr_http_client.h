@@ -10,7 +10,7 @@
 // host name; redirects (when on) never go from https to plain http.
 //
 // A reply read whole (every reply without a progress callback, and one with it that is not
-// streamed) is at most kReplyMax bytes, chunked or not: a longer one is aborted as soon as it
+// streamed) is at most kReplyMax bytes (or what setReplyMax sets), chunked or not: a longer one is aborted as soon as it
 // passes the limit (or announces a longer Content-Length) and ends in ERR_TOO_LARGE. Only the
 // pieces handed to a progress callback are not counted.
 #pragma once
@@ -60,6 +60,8 @@ public:
     void setPort(uint16_t port);
     void setAutoRedirect(bool on);
     void setUseTls(bool on);
+    // The largest reply read whole by this client's requests (default kReplyMax).
+    void setReplyMax(uint64_t bytes);
     std::string host() const;
     uint16_t port() const;
     bool useTls() const;
@@ -107,4 +109,5 @@ private:
     uint16_t m_port = 0;
     bool m_autoRedirect = true;
     bool m_useTls = false;
+    uint64_t m_replyMax = kReplyMax;
 };

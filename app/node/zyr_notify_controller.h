@@ -14,7 +14,7 @@
 // the channel is released, so none runs into a destroyed controller.
 #pragma once
 
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/node/zyr_node_target.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

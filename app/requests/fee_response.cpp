@@ -101,9 +101,9 @@ NetworkSpace::FeeInfoStruct ZyrFeeResponse::getFee(const std::map<std::string, s
     return fee;
 }
 
-ZyrAbstractCommand::FeeLookup ZyrFeeResponse::feeLookup()
+ZyrFeeLookup ZyrFeeResponse::feeLookup()
 {
-    return [](const std::map<std::string, std::string>& params, ZyrAbstractCommand::FeeInfo& out) {
+    return [](const std::map<std::string, std::string>& params, ZyrFeeSummary& out) {
         const NetworkSpace::FeeInfoStruct fee = ZyrFeeResponse().getFee(params);
         if (fee.netFeeAddr.empty() && fee.netFeeTicker.empty())
             return false;

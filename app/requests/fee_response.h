@@ -6,7 +6,7 @@
 // Threads: made, used once and dropped on one worker thread; it blocks on the node.
 #pragma once
 
-#include "app/commands/framework/zyr_abstract_command.h"
+#include "app/requests/zyr_fee_lookup.h"
 #include "app/requests/zyr_requests.h"
 
 #include <map>
@@ -43,5 +43,5 @@ public:
 
     // The command base's fee lookup answered from this parser (install it with
     // ZyrAbstractCommand::setFeeLookup at start-up).
-    static ZyrAbstractCommand::FeeLookup feeLookup();
+    static ZyrFeeLookup feeLookup();
 };

@@ -164,8 +164,8 @@ const char* ZyrRequestBase::className() const
 
 std::string ZyrRequestBase::getNodeUrl(const ZyrRequestParams& params) const
 {
-    if (!m_context.nodeUrl.empty())
-        return m_context.nodeUrl;
+    if (!m_target.nodeUrl.empty())
+        return m_target.nodeUrl;
     return valueOf(params, "nodeUrl");
 }
 

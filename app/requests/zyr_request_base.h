@@ -14,8 +14,8 @@
 // nothing and the base has no static state. Calls block until the node link answers.
 #pragma once
 
-#include "app/commands/framework/operation_context.h"
 #include "app/json/json_value.h"
+#include "app/node/zyr_node_target.h"
 #include "sdk/core/json/zyr_json.h"
 
 #include <initializer_list>
@@ -49,9 +49,6 @@ struct ZyrJsonResult {
 
 }  // namespace Zyr
 
-// The operation a request is made for (node address and bookkeeping of its command).
-using OperationContext = CommandExecution::OperationContext;
-
 class ZyrRequestBase {
 public:
     // One test of a request, run in table order. `keys` names the key that must be set
@@ -81,13 +78,13 @@ public:
     };
 
     ZyrRequestBase() = default;
-    explicit ZyrRequestBase(const OperationContext& context) : m_context(context) {}
+    explicit ZyrRequestBase(const ZyrNodeTarget& target) : m_target(target) {}
     virtual ~ZyrRequestBase() = 0;
 
     virtual Zyr::ZyrJsonResult requestToNode(const ZyrRequestParams& params) = 0;
     virtual const char* className() const;
 
-    // The context's node URL, else the map's "nodeUrl", else empty.
+    // The target's node URL, else the map's "nodeUrl", else empty.
     std::string getNodeUrl(const ZyrRequestParams& params) const;
     static std::string paramGet(const ZyrRequestParams& params, const char* key);
     // A failure result {"errors": text}; logs the class name and the text at debug level.
@@ -116,5 +113,5 @@ protected:
                                  std::initializer_list<Part> parts) const;
 
 private:
-    OperationContext m_context;
+    ZyrNodeTarget m_target;
 };

@@ -8,7 +8,7 @@
     class Name : public ZyrRequestBase {                                               \
     public:                                                                            \
         Name() = default;                                                              \
-        explicit Name(const OperationContext& context) : ZyrRequestBase(context) {}    \
+        explicit Name(const ZyrNodeTarget& target) : ZyrRequestBase(target) {}        \
         ~Name() override = default;                                                    \
         Zyr::ZyrJsonResult requestToNode(const ZyrRequestParams& params) override;     \
         const char* className() const override { return #Name; }                       \

@@ -13,7 +13,7 @@ namespace Web3 {
 class ZyrModuleWeb3 : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleWeb3(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleWeb3(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
     Q_INVOKABLE void approveProposal(const QString& id);
     Q_INVOKABLE void rejectProposal(const QString& id);
 

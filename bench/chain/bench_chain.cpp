@@ -87,7 +87,7 @@ figures s_run(const item_set &set, zyr_enc_key_t *key)
     auto t0 = clock_type::now();
     zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
     for (const auto &item : set.items)
-        zyr_chain_datum_tx_add_item(&tx, item.data());
+        (void)zyr_chain_datum_tx_add_item(&tx, item.data());  // timing only
     f.build = s_us_since(t0);
 
     t0 = clock_type::now();

@@ -97,8 +97,9 @@ int main(int argc, char **argv)
             zyr_list_t *used = zyr_chain_tx_compose_select_outs(arr, n, uint256_max, &total, true);
             zyr_chain_datum_tx_t *ptx = zyr_chain_datum_tx_create();
             zyr_chain_datum_tx_add_in_item_list(&ptx, used);
-            zyr_chain_datum_tx_add_out_std_item(&ptx, &to, total, "DUN", 0);
-            zyr_chain_datum_tx_add_sign_item(&ptx, key);
+            // Timing only: the transaction's items are not read back.
+            (void)zyr_chain_datum_tx_add_out_std_item(&ptx, &to, total, "DUN", 0);
+            (void)zyr_chain_datum_tx_add_sign_item(&ptx, key);
             json_object *pj = json_object_new_object();
             zyr_chain_net_tx_to_json(ptx, pj);
             json_object_to_json_string(pj);

@@ -86,8 +86,9 @@ int main(int argc, char** argv)
     zyr_log_set_print_callback(s_dropLog);
     qInstallMessageHandler(s_dropQtMessage);
 
-    UnifiedCommandRegistrar<TrivialCommand>("ZyrBenchTrivial", CommandType::Read, "general", ApprovalRequirement::None,
-                                            "", true, false);
+    registerCommandEntry(
+        "ZyrBenchTrivial", [](const std::string& n) -> ZyrAbstractCommand* { return new TrivialCommand(n); },
+        CommandType::Read, "general", ApprovalRequirement::None, "", true, false);
     ZyrTaskRunner::setMainThreadPoster([](ZyrTaskRunner::Task task) {
         QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
     });

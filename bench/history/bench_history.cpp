@@ -1,10 +1,11 @@
 // Cost of reading a wallet's history: the fake node serves a tx_history reply of 100,000
 // transactions (a send, a validator fee and a network fee each, a tenth of them with three
 // recipients), the history reader fetches it and turns every transaction into a classified
-// entry. The peer is the SDK JSON engine parsing the same reply text alone. Each figure is
-// the median of the repetitions (--reps N, default 5; --count N transactions). The node
-// request alone (HTTP transfer from the fake node and the SDK parse) is timed apart, so the
-// reader's own share shows.
+// flat entry. The peer is the SDK JSON engine parsing the same reply text alone. Also timed:
+// making every entry a model object afterwards, and the reading straight into objects that the
+// commands use. Each figure is the median of the rounds (--reps N, default 5; --count N
+// transactions). The node request alone (HTTP transfer from the fake node and the SDK parse)
+// is timed apart, so the reader's own share shows.
 #include "app/commands/wallet/zyr_wallet_history_base.h"
 #include "app/requests/zyr_requests.h"
 #include "sdk/core/json/zyr_json.h"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -109,19 +111,41 @@ int main(int argc, char** argv)
     fee.feeAddress = feeAddress;
     fee.feeTicker = "ZORB";
 
-    std::vector<double> reading, parsing, fetching;
-    int entries = 0;
+    // One round runs every path once, one after the other, so a load spike on the shared
+    // machine touches all of them; each figure is the median over the rounds.
+    std::vector<double> reading, objects, releasing, arrayReading, fetching, parsing;
+    int entries = 0, arrayEntries = 0;
     for (int r = 0; r < reps; ++r) {
         ZyrGetWalletHistoryCommandBase command("ZyrGetWalletHistoryCommand");
-        ZyrJsonArray out;
-        std::unordered_set<std::string> seen;
-        const auto t0 = clock_type::now();
-        const std::string error = command.getHistory("Dunmoor", "alice", s_address('W', 0), fee, seen, out, params);
-        reading.push_back(s_ms_since(t0));
-        entries = out.size();
-        if (!error.empty()) {
-            std::fprintf(stderr, "history error: %s\n", error.c_str());
-            return 1;
+        {
+            auto list = std::make_unique<ZyrGetWalletHistoryCommandBase::HistoryList>();
+            std::unordered_set<std::string> seen;
+            const auto t0 = clock_type::now();
+            const std::string error =
+                command.getHistory("Dunmoor", "alice", s_address('W', 0), fee, seen, *list, params);
+            reading.push_back(s_ms_since(t0));
+            entries = list->size();
+            if (!error.empty()) {
+                std::fprintf(stderr, "history error: %s\n", error.c_str());
+                return 1;
+            }
+            ZyrJsonArray out;
+            const auto t1 = clock_type::now();
+            list->appendTo(out);
+            objects.push_back(s_ms_since(t1));
+            const auto t2 = clock_type::now();
+            list.reset();
+            releasing.push_back(s_ms_since(t2));
+        }
+        {
+            ZyrJsonArray out;
+            std::unordered_set<std::string> seen;
+            const auto t0 = clock_type::now();
+            const std::string error = command.getHistory("Dunmoor", "alice", s_address('W', 0), fee, seen, out, params);
+            arrayReading.push_back(s_ms_since(t0));
+            arrayEntries = out.size();
+            if (!error.empty())
+                return 1;
         }
 
         const auto tr = clock_type::now();
@@ -141,14 +165,26 @@ int main(int argc, char** argv)
             return 1;
         zyr_json_object_free(tree);
     }
+    // The reader's own share and the ratios are taken within each round, then the median.
+    std::vector<double> classifying, readRatio, ownRatio;
+    for (size_t i = 0; i < reading.size(); ++i) {
+        const double own = std::max(0.0, reading[i] - fetching[i]);
+        classifying.push_back(own);
+        readRatio.push_back(reading[i] / parsing[i]);
+        ownRatio.push_back((parsing[i] + own) / parsing[i]);
+    }
     const double read = s_median(reading), parse = s_median(parsing), fetch = s_median(fetching);
-    std::printf("history reply: %d transactions, %.1f MB, %d entries\n", count, reply.size() / 1e6, entries);
-    std::printf("%-52s %10.1f ms\n", "fetch from the fake node and classify (getHistory)", read);
-    std::printf("%-52s %10.1f ms\n", "of which the node request (transfer and parse)", fetch);
-    std::printf("%-52s %10.1f ms\n", "SDK JSON engine: parse the same reply alone", parse);
-    const double classify = read > fetch ? read - fetch : 0.0;
-    std::printf("%-52s %10.1f ms\n", "reading and classifying once the reply is parsed", classify);
-    std::printf("%-52s %10.2f x\n", "whole reading / SDK parse", read / parse);
-    std::printf("%-52s %10.2f x\n", "(SDK parse + classifying) / SDK parse", (parse + classify) / parse);
-    return entries == count ? 0 : 1;
+    std::printf("history reply: %d transactions, %.1f MB, %d entries; median of %d rounds\n", count, reply.size() / 1e6,
+                entries, reps);
+    std::printf("%-58s %10.1f ms\n", "fetch from the fake node and classify into flat entries", read);
+    std::printf("%-58s %10.1f ms\n", "of which the node request (transfer and parse)", fetch);
+    std::printf("%-58s %10.1f ms\n", "of which reading and classifying once parsed", s_median(classifying));
+    std::printf("%-58s %10.1f ms\n", "SDK JSON engine: parse the same reply alone", parse);
+    std::printf("%-58s %10.2f x\n", "whole reading / SDK parse", s_median(readRatio));
+    std::printf("%-58s %10.2f x\n", "(SDK parse + classifying) / SDK parse", s_median(ownRatio));
+    std::printf("%-58s %10.1f ms\n", "then all entries made into objects (HistoryList::appendTo)", s_median(objects));
+    std::printf("%-58s %10.1f ms\n", "releasing the list and the reply it keeps", s_median(releasing));
+    std::printf("%-58s %10.1f ms\n", "reading straight into objects (getHistory to ZyrJsonArray)",
+                s_median(arrayReading));
+    return entries == count && arrayEntries == count ? 0 : 1;
 }

@@ -53,10 +53,10 @@ void zyr_chain_addr_fill(zyr_chain_addr_t *address, zyr_sign_type_t sign_type, c
                          uint64_t net_id);
 /* Version 1 address of a key. 0; -1 when its public key cannot be serialised;
  * 0 and nothing written when address is NULL. */
-int zyr_chain_addr_fill_from_key(zyr_chain_addr_t *address, const zyr_enc_key_t *key, uint64_t net_id);
+[[nodiscard]] int zyr_chain_addr_fill_from_key(zyr_chain_addr_t *address, const zyr_enc_key_t *key, uint64_t net_id);
 /* Version 1 address of a signature record's signer. 0; -1 when the record yields no
  * key hash; 0 and nothing written when address is NULL. */
-int zyr_chain_addr_fill_from_sign(zyr_chain_addr_t *address, const zyr_sign_t *sign, uint64_t net_id);
+[[nodiscard]] int zyr_chain_addr_fill_from_sign(zyr_chain_addr_t *address, const zyr_sign_t *sign, uint64_t net_id);
 /* Version 2 (shared funds) address of a hold transaction hash. */
 void zyr_chain_addr_fill_shared(zyr_chain_addr_t *address, uint64_t net_id, const zyr_hash_fast_t *hold_tx_hash);
 
@@ -79,7 +79,7 @@ char *zyr_chain_addr_to_str(const zyr_chain_addr_t *address);
  * shorter than 38 characters; -3 not exactly 77 bytes of Base58 or a wrong checksum;
  * -4 the text names the blank address ("null", "0" or 77 zero bytes) and flags hold
  * ZYR_CHAIN_ADDR_PARSE_REFUSE_BLANK. Version, network and sign type are not tested. */
-int zyr_chain_addr_from_str_ex(zyr_chain_addr_t *out, const char *text, unsigned flags);
+[[nodiscard]] int zyr_chain_addr_from_str_ex(zyr_chain_addr_t *out, const char *text, unsigned flags);
 /* New address (caller frees) or NULL; the blank address is accepted. */
 zyr_chain_addr_t *zyr_chain_addr_from_str(const char *text);
 /* Comma-separated list (no trimming) into a new array (caller frees); the count, or 0 and
@@ -88,7 +88,7 @@ size_t zyr_chain_addr_from_str_array(const char *text, zyr_chain_addr_t **array_
 /* Hold transaction hash of a shared-funds address of net_id, or of a hash text.
  * 0; -1 missing argument; -2 an address of another version; -3 a shared-funds address of
  * another network; -4 neither an address nor a hash text. */
-int zyr_chain_addr_resolve_hold_tx_hash(const char *text, uint64_t net_id, zyr_hash_fast_t *hash_out);
+[[nodiscard]] int zyr_chain_addr_resolve_hold_tx_hash(const char *text, uint64_t net_id, zyr_hash_fast_t *hash_out);
 
 #ifdef __cplusplus
 }

@@ -83,21 +83,21 @@ const zyr_chain_datum_tx_t *zyr_chain_datum_tx_from_bytes(const void *bytes, siz
  * zyr_chain_datum_tx_create or a copy made with malloc), never a view of outside bytes. 1 on success; -1 for a missing
  * argument, an unsizable item, a non-sign item after a signature or an area that would
  * overflow; -2 when memory runs out (the transaction unchanged). */
-int zyr_chain_datum_tx_add_item(zyr_chain_datum_tx_t **tx, const void *item);
+[[nodiscard]] int zyr_chain_datum_tx_add_item(zyr_chain_datum_tx_t **tx, const void *item);
 /* Make one item and append it: -1 when the item cannot be made, else add_item's result. */
-int zyr_chain_datum_tx_add_in_cond_item(zyr_chain_datum_tx_t **tx, const zyr_hash_fast_t *prev_hash,
+[[nodiscard]] int zyr_chain_datum_tx_add_in_cond_item(zyr_chain_datum_tx_t **tx, const zyr_hash_fast_t *prev_hash,
                                         uint32_t out_index, uint32_t receipt_index);
-int zyr_chain_datum_tx_add_in_reward_item(zyr_chain_datum_tx_t **tx, const zyr_hash_fast_t *block_hash);
-int zyr_chain_datum_tx_add_out_item(zyr_chain_datum_tx_t **tx, const zyr_chain_addr_t *addr, uint256_t value);
-int zyr_chain_datum_tx_add_out_std_item(zyr_chain_datum_tx_t **tx, const zyr_chain_addr_t *addr, uint256_t value,
+[[nodiscard]] int zyr_chain_datum_tx_add_in_reward_item(zyr_chain_datum_tx_t **tx, const zyr_hash_fast_t *block_hash);
+[[nodiscard]] int zyr_chain_datum_tx_add_out_item(zyr_chain_datum_tx_t **tx, const zyr_chain_addr_t *addr, uint256_t value);
+[[nodiscard]] int zyr_chain_datum_tx_add_out_std_item(zyr_chain_datum_tx_t **tx, const zyr_chain_addr_t *addr, uint256_t value,
                                         const char *ticker, uint64_t ts_unlock);
 /* Appends an out_std item (not an out_ext) with unlock time 0. */
-int zyr_chain_datum_tx_add_out_ext_item(zyr_chain_datum_tx_t **tx, const zyr_chain_addr_t *addr, uint256_t value,
+[[nodiscard]] int zyr_chain_datum_tx_add_out_ext_item(zyr_chain_datum_tx_t **tx, const zyr_chain_addr_t *addr, uint256_t value,
                                         const char *ticker);
-int zyr_chain_datum_tx_add_out_cond_item(zyr_chain_datum_tx_t **tx, const zyr_hash_fast_t *pkey_hash,
+[[nodiscard]] int zyr_chain_datum_tx_add_out_cond_item(zyr_chain_datum_tx_t **tx, const zyr_hash_fast_t *pkey_hash,
                                          uint64_t srv_uid, uint256_t value, uint256_t value_max_per_unit,
                                          uint32_t unit, const void *params, size_t params_size);
-int zyr_chain_datum_tx_add_fee_item(zyr_chain_datum_tx_t **tx, uint256_t value);
+[[nodiscard]] int zyr_chain_datum_tx_add_fee_item(zyr_chain_datum_tx_t **tx, uint256_t value);
 /* One in (in_cond, receipt index 0) item per spendable-out record of the list, in order;
  * returns the sum of the values of the records whose items were appended, or 0 (with an
  * error line) when that sum exceeds 2^256 - 1. */
@@ -105,7 +105,7 @@ uint256_t zyr_chain_datum_tx_add_in_item_list(zyr_chain_datum_tx_t **tx, zyr_lis
 uint256_t zyr_chain_datum_tx_add_in_cond_item_list(zyr_chain_datum_tx_t **tx, zyr_list_t *list);
 /* Signs with the key and appends the sign item: add_item's result, -1 when the key or
  * transaction is missing or no signature could be made. */
-int zyr_chain_datum_tx_add_sign_item(zyr_chain_datum_tx_t **tx, zyr_enc_key_t *key);
+[[nodiscard]] int zyr_chain_datum_tx_add_sign_item(zyr_chain_datum_tx_t **tx, zyr_enc_key_t *key);
 
 /* ---- signatures ---- */
 
@@ -124,12 +124,12 @@ zyr_sign_t *zyr_chain_datum_tx_get_sign(const zyr_chain_datum_tx_t *tx, int n);
  * a signature after it. With the "ledger" "mapped" setting off the transaction's size field
  * is zeroed for the check and restored (no copy), so the transaction must not be read by
  * another thread meanwhile. */
-int zyr_chain_datum_tx_verify_sign(zyr_chain_datum_tx_t *tx, int n);
+[[nodiscard]] int zyr_chain_datum_tx_verify_sign(zyr_chain_datum_tx_t *tx, int n);
 /* Checks every signature: 0 only when the transaction holds at least one signature, its
  * item area walks whole to the end and every signature verifies. Otherwise the first
  * failing signature's code, -4 when there is no signature at all, -3 when an item cannot be
  * sized (the area is malformed), -1 for a missing transaction. */
-int zyr_chain_datum_tx_verify_sign_all(zyr_chain_datum_tx_t *tx);
+[[nodiscard]] int zyr_chain_datum_tx_verify_sign_all(zyr_chain_datum_tx_t *tx);
 
 /* ---- finding items (pointers into the transaction, valid until the next append) ---- */
 
@@ -152,7 +152,7 @@ zyr_chain_tx_out_cond_t *zyr_chain_datum_tx_out_cond_get(const zyr_chain_datum_t
                                                          zyr_chain_tx_out_cond_subtype_t subtype, int *out_index);
 /* Value of the first fee output: 0; -1 none (value untouched) or no transaction; -2 no value
  * pointer. */
-int zyr_chain_datum_tx_get_fee_value(const zyr_chain_datum_tx_t *tx, uint256_t *value);
+[[nodiscard]] int zyr_chain_datum_tx_get_fee_value(const zyr_chain_datum_tx_t *tx, uint256_t *value);
 /* Fills a zeroed groups record; false only for a missing argument. */
 bool zyr_chain_datum_tx_group_items(const zyr_chain_datum_tx_t *tx, zyr_chain_datum_tx_item_groups_t *groups);
 /* Frees every list of the record (not the items) and zeroes it. */

@@ -74,7 +74,7 @@ void zyr_chain_tx_compose_set_wait_ms(int64_t wait_ms);
  * -1 a word or the method holds ";" or is missing, -2 the command is too long (its words
  * plus twice the method plus 50 exceed ZYR_CHAIN_TX_COMPOSE_BODY_MAX), -3 the body does not
  * fit ZYR_CHAIN_TX_COMPOSE_BODY_MAX bytes or out. */
-int zyr_chain_tx_compose_request_body(const char *method, const char *const *words, size_t count, char *out,
+[[nodiscard]] int zyr_chain_tx_compose_request_body(const char *method, const char *const *words, size_t count, char *out,
                                       size_t size);
 
 /* Sends the command to the context's node and returns the answer's "result" (a new
@@ -121,7 +121,7 @@ bool zyr_chain_tx_compose_get_outs_and_count(const zyr_chain_addr_t *addr, const
 /* Network fee of the context's network: 1 a fee is charged (fee and a new fee address,
  * caller frees, are set); 0 no fee is due (zero fee, or the node names no network fee);
  * -1 the query failed (entries -5 .. -13 added, nothing set). */
-int zyr_chain_tx_compose_get_net_fee(uint256_t *fee, zyr_chain_addr_t **fee_addr,
+[[nodiscard]] int zyr_chain_tx_compose_get_net_fee(uint256_t *fee, zyr_chain_addr_t **fee_addr,
                                      zyr_chain_tx_compose_config_t *config);
 
 /* Balance in mivanto of a ticker in a wallet-information answer; 0 when none. */

@@ -128,7 +128,7 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
  * format, -EIO a certificate not serialised, else the negated system error; -EIO
  * for a short write without one).
  * The previous file stays intact on failure. */
-int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password);
+[[nodiscard]] int zyr_chain_wallet_save(zyr_chain_wallet_t *wallet, const char *password);
 /* Creates folder/name.vwallet with one certificate per signature type, all from
  * the seed (a NULL seed draws random keys), saves it and returns it; NULL on failure.
  * Name and password at most 64 bytes. */
@@ -157,7 +157,7 @@ zyr_enc_key_t *zyr_chain_wallet_get_key(const zyr_chain_wallet_t *wallet, uint32
 /* New public-key record of certificate index (caller frees), or NULL. */
 zyr_pkey_t *zyr_chain_wallet_get_pkey(const zyr_chain_wallet_t *wallet, uint32_t index);
 /* 0, -1 missing argument, -2 no certificate or key, or the key-hash routine's code. */
-int zyr_chain_wallet_get_pkey_hash(const zyr_chain_wallet_t *wallet, zyr_hash_fast_t *out);
+[[nodiscard]] int zyr_chain_wallet_get_pkey_hash(const zyr_chain_wallet_t *wallet, zyr_hash_fast_t *out);
 /* New text of the first certificate's public key: hexadecimal for "hex", else Base58. */
 char *zyr_chain_wallet_get_pkey_str(const zyr_chain_wallet_t *wallet, const char *form);
 /* Static text: "" when all is well, else a warning for the user ending in a line feed. */
@@ -174,11 +174,11 @@ const char *zyr_chain_wallet_get_path(zyr_config_t *config);
  * 0; -22 name or password over 64 bytes, no memory or no folder; -16 already active
  * (nothing changes); -11 the file does not open with the password; -101 the wallet
  * has no password; minus the error number when the table lock fails. */
-int zyr_chain_wallet_activate(const char *name, ssize_t name_len, const char *folder, const char *password,
+[[nodiscard]] int zyr_chain_wallet_activate(const char *name, ssize_t name_len, const char *folder, const char *password,
                               ssize_t password_len, uint32_t ttl_minutes);
 /* Forgets the held password (wiped). 0, -22 name over 64 bytes, -16 not active, or
  * minus the lock error number. */
-int zyr_chain_wallet_deactivate(const char *name, ssize_t name_len);
+[[nodiscard]] int zyr_chain_wallet_deactivate(const char *name, ssize_t name_len);
 
 /* ---- description ---- */
 

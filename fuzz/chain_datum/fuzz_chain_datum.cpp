@@ -29,7 +29,7 @@ void s_read_tx(zyr_chain_datum_tx_t *tx)
     json_object_to_json_string(json);
     json_object_put(json);
 
-    zyr_chain_datum_tx_verify_sign_all(tx);
+    (void)zyr_chain_datum_tx_verify_sign_all(tx);
     zyr_chain_datum_tx_get_sign(tx, 0);
     static const uint8_t s_selectors[] = {0xFF, 0xFE, 0xFD, 0x30, 0x80};
     for (uint8_t selector : s_selectors) {
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tx->header.tx_items_size = (uint32_t)(size - ZYR_CHAIN_DATUM_TX_HEADER_SIZE);
     s_read_tx(tx);
     uint8_t fee[340] = {0x61, 0x04, 1};
-    zyr_chain_datum_tx_add_item(&tx, fee);
+    (void)zyr_chain_datum_tx_add_item(&tx, fee);
     zyr_chain_datum_tx_delete(tx);
     return 0;
 }

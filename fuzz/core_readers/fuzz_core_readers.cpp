@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             if (!mkdtemp(tmpl.data()))
                 return 0;
             dir = tmpl;
-            zyr_config_init(dir.c_str());
+            (void)zyr_config_init(dir.c_str());
             atexit([] {
                 unlink((dir + "/f.cfg").c_str());
                 rmdir(dir.c_str());
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         zyr_config_get_array_str(c, "s", "k", &n);
         zyr_config_get_item_str_default(c, "s", "k", nullptr);
         zyr_stream_node_addr_t *addrs = nullptr;
-        zyr_config_stream_addrs_parse(c, "s", "k", &addrs, &n);
+        (void)zyr_config_stream_addrs_parse(c, "s", "k", &addrs, &n);
         free(addrs);
         zyr_config_close(c);
         break;

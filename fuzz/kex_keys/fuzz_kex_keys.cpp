@@ -97,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!key)
         return 0;
     if (!priv.empty())
-        zyr_enc_key_deserialize_priv_key(key, priv.data(), priv.size());
+        (void)zyr_enc_key_deserialize_priv_key(key, priv.data(), priv.size());
     if (!pub.empty())
-        zyr_enc_key_deserialize_pub_key(key, pub.data(), pub.size());
+        (void)zyr_enc_key_deserialize_pub_key(key, pub.data(), pub.size());
     s_exchange(key, msg);
     zyr_enc_key_delete(key);
     return 0;

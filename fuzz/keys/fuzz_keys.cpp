@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             size_t n = 0;
             free(zyr_enc_key_serialize(key, &n));
             zyr_hash_fast_t h;
-            zyr_enc_key_get_pkey_hash(key, &h);
+            (void)zyr_enc_key_get_pkey_hash(key, &h);
             zyr_enc_key_delete(key);
         }
         break;
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             auto *sign = (zyr_sign_t *)buf;
             uint64_t n = zyr_sign_get_size(sign);
             if (n && n <= size)
-                zyr_sign_verify(sign, buf + n, size - n);
+                (void)zyr_sign_verify(sign, buf + n, size - n);
         }
         break;
     }

@@ -29,7 +29,7 @@ typedef struct zyr_config zyr_config_t;
 extern zyr_config_t *g_config ZYR_LINK_NAME(zyr_g_config);
 
 /* 0; -1 for an empty or non-ASCII folder; -2 when it is not an existing directory. */
-int zyr_config_init(const char *folder);
+[[nodiscard]] int zyr_config_init(const char *folder);
 const char *zyr_config_path(void);
 /* Name relative to the configuration folder, or absolute; ".cfg" is added when missing. */
 zyr_config_t *zyr_config_open(const char *name);
@@ -54,7 +54,7 @@ char **zyr_config_get_item_str_path_array(zyr_config_t *config, const char *sect
 void zyr_config_get_item_str_path_array_free(char **paths, uint16_t count);
 /* Node addresses "XXXX::XXXX::XXXX::XXXX" or "0x..." into a new array (caller frees, also after -3).
  * 0 (a missing item gives count 0 and no array), -1 bad arguments, -2 no memory, -3 bad element. */
-int zyr_config_stream_addrs_parse(zyr_config_t *config, const char *section, const char *key,
+[[nodiscard]] int zyr_config_stream_addrs_parse(zyr_config_t *config, const char *section, const char *key,
                                   zyr_stream_node_addr_t **addrs_out, uint16_t *count_out);
 
 #ifdef __cplusplus

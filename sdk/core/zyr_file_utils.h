@@ -33,10 +33,10 @@ char *zyr_canonicalize_path(const char *path, const char *base);
 bool zyr_valid_ascii_symbols(const char *text);
 bool zyr_dir_test(const char *path);
 /* 0, or -1 with errno EINVAL (NULL or empty) or ENOTDIR (a level cannot be made). */
-int zyr_mkdir_with_parents(const char *path);
+[[nodiscard]] int zyr_mkdir_with_parents(const char *path);
 /* As zyr_mkdir_with_parents, the folders it makes being 0700 (folders that hold keys);
  * folders that exist already are left as they are. */
-int zyr_mkdir_with_parents_private(const char *path);
+[[nodiscard]] int zyr_mkdir_with_parents_private(const char *path);
 /* New buffer with the whole file and a terminating zero byte; NULL and size 0 on failure. */
 char *zyr_file_get_contents2(const char *path, size_t *size_out);
 

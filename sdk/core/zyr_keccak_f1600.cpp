@@ -1,18 +1,24 @@
 /*
- * Keccak-f[1600]: theta, rho, pi, chi, iota for 24 rounds. Every lane is a named local
- * (the rho offsets and pi positions written out) so that the compiler keeps the state in
- * registers; no table is indexed by data, so the time does not depend on the state.
+ * Keccak-f[1600]: theta, rho, pi, chi, iota for 24 rounds, in the lane-complementing form.
+ * Every lane is a named local so that the compiler keeps the state in registers, and two
+ * sets of locals take turns as input and output of a round, so nothing is copied between
+ * rounds. Six lanes are kept complemented while the rounds run; chi then needs one NOT per
+ * plane instead of five, the rest become AND/OR. No table is indexed by data, so the time does
+ * not depend on the state.
  */
 #include "sdk/core/zyr_keccak_f1600.h"
+
+#include <cstring>
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "lanes are read from the input in host order");
 
 namespace {
 
 constexpr uint64_t KeccakF_RoundConstants[24] = {
-    0x0000000000000001ULL, 0x0000000000008082ULL, 0x800000000000808AULL, 0x8000000080008000ULL,
-    0x000000000000808BULL, 0x0000000080000001ULL, 0x8000000080008081ULL, 0x8000000000008009ULL,
-    0x000000000000008AULL, 0x0000000000000088ULL, 0x0000000080008009ULL, 0x000000008000000AULL,
-    0x000000008000808BULL, 0x800000000000008BULL, 0x8000000000008089ULL, 0x8000000000008003ULL,
-    0x8000000000008002ULL, 0x8000000000000080ULL, 0x000000000000800AULL, 0x800000008000000AULL,
+    0x0000000000000001ULL, 0x0000000000008082ULL, 0x800000000000808AULL, 0x8000000080008000ULL, 0x000000000000808BULL,
+    0x0000000080000001ULL, 0x8000000080008081ULL, 0x8000000000008009ULL, 0x000000000000008AULL, 0x0000000000000088ULL,
+    0x0000000080008009ULL, 0x000000008000000AULL, 0x000000008000808BULL, 0x800000000000008BULL, 0x8000000000008089ULL,
+    0x8000000000008003ULL, 0x8000000000008002ULL, 0x8000000000000080ULL, 0x000000000000800AULL, 0x800000008000000AULL,
     0x8000000080008081ULL, 0x8000000000008080ULL, 0x0000000080000001ULL, 0x8000000080008008ULL,
 };
 
@@ -21,102 +27,147 @@ inline uint64_t s_rol(uint64_t v, unsigned n)
     return (v << n) | (v >> (64 - n));  // n is 1..63 at every call
 }
 
+inline uint64_t s_load_lane(const unsigned char *p)
+{
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return v;
+}
+
+// One round from the lanes A.. into the lanes E... Each block of five b's is one output plane
+// after theta, rho and pi; its chi mixes AND, OR and NOT so that the lanes kept complemented
+// come out complemented again. (Gathering the next round's column parities during chi instead
+// keeps five more values live and measured slower here.)
+#define ZYR_KECCAK_ROUND(A, E, rc)                                                             \
+    do {                                                                                       \
+        const uint64_t c0 = A##00 ^ A##01 ^ A##02 ^ A##03 ^ A##04;                             \
+        const uint64_t c1 = A##10 ^ A##11 ^ A##12 ^ A##13 ^ A##14;                             \
+        const uint64_t c2 = A##20 ^ A##21 ^ A##22 ^ A##23 ^ A##24;                             \
+        const uint64_t c3 = A##30 ^ A##31 ^ A##32 ^ A##33 ^ A##34;                             \
+        const uint64_t c4 = A##40 ^ A##41 ^ A##42 ^ A##43 ^ A##44;                             \
+        const uint64_t d0 = c4 ^ s_rol(c1, 1), d1 = c0 ^ s_rol(c2, 1), d2 = c1 ^ s_rol(c3, 1); \
+        const uint64_t d3 = c2 ^ s_rol(c4, 1), d4 = c3 ^ s_rol(c0, 1);                         \
+        uint64_t b0, b1, b2, b3, b4;                                                           \
+        b0 = A##00 ^ d0;                                                                       \
+        b1 = s_rol(A##11 ^ d1, 44);                                                            \
+        b2 = s_rol(A##22 ^ d2, 43);                                                            \
+        b3 = s_rol(A##33 ^ d3, 21);                                                            \
+        b4 = s_rol(A##44 ^ d4, 14);                                                            \
+        E##00 = b0 ^ (b1 | b2) ^ (rc);                                                         \
+        E##10 = b1 ^ (~b2 | b3);                                                               \
+        E##20 = b2 ^ (b3 & b4);                                                                \
+        E##30 = b3 ^ (b4 | b0);                                                                \
+        E##40 = b4 ^ (b0 & b1);                                                                \
+        b0 = s_rol(A##30 ^ d3, 28);                                                            \
+        b1 = s_rol(A##41 ^ d4, 20);                                                            \
+        b2 = s_rol(A##02 ^ d0, 3);                                                             \
+        b3 = s_rol(A##13 ^ d1, 45);                                                            \
+        b4 = s_rol(A##24 ^ d2, 61);                                                            \
+        E##01 = b0 ^ (b1 | b2);                                                                \
+        E##11 = b1 ^ (b2 & b3);                                                                \
+        E##21 = b2 ^ (b3 | ~b4);                                                               \
+        E##31 = b3 ^ (b4 | b0);                                                                \
+        E##41 = b4 ^ (b0 & b1);                                                                \
+        b0 = s_rol(A##10 ^ d1, 1);                                                             \
+        b1 = s_rol(A##21 ^ d2, 6);                                                             \
+        b2 = s_rol(A##32 ^ d3, 25);                                                            \
+        b3 = s_rol(A##43 ^ d4, 8);                                                             \
+        b4 = s_rol(A##04 ^ d0, 18);                                                            \
+        E##02 = b0 ^ (b1 | b2);                                                                \
+        E##12 = b1 ^ (b2 & b3);                                                                \
+        E##22 = b2 ^ (~b3 & b4);                                                               \
+        E##32 = ~b3 ^ (b4 | b0);                                                               \
+        E##42 = b4 ^ (b0 & b1);                                                                \
+        b0 = s_rol(A##40 ^ d4, 27);                                                            \
+        b1 = s_rol(A##01 ^ d0, 36);                                                            \
+        b2 = s_rol(A##12 ^ d1, 10);                                                            \
+        b3 = s_rol(A##23 ^ d2, 15);                                                            \
+        b4 = s_rol(A##34 ^ d3, 56);                                                            \
+        E##03 = b0 ^ (b1 & b2);                                                                \
+        E##13 = b1 ^ (b2 | b3);                                                                \
+        E##23 = b2 ^ (~b3 | b4);                                                               \
+        E##33 = ~b3 ^ (b4 & b0);                                                               \
+        E##43 = b4 ^ (b0 | b1);                                                                \
+        b0 = s_rol(A##20 ^ d2, 62);                                                            \
+        b1 = s_rol(A##31 ^ d3, 55);                                                            \
+        b2 = s_rol(A##42 ^ d4, 39);                                                            \
+        b3 = s_rol(A##03 ^ d0, 41);                                                            \
+        b4 = s_rol(A##14 ^ d1, 2);                                                             \
+        E##04 = b0 ^ (~b1 & b2);                                                               \
+        E##14 = ~b1 ^ (b2 | b3);                                                               \
+        E##24 = b2 ^ (b3 & b4);                                                                \
+        E##34 = b3 ^ (b4 | b0);                                                                \
+        E##44 = b4 ^ (b0 & b1);                                                                \
+    } while (0)
+
+/* Runs the permutation once (data == nullptr), or XORs each of `blocks` blocks of `lanes`
+ * lanes from data into the state and permutes after each. The state stays in locals from the
+ * first block to the last. Lanes (1,0) (2,0) (3,1) (2,2) (2,3) (0,4) are complemented on the
+ * way in and out; XORing input into a complemented lane keeps it complemented. */
+__attribute__((always_inline)) inline void s_keccak(uint64_t st[25], const unsigned char *data, size_t blocks,
+                                                    unsigned lanes)
+{
+    uint64_t a00 = st[0], a10 = ~st[1], a20 = ~st[2], a30 = st[3], a40 = st[4];
+    uint64_t a01 = st[5], a11 = st[6], a21 = st[7], a31 = ~st[8], a41 = st[9];
+    uint64_t a02 = st[10], a12 = st[11], a22 = ~st[12], a32 = st[13], a42 = st[14];
+    uint64_t a03 = st[15], a13 = st[16], a23 = ~st[17], a33 = st[18], a43 = st[19];
+    uint64_t a04 = ~st[20], a14 = st[21], a24 = st[22], a34 = st[23], a44 = st[24];
+    uint64_t e00, e10, e20, e30, e40, e01, e11, e21, e31, e41, e02, e12, e22, e32, e42;
+    uint64_t e03, e13, e23, e33, e43, e04, e14, e24, e34, e44;
+    for (size_t blk = 0; blk < blocks; blk++) {
+        if (data) {
+            const unsigned char *p = data + blk * 8 * lanes;
+            switch (lanes) {  // lane i of the block goes to lane (i % 5, i / 5)
+            case 25: a44 ^= s_load_lane(p + 192); [[fallthrough]];
+            case 24: a34 ^= s_load_lane(p + 184); [[fallthrough]];
+            case 23: a24 ^= s_load_lane(p + 176); [[fallthrough]];
+            case 22: a14 ^= s_load_lane(p + 168); [[fallthrough]];
+            case 21: a04 ^= s_load_lane(p + 160); [[fallthrough]];
+            case 20: a43 ^= s_load_lane(p + 152); [[fallthrough]];
+            case 19: a33 ^= s_load_lane(p + 144); [[fallthrough]];
+            case 18: a23 ^= s_load_lane(p + 136); [[fallthrough]];
+            case 17: a13 ^= s_load_lane(p + 128); [[fallthrough]];
+            case 16: a03 ^= s_load_lane(p + 120); [[fallthrough]];
+            case 15: a42 ^= s_load_lane(p + 112); [[fallthrough]];
+            case 14: a32 ^= s_load_lane(p + 104); [[fallthrough]];
+            case 13: a22 ^= s_load_lane(p + 96); [[fallthrough]];
+            case 12: a12 ^= s_load_lane(p + 88); [[fallthrough]];
+            case 11: a02 ^= s_load_lane(p + 80); [[fallthrough]];
+            case 10: a41 ^= s_load_lane(p + 72); [[fallthrough]];
+            case 9: a31 ^= s_load_lane(p + 64); [[fallthrough]];
+            case 8: a21 ^= s_load_lane(p + 56); [[fallthrough]];
+            case 7: a11 ^= s_load_lane(p + 48); [[fallthrough]];
+            case 6: a01 ^= s_load_lane(p + 40); [[fallthrough]];
+            case 5: a40 ^= s_load_lane(p + 32); [[fallthrough]];
+            case 4: a30 ^= s_load_lane(p + 24); [[fallthrough]];
+            case 3: a20 ^= s_load_lane(p + 16); [[fallthrough]];
+            case 2: a10 ^= s_load_lane(p + 8); [[fallthrough]];
+            default: a00 ^= s_load_lane(p);
+            }
+        }
+        for (int round = 0; round < 24; round += 2) {
+            ZYR_KECCAK_ROUND(a, e, KeccakF_RoundConstants[round]);
+            ZYR_KECCAK_ROUND(e, a, KeccakF_RoundConstants[round + 1]);
+        }
+    }
+    st[0] = a00, st[1] = ~a10, st[2] = ~a20, st[3] = a30, st[4] = a40;
+    st[5] = a01, st[6] = a11, st[7] = a21, st[8] = ~a31, st[9] = a41;
+    st[10] = a02, st[11] = a12, st[12] = ~a22, st[13] = a32, st[14] = a42;
+    st[15] = a03, st[16] = a13, st[17] = ~a23, st[18] = a33, st[19] = a43;
+    st[20] = ~a04, st[21] = a14, st[22] = a24, st[23] = a34, st[24] = a44;
+}
+
+#undef ZYR_KECCAK_ROUND
+
 }  // namespace
 
-void KeccakF1600_StatePermute(uint64_t state[25])
+void KeccakF1600_StatePermute(uint64_t state[25]) { s_keccak(state, nullptr, 1, 0); }
+
+size_t zyr_keccak_f1600_absorb(uint64_t state[25], const unsigned char *data, size_t len, unsigned lanes)
 {
-    // lane (x, y) lives in a<x><y>; one round: theta (c, d), rho and pi into b, chi back into a, iota
-    uint64_t a00 = state[0], a10 = state[1], a20 = state[2], a30 = state[3], a40 = state[4];
-    uint64_t a01 = state[5], a11 = state[6], a21 = state[7], a31 = state[8], a41 = state[9];
-    uint64_t a02 = state[10], a12 = state[11], a22 = state[12], a32 = state[13], a42 = state[14];
-    uint64_t a03 = state[15], a13 = state[16], a23 = state[17], a33 = state[18], a43 = state[19];
-    uint64_t a04 = state[20], a14 = state[21], a24 = state[22], a34 = state[23], a44 = state[24];
-    for (int round = 0; round < 24; round++) {
-        const uint64_t c0 = a00 ^ a01 ^ a02 ^ a03 ^ a04;
-        const uint64_t c1 = a10 ^ a11 ^ a12 ^ a13 ^ a14;
-        const uint64_t c2 = a20 ^ a21 ^ a22 ^ a23 ^ a24;
-        const uint64_t c3 = a30 ^ a31 ^ a32 ^ a33 ^ a34;
-        const uint64_t c4 = a40 ^ a41 ^ a42 ^ a43 ^ a44;
-        const uint64_t d0 = c4 ^ s_rol(c1, 1);
-        const uint64_t d1 = c0 ^ s_rol(c2, 1);
-        const uint64_t d2 = c1 ^ s_rol(c3, 1);
-        const uint64_t d3 = c2 ^ s_rol(c4, 1);
-        const uint64_t d4 = c3 ^ s_rol(c0, 1);
-        const uint64_t b00 = (a00 ^ d0);
-        const uint64_t b13 = s_rol(a01 ^ d0, 36);
-        const uint64_t b21 = s_rol(a02 ^ d0, 3);
-        const uint64_t b34 = s_rol(a03 ^ d0, 41);
-        const uint64_t b42 = s_rol(a04 ^ d0, 18);
-        const uint64_t b02 = s_rol(a10 ^ d1, 1);
-        const uint64_t b10 = s_rol(a11 ^ d1, 44);
-        const uint64_t b23 = s_rol(a12 ^ d1, 10);
-        const uint64_t b31 = s_rol(a13 ^ d1, 45);
-        const uint64_t b44 = s_rol(a14 ^ d1, 2);
-        const uint64_t b04 = s_rol(a20 ^ d2, 62);
-        const uint64_t b12 = s_rol(a21 ^ d2, 6);
-        const uint64_t b20 = s_rol(a22 ^ d2, 43);
-        const uint64_t b33 = s_rol(a23 ^ d2, 15);
-        const uint64_t b41 = s_rol(a24 ^ d2, 61);
-        const uint64_t b01 = s_rol(a30 ^ d3, 28);
-        const uint64_t b14 = s_rol(a31 ^ d3, 55);
-        const uint64_t b22 = s_rol(a32 ^ d3, 25);
-        const uint64_t b30 = s_rol(a33 ^ d3, 21);
-        const uint64_t b43 = s_rol(a34 ^ d3, 56);
-        const uint64_t b03 = s_rol(a40 ^ d4, 27);
-        const uint64_t b11 = s_rol(a41 ^ d4, 20);
-        const uint64_t b24 = s_rol(a42 ^ d4, 39);
-        const uint64_t b32 = s_rol(a43 ^ d4, 8);
-        const uint64_t b40 = s_rol(a44 ^ d4, 14);
-        a00 = b00 ^ (~b10 & b20);
-        a10 = b10 ^ (~b20 & b30);
-        a20 = b20 ^ (~b30 & b40);
-        a30 = b30 ^ (~b40 & b00);
-        a40 = b40 ^ (~b00 & b10);
-        a01 = b01 ^ (~b11 & b21);
-        a11 = b11 ^ (~b21 & b31);
-        a21 = b21 ^ (~b31 & b41);
-        a31 = b31 ^ (~b41 & b01);
-        a41 = b41 ^ (~b01 & b11);
-        a02 = b02 ^ (~b12 & b22);
-        a12 = b12 ^ (~b22 & b32);
-        a22 = b22 ^ (~b32 & b42);
-        a32 = b32 ^ (~b42 & b02);
-        a42 = b42 ^ (~b02 & b12);
-        a03 = b03 ^ (~b13 & b23);
-        a13 = b13 ^ (~b23 & b33);
-        a23 = b23 ^ (~b33 & b43);
-        a33 = b33 ^ (~b43 & b03);
-        a43 = b43 ^ (~b03 & b13);
-        a04 = b04 ^ (~b14 & b24);
-        a14 = b14 ^ (~b24 & b34);
-        a24 = b24 ^ (~b34 & b44);
-        a34 = b34 ^ (~b44 & b04);
-        a44 = b44 ^ (~b04 & b14);
-        a00 ^= KeccakF_RoundConstants[round];
-    }
-    state[0] = a00;
-    state[1] = a10;
-    state[2] = a20;
-    state[3] = a30;
-    state[4] = a40;
-    state[5] = a01;
-    state[6] = a11;
-    state[7] = a21;
-    state[8] = a31;
-    state[9] = a41;
-    state[10] = a02;
-    state[11] = a12;
-    state[12] = a22;
-    state[13] = a32;
-    state[14] = a42;
-    state[15] = a03;
-    state[16] = a13;
-    state[17] = a23;
-    state[18] = a33;
-    state[19] = a43;
-    state[20] = a04;
-    state[21] = a14;
-    state[22] = a24;
-    state[23] = a34;
-    state[24] = a44;
+    if (!state || !data || lanes == 0 || lanes > 25)
+        return 0;
+    const size_t blocks = len / (8 * (size_t)lanes);
+    s_keccak(state, data, blocks, lanes);
+    return blocks * 8 * lanes;
 }

@@ -5,6 +5,7 @@
  */
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "sdk/core/zyr_link_name.h"
@@ -14,6 +15,11 @@ extern "C" {
 #endif
 
 void KeccakF1600_StatePermute(uint64_t state[25]) ZYR_LINK_NAME(zyr_keccak_f1600_permute);
+
+/* Absorbs whole blocks of `lanes` 64-bit little-endian lanes (1..25): XORs each block into
+ * state lanes 0..lanes-1 and permutes, for as many whole blocks as len holds, keeping the state
+ * in registers between blocks. Returns the bytes consumed (0 for bad arguments). */
+size_t zyr_keccak_f1600_absorb(uint64_t state[25], const unsigned char *data, size_t len, unsigned lanes);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,8 @@
 /*
- * Keccak sponge (XKCP semantics) over KeccakF1600_StatePermute. Whole blocks are XORed
- * into the state lane by lane without going through the byte loop; one-call functions
- * keep their instance on the stack and allocate nothing.
+ * Keccak sponge (XKCP semantics) over the Keccak-f[1600] permutation. Runs of whole blocks
+ * go to zyr_keccak_f1600_absorb, which keeps the state in registers from block to block; only
+ * partial blocks go through the byte loop. One-call functions keep their instance on the stack
+ * and allocate nothing.
  */
 #include "sdk/core/zyr_sha3.h"
 
@@ -23,15 +24,6 @@ inline void s_xor_bytes(KeccakWidth1600_SpongeInstance *inst, const unsigned cha
         inst->state[offset + i] ^= data[i];
 }
 
-inline void s_xor_block(KeccakWidth1600_SpongeInstance *inst, const unsigned char *data, unsigned lanes)
-{
-    for (unsigned i = 0; i < lanes; i++) {
-        uint64_t v;
-        memcpy(&v, data + 8 * i, 8);
-        inst->lanes[i] ^= v;
-    }
-}
-
 }  // namespace
 
 int KeccakWidth1600_SpongeInitialize(KeccakWidth1600_SpongeInstance *instance, unsigned int rate, unsigned int capacity)
@@ -45,7 +37,8 @@ int KeccakWidth1600_SpongeInitialize(KeccakWidth1600_SpongeInstance *instance, u
     return 0;
 }
 
-int KeccakWidth1600_SpongeAbsorb(KeccakWidth1600_SpongeInstance *instance, const unsigned char *data, size_t dataByteLen)
+int KeccakWidth1600_SpongeAbsorb(KeccakWidth1600_SpongeInstance *instance, const unsigned char *data,
+                                 size_t dataByteLen)
 {
     if (!instance || instance->squeezing)
         return 1;
@@ -57,13 +50,8 @@ int KeccakWidth1600_SpongeAbsorb(KeccakWidth1600_SpongeInstance *instance, const
     size_t i = 0;
     while (i < dataByteLen) {
         if (instance->byteIOIndex == 0 && (rate_bytes % 8) == 0 && dataByteLen - i >= rate_bytes) {
-            // fast path: whole blocks
-            const unsigned lanes = rate_bytes / 8;
-            do {
-                s_xor_block(instance, data + i, lanes);
-                KeccakF1600_StatePermute(instance->lanes);
-                i += rate_bytes;
-            } while (dataByteLen - i >= rate_bytes);
+            // fast path: whole blocks, the state kept in registers from one to the next
+            i += zyr_keccak_f1600_absorb(instance->lanes, data + i, dataByteLen - i, rate_bytes / 8);
             continue;
         }
         size_t part = rate_bytes - instance->byteIOIndex;
@@ -127,7 +115,8 @@ int KeccakWidth1600_Sponge(unsigned int rate, unsigned int capacity, const unsig
                            unsigned char suffix, unsigned char *output, size_t outputByteLen)
 {
     KeccakWidth1600_SpongeInstance inst;
-    if (KeccakWidth1600_SpongeInitialize(&inst, rate, capacity) || KeccakWidth1600_SpongeAbsorb(&inst, input, inputByteLen) ||
+    if (KeccakWidth1600_SpongeInitialize(&inst, rate, capacity) ||
+        KeccakWidth1600_SpongeAbsorb(&inst, input, inputByteLen) ||
         KeccakWidth1600_SpongeAbsorbLastFewBits(&inst, suffix) ||
         KeccakWidth1600_SpongeSqueeze(&inst, output, outputByteLen))
         return 1;

@@ -88,7 +88,7 @@ zyr_cert_t *zyr_cert_new(const char *name);
 zyr_cert_t *zyr_cert_generate_mem(const char *name, zyr_enc_key_type_t key_type);
 zyr_cert_t *zyr_cert_generate_mem_with_seed(const char *name, zyr_enc_key_type_t key_type, const void *seed,
                                             size_t seed_size);
-int zyr_cert_add(zyr_cert_t *cert);
+[[nodiscard]] int zyr_cert_add(zyr_cert_t *cert);
 /* A name with '/' (or '\\') is a path and is loaded as such; other names are looked up
  * in the registry, then in the certificate folders.
  * Ownership: the result is always borrowed from the registry, never freed by the caller.
@@ -103,7 +103,7 @@ void zyr_cert_delete(zyr_cert_t *cert);
  * registry as zyr_cert_find_by_name gives them. */
 size_t zyr_cert_parse_str_list(const char *text, zyr_cert_t ***out_certs, size_t *out_count);
 zyr_enc_key_t *zyr_cert_get_keys_from_certs(zyr_cert_t **certs, size_t count, size_t start);
-int zyr_cert_get_pkey_hash(const zyr_cert_t *cert, zyr_hash_fast_t *out_hash);
+[[nodiscard]] int zyr_cert_get_pkey_hash(const zyr_cert_t *cert, zyr_hash_fast_t *out_hash);
 char *zyr_cert_get_pkey_str(const zyr_cert_t *cert, const char *form);
 zyr_pkey_t *zyr_cert_to_pkey(const zyr_cert_t *cert);
 zyr_sign_t *zyr_cert_sign_with_hash_type(const zyr_cert_t *cert, const void *data, size_t size, uint32_t hash_type);
@@ -124,7 +124,7 @@ size_t zyr_cert_count_cert_sign(const zyr_cert_t *cert);
  * no control character. */
 bool zyr_cert_name_is_file_safe(const char *name);
 /* Writes folder/name.vcert; -1 when the name is not file-safe or the path does not fit. */
-int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder);
+[[nodiscard]] int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder);
 
 /* ---- images and files ---- */
 uint8_t *zyr_cert_mem_save(zyr_cert_t *cert, uint32_t *out_size);
@@ -132,7 +132,7 @@ zyr_cert_t *zyr_cert_mem_load(const void *data, size_t size);
 /* 0, -1 directory not created, -2 file not opened, -3 image not made, -4 short write.
  * The file is readable by its owner only, folders it creates are 0700; a failed save
  * leaves an existing file as it was. */
-int zyr_cert_file_save(zyr_cert_t *cert, const char *path);
+[[nodiscard]] int zyr_cert_file_save(zyr_cert_t *cert, const char *path);
 /* Loads a regular file (anything else is refused without blocking). The result is
  * borrowed from the registry, as for zyr_cert_find_by_name. Saving and loading sweep
  * the file's folder as zyr_cert_sweep_temporaries does. */

@@ -331,10 +331,10 @@ zyr_cert_t *zyr_cert_mem_load(const void *data_in, size_t size)
     const uint8_t *p = data + kHdrNameEnd;
     // A part that the key type refuses leaves that part of the key empty.
     if (hdr.data_size)
-        zyr_enc_key_deserialize_pub_key(key, p, hdr.data_size);
+        (void)zyr_enc_key_deserialize_pub_key(key, p, hdr.data_size);
     p += hdr.data_size;
     if (hdr.data_pvt_size)
-        zyr_enc_key_deserialize_priv_key(key, p, hdr.data_pvt_size);
+        (void)zyr_enc_key_deserialize_priv_key(key, p, hdr.data_pvt_size);
     p += hdr.data_pvt_size;
     if (hdr.metadata_size)
         zyr_cert_deserialize_meta(cert, p, hdr.metadata_size);

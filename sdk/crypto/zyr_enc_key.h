@@ -196,13 +196,13 @@ uint8_t *zyr_enc_key_serialize(const zyr_enc_key_t *key, size_t *out_size);
 zyr_enc_key_t *zyr_enc_key_deserialize(const void *blob, size_t size);
 uint8_t *zyr_enc_key_serialize_priv_key(const zyr_enc_key_t *key, size_t *out_size);
 uint8_t *zyr_enc_key_serialize_pub_key(const zyr_enc_key_t *key, size_t *out_size);
-int zyr_enc_key_deserialize_priv_key(zyr_enc_key_t *key, const void *buf, size_t size);
-int zyr_enc_key_deserialize_pub_key(zyr_enc_key_t *key, const void *buf, size_t size);
+[[nodiscard]] int zyr_enc_key_deserialize_priv_key(zyr_enc_key_t *key, const void *buf, size_t size);
+[[nodiscard]] int zyr_enc_key_deserialize_pub_key(zyr_enc_key_t *key, const void *buf, size_t size);
 uint8_t *zyr_enc_key_serialize_sign(zyr_enc_key_type_t type, const void *signature, size_t *size_inout);
 void *zyr_enc_key_deserialize_sign(zyr_enc_key_type_t type, const void *buf, size_t *size_inout);
 size_t zyr_enc_ser_priv_key_size(const zyr_enc_key_t *key);
 size_t zyr_enc_ser_pub_key_size(const zyr_enc_key_t *key);
-int zyr_enc_key_get_pkey_hash(const zyr_enc_key_t *key, zyr_hash_fast_t *out_hash);
+[[nodiscard]] int zyr_enc_key_get_pkey_hash(const zyr_enc_key_t *key, zyr_hash_fast_t *out_hash);
 
 #ifdef __cplusplus
 }

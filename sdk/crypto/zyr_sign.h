@@ -73,9 +73,9 @@ size_t zyr_sign_create_output_unserialized_calc_size(const zyr_enc_key_t *key);
 /* 0 when valid. With pkey the record must name that key (its own key bytes, or with
  * ZYR_PKEY_HASHING_FLAG the 32-byte hash of them), else -3; a record carrying only
  * the key hash needs pkey. A nonzero reserved byte or the flag with hash type NONE: -5. */
-int zyr_sign_verify_by_pkey(const zyr_sign_t *sign, const void *data, size_t data_size, const zyr_pkey_t *pkey);
+[[nodiscard]] int zyr_sign_verify_by_pkey(const zyr_sign_t *sign, const void *data, size_t data_size, const zyr_pkey_t *pkey);
 /* Without a public-key record: the record's own key. */
-int zyr_sign_verify(const zyr_sign_t *sign, const void *data, size_t data_size);
+[[nodiscard]] int zyr_sign_verify(const zyr_sign_t *sign, const void *data, size_t data_size);
 zyr_enc_key_t *zyr_sign_to_enc_key_by_pkey(const zyr_sign_t *sign, const zyr_pkey_t *pkey);
 zyr_enc_key_t *zyr_sign_to_enc_key(const zyr_sign_t *sign);
 uint64_t zyr_sign_get_size(const zyr_sign_t *sign);

@@ -2,7 +2,7 @@
 // the start-up's "Stop Application Services" handler. Each shutdown ends its process,
 // so those cases run as death tests (in a fresh copy of the test program).
 #include "app/core/shutdown_manager.h"
-#include "app/core/zyr_startup.h"
+#include "app/shell/zyr_startup.h"
 
 #include "app_test_util.h"
 

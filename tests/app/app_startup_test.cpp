@@ -1,7 +1,7 @@
 // The wallet program as a user starts it: files it creates, the single-instance guard,
 // and the end through the staged shutdown. Each case runs the real program in its own
 // temporary data folder with the offscreen platform.
-#include "app/core/zyr_startup.h"
+#include "app/shell/zyr_startup.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/json/certificate_interface.h"
 #include "app/json/json_document.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -63,8 +64,9 @@ qint64 CommandRouter::now() const
     return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
 }
 
-bool CommandRouter::initialize(ZyrDataManager* dataManager)
+bool CommandRouter::initialize(ZyrManagerProvider* dataManager)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_initialized) {
         qWarning() << kTag << "Already initialized";
         return false;
@@ -100,6 +102,7 @@ bool CommandRouter::initialize(ZyrDataManager* dataManager)
 void CommandRouter::route(const CommandRequest& request, const ICommandDescriptor* descriptor,
                           const QuotaDecision& decision)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const ICommandDescriptor* chosen = descriptor;
     if (descriptor) {
         if (const ICommandDescriptor* worker = CommandRegistry::instance().findCommand(descriptor->workerClassName()))

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "app/commands/framework/app_command_dispatcher.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/commands/framework/ports.h"
 
 #include <QHash>
 #include <QString>
@@ -36,8 +36,8 @@ public:
     static CommandRouter* instance();
     // The first call with a data manager takes effect; later ones log "Already initialized";
     // a null one is refused with "DataManager is null". True when this call took effect.
-    bool initialize(ZyrDataManager* dataManager);
-    ZyrDataManager* dataManager() const { return m_dataManager; }
+    bool initialize(ZyrManagerProvider* dataManager);
+    ZyrManagerProvider* dataManager() const { return m_dataManager; }
     bool isInitialized() const { return m_initialized; }
     // Every outcome reaches the request's callbacks.
     void route(const CommandExecution::CommandRequest& request, const CommandExecution::ICommandDescriptor* descriptor,
@@ -62,7 +62,7 @@ private:
                             const CommandExecution::CommandRequest& request);
     qint64 now() const;
 
-    ZyrDataManager* m_dataManager = nullptr;
+    ZyrManagerProvider* m_dataManager = nullptr;
     bool m_initialized = false;
     std::function<qint64()> m_clock;
     MethodAliases m_methodAliases;

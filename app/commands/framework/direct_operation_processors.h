@@ -16,7 +16,7 @@
 #pragma once
 
 #include "app/commands/framework/operation_processor.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/commands/framework/ports.h"
 
 #include <QObject>
 
@@ -36,7 +36,7 @@ public:
     QVariantMap effectiveParams() const override { return m_userParams; }
     const OperationContext& operationContext() const override { return m_context; }
     IExecutionSession* session() const override { return m_session; }
-    bool prepare(ZyrDataManager*) override { return true; }
+    bool prepare(ZyrManagerProvider*) override { return true; }
     bool isReady() const override { return true; }
     QString lastError() const override { return m_lastError; }
     void execute(Completion completion) override;

@@ -8,6 +8,8 @@
 // fails (a text that does not describe an object gives the default record).
 #pragma once
 
+#include "app/node/zyr_node_target.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -46,6 +48,8 @@ struct OperationContext {
     static OperationContext fromJsonString(const std::string& text);
 
     bool operator==(const OperationContext& other) const = default;
+    // The node the operation's requests go to.
+    operator ZyrNodeTarget() const { return ZyrNodeTarget{nodeUrl}; }
 };
 
 // Registers the record with the toolkit's meta-type system under "OperationContext" (once;

@@ -24,7 +24,7 @@ QString operationTypeName(OperationType type)
     return QStringLiteral("Unknown");
 }
 
-bool IOperationProcessor::prepare(ZyrDataManager*)
+bool IOperationProcessor::prepare(ZyrManagerProvider*)
 {
     return true;
 }

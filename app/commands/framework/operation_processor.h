@@ -21,7 +21,7 @@
 #include <functional>
 
 class QObject;
-class ZyrDataManager;
+class ZyrManagerProvider;
 
 namespace CommandExecution {
 
@@ -60,7 +60,7 @@ public:
     virtual IExecutionSession* session() const = 0;
     // Completes the operation's data before approval or execution; false means it cannot go
     // on and lastError() tells why. The default has nothing to complete.
-    virtual bool prepare(ZyrDataManager* dataManager);
+    virtual bool prepare(ZyrManagerProvider* dataManager);
     virtual bool isReady() const = 0;
     virtual QString lastError() const;
     // Starts the operation; its outcome reaches the request's callbacks first, then

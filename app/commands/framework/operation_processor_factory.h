@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/commands/framework/operation_processor.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/commands/framework/ports.h"
 
 namespace CommandExecution {
 

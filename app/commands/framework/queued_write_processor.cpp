@@ -44,7 +44,7 @@ void ZyrEnrichmentSource::setFactory(Factory factory)
     s_factory() = std::move(factory);
 }
 
-std::unique_ptr<ZyrEnrichmentSource> ZyrEnrichmentSource::create(ZyrDataManager* dataManager)
+std::unique_ptr<ZyrEnrichmentSource> ZyrEnrichmentSource::create(ZyrManagerProvider* dataManager)
 {
     return s_factory() ? s_factory()(dataManager) : nullptr;
 }
@@ -86,7 +86,7 @@ QVariantMap QueuedWriteProcessor::uiDisplayData() const
     return ZyrUIFormatterFactory::instance()->format(m_commandName, m_context);
 }
 
-bool QueuedWriteProcessor::prepare(ZyrDataManager* dataManager)
+bool QueuedWriteProcessor::prepare(ZyrManagerProvider* dataManager)
 {
     if (m_ready)
         return true;

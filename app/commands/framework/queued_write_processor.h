@@ -15,7 +15,7 @@
 #pragma once
 
 #include "app/commands/framework/operation_processor.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/commands/framework/ports.h"
 
 #include <QMap>
 #include <QObject>
@@ -54,9 +54,9 @@ public:
 
     // Makes the source over a data manager. Installed once at start-up; without one, or when
     // it gives none, preparation fails with "Wallet data is not available".
-    using Factory = std::function<std::unique_ptr<ZyrEnrichmentSource>(ZyrDataManager*)>;
+    using Factory = std::function<std::unique_ptr<ZyrEnrichmentSource>(ZyrManagerProvider*)>;
     static void setFactory(Factory factory);
-    static std::unique_ptr<ZyrEnrichmentSource> create(ZyrDataManager* dataManager);
+    static std::unique_ptr<ZyrEnrichmentSource> create(ZyrManagerProvider* dataManager);
 };
 
 class QueuedWriteProcessor : public QObject, public IOperationProcessor {
@@ -83,7 +83,7 @@ public:
     QVariantMap effectiveParams() const override;
     const OperationContext& operationContext() const override { return m_context; }
     IExecutionSession* session() const override { return m_session; }
-    bool prepare(ZyrDataManager* dataManager) override;
+    bool prepare(ZyrManagerProvider* dataManager) override;
     bool isReady() const override { return m_ready; }
     QString lastError() const override { return m_lastError; }
     void execute(Completion completion) override;

@@ -1,12 +1,13 @@
 // Enrichment source over the data manager; see wallet_table_enrichment_source.h.
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 
-ZyrWalletTableEnrichmentSource::ZyrWalletTableEnrichmentSource(ZyrDataManager* dataManager)
+ZyrWalletTableEnrichmentSource::ZyrWalletTableEnrichmentSource(ZyrManagerProvider* dataManager)
 {
-    ZyrWalletsManager* wallets = dataManager ? dataManager->getWalletManager() : nullptr;
-    if (!wallets || !wallets->hasWalletTable())
+    const std::shared_ptr<const ZyrWalletTable> table =
+        dataManager ? dataManager->walletTable().table : std::shared_ptr<const ZyrWalletTable>();
+    if (!table)
         return;
-    m_wallets = wallets->getWalletsInfoCopy();
+    m_wallets = *table;
     m_networks = dataManager->getNetworkList();
     if (m_networks.isEmpty()) {
         for (const CommonWallet::WalletInfo& info : m_wallets)
@@ -51,7 +52,7 @@ CommandExecution::ZyrEnrichmentSource::Fee ZyrWalletTableEnrichmentSource::fee(c
 
 void ZyrWalletTableEnrichmentSource::install()
 {
-    CommandExecution::ZyrEnrichmentSource::setFactory([](ZyrDataManager* dataManager) {
+    CommandExecution::ZyrEnrichmentSource::setFactory([](ZyrManagerProvider* dataManager) {
         return std::make_unique<ZyrWalletTableEnrichmentSource>(dataManager);
     });
 }

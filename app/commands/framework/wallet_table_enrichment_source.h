@@ -10,9 +10,9 @@
 
 class ZyrWalletTableEnrichmentSource : public CommandExecution::ZyrEnrichmentSource {
 public:
-    // Copies the wallet table (under its lock) and the network list once; null data manager
-    // gives a source that is not ready.
-    explicit ZyrWalletTableEnrichmentSource(ZyrDataManager* dataManager);
+    // Copies the wallet table snapshot and the network list once; a null provider gives a
+    // source that is not ready.
+    explicit ZyrWalletTableEnrichmentSource(ZyrManagerProvider* dataManager);
 
     bool ready() const override { return m_ready; }
     // The networks manager's list; while it has none, the networks the wallet table names.

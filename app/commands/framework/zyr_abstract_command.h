@@ -6,6 +6,7 @@
 
 #include "app/commands/framework/operation_context.h"
 #include "app/json/json_value.h"
+#include "app/requests/zyr_fee_lookup.h"
 
 #include <atomic>
 #include <functional>
@@ -26,17 +27,10 @@ public:
         ZyrJsonArray errors;  // each object holds at least "message"
     };
 
-    // The fee data of a network that checkFeeInfo completes a transaction with (balances in
-    // mivanto). A statistic the node did not give reads as "0".
-    struct FeeInfo {
-        std::string netFeeBalance = "0";
-        std::string netFeeAddress;
-        std::string tokenNative;
-        std::string medianValidatorBalance = "0";
-    };
-    // Asks the node for the fee data of params["network"] (the node address comes from the
-    // parameters); false when the node could not be asked or gave no fee block.
-    using FeeLookup = std::function<bool(const std::map<std::string, std::string>& params, FeeInfo& out)>;
+    // The fee data of a network that checkFeeInfo completes a transaction with, and the
+    // lookup that reads it (see zyr_fee_lookup.h).
+    using FeeInfo = ZyrFeeSummary;
+    using FeeLookup = ZyrFeeLookup;
     // Installed once at start-up, before commands run.
     static void setFeeLookup(FeeLookup lookup);
 

@@ -3,7 +3,7 @@
 
 #include "app/commands/framework/command_router.h"
 
-ZyrDataManager* ZyrBaseManagerCommand::getManagerProvider() const
+ZyrManagerProvider* ZyrBaseManagerCommand::getManagerProvider()
 {
     return CommandRouter::instance()->dataManager();
 }

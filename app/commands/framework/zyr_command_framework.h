@@ -23,4 +23,4 @@
 #include <atomic>
 #include <functional>
 
-class ZyrDataManager;
+class ZyrManagerProvider;

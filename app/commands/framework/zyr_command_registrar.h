@@ -1,7 +1,8 @@
-// The catalogue of the built-in commands and its registration. One registration enters,
-// under the command's name (its class name), a creator in the worker factory and a
-// descriptor in the command registry. registerAllCommands registers the whole catalogue
-// once per process; it runs on the main thread at start-up, before any request.
+// The catalogue of the built-in commands and its registration. registerAllCommands enters
+// the descriptor of every catalogue command in the command registry, once per process; it
+// runs on the main thread at start-up, before any request. The command classes themselves
+// reach the worker factory through their family's one registration function
+// (register<Family>Commands, app/commands/<family>/), which the shell calls after it.
 //
 // A catalogue command whose class is not built yet keeps its descriptor but has no creator;
 // the dispatcher then answers "Command '<name>' is not available yet".
@@ -32,19 +33,5 @@ namespace CommandExecution {
 void registerCommandEntry(const std::string& name, ZyrWorkerFactory::Creator creator, CommandType type,
                           const std::string& category, ApprovalRequirement approval, const std::string& description,
                           bool usesTransactionQueue, bool skipResourceExistsCheck, bool changesState = false);
-
-// Constructing one registers the command class `Command`, built from its registered name.
-template <class Command>
-class UnifiedCommandRegistrar {
-public:
-    UnifiedCommandRegistrar(const std::string& name, CommandType type, const std::string& category,
-                            ApprovalRequirement approval, const std::string& description, bool usesTransactionQueue,
-                            bool skipResourceExistsCheck)
-    {
-        registerCommandEntry(
-            name, [](const std::string& n) -> ZyrAbstractCommand* { return new Command(n); }, type, category, approval,
-            description, usesTransactionQueue, skipResourceExistsCheck);
-    }
-};
 
 }  // namespace CommandExecution

@@ -5,7 +5,8 @@
 #include "app/commands/framework/operation_processor.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/json_document.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/commands/framework/ports.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -66,6 +67,7 @@ ZyrOperationUIManager::~ZyrOperationUIManager()
 
 bool ZyrOperationUIManager::setOperation(IOperationProcessor* processor)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!processor) {
         qWarning() << kTag << "Received null processor";
         return false;
@@ -132,7 +134,7 @@ void ZyrOperationUIManager::clearOperation()
     m_pendingObject = nullptr;
 }
 
-void ZyrOperationUIManager::setDataManager(ZyrDataManager* dataManager)
+void ZyrOperationUIManager::setDataManager(ZyrManagerProvider* dataManager)
 {
     m_dataManager = dataManager;
 }

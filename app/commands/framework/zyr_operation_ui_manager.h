@@ -13,7 +13,7 @@
 #include <QString>
 #include <QVariantMap>
 
-class ZyrDataManager;
+class ZyrManagerProvider;
 
 namespace CommandExecution {
 class IOperationProcessor;
@@ -35,7 +35,7 @@ public:
     // Emits the confirmation data of the pending operation.
     void sendDataToUI();
     void clearOperation();
-    void setDataManager(ZyrDataManager* dataManager);
+    void setDataManager(ZyrManagerProvider* dataManager);
     static QVariantMap formatWithFormatter(const QString& commandName,
                                            const CommandExecution::OperationContext& context);
 

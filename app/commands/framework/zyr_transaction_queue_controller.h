@@ -45,7 +45,7 @@
 #include <mutex>
 
 class QTimer;
-class ZyrDataManager;
+class ZyrManagerProvider;
 
 namespace Command {
 
@@ -114,8 +114,8 @@ public:
 
     ~ZyrTransactionQueueController() override;
 
-    void setDataManager(ZyrDataManager* dataManager) { m_dataManager = dataManager; }
-    ZyrDataManager* dataManager() const { return m_dataManager; }
+    void setDataManager(ZyrManagerProvider* dataManager) { m_dataManager = dataManager; }
+    ZyrManagerProvider* dataManager() const { return m_dataManager; }
     // Takes ownership; null puts the framework's runner back.
     void setCommandRunner(std::unique_ptr<ZyrQueueCommandRunner> runner);
     ZyrQueueCommandRunner* commandRunner() const { return m_runner.get(); }
@@ -241,7 +241,7 @@ private:
 
     static ZyrTransactionQueueController* s_instance;
 
-    ZyrDataManager* m_dataManager = nullptr;
+    ZyrManagerProvider* m_dataManager = nullptr;
     QTimer* m_checkTimer = nullptr;
     mutable std::mutex m_lock;
     QString m_path;

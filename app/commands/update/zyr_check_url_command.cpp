@@ -1,7 +1,6 @@
 // Update-server check command; see zyr_check_url_command.h.
 #include "app/commands/update/zyr_check_url_command.h"
 
-#include "app/commands/framework/zyr_worker_factory.h"
 #include "app/core/zyr_log_message.h"
 #include "app/node/zyr_http_client.h"
 #include "app/node/zyr_update_server.h"
@@ -46,11 +45,6 @@ ZyrCheckUrlWithHttpClient::ZyrCheckUrlWithHttpClient(const std::string& name) : 
 void ZyrCheckUrlWithHttpClient::setWaitMs(int ms)
 {
     s_waitMs = ms;
-}
-
-void ZyrCheckUrlWithHttpClient::registerCommand()
-{
-    ZyrWorkerFactory::instance().registerCommandClass<ZyrCheckUrlWithHttpClient>(NAME);
 }
 
 std::string ZyrCheckUrlWithHttpClient::extractVersionFromUrl(const std::string& text) const

@@ -29,6 +29,4 @@ public:
 
     // Longest wait for the server's answer (30000 ms unless changed; tests).
     static void setWaitMs(int ms);
-    // Registers the command with the worker factory under NAME.
-    static void registerCommand();
 };

@@ -1,11 +1,13 @@
 // Walking the SDK's parsed JSON the way the history readers need it: forward with iterators,
-// once, allocating nothing but the texts taken out. (Indexing a parsed array walks it from
-// its start on every call, so large replies are never read by index.)
+// once, allocating nothing but the texts taken out and copying no iterator's level stack.
+// (Indexing a parsed array walks it from its start on every call, so large replies are never
+// read by index.)
 #pragma once
 
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/json/zyr_json_iterator.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +16,23 @@
 namespace Zyr::HistoryTree {
 
 using Cursor = zyr_json_iterator_t;
+
+// A cursor on the value at `position` of c's document, with a level stack of its own. The
+// stack is not copied: a whole iterator is over half a kilobyte, and the walks below start
+// one per container.
+inline Cursor cursorAt(const Cursor& c, uint64_t position)
+{
+    constexpr size_t stackAt = offsetof(Cursor, end_stack);
+    constexpr size_t stackEnd = stackAt + sizeof(Cursor::end_stack);
+    Cursor it;
+    std::memcpy(static_cast<void*>(&it), &c, stackAt);
+    std::memcpy(reinterpret_cast<char*>(&it) + stackEnd, reinterpret_cast<const char*>(&c) + stackEnd,
+                sizeof(Cursor) - stackEnd);
+    it.position = position;
+    it.depth = 0;
+    return it;
+}
+inline Cursor freshCursor(const Cursor& c) { return cursorAt(c, zyr_json_iterator_get_position(&c)); }
 
 inline bool isObject(const Cursor& c) { return zyr_json_iterator_type(&c) == ZYR_JSON_TYPE_OBJECT; }
 inline bool isArray(const Cursor& c) { return zyr_json_iterator_type(&c) == ZYR_JSON_TYPE_ARRAY; }
@@ -41,8 +60,7 @@ void forEachElement(const Cursor& array, F&& f)
 {
     if (!isArray(array))
         return;
-    Cursor it = array;
-    it.depth = 0;  // a fresh level stack for this container
+    Cursor it = freshCursor(array);
     if (!zyr_json_iterator_enter(&it))
         return;
     while (!zyr_json_iterator_at_end(&it)) {
@@ -58,8 +76,7 @@ void forEachMember(const Cursor& object, F&& f)
 {
     if (!isObject(object))
         return;
-    Cursor it = object;
-    it.depth = 0;
+    Cursor it = freshCursor(object);
     if (!zyr_json_iterator_enter(&it))
         return;
     while (!zyr_json_iterator_at_end(&it)) {

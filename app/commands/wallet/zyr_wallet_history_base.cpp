@@ -1,31 +1,9 @@
 // The history command base: lookup tables, the network fee record, and the classification
-// that turns the collected records of one history transaction into a labelled entry.
+// of an entry given as an object (the classification itself is beside the reader, in
+// zyr_wallet_history_reading.cpp).
 #include "app/commands/wallet/zyr_wallet_history_base.h"
-#include "app/commands/wallet/wallet_params.h"
 
-#include "app/core/zyr_log_message.h"
-#include "app/json/coin.h"
 #include "app/requests/fee_response.h"
-
-#include <cctype>
-
-namespace {
-
-const char* const kTag = "ZyrGetWalletHistoryCommandBase";
-
-std::string sentOrReceived(const ZyrGetWalletHistoryCommandBase::HistoryData& r)
-{
-    return r.txType == "send" ? "Sent" : "Received";
-}
-
-Zyr::Coin coinOf(const std::string& text)
-{
-    Zyr::Coin c;
-    c = text;
-    return c;
-}
-
-}  // namespace
 
 ZyrGetWalletHistoryCommandBase::ZyrGetWalletHistoryCommandBase(const std::string& commandName)
     : ZyrAbstractCommand(commandName)
@@ -56,15 +34,30 @@ ZyrGetWalletHistoryCommandBase::parseNetCommissionInfo(const NetworkSpace::FeeIn
 
 bool ZyrGetWalletHistoryCommandBase::isOrdinaryAddress(std::string_view address)
 {
+    static constexpr std::array<bool, 256> kAlnum = [] {
+        std::array<bool, 256> t{};
+        for (int c = '0'; c <= '9'; ++c)
+            t[c] = true;
+        for (int c = 'a'; c <= 'z'; ++c)
+            t[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            t[c] = true;
+        return t;
+    }();
+    if (address.size() < 64)
+        return false;
+    // Most addresses are such a run from their first byte: checked without branching.
+    bool leading = true;
+    for (size_t i = 0; i < 64; ++i)
+        leading &= kAlnum[static_cast<unsigned char>(address[i])];
+    if (leading)
+        return true;
     int run = 0;
     for (const char ch : address) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            if (++run >= 64)
-                return true;
-        } else {
+        if (!kAlnum[static_cast<unsigned char>(ch)])
             run = 0;
-        }
+        else if (++run >= 64)
+            return true;
     }
     return false;
 }
@@ -97,170 +90,6 @@ std::string ZyrGetWalletHistoryCommandBase::serviceName(const std::string& marke
     if (marker == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY")
         return "Service pay";
     return std::string();
-}
-
-void ZyrGetWalletHistoryCommandBase::classifyHistoryEntry(HistoryEntry& e, HistoryTable& t, int recipients)
-{
-    using E = HistoryEntry;
-    const std::string& svc = e.get(E::Service);
-    const std::string& act = e.get(E::Action);
-    auto put = [&e](E::Key key, const auto& v) { e.set(key, v); };
-    // "value", "token", "direction" and "status" of one record.
-    auto fromRecord = [&](typeHistoryData k) {
-        const HistoryData& r = t.at(k);
-        put(E::Value, r.coins);
-        put(E::Token, r.token);
-        put(E::Direction, r.direction);
-        put(E::Status, sentOrReceived(r));
-    };
-    auto secondAmount = [&](typeHistoryData k) {
-        const HistoryData& r = t.at(k);
-        put(E::MValue, r.coins);
-        put(E::MDirection, r.direction);
-        put(E::MToken, r.token);
-    };
-
-    if (t.has(Reward)) {
-        fromRecord(Reward);
-        put(E::Address, "Reward");
-    }
-    if (t.has(StakeLock)) {
-        fromRecord(StakeLock);
-        put(E::Address, "Stake lock");
-    }
-    if (t.has(NetworkFee))
-        put(E::FeeNet, t.at(NetworkFee).coins);
-    if (t.has(ValidatorFee)) {
-        put(E::FeeToken, t.at(ValidatorFee).token);
-        put(E::Fee, t.at(ValidatorFee).coins);
-    }
-    if (t.has(Poll))
-        put(E::Status, t.at(Poll).txType == "open" ? "Poll Create" : "Poll Vote");
-    if (t.has(Emission) && t.has(StakeLock))
-        secondAmount(Emission);
-    if (t.has(Emission) && !t.has(StakeLock) && !t.has(Transfer)) {
-        fromRecord(Emission);
-        put(E::Address, "emission");
-    }
-    if (t.has(ServicePayment)) {
-        fromRecord(ServicePayment);
-        put(E::Address, serviceName(t.at(ServicePayment).address));
-    }
-    if (t.has(Transfer)) {
-        const HistoryData& r = t.at(Transfer);
-        fromRecord(Transfer);
-        put(E::Address, recipients > 1 ? r.address + " (+" + std::to_string(recipients - 1) + ")" : r.address);
-        if (t.has(Exchange)) {
-            put(E::XValue, t.at(Exchange).coins);
-            put(E::XToken, t.at(Exchange).token);
-            put(E::XDirection, t.at(Exchange).direction);
-            put(E::Status, "Exchange");
-        }
-    }
-    if (t.has(NullAddress) && !t.has(Emission) && !t.has(Transfer)) {
-        if (!t.has(StakeLock))
-            fromRecord(NullAddress);
-        else
-            secondAmount(NullAddress);
-        put(E::Address, "null");
-    }
-    if (t.has(ValidatorFee) && !t.has(StakeLock) && !t.has(Emission) && !t.has(NullAddress) && !t.has(ServicePayment) &&
-        !t.has(Transfer) && !t.has(Reward) && !t.has(Poll)) {
-        if (!svc.empty()) {
-            put(E::Status, "Unknown");
-        } else {
-            put(E::Status, "Sent");
-            put(E::Direction, "to");
-        }
-    }
-    if (t.has(Exchange) && !t.has(Transfer)) {
-        fromRecord(Exchange);
-        put(E::Address, "SRV_XCHANGE");
-    }
-    if (t.has(SharedFunds)) {
-        const HistoryData& s = t.at(SharedFunds);
-        if (act == "take" && t.has(Transfer) && t.at(Transfer).txType == "send" && t.at(Transfer).token != s.token)
-            put(E::FeeNet, t.at(Transfer).coins);
-        if (s.address == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED" && act == "take") {
-            put(E::Direction, "from");
-            put(E::Value, s.coins);
-            put(E::Status, "Received");
-        } else {
-            put(E::Direction, s.direction);
-            put(E::Value, s.coins);
-            put(E::Status, sentOrReceived(s));
-        }
-        put(E::Token, s.token);
-        put(E::Address, "account");
-    }
-
-    if (Zyr::equalsIgnoringCase(svc, "xchange")) {
-        if (t.has(ValidatorFee) && act == "close") {
-            const bool exchange = e.get(E::Status) == "Exchange";
-            const E::Key target = exchange ? E::XValue : E::Value;
-            const std::string& token = e.get(exchange ? E::XToken : E::Token);
-            if (t.at(ValidatorFee).token == token) {
-                Zyr::Coin amount = coinOf(e.get(target)) - coinOf(t.at(ValidatorFee).coins);
-                if (t.has(NetworkFee))
-                    amount = amount - coinOf(t.at(NetworkFee).coins);
-                put(target, amount.toCoinsString());
-            }
-        }
-    } else if (Zyr::equalsIgnoringCase(svc, "poll") || Zyr::equalsIgnoringCase(svc, "voting")) {
-        if (act == "voting" || act == "create" || act == "open")
-            put(E::Status, "Poll Create");
-        else if (act == "vote" || act == "use")
-            put(E::Status, "Poll Vote");
-        else
-            ZyrLogMessage(ZYR_LOG_WARNING, kTag)
-                << "[getHistory] There is a new conclusion, probably the information is incomplete.";
-    } else if (Zyr::equalsIgnoringCase(svc, "dex")) {
-        if (t.has(ValidatorFee)) {
-            put(E::Fee, t.at(ValidatorFee).coins);
-            put(E::FeeToken, t.at(ValidatorFee).token);
-        }
-        if (t.has(NetworkFee))
-            put(E::FeeNet, t.at(NetworkFee).coins);
-        if (t.has(DexServiceFee)) {
-            put(E::ServiceFee, t.at(DexServiceFee).coins);
-            put(E::ServiceFeeToken, t.at(DexServiceFee).token);
-        }
-        if (act == "open") {
-            if (t.has(Exchange)) {
-                put(E::Value, t.at(Exchange).coins);
-                put(E::Token, t.at(Exchange).token);
-                put(E::Direction, "to");
-            }
-            put(E::Status, "Order create");
-            put(E::Address, "DEX");
-        } else if (act == "close") {
-            if (t.has(DexReceived)) {
-                put(E::Value, t.at(DexReceived).coins);
-                put(E::Token, t.at(DexReceived).token);
-                put(E::Direction, "from");
-            } else {
-                put(E::Value, "0.0");
-                put(E::Direction, "to");
-            }
-            put(E::Status, "Order cancel");
-            put(E::Address, "DEX");
-        } else if (act == "use") {
-            if (t.has(DexReceived)) {
-                put(E::Value, t.at(DexReceived).coins);
-                put(E::Token, t.at(DexReceived).token);
-                put(E::Direction, "from");
-            }
-            if (t.has(Exchange)) {
-                put(E::XValue, t.at(Exchange).coins);
-                put(E::XToken, t.at(Exchange).token);
-                put(E::XDirection, "to");
-            }
-            put(E::Status, "Exchange");
-            put(E::Address, "DEX");
-        }
-    }
-
-    t.clear();
 }
 
 void ZyrGetWalletHistoryCommandBase::classifyHistoryEntry(ZyrJsonObject& entry, HistoryTable& table, int recipients,

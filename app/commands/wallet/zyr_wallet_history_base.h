@@ -19,11 +19,14 @@
 #include "app/json/json_value.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace NetworkSpace {
 struct FeeInfoStruct;
@@ -149,6 +152,62 @@ public:
         unsigned m_written = 0;
     };
 
+    // Entries as read from the node, kept flat: every text is a view into the node's reply
+    // (which the list keeps), into the list's own text store, or into a constant. Nothing is
+    // built per entry beyond one fixed record; model objects are made only when asked for.
+    // A list belongs to one thread at a time.
+    class HistoryList {
+    public:
+        using Key = HistoryEntry::Key;
+
+        HistoryList();
+        ~HistoryList();
+        HistoryList(HistoryList&&) noexcept;
+        HistoryList& operator=(HistoryList&&) noexcept;
+        HistoryList(const HistoryList&) = delete;
+        HistoryList& operator=(const HistoryList&) = delete;
+
+        int size() const { return static_cast<int>(m_entries.size()); }
+        bool isEmpty() const { return m_entries.empty(); }
+        bool has(int index, Key key) const { return (m_entries[index].present >> key) & 1u; }
+        // The key's text in entry `index` (0 .. size() - 1); empty when absent.
+        std::string_view text(int index, Key key) const
+        {
+            return has(index, key) ? m_entries[index].texts[key] : std::string_view();
+        }
+        // Entry `index` as an object of texts (its present keys), the same as an entry read
+        // into a ZyrJsonArray.
+        ZyrJsonObject object(int index) const;
+        // Appends every entry to `out` as an object, in order.
+        void appendTo(ZyrJsonArray& out) const;
+        // True when an entry of the list has this "tx_hash"; for the empty hash, when a
+        // transaction without one was read (it makes no entry).
+        bool containsHash(std::string_view hash) const;
+
+    private:
+        friend class ZyrGetWalletHistoryCommandBase;
+        struct Entry {
+            std::array<std::string_view, HistoryEntry::KeyCount> texts;
+            unsigned present = 0;
+        };
+        // A copy of `text` in the list's store, which never moves what it holds.
+        std::string_view keep(std::string_view text);
+        char* allocate(size_t size);
+        // The hash index: open addressing, at most half full; a slot holds the entry's number
+        // + 1 in its low half and the high half of the text's hash in its high half.
+        void reserveHashes(size_t entries);
+        void indexHash(int index);  // after the entry is appended
+        void placeHash(int index);
+
+        std::vector<Entry> m_entries;
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        size_t m_blockUsed = 0;
+        size_t m_blockSize = 0;
+        std::vector<std::shared_ptr<const void>> m_replies;  // what the views point into
+        std::vector<uint64_t> m_hashSlots;
+        bool m_emptyHashRead = false;
+    };
+
     // The network fee of one network.
     struct NetCommissionInfo {
         std::string feeAddress;
@@ -178,6 +237,11 @@ public:
     std::string getHistory(const std::string& network, const std::string& walletName, const std::string& walletAddress,
                            const NetCommissionInfo& netFee, std::unordered_set<std::string>& seenHashes,
                            ZyrJsonArray& entries, const std::map<std::string, std::string>& params);
+    // The same into a flat list, without building an object per entry: a transaction whose
+    // hash is in `skipHashes` or already in the list is left out (`skipHashes` is not changed).
+    std::string getHistory(const std::string& network, const std::string& walletName, const std::string& walletAddress,
+                           const NetCommissionInfo& netFee, const std::unordered_set<std::string>& skipHashes,
+                           HistoryList& entries, const std::map<std::string, std::string>& params);
 
     // Appends a pending entry ("status" "Pending", "tx_status" "PROCESSING") per transaction
     // datum of the chain (empty: "main") that concerns the address and whose hash is not in

@@ -8,7 +8,6 @@
 #include "app/json/wallet_interface.h"
 #include "app/requests/zyr_network_responses.h"
 #include "app/requests/zyr_wallet_info_response.h"
-#include "app/ui/wallet/zyr_data_manager.h"
 #include "sdk/core/zyr_math_convert.h"
 
 #include <optional>
@@ -126,18 +125,18 @@ const char* const kQueueTag = "ZyrGetWalletInfoQueueCommand";
 // command router has no data manager.
 std::optional<CommonWallet::WalletInfo> walletRecord(const std::string& walletName, const char* use)
 {
-    ZyrDataManager* data = CommandRouter::instance()->dataManager();
+    ZyrManagerProvider* data = CommandRouter::instance()->dataManager();
     if (!data) {
         ZyrLogMessage(ZYR_LOG_WARNING, kQueueTag)
             << std::string("[ZyrGetWalletInfoQueueCommand] CommandRouter not initialized for ") + use;
         return std::nullopt;
     }
-    ZyrWalletsManager* manager = data->getWalletManager();
-    if (!manager)
+    // A snapshot: the wallets manager itself may be replaced on the main thread meanwhile.
+    const std::shared_ptr<const ZyrWalletTable> wallets = data->walletTable().table;
+    if (!wallets)
         return std::nullopt;
-    const QMap<QString, CommonWallet::WalletInfo> wallets = manager->getWalletsInfoCopy();
-    auto it = wallets.constFind(QString::fromStdString(walletName));
-    if (it == wallets.cend())
+    auto it = wallets->constFind(QString::fromStdString(walletName));
+    if (it == wallets->cend())
         return std::nullopt;
     return *it;
 }

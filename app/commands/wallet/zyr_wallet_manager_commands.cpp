@@ -6,7 +6,6 @@
 #include "app/json/wallet_interface.h"
 #include "app/requests/zyr_network_responses.h"
 #include "app/requests/zyr_wallet_info_response.h"
-#include "app/ui/wallet/zyr_data_manager.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -19,15 +18,6 @@ ZyrJsonObject errorReply(const std::string& text)
     return reply;
 }
 
-// The wallets manager, once something has filled its table; null before. An empty table
-// would answer "no wallets" and "not found" for wallets that exist.
-ZyrWalletsManager* walletsManager()
-{
-    IManagerProvider* provider = ZyrBaseManagerCommand::getManagerProvider();
-    ZyrWalletsManager* manager = provider ? provider->getWalletManager() : nullptr;
-    return manager && manager->hasWalletTable() ? manager : nullptr;
-}
-
 // The answer while the table is not filled: the form and code of every command not built.
 ZyrJsonObject notAvailable(const std::string& command)
 {
@@ -37,22 +27,19 @@ ZyrJsonObject notAvailable(const std::string& command)
 }
 }  // namespace
 
-IManagerProvider* ZyrBaseManagerCommand::getManagerProvider()
-{
-    return CommandRouter::instance()->dataManager();
-}
-
 ZyrGetListWalletManager::ZyrGetListWalletManager(const std::string& name) : ZyrBaseManagerCommand(name) {}
 
 ZyrJsonValue ZyrGetListWalletManager::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);
-    ZyrWalletsManager* manager = walletsManager();
-    if (!manager)
+    // Until something has filled the table an empty one would answer "no wallets".
+    ZyrManagerProvider* provider = getManagerProvider();
+    const std::shared_ptr<const ZyrWalletTable> snapshot = provider ? provider->walletTable().table : nullptr;
+    if (!snapshot)
         return notAvailable(m_commandName);
 
     ZyrJsonArray list;
-    const QMap<QString, CommonWallet::WalletInfo> wallets = manager->getWalletsInfoCopy();
+    const ZyrWalletTable& wallets = *snapshot;
     for (auto it = wallets.cbegin(); it != wallets.cend(); ++it) {
         const std::string name = it->walletName.toStdString();
         // A dApp's session names the wallets it was given; it sees no other.
@@ -115,7 +102,7 @@ ZyrJsonObject ZyrGetWalletInfoManager::buildNetworkObject(const QString& network
     return object;
 }
 
-ZyrJsonObject ZyrGetWalletInfoManager::fetchAndUpdateNetwork(ZyrWalletsManager* manager,
+ZyrJsonObject ZyrGetWalletInfoManager::fetchAndUpdateNetwork(const TableSource& source,
                                                              const CommonWallet::WalletInfo& wallet,
                                                              const QString& network, const QString& nodeUrl)
 {
@@ -151,12 +138,12 @@ ZyrJsonObject ZyrGetWalletInfoManager::fetchAndUpdateNetwork(ZyrWalletsManager* 
         token.network = network;
         record.tokens.append(token);
     }
-    if (manager)
-        manager->updateWalletNetworkInfo(wallet.walletName, network, record);
+    if (source.provider)
+        source.provider->postWalletNetworkInfo(source.generation, wallet.walletName, network, record);
     return buildNetworkObject(network, record, QString::fromStdString(answer.signs));
 }
 
-QString ZyrGetWalletInfoManager::serveNetwork(ZyrWalletsManager* manager, const CommonWallet::WalletInfo& wallet,
+QString ZyrGetWalletInfoManager::serveNetwork(const TableSource& source, const CommonWallet::WalletInfo& wallet,
                                               const QString& network, const QString& nodeUrl,
                                               ZyrJsonArray& networks)
 {
@@ -165,7 +152,7 @@ QString ZyrGetWalletInfoManager::serveNetwork(ZyrWalletsManager* manager, const 
         networks.append(buildNetworkObject(network, *it, wallet.signType));
         return it->address;
     }
-    ZyrJsonObject object = fetchAndUpdateNetwork(manager, wallet, network, nodeUrl);
+    ZyrJsonObject object = fetchAndUpdateNetwork(source, wallet, network, nodeUrl);
     if (object.isEmpty())
         return QString();
     const QString address = QString::fromStdString(object.value("address").toString());
@@ -180,15 +167,20 @@ ZyrJsonValue ZyrGetWalletInfoManager::executeCommand(const ZyrJsonObject& params
     const std::string network = params.value("network").toString();
     if (walletName.empty())
         return errorReply("Wallet name is required");
-    ZyrWalletsManager* manager = walletsManager();
-    if (!manager)
+    // The snapshot stays valid across the node calls below, whatever the main thread does
+    // with the wallets manager meanwhile. Until something has filled the table an empty one
+    // would answer "not found" for wallets that exist.
+    ZyrManagerProvider* provider = getManagerProvider();
+    const ZyrWalletTableSnapshot snapshot = provider ? provider->walletTable() : ZyrWalletTableSnapshot();
+    if (!snapshot.table)
         return notAvailable(m_commandName);
     std::string nodeUrl = m_operationContext.nodeUrl;
     if (nodeUrl.empty())
         nodeUrl = params.value("nodeUrl").toString();
     const QString url = QString::fromStdString(nodeUrl);
 
-    const QMap<QString, CommonWallet::WalletInfo> wallets = manager->getWalletsInfoCopy();
+    const TableSource source{provider, snapshot.generation};
+    const ZyrWalletTable& wallets = *snapshot.table;
     auto found = wallets.constFind(QString::fromStdString(walletName));
     if (found == wallets.cend())
         return errorReply("Wallet '" + walletName + "' not found");
@@ -196,12 +188,12 @@ ZyrJsonValue ZyrGetWalletInfoManager::executeCommand(const ZyrJsonObject& params
     ZyrJsonArray networks;
     QString walletAddress;
     if (!network.empty()) {
-        walletAddress = serveNetwork(manager, *found, QString::fromStdString(network), url, networks);
+        walletAddress = serveNetwork(source, *found, QString::fromStdString(network), url, networks);
     } else {
         const std::vector<std::string> names =
             ZyrListNetworksResponse(m_operationContext).getListNetworks({{"nodeUrl", nodeUrl}});
         for (const std::string& name : names) {
-            const QString address = serveNetwork(manager, *found, QString::fromStdString(name), url, networks);
+            const QString address = serveNetwork(source, *found, QString::fromStdString(name), url, networks);
             if (walletAddress.isEmpty())
                 walletAddress = address;
         }

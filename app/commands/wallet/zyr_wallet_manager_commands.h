@@ -9,14 +9,12 @@
 // Until something has filled the table, both answer {"error": "Command '<name>' is not
 // available yet", "code": -32601}, as the dispatcher does for a command not built.
 //
-// Both run on a worker thread; the table is read only through its copy taken under the
-// manager's mutex and written only through updateWalletNetworkInfo.
+// Both run on a worker thread; the table is read only through the manager provider's
+// snapshot, and what the node answers is posted back to the main thread.
 #pragma once
 
-#include "app/commands/wallet/zyr_base_manager_command.h"
-#include "app/ui/wallet/zyr_wallet_info_types.h"
-
-class ZyrWalletsManager;
+#include "app/commands/framework/zyr_base_manager_command.h"
+#include "app/commands/framework/zyr_wallet_info_types.h"
 
 class ZyrGetListWalletManager : public ZyrBaseManagerCommand {
 public:
@@ -27,6 +25,12 @@ public:
 class ZyrGetWalletInfoManager : public ZyrBaseManagerCommand {
 public:
     static constexpr qint64 kFreshMs = 30000;
+    // Where a fresh network record goes: the provider, for the wallets manager of this
+    // generation.
+    struct TableSource {
+        ZyrManagerProvider* provider = nullptr;
+        uint64_t generation = 0;
+    };
 
     explicit ZyrGetWalletInfoManager(const std::string& name);
     ZyrJsonValue executeCommand(const ZyrJsonObject& params) override;
@@ -40,13 +44,13 @@ public:
     QString resolveWalletAddress(const CommonWallet::WalletInfo& wallet, const QString& network) const;
     static ZyrJsonObject buildNetworkObject(const QString& network, const CommonWallet::WalletNetworkInfo& info,
                                             const QString& signType);
-    // Asks the node, stores the answer in the manager and answers its network object; an
-    // empty object when the node gave no address.
-    ZyrJsonObject fetchAndUpdateNetwork(ZyrWalletsManager* manager, const CommonWallet::WalletInfo& wallet,
+    // Asks the node, posts the answer to the wallets manager and answers its network object;
+    // an empty object when the node gave no address.
+    ZyrJsonObject fetchAndUpdateNetwork(const TableSource& source, const CommonWallet::WalletInfo& wallet,
                                         const QString& network, const QString& nodeUrl);
 
 private:
     // Appends the network's object to `networks` and answers its address (empty when none).
-    QString serveNetwork(ZyrWalletsManager* manager, const CommonWallet::WalletInfo& wallet, const QString& network,
+    QString serveNetwork(const TableSource& source, const CommonWallet::WalletInfo& wallet, const QString& network,
                          const QString& nodeUrl, ZyrJsonArray& networks);
 };

@@ -1,13 +1,10 @@
 #include "app/commands/wallet/zyr_wallet_outdated_checker.h"
 
-#include "app/core/zyr_modules_controller.h"
-
 #include <QDebug>
 #include <QVariantMap>
 
-ZyrWalletOutdatedChecker::ZyrWalletOutdatedChecker(ZyrModulesController* controller, WalletTableSource source)
-    : QObject(controller)
-    , m_controller(controller)
+ZyrWalletOutdatedChecker::ZyrWalletOutdatedChecker(QObject* parent, WalletTableSource source)
+    : QObject(parent)
     , m_source(std::move(source))
 {
 }

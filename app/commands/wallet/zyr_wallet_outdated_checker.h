@@ -2,8 +2,8 @@
 // interface (QML context property "walletOutdatedChecker") to warn about them through
 // showPopupRequested. The popup comes up by itself at most once after start or after
 // resetPopupShownFlag; reshowPopup shows it on request, reshowPopupIfNeeded only while the
-// user has not closed it. Main thread only; the wallet table is read through its owner's
-// locked copy (the table source).
+// user has not closed it. Main thread only; the wallet table is read through the table
+// source (the manager provider's snapshot).
 #pragma once
 
 #include <QObject>
@@ -12,8 +12,6 @@
 
 #include <functional>
 #include <vector>
-
-class ZyrModulesController;
 
 class ZyrWalletOutdatedChecker : public QObject {
     Q_OBJECT
@@ -27,10 +25,10 @@ public:
         QString signature;  // sign-type text
         bool signOutdated = false;
     };
-    // A copy of the wallet table in ascending order of the names, taken under its owner's lock.
+    // The wallet table in ascending order of the names, read from its current snapshot.
     using WalletTableSource = std::function<std::vector<WalletRecord>()>;
 
-    explicit ZyrWalletOutdatedChecker(ZyrModulesController* controller, WalletTableSource source = {});
+    explicit ZyrWalletOutdatedChecker(QObject* parent, WalletTableSource source = {});
     ~ZyrWalletOutdatedChecker() override;
 
     // The wallets manager installs its table when it has one; until then nothing is outdated.
@@ -56,6 +54,5 @@ private:
     QVariantList m_outdated;
     bool m_popupShown = false;
     bool m_popupClosed = false;
-    ZyrModulesController* m_controller = nullptr;
     WalletTableSource m_source;
 };

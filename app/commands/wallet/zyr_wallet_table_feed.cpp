@@ -2,6 +2,7 @@
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
 
 #include "app/commands/wallet/zyr_wallet_outputs_command.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <map>
 #include <mutex>
@@ -12,14 +13,14 @@ struct ZyrWalletTableFeed::Folders {
     std::map<std::string, std::string> byWallet;
 };
 
-ZyrWalletTableFeed* ZyrWalletTableFeed::install(ZyrDataManager* dataManager)
+ZyrWalletTableFeed* ZyrWalletTableFeed::install(ZyrManagerProvider* dataManager)
 {
     if (!dataManager)
         return nullptr;
     return new ZyrWalletTableFeed(dataManager);
 }
 
-ZyrWalletTableFeed::ZyrWalletTableFeed(ZyrDataManager* dataManager)
+ZyrWalletTableFeed::ZyrWalletTableFeed(ZyrManagerProvider* dataManager)
     : QObject(dataManager), m_data(dataManager), m_folders(std::make_shared<Folders>())
 {
     // The lookup keeps the folders alive by itself, so a command running late never reads a
@@ -29,23 +30,17 @@ ZyrWalletTableFeed::ZyrWalletTableFeed(ZyrDataManager* dataManager)
         const auto it = folders->byWallet.find(wallet);
         return it == folders->byWallet.end() ? std::string() : it->second;
     });
-    connect(dataManager, &ZyrDataManager::walletManagerChanged, this, &ZyrWalletTableFeed::follow);
-    follow();
-}
-
-void ZyrWalletTableFeed::follow()
-{
-    if (ZyrWalletsManager* wallets = m_data->getWalletManager())
-        connect(wallets, &ZyrWalletsManager::walletListChanged, this, &ZyrWalletTableFeed::refresh);
+    connect(dataManager, &ZyrManagerProvider::walletManagerChanged, this, &ZyrWalletTableFeed::refresh);
+    connect(dataManager, &ZyrManagerProvider::walletListChanged, this, &ZyrWalletTableFeed::refresh);
     refresh();
 }
 
 void ZyrWalletTableFeed::refresh()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     std::map<std::string, std::string> folders;
-    if (ZyrWalletsManager* wallets = m_data->getWalletManager()) {
-        const QMap<QString, CommonWallet::WalletInfo> table = wallets->getWalletsInfoCopy();
-        for (auto it = table.cbegin(); it != table.cend(); ++it)
+    if (const std::shared_ptr<const ZyrWalletTable> table = m_data->walletTable().table) {
+        for (auto it = table->cbegin(); it != table->cend(); ++it)
             if (!it->path.isEmpty())
                 folders.emplace(it.key().toStdString(), it->path.toStdString());
     }
@@ -63,21 +58,17 @@ ZyrWalletTableFeed::outdatedRecords(const QMap<QString, CommonWallet::WalletInfo
     return records;
 }
 
-void ZyrWalletTableFeed::attachOutdatedChecker(ZyrDataManager* dataManager, ZyrWalletOutdatedChecker* checker)
+void ZyrWalletTableFeed::attachOutdatedChecker(ZyrManagerProvider* dataManager, ZyrWalletOutdatedChecker* checker)
 {
     if (!dataManager || !checker)
         return;
-    QPointer<ZyrDataManager> data(dataManager);
+    QPointer<ZyrManagerProvider> data(dataManager);
     checker->setWalletTableSource([data]() {
-        ZyrWalletsManager* wallets = data ? data->getWalletManager() : nullptr;
-        return wallets ? outdatedRecords(wallets->getWalletsInfoCopy())
-                       : std::vector<ZyrWalletOutdatedChecker::WalletRecord>();
+        const std::shared_ptr<const ZyrWalletTable> table =
+            data ? data->walletTable().table : std::shared_ptr<const ZyrWalletTable>();
+        return table ? outdatedRecords(*table) : std::vector<ZyrWalletOutdatedChecker::WalletRecord>();
     });
-    auto followWallets = [dataManager, checker]() {
-        if (ZyrWalletsManager* wallets = dataManager->getWalletManager())
-            QObject::connect(wallets, &ZyrWalletsManager::walletListChanged, checker,
-                             &ZyrWalletOutdatedChecker::walletsUpdatedSlot);
-    };
-    QObject::connect(dataManager, &ZyrDataManager::walletManagerChanged, checker, followWallets);
-    followWallets();
+    // The current wallets manager's lists, also after a node-mode change replaced it.
+    QObject::connect(dataManager, &ZyrManagerProvider::walletListChanged, checker,
+                     &ZyrWalletOutdatedChecker::walletsUpdatedSlot);
 }

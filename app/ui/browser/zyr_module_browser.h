@@ -11,7 +11,7 @@ class ZyrModuleBrowser : public ZyrAbstractModule {
     Q_OBJECT
     Q_PROPERTY(bool nativeWebViewHidden READ nativeWebViewHidden NOTIFY nativeWebViewHiddenChanged)
 public:
-    explicit ZyrModuleBrowser(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleBrowser(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
     bool nativeWebViewHidden() const { return m_hidden; }
     Q_INVOKABLE void hideNativeWebView() { setHidden(true); }
     Q_INVOKABLE void showNativeWebView() { setHidden(false); }

@@ -8,5 +8,5 @@
 class ZyrModuleCertificates : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleCertificates(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleCertificates(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };

@@ -8,5 +8,5 @@
 class ZyrModuleConsole : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleConsole(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleConsole(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };

@@ -11,7 +11,7 @@ namespace DApps {
 class ZyrModuledApps : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuledApps(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuledApps(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 
 signals:
     // Rows of [name, path, status ("1" when active), verified].

@@ -8,5 +8,5 @@
 class ZyrModuleDexLightPanel : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleDexLightPanel(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleDexLightPanel(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };

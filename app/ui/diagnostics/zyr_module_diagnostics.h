@@ -8,5 +8,5 @@
 class ZyrModuleDiagnostics : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleDiagnostics(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleDiagnostics(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };

@@ -8,5 +8,5 @@
 class ZyrModuleLog : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleLog(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleLog(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };

@@ -8,5 +8,5 @@
 class ZyrModuleMasterNode : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleMasterNode(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleMasterNode(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };

@@ -8,5 +8,5 @@
 class ZyrModuleNetworks : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleNetworks(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleNetworks(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };

@@ -8,5 +8,5 @@
 class ZyrModuleOrders : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleOrders(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleOrders(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };

@@ -10,7 +10,7 @@ namespace QrScanner {
 class ZyrModuleQrScanner : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleQrScanner(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleQrScanner(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };
 
 }  // namespace QrScanner

@@ -2,12 +2,12 @@
 #include "app/ui/settings/zyr_module_settings.h"
 
 #include "app/core/config_data_manager.h"
-#include "app/core/zyr_modules_controller.h"
-#include "app/core/zyr_service_controller.h"
+#include "app/core/zyr_module_host.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_service_controller_base.h"
 #include "app/node/vorteline_node.h"
 #include "app/node/zyr_node_install_manager.h"
 #include "app/node/zyr_node_mode.h"
-#include "app/ui/settings/zyr_module_command_runner.h"
 #include "app/ui/settings/zyr_version_controller.h"
 
 #include <QDebug>
@@ -56,7 +56,7 @@ bool s_parseVersion(const QString& text, NodeVersion& out)
 
 }  // namespace
 
-ZyrModuleSettings::ZyrModuleSettings(ZyrModulesController* controller) : ZyrAbstractModule(controller)
+ZyrModuleSettings::ZyrModuleSettings(ZyrModuleHost* controller) : ZyrAbstractModule(controller)
 {
     m_nodeRecheckTimer = new QTimer();
     m_nodeRecheckTimer->setInterval(kNodeRecheckMs);
@@ -66,11 +66,11 @@ ZyrModuleSettings::ZyrModuleSettings(ZyrModulesController* controller) : ZyrAbst
     m_versionController = new ZyrVersionController(nullptr);
 
     if (controller) {
-        connect(controller, &ZyrModulesController::sigNodeModeChagned, this, &ZyrModuleSettings::slotUpdateData);
+        connect(controller, &ZyrModuleHost::sigNodeModeChagned, this, &ZyrModuleSettings::slotUpdateData);
         if (ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL)
             connect(m_installManager, &ZyrNodeInstallManager::singnalReadyUpdateToNode, this,
                     [this](bool ready) { emit checkedUrlSignal(ready); });
-        connect(controller, &ZyrModulesController::initDone, this, [this]() {
+        connect(controller, &ZyrModuleHost::initDone, this, [this]() {
             qDebug() << "[ZyrModuleSettings] initDone";
             initConnect();
             setStatusInit(true);
@@ -78,7 +78,7 @@ ZyrModuleSettings::ZyrModuleSettings(ZyrModulesController* controller) : ZyrAbst
     }
     connect(m_versionController, &ZyrVersionController::sigVersionInfo, this, &ZyrModuleSettings::guiVersionRespond);
     if (controller)
-        connect(controller, &ZyrModulesController::sigNodeModeChagned, this, &ZyrModuleSettings::onModeChanged);
+        connect(controller, &ZyrModuleHost::sigNodeModeChagned, this, &ZyrModuleSettings::onModeChanged);
 
     ConfigDataManger config;
     m_nodeAutorun = config.settings->value(m_autorunKey, true).toBool();
@@ -98,7 +98,7 @@ ZyrModuleSettings::~ZyrModuleSettings()
 void ZyrModuleSettings::initConnect()
 {
     if (m_serviceController)
-        connect(m_serviceController, &ZyrServiceController::rcvRemoveResult, this,
+        connect(m_serviceController, &ZyrServiceControllerBase::rcvRemoveResult, this,
                 &ZyrModuleSettings::resultCrearData, Qt::UniqueConnection);
     connect(m_nodeRecheckTimer, &QTimer::timeout, this, [this]() { checkNodeVersion(false); }, Qt::UniqueConnection);
     connect(m_replyTimeoutTimer, &QTimer::timeout, this, &ZyrModuleSettings::timeoutVersionInfo, Qt::UniqueConnection);
@@ -177,19 +177,26 @@ void ZyrModuleSettings::checkNodeVersion(bool isManual)
     m_nodeCheckManual = isManual;
     m_nodeRecheckTimer->stop();
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};
-    Zyr::ModuleCommands::run(QStringLiteral("ZyrGetNodeVersionCommand"), params, !isManual, this,
-                             [this](const QVariant& result) { rcvVersionInfo(result); });
+    ZyrCommandClient::run(
+        QStringLiteral("ZyrGetNodeVersionCommand"), params, this,
+        [this](const ZyrCommandResult& result) { onNodeVersion(result); },
+        isManual ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System);
     if (!isManual)
         m_nodeRecheckTimer->start(kNodeRecheckMs);
 }
 
 void ZyrModuleSettings::rcvVersionInfo(QVariant result)
 {
-    const QByteArray text = convertJsonResult(result.toByteArray());
-    const QJsonObject object = QJsonDocument::fromJson(text).object();
-    const QString version = object.value(QStringLiteral("lastVersion")).toString();
+    onNodeVersion(ZyrCommandResult::fromReply(result));
+}
+
+void ZyrModuleSettings::onNodeVersion(const ZyrCommandResult& result)
+{
+    const QString version =
+        result.ok ? QString::fromStdString(result.data.toObject().value("lastVersion").toString()) : QString();
     if (version.isEmpty()) {
-        qWarning() << "[ZyrModuleSettings::rcvVersionInfo] Version is EMPTY! Raw response:" << object;
+        qWarning().noquote() << "[ZyrModuleSettings::rcvVersionInfo] Version is EMPTY! Reply:"
+                             << (result.ok ? QStringLiteral("no version") : result.message);
         return;
     }
     if (version == m_nodeVersion && !m_nodeCheckManual)
@@ -339,17 +346,17 @@ void ZyrModuleSettings::checkNeedDownload()
 
 void ZyrModuleSettings::restartNode()
 {
-    Zyr::ModuleCommands::run(QStringLiteral("ZyrNodeRestart"), {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
-                             false, this, {});
+    ZyrCommandClient::run(QStringLiteral("ZyrNodeRestart"), {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
+                          this, {});
 }
 
 void ZyrModuleSettings::clearNodeData()
 {
     // The removal's own result ends the operation (the service controller's removal
     // result does too), so the busy flag never stays set.
-    Zyr::ModuleCommands::run(QStringLiteral("ZyrRemoveChainsOrGdbCommand"),
-                             {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}}, false, this,
-                             [this](const QVariant& result) { resultCrearData(result); });
+    ZyrCommandClient::run(QStringLiteral("ZyrRemoveChainsOrGdbCommand"),
+                          {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}}, this,
+                          [this](const ZyrCommandResult&) { resultCrearData(QVariant()); });
     m_clearDataProcessing = true;
     emit clearDataProcessingChanged();
     emit sigNodeDataRemoved();

@@ -9,8 +9,9 @@
 // Node update types: 0 none, 1 equal, 2 below the supported minimum, 3 above the
 // maximum, 4 an update within the range, 5 no node installed (set by QML).
 //
-// Main thread only. Commands go through the module command runner; their results arrive
-// on the main thread and are dropped once the module is gone.
+// Main thread only. Commands go through the screens' command client
+// (app/ui/common/zyr_command_client.h); their results arrive on the main thread and are
+// dropped once the module is gone.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
@@ -19,6 +20,7 @@
 #include <QVariant>
 
 class QTimer;
+struct ZyrCommandResult;
 class ZyrNodeInstallManager;
 class ZyrVersionController;
 
@@ -46,7 +48,7 @@ public:
     static constexpr int kNodeRecheckMs = 30000;
     static constexpr int kReplyTimeoutMs = 10000;
 
-    explicit ZyrModuleSettings(ZyrModulesController* controller);
+    explicit ZyrModuleSettings(ZyrModuleHost* controller);
     ~ZyrModuleSettings() override;
 
     Q_INVOKABLE QString nodeVersion() const { return m_nodeVersion; }
@@ -113,6 +115,8 @@ private slots:
     void slotUpdateData() override;
 
 private:
+    // The node version command's answer (rcvVersionInfo takes its reply text).
+    void onNodeVersion(const ZyrCommandResult& result);
     void onModeChanged();
     void onUrlChecked(bool ok);
     void equalOutcome(bool longForm);

@@ -2,7 +2,7 @@
 #include "app/ui/settings/zyr_version_controller.h"
 
 #include "app/node/zyr_update_server.h"
-#include "app/ui/settings/zyr_module_command_runner.h"
+#include "app/ui/common/zyr_command_client.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -45,28 +45,24 @@ void ZyrVersionController::checkActualVersion()
 {
     const QVariantMap params{{QStringLiteral("domain_name"), m_domain}, {QStringLiteral("filePath"), m_path}};
     qDebug() << "[ZyrVersionController] Checking version with domain:" << m_domain << "path:" << m_path;
-    Zyr::ModuleCommands::run(QStringLiteral("ZyrCheckUrlWithHttpClient"), params, true, this,
-                             [this](const QVariant& data) { lastVersionRespond(data); });
+    ZyrCommandClient::run(
+        QStringLiteral("ZyrCheckUrlWithHttpClient"), params, this,
+        [this](const ZyrCommandResult& result) { lastVersionRespond(result); }, ZyrCommandClient::Session::System);
 }
 
-void ZyrVersionController::lastVersionRespond(QVariant rcvData)
+void ZyrVersionController::lastVersionRespond(const ZyrCommandResult& reply)
 {
-    const QJsonObject object = QJsonDocument::fromJson(rcvData.toByteArray()).object();
-    if (object.contains(QStringLiteral("error"))) {
-        const QString text =
-            object.value(QStringLiteral("error")).toObject().value(QStringLiteral("message_key")).toString();
-        qDebug() << "[ZyrVersionController] Error respond " << text;
-        emit sigVersionInfo(s_report({{MESSAGE, text}, {HAS_UPDATE, false}}));
+    if (!reply.ok) {
+        qDebug() << "[ZyrVersionController] Error respond " << reply.message;
+        emit sigVersionInfo(s_report({{MESSAGE, reply.message}, {HAS_UPDATE, false}}));
         return;
     }
-    if (!object.contains(QStringLiteral("result")))
-        return;
-    const QJsonObject result = object.value(QStringLiteral("result")).toObject();
-    if (!result.contains(QStringLiteral("last_version"))) {
+    const ZyrJsonObject result = reply.data.toObject();
+    if (!result.contains("last_version")) {
         qDebug() << "[ZyrVersionController] last version not found";
         return;
     }
-    m_lastVersionFile = result.value(QStringLiteral("last_version")).toString();
+    m_lastVersionFile = QString::fromStdString(result.value("last_version").toString());
     m_hasUpdate = compareVersion();
     emit sigVersionInfo(getVersionData());
 }

@@ -7,12 +7,14 @@
 // questions need no request (isCheckVersionData / getVersionData).
 //
 // The server address is the update-server setting. Main thread only; the command runs on
-// a worker and its result arrives on the main thread.
+// a worker through the screens' command client and its result arrives on the main thread.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+struct ZyrCommandResult;
 
 class ZyrVersionController : public QObject {
     Q_OBJECT
@@ -37,10 +39,9 @@ public:
 signals:
     void sigVersionInfo(QVariant result);
 
-private slots:
-    void lastVersionRespond(QVariant rcvData);
-
 private:
+    void lastVersionRespond(const ZyrCommandResult& reply);
+
     bool m_hasUpdate = false;
     QString m_url;
     QString m_domain;

@@ -8,5 +8,5 @@
 class ZyrModuleSrvDex : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleSrvDex(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleSrvDex(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 };

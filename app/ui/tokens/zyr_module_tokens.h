@@ -7,7 +7,7 @@
 class ZyrModuleTokens : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleTokens(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleTokens(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 
 signals:
     // "isEqual" when nothing changed, else {"result": [{"tokens": [{"name": ...}, ...]}, ...]}.

@@ -7,7 +7,7 @@
 class ZyrModuleTxExplorer : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleTxExplorer(ZyrModulesController* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleTxExplorer(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 
 signals:
     // A JSON object whose "result" text says what was removed from the pending list.

@@ -2,6 +2,7 @@
 #include "app/ui/wallet/zyr_data_manager.h"
 
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -19,38 +20,27 @@ void ZyrWalletsManager::initCache(const QString& directory)
 
 QMap<QString, CommonWallet::WalletInfo> ZyrWalletsManager::getWalletsInfoCopy() const
 {
-    std::lock_guard<std::mutex> lock(m_walletsMutex);
-    return m_walletsInfo;
-}
-
-bool ZyrWalletsManager::hasWalletTable() const
-{
-    std::lock_guard<std::mutex> lock(m_walletsMutex);
-    return m_hasWalletTable;
+    return m_table ? *m_table : QMap<QString, CommonWallet::WalletInfo>();
 }
 
 void ZyrWalletsManager::setWalletsInfo(const QMap<QString, CommonWallet::WalletInfo>& wallets)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_walletsMutex);
-        m_walletsInfo = wallets;
-        m_hasWalletTable = true;
-    }
+    ZYR_ASSERT_MAIN_THREAD();
+    m_table = std::make_shared<const ZyrWalletTable>(wallets);
     emit walletListChanged();
 }
 
 void ZyrWalletsManager::updateWalletNetworkInfo(const QString& walletName, const QString& network,
                                                 const CommonWallet::WalletNetworkInfo& info)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_walletsMutex);
-        auto it = m_walletsInfo.find(walletName);
-        if (it == m_walletsInfo.end()) {
-            qWarning().noquote() << "updateWalletNetworkInfo: wallet not found:" << walletName;
-            return;
-        }
-        it->networks.insert(network, info);
+    ZYR_ASSERT_MAIN_THREAD();
+    if (!m_table || !m_table->contains(walletName)) {
+        qWarning().noquote() << "updateWalletNetworkInfo: wallet not found:" << walletName;
+        return;
     }
+    auto table = std::make_shared<ZyrWalletTable>(*m_table);
+    (*table)[walletName].networks.insert(network, info);
+    m_table = std::move(table);
     emit walletInfoChanged(walletName, network);
 }
 
@@ -65,17 +55,45 @@ void ZyrDataManager::setNodeConfig(const NodeConfig& config)
     emit nodeConfigChanged();
 }
 
+ZyrWalletsManager* ZyrDataManager::getWalletManager() const
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    return m_wallets;
+}
+
+void ZyrDataManager::applyWalletNetworkInfo(const QString& wallet, const QString& network,
+                                            const CommonWallet::WalletNetworkInfo& info)
+{
+    if (m_wallets)
+        m_wallets->updateWalletNetworkInfo(wallet, network, info);
+}
+
 void ZyrDataManager::configureManagers(const QString& nodeMode, const QString& walletPath,
                                        const QString& nodeWalletPath, const QStringList& extraPaths)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     Q_UNUSED(extraPaths);
     if (nodeMode == m_managersMode && m_wallets)
         return;
     m_managersMode = nodeMode;
     m_networkKind = nodeMode == QLatin1String("local") ? QStringLiteral("local") : QStringLiteral("remote");
     const bool polling = m_wallets && m_wallets->isPolling();
+    // Workers read the table only through the provider's snapshot, so the old manager may go
+    // at once; what they post for it later is dropped (its generation is over).
     delete m_wallets;
     m_wallets = new ZyrWalletsManager(walletPath, nodeWalletPath, nodeMode == QLatin1String("superLight"), this);
+    ZyrWalletsManager* wallets = m_wallets;
+    auto publish = [this, wallets]() { publishWalletTable(wallets->snapshot(), false); };
+    connect(m_wallets, &ZyrWalletsManager::walletListChanged, this, [this, publish]() {
+        publish();
+        emit walletListChanged();
+    });
+    connect(m_wallets, &ZyrWalletsManager::walletInfoChanged, this,
+            [this, publish](const QString& wallet, const QString& network) {
+                publish();
+                emit walletInfoChanged(wallet, network);
+            });
+    publishWalletTable(nullptr, true);
     if (polling)
         m_wallets->startPolling();
     emit walletManagerChanged();

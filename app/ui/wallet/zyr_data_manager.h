@@ -2,10 +2,12 @@
 // it so far: the node configuration it follows, the managers chosen per node mode, the
 // wallet cache folder, the polling switch, and the process-wide wallet-name list. The
 // network, wallet and fee fetching behind the managers grows with the wallet screens;
-// until then the network list stays empty. Main thread only.
+// until then the network list stays empty. It is the command framework's manager provider
+// (app/commands/framework/ports.h): the wallets manager's table reaches worker threads only
+// as the provider's snapshot. Main thread only, except the provider's any-thread calls.
 #pragma once
 
-#include "app/ui/wallet/zyr_wallet_info_types.h"
+#include "app/commands/framework/ports.h"
 
 #include <QMap>
 #include <QObject>
@@ -13,15 +15,9 @@
 #include <QStringList>
 
 #include <functional>
-#include <mutex>
+#include <memory>
 
 class ZyrNotifyController;
-
-struct NodeConfig {
-    QString nodeUrl;   // "local" in local mode, else the RPC address
-    QString nodeMode;  // "local", "remote" or "superLight"
-    bool operator==(const NodeConfig& o) const { return nodeUrl == o.nodeUrl && nodeMode == o.nodeMode; }
-};
 
 class ZyrWalletsManager : public QObject {
     Q_OBJECT
@@ -34,16 +30,17 @@ public:
     void startPolling() { m_polling = true; }
     bool isPolling() const { return m_polling; }
 
-    // The wallet table, by wallet name. The copy is taken under the table's mutex, so worker
-    // threads may call it; the updates below take the same mutex and may also come from
-    // worker threads (the signals then reach main-thread receivers queued).
+    // The wallet table, by wallet name: a copy of the current snapshot (empty before the
+    // first wallet list). The table is only ever replaced, never changed in place, so a
+    // snapshot stays valid for whoever holds it.
     QMap<QString, CommonWallet::WalletInfo> getWalletsInfoCopy() const;
+    std::shared_ptr<const ZyrWalletTable> snapshot() const { return m_table; }
     // Whether the table was set at least once (before the first wallet list there is none).
-    bool hasWalletTable() const;
-    // Replaces the whole table and emits walletListChanged.
+    bool hasWalletTable() const { return m_table != nullptr; }
+    // Main thread only. Replaces the whole table and emits walletListChanged.
     void setWalletsInfo(const QMap<QString, CommonWallet::WalletInfo>& wallets);
-    // Replaces one network's record of a wallet the table holds and emits walletInfoChanged;
-    // an unknown wallet is logged and changes nothing.
+    // Main thread only. Replaces one network's record of a wallet the table holds and emits
+    // walletInfoChanged; an unknown wallet is logged and changes nothing.
     void updateWalletNetworkInfo(const QString& walletName, const QString& network,
                                  const CommonWallet::WalletNetworkInfo& info);
 
@@ -55,20 +52,10 @@ private:
     QString m_walletPath, m_nodeWalletPath, m_cacheDir;
     bool m_appOnly = false;
     bool m_polling = false;
-    mutable std::mutex m_walletsMutex;
-    QMap<QString, CommonWallet::WalletInfo> m_walletsInfo;
-    bool m_hasWalletTable = false;
+    std::shared_ptr<const ZyrWalletTable> m_table;
 };
 
-// What commands reach the data managers through.
-class IManagerProvider {
-public:
-    virtual ~IManagerProvider() = default;
-    // The wallets manager, or null; borrowed from the provider.
-    virtual ZyrWalletsManager* getWalletManager() const = 0;
-};
-
-class ZyrDataManager : public QObject, public IManagerProvider {
+class ZyrDataManager : public ZyrManagerProvider {
     Q_OBJECT
 public:
     ZyrDataManager();
@@ -76,26 +63,25 @@ public:
     void setNotifyController(ZyrNotifyController* controller) { m_notify = controller; }
     ZyrNotifyController* notifyController() const { return m_notify; }
     void setDataPathProvider(std::function<QString()> provider) { m_dataPath = std::move(provider); }
-    QString getDataPath() const { return m_dataPath ? m_dataPath() : QString(); }
+    QString getDataPath() const override { return m_dataPath ? m_dataPath() : QString(); }
 
     void setNodeConfig(const NodeConfig& config);
-    NodeConfig nodeConfig() const { return m_config; }
+    NodeConfig nodeConfig() const override { return m_config; }
     void configureManagers(const QString& nodeMode, const QString& walletPath, const QString& nodeWalletPath,
                            const QStringList& extraPaths);
     void updateManagersByUrl();
-    ZyrWalletsManager* getWalletManager() const override { return m_wallets; }
-    QString networkManagerKind() const { return m_networkKind; }  // "local", "remote" or empty
+    // The wallets manager, or null. Main thread only: a node-mode change deletes it.
+    ZyrWalletsManager* getWalletManager() const;
+    QString networkManagerKind() const override { return m_networkKind; }  // "local", "remote" or empty
     void startPolling();
-    virtual QStringList getNetworkList() const { return m_networks; }
+    QStringList getNetworkList() const override { return m_networks; }
 
     // Replaces the network list (the network manager's answer) and tells the listeners.
     void setNetworkList(const QStringList& networks);
 
-signals:
-    void networkListChanged();
-    void nodeConfigChanged();
-    // A new wallets manager replaced the previous one (which is gone with its connections).
-    void walletManagerChanged();
+protected:
+    void applyWalletNetworkInfo(const QString& wallet, const QString& network,
+                                const CommonWallet::WalletNetworkInfo& info) override;
 
 private:
     ZyrNotifyController* m_notify = nullptr;

@@ -12,7 +12,7 @@
 class ZyrModuleWallet : public ZyrAbstractModule {
     Q_OBJECT
 public:
-    explicit ZyrModuleWallet(ZyrModulesController* controller);
+    explicit ZyrModuleWallet(ZyrModuleHost* controller);
     ZyrWalletOutdatedChecker* outdatedChecker() const { return m_checker; }
 
 signals:

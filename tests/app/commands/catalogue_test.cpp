@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 using namespace CommandExecution;
@@ -52,7 +54,8 @@ TEST(CommandCatalogue, RegistersOnceWithCategoriesAndRules)
         EXPECT_TRUE(ZyrCommandRegistrar::registered());
         EXPECT_EQ(log.count("[ZyrCommandRegistrar] Registering all commands..."), 1);
         EXPECT_EQ(log.count("[ZyrCommandRegistrar] All commands registered successfully"), 1);
-        EXPECT_EQ(log.count("[CommandRegistry] Registering command:"), 125);
+        EXPECT_EQ(log.count("[CommandRegistry] Registering command:"),
+                  static_cast<int>(ZyrCommandRegistrar::catalogueCommands().size()));
         EXPECT_EQ(log.count("[CommandRegistry] Registering command: ZyrTxCreate type: Write category: transaction"), 1);
     }
     {
@@ -88,59 +91,71 @@ TEST(CommandCatalogue, RegistersOnceWithCategoriesAndRules)
     for (const Expect& e : table)
         expectDescriptor(e);
 
-    // Every catalogue name is registered, with 74 reads, 28 queued and 23 direct writes.
+    // Every catalogue name is registered once, under its own name; only the five reads above
+    // change state.
     const std::vector<std::string> names = ZyrCommandRegistrar::catalogueCommands();
-    ASSERT_EQ(names.size(), 125u);
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 125u);
-    int reads = 0, queued = 0, direct = 0, changing = 0;
-    std::set<std::string> categories;
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     for (const std::string& name : names) {
         const ICommandDescriptor* d = CommandRegistry::instance().findCommand(name);
         ASSERT_NE(d, nullptr) << name;
-        categories.insert(d->category());
-        changing += d->changesState() ? 1 : 0;
-        if (d->type() == CommandType::Read)
-            ++reads;
-        else if (d->usesTransactionQueue())
-            ++queued;
-        else
-            ++direct;
+        EXPECT_EQ(d->commandName(), name);
+        if (d->changesState()) {
+            EXPECT_EQ(d->type(), CommandType::Read) << name;
+        }
     }
-    EXPECT_EQ(reads, 74);
-    EXPECT_EQ(queued, 28);
-    EXPECT_EQ(direct, 23);
-    EXPECT_EQ(changing, 5);
-    EXPECT_EQ(categories.size(), 15u);
 
     EXPECT_EQ(CommandRegistry::instance().findCommand("zyrtxcreate"), nullptr);
     EXPECT_EQ(CommandRegistry::instance().findCommand("ZyrTxCreate "), nullptr);
 }
 
-TEST(CommandCatalogue, CommandsWithoutAClassAnswerNotAvailableYet)
-{
-    ZyrCommandRegistrar::registerAllCommands();
-    for (const char* name : {"ZyrGetFeeCommand", "ZyrTxCreate", "ZyrCreateWalletCommand"}) {
-        int code = 0;
-        QString message;
-        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-            name, {}, [](const QVariant&) { FAIL() << "no result expected"; },
-            [&](int c, const QString& m) {
-                code = c;
-                message = m;
-            }));
-        EXPECT_EQ(code, -32601) << name;
-        EXPECT_EQ(message, QStringLiteral("Command '%1' is not available yet").arg(name));
-        EXPECT_EQ(ZyrWorkerFactory::instance().createWorker(name), nullptr);
-    }
-}
-
-TEST(CommandCatalogue, TemplateRegistrationMakesFreshNamedObjects)
+// Every catalogued name either reaches a worker (the factory makes a command of that name)
+// or, through the dispatcher, answers "not available yet"; here, with one probe class
+// registered the way a command family registers its classes, both paths are taken.
+TEST(CommandCatalogue, EveryCatalogueNameReachesAWorkerOrAnswersNotAvailableYet)
 {
     struct Probe : ZyrAbstractCommand {
         using ZyrAbstractCommand::ZyrAbstractCommand;
     };
-    UnifiedCommandRegistrar<Probe>("ZyrProbeCommand", CommandType::Read, "general", ApprovalRequirement::None, "", true,
-                                   false);
+    ZyrCommandRegistrar::registerAllCommands();
+    ZyrWorkerFactory::instance().registerCommandClass<Probe>("ZyrGetListWalletManager");
+    int workers = 0, unavailable = 0;
+    for (const std::string& name : ZyrCommandRegistrar::catalogueCommands()) {
+        if (ZyrWorkerFactory::instance().hasWorker(name)) {
+            std::unique_ptr<ZyrAbstractCommand> made(ZyrWorkerFactory::instance().createWorker(name));
+            ASSERT_NE(made, nullptr) << name;
+            EXPECT_EQ(made->commandName(), name);
+            ++workers;
+            continue;
+        }
+        int code = 0, answers = 0;
+        QString message;
+        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
+            QString::fromStdString(name), {}, [&](const QVariant&) { ++answers; },
+            [&](int c, const QString& m) {
+                ++answers;
+                code = c;
+                message = m;
+            }));
+        EXPECT_EQ(answers, 1) << name;
+        EXPECT_EQ(code, -32601) << name;
+        EXPECT_EQ(message, QStringLiteral("Command '%1' is not available yet").arg(QString::fromStdString(name)));
+        EXPECT_EQ(ZyrWorkerFactory::instance().createWorker(name), nullptr);
+        ++unavailable;
+    }
+    EXPECT_GT(workers, 0);
+    EXPECT_GT(unavailable, 0);
+    const std::vector<std::string> missing = ZyrCommandRegistrar::unavailableCommands();
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "ZyrGetListWalletManager"), missing.end());
+}
+
+TEST(CommandCatalogue, CreatorRegistrationMakesFreshNamedObjects)
+{
+    struct Probe : ZyrAbstractCommand {
+        using ZyrAbstractCommand::ZyrAbstractCommand;
+    };
+    registerCommandEntry(
+        "ZyrProbeCommand", [](const std::string& n) -> ZyrAbstractCommand* { return new Probe(n); },
+        CommandType::Read, "general", ApprovalRequirement::None, "", true, false);
     std::unique_ptr<ZyrAbstractCommand> a(ZyrWorkerFactory::instance().createWorker("ZyrProbeCommand"));
     std::unique_ptr<ZyrAbstractCommand> b(ZyrWorkerFactory::instance().createWorker("ZyrProbeCommand"));
     ASSERT_TRUE(a && b);

@@ -1,7 +1,6 @@
 // A request from the dispatcher through the router to the read processor, the task runner
 // and back to the caller on the main thread; approval through the bridge; writes refused.
 #include "app/commands/framework/app_command_dispatcher.h"
-#include "app/commands/framework/app_command_runner.h"
 #include "app/commands/framework/command_history_service.h"
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/zyr_command_framework.h"
@@ -70,13 +69,15 @@ protected:
         if (once)
             return;
         once = true;
-        UnifiedCommandRegistrar<EchoCommand>("ZyrE2eEcho", CommandType::Read, "general", ApprovalRequirement::None, "",
-                                             true, false);
+        registerCommandEntry(
+            "ZyrE2eEcho", [](const std::string& n) -> ZyrAbstractCommand* { return new EchoCommand(n); },
+            CommandType::Read, "general", ApprovalRequirement::None, "", true, false);
         registerCommandEntry(
             "ZyrE2eChanging", [](const std::string& n) -> ZyrAbstractCommand* { return new EchoCommand(n); },
             CommandType::Read, "node", ApprovalRequirement::None, "", true, false, true);
-        UnifiedCommandRegistrar<EchoCommand>("ZyrE2eWrite", CommandType::Write, "wallet", ApprovalRequirement::Default,
-                                             "", false, false);
+        registerCommandEntry(
+            "ZyrE2eWrite", [](const std::string& n) -> ZyrAbstractCommand* { return new EchoCommand(n); },
+            CommandType::Write, "wallet", ApprovalRequirement::Default, "", false, false);
     }
     void SetUp() override
     {
@@ -144,7 +145,8 @@ TEST_F(DispatchEndToEnd, ApprovalThroughTheBridgeAndOnePendingAtATime)
 
     // Rejected: one -32001 answer, and a UI caller without an error callback gets it as text.
     Answers rejected;
-    AppCommandRunner::runWithSession("ZyrE2eChanging", {}, &dapp, rejected.ok());
+    AppCommandDispatcher::instance()->dispatch(
+        CommandRequest::forSession("ZyrE2eChanging", {}, &dapp, rejected.ok(), nullptr));
     ASSERT_TRUE(bridge->hasPending());
     bridge->userOperationApproved(false);
     ASSERT_TRUE(processUntil([&] { return !bridge->hasPending(); }));
@@ -169,7 +171,8 @@ TEST_F(DispatchEndToEnd, UnqueuedWritesRunAndMissingClassesAreRefusedThroughTheC
 
     ZyrCommandRegistrar::registerAllCommands();
     Answers missing;
-    AppCommandRunner::runUI("ZyrGetNodeVersionCommand", {}, missing.ok());
+    AppCommandDispatcher::instance()->dispatch(
+        CommandRequest::forUI("ZyrGetNodeVersionCommand", {}, missing.ok(), nullptr));
     ASSERT_EQ(missing.results.size(), 1);
     EXPECT_EQ(missing.results[0].toByteArray(),
               "{\n    \"error\": \"Command 'ZyrGetNodeVersionCommand' is not available yet\",\n    \"errorCode\": -32601\n}");

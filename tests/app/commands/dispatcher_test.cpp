@@ -1,7 +1,6 @@
 // Command requests and the dispatcher: ids, rights, existence, quotas, the history record,
 // the hand-off to the handlers and the single outcome of every request.
 #include "app/commands/framework/app_command_dispatcher.h"
-#include "app/commands/framework/app_command_runner.h"
 #include "app/commands/framework/command_history_service.h"
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/execution_session.h"
@@ -282,7 +281,7 @@ TEST_F(DispatcherTest, EveryRequestEndsInExactlyOneCallback)
     // A failure later on the road (router, processor) reaches a UI caller that gave no
     // error callback, once; whatever is reported after the first outcome is dropped.
     Answers later;
-    AppCommandRunner::runUI("ZyrTestWrite", {}, later.ok());
+    dispatcher()->dispatch(CommandRequest::forUI("ZyrTestWrite", {}, later.ok(), nullptr));
     ASSERT_EQ(handled.size(), 1u);
     EXPECT_TRUE(handled[0].request.onError);
     handled[0].request.onError(-32001, "User rejected the operation");
@@ -298,23 +297,6 @@ TEST_F(DispatcherTest, EveryRequestEndsInExactlyOneCallback)
     handled[1].request.onError(-32001, "too late");
     EXPECT_EQ(both.results.size(), 1u);
     EXPECT_TRUE(both.errors.empty());
-}
-
-TEST_F(DispatcherTest, RunnerReachesOnlyLiveReceivers)
-{
-    struct Receiver : QObject {
-        void take(const QVariant& v) { got << v.toString(); }
-        QStringList got;
-    };
-    auto* receiver = new Receiver;
-    AppCommandRunner::runUI("ZyrTestRead", {}, receiver, &Receiver::take);
-    AppCommandRunner::runSystem("ZyrTestRead", {}, receiver, &Receiver::take);
-    ASSERT_EQ(handled.size(), 2u);
-    EXPECT_EQ(handled[1].request.session, SessionRegistry::instance()->systemSession());
-    handled[0].request.onSuccess(QVariant("one"));
-    EXPECT_EQ(receiver->got, QStringList{"one"});
-    delete receiver;
-    handled[1].request.onSuccess(QVariant("two"));  // must not touch the deleted receiver
 }
 
 TEST_F(DispatcherTest, HandlersAreReplacedButNeverCleared)

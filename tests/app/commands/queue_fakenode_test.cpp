@@ -13,6 +13,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/json/json_document.h"
 #include "app/requests/zyr_request_base.h"
+#include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/fakenode/fakenode_client.h"
 #include "qt_test_app.h"
 

@@ -14,6 +14,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/json/certificate_interface.h"
 #include "app/json/json_document.h"
+#include "app/ui/wallet/zyr_data_manager.h"
 #include "qt_test_app.h"
 #include "sdk/crypto/zyr_cert.h"
 
@@ -132,7 +133,7 @@ protected:
     void SetUp() override
     {
         ensureCoreApp();
-        ZyrEnrichmentSource::setFactory([](ZyrDataManager*) { return std::make_unique<FakeSource>(); });
+        ZyrEnrichmentSource::setFactory([](ZyrManagerProvider*) { return std::make_unique<FakeSource>(); });
         ZyrTaskRunner::setMainThreadPoster([](ZyrTaskRunner::Task task) {
             QMetaObject::invokeMethod(QCoreApplication::instance(), task, Qt::QueuedConnection);
         });

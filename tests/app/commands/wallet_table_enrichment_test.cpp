@@ -6,6 +6,7 @@
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/wallet_table_enrichment_source.h"
+#include "app/ui/wallet/zyr_data_manager.h"
 #include "qt_test_app.h"
 
 #include <gtest/gtest.h>

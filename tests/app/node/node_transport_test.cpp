@@ -317,14 +317,20 @@ QString streamOutcome(ZyrFakeNode& node)
 
 }  // namespace
 
-// A reply is taken whole only up to 10 MiB, chunked or not; a longer one is dropped as it
-// arrives. A wait that ends (here at its deadline) stops the request: the node sees the
-// connection go away instead of streaming on into a reply nobody reads.
+// A reply is taken whole only up to the transport's limit, chunked or not; a longer one is
+// dropped as it arrives. The limit is far above the HTTP client's default, since one reply can
+// carry a whole wallet history. A wait that ends (here at its deadline) stops the request: the
+// node sees the connection go away instead of streaming on into a reply nobody reads.
 TEST_F(NodeTransport, RepliesAreBoundedAndAnEndedWaitStopsTheReply)
 {
     ZyrFakeNode node;
     const std::string url = node.url();
+    const int history = 24 * 1048576;  // a history of some 34,000 transactions
+    node.setSwitch(QStringLiteral("history"), QStringLiteral("stream"), {{"bytes", history}});
+    EXPECT_EQ(callNodeRPCCommand({"history"}, url, false).size(), size_t(history));
+
     const int limit = 10485760;
+    VortelineNodeHttpClient::setReplyMax(limit);
     node.setSwitch(QStringLiteral("fits"), QStringLiteral("stream"), {{"bytes", limit}, {"chunked", true}});
     EXPECT_EQ(callNodeRPCCommand({"fits"}, url, false).size(), size_t(limit));
 

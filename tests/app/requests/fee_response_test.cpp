@@ -1,5 +1,6 @@
 // The fee reply against the fake node: a full record, the defaults a broken reply leaves,
 // and how far a reply with missing statistics is read.
+#include "app/commands/framework/zyr_abstract_command.h"
 #include "app/requests/fee_response.h"
 #include "tests/app/commands/log_capture.h"
 #include "tests/fakenode/fakenode_client.h"

@@ -23,11 +23,9 @@ Zyr::ZyrJsonResult resultOf(const std::string& text)
 }
 
 namespace {
-OperationContext contextFor(std::string url)
+ZyrNodeTarget contextFor(std::string url)
 {
-    OperationContext context;
-    context.nodeUrl = std::move(url);
-    return context;
+    return ZyrNodeTarget{std::move(url)};
 }
 }  // namespace
 

@@ -9,9 +9,9 @@
 
 namespace {
 
-using Maker = std::unique_ptr<ZyrRequestBase> (*)(const OperationContext&);
+using Maker = std::unique_ptr<ZyrRequestBase> (*)(const ZyrNodeTarget&);
 template <class T>
-std::unique_ptr<ZyrRequestBase> make(const OperationContext& context)
+std::unique_ptr<ZyrRequestBase> make(const ZyrNodeTarget& context)
 {
     return std::make_unique<T>(context);
 }
@@ -70,7 +70,7 @@ protected:
             ZyrRequestParams params = c.params;
             if (!c.noUrl)
                 params["nodeUrl"] = s_node->url();
-            auto request = c.maker(OperationContext());
+            auto request = c.maker(ZyrNodeTarget());
             const std::string where = std::string(request->className()) + ": " + c.expected;
             if (!c.fails)
                 s_node->setFixture(keyOf(c.expected), QJsonObject{{"result", "ok"}});

@@ -2,8 +2,8 @@
 // version check with its cache, once-per-run automatic check and time-out, the node data
 // removal's busy flag, and the switches kept in the settings file.
 #include "app/core/config_data_manager.h"
-#include "app/core/zyr_modules_controller.h"
-#include "app/core/zyr_service_controller.h"
+#include "app/shell/zyr_modules_controller.h"
+#include "app/shell/zyr_service_controller.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/settings/zyr_module_settings.h"
 #include "app/ui/settings/zyr_version_controller.h"

@@ -1,12 +1,12 @@
 // The update-server check command, the wallet version check and the node installer
 // locator against the fake update server, and the update server address setting.
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/update/register_update_commands.h"
 #include "app/commands/update/zyr_check_url_command.h"
 #include "app/json/json_document.h"
 #include "app/node/zyr_http_client.h"
 #include "app/node/zyr_node_install_manager.h"
 #include "app/node/zyr_update_server.h"
-#include "app/ui/settings/zyr_module_command_runner.h"
 #include "app/ui/settings/zyr_version_controller.h"
 #include "tests/fakenode/fakeupdate_client.h"
 #include "update_test_util.h"
@@ -155,7 +155,7 @@ TEST_F(UpdateCheck, RefusesWithoutServerOrWhenStoppedAndBoundsTheWait)
 
 TEST_F(UpdateCheck, CommandIsMadeByTheWorkerFactoryUnderItsName)
 {
-    ZyrCheckUrlWithHttpClient::registerCommand();
+    registerUpdateCommands(ZyrWorkerFactory::instance());
     std::unique_ptr<ZyrAbstractCommand> made(ZyrWorkerFactory::instance().createWorker("ZyrCheckUrlWithHttpClient"));
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<ZyrCheckUrlWithHttpClient*>(made.get()), nullptr);
@@ -164,7 +164,7 @@ TEST_F(UpdateCheck, CommandIsMadeByTheWorkerFactoryUnderItsName)
 
 TEST_F(UpdateCheck, WalletVersionFromTheLatestEntry)
 {
-    ZyrCheckUrlWithHttpClient::registerCommand();
+    registerUpdateCommands(ZyrWorkerFactory::instance());
     ZyrTestCommandRunner runner(true);
     Zyr::UpdateServer::set(s_server->base());
     s_server->setRoute(kWalletPath, 302, "/windows/vorteline-wallet/master/vorteline-wallet_4.7.71_amd64.exe");

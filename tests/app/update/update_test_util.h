@@ -1,4 +1,4 @@
-// A stand-in for the command dispatcher of the settings objects: records every command
+// A stand-in for the command dispatcher behind the screens' command client: records every command
 // they run (name, parameters, session) and either runs it through the worker factory on
 // the global thread pool (execute = true), delivering its JSON text on the main thread,
 // or holds the result callback until the test answers it. Installed for its lifetime.
@@ -7,7 +7,7 @@
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/json/json_document.h"
-#include "app/ui/settings/zyr_module_command_runner.h"
+#include "app/ui/common/zyr_command_client.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -16,17 +16,21 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <functional>
 #include <memory>
 
 class ZyrTestCommandRunner {
 public:
+    using Result = std::function<void(const QVariant&)>;
+
     explicit ZyrTestCommandRunner(bool execute = false) : m_execute(execute)
     {
-        Zyr::ModuleCommands::setRunner([this](const QString& command, const QVariantMap& params, bool system,
-                                              Zyr::ModuleCommands::Result onResult) {
+        ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap& params,
+                                              ZyrCommandClient::Session session, Result onResult,
+                                              std::function<void(int, const QString&)>) {
             m_commands << command;
             m_params << params;
-            m_system << system;
+            m_system << (session == ZyrCommandClient::Session::System);
             m_results << onResult;
             if (m_execute)
                 executeLast();
@@ -34,7 +38,7 @@ public:
     }
     ~ZyrTestCommandRunner()
     {
-        Zyr::ModuleCommands::setRunner({});
+        ZyrCommandClient::setTransport({});
         QThreadPool::globalInstance()->waitForDone(35000);
     }
 
@@ -75,5 +79,5 @@ private:
     QStringList m_commands;
     QList<QVariantMap> m_params;
     QList<bool> m_system;
-    QList<Zyr::ModuleCommands::Result> m_results;
+    QList<Result> m_results;
 };

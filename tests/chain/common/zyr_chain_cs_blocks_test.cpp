@@ -445,7 +445,7 @@ TEST_F(BlocksChain, CommandFeeCollectHashList)
     std::vector<zyr_hash_fast_t> h = grow(1);
     zyr_cert_t *cert = zyr_cert_generate_mem("blocks_test_cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
     ASSERT_NE(cert, nullptr);
-    zyr_cert_add(cert);
+    EXPECT_EQ(zyr_cert_add(cert), 0);
     zyr_chain_addr_t addr = test_addr();
     char *addr_text = zyr_chain_addr_to_str(&addr);
     char h0[67], h1[67];

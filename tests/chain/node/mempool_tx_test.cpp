@@ -38,7 +38,7 @@ protected:
         m_node.tx_add_check = s_check;
         m_key = gdb_test::sign_key("builder-key");
         m_service = gdb_test::sign_key("service-key");
-        zyr_chain_addr_fill_from_key(&m_from, m_key, c_net_id);
+        EXPECT_EQ(zyr_chain_addr_fill_from_key(&m_from, m_key, c_net_id), 0);
         ledger_outs().clear();
         g_cond_used = false;
         g_check_code = 0;

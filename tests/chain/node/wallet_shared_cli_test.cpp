@@ -39,7 +39,7 @@ std::string wallets_dir()
         FILE *f = fopen(l_cfg.c_str(), "w");
         fprintf(f, "[resources]\nwallets_path=%s\n", l_dir);
         fclose(f);
-        zyr_config_init(l_dir);
+        EXPECT_EQ(zyr_config_init(l_dir), 0);
         zyr_config_t *l_config = zyr_config_open("node");
         EXPECT_STREQ(zyr_chain_wallet_get_path(l_config), l_dir);
         zyr_config_close(l_config);

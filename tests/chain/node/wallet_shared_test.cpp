@@ -161,7 +161,7 @@ TEST_F(SharedTest, TakeByAnOwnerAndCoSigningOncePerOwner)
         zyr_chain_wallet_shared_taking_tx_create(m_reply, c_net_id, a, to, values, 2, u(10), &holdh, nullptr);
     ASSERT_NE(take, nullptr) << error_text();
     zyr_chain_addr_t a_addr;
-    zyr_chain_addr_fill_from_key(&a_addr, a, c_net_id);
+    EXPECT_EQ(zyr_chain_addr_fill_from_key(&a_addr, a, c_net_id), 0);
     EXPECT_EQ(items_of(take), (std::vector<item_t>{{IN, 0, "", 0x31},
                                                    {IN_COND, 0, "", 0xF1},
                                                    {OUT_STD, 60, "TKN", 0x41},
@@ -235,7 +235,7 @@ TEST_F(SharedTest, RefillInTheNativeTokenPaysFeesFromTheSameInputs)
     zyr_chain_datum_tx_t *tx = zyr_chain_wallet_shared_refilling_tx_create(m_reply, c_net_id, a, u(20), u(10), &holdh, nullptr);
     ASSERT_NE(tx, nullptr) << error_text();
     zyr_chain_addr_t a_addr;
-    zyr_chain_addr_fill_from_key(&a_addr, a, c_net_id);
+    EXPECT_EQ(zyr_chain_addr_fill_from_key(&a_addr, a, c_net_id), 0);
     EXPECT_EQ(items_of(tx), (std::vector<item_t>{{IN, 0, "", 0x51},
                                                  {IN_COND, 0, "", 0xF1},
                                                  {COND, 120, "", SHARED_SUB},

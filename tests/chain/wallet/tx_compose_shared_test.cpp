@@ -43,10 +43,10 @@ protected:
     {
         zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
         zyr_chain_addr_t someone = make_addr(7);
-        zyr_chain_datum_tx_add_out_std_item(&tx, &someone, coins("1.0"), "DUN", 0);
+        EXPECT_EQ(zyr_chain_datum_tx_add_out_std_item(&tx, &someone, coins("1.0"), "DUN", 0), 1);
         zyr_chain_tx_out_cond_t *cond = zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(
             7, value, 2, nullptr, 0, owners.data(), owners.size(), tag);
-        zyr_chain_datum_tx_add_item(&tx, cond);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, cond), 1);
         free(cond);
         return tx;
     }
@@ -343,7 +343,7 @@ protected:
         if (is_take) {
             uint256_t sum = coins("1.0");
             zyr_chain_tx_tsd_t *t = zyr_chain_datum_tx_item_tsd_create(&sum, 0x14, sizeof(sum));
-            zyr_chain_datum_tx_add_item(&tx, t);
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, t), 1);
             free(t);
         }
         fix("mempool dump", tx_reply(tx));

@@ -108,7 +108,7 @@ protected:
         zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
         zyr_chain_tx_out_cond_t *lock =
             zyr_chain_datum_tx_item_out_cond_create_srv_stake_lock(0x12, value, unlock, uint256_0);
-        zyr_chain_datum_tx_add_item(&tx, lock);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, lock), 1);
         free(lock);
         fix("ledger info", tx_reply(tx, std::string(R"({"token_ticker":")") + ticker + "\"}"));
         zyr_chain_datum_tx_delete(tx);

@@ -16,7 +16,7 @@ zyr_cert_t *validator_cert()
     static zyr_cert_t *cert = [] {
         zyr_cert_t *c =
             zyr_cert_generate_mem_with_seed("i26_validator", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "validator", 9);
-        zyr_cert_add(c);
+        EXPECT_EQ(zyr_cert_add(c), 0);
         return c;
     }();
     return cert;
@@ -66,7 +66,7 @@ protected:
     {
         ComposeTest::SetUp();
         ASSERT_TRUE(validator_cert());
-        zyr_chain_addr_fill_from_key(&signing, validator_cert()->enc_key, c_net_id);
+        EXPECT_EQ(zyr_chain_addr_fill_from_key(&signing, validator_cert()->enc_key, c_net_id), 0);
     }
     json_object *delegate(const char *cert, const char *pkey, const char *value, const char *node,
                           const char *order = nullptr, const char *sovereign = nullptr, const char *fee = "0.1")
@@ -268,7 +268,7 @@ TEST_F(StakeTest, StakerOrderAndDelegationByIt)
         zyr_chain_addr_t blank = {};
         zyr_chain_tx_out_cond_t *short_cond = zyr_chain_datum_tx_item_out_cond_create_srv_stake_delegate(
             0x13, coins("10.0"), &blank, 0, tsd, sizeof(tsd));
-        zyr_chain_datum_tx_add_item(&tx, short_cond);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, short_cond), 1);
         free(short_cond);
         fix("ledger info", tx_reply(tx, R"({"token_ticker":"mDUN"})"));
         zyr_chain_datum_tx_delete(tx);
@@ -331,9 +331,9 @@ protected:
         zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
         zyr_chain_tx_out_cond_t *c = zyr_chain_datum_tx_item_out_cond_create_srv_stake(0x13, coins("10.0"), &signing, 5,
                                                                                        nullptr, uint256_0, nullptr);
-        zyr_chain_datum_tx_add_item(&tx, c);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, c), 1);
         free(c);
-        zyr_chain_datum_tx_add_sign_item(&tx, validator_cert()->enc_key);
+        EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&tx, validator_cert()->enc_key), 1);
         std::string extra = R"({"token_ticker":"mDUN")";
         if (spent_by)
             extra += std::string(R"(,"spent_outs":[{"out_idx":0,"spent_by_tx":")") + spent_by + "\"}]";

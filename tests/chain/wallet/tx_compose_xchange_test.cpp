@@ -20,11 +20,11 @@ protected:
     {
         zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
         zyr_chain_addr_t other = make_addr(0x66);
-        zyr_chain_datum_tx_add_out_std_item(&tx, &other, coins("1.0"), ticker, 0);
+        EXPECT_EQ(zyr_chain_datum_tx_add_out_std_item(&tx, &other, coins("1.0"), ticker, 0), 1);
         if (with_order) {
             zyr_chain_tx_out_cond_t *c = zyr_chain_datum_tx_item_out_cond_create_srv_xchange(
                 0x2, c_net_id, value, c_net_id, "TOK", coins("2.0"), &seller, nullptr, 0);
-            zyr_chain_datum_tx_add_item(&tx, c);
+            EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, c), 1);
             free(c);
         }
         std::string extra = std::string(R"({"token_ticker":")") + ticker + "\"";

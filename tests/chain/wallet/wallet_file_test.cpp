@@ -557,7 +557,7 @@ TEST(WalletSave, KilledSaverLeavesOldOrNewWallet)
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (unsigned i = 0;; i++)
-                zyr_chain_wallet_save(i % 2 ? a : b, nullptr);
+                (void)zyr_chain_wallet_save(i % 2 ? a : b, nullptr);
         }
         usleep(200 + rng() % 20000);
         kill(pid, SIGKILL);

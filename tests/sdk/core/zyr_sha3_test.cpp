@@ -150,6 +150,38 @@ TEST(Sha3Test, InterfaceRefusals)
     EXPECT_EQ(memcmp(s1, s2, 16), 0);
 }
 
+// Whole blocks go through the register-resident absorb loop, partial ones through the byte
+// loop: for every rate of whole lanes both paths must give the same sponge output, and the
+// absorb call must consume exactly the whole blocks.
+TEST(KeccakTest, BlockAbsorbMatchesByteAbsorbAtEveryLaneCount)
+{
+    std::vector<uint8_t> msg(3 * 200 + 77);
+    for (size_t i = 0; i < msg.size(); i++)
+        msg[i] = (uint8_t)(i * 131 + 7);
+    for (unsigned lanes = 1; lanes <= 25; lanes++) {
+        SCOPED_TRACE(lanes);
+        const unsigned rate = 64 * lanes;
+        KeccakWidth1600_SpongeInstance whole, bytes;
+        ASSERT_EQ(KeccakWidth1600_SpongeInitialize(&whole, rate, 1600 - rate), 0);
+        ASSERT_EQ(KeccakWidth1600_SpongeInitialize(&bytes, rate, 1600 - rate), 0);
+        ASSERT_EQ(KeccakWidth1600_SpongeAbsorb(&whole, msg.data(), msg.size()), 0);
+        for (size_t i = 0; i < msg.size(); i++)  // one byte at a time never takes the block path
+            ASSERT_EQ(KeccakWidth1600_SpongeAbsorb(&bytes, msg.data() + i, 1), 0);
+        uint8_t a[64], b[64];
+        ASSERT_EQ(KeccakWidth1600_SpongeSqueeze(&whole, a, sizeof a), 0);
+        ASSERT_EQ(KeccakWidth1600_SpongeSqueeze(&bytes, b, sizeof b), 0);
+        EXPECT_EQ(tohex(a, sizeof a), tohex(b, sizeof b));
+
+        uint64_t st[25] = {0};
+        const size_t block = 8 * lanes;
+        EXPECT_EQ(zyr_keccak_f1600_absorb(st, msg.data(), 2 * block + block - 1, lanes), 2 * block);
+    }
+    uint64_t st[25] = {0};
+    EXPECT_EQ(zyr_keccak_f1600_absorb(st, msg.data(), msg.size(), 0), 0u);
+    EXPECT_EQ(zyr_keccak_f1600_absorb(st, msg.data(), msg.size(), 26), 0u);
+    EXPECT_EQ(zyr_keccak_f1600_absorb(st, nullptr, msg.size(), 17), 0u);
+}
+
 // Suffix bits that spill into a second byte: 7 message bits + SHA-3 suffix.
 TEST(Sha3Test, BitUpdateSpillsIntoNextByte)
 {
@@ -208,16 +240,16 @@ TEST(HashFastTest, TextFormsRoundTripAndRefusals)
 
     std::string upper_digits = lower.substr(2);
     const std::string bad[] = {
-        "0X" + upper_digits,                            // upper-case prefix
-        lower.substr(0, 65),                            // 65 characters
-        lower + "0",                                    // 67 characters
-        "0x" + upper_digits.substr(0, 63) + "g",        // a non-hex digit
-        "x0" + upper_digits,                            // no prefix
-        "",                                             // empty
-        t33,                                            // Base58 of 33 bytes
-        std::string(b58.text).substr(0, 43) + "0",      // a character outside the alphabet
-        std::string(46, '2'),                           // Base58 too long
-        "1111",                                         // decodes to 4 zero bytes
+        "0X" + upper_digits,                        // upper-case prefix
+        lower.substr(0, 65),                        // 65 characters
+        lower + "0",                                // 67 characters
+        "0x" + upper_digits.substr(0, 63) + "g",    // a non-hex digit
+        "x0" + upper_digits,                        // no prefix
+        "",                                         // empty
+        t33,                                        // Base58 of 33 bytes
+        std::string(b58.text).substr(0, 43) + "0",  // a character outside the alphabet
+        std::string(46, '2'),                       // Base58 too long
+        "1111",                                     // decodes to 4 zero bytes
     };
     for (const std::string &t : bad) {
         memset(&back, 0x11, sizeof(back));

@@ -200,7 +200,7 @@ TEST(CertImageTest, NamesAreCutAndKeepTheirTerminator)
     CertPtr b(zyr_cert_new(thirty_nine.c_str()));
     b->enc_key = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
     Bytes blob = dilithium_pub_blob();
-    zyr_enc_key_deserialize_pub_key(b->enc_key, blob.data(), blob.size());
+    EXPECT_EQ(zyr_enc_key_deserialize_pub_key(b->enc_key, blob.data(), blob.size()), 0);
     Bytes img = image_of(b.get());
     EXPECT_EQ(img[49 + 38], 'q');
     EXPECT_EQ(img[49 + 39], 0);
@@ -226,7 +226,7 @@ TEST(CertMetadataTest, RecordsSurviveAndTheWalkStopsWhereItMust)
     CertPtr cert(zyr_cert_new("meta"));
     cert->enc_key = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
     Bytes blob = dilithium_pub_blob();
-    zyr_enc_key_deserialize_pub_key(cert->enc_key, blob.data(), blob.size());
+    EXPECT_EQ(zyr_enc_key_deserialize_pub_key(cert->enc_key, blob.data(), blob.size()), 0);
     Bytes custom(300);
     for (size_t i = 0; i < custom.size(); i++)
         custom[i] = (uint8_t)(i ^ 0xA5);
@@ -430,7 +430,7 @@ class CertFileTest : public ::testing::Test {
         CertPtr c(zyr_cert_new(name));
         c->enc_key = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
         Bytes blob = dilithium_pub_blob();
-        zyr_enc_key_deserialize_pub_key(c->enc_key, blob.data(), blob.size());
+        EXPECT_EQ(zyr_enc_key_deserialize_pub_key(c->enc_key, blob.data(), blob.size()), 0);
         return c;
     }
 };

@@ -5,6 +5,8 @@
 
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/json/json_document.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/fakenode/fakenode_client.h"
@@ -47,7 +49,20 @@ inline ZyrWalletsManager* routerWalletsManager()
         data->configureManagers(QStringLiteral("remote"), QString(), QString(), {});
         CommandRouter::instance()->initialize(data);
     }
-    return CommandRouter::instance()->dataManager()->getWalletManager();
+    return static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager())->getWalletManager();
+}
+
+// The catalogue and the wallet commands registered, and the router's data manager pointed at
+// the node `nodeUrl` in remote mode; `saved` receives the configuration to restore.
+inline ZyrDataManager* routerDataManagerFor(const std::string& nodeUrl, NodeConfig& saved)
+{
+    ZyrCommandRegistrar::registerAllCommands();
+    registerWalletCommands(ZyrWorkerFactory::instance());
+    routerWalletsManager();
+    auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
+    saved = data->nodeConfig();
+    data->setNodeConfig({QString::fromStdString(nodeUrl), QStringLiteral("remote")});
+    return data;
 }
 
 // The command lines the node received, in order, as words joined by one blank.

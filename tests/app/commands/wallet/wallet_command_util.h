@@ -3,7 +3,7 @@
 
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_worker_factory.h"
-#include "app/commands/wallet/zyr_wallet_command_set.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/json/json_document.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 inline ZyrJsonValue runWalletCommand(const std::string& name, const std::string& paramsJson,
                                      const std::string& nodeUrl = std::string())
 {
-    ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
+    registerWalletCommands(ZyrWorkerFactory::instance());
     std::unique_ptr<ZyrAbstractCommand> command(ZyrWorkerFactory::instance().createWorker(name));
     EXPECT_NE(command, nullptr) << name;
     if (!command)

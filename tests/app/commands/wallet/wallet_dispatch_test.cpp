@@ -4,7 +4,7 @@
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
-#include "app/commands/wallet/zyr_wallet_command_set.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <QCoreApplication>
@@ -22,7 +22,7 @@ protected:
     {
         s_node->clear();
         ZyrCommandRegistrar::registerAllCommands();
-        ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
+        registerWalletCommands(ZyrWorkerFactory::instance());
         // Read requests run through the read processor, as the router hands them over.
         const NodeConfig node{QString::fromStdString(s_node->url()), QStringLiteral("remote")};
         CommandExecution::AppCommandDispatcher::instance()->setReadCommandHandler(

@@ -1,7 +1,7 @@
 // The wallet history command through the worker factory, against the fake node: history
 // and pending entries together, the queue reports, the stop flag and the empty wallet.
 #include "app/commands/framework/zyr_worker_factory.h"
-#include "app/commands/wallet/zyr_wallet_command_set.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/commands/wallet/zyr_wallet_history_command.h"
 #include "app/json/json_document.h"
 #include "tests/app/commands/log_capture.h"
@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         s_node->clear();
-        ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
+        registerWalletCommands(ZyrWorkerFactory::instance());
         ZyrGetWalletHistoryCommand::QueueLink link;
         link.updateInfoTransaction = [this](const std::string& a, const std::string& h, const std::string& rc) {
             cleanups.push_back(a + "|" + h + "|" + rc);

@@ -1,11 +1,15 @@
 // Reading the node's transaction history into classified entries, against the fake node,
 // and the classification of collected records on its own.
 #include "app/commands/wallet/zyr_wallet_history_base.h"
+#include "app/json/rfc2822_date.h"
 #include "app/requests/fee_response.h"
 #include "tests/app/commands/log_capture.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <QJsonDocument>
+
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -177,6 +181,113 @@ TEST_F(WalletHistory, NodeErrorsAreReturnedWithNothingAppended)
     EXPECT_EQ(command.getHistory("Dunmoor", "alice", kWallet, {}, seen, out, {{"addr", kWallet}, {"nodeUrl", "x"}}),
               "The network name is not specified");
     EXPECT_TRUE(out.isEmpty());
+}
+
+// The flat reading gives the same entries as the reading into objects, and skips the same
+// transactions; escaped texts are decoded into the list's own store.
+TEST_F(WalletHistory, FlatListMatchesTheObjects)
+{
+    const QJsonArray list{
+        tx("0x1", {item("send", "1.0", "ZORB", kBob), item("send", "2.0", "ZORB", kCarol),
+                   item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"),
+                   item("send", "0.002", "ZORB", kFeeAddr)}),
+        tx("0x1", {item("send", "5.0", "ZORB", kBob)}),  // a duplicate
+        tx("", {item("send", "5.0", "ZORB", kBob)}),     // no hash: no entry
+        tx("", {}),
+        QJsonObject{{"hash", "0x9"}, {"status", "empty"}},
+        QJsonObject{{"limit", 10}},
+        tx("0x\"2\"", {item("recv", "3.0", "Z\\ORB", kBob + "\n")}, "stake", "take"),
+        tx("0x3", {item("send", "0.5", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE"),
+                   item("send", "0.1", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE")},
+           "xchange", "close"),
+        tx("0x4", {item("recv", "8.0", "ZORB", "reward collecting")}),
+    };
+    ZyrJsonArray objects;
+    std::unordered_set<std::string> seen{"0x4"};
+    ASSERT_EQ(read(list, objects, seen), "");
+    EXPECT_EQ(seen, (std::unordered_set<std::string>{"0x1", "", "0x\"2\"", "0x3", "0x4"}));
+
+    Base command("ZyrGetWalletHistoryCommand");
+    Base::NetCommissionInfo fee;
+    fee.feeAddress = kFeeAddr;
+    fee.feeTicker = "ZORB";
+    Base::HistoryList flat;
+    ASSERT_EQ(command.getHistory("Dunmoor", "alice", kWallet, fee, std::unordered_set<std::string>{"0x4"}, flat,
+                                 {{"network", "Dunmoor"}, {"addr", kWallet}, {"nodeUrl", s_node->url()}}),
+              "");
+    ASSERT_EQ(flat.size(), 3);
+    ASSERT_EQ(objects.size(), 3);
+    for (int i = 0; i < flat.size(); ++i)
+        EXPECT_EQ(flat.object(i), objects.at(i).toObject()) << i;
+    EXPECT_EQ(flat.text(1, Base::HistoryEntry::TxHash), "0x\"2\"");
+    EXPECT_EQ(flat.text(1, Base::HistoryEntry::Token), "Z\\ORB");
+    EXPECT_EQ(flat.text(1, Base::HistoryEntry::Address), kBob + "\n");
+    EXPECT_FALSE(flat.has(0, Base::HistoryEntry::XValue));
+    EXPECT_EQ(flat.text(0, Base::HistoryEntry::XValue), "");
+    EXPECT_EQ(flat.text(0, Base::HistoryEntry::Address), kCarol + " (+1)");
+    EXPECT_TRUE(flat.containsHash("0x3"));
+    EXPECT_TRUE(flat.containsHash(""));
+    EXPECT_FALSE(flat.containsHash("0x4"));
+
+    // A second reading into the same list adds only what it does not hold yet.
+    ASSERT_EQ(command.getHistory("Dunmoor", "alice", kWallet, fee, {}, flat,
+                                 {{"network", "Dunmoor"}, {"addr", kWallet}, {"nodeUrl", s_node->url()}}),
+              "");
+    ASSERT_EQ(flat.size(), 4);
+    EXPECT_EQ(flat.text(3, Base::HistoryEntry::TxHash), "0x4");
+    EXPECT_EQ(flat.text(0, Base::HistoryEntry::Address), kCarol + " (+1)");  // the first reply is still held
+    ZyrJsonArray all;
+    flat.appendTo(all);
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all.at(2), objects.at(2));
+}
+
+// The reader writes local dates by hand; they must be the system's own, also around changes of
+// the zone's offset (rules given as POSIX TZ texts, so no time zone files are needed).
+TEST_F(WalletHistory, LocalDatesAroundOffsetChanges)
+{
+    const char* const zones[] = {
+        "CET-1CEST,M3.5.0,M10.5.0/3",               // whole-hour summer time
+        "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",     // a half-hour change
+        "<+0545>-5:45",                             // an offset of 5:45, no change
+        "<-0330>3:30<-0230>,M3.2.0/0:01,M11.1.0/0:01",  // changes one minute after local midnight
+    };
+    // Moments around the 2025 changes of these rules and around local midnights.
+    std::vector<long long> moments;
+    for (const long long base : {1743296400LL, 1761440400LL, 1759591800LL, 1743865200LL, 1741491060LL,
+                                 1762050660LL, 1765843200LL})
+        for (long long d = -3 * 3600; d <= 3 * 3600; d += 899)
+            for (const long long jitter : {-1LL, 0LL, 1LL})
+                moments.push_back(base + d + jitter);
+
+    QJsonArray list;
+    for (size_t i = 0; i < moments.size(); ++i) {
+        const std::time_t t = static_cast<std::time_t>(moments[i]);
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        char created[64];
+        std::strftime(created, sizeof created, "%d %b %Y %H:%M:%S +0000", &utc);
+        QJsonObject record = tx(("0x" + std::to_string(i)).c_str(), {item("send", "1.0", "ZORB", kBob)});
+        record.insert("tx_created", created);
+        list.append(record);
+    }
+
+    const char* const saved = std::getenv("TZ");
+    const std::string savedZone = saved ? saved : "";
+    for (const char* zone : zones) {
+        SCOPED_TRACE(zone);
+        setenv("TZ", zone, 1);
+        tzset();
+        const ZyrJsonArray out = read(list);
+        ASSERT_EQ(out.size(), static_cast<int>(moments.size()));
+        for (size_t i = 0; i < moments.size(); ++i)
+            ASSERT_EQ(at(out, static_cast<int>(i), "date"), Zyr::localDateOf(moments[i])) << moments[i];
+    }
+    if (saved)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 // The classification alone, on hand-made record tables.

@@ -174,7 +174,7 @@ TEST_F(WalletManagerCommands, Errors)
 // "not found" for wallets that exist, both commands say they are not available.
 TEST_F(WalletManagerCommands, NotAvailableUntilTheTableIsFilled)
 {
-    ZyrDataManager* data = CommandRouter::instance()->dataManager();
+    auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
     data->configureManagers(QStringLiteral("superLight"), QString(), QString(), {});
     data->configureManagers(QStringLiteral("remote"), QString(), QString(), {});  // a fresh, unfilled table
     ASSERT_FALSE(manager()->hasWalletTable());

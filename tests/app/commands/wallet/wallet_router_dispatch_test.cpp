@@ -6,8 +6,7 @@
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_task_runner.h"
 #include "app/commands/framework/zyr_worker_factory.h"
-#include "app/commands/wallet/zyr_wallet_command_set.h"
-#include "app/commands/wallet/zyr_wallet_commands.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/json/wallet_interface.h"
 #include "tests/app/commands/router_dispatch_setup.h"
 #include "tests/app/commands/wallet/wallet_command_test_util.h"
@@ -32,13 +31,7 @@ protected:
         if (ZyrTaskRunner::isShutDown())
             GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
         s_node->clear();
-        ZyrCommandRegistrar::registerAllCommands();
-        ZyrWalletCommands::registerWorkers(ZyrWorkerFactory::instance());
-        ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
-        routerWalletsManager();
-        m_data = CommandRouter::instance()->dataManager();
-        m_savedConfig = m_data->nodeConfig();
-        m_data->setNodeConfig({QString::fromStdString(s_node->url()), QStringLiteral("remote")});
+        m_data = routerDataManagerFor(s_node->url(), m_savedConfig);
         m_data->setNetworkList({QStringLiteral("Dunmoor")});
         // Other suites of this process replace the handlers; the router's own are wanted here.
         routeDispatchThroughTheRouter();
@@ -154,16 +147,14 @@ namespace {
 TEST(WalletCommandCatalogue, RegisteredClassesAreAvailableByTheirCatalogueNames)
 {
     ZyrWorkerFactory sets;
-    ZyrWalletCommands::registerWorkers(sets);
-    ZyrWalletHistoryCommandSet::registerWorkers(sets);
+    registerWalletCommands(sets);
     const std::vector<std::string> catalogue = ZyrCommandRegistrar::catalogueCommands();
     const std::set<std::string> known(catalogue.begin(), catalogue.end());
     for (const std::string& name : sets.workerNames())
         EXPECT_TRUE(known.count(name)) << name << " is registered but not in the catalogue";
 
     ZyrCommandRegistrar::registerAllCommands();
-    ZyrWalletCommands::registerWorkers(ZyrWorkerFactory::instance());
-    ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
+    registerWalletCommands(ZyrWorkerFactory::instance());
     const std::vector<std::string> unavailable = ZyrCommandRegistrar::unavailableCommands();
     const std::set<std::string> missing(unavailable.begin(), unavailable.end());
     std::string available;

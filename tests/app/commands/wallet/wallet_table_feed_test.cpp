@@ -2,6 +2,7 @@
 // command's folder lookup, also after a node-mode change replaces the wallets manager.
 #include "app/commands/wallet/zyr_wallet_outputs_command.h"
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
+#include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/app/commands/wallet/wallet_command_util.h"
 
 #include <QSignalSpy>

@@ -1,15 +1,15 @@
 // Modules controller; see zyr_modules_controller.h.
 #include "app/json/coin_calculator.h"
 #include "app/json/string_date_workers.h"
-#include "app/core/zyr_modules_controller.h"
+#include "app/shell/zyr_modules_controller.h"
 
 #include "app/commands/framework/zyr_command_framework.h"
-#include "app/commands/update/zyr_check_url_command.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_abstract_module.h"
-#include "app/core/zyr_application.h"
-#include "app/core/zyr_platform_notifier.h"
-#include "app/core/zyr_service_controller.h"
+#include "app/shell/zyr_application.h"
+#include "app/shell/zyr_command_wiring.h"
+#include "app/shell/zyr_platform_notifier.h"
+#include "app/shell/zyr_service_controller.h"
 #include "app/node/vortelinenode_qml_wrapper.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
@@ -47,7 +47,7 @@ namespace {
 
 ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrServiceController* serviceController,
                                            ZyrApplication* application, int option, QObject* parent)
-    : QObject(parent),
+    : ZyrModuleHost(parent),
       m_serviceController(serviceController),
       m_engine(engine),
       m_operationUi(ZyrOperationUIManager::instance()),
@@ -69,8 +69,7 @@ ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrSer
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
     });
-    ZyrCommandRegistrar::registerAllCommands();
-    ZyrCheckUrlWithHttpClient::registerCommand();
+    ZyrCommandWiring::registerAllFamilies();
     Web3::Web3MethodRegistry::instance()->validateCommandReferences();
 
     initWorkers();
@@ -290,4 +289,9 @@ void ZyrModulesController::setCurrentNetwork(const QString& name)
     m_currentNetwork = name;
     ConfigDataManger().settings->setValue(QLatin1String(Zyr::SettingsKeys::NETWORK_NAME), name);
     emit currentNetworkChanged(name);
+}
+
+ZyrServiceControllerBase* ZyrModulesController::services() const
+{
+    return m_serviceController;
 }

@@ -8,6 +8,8 @@
 // installed here.
 #pragma once
 
+#include "app/core/zyr_module_host.h"
+
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -19,7 +21,7 @@ class ZyrApplication;
 class ZyrOperationUIManager;
 class ZyrServiceController;
 
-class ZyrModulesController : public QObject {
+class ZyrModulesController : public ZyrModuleHost {
     Q_OBJECT
     Q_PROPERTY(bool isNodeWorking READ isNodeWorking NOTIFY nodeWorkingChanged)
     Q_PROPERTY(int nodeLoadProgress READ nodeLoadProgress NOTIFY nodeLoadProgressChanged)
@@ -39,10 +41,11 @@ public:
     QStringList publishedNames() const { return m_published; }
 
     ZyrServiceController* serviceController() const { return m_serviceController; }
-    QQmlApplicationEngine* engine() const { return m_engine; }
+    ZyrServiceControllerBase* services() const override;
+    QQmlApplicationEngine* engine() const override { return m_engine; }
     int option() const { return m_option; }
     // How often the application restarted itself in this run (the option it was given).
-    int getCountRestart() const { return m_option; }
+    int getCountRestart() const override { return m_option; }
     // The application object (for the registration stages, which reach it by property).
     QObject* applicationObject() const;
 
@@ -65,14 +68,11 @@ public slots:
     void slotNodeModeChange();
 
 signals:
-    void initDone();
     void modulesReady();
-    void sigUpdateData();
     void currentNetworkChanged(const QString& netName);
     void nodeWorkingChanged();
     void nodeLoadProgressChanged();
     void nodeIsConnectedChanged();
-    void sigNodeModeChagned();
     void sendOperationDataToUI(const QVariantMap& operationData);
     void operationApproved(bool isApprove);
     void isNodeInstalledChanged();

@@ -1,22 +1,18 @@
 // Application object; see zyr_application.h.
 #include "app/json/coin_calculator.h"
 #include "app/json/string_date_workers.h"
-#include "app/core/zyr_application.h"
+#include "app/shell/zyr_application.h"
+#include "app/shell/zyr_command_wiring.h"
 
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/commands/framework/zyr_command_framework.h"
-#include "app/commands/framework/zyr_worker_factory.h"
-#include "app/commands/transactions/register_transaction_commands.h"
-#include "app/commands/wallet/zyr_wallet_commands.h"
-#include "app/commands/wallet/zyr_wallet_command_set.h"
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
-#include "app/requests/fee_response.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/shutdown_manager.h"
 #include "app/core/zyr_gui_application.h"
-#include "app/core/zyr_modules_controller.h"
+#include "app/shell/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
-#include "app/core/zyr_service_controller.h"
+#include "app/shell/zyr_service_controller.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "app/node/vortelinenode_qml_wrapper.h"
 #include "app/node/zyr_ip_address_history.h"
@@ -24,6 +20,7 @@
 #include "app/node/zyr_notify_controller.h"
 #include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "app/core/zyr_thread_checks.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 
 #include <QClipboard>
@@ -136,13 +133,7 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     // In-process transaction composition signs "wallet" requests with the wallet's own key.
     zyr_chain_tx_compose_install_wallet_signer();
     qInfo() << "[ZyrApplication] Wallet signer installed for transaction composition";
-    ZyrCommandRegistrar::registerAllCommands();
-    ZyrWalletCommands::registerWorkers(ZyrWorkerFactory::instance());
-    // The wallet and history commands, and the fee lookup the command base completes
-    // transactions with.
-    ZyrWalletHistoryCommandSet::registerWorkers(ZyrWorkerFactory::instance());
-    registerTransactionCommands(ZyrWorkerFactory::instance());
-    ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
+    ZyrCommandWiring::registerAllFamilies();
     // Queued writes are completed from the data manager's wallet table, and the wallet-outputs
     // command finds wallet folders in it.
     ZyrWalletTableEnrichmentSource::install();
@@ -186,6 +177,7 @@ QString ZyrApplication::nodeURL() const
 
 void ZyrApplication::setNodeMode(int mode)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << "[ZyrApplication] setNodeMode called with mode:" << mode << "(LOCAL=0, REMOTE=1, LIGHT=2)";
     s_setting(Zyr::SettingsKeys::NODE_MODE, mode);
     ZyrNodeMode::setNodeMode(static_cast<ZyrNodeMode::NodeMode>(mode));

@@ -1,5 +1,5 @@
 // Tray icon and desktop notifications; see zyr_platform_notifier.h.
-#include "app/core/zyr_platform_notifier.h"
+#include "app/shell/zyr_platform_notifier.h"
 
 #include "app/core/config_data_manager.h"
 

@@ -1,10 +1,10 @@
 // Start-up sequence, single-instance guard and the end of the process; see zyr_startup.h.
-#include "app/core/zyr_startup.h"
+#include "app/shell/zyr_startup.h"
 
 #include "app/core/config_data_manager.h"
 #include "app/core/sdk_runtime.h"
 #include "app/core/shutdown_manager.h"
-#include "app/core/zyr_application.h"
+#include "app/shell/zyr_application.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/core/zyr_logger.h"
 #include "app/core/zyr_paths.h"

@@ -1,5 +1,5 @@
 // Service controller; see zyr_service_controller.h.
-#include "app/core/zyr_service_controller.h"
+#include "app/shell/zyr_service_controller.h"
 
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/core/zyr_paths.h"
@@ -7,6 +7,7 @@
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "app/core/zyr_thread_checks.h"
 
 #include <QDebug>
 #include <QMetaMethod>
@@ -53,6 +54,7 @@ ZyrServiceController::~ZyrServiceController()
 
 void ZyrServiceController::run()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     { ZyrConfigReader reader; }  // its effect on the SDK's configuration lasts
     m_notifyController = new ZyrNotifyController(nullptr);
     m_dataManager = new ZyrDataManager();
@@ -67,6 +69,7 @@ void ZyrServiceController::run()
 
 void ZyrServiceController::configureService()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     using namespace Zyr::WalletDefines::WalletStorage;
     const NodeConfig config = s_currentNodeConfig();
     if (m_dataManager) {

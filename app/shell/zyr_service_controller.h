@@ -8,6 +8,8 @@
 // controller go with the controller. Main thread only.
 #pragma once
 
+#include "app/ui/common/zyr_service_controller_base.h"
+
 #include <QMap>
 #include <QObject>
 #include <QStringList>
@@ -15,28 +17,6 @@
 #include <QVariantMap>
 
 class ZyrAbstractCommand;
-class ZyrDataManager;
-class ZyrNotifyController;
-
-class ZyrServiceControllerBase : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    virtual ZyrDataManager* getDataManager() = 0;
-    virtual ZyrNotifyController* getNotifyController() = 0;
-    virtual void requestToService(const QString& command, const QVariant& arguments) = 0;
-
-signals:
-    void rcvFee(const QVariant& rcvData);
-    void sigUpdateData();
-    void networksListReceived(const QVariant& networksList);
-    void networkStatesListReceived(const QVariant& networksStateList);
-    void rcvTxCreated(const QVariant& rcvData);
-    void listWalletsAppReceived(const QVariant& walletsList);
-    void listWalletsNodeReceived(const QVariant& walletsList);
-    void walletReceived(const QVariant& wallet);
-    void walletAddressReceived(const QVariant& walletAddresses);
-};
 
 class ZyrServiceController : public ZyrServiceControllerBase {
     Q_OBJECT
@@ -69,7 +49,6 @@ signals:
     void web3ServerStartError(const QString& errorMessage);
     void zyrWebConnectRequest(const QVariant& rcvData);
     void rcvDictionary(const QVariant& rcvData);
-    void rcvRemoveResult(const QVariant& rcvData);
     void exportLogs(const QVariant& rcvData);
     void queueUpdated();
     void rcvWebBlockList(const QVariant& rcvData);

@@ -1,6 +1,6 @@
 // The wallets manager's records of its wallets: one WalletInfo per wallet, holding one
-// WalletNetworkInfo per network with that network's token balances. Plain values, copied
-// out of the manager under its mutex.
+// WalletNetworkInfo per network with that network's token balances. Plain values; other
+// threads read them only in the manager provider's snapshot (ports.h).
 #pragma once
 
 #include <QList>

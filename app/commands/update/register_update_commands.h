@@ -1,0 +1,8 @@
+// The update family's one registration point: every command class of app/commands/update,
+// made by name through the worker factory. The shell calls it once at start-up on the main
+// thread, before commands are dispatched.
+#pragma once
+
+class ZyrWorkerFactory;
+
+void registerUpdateCommands(ZyrWorkerFactory& factory);

@@ -1,0 +1,28 @@
+// What a screen module needs of the object that creates and publishes it (the shell's modules
+// controller implements it): the update and node-mode signals, the service controller, the
+// QML engine and the restart count. Declared here so that the module base and the screens
+// never include the shell. Main thread only.
+#pragma once
+
+#include <QObject>
+
+class QQmlApplicationEngine;
+class ZyrServiceControllerBase;
+
+class ZyrModuleHost : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~ZyrModuleHost() override = default;
+
+    // The shell's service hub (app/ui/common/zyr_service_controller_base.h); may be null.
+    virtual ZyrServiceControllerBase* services() const = 0;
+    virtual QQmlApplicationEngine* engine() const = 0;
+    // How often the application restarted itself in this run.
+    virtual int getCountRestart() const = 0;
+
+signals:
+    void initDone();
+    void sigUpdateData();
+    void sigNodeModeChagned();
+};

@@ -1,0 +1,31 @@
+// Command families' wiring; see zyr_command_wiring.h.
+#include "app/shell/zyr_command_wiring.h"
+
+#include "app/commands/framework/zyr_abstract_command.h"
+#include "app/commands/framework/zyr_command_registrar.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/transactions/register_transaction_commands.h"
+#include "app/commands/update/register_update_commands.h"
+#include "app/commands/wallet/register_wallet_commands.h"
+#include "app/core/zyr_thread_checks.h"
+#include "app/requests/fee_response.h"
+
+namespace ZyrCommandWiring {
+
+void registerAllFamilies()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    static bool s_done = false;
+    if (s_done)
+        return;
+    s_done = true;
+    ZyrCommandRegistrar::registerAllCommands();
+    ZyrWorkerFactory& factory = ZyrWorkerFactory::instance();
+    registerWalletCommands(factory);
+    registerUpdateCommands(factory);
+    registerTransactionCommands(factory);
+    // Transactions complete their fees through the node's fee reply.
+    ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
+}
+
+}  // namespace ZyrCommandWiring

@@ -1,0 +1,103 @@
+// The screens' command client; see zyr_command_client.h.
+#include "app/ui/common/zyr_command_client.h"
+
+#include "app/commands/framework/app_command_dispatcher.h"
+#include "app/core/zyr_thread_checks.h"
+#include "app/json/json_document.h"
+
+#include <memory>
+
+namespace {
+
+ZyrCommandClient::Transport& s_transport()
+{
+    static ZyrCommandClient::Transport transport;
+    return transport;
+}
+
+void s_dispatch(const QString& command, const QVariantMap& params, ZyrCommandClient::Session session,
+                std::function<void(const QVariant&)> onReply, std::function<void(int, const QString&)> onError)
+{
+    using CommandExecution::CommandRequest;
+    const CommandRequest request =
+        session == ZyrCommandClient::Session::System
+            ? CommandRequest::forSystem(command, params, std::move(onReply), std::move(onError))
+            : CommandRequest::forUI(command, params, std::move(onReply), std::move(onError));
+    CommandExecution::AppCommandDispatcher::instance()->dispatch(request);
+}
+
+QString s_errorText(const ZyrJsonValue& error)
+{
+    if (error.isString())
+        return QString::fromStdString(error.toString());
+    const ZyrJsonObject object = error.toObject();
+    for (const char* key : {"message", "message_key"}) {
+        const ZyrJsonValue text = object.value(key);
+        if (text.isString())
+            return QString::fromStdString(text.toString());
+    }
+    return QString::fromStdString(ZyrJsonDocument(error).toJson());
+}
+
+}  // namespace
+
+ZyrCommandResult ZyrCommandResult::failure(int code, const QString& message)
+{
+    ZyrCommandResult result;
+    result.errorCode = code;
+    result.message = message;
+    return result;
+}
+
+ZyrCommandResult ZyrCommandResult::fromReply(const QVariant& reply)
+{
+    const std::string text = reply.typeId() == QMetaType::QByteArray ? reply.toByteArray().toStdString()
+                                                                     : reply.toString().toStdString();
+    const ZyrJsonDocument document = ZyrJsonDocument::fromJson(text);
+    if (document.hasError() || !document.isObject()) {
+        // A reply that is no JSON object: its value, or the text itself, is the data.
+        ZyrCommandResult result;
+        result.ok = true;
+        result.data = document.hasError() ? ZyrJsonValue(text) : document.root();
+        return result;
+    }
+    const ZyrJsonObject object = document.object();
+    ZyrCommandResult result;
+    if (object.contains("error") && !object.value("error").isNull()) {
+        result.data = object.value("error");
+        result.message = s_errorText(result.data);
+        const ZyrJsonValue code = object.value("errorCode");
+        result.errorCode = code.isInt() ? code.toInt() : 0;
+        return result;
+    }
+    result.ok = true;
+    result.data = object.contains("result") ? object.value("result") : document.root();
+    return result;
+}
+
+void ZyrCommandClient::run(const QString& command, const QVariantMap& params, QObject* receiver, Callback onResult,
+                           Session session)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    // No answer once the receiver is gone. (The dispatcher already ends every request in
+    // exactly one callback.)
+    auto deliver = std::make_shared<Callback>(
+        [guard = QPointer<QObject>(receiver), hasReceiver = receiver != nullptr,
+         onResult = std::move(onResult)](const ZyrCommandResult& result) {
+            if (onResult && (!hasReceiver || guard))
+                onResult(result);
+        });
+    auto onReply = [deliver](const QVariant& reply) { (*deliver)(ZyrCommandResult::fromReply(reply)); };
+    auto onError = [deliver](int code, const QString& message) {
+        (*deliver)(ZyrCommandResult::failure(code, message));
+    };
+    if (s_transport())
+        s_transport()(command, params, session, std::move(onReply), std::move(onError));
+    else
+        s_dispatch(command, params, session, std::move(onReply), std::move(onError));
+}
+
+void ZyrCommandClient::setTransport(Transport transport)
+{
+    s_transport() = std::move(transport);
+}

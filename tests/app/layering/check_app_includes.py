@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Fails when an #include in app/ reaches a library above its own.
+
+The application libraries stand on floors; a file may include headers of its own library
+and of libraries on lower floors, never of a library on its own floor or above. Every
+folder below app/ must be named in LIBRARIES (a new folder needs a line there), so the
+order cannot be skipped by accident.
+
+Usage: check_app_includes.py <repository root>          check app/
+       check_app_includes.py <root> --self-test          check the checker on a made-up tree
+"""
+import os
+import re
+import sys
+import tempfile
+
+# folder below app/ (longest prefix wins) -> (library, floor)
+LIBRARIES = {
+    "core": ("zyr_app_core", 0),            # logger, paths, settings, module base, shutdown
+    "json": ("zyr_app_json", 1),            # the application's JSON model, amounts, file interfaces
+    "node": ("zyr_app_node", 2),            # node mode, transport, node interface
+    "requests": ("zyr_app_requests", 3),    # one class per node request
+    "commands/framework": ("zyr_app_commands", 4),  # dispatcher, registry, router, ports
+    "formatters": ("zyr_app_commands", 4),
+    "commands/wallet": ("zyr_app_wallet_commands", 5),  # command families, side by side
+    "commands/update": ("zyr_app_update_commands", 5),
+    "commands/transactions": ("zyr_app_transaction_commands", 5),
+    "ui": ("zyr_app_ui", 6),                # screen modules, data managers, models
+    "web3": ("zyr_app_web3", 6),
+    "shell": ("zyr_app_shell", 7),          # application object, controllers, start-up wiring
+    "": ("vorteline-wallet", 8),            # app/main.cpp
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def library_of(rel_dir):
+    """The (library, floor) of a folder relative to app/, or None when unknown."""
+    best = None
+    for prefix, lib in LIBRARIES.items():
+        if prefix == "":
+            if rel_dir == "":
+                best = best or ("", lib)
+            continue
+        if rel_dir == prefix or rel_dir.startswith(prefix + "/"):
+            if best is None or len(prefix) > len(best[0]):
+                best = (prefix, lib)
+    return best[1] if best else None
+
+
+def check(root):
+    app = os.path.join(root, "app")
+    problems = []
+    for dirpath, _, files in os.walk(app):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(dirpath, name)
+            rel = os.path.relpath(path, app)
+            rel_dir = os.path.dirname(rel)
+            own = library_of(rel_dir)
+            if own is None:
+                problems.append(f"app/{rel}: folder app/{rel_dir} has no floor in the table")
+                continue
+            with open(path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for target in INCLUDE.findall(text):
+                if target.startswith("app/"):
+                    target_dir = os.path.dirname(target[len("app/"):])
+                elif os.path.exists(os.path.join(dirpath, target)):
+                    target_dir = os.path.normpath(os.path.join(rel_dir, os.path.dirname(target)))
+                    if target_dir == ".":
+                        target_dir = ""
+                    if target_dir.startswith(".."):
+                        continue  # outside app/
+                else:
+                    continue  # sdk/, chain/, generated files
+                theirs = library_of(target_dir)
+                if theirs is None:
+                    problems.append(f"app/{rel}: includes {target} from a folder with no floor")
+                    continue
+                if theirs[0] == own[0]:
+                    continue
+                if theirs[1] >= own[1]:
+                    problems.append(
+                        f"app/{rel} ({own[0]}, floor {own[1]}) includes {target} "
+                        f"({theirs[0]}, floor {theirs[1]})")
+    return problems
+
+
+def self_test():
+    cases = {
+        "app/core/a.h": '#include "app/node/b.h"\n',                 # up: reported
+        "app/node/b.h": '#include "app/core/a.h"\n',                 # down: fine
+        "app/commands/wallet/c.cpp": '#include "app/commands/update/d.h"\n',  # sibling family
+        "app/commands/update/d.h": '#include "d2.h"\n',              # same folder
+        "app/commands/update/d2.h": "",
+        "app/ui/settings/e.cpp": '#include "app/shell/f.h"\n',       # up: reported
+        "app/shell/f.h": '#include "app/ui/settings/e.h"\n#include "sdk/core/x.h"\n',
+        "app/ui/settings/e.h": "",
+        "app/newfolder/g.h": "",                                      # no floor
+    }
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in cases.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        found = check(root)
+    expected_files = ["app/core/a.h", "app/commands/wallet/c.cpp", "app/ui/settings/e.cpp", "app/newfolder/g.h"]
+    got_files = sorted(p.split(":")[0].split(" ")[0] for p in found)
+    if got_files != sorted(expected_files):
+        print("self-test failed:\n  " + "\n  ".join(found))
+        return 1
+    print("self-test passed")
+    return 0
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    if "--self-test" in sys.argv[2:]:
+        return self_test()
+    problems = check(sys.argv[1])
+    for p in problems:
+        print(p)
+    if problems:
+        print(f"{len(problems)} include(s) break the library order (see tests/app/layering/check_app_includes.py)")
+        return 1
+    print("app/ includes follow the library order")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -133,11 +133,11 @@ std::string ZyrAbstractTransactionCommand::numberedErrorMessage(const ZyrJsonArr
         const ZyrJsonObject object = e.toObject();
         const int code = object.value("code").toInt(-1);
         if (number)
-            message += " ";
-        message += std::to_string(++number) + ") ";
+            message.append(" ");
+        message.append(std::to_string(++number)).append(") ");
         if (code >= 0)
-            message += "[" + std::to_string(code) + "] ";
-        message += object.value("message").toString() + ".";
+            message.append("[").append(std::to_string(code)).append("] ");
+        message.append(object.value("message").toString()).append(".");
     }
     return message;
 }

@@ -1,0 +1,727 @@
+// Definitions of ZyrGenericModel<T>. Include only in the one source file that instantiates
+// the model for a record type (template class ZyrGenericModel<T>;).
+#pragma once
+
+#include "app/ui/models/zyr_generic_item.h"
+#include "app/ui/models/zyr_generic_model.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+namespace zyr_generic_detail {
+
+// Counts consumed positions below a position in O(log n) (a Fenwick tree), so updateModel
+// finds where a not yet placed row currently sits without rebuilding its index.
+class ZyrConsumedCount {
+public:
+    explicit ZyrConsumedCount(int n) : m_tree(static_cast<size_t>(n) + 1, 0) {}
+    void consume(int pos)
+    {
+        for (size_t k = static_cast<size_t>(pos) + 1; k < m_tree.size(); k += k & (~k + 1))
+            ++m_tree[k];
+    }
+    int before(int pos) const
+    {
+        int sum = 0;
+        for (size_t k = static_cast<size_t>(pos); k > 0; k -= k & (~k + 1))
+            sum += m_tree[k];
+        return sum;
+    }
+
+private:
+    std::vector<int> m_tree;
+};
+
+// The key hash of a record: hashCode() for ZyrGenericItem records; plain value records have
+// none, so all of them share one bucket and are matched by search.
+template <class T>
+quint64 keyHash(const T& record)
+{
+    if constexpr (std::is_base_of_v<ZyrGenericItem, T>)
+        return record.hashCode();
+    else
+        return 0;
+}
+
+// Positions of records grouped by key hash: head[hash] starts a chain through next.
+struct ZyrKeyChains {
+    QHash<quint64, int> head;
+    std::vector<int> next;
+    explicit ZyrKeyChains(int n) : next(static_cast<size_t>(n), -1) { head.reserve(n); }
+    int first(quint64 hash) const { return head.value(hash, -1); }
+    void add(quint64 hash, int pos)
+    {
+        auto it = head.find(hash);
+        if (it == head.end()) {
+            head.insert(hash, pos);
+        } else {
+            next[static_cast<size_t>(pos)] = *it;
+            *it = pos;
+        }
+    }
+};
+
+// Moves the element at from to to within [0, size), shifting the ones between by one place:
+// as raw memory for relocatable records (one memmove), element-wise otherwise.
+template <class T>
+void moveWithin(QList<T>& list, qsizetype from, qsizetype to)
+{
+    if (from == to)
+        return;
+    T* data = list.data();
+    if constexpr (QTypeInfo<T>::isRelocatable) {
+        alignas(T) unsigned char held[sizeof(T)];
+        std::memcpy(static_cast<void*>(held), static_cast<const void*>(data + from), sizeof(T));
+        if (from < to)
+            std::memmove(static_cast<void*>(data + from), static_cast<const void*>(data + from + 1), sizeof(T) * size_t(to - from));
+        else
+            std::memmove(static_cast<void*>(data + to + 1), static_cast<const void*>(data + to), sizeof(T) * size_t(from - to));
+        std::memcpy(static_cast<void*>(data + to), static_cast<const void*>(held), sizeof(T));
+    } else if (from < to) {
+        std::rotate(data + from, data + from + 1, data + to + 1);
+    } else {
+        std::rotate(data + to, data + from, data + from + 1);
+    }
+}
+
+// Row shifts move whichever side of the row is shorter: a QList keeps room at its front once
+// it has grown there and drops its first element in place, so rows near the top (prepended
+// records, moves to the top) cost little even in a long list.
+template <class T>
+void insertAt(QList<T>& list, qsizetype row, const T& item)
+{
+    if (row > 0 && row < list.size() / 2) {
+        list.prepend(item);
+        moveWithin(list, 0, row);
+    } else {
+        list.insert(row, item);
+    }
+}
+
+template <class T>
+void removeAt(QList<T>& list, qsizetype row)
+{
+    if (row > 0 && row < list.size() / 2) {
+        moveWithin(list, row, 0);
+        list.removeFirst();
+    } else {
+        list.removeAt(row);
+    }
+}
+
+} // namespace zyr_generic_detail
+
+template <class T>
+ZyrGenericModel<T>::ZyrGenericModel(QObject* parent) : ZyrGenericModelBase(parent)
+{
+    setupRoleNames();
+}
+
+template <class T>
+ZyrGenericModel<T>::~ZyrGenericModel() = default;
+
+template <class T>
+void ZyrGenericModel<T>::setupRoleNames()
+{
+    m_roleNames.clear();
+    m_roleNames.insert(Qt::DisplayRole, QByteArrayLiteral("display"));
+    int role = Qt::UserRole;
+    for (const ZyrField<T>& f : T::fieldTable())
+        m_roleNames.insert(role++, QByteArray(f.name));
+}
+
+template <class T>
+const T& ZyrGenericModel<T>::emptyItem()
+{
+    static const T s_empty;
+    return s_empty;
+}
+
+namespace zyr_generic_detail {
+template <class T>
+const QStringList& fieldNames()
+{
+    static const QStringList s_names = [] {
+        QStringList names;
+        for (const ZyrField<T>& f : T::fieldTable())
+            names << QString::fromLatin1(f.name);
+        return names;
+    }();
+    return s_names;
+}
+} // namespace zyr_generic_detail
+
+// --- Item model
+
+// A row has no children: answering the row count for a valid parent too would make every
+// row look like the parent of the whole list to tree views and proxies.
+template <class T>
+int ZyrGenericModel<T>::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+}
+
+template <class T>
+int ZyrGenericModel<T>::columnCount(const QModelIndex&) const
+{
+    return static_cast<int>(T::fieldTable().size());
+}
+
+template <class T>
+QVariant ZyrGenericModel<T>::data(const QModelIndex& index, int role) const
+{
+    if (index.row() < 0 || index.column() < 0 || index.model() != this || index.row() >= m_items.size())
+        return {};
+    return getFieldValueByRole(m_items.at(index.row()), role);
+}
+
+template <class T>
+QHash<int, QByteArray> ZyrGenericModel<T>::roleNames() const
+{
+    return m_roleNames;
+}
+
+// --- Reads
+
+template <class T>
+QVariantMap ZyrGenericModel<T>::getObject(int row) const
+{
+    QVariantMap map;
+    if (row < 0 || row >= m_items.size())
+        return map;
+    const T& item = m_items.at(row);
+    for (const QString& name : zyr_generic_detail::fieldNames<T>())
+        map.insert(name, item.getFieldValue(name));
+    return map;
+}
+
+template <class T>
+QVariant ZyrGenericModel<T>::get(int row)
+{
+    return std::as_const(*this).get(row);
+}
+
+template <class T>
+QVariant ZyrGenericModel<T>::get(int row) const
+{
+    if (row < 0 || row >= m_items.size())
+        return {};
+    return QVariant::fromValue(m_items.at(row));
+}
+
+template <class T>
+QVariant ZyrGenericModel<T>::operator[](int row)
+{
+    return get(row);
+}
+
+template <class T>
+QVariant ZyrGenericModel<T>::operator[](int row) const
+{
+    return get(row);
+}
+
+template <class T>
+bool ZyrGenericModel<T>::isEmpty() const
+{
+    return m_items.isEmpty();
+}
+
+template <class T>
+int ZyrGenericModel<T>::size() const
+{
+    return static_cast<int>(m_items.size());
+}
+
+template <class T>
+int ZyrGenericModel<T>::count() const
+{
+    return static_cast<int>(m_items.size());
+}
+
+template <class T>
+const T& ZyrGenericModel<T>::getItem(int row) const
+{
+    if (row < 0 || row >= m_items.size())
+        return emptyItem();
+    return m_items.at(row);
+}
+
+template <class T>
+T ZyrGenericModel<T>::value(int row) const
+{
+    if (row < 0 || row >= m_items.size())
+        return T();
+    return m_items.at(row);
+}
+
+template <class T>
+const T& ZyrGenericModel<T>::at(int row) const
+{
+    return m_items.at(row);
+}
+
+template <class T>
+const QList<T>& ZyrGenericModel<T>::getItems() const
+{
+    return m_items;
+}
+
+template <class T>
+QList<T> ZyrGenericModel<T>::getItemsCopy() const
+{
+    return m_items;
+}
+
+template <class T>
+int ZyrGenericModel<T>::indexOf(const T& item) const
+{
+    for (int r = 0; r < m_items.size(); ++r)
+        if (m_items.at(r) == item)
+            return r;
+    return -1;
+}
+
+template <class T>
+bool ZyrGenericModel<T>::containsItem(const T& item) const
+{
+    return indexOf(item) != -1;
+}
+
+template <class T>
+int ZyrGenericModel<T>::fieldId(const QString& name) const
+{
+    return static_cast<int>(zyr_generic_detail::fieldNames<T>().indexOf(name));
+}
+
+template <class T>
+QVariant ZyrGenericModel<T>::getFieldValueByRole(const T& item, int role) const
+{
+    const QStringList& names = zyr_generic_detail::fieldNames<T>();
+    if (role == Qt::DisplayRole && !names.isEmpty())
+        return item.getFieldValue(names.first());
+    const int field = role - Qt::UserRole;
+    if (field < 0 || field >= names.size())
+        return {};
+    return item.getFieldValue(names.at(field));
+}
+
+template <class T>
+int ZyrGenericModel<T>::countByField(const QString& name, const QVariant& value) const
+{
+    return static_cast<int>(findIndicesByField(name, value).size());
+}
+
+template <class T>
+QList<int> ZyrGenericModel<T>::findIndicesByField(const QString& name, const QVariant& value) const
+{
+    return findIndicesByCondition([&](const T& item) { return item.getFieldValue(name) == value; });
+}
+
+template <class T>
+QList<int> ZyrGenericModel<T>::findIndicesByCondition(const Predicate& condition) const
+{
+    QList<int> rows;
+    if (!condition)
+        return rows;
+    for (int r = 0; r < m_items.size(); ++r)
+        if (condition(m_items.at(r)))
+            rows.append(r);
+    return rows;
+}
+
+// --- Changes
+
+template <class T>
+int ZyrGenericModel<T>::add(const T& item)
+{
+    const int row = size();
+    beginInsertRows(QModelIndex(), row, row);
+    m_items.append(item);
+    endInsertRows();
+    emit sizeChanged();
+    return row;
+}
+
+template <class T>
+void ZyrGenericModel<T>::insert(int row, const T& item)
+{
+    if (row < 0 || row > m_items.size())
+        return;
+    beginInsertRows(QModelIndex(), row, row);
+    zyr_generic_detail::insertAt(m_items, row, item);
+    endInsertRows();
+    emit sizeChanged();
+}
+
+template <class T>
+void ZyrGenericModel<T>::insertAtBeginning(const T& item)
+{
+    insert(0, item);
+}
+
+template <class T>
+void ZyrGenericModel<T>::insertAtEnd(const T& item)
+{
+    insert(size(), item);
+}
+
+template <class T>
+void ZyrGenericModel<T>::insertAfter(const T& item, const T& after)
+{
+    const int p = indexOf(after);
+    insert(p < 0 ? size() : p + 1, item);
+}
+
+template <class T>
+void ZyrGenericModel<T>::insertBefore(const T& item, const T& before)
+{
+    const int p = indexOf(before);
+    insert(p < 0 ? size() : p, item);
+}
+
+template <class T>
+void ZyrGenericModel<T>::insertItems(int row, const QList<T>& items)
+{
+    if (row < 0 || items.isEmpty() || row > m_items.size())
+        return;
+    const int n = static_cast<int>(items.size());
+    QList<T> merged;
+    merged.reserve(m_items.size() + n);
+    merged.append(m_items.first(row));
+    merged.append(items);
+    merged.append(m_items.sliced(row));
+    beginInsertRows(QModelIndex(), row, row + n - 1);
+    m_items = std::move(merged);
+    endInsertRows();
+    emit sizeChanged();
+    emit sigSizeChanged(size());
+    for (int r = row; r < row + n; ++r)
+        emit sigItemAdded(r);
+}
+
+template <class T>
+void ZyrGenericModel<T>::addItems(const QList<T>& items)
+{
+    insertItems(size(), items);
+}
+
+template <class T>
+void ZyrGenericModel<T>::setItems(const QList<T>& items)
+{
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+    emit sizeChanged();
+    emit sigSizeChanged(size());
+}
+
+template <class T>
+void ZyrGenericModel<T>::set(int row, const T& item)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    m_items[row] = item;
+    emit dataChanged(createIndex(row, 0), createIndex(row, 0));
+}
+
+template <class T>
+void ZyrGenericModel<T>::modifyItem(int row, const ItemEditor& edit)
+{
+    if (row < 0 || row >= m_items.size() || !edit)
+        return;
+    edit(m_items[row]);
+    emit dataChanged(createIndex(row, 0), createIndex(row, 0));
+    emit sigItemChanged(row);
+}
+
+template <class T>
+void ZyrGenericModel<T>::modifyItems(const ListEditor& edit)
+{
+    if (!edit)
+        return;
+    beginResetModel();
+    edit(m_items);
+    endResetModel();
+    emit sizeChanged();
+    emit sigSizeChanged(size());
+}
+
+template <class T>
+void ZyrGenericModel<T>::updateItems(const QList<std::pair<int, T>>& updates)
+{
+    if (updates.isEmpty())
+        return;
+    for (const auto& u : updates)
+        if (u.first < 0 || u.first >= m_items.size())
+            return;
+    for (const auto& u : updates) {
+        m_items[u.first] = u.second;
+        emit dataChanged(index(u.first, 0), index(u.first, 0));
+        emit sigItemChanged(u.first);
+    }
+}
+
+template <class T>
+void ZyrGenericModel<T>::remove(int row)
+{
+    if (row < 0 || row >= m_items.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    zyr_generic_detail::removeAt(m_items, row);
+    endRemoveRows();
+    emit sizeChanged();
+}
+
+template <class T>
+void ZyrGenericModel<T>::removeRange(int first, int last)
+{
+    if (first < 0 || last >= m_items.size() || last < first)
+        return;
+    beginRemoveRows(QModelIndex(), first, last);
+    m_items.remove(first, last - first + 1);
+    endRemoveRows();
+    emit sizeChanged();
+    emit sigSizeChanged(size());
+}
+
+template <class T>
+void ZyrGenericModel<T>::removeItems(const QList<int>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.last() < 0 || sorted.first() >= m_items.size())
+        return;
+    // One pass over the list instead of one shift per removed row.
+    std::vector<bool> drop(static_cast<size_t>(m_items.size()), false);
+    for (int r : sorted)
+        drop[static_cast<size_t>(r)] = true;
+    beginResetModel();
+    QList<T> kept;
+    kept.reserve(m_items.size() - sorted.size());
+    for (int r = 0; r < m_items.size(); ++r)
+        if (!drop[static_cast<size_t>(r)])
+            kept.append(std::move(m_items[r]));
+    m_items = std::move(kept);
+    endResetModel();
+    emit sizeChanged();
+    emit sigSizeChanged(size());
+}
+
+template <class T>
+void ZyrGenericModel<T>::removeItemsByCondition(const Predicate& condition)
+{
+    if (!condition)
+        return;
+    removeItems(findIndicesByCondition(condition));
+}
+
+template <class T>
+void ZyrGenericModel<T>::removeItemsByField(const QString& name, const QVariant& value)
+{
+    removeItemsByCondition([name, value](const T& item) { return item.getFieldValue(name) == value; });
+}
+
+template <class T>
+void ZyrGenericModel<T>::replaceItems(int first, int count, const QList<T>& items)
+{
+    if (first < 0 || count < 0 || first + count > m_items.size())
+        return;
+    const QList<T> incoming = items; // items may be the model's own list
+    if (count > 0) {
+        beginRemoveRows(QModelIndex(), first, first + count - 1);
+        m_items.remove(first, count);
+        endRemoveRows();
+    }
+    if (!incoming.isEmpty()) {
+        const int n = static_cast<int>(incoming.size());
+        QList<T> merged;
+        merged.reserve(m_items.size() + n);
+        merged.append(m_items.first(first));
+        merged.append(incoming);
+        merged.append(m_items.sliced(first));
+        beginInsertRows(QModelIndex(), first, first + n - 1);
+        m_items = std::move(merged);
+        endInsertRows();
+    }
+    emit sizeChanged();
+    emit sigSizeChanged(size());
+}
+
+template <class T>
+void ZyrGenericModel<T>::clear()
+{
+    beginResetModel();
+    m_items.clear();
+    endResetModel();
+    emit sizeChanged();
+}
+
+template <class T>
+void ZyrGenericModel<T>::filter(const Predicate& keep)
+{
+    if (!keep)
+        return;
+    beginResetModel();
+    m_items.removeIf([&keep](const T& item) { return !keep(item); });
+    endResetModel();
+    emit sizeChanged();
+    emit sigSizeChanged(size());
+}
+
+template <class T>
+void ZyrGenericModel<T>::sort(const Comparator& less)
+{
+    if (!less)
+        return;
+    beginResetModel();
+    std::sort(m_items.begin(), m_items.end(), less);
+    endResetModel();
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0, 0), index(size() - 1, 0));
+}
+
+template <class T>
+void ZyrGenericModel<T>::sortByField(const QString& field, bool ascending)
+{
+    if (m_items.isEmpty())
+        return;
+    // Each row's value is read once; the sort orders row numbers by them.
+    std::vector<QVariant> keys;
+    keys.reserve(static_cast<size_t>(m_items.size()));
+    for (const T& item : std::as_const(m_items))
+        keys.push_back(item.getFieldValue(field));
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = compareFieldValues(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
+        return ascending ? c < 0 : c > 0;
+    });
+    QList<T> sorted;
+    sorted.reserve(m_items.size());
+    for (int r : order)
+        sorted.append(m_items.at(r));
+    beginResetModel();
+    m_items = std::move(sorted);
+    endResetModel();
+    emit dataChanged(index(0, 0), index(size() - 1, 0));
+}
+
+template <class T>
+bool ZyrGenericModel<T>::softUpdate(const QList<T>& items)
+{
+    if (!items.isEmpty() && items.size() == m_items.size()) {
+        emit layoutAboutToBeChanged();
+        m_items = items;
+        emit layoutChanged();
+        return true;
+    }
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+    emit sizeChanged();
+    emit sigSizeChanged(size());
+    return true;
+}
+
+template <class T>
+bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
+{
+    using namespace zyr_generic_detail;
+    if (items.isEmpty()) {
+        if (!m_items.isEmpty())
+            clear();
+        return true;
+    }
+    const QList<T> incoming = items; // items may be the model's own list
+    const int n = static_cast<int>(incoming.size());
+
+    // The records to show: the first record of each key, in list order.
+    ZyrKeyChains chains(n);
+    std::vector<int> keep;
+    keep.reserve(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const quint64 h = keyHash(incoming.at(j));
+        bool repeated = false;
+        for (int p = chains.first(h); p >= 0 && !repeated; p = chains.next[static_cast<size_t>(p)])
+            repeated = incoming.at(p) == incoming.at(j);
+        if (!repeated) {
+            chains.add(h, j);
+            keep.push_back(j);
+        }
+    }
+    const int shown = static_cast<int>(keep.size());
+
+    if (m_items.isEmpty()) {
+        QList<T> fill;
+        if (shown == n) {
+            fill = incoming;
+        } else {
+            fill.reserve(shown);
+            for (int j : keep)
+                fill.append(incoming.at(j));
+        }
+        beginInsertRows(QModelIndex(), 0, shown - 1);
+        m_items = std::move(fill);
+        endInsertRows();
+        emit sizeChanged();
+        emit sigSizeChanged(size());
+        return true;
+    }
+
+    // Match each row to the record of its key; a row without one, or whose key an earlier
+    // row already holds, goes. matchOf[j]: the position of record j's row among the rows that
+    // stay, or -1.
+    std::vector<int> matchOf(static_cast<size_t>(n), -1);
+    std::vector<int> gone;
+    for (int r = 0; r < m_items.size(); ++r) {
+        const T& row = m_items.at(r);
+        int match = -1;
+        for (int p = chains.first(keyHash(row)); p >= 0 && match < 0; p = chains.next[static_cast<size_t>(p)])
+            if (incoming.at(p) == row)
+                match = p;
+        if (match >= 0 && matchOf[static_cast<size_t>(match)] < 0)
+            matchOf[static_cast<size_t>(match)] = r - static_cast<int>(gone.size());
+        else
+            gone.push_back(r);
+    }
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        remove(*it);
+
+    // Rows 0..i-1 now hold the first i records; the rows below are the staying rows not yet
+    // placed, in their order, so a staying row's current row is i plus the number of
+    // unplaced staying rows before it.
+    ZyrConsumedCount placed(static_cast<int>(m_items.size()));
+    for (int i = 0; i < shown; ++i) {
+        const int j = keep[static_cast<size_t>(i)];
+        const T& record = incoming.at(j);
+        const int k = matchOf[static_cast<size_t>(j)];
+        if (k < 0) {
+            insert(i, record);
+            continue;
+        }
+        const int row = i + k - placed.before(k);
+        placed.consume(k);
+        // As set(row, record); a row that already holds the very same data (a list rebuilt
+        // from the same cache) is not copied over, which spares touching every text.
+        if (!zyrSameData(m_items.at(row), record))
+            m_items[row] = record;
+        emit dataChanged(createIndex(row, 0), createIndex(row, 0));
+        if (row != i) {
+            const T moved = m_items.at(row);
+            remove(row);
+            insert(i, moved);
+        }
+    }
+    emit sizeChanged();
+    emit sigSizeChanged(size());
+    return true;
+}

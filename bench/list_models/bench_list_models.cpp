@@ -1,0 +1,112 @@
+// Cost of the generic list model's keyed update (updateModel) over master-node records: a
+// model of n rows is updated with the same rows unchanged, with 50 new records in front, and
+// with the rows in another order. The peer is a reset refill (setItems) of the same rows.
+// Each figure is the thread's CPU time, the median of the repetitions (--reps N, default 5); --max N limits the row
+// counts (default 100000) and --shuffle-max N the shuffled case (default 100000), whose moves
+// shift the rows between a row's old and new place one at a time; --only NAME runs one case.
+#include "app/ui/master_node/zyr_master_node_item.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <time.h>
+#include <vector>
+
+namespace {
+
+// The thread's CPU time: the figures stay comparable on a machine shared with other work.
+double s_cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double s_median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+ZyrMasterNodeItem s_node(int i)
+{
+    ZyrMasterNodeItem n;
+    n.publicKey = QStringLiteral("0x%1").arg(i, 64, 16, QLatin1Char('0'));
+    n.nodeAddress = QStringLiteral("A1B2::%1").arg(i, 12, 16, QLatin1Char('0'));
+    n.network = i % 2 ? QStringLiteral("Dunmoor") : QStringLiteral("Quelwood");
+    n.stakeValue = QString::number(1000 + i);
+    n.nodeStatus = QStringLiteral("online");
+    n.isActive = true;
+    return n;
+}
+
+// Milliseconds of fill(model) after prepare(model), median over reps.
+template <class Prepare, class Fill>
+double s_time(int reps, Prepare prepare, Fill fill)
+{
+    std::vector<double> ms;
+    for (int r = 0; r < reps; ++r) {
+        ZyrMasterNodeModel model;
+        prepare(model);
+        const double t0 = s_cpuMs();
+        fill(model);
+        ms.push_back(s_cpuMs() - t0);
+    }
+    return s_median(ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int reps = 5, max = 100000, shuffleMax = 100000;
+    const char* only = nullptr;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--reps"))
+            reps = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--max"))
+            max = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--shuffle-max"))
+            shuffleMax = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--only"))
+            only = argv[i + 1];
+    }
+    std::printf("%-9s %-10s %12s %12s %14s\n", "rows", "case", "update ms", "ns per row", "refill ms");
+    for (int n : {1000, 10000, 100000}) {
+        if (n > max)
+            break;
+        QList<ZyrMasterNodeItem> rows;
+        rows.reserve(n);
+        for (int i = 0; i < n; ++i)
+            rows.append(s_node(i));
+        QList<ZyrMasterNodeItem> prepended;
+        for (int i = 0; i < 50; ++i)
+            prepended.append(s_node(n + i));
+        prepended.append(rows);
+        QList<ZyrMasterNodeItem> shuffled = rows;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+
+        struct Case {
+            const char* name;
+            const QList<ZyrMasterNodeItem>* target;
+        };
+        for (const Case& c : {Case{"unchanged", &rows}, Case{"prepend50", &prepended}, Case{"shuffled", &shuffled}}) {
+            if ((c.target == &shuffled && n > shuffleMax) || (only && std::strcmp(only, c.name)))
+                continue;
+            const int caseReps = c.target == &shuffled && n >= 100000 ? 1 : reps;
+            // The model gets rows of its own (as when the caller drops its list), so the first
+            // write does not copy the list shared with the benchmark.
+            const auto prepare = [&](ZyrMasterNodeModel& m) {
+                m.setItems(rows);
+                m.set(0, rows.at(0));
+            };
+            const double update = s_time(caseReps, prepare, [&](ZyrMasterNodeModel& m) { m.updateModel(*c.target); });
+            const double refill = s_time(caseReps, prepare, [&](ZyrMasterNodeModel& m) { m.setItems(*c.target); });
+            std::printf("%-9d %-10s %12.2f %12.1f %14.2f\n", n, c.name, update, update * 1e6 / c.target->size(), refill);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

@@ -23,8 +23,12 @@ void QMLTranslator::setLanguage(QString language)
         // The source texts are English: there is no catalogue to load, only one to take away.
         QCoreApplication::removeTranslator(m_translator);
     } else {
+        // The catalogue built into the program first; then one beside the program (a
+        // translator's own build of a catalogue, tried without rebuilding the wallet).
         const QString fileName = QStringLiteral("Translation_%1").arg(language);
-        if (!m_translator->load(fileName, QString::fromLatin1(kCatalogueFolder)))
+        const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+        if (!m_translator->load(fileName, QString::fromLatin1(kCatalogueFolder))
+            && !m_translator->load(fileName, besideProgram))
             qDebug() << "Failed to load" << fileName << ", switch to English";
         QCoreApplication::installTranslator(m_translator);
     }

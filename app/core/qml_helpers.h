@@ -16,7 +16,9 @@ class QQmlEngine;
 class QTranslator;
 
 // Switches the interface language. Catalogues are embedded in the program as
-// ":/translations/Translation_<code>.qm"; without one the source (English) texts show.
+// ":/translations/Translation_<code>.qm" (from resources/translations/*.ts); a catalogue
+// of that name in "translations/" beside the program is the fallback; without either the
+// source (English) texts show.
 class QMLTranslator : public QObject {
     Q_OBJECT
 public:

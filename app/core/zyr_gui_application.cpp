@@ -5,6 +5,8 @@
 #include "app/core/qml_helpers.h"
 
 #include <QDebug>
+#include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -72,8 +74,30 @@ void ZyrGuiApplication::initEngine()
     initEngineWith(QUrl(QStringLiteral("qrc:/main.qml")));
 }
 
+// The interface font, embedded with the interface (":/fonts/"), becomes the program's
+// font so every text uses it; a program without the embedded files keeps the system font.
+static void s_useInterfaceFont()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QString family;
+    for (const char* weight : {"Regular", "Medium", "Bold"}) {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Quicksand-%1.ttf").arg(QLatin1String(weight)));
+        if (id >= 0 && family.isEmpty())
+            family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    if (family.isEmpty())
+        return;
+    QFont font = QGuiApplication::font();
+    font.setFamily(family);
+    QGuiApplication::setFont(font);
+}
+
 void ZyrGuiApplication::initEngineWith(const QUrl& url)
 {
+    s_useInterfaceFont();
     qDebug() << "ZyrApplication" << "currentLanguageName" << m_translator->getLanguage();
     m_mainUrl = url;
     setGuiMode(s_readSetting(Zyr::SettingsKeys::GUI_MODE, QString()).toString());

@@ -36,6 +36,7 @@ struct SharedResponseData {
     int errorCode = 0;
     std::string errorMessage;
     bool hasError = false;
+    bool knownFailure = false;  // the same failure as the last one logged for this node
 };
 
 std::mutex s_operationsMutex;
@@ -72,6 +73,32 @@ void s_unregisterWait(const std::shared_ptr<SharedResponseData>& record)
             s_activeWaits.erase(it);
             return;
         }
+}
+
+// The last failure logged per node ("host:port"). A node that stays unreachable is polled
+// every few seconds; its failure is logged once when it starts or changes, and once more
+// when the node answers again, not at every poll.
+std::mutex s_linkMutex;
+std::map<std::string, std::string> s_linkFailures;
+
+// Whether `failure` is new for `node` (and records it).
+bool s_noteFailure(const std::string& node, const std::string& failure)
+{
+    std::lock_guard lock(s_linkMutex);
+    auto [it, added] = s_linkFailures.try_emplace(node, failure);
+    if (added)
+        return true;
+    if (it->second == failure)
+        return false;
+    it->second = failure;
+    return true;
+}
+
+// Whether `node` had a logged failure (and forgets it).
+bool s_noteAnswer(const std::string& node)
+{
+    std::lock_guard lock(s_linkMutex);
+    return s_linkFailures.erase(node) > 0;
 }
 
 }  // namespace
@@ -133,12 +160,15 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
     if (body.size() > LARGE_BODY)
         ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "Request data is very large:" << body.size() << "bytes";
 
+    const std::string node = target.host + ":" + std::to_string(target.port);
     auto record = std::make_shared<SharedResponseData>();
     s_registerWait(record);
     const ZyrHttpClient::Cancel cancel = client.PostForBody(
         target.path, body.data(), body.size(), "application/json",
-        [record](std::string&& data, const ZyrHttpClient::Headers& headers, int status) {
+        [record, node](std::string&& data, const ZyrHttpClient::Headers& headers, int status) {
             const bool empty = data.empty();
+            if (s_noteAnswer(node))
+                ZyrLogMessage(ZYR_LOG_INFO, TAG) << "Node" << node << "answers again";
             {
                 std::lock_guard lock(record->mutex);
                 record->statusCode = status;
@@ -150,10 +180,12 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
                 ZyrLogMessage(ZYR_LOG_DEBUG, TAG) << "Empty response data, status:" << status;
             record->cv.notify_one();
         },
-        [record](int code, const std::string& message) {
-            ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "HTTP error:" << code << message;
+        [record, node](int code, const std::string& message) {
+            const bool known = !s_noteFailure(node, std::to_string(code) + " " + message);
+            ZyrLogMessage(known ? ZYR_LOG_DEBUG : ZYR_LOG_ERROR, TAG) << "HTTP error:" << code << message << "node" << node;
             {
                 std::lock_guard lock(record->mutex);
+                record->knownFailure = known;
                 record->errorCode = code;
                 record->errorMessage = message;
                 record->hasError = true;
@@ -163,6 +195,7 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
         });
 
     bool hasError = false;
+    bool knownFailure = false;
     std::string responseBody;
     int statusCode = 0;
     {
@@ -188,6 +221,7 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
             record->hasError = true;
         }
         hasError = record->hasError;
+        knownFailure = record->knownFailure;
         responseBody = std::move(record->responseBody);  // a reply can be up to the client's 10 MiB
         statusCode = record->statusCode;
     }
@@ -198,7 +232,7 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
     cancel();
 
     if (hasError) {
-        ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "Request failed with error";
+        ZyrLogMessage(knownFailure ? ZYR_LOG_DEBUG : ZYR_LOG_ERROR, TAG) << "Request failed with error";
         return {};
     }
     if (!responseBody.empty())

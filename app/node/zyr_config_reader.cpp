@@ -5,6 +5,7 @@
 #include "sdk/core/zyr_config.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 ZyrConfigReader::ZyrConfigReader()
 {
@@ -23,6 +24,12 @@ QString ZyrConfigReader::getConfigPath()
 
 void ZyrConfigReader::open(const QString& folder)
 {
+    // Without a local node (remote and light modes, or not installed) there is no
+    // configuration folder: nothing to read, and nothing wrong to report.
+    if (!QFileInfo(folder).isDir()) {
+        qDebug() << "[ZyrConfigReader] No node configuration folder" << folder;
+        return;
+    }
     const QByteArray local = folder.toLocal8Bit();
     if (zyr_config_init(local.constData()) != 0) {
         qDebug() << "Error in zyr_config_init!" << folder;

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 
 namespace Zyr {
 
@@ -32,6 +33,11 @@ ConfigFile* ConfigWorker::network(const QString& name) const
 {
     const auto it = m_networkFiles.find(name);
     return it == m_networkFiles.end() ? nullptr : it->second.get();
+}
+
+bool ConfigWorker::hasNodeConfig() const
+{
+    return QFileInfo(m_configPath + QStringLiteral("/vorteline-node.cfg")).isFile();
 }
 
 QStringList ConfigWorker::getNetworkList() const

@@ -26,6 +26,8 @@ public:
     explicit ConfigWorker(const QString& configPath, QObject* parent = nullptr);
     ~ConfigWorker() override;
 
+    // Whether the node's main configuration file exists (a local node is installed here).
+    Q_INVOKABLE bool hasNodeConfig() const;
     Q_INVOKABLE QStringList getNetworkList() const;
     Q_INVOKABLE QString readConfigValue(const QString& network, const QString& group, const QString& key) const;
     Q_INVOKABLE void writeConfigValue(const QString& network, const QString& group, const QString& key,

@@ -95,10 +95,20 @@ void ZyrIPAddressHistoryManager::clearHistory()
 
 bool ZyrIPAddressHistoryManager::isValidAddress(const QString& address) const
 {
-    const QString trimmed = address.trimmed();
-    if (trimmed.isEmpty())
+    // The node link takes full addresses ("http://127.0.0.1:8079/"), so an http or https
+    // scheme and a path after the host are allowed; the host and port are what is checked.
+    QString host = address.trimmed();
+    const int scheme = host.indexOf(QLatin1String("://"));
+    if (scheme >= 0) {
+        const QString name = host.left(scheme).toLower();
+        if (name != QLatin1String("http") && name != QLatin1String("https"))
+            return false;
+        host = host.mid(scheme + 3);
+    }
+    host = host.section(QLatin1Char('/'), 0, 0);
+    if (host.isEmpty())
         return false;
-    return isValidIPAddress(trimmed) || isValidDomainName(trimmed);
+    return isValidIPAddress(host) || isValidDomainName(host);
 }
 
 bool ZyrIPAddressHistoryManager::isValidPort(const QString& port)

@@ -23,7 +23,8 @@ public:
     Q_INVOKABLE void addToHistory(const QString& address);
     Q_INVOKABLE void removeFromHistory(const QString& address);
     Q_INVOKABLE void clearHistory();
-    // A host (dotted IPv4 address or host name), optionally ":" and a port 1..65535.
+    // A host (dotted IPv4 address or host name), optionally ":" and a port 1..65535, with
+    // an optional "http://" or "https://" before it and a path after it.
     Q_INVOKABLE bool isValidAddress(const QString& address) const;
 
     static bool isValidPort(const QString& port);

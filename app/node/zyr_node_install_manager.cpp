@@ -48,6 +48,15 @@ void ZyrNodeInstallManager::setTimeoutMs(int ms)
     s_timeoutMs = ms;
 }
 
+bool ZyrNodeInstallManager::installersOffered()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
+
 QString ZyrNodeInstallManager::latestLabel(const QString& architecture)
 {
     return QStringLiteral("latest-")

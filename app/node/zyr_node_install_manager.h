@@ -26,6 +26,11 @@ public:
     void checkUpdateNode(const QString& url);
     QString fileName() const { return m_fileName; }
 
+    // Whether this system gets node installers from the update server: only Windows
+    // builds exist; elsewhere the node is installed outside the wallet and no address of
+    // this locator is asked or offered.
+    static bool installersOffered();
+
     // Time limit of one check (10000 ms unless changed; tests).
     static void setTimeoutMs(int ms);
     // "latest-" and the architecture ("x86_64" reads "amd64").

@@ -13,6 +13,7 @@
 #include "app/shell/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_service_controller.h"
+#include "app/node/zyr_config_worker.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "app/node/vortelinenode_qml_wrapper.h"
 #include "app/node/zyr_ip_address_history.h"
@@ -275,6 +276,8 @@ void ZyrApplication::registerQmlTypes()
         return;
     registered = true;
     ZyrCoinCalculator::registerQmlType();
+    // The node-settings panel makes its own worker each time it opens.
+    qmlRegisterType<Zyr::ConfigWorker>("Vorteline.Node", 1, 0, "ConfigWorker");
     qmlRegisterSingletonType("ZyrCertificateManager.Commands", 1, 0, "ZyrCertificateCommands",
                              [](QQmlEngine*, QJSEngine* js) -> QJSValue {
                                  QJSValue value = js->newObject();

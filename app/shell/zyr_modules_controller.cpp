@@ -62,7 +62,8 @@ ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrSer
                 &ZyrModulesController::notifyTimeOutSlot);
     if (m_operationUi)
         connect(m_operationUi, &ZyrOperationUIManager::sendOperationData, this, &ZyrModulesController::relayOperation);
-    CommandRouter::instance()->initialize(data);
+    if (data && !CommandRouter::instance()->isInitialized())  // the service controller's run() does it first
+        CommandRouter::instance()->initialize(data);
     // Results come back through the application object, which outlives every window and
     // module; once it is gone a late result has nowhere to go and is dropped.
     ZyrTaskRunner::setMainThreadPoster([](ZyrTaskRunner::Task task) {

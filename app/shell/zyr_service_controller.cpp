@@ -60,6 +60,10 @@ void ZyrServiceController::run()
     m_dataManager = new ZyrDataManager();
     m_dataManager->setNotifyController(m_notifyController);
     m_dataManager->setDataPathProvider([]() { return Zyr::WalletDefines::WalletStorage::DATA_PATH; });
+    // The router serves this one data manager for the program's life; a mode change
+    // reconfigures the manager, not the router.
+    if (!CommandRouter::instance()->isInitialized())
+        CommandRouter::instance()->initialize(m_dataManager);
     qInfo() << "ServiceController started";
     emit onServiceStarted();
     ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
@@ -74,7 +78,6 @@ void ZyrServiceController::configureService()
     const NodeConfig config = s_currentNodeConfig();
     if (m_dataManager) {
         m_dataManager->setNodeConfig(config);
-        CommandRouter::instance()->initialize(m_dataManager);
         m_dataManager->configureManagers(config.nodeMode, WALLET_PATH, WALLET_NODE_PATH, {});
         if (ZyrWalletsManager* wallets = m_dataManager->getWalletManager())
             wallets->initCache(DATA_PATH);

@@ -23,6 +23,26 @@ ApplicationWindow {
     property string pathTheme: isBlackTheme ? "BlackTheme" : "LightTheme"
     property DarkGrayTheme currTheme: DarkGrayTheme {}
     property font mainFont: Qt.font({ family: "Quicksand", pixelSize: 14 * guiApp.scaleFactor })
+    font: mainFont
+    // The controls' colours follow the dark theme (text on dark fields, light labels).
+    palette.window: currTheme.background
+    palette.windowText: currTheme.text
+    palette.base: "#181b27"
+    palette.alternateBase: currTheme.panel
+    palette.text: currTheme.text
+    palette.button: "#353a50"
+    palette.buttonText: currTheme.text
+    palette.brightText: currTheme.text
+    palette.highlight: "#2f9c82"
+    palette.highlightedText: "#ffffff"
+    palette.placeholderText: currTheme.textSecondary
+    palette.light: "#4a506a"
+    palette.midlight: "#3f4560"
+    palette.mid: "#30354a"
+    palette.dark: "#181b27"
+    palette.shadow: "#0d0f16"
+    palette.toolTipBase: currTheme.panel
+    palette.toolTipText: currTheme.text
     property int baseWidth: DEFAULT_WIDTH
     property int baseHeight: DEFAULT_HEIGHT
     property bool autoResize: true

@@ -100,7 +100,7 @@ void ZyrModuleSettings::initConnect()
     if (m_serviceController)
         connect(m_serviceController, &ZyrServiceControllerBase::rcvRemoveResult, this,
                 &ZyrModuleSettings::resultCrearData, Qt::UniqueConnection);
-    connect(m_nodeRecheckTimer, &QTimer::timeout, this, [this]() { checkNodeVersion(false); }, Qt::UniqueConnection);
+    connect(m_nodeRecheckTimer, &QTimer::timeout, this, &ZyrModuleSettings::onNodeRecheck, Qt::UniqueConnection);
     connect(m_replyTimeoutTimer, &QTimer::timeout, this, &ZyrModuleSettings::timeoutVersionInfo, Qt::UniqueConnection);
 }
 
@@ -291,8 +291,15 @@ void ZyrModuleSettings::equalOutcome(bool longForm)
 
 // --- Installer address ----------------------------------------------------------------
 
+bool ZyrModuleSettings::nodeInstallerOffered()
+{
+    return ZyrNodeInstallManager::installersOffered();
+}
+
 void ZyrModuleSettings::updateUrlUpdateNode()
 {
+    if (!nodeInstallerOffered())
+        return;
     if (!m_urlCheckConnected) {
         m_urlCheckConnected = true;
         connect(this, &ZyrModuleSettings::checkedUrlSignal, this, &ZyrModuleSettings::onUrlChecked);
@@ -316,6 +323,8 @@ void ZyrModuleSettings::onUrlChecked(bool ok)
 
 void ZyrModuleSettings::tryCheckUrl(const QString& url)
 {
+    if (!nodeInstallerOffered())
+        return;
     m_installManager->checkUpdateNode(url);
 }
 
@@ -339,7 +348,7 @@ void ZyrModuleSettings::checkNeedDownload()
     if (node && node->nodeInstalled())
         emit signalIsNeedInstallNode(false, QString());
     else
-        emit signalIsNeedInstallNode(true, m_installManager->getUrlForDownload());
+        emit signalIsNeedInstallNode(true, nodeInstallerOffered() ? m_installManager->getUrlForDownload() : QString());
 }
 
 // --- Node operations ------------------------------------------------------------------

@@ -33,6 +33,9 @@ class ZyrModuleSettings : public ZyrAbstractModule {
     Q_PROPERTY(bool isNodeStarted READ isNodeStarted NOTIFY isNodeStartedChanged)
     Q_PROPERTY(bool isNodeAutorun READ isNodeAutorun NOTIFY isNodeAutorunChanged)
     Q_PROPERTY(bool isNodeUrlUpdated READ getNodeUrlUpdated NOTIFY nodeUrlUpdated)
+    // Whether a node installer can be downloaded here (Windows only); elsewhere the missing
+    // node box says the node is installed outside the wallet.
+    Q_PROPERTY(bool nodeInstallerOffered READ nodeInstallerOffered CONSTANT)
     Q_PROPERTY(int nodeUpdateType READ nodeUpdateType WRITE setNodeUpdateType NOTIFY nodeUpdateTypeChanged)
     Q_PROPERTY(bool showWalletUpdatePopup READ showWalletUpdatePopup WRITE setShowWalletUpdatePopup NOTIFY
                    showWalletUpdatePopupChanged)
@@ -68,6 +71,7 @@ public:
     Q_INVOKABLE void checkNeedDownload();
     Q_INVOKABLE void resetNodeVersion() { m_nodeVersion.clear(); }
 
+    static bool nodeInstallerOffered();
     int nodeUpdateType() const { return m_nodeUpdateType; }
     bool showWalletUpdatePopup() const { return m_showWalletPopup; }
     bool showNodeUpdatePopup() const { return m_showNodePopup; }
@@ -117,6 +121,7 @@ private slots:
 private:
     // The node version command's answer (rcvVersionInfo takes its reply text).
     void onNodeVersion(const ZyrCommandResult& result);
+    void onNodeRecheck() { checkNodeVersion(false); }
     void onModeChanged();
     void onUrlChecked(bool ok);
     void equalOutcome(bool longForm);

@@ -35,19 +35,19 @@ Item {
 
     function tabRows() {
         return [
-            { tag: "Wallet", name: qsTr("Wallet"), icon: "wallet.png" },
-            { tag: "DEX", name: qsTr("DEX OLD"), icon: "exchange.png" },
-            { tag: "DEX-2", name: qsTr("DEX"), icon: "exchange.png" },
-            { tag: "TX explorer", name: qsTr("TX explorer"), icon: "tx_explorer.png" },
-            { tag: "Tokens", name: qsTr("Tokens"), icon: "tokens.png" },
-            { tag: "Certificates", name: qsTr("Certificates"), icon: "certificates.png" },
-            { tag: "Orders", name: qsTr("Orders"), icon: "orders.png" },
-            { tag: "Console", name: qsTr("Console"), icon: "console.png" },
-            { tag: "Logs", name: qsTr("Logs"), icon: "logs.png" },
-            { tag: "Master Node", name: qsTr("Master Node"), icon: "master_node.png" },
-            { tag: "dApps", name: qsTr("dApps"), icon: "dapps.png" },
-            { tag: "Diagnostics", name: qsTr("Diagnostics"), icon: "diagnostics.png" },
-            { tag: "Settings", name: qsTr("Settings"), icon: "settings.png" }
+            { tag: "Wallet", name: qsTr("Wallet"), icon: "wallet2" },
+            { tag: "DEX", name: qsTr("DEX OLD"), icon: "arrow-left-right" },
+            { tag: "DEX-2", name: qsTr("DEX"), icon: "arrow-left-right" },
+            { tag: "TX explorer", name: qsTr("TX explorer"), icon: "receipt" },
+            { tag: "Tokens", name: qsTr("Tokens"), icon: "coin" },
+            { tag: "Certificates", name: qsTr("Certificates"), icon: "patch-check" },
+            { tag: "Orders", name: qsTr("Orders"), icon: "list-check" },
+            { tag: "Console", name: qsTr("Console"), icon: "terminal" },
+            { tag: "Logs", name: qsTr("Logs"), icon: "journal-text" },
+            { tag: "Master Node", name: qsTr("Master Node"), icon: "hdd-stack" },
+            { tag: "dApps", name: qsTr("dApps"), icon: "grid" },
+            { tag: "Diagnostics", name: qsTr("Diagnostics"), icon: "activity" },
+            { tag: "Settings", name: qsTr("Settings"), icon: "gear" }
         ]
     }
     function stateRows() {
@@ -148,7 +148,7 @@ Item {
     }
 
     function addPluginTab(row) {
-        modelMenuTab.append({ tag: "Plugin", name: row.name, icon: "certificates.png", path: row.path,
+        modelMenuTab.append({ tag: "Plugin", name: row.name, icon: "plug", path: row.path,
                               show: row.show })
     }
 
@@ -202,43 +202,64 @@ Item {
             console.warn("Cannot open the address", url)
     }
 
-    // The node popup by the settings module's node update type.
+    // The node popup by the settings module's node update type. Where no installer is
+    // offered (every system but Windows) the popup says so instead of offering a download.
     function openPopupUpdateNode(checkShowPopup) {
         if (checkShowPopup && !settingsModule.showNodeUpdatePopup)
             return
         var t = settingsModule.nodeUpdateType
         var v = settingsModule.nodeVersion
+        var offered = settingsModule.nodeInstallerOffered
+        var outside = qsTr("On this system the node is installed outside the wallet; no installer is offered here.")
         var spec = {
-            1: [qsTr("Node latest supported version is installed"), qsTr("You're using the most up-to-date version of node."), [qsTr("Close")], currTheme.text],
-            2: [qsTr("Current node version is unsupported"), qsTr("Your current node version ") + v + qsTr(" is not compatible. Please update to the latest supported version to continue."), [qsTr("Update")], currTheme.red],
-            3: [qsTr("Incompatible node version"), qsTr("You're using version ") + v + qsTr(", which isn't tested with this application and may cause issues. Downgrade to a compatible version?"), [qsTr("Downgrade"), qsTr("Cancel")], currTheme.yellow],
-            4: [qsTr("Node new version is available"), qsTr("You're using version ") + v + qsTr(". Version ") + "<b>" + settingsModule.getMaxNodeVersion() + "</b>" + qsTr(" is now available!"), [qsTr("Update"), qsTr("Cancel")], currTheme.highlight],
-            5: [qsTr("Vorteline node is missing"), qsTr("Your device is missing vorteline-node. Click \"Download\" to download the latest supported version."), [qsTr("Download")], currTheme.red]
+            1: [qsTr("Node latest supported version is installed"), qsTr("You're using the most up-to-date version of node."), ["close"], currTheme.text],
+            2: [qsTr("Current node version is unsupported"), qsTr("Your current node version ") + v + qsTr(" is not compatible. Please update to the latest supported version to continue.") + (offered ? "" : "<br>" + outside), offered ? ["update"] : ["close"], currTheme.red],
+            3: [qsTr("Incompatible node version"), qsTr("You're using version ") + v + qsTr(", which isn't tested with this application and may cause issues.") + (offered ? qsTr(" Downgrade to a compatible version?") : "<br>" + outside), offered ? ["downgrade", "cancel"] : ["close"], currTheme.yellow],
+            4: [qsTr("Node new version is available"), qsTr("You're using version ") + v + qsTr(". Version ") + "<b>" + settingsModule.getMaxNodeVersion() + "</b>" + qsTr(" is now available!") + (offered ? "" : "<br>" + outside), offered ? ["update", "cancel"] : ["close"], currTheme.highlight],
+            5: [qsTr("Vorteline node is missing"),
+                offered ? qsTr("Your device is missing vorteline-node. Click \"Download\" to download the latest supported version, or switch to the Remote or Light mode.")
+                        : qsTr("No vorteline-node was found on this computer.") + "<br>" + outside
+                          + "<br>" + qsTr("Install the node with your system's tools, or switch to the Remote or Light mode."),
+                offered ? ["download", "mode", "close"] : ["mode", "close"], currTheme.red]
         }[t]
         if (!spec)
             return
+        var labels = { close: qsTr("Close"), update: qsTr("Update"), downgrade: qsTr("Downgrade"), cancel: qsTr("Cancel"),
+                       download: qsTr("Download"), mode: qsTr("Switch mode") }
         nodePopup.updateType = t
         nodePopup.title = spec[0]
         nodePopup.text = spec[1]
-        nodePopup.buttons = spec[2]
+        nodePopup.actions = spec[2]
+        nodePopup.buttons = spec[2].map(function (a) { return labels[a] })
         nodePopup.titleColor = spec[3]
+        nodePopup.iconName = t === 1 ? "check-circle" : t === 4 ? "cloud-download" : "exclamation-triangle"
         nodePopup.open()
     }
 
+    // The local node's presence as last seen (undefined before the first look and after a
+    // mode change): the missing-node box opens when it turns to "missing", not at each look.
+    property var nodeSeen: undefined
     function nodePresence(installed) {
+        if (app.nodeMode !== 0)
+            return
+        var changed = installed !== nodeSeen
+        nodeSeen = installed
         if (!installed) {
-            if (app.nodeMode === 0)
-                needDownloadTimer.start()
+            needDownloadTimer.start()
             settingsModule.nodeUpdateType = 5
             settingsModule.setNeedDownloadNode()
-            openPopupUpdateNode(false)
+            if (changed)
+                openPopupUpdateNode(false)
         } else {
             needDownloadTimer.stop()
             if (nodePopup.opened && nodePopup.updateType === 5)
                 nodePopup.close()
-            settingsModule.checkNodeVersion()
+            if (changed)
+                settingsModule.checkNodeVersion()
         }
     }
+
+    function openNodeModeChoice() { nodeModePopup.open() }
 
     Component.onCompleted: {
         var stored = windowSettings.menuTabStates
@@ -325,9 +346,19 @@ Item {
                         anchors.fill: parent
                         color: mainWindow.currentTag === model.tag ? currTheme.panel : "transparent"
                     }
-                    Text {
+                    Image {
+                        id: tabIcon
+                        objectName: "menuIcon_" + model.tag
                         anchors.verticalCenter: parent.verticalCenter
                         x: 20 * pt
+                        source: "qrc:/icons/" + (mainWindow.currentTag === model.tag ? "accent/" : "light/") + model.icon + ".svg"
+                        sourceSize: Qt.size(18 * pt, 18 * pt)
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.left: tabIcon.right
+                        anchors.leftMargin: 12 * pt
+                        visible: !mainWindow.compactMenu
                         text: model.name
                         color: mainWindow.currentTag === model.tag ? currTheme.highlight : currTheme.text
                         font.pixelSize: 14 * pt
@@ -353,10 +384,18 @@ Item {
         anchors.bottom: parent.bottom
         height: 42 * pt
         color: currTheme.panel
+        Rectangle {
+            objectName: "statusOnlineDot"
+            x: 20 * pt
+            anchors.verticalCenter: parent.verticalCenter
+            width: 8 * pt; height: 8 * pt; radius: 4 * pt
+            color: (app.nodeMode === 0 ? zyrNotifyController.isConnected : modulesController.nodeIsConnected)
+                   ? currTheme.highlight : currTheme.red
+        }
         Text {
             objectName: "nodeStateText"
             anchors.verticalCenter: parent.verticalCenter
-            x: 20 * pt
+            x: 36 * pt
             color: currTheme.textSecondary
             font.pixelSize: 12 * pt
             text: (app.nodeMode === 0 ? qsTr("Local node") : app.nodeMode === 1 ? qsTr("Remote node") : qsTr("Light mode"))
@@ -373,6 +412,7 @@ Item {
             objectName: "page_" + tag
             color: currTheme.background
             Text {
+                id: pageTitle
                 objectName: "pageTitle"
                 x: 24 * pt
                 y: 24 * pt
@@ -380,6 +420,16 @@ Item {
                 color: currTheme.text
                 font.pixelSize: 22 * pt
                 font.bold: true
+            }
+            Loader {
+                objectName: "pageContent_" + tag
+                anchors.top: pageTitle.bottom
+                anchors.topMargin: 16 * pt
+                anchors.left: parent.left
+                anchors.leftMargin: 24 * pt
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                source: tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml" : ""
             }
         }
     }
@@ -419,9 +469,13 @@ Item {
         id: nodePopup
         objectName: "popupNode"
         property int updateType: 0
+        property var actions: []
         onButtonClicked: function (index, label) {
-            if (index === 0 && updateType !== 1)
+            var action = actions[index]
+            if (action === "update" || action === "downgrade" || action === "download")
                 mainWindow.openExternal(settingsModule.getUrlUpload())
+            else if (action === "mode")
+                nodeModePopup.open()
         }
     }
 
@@ -472,7 +526,15 @@ Item {
 
     Connections {
         target: app
-        function onNodeModeChanged() { mainWindow.updateTabsForNodeMode() }
+        function onNodeModeChanged() {
+            mainWindow.updateTabsForNodeMode()
+            mainWindow.nodeSeen = undefined
+            needDownloadTimer.stop()
+            if (app.nodeMode !== 0 && nodePopup.opened && nodePopup.updateType === 5)
+                nodePopup.close()
+            if (app.nodeMode === 0)
+                settingsModule.checkNeedDownload()
+        }
     }
 
     Connections {

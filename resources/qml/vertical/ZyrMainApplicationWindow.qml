@@ -21,10 +21,10 @@ Item {
     property bool confirmationShown: false
 
     readonly property var tabs: [
-        { name: qsTr("Wallet"), tag: "Wallet" },
-        { name: qsTr("Transactions"), tag: "Transactions" },
-        { name: qsTr("Web"), tag: "Web" },
-        { name: qsTr("Settings"), tag: "Settings" }
+        { name: qsTr("Wallet"), tag: "Wallet", icon: "wallet2" },
+        { name: qsTr("Transactions"), tag: "Transactions", icon: "receipt" },
+        { name: qsTr("Web"), tag: "Web", icon: "globe" },
+        { name: qsTr("Settings"), tag: "Settings", icon: "gear" }
     ]
 
     function openTab(tag) {
@@ -78,8 +78,34 @@ Item {
             font.pixelSize: 18 * pt
             font.bold: true
         }
-        ToolButton { objectName: "networkDrawerButton"; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; text: "≡"; onClicked: networkDrawer.open() }
-        ToolButton { objectName: "walletConnectDrawerButton"; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: "⇄"; onClicked: walletConnectDrawer.open() }
+        ToolButton {
+            objectName: "networkDrawerButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 6 * pt
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44 * pt
+            height: 44 * pt
+            icon.source: "qrc:/icons/light/list.svg"
+            icon.width: 24 * pt
+            icon.height: 24 * pt
+            icon.color: currTheme.text
+            ToolTip.text: qsTr("Networks")
+            onClicked: networkDrawer.open()
+        }
+        ToolButton {
+            objectName: "walletConnectDrawerButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 6 * pt
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44 * pt
+            height: 44 * pt
+            icon.source: "qrc:/icons/light/plug.svg"
+            icon.width: 24 * pt
+            icon.height: 24 * pt
+            icon.color: currTheme.text
+            ToolTip.text: qsTr("Connected dApps")
+            onClicked: walletConnectDrawer.open()
+        }
     }
 
     StackView {
@@ -105,6 +131,7 @@ Item {
             objectName: "page_" + tag
             color: currTheme.background
             Text {
+                id: pageTitle
                 objectName: "pageTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: 24 * pt
@@ -112,6 +139,15 @@ Item {
                 color: currTheme.text
                 font.pixelSize: 20 * pt
                 font.bold: true
+            }
+            Loader {
+                objectName: "pageContent_" + tag
+                anchors.top: pageTitle.bottom
+                anchors.topMargin: 12 * pt
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                source: tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml" : ""
             }
         }
     }
@@ -133,11 +169,20 @@ Item {
                     property string tabName: modelData.name
                     width: bottomMenu.width / mainWindow.tabs.length
                     height: bottomMenu.height
-                    Text {
+                    Column {
                         anchors.centerIn: parent
-                        text: modelData.name
-                        color: mainWindow.currentTag === modelData.tag ? currTheme.highlight : currTheme.text
-                        font.pixelSize: 13 * pt
+                        spacing: 4 * pt
+                        Image {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            source: "qrc:/icons/" + (mainWindow.currentTag === modelData.tag ? "accent/" : "light/") + modelData.icon + ".svg"
+                            sourceSize: Qt.size(20 * pt, 20 * pt)
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: modelData.name
+                            color: mainWindow.currentTag === modelData.tag ? currTheme.highlight : currTheme.text
+                            font.pixelSize: 12 * pt
+                        }
                     }
                     MouseArea { anchors.fill: parent; onClicked: mainWindow.openTab(modelData.tag) }
                 }
@@ -145,8 +190,57 @@ Item {
         }
     }
 
-    Drawer { id: networkDrawer; objectName: "networkDrawer"; edge: Qt.LeftEdge; width: mainWindow.width * 0.8; height: mainWindow.height }
-    Drawer { id: walletConnectDrawer; objectName: "walletConnectDrawer"; edge: Qt.RightEdge; width: mainWindow.width * 0.8; height: mainWindow.height }
+    Drawer {
+        id: networkDrawer
+        objectName: "networkDrawer"
+        edge: Qt.LeftEdge
+        width: mainWindow.width * 0.8
+        height: mainWindow.height
+        background: Rectangle { color: currTheme.menu; border.color: currTheme.border }
+        Column {
+            x: 16 * pt
+            y: 20 * pt
+            spacing: 12 * pt
+            Text { text: qsTr("Networks"); color: currTheme.text; font.pixelSize: 18 * pt; font.bold: true }
+            Row {
+                spacing: 8 * pt
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 8 * pt; height: 8 * pt; radius: 4 * pt
+                    color: (app.nodeMode === 0 ? zyrNotifyController.isConnected : modulesController.nodeIsConnected)
+                           ? currTheme.highlight : currTheme.red
+                }
+                Text {
+                    objectName: "drawerNodeMode"
+                    text: app.nodeMode === 0 ? qsTr("Local node") : app.nodeMode === 1 ? qsTr("Remote node") : qsTr("Light mode")
+                    color: currTheme.textSecondary
+                    font.pixelSize: 13 * pt
+                }
+            }
+        }
+    }
+    Drawer {
+        id: walletConnectDrawer
+        objectName: "walletConnectDrawer"
+        edge: Qt.RightEdge
+        width: mainWindow.width * 0.8
+        height: mainWindow.height
+        background: Rectangle { color: currTheme.menu; border.color: currTheme.border }
+        Column {
+            x: 16 * pt
+            y: 20 * pt
+            width: parent.width - 32 * pt
+            spacing: 12 * pt
+            Text { text: qsTr("Connected dApps"); color: currTheme.text; font.pixelSize: 18 * pt; font.bold: true }
+            Text {
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: qsTr("No dApp is connected.")
+                color: currTheme.textSecondary
+                font.pixelSize: 13 * pt
+            }
+        }
+    }
 
     ZyrInfoBar { id: infoBar; objectName: "infoBar" }
 

@@ -20,6 +20,13 @@ function tabShown(tag, mode, stored) {
     return stored === undefined ? true : stored
 }
 
+// The tabs a node mode hides that other modes show, in menu order (the DEX tabs are
+// hidden in every mode and so are not named).
+function tabsHiddenByMode(mode) {
+    var order = ["Orders", "Console", "Master Node", "Diagnostics"]
+    return order.filter(function (tag) { return !tabShown(tag, mode, true) })
+}
+
 // A persisted state text as rows; an unreadable text gives no rows.
 function parseStates(text) {
     if (!text)

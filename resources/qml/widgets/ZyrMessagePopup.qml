@@ -9,6 +9,7 @@ Popup {
     property string title
     property string text
     property color titleColor: "#ffffff"
+    property string iconName: "info-circle"  // an icon of ":/icons/light/", "" for none
     property var buttons: [qsTr("Ok")]
     signal buttonClicked(int index, string label)
 
@@ -22,14 +23,24 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: 12 * pt
-        Text {
-            objectName: "popupTitle"
+        RowLayout {
             Layout.fillWidth: true
-            text: popup.title
-            color: popup.titleColor
-            font.pixelSize: 18 * pt
-            font.bold: true
-            wrapMode: Text.Wrap
+            spacing: 10 * pt
+            Image {
+                objectName: "popupIcon"
+                visible: popup.iconName !== ""
+                source: popup.iconName !== "" ? "qrc:/icons/light/" + popup.iconName + ".svg" : ""
+                sourceSize: Qt.size(22 * pt, 22 * pt)
+            }
+            Text {
+                objectName: "popupTitle"
+                Layout.fillWidth: true
+                text: popup.title
+                color: popup.titleColor
+                font.pixelSize: 18 * pt
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
         }
         Text {
             objectName: "popupText"

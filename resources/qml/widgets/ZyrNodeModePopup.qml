@@ -1,9 +1,10 @@
 // The first node-mode choice: local, remote or light, set at once on the application;
-// the remote mode's RPC address (with the addresses used before), the tabs a remote mode
-// lacks, and "Don't ask again".
+// the remote mode's RPC address (the last remote address or one used before, never the
+// public light address), the tabs the chosen mode hides, and "Don't ask again".
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/widgets/ShellLogic.js" as Logic
 
 Popup {
     id: popup
@@ -24,7 +25,16 @@ Popup {
     onAboutToShow: {
         selectedMode = app.nodeMode
         modeBox.currentIndex = selectedMode
-        addressField.editText = app.getRPCAddress()
+        addressField.editText = selectedMode === 1 ? app.getRPCAddress() : ""
+    }
+
+    // The lines of the notice: one per tab the mode hides, in menu order.
+    function hiddenTabsNotice(mode) {
+        var names = { "Orders": qsTr("Orders"), "Master Node": qsTr("Master Node"),
+                      "Diagnostics": qsTr("Diagnostics"), "Console": qsTr("Console") }
+        return Logic.tabsHiddenByMode(mode).map(function (tag) {
+            return qsTr("• %1 tab is not supported").arg(names[tag] || tag)
+        }).join("\n")
     }
 
     contentItem: ColumnLayout {
@@ -45,7 +55,11 @@ Popup {
                 popup.selectedMode = index
                 if (app.nodeMode !== index)
                     app.nodeMode = index
+                if (index === 1)  // the remote address kept for this mode, empty at first
+                    addressField.editText = app.getRPCAddress()
             }
+            // The list opens above this modal popup, not behind it.
+            Binding { target: modeBox.popup; property: "z"; value: popup.z + 1 }
         }
         Text {
             text: qsTr("You can change the mode in the settings menu")
@@ -59,7 +73,9 @@ Popup {
             Layout.fillWidth: true
             editable: true
             model: ipHistoryManager ? ipHistoryManager.history : []
+            Binding { target: addressField.popup; property: "z"; value: popup.z + 1 }
             Text {
+                z: 2
                 visible: addressField.editText === ""
                 text: qsTr("RPC node address")
                 color: "#6b7391"
@@ -69,13 +85,11 @@ Popup {
         }
         Text {
             objectName: "nodeModeNotice"
-            visible: popup.selectedMode !== 0
+            visible: text !== ""
             Layout.fillWidth: true
             color: "#ffcb5f"
             font.pixelSize: 13 * pt
-            text: [qsTr("• Master Node tab is not supported"), qsTr("• dApps tab is not supported"),
-                   qsTr("• Orders tab is not supported"), qsTr("• Diagnostics tab is not supported")]
-                  .concat(popup.selectedMode === 2 ? [qsTr("• Console tab is not supported")] : []).join("\n")
+            text: popup.hiddenTabsNotice(popup.selectedMode)
         }
         CheckBox {
             id: dontAsk

@@ -57,7 +57,9 @@ TEST_F(IpHistory, AddressCheck)
         {"10.0.0.1:8079", true}, {"node1", true},      {"10.0.0.1:", true},       {"256.1.1.1:80", true},
         {" a-b.example ", true}, {"10.0.0.1:0", false}, {"host:65536", false},    {"a:b:c", false},
         {"", false},             {"   ", false},        {"-bad.example", false},   {"host:port", false},
-        {"a..b", false},         {"host:65535", true},  {"http://host", false},
+        {"a..b", false},         {"host:65535", true},  {"http://host", true},
+        {"http://127.0.0.1:8079", true},  {"https://node.example:8443/rpc", true}, {"HTTP://10.0.0.1/", true},
+        {"ftp://host", false},   {"http://", false},    {"http://host:0", false},  {"http://a:b:c", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(m.isValidAddress(QString::fromUtf8(c.address)), c.valid) << c.address;

@@ -3,6 +3,7 @@
 #include "app/node/vorteline_node_http_client.h"
 #include "app/node/zyr_http_client.h"
 #include "app/node/zyr_node_mode.h"
+#include "sdk/core/zyr_log.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,14 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Zyr::vorteline_node;
 using Clock = std::chrono::steady_clock;
@@ -249,6 +254,40 @@ TEST_F(NodeTransport, RefusedConnectionTimeOutAndLocalSocketGiveEmpty)
     const auto start = Clock::now();
     EXPECT_EQ(callNodeRPCCommand({"slow"}, node.url(), false), "");
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+}
+
+namespace {
+std::mutex s_errorLinesMutex;
+std::vector<std::string> s_errorLines;
+int s_keepErrors(zyr_log_level level, const char* line, size_t len)
+{
+    if (level >= ZYR_LOG_ERROR) {
+        std::lock_guard l(s_errorLinesMutex);
+        s_errorLines.emplace_back(line, len);
+    }
+    return 0;
+}
+size_t s_errorsContaining(const std::string& part)
+{
+    std::lock_guard l(s_errorLinesMutex);
+    return size_t(std::count_if(s_errorLines.begin(), s_errorLines.end(),
+                                [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+}
+}  // namespace
+
+// A node polled while unreachable logs its failure once, not at every poll; another
+// unreachable node is a change and is logged too.
+TEST_F(NodeTransport, AnUnreachableNodeIsLoggedOncePerChangeOfState)
+{
+    const zyr_log_print_callback_t previous = zyr_log_set_print_callback(&s_keepErrors);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(VortelineNodeHttpClient::post("http://127.0.0.2:1", "{}", false), "");
+    EXPECT_EQ(s_errorsContaining("HTTP error"), 1u);
+    EXPECT_EQ(s_errorsContaining("Request failed with error"), 1u);
+    EXPECT_EQ(s_errorsContaining("127.0.0.2:1"), 1u);
+    EXPECT_EQ(VortelineNodeHttpClient::post("http://127.0.0.3:1", "{}", false), "");
+    EXPECT_EQ(s_errorsContaining("HTTP error"), 2u);
+    zyr_log_set_print_callback(previous);
 }
 
 TEST_F(NodeTransport, RequestsRunConcurrentlyAndAbortWakesEveryWaiter)

@@ -58,7 +58,9 @@ TEST(ShellConfigReaderTest, MissingFolderMissingFileAndOpenConfiguration)
         MessageCapture log;
         ZyrConfigReader reader(dir.filePath("absent"));
         EXPECT_FALSE(reader.getConfigStatus());
-        EXPECT_TRUE(log.contains("Error in zyr_config_init!"));
+        // No folder is no local node, not an error: the SDK is not asked.
+        EXPECT_TRUE(log.contains("No node configuration folder"));
+        EXPECT_FALSE(log.contains("Error in zyr_config_init!"));
         EXPECT_EQ(reader.getItemInt("general", "port", 7), 7);
         EXPECT_EQ(reader.getItemString("general", "name", nullptr), QString());
         EXPECT_TRUE(reader.getItemBool("general", "flag", true));

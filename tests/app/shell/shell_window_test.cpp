@@ -4,6 +4,7 @@
 // test leaves the node mode and layout as it found them.
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/core/config_data_manager.h"
+#include "app/core/qml_helpers.h"
 #include "app/shell/zyr_application.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/shell/zyr_modules_controller.h"
@@ -26,6 +27,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -201,6 +203,9 @@ TEST(ShellWindowTest, FreshStartPublishesEveryObjectAndShowsTheLightMenuAndModeC
     EXPECT_EQ(ConfigDataManger().settings->value("rpc_address_light").toString(),
               QString::fromStdString(shell.node->url()));
     EXPECT_TRUE(shell.startLog.filter("ServiceController started").size() == 1);
+    // A quiet start: the router is set up once, and every connection is one Qt can check.
+    EXPECT_TRUE(shell.startLog.filter("[CommandRouter] Already initialized").isEmpty());
+    EXPECT_TRUE(shell.startLog.filter("unique connections require").isEmpty());
     EXPECT_FALSE(shell.startLog.filter("[ZyrDataManager] Starting all managers polling").isEmpty());
     EXPECT_TRUE(Zyr::ZyrPlatformNotifier::instance()->isInitialized());
 
@@ -464,4 +469,272 @@ TEST(ShellWindowTest, RegistrationStagesReachTheNodeWrapperAndTheUpdateCheckIsRe
     EXPECT_EQ(access.nodeWrapper(application), shell.app->nodeWrapper());
     std::unique_ptr<ZyrAbstractCommand> check(ZyrWorkerFactory::instance().createWorker("ZyrCheckUrlWithHttpClient"));
     EXPECT_NE(check, nullptr);
+}
+
+namespace {
+
+// Clicks the middle of an item with the mouse, as a user would, once it is shown and
+// laid out.
+void s_click(QQuickItem* item)
+{
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(s_wait([&]() { return item->isVisible() && item->width() > 0; }));
+    QTest::qWait(50);  // a popup that has just opened settles first
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+}
+
+QQuickItem* s_item(const QString& name)
+{
+    return qobject_cast<QQuickItem*>(s_find(name));
+}
+
+// The first visible item below `root` whose "text" is `text`.
+QQuickItem* s_findText(QQuickItem* root, const QString& text)
+{
+    if (!root)
+        return nullptr;
+    if (root->isVisible() && root->property("text").toString() == text)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = s_findText(child, text))
+            return found;
+    return nullptr;
+}
+
+// The items of an open combo box's list.
+QQuickItem* s_comboItem(QObject* combo, const QString& text)
+{
+    QObject* list = combo->property("popup").value<QObject*>();
+    if (!list)
+        return nullptr;
+    return s_findText(list->property("contentItem").value<QQuickItem*>(), text);
+}
+
+bool s_opened(QObject* popup)
+{
+    return popup && popup->property("opened").toBool();
+}
+
+// Closes any of the shell's own message popups left open, so the next click reaches the page.
+void s_closeShellPopups()
+{
+    for (const char* name : {"popupNode", "popupNodeMode", "popupWalletVersion", "settingsConfirmPopup"})
+        if (QObject* popup = s_find(QLatin1String(name)); s_opened(popup))
+            QMetaObject::invokeMethod(popup, "close");
+    s_wait([]() {
+        for (const char* name : {"popupNode", "popupNodeMode", "popupWalletVersion", "settingsConfirmPopup"})
+            if (s_opened(s_find(QLatin1String(name))))
+                return false;
+        return true;
+    });
+}
+
+}  // namespace
+
+TEST(ShellWindowTest, FirstStartDialogWorksWithTheMouseAndTakesAFullRemoteAddress)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    s_closeShellPopups();
+    shell.app->setNodeMode(2);
+    shell.app->resetRPCAddress();  // no remote address used yet
+    QObject* popup = s_find("popupNodeMode");
+    ASSERT_TRUE(popup);
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
+
+    // The list opens in front of the dialog and takes the click.
+    QObject* selector = s_find("nodeModeSelector");
+    s_click(s_item("nodeModeSelector"));
+    QObject* list = selector->property("popup").value<QObject*>();
+    ASSERT_TRUE(s_wait([&]() { return s_opened(list); }));
+    EXPECT_GT(list->property("z").toDouble(), popup->property("z").toDouble());
+    QQuickItem* remote = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (remote = s_comboItem(selector, "Remote: Operate node remotely")) != nullptr; }));
+    s_click(remote);
+    ASSERT_TRUE(s_wait([&]() { return shell.app->nodeMode() == 1; }));
+    EXPECT_TRUE(s_wait([&]() { return !s_opened(list); }));
+
+    // Only the tabs the remote mode really hides are named; the public light address is
+    // not offered as the trusted remote node.
+    EXPECT_EQ(s_find("nodeModeNotice")->property("text").toString(),
+              "• Orders tab is not supported\n• Master Node tab is not supported\n• Diagnostics tab is not supported");
+    QObject* address = s_find("rpcAddressInput");
+    EXPECT_EQ(address->property("editText").toString(), QString());
+
+    MessageCapture log;
+    // (127.0.0.1 is this test's public host, which is refused as a trusted node.)
+    const QString typed = QStringLiteral("http://127.0.0.2:%1").arg(shell.node->rpcPort());
+    s_click(s_item("rpcAddressInput"));
+    for (const QChar c : typed)
+        QTest::keyClick(s_window(), c.toLatin1());
+    EXPECT_EQ(address->property("editText").toString(), typed);
+    s_click(s_item("nodeModeAccept"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); }));
+    EXPECT_EQ(shell.app->nodeURL(), typed);
+    EXPECT_FALSE(log.contains("Invalid address format"));
+    EXPECT_EQ(s_gui()->qmlEngine()->rootContext()->contextProperty("ipHistoryManager").value<QObject*>()
+                  ->property("history").toStringList().value(0),
+              typed);
+
+    // Light mode names the console too; the notice follows the chosen mode.
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
+    EXPECT_EQ(address->property("editText").toString(), typed);  // the last remote address used
+    s_click(s_item("nodeModeSelector"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(list); }));
+    QQuickItem* light = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (light = s_comboItem(selector, "Light: Working with public RPC nodes")) != nullptr; }));
+    s_click(light);
+    ASSERT_TRUE(s_wait([&]() { return shell.app->nodeMode() == 2; }));
+    EXPECT_EQ(s_find("nodeModeNotice")->property("text").toString(),
+              "• Orders tab is not supported\n• Console tab is not supported\n• Master Node tab is not supported\n"
+              "• Diagnostics tab is not supported");
+    s_click(s_item("nodeModeAccept"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); }));
+}
+
+TEST(ShellWindowTest, LocalModeWithoutANodeSaysSoOnceAndOffersTheModeChoice)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    s_closeShellPopups();
+    shell.app->setNodeMode(2);
+    QObject* box = s_find("popupNode");
+    ASSERT_TRUE(box);
+    // An earlier test's node install is gone: no node on this computer.
+    const QString root = QDir::cleanPath(QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::CONFIG_PATH) + "/..");
+    ASSERT_TRUE(root.startsWith(qEnvironmentVariable("ZYR_APP_TEST_HOME")));
+    QDir(root).removeRecursively();
+
+    MessageCapture log;
+    shell.app->setNodeMode(0);  // no node is installed in the test's home
+    ASSERT_TRUE(s_wait([&]() { return s_opened(box); }));
+    EXPECT_EQ(box->property("title").toString(), "Vorteline node is missing");
+    EXPECT_TRUE(box->property("text").toString().contains("installed outside the wallet"));
+    EXPECT_EQ(box->property("buttons").toStringList(), (QStringList{"Switch mode", "Close"}));
+    EXPECT_FALSE(log.contains("/windows"));
+    EXPECT_FALSE(log.contains("Try check url"));
+
+    // Dismissed, it stays away while the node stays missing (the periodic look finds the same).
+    s_click(s_item("popupButton_Close"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(box); }));
+    QObject* settings = shell.app->modulesController()->getModule("settingsModule");
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(settings, "checkNeedDownload");
+    QTest::qWait(200);
+    EXPECT_FALSE(s_opened(box));
+
+    // Back in local mode it says so again, and "Switch mode" opens the mode choice.
+    shell.app->setNodeMode(2);
+    shell.app->setNodeMode(0);
+    ASSERT_TRUE(s_wait([&]() { return s_opened(box); }));
+    s_click(s_item("popupButton_Switch mode"));
+    QObject* choice = s_find("popupNodeMode");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(choice); }));
+    QMetaObject::invokeMethod(s_find("nodeModeSelector"), "activated", Q_ARG(int, 2));
+    EXPECT_EQ(shell.app->nodeMode(), 2);
+    s_click(s_item("nodeModeAccept"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(choice); }));
+    EXPECT_FALSE(s_opened(box));
+}
+
+TEST(ShellWindowTest, SettingsScreensInBothLayouts)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    s_closeShellPopups();
+    shell.app->setNodeMode(2);
+
+    s_click(s_item("menuTab_Settings"));
+    ASSERT_TRUE(s_wait([]() { return s_item("settingsScreen") != nullptr; }));
+    EXPECT_EQ(s_find("settingsWalletVersion")->property("text").toString(), "4.7-70");
+    EXPECT_EQ(s_find("settingsNodeMode")->property("currentIndex").toInt(), 2);
+    EXPECT_TRUE(s_find("settingsOnlineIndicator"));
+    EXPECT_FALSE(s_item("settingsRestartNode")->isVisible());  // light mode: no node of ours
+    EXPECT_FALSE(s_item("settingsOpenNodeConfig")->isVisible());
+    EXPECT_TRUE(s_find("menuIcon_Settings")->property("source").toString().endsWith("accent/gear.svg"));
+    EXPECT_EQ(s_find("menuIcon_Settings")->property("status").toInt(), 1);  // Image.Ready: the icon is embedded
+
+    // The prompt switches are the settings module's.
+    QObject* prompts = s_find("settingsNodePrompts");
+    QObject* settings = shell.app->modulesController()->getModule("settingsModule");
+    s_click(s_item("settingsNodePrompts"));
+    EXPECT_FALSE(settings->property("showNodeUpdatePopup").toBool());
+    s_click(s_item("settingsNodePrompts"));
+    EXPECT_TRUE(settings->property("showNodeUpdatePopup").toBool());
+    EXPECT_TRUE(prompts->property("checked").toBool());
+
+    // Local mode with a node installed: restart and removal ask first; the node-settings
+    // panel edits the node's configuration.
+    const QString etc = QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::CONFIG_PATH);
+    ZyrFakeInstall install(QDir::cleanPath(etc + "/.."), shell.node->rpcPort(), shell.node->notifyPort());
+    QDir().mkpath(etc + "/network");
+    auto write = [](const QString& path, const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    write(etc + "/vorteline-node.cfg", "[general]\nauto_online=true\ndebug_mode=false\n[server]\nenabled=false\n");
+    write(etc + "/network/Dunmoor.cfg", "[general]\nnode-role=full\n");
+    shell.node->allowUnknownCommands();
+    shell.app->setNodeMode(0);
+    s_closeShellPopups();
+    ASSERT_TRUE(s_wait([]() { return s_item("settingsRestartNode")->isVisible(); }));
+
+    QObject* confirm = s_find("settingsConfirmPopup");
+    s_click(s_item("settingsRemoveNodeData"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(confirm); }));
+    EXPECT_EQ(confirm->property("buttons").toStringList(), (QStringList{"Cancel", "Remove"}));
+    s_click(s_item("popupButton_Cancel"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(confirm); }));
+    EXPECT_FALSE(settings->property("clearDataProcessing").toBool());
+    s_click(s_item("settingsRestartNode"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(confirm); }));
+    EXPECT_EQ(confirm->property("title").toString(), "Restart the node?");
+    s_click(s_item("popupButton_Cancel"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(confirm); }));
+
+    s_click(s_item("settingsOpenNodeConfig"));
+    QObject* panel = s_find("nodeSettingsPanel");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(panel); }));
+    ASSERT_TRUE(s_wait([]() { return s_item("nodeNetwork_Dunmoor") != nullptr; }));
+    EXPECT_FALSE(s_item("nodeSettingsMissing")->isVisible());
+    EXPECT_EQ(s_find("nodeNetworkRole_Dunmoor")->property("text").toString(), "Role: full");
+    EXPECT_TRUE(s_find("nodeSetting_general_auto_online")->property("checked").toBool());
+    s_click(s_item("nodeSetting_general_debug_mode"));
+    s_click(s_item("nodeSettingsSave"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(panel); }));
+    QFile saved(etc + "/vorteline-node.cfg");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("debug_mode=true"));
+    QFile::remove(etc + "/vorteline-node.cfg");
+    QDir(etc + "/network").removeRecursively();
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
+
+    // The compact layout shows the same sections in one column.
+    s_gui()->setGuiMode("vertical");
+    ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_click(s_item("verticalTab_Settings"));
+    ASSERT_TRUE(s_wait([]() { return s_item("settingsScreen") != nullptr && s_item("settingsSections"); }));
+    EXPECT_EQ(s_find("settingsSections")->property("columns").toInt(), 1);
+    EXPECT_EQ(s_find("settingsWalletVersion")->property("text").toString(), "4.7-70");
+    EXPECT_EQ(s_find("settingsLayout")->property("currentIndex").toInt(), 1);
+    EXPECT_EQ(s_find("networkDrawerButton")->property("width").toDouble(), s_find("networkDrawerButton")->property("height").toDouble());
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+}
+
+TEST(ShellWindowTest, ShippedCataloguesAreEmbeddedAndLoad)
+{
+    s_shell();
+    for (const char* code : {"zh", "cs", "nl", "pt", "ru"}) {
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/translations/Translation_%1.qm").arg(QLatin1String(code)))) << code;
+        MessageCapture log;
+        s_gui()->translator()->setLanguage(QLatin1String(code));
+        EXPECT_FALSE(log.contains("Failed to load")) << code;
+    }
+    s_gui()->translator()->setLanguage("en");
 }

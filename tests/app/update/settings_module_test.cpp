@@ -194,7 +194,10 @@ TEST_F(SettingsModule, NeedDownloadAndInstalledCheck)
     m_module->checkNeedDownload();  // no node installed in the test home
     ASSERT_EQ(need.size(), 1);
     EXPECT_TRUE(need.at(0).at(0).toBool());
-    EXPECT_EQ(need.at(0).at(1).toString(), m_module->getUrlForNodeDownload());
+    // Only Windows builds get node installers; elsewhere no address is offered.
+    EXPECT_EQ(need.at(0).at(1).toString(),
+              ZyrModuleSettings::nodeInstallerOffered() ? m_module->getUrlForNodeDownload() : QString());
+    EXPECT_FALSE(ZyrModuleSettings::nodeInstallerOffered());  // this suite runs on Linux
 }
 
 TEST(SettingsModuleInShell, RestartsBlockThePopupAndAModeChangeResets)

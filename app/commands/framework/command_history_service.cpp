@@ -299,7 +299,11 @@ ZyrJsonValue CommandHistoryService::truncateResponse(const ZyrJsonValue& respons
     const std::string text = response.toString();
     if (text.size() <= kResponseLimit)
         return response;
-    return ZyrJsonValue(text.substr(0, kResponseLimit) + kTruncated);
+    // Built in one buffer of its final size (GCC 12 misreads the bounds of a concatenation here).
+    std::string cut;
+    cut.reserve(kResponseLimit + std::char_traits<char>::length(kTruncated));
+    cut.append(text.data(), kResponseLimit).append(kTruncated);
+    return ZyrJsonValue(std::move(cut));
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop

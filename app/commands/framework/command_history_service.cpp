@@ -284,14 +284,6 @@ void CommandHistoryService::recordError(int trackingIndex, int errorCode, const 
     recordCompletion(trackingIndex, false, ZyrJsonValue(), errorCode, errorMessage, std::string());
 }
 
-// GCC 12 reports copies beyond a short string's inline buffer here once the library's
-// precompiled header is in use; the copy is bounded by the text's own size.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
-#pragma GCC diagnostic ignored "-Wstringop-overread"
-#endif
 ZyrJsonValue CommandHistoryService::truncateResponse(const ZyrJsonValue& response)
 {
     if (!response.isString())
@@ -305,9 +297,6 @@ ZyrJsonValue CommandHistoryService::truncateResponse(const ZyrJsonValue& respons
     cut.append(text.data(), kResponseLimit).append(kTruncated);
     return ZyrJsonValue(std::move(cut));
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 std::string CommandHistoryService::sessionSourceToString(int source) { return sessionSourceText(source); }
 

@@ -10,6 +10,7 @@
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/io/zyr_events.h"
+#include "bench/common/compose_bench_util.h"
 #include "tests/fakenode/fakenode_std.h"
 
 #include <json-c/json.h>
@@ -22,45 +23,8 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-using clock_type = std::chrono::steady_clock;
-constexpr uint64_t c_net_id = 0x0404202200000000ull;
-
-double s_us_since(clock_type::time_point t0)
-{
-    return std::chrono::duration<double, std::micro>(clock_type::now() - t0).count();
-}
-
-double s_median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-zyr_chain_addr_t s_addr(uint8_t seed)
-{
-    zyr_hash_fast_t h;
-    memset(&h, seed, sizeof(h));
-    zyr_chain_addr_t a;
-    zyr_chain_addr_fill(&a, zyr_sign_type_from_str("sig_dil"), &h, c_net_id);
-    return a;
-}
-
-// n outputs of one coin each.
-std::string s_outs(size_t n)
-{
-    std::string outs;
-    char hash[80];
-    for (size_t i = 0; i < n; i++) {
-        snprintf(hash, sizeof(hash), "0x%064zX", i + 1);
-        outs += std::string(i ? "," : "") + R"({"value_mivanto":"1000000000000000000","prev_hash":")" + hash +
-                R"(","out_prev_idx":0})";
-    }
-    return "[" + outs + "]";
-}
-
-} // namespace
+using zyr_bench::c_net_id;
+using zyr_bench::clock_type;
 
 int main(int argc, char **argv)
 {
@@ -78,7 +42,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "fake node did not start (python3 on PATH?)\n");
         return 1;
     }
-    zyr_chain_addr_t from = s_addr(1), to = s_addr(2), fee_addr = s_addr(9);
+    zyr_chain_addr_t from = zyr_bench::addr(1), to = zyr_bench::addr(2), fee_addr = zyr_bench::addr(9);
     std::string to_text = zyr_chain_addr_to_str_static_(&to).s;
     node.fixture("net get fee", std::string(R"({"result":[{"fees":{"network":{"balance":"0.001","addr":")") +
                                     zyr_chain_addr_to_str_static_(&fee_addr).s + R"("}}}]})");
@@ -89,7 +53,7 @@ int main(int argc, char **argv)
     double prev_total = 0, prev_peer = 0;
     size_t prev_n = 0;
     for (size_t n : {1, 100, 1000}) {
-        std::string outs = s_outs(n);
+        std::string outs = zyr_bench::outs_array(n);
         node.fixture("wallet outputs", R"({"result":[[{"outs":)" + outs + "}]]}");
         // Send everything but the fees: every output is spent.
         char value[64];
@@ -106,7 +70,7 @@ int main(int argc, char **argv)
             json_object *reply = zyr_chain_tx_compose_tx_create(c_net_id, "Dunmoor", "DUN", "127.0.0.1", node.port(),
                                                                 nullptr, "DUN", send.c_str(), nullptr, "0.01",
                                                                 to_text.c_str(), &from);
-            compose_us.push_back(s_us_since(t0));
+            compose_us.push_back(zyr_bench::us_since(t0));
             if (!zyr_chain_tx_compose_reply_ok(reply)) {
                 fprintf(stderr, "composition failed: %s\n", json_object_to_json_string(reply));
                 return 1;
@@ -121,7 +85,7 @@ int main(int argc, char **argv)
             json_object *signed_json = json_object_new_object();
             zyr_chain_net_tx_to_json(tx, signed_json);
             json_object_to_json_string(signed_json);
-            sign_us.push_back(s_us_since(t0));
+            sign_us.push_back(zyr_bench::us_since(t0));
             json_object_put(signed_json);
             zyr_chain_datum_tx_delete(tx);
             json_object_put(reply);
@@ -139,13 +103,13 @@ int main(int argc, char **argv)
             json_object *pj = json_object_new_object();
             zyr_chain_net_tx_to_json(ptx, pj);
             json_object_to_json_string(pj);
-            peer_us.push_back(s_us_since(t0));
+            peer_us.push_back(zyr_bench::us_since(t0));
             json_object_put(pj);
             zyr_chain_datum_tx_delete(ptx);
             zyr_list_free_full(used, free);
             json_object_put(arr);
         }
-        double c = s_median(compose_us), s = s_median(sign_us), p = s_median(peer_us);
+        double c = zyr_bench::median(compose_us), s = zyr_bench::median(sign_us), p = zyr_bench::median(peer_us);
         if (prev_n)
             printf("%8zu %12.0f %12.0f %12.0f %16.2f %16.2f\n", n, c, s, c + s,
                    (c + s - prev_total) / (double)(n - prev_n), (p - prev_peer) / (double)(n - prev_n));

@@ -9,6 +9,7 @@ command on stdout. See README.md beside this file.
 """
 import argparse
 import base64
+import hashlib
 import json
 import os
 import shutil
@@ -30,6 +31,9 @@ fixtures = {}       # key (command words joined by one blank) -> reply text (UTF
 switches = {}       # key -> switch dict
 fixture_dirs = []
 files = {}          # GET path -> {"data": bytes, "content_type": text, "chunked": bool}
+# The mempool mode: "mempool_add" keeps the transaction it receives, "mempool check" and
+# "mempool dump" answer from what is kept. hash -> {"net", "tx_obj", "dropped": bool}
+mempool = {"on": False, "addr": "", "kept": {}}
 
 
 def command_words(body):
@@ -103,6 +107,58 @@ def find_switch(keys):
                 if sw.get("once"):
                     del switches[k]
                 return sw
+    return None
+
+
+def mempool_hash(tx_obj):
+    """A stand-in datum hash: SHA3-256 of the transaction's canonical JSON text."""
+    text = json.dumps(tx_obj, sort_keys=True, separators=(",", ":"))
+    return "0x" + hashlib.sha3_256(text.encode("utf-8")).hexdigest().upper()
+
+
+def option(words, name):
+    for i, w in enumerate(words[:-1]):
+        if w == name:
+            return words[i + 1]
+    return None
+
+
+def mempool_answer(words, body):
+    """The mempool mode's reply text, or None when the command is not one of its own."""
+    if not mempool["on"]:
+        return None
+    if words[:1] == ["mempool_add"]:
+        args = body.get("arguments")
+        if not isinstance(args, dict) or not isinstance(args.get("tx_obj"), dict):
+            return error_reply(-1, "fakenode: mempool_add without a tx_obj object")
+        h = mempool_hash(args["tx_obj"])
+        with lock:
+            mempool["kept"][h] = {"net": args.get("net"), "chain": args.get("chain"),
+                                  "tx_obj": args["tx_obj"], "dropped": False}
+            addr = mempool["addr"]
+        return json.dumps({"result": [{"hash": h, "addr": addr}]})
+    if words[:2] == ["mempool", "check"]:
+        h = option(words, "-datum")
+        net = option(words, "-net")
+        with lock:
+            kept = mempool["kept"].get(h)
+            entry = dict(kept) if kept else None
+        if entry is None:
+            return json.dumps({"result": [{"find": False, "hash": h, "net": net}]})
+        if entry["dropped"]:
+            return json.dumps({"result": [{"find": True, "hash": h, "net": net, "source": "chain",
+                                           "atom": {"hash": "0x" + "AB" * 32,
+                                                    "ledger_response_code": "No error"}}]})
+        return json.dumps({"result": [{"find": True, "hash": h, "net": net, "source": "mempool",
+                                       "datum": {"datum": entry["tx_obj"]}}]})
+    if words[:2] == ["mempool", "dump"]:
+        h = option(words, "-datum")
+        with lock:
+            kept = mempool["kept"].get(h)
+            entry = dict(kept) if kept else None
+        if entry is None or entry["dropped"]:
+            return error_reply(-4, "Can't find transaction")
+        return json.dumps({"result": [entry["tx_obj"]]})
     return None
 
 
@@ -221,7 +277,12 @@ class RpcHandler(BaseHTTPRequestHandler):
         rec["form"] = body_form(body)
         keys = candidate_keys(words)
         sw = find_switch(keys)
-        key, reply = find_fixture(keys)
+        # The mempool mode answers its own commands from what it keeps (switches still win).
+        answered_by_switch = sw is not None and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status")
+        reply = None if answered_by_switch else mempool_answer(words, body)
+        key = "mempool mode" if reply is not None else None
+        if key is None:
+            key, reply = find_fixture(keys)
         rec["key"] = key
         if key is None and not (sw and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status", "stream")):
             rec["unknown"] = True
@@ -369,6 +430,23 @@ def control(cmd, notify):
             records.clear()
             switches.clear()
         return {"ok": True}
+    if op == "mempool":
+        with lock:
+            mempool["on"] = bool(cmd.get("on", True))
+            mempool["addr"] = cmd.get("addr", mempool["addr"])
+            if cmd.get("reset"):
+                mempool["kept"].clear()
+        return {"ok": True}
+    if op == "mempool_drop":
+        with lock:
+            entry = mempool["kept"].get(cmd.get("hash"))
+            if entry is None:
+                return {"error": "not kept: %r" % cmd.get("hash")}
+            entry["dropped"] = True
+        return {"ok": True}
+    if op == "mempool_kept":
+        with lock:
+            return {"kept": {h: e["tx_obj"] for h, e in mempool["kept"].items() if not e["dropped"]}}
     if op == "notify":
         chunks = [base64.b64decode(c) for c in cmd.get("chunks", [])]
         return {"sent": notify.send(chunks, int(cmd.get("pause_ms", 50)))}

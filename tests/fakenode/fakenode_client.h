@@ -143,6 +143,26 @@ public:
         return bodies;
     }
     void clear() { command({{QStringLiteral("op"), QStringLiteral("clear")}}); }
+
+    // Mempool mode: "mempool_add" keeps its tx_obj and answers its hash and `addr`;
+    // "mempool check" / "mempool dump" answer from what is kept until mempoolDrop.
+    void setMempoolMode(bool on, const QString& addr = QString(), bool reset = true)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("mempool")}, {QStringLiteral("on"), on},
+                 {QStringLiteral("addr"), addr}, {QStringLiteral("reset"), reset}});
+    }
+    // The kept transaction leaves the mempool (later checks find it in a chain).
+    bool mempoolDrop(const QString& hash)
+    {
+        return command({{QStringLiteral("op"), QStringLiteral("mempool_drop")}, {QStringLiteral("hash"), hash}})
+            .value(QStringLiteral("ok"))
+            .toBool();
+    }
+    // hash -> tx_obj of every transaction still kept.
+    QJsonObject mempoolKept()
+    {
+        return command({{QStringLiteral("op"), QStringLiteral("mempool_kept")}}).value(QStringLiteral("kept")).toObject();
+    }
     void allowUnknownCommands() { m_allowUnknown = true; }
 
     // Notification server: sends the pieces to every connected client, pausing between

@@ -105,6 +105,17 @@ public:
         json_object_object_add(cmd, "op", json_object_new_string("clear"));
         control(cmd);
     }
+    // The mempool mode (README): "mempool_add" keeps what it receives and answers its hash and
+    // addr; the kept transactions are forgotten.
+    void mempoolMode(bool on, const std::string &addr = "")
+    {
+        json_object *cmd = json_object_new_object();
+        json_object_object_add(cmd, "op", json_object_new_string("mempool"));
+        json_object_object_add(cmd, "on", json_object_new_boolean(on));
+        json_object_object_add(cmd, "addr", json_object_new_string(addr.c_str()));
+        json_object_object_add(cmd, "reset", json_object_new_boolean(1));
+        control(cmd);
+    }
     // Every request so far (a new array the caller releases).
     json_object *records()
     {

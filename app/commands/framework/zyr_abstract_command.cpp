@@ -12,9 +12,12 @@ const char kTag[] = "ZyrAbstractCommand";
 std::mutex g_feeLookupMutex;
 ZyrAbstractCommand::FeeLookup g_feeLookup;
 
+// Nodes nest "errors" inside "errors" a level or two; deeper than this is no node's reply.
+constexpr int kMaxErrorDepth = 32;
+
 // Appends the error objects found in `value` (a string, or a list of strings, message objects
 // and objects with nested "errors") to `out`.
-void collectErrors(const ZyrJsonValue& value, ZyrJsonArray& out)
+void collectErrors(const ZyrJsonValue& value, ZyrJsonArray& out, int depth = 0)
 {
     if (value.isString()) {
         ZyrJsonObject error;
@@ -22,18 +25,18 @@ void collectErrors(const ZyrJsonValue& value, ZyrJsonArray& out)
         out.append(error);
         return;
     }
-    if (!value.isArray())
+    if (!value.isArray() || depth >= kMaxErrorDepth)
         return;
     const ZyrJsonArray array = value.toArray();
     for (const auto& element : array.elements()) {
         if (element.isObject()) {
             const ZyrJsonObject object = element.toObject();
             if (object.contains("errors"))
-                collectErrors(object.value("errors"), out);
+                collectErrors(object.value("errors"), out, depth + 1);
             else if (object.contains("message"))
                 out.append(element);
         } else if (element.isString()) {
-            collectErrors(element, out);
+            collectErrors(element, out, depth + 1);
         }
     }
 }

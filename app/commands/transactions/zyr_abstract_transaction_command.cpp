@@ -1,0 +1,141 @@
+// The transaction command pipeline; see zyr_abstract_transaction_command.h.
+#include "app/commands/transactions/zyr_abstract_transaction_command.h"
+
+#include "app/core/zyr_log_message.h"
+#include "app/json/json_document.h"
+#include "app/node/vorteline_node.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const char kTag[] = "ZyrAbstractTransactionCommand";
+const char kPrefix[] = "[ZyrAbstractTransactionCommand]";
+const char kNoItems[] = "JSON structure validation failed: missing 'items' field";
+
+// The writers of one intermediate file take turns; files of different names do not wait
+// for each other.
+std::mutex& fileLock(const std::string& path)
+{
+    static std::mutex s_guard;
+    static std::map<std::string, std::unique_ptr<std::mutex>> s_locks;
+    std::lock_guard<std::mutex> lock(s_guard);
+    std::unique_ptr<std::mutex>& m = s_locks[path];
+    if (!m)
+        m = std::make_unique<std::mutex>();
+    return *m;
+}
+
+// Replaces the file with `text` as a whole: a reader sees the old file or the new one.
+void saveJsonToFile(const std::string& text, const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(fileLock(path));
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !file.commit()) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kTag) << kPrefix << "Error opening file:" << path;
+    }
+}
+
+void saveStep(const CommandExecution::OperationContext& context, const std::string& command, const char* ending,
+              const std::string& text)
+{
+    if (!context.dataPath.empty())
+        saveJsonToFile(text, context.dataPath + "/" + command + ending);
+}
+
+std::string errorText(const std::string& message)
+{
+    ZyrJsonObject o;
+    o.insert("error", message);
+    return ZyrJsonDocument(o).toJson(false);
+}
+
+}  // namespace
+
+ZyrAbstractTransactionCommand::ZyrAbstractTransactionCommand(const std::string& name) : ZyrTransactionBaseCommand(name)
+{
+}
+
+ZyrAbstractTransactionCommand::~ZyrAbstractTransactionCommand() = default;
+
+ZyrJsonValue ZyrAbstractTransactionCommand::executeCommand(const ZyrJsonObject& params)
+{
+    ZyrAbstractCommand::executeCommand(params);
+    ZyrJsonObject copy = params;
+    const std::string checked = checkParams(copy);
+    if (!checked.empty() && checked != "OK")
+        return failureAnswer(checked, m_operationContext, copy);
+    return answerFromReply(createTx(copy), m_operationContext, copy);
+}
+
+std::string ZyrAbstractTransactionCommand::createTx(const ZyrJsonObject& params)
+{
+    const CommandExecution::OperationContext& context = m_operationContext;
+    const std::string wallet = params.value("wallet").toString();
+    const std::string network = params.value("network").toString();
+    std::string error;
+
+    std::string tx = preparationJson(params, error);
+    if (tx.empty())
+        return errorText(error);
+    saveStep(context, m_commandName, "_TxJson.json", tx);
+
+    if (params.contains("tsdArray")) {
+        ZyrJsonArray list;
+        if (!readTsdList(params.value("tsdArray"), list, error))
+            return errorText(error);
+        const int before = countDataItems(tx);
+        if (before < 0)
+            return errorText(kNoItems);
+        tx = addTsdSection(tx, list, error);
+        if (!error.empty())
+            return errorText(error);
+        if (tx.empty())
+            return errorText("Let Json after adding tsd.");
+        saveStep(context, m_commandName, "_TSD_TxJson.json", tx);
+        const int after = countDataItems(tx);
+        if (after < 0)
+            return errorText(kNoItems);
+        if (after - before != list.size())
+            return errorText("TSD section creation failed: expected to add " + std::to_string(list.size()) +
+                             " data sections, but added " + std::to_string(after - before) + " (before " +
+                             std::to_string(before) + ", after " + std::to_string(after) + ")");
+    }
+
+    error.clear();
+    if (context.needsSign) {
+        tx = signTx(tx, wallet, context.walletPath, network, error);
+        if (!error.empty())
+            return errorText(error);
+        if (tx.empty())
+            return errorText("Transaction signing failed: signTx() returned empty result. Check wallet "
+                             "permissions and signature configuration.");
+        saveStep(context, m_commandName, "_TxJsonSigned.json", tx);
+    } else {
+        tx = addSignSection(tx, wallet, error);
+        if (!error.empty())
+            return errorText(error);
+        if (tx.empty())
+            return errorText("Adding sign section failed for node wallet.");
+        saveStep(context, m_commandName, "_TxJsonWithSign.json", tx);
+    }
+
+    ZyrJsonObject arguments;
+    arguments.insert("chain", "main");
+    arguments.insert("net", network);
+    arguments.insert("tx_obj", ZyrJsonDocument::fromJson(tx).root());
+    return sendTx(ZyrJsonDocument(arguments).toJson(false), context.nodeUrl);
+}
+
+std::string ZyrAbstractTransactionCommand::sendTx(const std::string& arguments, const std::string& nodeUrl)
+{
+    const std::map<std::string, std::string> fields{{"method", "mempool_add"}, {"arguments", arguments}};
+    return Zyr::vorteline_node::getVortelineNodeInterface(nodeUrl)->nodeCommand_MAP(fields);
+}

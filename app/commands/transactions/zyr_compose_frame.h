@@ -1,0 +1,76 @@
+// The frame the in-process composition commands share: parameters read as text, the checks
+// with the command's labels, the node URL split into a numeric host and a port, the network
+// looked up, and the composition reply turned into the transaction text or the failure.
+//
+// Every failure sets the command's error, logs it at warning level under the command's name
+// ("[ZyrTxCond] ...") and makes preparationJson answer the empty text.
+//
+//     ZyrComposeFrame frame("ZyrTxCond", operationContext(), error);
+//     if (!frame.requireNodeUrl() || !frame.require(network, "network") || !frame.connect(network))
+//         return std::string();
+//     return frame.finish(zyr_chain_tx_compose_...(frame.netId(), ...), "Failed to ...");
+#pragma once
+
+#include "app/commands/framework/operation_context.h"
+#include "app/json/json_value.h"
+#include "chain/common/zyr_chain_common.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct json_object;
+
+class ZyrComposeFrame {
+public:
+    ZyrComposeFrame(const std::string& className, const CommandExecution::OperationContext& context,
+                    std::string& error);
+
+    // The parameter as text: missing, null, object and array give the empty text.
+    static std::string text(const ZyrJsonObject& params, const char* key);
+
+    // Sets the error, logs it and returns false.
+    bool fail(const std::string& message);
+    // "<class> requires parameter -sourceUrl" when the operation names no node.
+    bool requireNodeUrl();
+    // "<class> requires parameter -<label>" when `value` is empty.
+    bool require(const std::string& value, const char* label);
+    // The node URL split into host and port; false after a failure.
+    bool splitNodeUrl();
+    // The port converted (1 to 65535, else refused), the host resolved; after splitNodeUrl.
+    bool resolveNode();
+    // splitNodeUrl, resolveNode and the network looked up.
+    bool connect(const std::string& network);
+    bool lookupNetwork(const std::string& network);
+
+    // The reply as the transaction text; null or a reply with "errors" fails. The reply is
+    // released.
+    std::string finish(json_object* reply, const char* nullMessage);
+
+    const std::string& host() const { return m_host; }
+    uint16_t port() const { return m_port; }
+    uint64_t netId() const { return m_netId; }
+    const char* nativeTicker() const { return m_nativeTicker; }
+
+private:
+    std::string m_className;
+    std::string m_nodeUrl;
+    std::string& m_error;
+    std::string m_host;
+    std::string m_portText;
+    uint16_t m_port = 0;
+    uint64_t m_netId = 0;
+    const char* m_nativeTicker = nullptr;
+};
+
+// A chain address parsed from its text (null when it does not parse), freed with the holder.
+struct ZyrParsedAddress {
+    explicit ZyrParsedAddress(const std::string& text);
+    ~ZyrParsedAddress();
+    ZyrParsedAddress(const ZyrParsedAddress&) = delete;
+    ZyrParsedAddress& operator=(const ZyrParsedAddress&) = delete;
+    zyr_chain_addr_t* get() const { return m_addr; }
+
+private:
+    zyr_chain_addr_t* m_addr = nullptr;
+};

@@ -1,0 +1,79 @@
+// Node address and network tables of the transaction commands; see
+// zyr_abstract_transaction_command.h.
+#include "app/commands/transactions/zyr_abstract_transaction_command.h"
+
+#include "app/core/zyr_log_message.h"
+#include "app/node/vorteline_node.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+
+namespace {
+
+std::map<std::string, ZyrAbstractTransactionCommand::NetInfo> makeNetMap()
+{
+    return {
+        {"Quenric", {0xDDDDull, "tQAV"}},           {"Tolvik", {0xBBBBull, "tZORB"}},
+        {"Pravon", {0x1807202300000000ull, "QAV"}}, {"Dunmoor", {0x0404202200000000ull, "ZORB"}},
+        {"Sarvela", {0xCCCCull, "tSOLT"}},          {"Halvern", {0xACCAull, "tZORB"}},
+    };
+}
+
+std::map<std::string, ZyrAbstractTransactionCommand::ChainsInfo> makeChainsIdMap()
+{
+    return {
+        {"Quenric", {0, 1}}, {"Tolvik", {0, 1}},  {"Pravon", {0, 1}},
+        {"Dunmoor", {0, 2}}, {"Sarvela", {0, 1}}, {"Halvern", {0, 1}},
+    };
+}
+
+}  // namespace
+
+const std::map<std::string, ZyrAbstractTransactionCommand::NetInfo> ZyrAbstractTransactionCommand::s_netMap =
+    makeNetMap();
+const std::map<std::string, ZyrAbstractTransactionCommand::ChainsInfo> ZyrAbstractTransactionCommand::s_chainsIdMap =
+    makeChainsIdMap();
+
+std::vector<std::string> ZyrAbstractTransactionCommand::getUrl(const std::string& url)
+{
+    if (url.empty())
+        return {"The node url is not specified."};
+    if (url == "local") {
+        const std::string address = Zyr::vorteline_node::getVortelineNodeInterface("local")->configValue(
+            "vorteline-node", "cli-server", "listen-address");
+        if (address.empty())
+            return {"Node is not configured for TCP data exchange."};
+        return splitHostPort(address);
+    }
+    // A scheme ("https://...") does not split and is refused: composition speaks plain
+    // HTTP, and an address the user gave as TLS must never be reached without it.
+    return splitHostPort(url);
+}
+
+std::string ZyrAbstractTransactionCommand::resolveIpFromName(const std::string& name)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* answers = nullptr;
+    if (getaddrinfo(name.c_str(), nullptr, &hints, &answers) != 0) {
+        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrAbstractTransactionCommand")
+            << "[ZyrAbstractTransactionCommand::resolveIpFromName] Error resolving:" << name;
+        return name;
+    }
+    std::string out = name;
+    for (addrinfo* a = answers; a; a = a->ai_next) {
+        char text[65] = {0};
+        const void* address = a->ai_family == AF_INET
+                                  ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
+                                  : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
+        if (inet_ntop(a->ai_family, address, text, sizeof(text))) {
+            out = text;
+            break;
+        }
+    }
+    freeaddrinfo(answers);
+    return out;
+}

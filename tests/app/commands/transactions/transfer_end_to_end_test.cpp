@@ -1,0 +1,191 @@
+// A transfer as the wallet screen asks for it, the whole way: the dispatcher, the user's
+// approval, the transaction queue, composition against the fake node, signing with a wallet
+// file, "mempool_add", and the queue following the transaction with "mempool check" until
+// the node no longer holds it in its mempool.
+#include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/command_router.h"
+#include "app/commands/framework/queued_write_processor.h"
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_command_registrar.h"
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+#include "app/commands/framework/zyr_task_runner.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/transactions/register_transaction_commands.h"
+#include "app/commands/wallet/zyr_mempool_check_command.h"
+#include "app/requests/fee_response.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "qt_test_app.h"
+#include "router_dispatch_setup.h"
+#include "tests/app/commands/transactions/transaction_test_util.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+using namespace CommandExecution;
+using namespace txtest;
+using Queue = ZyrTransactionQueueController;
+
+namespace {
+
+// The wallet data the queued write is completed from: one wallet with its own file.
+class OneWalletSource : public ZyrEnrichmentSource {
+public:
+    static inline QString dir, address, feeAddress;
+    bool ready() const override { return true; }
+    QStringList networks() const override { return {"Dunmoor"}; }
+    Wallet wallet(const QString& name) const override
+    {
+        if (name == "txw")
+            return {true, dir, false, {{"Dunmoor", address}}};
+        return {};
+    }
+    QString walletNameByAddress(const QString& a) const override { return a == address ? "txw" : QString(); }
+    Fee fee(const QString&) const override
+    {
+        return {{{"fee_mivanto", "200000000000000000"}, {"fee_addr", feeAddress}},
+                {{"median_fee_mivanto", "50000000000000000"}, {"fee_ticker", "ZORB"}}};
+    }
+};
+
+// The balance the queue checks before it sends: plenty of ZORB (the wallet-info command's
+// node requests are not what this test is about).
+class BalanceCommand : public ZyrAbstractCommand {
+public:
+    using ZyrAbstractCommand::ZyrAbstractCommand;
+    ZyrJsonValue executeCommand(const ZyrJsonObject& params) override
+    {
+        return obj(R"({"result":{"walletAddress":")" + params.value("wallet_address").toString() +
+                   R"(","network":{"tokens":[{"tokenName":"ZORB","balance":"1000.0"}]}}})");
+    }
+};
+
+std::string feeFixture(const std::string& feeAddress)
+{
+    const std::string stat = R"({"balance":"50000000000000000","coin":"0.05"})";
+    return R"({"result":[{"fees":{"network":{"addr":")" + feeAddress +
+           R"(","balance":"200000000000000000","coins":"0.2","ticker":"ZORB"},"validators":{"average":)" + stat +
+           R"(,"max":)" + stat + R"(,"median":)" + stat + R"(,"min":)" + stat + R"(,"token":"ZORB"}}}]})";
+}
+
+TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
+{
+    ensureCoreApp();
+    ensureReactor();
+    if (ZyrTaskRunner::isShutDown())
+        GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
+    ZyrFakeNode node;
+    TestWallet wallet;
+    const std::string from = wallet.address();
+    ASSERT_FALSE(from.empty());
+    const std::string to = addr_str(make_addr(2));
+    const std::string feeAddress = addr_str(make_addr(9));
+    const std::string url = "127.0.0.1:" + std::to_string(node.rpcPort());
+    node.setMempoolMode(true, "NODEADDR");
+    // The fee data, as the command base asks for it and as the composition does.
+    node.setRawFixture("net -net Dunmoor get fee", QString::fromStdString(feeFixture(feeAddress)));
+    node.setRawFixture("net get fee", QString::fromStdString(feeFixture(feeAddress)));
+    node.setRawFixture("wallet outputs", QString::fromStdString(outs_reply({"5.0", "7.0"})));
+
+    ZyrCommandRegistrar::registerAllCommands();
+    registerTransactionCommands(ZyrWorkerFactory::instance());
+    ZyrWorkerFactory::instance().registerCommandClass<MempoolCheckCommand>("MempoolCheckCommand");
+    ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
+    ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
+    OneWalletSource::dir = QString::fromStdString(wallet.dir);
+    OneWalletSource::address = QString::fromStdString(from);
+    OneWalletSource::feeAddress = QString::fromStdString(feeAddress);
+    ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
+    if (!CommandRouter::instance()->dataManager())
+        CommandRouter::instance()->initialize(new ZyrDataManager());
+    auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
+    const NodeConfig savedConfig = data->nodeConfig();
+    data->setNodeConfig({QString::fromStdString(url), QStringLiteral("remote")});
+    routeDispatchThroughTheRouter();
+    QTemporaryDir queueDir;
+    Queue::deleteTransactionController();
+    Queue* queue = Queue::getTransactionController();
+    queue->setPathToSaves(queueDir.path(), true);
+
+    // The wallet screen's request.
+    std::vector<QVariant> answers;
+    std::vector<std::pair<int, QString>> errors;
+    AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
+        "ZyrTxCreate",
+        {{"network", "Dunmoor"},
+         {"wallet", "txw"},
+         {"token_name", "ZORB"},
+         {"addr_to", QString::fromStdString(to)},
+         {"amount", "1.5"},
+         {"fee", "0.05"}},
+        [&](const QVariant& v) { answers.push_back(v); },
+        [&](int code, const QString& m) { errors.emplace_back(code, m); }));
+    ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
+    ZyrOperationUIManager::instance()->userOperationApproved(true);
+    ASSERT_TRUE(processUntil([&] { return !answers.empty() || !errors.empty(); }, 30000));
+    ASSERT_TRUE(errors.empty()) << errors[0].first << " " << errors[0].second.toStdString();
+
+    const ZyrJsonObject result =
+        ZyrJsonDocument::fromJson(answers[0].toByteArray().toStdString()).object().value("result").toObject();
+    ASSERT_TRUE(result.value("success").toBool()) << answers[0].toByteArray().toStdString();
+    const std::string hash = result.value("tx_hash").toString();
+    EXPECT_EQ(result.value("addr").toString(), "NODEADDR");
+    EXPECT_EQ(result.value("wallet_address").toString(), from);
+    EXPECT_FALSE(result.value("queueHash").toString().empty());
+    ASSERT_EQ(queue->operations(QString::fromStdString(from)).size(), 1);
+    EXPECT_EQ(queue->operations(QString::fromStdString(from))[0].txHash, hash);
+
+    // What reached the node: {"chain":"main","net":"Dunmoor","tx_obj":{...}}, and the
+    // transaction reads back with its signature verified and pays the recipient.
+    std::string sent;
+    for (const QJsonValue& r : node.records())
+        if (r.toObject().value("words").toArray().first().toString() == "mempool_add")
+            sent = r.toObject().value("body").toString().toStdString();
+    ASSERT_FALSE(sent.empty());
+    json_object* body = json_tokener_parse(sent.c_str());
+    json_object *arguments = nullptr, *txObj = nullptr;
+    ASSERT_TRUE(json_object_object_get_ex(body, "arguments", &arguments));
+    EXPECT_STREQ(json_object_get_string(json_object_object_get(arguments, "chain")), "main");
+    EXPECT_STREQ(json_object_get_string(json_object_object_get(arguments, "net")), "Dunmoor");
+    ASSERT_TRUE(json_object_object_get_ex(arguments, "tx_obj", &txObj));
+    const ReadBack rb(json_object_to_json_string(txObj));
+    json_object_put(body);
+    EXPECT_EQ(rb.rc, 0);
+    EXPECT_EQ(rb.count(ZYR_CHAIN_TX_ITEM_TYPE_SIG), 1u);
+    const std::vector<Out> paid = outs(rb);
+    ASSERT_FALSE(paid.empty());
+    EXPECT_EQ(paid[0].addr, to);
+    EXPECT_TRUE(same(paid[0].value, coins("1.5")));
+    EXPECT_TRUE(same(validatorFee(rb), coins("0.05")));
+    EXPECT_EQ(node.mempoolKept().keys(), QStringList{QString::fromStdString(hash)});
+
+    // The queue follows the hash: still in the mempool, then gone into a chain.
+    auto checks = [&] {
+        int n = 0;
+        for (const QJsonValue& r : node.records())
+            n += r.toObject().value("words").toArray().at(1).toString() == "check";
+        return n;
+    };
+    queue->updateInfoHash();
+    ASSERT_TRUE(processUntil([&] { return checks() == 1; }, 10000));
+    flushEvents();
+    EXPECT_FALSE(queue->isReady(QString::fromStdString(from)));
+    ASSERT_TRUE(node.mempoolDrop(QString::fromStdString(hash)));
+    queue->updateInfoHash();
+    ASSERT_TRUE(processUntil([&] { return queue->isReady(QString::fromStdString(from)); }, 10000));
+    const auto removed = queue->removedOperations(QString::fromStdString(from));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0].reason, Queue::RemovalReason::MempoolLeft);
+
+    Queue::deleteTransactionController();
+    data->setNodeConfig(savedConfig);
+    ZyrEnrichmentSource::setFactory(nullptr);
+    ZyrAbstractCommand::setFeeLookup(nullptr);
+    flushEvents();
+    ZyrTaskRunner::setMainThreadPoster(nullptr);
+}
+
+}  // namespace

@@ -59,8 +59,9 @@ public:
 
 signals:
     void networkListChanged();
-    void nodeConfigChanged();
-    // A new wallets manager replaced the previous one (the snapshot is then empty).
+    void nodeConfigChanged(const NodeConfig& config);
+    // The wallets manager started over (a node-mode configuration): the snapshot is then
+    // empty, and what workers read before it is dropped when they post it back.
     void walletManagerChanged();
     // The current wallets manager's whole table was replaced.
     void walletListChanged();

@@ -59,7 +59,7 @@ ZyrGetWalletInfoManager::ZyrGetWalletInfoManager(const std::string& name) : ZyrB
 
 bool ZyrGetWalletInfoManager::isNetworkInfoStale(const CommonWallet::WalletNetworkInfo& info, qint64 nowMs)
 {
-    return info.lastUpdateMs == 0 || !info.loaded || nowMs - info.lastUpdateMs >= kFreshMs;
+    return info.lastUpdateMs == 0 || !info.isLoad || nowMs - info.lastUpdateMs >= kFreshMs;
 }
 
 bool ZyrGetWalletInfoManager::isNetworkInfoStale(const CommonWallet::WalletNetworkInfo& info) const
@@ -126,11 +126,11 @@ ZyrJsonObject ZyrGetWalletInfoManager::fetchAndUpdateNetwork(const TableSource& 
     CommonWallet::WalletNetworkInfo record;
     record.network = network;
     record.address = QString::fromStdString(answer.address);
-    record.loaded = true;
+    record.isLoad = true;
     record.lastUpdateMs = QDateTime::currentMSecsSinceEpoch();
     for (const ZyrWalletSpace::BalanceType& balance : answer.balances) {
         CommonWallet::WalletTokensInfo token;
-        token.loaded = true;
+        token.isLoad = true;
         token.tokenName = QString::fromStdString(balance.ticker);
         token.value = QString::fromStdString(balance.coins);
         token.mivanto = QString::fromStdString(balance.mivanto);
@@ -149,7 +149,7 @@ QString ZyrGetWalletInfoManager::serveNetwork(const TableSource& source, const C
 {
     auto it = wallet.networks.constFind(network);
     if (it != wallet.networks.cend() && !isNetworkInfoStale(*it)) {
-        networks.append(buildNetworkObject(network, *it, wallet.signType));
+        networks.append(buildNetworkObject(network, *it, wallet.walletSign));
         return it->address;
     }
     ZyrJsonObject object = fetchAndUpdateNetwork(source, wallet, network, nodeUrl);

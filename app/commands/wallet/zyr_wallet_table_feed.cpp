@@ -54,7 +54,7 @@ ZyrWalletTableFeed::outdatedRecords(const QMap<QString, CommonWallet::WalletInfo
     std::vector<ZyrWalletOutdatedChecker::WalletRecord> records;
     records.reserve(table.size());
     for (auto it = table.cbegin(); it != table.cend(); ++it)
-        records.push_back({it.key(), it->migrate, it->isNodeWallet, it->status, it->signType, it->signDeprecated});
+        records.push_back({it.key(), it->isMigrate, it->isNodeWallet, it->status, it->walletSign, it->isSignDeprecated});
     return records;
 }
 

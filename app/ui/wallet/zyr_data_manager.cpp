@@ -3,62 +3,121 @@
 
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_thread_checks.h"
+#include "app/node/vorteline_node_http_client.h"
+#include "app/ui/networks/zyr_networks_manager_local.h"
+#include "app/ui/networks/zyr_networks_manager_remote.h"
 
 #include <QDebug>
 #include <QSettings>
 
-ZyrWalletsManager::ZyrWalletsManager(const QString& walletPath, const QString& nodeWalletPath, bool appWalletsOnly,
-                                     QObject* parent)
-    : QObject(parent), m_walletPath(walletPath), m_nodeWalletPath(nodeWalletPath), m_appOnly(appWalletsOnly)
+using Zyr::vorteline_node::VortelineNodeHttpClient;
+
+ZyrDataManager::ZyrDataManager()
 {
+    // Both travel through queued connections (the networks module, the wallet screens).
+    qRegisterMetaType<NetworkInfo>("NetworkInfo");
+    qRegisterMetaType<CommonWallet::WalletInfo>();
 }
 
-void ZyrWalletsManager::initCache(const QString& directory)
+ZyrDataManager::~ZyrDataManager()
 {
-    m_cacheDir = directory;
-}
-
-QMap<QString, CommonWallet::WalletInfo> ZyrWalletsManager::getWalletsInfoCopy() const
-{
-    return m_table ? *m_table : QMap<QString, CommonWallet::WalletInfo>();
-}
-
-void ZyrWalletsManager::setWalletsInfo(const QMap<QString, CommonWallet::WalletInfo>& wallets)
-{
-    ZYR_ASSERT_MAIN_THREAD();
-    m_table = std::make_shared<const ZyrWalletTable>(wallets);
-    emit walletListChanged();
-}
-
-void ZyrWalletsManager::updateWalletNetworkInfo(const QString& walletName, const QString& network,
-                                                const CommonWallet::WalletNetworkInfo& info)
-{
-    ZYR_ASSERT_MAIN_THREAD();
-    if (!m_table || !m_table->contains(walletName)) {
-        qWarning().noquote() << "updateWalletNetworkInfo: wallet not found:" << walletName;
-        return;
+    if (m_networks) {
+        m_networks->disconnect(this);
+        delete m_networks;
     }
-    auto table = std::make_shared<ZyrWalletTable>(*m_table);
-    (*table)[walletName].networks.insert(network, info);
-    m_table = std::move(table);
-    emit walletInfoChanged(walletName, network);
 }
-
-ZyrDataManager::ZyrDataManager() = default;
 
 void ZyrDataManager::setNodeConfig(const NodeConfig& config)
 {
     if (config == m_config)
         return;
+    qInfo() << "[ZyrDataManager] NodeConfig changed:"
+            << "mode:" << config.nodeMode << "url:" << config.nodeUrl;
     m_config = config;
-    qInfo().noquote() << "[ZyrDataManager] Node config:" << config.nodeMode << config.nodeUrl;
-    emit nodeConfigChanged();
+    emit nodeConfigChanged(m_config);
 }
 
 ZyrWalletsManager* ZyrDataManager::getWalletManager() const
 {
     ZYR_ASSERT_MAIN_THREAD();
     return m_wallets;
+}
+
+void ZyrDataManager::configureManagers(const QString& nodeMode, const QString& walletPath,
+                                       const QString& nodeWalletPath, const QStringList& walletPaths)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    qInfo() << "[ZyrDataManager] configureManagers called with nodeMode:" << nodeMode;
+    if (m_networks) {
+        // Nothing the old manager still says may reach the hub or anyone else.
+        m_networks->disconnect();
+        m_networks->deleteLater();
+        m_networks = nullptr;
+    }
+    // Set before the new manager is connected, so that no report of it is overwritten.
+    m_isConnected = true;
+    if (nodeMode == QLatin1String("local")) {
+        qInfo() << "[ZyrDataManager] Creating LOCAL network manager";
+        m_networks = new ZyrNetworksManagerLocal(this);
+    } else {
+        qInfo() << "[ZyrDataManager] Creating REMOTE network manager";
+        m_networks = new ZyrNetworksManagerRemote(this);
+    }
+    connect(m_networks, &ZyrNetworksManagerBase::networkListChanged, this, &ZyrDataManager::networkListChanged);
+    connect(m_networks, &ZyrNetworksManagerBase::sigUpdateItemNetLoad, this, &ZyrDataManager::sigUpdateItemNetLoad);
+    connect(m_networks, &ZyrNetworksManagerBase::updateNetworkInfoSignal, this,
+            &ZyrDataManager::updateNetworkInfoSignal);
+    connect(m_networks, &ZyrNetworksManagerBase::deleteNetworksSignal, this, &ZyrDataManager::deleteNetworksSignal);
+    connect(m_networks, &ZyrNetworksManagerBase::isConnectedChanged, this, &ZyrDataManager::onNodeConnectionChanged);
+
+    if (!m_wallets) {
+        m_wallets = new ZyrWalletsManager(this);
+        connect(m_wallets, &ZyrWalletsManager::walletListChanged, this, [this]() {
+            publishWallets();
+            emit walletListChanged();
+        });
+        connect(m_wallets, &ZyrWalletsManager::walletInfoChanged, this,
+                [this](const QString& wallet, const QString& network) {
+                    publishWallets();
+                    emit walletInfoChanged(wallet, network);
+                });
+    }
+    m_wallets->removeNodeManager();
+    if (nodeMode == QLatin1String("superLight")) {
+        qInfo() << "[ZyrDataManager] LIGHT mode - creating AppManager only";
+    } else {
+        qInfo() << "[ZyrDataManager] LOCAL/REMOTE mode - creating NodeManager AND AppManager";
+        m_wallets->createNodeManager();
+    }
+    m_wallets->createAppManager(walletPath, nodeWalletPath, walletPaths);
+    m_wallets->cleareData();
+    // The wallet data of the previous mode is over: what workers read before this point and
+    // post back later is dropped.
+    publishWalletTable(nullptr, true);
+    emit walletManagerChanged();
+
+    if (m_fees) {
+        m_fees->clearAndUpdateFee();
+    } else {
+        m_fees = new ZyrFeeManager(this);
+        m_fees->setParent(this);
+    }
+}
+
+void ZyrDataManager::onNodeConnectionChanged(bool connected)
+{
+    m_isConnected = connected;
+    qInfo() << "[ZyrDataManager] Node connection state changed:" << (connected ? "CONNECTED" : "DISCONNECTED");
+    if (connected)
+        VortelineNodeHttpClient::clearAbortFlag();
+    else
+        VortelineNodeHttpClient::abortActiveRequests();  // commands waiting for the node fail now
+    emit isConnectedChanged(connected);
+}
+
+void ZyrDataManager::publishWallets()
+{
+    publishWalletTable(m_wallets ? m_wallets->snapshot() : nullptr, false);
 }
 
 void ZyrDataManager::applyWalletNetworkInfo(const QString& wallet, const QString& network,
@@ -68,56 +127,89 @@ void ZyrDataManager::applyWalletNetworkInfo(const QString& wallet, const QString
         m_wallets->updateWalletNetworkInfo(wallet, network, info);
 }
 
-void ZyrDataManager::configureManagers(const QString& nodeMode, const QString& walletPath,
-                                       const QString& nodeWalletPath, const QStringList& extraPaths)
-{
-    ZYR_ASSERT_MAIN_THREAD();
-    Q_UNUSED(extraPaths);
-    if (nodeMode == m_managersMode && m_wallets)
-        return;
-    m_managersMode = nodeMode;
-    m_networkKind = nodeMode == QLatin1String("local") ? QStringLiteral("local") : QStringLiteral("remote");
-    const bool polling = m_wallets && m_wallets->isPolling();
-    // Workers read the table only through the provider's snapshot, so the old manager may go
-    // at once; what they post for it later is dropped (its generation is over).
-    delete m_wallets;
-    m_wallets = new ZyrWalletsManager(walletPath, nodeWalletPath, nodeMode == QLatin1String("superLight"), this);
-    ZyrWalletsManager* wallets = m_wallets;
-    auto publish = [this, wallets]() { publishWalletTable(wallets->snapshot(), false); };
-    connect(m_wallets, &ZyrWalletsManager::walletListChanged, this, [this, publish]() {
-        publish();
-        emit walletListChanged();
-    });
-    connect(m_wallets, &ZyrWalletsManager::walletInfoChanged, this,
-            [this, publish](const QString& wallet, const QString& network) {
-                publish();
-                emit walletInfoChanged(wallet, network);
-            });
-    publishWalletTable(nullptr, true);
-    if (polling)
-        m_wallets->startPolling();
-    emit walletManagerChanged();
-    if (!m_networks.isEmpty())
-        setNetworkList({});
-}
-
 void ZyrDataManager::updateManagersByUrl()
 {
-    if (!m_networks.isEmpty())
-        setNetworkList({});
+    if (m_networks)
+        m_networks->netListClearAndUpdate();
 }
 
 void ZyrDataManager::startPolling()
 {
     qInfo() << "[ZyrDataManager] Starting all managers polling";
+    if (auto* remote = qobject_cast<ZyrNetworksManagerRemote*>(m_networks))
+        remote->startPolling();
     if (m_wallets)
         m_wallets->startPolling();
 }
 
+void ZyrDataManager::updateData()
+{
+    if (m_networks)
+        m_networks->updateData();
+    if (m_wallets)
+        m_wallets->updateData();
+    if (m_fees)
+        m_fees->updateData();
+}
+
+void ZyrDataManager::cleareData()
+{
+    if (m_networks)
+        m_networks->cleareData();
+    if (m_wallets)
+        m_wallets->cleareData();
+    if (m_fees)
+        m_fees->cleareData();
+}
+
+void ZyrDataManager::setWalletPaths(const QString& walletPath, const QString& nodeWalletPath,
+                                    const QStringList& walletPaths)
+{
+    if (m_wallets)
+        m_wallets->setWalletPaths(walletPath, nodeWalletPath, walletPaths);
+}
+
+QString ZyrDataManager::networkManagerKind() const
+{
+    if (qobject_cast<ZyrNetworksManagerLocal*>(m_networks))
+        return QStringLiteral("local");
+    return m_networks ? QStringLiteral("remote") : QString();
+}
+
+QStringList ZyrDataManager::getNetworkList() const
+{
+    return m_networks ? m_networks->getNetList() : QStringList();
+}
+
 void ZyrDataManager::setNetworkList(const QStringList& networks)
 {
-    m_networks = networks;
-    emit networkListChanged();
+    if (m_networks)
+        m_networks->setNetList(networks);
+}
+
+CommonWallet::FeeInfo ZyrDataManager::getFee(const QString& network) const
+{
+    return m_fees ? m_fees->getFee(network) : CommonWallet::FeeInfo();
+}
+
+bool ZyrDataManager::isFeeEmpty() const
+{
+    return !m_fees || m_fees->isFeeEmpty();
+}
+
+bool ZyrDataManager::isFeeNetEmpty(const QString& network) const
+{
+    return !m_fees || m_fees->isFeeNetEmpty(network);
+}
+
+QPair<int, QString> ZyrDataManager::getCurrentWallet() const
+{
+    return m_wallets ? m_wallets->getCurrentWallet() : QPair<int, QString>(-1, QString());
+}
+
+QString ZyrDataManager::getCurrentNetwork() const
+{
+    return m_wallets ? m_wallets->getCurrentNetwork() : QString();
 }
 
 ZyrAbstractWalletList* ZyrAbstractWalletList::global()

@@ -1,96 +1,106 @@
-// The data-manager hub of the wallet screens, with what the application shell needs of
-// it so far: the node configuration it follows, the managers chosen per node mode, the
-// wallet cache folder, the polling switch, and the process-wide wallet-name list. The
-// network, wallet and fee fetching behind the managers grows with the wallet screens;
-// until then the network list stays empty. It is the command framework's manager provider
-// (app/commands/framework/ports.h): the wallets manager's table reaches worker threads only
-// as the provider's snapshot. Main thread only, except the provider's any-thread calls.
+// The data-manager hub: the one object through which the application reaches its live data.
+// It owns one networks manager (replaced on every configuration: the local kind, fed by the
+// node's notifications, in "local" node mode; the remote kind, polling the node, in every
+// other mode), one wallets facade and one fee manager (both made on the first configuration
+// and kept), holds the node configuration for the command processors, relays the networks
+// manager's signals under its own name, and records whether the node is reachable.
+//
+// A report that the node was lost makes every node request already waiting fail at once
+// (the node HTTP client's abort), and a report that it is back lets requests through again;
+// both are then relayed as isConnectedChanged. A replaced networks manager is disconnected
+// before anything else, so none of its late signals reaches the hub.
+//
+// It is the command framework's manager provider (app/commands/framework/ports.h): the
+// wallets facade's table reaches worker threads only as the provider's snapshot. Main thread
+// only, except the provider's any-thread calls.
 #pragma once
 
 #include "app/commands/framework/ports.h"
+#include "app/ui/networks/zyr_network_info.h"
+#include "app/ui/wallet/zyr_fee_manager.h"
+#include "app/ui/wallet/zyr_wallets_manager.h"
 
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 class ZyrNotifyController;
-
-class ZyrWalletsManager : public QObject {
-    Q_OBJECT
-public:
-    ZyrWalletsManager(const QString& walletPath, const QString& nodeWalletPath, bool appWalletsOnly,
-                      QObject* parent);
-    void initCache(const QString& directory);
-    QString cacheDirectory() const { return m_cacheDir; }
-    bool appWalletsOnly() const { return m_appOnly; }
-    void startPolling() { m_polling = true; }
-    bool isPolling() const { return m_polling; }
-
-    // The wallet table, by wallet name: a copy of the current snapshot (empty before the
-    // first wallet list). The table is only ever replaced, never changed in place, so a
-    // snapshot stays valid for whoever holds it.
-    QMap<QString, CommonWallet::WalletInfo> getWalletsInfoCopy() const;
-    std::shared_ptr<const ZyrWalletTable> snapshot() const { return m_table; }
-    // Whether the table was set at least once (before the first wallet list there is none).
-    bool hasWalletTable() const { return m_table != nullptr; }
-    // Main thread only. Replaces the whole table and emits walletListChanged.
-    void setWalletsInfo(const QMap<QString, CommonWallet::WalletInfo>& wallets);
-    // Main thread only. Replaces one network's record of a wallet the table holds and emits
-    // walletInfoChanged; an unknown wallet is logged and changes nothing.
-    void updateWalletNetworkInfo(const QString& walletName, const QString& network,
-                                 const CommonWallet::WalletNetworkInfo& info);
-
-signals:
-    void walletListChanged();
-    void walletInfoChanged(const QString& walletName, const QString& network);
-
-private:
-    QString m_walletPath, m_nodeWalletPath, m_cacheDir;
-    bool m_appOnly = false;
-    bool m_polling = false;
-    std::shared_ptr<const ZyrWalletTable> m_table;
-};
+class ZyrNetworksManagerBase;
 
 class ZyrDataManager : public ZyrManagerProvider {
     Q_OBJECT
 public:
     ZyrDataManager();
+    ~ZyrDataManager() override;
 
+    // The notify controller (borrowed; it outlives the hub) that a local networks manager
+    // listens to; set before the first configuration.
     void setNotifyController(ZyrNotifyController* controller) { m_notify = controller; }
     ZyrNotifyController* notifyController() const { return m_notify; }
     void setDataPathProvider(std::function<QString()> provider) { m_dataPath = std::move(provider); }
+    // The provider's answer; empty without a provider.
     QString getDataPath() const override { return m_dataPath ? m_dataPath() : QString(); }
 
+    // Stores a configuration that differs in either text and emits nodeConfigChanged once.
     void setNodeConfig(const NodeConfig& config);
     NodeConfig nodeConfig() const override { return m_config; }
+    // Builds the managers for a node mode (exact text: "local", "superLight", else remote
+    // with a node-side wallets manager).
     void configureManagers(const QString& nodeMode, const QString& walletPath, const QString& nodeWalletPath,
-                           const QStringList& extraPaths);
+                           const QStringList& walletPaths);
+    // After the node address changed: the networks manager asks for everything again.
     void updateManagersByUrl();
-    // The wallets manager, or null. Main thread only: a node-mode change deletes it.
-    ZyrWalletsManager* getWalletManager() const;
-    QString networkManagerKind() const override { return m_networkKind; }  // "local", "remote" or empty
+    // Starts the remote networks manager's polling (the local one follows notifications) and
+    // the wallets facade's.
     void startPolling();
-    QStringList getNetworkList() const override { return m_networks; }
+    void updateData();
+    void cleareData();
+    void setWalletPaths(const QString& walletPath, const QString& nodeWalletPath, const QStringList& walletPaths);
 
-    // Replaces the network list (the network manager's answer) and tells the listeners.
+    // The owned managers, or null before the first configuration.
+    ZyrNetworksManagerBase* getNetworkManager() const { return m_networks; }
+    ZyrWalletsManager* getWalletManager() const;
+    ZyrFeeManager* getFeeManager() const { return m_fees; }
+    // "local", "remote", or empty before the first configuration.
+    QString networkManagerKind() const override;
+    // The networks manager's list; empty without one.
+    QStringList getNetworkList() const override;
+    // Hands a list to the networks manager as if it had read it from the node (for callers
+    // that learnt the list another way, and for tests); nothing without a networks manager.
     void setNetworkList(const QStringList& networks);
+    CommonWallet::FeeInfo getFee(const QString& network) const;
+    bool isFeeEmpty() const;
+    bool isFeeNetEmpty(const QString& network) const;
+    QPair<int, QString> getCurrentWallet() const;
+    QString getCurrentNetwork() const;
+    // The last reachability the networks manager reported; true after every configuration.
+    bool isConnected() const { return m_isConnected; }
+
+signals:
+    void deleteNetworksSignal(QStringList list);
+    void updateNetworkInfoSignal(NetworkInfo info);
+    void sigUpdateItemNetLoad();
+    void isConnectedChanged(bool isConnected);
 
 protected:
     void applyWalletNetworkInfo(const QString& wallet, const QString& network,
                                 const CommonWallet::WalletNetworkInfo& info) override;
 
 private:
+    void onNodeConnectionChanged(bool connected);
+    void publishWallets();
+
     ZyrNotifyController* m_notify = nullptr;
-    std::function<QString()> m_dataPath;
-    NodeConfig m_config;
+    ZyrNetworksManagerBase* m_networks = nullptr;
     ZyrWalletsManager* m_wallets = nullptr;
-    QString m_networkKind;
-    QString m_managersMode;
-    QStringList m_networks;
+    ZyrFeeManager* m_fees = nullptr;
+    NodeConfig m_config;
+    std::function<QString()> m_dataPath;
+    bool m_isConnected = true;
 };
 
 // The process-wide list of wallet names that the screens share.

@@ -278,6 +278,7 @@ TEST(ShellModulesControllerTest, NodeStateInitDoneAndApprovalRelay)
     services.run();
     ZyrDataManager* data = services.getDataManager();
     ASSERT_NE(data, nullptr);
+    data->configureManagers("remote", {}, {}, {});  // the network list lives in the networks manager
 
     MessageCapture log;
     ZyrModulesController controller(s_gui()->qmlEngine(), &services, nullptr, 0);

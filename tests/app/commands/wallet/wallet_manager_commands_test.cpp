@@ -28,10 +28,10 @@ CommonWallet::WalletNetworkInfo networkRecord(const QString& network, qint64 age
     CommonWallet::WalletNetworkInfo n;
     n.network = network;
     n.address = QStringLiteral("Cached") + network;
-    n.loaded = loaded;
+    n.isLoad = loaded;
     n.lastUpdateMs = ageMs < 0 ? 0 : QDateTime::currentMSecsSinceEpoch() - ageMs;
     CommonWallet::WalletTokensInfo t;
-    t.loaded = true;
+    t.isLoad = true;
     t.tokenName = t.ticker = QStringLiteral("ZORB");
     t.value = QStringLiteral("9.0");
     t.mivanto = QStringLiteral("9000000000000000000");
@@ -57,7 +57,7 @@ protected:
         CommonWallet::WalletInfo w1;
         w1.walletName = QStringLiteral("w1");
         w1.status = QStringLiteral("Active");
-        w1.signType = QStringLiteral("sig_dil");
+        w1.walletSign = QStringLiteral("sig_dil");
         w1.isNodeWallet = true;
         CommonWallet::WalletInfo w0 = w1;
         w0.walletName = QStringLiteral("a0");
@@ -95,9 +95,9 @@ TEST_F(WalletManagerCommands, FreshnessBoundary)
     n.lastUpdateMs = 1000000;
     EXPECT_FALSE(ZyrGetWalletInfoManager::isNetworkInfoStale(n, 1000000 + 29999));
     EXPECT_TRUE(ZyrGetWalletInfoManager::isNetworkInfoStale(n, 1000000 + 30000));
-    n.loaded = false;
+    n.isLoad = false;
     EXPECT_TRUE(ZyrGetWalletInfoManager::isNetworkInfoStale(n, 1000000 + 1));
-    n.loaded = true;
+    n.isLoad = true;
     n.lastUpdateMs = 0;
     EXPECT_TRUE(ZyrGetWalletInfoManager::isNetworkInfoStale(n, 1));
 }
@@ -133,7 +133,7 @@ TEST_F(WalletManagerCommands, StaleRecordsAreFetchedAndStored)
         const CommonWallet::WalletNetworkInfo stored =
             manager()->getWalletsInfoCopy().value(QStringLiteral("w1")).networks.value(QStringLiteral("Dunmoor"));
         EXPECT_EQ(stored.address, QStringLiteral("FreshAddr"));
-        EXPECT_TRUE(stored.loaded);
+        EXPECT_TRUE(stored.isLoad);
         EXPECT_FALSE(ZyrGetWalletInfoManager::isNetworkInfoStale(stored, QDateTime::currentMSecsSinceEpoch()));
         ASSERT_EQ(stored.tokens.size(), 1);
         EXPECT_EQ(stored.tokens.at(0).availableCoins, QString());

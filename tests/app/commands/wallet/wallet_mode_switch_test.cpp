@@ -28,7 +28,7 @@ ZyrWalletTable s_table()
     CommonWallet::WalletInfo w1;
     w1.walletName = QStringLiteral("w1");
     w1.status = QStringLiteral("Active");
-    w1.signType = QStringLiteral("sig_dil");
+    w1.walletSign = QStringLiteral("sig_dil");
     w1.isNodeWallet = true;
     CommonWallet::WalletNetworkInfo dunmoor;  // never updated: the command asks the node
     dunmoor.network = QStringLiteral("Dunmoor");

@@ -15,8 +15,8 @@ CommonWallet::WalletInfo record(const QString& name, const QString& path, const 
     CommonWallet::WalletInfo info;
     info.walletName = name;
     info.path = path;
-    info.signType = sign;
-    info.signDeprecated = deprecated;
+    info.walletSign = sign;
+    info.isSignDeprecated = deprecated;
     info.status = QStringLiteral("Active");
     return info;
 }
@@ -62,7 +62,7 @@ TEST(WalletTableFeed, OutdatedCheckerReadsTheTableOnEveryWalletList)
     EXPECT_EQ(spy.count(), 0);
     CommonWallet::WalletInfo old = record("old", "", "sig_tesla", true);
     old.isNodeWallet = true;
-    old.migrate = true;
+    old.isMigrate = true;
     data.configureManagers(QStringLiteral("local"), QString(), QString(), {});
     data.getWalletManager()->setWalletsInfo({{"new", record("new", "/w", "sig_dil", false)}, {"old", old}});
     ASSERT_EQ(spy.count(), 1);

@@ -1,0 +1,23 @@
+// Data manager base; see zyr_abstract_data_manager.h.
+#include "app/ui/wallet/zyr_abstract_data_manager.h"
+
+#include "app/ui/wallet/zyr_data_manager.h"
+
+ZyrAbstractDataManager::ZyrAbstractDataManager(ZyrDataManager* hub, QObject* parent) : QObject(parent), m_hub(hub)
+{
+    if (m_hub)
+        connect(m_hub.data(), &ZyrDataManager::networkListChanged, this, &ZyrAbstractDataManager::netListChangedSlot);
+}
+
+void ZyrAbstractDataManager::netListChangedSlot()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    initManager();
+}
+
+ZyrDataManager* ZyrAbstractDataManager::dataManager() const
+{
+    return m_hub.data();
+}

@@ -1,0 +1,33 @@
+// Base of every data manager under the data-manager hub (networks managers, wallet
+// sub-managers): it keeps the hub and starts the manager once, on the hub's first
+// networkListChanged(), because a data manager has nothing to ask for before the node's
+// network list is known. Main thread only.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class ZyrDataManager;
+
+class ZyrAbstractDataManager : public QObject {
+    Q_OBJECT
+public:
+    // `hub` is borrowed; the hub owns its managers. A manager the hub replaced may outlive it
+    // until its deferred deletion, so the pointer reads as null once the hub is gone.
+    explicit ZyrAbstractDataManager(ZyrDataManager* hub, QObject* parent = nullptr);
+
+    virtual void updateData() {}
+    virtual void cleareData() {}
+    // Sets the started flag and runs initManager() the first time only.
+    virtual void netListChangedSlot();
+    virtual void initManager() {}
+
+    bool isStarted() const { return m_started; }
+    ZyrDataManager* dataManager() const;
+
+protected:
+    QPointer<ZyrDataManager> m_hub;
+
+private:
+    bool m_started = false;
+};

@@ -30,6 +30,7 @@ class NetworksLocal : public ZyrFakeNodeSuite {
 protected:
     void SetUp() override
     {
+        s_node->notifyDrop();  // no client of an earlier test is counted below
         m_install = std::make_unique<ZyrFakeInstall>(s_nodeRoot(), s_node->rpcPort(), s_node->notifyPort());
         m_hub.setNotifyController(&m_notify);
         m_hub.configureManagers("local", {}, {}, {});

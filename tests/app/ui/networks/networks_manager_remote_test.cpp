@@ -177,9 +177,10 @@ TEST_F(NetworksRemote, DroppedNetworkIsReportedByName)
 {
     QSignalSpy list(m_hub, &ZyrManagerProvider::networkListChanged);
     QStringList order;
-    QObject::connect(m_hub, &ZyrDataManager::deleteNetworksSignal, m_hub,
+    QObject context;  // the hub outlives the test; these connections must not
+    QObject::connect(m_hub, &ZyrDataManager::deleteNetworksSignal, &context,
                      [&](const QStringList& names) { order << "delete:" + names.join(','); });
-    QObject::connect(m_hub, &ZyrManagerProvider::networkListChanged, m_hub, [&]() { order << "list"; });
+    QObject::connect(m_hub, &ZyrManagerProvider::networkListChanged, &context, [&]() { order << "list"; });
     s_node->setFixture("net list", QJsonObject{{"result", QJsonArray{QJsonObject{
                                                              {"networks", QJsonArray{"Dunmoor", "Ostrel", "Pravon"}}}}}});
     m_hub->startPolling();

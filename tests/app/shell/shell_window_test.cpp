@@ -18,6 +18,7 @@
 #include "app/shell/zyr_service_controller.h"
 #include "app/ui/tokens/zyr_module_tokens.h"
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
+#include "app/ui/wallet/zyr_data_manager.h"
 #include "app/web3/zyr_module_web3.h"
 #include "app_test_util.h"
 #include "fake_operation.h"
@@ -737,4 +738,45 @@ TEST(ShellWindowTest, ShippedCataloguesAreEmbeddedAndLoad)
         EXPECT_FALSE(log.contains("Failed to load")) << code;
     }
     s_gui()->translator()->setLanguage("en");
+}
+
+// The running application reaches the node's networks through the data-manager hub in every
+// node mode: polled from the public node (light) and from the trusted node (remote), and
+// from the local node's notifications (local).
+TEST(ShellWindowTest, HubHoldsTheNodesNetworksInEveryNodeMode)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    shell.node->allowUnknownCommands();
+    ZyrDataManager* data = shell.app->serviceController()->getDataManager();
+    const QStringList served{"Dunmoor", "Pravon"};  // the fake node's net_list.json
+
+    shell.app->setNodeMode(2);
+    EXPECT_TRUE(s_wait([&]() { return data->networkManagerKind() == "remote" && data->getNetworkList() == served; },
+                       10000))
+        << data->getNetworkList().join(',').toStdString();
+
+    shell.app->setNodeMode(1);
+    const std::string savedRemote = ZyrNodeMode::getRPCAddress();
+    ZyrNodeMode::setRPCAddressRemote(shell.node->url());  // the public host is refused as a trusted one
+    shell.app->setNodeMode(1);
+    EXPECT_EQ(data->nodeConfig().nodeUrl, QString::fromStdString(shell.node->url()));
+    EXPECT_TRUE(s_wait([&]() { return data->networkManagerKind() == "remote" && data->getNetworkList() == served; },
+                       10000));
+    ZyrNodeMode::setRPCAddressRemote(savedRemote);
+
+    const QString root = QDir::cleanPath(QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::CONFIG_PATH) + "/..");
+    {
+        ZyrFakeInstall install(root, shell.node->rpcPort(), shell.node->notifyPort());
+        ZyrNotifyController* notify = shell.app->serviceController()->getNotifyController();
+        shell.app->setNodeMode(0);
+        EXPECT_EQ(data->networkManagerKind(), "local");
+        EXPECT_TRUE(data->getNetworkList().isEmpty()) << "a new manager, nothing heard yet";
+        ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
+        ASSERT_GE(shell.node->waitNotifyClients(1), 1);
+        shell.node->notify({QByteArray(R"({"class":"NetList","networks":["Ostrel","Dunmoor"]})") + QByteArray(1, '\0')});
+        EXPECT_TRUE(s_wait([&]() { return data->getNetworkList() == QStringList{"Dunmoor", "Ostrel"}; }, 10000));
+        shell.app->setNodeMode(2);
+    }
+    QDir(root).removeRecursively();
 }

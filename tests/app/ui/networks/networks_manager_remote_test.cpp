@@ -162,7 +162,12 @@ TEST_F(NetworksRemote, RetriesTwiceThenDeclaresTheNodeUnreachable)
     QSignalSpy list(m_hub, &ZyrManagerProvider::networkListChanged);
     QMetaObject::invokeMethod(m_remote, "requestNetworkList");
     ASSERT_TRUE(waitFor([&]() { return listRequests() >= 1; }));
-    QMetaObject::invokeMethod(m_remote, "onRequestTimeout");  // what the 15 s timer runs
+    int armed = 0;  // the request's time-out timer
+    for (const QTimer* timer : m_remote->findChildren<QTimer*>())
+        armed += timer->isActive() && timer->interval() == ZyrNetworksManagerRemote::kRequestTimeoutMs ? 1 : 0;
+    EXPECT_EQ(armed, 1);
+    EXPECT_EQ(ZyrNetworksManagerRemote::kRequestTimeoutMs, 15000);
+    QMetaObject::invokeMethod(m_remote, "onRequestTimeout");  // what that timer runs
     EXPECT_EQ(log.lines().filter("[ZyrNetworksManagerRemote] Request timeout - no response received").size(), 1);
     EXPECT_EQ(m_remote->retryCount(), 1);
     s_node->setSwitch("net list", "off");

@@ -50,11 +50,12 @@ protected:
             n += r.toObject().value("key").toString() == QLatin1String("net list") ? 1 : 0;
         return n;
     }
+
     ZyrDataManager* m_hub = nullptr;
     ZyrNetworksManagerRemote* m_remote = nullptr;
 };
 
-// Counts the log lines that end a list request: each answer or time-out logs exactly one.
+// Counts the answers to list requests by the one log line the manager writes for each.
 struct AnswerCounter {
     explicit AnswerCounter(int& n) : m_n(n) {}
     void operator()(const QStringList& lines, int& seen)

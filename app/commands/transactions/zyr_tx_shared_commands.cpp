@@ -96,9 +96,7 @@ namespace {
 std::string hexOf(const zyr_hash_fast_t& hash)
 {
     char text[ZYR_HASH_FAST_STR_SIZE] = {0};
-    if (zyr_chain_hash_fast_to_hex_str(&hash, text) != 0)
-        return std::string();
-    return text;
+    return zyr_chain_hash_fast_to_hex_str(&hash, text) > 0 ? std::string(text) : std::string();
 }
 
 bool sameHash(const zyr_hash_fast_t& a, const zyr_hash_fast_t& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }

@@ -475,3 +475,29 @@ TEST_F(StakingCommandsTest, CoSignatureSignsOnlyAnOwnersReadableTake)
 }
 
 }  // namespace
+
+#include "app/commands/framework/zyr_command_registrar.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+
+#include <algorithm>
+
+namespace {
+
+TEST(StakingRegistration, CatalogueRowsAreAvailable)
+{
+    ZyrCommandRegistrar::registerAllCommands();
+    registerStakingTransactionCommands(ZyrWorkerFactory::instance());
+    const std::vector<std::string> catalogue = ZyrCommandRegistrar::catalogueCommands();
+    const std::vector<std::string> unavailable = ZyrCommandRegistrar::unavailableCommands();
+    for (const char* name : {"ZyrTxStakeLock", "ZyrTxStakeTake", "ZyrTxStakeDelegate", "ZyrTxStakeInvalidate",
+                             "ZyrTxOrderStaker", "ZyrTxVoting", "ZyrTxVote", "ZyrTxSharedHold", "ZyrTxSharedRefill",
+                             "ZyrTxSharedTake", "ZyrTxSharedSign"}) {
+        EXPECT_NE(std::find(catalogue.begin(), catalogue.end(), name), catalogue.end()) << name;
+        EXPECT_EQ(std::find(unavailable.begin(), unavailable.end(), name), unavailable.end()) << name;
+        std::unique_ptr<ZyrAbstractCommand> command(ZyrWorkerFactory::instance().createWorker(name));
+        ASSERT_NE(dynamic_cast<ZyrAbstractTransactionCommand*>(command.get()), nullptr) << name;
+        EXPECT_EQ(command->commandName(), name);
+    }
+}
+
+}  // namespace

@@ -48,9 +48,9 @@ std::string ZyrTxVoting::preparationJson(const ZyrJsonObject& params, std::strin
     const ZyrParsedAddress creator(walletAddress);
     return frame.finish(Calls::current().pollCreate(frame.netId(), network.c_str(), frame.nativeTicker(),
                                                     frame.host().c_str(), frame.port(), nullptr, question.c_str(),
-                                                    options.c_str(), Calls::optional(expire),
-                                                    Calls::optional(maxVotes), fee.c_str(), delegatedKeyRequired,
-                                                    voteChangingAllowed, creator.get(), Calls::optional(token)),
+                                                    options.c_str(), Calls::optional(expire), Calls::optional(maxVotes),
+                                                    fee.c_str(), delegatedKeyRequired, voteChangingAllowed,
+                                                    creator.get(), Calls::optional(token)),
                         "Failed to create voting transaction");
 }
 

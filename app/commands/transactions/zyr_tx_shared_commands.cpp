@@ -130,8 +130,8 @@ bool spentConditionalOutputs(const std::string& tx, std::vector<zyr_hash_fast_t>
 
 // The public-key hash of the wallet that will sign: the key of its file when the wallet
 // signs here, else the hash its address carries. The empty text with `error` set otherwise.
-bool signerKeyHash(const CommandExecution::OperationContext& context, const ZyrJsonObject& params,
-                   zyr_hash_fast_t& out, std::string& error)
+bool signerKeyHash(const CommandExecution::OperationContext& context, const ZyrJsonObject& params, zyr_hash_fast_t& out,
+                   std::string& error)
 {
     if (context.needsSign) {
         const std::string wallet = params.value("wallet").toString();
@@ -170,8 +170,8 @@ bool listedAsOwner(const std::string& nodeUrl, const std::string& network, const
     const ZyrJsonObject record = doc.object().value("result").toArray().at(0).toObject();
     const ZyrJsonObject verify = record.value("take_verify").toObject();
     if (raw.text.empty() || !doc.isObject() || !verify.contains("owner_hashes")) {
-        error = "The owners of the shared funds " + hexOf(spent) +
-                " could not be read from the node; nothing was signed";
+        error =
+            "The owners of the shared funds " + hexOf(spent) + " could not be read from the node; nothing was signed";
         return false;
     }
     const ZyrJsonArray hashes = verify.value("owner_hashes").toArray();
@@ -202,10 +202,10 @@ std::string ZyrTxSharedSign::preparationJson(const ZyrJsonObject& params, std::s
         !frame.connect(network))
         return std::string();
 
-    const std::string take = frame.finish(Calls::current().sharedWithoutSign(frame.netId(), network.c_str(),
-                                                                             frame.nativeTicker(), frame.host().c_str(),
-                                                                             frame.port(), nullptr, takeHash.c_str()),
-                                          "Failed to create shared sign transaction");
+    const std::string take =
+        frame.finish(Calls::current().sharedWithoutSign(frame.netId(), network.c_str(), frame.nativeTicker(),
+                                                        frame.host().c_str(), frame.port(), nullptr, takeHash.c_str()),
+                     "Failed to create shared sign transaction");
     if (take.empty())
         return std::string();
 

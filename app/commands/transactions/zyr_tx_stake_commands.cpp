@@ -33,11 +33,10 @@ std::string ZyrTxStakeLock::preparationJson(const ZyrJsonObject& params, std::st
     const ZyrParsedAddress owner(walletAddress);
     // The composition's refusals (a date in the past, too small a balance) are the caller's
     // answer, so the reply goes through the same error check as every other composition.
-    return frame.finish(Calls::current().stakeLockHold(frame.netId(), network.c_str(), frame.nativeTicker(),
-                                                       frame.host().c_str(), frame.port(), nullptr,
-                                                       chains->second.secondChainId, token.c_str(), owner.get(),
-                                                       amount.c_str(), timeStaking.c_str(), nullptr, fee.c_str(),
-                                                       Calls::optional(reinvest)),
+    return frame.finish(Calls::current().stakeLockHold(
+                            frame.netId(), network.c_str(), frame.nativeTicker(), frame.host().c_str(), frame.port(),
+                            nullptr, chains->second.secondChainId, token.c_str(), owner.get(), amount.c_str(),
+                            timeStaking.c_str(), nullptr, fee.c_str(), Calls::optional(reinvest)),
                         "Failed to create stake lock transaction");
 }
 

@@ -3,6 +3,8 @@
 // command hands to the chain SDK (absent texts, joined certificate paths, chain ids, poll
 // rules), the stake lock's error check, and the co-signature's owner check (the owner lists
 // answered by the fake node).
+#include "app/commands/framework/zyr_command_registrar.h"
+#include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/zyr_staking_compose_calls.h"
 #include "app/commands/transactions/zyr_staking_transaction_commands.h"
 #include "tests/app/commands/transactions/transaction_test_util.h"
@@ -12,6 +14,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <memory>
 
 using namespace txtest;
@@ -59,8 +62,8 @@ ZyrStakingComposeCalls recordingCalls()
     c.stakeDelegate = [](FRAME_ARGS, const zyr_chain_addr_t* payer, const char* certName, const char* pkey,
                          const char* value, const char* node, const char* order, const char* sovereign,
                          const char* fee) {
-        return record("srv_stake_delegate", {FRAME_TEXTS, a(payer), t(certName), t(pkey), t(value), t(node), t(order),
-                                             t(sovereign), t(fee)});
+        return record("srv_stake_delegate",
+                      {FRAME_TEXTS, a(payer), t(certName), t(pkey), t(value), t(node), t(order), t(sovereign), t(fee)});
     };
     c.stakeInvalidate = [](FRAME_ARGS, const char* hash, const zyr_chain_addr_t* payer, const char* certName,
                            const char* fee) {
@@ -76,8 +79,8 @@ ZyrStakingComposeCalls recordingCalls()
         return record("poll_create", {FRAME_TEXTS, t(question), t(options), t(expire), t(maxVotes), t(fee),
                                       delegated ? "true" : "false", changing ? "true" : "false", a(wallet), t(token)});
     };
-    c.pollVote = [](FRAME_ARGS, const char* hash, const char* certName, const char* fee,
-                    const zyr_chain_addr_t* wallet, const char* idx) {
+    c.pollVote = [](FRAME_ARGS, const char* hash, const char* certName, const char* fee, const zyr_chain_addr_t* wallet,
+                    const char* idx) {
         return record("poll_vote", {FRAME_TEXTS, t(hash), t(certName), t(fee), a(wallet), t(idx)});
     };
     c.sharedHold = [](FRAME_ARGS, const zyr_chain_addr_t* wallet, const char* ticker, const char* value,
@@ -207,8 +210,7 @@ TEST_F(StakingCommandsTest, StakeTake)
               "ZyrTxStakeTake requires parameter -wallet address");
     EXPECT_EQ(prepare<ZyrTxStakeTake>("ZyrTxStakeTake", R"({"network":"Dunmoor","wallet_address":"W","fee":"1"})", ""),
               "ZyrTxStakeTake requires parameter -hash");
-    const std::string params =
-        R"({"network":"Dunmoor","wallet_address":")" + me + R"(","tx_hash":"0xAB","fee":1000})";
+    const std::string params = R"({"network":"Dunmoor","wallet_address":")" + me + R"(","tx_hash":"0xAB","fee":1000})";
     EXPECT_EQ(prepare<ZyrTxStakeTake>("ZyrTxStakeTake", params), "");
     EXPECT_EQ(g_rec.args, with({me, "0xAB", "1000"}));
     g_rec.reply = R"({"errors":[{"code":-13,"message":"Not enough time has passed for unlocking\n"}]})";
@@ -238,10 +240,11 @@ TEST_F(StakingCommandsTest, DelegationAndInvalidation)
                   "");
         EXPECT_EQ(g_rec.args, with({me, "/home/u/certs/validator", kAbsent, "10.0", node, kAbsent, kAbsent, "0.1"}));
     }
-    EXPECT_EQ(prepare<ZyrTxStakeDelegate>("ZyrTxStakeDelegate",
-                                          R"({"network":"Dunmoor","wallet_address":")" + me +
-                                              R"(","certName":"validator","amount":"10.0","fee":"0.1","nodeAddr":"0x1"})"),
-              "");
+    EXPECT_EQ(
+        prepare<ZyrTxStakeDelegate>("ZyrTxStakeDelegate",
+                                    R"({"network":"Dunmoor","wallet_address":")" + me +
+                                        R"(","certName":"validator","amount":"10.0","fee":"0.1","nodeAddr":"0x1"})"),
+        "");
     EXPECT_EQ(g_rec.args[7], "validator");
 
     EXPECT_EQ(prepare<ZyrTxStakeInvalidate>("ZyrTxStakeInvalidate", R"({"network":"Dunmoor","fee":"1"})"),
@@ -284,9 +287,9 @@ TEST_F(StakingCommandsTest, StakerOrder)
         const char* text;
     } taxes[] = {{R"("100")", "100"}, {R"("100.5")", "100.5"}, {"5", "5"}};
     for (const auto& tax : taxes) {
-        EXPECT_EQ(prepare<ZyrTxOrderStaker>("ZyrTxOrderStaker",
-                                            R"({"network":"Dunmoor","wallet_address":")" + me +
-                                                R"(","amount":"10.0","fee":"0.1","tax":)" + tax.json + "}"),
+        EXPECT_EQ(prepare<ZyrTxOrderStaker>("ZyrTxOrderStaker", R"({"network":"Dunmoor","wallet_address":")" + me +
+                                                                    R"(","amount":"10.0","fee":"0.1","tax":)" +
+                                                                    tax.json + "}"),
                   "");
         EXPECT_EQ(g_rec.args, with({"10.0", "0.1", tax.text, kAbsent, me}));
     }
@@ -294,16 +297,16 @@ TEST_F(StakingCommandsTest, StakerOrder)
 
 TEST_F(StakingCommandsTest, PollCreation)
 {
-    EXPECT_EQ(prepare<ZyrTxVoting>("ZyrTxVoting", R"({"network":"Dunmoor","wallet_address":"W","fee":"","question":""})"),
-              "ZyrTxVoting requires parameter -fee");
-    EXPECT_EQ(prepare<ZyrTxVoting>("ZyrTxVoting",
-                                   R"({"network":"Dunmoor","wallet_address":"W","fee":"1","question":"Q"})"),
-              "ZyrTxVoting requires parameter -voteOptions");
+    EXPECT_EQ(
+        prepare<ZyrTxVoting>("ZyrTxVoting", R"({"network":"Dunmoor","wallet_address":"W","fee":"","question":""})"),
+        "ZyrTxVoting requires parameter -fee");
+    EXPECT_EQ(
+        prepare<ZyrTxVoting>("ZyrTxVoting", R"({"network":"Dunmoor","wallet_address":"W","fee":"1","question":"Q"})"),
+        "ZyrTxVoting requires parameter -voteOptions");
     const std::string base = R"({"network":"Dunmoor","wallet_address":")" + me +
                              R"(","fee":"0.05","question":"Which?","voteOptions":"yes,no")";
     EXPECT_EQ(prepare<ZyrTxVoting>("ZyrTxVoting", base + "}"), "");
-    EXPECT_EQ(g_rec.args,
-              with({"Which?", "yes,no", kAbsent, kAbsent, "0.05", "false", "false", me, kAbsent}));
+    EXPECT_EQ(g_rec.args, with({"Which?", "yes,no", kAbsent, kAbsent, "0.05", "false", "false", me, kAbsent}));
     EXPECT_EQ(prepare<ZyrTxVoting>("ZyrTxVoting", base + R"(,"expire":"19 August 2030 22:00:00 +00",)"
                                                          R"("maxVotesCount":10,"token_native":"ZORB"})"),
               "");
@@ -316,9 +319,9 @@ TEST_F(StakingCommandsTest, PollCreation)
     const struct {
         const char* value;
         const char* set;
-    } rules[] = {{"true", "true"},   {"false", "false"}, {"1", "true"},    {"0", "false"}, {"2.5", "true"},
-                 {"null", "false"},  {R"("")", "false"}, {R"("true")", "true"}, {R"("1")", "true"},
-                 {R"("false")", "false"}, {R"("yes")", "false"}, {"{}", "false"}};
+    } rules[] = {{"true", "true"},   {"false", "false"},      {"1", "true"},         {"0", "false"},
+                 {"2.5", "true"},    {"null", "false"},       {R"("")", "false"},    {R"("true")", "true"},
+                 {R"("1")", "true"}, {R"("false")", "false"}, {R"("yes")", "false"}, {"{}", "false"}};
     for (const auto& r : rules) {
         EXPECT_EQ(prepare<ZyrTxVoting>("ZyrTxVoting", base + R"(,"delegatedKeyRequired":)" + r.value + "}"), "");
         EXPECT_EQ(g_rec.args[11], r.set) << r.value;
@@ -333,8 +336,9 @@ TEST_F(StakingCommandsTest, Vote)
 {
     EXPECT_EQ(prepare<ZyrTxVote>("ZyrTxVote", R"({"network":"Dunmoor","wallet_address":"W","fee":"1","optionIdx":0})"),
               "ZyrTxVote requires parameter -hash");
-    EXPECT_EQ(prepare<ZyrTxVote>("ZyrTxVote", R"({"network":"Dunmoor","wallet_address":"W","tx_hash":"0x1","fee":"1"})"),
-              "ZyrTxVote requires parameter -optionIndex");
+    EXPECT_EQ(
+        prepare<ZyrTxVote>("ZyrTxVote", R"({"network":"Dunmoor","wallet_address":"W","tx_hash":"0x1","fee":"1"})"),
+        "ZyrTxVote requires parameter -optionIndex");
     const std::string base = R"({"network":"Dunmoor","wallet_address":")" + me + R"(","tx_hash":"0x90","optionIdx":0)";
     EXPECT_EQ(prepare<ZyrTxVote>("ZyrTxVote", base + R"(,"fee":"0.05","certName":""})"), "");
     EXPECT_EQ(g_rec.args, with({"0x90", kAbsent, "0.05", me, "0"}));
@@ -355,8 +359,9 @@ TEST_F(StakingCommandsTest, SharedHoldRefillAndTake)
     };
     for (const CheckRow& r : holdRows)
         EXPECT_EQ(prepare<ZyrTxSharedHold>("ZyrTxSharedHold", r.params), r.error) << r.params;
-    const std::string hold = R"({"network":"Dunmoor","wallet_address":")" + me +
-                             R"(","token":"ZORB","amount":"1.5","fee":"0.1","signs_minimum":2,"verificator_addrs":"A,B")";
+    const std::string hold =
+        R"({"network":"Dunmoor","wallet_address":")" + me +
+        R"(","token":"ZORB","amount":"1.5","fee":"0.1","signs_minimum":2,"verificator_addrs":"A,B")";
     EXPECT_EQ(prepare<ZyrTxSharedHold>("ZyrTxSharedHold", hold + R"(,"tag":""})"), "");
     EXPECT_EQ(g_rec.args, with({me, "ZORB", "1.5", "0.1", "2", "A,B", kAbsent}));
     EXPECT_EQ(prepare<ZyrTxSharedHold>("ZyrTxSharedHold", hold + R"(,"tag":"team funds"})"), "");
@@ -370,8 +375,9 @@ TEST_F(StakingCommandsTest, SharedHoldRefillAndTake)
               "");
     EXPECT_EQ(g_rec.args, with({me, "2.0", "0.1", "0xA1"}));
 
-    EXPECT_EQ(prepare<ZyrTxSharedTake>("ZyrTxSharedTake", R"({"network":"Dunmoor","wallet_address":"W","tx_hash":"h"})"),
-              "ZyrTxSharedTake requires parameter -to_addr");
+    EXPECT_EQ(
+        prepare<ZyrTxSharedTake>("ZyrTxSharedTake", R"({"network":"Dunmoor","wallet_address":"W","tx_hash":"h"})"),
+        "ZyrTxSharedTake requires parameter -to_addr");
     EXPECT_EQ(prepare<ZyrTxSharedTake>("ZyrTxSharedTake", R"({"network":"Dunmoor","wallet_address":")" + me +
                                                               R"(","tx_hash":"0xA1","addr":"R1,R2","amount":"1.0,2.0",)"
                                                               R"("fee":"0.1"})"),
@@ -429,8 +435,8 @@ TEST_F(StakingCommandsTest, CoSignatureSignsOnlyAnOwnersReadableTake)
     info(R"({"signs_minimum":1,"owner_hashes":[],"owner_addrs":[")" + addr_str(mine) + R"("]})");
     EXPECT_EQ(prepare<ZyrTxSharedSign>("ZyrTxSharedSign", params), "");
 
-    const std::string notOwner = "The signing wallet is not an owner of the shared funds " + hexText(spent) +
-                                 "; nothing was signed";
+    const std::string notOwner =
+        "The signing wallet is not an owner of the shared funds " + hexText(spent) + "; nothing was signed";
     const std::string unread =
         "The owners of the shared funds " + hexText(spent) + " could not be read from the node; nothing was signed";
     const struct {
@@ -476,11 +482,6 @@ TEST_F(StakingCommandsTest, CoSignatureSignsOnlyAnOwnersReadableTake)
 
 }  // namespace
 
-#include "app/commands/framework/zyr_command_registrar.h"
-#include "app/commands/framework/zyr_worker_factory.h"
-
-#include <algorithm>
-
 namespace {
 
 TEST(StakingRegistration, CatalogueRowsAreAvailable)
@@ -489,9 +490,9 @@ TEST(StakingRegistration, CatalogueRowsAreAvailable)
     registerStakingTransactionCommands(ZyrWorkerFactory::instance());
     const std::vector<std::string> catalogue = ZyrCommandRegistrar::catalogueCommands();
     const std::vector<std::string> unavailable = ZyrCommandRegistrar::unavailableCommands();
-    for (const char* name : {"ZyrTxStakeLock", "ZyrTxStakeTake", "ZyrTxStakeDelegate", "ZyrTxStakeInvalidate",
-                             "ZyrTxOrderStaker", "ZyrTxVoting", "ZyrTxVote", "ZyrTxSharedHold", "ZyrTxSharedRefill",
-                             "ZyrTxSharedTake", "ZyrTxSharedSign"}) {
+    for (const char* name :
+         {"ZyrTxStakeLock", "ZyrTxStakeTake", "ZyrTxStakeDelegate", "ZyrTxStakeInvalidate", "ZyrTxOrderStaker",
+          "ZyrTxVoting", "ZyrTxVote", "ZyrTxSharedHold", "ZyrTxSharedRefill", "ZyrTxSharedTake", "ZyrTxSharedSign"}) {
         EXPECT_NE(std::find(catalogue.begin(), catalogue.end(), name), catalogue.end()) << name;
         EXPECT_EQ(std::find(unavailable.begin(), unavailable.end(), name), unavailable.end()) << name;
         std::unique_ptr<ZyrAbstractCommand> command(ZyrWorkerFactory::instance().createWorker(name));

@@ -208,10 +208,10 @@ TEST_F(StakingEndToEndTest, StakeLockAndTake)
 
     // The composition's refusal reaches the caller; nothing is sent.
     EXPECT_EQ(refusal<ZyrTxStakeLock>("ZyrTxStakeLock", params(R"("token":"ZORB","amount":"10.0","fee":"0.1",)"
-                                                                R"("timeStaking":"200101")")),
+                                                               R"("timeStaking":"200101")")),
               "Error code: -8 message: Time staking is in the past\n");
     EXPECT_EQ(refusal<ZyrTxStakeLock>("ZyrTxStakeLock", params(R"("token":"ZORB","amount":"60.0","fee":"0.1",)"
-                                                                R"("timeStaking":"301231")")),
+                                                               R"("timeStaking":"301231")")),
               "Error code: -12 message: Insufficient funds in wallet\n");
 
     // The take spends the lock's conditional output once its date has passed.
@@ -226,8 +226,8 @@ TEST_F(StakingEndToEndTest, StakeLockAndTake)
     };
     const std::string lockHash = hexOf(filled(0x44));
     fixLock(1000);
-    const std::string take = sent<ZyrTxStakeTake>("ZyrTxStakeTake", params(R"("tx_hash":")" + lockHash +
-                                                                           R"(","fee":"0.1")"));
+    const std::string take =
+        sent<ZyrTxStakeTake>("ZyrTxStakeTake", params(R"("tx_hash":")" + lockHash + R"(","fee":"0.1")"));
     ASSERT_FALSE(itemTypes(take).empty());
     EXPECT_EQ(itemTypes(take)[0], "in_cond");
     fixLock(static_cast<uint64_t>(time(nullptr)) + 86400);
@@ -261,8 +261,8 @@ TEST_F(StakingEndToEndTest, DelegationInvalidationAndStakerOrder)
 
     // The node still lists the stake's key among the active ones.
     const std::string active = "0x" + std::string(62, '0') + "EE";
-    const std::string message = refusal<ZyrTxStakeInvalidate>(
-        "ZyrTxStakeInvalidate", params(R"("tx_hash":")" + active + R"(","fee":"0.1")"));
+    const std::string message =
+        refusal<ZyrTxStakeInvalidate>("ZyrTxStakeInvalidate", params(R"("tx_hash":")" + active + R"(","fee":"0.1")"));
     EXPECT_NE(message.find("has active delegated key"), std::string::npos) << message;
 
     // A stake whose key is no longer active is taken back.
@@ -275,8 +275,8 @@ TEST_F(StakingEndToEndTest, DelegationInvalidationAndStakerOrder)
     fix("ledger info", ledgerReply(delegation, R"({"token_ticker":"mZORB"})"));
     zyr_chain_datum_tx_delete(delegation);
     const std::string stakeHash = hexOf(filled(0x71));
-    const std::string invalidation = sent<ZyrTxStakeInvalidate>(
-        "ZyrTxStakeInvalidate", params(R"("tx_hash":")" + stakeHash + R"(","fee":"0.1")"));
+    const std::string invalidation =
+        sent<ZyrTxStakeInvalidate>("ZyrTxStakeInvalidate", params(R"("tx_hash":")" + stakeHash + R"(","fee":"0.1")"));
     const ReadBack rb(withoutWalletSign(invalidation));
     ASSERT_EQ(rb.rc, 0) << invalidation;
     const auto in = rb.all<zyr_chain_tx_in_cond_t>(ZYR_CHAIN_TX_ITEM_TYPE_IN_COND);
@@ -285,7 +285,8 @@ TEST_F(StakingEndToEndTest, DelegationInvalidationAndStakerOrder)
 
     // Staker orders: the tax is in percent (the number 5 is five percent, stored as the share
     // 0.05); 100 is in range, 100.5 is refused by the composition.
-    const std::string order = sent<ZyrTxOrderStaker>("ZyrTxOrderStaker", params(R"("amount":"10.0","fee":"0.1","tax":5)"));
+    const std::string order =
+        sent<ZyrTxOrderStaker>("ZyrTxOrderStaker", params(R"("amount":"10.0","fee":"0.1","tax":5)"));
     const ReadBack ordered(withoutWalletSign(order));
     ASSERT_EQ(ordered.rc, 0) << order;
     bool taxed = false;
@@ -317,20 +318,20 @@ std::vector<uint16_t> recordTypes(const ReadBack& rb)
 TEST_F(StakingEndToEndTest, PollsAndVotes)
 {
     // Without expiry, vote limit and token; a false rule writes no rule record.
-    const std::string poll = sent<ZyrTxVoting>(
-        "ZyrTxVoting", params(R"("fee":"0.05","question":"Which?","voteOptions":"yes,no",)"
-                              R"("delegatedKeyRequired":false,"voteChangingAllowed":true)"));
+    const std::string poll =
+        sent<ZyrTxVoting>("ZyrTxVoting", params(R"("fee":"0.05","question":"Which?","voteOptions":"yes,no",)"
+                                                R"("delegatedKeyRequired":false,"voteChangingAllowed":true)"));
     const ReadBack rb(withoutWalletSign(poll));
     ASSERT_EQ(rb.rc, 0) << poll;
-    EXPECT_EQ(recordTypes(rb), (std::vector<uint16_t>{ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_QUESTION,
-                                                      ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_ANSWER,
-                                                      ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_ANSWER,
-                                                      ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_VOTE_CHANGING_ALLOWED}));
+    EXPECT_EQ(recordTypes(rb),
+              (std::vector<uint16_t>{ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_QUESTION, ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_ANSWER,
+                                     ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_ANSWER,
+                                     ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_VOTE_CHANGING_ALLOWED}));
     EXPECT_TRUE(same(validatorFee(rb), coins("0.05")));
     // The same fee in mivanto.
-    const std::string inMivanto = sent<ZyrTxVoting>(
-        "ZyrTxVoting", params(R"("fee":"50000000000000000","question":")" + std::string(200, 'q') +
-                              R"(","voteOptions":"yes,no")"));
+    const std::string inMivanto =
+        sent<ZyrTxVoting>("ZyrTxVoting", params(R"("fee":"50000000000000000","question":")" + std::string(200, 'q') +
+                                                R"(","voteOptions":"yes,no")"));
     EXPECT_TRUE(same(validatorFee(ReadBack(withoutWalletSign(inMivanto))), coins("0.05")));
 
     const struct {
@@ -340,7 +341,8 @@ TEST_F(StakingEndToEndTest, PollsAndVotes)
     } refused[] = {
         {"Q", "yes", "Error code: 18 message: Number of options must be 2 or greater.\n"},
         {"Q", "1,2,3,4,5,6,7,8,9,10,11", "Error code: 19 message: The voting can contain no more than 10 options\n"},
-        {std::string(201, 'q'), "yes,no", "Error code: 200 message: The question must contain no more than 200 characters\n"},
+        {std::string(201, 'q'), "yes,no",
+         "Error code: 200 message: The question must contain no more than 200 characters\n"},
     };
     for (const auto& r : refused)
         EXPECT_EQ(refusal<ZyrTxVoting>("ZyrTxVoting", params(R"("fee":"0.05","question":")" + r.question +
@@ -353,8 +355,8 @@ TEST_F(StakingEndToEndTest, PollsAndVotes)
                      R"("votes_max":0,"can_change_status":false,"votes_list":[]}]})");
     fix(("wallet outputs -addr " + from + " -net Dunmoor -token ZORB -cond -mempool_check").c_str(),
         R"({"result":[[{"outs":[]}]]})");
-    const std::string vote = sent<ZyrTxVote>(
-        "ZyrTxVote", params(R"("tx_hash":")" + pollHash + R"(","optionIdx":0,"fee":"0.05")"));
+    const std::string vote =
+        sent<ZyrTxVote>("ZyrTxVote", params(R"("tx_hash":")" + pollHash + R"(","optionIdx":0,"fee":"0.05")"));
     const ReadBack votes(withoutWalletSign(vote));
     ASSERT_EQ(votes.rc, 0) << vote;
     const auto cast = votes.all<zyr_chain_tx_vote_t>(ZYR_CHAIN_TX_ITEM_TYPE_VOTE);
@@ -398,8 +400,8 @@ TEST_F(SharedFundsEndToEndTest, HoldRefillAndTake)
 {
     const std::string owners = hexOf(filled(0x31)) + "," + hexOf(filled(0x32)) + "," + hexOf(filled(0x33));
     EXPECT_EQ(refusal<ZyrTxSharedHold>("ZyrTxSharedHold", params(R"("token":"ZORB","amount":"1.5","fee":"0.1",)"
-                                                                  R"("signs_minimum":"4","verificator_addrs":")" +
-                                                                  owners + "\"")),
+                                                                 R"("signs_minimum":"4","verificator_addrs":")" +
+                                                                 owners + "\"")),
               "Error code: -2 message: Quantity of owners 3 should not be less than signs_minimum (4)");
     const std::string hold =
         sent<ZyrTxSharedHold>("ZyrTxSharedHold", params(R"("token":"ZORB","amount":"1.5","fee":"0.1",)"
@@ -428,9 +430,9 @@ TEST_F(SharedFundsEndToEndTest, HoldRefillAndTake)
         ASSERT_EQ(in.size(), 1u) << funds;
         EXPECT_EQ(hexOf(in[0]->prev_hash), hexOf(finalHash)) << funds;
 
-        const std::string take = sent<ZyrTxSharedTake>(
-            "ZyrTxSharedTake", params(R"("tx_hash":")" + funds + R"(","addr":")" + addr_str(a) + "," + addr_str(b) +
-                                      R"(","amount":"1.0,2.5","fee":"0.1")"));
+        const std::string take =
+            sent<ZyrTxSharedTake>("ZyrTxSharedTake", params(R"("tx_hash":")" + funds + R"(","addr":")" + addr_str(a) +
+                                                            "," + addr_str(b) + R"(","amount":"1.0,2.5","fee":"0.1")"));
         const ReadBack taken(withoutWalletSign(take));
         ASSERT_EQ(taken.rc, 0) << take;
         const std::vector<Out> paid = outs(taken);
@@ -440,9 +442,9 @@ TEST_F(SharedFundsEndToEndTest, HoldRefillAndTake)
         EXPECT_EQ(paid[1].addr, addr_str(b));
         EXPECT_TRUE(same(paid[1].value, coins("2.5")));
     }
-    EXPECT_EQ(refusal<ZyrTxSharedTake>("ZyrTxSharedTake", params(R"("tx_hash":")" + hexOf(holdHash) + R"(","addr":")" +
-                                                                  addr_str(a) + "," + addr_str(b) +
-                                                                  R"(","amount":"1.0","fee":"0.1")")),
+    EXPECT_EQ(refusal<ZyrTxSharedTake>("ZyrTxSharedTake",
+                                       params(R"("tx_hash":")" + hexOf(holdHash) + R"(","addr":")" + addr_str(a) + "," +
+                                              addr_str(b) + R"(","amount":"1.0","fee":"0.1")")),
               "Error code: -6 message: num of '-to_addr' and '-value' should be equal");
 }
 
@@ -454,20 +456,20 @@ TEST_F(SharedFundsEndToEndTest, CoSignatureAddsOneSignatureToThePendingTake)
     fixFunds({keyHashOf(firstAddress), keyHashOf(second.address())});
 
     // The first owner composes the take and signs it with its wallet file.
-    const std::string take = sent<ZyrTxSharedTake>(
-        "ZyrTxSharedTake",
-        R"({"network":"Dunmoor","wallet":"owner1","fee_net_addr":"f","wallet_address":")" + firstAddress +
-            R"(","tx_hash":")" + hexOf(holdHash) + R"(","addr":")" + addr_str(make_addr(2)) +
-            R"(","amount":"1.0","fee":"0.1"})",
-        first.dir);
+    const std::string take =
+        sent<ZyrTxSharedTake>("ZyrTxSharedTake",
+                              R"({"network":"Dunmoor","wallet":"owner1","fee_net_addr":"f","wallet_address":")" +
+                                  firstAddress + R"(","tx_hash":")" + hexOf(holdHash) + R"(","addr":")" +
+                                  addr_str(make_addr(2)) + R"(","amount":"1.0","fee":"0.1"})",
+                              first.dir);
     const std::string takeHash = hash;
     ASSERT_FALSE(takeHash.empty());
     EXPECT_EQ(ReadBack(take).count(ZYR_CHAIN_TX_ITEM_TYPE_SIG), 1u);
 
     // The second owner adds its signature; the command reads only the network and the take's
     // hash (the fee members are the operation's enrichment).
-    const std::string signParams = R"({"network":"Dunmoor","tx_hash":")" + takeHash +
-                                   R"(","wallet":"owner2","fee":"0.1","fee_net_addr":"f"})";
+    const std::string signParams =
+        R"({"network":"Dunmoor","tx_hash":")" + takeHash + R"(","wallet":"owner2","fee":"0.1","fee_net_addr":"f"})";
     const std::string cosigned = sent<ZyrTxSharedSign>("ZyrTxSharedSign", signParams, second.dir);
     const ReadBack both(cosigned);
     ASSERT_EQ(both.rc, 0) << cosigned;  // every signature verifies

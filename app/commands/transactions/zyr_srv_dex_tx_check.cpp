@@ -391,7 +391,8 @@ bool readUnspent(const std::string& reply, std::vector<Unspent>& out)
     const ZyrJsonValue outs = firstResult(reply).value("outs");
     if (!outs.isArray())
         return false;
-    for (const ZyrJsonValue& element : outs.toArray().elements()) {
+    const ZyrJsonArray list = outs.toArray();
+    for (const ZyrJsonValue& element : list.elements()) {
         const ZyrJsonObject o = element.toObject();
         const ZyrJsonValue idx = o.value("out_prev_idx");
         const long long index = idx.isInt() ? idx.toInt64(-1) : -1;

@@ -106,7 +106,7 @@ TEST(SrvDexTxCheck, WhatIsRefused)
         TxKind kind;
         Extra extra;
         Change change;
-        const char* error;
+        std::string error;
     } rows[] = {
         {TxKind::Create, [](DexTx& t) { t.in(7); }, {},
          "The node's transaction spends an output that is not an unspent output of the wallet: 0x"

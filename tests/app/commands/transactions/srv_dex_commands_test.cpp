@@ -317,8 +317,8 @@ TEST_F(SrvDexCommandsTest, ChecksAndLabels)
 TEST_F(SrvDexCommandsTest, RepliesWithoutATransaction)
 {
     const std::string remove = R"({"network":"Dunmoor","wallet_address":"W","order":"H","fee":"1"})";
-    const std::string create = R"({"network":"Dunmoor","wallet_address":"W","token_sell":"A","token_buy":"B",)"
-                               R"("value":"1","rate":"1","fee":"1"})";
+    const std::string create = R"({"network":"Dunmoor","wallet_address":")" + addr_str(make_addr(1)) +
+                               R"(","token_sell":"A","token_buy":"B","value":"1","rate":"1","fee":"1"})";
     s_node->setRawFixture("srv_dex order remove", R"({"result":[{"tx":17}]})");
     s_node->setRawFixture("srv_dex order create", R"({"result":[{"tx":17}]})");
     EXPECT_EQ(prepare("ZyrTxSrvDexOrderRemove", url, remove).second, "Unexpected 'tx' field format");

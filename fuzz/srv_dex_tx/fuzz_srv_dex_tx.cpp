@@ -3,7 +3,7 @@
 //  0  the node's "srv_dex ... -unsigned" reply, in the three forms: a text comes back exactly
 //     when no error is set, and the compact form is JSON that reads back to itself;
 //  1  the text as the node's transaction, checked against a request of each kind (the second
-//     byte picks it): a transaction passes only when it is a JSON object;
+//     byte picks it): the verdict is repeatable, and nothing without items passes;
 //  2  the node's "wallet outputs" and "net get fee" replies;
 //  3  the one-argument rule: a value it lets through holds no separator and starts with no '-'.
 #include "app/commands/transactions/zyr_srv_dex_tx_check.h"
@@ -40,9 +40,12 @@ void extract(const std::string& text)
     }
 }
 
-// A wallet address that parses: the check refuses everything before reading otherwise.
+// The wallet and network-fee addresses of the seeds (tx_*: the transactions an honest node
+// composes for each kind, from the tests), so the fuzzer starts from transactions that pass.
 const char kWallet[] =
-    "Rj7J7MiX2bWy8sNyX38bB86KTFUnSn7sdKDsTFa2RJyQTDWFaebrj6BucT7Wa5CSq77zwRvwzq1TuKT8fzKJLoiybLJ8ZbjgrCWSkmsQ";
+    "Rj7J7MiX2bWy8sNyWbsFrvSFLAiaQQSjTFZ3jW6J9KaD1YhiMKdSTkoLHSRtQN2dS1k8YMy23aftvZivD1VLSDVptu4eFRrKkZHABdEY";
+const char kNetFee[] =
+    "Rj7J7MiX2bWy8sNyWmBRZ4mj8fxqSHPtp4T3VqU7UFxfDFxokPAuPvX7qoDeA3cdrzS3XMf9LHZUHLm3LSzXp7Kp7Vhnxmf4V3kgWoRN";
 
 void tx(const std::string& text, uint8_t pick)
 {
@@ -50,8 +53,8 @@ void tx(const std::string& text, uint8_t pick)
     request.kind = static_cast<zyr_srv_dex::TxKind>(pick % 6);
     request.walletAddress = kWallet;
     request.fee = pick & 0x40 ? "" : "0.05";
-    request.value = "10.0";
-    request.rate = "2.5";
+    request.value = request.kind == zyr_srv_dex::TxKind::Update ? "20.0" : "10.0";
+    request.rate = request.kind == zyr_srv_dex::TxKind::Migrate ? "3.0" : "2.5";
     request.tokenSell = "KELP";
     request.tokenBuy = "ZORB";
     request.unit = pick & 0x80 ? "buy" : "";
@@ -60,13 +63,16 @@ void tx(const std::string& text, uint8_t pick)
     zyr_srv_dex::NodeFacts facts;
     facts.unspent = [](const std::string& token, std::vector<zyr_srv_dex::Unspent>& out) {
         out.clear();
-        out.push_back({"0x0000000000000000000000000000000000000000000000000000000000000001", 0, {0, 1000}});
-        return token == "ZORB";
+        const char* hash = token == "ZORB" ? "0x0000000000000000000000000000000000000000000000000000000000000001"
+                                           : "0x0000000000000000000000000000000000000000000000000000000000000002";
+        out.push_back({hash, 0, {0, uint128_t(100) * 1000000000000000000ull}});
+        return true;
     };
-    facts.netFee = {true, {0, 2}, kWallet, "ZORB"};
+    facts.netFee = {true, {0, 2000000000000000ull}, kNetFee, "ZORB"};
     const std::string refused = zyr_srv_dex::checkTx(text, request, facts);
+    check(zyr_srv_dex::checkTx(text, request, facts) == refused, "the check is not repeatable");
     if (refused.empty())
-        check(ZyrJsonDocument::fromJson(text).isObject(), "a passed transaction is no JSON object");
+        check(text.find("items") != std::string::npos, "a transaction without items passed");
 }
 
 void replies(const std::string& text)

@@ -40,6 +40,15 @@ uint256_t minusOrZero(const uint256_t& a, const uint256_t& b)
     return out;
 }
 
+// Items sit unaligned in the item area, and a 256-bit amount wants 16-byte alignment: amounts
+// are copied out byte by byte, never bound by reference.
+uint256_t load256(const void* field)
+{
+    uint256_t v;
+    std::memcpy(&v, field, sizeof(v));
+    return v;
+}
+
 uint256_t amount(const std::string& text) { return zyr_tx_json::amount_from_str(text.c_str()); }
 
 std::string coins(const uint256_t& value)
@@ -63,6 +72,14 @@ std::string hashText(const zyr_hash_fast_t& hash)
 struct Datum {
     zyr_chain_datum_tx_t* tx = nullptr;
     ~Datum() { zyr_chain_datum_tx_delete(tx); }
+};
+
+// A DEX order output of the transaction.
+struct Order {
+    uint256_t value;
+    zyr_chain_addr_t seller;
+    std::string buyToken;
+    uint256_t rate;
 };
 
 // One output of the transaction in the terms of the check.
@@ -132,27 +149,31 @@ private:
             return std::string();
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
             const auto* o = reinterpret_cast<const zyr_chain_tx_out_t*>(item);
-            m_outs.push_back({*item, o->addr, m_native, o->value});
+            m_outs.push_back({*item, o->addr, m_native, load256(&o->value)});
             return std::string();
         }
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT: {
             const auto* o = reinterpret_cast<const zyr_chain_tx_out_ext_t*>(item);
-            m_outs.push_back({*item, o->addr, ticker(o->token, sizeof(o->token)), o->value});
+            m_outs.push_back({*item, o->addr, ticker(o->token, sizeof(o->token)), load256(&o->value)});
             return std::string();
         }
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
             const auto* o = reinterpret_cast<const zyr_chain_tx_out_std_t*>(item);
-            m_outs.push_back({*item, o->addr, ticker(o->token, sizeof(o->token)), o->value});
+            m_outs.push_back({*item, o->addr, ticker(o->token, sizeof(o->token)), load256(&o->value)});
             return std::string();
         }
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND: {
             const auto* c = reinterpret_cast<const zyr_chain_tx_out_cond_t*>(item);
+            const uint256_t value = load256(&c->value);
             if (c->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE) {
-                m_fees.push_back(c->value);
+                m_fees.push_back(value);
                 return std::string();
             }
             if (c->subtype == ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX) {
-                m_orders.push_back(c);
+                const zyr_chain_tx_out_cond_srv_dex_t& dex = c->subtype_body.srv_dex;
+                Order order{value, {}, ticker(dex.buy_token, sizeof(dex.buy_token)), load256(&dex.rate)};
+                std::memcpy(&order.seller, &dex.seller_addr, sizeof(order.seller));
+                m_orders.push_back(std::move(order));
                 return std::string();
             }
             return std::string("The node's transaction holds a conditional output of another kind (") +
@@ -180,11 +201,9 @@ private:
         for (const Output& o : m_outs)
             if (!o.token.empty())
                 out.insert(o.token);
-        for (const zyr_chain_tx_out_cond_t* c : m_orders) {
-            const std::string t = ticker(c->subtype_body.srv_dex.buy_token, sizeof(c->subtype_body.srv_dex.buy_token));
-            if (!t.empty())
-                out.insert(t);
-        }
+        for (const Order& o : m_orders)
+            if (!o.buyToken.empty())
+                out.insert(o.buyToken);
         return out;
     }
 
@@ -304,15 +323,15 @@ private:
         }
         if (kind == TxKind::Purchase) {
             int own = 0;
-            for (const zyr_chain_tx_out_cond_t* c : m_orders) {
-                if (!isWallet(c->subtype_body.srv_dex.seller_addr))
+            for (const Order& c : m_orders) {
+                if (!isWallet(c.seller))
                     continue;  // a seller's order goes on with what was not bought
                 if (m_request.leftoverRate.empty())
                     return "The node's transaction opens a DEX order of the wallet, which the request does not ask for";
                 if (++own > 1)
                     return "The node's transaction opens more than one DEX order of the wallet";
-                if (!equal(c->subtype_body.srv_dex.rate, amount(m_request.leftoverRate)))
-                    return "The node's leftover order has the rate " + coins(c->subtype_body.srv_dex.rate) +
+                if (!equal(c.rate, amount(m_request.leftoverRate)))
+                    return "The node's leftover order has the rate " + coins(c.rate) +
                            ", not the rate asked for (" + coins(amount(m_request.leftoverRate)) + ")";
             }
             return std::string();
@@ -320,20 +339,16 @@ private:
         if (m_orders.size() != 1)
             return "The node's transaction holds " + std::to_string(m_orders.size()) +
                    " DEX orders; the request asks for one";
-        const zyr_chain_tx_out_cond_t* c = m_orders[0];
-        const zyr_chain_tx_out_cond_srv_dex_t& dex = c->subtype_body.srv_dex;
-        if (!isWallet(dex.seller_addr))
-            return "The node's DEX order belongs to " + addrText(dex.seller_addr) + ", not to the wallet";
-        if (kind == TxKind::Create) {
-            const std::string buy = ticker(dex.buy_token, sizeof(dex.buy_token));
-            if (buy != m_request.tokenBuy)
-                return "The node's DEX order buys " + buy + ", not " + m_request.tokenBuy;
-        }
-        if ((kind == TxKind::Create || kind == TxKind::Update) && !equal(c->value, amount(m_request.value)))
-            return "The node's DEX order holds " + coins(c->value) + ", not the value asked for (" +
+        const Order& c = m_orders[0];
+        if (!isWallet(c.seller))
+            return "The node's DEX order belongs to " + addrText(c.seller) + ", not to the wallet";
+        if (kind == TxKind::Create && c.buyToken != m_request.tokenBuy)
+            return "The node's DEX order buys " + c.buyToken + ", not " + m_request.tokenBuy;
+        if ((kind == TxKind::Create || kind == TxKind::Update) && !equal(c.value, amount(m_request.value)))
+            return "The node's DEX order holds " + coins(c.value) + ", not the value asked for (" +
                    coins(amount(m_request.value)) + ")";
-        if ((kind == TxKind::Create || kind == TxKind::Migrate) && !equal(dex.rate, amount(m_request.rate)))
-            return "The node's DEX order has the rate " + coins(dex.rate) + ", not the rate asked for (" +
+        if ((kind == TxKind::Create || kind == TxKind::Migrate) && !equal(c.rate, amount(m_request.rate)))
+            return "The node's DEX order has the rate " + coins(c.rate) + ", not the rate asked for (" +
                    coins(amount(m_request.rate)) + ")";
         return std::string();
     }
@@ -350,7 +365,7 @@ private:
     std::vector<In> m_ins;
     std::vector<Output> m_outs;
     std::vector<uint256_t> m_fees;
-    std::vector<const zyr_chain_tx_out_cond_t*> m_orders;
+    std::vector<Order> m_orders;
     std::map<std::string, uint256_t> m_spent;
 };
 

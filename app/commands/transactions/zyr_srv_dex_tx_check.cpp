@@ -145,8 +145,7 @@ private:
             return std::string();
         }
         case ZYR_CHAIN_TX_ITEM_TYPE_IN_COND:
-        case ZYR_CHAIN_TX_ITEM_TYPE_TSD:
-            return std::string();
+        case ZYR_CHAIN_TX_ITEM_TYPE_TSD: return std::string();
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
             const auto* o = reinterpret_cast<const zyr_chain_tx_out_t*>(item);
             m_outs.push_back({*item, o->addr, m_native, load256(&o->value)});
@@ -180,8 +179,7 @@ private:
                    zyr_chain_tx_out_cond_subtype_to_str_short(c->subtype) + ")";
         }
         case ZYR_CHAIN_TX_ITEM_TYPE_SIG:
-        case ZYR_CHAIN_TX_ITEM_TYPE_PKEY:
-            return "The node's transaction is already signed";
+        case ZYR_CHAIN_TX_ITEM_TYPE_PKEY: return "The node's transaction is already signed";
         default: {
             char code[8];
             std::snprintf(code, sizeof(code), "0x%02X", *item);
@@ -227,7 +225,7 @@ private:
                 if (zyr_chain_hash_fast_from_str(u.prevHash.c_str(), &hash) != 0)
                     continue;
                 known[{std::string(reinterpret_cast<const char*>(hash.raw), sizeof(hash.raw)), u.prevIdx}] = {token,
-                                                                                                             u.value};
+                                                                                                              u.value};
             }
         }
         std::set<std::pair<std::string, uint32_t>> seen;
@@ -262,6 +260,13 @@ private:
         std::string error = orders();
         if (!error.empty())
             return error;
+        // Where the request names the token sold, the wallet's inputs are that token and the
+        // native one for the fees: an order or purchase must not be paid in another token.
+        if (!m_request.tokenSell.empty())
+            for (const auto& spent : m_spent)
+                if (spent.first != m_request.tokenSell && spent.first != m_native)
+                    return "The node's transaction spends the wallet's " + spent.first +
+                           ", which the request does not sell";
 
         const bool purchase = m_request.kind == TxKind::Purchase;
         const NetFee& net = m_facts.netFee;
@@ -331,8 +336,8 @@ private:
                 if (++own > 1)
                     return "The node's transaction opens more than one DEX order of the wallet";
                 if (!equal(c.rate, amount(m_request.leftoverRate)))
-                    return "The node's leftover order has the rate " + coins(c.rate) +
-                           ", not the rate asked for (" + coins(amount(m_request.leftoverRate)) + ")";
+                    return "The node's leftover order has the rate " + coins(c.rate) + ", not the rate asked for (" +
+                           coins(amount(m_request.leftoverRate)) + ")";
             }
             return std::string();
         }

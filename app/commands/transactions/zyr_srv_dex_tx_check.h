@@ -11,6 +11,8 @@
 //             them for the tokens concerned (native, the request's tokens, the tokens the
 //             outputs name); "in_cond" spends DEX or exchange orders, whose value the outputs
 //             below account for;
+//   tokens    where the request names the token sold (create, purchase_auto), the wallet's
+//             inputs are of that token or the native one;
 //   fee       one fee item, equal to "fee" (none when the request names no fee);
 //   net fee   at most one output to the address the fee query names, in the native token,
 //             equal to the network fee that query gives;
@@ -37,7 +39,14 @@
 
 namespace zyr_srv_dex {
 
-enum class TxKind { Create, Remove, Update, CancelAll, Purchase, Migrate };
+enum class TxKind {
+    Create,
+    Remove,
+    Update,
+    CancelAll,
+    Purchase,
+    Migrate
+};
 
 struct TxRequest {
     TxKind kind = TxKind::Create;

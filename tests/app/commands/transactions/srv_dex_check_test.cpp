@@ -88,8 +88,8 @@ std::string check(TxKind kind, const std::function<void(DexTx&)>& extra = {},
 
 TEST(SrvDexTxCheck, HonestTransactionsPass)
 {
-    for (TxKind kind : {TxKind::Create, TxKind::Remove, TxKind::Update, TxKind::CancelAll, TxKind::Purchase,
-                        TxKind::Migrate})
+    for (TxKind kind :
+         {TxKind::Create, TxKind::Remove, TxKind::Update, TxKind::CancelAll, TxKind::Purchase, TxKind::Migrate})
         EXPECT_EQ(check(kind), "") << int(kind);
     // A leftover order of the wallet at the asked rate, within the value.
     EXPECT_EQ(check(
@@ -108,51 +108,96 @@ TEST(SrvDexTxCheck, WhatIsRefused)
         Change change;
         std::string error;
     } rows[] = {
-        {TxKind::Create, [](DexTx& t) { t.in(7); }, {},
+        {TxKind::Create,
+         [](DexTx& t) { t.in(7); },
+         {},
          "The node's transaction spends an output that is not an unspent output of the wallet: 0x"
          "0000000000000000000000000000000000000000000000000000000000000007:0"},
-        {TxKind::Create, [](DexTx& t) { t.in(1, 1); }, {},
+        {TxKind::Create,
+         [](DexTx& t) { t.in(1, 1); },
+         {},
          "The node's transaction spends an output that is not an unspent output of the wallet: 0x"
          "0000000000000000000000000000000000000000000000000000000000000001:1"},
-        {TxKind::Remove, [](DexTx& t) { t.in(1); }, {},
+        {TxKind::Remove,
+         [](DexTx& t) { t.in(1); },
+         {},
          "The node's transaction spends the output "
          "0x0000000000000000000000000000000000000000000000000000000000000001:0 twice"},
         {TxKind::Remove, [](DexTx& t) { t.fee("0.05"); }, {}, "The node's transaction holds more than one fee item"},
-        {TxKind::Remove, {}, [](TxRequest& r) { r.fee = "0.04"; },
+        {TxKind::Remove,
+         {},
+         [](TxRequest& r) { r.fee = "0.04"; },
          "The node's transaction fee (0.05) is not the fee asked for (0.04)"},
         {TxKind::Remove, {}, [](TxRequest& r) { r.fee = "50000000000000000"; }, ""},
-        {TxKind::Purchase, {}, [](TxRequest& r) { r.fee.clear(); },
+        {TxKind::Purchase,
+         {},
+         [](TxRequest& r) { r.fee.clear(); },
          "The node's transaction holds a fee item, but no fee was asked for"},
-        {TxKind::Remove, [](DexTx& t) { t.out(kNetFee, "0.002", "ZORB"); }, {},
+        {TxKind::Remove,
+         [](DexTx& t) { t.out(kNetFee, "0.002", "ZORB"); },
+         {},
          "The node's transaction pays 0.002 ZORB to " + addr_str(kNetFee) + ", which the request does not ask for"},
-        {TxKind::Remove, [](DexTx& t) { t.out(kStranger, "1.0", "KELP"); }, {},
+        {TxKind::Remove,
+         [](DexTx& t) { t.out(kStranger, "1.0", "KELP"); },
+         {},
          "The node's transaction pays 1.0 KELP to " + addr_str(kStranger) + ", which the request does not ask for"},
-        {TxKind::Create, [](DexTx& t) { t.order(kWallet, "1.0", "ZORB", "2.5"); }, {},
+        {TxKind::Create,
+         [](DexTx& t) { t.order(kWallet, "1.0", "ZORB", "2.5"); },
+         {},
          "The node's transaction holds 2 DEX orders; the request asks for one"},
-        {TxKind::Create, {}, [](TxRequest& r) { r.value = "10.5"; },
+        {TxKind::Create,
+         {},
+         [](TxRequest& r) { r.value = "10.5"; },
          "The node's DEX order holds 10.0, not the value asked for (10.5)"},
-        {TxKind::Create, {}, [](TxRequest& r) { r.rate = "2.4"; },
+        {TxKind::Create,
+         {},
+         [](TxRequest& r) { r.rate = "2.4"; },
          "The node's DEX order has the rate 2.5, not the rate asked for (2.4)"},
         {TxKind::Create, {}, [](TxRequest& r) { r.tokenBuy = "QAV"; }, "The node's DEX order buys ZORB, not QAV"},
-        {TxKind::Update, {}, [](TxRequest& r) { r.value = "19.0"; },
+        {TxKind::Create,
+         {},
+         [](TxRequest& r) { r.tokenSell = "QAV"; },
+         "The node's transaction spends the wallet's KELP, which the request does not sell"},
+        {TxKind::Purchase, {}, [](TxRequest& r) { r.tokenSell = "KELP"; }, ""},
+        {TxKind::Purchase,
+         {},
+         [](TxRequest& r) { r.tokenSell = "QAV"; },
+         "The node's transaction spends the wallet's KELP, which the request does not sell"},
+        {TxKind::Update,
+         {},
+         [](TxRequest& r) { r.value = "19.0"; },
          "The node's DEX order holds 20.0, not the value asked for (19.0)"},
-        {TxKind::Migrate, {}, [](TxRequest& r) { r.rate = "3.1"; },
+        {TxKind::Migrate,
+         {},
+         [](TxRequest& r) { r.rate = "3.1"; },
          "The node's DEX order has the rate 3.0, not the rate asked for (3.1)"},
-        {TxKind::CancelAll, [](DexTx& t) { t.order(kWallet, "1.0", "ZORB", "1.0"); }, {},
+        {TxKind::CancelAll,
+         [](DexTx& t) { t.order(kWallet, "1.0", "ZORB", "1.0"); },
+         {},
          "The node's transaction opens a DEX order, which the request does not ask for"},
         // Purchases: the value bounds what the wallet's inputs give away; with "buy" units it
         // is counted in the other token and bounds nothing.
-        {TxKind::Purchase, {}, [](TxRequest& r) { r.value = "3.9"; },
+        {TxKind::Purchase,
+         {},
+         [](TxRequest& r) { r.value = "3.9"; },
          "The node's transaction gives away 4.0 KELP of the wallet's funds, more than the value asked for (3.9)"},
-        {TxKind::Purchase, {}, [](TxRequest& r) { r.value = "39"; },
+        {TxKind::Purchase,
+         {},
+         [](TxRequest& r) { r.value = "39"; },
          "The node's transaction gives away 4.0 KELP of the wallet's funds, more than the value asked for "
          "(0.000000000000000039)"},
         {TxKind::Purchase, {}, [](TxRequest& r) { r.value = "3.9", r.unit = "buy"; }, ""},
-        {TxKind::Purchase, [](DexTx& t) { t.in(3).out(kStranger, "5.0", "ZORB"); }, {},
+        {TxKind::Purchase,
+         [](DexTx& t) { t.in(3).out(kStranger, "5.0", "ZORB"); },
+         {},
          "The node's transaction gives away 5.0 ZORB of the wallet's funds, more than the value asked for (4.0)"},
-        {TxKind::Purchase, [](DexTx& t) { t.in(3).order(kStranger, "5.0", "KELP", "1.0"); }, {},
+        {TxKind::Purchase,
+         [](DexTx& t) { t.in(3).order(kStranger, "5.0", "KELP", "1.0"); },
+         {},
          "The node's transaction gives away 5.0 ZORB of the wallet's funds, more than the value asked for (4.0)"},
-        {TxKind::Purchase, [](DexTx& t) { t.order(kWallet, "1.0", "KELP", "1.0"); }, {},
+        {TxKind::Purchase,
+         [](DexTx& t) { t.order(kWallet, "1.0", "KELP", "1.0"); },
+         {},
          "The node's transaction opens a DEX order of the wallet, which the request does not ask for"},
         {TxKind::Purchase, [](DexTx& t) { t.order(kWallet, "1.0", "KELP", "1.0"); },
          [](TxRequest& r) { r.leftoverRate = "1.5"; },
@@ -192,8 +237,9 @@ TEST(SrvDexTxCheck, ReadingItemsAndNodeFacts)
     noNetFee.netFee = zyr_srv_dex::NetFee();
     DexTx t;
     honest(TxKind::Create, t);
-    EXPECT_EQ(zyr_srv_dex::checkTx(t.json(), create, noNetFee),
-              "The node's transaction pays 0.002 ZORB to " + addr_str(kNetFee) + ", which the request does not ask for");
+    EXPECT_EQ(zyr_srv_dex::checkTx(t.json(), create, noNetFee), "The node's transaction pays 0.002 ZORB to " +
+                                                                    addr_str(kNetFee) +
+                                                                    ", which the request does not ask for");
     // A network fee other than the query's.
     zyr_srv_dex::NodeFacts otherFee = facts();
     otherFee.netFee.value = coins("0.003");
@@ -202,12 +248,13 @@ TEST(SrvDexTxCheck, ReadingItemsAndNodeFacts)
     // The node does not list the wallet's outputs: nothing can be shown to be the wallet's.
     zyr_srv_dex::NodeFacts unlisted = facts();
     unlisted.unspent = [](const std::string&, std::vector<zyr_srv_dex::Unspent>&) { return false; };
-    EXPECT_EQ(zyr_srv_dex::checkTx(t.json(), create, unlisted).rfind(
-                  "The node's transaction spends an output that is not an unspent output of the wallet", 0),
+    EXPECT_EQ(zyr_srv_dex::checkTx(t.json(), create, unlisted)
+                  .rfind("The node's transaction spends an output that is not an unspent output of the wallet", 0),
               0u);
     TxRequest badWallet = create;
     badWallet.walletAddress = "garbage";
-    EXPECT_EQ(zyr_srv_dex::checkTx(t.json(), badWallet, facts()), "The wallet address 'garbage' is not a valid address");
+    EXPECT_EQ(zyr_srv_dex::checkTx(t.json(), badWallet, facts()),
+              "The wallet address 'garbage' is not a valid address");
 }
 
 TEST(SrvDexTxCheck, NodeReplyReaders)

@@ -51,9 +51,9 @@ TEST(SrvDexRegistration, EveryCommandIsMadeByItsName)
 {
     ZyrCommandRegistrar::registerAllCommands();
     const std::vector<std::string> catalogue = ZyrCommandRegistrar::catalogueCommands();
-    for (const char* name : {"ZyrTxSrvDexOrderCreate", "ZyrTxSrvDexOrderRemove", "ZyrTxSrvDexOrderUpdate",
-                             "ZyrTxSrvDexCancelAll", "ZyrTxSrvDexPurchase", "ZyrTxSrvDexPurchaseMulti",
-                             "ZyrTxSrvDexPurchaseAuto", "ZyrTxSrvDexMigrate"}) {
+    for (const char* name :
+         {"ZyrTxSrvDexOrderCreate", "ZyrTxSrvDexOrderRemove", "ZyrTxSrvDexOrderUpdate", "ZyrTxSrvDexCancelAll",
+          "ZyrTxSrvDexPurchase", "ZyrTxSrvDexPurchaseMulti", "ZyrTxSrvDexPurchaseAuto", "ZyrTxSrvDexMigrate"}) {
         EXPECT_NE(std::find(catalogue.begin(), catalogue.end(), name), catalogue.end()) << name;
         const auto c = command(name, "local");
         ASSERT_NE(c, nullptr) << name;
@@ -219,8 +219,8 @@ TEST_F(SrvDexCommandsTest, LinesExactly)
         EXPECT_EQ(lines(), std::vector<std::string>{r.line}) << r.params;
     }
     // The line travels as the node's classic request, its words joined with ';'.
-    const QJsonObject body = QJsonDocument::fromJson(s_node->records().at(0).toObject().value("body").toString().toUtf8())
-                                 .object();
+    const QJsonObject body =
+        QJsonDocument::fromJson(s_node->records().at(0).toObject().value("body").toString().toUtf8()).object();
     EXPECT_EQ(body.value("params").toArray().at(0).toString().toStdString(),
               "srv_dex;migrate;-net;Dunmoor;-from;0xT;-rate;2.500000;-fee;0.05;-unsigned;-addr;A");
 }
@@ -308,8 +308,7 @@ TEST_F(SrvDexCommandsTest, ChecksAndLabels)
     };
     for (const Refused& r : refused) {
         const auto [tx, error] = prepare(r.name, url, r.params);
-        EXPECT_EQ(error.rfind(std::string(r.name) + " parameter -" + r.key + " cannot reach the node", 0), 0u)
-            << error;
+        EXPECT_EQ(error.rfind(std::string(r.name) + " parameter -" + r.key + " cannot reach the node", 0), 0u) << error;
     }
     EXPECT_TRUE(lines().empty());
 }
@@ -336,9 +335,9 @@ void factsFixtures(ZyrFakeNode& node, const std::string& wallet)
 {
     node.setRawFixture("net get fee", QString::fromStdString(txtest::fee_reply("0.002", kNetFee)));
     for (const auto& [token, list] : walletUnspent())
-        node.setRawFixture(
-            QString::fromStdString("wallet outputs -addr " + wallet + " -token " + token + " -net Dunmoor -mempool_check"),
-            QString::fromStdString(unspentReply(list)));
+        node.setRawFixture(QString::fromStdString("wallet outputs -addr " + wallet + " -token " + token +
+                                                  " -net Dunmoor -mempool_check"),
+                           QString::fromStdString(unspentReply(list)));
     node.setRawFixture("wallet outputs", R"({"result":[[{"outs":[]}]]})");
 }
 
@@ -380,7 +379,8 @@ TEST_F(SrvDexCommandsTest, OrderCreationSignedAndSentToTheMempool)
 
     const std::string params = R"({"network":"Dunmoor","wallet":"txw","wallet_address":")" + address +
                                R"(","token_sell":"KELP","token_buy":"ZORB","value":"10.0","rate":"2.5","fee":"0.05",)"
-                               R"("fee_net_addr":")" + addr_str(kNetFee) + "\"}";
+                               R"("fee_net_addr":")" +
+                               addr_str(kNetFee) + "\"}";
     auto run = [&](const std::string& tx) {
         s_node->setRawFixture("srv_dex order create", QString::fromStdString(R"({"result":[{"tx":)" + tx + "}]}"));
         auto c = command("ZyrTxSrvDexOrderCreate", url);
@@ -414,7 +414,8 @@ TEST_F(SrvDexCommandsTest, OrderCreationSignedAndSentToTheMempool)
     const ZyrJsonObject refused = run(greedy.json());
     EXPECT_FALSE(refused.value("result").toObject().value("success").toBool(true));
     EXPECT_EQ(refused.value("error").toObject().value("message").toString(),
-              "The node's transaction pays 10.0 ZORB to " + addr_str(make_addr(7)) + ", which the request does not ask for");
+              "The node's transaction pays 10.0 ZORB to " + addr_str(make_addr(7)) +
+                  ", which the request does not ask for");
     EXPECT_EQ(s_node->mempoolKept().size(), 0);
 }
 

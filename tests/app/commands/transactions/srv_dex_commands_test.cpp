@@ -5,6 +5,7 @@
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
+#include "log_capture.h"
 #include "tests/app/commands/transactions/srv_dex_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
 
@@ -311,6 +312,21 @@ TEST_F(SrvDexCommandsTest, ChecksAndLabels)
         EXPECT_EQ(error.rfind(std::string(r.name) + " parameter -" + r.key + " cannot reach the node", 0), 0u) << error;
     }
     EXPECT_TRUE(lines().empty());
+}
+
+TEST_F(SrvDexCommandsTest, LogRecords)
+{
+    LogCapture log;
+    prepare("ZyrTxSrvDexOrderRemove", url, R"({"network":"Dunmoor","wallet_address":"W","order":"H"})");
+    EXPECT_EQ(log.count("[WRN] [ZyrTxSrvDexOrderRemove] [ZyrTxSrvDexOrderRemove]  ZyrTxSrvDexOrderRemove requires "
+                        "parameter -fee"),
+              1);
+    EXPECT_EQ(log.count("Sending CLI command:"), 0);
+    prepare("ZyrTxSrvDexOrderRemove", url, R"({"network":"Dunmoor","wallet_address":"W","order":"H","fee":"1"})");
+    EXPECT_EQ(log.count("[DBG] [ZyrTxSrvDexOrderRemove] [ZyrTxSrvDexOrderRemove] Sending CLI command: srv_dex order "
+                        "remove -net Dunmoor -order H -unsigned -addr W -fee 1"),
+              1);
+    EXPECT_EQ(log.count("[WRN] [ZyrTxSrvDexOrderRemove] [ZyrTxSrvDexOrderRemove]  stop here"), 1);
 }
 
 TEST_F(SrvDexCommandsTest, RepliesWithoutATransaction)

@@ -129,15 +129,20 @@ private:
     std::vector<std::pair<const char*, std::string>> m_values;
 };
 
-TxRequest request(TxKind kind, const ZyrJsonObject& params)
+// The request the node's transaction is checked against. The tokens count only where they are
+// the command's own parameters (order creation, automatic purchase); elsewhere callers may send
+// them as display data of another meaning.
+TxRequest request(TxKind kind, const ZyrJsonObject& params, bool tokens = false)
 {
     TxRequest r;
     r.kind = kind;
     r.fee = text(params, "fee");
     r.value = text(params, "value");
     r.rate = text(params, "rate");
-    r.tokenSell = text(params, "token_sell");
-    r.tokenBuy = text(params, "token_buy");
+    if (tokens) {
+        r.tokenSell = text(params, "token_sell");
+        r.tokenBuy = text(params, "token_buy");
+    }
     r.unit = text(params, "unit");
     r.leftoverRate = text(params, "leftover_rate");
     return r;
@@ -207,7 +212,7 @@ std::string ZyrTxSrvDexOrderCreate::preparationJson(const ZyrJsonObject& params,
         f.flag(" -fill_policy min").addIf(" -min_fill_pct ", minFill, "min_fill_value");
     else if (policy == "min_from_origin")
         f.flag(" -fill_policy min_from_origin").addIf(" -min_fill_pct ", minFill, "min_fill_value");
-    return f.run(params, request(TxKind::Create, params), TxForm::VerbatimCreate);
+    return f.run(params, request(TxKind::Create, params, true), TxForm::VerbatimCreate);
 }
 
 std::string ZyrTxSrvDexOrderRemove::preparationJson(const ZyrJsonObject& params, std::string& error)
@@ -305,7 +310,7 @@ std::string ZyrTxSrvDexPurchaseAuto::preparationJson(const ZyrJsonObject& params
         .addIf(" -rate_cap ", text(params, "min_rate"), "min_rate");
     if (!leftoverRate.empty())
         f.flag(" -create_leftover_order").add(" -leftover_rate ", leftoverRate, "leftover_rate");
-    return f.run(params, request(TxKind::Purchase, params), TxForm::Compact);
+    return f.run(params, request(TxKind::Purchase, params, true), TxForm::Compact);
 }
 
 std::string ZyrTxSrvDexMigrate::preparationJson(const ZyrJsonObject& params, std::string& error)

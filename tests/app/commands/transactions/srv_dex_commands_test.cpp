@@ -135,7 +135,8 @@ protected:
         url = "127.0.0.1:" + std::to_string(s_node->rpcPort());
         // Every srv_dex line is answered with a node error unless a test says otherwise.
         s_node->setRawFixture("srv_dex", R"({"result":[{"errors":[{"code":1,"message":"stop here"}]}]})");
-        for (const char* key : {"srv_dex order create", "srv_dex order remove", "srv_dex purchase_auto"})
+        for (const char* key :
+             {"srv_dex order create", "srv_dex order remove", "srv_dex purchase_auto", "srv_dex purchase"})
             s_node->removeFixture(key);
     }
     // The command lines the fake node received, words joined by blanks.
@@ -375,6 +376,15 @@ TEST_F(SrvDexCommandsTest, AutomaticPurchaseChecksTheCompactTransaction)
     EXPECT_EQ(error, "");
     EXPECT_EQ(tx, ZyrJsonDocument::fromJson(indented.toStdString()).toJson(false));
     EXPECT_EQ(tx.find('\n'), std::string::npos);
+
+    // The purchase of one order reads no tokens: a "token_sell" sent along for display does not
+    // decide which of the wallet's tokens may pay.
+    s_node->setFixture("srv_dex purchase", QJsonObject{{"result", QJsonArray{item}}});
+    EXPECT_EQ(prepare("ZyrTxSrvDexPurchase", url,
+                      R"({"network":"Dunmoor","wallet_address":")" + addr_str(wallet) +
+                          R"(","order":"0xAB","token_sell":"ZORB","value":"3.9","fee":"0.05"})")
+                  .second,
+              "");
 
     // The same purchase for less than the seller is paid: refused, nothing to sign.
     const std::string less = R"({"network":"Dunmoor","wallet_address":")" + addr_str(wallet) +

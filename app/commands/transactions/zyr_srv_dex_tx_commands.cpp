@@ -6,6 +6,8 @@
 #include "app/core/zyr_log_message.h"
 #include "app/node/vorteline_node.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,7 +84,17 @@ public:
         m_line.append(fragment);
         return *this;
     }
-    const std::string& line() const { return m_line; }
+    // The one-argument rule reports in line order, unless the command tests its values in its
+    // own order (the order of its emptiness checks).
+    Frame& reportOrder(std::initializer_list<std::string_view> keys)
+    {
+        const auto rank = [&keys](const char* key) {
+            return std::find(keys.begin(), keys.end(), std::string_view(key)) - keys.begin();
+        };
+        std::stable_sort(m_values.begin(), m_values.end(),
+                         [&rank](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+        return *this;
+    }
 
     // Sends the line and answers the checked transaction, or the empty text after a failure.
     std::string run(const ZyrJsonObject& params, TxRequest request, TxForm form)
@@ -249,7 +261,8 @@ std::string ZyrTxSrvDexOrderUpdate::preparationJson(const ZyrJsonObject& params,
         .add(" -order ", order, "order")
         .add(" -unsigned -addr ", wallet, "wallet_address")
         .add(" -value ", value, "value")
-        .add(" -fee ", fee, "fee");
+        .add(" -fee ", fee, "fee")
+        .reportOrder({"network", "wallet_address", "order", "value", "fee"});
     return f.run(params, request(TxKind::Update, params), TxForm::Verbatim);
 }
 
@@ -273,7 +286,8 @@ std::string ZyrTxSrvDexCancelAll::preparationJson(const ZyrJsonObject& params, s
         .add(" -unsigned -addr ", wallet, "wallet_address")
         .add(" -fee ", fee, "fee")
         .add(" -side ", side, "side")
-        .addIf(" -limit ", limit, "limit");
+        .addIf(" -limit ", limit, "limit")
+        .reportOrder({"network", "wallet_address", "seller", "pair", "fee", "side", "limit"});
     return f.run(params, request(TxKind::CancelAll, params), TxForm::Verbatim);
 }
 

@@ -307,6 +307,12 @@ TEST_F(SrvDexCommandsTest, ChecksAndLabels)
         {"ZyrTxSrvDexPurchase",
          R"({"network":"N","wallet_address":"W","order":"H","value":"1","fee":"1","leftover_rate":"-2"})",
          "leftover_rate"},
+        // Update and cancel-all report in the order of their checks; the others in line order.
+        {"ZyrTxSrvDexOrderUpdate", R"({"network":"N","wallet_address":"W;","order":"H;","value":"1","fee":"1"})",
+         "wallet_address"},
+        {"ZyrTxSrvDexCancelAll",
+         R"({"network":"N","wallet_address":"W","seller":"S;","pair":"P;","fee":"1","side":"ask"})", "seller"},
+        {"ZyrTxSrvDexPurchase", R"({"network":"N","wallet_address":"W;","order":"H;","value":"1","fee":"1"})", "order"},
     };
     for (const Refused& r : refused) {
         const auto [tx, error] = prepare(r.name, url, r.params);

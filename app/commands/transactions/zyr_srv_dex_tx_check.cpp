@@ -128,7 +128,7 @@ private:
             const size_t size = zyr_chain_datum_item_tx_get_size(item, total - offset);
             if (!size)
                 return "The node's transaction does not read as a transaction";
-            std::string error = item_(item);
+            std::string error = readItem(item);
             if (!error.empty())
                 return error;
             offset += size;
@@ -136,7 +136,7 @@ private:
         return std::string();
     }
 
-    std::string item_(const uint8_t* item)
+    std::string readItem(const uint8_t* item)
     {
         switch (*item) {
         case ZYR_CHAIN_TX_ITEM_TYPE_IN: {

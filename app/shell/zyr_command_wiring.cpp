@@ -8,6 +8,7 @@
 #include "app/commands/network/register_network_commands.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/commands/transactions/zyr_staking_transaction_commands.h"
+#include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
 #include "app/commands/update/register_update_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_thread_checks.h"
@@ -30,6 +31,8 @@ void registerAllFamilies()
     registerDexCommands(factory);
     registerTransactionCommands(factory);
     registerStakingTransactionCommands(factory);
+    // The DEX service's node-composed transactions.
+    registerSrvDexTransactionCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

@@ -6,6 +6,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/network/register_network_commands.h"
+#include "app/commands/node/register_node_commands.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/commands/update/register_update_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
@@ -28,6 +29,7 @@ void registerAllFamilies()
     registerNetworkCommands(factory);
     registerDexCommands(factory);
     registerTransactionCommands(factory);
+    registerNodeCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (created != text && created.size() != 19)
             abort();
         const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(text);
-        for (const ZyrJsonValue& v : doc.object().value("orders").toArray().elements()) {
+        const ZyrJsonArray orders = doc.object().value("orders").toArray();
+        for (const ZyrJsonValue& v : orders.elements()) {
             const ZyrJsonObject record = orderRecord(v.toObject());
             for (const auto& member : record.members())
                 if (!member.second.isString())

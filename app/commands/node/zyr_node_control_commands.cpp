@@ -3,6 +3,7 @@
 #include "app/commands/node/zyr_node_control_commands.h"
 
 #include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/node/zyr_node_command_util.h"
 #include "app/commands/node/zyr_node_text_readers.h"
 #include "app/core/zyr_log_message.h"
 #include "app/json/json_document.h"
@@ -11,21 +12,10 @@
 
 #include <set>
 
+using ZyrNodeCommandUtil::operationNodeParams;
+using ZyrNodeCommandUtil::single;
+
 namespace {
-
-ZyrJsonObject single(const char* key, ZyrJsonValue value)
-{
-    ZyrJsonObject o;
-    o.insert(key, std::move(value));
-    return o;
-}
-
-ZyrRequestParams operationNodeParams(const ZyrJsonObject& params, const std::string& nodeUrl)
-{
-    ZyrRequestParams map = Zyr::jsonObjectToParamMap(params);
-    map["nodeUrl"] = nodeUrl;
-    return map;
-}
 
 // Whether a "node del" text says the address went: it names "deleted" and no word of it
 // negates that ("not deleted", "cannot be deleted", "nothing deleted", ...).

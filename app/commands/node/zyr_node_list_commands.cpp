@@ -2,6 +2,7 @@
 #include "app/commands/node/zyr_node_list_commands.h"
 
 #include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/node/zyr_node_command_util.h"
 #include "app/commands/node/zyr_node_text_readers.h"
 #include "app/core/zyr_log_message.h"
 #include "app/json/json_document.h"
@@ -11,22 +12,10 @@
 
 using ZyrNodeTextReaders::NodeListRow;
 
+using ZyrNodeCommandUtil::operationNodeParams;
+using ZyrNodeCommandUtil::single;
+
 namespace {
-
-ZyrJsonObject single(const char* key, ZyrJsonValue value)
-{
-    ZyrJsonObject o;
-    o.insert(key, std::move(value));
-    return o;
-}
-
-// The parameters as the request map, the node address always the operation's own.
-ZyrRequestParams operationNodeParams(const ZyrJsonObject& params, const std::string& nodeUrl)
-{
-    ZyrRequestParams map = Zyr::jsonObjectToParamMap(params);
-    map["nodeUrl"] = nodeUrl;
-    return map;
-}
 
 // The lookup answer of one address: {A: ipv4, "port": port}, or {A: "unknown ip"}.
 ZyrJsonObject addressAnswer(const std::string& address, const std::map<std::string, const NodeListRow*>& table)

@@ -128,7 +128,8 @@ void collectErrors(const ZyrJsonValue& value, std::vector<std::string>& out, int
     }
     if (!value.isArray())
         return;
-    for (const ZyrJsonValue& e : value.toArray().elements()) {
+    const ZyrJsonArray entries = value.toArray();
+    for (const ZyrJsonValue& e : entries.elements()) {
         if (e.isString()) {
             out.push_back(e.toString());
             continue;
@@ -254,7 +255,8 @@ std::string resultErrorText(const ZyrJsonValue& result)
 {
     std::vector<std::string> messages;
     bool reported = false;
-    for (const ZyrJsonValue& e : result.toArray().elements()) {
+    const ZyrJsonArray elements = result.toArray();
+    for (const ZyrJsonValue& e : elements.elements()) {
         if (e.isObject() && e.toObject().contains("errors")) {
             reported = true;
             collectErrors(e.toObject().value("errors"), messages, 0);

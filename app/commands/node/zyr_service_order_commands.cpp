@@ -17,7 +17,8 @@ std::vector<std::string> orderNetworks(const ZyrJsonObject& params)
     if (params.contains("network"))
         return {params.value("network").toString(std::string())};
     std::vector<std::string> names;
-    for (const ZyrJsonValue& name : params.value("network_list").toArray().elements())
+    const ZyrJsonArray listed = params.value("network_list").toArray();
+    for (const ZyrJsonValue& name : listed.elements())
         names.push_back(name.toString(std::string()));
     return names;
 }
@@ -54,7 +55,8 @@ ZyrJsonValue ZyrGetListOrdersCommand::executeCommand(const ZyrJsonObject& params
             continue;
         }
         ZyrJsonArray records;
-        for (const ZyrJsonValue& element : first.value("orders").toArray().elements()) {
+        const ZyrJsonArray orders = first.value("orders").toArray();
+        for (const ZyrJsonValue& element : orders.elements()) {
             const ZyrJsonObject order = element.toObject();
             if (order.contains("order") && order.contains("node_addr"))
                 records.append(ZyrNodeTextReaders::orderRecord(order));

@@ -2,20 +2,17 @@
 #include "app/commands/node/zyr_token_block_commands.h"
 
 #include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/node/zyr_node_command_util.h"
 #include "app/commands/node/zyr_node_text_readers.h"
 #include "app/requests/list_tokens_response.h"
 #include "app/requests/zyr_network_responses.h"
 
 #include <vector>
 
-namespace {
+using ZyrNodeCommandUtil::operationNodeParams;
+using ZyrNodeCommandUtil::single;
 
-ZyrJsonObject single(const char* key, ZyrJsonValue value)
-{
-    ZyrJsonObject o;
-    o.insert(key, std::move(value));
-    return o;
-}
+namespace {
 
 ZyrJsonObject tokenObject(const LedgerSpace::TokensData& token)
 {
@@ -62,9 +59,8 @@ bool firstCount(const ZyrJsonObject& object, const char* marker, long long& coun
 template <typename Request>
 ZyrJsonValue blockResult(const ZyrAbstractCommand& command, const ZyrJsonObject& params, const char* label)
 {
-    ZyrRequestParams map = Zyr::jsonObjectToParamMap(params);
-    map["nodeUrl"] = command.operationContext().nodeUrl;
     Request request(command.operationContext());
+    const ZyrRequestParams map = operationNodeParams(params, command.operationContext().nodeUrl);
     return ZyrRequestBase::getJsonResultDoc(request.requestToNode(map), label).first;
 }
 
@@ -140,7 +136,8 @@ ZyrJsonValue ZyrBlockListSignedCommand::executeCommand(const ZyrJsonObject& para
         return single("error", "Error: result array must have at least 2 elements");
 
     ZyrJsonArray blocks;
-    for (const ZyrJsonValue& element : list.at(0).toArray().elements()) {
+    const ZyrJsonArray entries = list.at(0).toArray();
+    for (const ZyrJsonValue& element : entries.elements()) {
         if (!element.isObject())
             continue;
         const ZyrJsonObject block = element.toObject();

@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         s_node->clear();
-        for (const char* key : {"net list", "ledger list coins", "ledger list coins -net Pravon", "block count",
+        for (const char* key : {"net list", "ledger list coins -net Dunmoor", "ledger list coins -net Pravon", "block count",
                                 "block list signed"})
             s_node->removeFixture(QString::fromLatin1(key));
     }

@@ -15,10 +15,7 @@ using namespace ZyrNodeTextReaders;
 
 namespace {
 
-bool hasBlank(const std::string& s)
-{
-    return s.find_first_of(" \t\n\v\f\r") != std::string::npos;
-}
+bool hasBlank(const std::string& s) { return s.find_first_of(" \t\n\v\f\r") != std::string::npos; }
 
 }  // namespace
 

@@ -21,9 +21,9 @@ namespace {
 // negates that ("not deleted", "cannot be deleted", "nothing deleted", ...).
 bool saysDeleted(const std::string& text)
 {
-    static const std::set<std::string> kNegations = {"not",    "cannot", "can't",  "couldn't", "wasn't",
-                                                     "isn't",  "unable", "failed", "fail",     "error",
-                                                     "no",     "nothing", "none"};
+    static const std::set<std::string> kNegations = {"not",   "cannot",  "can't",  "couldn't", "wasn't",
+                                                     "isn't", "unable",  "failed", "fail",     "error",
+                                                     "no",    "nothing", "none"};
     std::string lower;
     for (const char c : text)
         lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
@@ -64,16 +64,10 @@ ZyrJsonObject listMembership(const ZyrAbstractCommand& command, const ZyrJsonObj
     return single("error", text);
 }
 
-bool saysAdded(const std::string& text)
-{
-    return text.find("Successfully added") != std::string::npos;
-}
+bool saysAdded(const std::string& text) { return text.find("Successfully added") != std::string::npos; }
 
 // A reply as compact JSON; "null" for an empty reply or one that is not JSON.
-std::string replyJson(const Zyr::ZyrJsonResult& reply)
-{
-    return ZyrJsonDocument::fromJson(reply.text).toJson(false);
-}
+std::string replyJson(const Zyr::ZyrJsonResult& reply) { return ZyrJsonDocument::fromJson(reply.text).toJson(false); }
 
 }  // namespace
 

@@ -111,12 +111,15 @@ TEST_F(NodeControlCommands, RemoveChainsOrDatabase)
         const char* answer;
     };
     const Case cases[] = {
-        {R"({"flag":"chains","network":"Dunmoor"})", {"remove -chains -net Dunmoor"},
+        {R"({"flag":"chains","network":"Dunmoor"})",
+         {"remove -chains -net Dunmoor"},
          R"({"result":"{\"result\":[{\"status\":\"removed\"}]}"})"},
         {R"({"flag":"chains"})", {"remove -chains -all"}, R"({"result":"{\"result\":[{\"status\":\"removed\"}]}"})"},
-        {R"({"flag":"gdb","network":"Dunmoor"})", {"remove -gdb"},
+        {R"({"flag":"gdb","network":"Dunmoor"})",
+         {"remove -gdb"},
          R"({"result":"{\"result\":[{\"status\":\"removed\"}]}"})"},
-        {"{}", {"remove -gdb", "remove -chains -all"},
+        {"{}",
+         {"remove -gdb", "remove -chains -all"},
          R"({"result":"{\"result\":[{\"status\":\"removed\"}]}{\"result\":[{\"status\":\"removed\"}]}"})"},
         {R"({"flag":"Chains"})", {}, R"({"error":"Unknown flag 'Chains': use \"chains\" or \"gdb\""})"},
         {R"({"flag":"all"})", {}, R"({"error":"Unknown flag 'all': use \"chains\" or \"gdb\""})"},

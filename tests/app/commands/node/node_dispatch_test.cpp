@@ -74,8 +74,8 @@ TEST_F(NodeDispatch, ReadsAnswerThroughTheDispatcher)
                               {{"network", "Dunmoor"}, {"addr", "AAAA::BBBB::CCCC::DDDD"}}),
               R"({"result":{"AAAA::BBBB::CCCC::DDDD":"10.0.0.1","port":"8079"}})");
     EXPECT_EQ(dispatchAndWait(QStringLiteral("ZyrAddNodeCommand"), dunmoor), R"({"result":"successfully"})");
-    const std::string orders = dispatchAndWait(QStringLiteral("ZyrGetListOrdersCommand"),
-                                               {{"network_list", QStringList{"Dunmoor"}}});
+    const std::string orders =
+        dispatchAndWait(QStringLiteral("ZyrGetListOrdersCommand"), {{"network_list", QStringList{"Dunmoor"}}});
     EXPECT_NE(orders.find(R"("srv_uid":"VPN")"), std::string::npos) << orders;
     EXPECT_EQ(dispatchAndWait(QStringLiteral("ZyrGetServiceLimitsCommand"),
                               {{"network", "Dunmoor"}, {"srv_uid", "0x01"}, {"pr_hash", "0xP"}, {"cl_hash", "0xC"}}),

@@ -45,9 +45,8 @@ TEST_F(NodeListCommands, ListRowsInOrderOrTheTextAsError)
 
 TEST_F(NodeListCommands, AddressLookups)
 {
-    const std::string rows =
-        "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000\n"
-        "AAAA::BBBB::CCCC::DDDD 10.0.0.9 9000 Mon, 15 Dec 2025 12:00:00 +0000\n";
+    const std::string rows = "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000\n"
+                             "AAAA::BBBB::CCCC::DDDD 10.0.0.9 9000 Mon, 15 Dec 2025 12:00:00 +0000\n";
     listReply(rows);
     struct Case {
         const char* params;

@@ -44,16 +44,16 @@ TEST(NodeListRows, FoundAnywhereAndOnlyInTheirForm)
     const std::string row2 = "0a1b::2C3D::4e5f::6789\t192.168.100.200  65535\tTue, 16 Dec 2025 11:30:00 -0300";
     const std::string cases[] = {
         "header line\n" + row1 + "\n" + row2 + "\ntrailer",
-        row1 + row2,  // no separator needed after a date
-        "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8 Mon, 15 Dec 2025 10:00:00 +0000",       // one-digit port
-        "AAAA::BBBB::CCCC::DDDD 10.0.0.1 123456 Mon, 15 Dec 2025 10:00:00 +0000",  // six-digit port
-        "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00",          // no zone
-        "AAAA::BBBB::CCCC::DDDD 10.0.0.1234 8079 Mon, 15 Dec 2025 10:00:00 +0000", // four-digit part
-        "12345::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000",   // starts inside a word
+        row1 + row2,                                                                // no separator needed after a date
+        "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8 Mon, 15 Dec 2025 10:00:00 +0000",        // one-digit port
+        "AAAA::BBBB::CCCC::DDDD 10.0.0.1 123456 Mon, 15 Dec 2025 10:00:00 +0000",   // six-digit port
+        "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00",           // no zone
+        "AAAA::BBBB::CCCC::DDDD 10.0.0.1234 8079 Mon, 15 Dec 2025 10:00:00 +0000",  // four-digit part
+        "12345::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000",    // starts inside a word
         "AAAA::BBBB::CCCC::DDDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000",
         "A::B::C::D\n\n1.2.3.4\r\n99\vMon,\t15\nDec\f2025 10:00:00 +0000",
         "AAAA::BBBB::CCCC 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000",
-        "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon,  15 Dec 2025 10:00:00 +0000",   // two blanks in the date
+        "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon,  15 Dec 2025 10:00:00 +0000",  // two blanks in the date
         "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 M_1, 15 Dec 2025 10:00:00 +0000",
         "",
     };
@@ -69,8 +69,9 @@ TEST(NodeListRows, FoundAnywhereAndOnlyInTheirForm)
 // expression must find the same rows.
 TEST(NodeListRows, AgreeWithTheExpressionOnMadeUpTexts)
 {
-    const char* const pieces[] = {"AAAA", "1", "12345", "::", ":", " ", "\t", "\n", ".", "10.0.0.1", "8079", "123456",
-                                  "Mon,", " 15", " Dec", " 2025", " 10:00:00", " +0000", "-", "x", "_", "0"};
+    const char* const pieces[] = {"AAAA",      "1",        "12345", "::",     ":",    " ",   "\t",   "\n",
+                                  ".",         "10.0.0.1", "8079",  "123456", "Mon,", " 15", " Dec", " 2025",
+                                  " 10:00:00", " +0000",   "-",     "x",      "_",    "0"};
     std::mt19937 rng(12345);
     for (int n = 0; n < 3000; ++n) {
         std::string text;
@@ -113,8 +114,7 @@ TEST(NodeReaders, AddressFormAndReplyTexts)
     for (const char* reply : {"", "x", "[]", R"({"result":null})", R"({"result":[1]})"})
         EXPECT_EQ(replyResultText(reply), "") << reply;
 
-    EXPECT_EQ(replyErrorText(R"({"errors":"The network name is not specified"})"),
-              "The network name is not specified");
+    EXPECT_EQ(replyErrorText(R"({"errors":"The network name is not specified"})"), "The network name is not specified");
     EXPECT_EQ(replyErrorText(R"({"result":[{"errors":[{"code":3,"message":"no such net"},"plain"]}]})"),
               "[3] no such net; plain");
     EXPECT_EQ(replyErrorText(R"({"errors":[{"message":"m","code":-1}]})"), "m");
@@ -147,10 +147,12 @@ TEST(ServiceOrders, CreatedDatesAndServiceNames)
 
 TEST(ServiceOrders, RecordOfOneOrder)
 {
-    const ZyrJsonObject order = ZyrJsonDocument::fromJson(
-        R"({"order":"0xAB","hash":"X","node_addr":"A::B::C::D","created":"Mon, 15 Dec 2025 10:00:00",)"
-        R"("srv_uid":"0x0000000000000001","version":3,"units":3600.7,"pkey":null,"ext":{"a":1},)"
-        R"("price":8589934592,"flag":true})").object();
+    const ZyrJsonObject order =
+        ZyrJsonDocument::fromJson(
+            R"({"order":"0xAB","hash":"X","node_addr":"A::B::C::D","created":"Mon, 15 Dec 2025 10:00:00",)"
+            R"("srv_uid":"0x0000000000000001","version":3,"units":3600.7,"pkey":null,"ext":{"a":1},)"
+            R"("price":8589934592,"flag":true})")
+            .object();
     EXPECT_EQ(ZyrJsonDocument(orderRecord(order)).toJson(),
               R"({"created":"2025-12-15 10:00:00","ext":"0","flag":"1","hash":"0xAB","node_addr":"A::B::C::D",)"
               R"("order":"0xAB","pkey":"0","price":"8589934592","srv_uid":"VPN","units":"3600","version":"3"})");

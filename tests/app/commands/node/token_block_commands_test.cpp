@@ -10,8 +10,8 @@ protected:
     void SetUp() override
     {
         s_node->clear();
-        for (const char* key : {"net list", "ledger list coins -net Dunmoor", "ledger list coins -net Pravon", "block count",
-                                "block list signed"})
+        for (const char* key : {"net list", "ledger list coins -net Dunmoor", "ledger list coins -net Pravon",
+                                "block count", "block list signed"})
             s_node->removeFixture(QString::fromLatin1(key));
     }
     std::string url() const { return s_node->url(); }
@@ -102,8 +102,7 @@ TEST_F(TokenBlockCommands, SignedBlocks)
               R"("hash":"0x6A1F3C9B2D7E4A58C0B1D2E3F4A5B6C7D8E9F0A1B2C3D4E5F6A7B8C9D0E1F2A3",)"
               R"("ts_create":"Mon, 15 Dec 2025 10:00:00 +0000"}],"networkName":"Dunmoor","pKey hash":"0xPK",)"
               R"("totalBlocks":1}})");
-    EXPECT_EQ(lines(*s_node),
-              std::vector<std::string>{"block list signed -net Dunmoor -chain main -pkey_hash 0xPK"});
+    EXPECT_EQ(lines(*s_node), std::vector<std::string>{"block list signed -net Dunmoor -chain main -pkey_hash 0xPK"});
 
     struct Case {
         const char* reply;

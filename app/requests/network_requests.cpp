@@ -55,7 +55,11 @@ Zyr::ZyrJsonResult ZyrNodeListRequest::requestToNode(const ZyrRequestParams& par
 
 std::string ZyrNodeListRequest::requestToNodeText(const ZyrRequestParams& params)
 {
-    const std::string text = requestToNode(params).text;
+    return resultTextOf(requestToNode(params).text);
+}
+
+std::string ZyrNodeListRequest::resultTextOf(const std::string& text)
+{
     size_t pos = text.find("\"result\"");
     if (pos == std::string::npos)
         return {};

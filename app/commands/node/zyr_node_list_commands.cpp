@@ -17,6 +17,25 @@ using ZyrNodeCommandUtil::single;
 
 namespace {
 
+// The node's table text, and why there is none: the request's or the node's reason, or an
+// empty reply.
+struct ListText {
+    std::string text;
+    std::string failure;
+};
+
+ListText nodeListText(ZyrNodeListRequest& request, const ZyrRequestParams& map)
+{
+    const Zyr::ZyrJsonResult reply = request.requestToNode(map);
+    ListText out{ZyrNodeListRequest::resultTextOf(reply.text), std::string()};
+    if (out.text.empty()) {
+        out.failure = ZyrNodeTextReaders::replyErrorText(reply.text);
+        if (out.failure.empty())
+            out.failure = reply.text.empty() ? "The node gave no reply" : "The node's reply holds no node list";
+    }
+    return out;
+}
+
 // The lookup answer of one address: {A: ipv4, "port": port}, or {A: "unknown ip"}.
 ZyrJsonObject addressAnswer(const std::string& address, const std::map<std::string, const NodeListRow*>& table)
 {
@@ -37,10 +56,10 @@ ZyrJsonValue ZyrNodeListCommand::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);
     ZyrNodeListRequest request(operationContext());
-    const std::string text = request.requestToNodeText(Zyr::jsonObjectToParamMap(params));
-    const std::vector<NodeListRow> rows = ZyrNodeTextReaders::findNodeListRows(text);
+    const ListText list = nodeListText(request, Zyr::jsonObjectToParamMap(params));
+    const std::vector<NodeListRow> rows = ZyrNodeTextReaders::findNodeListRows(list.text);
     if (rows.empty())
-        return single("error", text);
+        return single("error", list.text.empty() ? list.failure : list.text);
     ZyrJsonArray records;
     for (const NodeListRow& row : rows) {
         ZyrJsonObject record;
@@ -74,13 +93,13 @@ ZyrJsonValue ZyrGetNodeIPCommand::executeCommand(const ZyrJsonObject& params)
         return single("error", "No nodes are specified.");
 
     ZyrNodeListRequest request(operationContext());
-    const std::string text = request.requestToNodeText(operationNodeParams(params, operationContext().nodeUrl));
-    const std::vector<NodeListRow> rows = ZyrNodeTextReaders::findNodeListRows(text);
+    const ListText list = nodeListText(request, operationNodeParams(params, operationContext().nodeUrl));
+    const std::vector<NodeListRow> rows = ZyrNodeTextReaders::findNodeListRows(list.text);
     std::map<std::string, const NodeListRow*> table;
     for (const NodeListRow& row : rows)
         table[row.nodeAddress] = &row;  // a later row of one address wins
 
-    std::string error = rows.empty() ? text : std::string();
+    std::string error = rows.empty() ? (list.text.empty() ? list.failure : list.text) : std::string();
     ZyrJsonObject answer;
     if (addresses.size() == 1) {
         const std::string address = addresses.at(0).toString(std::string());

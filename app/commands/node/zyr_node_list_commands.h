@@ -11,7 +11,8 @@
 //   abort text and sends nothing.
 //
 // ZyrNodeListCommand asks the operation's node, else the caller's "nodeUrl"; the other two ask
-// the operation's node only.
+// the operation's node only. When no table text came back (a refused request, a node error,
+// no reply), "error" carries that reason rather than an empty text.
 #pragma once
 
 #include "app/commands/framework/zyr_abstract_command.h"

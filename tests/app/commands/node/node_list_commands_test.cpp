@@ -39,8 +39,15 @@ TEST_F(NodeListCommands, ListRowsInOrderOrTheTextAsError)
     s_node->clear();
     const std::string callers = R"({"network":"Dunmoor","nodeUrl":")" + url() + R"("})";
     EXPECT_EQ(run("ZyrNodeListCommand", callers, ""), R"({"error":"No nodes in Dunmoor"})");
-    EXPECT_EQ(run("ZyrNodeListCommand", R"({"network":"Dunmoor"})", ""), R"({"error":""})");
+    EXPECT_EQ(run("ZyrNodeListCommand", R"({"network":"Dunmoor"})", ""),
+              R"({"error":"The node url is not specified."})");
     EXPECT_EQ(lines(*s_node).size(), 1u);
+    // No table text at all: the reason, never an empty error.
+    s_node->setSwitch(QStringLiteral("node list"), QStringLiteral("empty"));
+    EXPECT_EQ(run("ZyrNodeListCommand", R"({"network":"Dunmoor"})", url()), R"({"error":"The node gave no reply"})");
+    s_node->setSwitch(QStringLiteral("node list"), QStringLiteral("error"),
+                      {{QStringLiteral("code"), 2}, {QStringLiteral("message"), QStringLiteral("no net")}});
+    EXPECT_EQ(run("ZyrNodeListCommand", R"({"network":"Dunmoor"})", url()), R"({"error":"[2] no net"})");
 }
 
 TEST_F(NodeListCommands, AddressLookups)
@@ -82,7 +89,8 @@ TEST_F(NodeListCommands, AddressLookups)
     // Only the operation's node is asked.
     s_node->clear();
     const std::string callers = R"({"network":"Dunmoor","addr":"AAAA::BBBB::CCCC::DDDD","nodeUrl":")" + url() + "\"}";
-    EXPECT_EQ(run("ZyrGetNodeIPCommand", callers, ""), R"({"result":{"AAAA::BBBB::CCCC::DDDD":"unknown ip"}})");
+    EXPECT_EQ(run("ZyrGetNodeIPCommand", callers, ""),
+              R"({"error":"The node url is not specified.","result":{"AAAA::BBBB::CCCC::DDDD":"unknown ip"}})");
     EXPECT_TRUE(lines(*s_node).empty());
 }
 

@@ -27,7 +27,14 @@ struct ListText {
 ListText nodeListText(ZyrNodeListRequest& request, const ZyrRequestParams& map)
 {
     const Zyr::ZyrJsonResult reply = request.requestToNode(map);
-    ListText out{ZyrNodeListRequest::resultTextOf(reply.text), std::string()};
+    // A reply that parses gives its "result" string (a list of errors is no table); the text
+    // scan serves replies the parser refuses.
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(reply.text);
+    ListText out;
+    if (doc.isObject())
+        out.text = doc.object().value("result").isString() ? doc.object().value("result").toString() : std::string();
+    else
+        out.text = ZyrNodeListRequest::resultTextOf(reply.text);
     if (out.text.empty()) {
         out.failure = ZyrNodeTextReaders::replyErrorText(reply.text);
         if (out.failure.empty())

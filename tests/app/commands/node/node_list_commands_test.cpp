@@ -48,6 +48,14 @@ TEST_F(NodeListCommands, ListRowsInOrderOrTheTextAsError)
     s_node->setSwitch(QStringLiteral("node list"), QStringLiteral("error"),
                       {{QStringLiteral("code"), 2}, {QStringLiteral("message"), QStringLiteral("no net")}});
     EXPECT_EQ(run("ZyrNodeListCommand", R"({"network":"Dunmoor"})", url()), R"({"error":"[2] no net"})");
+    // A reply cut short still gives the rows its text holds.
+    s_node->clear();
+    s_node->setRawFixture(QStringLiteral("node list"),
+                          R"({"result":"AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000
+)");
+    EXPECT_EQ(run("ZyrNodeListCommand", R"({"network":"Dunmoor"})", url()),
+              R"({"result":[{"date":"Mon, 15 Dec 2025 10:00:00 +0000","ipv4":"10.0.0.1",)"
+              R"("node address":"AAAA::BBBB::CCCC::DDDD","port":"8079"}]})");
 }
 
 TEST_F(NodeListCommands, AddressLookups)

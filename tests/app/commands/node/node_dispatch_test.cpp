@@ -8,6 +8,8 @@
 #include "tests/app/commands/node/node_test_util.h"
 #include "tests/app/commands/router_dispatch_setup.h"
 
+#include <QTimer>
+
 #include <set>
 
 using namespace CommandExecution;
@@ -84,27 +86,20 @@ TEST_F(NodeDispatch, ReadsAnswerThroughTheDispatcher)
 
 TEST_F(NodeDispatch, DataRemovalRunsAfterApproval)
 {
-    int answers = 0;
-    std::string answer;
-    AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-        QStringLiteral("ZyrRemoveChainsOrGdbCommand"), {},
-        [&](const QVariant& v) {
-            ++answers;
-            answer = v.toByteArray().toStdString();
-        },
-        [&](int code, const QString& m) {
-            ++answers;
-            answer = "error " + std::to_string(code) + " " + m.toStdString();
-        }));
-    QDeadlineTimer deadline(10000);
-    while (!ZyrOperationUIManager::instance()->hasPending() && answers == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(ZyrOperationUIManager::instance()->hasPending()) << answer;
-    EXPECT_TRUE(lines(*s_node).empty());
-    ZyrOperationUIManager::instance()->userOperationApproved(true);
-    deadline.setRemainingTime(20000);
-    while (answers == 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(answer, R"({"result":"{\"result\":[{\"status\":\"removed\"}]}{\"result\":[{\"status\":\"removed\"}]}"})");
+    // The user approves once the operation waits for it; nothing reaches the node before.
+    bool sentBeforeApproval = true;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!ZyrOperationUIManager::instance()->hasPending())
+            return;
+        user.stop();
+        sentBeforeApproval = !lines(*s_node).empty();
+        ZyrOperationUIManager::instance()->userOperationApproved(true);
+    });
+    user.start(10);
+    EXPECT_EQ(dispatchAndWait(QStringLiteral("ZyrRemoveChainsOrGdbCommand"), {}),
+              R"({"result":"{\"result\":[{\"status\":\"removed\"}]}{\"result\":[{\"status\":\"removed\"}]}"})");
+    EXPECT_FALSE(user.isActive()) << "no approval was asked for";
+    EXPECT_FALSE(sentBeforeApproval);
     EXPECT_EQ(lines(*s_node), (std::vector<std::string>{"remove -gdb", "remove -chains -all"}));
 }

@@ -1,6 +1,8 @@
 // Node list, node address and node dump commands against the fake node.
 #include "tests/app/commands/node/node_test_util.h"
 
+#include <QElapsedTimer>
+
 using namespace NodeCommandTest;
 
 namespace {
@@ -122,4 +124,23 @@ TEST_F(NodeListCommands, Dump)
                   .toJson(),
               R"({"error":"Node dump operation aborted - application shutting down"})");
     EXPECT_TRUE(lines(*s_node).empty());
+}
+
+// A node table of about 1 MB, through the request and the command.
+TEST_F(NodeListCommands, LargeTable)
+{
+    const std::string row = "AAAA::BBBB::CCCC::DDDD 10.0.0.1 8079 Mon, 15 Dec 2025 10:00:00 +0000\n";
+    std::string text = "header\n";
+    size_t rows = 0;
+    for (; text.size() < (1u << 20); ++rows)
+        text += row;
+    listReply(text);
+    QElapsedTimer timer;
+    timer.start();
+    const std::string answer =
+        run("ZyrGetNodeIPCommand", R"({"network":"Dunmoor","addr":"AAAA::BBBB::CCCC::DDDD"})", url());
+    EXPECT_EQ(answer, R"({"result":{"AAAA::BBBB::CCCC::DDDD":"10.0.0.1","port":"8079"}})");
+    const std::string list = run("ZyrNodeListCommand", R"({"network":"Dunmoor"})", url());
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(ZyrJsonDocument::fromJson(list).object().value("result").toArray().size(), int(rows));
 }

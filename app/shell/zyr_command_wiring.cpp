@@ -6,6 +6,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/network/register_network_commands.h"
+#include "app/commands/node/register_node_commands.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/commands/transactions/zyr_staking_transaction_commands.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
@@ -33,6 +34,7 @@ void registerAllFamilies()
     registerStakingTransactionCommands(factory);
     // The DEX service's node-composed transactions.
     registerSrvDexTransactionCommands(factory);
+    registerNodeCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

@@ -109,7 +109,9 @@ public:
     // order of items, a matched row is set (dataChanged, also when equal) and, when it is not
     // at its place, moved as remove + insert; an unmatched record is inserted. Every step
     // emits its single-row notifications; sizeChanged, sigSizeChanged at the end. An empty
-    // items on a filled model is clear(); on an empty model nothing. Returns true.
+    // items on a filled model is clear(); on an empty model nothing. Returns true. A record
+    // type may keep repeated keys when an empty model is filled (keepsRepeatedKeys in
+    // zyr_generic_model_impl.h).
     bool updateModel(const QList<T>& items);
 
 private:

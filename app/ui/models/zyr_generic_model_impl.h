@@ -47,6 +47,19 @@ quint64 keyHash(const T& record)
         return 0;
 }
 
+// A record type whose records may legitimately share a key (points of a price line within one
+// second) declares static constexpr bool keepsRepeatedKeys = true: a list loaded into an
+// empty model is then taken whole, repeats included. A keyed update of a filled model still
+// keeps only the first record of each key, as for every other type.
+template <class T>
+constexpr bool keepsRepeatedKeys()
+{
+    if constexpr (requires { T::keepsRepeatedKeys; })
+        return T::keepsRepeatedKeys;
+    else
+        return false;
+}
+
 // Positions of records grouped by key hash: head[hash] starts a chain through next.
 struct ZyrKeyChains {
     QHash<quint64, int> head;
@@ -643,6 +656,14 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
     }
     const QList<T> incoming = items; // items may be the model's own list
     const int n = static_cast<int>(incoming.size());
+    if (m_items.isEmpty() && keepsRepeatedKeys<T>()) {
+        beginInsertRows(QModelIndex(), 0, n - 1);
+        m_items = incoming;
+        endInsertRows();
+        emit sizeChanged();
+        emit sigSizeChanged(size());
+        return true;
+    }
 
     // The records to show: the first record of each key, in list order.
     ZyrKeyChains chains(n);

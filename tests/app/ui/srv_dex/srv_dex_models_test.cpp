@@ -9,6 +9,8 @@
 
 #include <QSignalSpy>
 
+#include <random>
+
 namespace {
 
 ZyrSrvDexOrderItem s_order(const QString& hash, const QString& network = "Dunmoor", const QString& amount = "1")
@@ -60,6 +62,10 @@ TEST(SrvDexOrderModels, KeyedUpdateNotifications)
          {"a", "b"}},
         {"reordered: one row at a time", s_orders({"a", "b", "c"}), s_orders({"c", "a", "b"}),
          "data 2, rem 2-2, size, ins 0-0, size, data 1, data 2, size, sig 3", {"c", "a", "b"}},
+        // The rows that already stand in order stay: one order moved down is one move.
+        {"one order moved to the end", s_orders({"a", "b", "c", "d", "e"}), s_orders({"b", "c", "d", "e", "a"}),
+         "data 1, data 2, data 3, data 4, data 0, rem 0-0, size, ins 4-4, size, size, sig 5",
+         {"b", "c", "d", "e", "a"}},
         {"all new: removed last first, inserted in order", s_orders({"a", "b"}), s_orders({"c", "d"}),
          "rem 1-1, size, rem 0-0, size, ins 0-0, size, ins 1-1, size, size, sig 2", {"c", "d"}},
         // A repeated order keeps its first record; the later ones are dropped.
@@ -83,6 +89,34 @@ TEST(SrvDexOrderModels, KeyedUpdateNotifications)
             EXPECT_EQ(sigSpy.last().at(0).toInt(), model.size());
         }
         EXPECT_EQ(sizeSpy.isEmpty(), c.log.isEmpty());
+    }
+}
+
+TEST(SrvDexOrderModels, RandomListsEndInTheirOrder)
+{
+    std::mt19937 random(11);
+    QStringList pool;
+    for (int i = 0; i < 40; ++i)
+        pool << QStringLiteral("0x%1").arg(i);
+    const auto pick = [&] {
+        QStringList list = pool;
+        std::shuffle(list.begin(), list.end(), random);
+        return list.mid(0, int(random() % 30));
+    };
+    for (int round = 0; round < 30; ++round) {
+        const QStringList before = pick(), after = pick();
+        SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(before.join(' '), after.join(' ')).toStdString());
+        ZyrSrvDexOrderModel model;
+        model.updateModel(s_orders(before));
+        ZyrTesterGuard tester(&model);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.updateModel(s_orders(after));
+        EXPECT_EQ(s_column(model, &ZyrSrvDexOrderItem::hash), after);
+        // Every row that goes, comes or moves is told once, one row at a time.
+        if (!before.isEmpty() && !after.isEmpty()) {
+            EXPECT_EQ(model.size() + removed.count(), before.size() + inserted.count());
+        }
     }
 }
 

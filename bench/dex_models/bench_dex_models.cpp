@@ -1,7 +1,8 @@
 // Cost of the keyed update (updateModel) of the DEX list models, which the DEX screen runs on
 // every refresh timer: an open-order model of 5,000 orders given the same orders unchanged,
 // with 100 of them changed (amount, fill and tail hash), with 100 of them moved to other
-// places, and in a new order (shuffled); an order-book side of 2,000 levels given the book
+// places, in a new order (shuffled), and through a change of the side filter (every other
+// order removed, or put back); an order-book side of 2,000 levels given the book
 // shifted by one price step (the lowest level gone, a new one on top, every volume changed).
 // No view is attached. Each figure is the thread's CPU time, the median of the repetitions
 // (--reps N, default 7); --orders N and --levels N change the sizes.
@@ -114,6 +115,11 @@ int main(int argc, char** argv)
     QList<ZyrSrvDexOrderItem> shuffled = fresh();
     std::shuffle(shuffled.begin(), shuffled.end(), random);
 
+    QList<ZyrSrvDexOrderItem> bids;
+    for (const ZyrSrvDexOrderItem& o : fresh())
+        if (o.side == QLatin1String("bid"))
+            bids.append(o);
+
     QList<ZyrSrvDexOrderBookItem> book, shifted;
     for (int s = 0; s < levels; ++s) {
         book.append(s_level(s, 0));
@@ -129,6 +135,8 @@ int main(int argc, char** argv)
     row("open orders", "100 changed", rows.size(), s_time(reps, rows, changed));
     row("open orders", "100 moved", rows.size(), s_time(reps, rows, moved));
     row("open orders", "reordered (shuffled)", rows.size(), s_time(reps, rows, shuffled));
+    row("open orders", "side filter: both to bids", rows.size(), s_time(reps, rows, bids));
+    row("open orders", "side filter: bids to both", bids.size(), s_time(reps, bids, unchanged));
     row("book side", "shifted by one price step", book.size(), s_time(reps, book, shifted));
     return 0;
 }

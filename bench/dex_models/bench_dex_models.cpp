@@ -33,7 +33,8 @@ ZyrSrvDexOrderItem s_order(int i)
     o.date = QStringLiteral("17.12.2026 10:00:00");
     o.fullDate = QStringLiteral("Thu, 17 Dec 2026 10:00:00");
     o.timestamp = 1797501600 + i;
-    o.seller = QStringLiteral("Rj7J7MiX2bWy8sNyX38bB86KTFUnSn7sdKDsTFa2RJyQTDWFaebrj6BucT7Wa5CSq77zwRAwevbiKy1sv1RBGTonM83D3xPDwoyGasZ7");
+    o.seller = QStringLiteral(
+        "Rj7J7MiX2bWy8sNyX38bB86KTFUnSn7sdKDsTFa2RJyQTDWFaebrj6BucT7Wa5CSq77zwRAwevbiKy1sv1RBGTonM83D3xPDwoyGasZ7");
     o.network = QStringLiteral("Dunmoor");
     o.pair = QStringLiteral("ZORB/QUIL");
     o.baseToken = QStringLiteral("ZORB");

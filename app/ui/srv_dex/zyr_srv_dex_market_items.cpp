@@ -85,7 +85,7 @@ constexpr ZyrField<Slippage> s_slippageFields[] = {
     zyrField<&Slippage::pair>("pair"),
 };
 
-}  // namespace
+} // namespace
 
 std::span<const ZyrField<Pair>> Pair::fieldTable() { return s_pairFields; }
 std::span<const ZyrField<Price>> Price::fieldTable() { return s_priceFields; }

@@ -21,7 +21,7 @@ public:
     QString feeAmount;
     QString feeTicker;
     QString feeType;
-    QString displayText;  // "BASE/QUOTE"
+    QString displayText; // "BASE/QUOTE"
     qint64 netIdBase = 0;
     qint64 netIdQuote = 0;
 
@@ -35,7 +35,7 @@ class ZyrSrvDexPriceItem : public ZyrSrvDexRecord<ZyrSrvDexPriceItem> {
 public:
     static constexpr bool keepsRepeatedKeys = true;
 
-    qint64 time = 0;  // seconds since the Unix epoch
+    qint64 time = 0; // seconds since the Unix epoch
     double price = 0;
     QString priceText;
 
@@ -70,13 +70,13 @@ public:
 // One candle of the price chart; key time. The prices run open, close, high, low.
 class ZyrSrvDexCandleItem : public ZyrSrvDexRecord<ZyrSrvDexCandleItem> {
 public:
-    qint64 time = 0;  // start of the interval, seconds since the Unix epoch
+    qint64 time = 0; // start of the interval, seconds since the Unix epoch
     double open = 0;
     double close = 0;
     double high = 0;
     double low = 0;
     double volume = 0;
-    bool isGreen = true;  // closed at or above its opening price
+    bool isGreen = true; // closed at or above its opening price
     qint64 firstTradeTs = 0;
     qint64 lastTradeTs = 0;
     QString firstTxHash;
@@ -95,7 +95,7 @@ public:
     QString volumeQuote;
     QString amount;
     QString total;
-    double depth = 0;  // share of the depth bar, 0 to 1
+    double depth = 0; // share of the depth bar, 0 to 1
     QString side;
     qint64 ordersCount = 0;
 
@@ -134,5 +134,5 @@ using ZyrSrvDexPairModel = ZyrGenericModel<ZyrSrvDexPairItem>;
 using ZyrSrvDexPriceModel = ZyrGenericModel<ZyrSrvDexPriceItem>;
 using ZyrSrvDexStatsModel = ZyrGenericModel<ZyrSrvDexStatsItem>;
 using ZyrSrvDexCandleModel = ZyrGenericModel<ZyrSrvDexCandleItem>;
-using ZyrSrvDexOrderBookModel = ZyrGenericModel<ZyrSrvDexOrderBookItem>;  // one side of the book
+using ZyrSrvDexOrderBookModel = ZyrGenericModel<ZyrSrvDexOrderBookItem>; // one side of the book
 using ZyrSrvDexSlippageModel = ZyrGenericModel<ZyrSrvDexSlippageResult>;

@@ -111,7 +111,7 @@ constexpr ZyrField<Trade> s_tradeFields[] = {
     zyrField<&Trade::status>("status"),
 };
 
-}  // namespace
+} // namespace
 
 std::span<const ZyrField<Order>> Order::fieldTable() { return s_orderFields; }
 std::span<const ZyrField<Xchange>> Xchange::fieldTable() { return s_xchangeFields; }

@@ -15,27 +15,27 @@
 // node's row of one order are one row exactly when they carry the same hash.
 class ZyrSrvDexOrderItem : public ZyrSrvDexRecord<ZyrSrvDexOrderItem> {
 public:
-    QString hash;  // of the order's root transaction
+    QString hash; // of the order's root transaction
     QString tailHash;
-    QString side;  // "ask" or "bid"
+    QString side; // "ask" or "bid"
     QString price;
     QString valueSell;
     QString amount;
     QString amountTotal;
     QString filled;
-    QString date;  // "dd.MM.yyyy HH:mm:ss"
+    QString date; // "dd.MM.yyyy HH:mm:ss"
     QString fullDate;
-    qint64 timestamp = 0;  // seconds since the Unix epoch
+    qint64 timestamp = 0; // seconds since the Unix epoch
     QString seller;
     QString network;
-    QString pair;  // "BASE/QUOTE"
+    QString pair; // "BASE/QUOTE"
     QString baseToken;
     QString quoteToken;
-    QString minFillPolicy;  // "aon", "min_from_origin", "min_percent" or "any"
+    QString minFillPolicy; // "aon", "min_from_origin", "min_percent" or "any"
     QString minFillValue;
     int minFillPct = 0;
     double filledPct = 0;
-    QString pendingStatus;  // empty when no operation on the order is pending
+    QString pendingStatus; // empty when no operation on the order is pending
     QString queueHash;
     bool isPending = false;
     bool isFromMempool = false;
@@ -110,7 +110,7 @@ public:
 class ZyrSrvDexTradeHistoryItem : public ZyrSrvDexRecord<ZyrSrvDexTradeHistoryItem> {
 public:
     qint64 ts = 0;
-    QString tsStr;  // as the node sent it
+    QString tsStr; // as the node sent it
     QString price;
     QString base;
     QString quote;

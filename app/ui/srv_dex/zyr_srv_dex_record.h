@@ -53,14 +53,14 @@ private:
 // are implicitly shared Qt values and plain numbers, so a row shift in a model is one
 // memmove) whose record base, list model and bridge are instantiated once, in its source file
 // (ZYR_SRV_DEX_RECORD_INSTANCES there).
-#define ZYR_SRV_DEX_RECORD_TYPE(T)                                                                                     \
-    Q_DECLARE_TYPEINFO(T, Q_RELOCATABLE_TYPE);                                                                         \
-    Q_DECLARE_METATYPE(T)                                                                                              \
-    extern template class ZyrSrvDexRecord<T>;                                                                          \
-    extern template class ZyrGenericModel<T>;                                                                          \
+#define ZYR_SRV_DEX_RECORD_TYPE(T)             \
+    Q_DECLARE_TYPEINFO(T, Q_RELOCATABLE_TYPE); \
+    Q_DECLARE_METATYPE(T)                      \
+    extern template class ZyrSrvDexRecord<T>;  \
+    extern template class ZyrGenericModel<T>;  \
     extern template class ZyrGenericBridge<T>
 
-#define ZYR_SRV_DEX_RECORD_INSTANCES(T)                                                                                \
-    template class ZyrSrvDexRecord<T>;                                                                                 \
-    template class ZyrGenericModel<T>;                                                                                 \
+#define ZYR_SRV_DEX_RECORD_INSTANCES(T) \
+    template class ZyrSrvDexRecord<T>;  \
+    template class ZyrGenericModel<T>;  \
     template class ZyrGenericBridge<T>

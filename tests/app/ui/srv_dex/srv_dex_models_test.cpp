@@ -53,26 +53,43 @@ TEST(SrvDexOrderModels, KeyedUpdateNotifications)
         {"into an empty model", {}, s_orders({"a", "b", "c"}), "ins 0-2, size, sig 3", {"a", "b", "c"}},
         {"empty list, filled model", s_orders({"a", "b"}), {}, "reset, size", {}},
         {"empty list, empty model", {}, {}, "", {}},
-        {"unchanged", s_orders({"a", "b", "c"}), s_orders({"a", "b", "c"}), "data 0, data 1, data 2, size, sig 3",
+        {"unchanged",
+         s_orders({"a", "b", "c"}),
+         s_orders({"a", "b", "c"}),
+         "data 0, data 1, data 2, size, sig 3",
          {"a", "b", "c"}},
         {"same hash, another network",
          s_orders({"a", "b"}),
          {s_order("a", "Quelwood"), s_order("b")},
          "rem 0-0, size, ins 0-0, size, data 1, size, sig 2",
          {"a", "b"}},
-        {"reordered: one row at a time", s_orders({"a", "b", "c"}), s_orders({"c", "a", "b"}),
-         "data 2, rem 2-2, size, ins 0-0, size, data 1, data 2, size, sig 3", {"c", "a", "b"}},
+        {"reordered: one row at a time",
+         s_orders({"a", "b", "c"}),
+         s_orders({"c", "a", "b"}),
+         "data 2, rem 2-2, size, ins 0-0, size, data 1, data 2, size, sig 3",
+         {"c", "a", "b"}},
         // The rows that already stand in order stay: one order moved down is one move.
-        {"one order moved to the end", s_orders({"a", "b", "c", "d", "e"}), s_orders({"b", "c", "d", "e", "a"}),
+        {"one order moved to the end",
+         s_orders({"a", "b", "c", "d", "e"}),
+         s_orders({"b", "c", "d", "e", "a"}),
          "data 1, data 2, data 3, data 4, data 0, rem 0-0, size, ins 4-4, size, size, sig 5",
          {"b", "c", "d", "e", "a"}},
-        {"all new: removed last first, inserted in order", s_orders({"a", "b"}), s_orders({"c", "d"}),
-         "rem 1-1, size, rem 0-0, size, ins 0-0, size, ins 1-1, size, size, sig 2", {"c", "d"}},
+        {"all new: removed last first, inserted in order",
+         s_orders({"a", "b"}),
+         s_orders({"c", "d"}),
+         "rem 1-1, size, rem 0-0, size, ins 0-0, size, ins 1-1, size, size, sig 2",
+         {"c", "d"}},
         // A repeated order keeps its first record; the later ones are dropped.
-        {"repeat in the list, filled model", s_orders({"a"}), {s_order("a"), s_order("b"), s_order("a", "Dunmoor", "9")},
-         "data 0, ins 1-1, size, size, sig 2", {"a", "b"}},
-        {"repeat in the list, empty model", {}, {s_order("a"), s_order("b"), s_order("a", "Dunmoor", "9")},
-         "ins 0-1, size, sig 2", {"a", "b"}},
+        {"repeat in the list, filled model",
+         s_orders({"a"}),
+         {s_order("a"), s_order("b"), s_order("a", "Dunmoor", "9")},
+         "data 0, ins 1-1, size, size, sig 2",
+         {"a", "b"}},
+        {"repeat in the list, empty model",
+         {},
+         {s_order("a"), s_order("b"), s_order("a", "Dunmoor", "9")},
+         "ins 0-1, size, sig 2",
+         {"a", "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +349,9 @@ TEST(SrvDexMarketModels, CandlesOrderBookAndSlippage)
         candles.insert(1, s_candle(200, 9));
         candles.insertAfter(s_candle(250, 0), s_candle(200, 0));
         EXPECT_EQ(s_column(candles, &ZyrSrvDexCandleItem::time), QStringList({"200", "250", "200", "300", "400"}));
+        candles.insertBefore(s_candle(150, 0), s_candle(999, 0)); // no row at that time: appended
+        EXPECT_EQ(candles.at(5).time, 150);
+        candles.remove(5);
         candles.modifyItem(0, [](ZyrSrvDexCandleItem& c) { c.isGreen = false; });
         candles.sortByField("isGreen", true);
         EXPECT_FALSE(candles.at(0).isGreen);

@@ -79,9 +79,10 @@ const std::vector<RecordCase>& s_cases()
                                           "totalAmount lockedCurrent filledAmount remainingAmount unlockedAmount "
                                           "filledPercent:i status createdTs:l createdDate lastEventTs:l lastEventDate "
                                           "fullDate lastEvent seller eventsCount:i"),
-        s_case<ZyrSrvDexTradeHistoryItem>("trade event", 21,
-                                          "ts:l tsStr price base quote txHash prevTail orderRoot side seller buyer type "
-                                          "filledPct:i pair network baseToken quoteToken role date fullDate status"),
+        s_case<ZyrSrvDexTradeHistoryItem>(
+            "trade event", 21,
+            "ts:l tsStr price base quote txHash prevTail orderRoot side seller buyer type "
+            "filledPct:i pair network baseToken quoteToken role date fullDate status"),
     };
     return cases;
 }
@@ -89,22 +90,17 @@ const std::vector<RecordCase>& s_cases()
 struct FieldKind {
     QMetaType type;
     QVariant written; // what a write stores into the field ...
-    QVariant stored;  // ... and what the field then answers
+    QVariant stored;   // ... and what the field then answers
 };
 
 FieldKind s_kind(QChar k)
 {
     switch (k.toLatin1()) {
-    case 'l':
-        return {QMetaType::fromType<qlonglong>(), QStringLiteral("1700000000"), qlonglong(1700000000)};
-    case 'i':
-        return {QMetaType::fromType<int>(), QStringLiteral("42"), 42};
-    case 'd':
-        return {QMetaType::fromType<double>(), QStringLiteral("1.25"), 1.25};
-    case 'b':
-        return {QMetaType::fromType<bool>(), QStringLiteral("true"), true};
-    default:
-        return {QMetaType::fromType<QString>(), 2.5, QStringLiteral("2.5")};
+    case 'l': return {QMetaType::fromType<qlonglong>(), QStringLiteral("1700000000"), qlonglong(1700000000)};
+    case 'i': return {QMetaType::fromType<int>(), QStringLiteral("42"), 42};
+    case 'd': return {QMetaType::fromType<double>(), QStringLiteral("1.25"), 1.25};
+    case 'b': return {QMetaType::fromType<bool>(), QStringLiteral("true"), true};
+    default: return {QMetaType::fromType<QString>(), 2.5, QStringLiteral("2.5")};
     }
 }
 
@@ -269,10 +265,10 @@ TEST(SrvDexRecords, TravelAsMetatypes)
     int calls = 0;
     QObject::connect(
         &carrier, &ZyrDexRecordCarrier::carry, &carrier,
-        [&](const ZyrSrvDexPairItem& p, const ZyrSrvDexOrderItem&, const ZyrSrvDexPriceItem&,
-            const ZyrSrvDexStatsItem&, const ZyrSrvDexCandleItem& cd, const ZyrSrvDexOrderBookItem&,
-            const ZyrSrvDexSlippageResult&, const ZyrSrvXchangeOrderItem&, const ZyrSrvDexOrderHistoryItem&,
-            const ZyrSrvDexTradeHistoryItem& t, const QList<ZyrSrvDexOrderItem>& list) {
+        [&](const ZyrSrvDexPairItem& p, const ZyrSrvDexOrderItem&, const ZyrSrvDexPriceItem&, const ZyrSrvDexStatsItem&,
+            const ZyrSrvDexCandleItem& cd, const ZyrSrvDexOrderBookItem&, const ZyrSrvDexSlippageResult&,
+            const ZyrSrvXchangeOrderItem&, const ZyrSrvDexOrderHistoryItem&, const ZyrSrvDexTradeHistoryItem& t,
+            const QList<ZyrSrvDexOrderItem>& list) {
             ++calls;
             EXPECT_EQ(p.displayText, "ZORB/QUIL");
             EXPECT_EQ(cd.time, 120);

@@ -49,4 +49,4 @@ inline std::string outs_array(size_t n)
     return "[" + outs + "]";
 }
 
-} // namespace zyr_bench
+}  // namespace zyr_bench

@@ -174,7 +174,7 @@ TEST_P(ConfirmationMarkupTest, TransferMarkupInBothLayouts)
     const Shown shown = show(multi, "multi-short");
     EXPECT_TRUE(shown.names.contains("Recipient 2"));
     EXPECT_TRUE(shown.names.contains("Total amount"));
-    EXPECT_EQ(shown.copies.count(true), GetParam() ? 3 : 3);  // wallet address and two recipients
+    EXPECT_EQ(shown.copies.count(true), 3);  // wallet address and two recipients
 
     // An empty body says so.
     show(QVariantMap{{"head", "Nothing"}, {"body", QVariantList{}}}, "empty");
@@ -184,4 +184,4 @@ TEST_P(ConfirmationMarkupTest, TransferMarkupInBothLayouts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ConfirmationMarkupTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Horizontal" : "Vertical"; });
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Horizontal" : "Vertical"; });

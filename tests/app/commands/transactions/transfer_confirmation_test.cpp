@@ -72,8 +72,9 @@ protected:
     }
 
     // Formats the operation, runs it, and compares what was sent with what was shown.
+    // feesShown: the transaction carries both fees, so the confirmation must show them.
     template <class Command>
-    void check(const char* command, CommandExecution::ParamMap params)
+    void check(const char* command, CommandExecution::ParamMap params, bool feesShown = true)
     {
         params.insert({{"network", "Dunmoor"}, {"wallet", "W"}, {"wallet_address", from}, {"fee_net_addr", feeAddr}});
         CommandExecution::OperationContext context;
@@ -86,6 +87,7 @@ protected:
         context.feeNetAddr = feeAddr;
         context.walletAddress = from;
         const Shown shown = readMarkup(ZyrUIFormatterFactory::instance()->format(command, context));
+        EXPECT_EQ(!shown.validatorFee.empty() && !shown.networkFee.empty(), feesShown);
 
         // The queued operation reaches the command as texts.
         ZyrJsonObject request;
@@ -123,6 +125,7 @@ protected:
             else if (o.addr != from)  // the change
                 paid.emplace_back(o.addr, coinsText(o.value), o.ticker);
         }
+        EXPECT_FALSE(paid.empty());
         EXPECT_EQ(paid, shown.payments);
         const uint256_t validator = validatorFee(rb);
         EXPECT_EQ(Zyr::U256::isZero(validator) ? std::string() : coinsText(validator), shown.validatorFee);
@@ -155,5 +158,6 @@ TEST_F(TransferConfirmationTest, PreparedTransactionsShowTheirOwnOutputs)
     check<ZyrTxJson>("ZyrTxJson", {{"json", simpleTx()},
                                    {"addresses_to", "[\"" + b + "\"]"},
                                    {"amountList", "[\"9.0\"]"},
-                                   {"fee", "1"}});
+                                   {"fee", "1"}},
+                     false);
 }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QStringList>
+#include <QTranslator>
 #include <QVariantList>
 
 #include <atomic>
@@ -306,4 +307,39 @@ TEST(TransferFormatter, JsonTransactionsShowWhatTheyPay)
               (QStringList{"Wallet name:|||", "Wallet addr.:|||copy", "Network:|||", "Transaction:|missing||"}));
     EXPECT_EQ(rows(format({{"json", "{not json"}})).last(), "Transaction:|cannot be read; it will be refused||");
     EXPECT_EQ(rows(format({{"json", R"({"items":[]})"}})).last(), "Transaction:|cannot be read; it will be refused||");
+}
+
+namespace {
+
+// Translates every text of one context into upper case: "Amount:" -> "AMOUNT:".
+class UpperTranslator : public QTranslator {
+public:
+    explicit UpperTranslator(const char* context) : m_context(context) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return m_context == context ? QString::fromUtf8(source).toUpper() : QString();
+    }
+
+private:
+    QByteArray m_context;
+};
+
+}  // namespace
+
+TEST(TransferFormatter, LabelsFollowTheLanguageSwitchedAfterCreation)
+{
+    ensureCoreApp();
+    const OperationContext c = context("", {{"amount", "1.0"}});
+    ZyrUIFormatterFactory::instance()->format("ZyrTxCreate", c);  // made and cached before the switch
+    for (const char* context : {"ZyrTxCreateFormatter", "ZyrTxJsonFormatter"}) {
+        UpperTranslator upper(context);
+        QCoreApplication::installTranslator(&upper);
+        const QString command = QString::fromLatin1(context).remove("Formatter");
+        const QVariantMap markup = ZyrUIFormatterFactory::instance()->format(command, c);
+        QCoreApplication::removeTranslator(&upper);
+        EXPECT_TRUE(rows(markup).first().startsWith("WALLET NAME:")) << context;
+        EXPECT_EQ(markup.value("head").toString(), markup.value("head").toString().toUpper()) << context;
+        EXPECT_TRUE(rows(ZyrUIFormatterFactory::instance()->format(command, c)).first().startsWith("Wallet name:"));
+    }
 }

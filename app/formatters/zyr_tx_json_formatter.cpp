@@ -149,7 +149,7 @@ QVariantMap ZyrTxJsonFormatter::format(const CommandExecution::OperationContext&
     if (json.empty()) {
         body.add(tr("Transaction:"), tr("missing"), QString(), false);
     } else if (!s_outputs(json, outputs)) {
-        body.add(tr("Transaction:"), tr("cannot be read; it will be refused"), QString(), false);
+        body.add(tr("Transaction:"), tr("cannot be read as a transaction"), QString(), false);
     } else {
         const std::string own = context.walletAddress.empty() ? s_param(params, "wallet_address") : context.walletAddress;
         const QString native = s_q(context.nativeTicker);

@@ -843,7 +843,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>cannot be read; it will be refused</source>
+        <source>cannot be read as a transaction</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

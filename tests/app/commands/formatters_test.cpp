@@ -305,8 +305,8 @@ TEST(TransferFormatter, JsonTransactionsShowWhatTheyPay)
     // The caller's lists are not what is signed: the rows come from "json" alone.
     EXPECT_EQ(rows(format({{"addresses_to", R"(["A"])"}, {"amountList", R"(["1.0"])"}})),
               (QStringList{"Wallet name:|||", "Wallet addr.:|||copy", "Network:|||", "Transaction:|missing||"}));
-    EXPECT_EQ(rows(format({{"json", "{not json"}})).last(), "Transaction:|cannot be read; it will be refused||");
-    EXPECT_EQ(rows(format({{"json", R"({"items":[]})"}})).last(), "Transaction:|cannot be read; it will be refused||");
+    EXPECT_EQ(rows(format({{"json", "{not json"}})).last(), "Transaction:|cannot be read as a transaction||");
+    EXPECT_EQ(rows(format({{"json", R"({"items":[]})"}})).last(), "Transaction:|cannot be read as a transaction||");
 }
 
 namespace {

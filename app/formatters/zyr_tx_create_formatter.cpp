@@ -5,6 +5,8 @@
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/coin.h"
 
+#include <algorithm>
+
 ZYR_REGISTER_UI_FORMATTER(ZyrTxCreateFormatter, "ZyrTxCreate")
 
 namespace {

@@ -4,6 +4,7 @@
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/certificates/register_certificate_commands.h"
 #include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/network/register_network_commands.h"
 #include "app/commands/transactions/register_transaction_commands.h"
@@ -28,6 +29,7 @@ void registerAllFamilies()
     registerNetworkCommands(factory);
     registerDexCommands(factory);
     registerTransactionCommands(factory);
+    registerCertificateCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

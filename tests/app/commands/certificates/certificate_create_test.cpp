@@ -17,30 +17,13 @@ namespace {
 
 const char kSeed[] = "0x5EEDC0FFEE 0123 -tricky";
 
-class CertificateCreate : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetFolders();
-        ASSERT_TRUE(m_tmp.isValid());
-        m_dir = m_tmp.path().toStdString();
-    }
-    void TearDown() override { resetFolders(); }
-    QTemporaryDir m_tmp;
-    std::string m_dir;
-};
-
-void s_put(std::vector<uint8_t>& out, uint64_t v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
-}
+using CertificateCreate = Fixture;
 
 // One metadata record: key, NUL, u32 length, u8 kind, value.
 void s_meta(std::vector<uint8_t>& out, const char* key, uint8_t kind, std::vector<uint8_t> value)
 {
     out.insert(out.end(), key, key + std::strlen(key) + 1);
-    s_put(out, value.size(), 4);
+    putLE(out, value.size(), 4);
     out.push_back(kind);
     out.insert(out.end(), value.begin(), value.end());
 }
@@ -160,13 +143,13 @@ TEST_F(CertificateCreate, InProcessWritesTheImageAndMetadataExactly)
     const std::vector<uint8_t> file = readBytes(path);
     ASSERT_GE(file.size(), 49u);
     std::vector<uint8_t> image;
-    s_put(image, 0x0F300C4711E29380ULL, 8);  // magic
-    s_put(image, 1, 4);                      // version
+    putLE(image, 0x0F300C4711E29380ULL, 8);  // magic
+    putLE(image, 1, 4);                      // version
     image.push_back(0x00);                   // holds a private key
-    s_put(image, 0x0102, 4);                 // sign type: Dilithium
-    s_put(image, pubSize, 8);
-    s_put(image, privSize, 8);
-    s_put(image, meta.size(), 8);
+    putLE(image, 0x0102, 4);                 // sign type: Dilithium
+    putLE(image, pubSize, 8);
+    putLE(image, privSize, 8);
+    putLE(image, meta.size(), 8);
     image.insert(image.end(), file.begin() + 41, file.begin() + 49);  // creation time, whatever it is
     const char name[40] = "my.cert";
     image.insert(image.end(), name, name + 40);

@@ -15,29 +15,12 @@ namespace Files = ZyrCertificateFiles;
 
 namespace {
 
-class CertificateFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetFolders();
-        ASSERT_TRUE(m_tmp.isValid());
-        m_dir = m_tmp.path().toStdString();
-    }
-    void TearDown() override { resetFolders(); }
-    QTemporaryDir m_tmp;
-    std::string m_dir;
-};
+using CertificateFiles = Fixture;
 
 unsigned s_mode(const std::string& path)
 {
     struct stat st{};
     return stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
-}
-
-void s_put(std::vector<uint8_t>& out, uint64_t v, int n)
-{
-    for (int i = 0; i < n; ++i)
-        out.push_back(uint8_t(v >> (8 * i)));
 }
 
 }  // namespace
@@ -147,13 +130,13 @@ TEST_F(CertificateFiles, ExportInProcessWritesThePublicImageOnceAndKeepsTheFirst
     std::vector<uint8_t> meta = {'r', 'o', 'l', 'e', 0, 6, 0, 0, 0, 0, 'm', 'a', 's', 't', 'e', 'r'};
     ASSERT_GE(file.size(), 49u);
     std::vector<uint8_t> image;
-    s_put(image, 0x0F300C4711E29380ULL, 8);
-    s_put(image, 1, 4);
+    putLE(image, 0x0F300C4711E29380ULL, 8);
+    putLE(image, 1, 4);
     image.push_back(0xF0);
-    s_put(image, 0x0102, 4);
-    s_put(image, pub.size(), 8);
-    s_put(image, 0, 8);
-    s_put(image, meta.size(), 8);
+    putLE(image, 0x0102, 4);
+    putLE(image, pub.size(), 8);
+    putLE(image, 0, 8);
+    putLE(image, meta.size(), 8);
     image.insert(image.end(), file.begin() + 41, file.begin() + 49);
     char name[40] = {};
     std::strcpy(name, "wallet.key_public");

@@ -37,18 +37,7 @@ std::vector<ZyrJsonObject> s_sortedRecords(const ZyrJsonValue& data)
     return out;
 }
 
-class CertificateRead : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        resetFolders();
-        ASSERT_TRUE(m_tmp.isValid());
-        m_dir = m_tmp.path().toStdString();
-    }
-    void TearDown() override { resetFolders(); }
-    QTemporaryDir m_tmp;
-    std::string m_dir;
-};
+using CertificateRead = Fixture;
 
 }  // namespace
 

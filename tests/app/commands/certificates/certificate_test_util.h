@@ -144,4 +144,25 @@ inline std::vector<std::string> toolRuns(const ZyrFakeInstall& install)
     return out;
 }
 
+// v as n little-endian bytes, appended.
+inline void putLE(std::vector<uint8_t>& out, uint64_t v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// Fresh certificate folders around each test, and a folder of the test's own (m_dir).
+class Fixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetFolders();
+        ASSERT_TRUE(m_tmp.isValid());
+        m_dir = m_tmp.path().toStdString();
+    }
+    void TearDown() override { resetFolders(); }
+    QTemporaryDir m_tmp;
+    std::string m_dir;
+};
+
 }  // namespace CertTest

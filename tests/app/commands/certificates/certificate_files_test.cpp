@@ -210,6 +210,15 @@ TEST_F(CertificateFiles, ExportThroughTheNode)
                   jsonQuote(target) + "}");
     EXPECT_EQ(toolRuns(*install), (std::vector<std::string>{"cert create_cert_pkey wallet.key wallet.key_public"}));
 
+    // A copy the wallet cannot read is described with access key type -1.
+    QFile::remove(QString::fromStdString(nodeRoot() + "/template_public.vcert"));
+    const std::string other = Files::nodePrivateDir() + "/other.vcert";
+    makeCertFile(other, "other", true);
+    const Answer unreadable =
+        runA("ExportPublicCertificateToFileCommand", R"({"certName":"other","pathCert":)" + jsonQuote(other) + "}");
+    EXPECT_EQ(unreadable.member, "result");
+    EXPECT_EQ(unreadable.data.toObject().value("accessKeyType").toInt(), -1);
+
     install->clearCalls();
     EXPECT_EQ(runA("ExportPublicCertificateToFileCommand", R"({"certName":"unknown","pathCert":)" +
                                                                 jsonQuote(source) + "}")

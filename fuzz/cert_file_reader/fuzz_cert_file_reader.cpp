@@ -12,8 +12,14 @@
 #include <unistd.h>
 
 namespace {
-std::string g_path;
+std::string g_folder, g_path;
+
+void s_cleanUp()
+{
+    unlink(g_path.c_str());
+    rmdir(g_folder.c_str());
 }
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -21,7 +27,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     char folder[] = "/tmp/zyr-fuzz-cert-XXXXXX";
     if (!mkdtemp(folder))
         abort();
-    g_path = std::string(folder) + "/input.vcert";
+    g_folder = folder;
+    g_path = g_folder + "/input.vcert";
+    atexit(s_cleanUp);
     return 0;
 }
 

@@ -10,7 +10,7 @@ const char kTag[] = "ZyrAbstractCertificateCommand";
 
 // The normalised parameter names: output key, input key.
 const char* const kCommonParams[][2] = {
-    {"certName", "certName"}, {"newCertName", "newCertName"}, {"certPath", "pathCert"},
+    {"certName", "certName"}, {"newCertName", "newCertName"},   {"certPath", "pathCert"},
     {"certSign", "signCert"}, {"categoryCert", "categoryCert"}, {"network", "network"},
 };
 

@@ -24,11 +24,11 @@
 
 #include <string>
 
-#define ZYR_CERTIFICATE_COMMAND(Name)                                 \
-    class Name : public ZyrAbstractCertificateCommand {               \
-    public:                                                           \
-        explicit Name(const std::string& name);                       \
-        ~Name() override;                                             \
+#define ZYR_CERTIFICATE_COMMAND(Name)                                      \
+    class Name : public ZyrAbstractCertificateCommand {                    \
+    public:                                                                \
+        explicit Name(const std::string& name);                            \
+        ~Name() override;                                                  \
         ZyrJsonValue executeCommand(const ZyrJsonObject& params) override; \
     }
 
@@ -44,4 +44,3 @@ ZYR_CERTIFICATE_COMMAND(ExportPublicCertificateToFileCommand);
 ZYR_CERTIFICATE_COMMAND(ExportPublicCertificateToFileDirectCommand);
 
 #undef ZYR_CERTIFICATE_COMMAND
-

@@ -81,7 +81,8 @@ ZyrJsonValue CreateCertificateCommand::executeCommand(const ZyrJsonObject& param
 {
     ZyrAbstractCommand::executeCommand(params);
     auto fail = [](const std::string& message) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kNodeTag) << "[CreateCertificateCommand] Failed to create certificate:" << message;
+        ZyrLogMessage(ZYR_LOG_WARNING, kNodeTag)
+            << "[CreateCertificateCommand] Failed to create certificate:" << message;
         return reply("error", createErrorResult(message));
     };
     std::string error;
@@ -96,8 +97,8 @@ ZyrJsonValue CreateCertificateCommand::executeCommand(const ZyrJsonObject& param
                     "separators, nor begin with '-'");
     if (name.size() > Files::kMaxNameLength)
         return fail(kTooLong);
-    ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag) << "[CreateCertificateCommand] Creating certificate:" << name
-                                           << "with signature type:" << sign;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kNodeTag)
+        << "[CreateCertificateCommand] Creating certificate:" << name << "with signature type:" << sign;
 
     const std::string target = Files::nodePrivateDir() + "/" + name + ".vcert";
     if (Files::entryExists(target))
@@ -143,8 +144,8 @@ ZyrJsonValue CreateCertificateCommand::executeCommand(const ZyrJsonObject& param
 CreateCertificateDirectCommand::CreateCertificateDirectCommand(const std::string& name)
     : ZyrAbstractCertificateCommand(name)
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag) << "[CreateCertificateDirectCommand] Initialized with service name:"
-                                             << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag)
+        << "[CreateCertificateDirectCommand] Initialized with service name:" << name;
 }
 
 CreateCertificateDirectCommand::~CreateCertificateDirectCommand() = default;
@@ -203,20 +204,22 @@ ZyrJsonValue CreateCertificateDirectCommand::executeCommand(const ZyrJsonObject&
     }
 
     if (dir.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag) << "[CreateCertificateDirectCommand] Certificate directory path is empty";
+        ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag)
+            << "[CreateCertificateDirectCommand] Certificate directory path is empty";
         return fail("Certificate not created");
     }
     const int saved = Files::saveNew(cert.get(), dir);
     if (saved != 0) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag) << "[CreateCertificateDirectCommand] Failed to save certificate:"
-                                                   << name << "to directory:" << dir << "Error:" << saved;
+        ZyrLogMessage(ZYR_LOG_WARNING, kDirectTag)
+            << "[CreateCertificateDirectCommand] Failed to save certificate:" << name << "to directory:" << dir
+            << "Error:" << saved;
         return fail(saved == -5 ? "Certificate is exists" : "Certificate not created");
     }
-    ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag) << "[CreateCertificateDirectCommand] Successfully saved certificate:"
-                                             << name << "to directory:" << dir;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag)
+        << "[CreateCertificateDirectCommand] Successfully saved certificate:" << name << "to directory:" << dir;
     std::error_code ec;
     const std::string absolute = fs::absolute(fs::path(target), ec).string();
-    ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag) << "[CreateCertificateDirectCommand] Successfully created certificate:"
-                                             << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kDirectTag)
+        << "[CreateCertificateDirectCommand] Successfully created certificate:" << name;
     return reply("result", createSuccessResult(s_entry(name + ".vcert", ec ? target : absolute)));
 }

@@ -77,8 +77,8 @@ ZyrJsonValue CopyCertificateCommand::executeCommand(const ZyrJsonObject& params)
     const std::string source = text(params, "pathCert");
     if (!isValidCertName(name))
         return reply("result", createErrorResult(kInvalidName));
-    ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag) << "[CopyCertificateCommand] Copying certificate:" << name
-                                           << "from:" << source;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag)
+        << "[CopyCertificateCommand] Copying certificate:" << name << "from:" << source;
     std::string dir = text(params, "distPathCert");
     if (dir.empty())
         dir = Files::nodePrivateDir();
@@ -94,8 +94,8 @@ ZyrJsonValue CopyCertificateCommand::executeCommand(const ZyrJsonObject& params)
     }
     const std::string target = dir + "/" + Files::fileNameOf(source);
     if (error.empty() && Files::entryExists(target)) {
-        ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag) << "[CopyCertificateCommand] The file already exists at destination:"
-                                               << target;
+        ZyrLogMessage(ZYR_LOG_DEBUG, kCopyTag)
+            << "[CopyCertificateCommand] The file already exists at destination:" << target;
         error = "Certificate name already exists";
     }
     if (error.empty() && !Files::entryExists(source))
@@ -130,14 +130,13 @@ ZyrJsonValue DeleteCertificateCommand::executeCommand(const ZyrJsonObject& param
     const std::string path = text(params, "pathCert");
     if (!isValidCertName(name))
         return reply("result", createErrorResult(kInvalidName));
-    ZyrLogMessage(ZYR_LOG_DEBUG, kDeleteTag) << "[DeleteCertificateCommand] Deleting certificate:" << name
-                                             << "at path:" << path;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kDeleteTag)
+        << "[DeleteCertificateCommand] Deleting certificate:" << name << "at path:" << path;
     std::string error;
     if (!Files::entryExists(path)) {
         error = "File does not exist";
     } else if (const std::string real = s_deletable(path, name); real.empty()) {
-        error = "File is not deleted. It is not the certificate file " + name +
-                ".vcert of a certificate directory";
+        error = "File is not deleted. It is not the certificate file " + name + ".vcert of a certificate directory";
     } else {
         std::error_code ec;
         bool removed = false;
@@ -151,8 +150,8 @@ ZyrJsonValue DeleteCertificateCommand::executeCommand(const ZyrJsonObject& param
         }
     }
     if (!error.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kDeleteTag) << "[DeleteCertificateCommand] Failed to delete certificate:"
-                                                   << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, kDeleteTag)
+            << "[DeleteCertificateCommand] Failed to delete certificate:" << error;
         return reply("error", createErrorResult(error));
     }
     ZyrJsonObject data;
@@ -180,8 +179,8 @@ ZyrJsonValue ExportPublicCertificateToFileCommand::executeCommand(const ZyrJsonO
         return reply("result", createErrorResult(kInvalidName));
     if (source.empty())
         return reply("result", createErrorResult("Export file path is required"));
-    ZyrLogMessage(ZYR_LOG_DEBUG, kExportTag) << "[ExportPublicCertificateToFileCommand] Exporting certificate:" << name
-                                             << "to file:" << source;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kExportTag)
+        << "[ExportPublicCertificateToFileCommand] Exporting certificate:" << name << "to file:" << source;
     const std::string publicName = Files::stemOf(source) + "_public";
 
     std::string error;
@@ -210,8 +209,8 @@ ZyrJsonValue ExportPublicCertificateToFileCommand::executeCommand(const ZyrJsonO
         }
     }
     if (!error.empty()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kExportTag) << "[ExportPublicCertificateToFileCommand] Failed to export certificate:"
-                                                   << error;
+        ZyrLogMessage(ZYR_LOG_WARNING, kExportTag)
+            << "[ExportPublicCertificateToFileCommand] Failed to export certificate:" << error;
         return reply("error", createErrorResult(error));
     }
     return reply("result", createSuccessResult(data));
@@ -266,8 +265,8 @@ ZyrJsonValue ExportPublicCertificateToFileDirectCommand::executeCommand(const Zy
     if (dir.empty())
         return reply("result", createErrorResult("Destination path is required"));
     const std::string publicName = Files::stemOf(source) + "_public";
-    ZyrLogMessage(ZYR_LOG_DEBUG, kExportDirectTag) << "Exporting certificate:" << name << "as:" << publicName
-                                                   << "from:" << source << "to directory:" << dir;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kExportDirectTag)
+        << "Exporting certificate:" << name << "as:" << publicName << "from:" << source << "to directory:" << dir;
     if (!Files::entryExists(source))
         return reply("result", createErrorResult("Source certificate file not found"));
 
@@ -291,8 +290,8 @@ ZyrJsonValue ExportPublicCertificateToFileDirectCommand::executeCommand(const Zy
     }
     if (!Files::entryExists(target))
         return reply("error", createErrorResult("Certificate was saved but file not found"));
-    ZyrLogMessage(ZYR_LOG_DEBUG, kExportDirectTag) << "Successfully exported certificate:" << name << "as:"
-                                                   << publicName << "to:" << target;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kExportDirectTag)
+        << "Successfully exported certificate:" << name << "as:" << publicName << "to:" << target;
     ZyrJsonObject data;
     data.insert("fileName", Files::fileNameOf(target));
     data.insert("completeBaseName", publicName);

@@ -75,25 +75,13 @@ int copyNew(const std::string& source, const std::string& target)
     return zyr_cert_file_copy_new(source.c_str(), target.c_str(), kMaxFileBytes);
 }
 
-std::string nodePrivateDir()
-{
-    return Zyr::UiSdkDefines::VortelineNode::DEFAULT_CA_DIR;
-}
+std::string nodePrivateDir() { return Zyr::UiSdkDefines::VortelineNode::DEFAULT_CA_DIR; }
 
-std::string nodeShareDir()
-{
-    return Zyr::UiSdkDefines::VortelineNode::SHARE_CA_DIR;
-}
+std::string nodeShareDir() { return Zyr::UiSdkDefines::VortelineNode::SHARE_CA_DIR; }
 
-std::string walletPrivateDir()
-{
-    return Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR.toStdString();
-}
+std::string walletPrivateDir() { return Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR.toStdString(); }
 
-std::string walletShareDir()
-{
-    return Zyr::WalletDefines::WalletStorage::SHARE_CA_DIR.toStdString();
-}
+std::string walletShareDir() { return Zyr::WalletDefines::WalletStorage::SHARE_CA_DIR.toStdString(); }
 
 namespace {
 
@@ -153,10 +141,7 @@ std::string completeBaseName(const std::string& fileName)
     return fileName.substr(0, dot);
 }
 
-std::string stemOf(const std::string& path)
-{
-    return completeBaseName(fileNameOf(path));
-}
+std::string stemOf(const std::string& path) { return completeBaseName(fileNameOf(path)); }
 
 bool entryExists(const std::string& path)
 {

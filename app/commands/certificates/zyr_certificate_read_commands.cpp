@@ -99,8 +99,8 @@ ZyrJsonValue GetCertificateListCommand::executeCommand(const ZyrJsonObject& para
         ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "[GetCertificateListCommand]" << Files::nodePrivateDir();
         ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "[GetCertificateListCommand]" << Files::nodeShareDir();
     }
-    ZyrLogMessage(ZYR_LOG_DEBUG, kListTag) << "[GetCertificateListCommand] Successfully retrieved" << records.size()
-                                           << "certificates";
+    ZyrLogMessage(ZYR_LOG_DEBUG, kListTag)
+        << "[GetCertificateListCommand] Successfully retrieved" << records.size() << "certificates";
     return reply("result", createSuccessResult(records));
 }
 
@@ -129,8 +129,8 @@ ZyrJsonValue DumpCertificateCommand::executeCommand(const ZyrJsonObject& params)
         path = Files::nodePrivateDir() + "/" + name + ".vcert";
     else
         path = Files::nodeShareDir() + "/" + name + ".vcert";
-    ZyrLogMessage(ZYR_LOG_DEBUG, kDumpTag) << "[DumpCertificateCommand] Dumping certificate:" << name
-                                           << "from path:" << path;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kDumpTag)
+        << "[DumpCertificateCommand] Dumping certificate:" << name << "from path:" << path;
 
     std::string error;
     const Files::CertPtr cert = Files::load(path, &error);
@@ -194,8 +194,7 @@ ZyrJsonValue PkeyShowCommand::executeCommand(const ZyrJsonObject& params)
 
 ZyrPkeyShowDirectCommand::ZyrPkeyShowDirectCommand(const std::string& name) : ZyrAbstractCertificateCommand(name)
 {
-    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyDirectTag) << "[ZyrPkeyShowDirectCommand] Initialized with service name:"
-                                                 << name;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyDirectTag) << "[ZyrPkeyShowDirectCommand] Initialized with service name:" << name;
 }
 
 ZyrPkeyShowDirectCommand::~ZyrPkeyShowDirectCommand() = default;
@@ -206,8 +205,8 @@ ZyrJsonValue ZyrPkeyShowDirectCommand::executeCommand(const ZyrJsonObject& param
     const std::string path = text(params, "pathCert");
     if (path.empty())
         return reply("result", createErrorResult("Certificate name or path is required"));
-    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyDirectTag) << "[ZyrPkeyShowDirectCommand] Getting public key for certificate:"
-                                                 << path;
+    ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyDirectTag)
+        << "[ZyrPkeyShowDirectCommand] Getting public key for certificate:" << path;
     std::string key;
     if (const Files::CertPtr cert = Files::load(path))
         key = ZyrCertificateInterface::getPublicKey(cert.get(), "hex").second;
@@ -216,8 +215,8 @@ ZyrJsonValue ZyrPkeyShowDirectCommand::executeCommand(const ZyrJsonObject& param
             << "[ZyrPkeyShowDirectCommand] Failed to get public key for certificate:" << path;
     ZyrLogMessage(ZYR_LOG_INFO, kPkeyDirectTag) << "certName pkey for cert" << path << "result:" << key;
     if (key.find("0x") == std::string::npos) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kPkeyDirectTag) << "[ZyrPkeyShowDirectCommand] Failed to show public key:"
-                                                       << kNotFound;
+        ZyrLogMessage(ZYR_LOG_WARNING, kPkeyDirectTag)
+            << "[ZyrPkeyShowDirectCommand] Failed to show public key:" << kNotFound;
         return reply("error", createErrorResult(kNotFound));
     }
     ZyrJsonObject data;

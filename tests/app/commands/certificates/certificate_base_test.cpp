@@ -17,10 +17,14 @@ namespace {
 
 const char* const kReads[] = {"ZyrPkeyShowDirectCommand", "DumpCertificateCommand", "GetCertificateListCommand",
                               "PkeyShowCommand"};
-const char* const kWrites[] = {"AddSignatureToCertificateCommand",         "CopyCertificateCommand",
-                               "CreateCertificateCommand",                 "CreateCertificateDirectCommand",
-                               "DeleteCertificateCommand",                 "ExportPublicCertificateToFileCommand",
-                               "ExportPublicCertificateToFileDirectCommand", "ExportPublicCertificateToMempoolCommand"};
+const char* const kWrites[] = {"AddSignatureToCertificateCommand",
+                               "CopyCertificateCommand",
+                               "CreateCertificateCommand",
+                               "CreateCertificateDirectCommand",
+                               "DeleteCertificateCommand",
+                               "ExportPublicCertificateToFileCommand",
+                               "ExportPublicCertificateToFileDirectCommand",
+                               "ExportPublicCertificateToMempoolCommand"};
 
 }  // namespace
 
@@ -72,11 +76,11 @@ TEST(CertificateBase, NameRules)
         bool toolSafe;  // may also reach the node's tool and a file name
     };
     const Row rows[] = {
-        {"", false, false},        {"..", false, false},     {"a..b", false, false},  {"ab..", false, false},
-        {".a", true, true},        {"a.", true, true},       {"a.b", true, true},     {".", true, true},
-        {"a/b", true, false},      {"a\\b", true, false},    {"a b", true, false},    {"a\"b", true, false},
-        {"a'b", true, false},      {"-seed", true, false},   {"a\tb", true, false},   {"a\x7f", true, false},
-        {"a-b_c:1", true, true},   {"node.master", true, true},
+        {"", false, false},      {"..", false, false},        {"a..b", false, false}, {"ab..", false, false},
+        {".a", true, true},      {"a.", true, true},          {"a.b", true, true},    {".", true, true},
+        {"a/b", true, false},    {"a\\b", true, false},       {"a b", true, false},   {"a\"b", true, false},
+        {"a'b", true, false},    {"-seed", true, false},      {"a\tb", true, false},  {"a\x7f", true, false},
+        {"a-b_c:1", true, true}, {"node.master", true, true},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Base::isValidCertName(r.name), r.valid) << r.name;
@@ -122,10 +126,12 @@ TEST(CertificateBase, ParseCommonParamsAndResults)
 {
     const ZyrJsonObject out =
         Base::parseCommonParams(ZyrJsonDocument::fromJson(R"({"pathCert":"p","certPath":"q","x":1})").object());
-    EXPECT_EQ(ZyrJsonDocument(out).toJson(),
-              R"({"categoryCert":"","certName":"","certPath":"p","certSign":"","network":"","newCertName":"","pathCert":"p","x":1})");
+    EXPECT_EQ(
+        ZyrJsonDocument(out).toJson(),
+        R"({"categoryCert":"","certName":"","certPath":"p","certSign":"","network":"","newCertName":"","pathCert":"p","x":1})");
 
-    EXPECT_EQ(ZyrJsonDocument(Base::createErrorResult("")).toJson(), R"({"data":{},"errorMessage":"","status":"FAIL"})");
+    EXPECT_EQ(ZyrJsonDocument(Base::createErrorResult("")).toJson(),
+              R"({"data":{},"errorMessage":"","status":"FAIL"})");
     EXPECT_EQ(ZyrJsonDocument(Base::createSuccessResult(ZyrJsonValue(7))).toJson(),
               R"({"data":7,"errorMessage":"","status":"OK"})");
 }

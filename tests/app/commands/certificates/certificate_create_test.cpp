@@ -34,10 +34,10 @@ TEST_F(CertificateCreate, ThroughTheNodeHandsEveryValueOverAsOneWordAndLogsNoSee
 {
     const auto install = installNode();
     LogCapture log;
-    const Answer a = runA("CreateCertificateCommand",
-                          std::string(R"({"certName":"n","signCert":"sig_dil","categoryCert":"private","seed":)") +
-                              jsonQuote(kSeed) +
-                              R"(,"metaData":{"flag":true,"empty":null,"list":[1],"text":"two words"}})");
+    const Answer a =
+        runA("CreateCertificateCommand",
+             std::string(R"({"certName":"n","signCert":"sig_dil","categoryCert":"private","seed":)") +
+                 jsonQuote(kSeed) + R"(,"metaData":{"flag":true,"empty":null,"list":[1],"text":"two words"}})");
     ASSERT_EQ(a.member, "result") << a.message;
     const std::string target = Files::nodePrivateDir() + "/n.vcert";
     EXPECT_EQ(ZyrJsonDocument(a.data).toJson(),
@@ -112,23 +112,23 @@ TEST_F(CertificateCreate, ThroughTheNodeRefusals)
 TEST_F(CertificateCreate, InProcessWritesTheImageAndMetadataExactly)
 {
     const std::string dir = m_dir + "/new/sub";  // created with its parents
-    const Answer a = runA("CreateCertificateDirectCommand",
-                          R"({"certName":"my.cert","signCert":"sig_dil","seed":"words of a seed","pathCert":)" +
-                              jsonQuote(dir) +
-                              R"(,"metaData":{"a":true,"b":2.9,"c":-1,"d":"x","e":null,"f":4294967297,"":"dropped"}})");
+    const Answer a =
+        runA("CreateCertificateDirectCommand",
+             R"({"certName":"my.cert","signCert":"sig_dil","seed":"words of a seed","pathCert":)" + jsonQuote(dir) +
+                 R"(,"metaData":{"a":true,"b":2.9,"c":-1,"d":"x","e":null,"f":4294967297,"":"dropped"}})");
     ASSERT_EQ(a.member, "result") << a.message;
     const std::string path = dir + "/my.cert.vcert";
     EXPECT_EQ(ZyrJsonDocument(a.data).toJson(),
               R"({"accessKeyType":1,"completeBaseName":"my.cert","dirType":0,"fileName":"my.cert.vcert","filePath":)" +
                   jsonQuote(path) + "}");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // The same seed gives the same key; the image is the header, the name field, the keys
     // and the metadata records in key order.
-    zyr_cert_t* expected = zyr_cert_generate_mem_with_seed("my.cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM,
-                                                           "words of a seed", 15);
+    zyr_cert_t* expected =
+        zyr_cert_generate_mem_with_seed("my.cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "words of a seed", 15);
     ASSERT_NE(expected, nullptr);
     size_t pubSize = 0, privSize = 0;
     uint8_t* pub = zyr_enc_key_serialize_pub_key(expected->enc_key, &pubSize);
@@ -162,8 +162,10 @@ TEST_F(CertificateCreate, InProcessWritesTheImageAndMetadataExactly)
     zyr_cert_delete(expected);
 
     // Without a seed two certificates differ.
-    runA("CreateCertificateDirectCommand", R"({"certName":"r1","signCert":"sig_dil","pathCert":)" + jsonQuote(m_dir) + "}");
-    runA("CreateCertificateDirectCommand", R"({"certName":"r2","signCert":"sig_dil","pathCert":)" + jsonQuote(m_dir) + "}");
+    runA("CreateCertificateDirectCommand",
+         R"({"certName":"r1","signCert":"sig_dil","pathCert":)" + jsonQuote(m_dir) + "}");
+    runA("CreateCertificateDirectCommand",
+         R"({"certName":"r2","signCert":"sig_dil","pathCert":)" + jsonQuote(m_dir) + "}");
     EXPECT_NE(publicKeyOf(m_dir + "/r1.vcert"), publicKeyOf(m_dir + "/r2.vcert"));
 }
 

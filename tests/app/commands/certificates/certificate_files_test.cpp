@@ -19,7 +19,7 @@ using CertificateFiles = Fixture;
 
 unsigned s_mode(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
@@ -91,8 +91,8 @@ TEST_F(CertificateFiles, DeleteRemovesOnlyANamedCertificateOfACertificateFolder)
         {"d", Files::walletPrivateDir() + "/../private/d.vcert", refused + "d.vcert of a certificate directory"},
     };
     for (const Row& r : rows) {
-        const Answer a = runA("DeleteCertificateCommand", R"({"certName":)" + jsonQuote(r.certName) +
-                                                              R"(,"pathCert":)" + jsonQuote(r.path) + "}");
+        const Answer a = runA("DeleteCertificateCommand",
+                              R"({"certName":)" + jsonQuote(r.certName) + R"(,"pathCert":)" + jsonQuote(r.path) + "}");
         EXPECT_EQ(a.member, "error") << r.path;
         EXPECT_EQ(a.status, "FAIL");
         EXPECT_EQ(a.message, r.message) << r.path;
@@ -114,14 +114,15 @@ TEST_F(CertificateFiles, ExportInProcessWritesThePublicImageOnceAndKeepsTheFirst
     const std::string source = m_dir + "/wallet.key.vcert";
     makeCertFile(source, "wallet-key", true, {{"role", "master"}});
     const std::string dir = Files::walletShareDir();
-    const std::string params = R"({"certName":"wallet.key","pathCert":)" + jsonQuote(source) +
-                               R"(,"distPathCert":)" + jsonQuote(dir) + "}";
+    const std::string params =
+        R"({"certName":"wallet.key","pathCert":)" + jsonQuote(source) + R"(,"distPathCert":)" + jsonQuote(dir) + "}";
     const Answer a = runA("ExportPublicCertificateToFileDirectCommand", params);
     ASSERT_EQ(a.member, "result") << a.message;
     const std::string target = dir + "/wallet.key_public.vcert";
-    EXPECT_EQ(ZyrJsonDocument(a.data).toJson(),
-              R"({"accessKeyType":0,"completeBaseName":"wallet.key_public","dirType":0,"fileName":"wallet.key_public.vcert","filePath":)" +
-                  jsonQuote(target) + "}");
+    EXPECT_EQ(
+        ZyrJsonDocument(a.data).toJson(),
+        R"({"accessKeyType":0,"completeBaseName":"wallet.key_public","dirType":0,"fileName":"wallet.key_public.vcert","filePath":)" +
+            jsonQuote(target) + "}");
     EXPECT_EQ(s_mode(target), 0600u);
 
     // Header (public only: type 0xF0, no private part), name field, public key, metadata.
@@ -151,9 +152,9 @@ TEST_F(CertificateFiles, ExportInProcessWritesThePublicImageOnceAndKeepsTheFirst
     EXPECT_EQ(readBytes(target), file);
 
     // A public-only source keeps its key under the new name.
-    const Answer pubAgain = runA("ExportPublicCertificateToFileDirectCommand",
-                                 R"({"certName":"x","pathCert":)" + jsonQuote(target) + R"(,"distPathCert":)" +
-                                     jsonQuote(m_dir + "/out") + "}");
+    const Answer pubAgain =
+        runA("ExportPublicCertificateToFileDirectCommand", R"({"certName":"x","pathCert":)" + jsonQuote(target) +
+                                                               R"(,"distPathCert":)" + jsonQuote(m_dir + "/out") + "}");
     ASSERT_EQ(pubAgain.member, "result") << pubAgain.message;
     EXPECT_EQ(publicKeyOf(m_dir + "/out/wallet.key_public_public.vcert"), pub);
 }
@@ -190,8 +191,8 @@ TEST_F(CertificateFiles, ExportInProcessRefusals)
 TEST_F(CertificateFiles, ExportThroughTheNode)
 {
     makeCertFile(m_dir + "/n.vcert", "n", true);
-    const Answer none = runA("ExportPublicCertificateToFileCommand", R"({"certName":"n","pathCert":)" +
-                                                                          jsonQuote(m_dir + "/n.vcert") + "}");
+    const Answer none = runA("ExportPublicCertificateToFileCommand",
+                             R"({"certName":"n","pathCert":)" + jsonQuote(m_dir + "/n.vcert") + "}");
     EXPECT_EQ(none.member, "error");
     EXPECT_EQ(none.message, "Failed to create public key");
 
@@ -205,9 +206,10 @@ TEST_F(CertificateFiles, ExportThroughTheNode)
                           R"({"certName":"wallet.key","pathCert":)" + jsonQuote(source) + "}");
     ASSERT_EQ(a.member, "result") << a.message;
     const std::string target = Files::nodePrivateDir() + "/wallet.key_public.vcert";
-    EXPECT_EQ(ZyrJsonDocument(a.data).toJson(),
-              R"({"accessKeyType":0,"completeBaseName":"wallet.key_public","dirType":0,"fileName":"wallet.key_public.vcert","filePath":)" +
-                  jsonQuote(target) + "}");
+    EXPECT_EQ(
+        ZyrJsonDocument(a.data).toJson(),
+        R"({"accessKeyType":0,"completeBaseName":"wallet.key_public","dirType":0,"fileName":"wallet.key_public.vcert","filePath":)" +
+            jsonQuote(target) + "}");
     EXPECT_EQ(toolRuns(*install), (std::vector<std::string>{"cert create_cert_pkey wallet.key wallet.key_public"}));
 
     // A copy the wallet cannot read is described with access key type -1.
@@ -220,10 +222,10 @@ TEST_F(CertificateFiles, ExportThroughTheNode)
     EXPECT_EQ(unreadable.data.toObject().value("accessKeyType").toInt(), -1);
 
     install->clearCalls();
-    EXPECT_EQ(runA("ExportPublicCertificateToFileCommand", R"({"certName":"unknown","pathCert":)" +
-                                                                jsonQuote(source) + "}")
-                  .message,
-              "Failed to create public key");
+    EXPECT_EQ(
+        runA("ExportPublicCertificateToFileCommand", R"({"certName":"unknown","pathCert":)" + jsonQuote(source) + "}")
+            .message,
+        "Failed to create public key");
     const Answer gone = runA("ExportPublicCertificateToFileCommand",
                              R"({"certName":"wallet.key","pathCert":)" + jsonQuote(m_dir + "/none.vcert") + "}");
     EXPECT_EQ(gone.member, "error");
@@ -246,14 +248,14 @@ TEST_F(CertificateFiles, ParallelDumpsAndExports)
     for (int t = 0; t < 6; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 8; ++i) {
-                const Answer d = answer(run("DumpCertificateCommand",
-                                            R"({"certName":"shared","pathCert":)" + jsonQuote(source) + "}"));
+                const Answer d = answer(
+                    run("DumpCertificateCommand", R"({"certName":"shared","pathCert":)" + jsonQuote(source) + "}"));
                 const std::string out = m_dir + "/out" + std::to_string(t) + "_" + std::to_string(i);
                 const Answer e = answer(run("ExportPublicCertificateToFileDirectCommand",
                                             R"({"certName":"shared","pathCert":)" + jsonQuote(source) +
                                                 R"(,"distPathCert":)" + jsonQuote(out) + "}"));
-                const Answer l = answer(
-                    run("GetCertificateListCommand", R"({"customPaths":[)" + jsonQuote(m_dir) + "]}"));
+                const Answer l =
+                    answer(run("GetCertificateListCommand", R"({"customPaths":[)" + jsonQuote(m_dir) + "]}"));
                 if (d.status != "OK" || e.status != "OK" || l.status != "OK")
                     ++failures;
             }

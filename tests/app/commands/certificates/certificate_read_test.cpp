@@ -82,8 +82,8 @@ TEST_F(CertificateRead, ListCustomPathsMatchesTheExtensionExactlyAndReadsEveryFi
     big.resize(Files::kMaxFileBytes + 1, 0);
     writeBytes(m_dir + "/big.vcert", std::string(big.begin(), big.end()));
 
-    const std::string params = "{\"customPaths\":[" + jsonQuote(m_dir + "/") + ",\"\"," +
-                               jsonQuote(m_dir + "/missing") + "]}";
+    const std::string params =
+        "{\"customPaths\":[" + jsonQuote(m_dir + "/") + ",\"\"," + jsonQuote(m_dir + "/missing") + "]}";
     const std::vector<ZyrJsonObject> all = s_sortedRecords(runA("GetCertificateListCommand", params).data);
     ASSERT_EQ(all.size(), 4u);
     const char* names[] = {"big.vcert", "junk.vcert", "my.cert.vcert", "sub.vcert"};
@@ -106,7 +106,7 @@ TEST_F(CertificateRead, DumpDescribesTheCertificate)
     const std::string path = m_dir + "/dumped.vcert";
     makeCertFile(path, "dumped", true, {{"b", "two"}, {"a", "one"}});
     const Answer a = runA("DumpCertificateCommand", R"({"certName":"any","categoryCert":"user","pathCert":)" +
-                                                         jsonQuote(path) + R"(,"directory":"D1"})");
+                                                        jsonQuote(path) + R"(,"directory":"D1"})");
     ASSERT_EQ(a.member, "result");
     ASSERT_EQ(a.status, "OK");
     const ZyrJsonObject d = a.data.toObject();
@@ -177,7 +177,8 @@ TEST_F(CertificateRead, DumpResolvesThePathByCategoryAndRefusesWhatItCannotRead)
     writeBytes(m_dir + "/big.vcert", std::string(big.begin(), big.end()));
     writeBytes(m_dir + "/junk.vcert", std::string(200, '\x80'));
     for (const char* file : {"/big.vcert", "/junk.vcert", "/none.vcert"}) {
-        const Answer a = runA("DumpCertificateCommand", R"({"certName":"n","pathCert":)" + jsonQuote(m_dir + file) + "}");
+        const Answer a =
+            runA("DumpCertificateCommand", R"({"certName":"n","pathCert":)" + jsonQuote(m_dir + file) + "}");
         EXPECT_EQ(a.member, "error") << file;
         EXPECT_EQ(a.message, "Certificate does not exist") << file;
     }
@@ -185,13 +186,19 @@ TEST_F(CertificateRead, DumpResolvesThePathByCategoryAndRefusesWhatItCannotRead)
 
 TEST_F(CertificateRead, PublicKeyFromTheFileIsTheWholeKeyRecord)
 {
-    const std::string path = m_dir + "/../" + QFileInfo(QString::fromStdString(m_dir)).fileName().toStdString() +
-                             "/pk.vcert";
+    const std::string path =
+        m_dir + "/../" + QFileInfo(QString::fromStdString(m_dir)).fileName().toStdString() + "/pk.vcert";
     makeCertFile(path, "pk", true);
     const std::vector<uint8_t> pub = publicKeyOf(path);
     // Record head: key kind 0x0903 (Dilithium) little-endian, two zero bytes, the key size.
-    std::vector<uint8_t> record = {0x03, 0x09, 0x00, 0x00, uint8_t(pub.size()), uint8_t(pub.size() >> 8),
-                                   uint8_t(pub.size() >> 16), uint8_t(pub.size() >> 24)};
+    std::vector<uint8_t> record = {0x03,
+                                   0x09,
+                                   0x00,
+                                   0x00,
+                                   uint8_t(pub.size()),
+                                   uint8_t(pub.size() >> 8),
+                                   uint8_t(pub.size() >> 16),
+                                   uint8_t(pub.size() >> 24)};
     record.insert(record.end(), pub.begin(), pub.end());
 
     const Answer a = runA("ZyrPkeyShowDirectCommand", R"({"pathCert":)" + jsonQuote(path) + "}");

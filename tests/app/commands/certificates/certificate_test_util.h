@@ -63,15 +63,9 @@ inline Answer answer(const ZyrJsonObject& reply)
     return a;
 }
 
-inline Answer runA(const std::string& name, const std::string& paramsJson)
-{
-    return answer(run(name, paramsJson));
-}
+inline Answer runA(const std::string& name, const std::string& paramsJson) { return answer(run(name, paramsJson)); }
 
-inline std::string jsonQuote(const std::string& s)
-{
-    return ZyrJsonDocument::quote(s);
-}
+inline std::string jsonQuote(const std::string& s) { return ZyrJsonDocument::quote(s); }
 
 inline std::vector<uint8_t> readBytes(const std::string& path)
 {
@@ -114,8 +108,7 @@ inline std::vector<uint8_t> publicKeyOf(const std::string& path)
 
 inline std::string nodeRoot()
 {
-    return QDir::cleanPath(QString::fromStdString(ZyrCertificateFiles::nodePrivateDir()) +
-                           QStringLiteral("/../../.."))
+    return QDir::cleanPath(QString::fromStdString(ZyrCertificateFiles::nodePrivateDir()) + QStringLiteral("/../../.."))
         .toStdString();
 }
 

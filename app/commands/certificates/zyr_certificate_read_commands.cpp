@@ -62,6 +62,21 @@ bool s_isKeyAnswer(const std::string& output)
     return true;
 }
 
+// The public-key answer of both variants: "fileName" and the key text when found, else "No
+// such certificate was found" under "error".
+ZyrJsonValue s_keyReply(const char* tag, const std::string& fileName, const std::string& key, bool found)
+{
+    ZyrLogMessage(ZYR_LOG_INFO, tag) << "certName pkey for cert" << fileName << "result:" << key;
+    if (!found) {
+        ZyrLogMessage(ZYR_LOG_WARNING, tag) << "[" + std::string(tag) + "] Failed to show public key:" << kNotFound;
+        return ZyrAbstractCertificateCommand::reply("error", ZyrAbstractCertificateCommand::createErrorResult(kNotFound));
+    }
+    ZyrJsonObject data;
+    data.insert("fileName", fileName);
+    data.insert("hash", key);
+    return ZyrAbstractCertificateCommand::reply("result", ZyrAbstractCertificateCommand::createSuccessResult(data));
+}
+
 }  // namespace
 
 // --- list ---
@@ -179,15 +194,7 @@ ZyrJsonValue PkeyShowCommand::executeCommand(const ZyrJsonObject& params)
         return reply("result", createErrorResult("Invalid certificate name provided"));
     ZyrLogMessage(ZYR_LOG_DEBUG, kPkeyTag) << "[PkeyShowCommand] Asking the node for the public key of:" << name;
     const std::string output = requestToNode({"cert", "pkey", "show", name});
-    ZyrLogMessage(ZYR_LOG_INFO, kPkeyTag) << "certName pkey for cert" << name << "result:" << output;
-    if (!s_isKeyAnswer(output)) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kPkeyTag) << "[PkeyShowCommand] Failed to show public key:" << kNotFound;
-        return reply("error", createErrorResult(kNotFound));
-    }
-    ZyrJsonObject data;
-    data.insert("fileName", name);
-    data.insert("hash", output);
-    return reply("result", createSuccessResult(data));
+    return s_keyReply(kPkeyTag, name, output, s_isKeyAnswer(output));
 }
 
 // --- public key from the file ---
@@ -213,14 +220,5 @@ ZyrJsonValue ZyrPkeyShowDirectCommand::executeCommand(const ZyrJsonObject& param
     if (key.empty())
         ZyrLogMessage(ZYR_LOG_WARNING, kPkeyDirectTag)
             << "[ZyrPkeyShowDirectCommand] Failed to get public key for certificate:" << path;
-    ZyrLogMessage(ZYR_LOG_INFO, kPkeyDirectTag) << "certName pkey for cert" << path << "result:" << key;
-    if (key.find("0x") == std::string::npos) {
-        ZyrLogMessage(ZYR_LOG_WARNING, kPkeyDirectTag)
-            << "[ZyrPkeyShowDirectCommand] Failed to show public key:" << kNotFound;
-        return reply("error", createErrorResult(kNotFound));
-    }
-    ZyrJsonObject data;
-    data.insert("fileName", path);
-    data.insert("hash", key);
-    return reply("result", createSuccessResult(data));
+    return s_keyReply(kPkeyDirectTag, path, key, key.find("0x") != std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/certificates/register_certificate_commands.h"
 #include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/network/register_network_commands.h"
 #include "app/commands/node/register_node_commands.h"
@@ -35,6 +36,7 @@ void registerAllFamilies()
     // The DEX service's node-composed transactions.
     registerSrvDexTransactionCommands(factory);
     registerNodeCommands(factory);
+    registerCertificateCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

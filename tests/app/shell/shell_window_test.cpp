@@ -751,6 +751,15 @@ TEST(ShellWindowTest, HubHoldsTheNodesNetworksInEveryNodeMode)
     shell.node->allowUnknownCommands();
     ZyrDataManager* data = shell.app->serviceController()->getDataManager();
     const QStringList served{"Dunmoor", "Pravon"};  // the fake node's net_list.json
+    // The command router serves the first data manager of the process, which an earlier test
+    // of this process made; commands go to that manager's node, so it follows this one's.
+    QObject follow;
+    auto* routed = qobject_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
+    if (routed && routed != data) {
+        routed->setNodeConfig(data->nodeConfig());
+        QObject::connect(data, &ZyrManagerProvider::nodeConfigChanged, &follow,
+                         [routed](const NodeConfig& config) { routed->setNodeConfig(config); });
+    }
 
     shell.app->setNodeMode(2);
     EXPECT_TRUE(s_wait([&]() { return data->networkManagerKind() == "remote" && data->getNetworkList() == served; },

@@ -4,6 +4,8 @@
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/conditional/register_conditional_commands.h"
+#include "app/commands/console/register_console_commands.h"
 #include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/network/register_network_commands.h"
 #include "app/commands/transactions/register_transaction_commands.h"
@@ -28,6 +30,8 @@ void registerAllFamilies()
     registerNetworkCommands(factory);
     registerDexCommands(factory);
     registerTransactionCommands(factory);
+    registerConsoleCommands(factory);
+    registerConditionalCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

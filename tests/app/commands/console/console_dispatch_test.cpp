@@ -20,10 +20,6 @@ using namespace ConsoleCommandTest;
 
 namespace {
 
-using TestProvider = DispatchTestProvider;
-
-TestProvider* s_provider = nullptr;
-
 class ConsoleDispatch : public ZyrFakeNodeSuite {
 protected:
     void SetUp() override
@@ -31,15 +27,9 @@ protected:
         if (ZyrTaskRunner::isShutDown())
             GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
         s_node->clear();
-        ZyrCommandRegistrar::registerAllCommands();
         registerConsoleCommands(ZyrWorkerFactory::instance());
         registerConditionalCommands(ZyrWorkerFactory::instance());
-        if (!s_provider) {
-            s_provider = new TestProvider;
-            ASSERT_TRUE(CommandRouter::instance()->initialize(s_provider));
-        }
-        s_provider->config = {QString::fromStdString(s_node->url()), QStringLiteral("remote")};
-        routeDispatchThroughTheRouter();
+        ASSERT_NE(readyDispatchTo(s_node->url()), nullptr);
     }
     void TearDown() override { ZyrTaskRunner::setMainThreadPoster(nullptr); }
 };

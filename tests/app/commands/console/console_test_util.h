@@ -10,7 +10,7 @@
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/json/json_document.h"
-#include "tests/app/commands/fakenode_lines.h"
+#include "tests/app/commands/command_run_util.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +31,7 @@ inline std::unique_ptr<ZyrAbstractCommand> make(const std::string& name, const s
 {
     registerConsoleCommands(ZyrWorkerFactory::instance());
     registerConditionalCommands(ZyrWorkerFactory::instance());
-    std::unique_ptr<ZyrAbstractCommand> command(ZyrWorkerFactory::instance().createWorker(name));
-    EXPECT_NE(command, nullptr) << name;
-    if (command) {
-        CommandExecution::OperationContext context;
-        context.nodeUrl = nodeUrl;
-        command->setOperationContext(context);
-    }
-    return command;
+    return makeCommandAt(name, nodeUrl);
 }
 
 // The answer of `name` run with the parameters `paramsJson`. With a session, the context's

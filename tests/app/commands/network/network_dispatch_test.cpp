@@ -25,9 +25,7 @@ using namespace NetworkCommandTest;
 namespace {
 
 // The manager provider the shell would hand the router: a node address and a networks list.
-using TestProvider = DispatchTestProvider;
-
-TestProvider* s_provider = nullptr;
+DispatchTestProvider* s_provider = nullptr;
 
 class NetworkDispatch : public ZyrFakeNodeSuite {
 protected:
@@ -36,16 +34,10 @@ protected:
         if (ZyrTaskRunner::isShutDown())
             GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
         s_node->clear();
-        ZyrCommandRegistrar::registerAllCommands();
         registerNetworkCommands(ZyrWorkerFactory::instance());
         registerDexCommands(ZyrWorkerFactory::instance());
-        if (!s_provider) {
-            s_provider = new TestProvider;
-            ASSERT_TRUE(CommandRouter::instance()->initialize(s_provider));
-        }
-        ASSERT_EQ(CommandRouter::instance()->dataManager(), s_provider);
-        s_provider->config = {QString::fromStdString(s_node->url()), QStringLiteral("remote")};
-        routeDispatchThroughTheRouter();
+        s_provider = readyDispatchTo(s_node->url());
+        ASSERT_NE(s_provider, nullptr);
     }
     void TearDown() override { ZyrTaskRunner::setMainThreadPoster(nullptr); }
 

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QScreen>
@@ -287,12 +288,30 @@ void ZyrGuiApplication::resetScaleFactor()
     emit scaleFactorChanged();
 }
 
+// An asynchronous loader whose file is still being compiled on the engine's loader thread
+// when the engine goes races the engine's own teardown and can crash the closing program
+// (the user closing the window during the splash, for one). Asking for the same file
+// synchronously makes the loader thread finish it first; a file it already has costs nothing.
+static void s_finishPendingLoads(QQmlEngine* engine, const QList<QObject*>& roots)
+{
+    for (QObject* root : roots) {
+        for (QObject* obj : root->findChildren<QObject*>()) {
+            if (!obj->inherits("QQuickLoader") || !obj->property("asynchronous").toBool())
+                continue;
+            const QUrl source = obj->property("source").toUrl();
+            if (!source.isEmpty())
+                QQmlComponent(engine, source, QQmlComponent::PreferSynchronous);
+        }
+    }
+}
+
 void ZyrGuiApplication::deinitEngine()
 {
     if (m_engineTornDown)
         return;
     m_engineTornDown = true;
     try {
+        s_finishPendingLoads(&m_engine, m_engine.rootObjects());
         QObject::disconnect(&m_engine, nullptr, nullptr, nullptr);
         const QList<QObject*> roots = m_engine.rootObjects();
         for (QObject* obj : roots) {

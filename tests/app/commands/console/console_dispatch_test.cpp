@@ -6,6 +6,7 @@
 #include "app/commands/framework/command_router.h"
 #include "app/commands/framework/ports.h"
 #include "app/commands/framework/zyr_command_registrar.h"
+#include "app/commands/framework/zyr_operation_ui_manager.h"
 #include "app/commands/framework/zyr_task_runner.h"
 #include "tests/app/commands/console/console_test_util.h"
 #include "tests/app/commands/dispatch_test_provider.h"
@@ -73,4 +74,39 @@ TEST_F(ConsoleDispatch, CommandsAnswerThroughTheDispatcher)
     EXPECT_NE(history.find("] net list\"]}"), std::string::npos) << history;
     ZyrConsoleFiles::resetPlaces();
     EXPECT_EQ(lines(*s_node), (std::vector<std::string>{"net list", "tx_cond info -net Dunmoor -tx 0x1"}));
+}
+
+TEST_F(ConsoleDispatch, AScriptLineWaitsForApprovalThatShowsItAndThenRunsThere)
+{
+    s_node->setRawFixture(QStringLiteral("net list"), R"({"result":"Dunmoor"})");
+    ZyrOperationUIManager* bridge = ZyrOperationUIManager::instance();
+    ASSERT_FALSE(bridge->hasPending());
+    QVariantList shown;
+    const QMetaObject::Connection connection = QObject::connect(
+        bridge, &ZyrOperationUIManager::sendOperationData, [&shown](const QVariantMap& data) { shown << data; });
+    ScriptSession script;
+    int answers = 0;
+    QByteArray answer;
+    AppCommandDispatcher::instance()->dispatch(CommandRequest::forSession(
+        QStringLiteral("ZyrRunCmdCommand"), {{"commandKey", "net list -password x"}, {"consoleMode", "1"}}, &script,
+        [&](const QVariant& v) {
+            ++answers;
+            answer = v.toByteArray();
+        },
+        [&](int, const QString&) { ++answers; }));
+    ASSERT_EQ(shown.size(), 1);
+    const QVariantList body = shown[0].toMap().value(QStringLiteral("body")).toList();
+    ASSERT_EQ(body.size(), 2);
+    EXPECT_EQ(body[0].toMap().value("info").toString(), "net list -password ********");
+    EXPECT_EQ(body[1].toMap().value("info").toString(), "the node's command server");
+    EXPECT_TRUE(lines(*s_node).empty());  // nothing runs before the answer
+
+    bridge->userOperationApproved(true);
+    QDeadlineTimer deadline(20000);
+    while ((answers == 0 || bridge->hasPending()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(answer, R"(["net list -password x","Dunmoor"])");
+    EXPECT_EQ(lines(*s_node), std::vector<std::string>{"net list -password x"});
+    QObject::disconnect(connection);
 }

@@ -139,15 +139,20 @@ fi
 
 # ---- ThreadSanitizer -----------------------------------------------------------------
 # The io layer (reactor, workers, HTTP client) is the threaded part of the SDK: its tests
-# also run under TSan, in a small build of sdk_core + sdk_io and the io tests only.
+# also run under TSan, in a small build of sdk_core + sdk_io and the io tests only, with the
+# formatter factory's two-thread test.
 run_tsan() {
   local tdir="$root/build-tsan"
   cmake -S "$root" -B "$tdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYR_SANITIZE=thread \
-      -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=OFF >/dev/null || return 1
-  cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests >&2 || return 1
-  # Only the io suite is built; the other suites show up as *_NOT_BUILT entries, and the
-  # symbol check belongs to the main build.
-  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}" \
+      -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=ON >/dev/null || return 1
+  # The certificate commands load and write certificate files on many workers at once; the
+  # formatter factory is shared by the main thread and the queue-list worker.
+  cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests zyr_app_certificate_commands_tests \
+      zyr_formatter_threads_tests >&2 || return 1
+  # Only these suites are built; the others show up as *_NOT_BUILT entries, and the symbol
+  # check belongs to the main build. The node's tool runs as a child process (fork) while
+  # the toolkit's threads exist, which ThreadSanitizer would otherwise end the test for.
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:${TSAN_OPTIONS:-}" \
     ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols'
 }
 tsan_default=1

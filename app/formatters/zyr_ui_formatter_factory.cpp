@@ -1,38 +1,34 @@
-// The formatter factory and the default formatter; see zyr_ui_formatter_factory.h.
+// The formatter factory; see zyr_ui_formatter_factory.h.
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
-#include "app/json/coin.h"
-
 #include <QDebug>
-#include <QJsonArray>
-#include <QRegularExpression>
-#include <QSet>
 
-QJsonObject IUIFormatter::makeBodyItem(const QString& name, const QString& info, const QString& additionalInfo,
-                                       bool copyButton)
+#define ZYR_UI_FORMATTER(Class) extern const int zyr_ui_formatter_link_##Class;
+#include "app/formatters/zyr_ui_formatter_list.h"
+#undef ZYR_UI_FORMATTER
+
+namespace {
+
+// Reading each formatter's link symbol pulls its object file, and with it its registrar,
+// into every program that uses the factory.
+int s_linkedFormatters()
 {
-    QJsonObject row;
-    if (!name.isEmpty())
-        row.insert(QStringLiteral("name"), name);
-    if (!info.isEmpty())
-        row.insert(QStringLiteral("info"), info);
-    if (!additionalInfo.isEmpty())
-        row.insert(QStringLiteral("additionalInfo"), additionalInfo);
-    row.insert(QStringLiteral("copyButton"), copyButton);
-    return row;
+    int count = 0;
+#define ZYR_UI_FORMATTER(Class) count += zyr_ui_formatter_link_##Class;
+#include "app/formatters/zyr_ui_formatter_list.h"
+#undef ZYR_UI_FORMATTER
+    return count;
 }
 
-QString IUIFormatter::paramQ(const std::map<std::string, std::string>& params, const char* key)
-{
-    auto it = params.find(key);
-    if (it == params.end())
-        return QString();
-    return QString::fromUtf8(it->second.data(), static_cast<qsizetype>(it->second.size()));
-}
+}  // namespace
 
 ZyrUIFormatterFactory* ZyrUIFormatterFactory::instance()
 {
-    static ZyrUIFormatterFactory* s_instance = new ZyrUIFormatterFactory;  // lives until the process ends
+    static ZyrUIFormatterFactory* s_instance = [] {
+        auto* made = new ZyrUIFormatterFactory;  // lives until the process ends
+        made->m_linkedFormatters = s_linkedFormatters();
+        return made;
+    }();
     return s_instance;
 }
 
@@ -44,6 +40,7 @@ ZyrUIFormatterFactory::ZyrUIFormatterFactory(QObject* parent)
 
 ZyrUIFormatterFactory::~ZyrUIFormatterFactory()
 {
+    std::lock_guard<std::mutex> lock(m_lock);
     for (IUIFormatter* formatter : std::as_const(m_formatters))
         delete formatter;
     m_formatters.clear();
@@ -51,21 +48,34 @@ ZyrUIFormatterFactory::~ZyrUIFormatterFactory()
 
 void ZyrUIFormatterFactory::registerFormatter(const QString& commandName, Creator creator)
 {
-    if (m_creators.contains(commandName)) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_creators.contains(commandName)) {
+            m_creators.insert(commandName, std::move(creator));
+            creator = nullptr;
+        }
+    }
+    if (creator) {
         qWarning() << "[ZyrUIFormatterFactory]" << "Formatter for" << commandName << "already registered";
         return;
     }
-    m_creators.insert(commandName, std::move(creator));
     qDebug() << "[ZyrUIFormatterFactory]" << "Registered formatter for:" << commandName;
 }
 
 IUIFormatter* ZyrUIFormatterFactory::getFormatter(const QString& commandName)
 {
-    if (IUIFormatter* cached = m_formatters.value(commandName))
-        return cached;
-    const Creator creator = m_creators.value(commandName);
-    if (IUIFormatter* made = creator ? creator() : nullptr) {
-        m_formatters.insert(commandName, made);
+    IUIFormatter* made = nullptr;
+    {
+        // The creator runs under the lock, so two first requests make one formatter.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (IUIFormatter* cached = m_formatters.value(commandName))
+            return cached;
+        const Creator creator = m_creators.value(commandName);
+        made = creator ? creator() : nullptr;
+        if (made)
+            m_formatters.insert(commandName, made);
+    }
+    if (made) {
         qDebug() << "[ZyrUIFormatterFactory]" << "Created formatter for:" << commandName;
         return made;
     }
@@ -78,134 +88,20 @@ QVariantMap ZyrUIFormatterFactory::format(const QString& commandName, const Comm
     return getFormatter(commandName)->format(context);
 }
 
-namespace {
-
-const QRegularExpression& s_camelCase()
+QJsonObject ZyrUIFormatterFactory::formatForQueueList(const QString& commandName,
+                                                      const CommandExecution::OperationContext& context)
 {
-    static const QRegularExpression re(QStringLiteral("([a-z])([A-Z])"));
-    return re;
+    return getFormatter(commandName)->formatForQueueList(context);
 }
 
-QString s_raiseFirst(QString text)
+bool ZyrUIFormatterFactory::hasFormatter(const QString& commandName) const
 {
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_creators.contains(commandName);
 }
 
-QString s_coins(const QString& amount)
+QStringList ZyrUIFormatterFactory::registeredCommands() const
 {
-    return QString::fromStdString(Zyr::Coin(amount.toUtf8().toStdString()).toCoinsString());
-}
-
-bool s_isZeroText(const QString& text)
-{
-    return text == QLatin1String("0") || text == QLatin1String("0.0");
-}
-
-}  // namespace
-
-ZyrDefaultUIFormatter::ZyrDefaultUIFormatter(QObject* parent)
-    : QObject(parent),
-      m_walletName(tr("Wallet name:")),
-      m_walletAddr(tr("Wallet addr.:")),
-      m_network(tr("Network:")),
-      m_amount(tr("Amount:")),
-      m_validatorFee(tr("Validator fee:")),
-      m_networkFee(tr("Network fee:")),
-      m_sendTo(tr("Send to:"))
-{
-}
-
-QString ZyrDefaultUIFormatter::formatTitle(const QString& commandName)
-{
-    QString title = commandName;
-    if (title.startsWith(QLatin1String("Zyr")))
-        title.remove(0, 3);
-    if (title.startsWith(QLatin1String("Tx")))
-        title.remove(0, 2);
-    title.replace(s_camelCase(), QStringLiteral("\\1 \\2"));
-    return s_raiseFirst(title);
-}
-
-QString ZyrDefaultUIFormatter::formatKeyLabel(const QString& key)
-{
-    QString label = key;
-    label.replace(s_camelCase(), QStringLiteral("\\1 \\2"));
-    label = s_raiseFirst(label);
-    if (!label.endsWith(QLatin1Char(':')))
-        label += QLatin1Char(':');
-    return label;
-}
-
-bool ZyrDefaultUIFormatter::shouldDisplayKey(const QString& key)
-{
-    static const QStringList hidden = {"nodeUrl", "nodePath", "dataPath", "walletPath", "needSign",
-                                       "needSignKey", "nodeMode", "_internal", "__"};
-    for (const QString& h : hidden) {
-        if (key.contains(h, Qt::CaseInsensitive))
-            return false;
-    }
-    return !key.startsWith(QLatin1Char('_'));
-}
-
-QVariantMap ZyrDefaultUIFormatter::format(const CommandExecution::OperationContext& context)
-{
-    static const QSet<QString> priorityKeys = {"wallet",       "wallet_address", "network",     "addr_to",
-                                               "addr",         "amount",         "token_name",  "token",
-                                               "fee",          "service_fee",    "service_fee_token",
-                                               "nodeUrl",      "wallet_path",    "isNeedSign",  "dataPath"};
-    const auto& params = context.effectiveParams;
-    QJsonArray body;
-    auto add = [&body](const QString& name, const QString& info, const QString& extra, bool copy) {
-        body.append(makeBodyItem(name, info, extra, copy));
-    };
-
-    const QString wallet = paramQ(params, "wallet");
-    if (!wallet.isEmpty())
-        add(m_walletName, wallet, QString(), false);
-    const QString address = paramQ(params, "wallet_address");
-    if (!address.isEmpty())
-        add(m_walletAddr, address, QString(), true);
-    const QString network = paramQ(params, "network");
-    if (!network.isEmpty())
-        add(m_network, network, QString(), false);
-    QString to = paramQ(params, "addr_to");
-    if (to.isEmpty())
-        to = paramQ(params, "addr");
-    if (!to.isEmpty())
-        add(m_sendTo, to, QString(), true);
-    const QString amount = paramQ(params, "amount");
-    if (!amount.isEmpty()) {
-        QString token = paramQ(params, "token_name");
-        if (token.isEmpty())
-            token = paramQ(params, "token");
-        add(m_amount, s_coins(amount), token, false);
-    }
-
-    for (const auto& [rawKey, rawValue] : params) {
-        const QString key = QString::fromStdString(rawKey);
-        if (priorityKeys.contains(key) || !shouldDisplayKey(key) || rawValue.empty())
-            continue;
-        const bool copy = key.contains(QLatin1String("addr"), Qt::CaseInsensitive) ||
-                          key.contains(QLatin1String("hash"), Qt::CaseInsensitive) ||
-                          key.contains(QLatin1String("pkey"), Qt::CaseInsensitive);
-        add(formatKeyLabel(key), QString::fromStdString(rawValue), QString(), copy);
-    }
-
-    const QString ticker = QString::fromStdString(context.nativeTicker);
-    const QString fee = paramQ(params, "fee");
-    if (!fee.isEmpty())
-        add(m_validatorFee, s_coins(fee), ticker, false);
-    const QString feeNet = QString::fromStdString(context.feeNet);
-    if (!feeNet.isEmpty() && !s_isZeroText(feeNet))
-        add(m_networkFee, s_coins(feeNet), ticker, false);
-    const QString serviceFee = paramQ(params, "service_fee");
-    if (!serviceFee.isEmpty() && !s_isZeroText(serviceFee))
-        add(tr("Service fee:"), s_coins(serviceFee), paramQ(params, "service_fee_token"), false);
-
-    const QString command = QString::fromStdString(context.commandName);
-    qDebug() << "[ZyrDefaultUIFormatter]" << "Generated default markup for:" << command << "fields:" << body.size();
-    return QVariantMap{{QStringLiteral("head"), formatTitle(command)},
-                       {QStringLiteral("body"), body.toVariantList()}};
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_creators.keys();
 }

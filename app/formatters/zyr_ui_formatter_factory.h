@@ -1,80 +1,72 @@
-// Confirmation markup for the approval dialog: one formatter per command name turns an
-// operation (its command name and OperationContext) into {"head": title, "body": rows}, each
-// row a map with "name", "info", "additionalInfo" (each only when not empty) and
-// "copyButton". The factory keeps the registered creators and the formatters made from
-// them, and answers every other name with the default formatter.
+// The formatter factory: command name -> formatter. Each command formatter's source defines
+// one static ZyrUIFormatterAutoRegistrar (ZYR_REGISTER_UI_FORMATTER), so the creators are
+// registered during static initialisation; the factory makes a formatter the first time its
+// name is asked for and keeps it, and answers every other name with the default formatter.
 //
-// The factory is made on first use and lives until the process ends. It takes no lock:
-// registrations happen at start-up, markup is made on the main thread.
+// The factory is made on first use and lives until the process ends. Its tables are guarded:
+// markup is made on the main thread while the queue-list command builds pending rows on a
+// worker. A formatter it hands out is never deleted while the process runs.
 #pragma once
 
-#include "app/commands/framework/operation_context.h"
+#include "app/formatters/zyr_default_ui_formatter.h"
+#include "app/formatters/zyr_ui_formatter.h"
 
 #include <QJsonObject>
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
-#include <map>
-#include <string>
-
-class IUIFormatter {
-public:
-    virtual ~IUIFormatter() = default;
-    virtual QVariantMap format(const CommandExecution::OperationContext& context) = 0;
-    virtual QString commandName() const = 0;
-
-    // A row: "name", "info" and "additionalInfo" only when their text is not empty.
-    static QJsonObject makeBodyItem(const QString& name, const QString& info, const QString& additionalInfo,
-                                    bool copyButton);
-    // The parameter's value; a null string when the key is absent.
-    static QString paramQ(const std::map<std::string, std::string>& params, const char* key);
-};
-
-class ZyrDefaultUIFormatter;
+#include <mutex>
 
 class ZyrUIFormatterFactory : public QObject {
     Q_OBJECT
 public:
     using Creator = std::function<IUIFormatter*()>;
 
+    // Never null; the first call makes the factory.
     static ZyrUIFormatterFactory* instance();
     ~ZyrUIFormatterFactory() override;
 
-    // The first creator registered under a name stays; later ones are refused.
+    // The first creator registered under a name stays; later ones are refused with a warning.
     void registerFormatter(const QString& commandName, Creator creator);
     // The formatter for the name (made once and kept), or the default formatter; never null.
+    // A creator that makes nothing is asked again at the next request.
     IUIFormatter* getFormatter(const QString& commandName);
     QVariantMap format(const QString& commandName, const CommandExecution::OperationContext& context);
-    bool hasFormatter(const QString& commandName) const { return m_creators.contains(commandName); }
+    QJsonObject formatForQueueList(const QString& commandName, const CommandExecution::OperationContext& context);
+    bool hasFormatter(const QString& commandName) const;
+    // The registered names in ascending order.
+    QStringList registeredCommands() const;
 
 private:
     explicit ZyrUIFormatterFactory(QObject* parent = nullptr);
 
+    mutable std::mutex m_lock;  // guards both tables
     QMap<QString, Creator> m_creators;
     QMap<QString, IUIFormatter*> m_formatters;
     ZyrDefaultUIFormatter* m_defaultFormatter = nullptr;
+    int m_linkedFormatters = 0;  // the formatter sources linked in (see zyr_ui_formatter_list.h)
 };
 
-// The formatter of last resort: the head from the command name, fixed rows for the wallet,
-// recipient, amount and fee parameters, and one row per other visible parameter.
-class ZyrDefaultUIFormatter : public QObject, public IUIFormatter {
-    Q_OBJECT
+template <class T>
+class ZyrUIFormatterAutoRegistrar {
 public:
-    explicit ZyrDefaultUIFormatter(QObject* parent = nullptr);
-    QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("Default"); }
-
-    // "ZyrTxStakeLock" gives "Stake Lock": the "Zyr" and then "Tx" prefixes go, a blank goes
-    // between a lower-case and a following upper-case letter, the first letter is raised.
-    static QString formatTitle(const QString& commandName);
-    // "toAddress" gives "To Address:".
-    static QString formatKeyLabel(const QString& key);
-    // False for internal keys (paths, node data, signing flags, leading underscore).
-    static bool shouldDisplayKey(const QString& key);
-
-private:
-    QString m_walletName, m_walletAddr, m_network, m_amount, m_validatorFee, m_networkFee, m_sendTo;
+    explicit ZyrUIFormatterAutoRegistrar(const QString& commandName)
+    {
+        ZyrUIFormatterFactory::instance()->registerFormatter(commandName,
+                                                             []() -> IUIFormatter* { return new T(nullptr); });
+    }
 };
+
+// In a formatter's source: registers the class under the command name at start-up. The
+// factory's source names every registered class in zyr_ui_formatter_list.h, which keeps the
+// linker from dropping a formatter's object file out of the static library.
+#define ZYR_REGISTER_UI_FORMATTER(Class, name)                                                     \
+    extern const int zyr_ui_formatter_link_##Class;                                                \
+    const int zyr_ui_formatter_link_##Class = 1;                                                   \
+    namespace {                                                                                    \
+    const ZyrUIFormatterAutoRegistrar<Class> s_registrar_##Class{QStringLiteral(name)};            \
+    }

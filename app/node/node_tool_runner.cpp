@@ -101,6 +101,13 @@ std::string VortelineNodeFsBasedImpl::toolCommand(const std::string& command)
     return callShellCommandForStdout(nodeToolPath.generic_string(), tokenize_by_space(command));
 }
 
+std::string VortelineNodeFsBasedImpl::toolCommandArgs(const std::vector<std::string>& arguments)
+{
+    if (isRemote || !nodeInstalled())
+        return {};
+    return callShellCommandForStdout(nodeToolPath.generic_string(), arguments);
+}
+
 std::string VortelineNodeFsBasedImpl::configCommand(const std::string& command)
 {
     if (isRemote || !nodeInstalled())

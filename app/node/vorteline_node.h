@@ -45,6 +45,14 @@ public:
     virtual std::string nodeCommand(const std::string& command, bool json) = 0;
     virtual std::string nodeCommand_MAP(const std::map<std::string, std::string>& fields) = 0;
     virtual std::string toolCommand(const std::string& command) = 0;
+    // The tool program run with exactly these arguments, each one word whatever it holds
+    // (blanks, quotes, a leading "-" after its option): for values from outside. Empty when
+    // the node is not installed; this default, for nodes without a tool, is always empty.
+    virtual std::string toolCommandArgs(const std::vector<std::string>& arguments)
+    {
+        (void)arguments;
+        return {};
+    }
     virtual std::string configCommand(const std::string& command) = 0;
     virtual bool nodeServiceLoad() = 0;
     virtual bool nodeServiceUnload() = 0;
@@ -79,6 +87,7 @@ public:
     std::string nodeCommand(const std::string& command, bool json) override;
     std::string nodeCommand_MAP(const std::map<std::string, std::string>& fields) override;
     std::string toolCommand(const std::string& command) override;
+    std::string toolCommandArgs(const std::vector<std::string>& arguments) override;
     std::string configCommand(const std::string& command) override;
     bool nodeServiceLoad() override;
     bool nodeServiceUnload() override;

@@ -55,7 +55,11 @@ Zyr::ZyrJsonResult ZyrNodeListRequest::requestToNode(const ZyrRequestParams& par
 
 std::string ZyrNodeListRequest::requestToNodeText(const ZyrRequestParams& params)
 {
-    const std::string text = requestToNode(params).text;
+    return resultTextOf(requestToNode(params).text);
+}
+
+std::string ZyrNodeListRequest::resultTextOf(const std::string& text)
+{
     size_t pos = text.find("\"result\"");
     if (pos == std::string::npos)
         return {};
@@ -90,11 +94,12 @@ Zyr::ZyrJsonResult ZyrVersionRequest::requestToNode(const ZyrRequestParams& para
     return sendTable(params, {{URL, kUrl}}, {{W, "version"}});
 }
 
-// A removal names its network: without one it is refused rather than widened to every
-// network the node serves.
+// The chains of "network", or of every network ("-all") when none is named: clearing the
+// node's data from the settings screen removes them all.
 Zyr::ZyrJsonResult ZyrRemoveChainsRequest::requestToNode(const ZyrRequestParams& params)
 {
-    return sendTable(params, {{URL, kUrl}, {"network", kNetName}}, {{W, "remove -chains"}, {V, "-net", "network"}});
+    return sendTable(params, {{URL, kUrl}},
+                     {{W, "remove -chains"}, {S, "-net", "network", 1}, {W, "-all", nullptr, 1}});
 }
 
 Zyr::ZyrJsonResult ZyrRemoveGDBRequest::requestToNode(const ZyrRequestParams& params)

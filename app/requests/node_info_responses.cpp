@@ -4,30 +4,11 @@
 
 #include "app/core/zyr_log_message.h"
 #include "app/json/rfc2822_date.h"
-
-#include <sstream>
+#include "app/requests/version_reader.h"
 
 std::string ZyrVersionResponse::getVersion(const std::map<std::string, std::string>& params)
 {
-    const ZyrJsonValue result = getJsonResultDoc(requestToNode(params), "getVersion").first;
-    auto warn = [](const char* text) {
-        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrVersionResponse") << text;
-        return std::string();
-    };
-    if (result.isNull())
-        return warn("[getVersion] The result block is empty, possibly an error.");
-    if (!result.isArray())
-        return warn("[getVersion] the output is not a list.");
-    const ZyrJsonArray list = result.toArray();
-    if (list.isEmpty())
-        return warn("[getVersion] array is empty.");
-    if (!list.at(0).isObject())
-        return std::string();
-    std::istringstream words(list.at(0).toObject().value("status").toString());
-    std::string word, last;
-    while (words >> word)
-        last = word;
-    return last;
+    return Zyr::readNodeVersionWord(getJsonResultDoc(requestToNode(params), "getVersion").first);
 }
 
 XchangeAverageInfo ZyrXchangeAverageResponse::getXchangeAverage(const std::map<std::string, std::string>& params)

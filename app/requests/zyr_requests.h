@@ -27,8 +27,10 @@ ZYR_REQUEST_CLASS(ZyrNodeAddRequest, )
 ZYR_REQUEST_CLASS(ZyrNodeDelRequest, )
 ZYR_REQUEST_CLASS(ZyrNodeDumpRequest, )
 // requestToNodeText: the string of the reply's "result", JSON escapes undone; empty on
-// refusal, an empty reply, or a reply without such a string.
-ZYR_REQUEST_CLASS(ZyrNodeListRequest, std::string requestToNodeText(const ZyrRequestParams& params);)
+// refusal, an empty reply, or a reply without such a string. resultTextOf: the same of a
+// reply text already received.
+ZYR_REQUEST_CLASS(ZyrNodeListRequest, std::string requestToNodeText(const ZyrRequestParams& params);
+                  static std::string resultTextOf(const std::string& text);)
 ZYR_REQUEST_CLASS(ZyrExitRequest, )
 ZYR_REQUEST_CLASS(ZyrVersionRequest, )
 ZYR_REQUEST_CLASS(ZyrRemoveChainsRequest, )

@@ -4,11 +4,15 @@
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/certificates/register_certificate_commands.h"
 #include "app/commands/conditional/register_conditional_commands.h"
 #include "app/commands/console/register_console_commands.h"
 #include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/network/register_network_commands.h"
+#include "app/commands/node/register_node_commands.h"
 #include "app/commands/transactions/register_transaction_commands.h"
+#include "app/commands/transactions/zyr_staking_transaction_commands.h"
+#include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
 #include "app/commands/update/register_update_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_thread_checks.h"
@@ -30,6 +34,11 @@ void registerAllFamilies()
     registerNetworkCommands(factory);
     registerDexCommands(factory);
     registerTransactionCommands(factory);
+    registerStakingTransactionCommands(factory);
+    // The DEX service's node-composed transactions.
+    registerSrvDexTransactionCommands(factory);
+    registerNodeCommands(factory);
+    registerCertificateCommands(factory);
     registerConsoleCommands(factory);
     registerConditionalCommands(factory);
     // Transactions complete their fees through the node's fee reply.

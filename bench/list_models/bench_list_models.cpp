@@ -5,30 +5,16 @@
 // counts (default 100000) and --shuffle-max N the shuffled case (default 100000), whose moves
 // shift the rows between a row's old and new place one at a time; --only NAME runs one case.
 #include "app/ui/master_node/zyr_master_node_item.h"
+#include "bench/common/cpu_time_bench_util.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <time.h>
 #include <vector>
 
 namespace {
-
-// The thread's CPU time: the figures stay comparable on a machine shared with other work.
-double s_cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double s_median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 ZyrMasterNodeItem s_node(int i)
 {
@@ -50,11 +36,11 @@ double s_time(int reps, Prepare prepare, Fill fill)
     for (int r = 0; r < reps; ++r) {
         ZyrMasterNodeModel model;
         prepare(model);
-        const double t0 = s_cpuMs();
+        const double t0 = zyr_bench::thread_cpu_ms();
         fill(model);
-        ms.push_back(s_cpuMs() - t0);
+        ms.push_back(zyr_bench::thread_cpu_ms() - t0);
     }
-    return s_median(ms);
+    return zyr_bench::median_ms(ms);
 }
 
 } // namespace

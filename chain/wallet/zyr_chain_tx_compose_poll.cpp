@@ -156,23 +156,24 @@ json_object *zyr_chain_tx_compose_poll_create(uint64_t net_id, const char *net_n
         fail(config, 23,
              "Wrong time format. -expire parameter must be in format \"Day Month Year HH:MM:SS Timezone\" e.g. \"19 "
              "August 2024 22:00:00 +00\"\n");
-    else if (!token)
-        fail(config, 24, "Token %s does not exist\n", "(none)");
     if (!zyr_chain_tx_compose_reply_ok(config->response_handler))
         return finish(config, nullptr);
     if (max_votes)
         votes = strtoull(max_votes, nullptr, 10);
-    const char *words[] = {"list", "coins", "-net", net_name};
-    json_object *coins = zyr_chain_tx_compose_rpc_request(config, "ledger", words, 4);
-    if (!coins) {
-        fail(config, 27, "Can't get ledger coins list\n");
-        return finish(config, nullptr);
-    }
-    int listed = zyr_chain_tx_compose_check_token_in_ledger(coins, token);
-    json_object_put(coins);
-    if (!listed) {
-        fail(config, 24, "Token %s does not exist\n", token);
-        return finish(config, nullptr);
+    // A poll without a token names none, so there is nothing to look up in the ledger.
+    if (token) {
+        const char *words[] = {"list", "coins", "-net", net_name};
+        json_object *coins = zyr_chain_tx_compose_rpc_request(config, "ledger", words, 4);
+        if (!coins) {
+            fail(config, 27, "Can't get ledger coins list\n");
+            return finish(config, nullptr);
+        }
+        int listed = zyr_chain_tx_compose_check_token_in_ledger(coins, token);
+        json_object_put(coins);
+        if (!listed) {
+            fail(config, 24, "Token %s does not exist\n", token);
+            return finish(config, nullptr);
+        }
     }
     return finish(config, zyr_chain_tx_compose_datum_poll_create(
                               question, list.get(), expire_time, votes, zyr_chain_tx_compose_amount_from_str(fee),

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #define LOG_TAG "zyr_chain_tx_compose"
 
@@ -94,6 +95,17 @@ bool s_tax_share(uint256_t tax, uint256_t *share)
         return false;
     *share = div_small(tax, 100);
     return true;
+}
+
+// A tax text in percent: "12.5", or a whole number of percent ("5", "100"), which the
+// decimal reader alone would take for zero.
+uint256_t s_tax_percent(const char *text)
+{
+    if (!text)
+        return uint256_0;
+    if (strchr(text, '.'))
+        return zyr_uint256_scan_decimal(text);
+    return zyr_uint256_scan_decimal((std::string(text) + ".0").c_str());
 }
 
 const char *const c_tax_message = "Tax must be lower or equal than 100%% and higher or equal than 1.0e-16%%";
@@ -388,7 +400,7 @@ json_object *zyr_cli_srv_stake_order_create_staker_compose(uint64_t net_id, cons
         fail(config, -2, "Format -value <256 bit integer>");
     else if (is_zero(fee_v = zyr_chain_tx_compose_amount_from_str(fee)))
         fail(config, -3, "Format -fee <256 bit integer>");
-    else if (!s_tax_share(tax ? zyr_uint256_scan_decimal(tax) : uint256_0, &share))
+    else if (!s_tax_share(s_tax_percent(tax), &share))
         fail(config, -4, c_tax_message);
     else if (reward_addr && zyr_chain_addr_from_str_ex(&reward, reward_addr, ZYR_CHAIN_ADDR_PARSE_REFUSE_BLANK))
         fail(config, -7, "Specified address is invalid");

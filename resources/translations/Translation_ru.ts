@@ -753,4 +753,118 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>ZyrTxCreateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total amount</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 recipients but %2 amounts: the transfer will be refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transfer of tokens to another wallet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Burning of tokens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bridge transaction or other custom transactions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxJsonFormatter</name>
+    <message>
+        <source>JSON transaction creation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transaction:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be read as a transaction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

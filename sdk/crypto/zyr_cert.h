@@ -125,6 +125,8 @@ size_t zyr_cert_count_cert_sign(const zyr_cert_t *cert);
 bool zyr_cert_name_is_file_safe(const char *name);
 /* Writes folder/name.vcert; -1 when the name is not file-safe or the path does not fit. */
 [[nodiscard]] int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder);
+/* The same, but never replaces a file: -5 when anything is at folder/name.vcert. */
+[[nodiscard]] int zyr_cert_save_to_folder_new(zyr_cert_t *cert, const char *folder);
 
 /* ---- images and files ---- */
 uint8_t *zyr_cert_mem_save(zyr_cert_t *cert, uint32_t *out_size);
@@ -133,6 +135,14 @@ zyr_cert_t *zyr_cert_mem_load(const void *data, size_t size);
  * The file is readable by its owner only, folders it creates are 0700; a failed save
  * leaves an existing file as it was. */
 [[nodiscard]] int zyr_cert_file_save(zyr_cert_t *cert, const char *path);
+/* The same, but the file is created only when nothing is at path: -5 otherwise, and what
+ * is there stays as it was. The test and the creation are one step (a no-replace move). */
+[[nodiscard]] int zyr_cert_file_save_new(zyr_cert_t *cert, const char *path);
+/* Copies the certificate file source to target as zyr_cert_file_save_new writes (0600,
+ * temporary file, no-replace move), byte for byte. -6 when source is not a regular file of
+ * at most max_size bytes that decodes as a certificate; -5 when anything is at target;
+ * other codes as zyr_cert_file_save. */
+[[nodiscard]] int zyr_cert_file_copy_new(const char *source, const char *target, size_t max_size);
 /* Loads a regular file (anything else is refused without blocking). The result is
  * borrowed from the registry, as for zyr_cert_find_by_name. Saving and loading sweep
  * the file's folder as zyr_cert_sweep_temporaries does. */
@@ -140,6 +150,9 @@ zyr_cert_t *zyr_cert_file_load(const char *path);
 /* The same checks and reading; the result is owned by the caller (zyr_cert_delete) and not
  * entered in the registry. */
 zyr_cert_t *zyr_cert_file_load_unregistered(const char *path);
+/* zyr_cert_file_load_unregistered for files of at most max_size bytes; a larger file is
+ * refused before it is read. */
+zyr_cert_t *zyr_cert_file_load_limited(const char *path, size_t max_size);
 /* Removes the temporaries (".<file>.zyrtmp.XXXXXX") that killed saves left in folder
  * and that no save of this process is writing (see zyr_file_tmp.h). Call it at
  * start-up, when this process is the only wallet of its data folder. Number of files

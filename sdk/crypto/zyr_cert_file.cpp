@@ -7,8 +7,9 @@
  * written in key order and rebuilt middle-first, so the rebuilt tree is
  * balanced. Files hold private keys: they are created readable by their owner
  * only (in folders created 0700), written to a temporary file beside the
- * target, fsynced and renamed over it, and the folder fsynced, so a failed
- * save neither leaves a partial file nor destroys the previous one; temporary
+ * target, fsynced and renamed over it (or, for the "_new" writers, moved only
+ * where nothing is yet), and the folder fsynced, so a failed save neither
+ * leaves a partial file nor destroys the previous one; temporary
  * files left by a killed save are removed by the next save or load of a file
  * in their folder, and by zyr_cert_sweep_temporaries at start-up. Only
  * regular files are read, and opening one never blocks.
@@ -342,28 +343,32 @@ zyr_cert_t *zyr_cert_mem_load(const void *data_in, size_t size)
     return cert;
 }
 
-// The certificate of a regular file, owned by the caller, and the hash of the file's image.
-static zyr_cert_t *s_file_read(const char *path, zyr_hash_fast_t *image_hash)
+// The bytes of a regular file of at most max_size bytes. Checked before opening (opening a
+// FIFO waits for a writer), and again on what was opened, which never waits.
+static bool s_read_regular(const char *path, std::vector<uint8_t> &bytes, size_t max_size)
 {
     s_sweep_beside(path);
-    // Only a regular file is read. Checked before opening (opening a FIFO waits for a
-    // writer), and again on what was opened, which never waits.
     struct stat st;
     bool regular_before = stat(path, &st) != 0 || S_ISREG(st.st_mode);
     int fd = regular_before ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1;
     if (regular_before && fd < 0) {
         int err = errno;
         log_it(ZYR_LOG_ERROR, "Can't open cert file '%s', error %d: \"%s\"", path, err, s_errtext(err).c_str());
-        return nullptr;
+        return false;
     }
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (uint64_t)st.st_size > UINT32_MAX) {
         log_it(ZYR_LOG_ERROR, "'%s' is not a certificate file", path);
         if (fd >= 0)
             close(fd);
-        return nullptr;
+        return false;
+    }
+    if ((uint64_t)st.st_size > max_size) {
+        log_it(ZYR_LOG_ERROR, "Cert file '%s' of %llu bytes is larger than %zu bytes", path,
+               (unsigned long long)st.st_size, max_size);
+        close(fd);
+        return false;
     }
     size_t size = (size_t)st.st_size, got = 0;
-    std::vector<uint8_t> bytes;
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc &) {
@@ -381,8 +386,17 @@ static zyr_cert_t *s_file_read(const char *path, zyr_hash_fast_t *image_hash)
     if (got < size) {
         log_it(ZYR_LOG_ERROR, "Can't read %zu bytes from the disk!", (size_t)st.st_size);
         zyr_memzero_secure(bytes.data(), bytes.size());
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// The certificate of a regular file, owned by the caller, and the hash of the file's image.
+static zyr_cert_t *s_file_read(const char *path, zyr_hash_fast_t *image_hash, size_t max_size = UINT32_MAX)
+{
+    std::vector<uint8_t> bytes;
+    if (!s_read_regular(path, bytes, max_size))
+        return nullptr;
     SHA3_256(image_hash->raw, bytes.data(), bytes.size());
     zyr_cert_t *cert = zyr_cert_mem_load(bytes.data(), bytes.size());
     zyr_memzero_secure(bytes.data(), bytes.size()); // the file holds a private key
@@ -406,9 +420,14 @@ zyr_cert_t *zyr_cert_file_load_unregistered(const char *path)
     return s_file_read(path, &image_hash);
 }
 
-int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
+} // extern "C"
+
+// Writes bytes as the file at path: a temporary beside it (mode 0600), fsynced, then moved
+// into place and the folder fsynced. With replace an existing file is replaced; without it
+// the move is refused when anything is at path (checked by the move itself, so two writers
+// never both win). Codes as zyr_cert_file_save, -5 for a target that exists.
+static int s_write_image(const char *path, const uint8_t *image, uint32_t size, bool replace)
 {
-    zyr_return_val_if_fail(cert && path && *path, -1);
     char *dir = zyr_path_get_dirname(path);
     bool dir_ok = dir && (zyr_dir_test(dir) || zyr_mkdir_with_parents_private(dir) == 0);
     if (!dir_ok) {
@@ -435,15 +454,6 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
         free(dir);
         return -2;
     }
-    uint32_t size = 0;
-    uint8_t *image = zyr_cert_mem_save(cert, &size);
-    if (!image) {
-        log_it(ZYR_LOG_ERROR, "Can't serialize certificate in memory");
-        close(fd);
-        unlink(tmp.c_str());
-        free(dir);
-        return -3;
-    }
     size_t done = 0;
     while (done < size) {
         ssize_t n = write(fd, image + done, size - done);
@@ -453,8 +463,6 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
             break;
         done += (size_t)n;
     }
-    zyr_memzero_secure(image, size);
-    free(image);
     bool synced = done == size && fsync(fd) == 0;
     close(fd);
     if (!synced) {
@@ -463,14 +471,31 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
         free(dir);
         return -4;
     }
-    if (rename(tmp.c_str(), path) != 0) {
-        int err = errno;
-        log_it(ZYR_LOG_ERROR, "Can't open file '%s' for write, error %d: \"%s\"", path, err, s_errtext(err).c_str());
+    int moved = 0, err = 0;
+    if (replace) {
+        moved = rename(tmp.c_str(), path);
+        err = moved ? errno : 0;
+    } else {
+        moved = renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path, RENAME_NOREPLACE);
+        err = moved ? errno : 0;
+        if (moved && (err == EINVAL || err == ENOSYS)) {
+            // A file system without the no-replace move: a hard link is just as exclusive.
+            moved = link(tmp.c_str(), path);
+            err = moved ? errno : 0;
+            unlink(tmp.c_str());
+        }
+    }
+    if (moved != 0) {
         unlink(tmp.c_str());
         free(dir);
+        if (err == EEXIST) {
+            log_it(ZYR_LOG_WARNING, "File '%s' already exists and is kept", path);
+            return -5;
+        }
+        log_it(ZYR_LOG_ERROR, "Can't open file '%s' for write, error %d: \"%s\"", path, err, s_errtext(err).c_str());
         return -2;
     }
-    // The rename reaches the disk with the folder.
+    // The move reaches the disk with the folder.
     int dfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0 || fsync(dfd) != 0)
         log_it(ZYR_LOG_WARNING, "Can't flush folder \"%s\" to disk", dir);
@@ -480,13 +505,26 @@ int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
     return 0;
 }
 
-int zyr_cert_sweep_temporaries(const char *folder)
+static int s_save(zyr_cert_t *cert, const char *path, bool replace)
 {
-    zyr_return_val_if_fail(folder, -1);
-    return zyr_file_tmp_sweep(folder, s_is_leftover, nullptr);
+    zyr_return_val_if_fail(cert && path && *path, -1);
+    uint32_t size = 0;
+    uint8_t *image = zyr_cert_mem_save(cert, &size);
+    if (!image) {
+        log_it(ZYR_LOG_ERROR, "Can't serialize certificate in memory");
+        // The folder is made even so, as a save always did.
+        char *dir = zyr_path_get_dirname(path);
+        bool dir_ok = dir && (zyr_dir_test(dir) || zyr_mkdir_with_parents_private(dir) == 0);
+        free(dir);
+        return dir_ok ? -3 : -1;
+    }
+    int rc = s_write_image(path, image, size, replace);
+    zyr_memzero_secure(image, size);
+    free(image);
+    return rc;
 }
 
-int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder)
+static int s_save_to_folder(zyr_cert_t *cert, const char *folder, bool replace)
 {
     zyr_return_val_if_fail(cert && folder, -1);
     if (!zyr_cert_name_is_file_safe(cert->name)) {
@@ -500,7 +538,59 @@ int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder)
         log_it(ZYR_LOG_ERROR, "Certificate file path is longer than %d characters", ZYR_CERT_PATH_MAX - 1);
         return -1;
     }
-    return zyr_cert_file_save(cert, path);
+    return s_save(cert, path, replace);
+}
+
+extern "C" {
+
+int zyr_cert_file_save(zyr_cert_t *cert, const char *path)
+{
+    return s_save(cert, path, true);
+}
+
+int zyr_cert_file_save_new(zyr_cert_t *cert, const char *path)
+{
+    return s_save(cert, path, false);
+}
+
+zyr_cert_t *zyr_cert_file_load_limited(const char *path, size_t max_size)
+{
+    zyr_return_val_if_fail(path, nullptr);
+    zyr_hash_fast_t image_hash;
+    return s_file_read(path, &image_hash, max_size);
+}
+
+int zyr_cert_file_copy_new(const char *source, const char *target, size_t max_size)
+{
+    zyr_return_val_if_fail(source && target && *target, -1);
+    std::vector<uint8_t> bytes;
+    if (!s_read_regular(source, bytes, max_size))
+        return -6;
+    zyr_cert_t *cert = zyr_cert_mem_load(bytes.data(), bytes.size());
+    int rc = -6;
+    if (!cert)
+        log_it(ZYR_LOG_ERROR, "'%s' is not a certificate file", source);
+    else
+        rc = s_write_image(target, bytes.data(), (uint32_t)bytes.size(), false);
+    zyr_cert_delete(cert);
+    zyr_memzero_secure(bytes.data(), bytes.size()); // the file holds a private key
+    return rc;
+}
+
+int zyr_cert_sweep_temporaries(const char *folder)
+{
+    zyr_return_val_if_fail(folder, -1);
+    return zyr_file_tmp_sweep(folder, s_is_leftover, nullptr);
+}
+
+int zyr_cert_save_to_folder(zyr_cert_t *cert, const char *folder)
+{
+    return s_save_to_folder(cert, folder, true);
+}
+
+int zyr_cert_save_to_folder_new(zyr_cert_t *cert, const char *folder)
+{
+    return s_save_to_folder(cert, folder, false);
 }
 
 } // extern "C"

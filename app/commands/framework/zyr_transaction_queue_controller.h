@@ -67,7 +67,8 @@ public:
     using QueuedOperation = CommandExecution::OperationContext;
     // Receives the answer meant for the caller of an operation that is started at once.
     using Reply = std::function<void(const QVariant&)>;
-    // Builds the pending-queue row of an operation (before its position, hash and status).
+    // Builds the pending-queue row of an operation (before its position, hash and status);
+    // unset, the row comes from the operation's confirmation formatter.
     using RowFormatter = std::function<ZyrJsonObject(const QString& commandName, const QueuedOperation& op)>;
 
     // Stored in one byte; the numbers are written to the removal history.

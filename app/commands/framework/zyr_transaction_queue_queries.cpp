@@ -3,9 +3,12 @@
 // queue lock for its reads and changes and emits queueUpdated after releasing it.
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 
+#include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/exp_convert.h"
+#include "app/json/json_document.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 
 namespace {
 
@@ -17,6 +20,13 @@ QString s_q(const std::string& s)
 QByteArray s_b(const std::string& s)
 {
     return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The operation's pending-list row from its command's formatter.
+ZyrJsonObject s_formattedRow(const QString& commandName, const CommandExecution::OperationContext& op)
+{
+    const QJsonObject row = ZyrUIFormatterFactory::instance()->formatForQueueList(commandName, op);
+    return ZyrJsonDocument::fromJson(QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString()).object();
 }
 
 std::string s_param(const CommandExecution::OperationContext& op, const char* key)
@@ -140,7 +150,8 @@ ZyrJsonArray ZyrTransactionQueueController::getHistoryInfo(const QString& wallet
         return rows;
     int position = 0;
     for (const QueuedOperation& op : *it) {
-        ZyrJsonObject row = m_rowFormatter ? m_rowFormatter(s_q(op.commandName), op) : ZyrJsonObject();
+        ZyrJsonObject row = m_rowFormatter ? m_rowFormatter(s_q(op.commandName), op)
+                                           : s_formattedRow(QString::fromUtf8(op.commandName), op);
         row.insert("queue_position", position++);
         row.insert("tx_hash", op.txHash.empty() ? std::string("UNKNOWN") : op.txHash);
         row.insert("status", op.txHash.empty() ? "Queued" : "Pending");

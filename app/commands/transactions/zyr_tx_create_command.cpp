@@ -1,36 +1,22 @@
 // ZyrTxCreate: a transfer of one token to one or several recipients, composed in-process.
 #include "app/commands/transactions/zyr_compose_frame.h"
 #include "app/commands/transactions/zyr_transaction_commands.h"
+#include "app/formatters/zyr_transfer_plan.h"
+#include "app/json/json_document.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 
 #include <json-c/json.h>
 
 namespace {
 
-// One text per element of an array (a non-array gives none).
-std::vector<std::string> variantToStringList(const ZyrJsonValue& value)
+// The parameters as the transfer plan reads them: texts as they are, lists as their JSON text
+// (a list that came inside the request and one that came as text read alike).
+CommandExecution::ParamMap s_planParams(const ZyrJsonObject& params)
 {
-    std::vector<std::string> out;
-    if (!value.isArray())
-        return out;
-    const ZyrJsonArray list = value.toArray();
-    for (const ZyrJsonValue& element : list.elements())
-        out.push_back(element.toString());
-    return out;
-}
-
-// The comma-separated text: `single` when given, else the non-empty list entries.
-std::string joined(const std::string& single, const std::vector<std::string>& list)
-{
-    if (!single.empty())
-        return single;
-    std::string out;
-    for (const std::string& entry : list) {
-        if (entry.empty())
-            continue;
-        if (!out.empty())
-            out += ",";
-        out += entry;
+    CommandExecution::ParamMap out;
+    for (const std::string& key : params.keys()) {
+        const ZyrJsonValue value = params.value(key);
+        out[key] = value.isArray() ? ZyrJsonDocument(value).toJson(false) : value.toString();
     }
     return out;
 }
@@ -41,11 +27,9 @@ std::string ZyrTxCreate::preparationJson(const ZyrJsonObject& params, std::strin
 {
     const std::string network = ZyrComposeFrame::text(params, "network");
     const std::string walletAddress = ZyrComposeFrame::text(params, "wallet_address");
-    const std::string addrTo = ZyrComposeFrame::text(params, "addr_to");
-    const std::vector<std::string> addressesTo = variantToStringList(params.value("addresses_to"));
-    const std::string amount = ZyrComposeFrame::text(params, "amount");
-    const std::vector<std::string> amountList = variantToStringList(params.value("amountList"));
-    const std::string token = ZyrComposeFrame::text(params, "token");
+    // The confirmation showed the recipients, amounts and token of this same plan.
+    const ZyrTransferPlan plan = ZyrTransferPlan::fromParams(s_planParams(params));
+    const std::string& token = plan.token;
     const std::string fee = ZyrComposeFrame::text(params, "fee");
 
     ZyrComposeFrame frame(m_commandName, m_operationContext, error);
@@ -54,8 +38,8 @@ std::string ZyrTxCreate::preparationJson(const ZyrJsonObject& params, std::strin
         !frame.require(fee, "fee") || !frame.splitNodeUrl() || !frame.resolveNode())
         return std::string();
     // Recipients and amounts are judged by the composition.
-    const std::string recipients = joined(addrTo, addressesTo);
-    const std::string amounts = joined(amount, amountList);
+    const std::string recipients = plan.recipientsText();
+    const std::string amounts = plan.amountsText();
     if (!frame.lookupNetwork(network))
         return std::string();
 

@@ -5,17 +5,20 @@
 //       zyrField<&ZyrConsoleHistoryItem::query>("query"), ...};
 //
 // Supported member types and what a write stores: QString (the value's string form),
-// qint64 (its 64-bit integer form), int (its int form), bool (its bool form), QVariantList
-// (its list form).
+// qint64 (its 64-bit integer form), int (its int form), double (its double form), bool (its
+// bool form), QVariantList (its list form).
 #pragma once
 
 #include "app/ui/models/zyr_generic_item.h"
 
 #include <QVariantList>
 
+#include <bit>
+
 inline void zyrStoreField(QString& member, const QVariant& value) { member = value.toString(); }
 inline void zyrStoreField(qint64& member, const QVariant& value) { member = value.toLongLong(); }
 inline void zyrStoreField(int& member, const QVariant& value) { member = value.toInt(); }
+inline void zyrStoreField(double& member, const QVariant& value) { member = value.toDouble(); }
 inline void zyrStoreField(bool& member, const QVariant& value) { member = value.toBool(); }
 inline void zyrStoreField(QVariantList& member, const QVariant& value) { member = value.toList(); }
 
@@ -27,6 +30,8 @@ inline bool zyrSameField(const QVariantList& a, const QVariantList& b)
 }
 inline bool zyrSameField(qint64 a, qint64 b) { return a == b; }
 inline bool zyrSameField(int a, int b) { return a == b; }
+// By bits: 0.0 and -0.0 are different data, and a NaN is the same as itself.
+inline bool zyrSameField(double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); }
 inline bool zyrSameField(bool a, bool b) { return a == b; }
 
 template <class M>

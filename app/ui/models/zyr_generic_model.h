@@ -106,10 +106,13 @@ public:
     // Keyed difference update: afterwards the model holds items in their order (a record
     // whose key repeats an earlier one in items is dropped, and so is a row whose key repeats
     // an earlier row). Rows whose key is not in items are removed (last first); then, in the
-    // order of items, a matched row is set (dataChanged, also when equal) and, when it is not
-    // at its place, moved as remove + insert; an unmatched record is inserted. Every step
+    // order of items, a matched row is set (dataChanged, also when equal) and, unless it is
+    // among the most rows that already stand in the order of items, moved as remove + insert
+    // right after the record before it; an unmatched record is inserted there. Every step
     // emits its single-row notifications; sizeChanged, sigSizeChanged at the end. An empty
-    // items on a filled model is clear(); on an empty model nothing. Returns true.
+    // items on a filled model is clear(); on an empty model nothing. Returns true. A record
+    // type may keep repeated keys when an empty model is filled (keepsRepeatedKeys in
+    // zyr_generic_model_impl.h).
     bool updateModel(const QList<T>& items);
 
 private:

@@ -14,20 +14,20 @@
 
 namespace zyr_generic_detail {
 
-// Counts consumed positions below a position in O(log n) (a Fenwick tree), so updateModel
-// finds where a not yet placed row currently sits without rebuilding its index.
-class ZyrConsumedCount {
+// Counts the occupied slots below a slot in O(log n) (a Fenwick tree), so updateModel finds
+// the current row of a record from its slot without rebuilding a row index after each move.
+class ZyrSlotCount {
 public:
-    explicit ZyrConsumedCount(int n) : m_tree(static_cast<size_t>(n) + 1, 0) {}
-    void consume(int pos)
+    explicit ZyrSlotCount(int n) : m_tree(static_cast<size_t>(n) + 1, 0) {}
+    void change(int slot, int delta)
     {
-        for (size_t k = static_cast<size_t>(pos) + 1; k < m_tree.size(); k += k & (~k + 1))
-            ++m_tree[k];
+        for (size_t k = static_cast<size_t>(slot) + 1; k < m_tree.size(); k += k & (~k + 1))
+            m_tree[k] += delta;
     }
-    int before(int pos) const
+    int before(int slot) const
     {
         int sum = 0;
-        for (size_t k = static_cast<size_t>(pos); k > 0; k -= k & (~k + 1))
+        for (size_t k = static_cast<size_t>(slot); k > 0; k -= k & (~k + 1))
             sum += m_tree[k];
         return sum;
     }
@@ -35,6 +35,32 @@ public:
 private:
     std::vector<int> m_tree;
 };
+
+// Marks the longest strictly increasing run of rows[i] over the entries that are not -1 (the
+// last one found among equally long runs).
+inline std::vector<char> longestIncreasingRun(const std::vector<int>& rows)
+{
+    const int n = static_cast<int>(rows.size());
+    std::vector<int> tails; // per run length, the entry ending the lowest such run so far
+    std::vector<int> prev(static_cast<size_t>(n), -1);
+    for (int i = 0; i < n; ++i) {
+        const int r = rows[static_cast<size_t>(i)];
+        if (r < 0)
+            continue;
+        auto it = std::lower_bound(tails.begin(), tails.end(), r,
+                                   [&rows](int t, int v) { return rows[static_cast<size_t>(t)] < v; });
+        if (it != tails.begin())
+            prev[static_cast<size_t>(i)] = *(it - 1);
+        if (it == tails.end())
+            tails.push_back(i);
+        else
+            *it = i;
+    }
+    std::vector<char> in(static_cast<size_t>(n), 0);
+    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = prev[static_cast<size_t>(i)])
+        in[static_cast<size_t>(i)] = 1;
+    return in;
+}
 
 // The key hash of a record: hashCode() for ZyrGenericItem records; plain value records have
 // none, so all of them share one bucket and are matched by search.
@@ -45,6 +71,19 @@ quint64 keyHash(const T& record)
         return record.hashCode();
     else
         return 0;
+}
+
+// A record type whose records may legitimately share a key (points of a price line within one
+// second) declares static constexpr bool keepsRepeatedKeys = true: a list loaded into an
+// empty model is then taken whole, repeats included. A keyed update of a filled model still
+// keeps only the first record of each key, as for every other type.
+template <class T>
+constexpr bool keepsRepeatedKeys()
+{
+    if constexpr (requires { T::keepsRepeatedKeys; })
+        return T::keepsRepeatedKeys;
+    else
+        return false;
 }
 
 // Positions of records grouped by key hash: head[hash] starts a chain through next.
@@ -643,6 +682,14 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
     }
     const QList<T> incoming = items; // items may be the model's own list
     const int n = static_cast<int>(incoming.size());
+    if (m_items.isEmpty() && keepsRepeatedKeys<T>()) {
+        beginInsertRows(QModelIndex(), 0, n - 1);
+        m_items = incoming;
+        endInsertRows();
+        emit sizeChanged();
+        emit sigSizeChanged(size());
+        return true;
+    }
 
     // The records to show: the first record of each key, in list order.
     ZyrKeyChains chains(n);
@@ -696,30 +743,64 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
     for (auto it = gone.rbegin(); it != gone.rend(); ++it)
         remove(*it);
 
-    // Rows 0..i-1 now hold the first i records; the rows below are the staying rows not yet
-    // placed, in their order, so a staying row's current row is i plus the number of
-    // unplaced staying rows before it.
-    ZyrConsumedCount placed(static_cast<int>(m_items.size()));
+    // The matched rows that already stand in the order of items (a longest increasing run of
+    // their rows) stay; every other matched row moves once, and every new record is inserted,
+    // right after the record that precedes it in items. Each such place is a slot: the slots
+    // of the rows that stay (0 .. staying-1, in row order) and one per record that arrives
+    // (staying + i), linked in the order the rows take as the update goes on, so a record's
+    // current row is the number of occupied slots before its slot.
+    const int staying = static_cast<int>(m_items.size());
+    std::vector<int> rowOf(static_cast<size_t>(shown));
+    for (int i = 0; i < shown; ++i)
+        rowOf[static_cast<size_t>(i)] = matchOf[static_cast<size_t>(keep[static_cast<size_t>(i)])];
+    const std::vector<char> stays = longestIncreasingRun(rowOf);
+    const int slotCount = staying + shown;
+    std::vector<int> nextSlot(static_cast<size_t>(slotCount) + 1, -1); // entry slotCount: the head
+    const auto link = [&nextSlot](int after, int slot) {
+        nextSlot[static_cast<size_t>(slot)] = nextSlot[static_cast<size_t>(after)];
+        nextSlot[static_cast<size_t>(after)] = slot;
+    };
+    const int head = slotCount;
+    for (int r = staying - 1; r >= 0; --r)
+        link(head, r);
+    int previous = head;
     for (int i = 0; i < shown; ++i) {
-        const int j = keep[static_cast<size_t>(i)];
-        const T& record = incoming.at(j);
-        const int k = matchOf[static_cast<size_t>(j)];
-        if (k < 0) {
-            insert(i, record);
-            continue;
+        if (stays[static_cast<size_t>(i)]) {
+            previous = rowOf[static_cast<size_t>(i)];
+        } else {
+            link(previous, staying + i);
+            previous = staying + i;
         }
-        const int row = i + k - placed.before(k);
-        placed.consume(k);
-        // As set(row, record); a row that already holds the very same data (a list rebuilt
-        // from the same cache) is not copied over, which spares touching every text.
-        if (!zyrSameData(m_items.at(row), record))
-            m_items[row] = record;
-        emit dataChanged(createIndex(row, 0), createIndex(row, 0));
-        if (row != i) {
+    }
+    std::vector<int> order(static_cast<size_t>(slotCount), 0);
+    int position = 0;
+    for (int slot = nextSlot[static_cast<size_t>(head)]; slot >= 0; slot = nextSlot[static_cast<size_t>(slot)])
+        order[static_cast<size_t>(slot)] = position++;
+    ZyrSlotCount occupied(slotCount);
+    for (int r = 0; r < staying; ++r)
+        occupied.change(order[static_cast<size_t>(r)], 1);
+
+    for (int i = 0; i < shown; ++i) {
+        const T& record = incoming.at(keep[static_cast<size_t>(i)]);
+        const int k = rowOf[static_cast<size_t>(i)];
+        const int arrival = order[static_cast<size_t>(staying + i)];
+        if (k >= 0) {
+            const int row = occupied.before(order[static_cast<size_t>(k)]);
+            // As set(row, record); a row that already holds the very same data (a list rebuilt
+            // from the same cache) is not copied over, which spares touching every text.
+            if (!zyrSameData(m_items.at(row), record))
+                m_items[row] = record;
+            emit dataChanged(createIndex(row, 0), createIndex(row, 0));
+            if (stays[static_cast<size_t>(i)])
+                continue;
             const T moved = m_items.at(row);
             remove(row);
-            insert(i, moved);
+            occupied.change(order[static_cast<size_t>(k)], -1);
+            insert(occupied.before(arrival), moved);
+        } else {
+            insert(occupied.before(arrival), record);
         }
+        occupied.change(arrival, 1);
     }
     emit sizeChanged();
     emit sigSizeChanged(size());

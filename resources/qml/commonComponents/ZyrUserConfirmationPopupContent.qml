@@ -130,6 +130,7 @@ ColumnLayout {
                     }
                     ZyrCopyButton {
                         id: valueCopy
+                        objectName: "confirmationCopy"
                         visible: modelData.copyButton === true
                         scale_: content.scaleFactor
                         textToCopy: modelData.info !== undefined ? String(modelData.info) : ""

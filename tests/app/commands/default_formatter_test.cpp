@@ -41,8 +41,7 @@ TEST(DefaultFormatter, MarkupRowsInOrder)
                                {"service_fee", "0.0"}};
     context.nativeTicker = "ZORB";
     context.feeNet = "0";
-    // Not registered, so the factory answers with the default formatter.
-    const QVariantMap markup = ZyrUIFormatterFactory::instance()->format("ZyrTxCreate", context);
+    const QVariantMap markup = ZyrDefaultUIFormatter().format(context);
     EXPECT_EQ(markup.value("head").toString(), "Create");
     QStringList rows;
     for (const QVariant& row : markup.value("body").toList()) {
@@ -54,4 +53,25 @@ TEST(DefaultFormatter, MarkupRowsInOrder)
     EXPECT_EQ(rows, (QStringList{"Wallet name:|w1||", "Network:|Dunmoor||", "Send to:|A1||copy",
                                  "Amount:|1.5|ZORB|", "Zeta:|z||", "Alpha:|a||", "Tx_hash:|0xAB||copy",
                                  "Validator fee:|0.05|ZORB|"}));
+}
+
+TEST(DefaultFormatter, AmountsAndNetworkFee)
+{
+    ensureCoreApp();
+    const std::pair<const char*, const char*> fees[] = {{"0", ""}, {"0.0", ""}, {"0.00", "0.0"}, {"", ""}};
+    for (const auto& [feeNet, shown] : fees) {
+        CommandExecution::OperationContext context;
+        context.commandName = "ZyrSomething";
+        context.effectiveParams = {{"amount", "100"}, {"token_name", "ZORB"}};
+        context.feeNet = feeNet;
+        QStringList expected{"Amount:|0.0000000000000001|ZORB"};
+        if (*shown)
+            expected << QStringLiteral("Network fee:|%1|").arg(shown);
+        QStringList got;
+        for (const QVariant& row : ZyrDefaultUIFormatter().format(context).value("body").toList())
+            got << QStringLiteral("%1|%2|%3").arg(row.toMap().value("name").toString(),
+                                                  row.toMap().value("info").toString(),
+                                                  row.toMap().value("additionalInfo").toString());
+        EXPECT_EQ(got, expected) << feeNet;
+    }
 }

@@ -809,3 +809,29 @@ TEST_F(QueueTest, HistoryRowsUnsentSpendingAndExternalOperations)
 }
 
 }  // namespace
+
+TEST_F(QueueTest, HistoryRowsComeFromTheFormattersWithoutAHook)
+{
+    OperationContext first = op("W1", "0xQ1");
+    first.commandName = "ZyrTxCreate";
+    first.effectiveParams = {{"addr", "A,B,C"}, {"amount", "1.5, 2.5"}, {"token_name", "ZORB"}};
+    first.createdAt = 0;
+    ASSERT_TRUE(queue->addOperation(first, true));
+    OperationContext second = op("W1", "0xQ2");
+    second.effectiveParams = {{"addr", " A ,B"}, {"amount", "2.5e-7"}};
+    ASSERT_TRUE(queue->addOperation(second, true));
+
+    const ZyrJsonArray rows = queue->getHistoryInfo("W1");
+    ASSERT_EQ(rows.size(), 2);
+    const ZyrJsonObject a = rows.at(0).toObject();
+    EXPECT_EQ(a.value("address").toString(), "A (+2)");
+    EXPECT_EQ(a.value("value").toString(), "4.0");
+    EXPECT_EQ(a.value("token").toString(), "ZORB");
+    EXPECT_EQ(a.value("date_to_secs").toString(), "0");
+    EXPECT_EQ(a.value("queue_position").toInt(), 0);
+    EXPECT_EQ(a.value("status").toString(), "Queued");
+    const ZyrJsonObject b = rows.at(1).toObject();
+    EXPECT_EQ(b.value("address").toString(), "A (+1)");
+    EXPECT_EQ(b.value("value").toString(), "0.00000025");
+    EXPECT_EQ(b.value("tx_hash").toString(), "UNKNOWN");
+}

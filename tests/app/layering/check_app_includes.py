@@ -27,6 +27,8 @@ LIBRARIES = {
     "commands/network": ("zyr_app_network_commands", 5),
     "commands/dex": ("zyr_app_dex_commands", 5),
     "commands/transactions": ("zyr_app_transaction_commands", 5),
+    "commands/node": ("zyr_app_node_commands", 5),
+    "commands/certificates": ("zyr_app_certificate_commands", 5),
     "commands/console": ("zyr_app_console_commands", 5),
     "commands/conditional": ("zyr_app_conditional_commands", 5),
     "ui": ("zyr_app_ui", 6),                # screen modules, data managers, models

@@ -121,8 +121,8 @@ TEST_F(RequestLines, NodeControl)
         {make<ZyrExitRequest>, {}, "exit"},
         {make<ZyrVersionRequest>, {}, "version"},
         {make<ZyrRemoveChainsRequest>, kNet, "remove -chains -net Dunmoor"},
-        // A removal without a network is refused, never widened to every network.
-        {make<ZyrRemoveChainsRequest>, {}, "The network name is not specified", true},
+        // Without a network the chains of every network go.
+        {make<ZyrRemoveChainsRequest>, {}, "remove -chains -all"},
         {make<ZyrRemoveGDBRequest>, {}, "remove -gdb"},
     });
 }

@@ -331,14 +331,15 @@ TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
     // The compact layout shows operations awaiting approval in its bottom sheet; a tap
     // outside the sheet answers exactly once, with a rejection.
     std::vector<bool> answers;
-    auto* op = new FakeOperation("ZyrTxCreate", CommandExecution::OperationType::WriteQueued,
+    // A command without a formatter of its own: the default formatter lists its parameters.
+    auto* op = new FakeOperation("ZyrTxUnlisted", CommandExecution::OperationType::WriteQueued,
                                  [&](bool ok) { answers.push_back(ok); });
     op->m_context.effectiveParams = {{"wallet", "w1"}, {"password", "hunter2"}};
     ASSERT_TRUE(ZyrOperationUIManager::instance()->setOperation(op));
     QObject* bottom = s_find("bottomPopup");
     ASSERT_TRUE(bottom);
     ASSERT_TRUE(s_wait([&]() { return bottom->property("opened").toBool(); }));
-    EXPECT_EQ(s_find("confirmationTitle")->property("text").toString(), "Create");
+    EXPECT_EQ(s_find("confirmationTitle")->property("text").toString(), "Unlisted");
     EXPECT_TRUE(s_find("confirmationRow_Wallet name:"));
     EXPECT_FALSE(s_find("confirmationRow_Password:"));
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -364,14 +365,14 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
 
     MessageCapture log;
     std::vector<bool> answers;
-    auto* op = new FakeOperation("ZyrTxCreate", CommandExecution::OperationType::WriteNoQueue,
+    auto* op = new FakeOperation("ZyrTxUnlisted", CommandExecution::OperationType::WriteNoQueue,
                                  [&](bool ok) { answers.push_back(ok); });
     op->m_context.effectiveParams = {{"wallet", "w1"}, {"memo", ""}, {"seed_phrase", "a b c"}};
     ASSERT_TRUE(ZyrOperationUIManager::instance()->setOperation(op));
     QObject* web3Confirm = s_find("popupWeb3Confirm");
     ASSERT_TRUE(web3Confirm);
     ASSERT_TRUE(s_wait([&]() { return web3Confirm->property("opened").toBool(); }));
-    EXPECT_EQ(s_find("confirmationTitle")->property("text").toString(), "Create");
+    EXPECT_EQ(s_find("confirmationTitle")->property("text").toString(), "Unlisted");
     EXPECT_TRUE(s_find("confirmationRow_Wallet name:"));
     EXPECT_FALSE(s_find("confirmationRow_Seed_phrase:"));
     // No balloon: the window is in front, or there is no tray; the window shows it.

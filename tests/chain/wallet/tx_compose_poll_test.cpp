@@ -114,6 +114,25 @@ TEST_F(PollTest, CreationRefusals)
     json_object_put(reply);
 }
 
+TEST_F(PollTest, CreationWithoutTokenNamesNoneAndAsksNoLedger)
+{
+    fix("net get fee", fee_reply("0.2", fee_addr));
+    fix("wallet outputs", outs_reply({"1.0"}));
+    json_object *reply = create("q", "yes,no", nullptr, nullptr, "0.1", nullptr);
+    tx_items it;
+    read_items(reply, it);
+    for (size_t i = 0; i < it.at.size(); i++) {
+        if (*it.at[i] != ZYR_CHAIN_TX_ITEM_TYPE_TSD)
+            continue;
+        uint16_t type = 0;
+        record_text(it, i, &type);
+        EXPECT_NE(type, ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_TOKEN);
+    }
+    json_object_put(reply);
+    for (const std::string &c : commands(*s_node))
+        EXPECT_EQ(c.rfind("ledger;", 0), std::string::npos) << c;
+}
+
 TEST_F(PollTest, VoteSpendsTheVotersCoinsBackAsWeight)
 {
     fix("net get fee", fee_reply("0.2", fee_addr));

@@ -310,7 +310,8 @@ TEST_F(StakeTest, StakerOrderRefusals)
     EXPECT_EQ(s_node->requestCount(), 0u);
     fix("net get fee", fee_reply("0", fee_addr));
     fix("wallet outputs", outs_reply({"100.0"}));
-    for (const char *tax : {"100.0", "0.0000000000000001"}) {
+    // A whole number is whole percent.
+    for (const char *tax : {"100.0", "0.0000000000000001", "100", "5"}) {
         json_object *reply = zyr_cli_srv_stake_order_create_staker_compose(c_net_id, c_net, c_native, "127.0.0.1", port,
                                                                            nullptr, "1.0", "0.1", tax, nullptr, &from);
         EXPECT_TRUE(zyr_chain_tx_compose_reply_ok(reply)) << tax << json_object_to_json_string(reply);

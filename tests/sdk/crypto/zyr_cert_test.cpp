@@ -522,6 +522,41 @@ TEST_F(CertFileTest, FailedSavesLeaveTheOldFileAndNoLeftovers)
     EXPECT_FALSE(zyr_cert_find_by_name("dir"));
 }
 
+// The "_new" writers never replace what is at their target, and the bounded reader and the
+// copy refuse what is too large or not a certificate.
+TEST_F(CertFileTest, ExclusiveWritersCopyAndBoundedReader)
+{
+    std::string path = tmp.path + "/once.vcert";
+    CertPtr first = small_cert("once");
+    ASSERT_EQ(zyr_cert_file_save_new(first.get(), path.c_str()), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    Bytes before = read_file(path);
+    CertPtr second = small_cert("once");
+    EXPECT_EQ(zyr_cert_file_save_new(second.get(), path.c_str()), -5);
+    EXPECT_EQ(zyr_cert_save_to_folder_new(second.get(), tmp.path.c_str()), -5);
+    EXPECT_EQ(read_file(path), before);
+
+    // A byte-for-byte copy, created 0600, never over a file.
+    std::string copy = tmp.path + "/sub/copy.vcert";
+    ASSERT_EQ(zyr_cert_file_copy_new(path.c_str(), copy.c_str(), 1 << 20), 0);
+    EXPECT_EQ(read_file(copy), before);
+    ASSERT_EQ(stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(zyr_cert_file_copy_new(path.c_str(), copy.c_str(), 1 << 20), -5);
+    EXPECT_EQ(zyr_cert_file_copy_new(path.c_str(), (tmp.path + "/small.vcert").c_str(), before.size() - 1), -6);
+    std::ofstream(tmp.path + "/junk.vcert") << "not a certificate";
+    EXPECT_EQ(zyr_cert_file_copy_new((tmp.path + "/junk.vcert").c_str(), (tmp.path + "/j2.vcert").c_str(), 1 << 20),
+              -6);
+    EXPECT_EQ(access((tmp.path + "/j2.vcert").c_str(), F_OK), -1);
+
+    CertPtr bounded(zyr_cert_file_load_limited(path.c_str(), before.size()));
+    EXPECT_TRUE(bounded);
+    EXPECT_FALSE(zyr_cert_file_load_limited(path.c_str(), before.size() - 1));
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + tmp.path + "' | grep zyrtmp)\"").c_str()), 0);
+}
+
 // Every lookup hands out a certificate the registry owns, whether it was found
 // by name or loaded from a path: asking again gives the same object, so no
 // caller has to guess whether to free it.

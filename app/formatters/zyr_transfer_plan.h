@@ -1,0 +1,37 @@
+// What a transfer pays: recipients, amounts and token, read from a transfer's parameters in
+// the one way both the transfer command (which composes and signs it) and its confirmation
+// formatter (which shows it for approval) use, so that what the user approves is what is
+// signed.
+//
+// Rules, in the command's own order of precedence:
+// - recipients: "addr" when present (it replaces "addr_to"), else "addr_to"; a non-empty
+//   text is split at every "," (blank parts kept) and each part trimmed. When the text is
+//   empty, the non-empty elements of the list "addresses_to".
+// - amounts: "amount" split and trimmed the same way; when it is empty, the non-empty
+//   elements of "amountList".
+// - token: "token", else "token_name", else "token_sell", else "tokenIn", else "token_native"
+//   (the first key present).
+// A list parameter is a JSON array, given as its JSON text; an element's text is a string's
+// value, an integer in decimal, a double with six decimals, "true"/"false"; anything else
+// (an unreadable text, an object, a scalar) is an empty list.
+//
+// Stateless; any thread.
+#pragma once
+
+#include "app/commands/framework/operation_context.h"
+
+#include <string>
+#include <vector>
+
+struct ZyrTransferPlan {
+    std::vector<std::string> recipients;
+    std::vector<std::string> amounts;
+    std::string token;
+
+    static ZyrTransferPlan fromParams(const CommandExecution::ParamMap& params);
+    // The texts the composition takes: the parts joined with ",".
+    std::string recipientsText() const;
+    std::string amountsText() const;
+    // The text of each element of a JSON array text; empty for anything else.
+    static std::vector<std::string> listElements(const std::string& jsonText);
+};

@@ -1,0 +1,68 @@
+// The transfer confirmation; see zyr_tx_create_formatter.h.
+#include "app/formatters/zyr_tx_create_formatter.h"
+
+#include "app/formatters/zyr_transfer_plan.h"
+#include "app/formatters/zyr_ui_formatter_factory.h"
+#include "app/json/coin.h"
+
+#include <algorithm>
+
+ZYR_REGISTER_UI_FORMATTER(ZyrTxCreateFormatter, "ZyrTxCreate")
+
+namespace {
+
+QString s_q(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContext& context)
+{
+    const auto& params = context.effectiveParams;
+    const ZyrTransferPlan plan = ZyrTransferPlan::fromParams(params);
+    const QString token = s_q(plan.token);
+
+    ZyrMarkup::Body body;
+    body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
+    const size_t recipients = plan.recipients.size();
+    const size_t amounts = plan.amounts.size();
+    if (recipients <= 1 && amounts <= 1) {
+        body.add(tr("Send to:"), recipients ? s_q(plan.recipients[0]) : QString(), QString(), true);
+        body.add(tr("Amount:"), ZyrMarkup::coins(amounts ? plan.amounts[0] : std::string()), token, false);
+    } else {
+        // Every pair the composition will pay, and the surplus of the longer list, so that
+        // nothing signed goes unshown.
+        Zyr::Coin total;
+        bool totalKnown = true;
+        for (size_t i = 0; i < std::max(recipients, amounts); ++i) {
+            body.add(tr("Recipient %1").arg(i + 1), i < recipients ? s_q(plan.recipients[i]) : QString(), QString(),
+                     true);
+            if (i >= amounts) {
+                body.add(tr("Amount:"), QString(), token, false);
+                continue;
+            }
+            const Zyr::Coin amount(plan.amounts[i]);
+            body.add(tr("Amount:"), ZyrMarkup::coins(plan.amounts[i]), token, false);
+            Zyr::Coin next;
+            totalKnown = totalKnown && total.checkedAdd(amount, next);
+            if (totalKnown)
+                total = next;
+        }
+        body.add(tr("Total amount"), totalKnown ? ZyrMarkup::coins(total.toCoinsString()) : tr("too large"), token,
+                 false);
+        if (recipients != amounts)
+            body.add(tr("Warning:"),
+                     tr("%1 recipients but %2 amounts: the transfer will be refused").arg(recipients).arg(amounts),
+                     QString(), false);
+    }
+
+    QString head = tr("Transfer of tokens to another wallet");
+    if (std::find(plan.recipients.begin(), plan.recipients.end(), "null") != plan.recipients.end())
+        head = tr("Burning of tokens.");
+    if (params.count("tsdArray"))
+        head = tr("Bridge transaction or other custom transactions.");
+    body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), true);
+    return body.markup(head);
+}

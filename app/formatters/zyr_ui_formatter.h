@@ -1,0 +1,73 @@
+// The formatter interface: one formatter per command name turns an operation (its command
+// name and OperationContext) into the confirmation markup the approval dialog shows,
+// {"head": title, "body": rows}, and into the row of the pending-transaction list.
+//
+// A body row holds "name", "info" and "additionalInfo" only when their text is not empty,
+// and always "copyButton". Formatters keep no state that changes after construction, so one
+// instance serves every operation of its command, from any thread; they read the context,
+// never change it, and no parameter makes them fail.
+#pragma once
+
+#include "app/commands/framework/operation_context.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <map>
+#include <string>
+
+class IUIFormatter {
+public:
+    virtual ~IUIFormatter() = default;
+    virtual QVariantMap format(const CommandExecution::OperationContext& context) = 0;
+    // The pending-list row; the default row unless a formatter refines it.
+    virtual QJsonObject formatForQueueList(const CommandExecution::OperationContext& context);
+    virtual QString commandName() const = 0;
+
+    // A row: "name", "info" and "additionalInfo" only when their text is not empty.
+    static QJsonObject makeBodyItem(const QString& name, const QString& info, const QString& additionalInfo,
+                                    bool copyButton);
+    // The parameter's value; a null string when the key is absent.
+    static QString paramQ(const std::map<std::string, std::string>& params, const char* key);
+    // Adds or replaces the DEX order keys of a pending-list row ("value", "min_rate", "rate",
+    // "side", "token_sell", "token_buy", "pair", "token"), each from a non-empty parameter.
+    static void enrichSrvDexPurchaseQueueItem(QJsonObject& item, const std::map<std::string, std::string>& params);
+
+protected:
+    // The row every formatter starts from (the interface's own formatForQueueList).
+    static QJsonObject defaultQueueRow(const CommandExecution::OperationContext& context);
+};
+
+namespace ZyrMarkup {
+
+// An amount text as coins: a text with a point is coins, digits alone are mivanto, anything
+// unreadable is "0.0".
+QString coins(const QString& amount);
+QString coins(const std::string& amount);
+// "0" and "0.0": the texts some fee rows treat as no fee at all.
+bool isZeroText(const QString& text);
+
+// Collects the rows of one markup in display order.
+class Body {
+public:
+    void add(const QString& name, const QString& info, const QString& additionalInfo, bool copyButton)
+    {
+        m_rows.append(IUIFormatter::makeBodyItem(name, info, additionalInfo, copyButton));
+    }
+    // Wallet name, wallet address (copyable) and network: always shown, valued when given.
+    void addWalletRows(const CommandExecution::ParamMap& params, const QString& walletLabel,
+                       const QString& addressLabel, const QString& networkLabel);
+    // The validator fee when "fee" is given, the network fee when feeNet is given (and, with
+    // hideZeroNetFee, is neither "0" nor "0.0"); both with the native ticker.
+    void addFeeRows(const CommandExecution::OperationContext& context, const QString& validatorLabel,
+                    const QString& networkLabel, bool hideZeroNetFee);
+    int size() const { return static_cast<int>(m_rows.size()); }
+    QVariantMap markup(const QString& head) const;
+
+private:
+    QJsonArray m_rows;
+};
+
+}  // namespace ZyrMarkup

@@ -5,6 +5,8 @@
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/certificates/register_certificate_commands.h"
+#include "app/commands/conditional/register_conditional_commands.h"
+#include "app/commands/console/register_console_commands.h"
 #include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/network/register_network_commands.h"
 #include "app/commands/node/register_node_commands.h"
@@ -37,6 +39,8 @@ void registerAllFamilies()
     registerSrvDexTransactionCommands(factory);
     registerNodeCommands(factory);
     registerCertificateCommands(factory);
+    registerConsoleCommands(factory);
+    registerConditionalCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

@@ -8,6 +8,7 @@
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_task_runner.h"
 #include "app/commands/network/zyr_network_manager_command.h"
+#include "tests/app/commands/dispatch_test_provider.h"
 #include "tests/app/commands/network/network_test_util.h"
 #include "tests/app/commands/router_dispatch_setup.h"
 
@@ -24,20 +25,7 @@ using namespace NetworkCommandTest;
 namespace {
 
 // The manager provider the shell would hand the router: a node address and a networks list.
-class TestProvider : public ZyrManagerProvider {
-public:
-    NodeConfig config;
-    QStringList networks;
-    NodeConfig nodeConfig() const override { return config; }
-    QString getDataPath() const override { return QString(); }
-    QStringList getNetworkList() const override { return networks; }
-    QString networkManagerKind() const override { return QString(); }
-
-protected:
-    void applyWalletNetworkInfo(const QString&, const QString&, const CommonWallet::WalletNetworkInfo&) override {}
-};
-
-TestProvider* s_provider = nullptr;
+DispatchTestProvider* s_provider = nullptr;
 
 class NetworkDispatch : public ZyrFakeNodeSuite {
 protected:
@@ -46,16 +34,10 @@ protected:
         if (ZyrTaskRunner::isShutDown())
             GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
         s_node->clear();
-        ZyrCommandRegistrar::registerAllCommands();
         registerNetworkCommands(ZyrWorkerFactory::instance());
         registerDexCommands(ZyrWorkerFactory::instance());
-        if (!s_provider) {
-            s_provider = new TestProvider;
-            ASSERT_TRUE(CommandRouter::instance()->initialize(s_provider));
-        }
-        ASSERT_EQ(CommandRouter::instance()->dataManager(), s_provider);
-        s_provider->config = {QString::fromStdString(s_node->url()), QStringLiteral("remote")};
-        routeDispatchThroughTheRouter();
+        s_provider = readyDispatchTo(s_node->url());
+        ASSERT_NE(s_provider, nullptr);
     }
     void TearDown() override { ZyrTaskRunner::setMainThreadPoster(nullptr); }
 
@@ -80,7 +62,8 @@ TEST(NetworkCommandCatalogue, EveryClassIsRegisteredUnderItsCatalogueName)
                   "ZyrGetSrvDexHistoryCommand", "ZyrGetSrvDexMarketRateCommand", "ZyrGetSrvDexMarketStatsCommand",
                   "ZyrGetSrvDexOrderBookCommand", "ZyrGetSrvDexOrdersCommand", "ZyrGetSrvDexPairsCommand",
                   "ZyrGetSrvDexPurchaseAutoDryRunCommand", "ZyrGetSrvDexSlippageCommand", "ZyrGetSrvDexSpreadCommand",
-                  "ZyrGetSrvDexStatusCommand", "ZyrGetSrvDexTvlCommand", "ZyrGetSrvDexVolumeCommand"}));
+                  "ZyrGetSrvDexStatusCommand", "ZyrGetSrvDexTvlCommand", "ZyrGetSrvDexVolumeCommand",
+                  "ZyrNetIdCommand", "ZyrNetworkGoToCommand"}));
 }
 
 // Runs before the router has a provider (the suite below gives it one for the process).
@@ -103,6 +86,10 @@ TEST_F(NetworkDispatch, QueriesAnswerThroughTheDispatcher)
               R"({"error":"The pair is not specified","result":null})");
     const std::string pairs = dispatch(QStringLiteral("ZyrGetSrvDexPairsCommand"), {{"network", "Dunmoor"}});
     EXPECT_EQ(pairs.rfind(R"({"result":{"Dunmoor":{"net":"Dunmoor","pairs":[)", 0), 0u) << pairs;
+    EXPECT_EQ(dispatch(QStringLiteral("ZyrNetIdCommand"), {{"network", "Pravon"}}),
+              R"({"result":{"id":"0x0404202200000000","network":"Pravon"}})");
+    EXPECT_EQ(dispatch(QStringLiteral("ZyrNetworkGoToCommand"), {{"network", "Pravon"}, {"network_active_type", "online"}}),
+              R"({"result":{"name":"Pravon","state":"NET_STATE_OFFLINE","targetState":"NET_STATE_ONLINE"}})");
 }
 
 TEST_F(NetworkDispatch, ManagerListIsCopiedOnTheMainThread)

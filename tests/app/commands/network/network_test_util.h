@@ -8,7 +8,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/network/register_network_commands.h"
 #include "app/json/json_document.h"
-#include "tests/fakenode/fakenode_client.h"
+#include "tests/app/commands/command_run_util.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,7 @@ inline std::unique_ptr<ZyrAbstractCommand> make(const std::string& name, const s
 {
     registerNetworkCommands(ZyrWorkerFactory::instance());
     registerDexCommands(ZyrWorkerFactory::instance());
-    std::unique_ptr<ZyrAbstractCommand> command(ZyrWorkerFactory::instance().createWorker(name));
-    EXPECT_NE(command, nullptr) << name;
-    if (command) {
-        CommandExecution::OperationContext context;
-        context.nodeUrl = nodeUrl;
-        command->setOperationContext(context);
-    }
-    return command;
+    return makeCommandAt(name, nodeUrl);
 }
 
 // The compact answer text of `name` run with the parameters `paramsJson`.
@@ -43,14 +36,7 @@ inline std::string run(const std::string& name, const std::string& paramsJson, c
 // The command lines the node received, in order, as words joined by one blank.
 inline std::vector<std::string> lines(ZyrFakeNode& node)
 {
-    std::vector<std::string> out;
-    for (const QJsonValue& r : node.records()) {
-        QStringList words;
-        for (const QJsonValue& w : r.toObject().value(QStringLiteral("words")).toArray())
-            words << w.toString();
-        out.push_back(words.join(QLatin1Char(' ')).toStdString());
-    }
-    return out;
+    return fakeNodeLines(node);
 }
 
 }  // namespace NetworkCommandTest

@@ -1,0 +1,10 @@
+#include "app/commands/conditional/register_conditional_commands.h"
+
+#include "app/commands/conditional/zyr_tx_cond_query_commands.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+
+void registerConditionalCommands(ZyrWorkerFactory& factory)
+{
+    factory.registerCommandClass<ZyrTxCondHistoryCommand>("ZyrTxCondHistoryCommand");
+    factory.registerCommandClass<ZyrTxCondInfoCommand>("ZyrTxCondInfoCommand");
+}

@@ -1,0 +1,275 @@
+// The console runner, the help dictionary and the history file; see zyr_console_commands.h.
+#include "app/commands/console/zyr_console_commands.h"
+
+#include "app/commands/console/zyr_console_files.h"
+#include "app/commands/console/zyr_console_text.h"
+#include "app/commands/console/zyr_log_files.h"
+#include "app/commands/framework/command_history_service.h"
+#include "app/commands/framework/execution_session.h"
+#include "app/commands/framework/zyr_param_conversions.h"
+#include "app/core/zyr_log_message.h"
+#include "app/requests/zyr_requests.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kRunTag[] = "ZyrRunCmdCommand";
+const char kHelpTag[] = "ZyrHelpDictionaryCommand";
+const char kSaveTag[] = "ZyrSaveHistoryExecutedCmdCommand";
+const char kReadTag[] = "ZyrGetHistoryExecutedCmdCommand";
+
+// Sessions whose lines the user approved with their destination shown.
+bool approvedBySession(const CommandExecution::IExecutionSession* session)
+{
+    if (!session)
+        return false;
+    const CommandExecution::SessionSource source = session->source();
+    return source != CommandExecution::SessionSource::UI && source != CommandExecution::SessionSource::Internal;
+}
+
+std::string paramText(const CommandExecution::ParamMap& params, const char* key)
+{
+    const auto it = params.find(key);
+    return it == params.end() ? std::string() : it->second;
+}
+
+bool readWhole(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+bool writeAllTo(int fd, const std::string& data)
+{
+    return ZyrLogFiles::writeAll(fd, data.data(), data.size());
+}
+
+// Replaces the history file with `text` through a temporary file and a rename.
+bool replaceHistory(const std::string& path, const std::string& text)
+{
+    std::string pattern = (fs::path(path).parent_path() / ".cmd_history.ini.zyrtmp.XXXXXX").string();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = writeAllTo(fd, text) && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !ok || ::rename(pattern.c_str(), path.c_str()) != 0) {
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The console line as the history keeps it: secret option values masked.
+std::string maskedLine(const std::string& line)
+{
+    ZyrJsonObject wrapped;
+    wrapped.insert("commandKey", line);
+    return CommandExecution::CommandHistoryService::maskSecrets(wrapped).value("commandKey").toString();
+}
+
+}  // namespace
+
+// --- ZyrRunCmdCommand ---
+
+bool ZyrRunCmdCommand::goesToServer(const ZyrJsonObject& params)
+{
+    return params.value("consoleMode").toInt(0) > 0;
+}
+
+ZyrJsonValue ZyrRunCmdCommand::executeCommand(const ZyrJsonObject& params)
+{
+    ZyrAbstractCommand::executeCommand(params);
+    ZyrRequestParams map = Zyr::jsonObjectToParamMap(params);
+    map["nodeUrl"] = operationContext().nodeUrl;
+    const bool toServer =
+        approvedBySession(session())
+            ? ZyrConsoleText::textModeIsServer(paramText(operationContext().effectiveParams, "consoleMode"))
+            : goesToServer(params);
+
+    std::string text;
+    if (toServer) {
+        const Zyr::ZyrJsonResult reply = ZyrRunNodeCmdRequest(operationContext()).requestToNode(map);
+        bool unknownType = false;
+        text = ZyrConsoleText::serverOutput(reply.text, params.contains("isConsole"), &unknownType);
+        if (unknownType)
+            ZyrLogMessage(ZYR_LOG_WARNING, kRunTag) << "Unknown result type";
+    } else {
+        text = ZyrRunToolCmdRequest(operationContext()).requestToNode(map).text;
+    }
+    ZyrJsonArray answer;
+    answer.append(params.value("commandKey").toString());
+    answer.append(std::move(text));
+    return answer;
+}
+
+void ZyrRunCmdCommand::forceStopAllOperations()
+{
+    ZyrLogMessage(ZYR_LOG_DEBUG, kRunTag) << "[ZyrRunCmdCommand] Force stopping all operations due to shutdown";
+    ZyrAbstractCommand::forceStopAllOperations();
+}
+
+// --- ZyrHelpDictionaryCommand ---
+
+ZyrJsonValue ZyrHelpDictionaryCommand::executeCommand(const ZyrJsonObject& params)
+{
+    ZyrAbstractCommand::executeCommand(params);
+    ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "executeCommand started, nodeUrl:" << operationContext().nodeUrl;
+    ZyrHelpDictionaryRequest request(operationContext());
+    const std::map<std::string, std::string> help = fetchHelpData(request);
+    ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "fetchHelpData returned" << help.size() << "commands";
+
+    ZyrJsonObject helpData;
+    for (const auto& [name, text] : help)
+        helpData.insert(name, text);
+    std::string version = nodeText(request, "version");
+    while (!version.empty() && (version.back() == ' ' || version.back() == '\t' || version.back() == '\n' ||
+                                version.back() == '\r'))
+        version.pop_back();
+    ZyrLogMessage(ZYR_LOG_DEBUG, kHelpTag) << "nodeVersion:" << version;
+
+    ZyrJsonObject answer;
+    answer.insert("helpData", std::move(helpData));
+    answer.insert("nodeVersion", std::move(version));
+    ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "executeCommand finished," << help.size() << "commands";
+    return answer;
+}
+
+std::map<std::string, std::string> ZyrHelpDictionaryCommand::fetchHelpData(ZyrHelpDictionaryRequest& request)
+{
+    std::map<std::string, std::string> help;
+    const std::string general = nodeText(request, "help");
+    if (general.empty()) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kHelpTag) << "Empty help output from node";
+        return help;
+    }
+    ZyrLogMessage(ZYR_LOG_DEBUG, kHelpTag) << "help output size:" << general.size();
+    const std::vector<std::string> names = ZyrConsoleText::helpCommandNames(general);
+    ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "Found" << names.size() << "command names from help output";
+    for (const std::string& name : names) {
+        if (stopRequested())
+            break;
+        std::string text = nodeText(request, "help " + name);
+        help.emplace(name, std::move(text));
+    }
+    return help;
+}
+
+std::string ZyrHelpDictionaryCommand::nodeText(ZyrHelpDictionaryRequest& request, const std::string& line)
+{
+    const Zyr::ZyrJsonResult reply = request.requestToNode({{"command", line}});
+    ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "nodeText('" + line + "') rawSize:" << reply.text.size()
+                                          << " first200:" << reply.text.substr(0, 200);
+    const auto [value, error] = ZyrRequestBase::getJsonResultDoc(reply, line);
+    if (!error.empty()) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kHelpTag) << "nodeText('" + line + "') error:" << error;
+        return std::string();
+    }
+    ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "nodeText('" + line + "') resultType:" << static_cast<int>(value.type());
+    bool unexpected = false;
+    std::string text = ZyrConsoleText::helpResultText(value, &unexpected);
+    if (unexpected)
+        ZyrLogMessage(ZYR_LOG_WARNING, kHelpTag) << "nodeText('" + line + "') result is Null or unexpected type";
+    else
+        ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "nodeText('" + line + "') extracted size:" << text.size();
+    return text;
+}
+
+// --- History file ---
+
+ZyrJsonValue ZyrSaveHistoryExecutedCmdCommand::executeCommand(const ZyrJsonObject& params)
+{
+    ZyrAbstractCommand::executeCommand(params);
+    const std::string path = params.value("filePath").toString();
+    if (path.empty()) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "[ZyrSaveHistoryExecutedCmdCommand] path not found";
+        return ZyrJsonValue();
+    }
+    if (!ZyrConsoleFiles::isHistoryFile(path)) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag)
+            << "[ZyrSaveHistoryExecutedCmdCommand] refused: not the console history file:" << path;
+        return ZyrJsonValue();
+    }
+    const std::string line =
+        ZyrConsoleText::historyLine(ZyrConsoleFiles::now(), maskedLine(params.value("commandKey").toString())) + "\n";
+
+    std::lock_guard<std::mutex> lock(ZyrConsoleFiles::historyMutex());
+    std::string existing;
+    std::string prefix;  // closes a last line that has no line break
+    if (readWhole(path, existing)) {
+        size_t lines = 0;
+        for (char c : existing)
+            lines += c == '\n' ? 1 : 0;
+        if (!existing.empty() && existing.back() != '\n')
+            ++lines;
+        if (lines >= ZyrConsoleFiles::kHistoryMaxLines) {
+            // Keep the newest lines so that the file holds the bound with the new one.
+            size_t drop = lines - ZyrConsoleFiles::kHistoryMaxLines + 1;
+            size_t from = 0;
+            while (drop > 0 && from < existing.size()) {
+                const size_t nl = existing.find('\n', from);
+                from = nl == std::string::npos ? existing.size() : nl + 1;
+                --drop;
+            }
+            std::string kept = existing.substr(from);
+            if (!kept.empty() && kept.back() != '\n')
+                kept += '\n';
+            if (!replaceHistory(path, kept + line))
+                ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "[ZyrSaveHistoryExecutedCmdCommand] could not rewrite"
+                                                         << path;
+            return ZyrJsonValue();
+        }
+        if (!existing.empty() && existing.back() != '\n')
+            prefix = "\n";
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return ZyrJsonValue();  // e.g. the folder does not exist
+    if (!writeAllTo(fd, prefix + line))
+        ZyrLogMessage(ZYR_LOG_WARNING, kSaveTag) << "[ZyrSaveHistoryExecutedCmdCommand] write failed:" << path;
+    ::close(fd);
+    return ZyrJsonValue();
+}
+
+ZyrJsonValue ZyrGetHistoryExecutedCmdCommand::executeCommand(const ZyrJsonObject& params)
+{
+    ZyrAbstractCommand::executeCommand(params);
+    ZyrJsonObject answer;
+    answer.insert("result", ZyrJsonArray());
+    const std::string path = params.value("filePath").toString();
+    if (path.empty()) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kReadTag) << "[ZyrGetHistoryExecutedCmdCommand] path not found";
+        return answer;
+    }
+    if (!ZyrConsoleFiles::isHistoryFile(path)) {
+        ZyrLogMessage(ZYR_LOG_WARNING, kReadTag)
+            << "[ZyrGetHistoryExecutedCmdCommand] refused: not the console history file:" << path;
+        return answer;
+    }
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(ZyrConsoleFiles::historyMutex());
+        if (!readWhole(path, text)) {
+            ZyrLogMessage(ZYR_LOG_WARNING, kReadTag) << "[ZyrGetHistoryExecutedCmdCommand] file is not open";
+            return answer;
+        }
+    }
+    ZyrJsonArray lines;
+    for (std::string& line : ZyrConsoleText::historyLines(text))
+        lines.append(ZyrJsonValue(std::move(line)));
+    answer.insert("result", std::move(lines));
+    return answer;
+}

@@ -147,8 +147,9 @@ run_tsan() {
       -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=ON >/dev/null || return 1
   # The certificate commands load and write certificate files on many workers at once; the
   # formatter factory is shared by the main thread and the queue-list worker.
+  # The queue commands remove operations on workers while the main thread runs the queue.
   cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests zyr_app_certificate_commands_tests \
-      zyr_formatter_threads_tests >&2 || return 1
+      zyr_formatter_threads_tests zyr_app_staking_commands_tests >&2 || return 1
   # Only these suites are built; the others show up as *_NOT_BUILT entries, and the symbol
   # check belongs to the main build. The node's tool runs as a child process (fork) while
   # the toolkit's threads exist, which ThreadSanitizer would otherwise end the test for.

@@ -109,7 +109,8 @@ ZyrJsonObject listKeys(const std::string& replyText, const ZyrJsonObject& params
                                      : text(errors.at(0).toObject().value("message"));
         } else {
             ZyrJsonArray keys;
-            for (const ZyrJsonValue& element : list.at(0).toArray().elements()) {
+            const ZyrJsonArray elements = list.at(0).toArray();
+            for (const ZyrJsonValue& element : elements.elements()) {
                 const ZyrJsonObject o = element.toObject();
                 if (o.contains("total_keys")) {
                     for (const auto& t : kTotals)
@@ -273,7 +274,8 @@ ZyrJsonObject pollList(const ZyrJsonValue& data, const std::string& error)
         return o;
     }
     ZyrJsonArray polls;
-    for (const ZyrJsonValue& element : data.toArray().elements()) {
+    const ZyrJsonArray elements = data.toArray();
+    for (const ZyrJsonValue& element : elements.elements()) {
         if (element.isObject() && element.toObject().contains("polls")) {
             polls = element.toObject().value("polls").toArray();
             break;
@@ -396,7 +398,8 @@ ZyrJsonObject pollDump(const std::string& replyText)
                 error = "Problems getting voting response options.";
             } else {
                 ZyrJsonArray options;
-                for (const ZyrJsonValue& element : item.value("results").toArray().elements())
+                const ZyrJsonArray results = item.value("results").toArray();
+                for (const ZyrJsonValue& element : results.elements())
                     options.append(pollOption(element));
                 poll.insert("options", std::move(options));
                 if (hasAll(item, {"poll_tx", "question", "token", "total_sum_mivanto", "total_sum", "votes_count"})) {

@@ -1,5 +1,6 @@
 // The transaction-queue commands over the controller's queue and removal history. Commands
 // the queue would start go to a recording runner; the clock is fixed by the test.
+#include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_queue_command_runner.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/staking/zyr_queue_commands.h"
@@ -24,8 +25,8 @@ const char kHashA[] = "0xAAAA000000000000000000000000000000000000000000000000000
 class CountingRunner : public ZyrQueueCommandRunner {
 public:
     explicit CountingRunner(std::shared_ptr<std::atomic<int>> calls) : m_calls(std::move(calls)) {}
-    void dispatch(const QString&, const QVariantMap&, IExecutionSession*, Answer) override { ++*m_calls; }
-    void run(const QString&, const ZyrJsonObject&, const CommandExecution::OperationContext&, IExecutionSession*,
+    void dispatch(const QString&, const QVariantMap&, CommandExecution::IExecutionSession*, Answer) override { ++*m_calls; }
+    void run(const QString&, const ZyrJsonObject&, const CommandExecution::OperationContext&, CommandExecution::IExecutionSession*,
              Answer) override
     {
         ++*m_calls;
@@ -62,6 +63,7 @@ protected:
         op.queueHash = queueHash;
         op.txHash = txHash;
         op.createdAt = 900;
+        op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
         ASSERT_TRUE(queue->addOperation(op, false));
     }
     std::string check(const std::string& hash, const std::string& wallet = "W1")
@@ -184,6 +186,7 @@ TEST_F(QueueCommands, RemovalsAreRecordedAndEmptyWalletsLeave)
               R"({"error":"Wallet not found in queue","result":"Nothing deleted"})");
     Queue::deleteTransactionController();
     queue = Queue::getTransactionController();
+    queue->setClock([]() { return qint64(1000); });
     queue->setPathToSaves(dir.path(), false);
     EXPECT_EQ(info("0xQ1").value("result").toObject().value("reason").toString(), "manual_request");
 

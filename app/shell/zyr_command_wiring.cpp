@@ -10,6 +10,7 @@
 #include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/network/register_network_commands.h"
 #include "app/commands/node/register_node_commands.h"
+#include "app/commands/staking/register_staking_commands.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/commands/transactions/zyr_staking_transaction_commands.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
@@ -41,6 +42,8 @@ void registerAllFamilies()
     registerCertificateCommands(factory);
     registerConsoleCommands(factory);
     registerConditionalCommands(factory);
+    // Stake keys, rewards, checks and orders, polls, and the transaction-queue commands.
+    registerStakingQueryCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QThread>
 
 namespace {
 
@@ -67,9 +68,13 @@ ZyrJsonObject ZyrTransactionQueueController::tryRemoveTransactions(const QVarian
             // Saved at once like a single removal, so a restart does not bring them back.
             if (hard) {
                 removedHead = s_q(it->first().queueHash);
+                for (const QueuedOperation& op : *it)
+                    recordRemovedOperation(wallet, op, RemovalReason::ManualRequest);
                 m_queue.erase(it);
                 answer = s_answer(true, "Queue cleared completely");
             } else {
+                for (qsizetype i = 1; i < it->size(); ++i)
+                    recordRemovedOperation(wallet, it->at(i), RemovalReason::ManualRequest);
                 while (it->size() > 1)
                     it->removeLast();
                 answer = s_answer(true, "Queue cleared except first");
@@ -95,15 +100,23 @@ ZyrJsonObject ZyrTransactionQueueController::tryRemoveTransactions(const QVarian
             qInfo() << "[Queue]" << "Removing transaction" << queueHash;
             if (index == 0)
                 removedHead = queueHash;
+            recordRemovedOperation(wallet, it->at(index), RemovalReason::ManualRequest);
             it->removeAt(index);
             startNext = index == 0 && !it->isEmpty();
             if (it->isEmpty())
                 m_queue.erase(it);
             answer = s_answer(true, "Transaction removed");
         }
+        // Removals on request are recorded like every other, so that a later look-up of the
+        // hash tells "removed on request" from "never queued".
         saveToFile();
+        saveRemovedHistory();
     }
-    emit queueUpdated(wallet);
+    // Listeners of the controller expect its signals on its own thread.
+    if (QThread::currentThread() == thread())
+        emit queueUpdated(wallet);
+    else
+        QMetaObject::invokeMethod(this, [this, wallet]() { emit queueUpdated(wallet); }, Qt::QueuedConnection);
     if (!removedHead.isEmpty() || startNext) {
         QMetaObject::invokeMethod(
             this,

@@ -26,6 +26,7 @@ LIBRARIES = {
     "commands/update": ("zyr_app_update_commands", 5),
     "commands/network": ("zyr_app_network_commands", 5),
     "commands/dex": ("zyr_app_dex_commands", 5),
+    "commands/staking": ("zyr_app_staking_commands", 5),
     "commands/transactions": ("zyr_app_transaction_commands", 5),
     "commands/node": ("zyr_app_node_commands", 5),
     "commands/certificates": ("zyr_app_certificate_commands", 5),

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QVariantList>
 
 using CommandExecution::OperationContext;
@@ -396,6 +397,39 @@ TEST(CommandFormatters, DexPurchases)
     };
     for (const RowCase& c : queueRows)
         expectRow(c);
+}
+
+namespace {
+
+// Puts every text of the DEX purchase formatter's context between guillemets.
+class BracketTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (QByteArray(context) != "ZyrTxSrvDexPurchaseFormatter")
+            return QString();
+        return QStringLiteral("«%1»").arg(QString::fromUtf8(source));
+    }
+};
+
+}  // namespace
+
+TEST(CommandFormatters, LabelsAreTranslatedInTheirOwnContextAtEachCall)
+{
+    ensureCoreApp();
+    const OperationContext c = context("ZyrTxSrvDexPurchase", {{"leftover_rate", "2.5"}, {"unit", "buy"}});
+    ZyrUIFormatterFactory::instance()->format("ZyrTxSrvDexPurchase", c);  // made before the switch
+    BracketTranslator brackets;
+    QCoreApplication::installTranslator(&brackets);
+    const QVariantMap translated = ZyrUIFormatterFactory::instance()->format("ZyrTxSrvDexPurchase", c);
+    const QVariantMap other = ZyrUIFormatterFactory::instance()->format("ZyrTxSrvDexPurchaseAuto", c);
+    QCoreApplication::removeTranslator(&brackets);
+    EXPECT_EQ(translated.value("head").toString(), "«DEX v2 purchase»");
+    EXPECT_EQ(rows(translated).last(), "«Leftover order rate:»|2.5||");
+    EXPECT_EQ(rows(other).last(), "Leftover order rate:|2.5||");
+    EXPECT_EQ(rows(ZyrUIFormatterFactory::instance()->format("ZyrTxSrvDexPurchase", c)).last(),
+              "Leftover order rate:|2.5||");
 }
 
 // The pending list shows the same rows: the queue asks the factory for each operation.

@@ -7,12 +7,10 @@
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/coin.h"
 #include "sdk/crypto/zyr_cert.h"
+#include "tests/app/commands/transactions/confirmation_test_util.h"
 #include "tests/app/commands/transactions/srv_dex_test_util.h"
-#include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
-
-#include <QJsonArray>
 
 #include <map>
 #include <memory>
@@ -72,59 +70,18 @@ std::vector<zyr_chain_tx_out_cond_t*> conds(const ReadBack& rb, zyr_chain_tx_out
 
 const char kValidatorCert[] = "i47_validator";
 
-class CommandsConfirmationTest : public ZyrFakeNodeSuite {
+class CommandsConfirmationTest : public ConfirmationSuite {
 protected:
-    void SetUp() override
-    {
-        ensureReactor();
-        s_node->clear();
-        s_node->setMempoolMode(true, "NODEADDR");
-        url = "127.0.0.1:" + std::to_string(s_node->rpcPort());
-        from = addr_str(make_addr(1));
-        feeAddr = addr_str(make_addr(9));
-        s_node->setRawFixture("net get fee", QString::fromStdString(fee_reply("0.2", make_addr(9))));
-        s_node->setRawFixture("wallet outputs", QString::fromStdString(outs_reply({"100.0"})));
-    }
-
-    // Formats the operation and runs it; the markup's rows and the transaction sent (without
-    // the node wallet's sign item), read back.
+    // Formats the operation and runs it; the markup's rows, and the transaction sent read back.
     template <class Command>
     Shown run(const char* command, CommandExecution::ParamMap params, std::unique_ptr<ReadBack>& sent)
     {
-        params.insert({{"network", "Dunmoor"}, {"wallet", "nodew"}, {"wallet_address", from}, {"fee_net_addr", feeAddr}});
-        CommandExecution::OperationContext context;
-        context.commandName = command;
-        context.effectiveParams = params;
-        context.nodeUrl = url;
-        context.needsSign = false;
-        context.nativeTicker = "ZORB";
-        context.feeNet = "200000000000000000";
-        context.walletAddress = from;
+        const CommandExecution::OperationContext context = operation(command, params);
         const Shown s = readMarkup(ZyrUIFormatterFactory::instance()->format(command, context));
-
-        ZyrJsonObject request;
-        for (const auto& [key, value] : params)
-            request.insert(key, value);
-        auto c = std::make_unique<Command>(command);
-        c->setOperationContext(context);
-        const ZyrJsonObject answer = c->executeCommand(request).toObject();
-        EXPECT_TRUE(answer.value("result").toObject().value("success").toBool()) << ZyrJsonDocument(answer).toJson();
-
-        std::string body;
-        for (const QJsonValue& r : s_node->records())
-            if (r.toObject().value("words").toArray().first().toString() == "mempool_add")
-                body = r.toObject().value("body").toString().toStdString();
-        const ZyrJsonObject arguments = obj(body).value("arguments").toObject();
-        EXPECT_EQ(arguments.value("net").toString() + "|", shown(s, "Network:"));
-        ZyrJsonObject tx = arguments.value("tx_obj").toObject();
-        ZyrJsonArray items;
-        const ZyrJsonArray all = tx.value("items").toArray();
-        for (const ZyrJsonValue& item : all.elements())
-            if (item.toObject().value("type").toString() != "sign")
-                items.append(item);
-        tx.insert("items", items);
-        sent = std::make_unique<ReadBack>(ZyrJsonDocument(tx).toJson());
-        EXPECT_EQ(sent->rc, 0) << body;
+        const auto [network, tx] = execute<Command>(context);
+        EXPECT_EQ(network + "|", shown(s, "Network:"));
+        sent = std::make_unique<ReadBack>(tx);
+        EXPECT_EQ(sent->rc, 0) << tx;
         return s;
     }
 
@@ -138,8 +95,6 @@ protected:
                 netFee = coinsText(o.value) + "|" + o.ticker;
         EXPECT_EQ(netFee, shown(s, "Network fee:"));
     }
-
-    std::string url, from, feeAddr;
 };
 
 }  // namespace

@@ -82,13 +82,16 @@ ZyrTransferPlan ZyrTransferPlan::fromParams(const CommandExecution::ParamMap& pa
     plan.recipients = s_textOrList(addr ? *addr : std::string(), params, "addresses_to");
     const std::string* amount = s_find(params, "amount");
     plan.amounts = s_textOrList(amount ? *amount : std::string(), params, "amountList");
-    for (const char* key : {"token", "token_name", "token_sell", "tokenIn", "token_native"}) {
-        if (const std::string* token = s_find(params, key)) {
-            plan.token = *token;
-            break;
-        }
-    }
+    plan.token = tokenOf(params);
     return plan;
+}
+
+std::string ZyrTransferPlan::tokenOf(const CommandExecution::ParamMap& params)
+{
+    for (const char* key : {"token", "token_name", "token_sell", "tokenIn", "token_native"})
+        if (const std::string* token = s_find(params, key))
+            return *token;
+    return std::string();
 }
 
 std::string ZyrTransferPlan::recipientsText() const

@@ -29,6 +29,8 @@ struct ZyrTransferPlan {
     std::string token;
 
     static ZyrTransferPlan fromParams(const CommandExecution::ParamMap& params);
+    // The token alone, by the rule above: the one the in-process compositions are given.
+    static std::string tokenOf(const CommandExecution::ParamMap& params);
     // The texts the composition takes: the parts joined with ",".
     std::string recipientsText() const;
     std::string amountsText() const;

@@ -1,6 +1,7 @@
 // The formatter interface's shared rows and the pending-list row; see zyr_ui_formatter.h.
 #include "app/formatters/zyr_ui_formatter.h"
 
+#include "app/formatters/zyr_transfer_plan.h"
 #include "app/json/coin.h"
 #include "app/json/exp_convert.h"
 
@@ -143,6 +144,27 @@ QString coins(const QString& amount)
 bool isZeroText(const QString& text)
 {
     return text == QLatin1String("0") || text == QLatin1String("0.0");
+}
+
+QString pairText(const CommandExecution::ParamMap& params)
+{
+    return s_q(s_param(params, "token_sell")) + QLatin1Char('/') + s_q(s_param(params, "token_buy"));
+}
+
+QString fullPairText(const CommandExecution::ParamMap& params)
+{
+    const bool both = !s_param(params, "token_sell").empty() && !s_param(params, "token_buy").empty();
+    return both ? pairText(params) : QString();
+}
+
+QString resolvedToken(const CommandExecution::ParamMap& params)
+{
+    return s_q(ZyrTransferPlan::tokenOf(params));
+}
+
+QStringList pieces(const QString& text)
+{
+    return text.split(QLatin1Char(','));
 }
 
 void Body::addWalletRows(const CommandExecution::ParamMap& params, const QString& walletLabel,

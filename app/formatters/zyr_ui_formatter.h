@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <map>
@@ -48,6 +49,15 @@ QString coins(const QString& amount);
 QString coins(const std::string& amount);
 // "0" and "0.0": the texts some fee rows treat as no fee at all.
 bool isZeroText(const QString& text);
+// The pair text: "token_sell", "/", "token_buy" (an absent ticker is an empty part).
+QString pairText(const CommandExecution::ParamMap& params);
+// The pair text when both tickers are given, else empty.
+QString fullPairText(const CommandExecution::ParamMap& params);
+// The token an in-process composition is given: "token", else "token_name", "token_sell",
+// "tokenIn", "token_native" (the first present), as the transaction commands resolve it.
+QString resolvedToken(const CommandExecution::ParamMap& params);
+// The text cut at every "," with empty pieces kept ("a," gives "a" and "").
+QStringList pieces(const QString& text);
 
 // Collects the rows of one markup in display order.
 class Body {
@@ -63,6 +73,14 @@ public:
     // hideZeroNetFee, is neither "0" nor "0.0"); both with the native ticker.
     void addFeeRows(const CommandExecution::OperationContext& context, const QString& validatorLabel,
                     const QString& networkLabel, bool hideZeroNetFee);
+    // A row only when its value is not empty.
+    void addIf(const QString& name, const QString& info, const QString& additionalInfo, bool copyButton)
+    {
+        if (!info.isEmpty())
+            add(name, info, additionalInfo, copyButton);
+    }
+    // A row made by hand (a row whose "info" is a list).
+    void append(const QJsonObject& row) { m_rows.append(row); }
     int size() const { return static_cast<int>(m_rows.size()); }
     QVariantMap markup(const QString& head) const;
 

@@ -2,7 +2,8 @@
 // network fee, the native ticker and then key/value pairs of the operation's parameters,
 // which every registered formatter (and the default one) turns into markup and a
 // pending-list row. The markup always has a head and a body whose rows carry a bool
-// "copyButton" and never an empty "name", "info" or "additionalInfo".
+// "copyButton" and never an empty "name", "info" or "additionalInfo" ("info" may be a
+// non-empty list).
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "sdk/core/zyr_log.h"
 
@@ -63,8 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const QVariant& r : markup.value("body").toList()) {
             const QVariantMap row = r.toMap();
             check(row.value("copyButton").typeId() == QMetaType::Bool, "row without a copy flag");
-            for (const char* key : {"name", "info", "additionalInfo"})
-                check(!row.contains(key) || !row.value(key).toString().isEmpty(), "empty text kept");
+            for (const char* key : {"name", "info", "additionalInfo"}) {
+                // A list of owners is one row whose "info" is a list of texts.
+                const QVariant v = row.value(key);
+                const bool list = key[0] == 'i' && v.typeId() == QMetaType::QVariantList && !v.toList().isEmpty();
+                check(!row.contains(key) || list || !v.toString().isEmpty(), "empty text kept");
+            }
         }
         const QJsonObject queueRow = factory->formatForQueueList(name, context);
         for (const char* key : {"network", "wallet_name", "token", "address", "value", "fee", "date_to_secs"})

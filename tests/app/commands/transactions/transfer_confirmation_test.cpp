@@ -5,14 +5,10 @@
 #include "app/commands/transactions/zyr_transaction_commands.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/coin.h"
-#include "tests/app/commands/transactions/transaction_test_util.h"
-#include "tests/fakenode/fakenode_client.h"
+#include "tests/app/commands/transactions/confirmation_test_util.h"
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-
-#include <memory>
 
 using namespace txtest;
 
@@ -55,20 +51,13 @@ std::string coinsText(const uint256_t& value)
     return Zyr::Coin(value).toCoinsString();
 }
 
-class TransferConfirmationTest : public ZyrFakeNodeSuite {
+class TransferConfirmationTest : public ConfirmationSuite {
 protected:
     void SetUp() override
     {
-        ensureReactor();
-        s_node->clear();
-        s_node->setMempoolMode(true, "NODEADDR");
-        url = "127.0.0.1:" + std::to_string(s_node->rpcPort());
-        from = addr_str(make_addr(1));
+        ConfirmationSuite::SetUp();
         a = addr_str(make_addr(2));
         b = addr_str(make_addr(3));
-        feeAddr = addr_str(make_addr(9));
-        s_node->setRawFixture("net get fee", QString::fromStdString(fee_reply("0.2", make_addr(9))));
-        s_node->setRawFixture("wallet outputs", QString::fromStdString(outs_reply({"100.0"})));
     }
 
     // Formats the operation, runs it, and compares what was sent with what was shown.
@@ -76,45 +65,14 @@ protected:
     template <class Command>
     void check(const char* command, CommandExecution::ParamMap params, bool feesShown = true)
     {
-        params.insert({{"network", "Dunmoor"}, {"wallet", "W"}, {"wallet_address", from}, {"fee_net_addr", feeAddr}});
-        CommandExecution::OperationContext context;
-        context.commandName = command;
-        context.effectiveParams = params;
-        context.nodeUrl = url;
-        context.needsSign = false;
-        context.nativeTicker = "ZORB";
-        context.feeNet = "200000000000000000";
-        context.feeNetAddr = feeAddr;
-        context.walletAddress = from;
+        const CommandExecution::OperationContext context = operation(command, params);
         const Shown shown = readMarkup(ZyrUIFormatterFactory::instance()->format(command, context));
         EXPECT_EQ(!shown.validatorFee.empty() && !shown.networkFee.empty(), feesShown);
 
-        // The queued operation reaches the command as texts.
-        ZyrJsonObject request;
-        for (const auto& [key, value] : params)
-            request.insert(key, value);
-        s_node->clear();
-        auto c = std::make_unique<Command>(command);
-        c->setOperationContext(context);
-        const ZyrJsonObject answer = c->executeCommand(request).toObject();
-        ASSERT_TRUE(answer.value("result").toObject().value("success").toBool()) << ZyrJsonDocument(answer).toJson();
-
-        std::string sent;
-        for (const QJsonValue& r : s_node->records())
-            if (r.toObject().value("words").toArray().first().toString() == "mempool_add")
-                sent = r.toObject().value("body").toString().toStdString();
+        const auto [network, sent] = execute<Command>(context);
         ASSERT_FALSE(sent.empty());
-        const ZyrJsonObject arguments = obj(sent).value("arguments").toObject();
-        EXPECT_EQ(arguments.value("net").toString(), shown.network);
-        // The node's wallet signs; the rest is read back as it stands.
-        ZyrJsonObject tx = arguments.value("tx_obj").toObject();
-        ZyrJsonArray items;
-        const ZyrJsonArray all = tx.value("items").toArray();
-        for (const ZyrJsonValue& item : all.elements())
-            if (item.toObject().value("type").toString() != "sign")
-                items.append(item);
-        tx.insert("items", items);
-        const ReadBack rb(ZyrJsonDocument(tx).toJson());
+        EXPECT_EQ(network, shown.network);
+        const ReadBack rb(sent);
         ASSERT_EQ(rb.rc, 0);
 
         std::vector<Payment> paid;
@@ -132,7 +90,7 @@ protected:
         EXPECT_EQ(networkFee, shown.networkFee);
     }
 
-    std::string url, from, a, b, feeAddr;
+    std::string a, b;
 };
 
 }  // namespace

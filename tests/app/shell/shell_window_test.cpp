@@ -48,9 +48,15 @@ struct Shell {
     QStringList startLog;
 };
 
-Shell& s_shell()
+Shell& s_shellState()
 {
     static Shell shell;
+    return shell;
+}
+
+Shell& s_shell()
+{
+    Shell& shell = s_shellState();
     if (!shell.app) {
         shell.node = new ZyrFakeNode;
         qputenv("ZYR_PUBLIC_RPC_HOST", QByteArray::fromStdString(shell.node->url()));
@@ -69,10 +75,15 @@ class ShellEnvironment : public testing::Environment {
 public:
     void TearDown() override
     {
-        // The fake node goes with the test run; the application stays until the process
-        // ends, as in the program.
-        delete s_shell().node;
-        s_shell().node = nullptr;
+        // The application stays until the process ends, as in the program, and stops its
+        // services the way the program does at quit: node requests aborted and the command
+        // workers stopped, so no command (the networks' polling, for one) still runs while
+        // the process tears down. Then the fake node goes.
+        Shell& shell = s_shellState();
+        if (shell.app)
+            shell.app->stopServices();
+        delete shell.node;
+        shell.node = nullptr;
     }
 };
 [[maybe_unused]] testing::Environment* const s_env = testing::AddGlobalTestEnvironment(new ShellEnvironment);

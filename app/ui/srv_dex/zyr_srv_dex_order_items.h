@@ -23,8 +23,8 @@ public:
     QString amount;
     QString amountTotal;
     QString filled;
-    QString date; // "dd.MM.yyyy HH:mm:ss"
-    QString fullDate;
+    QString date; // short relative form ("5m ago", or "dd.MM.yy" from a week on)
+    QString fullDate; // "dd.MM.yyyy HH:mm:ss" in the zone the node's date names
     qint64 timestamp = 0; // seconds since the Unix epoch
     QString seller;
     QString network;

@@ -24,6 +24,7 @@
 // except the block list, which has its own lock.
 #pragma once
 
+#include "app/web3/zyr_http_request.h"
 #include "app/web3/zyr_web3_protocol.h"
 #include "app/web3/zyr_web_server_controller.h"
 
@@ -38,17 +39,6 @@
 namespace Web3 {
 
 class HttpSession;
-
-struct HttpRequest {
-    int httpMethod = 0;  // 0 unsupported, 1 GET, 2 POST
-    QString method;
-    QString id;  // the session token; a secret
-    QString origin;
-    QString signature;
-    QString signedData;
-    int socketId = -1;
-    QJsonObject params;
-};
 
 struct ConnectionProposal {
     QString id;
@@ -140,8 +130,6 @@ private slots:
     void onTcpClientGone(int socketId);
 
 private:
-    QString extractOrigin(const QString& request, int socketId) const;
-    static QString extractSignature(const QString& request);
     void handleConnectCommand(const HttpRequest& request);
     void handleMethodCommand(const HttpRequest& request);
     // The stored token equal to `token` (constant-time), or empty.

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the local Web3 server's readers. The first byte picks one:
 // the framing of a request (a complete frame never runs past the buffer or its bounds),
-// the protocol's parser on a framed request (never fails; a method implies a GET or POST),
+// the request parser (never fails; a method implies a GET or POST),
 // and the stored-session reader (a record read back writes the same record).
-#include "app/web3/zyr_http_protocol.h"
+#include "app/web3/zyr_http_request.h"
 #include "app/web3/zyr_http_session.h"
 #include "app/web3/zyr_web_server_controller.h"
 
@@ -30,7 +30,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return new QCoreApplication(argc, argv);
     }();
     (void)app;
-    static Web3::HttpProtocol* protocol = new Web3::HttpProtocol();
+    // Sessions need an owner; one that answers nothing is enough for the reader.
+    struct Owner : Web3::IWeb3Protocol {
+        QString protocolId() const override { return QStringLiteral("http"); }
+        QString protocolName() const override { return {}; }
+        void start() override {}
+        void stop() override {}
+        bool isRunning() const override { return false; }
+        void sendResponse(const QString&, const QString&, const QJsonValue&) override {}
+        void sendError(const QString&, const QString&, int, const QString&) override {}
+        QList<Web3::IWeb3Session*> activeSessions() const override { return {}; }
+        Web3::IWeb3Session* findSession(const QString&) const override { return nullptr; }
+        void disconnectSession(const QString&) override {}
+        Web3::IWeb3Session* anonymousSession() override { return nullptr; }
+        QVariantList pendingProposals() const override { return {}; }
+        void approveProposal(const QString&, const QVariantMap&) override {}
+        void rejectProposal(const QString&, const QString&) override {}
+    };
+    static Owner* protocol = new Owner();
 
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
     switch (data[0] % 3) {
@@ -43,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     }
     case 1: {
-        const Web3::HttpRequest r = protocol->parseHttpRequest(QString::fromUtf8(bytes), 1);
+        const Web3::HttpRequest r = Web3::zyrParseHttpRequest(QString::fromUtf8(bytes), 1, QString());
         if (!r.method.isEmpty() && r.httpMethod != 1 && r.httpMethod != 2)
             abort();
         break;

@@ -346,9 +346,23 @@ TEST_F(HttpProtocolTest, PersistentSessionsSurviveRestartWithProtectedTokens)
     EXPECT_FALSE(tokens.contains(persistent.toUtf8()));
     EXPECT_FALSE(tokens.contains(persistent.mid(2).toUtf8()));
 
-    // A Connect that repeats the certificate hash without proof becomes a new proposal.
+    // A Connect that repeats the certificate hash without proof becomes a new proposal;
+    // with the certificate's proof it gets the live token again at once.
     Client again(port());
     EXPECT_FALSE(propose(again, "pKeyHashCert=" + kCert.toUtf8()).isEmpty());
+    protocol->rejectProposal(protocol->pendingProposals().value(0).toMap().value("id").toString(), {});
+    again.untilClosed();
+    protocol->setConnectSignatureCheck(
+        [](const HttpRequest& r, const QString& cert) { return cert == kCert && r.signature == "proof"; });
+    const QJsonObject reused = exchange(get("method=Connect&sign=proof&pKeyHashCert=" + kCert.toUtf8()));
+    EXPECT_EQ(reused.value("data").toObject().value("id").toString(), persistent);
+    EXPECT_EQ(reused.value("data").toObject().value("lifetimeDays").toInt(), 7);
+    EXPECT_TRUE(protocol->pendingProposals().isEmpty());
+    // The same proof from another site is not the same dApp.
+    Client elsewhere(port());
+    elsewhere.send(get("method=Connect&sign=proof&pKeyHashCert=" + kCert.toUtf8(), "http://other.example"));
+    QTest::qWait(100);
+    EXPECT_EQ(protocol->pendingProposals().size(), 1);
 
     QSignalSpy closed(protocol.get(), &Web3::IWeb3Protocol::sessionClosed);
     protocol->stop();

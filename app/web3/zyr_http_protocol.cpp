@@ -102,6 +102,20 @@ QList<QPair<QString, QString>> queryItems(const QString& query)
     return QUrlQuery(query).queryItems(QUrl::FullyDecoded);
 }
 
+// The keys a proposal shows in every form: who asks and from where.
+QVariantMap proposalPeerMap(const ConnectionProposal& p)
+{
+    return {{QStringLiteral("id"), p.id},
+            {QStringLiteral("proposalId"), p.id},
+            {QStringLiteral("peerName"), p.name},
+            {QStringLiteral("peerUrl"), p.url},
+            {QStringLiteral("peerDescription"), p.description},
+            {QStringLiteral("peerIcon"), p.icons.isEmpty() ? QString() : p.icons.first()},
+            {QStringLiteral("peerIcons"), p.icons},
+            {QStringLiteral("site"), p.origin},
+            {QStringLiteral("protocol"), QStringLiteral("http")}};
+}
+
 }  // namespace
 
 HttpProtocol::HttpProtocol(QObject* parent) : IWeb3Protocol(parent)
@@ -415,17 +429,9 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
     proposal.timestamp = QDateTime::currentDateTime();
     m_pendingProposals.insert(proposal.id, proposal);
 
-    QVariantMap info{{QStringLiteral("id"), proposal.id},
-                     {QStringLiteral("proposalId"), proposal.id},
-                     {QStringLiteral("peerName"), proposal.name},
-                     {QStringLiteral("peerUrl"), proposal.url},
-                     {QStringLiteral("peerDescription"), proposal.description},
-                     {QStringLiteral("peerIcon"), proposal.icons.isEmpty() ? QString() : proposal.icons.first()},
-                     {QStringLiteral("peerIcons"), proposal.icons},
-                     {QStringLiteral("site"), proposal.origin},
-                     {QStringLiteral("protocol"), QStringLiteral("http")},
-                     {QStringLiteral("pKeyHashCert"), proposal.pKeyHashCert},
-                     {QStringLiteral("allowedMethods"), proposal.methods}};
+    QVariantMap info = proposalPeerMap(proposal);
+    info.insert(QStringLiteral("pKeyHashCert"), proposal.pKeyHashCert);
+    info.insert(QStringLiteral("allowedMethods"), proposal.methods);
     if (proposal.lifetimeDays != 0)
         info.insert(QStringLiteral("lifetimeDays"), proposal.lifetimeDays);
     emit proposalReceived(info);
@@ -441,17 +447,11 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
 QVariantList HttpProtocol::pendingProposals() const
 {
     QVariantList out;
-    for (const ConnectionProposal& p : m_pendingProposals)
-        out << QVariantMap{{QStringLiteral("id"), p.id},
-                           {QStringLiteral("proposalId"), p.id},
-                           {QStringLiteral("peerName"), p.name},
-                           {QStringLiteral("peerUrl"), p.url},
-                           {QStringLiteral("peerDescription"), p.description},
-                           {QStringLiteral("peerIcon"), p.icons.isEmpty() ? QString() : p.icons.first()},
-                           {QStringLiteral("peerIcons"), p.icons},
-                           {QStringLiteral("site"), p.origin},
-                           {QStringLiteral("protocol"), QStringLiteral("http")},
-                           {QStringLiteral("timestamp"), p.timestamp.toString(Qt::ISODate)}};
+    for (const ConnectionProposal& p : m_pendingProposals) {
+        QVariantMap map = proposalPeerMap(p);
+        map.insert(QStringLiteral("timestamp"), p.timestamp.toString(Qt::ISODate));
+        out << map;
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "app/web3/zyr_http_request.h"
 #include "app/web3/zyr_http_session.h"
 #include "app/web3/zyr_web_server_controller.h"
+#include "tests/app/web3/web3_stub_protocol.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -30,24 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return new QCoreApplication(argc, argv);
     }();
     (void)app;
-    // Sessions need an owner; one that answers nothing is enough for the reader.
-    struct Owner : Web3::IWeb3Protocol {
-        QString protocolId() const override { return QStringLiteral("http"); }
-        QString protocolName() const override { return {}; }
-        void start() override {}
-        void stop() override {}
-        bool isRunning() const override { return false; }
-        void sendResponse(const QString&, const QString&, const QJsonValue&) override {}
-        void sendError(const QString&, const QString&, int, const QString&) override {}
-        QList<Web3::IWeb3Session*> activeSessions() const override { return {}; }
-        Web3::IWeb3Session* findSession(const QString&) const override { return nullptr; }
-        void disconnectSession(const QString&) override {}
-        Web3::IWeb3Session* anonymousSession() override { return nullptr; }
-        QVariantList pendingProposals() const override { return {}; }
-        void approveProposal(const QString&, const QVariantMap&) override {}
-        void rejectProposal(const QString&, const QString&) override {}
-    };
-    static Owner* protocol = new Owner();
+    static Web3Test::StubProtocol* protocol = new Web3Test::StubProtocol();
 
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
     switch (data[0] % 3) {

@@ -448,7 +448,16 @@ TEST_F(HttpProtocolTest, ExpiredTokenAndCallsInFlight)
 TEST(HttpProtocolLifecycle, HeldPortThenSuccessAndFactory)
 {
     clearStore();
-    EXPECT_TRUE(Web3::Web3ProtocolFactory::instance().hasProtocol("http"));
+    Web3::Web3ProtocolFactory& factory = Web3::Web3ProtocolFactory::instance();
+    EXPECT_TRUE(factory.hasProtocol("http"));
+    // WalletConnect registers itself the same way; a stand-in shows the order of the two.
+    const bool ownWc = !factory.hasProtocol("walletconnect");
+    if (ownWc)
+        factory.registerProtocol("walletconnect", [](const QVariantMap&, QObject*) { return nullptr; });
+    const QStringList ids = factory.availableProtocols();
+    EXPECT_LT(ids.indexOf("http"), ids.indexOf("walletconnect"));
+    if (ownWc)
+        factory.unregisterProtocol("walletconnect");
     QObject parent;
     Web3::IWeb3Protocol* made = Web3::Web3ProtocolFactory::instance().createProtocol("http", {{"port", 9000}}, &parent);
     ASSERT_NE(made, nullptr);

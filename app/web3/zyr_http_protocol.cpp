@@ -673,6 +673,11 @@ void HttpProtocol::cleanupExpiredSessions()
 void HttpProtocol::saveSessions()
 {
     const ZyrWeb3SecretBox box;
+    // Without the key nothing could be written protected; keep what is stored.
+    if (!box.isReady()) {
+        qWarning().noquote() << kTag << "Sessions not saved: the key of stored tokens is unusable";
+        return;
+    }
     QJsonArray records;
     QJsonArray tokens;
     int memoryOnly = 0;
@@ -706,6 +711,12 @@ void HttpProtocol::saveSessions()
 void HttpProtocol::loadSessions()
 {
     const ZyrWeb3SecretBox box;
+    // An unusable key file (wrong owner or rights) must not make stored sessions look
+    // damaged and be dropped: leave them stored until the key is usable again.
+    if (!box.isReady()) {
+        qWarning().noquote() << kTag << "Stored sessions not loaded: the key of stored tokens is unusable";
+        return;
+    }
     QByteArray tokensText;
     QByteArray sessionsText;
     {

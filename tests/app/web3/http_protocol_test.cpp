@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -20,6 +21,8 @@
 #include <QTcpServer>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using Web3::HttpProtocol;
 using Web3::HttpRequest;
@@ -418,6 +421,22 @@ TEST_F(HttpProtocolTest, StoredValuesOfEarlierVersionsAndDamage)
         EXPECT_FALSE(sessions.contains(t.toUtf8()));
         EXPECT_FALSE(tokens.contains(t.toUtf8()));
     }
+}
+
+TEST_F(HttpProtocolTest, UnusableKeyFileLeavesStoredSessionsAlone)
+{
+    const QString token = connectApproved("name=b&pKeyHashCert=" + kCert.toUtf8());
+    protocol->stop();
+    const QByteArray before = storedValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
+    const QByteArray key = QFile::encodeName(Web3::ZyrWeb3SecretBox::defaultKeyPath());
+    ASSERT_EQ(::chmod(key.constData(), 0644), 0);
+    protocol->start();
+    EXPECT_EQ(protocol->findSession(token), nullptr);
+    EXPECT_EQ(storedValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS), before);
+    protocol->stop();
+    ASSERT_EQ(::chmod(key.constData(), 0600), 0);
+    protocol->start();
+    EXPECT_NE(protocol->findSession(token), nullptr);
 }
 
 TEST_F(HttpProtocolTest, ExpiredTokenAndCallsInFlight)

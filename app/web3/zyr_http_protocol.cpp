@@ -304,7 +304,7 @@ void HttpProtocol::handleHttpRequest(const QString& text, int socketId)
                 firstLine = l.left(200);
                 break;
             }
-        qWarning().noquote() << kTag << "Method not specified:" << firstLine;
+        qWarning().noquote() << kTag << "Method not specified:" << zyrRedactRequestLine(firstLine);
         sendHttpError(socketId, QStringLiteral("You must specify the method"));
         return;
     }

@@ -75,6 +75,13 @@ QString extractSignature(const QString& request)
 
 }  // namespace
 
+QString zyrRedactRequestLine(const QString& line)
+{
+    static const QRegularExpression secret(QStringLiteral("([?&](?:id|sign))=[^&\\s]*"));
+    QString out = line;
+    return out.replace(secret, QStringLiteral("\\1=***"));
+}
+
 HttpRequest zyrParseHttpRequest(const QString& request, int socketId, const QString& peerAddress)
 {
     HttpRequest out;
@@ -94,7 +101,7 @@ HttpRequest zyrParseHttpRequest(const QString& request, int socketId, const QStr
     }
     const qsizetype httpAt = line.lastIndexOf(QStringLiteral(" HTTP"));
     if (httpAt < start) {
-        qWarning().noquote() << kTag << "Can't parse request line:" << line.left(100);
+        qWarning().noquote() << kTag << "Can't parse request line:" << zyrRedactRequestLine(line.left(100));
         return out;
     }
     const QString target = line.mid(start, httpAt - start);

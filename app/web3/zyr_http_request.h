@@ -23,6 +23,9 @@ struct HttpRequest {
     QJsonObject params;
 };
 
+// `line` for the log: the values of "id" (a session token) and "sign" are masked.
+QString zyrRedactRequestLine(const QString& line);
+
 // `peerAddress` is the origin when the request names none ("undefined" when it is empty too).
 HttpRequest zyrParseHttpRequest(const QString& request, int socketId, const QString& peerAddress);
 

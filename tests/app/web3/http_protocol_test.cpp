@@ -160,6 +160,9 @@ TEST(HttpProtocolParse, RequestForms)
     EXPECT_TRUE(r.signedData.startsWith("method=&id=&"));
 
     EXPECT_EQ(protocol.parseHttpRequest("get /?method=ping HTTP/1.1\r\n\r\n", 1).httpMethod, 0);
+    EXPECT_EQ(Web3::zyrRedactRequestLine("GET /?x=1&id=0xAB&sign=S&idx=2 HTTP/1.1"),
+              "GET /?x=1&id=***&sign=***&idx=2 HTTP/1.1");
+    EXPECT_EQ(Web3::zyrRedactRequestLine("GET /?id=T"), "GET /?id=***");
     r = protocol.parseHttpRequest("GET /?method=ping", 1);
     EXPECT_EQ(r.httpMethod, 1);
     EXPECT_EQ(r.method, "");

@@ -1,0 +1,158 @@
+#include "app/web3/zyr_http_session.h"
+
+#include <QJsonArray>
+
+#include <limits>
+
+namespace Web3 {
+
+namespace {
+
+HttpSession::MethodNamesLookup& methodNamesLookup()
+{
+    static HttpSession::MethodNamesLookup lookup;
+    return lookup;
+}
+
+HttpSession::NowFunction s_now = nullptr;
+
+QDateTime now()
+{
+    return s_now ? s_now() : QDateTime::currentDateTime();
+}
+
+QStringList readStringList(const QJsonValue& value)
+{
+    QStringList out;
+    for (const QJsonValue& item : value.toArray())
+        out << item.toString();
+    return out;
+}
+
+// A stored record is outside input: a value past any real date reads as the epoch rather
+// than overflowing the conversion.
+QDateTime readEpochSeconds(const QJsonValue& value)
+{
+    const double d = value.toDouble(0);
+    constexpr double kLimit = 253402300799.0;  // 9999-12-31T23:59:59Z
+    return QDateTime::fromSecsSinceEpoch((d >= -kLimit && d <= kLimit) ? static_cast<qint64>(d) : 0);
+}
+
+int readLifetime(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double d = value.toDouble();
+    if (d != static_cast<double>(static_cast<qint64>(d)) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(d);
+}
+
+}  // namespace
+
+void HttpSession::setMethodNamesLookup(MethodNamesLookup lookup)
+{
+    methodNamesLookup() = std::move(lookup);
+}
+
+void HttpSession::setNowFunction(NowFunction nowFunction)
+{
+    s_now = nowFunction;
+}
+
+HttpSession::HttpSession(IWeb3Protocol* protocol, const QString& clientId)
+    : IWeb3Session(protocol), m_protocol(protocol), m_sessionId(clientId),
+      m_connectedAt(now())
+{
+}
+
+QString HttpSession::peerName() const
+{
+    return m_peerName.isEmpty() ? QStringLiteral("HTTP Client") : m_peerName;
+}
+
+bool HttpSession::isExpired() const
+{
+    return m_expiresAt.isValid() && now() > m_expiresAt;
+}
+
+void HttpSession::setLifetimeDays(int days)
+{
+    m_lifetimeDays = days < 0 ? 0 : days;
+    m_expiresAt = days >= 1 ? m_connectedAt.addDays(days) : QDateTime();
+}
+
+void HttpSession::touch()
+{
+    if (m_lifetimeDays > 0)
+        m_expiresAt = now().addDays(m_lifetimeDays);
+}
+
+bool HttpSession::isMethodAllowed(const QString& method) const
+{
+    if (m_allowedMethods.isEmpty() || m_allowedMethods.contains(method))
+        return true;
+    const MethodNamesLookup& lookup = methodNamesLookup();
+    if (!lookup)
+        return false;
+    for (const QString& name : lookup(method))
+        if (m_allowedMethods.contains(name))
+            return true;
+    return false;
+}
+
+QJsonObject HttpSession::toJson() const
+{
+    QJsonObject json{{QStringLiteral("clientId"), m_sessionId},
+                     {QStringLiteral("peerName"), m_peerName},
+                     {QStringLiteral("peerUrl"), m_peerUrl},
+                     {QStringLiteral("active"), m_active},
+                     {QStringLiteral("connectedAt"), m_connectedAt.toSecsSinceEpoch()},
+                     {QStringLiteral("lifetimeDays"), m_lifetimeDays}};
+    if (m_expiresAt.isValid())
+        json.insert(QStringLiteral("expiresAt"), m_expiresAt.toSecsSinceEpoch());
+    if (!m_connectedWallets.isEmpty())
+        json.insert(QStringLiteral("connectedWallets"), QJsonArray::fromStringList(m_connectedWallets));
+    if (!m_pKeyHashCert.isEmpty())
+        json.insert(QStringLiteral("pKeyHashCert"), m_pKeyHashCert);
+    if (!m_allowedMethods.isEmpty())
+        json.insert(QStringLiteral("allowedMethods"), QJsonArray::fromStringList(m_allowedMethods));
+    return json;
+}
+
+bool HttpSession::fromJson(const QJsonObject& json)
+{
+    if (!json.contains(QStringLiteral("clientId")))
+        return false;
+    m_sessionId = json.value(QStringLiteral("clientId")).toString();
+    m_peerName = json.value(QStringLiteral("peerName")).toString();
+    m_peerUrl = json.value(QStringLiteral("peerUrl")).toString();
+    m_active = json.value(QStringLiteral("active")).toBool(true);
+    m_connectedAt = readEpochSeconds(json.value(QStringLiteral("connectedAt")));
+    m_lifetimeDays = readLifetime(json.value(QStringLiteral("lifetimeDays")));
+    if (json.contains(QStringLiteral("expiresAt")))
+        m_expiresAt = readEpochSeconds(json.value(QStringLiteral("expiresAt")));
+    else
+        m_expiresAt = m_lifetimeDays >= 1 ? m_connectedAt.addDays(m_lifetimeDays) : QDateTime();
+    if (json.contains(QStringLiteral("connectedWallets")))
+        m_connectedWallets = readStringList(json.value(QStringLiteral("connectedWallets")));
+    m_pKeyHashCert = json.value(QStringLiteral("pKeyHashCert")).toString();
+    if (json.contains(QStringLiteral("allowedMethods")))
+        m_allowedMethods = readStringList(json.value(QStringLiteral("allowedMethods")));
+    return !m_sessionId.isEmpty();
+}
+
+HttpSession* HttpSession::createFromJson(IWeb3Protocol* protocol, const QJsonObject& json)
+{
+    if (json.value(QStringLiteral("clientId")).toString().isEmpty())
+        return nullptr;
+    auto* session = new HttpSession(protocol, json.value(QStringLiteral("clientId")).toString());
+    if (!session->fromJson(json)) {
+        delete session;
+        return nullptr;
+    }
+    return session;
+}
+
+}  // namespace Web3

@@ -1,0 +1,81 @@
+// One dApp connected to the local HTTP protocol, known by its session token.
+//
+// Beside the common session answers it keeps what the HTTP protocol needs: the dApp
+// certificate's key hash (a session with one is persistent), an optional allow-list of
+// methods, a lifetime in days with a sliding expiry, and the JSON record in which
+// persistent sessions are stored. Invariant: a lifetime of 0 goes with an invalid expiry
+// unless a stored expiry was loaded. The session id is a secret (the dApp's bearer token):
+// it is never logged. Main thread only.
+#pragma once
+
+#include "app/web3/zyr_web3_protocol.h"
+
+#include <functional>
+
+namespace Web3 {
+
+class HttpSession : public IWeb3Session {
+    Q_OBJECT
+public:
+    // Name and aliases of the method known by `nameOrAlias`, the name first; empty when no
+    // method has that name or alias. The method catalogue installs it; until then only
+    // exact list entries match.
+    using MethodNamesLookup = std::function<QStringList(const QString& nameOrAlias)>;
+    static void setMethodNamesLookup(MethodNamesLookup lookup);
+    // The clock behind creation, expiry and touch; tests replace it (null restores it).
+    using NowFunction = QDateTime (*)();
+    static void setNowFunction(NowFunction now);
+
+    // The protocol becomes the parent; it is not owned.
+    HttpSession(IWeb3Protocol* protocol, const QString& clientId);
+
+    QString sessionId() const override { return m_sessionId; }
+    QString protocolId() const override { return QStringLiteral("http"); }
+    IWeb3Protocol* ownerProtocol() const override { return m_protocol; }
+    QString peerName() const override;
+    QString peerUrl() const override { return m_peerUrl; }
+    QString peerIcon() const override { return {}; }
+    bool isActive() const override { return m_active; }
+    QDateTime connectedAt() const override { return m_connectedAt; }
+    QDateTime expiresAt() const override { return m_expiresAt; }
+    bool isExpired() const override;
+    QStringList connectedWallets() const override { return m_connectedWallets; }
+
+    void setPeerName(const QString& name) { m_peerName = name; }
+    void setPeerUrl(const QString& url) { m_peerUrl = url; }
+    void setConnectedWallets(const QStringList& wallets) { m_connectedWallets = wallets; }
+    void setPKeyHashCert(const QString& hash) { m_pKeyHashCert = hash; }
+    void setAllowedMethods(const QStringList& methods) { m_allowedMethods = methods; }
+    QString pKeyHashCert() const { return m_pKeyHashCert; }
+    QStringList allowedMethods() const { return m_allowedMethods; }
+    int lifetimeDays() const { return m_lifetimeDays; }
+
+    // Negative counts as 0; the expiry counts from connectedAt(), not from now.
+    void setLifetimeDays(int days);
+    // Slides the expiry to now + lifetime; nothing for a lifetime of 0.
+    void touch();
+    // Empty allow-list: everything; otherwise the method itself or, through the method
+    // catalogue, its name or any of its aliases must be listed.
+    bool isMethodAllowed(const QString& method) const;
+
+    QJsonObject toJson() const;
+    // False (nothing changed) without "clientId"; false when it is empty (fields filled).
+    bool fromJson(const QJsonObject& json);
+    // A new session (child of `protocol`, returned borrowed from it), or null.
+    static HttpSession* createFromJson(IWeb3Protocol* protocol, const QJsonObject& json);
+
+private:
+    IWeb3Protocol* m_protocol;
+    QString m_sessionId;
+    QString m_peerName;
+    QString m_peerUrl;
+    QStringList m_connectedWallets;
+    QString m_pKeyHashCert;
+    QStringList m_allowedMethods;
+    int m_lifetimeDays = 0;
+    bool m_active = true;
+    QDateTime m_connectedAt;
+    QDateTime m_expiresAt;
+};
+
+}  // namespace Web3

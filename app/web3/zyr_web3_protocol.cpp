@@ -1,0 +1,56 @@
+#include "app/web3/zyr_web3_protocol.h"
+
+namespace Web3 {
+
+IWeb3Protocol::~IWeb3Protocol() = default;
+
+QVariantMap IWeb3Protocol::capabilities() const
+{
+    return {{QStringLiteral("canInitiatePairing"), canInitiatePairing()},
+            {QStringLiteral("hasRelayConnection"), hasRelayConnection()},
+            {QStringLiteral("supportsMultipleSessions"), supportsMultipleSessions()}};
+}
+
+bool IWeb3Protocol::initiatePairing(const QString&)
+{
+    return false;
+}
+
+QVariantMap IWeb3Protocol::statusInfo() const
+{
+    const QList<IWeb3Session*> sessions = activeSessions();
+    return {{QStringLiteral("protocolId"), protocolId()},
+            {QStringLiteral("protocolName"), protocolName()},
+            {QStringLiteral("running"), isRunning()},
+            {QStringLiteral("connected"), isRelayConnected()},
+            {QStringLiteral("sessionCount"), static_cast<qint64>(sessions.size())},
+            {QStringLiteral("hasActiveSession"), !sessions.isEmpty()}};
+}
+
+IWeb3Session::~IWeb3Session() = default;
+
+bool IWeb3Session::isExpired() const
+{
+    const QDateTime end = expiresAt();
+    return end.isValid() && QDateTime::currentDateTime() > end;
+}
+
+QVariantMap IWeb3Session::toVariantMap() const
+{
+    const QDateTime end = expiresAt();
+    return {{QStringLiteral("sessionId"), sessionId()},
+            {QStringLiteral("protocolId"), protocolId()},
+            {QStringLiteral("peerName"), peerName()},
+            {QStringLiteral("peerUrl"), peerUrl()},
+            {QStringLiteral("peerIcon"), peerIcon()},
+            {QStringLiteral("peerDescription"), peerDescription()},
+            {QStringLiteral("isActive"), isActive()},
+            {QStringLiteral("connectedAt"), connectedAt()},
+            {QStringLiteral("expiresAt"), end},
+            {QStringLiteral("expiryTimestamp"), end.isValid() ? end.toSecsSinceEpoch() : qint64(0)},
+            {QStringLiteral("connectedChains"), connectedChains()},
+            {QStringLiteral("connectedAccounts"), connectedAccounts()},
+            {QStringLiteral("connectedWallets"), connectedWallets()}};
+}
+
+}  // namespace Web3

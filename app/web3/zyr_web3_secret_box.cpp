@@ -1,0 +1,150 @@
+#include "app/web3/zyr_web3_secret_box.h"
+
+#include "app/core/zyr_paths.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sodium.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Web3 {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("zw1:");
+constexpr qsizetype kKeyBytes = 32;
+
+bool writeAll(int fd, const unsigned char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+QString ZyrWeb3SecretBox::defaultKeyPath()
+{
+    return Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/web3_secrets.key");
+}
+
+ZyrWeb3SecretBox::ZyrWeb3SecretBox(const QString& keyPath)
+{
+    if (sodium_init() < 0) {
+        qWarning().noquote() << "[Web3] secret box: crypto library unavailable";
+        return;
+    }
+    m_ready = loadOrCreateKey(keyPath);
+    if (!m_ready)
+        qWarning().noquote() << "[Web3] secret box: key file unusable:" << keyPath;
+}
+
+ZyrWeb3SecretBox::~ZyrWeb3SecretBox()
+{
+    sodium_memzero(m_key, sizeof m_key);
+}
+
+bool ZyrWeb3SecretBox::loadOrCreateKey(const QString& path)
+{
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    ::chmod(QFile::encodeName(info.absolutePath()).constData(), S_IRWXU);
+    const QByteArray file = QFile::encodeName(info.absoluteFilePath());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0) {
+            struct stat st {};
+            const bool sane = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+                              st.st_size == kKeyBytes && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+            const bool ok = sane && ::read(fd, m_key, kKeyBytes) == kKeyBytes;
+            ::close(fd);
+            return ok;
+        }
+        // Made once: a temporary file, synced, then linked into place so that two
+        // processes racing here end with the same key.
+        QByteArray temp = file + ".tmp.XXXXXX";
+        const int out = ::mkstemp(temp.data());
+        if (out < 0)
+            return false;
+        ::fchmod(out, S_IRUSR | S_IWUSR);
+        randombytes_buf(m_key, kKeyBytes);
+        const bool written = writeAll(out, m_key, kKeyBytes) && ::fsync(out) == 0;
+        ::close(out);
+        sodium_memzero(m_key, sizeof m_key);
+        const bool linked = written && ::link(temp.constData(), file.constData()) == 0;
+        ::unlink(temp.constData());
+        if (linked) {
+            const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
+        } else if (!written) {
+            return false;
+        }
+        // Read back what is in place (ours, or the one another process linked first).
+    }
+    return false;
+}
+
+bool ZyrWeb3SecretBox::isProtected(const QString& value)
+{
+    return value.startsWith(kPrefix);
+}
+
+QString ZyrWeb3SecretBox::protect(const QString& clear, const QByteArray& purpose) const
+{
+    if (!m_ready)
+        return {};
+    const QByteArray message = clear.toUtf8();
+    QByteArray out(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + message.size() +
+                       crypto_aead_xchacha20poly1305_ietf_ABYTES,
+                   Qt::Uninitialized);
+    auto* nonce = reinterpret_cast<unsigned char*>(out.data());
+    randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, &written,
+        reinterpret_cast<const unsigned char*>(message.constData()), static_cast<unsigned long long>(message.size()),
+        reinterpret_cast<const unsigned char*>(purpose.constData()), static_cast<unsigned long long>(purpose.size()),
+        nullptr, nonce, m_key);
+    return kPrefix + QString::fromLatin1(out.toBase64());
+}
+
+bool ZyrWeb3SecretBox::unprotect(const QString& value, const QByteArray& purpose, QString* clear) const
+{
+    clear->clear();
+    if (!m_ready || !isProtected(value))
+        return false;
+    const QByteArray::FromBase64Result result = QByteArray::fromBase64Encoding(
+        value.mid(kPrefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const qsizetype overhead = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + crypto_aead_xchacha20poly1305_ietf_ABYTES;
+    if (!result || result.decoded.size() < overhead)
+        return false;
+    const QByteArray* decoded = &result.decoded;
+    const auto* nonce = reinterpret_cast<const unsigned char*>(decoded->constData());
+    QByteArray message(decoded->size() - overhead, Qt::Uninitialized);
+    unsigned long long length = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(message.data()), &length, nullptr,
+            nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES,
+            static_cast<unsigned long long>(decoded->size() - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES),
+            reinterpret_cast<const unsigned char*>(purpose.constData()), static_cast<unsigned long long>(purpose.size()),
+            nonce, m_key) != 0)
+        return false;
+    *clear = QString::fromUtf8(message.constData(), static_cast<qsizetype>(length));
+    return true;
+}
+
+}  // namespace Web3

@@ -1,0 +1,358 @@
+#include "app/web3/zyr_web_server_controller.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <climits>
+
+namespace Web3 {
+
+namespace {
+
+const char kIndexProperty[] = "zyrWeb3ClientIndex";
+// A socket being closed whose peer never reads the reply is aborted after this long.
+constexpr int kCloseGraceMs = 10000;
+
+QByteArray errorBody(const QString& message)
+{
+    const QJsonObject body{{QStringLiteral("status"), QStringLiteral("bad")},
+                           {QStringLiteral("errorMsg"), message},
+                           {QStringLiteral("data"), QJsonValue()}};
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+// Writes what is queued, then closes; the socket deletes itself once closed, or is reset
+// after a grace period when the peer never takes the bytes.
+void closeGracefully(QTcpSocket* socket)
+{
+    QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(kCloseGraceMs, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    socket->flush();
+    socket->disconnectFromHost();
+}
+
+}  // namespace
+
+ZyrHttpFrame zyrFrameHttpRequest(const QByteArray& buffer, qsizetype maxHeaderBytes, qsizetype maxBodyBytes)
+{
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return {buffer.size() > maxHeaderBytes ? ZyrHttpFrameStatus::HeadersTooLarge : ZyrHttpFrameStatus::Incomplete, 0};
+    const qsizetype headerBytes = end + 4;
+    if (headerBytes > maxHeaderBytes)
+        return {ZyrHttpFrameStatus::HeadersTooLarge, 0};
+
+    qint64 contentLength = -1;
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "transfer-encoding")
+            return {ZyrHttpFrameStatus::BadRequest, 0};
+        if (name != "content-length")
+            continue;
+        if (value.isEmpty() || value.size() > 12)
+            return {ZyrHttpFrameStatus::BadRequest, 0};
+        for (char c : value)
+            if (c < '0' || c > '9')
+                return {ZyrHttpFrameStatus::BadRequest, 0};
+        const qint64 length = value.toLongLong();
+        if (contentLength >= 0 && contentLength != length)
+            return {ZyrHttpFrameStatus::BadRequest, 0};
+        contentLength = length;
+    }
+    if (contentLength < 0)
+        contentLength = 0;
+    if (contentLength > maxBodyBytes)
+        return {ZyrHttpFrameStatus::BodyTooLarge, 0};
+    const qsizetype total = headerBytes + static_cast<qsizetype>(contentLength);
+    if (buffer.size() < total)
+        return {ZyrHttpFrameStatus::Incomplete, 0};
+    return {ZyrHttpFrameStatus::Complete, total};
+}
+
+ZyrWebServerController::ZyrWebServerController(QObject* parent) : ZyrWebServerController(Limits(), parent) {}
+
+ZyrWebServerController::ZyrWebServerController(const Limits& limits, QObject* parent)
+    : QObject(parent), m_limits(limits), m_server4(new QTcpServer(this)), m_server6(new QTcpServer(this)),
+      m_retryTimer(new QTimer(this))
+{
+    m_retryTimer->setSingleShot(false);
+    connect(m_retryTimer, &QTimer::timeout, this, &ZyrWebServerController::startServer, Qt::QueuedConnection);
+    connect(m_server4, &QTcpServer::newConnection, this, &ZyrWebServerController::onNewConnection,
+            Qt::QueuedConnection);
+    connect(m_server6, &QTcpServer::newConnection, this, &ZyrWebServerController::onNewConnection,
+            Qt::QueuedConnection);
+    startServer();
+}
+
+ZyrWebServerController::~ZyrWebServerController()
+{
+    // The sockets are children of the listening servers and go with them.
+    m_clients.clear();
+    m_server4->close();
+    m_server6->close();
+}
+
+void ZyrWebServerController::startServer()
+{
+    m_retryTimer->stop();
+    if (m_started)
+        return;
+    if (!m_server4->listen(QHostAddress(QHostAddress::LocalHost), m_limits.port)) {
+        const QString description = m_server4->errorString();
+        m_retryTimer->start(m_limits.retryIntervalMs);
+        qWarning().noquote() << "[WebServer] Unable start Web3 API server" << description;
+        emit web3ServerStartError(description);
+        return;
+    }
+    m_limits.port = m_server4->serverPort();
+    // IPv6 loopback is a convenience: a machine without it still serves 127.0.0.1.
+    if (!m_server6->listen(QHostAddress(QHostAddress::LocalHostIPv6), m_limits.port))
+        qDebug().noquote() << "[WebServer] IPv6 loopback not served:" << m_server6->errorString();
+    m_started = true;
+    qInfo().noquote() << "[WebServer] Web3 API server is started on port" << m_limits.port;
+    emit started();
+}
+
+bool ZyrWebServerController::isLoopbackAddress(const QHostAddress& address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4)
+        return (v4 >> 24) == 127;
+    return address.isEqual(QHostAddress(QHostAddress::LocalHostIPv6), QHostAddress::StrictConversion);
+}
+
+QString ZyrWebServerController::addressText(const QHostAddress& address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4 && v4 != 0)
+        return QHostAddress(v4).toString();
+    return address.toString();
+}
+
+QByteArray ZyrWebServerController::preflightResponse()
+{
+    return QByteArrayLiteral("HTTP/1.1 204 No Content\r\n"
+                             "Connection: keep-alive\r\n"
+                             "Access-Control-Allow-Origin: *\r\n"
+                             "Access-Control-Allow-Methods: POST, GET, OPTIONS, DELETE\r\n"
+                             "Access-Control-Allow-Headers: Content-Type, Authorization, X-Signature\r\n"
+                             "Access-Control-Allow-Private-Network: true\r\n"
+                             "Access-Control-Max-Age: 86400\r\n"
+                             "Content-Length: 0\r\n"
+                             "\r\n");
+}
+
+QByteArray ZyrWebServerController::responseHeader(qsizetype bodyBytes)
+{
+    return QByteArrayLiteral("HTTP/1.1 200 OK\r\n"
+                             "Content-Type: application/json; charset=\"UTF-8\"\r\n"
+                             "Content-Length: ") +
+           QByteArray::number(bodyBytes) +
+           QByteArrayLiteral("\r\n"
+                             "Connection: close\r\n"
+                             "Access-Control-Allow-Origin: *\r\n"
+                             "Access-Control-Allow-Private-Network: true\r\n"
+                             "\r\n");
+}
+
+void ZyrWebServerController::onNewConnection()
+{
+    for (QTcpServer* server : {m_server4, m_server6}) {
+        while (QTcpSocket* socket = server->nextPendingConnection()) {
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                socket->deleteLater();
+                continue;
+            }
+            if (!isLoopbackAddress(socket->peerAddress())) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            if (m_clients.size() >= m_limits.maxConnections) {
+                const QByteArray body = errorBody(QStringLiteral("Server busy, try again later"));
+                socket->write(responseHeader(body.size()) + body);
+                closeGracefully(socket);
+                continue;
+            }
+            do {
+                m_nextIndex = m_nextIndex == INT_MAX ? 1 : m_nextIndex + 1;
+            } while (m_clients.contains(m_nextIndex));
+            const int index = m_nextIndex;
+            socket->setProperty(kIndexProperty, index);
+            Client client;
+            client.socket = socket;
+            client.deadline = new QTimer(socket);
+            client.deadline->setSingleShot(true);
+            connect(client.deadline, &QTimer::timeout, this,
+                    [this, index] { closeOnError(index, QStringLiteral("Request timed out")); });
+            client.deadline->start(m_limits.requestTimeoutMs);
+            m_clients.insert(index, client);
+            connect(socket, &QTcpSocket::readyRead, this, &ZyrWebServerController::onReadyRead,
+                    Qt::QueuedConnection);
+            connect(socket, &QTcpSocket::disconnected, this, [this, index, socket] { onSocketGone(index, socket); },
+                    Qt::QueuedConnection);
+            if (socket->bytesAvailable() > 0)
+                processSocketData(socket);
+        }
+    }
+}
+
+void ZyrWebServerController::onReadyRead()
+{
+    processSocketData(qobject_cast<QTcpSocket*>(sender()));
+}
+
+void ZyrWebServerController::processSocketData(QTcpSocket* socket)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const int index = socket->property(kIndexProperty).toInt();
+    auto it = m_clients.find(index);
+    if (it == m_clients.end() || it->socket != socket)
+        return;
+    if (it->handedOn) {
+        // One request per connection: anything sent while the answer is pending is dropped
+        // so that it cannot pile up in memory.
+        socket->readAll();
+        return;
+    }
+    it->buffer.append(socket->readAll());
+    while (!it->buffer.isEmpty()) {
+        const ZyrHttpFrame frame = zyrFrameHttpRequest(it->buffer, m_limits.maxHeaderBytes, m_limits.maxBodyBytes);
+        switch (frame.status) {
+        case ZyrHttpFrameStatus::Incomplete:
+            return;
+        case ZyrHttpFrameStatus::HeadersTooLarge:
+            closeOnError(index, QStringLiteral("Request headers too large (limit %1 bytes)").arg(m_limits.maxHeaderBytes));
+            return;
+        case ZyrHttpFrameStatus::BodyTooLarge:
+            closeOnError(index, QStringLiteral("Request body too large (limit %1 bytes)").arg(m_limits.maxBodyBytes));
+            return;
+        case ZyrHttpFrameStatus::BadRequest:
+            closeOnError(index, QStringLiteral("Malformed HTTP request"));
+            return;
+        case ZyrHttpFrameStatus::Complete:
+            break;
+        }
+        const QByteArray request = it->buffer.left(frame.length);
+        it->buffer.remove(0, frame.length);
+        if (request.startsWith("OPTIONS ")) {
+            qDebug().noquote() << "[WebServer] CORS preflight from socketId:" << index;
+            socket->write(preflightResponse());
+            socket->flush();
+            it->deadline->start(m_limits.requestTimeoutMs);
+            continue;
+        }
+        it->handedOn = true;
+        it->deadline->stop();
+        it->buffer.clear();
+        emit rcvClientRequest(QString::fromUtf8(request), index);
+        return;
+    }
+}
+
+void ZyrWebServerController::onSocketGone(int index, QTcpSocket* socket)
+{
+    auto it = m_clients.find(index);
+    if (it == m_clients.end() || it->socket != socket)
+        return;
+    const bool waiting = it->handedOn;
+    m_clients.erase(it);
+    socket->deleteLater();
+    if (waiting)
+        emit clientDisconnected(index);
+}
+
+QTcpSocket* ZyrWebServerController::takeClient(int index)
+{
+    auto it = m_clients.find(index);
+    if (it == m_clients.end())
+        return nullptr;
+    QTcpSocket* socket = it->socket;
+    m_clients.erase(it);
+    return socket;
+}
+
+void ZyrWebServerController::closeOnError(int index, const QString& message)
+{
+    auto it = m_clients.find(index);
+    if (it == m_clients.end())
+        return;
+    qWarning().noquote() << "[WebServer] Closing socketId:" << index << "-" << message;
+    const bool waiting = it->handedOn;
+    answerAndClose(index, errorBody(message));
+    if (waiting)
+        emit clientDisconnected(index);
+}
+
+void ZyrWebServerController::answerAndClose(int index, const QByteArray& body)
+{
+    QTcpSocket* socket = takeClient(index);
+    if (!socket)
+        return;
+    socket->write(responseHeader(body.size()));
+    socket->write(body);
+    closeGracefully(socket);
+}
+
+void ZyrWebServerController::sendResponce(QByteArray data, int clientIndex)
+{
+    QTcpSocket* socket = takeClient(clientIndex);
+    if (!socket) {
+        qWarning().noquote() << "[WebServer] RESPONSE_LOST socketId:" << clientIndex
+                             << "not found (client disconnected before response ready),"
+                             << "response size:" << data.size();
+        return;
+    }
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        qWarning().noquote() << "[WebServer] RESPONSE_LOST socketId:" << clientIndex
+                             << "socket state:" << socket->state()
+                             << "(client disconnected), response size:" << data.size();
+        socket->deleteLater();
+        return;
+    }
+    socket->write(responseHeader(data.size()));
+    socket->write(data);
+    closeGracefully(socket);
+}
+
+QString ZyrWebServerController::getClientAddress(int clientIndex) const
+{
+    const auto it = m_clients.constFind(clientIndex);
+    if (it == m_clients.constEnd())
+        return {};
+    return addressText(it->socket->peerAddress());
+}
+
+void ZyrWebServerController::ignoreIt(int clientIndex)
+{
+    if (QTcpSocket* socket = takeClient(clientIndex)) {
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+bool ZyrWebServerController::isLoopback(int clientIndex) const
+{
+    const auto it = m_clients.constFind(clientIndex);
+    return it != m_clients.constEnd() && isLoopbackAddress(it->socket->peerAddress());
+}
+
+}  // namespace Web3

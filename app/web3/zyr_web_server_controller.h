@@ -1,0 +1,121 @@
+// The TCP server of the local Web3 API: takes each HTTP request off the wire, answers CORS
+// preflights itself, hands every other request as text to its owner (the HTTP protocol)
+// and writes the owner's JSON reply back as the body of a 200 response, then closes.
+//
+// Any program on the machine can reach this port, so the server keeps its own bounds:
+// - it listens on the loopback addresses only (127.0.0.1 and ::1) and still resets any
+//   peer that is not a loopback address;
+// - a request is assembled from its headers and Content-Length (a request split over
+//   several reads is one request; bytes after it on the same connection are not read);
+//   headers over 16 KiB, bodies over 1 MiB and malformed framing get an error reply;
+// - a connection that has not sent a whole request within 10 s gets an error reply and is
+//   closed (the time starts at accept and again after each preflight);
+// - at most 256 open connections; the excess is answered "Server busy" and closed.
+// Once a request is handed on, the connection waits without a time limit for the owner's
+// answer (a Connect waits for the user).
+//
+// Client index: a number given to each accepted connection, never reused while the server
+// lives, so a late answer can never reach a newer connection. If listening fails (port
+// held), the server retries every 5000 ms, emitting web3ServerStartError each time, and
+// emits started() once it listens. Main thread only.
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QHostAddress;
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace Web3 {
+
+// Framing of one HTTP/1.1 request at the start of `buffer`.
+enum class ZyrHttpFrameStatus { Incomplete, Complete, HeadersTooLarge, BodyTooLarge, BadRequest };
+struct ZyrHttpFrame {
+    ZyrHttpFrameStatus status = ZyrHttpFrameStatus::Incomplete;
+    qsizetype length = 0;  // bytes of the whole request when Complete
+};
+// Headers end at the first blank line; the body is exactly Content-Length bytes (none when
+// the header is absent). Header names compare case-insensitively here, since they only
+// frame the bytes. A Content-Length that is not plain decimal digits, or given twice with
+// different values, and any Transfer-Encoding are refused.
+ZyrHttpFrame zyrFrameHttpRequest(const QByteArray& buffer, qsizetype maxHeaderBytes, qsizetype maxBodyBytes);
+
+class ZyrWebServerController : public QObject {
+    Q_OBJECT
+public:
+    struct Limits {
+        quint16 port = 8045;
+        int retryIntervalMs = 5000;
+        qsizetype maxHeaderBytes = 16 * 1024;
+        qsizetype maxBodyBytes = 1024 * 1024;
+        int requestTimeoutMs = 10000;
+        int maxConnections = 256;
+    };
+
+    explicit ZyrWebServerController(QObject* parent = nullptr);
+    ZyrWebServerController(const Limits& limits, QObject* parent = nullptr);
+    ~ZyrWebServerController() override;
+
+    // True once listening succeeded (the first attempt runs in the constructor).
+    bool isStarted() const { return m_started; }
+    quint16 port() const { return m_limits.port; }
+    const Limits& limits() const { return m_limits; }
+
+    // Sends `data` as the body of a 200 JSON response and closes; an index that is gone
+    // logs RESPONSE_LOST and sends nothing.
+    void sendResponce(QByteArray data, int clientIndex);
+    // The peer address (IPv4-mapped addresses in dotted form); empty for an unknown index.
+    QString getClientAddress(int clientIndex) const;
+    // Drops the client without an answer (reset).
+    void ignoreIt(int clientIndex);
+    bool isLoopback(int clientIndex) const;
+    bool hasClient(int clientIndex) const { return m_clients.contains(clientIndex); }
+    int openConnections() const { return static_cast<int>(m_clients.size()); }
+
+    // The address as getClientAddress gives it: IPv4-mapped IPv6 in dotted form.
+    static QString addressText(const QHostAddress& address);
+    // 127.0.0.0/8, ::1, or an IPv4-mapped address in 127.0.0.0/8.
+    static bool isLoopbackAddress(const QHostAddress& address);
+    static QByteArray preflightResponse();
+    static QByteArray responseHeader(qsizetype bodyBytes);
+
+signals:
+    void rcvClientRequest(QString req, int clientIndex);
+    void web3ServerStartError(QString errorMessage);
+    void started();
+    // A client went away (its own close, a time-out or an error reply) before it was answered.
+    void clientDisconnected(int clientIndex);
+
+private slots:
+    void startServer();
+    void onNewConnection();
+    void onReadyRead();
+
+private:
+    struct Client {
+        QTcpSocket* socket = nullptr;
+        QTimer* deadline = nullptr;
+        QByteArray buffer;
+        bool handedOn = false;  // a request went to the owner; waiting for its answer
+    };
+
+    void processSocketData(QTcpSocket* socket);
+    void onSocketGone(int index, QTcpSocket* socket);
+    void answerAndClose(int index, const QByteArray& body);
+    void closeOnError(int index, const QString& message);
+    QTcpSocket* takeClient(int index);
+
+    Limits m_limits;
+    QTcpServer* m_server4 = nullptr;
+    QTcpServer* m_server6 = nullptr;
+    QTimer* m_retryTimer = nullptr;
+    QMap<int, Client> m_clients;
+    int m_nextIndex = 1;
+    bool m_started = false;
+};
+
+}  // namespace Web3

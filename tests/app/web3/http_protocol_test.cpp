@@ -1,0 +1,509 @@
+// The local HTTP protocol end to end over loopback sockets: the gate, Connect proposals
+// and tokens, forwarded calls and their replies, and the session store.
+#include "app/web3/zyr_http_protocol.h"
+
+#include "app/core/config_data_manager.h"
+#include "app/web3/zyr_http_session.h"
+#include "app/web3/zyr_web3_protocol_factory.h"
+#include "app/web3/zyr_web3_secret_box.h"
+
+#include "app_test_util.h"
+#include "web3_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+using Web3::HttpProtocol;
+using Web3::HttpRequest;
+using Web3::HttpSession;
+using Web3Test::Client;
+
+namespace {
+
+const QByteArray kOrigin = "http://localhost:3000";
+const QString kCert = QStringLiteral("0xC0FFEE00112233445566778899AABBCCDDEEFF00112233445566778899AABBCC");
+
+QByteArray get(const QByteArray& query, const QByteArray& origin = kOrigin)
+{
+    QByteArray r = "GET /?" + query + " HTTP/1.1\r\nHost: localhost\r\n";
+    if (!origin.isEmpty())
+        r += "Origin: " + origin + "\r\n";
+    return r + "\r\n";
+}
+
+QByteArray post(const QByteArray& body, const QByteArray& target = "/")
+{
+    return "POST " + target + " HTTP/1.1\r\nOrigin: " + kOrigin + "\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QByteArray bodyBytes(const QByteArray& reply)
+{
+    const qsizetype at = reply.indexOf("\r\n\r\n");
+    return at < 0 ? QByteArray() : reply.mid(at + 4);
+}
+
+QJsonObject bodyOf(const QByteArray& reply)
+{
+    return QJsonDocument::fromJson(bodyBytes(reply)).object();
+}
+
+QSettings* store(ConfigDataManger& config)
+{
+    return config.settings;
+}
+
+void clearStore()
+{
+    ConfigDataManger config;
+    store(config)->remove(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
+    store(config)->remove(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
+}
+
+QByteArray storedValue(const char* key)
+{
+    ConfigDataManger config;
+    return store(config)->value(key).toByteArray();
+}
+
+class HttpProtocolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clearStore();
+        protocol = std::make_unique<HttpProtocol>(QVariantMap{{"port", 0}, {"disabledCommands", QStringList{"vorteline_nodeAdd"}},
+                                                              {"blockList", "http://evil.example;;http://bad.example"}});
+        protocol->start();
+        ASSERT_TRUE(protocol->isRunning());
+    }
+    quint16 port() const { return protocol->server()->port(); }
+
+    QJsonObject exchange(const QByteArray& request)
+    {
+        Client client(port());
+        client.send(request);
+        return bodyOf(client.untilClosed());
+    }
+
+    // Sends Connect and waits for its proposal; the client stays open for the answer.
+    QVariantMap propose(Client& client, const QByteArray& query)
+    {
+        QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+        client.send(get("method=Connect&" + query));
+        if (!proposals.wait(3000))
+            return {};
+        return proposals.at(0).at(0).toMap();
+    }
+
+    QString connectApproved(const QByteArray& query = "name=Dunmoor%20Swap", const QVariantMap& approval = {})
+    {
+        Client client(port());
+        const QVariantMap info = propose(client, query);
+        protocol->approveProposal(info.value("id").toString(), approval);
+        return bodyOf(client.untilClosed()).value("data").toObject().value("id").toString();
+    }
+
+    std::unique_ptr<HttpProtocol> protocol;
+};
+
+}  // namespace
+
+TEST(HttpProtocolParse, RequestForms)
+{
+    HttpProtocol protocol;
+    HttpRequest r = protocol.parseHttpRequest(
+        "POST / HTTP/1.1\r\nContent-Length: 40\r\n\r\n{\"b\":\"2\",\"a\":1,\"method\":\"m\",\"id\":\"t\"}", 7);
+    EXPECT_EQ(r.httpMethod, 2);
+    EXPECT_EQ(r.signedData, "method=m&id=t&a=1&b=2");
+    EXPECT_EQ(r.params.value("a").toInt(), 1);
+    EXPECT_EQ(r.origin, "undefined");
+
+    r = protocol.parseHttpRequest("GET /any/path?method=m&sign=S&id=t&x=1 HTTP/1.1\r\n\r\n", 1);
+    EXPECT_EQ(r.method, "m");
+    EXPECT_EQ(r.id, "t");
+    EXPECT_EQ(r.signature, "S");
+    EXPECT_EQ(r.signedData, "method=m&id=t&x=1");
+    EXPECT_EQ(r.params, (QJsonObject{{"x", "1"}}));
+
+    r = protocol.parseHttpRequest("GET /?method=m&a=b+c%20d HTTP/1.1\r\nX-Signature: S2 \r\nOrigin: http://dun_moor\r\n\r\n", 1);
+    EXPECT_EQ(r.signature, "S2");
+    EXPECT_EQ(r.origin, "http://dun");
+    EXPECT_EQ(r.params.value("a").toString(), "b+c d");
+
+    // Header names match with their exact case.
+    r = protocol.parseHttpRequest("GET /?method=m HTTP/1.1\r\nx-signature: S\r\norigin: http://a\r\n\r\n", 1);
+    EXPECT_EQ(r.signature, "");
+    EXPECT_EQ(r.origin, "undefined");
+
+    r = protocol.parseHttpRequest("POST / HTTP/1.1\r\n\r\n{\"method\":\"ping\",\"id\":5}", 1);
+    EXPECT_EQ(r.method, "ping");
+    EXPECT_EQ(r.id, "");
+    EXPECT_EQ(protocol.parseHttpRequest("POST / HTTP/1.1\r\n\r\n{\"method\":7}", 1).method, "");
+    for (const char* bad : {"POST / HTTP/1.1\r\n", "POST / HTTP/1.1\r\n\r\n  ", "POST / HTTP/1.1\r\n\r\n{x",
+                            "POST / HTTP/1.1\r\n\r\n[1]"})
+        EXPECT_EQ(protocol.parseHttpRequest(bad, 1).method, "") << bad;
+
+    r = protocol.parseHttpRequest("POST /?method=vorteline_getFee&id=T HTTP/1.1\r\n\r\n{\"network\":\"x\"}", 1);
+    EXPECT_EQ(r.method, "vorteline_getFee");
+    EXPECT_EQ(r.id, "T");
+    EXPECT_TRUE(r.signedData.startsWith("method=&id=&"));
+
+    EXPECT_EQ(protocol.parseHttpRequest("get /?method=ping HTTP/1.1\r\n\r\n", 1).httpMethod, 0);
+    EXPECT_EQ(Web3::zyrRedactRequestLine("GET /?x=1&id=0xAB&sign=S&idx=2 HTTP/1.1"),
+              "GET /?x=1&id=***&sign=***&idx=2 HTTP/1.1");
+    EXPECT_EQ(Web3::zyrRedactRequestLine("GET /?id=T"), "GET /?id=***");
+    r = protocol.parseHttpRequest("GET /?method=ping", 1);
+    EXPECT_EQ(r.httpMethod, 1);
+    EXPECT_EQ(r.method, "");
+}
+
+TEST_F(HttpProtocolTest, GateRepliesAndForwardedCalls)
+{
+    struct Case {
+        QByteArray request;
+        QString status, errorMsg, data;
+    };
+    const std::vector<Case> cases = {
+        {"PUT /?method=ping HTTP/1.1\r\n\r\n", "bad", "Unsupported HTTP method. Use GET or POST.", ""},
+        {"HEAD / HTTP/1.1\r\n\r\n", "bad", "Unsupported HTTP method. Use GET or POST.", ""},
+        {"get /?method=ping HTTP/1.1\r\n\r\n", "bad", "Unsupported HTTP method. Use GET or POST.", ""},
+        {"GET / HTTP/1.1\r\n\r\n", "bad", "You must specify the method", ""},
+        {"GET /? HTTP/1.1\r\n\r\n", "ok", "", "Empty request. That is all right. I am here."},
+        {"GET /?foo=1 HTTP/1.1\r\n\r\n", "bad", "You must specify the method", ""},
+        {get("method=vorteline_getFee"), "bad", "Incorrect id", ""},
+        {get("method=vorteline_getFee&id=0x" + QByteArray(64, 'A')), "bad", "Incorrect id", ""},
+        {get("method=vorteline_nodeAdd&id=x"), "bad", "Command 'vorteline_nodeAdd' is not supported", ""},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject body = exchange(c.request);
+        EXPECT_EQ(body.value("status").toString(), c.status) << c.request.toStdString();
+        EXPECT_EQ(body.value("errorMsg").toString(), c.errorMsg) << c.request.toStdString();
+        EXPECT_EQ(body.value("data").toString(), c.data) << c.request.toStdString();
+    }
+
+    // A blocked origin gets no reply at all; the same origin in other case is served.
+    Client blocked(port());
+    blocked.send(get("method=ping", "http://bad.example"));
+    EXPECT_TRUE(blocked.untilClosed().isEmpty());
+
+    // A public method without id reaches the method path in the anonymous session.
+    QSignalSpy calls(protocol.get(), &Web3::IWeb3Protocol::requestReceived);
+    Client client(port());
+    client.send(get("method=ping&_signature=forged&nodeMode=2", "http://BAD.example"));
+    ASSERT_TRUE(calls.wait(3000));
+    auto* session = calls.at(0).at(0).value<Web3::IWeb3Session*>();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->sessionId(), "anonymous");
+    EXPECT_TRUE(protocol->activeSessions().isEmpty());
+    const QJsonObject params = calls.at(0).at(3).toJsonObject();
+    EXPECT_EQ(params, (QJsonObject{{"nodeMode", ""}}));  // dApp "_" keys dropped, nodeMode emptied
+    const QString requestId = calls.at(0).at(1).toString();
+    protocol->sendResponse("anonymous", requestId, QJsonObject{{"pong", 1}});
+    EXPECT_EQ(bodyBytes(client.untilClosed()),
+              QByteArray("{\n    \"data\": {\n        \"pong\": 1\n    },\n    \"status\": \"ok\"\n}\n"));
+
+    MessageCapture log;
+    protocol->sendResponse("anonymous", requestId, QJsonValue());
+    EXPECT_TRUE(log.contains("NO_RESPONSE_ORPHAN sendResponse requestId: " + requestId));
+
+    // A null result gives "status" only; an error keeps its code inside the wallet.
+    Client second(port());
+    second.send(get("method=Ping"));
+    ASSERT_TRUE(calls.wait(3000));
+    protocol->sendResponse("anonymous", calls.at(1).at(1).toString(), QJsonValue());
+    EXPECT_EQ(bodyOf(second.untilClosed()), (QJsonObject{{"status", "ok"}}));
+    Client third(port());
+    third.send(get("method=vorteline_ping"));
+    ASSERT_TRUE(calls.wait(3000));
+    protocol->sendError("anonymous", calls.at(2).at(1).toString(), -32601, "Method not found: x");
+    EXPECT_EQ(bodyOf(third.untilClosed()), (QJsonObject{{"status", "bad"}, {"errorMsg", "Method not found: x"}}));
+}
+
+TEST_F(HttpProtocolTest, ConnectApproveRejectAndTokens)
+{
+    Client client(port());
+    const QVariantMap info = propose(client, "name=Dunmoor%20Swap&methods=ping,GetFee&icons=http://i/1.png");
+    ASSERT_FALSE(info.isEmpty());
+    EXPECT_EQ(info.value("peerName").toString(), "Dunmoor Swap");
+    EXPECT_EQ(info.value("site").toString(), kOrigin);
+    EXPECT_EQ(info.value("allowedMethods").toStringList(), (QStringList{"ping", "GetFee"}));
+    EXPECT_EQ(info.value("peerIcon").toString(), "http://i/1.png");
+    EXPECT_FALSE(info.contains("lifetimeDays"));
+    EXPECT_EQ(protocol->pendingProposals().size(), 1);
+    QTest::qWait(100);
+    EXPECT_TRUE(client.received().isEmpty());  // held until the user decides
+
+    protocol->approveProposal(info.value("id").toString(), {{"wallets", QStringList{"main"}}});
+    const QJsonObject data = bodyOf(client.untilClosed()).value("data").toObject();
+    EXPECT_EQ(data.keys(), (QStringList{"id", "persistent"}));
+    EXPECT_FALSE(data.value("persistent").toBool());
+    const QString token = data.value("id").toString();
+    EXPECT_TRUE(QRegularExpression("^0x[0-9A-F]{64}$").match(token).hasMatch());
+    MessageCapture log;
+    protocol->approveProposal(info.value("id").toString(), {});
+    EXPECT_TRUE(log.contains("Unknown proposal:"));
+    for (const QString& line : log.lines())
+        EXPECT_FALSE(line.contains(token.mid(2, 16)));
+
+    // The token works from its own origin only.
+    QSignalSpy calls(protocol.get(), &Web3::IWeb3Protocol::requestReceived);
+    Client call(port());
+    call.send(get("method=vorteline_getFee&network=Dunmoor&id=" + token.toUtf8()));
+    ASSERT_TRUE(calls.wait(3000));
+    EXPECT_EQ(calls.at(0).at(0).value<Web3::IWeb3Session*>()->sessionId(), token);
+    EXPECT_EQ(calls.at(0).at(0).value<Web3::IWeb3Session*>()->connectedWallets(), QStringList{"main"});
+    protocol->sendResponse(token, calls.at(0).at(1).toString(), "0.05");
+    EXPECT_EQ(bodyOf(call.untilClosed()).value("data").toString(), "0.05");
+    EXPECT_EQ(exchange(get("method=vorteline_getFee&id=" + token.toUtf8(), "http://other.example"))
+                  .value("errorMsg").toString(), "Incorrect id");
+
+    // Rejections: the default text or the reason.
+    for (const QString& reason : {QString(), QStringLiteral("Not now")}) {
+        Client rejected(port());
+        const QVariantMap p = propose(rejected, "name=x");
+        protocol->rejectProposal(p.value("id").toString(), reason);
+        EXPECT_EQ(bodyOf(rejected.untilClosed()).value("errorMsg").toString(),
+                  reason.isEmpty() ? "Connection denied" : reason);
+    }
+}
+
+TEST_F(HttpProtocolTest, ConnectParameterRules)
+{
+    struct Case {
+        QByteArray query;
+        int lifetime;
+        QStringList methods;
+    };
+    const QByteArray cert = "&pKeyHashCert=" + kCert.toUtf8();
+    const std::vector<Case> cases = {
+        {"lifetimeDays=7" + cert, 7, {}},
+        {"lifetimeDays=0" + cert, 0, {}},
+        {"lifetimeDays=-3" + cert, 0, {}},
+        {"lifetimeDays=abc" + cert, 0, {}},
+        {"lifetimeDays=7", 0, {}},  // only with a certificate
+        {"methods=%5B%22ping%22,%22GetFee%22%5D", 0, {"ping", "GetFee"}},
+        {"methods=a,,b", 0, {"a", "b"}},
+        {"methods=%5B1%5D", 0, {""}},
+    };
+    for (const Case& c : cases) {
+        Client client(port());
+        const QVariantMap info = propose(client, c.query);
+        EXPECT_EQ(info.value("lifetimeDays").toInt(), c.lifetime) << c.query.toStdString();
+        EXPECT_EQ(info.value("allowedMethods").toStringList(), c.methods) << c.query.toStdString();
+        protocol->rejectProposal(info.value("id").toString(), {});
+        client.untilClosed();
+    }
+    // JSON forms: an array of methods, a fractional lifetime.
+    QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+    Client client(port());
+    client.send(post("{\"method\":\"Connect\",\"methods\":[\"ping\"],\"lifetimeDays\":2.5,\"pKeyHashCert\":\"" +
+                     kCert.toUtf8() + "\"}"));
+    ASSERT_TRUE(proposals.wait(3000));
+    EXPECT_EQ(proposals.at(0).at(0).toMap().value("allowedMethods").toStringList(), QStringList{"ping"});
+    EXPECT_FALSE(proposals.at(0).at(0).toMap().contains("lifetimeDays"));
+}
+
+TEST_F(HttpProtocolTest, ProposalBoundsAndWithdrawal)
+{
+    Client first(port());
+    const QVariantMap info = propose(first, "name=a");
+    ASSERT_FALSE(info.isEmpty());
+    // One waiting proposal per origin.
+    EXPECT_EQ(exchange(get("method=Connect&name=b")).value("errorMsg").toString(),
+              "A connection request from this site is already waiting for the user");
+    // A dApp that goes away withdraws its proposal.
+    QSignalSpy withdrawn(protocol.get(), &HttpProtocol::proposalWithdrawn);
+    first.socket().disconnectFromHost();
+    ASSERT_TRUE(withdrawn.wait(3000));
+    EXPECT_EQ(withdrawn.at(0).at(0).toString(), info.value("id").toString());
+    EXPECT_TRUE(protocol->pendingProposals().isEmpty());
+
+    // A small total across origins.
+    std::vector<std::unique_ptr<Client>> held;
+    for (int i = 0; i < HttpProtocol::kMaxPendingProposals; ++i) {
+        held.push_back(std::make_unique<Client>(port()));
+        held.back()->send(get("method=Connect", "http://site" + QByteArray::number(i) + ".example"));
+    }
+    (void)QTest::qWaitFor([&] { return protocol->pendingProposals().size() == HttpProtocol::kMaxPendingProposals; }, 3000);
+    EXPECT_EQ(exchange(get("method=Connect", "http://one-more.example")).value("errorMsg").toString(),
+              "Too many connection requests are waiting; try again later");
+}
+
+TEST_F(HttpProtocolTest, PersistentSessionsSurviveRestartWithProtectedTokens)
+{
+    const QString memoryOnly = connectApproved("name=a");
+    const QString persistent = connectApproved("name=b&lifetimeDays=7&pKeyHashCert=" + kCert.toUtf8());
+    ASSERT_FALSE(persistent.isEmpty());
+    const QByteArray sessions = storedValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
+    const QByteArray tokens = storedValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
+    EXPECT_EQ(QJsonDocument::fromJson(sessions).array().size(), 1);
+    EXPECT_FALSE(sessions.contains(persistent.toUtf8()));
+    EXPECT_FALSE(tokens.contains(persistent.toUtf8()));
+    EXPECT_FALSE(tokens.contains(persistent.mid(2).toUtf8()));
+
+    // A Connect that repeats the certificate hash without proof becomes a new proposal;
+    // with the certificate's proof it gets the live token again at once.
+    Client again(port());
+    EXPECT_FALSE(propose(again, "pKeyHashCert=" + kCert.toUtf8()).isEmpty());
+    protocol->rejectProposal(protocol->pendingProposals().value(0).toMap().value("id").toString(), {});
+    again.untilClosed();
+    protocol->setConnectSignatureCheck(
+        [](const HttpRequest& r, const QString& cert) { return cert == kCert && r.signature == "proof"; });
+    const QJsonObject reused = exchange(get("method=Connect&sign=proof&pKeyHashCert=" + kCert.toUtf8()));
+    EXPECT_EQ(reused.value("data").toObject().value("id").toString(), persistent);
+    EXPECT_EQ(reused.value("data").toObject().value("lifetimeDays").toInt(), 7);
+    EXPECT_TRUE(protocol->pendingProposals().isEmpty());
+    // The same proof from another site is not the same dApp.
+    Client elsewhere(port());
+    elsewhere.send(get("method=Connect&sign=proof&pKeyHashCert=" + kCert.toUtf8(), "http://other.example"));
+    QTest::qWait(100);
+    EXPECT_EQ(protocol->pendingProposals().size(), 1);
+
+    QSignalSpy closed(protocol.get(), &Web3::IWeb3Protocol::sessionClosed);
+    protocol->stop();
+    EXPECT_EQ(closed.count(), 2);
+    EXPECT_FALSE(protocol->isRunning());
+    protocol->start();
+    protocol->start();  // once is enough
+    ASSERT_TRUE(protocol->isRunning());
+    ASSERT_NE(protocol->findSession(persistent), nullptr);
+    EXPECT_EQ(protocol->findSession(memoryOnly), nullptr);
+    EXPECT_EQ(exchange(get("method=vorteline_getFee&id=" + memoryOnly.toUtf8())).value("errorMsg").toString(),
+              "Incorrect id");
+    QSignalSpy calls(protocol.get(), &Web3::IWeb3Protocol::requestReceived);
+    Client call(port());
+    call.send(get("method=vorteline_getFee&id=" + persistent.toUtf8()));
+    EXPECT_TRUE(calls.wait(3000));
+
+    protocol->disconnectSession(persistent);
+    EXPECT_TRUE(QJsonDocument::fromJson(storedValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS)).array().isEmpty());
+}
+
+TEST_F(HttpProtocolTest, StoredValuesOfEarlierVersionsAndDamage)
+{
+    protocol->stop();
+    const QString clear = HttpProtocol::generateSessionToken();
+    const QString orphan = HttpProtocol::generateSessionToken();
+    const QString old = HttpProtocol::generateSessionToken();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QJsonArray records{
+        QJsonObject{{"clientId", clear}, {"peerUrl", QString(kOrigin)}, {"pKeyHashCert", kCert}, {"connectedAt", now}},
+        QJsonObject{{"clientId", old}, {"peerUrl", QString(kOrigin)}, {"pKeyHashCert", kCert},
+                    {"connectedAt", now - 10 * 86400}, {"lifetimeDays", 2}},
+        QJsonObject{{"clientId", "zw1:AAAA"}, {"pKeyHashCert", kCert}}};
+    {
+        ConfigDataManger config;
+        store(config)->setValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS, QJsonDocument(records).toJson());
+        store(config)->setValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS,
+                                QJsonDocument(QJsonArray{clear, orphan, old, "zw1:garbage"}).toJson());
+    }
+    MessageCapture log;
+    protocol->start();
+    EXPECT_NE(protocol->findSession(clear), nullptr);   // clear token of an earlier version loads
+    EXPECT_EQ(protocol->findSession(old), nullptr);     // expired: dropped
+    EXPECT_FALSE(protocol->isValidSessionToken(orphan));  // no session record: dropped
+    EXPECT_FALSE(protocol->isValidSessionToken(old));
+    EXPECT_TRUE(log.contains("Dropped"));
+    // Both values were written again, protected and without the dropped ones.
+    const QByteArray sessions = storedValue(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
+    const QByteArray tokens = storedValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
+    EXPECT_EQ(QJsonDocument::fromJson(sessions).array().size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(tokens).array().size(), 1);
+    for (const QString& t : {clear, orphan, old}) {
+        EXPECT_FALSE(sessions.contains(t.toUtf8()));
+        EXPECT_FALSE(tokens.contains(t.toUtf8()));
+    }
+}
+
+TEST_F(HttpProtocolTest, UnusableKeyFileLeavesStoredSessionsAlone)
+{
+    const QString token = connectApproved("name=b&pKeyHashCert=" + kCert.toUtf8());
+    protocol->stop();
+    const QByteArray before = storedValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
+    const QByteArray key = QFile::encodeName(Web3::ZyrWeb3SecretBox::defaultKeyPath());
+    ASSERT_EQ(::chmod(key.constData(), 0644), 0);
+    protocol->start();
+    EXPECT_EQ(protocol->findSession(token), nullptr);
+    EXPECT_EQ(storedValue(Zyr::SettingsKeys::WEB3_HTTP_TOKENS), before);
+    protocol->stop();
+    ASSERT_EQ(::chmod(key.constData(), 0600), 0);
+    protocol->start();
+    EXPECT_NE(protocol->findSession(token), nullptr);
+}
+
+TEST_F(HttpProtocolTest, ExpiredTokenAndCallsInFlight)
+{
+    const QString token = connectApproved("lifetimeDays=1&pKeyHashCert=" + kCert.toUtf8());
+    auto* session = qobject_cast<HttpSession*>(protocol->findSession(token));
+    ASSERT_NE(session, nullptr);
+    QSignalSpy calls(protocol.get(), &Web3::IWeb3Protocol::requestReceived);
+    std::vector<std::unique_ptr<Client>> held;
+    for (int i = 0; i < HttpProtocol::kMaxCallsInFlight; ++i) {
+        held.push_back(std::make_unique<Client>(port()));
+        held.back()->send(get("method=vorteline_getFee&id=" + token.toUtf8()));
+    }
+    (void)QTest::qWaitFor([&] { return calls.count() == HttpProtocol::kMaxCallsInFlight; }, 5000);
+    EXPECT_EQ(exchange(get("method=ping&id=" + token.toUtf8())).value("errorMsg").toString(),
+              "Too many calls in flight for this session; try again later");
+    held.clear();  // their dApps go away: the slots come back
+    (void)QTest::qWaitFor([&] { return protocol->pendingResponseCount() == 0; }, 3000);
+    EXPECT_EQ(protocol->pendingResponseCount(), 0);
+
+    session->fromJson(QJsonObject{{"clientId", token}, {"peerUrl", QString(kOrigin)}, {"pKeyHashCert", kCert},
+                                  {"connectedAt", 0}, {"lifetimeDays", 1}});
+    EXPECT_EQ(exchange(get("method=ping&id=" + token.toUtf8())).value("errorMsg").toString(),
+              "Session expired. Please reconnect.");
+    EXPECT_FALSE(protocol->isValidSessionToken(token));
+}
+
+TEST(HttpProtocolLifecycle, HeldPortThenSuccessAndFactory)
+{
+    clearStore();
+    Web3::Web3ProtocolFactory& factory = Web3::Web3ProtocolFactory::instance();
+    EXPECT_TRUE(factory.hasProtocol("http"));
+    // WalletConnect registers itself the same way; a stand-in shows the order of the two.
+    const bool ownWc = !factory.hasProtocol("walletconnect");
+    if (ownWc)
+        factory.registerProtocol("walletconnect", [](const QVariantMap&, QObject*) { return nullptr; });
+    const QStringList ids = factory.availableProtocols();
+    EXPECT_LT(ids.indexOf("http"), ids.indexOf("walletconnect"));
+    if (ownWc)
+        factory.unregisterProtocol("walletconnect");
+    QObject parent;
+    Web3::IWeb3Protocol* made = Web3::Web3ProtocolFactory::instance().createProtocol("http", {{"port", 9000}}, &parent);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->protocolConfig(), (QVariantMap{{"port", 9000}}));
+    EXPECT_EQ(made->statusInfo().value("protocolName").toString(), "HTTP API");
+
+    auto holder = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(holder->listen(QHostAddress(QHostAddress::LocalHost), 0));
+    HttpProtocol protocol(QVariantMap{{"port", int(holder->serverPort())}});
+    Web3::ZyrWebServerController::Limits limits;
+    limits.retryIntervalMs = 100;
+    protocol.setServerLimits(limits);
+    QSignalSpy errors(&protocol, &Web3::IWeb3Protocol::serverStartError);
+    QSignalSpy status(&protocol, &Web3::IWeb3Protocol::statusChanged);
+    protocol.start();
+    EXPECT_FALSE(protocol.isRunning());
+    Web3::ZyrWebServerController* first = protocol.server();
+    protocol.start();
+    EXPECT_EQ(protocol.server(), first);  // no second server
+    ASSERT_TRUE(errors.wait(3000));
+    holder.reset();
+    (void)QTest::qWaitFor([&] { return protocol.isRunning(); }, 3000);
+    EXPECT_TRUE(protocol.isRunning());
+    EXPECT_EQ(status.count(), 1);
+    protocol.stop();
+    EXPECT_EQ(protocol.server(), nullptr);
+}

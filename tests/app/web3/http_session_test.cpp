@@ -1,0 +1,145 @@
+// The HTTP session: lifetime and sliding expiry, method allow-list, JSON record.
+#include "app/web3/zyr_http_session.h"
+
+#include "web3_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+using Web3::HttpSession;
+
+namespace {
+
+QDateTime at(int day, int hour)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+}
+
+QDateTime s_clock;
+QDateTime testClock()
+{
+    return s_clock;
+}
+
+struct ClockGuard {
+    explicit ClockGuard(const QDateTime& start)
+    {
+        s_clock = start;
+        HttpSession::setNowFunction(&testClock);
+    }
+    ~ClockGuard() { HttpSession::setNowFunction(nullptr); }
+};
+
+}  // namespace
+
+TEST(HttpSession, LifetimeCountsFromConnectionAndTouchSlides)
+{
+    Web3Test::StubProtocol protocol;
+    HttpSession fresh(&protocol, "0x01");
+    EXPECT_EQ(fresh.parent(), &protocol);
+    EXPECT_FALSE(fresh.expiresAt().isValid());
+    EXPECT_FALSE(fresh.isExpired());
+    fresh.touch();
+    EXPECT_FALSE(fresh.expiresAt().isValid());
+    fresh.setLifetimeDays(-5);
+    EXPECT_EQ(fresh.lifetimeDays(), 0);
+    EXPECT_FALSE(fresh.expiresAt().isValid());
+
+    ClockGuard clock(at(1, 10));
+    HttpSession s(&protocol, "0x02");
+    s_clock = at(2, 15);
+    s.setLifetimeDays(7);
+    EXPECT_EQ(s.expiresAt(), at(8, 10));
+    s_clock = at(3, 12);
+    s.touch();
+    EXPECT_EQ(s.expiresAt(), at(10, 12));
+    s_clock = at(10, 12);
+    EXPECT_FALSE(s.isExpired());
+    s_clock = at(10, 12).addSecs(1);
+    EXPECT_TRUE(s.isExpired());
+}
+
+TEST(HttpSession, PeerNameDefaultIsNotStored)
+{
+    Web3Test::StubProtocol protocol;
+    HttpSession s(&protocol, "0x01");
+    EXPECT_EQ(s.peerName(), "HTTP Client");
+    EXPECT_EQ(s.protocolId(), "http");
+    const QJsonObject json = s.toJson();
+    EXPECT_EQ(json.value("peerName").toString(), "");
+    QStringList keys = json.keys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"active", "clientId", "connectedAt", "lifetimeDays", "peerName", "peerUrl"}));
+    EXPECT_EQ(s.toVariantMap().value("peerName").toString(), "HTTP Client");
+}
+
+TEST(HttpSession, JsonRoundTripAndReadingRules)
+{
+    Web3Test::StubProtocol protocol;
+    ClockGuard clock(at(1, 10));
+    auto* s = new HttpSession(&protocol, "0xAB");
+    s->setPeerName("Dunmoor Swap");
+    s->setPeerUrl("http://localhost:3000");
+    s->setConnectedWallets({"main", "spare"});
+    s->setPKeyHashCert("0xCERT");
+    s->setAllowedMethods({"ping"});
+    s->setLifetimeDays(3);
+    const QJsonObject json = s->toJson();
+    EXPECT_EQ(json.value("expiresAt").toInteger(), at(4, 10).toSecsSinceEpoch());
+
+    HttpSession back(&protocol, "");
+    ASSERT_TRUE(back.fromJson(json));
+    EXPECT_EQ(back.toJson(), json);
+
+    // Three days after connectedAt when no expiry is stored.
+    HttpSession derived(&protocol, "");
+    ASSERT_TRUE(derived.fromJson({{"clientId", "0x02"}, {"connectedAt", at(1, 10).toSecsSinceEpoch()},
+                                  {"lifetimeDays", 3}}));
+    EXPECT_EQ(derived.expiresAt(), at(4, 10));
+
+    // Non-whole, out-of-range or non-numeric lifetimes read as 0; odd list items stay as empty text.
+    for (const QJsonValue& v : {QJsonValue(2.5), QJsonValue(1e12), QJsonValue("7")}) {
+        HttpSession odd(&protocol, "");
+        ASSERT_TRUE(odd.fromJson({{"clientId", "x"}, {"lifetimeDays", v}, {"connectedWallets", QJsonArray{"a", 5}}}));
+        EXPECT_EQ(odd.lifetimeDays(), 0);
+        EXPECT_FALSE(odd.expiresAt().isValid());
+        EXPECT_EQ(odd.connectedWallets(), (QStringList{"a", ""}));
+    }
+    // A date far outside any calendar does not overflow.
+    HttpSession far(&protocol, "");
+    ASSERT_TRUE(far.fromJson({{"clientId", "x"}, {"connectedAt", 1e300}}));
+    EXPECT_EQ(far.connectedAt().toSecsSinceEpoch(), 0);
+
+    HttpSession unchanged(&protocol, "keep");
+    EXPECT_FALSE(unchanged.fromJson({{"peerName", "x"}}));
+    EXPECT_EQ(unchanged.sessionId(), "keep");
+    EXPECT_EQ(unchanged.peerName(), "HTTP Client");
+    HttpSession empty(&protocol, "keep");
+    EXPECT_FALSE(empty.fromJson({{"clientId", ""}, {"peerName", "x"}}));
+    EXPECT_EQ(empty.peerName(), "x");
+    EXPECT_EQ(HttpSession::createFromJson(&protocol, {{"peerName", "x"}}), nullptr);
+    EXPECT_EQ(HttpSession::createFromJson(&protocol, {{"clientId", ""}}), nullptr);
+}
+
+TEST(HttpSession, AllowListMatchesNamesAndAliases)
+{
+    Web3Test::StubProtocol protocol;
+    HttpSession s(&protocol, "0x01");
+    EXPECT_TRUE(s.isMethodAllowed("noSuchMethod"));  // empty list: everything
+
+    HttpSession::setMethodNamesLookup([](const QString& m) -> QStringList {
+        if (m == "vorteline_getFee" || m == "GetFee")
+            return {"vorteline_getFee", "GetFee"};
+        return {};
+    });
+    s.setAllowedMethods({"GetFee"});
+    EXPECT_TRUE(s.isMethodAllowed("GetFee"));
+    EXPECT_TRUE(s.isMethodAllowed("vorteline_getFee"));
+    EXPECT_FALSE(s.isMethodAllowed("getfee"));
+    EXPECT_FALSE(s.isMethodAllowed("ping"));
+    s.setAllowedMethods({"vorteline_getFee"});
+    EXPECT_TRUE(s.isMethodAllowed("GetFee"));
+    HttpSession::setMethodNamesLookup({});
+    EXPECT_FALSE(s.isMethodAllowed("GetFee"));
+}

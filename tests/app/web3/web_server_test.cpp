@@ -1,0 +1,224 @@
+// The local TCP server over real loopback sockets: framing, preflight, replies, bounds.
+#include "app/web3/zyr_web_server_controller.h"
+
+#include "app_test_util.h"
+#include "web3_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+
+using Web3::ZyrHttpFrameStatus;
+using Web3::ZyrWebServerController;
+using Web3Test::Client;
+
+namespace {
+
+ZyrWebServerController::Limits testLimits()
+{
+    ZyrWebServerController::Limits limits;
+    limits.port = 0;  // any free port
+    return limits;
+}
+
+const QByteArray kGet = "GET /?method=ping HTTP/1.1\r\nHost: localhost\r\n\r\n";
+
+}  // namespace
+
+TEST(WebServerFraming, TableOfCases)
+{
+    struct Case {
+        QByteArray bytes;
+        ZyrHttpFrameStatus status;
+        qsizetype length;
+    };
+    const QByteArray post = "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\n";
+    const std::vector<Case> cases = {
+        {"GET / HTTP/1.1\r\n", ZyrHttpFrameStatus::Incomplete, 0},
+        {kGet, ZyrHttpFrameStatus::Complete, kGet.size()},
+        {kGet + "GET /", ZyrHttpFrameStatus::Complete, kGet.size()},
+        {post + "abc", ZyrHttpFrameStatus::Incomplete, 0},
+        {post + "abcdeXX", ZyrHttpFrameStatus::Complete, post.size() + 5},
+        {"POST / HTTP/1.1\r\ncontent-length: 2\r\n\r\nabc", ZyrHttpFrameStatus::Complete, 40},
+        {"POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", ZyrHttpFrameStatus::BadRequest, 0},
+        {"POST / HTTP/1.1\r\nContent-Length: 1x\r\n\r\n", ZyrHttpFrameStatus::BadRequest, 0},
+        {"POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", ZyrHttpFrameStatus::BadRequest, 0},
+        {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", ZyrHttpFrameStatus::BadRequest, 0},
+        {"POST / HTTP/1.1\r\nContent-Length: 101\r\n\r\n", ZyrHttpFrameStatus::BodyTooLarge, 0},
+        {"POST / HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n", ZyrHttpFrameStatus::BadRequest, 0},
+        {QByteArray(65, 'a'), ZyrHttpFrameStatus::HeadersTooLarge, 0},
+        {"GET /" + QByteArray(60, 'a') + "\r\n\r\n", ZyrHttpFrameStatus::HeadersTooLarge, 0},
+    };
+    for (const Case& c : cases) {
+        const Web3::ZyrHttpFrame frame = Web3::zyrFrameHttpRequest(c.bytes, 64, 100);
+        EXPECT_EQ(frame.status, c.status) << c.bytes.toStdString();
+        EXPECT_EQ(frame.length, c.length) << c.bytes.toStdString();
+    }
+}
+
+TEST(WebServer, AddressesAndLoopbackRule)
+{
+    EXPECT_EQ(ZyrWebServerController::addressText(QHostAddress("::ffff:127.0.0.1")), "127.0.0.1");
+    EXPECT_EQ(ZyrWebServerController::addressText(QHostAddress("::1")), "::1");
+    for (const char* a : {"127.0.0.1", "127.4.5.6", "::1", "::ffff:127.0.0.1"})
+        EXPECT_TRUE(ZyrWebServerController::isLoopbackAddress(QHostAddress(a))) << a;
+    for (const char* a : {"10.0.0.1", "::ffff:10.0.0.1", "::", "0.0.0.0", "fe80::1", "128.0.0.1"})
+        EXPECT_FALSE(ZyrWebServerController::isLoopbackAddress(QHostAddress(a))) << a;
+    EXPECT_EQ(ZyrWebServerController::Limits().port, 8045);
+    EXPECT_EQ(ZyrWebServerController::Limits().retryIntervalMs, 5000);
+}
+
+TEST(WebServer, PreflightKeepsConnectionThenRequestIsAnswered)
+{
+    ZyrWebServerController server(testLimits());
+    ASSERT_TRUE(server.isStarted());
+    QSignalSpy requests(&server, &ZyrWebServerController::rcvClientRequest);
+    Client client(server.port());
+    ASSERT_TRUE(client.connected());
+
+    client.send("OPTIONS / HTTP/1.1\r\nOrigin: http://localhost\r\n\r\n");
+    ASSERT_TRUE(client.waitFor("Content-Length: 0\r\n\r\n"));
+    EXPECT_EQ(client.received(), ZyrWebServerController::preflightResponse());
+    EXPECT_TRUE(client.connected());
+    EXPECT_EQ(requests.count(), 0);
+
+    // Split over several writes: still one request.
+    client.send("GET /?method=ping HT");
+    QTest::qWait(50);
+    client.send("TP/1.1\r\nHost: x\r\n\r\n");
+    ASSERT_TRUE(requests.wait(3000));
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_EQ(requests.at(0).at(0).toString(), "GET /?method=ping HTTP/1.1\r\nHost: x\r\n\r\n");
+    const int index = requests.at(0).at(1).toInt();
+    EXPECT_EQ(server.getClientAddress(index), "127.0.0.1");
+    EXPECT_TRUE(server.isLoopback(index));
+
+    server.sendResponce("{\"status\":\"ok\"}", index);
+    const QByteArray reply = client.untilClosed();
+    EXPECT_TRUE(reply.endsWith(ZyrWebServerController::responseHeader(15) + "{\"status\":\"ok\"}"));
+    EXPECT_TRUE(reply.contains("Connection: close\r\n"));
+    EXPECT_TRUE(reply.contains("Content-Type: application/json; charset=\"UTF-8\"\r\n"));
+    EXPECT_FALSE(reply.contains("Allow-Credentials"));
+
+    MessageCapture log;
+    server.sendResponce("again", index);
+    EXPECT_TRUE(log.contains(QStringLiteral("[WebServer] RESPONSE_LOST socketId: %1 not found").arg(index)));
+    EXPECT_EQ(server.getClientAddress(index), "");
+}
+
+TEST(WebServer, LowerCaseOptionsEmptyBodyAndPipelinedRequests)
+{
+    ZyrWebServerController server(testLimits());
+    QSignalSpy requests(&server, &ZyrWebServerController::rcvClientRequest);
+    Client client(server.port());
+    // "options " is an ordinary request; a second request in the same write is not read.
+    client.send("options / HTTP/1.1\r\n\r\n" + kGet);
+    ASSERT_TRUE(requests.wait(3000));
+    QTest::qWait(50);
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_TRUE(requests.at(0).at(0).toString().startsWith("options "));
+    server.sendResponce(QByteArray(), requests.at(0).at(1).toInt());
+    const QByteArray reply = client.untilClosed();
+    EXPECT_TRUE(reply.contains("Content-Length: 0\r\n"));
+    EXPECT_TRUE(reply.endsWith("\r\n\r\n"));
+}
+
+TEST(WebServer, IPv6LoopbackPeer)
+{
+    ZyrWebServerController server(testLimits());
+    QSignalSpy requests(&server, &ZyrWebServerController::rcvClientRequest);
+    Client client(server.port(), QHostAddress(QHostAddress::LocalHostIPv6));
+    if (!client.connected())
+        GTEST_SKIP() << "no IPv6 loopback on this machine";
+    client.send(kGet);
+    ASSERT_TRUE(requests.wait(3000));
+    EXPECT_EQ(server.getClientAddress(requests.at(0).at(1).toInt()), "::1");
+}
+
+TEST(WebServer, DisconnectBeforeAnswerIsReported)
+{
+    ZyrWebServerController server(testLimits());
+    QSignalSpy requests(&server, &ZyrWebServerController::rcvClientRequest);
+    QSignalSpy gone(&server, &ZyrWebServerController::clientDisconnected);
+    auto client = std::make_unique<Client>(server.port());
+    client->send(kGet);
+    ASSERT_TRUE(requests.wait(3000));
+    const int index = requests.at(0).at(1).toInt();
+    client->socket().disconnectFromHost();
+    ASSERT_TRUE(gone.wait(3000));
+    EXPECT_EQ(gone.at(0).at(0).toInt(), index);
+    EXPECT_FALSE(server.hasClient(index));
+    MessageCapture log;
+    server.sendResponce("late", index);
+    EXPECT_TRUE(log.contains("not found (client disconnected before response ready)"));
+}
+
+TEST(WebServer, BoundsAnswerWithClearErrors)
+{
+    ZyrWebServerController::Limits limits = testLimits();
+    limits.maxHeaderBytes = 256;
+    limits.maxBodyBytes = 64;
+    limits.requestTimeoutMs = 300;
+    limits.maxConnections = 3;
+    ZyrWebServerController server(limits);
+    QSignalSpy requests(&server, &ZyrWebServerController::rcvClientRequest);
+
+    Client bigHeader(server.port());
+    bigHeader.send("GET /?" + QByteArray(300, 'a'));
+    EXPECT_TRUE(bigHeader.untilClosed().contains("Request headers too large"));
+
+    Client bigBody(server.port());
+    bigBody.send("POST / HTTP/1.1\r\nContent-Length: 65\r\n\r\n");
+    EXPECT_TRUE(bigBody.untilClosed().contains("Request body too large"));
+
+    Client slow(server.port());
+    slow.send("GET /?method=pi");
+    QElapsedTimer t;
+    t.start();
+    const QByteArray timedOut = slow.untilClosed();
+    EXPECT_TRUE(timedOut.contains("Request timed out"));
+    EXPECT_GE(t.elapsed(), 200);
+
+    // Three held connections fill the table; the fourth is told the server is busy.
+    std::vector<std::unique_ptr<Client>> held;
+    for (int i = 0; i < 3; ++i) {
+        held.push_back(std::make_unique<Client>(server.port()));
+        held.back()->send(kGet);
+    }
+    (void)QTest::qWaitFor([&] { return requests.count() == 3; }, 3000);
+    ASSERT_EQ(server.openConnections(), 3);
+    Client extra(server.port());
+    EXPECT_TRUE(extra.untilClosed().contains("Server busy"));
+    EXPECT_EQ(requests.count(), 3);
+    // Held requests wait past the request deadline: only the unfinished ones time out.
+    QTest::qWait(400);
+    EXPECT_EQ(server.openConnections(), 3);
+}
+
+TEST(WebServer, HeldPortRetriesUntilFree)
+{
+    auto holder = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(holder->listen(QHostAddress(QHostAddress::LocalHost), 0));
+    ZyrWebServerController::Limits limits = testLimits();
+    limits.port = holder->serverPort();
+    limits.retryIntervalMs = 100;
+    ZyrWebServerController server(limits);
+    EXPECT_FALSE(server.isStarted());
+    QSignalSpy errors(&server, &ZyrWebServerController::web3ServerStartError);
+    QSignalSpy started(&server, &ZyrWebServerController::started);
+    (void)QTest::qWaitFor([&] { return errors.count() >= 2; }, 3000);
+    EXPECT_GE(errors.count(), 2);
+    EXPECT_EQ(started.count(), 0);
+    holder.reset();
+    ASSERT_TRUE(started.wait(3000));
+    EXPECT_TRUE(server.isStarted());
+    Client client(limits.port);
+    EXPECT_TRUE(client.connected());
+}

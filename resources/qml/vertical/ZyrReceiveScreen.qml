@@ -13,6 +13,7 @@ Page {
 
     background: Rectangle { color: "#1f2230" }
     header: ToolBar {
+        implicitHeight: 48 * screen.scaleFactor
         background: Rectangle { color: "#252838" }
         ToolButton {
             objectName: "receiveBackButton"

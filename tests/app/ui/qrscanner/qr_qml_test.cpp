@@ -136,6 +136,7 @@ TEST_F(QrQmlTest, ScanButtonOpensTheFileDialogWithoutACamera)
     EXPECT_EQ(dialog->property("title").toString(), "Select QR Code Image");
     EXPECT_EQ(dialog->property("nameFilters").toStringList(),
               QStringList({"Images (*.png *.jpg *.jpeg *.bmp *.gif)", "All files (*)"}));
+    EXPECT_TRUE(dialog->property("visible").toBool());
     QMetaObject::invokeMethod(dialog, "close");
     QObject* popup = m_root->findChild<QObject*>("qrScannerPopup");
     ASSERT_TRUE(popup);

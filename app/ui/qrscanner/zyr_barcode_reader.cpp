@@ -91,7 +91,10 @@ void ZyrBarcodeReader::setFormats(int formats)
     if (formats == m_formats)
         return;
     m_formats = formats;
-    m_options.hints.setFormats(ZXing::BarcodeFormats(static_cast<ZXing::BarcodeFormat>(formats)));
+    {
+        const std::lock_guard<std::mutex> lock(m_optionsMutex);
+        m_options.hints.setFormats(ZXing::BarcodeFormats(static_cast<ZXing::BarcodeFormat>(formats)));
+    }
     emit formatsChanged();
 }
 
@@ -99,7 +102,10 @@ void ZyrBarcodeReader::setTryHarder(bool on)
 {
     if (on == tryHarder())
         return;
-    m_options.hints.setTryHarder(on);
+    {
+        const std::lock_guard<std::mutex> lock(m_optionsMutex);
+        m_options.hints.setTryHarder(on);
+    }
     emit tryHarderChanged();
 }
 
@@ -107,7 +113,10 @@ void ZyrBarcodeReader::setTryRotate(bool on)
 {
     if (on == tryRotate())
         return;
-    m_options.hints.setTryRotate(on);
+    {
+        const std::lock_guard<std::mutex> lock(m_optionsMutex);
+        m_options.hints.setTryRotate(on);
+    }
     emit tryRotateChanged();
 }
 
@@ -115,7 +124,10 @@ void ZyrBarcodeReader::setTryInvert(bool on)
 {
     if (on == tryInvert())
         return;
-    m_options.tryInvert = on;
+    {
+        const std::lock_guard<std::mutex> lock(m_optionsMutex);
+        m_options.tryInvert = on;
+    }
     emit tryInvertChanged();
 }
 
@@ -123,7 +135,10 @@ void ZyrBarcodeReader::setTryDownscale(bool on)
 {
     if (on == tryDownscale())
         return;
-    m_options.hints.setTryDownscale(on);
+    {
+        const std::lock_guard<std::mutex> lock(m_optionsMutex);
+        m_options.hints.setTryDownscale(on);
+    }
     emit tryDownscaleChanged();
 }
 
@@ -271,7 +286,11 @@ void ZyrBarcodeReader::onVideoFrameChanged(const QVideoFrame& frame)
 
 void ZyrBarcodeReader::processFrameAsync(const QVideoFrame& frame)
 {
-    const ReaderOptions options = m_options;
+    ReaderOptions options;
+    {
+        const std::lock_guard<std::mutex> lock(m_optionsMutex);
+        options = m_options;
+    }
     m_framePool.start([this, frame, options]() {
         const Decoded d = s_timed(frame, options);
         const bool hit = !d.results.empty();

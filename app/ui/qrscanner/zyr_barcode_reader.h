@@ -18,6 +18,7 @@
 #include <QVideoSink>
 
 #include <atomic>
+#include <mutex>
 
 namespace ZyrQrScanner {
 Q_NAMESPACE
@@ -158,7 +159,9 @@ private:
     void setLastDetectionTime(qint64 ms);
 
     QPointer<QVideoSink> m_videoSink;
+    // Written on the reader's thread; the frame thread copies it under the lock.
     ReaderOptions m_options;
+    std::mutex m_optionsMutex;
     int m_formats = 0;
     QThreadPool m_framePool;
     QTimer m_cooldownTimer;

@@ -263,6 +263,7 @@ Popup {
             color: "#CC000000"
             ToolButton {
                 objectName: "qrCloseButton"
+                palette.buttonText: "white"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: "✕"

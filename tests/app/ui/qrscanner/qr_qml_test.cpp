@@ -1,6 +1,6 @@
 // The QR scan button, the scanner popup and the address-QR popup and screen, offscreen, with
 // the real module behind "qrScannerModule". With ZYR_QR_SHOTS set to a folder, the address-QR
-// views are also saved there as screenshots.
+// views and the scanner popup are also saved there as screenshots.
 #include "app/ui/qrcode/zyr_qr_code_quick_item.h"
 #include "app/ui/qrscanner/zyr_module_qr_scanner.h"
 #include "qr_test_images.h"
@@ -157,6 +157,7 @@ TEST_F(QrQmlTest, PopupAcceptsOneLinkPerOpeningAndChecksAddresses)
     QObject* noPermission = named(popup, "qrNoPermissionView");
     ASSERT_TRUE(noPermission);
     EXPECT_TRUE(noPermission->property("visible").toBool());
+    shot("qr-scanner-popup-no-camera.png");
 
     // The module both signals the text and returns it: one scan.
     QMetaObject::invokeMethod(popup, "decodeFile", Q_ARG(QVariant, link));

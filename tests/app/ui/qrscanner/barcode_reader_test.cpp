@@ -3,6 +3,7 @@
 #include "app/ui/qrscanner/zyr_frame_converter.h"
 #include "app/ui/qrscanner/zyr_module_qr_scanner.h"
 #include "qr_test_images.h"
+#include "sdk/core/zyr_log.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,29 @@ QVideoFrame lumFrame(const QImage& grey, QVideoFrameFormat::PixelFormat pf, int 
     return frame;
 }
 
+// Counts the log lines that contain a text while it lives.
+class LogCount {
+public:
+    explicit LogCount(const char* part) : m_prev(zyr_log_set_print_callback(&LogCount::hook))
+    {
+        s_part = part;
+        s_count = 0;
+    }
+    ~LogCount() { zyr_log_set_print_callback(m_prev); }
+    int count() const { return s_count; }
+
+private:
+    static int hook(zyr_log_level, const char* line, size_t len)
+    {
+        if (std::string(line, len).find(s_part) != std::string::npos)
+            ++s_count;
+        return 0;
+    }
+    static inline std::string s_part;
+    static inline int s_count = 0;
+    zyr_log_print_callback_t m_prev;
+};
+
 class QrFileTest : public ::testing::Test {
 protected:
     QString save(const QImage& img, const QString& name)
@@ -99,8 +123,13 @@ TEST(QrFrameConverter, UnsupportedAndInvalidFramesAreMisses)
     for (int y = 0; y < argb.height(); ++y)
         std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), argb.constScanLine(y), size_t(argb.width()) * 4);
     frame.unmap();
-    EXPECT_TRUE(FrameConverter::readBarcodes(frame, plainOptions()).empty());
-    EXPECT_TRUE(FrameConverter::readBarcodes(frame, plainOptions()).empty());  // and again, logged once
+    {
+        // Each test runs in a process of its own, so this is the first unsupported frame.
+        LogCount unsupported("Unsupported video frame format:");
+        EXPECT_TRUE(FrameConverter::readBarcodes(frame, plainOptions()).empty());
+        EXPECT_TRUE(FrameConverter::readBarcodes(frame, plainOptions()).empty());
+        EXPECT_EQ(unsupported.count(), 1);
+    }
     EXPECT_TRUE(FrameConverter::readBarcodes(QVideoFrame(), plainOptions()).empty());
     EXPECT_FALSE(FrameConverter::convert(QVideoFrame()).valid);
 

@@ -20,6 +20,7 @@
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
 #include "app/ui/console/zyr_command_history_model.h"
+#include "app/ui/qrcode/zyr_qr_code_quick_item.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/core/zyr_thread_checks.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
@@ -278,6 +279,8 @@ void ZyrApplication::registerQmlTypes()
     ZyrCoinCalculator::registerQmlType();
     // The node-settings panel makes its own worker each time it opens.
     qmlRegisterType<Zyr::ConfigWorker>("Vorteline.Node", 1, 0, "ConfigWorker");
+    // The address-QR screens draw the selected address with it.
+    qmlRegisterType<QrCodeQuickItem>("Quorvex", 1, 0, "QrCodeQuickItem");
     qmlRegisterSingletonType("ZyrCertificateManager.Commands", 1, 0, "ZyrCertificateCommands",
                              [](QQmlEngine*, QJSEngine* js) -> QJSValue {
                                  QJSValue value = js->newObject();

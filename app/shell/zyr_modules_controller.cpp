@@ -25,7 +25,7 @@
 #include "app/ui/master_node/zyr_module_master_node.h"
 #include "app/ui/networks/zyr_module_networks.h"
 #include "app/ui/orders/zyr_module_orders.h"
-#include "app/ui/qr/zyr_module_qr_scanner.h"
+#include "app/ui/qrscanner/zyr_module_qr_scanner.h"
 #include "app/ui/settings/zyr_module_settings.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 #include "app/ui/tokens/zyr_module_tokens.h"

@@ -21,6 +21,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -367,6 +368,11 @@ bool ZyrModuleCertificates::dataCheck(const QVariantMap& params)
         }
     }
     return true;
+}
+
+QUrl ZyrModuleCertificates::documentsFolder() const
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 // --- Merges --------------------------------------------------------------------------------

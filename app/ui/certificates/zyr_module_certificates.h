@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QPair>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -50,6 +51,8 @@ public:
     Q_INVOKABLE void signCsr();
     // Refuses (with errorMessageSignal) an empty name or one any listed certificate has.
     Q_INVOKABLE bool dataCheck(const QVariantMap& params);
+    // The user's documents folder, where the file dialogs open.
+    Q_INVOKABLE QUrl documentsFolder() const;
 
     void setStatusProcessing(bool processing) override;
 

@@ -310,6 +310,13 @@ Item {
                 Layout.fillHeight: true
                 clip: true
                 initialItem: actionsComponent
+                // Panels swap at once: a panel is never half-way in when the next action comes.
+                pushEnter: Transition {}
+                pushExit: Transition {}
+                popEnter: Transition {}
+                popExit: Transition {}
+                replaceEnter: Transition {}
+                replaceExit: Transition {}
             }
         }
     }
@@ -361,7 +368,7 @@ Item {
         title: qsTr("Import certificate...")
         nameFilters: [qsTr("Certificate (*.vcert)")]
         defaultSuffix: "vcert"
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        currentFolder: certificatesModule.documentsFolder()
         onAccepted: tab.startImport(String(selectedFile))
     }
 
@@ -369,7 +376,7 @@ Item {
         id: exportDialog
         objectName: "certExportDialog"
         title: qsTr("Select destination folder")
-        currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
+        currentFolder: certificatesModule.documentsFolder()
         property string filePath: ""
         onAccepted: certificatesModule.exportCertificateToDirectory(filePath, String(selectedFolder))
     }

@@ -23,7 +23,7 @@ Rectangle {
         if (!m)
             return value
         var d = new Date(parseInt(m[3], 10), parseInt(m[2], 10) - 1, parseInt(m[1], 10))
-        return Qt.locale("en_US").toString(d, "MMMM d, yyyy")
+        return d.toLocaleDateString(Qt.locale("en_US"), "MMMM d, yyyy")
     }
 
     function rebuild() {

@@ -144,15 +144,15 @@ fi
 run_tsan() {
   local tdir="$root/build-tsan"
   cmake -S "$root" -B "$tdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYR_SANITIZE=thread \
-      -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=ON >/dev/null || return 1
-  # The certificate commands load and write certificate files on many workers at once; the
-  # formatter factory is shared by the main thread and the queue-list worker.
-  cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests zyr_app_certificate_commands_tests \
-      zyr_formatter_threads_tests >&2 || return 1
-  # Only these suites are built; the others show up as *_NOT_BUILT entries, and the symbol
-  # check belongs to the main build. The node's tool runs as a child process (fork) while
-  # the toolkit's threads exist, which ThreadSanitizer would otherwise end the test for.
-  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:${TSAN_OPTIONS:-}" \
+      -DZYR_WERROR=ON -DZYR_TESTS=ON -DZYR_APP=OFF >/dev/null || return 1
+  cmake --build "$tdir" -j "$cores" --target zyr_sdk_io_tests >&2 || return 1
+  # The formatter factory is shared by the main thread and the queue-list worker.
+  cmake --build "$tdir" -j "$cores" --target zyr_formatter_threads_tests >&2 || return 1
+  # Only these suites are built; the other suites show up as *_NOT_BUILT entries, and the
+  # symbol check belongs to the main build. (The suites that start the whole toolkit stay
+  # out: the distribution's Qt is not built for ThreadSanitizer, whose reports on Qt's own
+  # threads would drown any of ours.)
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}" \
     ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols'
 }
 tsan_default=1

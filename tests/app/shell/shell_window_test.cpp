@@ -38,7 +38,9 @@
 #include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -953,6 +955,21 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     EXPECT_TRUE(QFile::exists(walletDir + "/beta-cert.vcert"));
 
     s_shot("certificates-list");
+
+    // Import without a node of ours goes straight to the wallet; a listed name is refused.
+    QTemporaryDir outside;
+    const QString picked = outside.filePath("imported-cert.vcert");
+    ASSERT_TRUE(QFile::copy(walletDir + "/beta-cert.vcert", picked));
+    QMetaObject::invokeMethod(s_find("certificatesTab"), "startImport",
+                              Q_ARG(QVariant, QUrl::fromLocalFile(picked).toString()));
+    ASSERT_TRUE(s_wait([]() { return s_certNames().contains("imported-cert"); }, 10000));
+    EXPECT_TRUE(QFile::exists(walletDir + "/imported-cert.vcert"));
+    QMetaObject::invokeMethod(s_find("certificatesTab"), "startImport",
+                              Q_ARG(QVariant, QUrl::fromLocalFile(picked).toString()));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(message); }));
+    EXPECT_EQ(message->property("text").toString(), "Certificate name already exists");
+    QMetaObject::invokeMethod(message, "close");
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(message); }));
 
     // Local mode offers all seven filters and goes back to "all".
     shell.app->setNodeMode(0);

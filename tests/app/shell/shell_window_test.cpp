@@ -972,11 +972,38 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     ASSERT_TRUE(s_wait([&]() { return !s_opened(message); }));
 
     // Local mode offers all seven filters and goes back to "all".
+    const QString nodeRoot =
+        QDir::cleanPath(QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::CONFIG_PATH) + "/..");
+    ZyrFakeInstall install(nodeRoot, shell.node->rpcPort(), shell.node->notifyPort());
+    shell.node->allowUnknownCommands();
     shell.app->setNodeMode(0);
     s_closeShellPopups();
     ASSERT_TRUE(s_wait([&]() { return filter->property("count").toInt() == 7; }));
     EXPECT_EQ(s_certModel()->property("filterType").toString(), "all");
     EXPECT_EQ(s_find("certFilterName")->property("text").toString(), "All");
+
+    // With a node of ours, an import asks where to; "Cancel" imports nothing.
+    ASSERT_TRUE(s_wait([&]() {
+        shell.app->modulesController()->isNodeInastalledUpdate();
+        return shell.app->modulesController()->isNodeInstalled();
+    }, 10000));
+    const QString second = outside.filePath("second-cert.vcert");
+    ASSERT_TRUE(QFile::copy(picked, second));
+    QMetaObject::invokeMethod(s_find("certificatesTab"), "startImport",
+                              Q_ARG(QVariant, QUrl::fromLocalFile(second).toString()));
+    QObject* importPopup = s_find("certImportPopup");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(importPopup); }));
+    EXPECT_TRUE(importPopup->property("text").toString().endsWith("File: second-cert.vcert"));
+    EXPECT_EQ(importPopup->property("buttons").toStringList(),
+              (QStringList{"Import to Node", "Import to Wallet", "Cancel"}));
+    s_click(s_item("popupButton_Cancel"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(importPopup); }));
+    QTest::qWait(300);
+    EXPECT_FALSE(s_certNames().contains("second-cert"));
+    EXPECT_FALSE(QFile::exists(walletDir + "/second-cert.vcert"));
+    s_click(s_item("certCreateButton"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certStorageCombo") != nullptr && s_item("certStorageCombo")->isVisible(); }));
+    s_click(s_item("certCreateClose"));
     shell.app->setNodeMode(2);
     s_closeShellPopups();
     s_click(s_item("menuTab_Settings"));

@@ -26,10 +26,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QClipboard>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
 #include <QQmlContext>
@@ -883,6 +885,7 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     EXPECT_EQ(s_find("certSeedWord_11")->property("text").toString(), seed->property("wordsModel").toList().at(11).toString());
     EXPECT_FALSE(s_find("certSeedNext")->property("enabled").toBool());
     s_shot("certificates-seed-page");
+    const QVariantList gammaWords = seed->property("wordsModel").toList();
     s_click(s_item("certSeedCopy"));
     EXPECT_TRUE(s_find("certSeedNext")->property("enabled").toBool());
     s_click(s_item("certSeedNext"));
@@ -896,6 +899,37 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     EXPECT_TRUE(seed->property("wordsModel").toList().isEmpty());  // the words go with the flow
     s_click(s_item("certDoneButton"));
     ASSERT_TRUE(s_wait([]() { return s_certNames().contains("gamma-cert"); }, 10000));
+
+    // Recovery: no seed choice, the words typed or pasted; "Next" once every field holds one.
+    s_click(s_item("certRecoverButton"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certTitleField") != nullptr; }));
+    EXPECT_EQ(s_find("certCreateTitle")->property("text").toString(), "Recovery certificate");
+    EXPECT_FALSE(s_item("certSeedUsageCombo")->isVisible());
+    EXPECT_TRUE(s_item("certWordsCountCombo")->isVisible());
+    EXPECT_EQ(s_find("certSignatureCombo")->property("count").toInt(), 3);
+    s_find("certWordsCountCombo")->setProperty("currentIndex", 1);
+    s_item("certTitleField")->setProperty("text", "gamma-again");
+    EXPECT_EQ(s_find("certCreateConfirm")->property("text").toString(), "Recovery");
+    s_press("certCreateConfirm");
+    ASSERT_TRUE(s_wait([]() { return s_item("certSeedForm") != nullptr; }));
+    EXPECT_EQ(s_find("certSeedTitle")->property("text").toString(), "Recovery certificate from seed phrase");
+    EXPECT_FALSE(s_find("certSeedWord_0")->property("readOnly").toBool());
+    EXPECT_FALSE(s_find("certSeedNext")->property("enabled").toBool());
+    QStringList typed;
+    for (const QVariant& w : gammaWords)
+        typed << w.toString();
+    QGuiApplication::clipboard()->setText(typed.join("  "));
+    s_click(s_item("certSeedCopy"));  // "Paste"
+    ASSERT_TRUE(s_wait([]() { return s_find("certSeedNext")->property("enabled").toBool(); }));
+    EXPECT_EQ(s_find("certSeedWord_11")->property("text").toString(), typed.last());
+    s_click(s_item("certSeedNext"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(aware); }));
+    s_click(s_item("certAware1"));
+    s_click(s_item("certAware2"));
+    s_click(s_item("certAwareContinue"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") != nullptr; }, 20000));
+    s_click(s_item("certDoneButton"));
+    ASSERT_TRUE(s_wait([]() { return s_certNames().contains("gamma-again"); }, 10000));
 
     // Details: the first opening asks for a dump, a detailed row asks for none.
     {

@@ -61,6 +61,7 @@ Rectangle {
         spacing: 10 * pt
         RowLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             Text { Layout.fillWidth: true; text: qsTr("Info about certificate"); color: currTheme.text; font.pixelSize: 16 * pt; font.bold: true }
             ToolButton { objectName: "certInfoClose"; icon.source: "qrc:/icons/light/x-lg.svg"; onClicked: page.backToActions() }
         }
@@ -71,12 +72,15 @@ Rectangle {
                 property string value: model.value
                 visible: model.shown
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 spacing: 2 * pt
                 Text { text: model.title; color: currTheme.textSecondary; font.pixelSize: 12 * pt }
                 RowLayout {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     Text {
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         text: model.value
                         color: currTheme.text
                         font.pixelSize: 13 * pt

@@ -79,9 +79,11 @@ Rectangle {
             spacing: 8 * pt
             RowLayout {
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Text {
                     objectName: "certCreateTitle"
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     text: form.recoverMode ? qsTr("Recovery certificate") : qsTr("Create certificate")
                     color: currTheme.text; font.pixelSize: 16 * pt; font.bold: true
                 }
@@ -93,6 +95,7 @@ Rectangle {
                 id: titleField
                 objectName: "certTitleField"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 placeholderText: qsTr("Title")
                 validator: RegularExpressionValidator { regularExpression: /[0-9A-Za-z_:()?@.\-]*/ }
                 onEditingFinished: text = text.trim()
@@ -112,6 +115,7 @@ Rectangle {
                 objectName: "certStorageCombo"
                 visible: form.storageShown
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 model: [qsTr("Wallet"), qsTr("Node")]
             }
             Text { visible: !form.recoverMode; text: qsTr("Using the seed phrase"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
@@ -120,6 +124,7 @@ Rectangle {
                 objectName: "certSeedUsageCombo"
                 visible: !form.recoverMode
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 model: [qsTr("Generation"), qsTr("Generation with seed")]
             }
             Text { visible: form.withSeed; text: qsTr("Recovery method"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
@@ -128,6 +133,7 @@ Rectangle {
                 objectName: "certWordsCountCombo"
                 visible: form.withSeed
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 model: [qsTr("24 words"), qsTr("12 words")]
             }
             Text { text: qsTr("Optional"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
@@ -139,6 +145,7 @@ Rectangle {
                     readonly property bool isDate: modelData.key === "a1_expiration_date"
                     objectName: "certOptional_" + modelData.key
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     placeholderText: modelData.placeholder
                     maximumLength: isDate ? 10 : 32767
                     validator: RegularExpressionValidator {
@@ -166,6 +173,7 @@ Rectangle {
             Button {
                 objectName: "certCreateConfirm"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 text: form.recoverMode ? qsTr("Recovery") : qsTr("Create")
                 enabled: signatureCombo.selectedSignature !== "" && Utils.titleValid(titleField.text)
                 onClicked: form.submit()

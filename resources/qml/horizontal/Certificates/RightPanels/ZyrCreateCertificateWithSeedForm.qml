@@ -63,9 +63,11 @@ Rectangle {
         spacing: 8 * pt
         RowLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             Text {
                 objectName: "certSeedTitle"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 wrapMode: Text.Wrap
                 text: step.recoverMode ? qsTr("Recovery certificate from seed phrase") : qsTr("Create certificate with seed phrase")
                 color: currTheme.text; font.pixelSize: 16 * pt; font.bold: true
@@ -79,6 +81,7 @@ Rectangle {
         }
         Text {
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             wrapMode: Text.Wrap
             text: step.recoverMode
                   ? qsTr("Enter the seed phrase words to recover your certificate. Make sure the words are in the correct order.")
@@ -87,6 +90,7 @@ Rectangle {
         }
         GridLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             columns: 3
             columnSpacing: 6 * pt
             rowSpacing: 6 * pt
@@ -96,6 +100,7 @@ Rectangle {
                 TextField {
                     objectName: "certSeedWord_" + index
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     readOnly: !step.recoverMode
                     font.pixelSize: 12 * pt
                     placeholderText: String(index + 1)
@@ -114,8 +119,11 @@ Rectangle {
         }
         RowLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             Button {
                 objectName: "certSeedCopy"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 text: step.recoverMode ? qsTr("Paste") : qsTr("Copy")
                 onClicked: {
                     if (step.recoverMode) {
@@ -130,13 +138,16 @@ Rectangle {
             }
             Button {
                 objectName: "certSeedClear"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 visible: step.recoverMode
                 text: qsTr("Clear all")
                 onClicked: certSeedManager.clearData()
             }
-            Item { Layout.fillWidth: true }
             Button {
                 objectName: "certSeedNext"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 text: qsTr("Next")
                 enabled: step.nextEnabled
                 onClicked: {

@@ -13,6 +13,7 @@ Rectangle {
 
     component ActionButton: Button {
         Layout.fillWidth: true
+        opacity: enabled ? 1 : 0.45  // the style draws a disabled button like an enabled one
         ToolTip.visible: hovered
         ToolTip.text: text
     }

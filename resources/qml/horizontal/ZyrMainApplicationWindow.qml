@@ -429,7 +429,8 @@ Item {
                 anchors.leftMargin: 24 * pt
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                source: tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml" : ""
+                source: tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
+                      : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml" : ""
             }
         }
     }

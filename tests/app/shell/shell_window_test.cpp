@@ -26,17 +26,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QClipboard>
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -800,4 +807,301 @@ TEST(ShellWindowTest, HubHoldsTheNodesNetworksInEveryNodeMode)
         shell.app->setNodeMode(2);
     }
     QDir(root).removeRecursively();
+
+// --- The certificates screen, through the real module, dispatcher and certificate commands,
+// with certificates in the test's wallet and node folders.
+namespace {
+
+QObject* s_certModule()
+{
+    return s_shell().app->modulesController()->getModule("certificatesModule");
+}
+
+QAbstractItemModel* s_certModel()
+{
+    return s_gui()->qmlEngine()->rootContext()->contextProperty("certificatesModel").value<QAbstractItemModel*>();
+}
+
+QStringList s_certNames()
+{
+    QStringList names;
+    QAbstractItemModel* model = s_certModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QVariantMap record;
+        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QVariantMap, record), Q_ARG(int, row));
+        names << record.value("completeBaseName").toString();
+    }
+    return names;
+}
+
+// Presses a button of the (scrolling) create form, as a click would: only when it is enabled.
+void s_press(const QString& name)
+{
+    QObject* button = s_find(name);
+    ASSERT_TRUE(button) << name.toStdString();
+    ASSERT_TRUE(button->property("enabled").toBool()) << name.toStdString();
+    QMetaObject::invokeMethod(button, "clicked");
+}
+
+// Opens the create form and makes a certificate named `name` in the wallet's folder.
+void s_createCertificate(const QString& name)
+{
+    s_click(s_item("certCreateButton"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certTitleField") != nullptr; }));
+    s_item("certTitleField")->setProperty("text", name);
+    s_press("certCreateConfirm");
+    ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") != nullptr; }, 20000));
+    EXPECT_EQ(s_find("certDoneHeader")->property("text").toString(), "Certificate created\nsuccessfully");
+    s_click(s_item("certDoneButton"));
+    ASSERT_TRUE(s_wait([&]() { return s_certNames().contains(name); }, 10000));  // the folder watch lists it
+}
+
+// A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
+void s_shot(const QString& name)
+{
+    if (!qEnvironmentVariableIsSet("ZYR_SHOTS_DIR"))
+        return;
+    QTest::qWait(300);
+    s_window()->grabWindow().save(qEnvironmentVariable("ZYR_SHOTS_DIR") + "/" + name + ".png");
+}
+
+QString s_date(int daysFromNow)
+{
+    return QDate::currentDate().addDays(daysFromNow).toString("dd.MM.yyyy");
+}
+
+}  // namespace
+
+TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    s_closeShellPopups();
+    shell.app->setNodeMode(2);
+    s_click(s_item("menuTab_Certificates"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certificatesTab") != nullptr && s_item("certFilterCombo"); }));
+    EXPECT_TRUE(s_certModule()->property("statusProcessing").toBool());
+
+    // Light mode: the three wallet filters, "Wallet certificates" first.
+    QObject* filter = s_find("certFilterCombo");
+    EXPECT_EQ(filter->property("count").toInt(), 3);
+    EXPECT_EQ(s_certModel()->property("filterType").toString(), "w_cert");
+    EXPECT_EQ(s_find("certFilterName")->property("text").toString(), "Wallet certificates");
+
+    s_createCertificate("alpha-cert");
+    const QString walletDir = Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR;
+    EXPECT_TRUE(QFile::exists(walletDir + "/alpha-cert.vcert"));
+
+    // The form: the selector offers three signature types; 33 characters keep Create off.
+    s_click(s_item("certCreateButton"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certTitleField") != nullptr; }));
+    EXPECT_EQ(s_find("certSignatureCombo")->property("count").toInt(), 3);
+    EXPECT_FALSE(s_find("certSignatureCombo")->property("model").toStringList().join(",").contains("Bliss"));
+    EXPECT_FALSE(s_find("certSignatureCombo")->property("model").toStringList().join(",").contains("Picnic"));
+    EXPECT_FALSE(s_item("certStorageCombo")->isVisible());  // no node of ours in light mode
+    s_item("certTitleField")->setProperty("text", QString(33, 'a'));
+    EXPECT_FALSE(s_find("certCreateConfirm")->property("enabled").toBool());
+    s_item("certTitleField")->setProperty("text", "beta-cert");
+    EXPECT_TRUE(s_find("certCreateConfirm")->property("enabled").toBool());
+    s_shot("certificates-create-form");
+
+    // Tomorrow's expiry is refused with the field named; "Back" returns to the form.
+    s_item("certOptional_a1_expiration_date")->setProperty("text", s_date(1));
+    s_press("certCreateConfirm");
+    ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") != nullptr; }));
+    EXPECT_EQ(s_find("certDoneHeader")->property("text").toString(), "Certificate not created.");
+    EXPECT_EQ(s_find("certDoneMessage")->property("text").toString(),
+              "Expiration date (DD.MM.YYYY) not correct. Please fill field correctly.");
+    s_click(s_item("certDoneButton"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") == nullptr && s_item("certTitleField"); }));
+    s_item("certOptional_a1_expiration_date")->setProperty("text", s_date(2));
+    s_press("certCreateConfirm");
+    ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") != nullptr; }, 20000));
+    EXPECT_EQ(s_find("certDoneHeader")->property("text").toString(), "Certificate created\nsuccessfully");
+    s_click(s_item("certDoneButton"));
+    ASSERT_TRUE(s_wait([]() { return s_certNames().contains("beta-cert"); }, 10000));
+
+    // A listed name is refused before any seed words are made.
+    QObject* seed = s_gui()->qmlEngine()->rootContext()->contextProperty("certSeedManager").value<QObject*>();
+    s_click(s_item("certCreateButton"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certTitleField") != nullptr; }));
+    QMetaObject::invokeMethod(s_find("certSeedUsageCombo"), "activated", Q_ARG(int, 1));
+    s_find("certSeedUsageCombo")->setProperty("currentIndex", 1);
+    s_item("certTitleField")->setProperty("text", "alpha-cert");
+    s_press("certCreateConfirm");
+    QObject* message = s_find("certMessagePopup");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(message); }));
+    EXPECT_EQ(message->property("text").toString(), "Certificate name already exists");
+    EXPECT_FALSE(s_item("certSeedForm"));
+    EXPECT_TRUE(seed->property("wordsModel").toList().isEmpty());
+    QMetaObject::invokeMethod(message, "close");
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(message); }));
+
+    // The seed step shows 12 new words; "Next" waits for the copy.
+    s_find("certWordsCountCombo")->setProperty("currentIndex", 1);
+    s_item("certTitleField")->setProperty("text", "gamma-cert");
+    s_press("certCreateConfirm");
+    ASSERT_TRUE(s_wait([]() { return s_item("certSeedForm") != nullptr; }));
+    ASSERT_TRUE(s_wait([&]() { return seed->property("wordsModel").toList().size() == 12; }));
+    EXPECT_EQ(s_find("certSeedWord_11")->property("text").toString(), seed->property("wordsModel").toList().at(11).toString());
+    EXPECT_FALSE(s_find("certSeedNext")->property("enabled").toBool());
+    s_shot("certificates-seed-page");
+    const QVariantList gammaWords = seed->property("wordsModel").toList();
+    s_click(s_item("certSeedCopy"));
+    EXPECT_TRUE(s_find("certSeedNext")->property("enabled").toBool());
+    s_click(s_item("certSeedNext"));
+    QObject* aware = s_find("certAwarePopup");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(aware); }));
+    EXPECT_FALSE(s_find("certAwareContinue")->property("enabled").toBool());
+    s_click(s_item("certAware1"));
+    s_click(s_item("certAware2"));
+    s_click(s_item("certAwareContinue"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") != nullptr; }, 20000));
+    EXPECT_TRUE(seed->property("wordsModel").toList().isEmpty());  // the words go with the flow
+    s_click(s_item("certDoneButton"));
+    ASSERT_TRUE(s_wait([]() { return s_certNames().contains("gamma-cert"); }, 10000));
+
+    // Recovery: no seed choice, the words typed or pasted; "Next" once every field holds one.
+    s_click(s_item("certRecoverButton"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certTitleField") != nullptr; }));
+    EXPECT_EQ(s_find("certCreateTitle")->property("text").toString(), "Recovery certificate");
+    EXPECT_FALSE(s_item("certSeedUsageCombo")->isVisible());
+    EXPECT_TRUE(s_item("certWordsCountCombo")->isVisible());
+    EXPECT_EQ(s_find("certSignatureCombo")->property("count").toInt(), 3);
+    s_find("certWordsCountCombo")->setProperty("currentIndex", 1);
+    s_item("certTitleField")->setProperty("text", "gamma-again");
+    EXPECT_EQ(s_find("certCreateConfirm")->property("text").toString(), "Recovery");
+    s_press("certCreateConfirm");
+    ASSERT_TRUE(s_wait([]() { return s_item("certSeedForm") != nullptr; }));
+    EXPECT_EQ(s_find("certSeedTitle")->property("text").toString(), "Recovery certificate from seed phrase");
+    EXPECT_FALSE(s_find("certSeedWord_0")->property("readOnly").toBool());
+    EXPECT_FALSE(s_find("certSeedNext")->property("enabled").toBool());
+    QStringList typed;
+    for (const QVariant& w : gammaWords)
+        typed << w.toString();
+    QGuiApplication::clipboard()->setText(typed.join("  "));
+    s_click(s_item("certSeedCopy"));  // "Paste"
+    ASSERT_TRUE(s_wait([]() { return s_find("certSeedNext")->property("enabled").toBool(); }));
+    EXPECT_EQ(s_find("certSeedWord_11")->property("text").toString(), typed.last());
+    s_click(s_item("certSeedNext"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(aware); }));
+    s_click(s_item("certAware1"));
+    s_click(s_item("certAware2"));
+    s_click(s_item("certAwareContinue"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certDonePanel") != nullptr; }, 20000));
+    s_click(s_item("certDoneButton"));
+    ASSERT_TRUE(s_wait([]() { return s_certNames().contains("gamma-again"); }, 10000));
+
+    // Details: the first opening asks for a dump, a detailed row asks for none.
+    {
+        MessageCapture log;
+        QQuickItem* row = s_item("certRow_beta-cert");
+        ASSERT_TRUE(row);
+        s_click(row);
+        s_click(s_item("certInfoIcon_beta-cert"));
+        ASSERT_TRUE(s_wait([]() { return s_item("certInfoPanel") != nullptr; }));
+        ASSERT_TRUE(s_wait([]() {
+            QObject* r = s_find("certInfoRow_Signature type");
+            return r && r->property("value").toString() == "Crystal-Dilithium";
+        }, 10000));
+        EXPECT_TRUE(log.contains("updateCertificateDetails called"));
+        QObject* expiry = s_find("certInfoRow_Expiration date");
+        ASSERT_TRUE(expiry);
+        EXPECT_EQ(expiry->property("value").toString(),
+                  QLocale(QLocale::English).toString(QDate::currentDate().addDays(2), "MMMM d, yyyy"));
+    }
+    s_click(s_item("certInfoClose"));
+    {
+        MessageCapture log;
+        s_click(s_item("certRow_beta-cert"));
+        s_click(s_item("certInfoIcon_beta-cert"));
+        ASSERT_TRUE(s_wait([]() { return s_item("certInfoPanel") != nullptr; }));
+        QTest::qWait(300);
+        EXPECT_FALSE(log.contains("updateCertificateDetails called"));
+    }
+    s_click(s_item("certInfoClose"));
+
+    // A filter change clears the selection.
+    s_click(s_item("certRow_alpha-cert"));
+    ASSERT_TRUE(s_wait([]() { return s_find("certDeleteButton")->property("enabled").toBool(); }));
+    EXPECT_TRUE(s_find("certExportButton")->property("enabled").toBool());
+    EXPECT_TRUE(s_find("certExportPublicButton")->property("enabled").toBool());
+    QMetaObject::invokeMethod(filter, "activated", Q_ARG(int, 2));  // private wallet certificates
+    EXPECT_EQ(s_certModel()->property("filterType").toString(), "priv_w_cert");
+    EXPECT_FALSE(s_find("certDeleteButton")->property("enabled").toBool());
+    EXPECT_FALSE(s_find("certExportButton")->property("enabled").toBool());
+    EXPECT_FALSE(s_find("certExportPublicButton")->property("enabled").toBool());
+
+    // Deleting asks first, by name, and removes exactly the selected file.
+    s_click(s_item("certRow_alpha-cert"));
+    s_click(s_item("certDeleteButton"));
+    QObject* confirm = s_find("certDeletePopup");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(confirm); }));
+    EXPECT_EQ(confirm->property("text").toString(), "Delete certificate alpha-cert?");
+    s_click(s_item("popupButton_Cancel"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(confirm); }));
+    EXPECT_TRUE(QFile::exists(walletDir + "/alpha-cert.vcert"));
+    s_click(s_item("certRow_alpha-cert"));
+    s_click(s_item("certDeleteButton"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(confirm); }));
+    s_click(s_item("popupButton_Delete"));
+    ASSERT_TRUE(s_wait([&]() { return !s_certNames().contains("alpha-cert"); }, 10000));
+    EXPECT_FALSE(QFile::exists(walletDir + "/alpha-cert.vcert"));
+    EXPECT_TRUE(QFile::exists(walletDir + "/beta-cert.vcert"));
+
+    s_shot("certificates-list");
+
+    // Import without a node of ours goes straight to the wallet; a listed name is refused.
+    QTemporaryDir outside;
+    const QString picked = outside.filePath("imported-cert.vcert");
+    ASSERT_TRUE(QFile::copy(walletDir + "/beta-cert.vcert", picked));
+    QMetaObject::invokeMethod(s_find("certificatesTab"), "startImport",
+                              Q_ARG(QVariant, QUrl::fromLocalFile(picked).toString()));
+    ASSERT_TRUE(s_wait([]() { return s_certNames().contains("imported-cert"); }, 10000));
+    EXPECT_TRUE(QFile::exists(walletDir + "/imported-cert.vcert"));
+    QMetaObject::invokeMethod(s_find("certificatesTab"), "startImport",
+                              Q_ARG(QVariant, QUrl::fromLocalFile(picked).toString()));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(message); }));
+    EXPECT_EQ(message->property("text").toString(), "Certificate name already exists");
+    QMetaObject::invokeMethod(message, "close");
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(message); }));
+
+    // Local mode offers all seven filters and goes back to "all".
+    const QString nodeRoot =
+        QDir::cleanPath(QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::CONFIG_PATH) + "/..");
+    ZyrFakeInstall install(nodeRoot, shell.node->rpcPort(), shell.node->notifyPort());
+    shell.node->allowUnknownCommands();
+    shell.app->setNodeMode(0);
+    s_closeShellPopups();
+    ASSERT_TRUE(s_wait([&]() { return filter->property("count").toInt() == 7; }));
+    EXPECT_EQ(s_certModel()->property("filterType").toString(), "all");
+    EXPECT_EQ(s_find("certFilterName")->property("text").toString(), "All");
+
+    // With a node of ours, an import asks where to; "Cancel" imports nothing.
+    ASSERT_TRUE(s_wait([&]() {
+        shell.app->modulesController()->isNodeInastalledUpdate();
+        return shell.app->modulesController()->isNodeInstalled();
+    }, 10000));
+    const QString second = outside.filePath("second-cert.vcert");
+    ASSERT_TRUE(QFile::copy(picked, second));
+    QMetaObject::invokeMethod(s_find("certificatesTab"), "startImport",
+                              Q_ARG(QVariant, QUrl::fromLocalFile(second).toString()));
+    QObject* importPopup = s_find("certImportPopup");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(importPopup); }));
+    EXPECT_TRUE(importPopup->property("text").toString().endsWith("File: second-cert.vcert"));
+    EXPECT_EQ(importPopup->property("buttons").toStringList(),
+              (QStringList{"Import to Node", "Import to Wallet", "Cancel"}));
+    s_click(s_item("popupButton_Cancel"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(importPopup); }));
+    QTest::qWait(300);
+    EXPECT_FALSE(s_certNames().contains("second-cert"));
+    EXPECT_FALSE(QFile::exists(walletDir + "/second-cert.vcert"));
+    s_click(s_item("certCreateButton"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certStorageCombo") != nullptr && s_item("certStorageCombo")->isVisible(); }));
+    s_click(s_item("certCreateClose"));
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
+    s_click(s_item("menuTab_Settings"));
+    ASSERT_TRUE(s_wait([]() { return s_item("certificatesTab") == nullptr; }));
+    EXPECT_FALSE(s_certModule()->property("statusProcessing").toBool());
 }

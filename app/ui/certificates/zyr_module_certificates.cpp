@@ -1,0 +1,572 @@
+// Certificates module; see zyr_module_certificates.h.
+#include "app/ui/certificates/zyr_module_certificates.h"
+
+#include "app/core/zyr_module_host.h"
+#include "app/core/zyr_paths.h"
+#include "app/core/zyr_thread_checks.h"
+#include "app/json/json_document.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/ui/certificates/zyr_certificates_proxy_model.h"
+#include "app/ui/certificates/zyr_hash_manager.h"
+#include "app/ui/common/zyr_command_client.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+QString s_nodePrivateDir()
+{
+    return QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::DEFAULT_CA_DIR);
+}
+
+QString s_nodeShareDir()
+{
+    return QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::SHARE_CA_DIR);
+}
+
+// The command's reply as JSON text, as the dispatcher delivered it: {"result": ...} for a
+// certificate result, the reply itself when it carried no certificate result, and
+// {"error", "errorCode"} for a refusal or a command's own error.
+QString s_replyText(const ZyrCommandResult& result)
+{
+    ZyrJsonObject reply;
+    if (!result.ok) {
+        reply.insert("error", result.data.isNull() ? ZyrJsonValue(result.message.toStdString()) : result.data);
+        reply.insert("errorCode", ZyrJsonValue(result.errorCode));
+        return QString::fromStdString(ZyrJsonDocument(reply).toJson(true));
+    }
+    if (result.data.isObject() && !result.data.toObject().contains("status"))
+        return QString::fromStdString(ZyrJsonDocument(result.data).toJson(true));
+    if (result.data.isString())
+        return QString::fromStdString(result.data.toString(""));
+    reply.insert("result", result.data);
+    return QString::fromStdString(ZyrJsonDocument(reply).toJson(true));
+}
+
+QJsonObject s_object(const QString& reply)
+{
+    return QJsonDocument::fromJson(reply.toUtf8()).object();
+}
+
+QString s_key(const QString& name, const QString& directory)
+{
+    return name + QLatin1Char('@') + directory;
+}
+
+}  // namespace
+
+ZyrModuleCertificates::ZyrModuleCertificates(ZyrModuleHost* controller)
+    : ZyrAbstractModule(controller),
+      m_model(new ZyrCertificatesModel(this)),
+      m_proxy(new ZyrCertificatesProxyModel(this)),
+      m_seed(new ZyrHashManager(this)),
+      m_timer(new QTimer(this))
+{
+    m_model->setObjectName(QStringLiteral("certificatesSourceModel"));
+    m_proxy->setObjectName(QStringLiteral("certificatesModel"));
+    m_seed->setObjectName(QStringLiteral("certSeedManager"));
+    m_proxy->setSourceModel(m_model);
+    if (controller && controller->engine()) {
+        QQmlContext* context = controller->engine()->rootContext();
+        context->setContextProperty(QStringLiteral("certificatesModel"), m_proxy);
+        context->setContextProperty(QStringLiteral("certSeedManager"), m_seed);
+    }
+    m_timer->setInterval(kCheckIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &ZyrModuleCertificates::onTimerCheckCertList);
+    if (controller)
+        connect(controller, &ZyrModuleHost::sigNodeModeChagned, this, &ZyrModuleCertificates::clearData);
+
+    for (const QString& dir :
+         {Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR, Zyr::WalletDefines::WalletStorage::SHARE_CA_DIR}) {
+        if (dir.isEmpty() || QFileInfo(dir).isDir())
+            continue;
+        if (QDir().mkpath(dir))
+            qDebug() << "[ZyrModuleCertificates] Created certificate directory:" << dir;
+        else
+            qWarning() << "[ZyrModuleCertificates] Failed to create certificate directory:" << dir
+                       << "- certificate operations may fail. Check permissions.";
+    }
+}
+
+ZyrModuleCertificates::~ZyrModuleCertificates() = default;
+
+QStringList ZyrModuleCertificates::certificateDirectories()
+{
+    QStringList dirs;
+    if (ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL)
+        dirs << s_nodePrivateDir() << s_nodeShareDir();
+    dirs << Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR << Zyr::WalletDefines::WalletStorage::SHARE_CA_DIR;
+    return dirs;
+}
+
+QStringList ZyrModuleCertificates::watchedDirectories() const
+{
+    return m_watcher ? m_watcher->directories() : QStringList();
+}
+
+// --- Records -------------------------------------------------------------------------------
+
+ZyrCertificateItem ZyrModuleCertificates::createCertificateItem(const QVariantMap& entry)
+{
+    ZyrCertificateItem item;
+    item.fileName = entry.value(QStringLiteral("fileName")).toString();
+    item.completeBaseName = entry.value(QStringLiteral("completeBaseName")).toString();
+    item.filePath = entry.value(QStringLiteral("filePath")).toString();
+    item.directory = entry.value(QStringLiteral("directory")).toString();
+    item.accessKeyType = entry.value(QStringLiteral("accessKeyType")).toLongLong();
+    item.publicKey = entry.value(QStringLiteral("publicKey")).toString();
+    item.isDetailed = false;
+    item.privacy = determinePrivacy(item.accessKeyType);
+    item.ownership = determineOwnership(item.directory);
+    return item;
+}
+
+void ZyrModuleCertificates::updateCertificateItemWithDetails(ZyrCertificateItem& item, const QVariantMap& details)
+{
+    item.signature = details.value(QStringLiteral("signature")).toString();
+    item.publicKey = details.value(QStringLiteral("publicKey")).toString();
+    item.privateKeySize = details.value(QStringLiteral("privateKeySize")).toLongLong();
+    item.publicKeySize = details.value(QStringLiteral("publicKeySize")).toLongLong();
+    item.metaSectionCount = details.value(QStringLiteral("metaSectionCount")).toLongLong();
+    item.signatureChainSize = details.value(QStringLiteral("signatureChainSize")).toLongLong();
+    item.metadata = details.value(QStringLiteral("metadata")).toList();
+    item.isDetailed = true;
+    qDebug() << "[ZyrModuleCertificates] Updated certificate item with details:"
+             << "signature:" << item.signature << "privateKeySize:" << item.privateKeySize
+             << "publicKeySize:" << item.publicKeySize << "metaSectionCount:" << item.metaSectionCount;
+}
+
+QString ZyrModuleCertificates::determinePrivacy(qint64 accessKeyType)
+{
+    return accessKeyType == 0 ? QStringLiteral("public") : QStringLiteral("private");
+}
+
+QString ZyrModuleCertificates::determineOwnership(const QString& directory)
+{
+    if (arePathsEqual(directory, s_nodePrivateDir()) || arePathsEqual(directory, s_nodeShareDir()))
+        return QStringLiteral("node");
+    if (arePathsEqual(directory, Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR) ||
+        arePathsEqual(directory, Zyr::WalletDefines::WalletStorage::SHARE_CA_DIR))
+        return QStringLiteral("wallet");
+    return QStringLiteral("unknown");
+}
+
+bool ZyrModuleCertificates::arePathsEqual(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return QDir::cleanPath(QDir::fromNativeSeparators(a)).compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), cs) == 0;
+}
+
+QPair<QString, QString> ZyrModuleCertificates::parsePath(const QString& path)
+{
+    qDebug() << "[ZyrModuleCertificates] Selected file:" << path;
+    const QString local = path.startsWith(QLatin1String("file:")) ? QUrl(path).toLocalFile() : path;
+    const QFileInfo info(local);
+    if (info.suffix().compare(QLatin1String("vcert"), Qt::CaseInsensitive) != 0) {
+        qDebug() << "[ZyrModuleCertificates] unidentified file path";
+        return {};
+    }
+    const QString name = info.completeBaseName();
+    if (name.isEmpty()) {
+        qDebug() << "[ZyrModuleCertificates] empty certificate name";
+        return {};
+    }
+    return {name, local};
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+void ZyrModuleCertificates::run(const QString& command, const QVariantMap& params, Session session,
+                                void (ZyrModuleCertificates::*signal)(QVariant))
+{
+    ZyrCommandClient::run(
+        command, params, this,
+        [this, signal](const ZyrCommandResult& result) { emit(this->*signal)(QVariant(s_replyText(result))); },
+        session == Session::UI ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System);
+}
+
+bool ZyrModuleCertificates::checkedPath(const QPair<QString, QString>& parsed, const char* tag)
+{
+    if (!parsed.first.isEmpty() && !parsed.second.isEmpty())
+        return true;
+    qDebug().noquote() << QStringLiteral("[ZyrModuleCertificates][%1] Incorrect certificate path specified")
+                              .arg(QLatin1String(tag));
+    emit errorMessageSignal(tr("Incorrect certificate path"));
+    return false;
+}
+
+void ZyrModuleCertificates::createCertificate(QVariantMap data)
+{
+    const QString storage = data.take(QStringLiteral("storage")).toString();
+    if (storage == QLatin1String("Node")) {
+        run(QStringLiteral("CreateCertificateCommand"), data, Session::UI,
+            &ZyrModuleCertificates::createCertificateResult);
+        return;
+    }
+    data.insert(QStringLiteral("pathCert"), Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR);
+    run(QStringLiteral("CreateCertificateDirectCommand"), data, Session::UI,
+        &ZyrModuleCertificates::createCertificateResult);
+}
+
+void ZyrModuleCertificates::copyCertificate(const QString& path, const QString& distPath)
+{
+    const auto parsed = parsePath(path);
+    if (!checkedPath(parsed, "copy"))
+        return;
+    const QString destination = distPath == QLatin1String("Node") ? s_nodePrivateDir()
+                                                                   : Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR;
+    if (!dataCheck({{QStringLiteral("certName"), parsed.first}}))
+        return;
+    qDebug() << "[ZyrModuleCertificates][copy] Copy certificate request";
+    run(QStringLiteral("CopyCertificateCommand"),
+        {{QStringLiteral("certName"), parsed.first},
+         {QStringLiteral("pathCert"), parsed.second},
+         {QStringLiteral("distPathCert"), destination}},
+        Session::UI, &ZyrModuleCertificates::copyCertificateResult);
+}
+
+void ZyrModuleCertificates::removeCertificate(const QString& path)
+{
+    const auto parsed = parsePath(path);
+    if (!checkedPath(parsed, "remove"))
+        return;
+    qDebug() << "[ZyrModuleCertificates][remove] Remove certificate request";
+    run(QStringLiteral("DeleteCertificateCommand"),
+        {{QStringLiteral("certName"), parsed.first}, {QStringLiteral("pathCert"), parsed.second}}, Session::UI,
+        &ZyrModuleCertificates::removeCertificateResult);
+}
+
+void ZyrModuleCertificates::exportCertificate(const QString& path)
+{
+    const auto parsed = parsePath(path);
+    if (!checkedPath(parsed, "export"))
+        return;
+    QVariantMap params{{QStringLiteral("certName"), parsed.first}, {QStringLiteral("pathCert"), parsed.second}};
+    const QString file = QFileInfo(parsed.second).absoluteFilePath();
+    QString nodeDir = QFileInfo(s_nodePrivateDir()).absoluteFilePath();
+    if (!nodeDir.endsWith(QLatin1Char('/')))
+        nodeDir += QLatin1Char('/');
+    if (file.startsWith(nodeDir, Qt::CaseInsensitive)) {
+        run(QStringLiteral("ExportPublicCertificateToFileCommand"), params, Session::UI,
+            &ZyrModuleCertificates::exportCertificateResult);
+        return;
+    }
+    params.insert(QStringLiteral("distPathCert"), Zyr::WalletDefines::WalletStorage::SHARE_CA_DIR);
+    run(QStringLiteral("ExportPublicCertificateToFileDirectCommand"), params, Session::UI,
+        &ZyrModuleCertificates::exportCertificateResult);
+}
+
+void ZyrModuleCertificates::exportCertificateToDirectory(const QString& certFilePath, const QString& destinationDir)
+{
+    if (certFilePath.isEmpty() || destinationDir.isEmpty()) {
+        emit errorMessageSignal(tr("Invalid source or destination path"));
+        return;
+    }
+    auto local = [](const QString& p) { return p.startsWith(QLatin1String("file:")) ? QUrl(p).toLocalFile() : p; };
+    const QString source = local(certFilePath);
+    const QString dir = local(destinationDir);
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.exists() || !sourceInfo.isFile()) {
+        emit errorMessageSignal(tr("Source certificate file does not exist"));
+        return;
+    }
+    if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir)) {
+        emit errorMessageSignal(tr("Cannot create destination directory"));
+        return;
+    }
+    const QString target = QDir(dir).filePath(sourceInfo.fileName());
+    qDebug() << "[ZyrModuleCertificates][exportToDir] Copy" << source << "->" << target;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        emit errorMessageSignal(tr("Destination file already exists"));
+        return;
+    }
+    // QFile::copy never writes over an existing file, so a file that appears meanwhile is kept.
+    if (!QFile::copy(source, target)) {
+        emit errorMessageSignal(tr("Failed to copy certificate"));
+        return;
+    }
+    const QJsonObject result{
+        {QStringLiteral("status"), QStringLiteral("OK")},
+        {QStringLiteral("errorMessage"), QString()},
+        {QStringLiteral("data"),
+         QJsonObject{{QStringLiteral("filePath"), target}, {QStringLiteral("fileName"), sourceInfo.fileName()}}}};
+    emit exportCertificateResult(
+        QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("result"), result}}).toJson(QJsonDocument::Indented)));
+}
+
+void ZyrModuleCertificates::getCertificateList()
+{
+    executeGetCertificateList(Session::UI);
+}
+
+void ZyrModuleCertificates::executeGetCertificateList(Session session)
+{
+    ZyrCommandClient::run(
+        QStringLiteral("GetCertificateListCommand"),
+        {{QStringLiteral("customPaths"), certificateDirectories()}}, this,
+        [this](const ZyrCommandResult& result) {
+            const QString reply = s_replyText(result);
+            mergeList(reply);
+            qDebug() << "[ZyrModuleCertificates] After processing, model rowCount:" << m_model->rowCount();
+            emit getCertificateListResult(reply);
+        },
+        session == Session::UI ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System);
+}
+
+void ZyrModuleCertificates::dumpCertificate(const QVariantMap& params)
+{
+    ZyrCommandClient::run(QStringLiteral("DumpCertificateCommand"), params, this,
+                          [this](const ZyrCommandResult& result) { mergeDetails(s_replyText(result)); });
+}
+
+void ZyrModuleCertificates::generateCsr()
+{
+    run(QStringLiteral("GenerateCsrCommand"), {}, Session::UI, &ZyrModuleCertificates::generateCsrResult);
+}
+
+void ZyrModuleCertificates::signCsr()
+{
+    run(QStringLiteral("SignCsrCommand"), {}, Session::UI, &ZyrModuleCertificates::signCsrResult);
+}
+
+bool ZyrModuleCertificates::dataCheck(const QVariantMap& params)
+{
+    const QString name = params.value(QStringLiteral("certName")).toString();
+    if (name.isEmpty()) {
+        emit errorMessageSignal(tr("The certificate name is not specified."));
+        return false;
+    }
+    if (!m_model) {
+        qWarning() << "[ZyrModuleCertificates] [dataCheck] The model is not initialized.";
+        return false;
+    }
+    for (const ZyrCertificateItem& item : m_model->getItems()) {
+        if (item.completeBaseName == name) {
+            emit errorMessageSignal(tr("Certificate name already exists"));
+            return false;
+        }
+    }
+    return true;
+}
+
+QUrl ZyrModuleCertificates::documentsFolder() const
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+// --- Merges --------------------------------------------------------------------------------
+
+void ZyrModuleCertificates::mergeList(const QString& reply)
+{
+    if (reply.isEmpty())
+        return;
+    const QJsonObject object = s_object(reply);
+    const QString error = object.value(QStringLiteral("errorMessage")).toString();
+    if (!error.isEmpty()) {
+        qWarning() << "[ZyrModuleCertificates] Error:" << error;
+        emit errorMessageSignal(error);
+        return;
+    }
+    const QJsonValue result = object.value(QStringLiteral("result"));
+    if (!result.isObject()) {
+        qWarning() << "[ZyrModuleCertificates] 'result' field is not an object";
+        return;
+    }
+    if (!result.toObject().contains(QStringLiteral("data"))) {
+        qWarning() << "[ZyrModuleCertificates] No 'data' field found in result";
+        return;
+    }
+    const QJsonValue data = result.toObject().value(QStringLiteral("data"));
+    if (!data.isArray()) {
+        qWarning() << "[ZyrModuleCertificates] 'data' field is not an array";
+        return;
+    }
+    const QJsonArray array = data.toArray();
+    qDebug() << "[ZyrModuleCertificates] Found certificate array with" << array.size() << "items";
+
+    QList<QVariantMap> entries;
+    QSet<QString> keys;
+    for (const QJsonValue& element : array) {
+        if (!element.isObject())
+            continue;
+        const QVariantMap entry = element.toObject().toVariantMap();
+        entries << entry;
+        keys.insert(s_key(entry.value(QStringLiteral("completeBaseName")).toString(),
+                          entry.value(QStringLiteral("directory")).toString()));
+    }
+
+    int removed = 0;
+    for (int row = m_model->size() - 1; row >= 0; --row) {
+        const ZyrCertificateItem& item = m_model->at(row);
+        if (keys.contains(s_key(item.completeBaseName, item.directory)))
+            continue;
+        qDebug() << "[ZyrModuleCertificates] Removing certificate not in new list:" << item.completeBaseName << "from"
+                 << item.directory;
+        m_model->remove(row);
+        ++removed;
+    }
+
+    std::stable_sort(entries.begin(), entries.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        return a.value(QStringLiteral("completeBaseName")).toString() <
+               b.value(QStringLiteral("completeBaseName")).toString();
+    });
+    int added = 0;
+    for (const QVariantMap& entry : std::as_const(entries)) {
+        const ZyrCertificateItem item = createCertificateItem(entry);
+        const QList<ZyrCertificateItem>& rows = m_model->getItems();
+        const bool exists = std::any_of(rows.begin(), rows.end(), [&](const ZyrCertificateItem& r) {
+            return r.completeBaseName == item.completeBaseName && r.directory == item.directory;
+        });
+        if (exists) {
+            qDebug() << "[ZyrModuleCertificates] Certificate already exists:" << item.completeBaseName << "in"
+                     << item.directory;
+            continue;
+        }
+        int at = int(rows.size());
+        int lastEqual = -1;
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows.at(row).completeBaseName > item.completeBaseName) {
+                at = row;
+                break;
+            }
+            if (rows.at(row).completeBaseName == item.completeBaseName)
+                lastEqual = row;
+        }
+        if (at == rows.size() && lastEqual >= 0)
+            at = lastEqual + 1;
+        m_model->insert(at, item);
+        ++added;
+    }
+    qDebug() << "[ZyrModuleCertificates] Processing complete! Removed" << removed << "old certificates, added" << added
+             << "new certificates, total rowCount:" << m_model->rowCount();
+}
+
+void ZyrModuleCertificates::mergeDetails(const QString& reply)
+{
+    qDebug() << "[ZyrModuleCertificates] updateCertificateDetails called";
+    if (reply.isEmpty())
+        return;
+    const QJsonObject object = s_object(reply);
+    const QString error = object.value(QStringLiteral("errorMessage")).toString();
+    if (!error.isEmpty()) {
+        qWarning() << "[ZyrModuleCertificates] Error:" << error;
+        emit errorMessageSignal(error);
+        return;
+    }
+    const QJsonValue data = object.value(QStringLiteral("result")).toObject().value(QStringLiteral("data"));
+    if (!data.isObject())
+        return;
+    const QVariantMap details = data.toObject().toVariantMap();
+    const QString filePath = details.value(QStringLiteral("filePath")).toString();
+    if (filePath.isEmpty())
+        return;
+    for (int row = 0; row < m_model->size(); ++row) {
+        if (m_model->at(row).filePath != filePath)
+            continue;
+        ZyrCertificateItem item = m_model->at(row);
+        updateCertificateItemWithDetails(item, details);
+        m_model->set(row, item);
+        emit dumUpdated(filePath);
+        return;
+    }
+}
+
+// --- Processing and watching ---------------------------------------------------------------
+
+void ZyrModuleCertificates::setStatusProcessing(bool processing)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    const bool was = statusProcessing();
+    ZyrAbstractModule::setStatusProcessing(processing);
+    if (!processing) {
+        qDebug() << "[ZyrModuleCertificates] Stopping processing - disabling certificate watcher";
+        m_timer->stop();
+        m_refreshPending = false;
+        stopWatcher();
+        return;
+    }
+    startWatcher();
+    if (!was) {
+        qDebug() << "[ZyrModuleCertificates] Trigger initial getCertificateList on start";
+        executeGetCertificateList(Session::System);
+    }
+    m_timer->start();
+}
+
+void ZyrModuleCertificates::startWatcher()
+{
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                &ZyrModuleCertificates::onWatchedDirectoryChanged);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ZyrModuleCertificates::onWatchedDirectoryChanged);
+    }
+    const QStringList old = m_watcher->directories() + m_watcher->files();
+    if (!old.isEmpty())
+        m_watcher->removePaths(old);
+    QStringList existing;
+    for (const QString& dir : certificateDirectories())
+        if (QFileInfo(dir).isDir())
+            existing << dir;
+    if (!existing.isEmpty())
+        m_watcher->addPaths(existing);
+    qDebug() << "[ZyrModuleCertificates] Watcher started for directories:" << m_watcher->directories();
+}
+
+void ZyrModuleCertificates::stopWatcher()
+{
+    if (!m_watcher)
+        return;
+    const QStringList old = m_watcher->directories() + m_watcher->files();
+    if (!old.isEmpty())
+        m_watcher->removePaths(old);
+    delete m_watcher;
+    m_watcher = nullptr;
+    qDebug() << "[ZyrModuleCertificates] Watcher stopped";
+}
+
+void ZyrModuleCertificates::onWatchedDirectoryChanged(const QString& /*path*/)
+{
+    m_lastChange = QDateTime::currentDateTimeUtc();
+    m_refreshPending = true;
+    qDebug() << "[ZyrModuleCertificates] Filesystem change detected, refreshing certificates";
+    executeGetCertificateList(Session::System);
+}
+
+void ZyrModuleCertificates::onTimerCheckCertList()
+{
+    // One more read once the directories have been quiet for a whole interval catches a
+    // file that was still being written at the change; then nothing until the next change.
+    if (!m_refreshPending || !m_lastChange.isValid() ||
+        m_lastChange.msecsTo(QDateTime::currentDateTimeUtc()) < kCheckIntervalMs)
+        return;
+    m_refreshPending = false;
+    qDebug() << "[ZyrModuleCertificates] [onTimerCheckCertList] refreshing certificates";
+    executeGetCertificateList(Session::System);
+}
+
+void ZyrModuleCertificates::clearData()
+{
+    m_model->clear();
+}

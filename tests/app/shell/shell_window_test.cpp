@@ -807,6 +807,7 @@ TEST(ShellWindowTest, HubHoldsTheNodesNetworksInEveryNodeMode)
         shell.app->setNodeMode(2);
     }
     QDir(root).removeRecursively();
+}
 
 // --- The certificates screen, through the real module, dispatcher and certificate commands,
 // with certificates in the test's wallet and node folders.

@@ -85,7 +85,9 @@ TEST(MasterNodeCollectors, WalkQueriesOnlyRecordsWithTheNeededValue)
 {
     // Node IP and tx history filter when the walk starts; signed blocks skip when reached.
     FakeNode node;
-    node.autoReply = [](const SentQuery&) { return QByteArray(R"({"result":{}})"); };
+    node.autoReply = [](const SentQuery& q) {
+        return QStringLiteral(R"({"result":{"networkName":"%1"}})").arg(q.params.value("network").toString()).toUtf8();
+    };
     ZyrNodeIPInfo ip;
     ip.setAccess(node.access());
     ip.processNetworksInfo(s_three());

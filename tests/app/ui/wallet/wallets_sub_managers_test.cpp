@@ -121,8 +121,10 @@ TEST_F(WalletsSweep, NoNetworksRetriesAfterOneSecond)
 {
     hub.setNetworkList({});
     m.add("w1");
-    m.updateInfoWallets("w1");
+    m.updateInfoWallets("w1");  // becomes the current wallet; its refresh finds no network
+    m.updateInfoWallets({});
     EXPECT_TRUE(m.asked.isEmpty());
+    EXPECT_TRUE(m.updateTimer().isActive());
     EXPECT_EQ(m.updateTimer().interval(), ZyrWalletsManagerBase::kNoNetworksRetryMs);
 }
 
@@ -328,6 +330,11 @@ TEST_F(NodeWallets, ListRepliesAddRemoveAndRestate)
     node->walletsListReceived(list(R"([ {"name":"w1","status":"","signs":"sig_dil","signDeprecated":true},
         {"name":"w2","status":"non-Active"},{"name":"ghost"} ])"));
     EXPECT_EQ(listChanged.count(), 1);
+
+    // A new wallet gets its network entries on a later list; here they are made at once.
+    EXPECT_TRUE(node->walletsInfo()["w1"].networks.isEmpty());
+    EXPECT_TRUE(node->updateWalletModel());
+    EXPECT_EQ(node->walletsInfo()["w1"].networks.keys(), (QStringList{"a", "b"}));
 
     // A status change only.
     node->walletsListReceived(list(R"([{"name":"w1","status":""},{"name":"w2","status":"Active"}])"));

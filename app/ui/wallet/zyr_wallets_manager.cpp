@@ -21,12 +21,6 @@ void ZyrWalletsManagerApp::setWalletPaths(const QString& walletPath, const QStri
     m_pathList = pathList;
 }
 
-ZyrWalletsManagerNode::ZyrWalletsManagerNode(ZyrDataManager* hub, QObject* parent) : ZyrWalletsManagerBase(hub, parent)
-{
-    if (hub)
-        connect(hub, &ZyrDataManager::isConnectedChanged, this, [this](bool connected) { m_nodeConnected = connected; });
-}
-
 ZyrWalletsManager::ZyrWalletsManager(ZyrDataManager* hub) : QObject(hub), m_hub(hub) {}
 
 void ZyrWalletsManager::createAppManager(const QString& walletPath, const QString& nodeWalletPath,

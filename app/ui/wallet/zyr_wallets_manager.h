@@ -15,6 +15,8 @@
 
 #include "app/commands/framework/ports.h"
 #include "app/ui/wallet/zyr_abstract_data_manager.h"
+#include "app/ui/wallet/zyr_wallets_manager_base.h"
+#include "app/ui/wallet/zyr_wallets_manager_node.h"
 
 #include <QObject>
 #include <QPair>
@@ -23,13 +25,6 @@
 #include <QStringList>
 
 #include <memory>
-
-// Base of the two wallet sub-managers.
-class ZyrWalletsManagerBase : public ZyrAbstractDataManager {
-    Q_OBJECT
-public:
-    using ZyrAbstractDataManager::ZyrAbstractDataManager;
-};
 
 // The application's wallet files, from the application folder (the priority folder), the
 // node's wallet folder and any further folders.
@@ -46,17 +41,6 @@ public:
 private:
     QString m_walletPath, m_nodeWalletPath;
     QStringList m_pathList;
-};
-
-// The wallets the node keeps; follows the hub's node-connection reports.
-class ZyrWalletsManagerNode : public ZyrWalletsManagerBase {
-    Q_OBJECT
-public:
-    ZyrWalletsManagerNode(ZyrDataManager* hub, QObject* parent);
-    bool nodeConnected() const { return m_nodeConnected; }
-
-private:
-    bool m_nodeConnected = true;
 };
 
 class ZyrWalletsManager : public QObject {

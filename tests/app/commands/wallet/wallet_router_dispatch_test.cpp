@@ -32,6 +32,10 @@ protected:
             GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
         s_node->clear();
         m_data = routerDataManagerFor(s_node->url(), m_savedConfig);
+        // The node wallets manager would poll the wallet list on the first network list;
+        // only the commands' own node lines are checked here.
+        if (ZyrWalletsManager* wallets = m_data->getWalletManager())
+            wallets->removeNodeManager();
         m_data->setNetworkList({QStringLiteral("Dunmoor")});
         // Other suites of this process replace the handlers; the router's own are wanted here.
         routeDispatchThroughTheRouter();

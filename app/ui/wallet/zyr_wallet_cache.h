@@ -1,0 +1,62 @@
+// The wallet cache: the last known wallet records kept in "wallet_cache.json" in the
+// application data folder, so that the wallet screens have wallets, addresses and balances
+// before the node's first answer and while the node is away.
+//
+// This file holds the records' cached form: the conversions of a record to its JSON object
+// and back, the document around them, the validity test of a live network entry, and the
+// test whether cached data exists. An activated wallet is always cached as "non-Active":
+// activation never outlives the run. No password or key material is ever written.
+//
+// Reading is lenient: missing members and members of the wrong JSON type read as empty
+// texts, false flags or empty records, and never fail the read as a whole. Main thread only.
+#pragma once
+
+#include "app/commands/framework/zyr_wallet_info_types.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class ZyrWalletCache : public QObject {
+    Q_OBJECT
+public:
+    using Records = QMap<QString, CommonWallet::WalletInfo>;
+
+    // Touches no file.
+    explicit ZyrWalletCache(const QString& dataFolder, QObject* parent = nullptr);
+
+    static QJsonObject walletInfoToJson(const CommonWallet::WalletInfo& info);
+    static QJsonObject networkInfoToJson(const CommonWallet::WalletNetworkInfo& info);
+    static QJsonObject tokenInfoToJson(const CommonWallet::WalletTokensInfo& info);
+    static CommonWallet::WalletInfo walletInfoFromJson(const QJsonObject& object);
+    static CommonWallet::WalletNetworkInfo networkInfoFromJson(const QJsonObject& object);
+    static CommonWallet::WalletTokensInfo tokenInfoFromJson(const QJsonObject& object);
+
+    // {"version": 1, "wallets": {<map key>: <wallet object>, ...}}.
+    static QJsonDocument buildDocument(const Records& records);
+    QJsonDocument buildDocument() const { return buildDocument(m_records); }
+    // The document's indented text; equal records give identical bytes.
+    static QByteArray documentText(const Records& records);
+    // The wallets of a document, each under its "walletName"; unnamed ones are dropped, a
+    // later duplicate name replaces an earlier one, "version" is not read.
+    static Records recordsFromDocument(const QJsonDocument& document);
+
+    // Whether a live network entry may enter the cache: loaded, with a network and an address.
+    static bool isNetworkDataValid(const CommonWallet::WalletNetworkInfo& info);
+    // Records held, or (before the first read, with no corrupt text seen) a file to read.
+    bool hasCachedData() const;
+
+    QString filePath() const { return m_filePath; }
+    const Records& records() const { return m_records; }
+    void setRecords(const Records& records) { m_records = records; }
+
+protected:
+    Records m_records;
+    QString m_filePath;
+    QByteArray m_lastText;
+    bool m_corrupt = false;
+    bool m_dirty = false;
+    bool m_loadAttempted = false;
+};

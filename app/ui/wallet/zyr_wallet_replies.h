@@ -1,0 +1,41 @@
+// Readers of the two node replies the wallet sub-managers take in: the wallet-info answer of
+// one wallet in one network, and the node's wallet list. Both read the reply's JSON text
+// (outside input); a reply that cannot be used reads as nothing, never as a partial record.
+#pragma once
+
+#include "app/commands/framework/zyr_wallet_info_types.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class ZyrWalletReplies {
+public:
+    struct WalletInfoAnswer {
+        QString walletName;
+        CommonWallet::WalletNetworkInfo network;  // `network` is the answer's "networkName"
+    };
+    // One element of the node's wallet list that has both "name" and "status".
+    struct NodeWallet {
+        QString name;
+        QString status;
+        QString signs;
+        bool signDeprecated = false;
+    };
+    struct NodeWalletList {
+        QJsonValue result;  // the parsed "result", for telling a repeated reply
+        QList<NodeWallet> wallets;
+    };
+
+    // The "result" object of a wallet-info reply; nothing when the reply is not JSON, has no
+    // "result", or its "result" is neither an object nor an array. Inner members of the wrong
+    // type read as empty texts; `lastUpdateMs` is stamped with `nowMs`.
+    static std::optional<WalletInfoAnswer> readWalletInfo(const QByteArray& reply, qint64 nowMs);
+    // The "result" array of a node wallet-list reply (a "result" that is not an array counts
+    // as an empty list); nothing when the reply is not a JSON object with a "result" that is
+    // an object or array.
+    static std::optional<NodeWalletList> readNodeWalletList(const QByteArray& reply);
+};

@@ -1,0 +1,54 @@
+// The wallet sub-manager for the wallets the node itself keeps (node modes "local" and
+// "remote"). It asks the node for its wallet list every 10 s while the node is connected,
+// keeps one record per node wallet with one network entry per network of the hub's list,
+// tells added, removed and re-stated wallets apart, and supplies the base's sweep with the
+// wallet-info request. It reaches the node only through two system-session commands.
+#pragma once
+
+#include "app/ui/wallet/zyr_wallets_manager_base.h"
+
+#include <QJsonValue>
+#include <QTimer>
+
+struct ZyrCommandResult;
+
+class ZyrWalletsManagerNode : public ZyrWalletsManagerBase {
+    Q_OBJECT
+public:
+    static constexpr int kListIntervalMs = 10000;
+
+    explicit ZyrWalletsManagerNode(ZyrDataManager* hub, QObject* parent = nullptr);
+
+    void updateData() override { initManager(); }
+    void cleareData() override;
+    void initManager() override;
+    // Aligns every record's network entries with the hub's network list; true when an entry
+    // was inserted or removed. Emits nothing.
+    bool updateWalletModel();
+    // The hub's node-connected flag (connected without a hub's word to the contrary).
+    bool nodeConnected() const;
+    QTimer& listTimer() { return m_listTimer; }
+
+public slots:
+    void updateListWallets() override;
+
+protected slots:
+    void netListChangedSlot() override;
+    void requestWalletInfo(const QString& walletName, const QString& network) override;
+
+protected:
+    void clearRequestData() override;
+
+public slots:
+    // The command replies (the command's JSON answer as text), also fed directly by tests.
+    void walletsListReceived(const QVariant& rcvData);
+    void rcvWalletInfo(const QVariant& rcvData) { rcvWalletInfoBase(rcvData); }
+
+private slots:
+    void onNodeConnectedChanged(bool connected);
+
+private:
+    QTimer m_listTimer;
+    bool m_haveLastResult = false;
+    QJsonValue m_lastResult;  // the parsed "result" last taken in
+};

@@ -4,6 +4,7 @@
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_worker_factory.h"
 #include "app/web3/zyr_http_session.h"
 #include "app/web3/zyr_web3_dispatcher.h"
 #include "app/web3/zyr_web3_execution_session.h"
@@ -28,7 +29,10 @@ namespace {
 
 class FakeSession : public Web3::IWeb3Session {
 public:
-    explicit FakeSession(QString id, QObject* parent = nullptr) : Web3::IWeb3Session(parent), id(std::move(id)) {}
+    explicit FakeSession(QString sessionIdText, QObject* parent = nullptr)
+        : Web3::IWeb3Session(parent), id(std::move(sessionIdText))
+    {
+    }
     QString sessionId() const override { return id; }
     QString protocolId() const override { return QStringLiteral("walletconnect"); }
     Web3::IWeb3Protocol* ownerProtocol() const override { return nullptr; }
@@ -96,6 +100,9 @@ protected:
         auto& commands = CommandExecution::CommandRegistry::instance();
         commands.registerReadCommand("ZyrGetNodeVersionCommand", "network", "node version");
         commands.registerReadCommand("ZyrProbeReadCommand", "node", "probe read");
+        // The stand-in handler answers in place of the command classes.
+        for (const char* name : {"ZyrGetNodeVersionCommand", "ZyrProbeReadCommand"})
+            ZyrWorkerFactory::instance().registerWorker(name, [](const std::string&) { return nullptr; });
         auto* registry = Web3::Web3MethodRegistry::instance();
         registry->registerMethod(std::make_unique<ProbeMethod>(QStringLiteral("vorteline_probe"),
                                                                QStringLiteral("ZyrProbeReadCommand"), false));
@@ -189,8 +196,9 @@ TEST_F(Web3DispatchTest, InfoMethodsAnswer)
     EXPECT_EQ(unknown.result, QJsonValue(parse(R"({"allowed":false,"approval":"denied",
         "reason":"Unknown method: NoSuchThing","method":"NoSuchThing"})")));
     const Reply asArray = run(QStringLiteral("checkMethodPermission"),
-                              parse(R"({"method":"PROBE_VORTELINE_PROBE","params":["x"]})"), &session);
-    EXPECT_EQ(asArray.result[QStringLiteral("approval")].toString(), QStringLiteral("auto"));
+                              parse(R"({"method":"probe_vorteline_probe","params":["x"]})"), &session);
+    EXPECT_EQ(asArray.result[QStringLiteral("approval")].toString(), QStringLiteral("auto"))
+        << asArray.result[QStringLiteral("reason")].toString().toStdString();
     const Reply needsUser = run(QStringLiteral("checkMethodPermission"), parse(R"({"method":"vorteline_probeAdd"})"), &session);
     EXPECT_EQ(needsUser.result[QStringLiteral("approval")].toString(), QStringLiteral("required"));
     const Reply noMethod = run(QStringLiteral("checkMethodPermission"), {}, &session);

@@ -92,8 +92,9 @@ TEST(Web3MethodTest, ConvertsParametersByTypeAndLookupOrder)
         QString error;
         const QVariantMap out = method.preprocessRequest(parse(c.request), error);
         EXPECT_EQ(error, QString::fromUtf8(c.error));
-        if (c.key)
+        if (c.key) {
             EXPECT_EQ(out.value(QString::fromLatin1(c.key)), c.expected);
+        }
     }
 
     QString error;

@@ -17,15 +17,4 @@ void ZyrModuleWeb3::rejectProposal(const QString& id)
     emit proposalAnswered(id, false);
 }
 
-Web3MethodRegistry* Web3MethodRegistry::instance()
-{
-    static Web3MethodRegistry s_registry;
-    return &s_registry;
-}
-
-int Web3MethodRegistry::validateCommandReferences() const
-{
-    return 0;  // no methods are catalogued yet
-}
-
 }  // namespace Web3

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/web3/zyr_web3_method.h"
 
 #include <QVariantMap>
 
@@ -21,14 +22,6 @@ signals:
     // {"id", "peerName", "peerUrl", "peerDescription", "pKeyHashCert", "allowedMethods", "lifetimeDays"}
     void proposalReceived(const QVariantMap& info);
     void proposalAnswered(const QString& id, bool approved);
-};
-
-// The catalogue of methods a dApp may call.
-class Web3MethodRegistry {
-public:
-    static Web3MethodRegistry* instance();
-    // Logs every method whose target command is not registered; the number of them.
-    int validateCommandReferences() const;
 };
 
 }  // namespace Web3

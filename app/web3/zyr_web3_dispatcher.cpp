@@ -1,0 +1,404 @@
+// Web3 dispatcher; see zyr_web3_dispatcher.h.
+#include "app/web3/zyr_web3_dispatcher.h"
+
+#include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/command_registry.h"
+#include "app/commands/framework/session_registry.h"
+#include "app/web3/zyr_http_session.h"
+#include "app/web3/zyr_web3_execution_session.h"
+#include "app/web3/zyr_web3_method.h"
+#include "app/web3/zyr_web3_protocol.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace Web3 {
+
+namespace {
+
+const char* const kTag = "[Web3Dispatcher]";
+
+// The quota check reads every parameter as text.
+ZyrJsonObject toQuotaParams(const QVariantMap& map)
+{
+    ZyrJsonObject out;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QVariant& value = it.value();
+        const QString text = value.canConvert<QString>() ? value.toString() : QString();
+        out.insert(it.key().toStdString(), ZyrJsonValue(text.toStdString()));
+    }
+    return out;
+}
+
+// The error a command reports inside a successful answer, or empty.
+QString commandErrorOf(const QVariant& result)
+{
+    const int typeId = result.typeId();
+    if (typeId != QMetaType::QString && typeId != QMetaType::QByteArray)
+        return {};
+    const QJsonDocument doc = QJsonDocument::fromJson(result.toByteArray());
+    if (!doc.isObject())
+        return {};
+    const QJsonObject obj = doc.object();
+    const QString errorKey = QStringLiteral("error");
+    const QString resultKey = QStringLiteral("result");
+    if (obj.contains(errorKey) && !obj.contains(resultKey)) {
+        const QJsonValue error = obj.value(errorKey);
+        if (error.isString())
+            return error.toString();
+        if (error.isObject()) {
+            const QString text = error.toObject().value(QStringLiteral("errorMessage")).toVariant().toString();
+            return text.isEmpty() ? error.toObject().value(QStringLiteral("message")).toVariant().toString() : text;
+        }
+        return {};
+    }
+    if (obj.value(resultKey).isObject()) {
+        const QJsonObject inner = obj.value(resultKey).toObject();
+        if (inner.value(QStringLiteral("status")).toString() == QLatin1String("FAIL"))
+            return inner.value(QStringLiteral("errorMessage")).toVariant().toString();
+    }
+    return {};
+}
+
+QString notAllowedMessage(const QString& method)
+{
+    return QStringLiteral("Method '%1' is not allowed for this session").arg(method);
+}
+
+bool sessionAllows(const IWeb3Session* session, const QString& method)
+{
+    const auto* http = qobject_cast<const HttpSession*>(session);
+    return !http || http->isMethodAllowed(method);
+}
+
+}  // namespace
+
+Web3Dispatcher::Web3Dispatcher(QObject* parent) : QObject(parent)
+{
+    qInfo().noquote() << kTag << "Initialized with" << Web3MethodRegistry::instance()->getMethodNames().size()
+                      << "methods";
+}
+
+Web3Dispatcher::~Web3Dispatcher()
+{
+    auto* registry = CommandExecution::SessionRegistry::instance();
+    for (const auto& [id, session] : m_executionSessions)
+        registry->unregisterSession(session->sessionId());
+}
+
+void Web3Dispatcher::fail(const RequestContext& ctx, int code, const QString& message)
+{
+    if (ctx.onError)
+        ctx.onError(code, message);
+    emit requestCompleted(ctx.requestId, false);
+}
+
+void Web3Dispatcher::dispatch(const RequestContext& ctx)
+{
+    qDebug().noquote() << kTag << "Dispatching:" << ctx.method << "requestId:" << ctx.requestId;
+    Web3Method* method = Web3MethodRegistry::instance()->findMethod(ctx.method);
+    if (!method) {
+        qWarning().noquote() << kTag << "Unknown method:" << ctx.method;
+        fail(ctx, kMethodNotFound, QStringLiteral("Method not found: %1").arg(ctx.method));
+        return;
+    }
+    // The methods the user approved for the session at Connect are all it may call.
+    if (!sessionAllows(ctx.session, ctx.method)) {
+        qWarning().noquote() << kTag << "Method outside the session's allowed methods:" << ctx.method;
+        fail(ctx, kInvalidParams, notAllowedMessage(ctx.method));
+        return;
+    }
+    if (method->handlesExecutionDirectly())
+        dispatchDirectMethod(ctx, method);
+    else
+        dispatchCommandMethod(ctx, method, false);
+}
+
+CommandExecution::QuotaDecision Web3Dispatcher::checkMethodPermission(const QString& methodName,
+                                                                      IWeb3Session* web3Session,
+                                                                      const QJsonObject& params) const
+{
+    using CommandExecution::QuotaDecision;
+    const Web3Method* method = Web3MethodRegistry::instance()->findMethod(methodName);
+    if (!method)
+        return {QuotaDecision::Denied, QStringLiteral("Unknown method: %1").arg(methodName).toStdString()};
+    if (!sessionAllows(web3Session, methodName))
+        return {QuotaDecision::Denied, notAllowedMessage(methodName).toStdString()};
+    const std::string needsUser = QStringLiteral("Method %1 requires user approval").arg(methodName).toStdString();
+    if (method->handlesExecutionDirectly()) {
+        if (!method->requiresApproval())
+            return {QuotaDecision::AutoApproved, "Local method - no approval needed"};
+        return {QuotaDecision::ApprovalRequired, needsUser};
+    }
+    const auto* descriptor = CommandExecution::CommandRegistry::instance().findCommand(method->commandClass().toStdString());
+    if (!descriptor)
+        return {QuotaDecision::Denied, QStringLiteral("Command not found: %1").arg(method->commandClass()).toStdString()};
+    // The first question about a session makes its execution session, as a call would.
+    Web3ExecutionSession* session = const_cast<Web3Dispatcher*>(this)->getExecutionSession(web3Session);
+    if (!session)
+        return {QuotaDecision::Denied, "No valid session"};
+    QString error;
+    const QVariantMap commandParams = method->preprocessRequest(params, error);
+    if (!error.isEmpty())
+        return {QuotaDecision::Denied, error.toStdString()};
+    QuotaDecision decision = session->checkQuotas(descriptor, toQuotaParams(commandParams));
+    if (decision.decision == QuotaDecision::AutoApproved && method->requiresApproval())
+        return {QuotaDecision::ApprovalRequired, needsUser};
+    return decision;
+}
+
+void Web3Dispatcher::dispatchDirectMethod(const RequestContext& ctx, Web3Method* method)
+{
+    using CommandExecution::QuotaDecision;
+    qDebug().noquote() << kTag << "Dispatching direct method:" << ctx.method;
+    const QuotaDecision decision = checkMethodPermission(ctx.method, ctx.session, ctx.params);
+    const QString message = QString::fromStdString(decision.message);
+    if (decision.decision == QuotaDecision::Denied) {
+        qWarning().noquote() << kTag << "Direct method denied:" << message;
+        fail(ctx, kRejected, message);
+        return;
+    }
+    if (decision.decision == QuotaDecision::ApprovalRequired) {
+        qInfo().noquote() << kTag << "Direct method requires approval:" << ctx.method;
+        holdForApproval(ctx);
+        return;
+    }
+    method->execute(ctx.params, ctx.session, ctx.onResult, ctx.onError);
+}
+
+void Web3Dispatcher::holdForApproval(const RequestContext& ctx)
+{
+    // A call that reuses the id of a held one would otherwise leave the first unanswered.
+    auto held = m_pendingDirectApprovals.find(ctx.requestId);
+    if (held != m_pendingDirectApprovals.end()) {
+        const RequestContext previous = held.value();
+        m_pendingDirectApprovals.erase(held);
+        qWarning().noquote() << kTag << "Held request replaced by a newer one with the same id:" << ctx.requestId;
+        fail(previous, kRejected, QStringLiteral("Request replaced by a newer request with the same id"));
+    }
+    int heldForSession = 0;
+    for (const RequestContext& pending : std::as_const(m_pendingDirectApprovals)) {
+        if (pending.session == ctx.session)
+            ++heldForSession;
+    }
+    if (heldForSession >= kMaxPendingApprovalsPerSession) {
+        qWarning().noquote() << kTag << "Too many requests waiting for approval; refused:" << ctx.method;
+        fail(ctx, kRejected, QStringLiteral("Too many requests waiting for approval"));
+        return;
+    }
+    m_pendingDirectApprovals.insert(ctx.requestId, ctx);
+    emit directMethodApprovalRequired(ctx.requestId);
+}
+
+void Web3Dispatcher::approveDirectMethod(const QString& requestId)
+{
+    auto it = m_pendingDirectApprovals.find(requestId);
+    if (it == m_pendingDirectApprovals.end()) {
+        qWarning().noquote() << kTag << "Direct approval not found:" << requestId;
+        return;
+    }
+    const RequestContext ctx = it.value();
+    m_pendingDirectApprovals.erase(it);
+    qInfo().noquote() << kTag << "Approved direct method:" << ctx.method << "request:" << requestId;
+    Web3Method* method = Web3MethodRegistry::instance()->findMethod(ctx.method);
+    if (!method) {
+        qWarning().noquote() << kTag << "Method not found after approval:" << ctx.method;
+        fail(ctx, kMethodNotFound, QStringLiteral("Method not found: %1").arg(ctx.method));
+        return;
+    }
+    if (method->handlesExecutionDirectly())
+        method->execute(ctx.params, ctx.session, ctx.onResult, ctx.onError);
+    else
+        dispatchCommandMethod(ctx, method, true);
+}
+
+void Web3Dispatcher::rejectDirectMethod(const QString& requestId, const QString& reason)
+{
+    auto it = m_pendingDirectApprovals.find(requestId);
+    if (it == m_pendingDirectApprovals.end()) {
+        qWarning().noquote() << kTag << "Direct approval not found:" << requestId;
+        return;
+    }
+    const RequestContext ctx = it.value();
+    m_pendingDirectApprovals.erase(it);
+    qInfo().noquote() << kTag << "Rejected direct method:" << ctx.method << "request:" << requestId
+                      << "reason:" << reason;
+    fail(ctx, kRejected, reason.isEmpty() ? QStringLiteral("User rejected") : reason);
+}
+
+QVariantMap Web3Dispatcher::getDirectApprovalInfo(const QString& requestId) const
+{
+    auto it = m_pendingDirectApprovals.constFind(requestId);
+    if (it == m_pendingDirectApprovals.cend())
+        return {};
+    const RequestContext& ctx = it.value();
+    QVariantMap info{{QStringLiteral("requestId"), ctx.requestId},
+                     {QStringLiteral("method"), ctx.method},
+                     {QStringLiteral("params"), ctx.params.toVariantMap()},
+                     {QStringLiteral("createdAt"), ctx.createdAt}};
+    if (ctx.session) {
+        info.insert(QStringLiteral("sessionId"), ctx.session->sessionId());
+        info.insert(QStringLiteral("sessionName"), ctx.session->peerName());
+        info.insert(QStringLiteral("sessionIcon"), ctx.session->peerIcon());
+        info.insert(QStringLiteral("sessionUrl"), ctx.session->peerUrl());
+    }
+    return info;
+}
+
+QStringList Web3Dispatcher::availableMethods() const
+{
+    return Web3MethodRegistry::instance()->getMethodNames();
+}
+
+bool Web3Dispatcher::knowsSession(const QString& sessionId) const
+{
+    return m_executionSessions.count(sessionId) != 0;
+}
+
+Web3ExecutionSession* Web3Dispatcher::getExecutionSession(IWeb3Session* web3Session)
+{
+    if (!web3Session) {
+        qCritical().noquote() << kTag << "getExecutionSession called with null session";
+        return nullptr;
+    }
+    const QString id = web3Session->sessionId();
+    auto it = m_executionSessions.find(id);
+    if (it != m_executionSessions.end())
+        return it->second.get();
+    auto session = std::make_unique<Web3ExecutionSession>(web3Session);
+    Web3ExecutionSession* raw = session.get();
+    m_executionSessions[id] = std::move(session);
+    CommandExecution::SessionRegistry::instance()->registerSession(raw);
+    const QObject* object = web3Session;
+    connect(web3Session, &QObject::destroyed, this, [this, id, object] { onWeb3SessionDestroyed(id, object); });
+    return raw;
+}
+
+void Web3Dispatcher::onWeb3SessionDestroyed(const QString& sessionId, const QObject* object)
+{
+    // Calls still waiting for the user can no longer be answered through their session.
+    const QStringList held = m_pendingDirectApprovals.keys();
+    for (const QString& requestId : held) {
+        const RequestContext ctx = m_pendingDirectApprovals.value(requestId);
+        if (static_cast<const QObject*>(ctx.session) != object)
+            continue;
+        m_pendingDirectApprovals.remove(requestId);
+        fail(ctx, kRejected, QStringLiteral("Session closed"));
+    }
+    auto it = m_executionSessions.find(sessionId);
+    if (it == m_executionSessions.end() || static_cast<const QObject*>(it->second->web3Session()) != object)
+        return;
+    std::unique_ptr<Web3ExecutionSession> session = std::move(it->second);
+    m_executionSessions.erase(it);
+    CommandExecution::SessionRegistry::instance()->unregisterSession(session->sessionId());
+    session->detach();
+    for (const ActiveRequest& active : std::as_const(m_activeRequests)) {
+        if (active.session == session.get()) {
+            // A command still runs in it: keep it until that command answers.
+            m_retiredSessions[session.get()] = std::move(session);
+            return;
+        }
+    }
+}
+
+void Web3Dispatcher::finishActive(const QString& requestId)
+{
+    auto it = m_activeRequests.find(requestId);
+    if (it == m_activeRequests.end())
+        return;
+    const Web3ExecutionSession* session = it.value().session;
+    m_activeRequests.erase(it);
+    if (!m_retiredSessions.count(session))
+        return;
+    for (const ActiveRequest& active : std::as_const(m_activeRequests)) {
+        if (active.session == session)
+            return;
+    }
+    m_retiredSessions.erase(session);
+}
+
+void Web3Dispatcher::dispatchCommandMethod(const RequestContext& ctx, Web3Method* method, bool approved)
+{
+    using CommandExecution::QuotaDecision;
+    qDebug().noquote() << kTag << "Dispatching command method:" << ctx.method;
+    m_activeRequests.insert(ctx.requestId, ActiveRequest{ctx, nullptr});
+
+    QString error;
+    QVariantMap params = method->preprocessRequest(ctx.params, error);
+    if (!error.isEmpty()) {
+        qWarning().noquote() << kTag << "Preprocess error:" << error;
+        finishActive(ctx.requestId);
+        fail(ctx, kInvalidParams, error);
+        return;
+    }
+    Web3ExecutionSession* session = getExecutionSession(ctx.session);
+    if (!session) {
+        qWarning().noquote() << kTag << "Failed to get execution session";
+        finishActive(ctx.requestId);
+        fail(ctx, kInternalError, QStringLiteral("Internal error: failed to create session"));
+        return;
+    }
+    const auto* descriptor = CommandExecution::CommandRegistry::instance().findCommand(method->commandClass().toStdString());
+    if (!descriptor) {
+        // The command framework must never be handed a command it does not know.
+        qWarning().noquote() << kTag << "Command not registered:" << method->commandClass();
+        finishActive(ctx.requestId);
+        fail(ctx, kInternalError, QStringLiteral("Command not found: %1").arg(method->commandClass()));
+        return;
+    }
+    if (method->requiresApproval() && !approved) {
+        const QuotaDecision decision = session->checkQuotas(descriptor, toQuotaParams(params));
+        if (decision.decision == QuotaDecision::AutoApproved) {
+            finishActive(ctx.requestId);
+            qInfo().noquote() << kTag << "Method requires approval:" << ctx.method;
+            holdForApproval(ctx);
+            return;
+        }
+    }
+    m_activeRequests[ctx.requestId].session = session;
+
+    // The reserved keys always describe the method found, never what the dApp wrote.
+    params.insert(QStringLiteral("_web3MethodName"), method->methodName());
+    params.insert(QStringLiteral("_web3MethodAliases"), method->methodAliases());
+    params.remove(QStringLiteral("_signature"));
+    params.remove(QStringLiteral("_signedData"));
+    const QJsonValue signature = ctx.params.value(QStringLiteral("_signature"));
+    if (!signature.toVariant().toString().isEmpty()) {
+        params.insert(QStringLiteral("_signature"), signature.toVariant());
+        params.insert(QStringLiteral("_signedData"), ctx.params.value(QStringLiteral("_signedData")).toVariant());
+    }
+
+    QPointer<Web3Dispatcher> self(this);
+    CommandExecution::CommandRequest request;
+    request.requestId = ctx.requestId;
+    request.commandName = method->commandClass();
+    request.params = params;
+    request.session = session;
+    request.createdAt = QDateTime::currentDateTime();
+    request.onSuccess = [self, ctx, method](const QVariant& result) {
+        if (!self)
+            return;
+        qDebug().noquote() << kTag << "Request completed:" << ctx.method;
+        self->finishActive(ctx.requestId);
+        const QString commandError = commandErrorOf(result);
+        if (!commandError.isEmpty()) {
+            qWarning().noquote() << kTag << "Command returned error:" << ctx.method << "-" << commandError;
+            self->fail(ctx, kCommandError, commandError);
+            return;
+        }
+        if (ctx.onResult)
+            ctx.onResult(method->postprocessResponse(result));
+        emit self->requestCompleted(ctx.requestId, true);
+    };
+    request.onError = [self, ctx](int code, const QString& message) {
+        if (!self)
+            return;
+        qWarning().noquote() << kTag << "Request failed:" << ctx.method << "-" << message;
+        self->finishActive(ctx.requestId);
+        self->fail(ctx, code, message);
+    };
+    CommandExecution::AppCommandDispatcher::instance()->dispatch(request);
+}
+
+}  // namespace Web3

@@ -1,0 +1,60 @@
+// Feeds arbitrary bytes to a Web3 method's conversions. The first byte picks one: the
+// parameters of a request (a JSON object converted under every parameter type; a failure
+// always names a parameter, success never leaves a required key out), or a command's result
+// (bytes or text) converted into a reply (never fails).
+#include "app/web3/zyr_web3_method.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace Web3 {
+// The catalogue's own methods are not needed here.
+void registerWeb3Catalogue(Web3MethodRegistry&) {}
+}  // namespace Web3
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+class FuzzMethod : public Web3::Web3Method {
+public:
+    QString methodName() const override { return QStringLiteral("vorteline_fuzz"); }
+    QStringList methodAliases() const override { return {QStringLiteral("Fuzz")}; }
+    QString commandClass() const override { return QStringLiteral("ZyrFuzzCommand"); }
+    QList<Web3::ParamDef> parameters() const override
+    {
+        using Web3::ParamDef;
+        using Web3::ParamType;
+        return {ParamDef(QStringLiteral("s"), ParamType::String, true).aliases({QStringLiteral("str")}),
+                ParamDef(QStringLiteral("n"), ParamType::Number, false),
+                ParamDef(QStringLiteral("b"), ParamType::Boolean, false),
+                ParamDef(QStringLiteral("a"), ParamType::Array, false).commandParam(QStringLiteral("list")),
+                ParamDef(QStringLiteral("o"), ParamType::Object, false)};
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    qInstallMessageHandler(quiet);
+    static const FuzzMethod method;
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    if (data[0] % 2 == 0) {
+        const QJsonObject params = QJsonDocument::fromJson(bytes).object();
+        QString error;
+        const QVariantMap out = method.preprocessRequest(params, error);
+        if (error.isEmpty() && !out.contains(QStringLiteral("s")))
+            std::abort();
+        if (!error.isEmpty() && !error.contains(QLatin1Char('\'')) && !error.startsWith(QStringLiteral("Missing")))
+            std::abort();
+    } else {
+        (void)method.postprocessResponse(data[0] % 4 == 1 ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes)));
+    }
+    return 0;
+}

@@ -52,7 +52,8 @@ ZyrJsonObject ZyrTxCondListCommand::answerOf(const std::string& replyText)
     } else {
         const ZyrJsonObject first = list.at(0).toObject();
         ZyrJsonArray transactions;
-        for (const ZyrJsonValue& element : first.value("transactions").toArray().elements()) {
+        const ZyrJsonArray items = first.value("transactions").toArray();
+        for (const ZyrJsonValue& element : items.elements()) {
             const ZyrJsonObject source = element.toObject();
             ZyrJsonObject reduced;
             for (const char* key : kKeptMembers)

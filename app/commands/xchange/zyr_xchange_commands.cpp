@@ -28,7 +28,8 @@ std::vector<std::string> nodeNetworks(const ZyrJsonObject& params, const std::st
 
 void appendTexts(const ZyrJsonValue& list, std::vector<std::string>& out)
 {
-    for (const ZyrJsonValue& element : list.toArray().elements())
+    const ZyrJsonArray items = list.toArray();
+    for (const ZyrJsonValue& element : items.elements())
         out.push_back(element.toString());
 }
 

@@ -75,7 +75,8 @@ void readOrders(const ZyrJsonValue& result, const std::string& network, ZyrJsonO
         return;
     }
     ZyrJsonArray orders;
-    for (const ZyrJsonValue& element : first.value(member).toArray().elements()) {
+    const ZyrJsonArray items = first.value(member).toArray();
+    for (const ZyrJsonValue& element : items.elements()) {
         const ZyrJsonObject order = element.toObject();
         const bool sellToken = order.contains("sell_token") && order.contains("buy_token");
         if (!sellToken && !(order.contains("token_sell") && order.contains("token_buy"))) {
@@ -112,7 +113,8 @@ void readPairs(const ZyrJsonValue& result, const std::string& network, ZyrJsonAr
     const ZyrJsonObject first = list->at(0).toObject();
     if (first.isEmpty() || !first.contains("tickers_pair"))
         return;
-    for (const ZyrJsonValue& element : first.value("tickers_pair").toArray().elements()) {
+    const ZyrJsonArray items = first.value("tickers_pair").toArray();
+    for (const ZyrJsonValue& element : items.elements()) {
         const ZyrJsonObject pair = element.toObject();
         if (pair.size() != 2)
             continue;
@@ -182,7 +184,8 @@ void readTxList(const ZyrJsonValue& result, ZyrJsonArray& out)
         warn(kTxListTag, "transactions not found");
         return;
     }
-    for (const ZyrJsonValue& element : first.value("transactions").toArray().elements()) {
+    const ZyrJsonArray items = first.value("transactions").toArray();
+    for (const ZyrJsonValue& element : items.elements()) {
         const ZyrJsonObject tx = element.toObject();
         if (!tx.contains("hash"))
             continue;

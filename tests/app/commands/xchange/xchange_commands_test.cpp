@@ -250,7 +250,8 @@ TEST_F(XchangeCommands, ConditionalList)
                                                  "tx_cond list -net Dunmoor -pkey K -H hex -pkey_cert c1"}));
     // A value that would change the line is refused.
     EXPECT_EQ(run("ZyrTxCondListCommand", R"({"network":"Dunmoor","wallet":"-w2"})"),
-              R"({"error":"The wallet cannot be sent to the node.","result":{"message_key":"The wallet cannot be sent to the node."}})");
+              R"({"error":"One of wallet, address or pkey must be specified.",)"
+              R"("result":{"message_key":"One of wallet, address or pkey must be specified."}})");
     EXPECT_EQ(lines().size(), 2u);
 
     struct Case {

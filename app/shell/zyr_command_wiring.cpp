@@ -16,6 +16,7 @@
 #include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
 #include "app/commands/update/register_update_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
+#include "app/commands/xchange/register_xchange_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/requests/fee_response.h"
 
@@ -44,6 +45,8 @@ void registerAllFamilies()
     registerConditionalCommands(factory);
     // Stake keys, rewards, checks and orders, polls, and the transaction-queue commands.
     registerStakingQueryCommands(factory);
+    // The exchange service: orders, pairs, rates, transactions and order removal.
+    registerXchangeCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

@@ -1,5 +1,6 @@
 #include "app/commands/conditional/register_conditional_commands.h"
 
+#include "app/commands/conditional/zyr_tx_cond_list_command.h"
 #include "app/commands/conditional/zyr_tx_cond_query_commands.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 
@@ -7,4 +8,5 @@ void registerConditionalCommands(ZyrWorkerFactory& factory)
 {
     factory.registerCommandClass<ZyrTxCondHistoryCommand>("ZyrTxCondHistoryCommand");
     factory.registerCommandClass<ZyrTxCondInfoCommand>("ZyrTxCondInfoCommand");
+    factory.registerCommandClass<ZyrTxCondListCommand>("ZyrTxCondListCommand");
 }

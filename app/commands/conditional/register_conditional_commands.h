@@ -3,5 +3,5 @@
 
 class ZyrWorkerFactory;
 
-// Registers ZyrTxCondHistoryCommand and ZyrTxCondInfoCommand under their catalogue names.
+// Registers ZyrTxCondHistoryCommand, ZyrTxCondInfoCommand and ZyrTxCondListCommand under their catalogue names.
 void registerConditionalCommands(ZyrWorkerFactory& factory);

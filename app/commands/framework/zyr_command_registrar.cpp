@@ -15,7 +15,8 @@ bool g_registered = false;
 // Reads: no approval, registered with the queue flag (descriptors report it only for
 // writes). Queued writes go through the per-wallet transaction queue; direct writes do not.
 enum class Group { Read, QueuedWrite, DirectWrite };
-enum : unsigned { kSkipCheck = 1, kChangesState = 2 };
+// kAlwaysAsk: the user approves every call; no session quota stands in for it.
+enum : unsigned { kSkipCheck = 1, kChangesState = 2, kAlwaysAsk = 4 };
 
 struct Entry {
     const char* name;
@@ -141,7 +142,7 @@ const Entry kCatalogue[] = {
     {"ExportPublicCertificateToFileCommand", Group::DirectWrite, "certificate", 0},
     {"ExportPublicCertificateToFileDirectCommand", Group::DirectWrite, "certificate", 0},
     {"ExportPublicCertificateToMempoolCommand", Group::DirectWrite, "certificate", 0},
-    {"ZyrCreateOrderValidatorCommand", Group::DirectWrite, "general", 0},
+    {"ZyrCreateOrderValidatorCommand", Group::DirectWrite, "general", kAlwaysAsk},
     {"ZyrRemoveChainsOrGdbCommand", Group::DirectWrite, "general", 0},
     {"ZyrCreateVPNOrder", Group::DirectWrite, "vpn", 0},
     {"ZyrNodeDel", Group::DirectWrite, "node", 0},
@@ -185,7 +186,10 @@ void ZyrCommandRegistrar::registerAllCommands()
     for (const Entry& e : kCatalogue) {
         const bool isRead = e.group == Group::Read;
         registerCommandEntry(e.name, nullptr, isRead ? CommandType::Read : CommandType::Write, e.category,
-                             isRead ? ApprovalRequirement::None : ApprovalRequirement::Default, std::string(),
+                             isRead                        ? ApprovalRequirement::None
+                             : (e.flags & kAlwaysAsk) != 0 ? ApprovalRequirement::Always
+                                                           : ApprovalRequirement::Default,
+                             std::string(),
                              e.group != Group::DirectWrite, (e.flags & kSkipCheck) != 0, (e.flags & kChangesState) != 0);
     }
     ZyrLogMessage(ZYR_LOG_INFO, kTag) << "[ZyrCommandRegistrar] All commands registered successfully";

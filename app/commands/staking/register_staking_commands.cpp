@@ -3,6 +3,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/staking/zyr_queue_commands.h"
 #include "app/commands/staking/zyr_stake_commands.h"
+#include "app/commands/staking/zyr_validator_order_command.h"
 
 void registerStakingQueryCommands(ZyrWorkerFactory& factory)
 {
@@ -17,4 +18,5 @@ void registerStakingQueryCommands(ZyrWorkerFactory& factory)
     factory.registerCommandClass<ZyrCheckQueueTransactionCommand>("ZyrCheckQueueTransactionCommand");
     factory.registerCommandClass<ZyrTransactionsInfoQueueCommand>("ZyrTransactionsInfoQueueCommand");
     factory.registerCommandClass<ZyrRemoveTransactionsQueueCommand>("ZyrRemoveTransactionsQueueCommand");
+    factory.registerCommandClass<ZyrCreateOrderValidatorCommand>("ZyrCreateOrderValidatorCommand");
 }

@@ -33,7 +33,9 @@ void expectDescriptor(const Expect& e)
     EXPECT_EQ(d->type(), e.type) << e.name;
     EXPECT_EQ(d->category(), e.category) << e.name;
     EXPECT_EQ(d->approvalRequirement(),
-              e.type == CommandType::Read ? ApprovalRequirement::None : ApprovalRequirement::Default)
+              e.type == CommandType::Read                         ? ApprovalRequirement::None
+              : e.name == std::string("ZyrCreateOrderValidatorCommand") ? ApprovalRequirement::Always
+                                                                        : ApprovalRequirement::Default)
         << e.name;
     EXPECT_EQ(d->usesTransactionQueue(), e.queue) << e.name;
     EXPECT_EQ(d->requiresEnrichment(), e.type == CommandType::Write) << e.name;

@@ -50,7 +50,7 @@ TEST(ConsoleCommandCatalogue, EveryClassIsRegisteredUnderItsCatalogueName)
               (std::vector<std::string>{"ZyrExportLogCommand", "ZyrGetHistoryExecutedCmdCommand",
                                         "ZyrHelpDictionaryCommand", "ZyrRunCmdCommand",
                                         "ZyrSaveHistoryExecutedCmdCommand", "ZyrTxCondHistoryCommand",
-                                        "ZyrTxCondInfoCommand", "ZyrUpdateLogsCommand"}));
+                                        "ZyrTxCondInfoCommand", "ZyrTxCondListCommand", "ZyrUpdateLogsCommand"}));
 }
 
 TEST_F(ConsoleDispatch, CommandsAnswerThroughTheDispatcher)

@@ -60,7 +60,7 @@ TEST(StakingCommandCatalogue, EveryClassIsRegisteredUnderItsCatalogueName)
     const std::set<std::string> known(catalogue.begin(), catalogue.end());
     for (const std::string& name : family.workerNames())
         EXPECT_TRUE(known.count(name)) << name << " is registered but not in the catalogue";
-    EXPECT_EQ(family.workerNames().size(), 11u);
+    EXPECT_EQ(family.workerNames().size(), 12u);
 }
 
 TEST_F(StakingDispatch, ReadsAnswerThroughTheDispatcher)

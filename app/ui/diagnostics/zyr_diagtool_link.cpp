@@ -8,8 +8,8 @@
 #include <QTimer>
 
 namespace {
-quint16 s_port = DiagtoolConnectCotroller::kDefaultPort;
-int s_reconnectMs = DiagtoolConnectCotroller::kReconnectMs;
+quint16 s_port = ZyrDiagtoolConnectCotroller::kDefaultPort;
+int s_reconnectMs = ZyrDiagtoolConnectCotroller::kReconnectMs;
 }
 
 // --- ZyrDiagStreamSplitter
@@ -92,27 +92,27 @@ QList<QJsonDocument> ZyrDiagStreamSplitter::feed(const QByteArray& bytes)
     return out;
 }
 
-// --- DiagtoolConnectCotroller
+// --- ZyrDiagtoolConnectCotroller
 
-void DiagtoolConnectCotroller::setPortForTests(quint16 port) { s_port = port ? port : kDefaultPort; }
-quint16 DiagtoolConnectCotroller::port() { return s_port; }
-void DiagtoolConnectCotroller::setReconnectMsForTests(int ms) { s_reconnectMs = ms > 0 ? ms : kReconnectMs; }
+void ZyrDiagtoolConnectCotroller::setPortForTests(quint16 port) { s_port = port ? port : kDefaultPort; }
+quint16 ZyrDiagtoolConnectCotroller::port() { return s_port; }
+void ZyrDiagtoolConnectCotroller::setReconnectMsForTests(int ms) { s_reconnectMs = ms > 0 ? ms : kReconnectMs; }
 
-DiagtoolConnectCotroller::DiagtoolConnectCotroller(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(this))
+ZyrDiagtoolConnectCotroller::ZyrDiagtoolConnectCotroller(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(this))
 {
-    connect(m_socket, &QAbstractSocket::errorOccurred, this, &DiagtoolConnectCotroller::slotError);
-    connect(m_socket, &QAbstractSocket::stateChanged, this, &DiagtoolConnectCotroller::slotStateChanged);
-    connect(m_socket, &QIODevice::readyRead, this, &DiagtoolConnectCotroller::slotReadyRead);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &ZyrDiagtoolConnectCotroller::slotError);
+    connect(m_socket, &QAbstractSocket::stateChanged, this, &ZyrDiagtoolConnectCotroller::slotStateChanged);
+    connect(m_socket, &QIODevice::readyRead, this, &ZyrDiagtoolConnectCotroller::slotReadyRead);
     qDebug() << "Tcp diagtool config: 127.0.0.1:" << s_port;
 }
 
-DiagtoolConnectCotroller::~DiagtoolConnectCotroller()
+ZyrDiagtoolConnectCotroller::~ZyrDiagtoolConnectCotroller()
 {
     m_stop = true;
     m_socket->abort();
 }
 
-bool DiagtoolConnectCotroller::connectToHost()
+bool ZyrDiagtoolConnectCotroller::connectToHost()
 {
     m_stop = false;
     if (m_socket->state() == QAbstractSocket::UnconnectedState)
@@ -120,7 +120,7 @@ bool DiagtoolConnectCotroller::connectToHost()
     return m_connected;
 }
 
-void DiagtoolConnectCotroller::disconnectFromHost()
+void ZyrDiagtoolConnectCotroller::disconnectFromHost()
 {
     m_stop = true;
     m_socket->disconnectFromHost();
@@ -128,7 +128,7 @@ void DiagtoolConnectCotroller::disconnectFromHost()
         m_socket->abort(); // still connecting: give up the attempt too
 }
 
-qint64 DiagtoolConnectCotroller::writeSocket(const QByteArray& bytes)
+qint64 ZyrDiagtoolConnectCotroller::writeSocket(const QByteArray& bytes)
 {
     if (!m_connected)
         return -1;
@@ -137,9 +137,9 @@ qint64 DiagtoolConnectCotroller::writeSocket(const QByteArray& bytes)
     return written;
 }
 
-void DiagtoolConnectCotroller::slotError() { qWarning() << "Diagtool socket error" << m_socket->errorString(); }
+void ZyrDiagtoolConnectCotroller::slotError() { qWarning() << "Diagtool socket error" << m_socket->errorString(); }
 
-void DiagtoolConnectCotroller::slotReadyRead()
+void ZyrDiagtoolConnectCotroller::slotReadyRead()
 {
     if (!m_connected)
         return;
@@ -147,7 +147,7 @@ void DiagtoolConnectCotroller::slotReadyRead()
         emit signalDataRcv(doc);
 }
 
-void DiagtoolConnectCotroller::slotStateChanged(QAbstractSocket::SocketState socketState)
+void ZyrDiagtoolConnectCotroller::slotStateChanged(QAbstractSocket::SocketState socketState)
 {
     qDebug() << "Diagtool socket state changed" << socketState;
     const bool was = m_connected;
@@ -157,7 +157,7 @@ void DiagtoolConnectCotroller::slotStateChanged(QAbstractSocket::SocketState soc
             qInfo() << "Diagtool socket disconnected";
         m_splitter = ZyrDiagStreamSplitter(); // a new connection starts a new stream
         if (!m_stop) {
-            QPointer<DiagtoolConnectCotroller> self(this);
+            QPointer<ZyrDiagtoolConnectCotroller> self(this);
             QTimer::singleShot(s_reconnectMs, Qt::CoarseTimer, [self] {
                 if (!self || self->m_stop) {
                     qDebug() << "Diagtool controller destroyed, skipping reconnect";

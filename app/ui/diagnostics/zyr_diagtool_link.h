@@ -6,7 +6,7 @@
 // read, bounds what it holds (kMaxBuffer) and drops junk between objects with one warning per
 // run of junk.
 //
-// DiagtoolConnectCotroller never blocks: connectToHost starts an attempt and returns; the
+// ZyrDiagtoolConnectCotroller never blocks: connectToHost starts an attempt and returns; the
 // state changes report the outcome, and a lost or refused connection is retried every
 // kReconnectMs until disconnectFromHost. Main thread only.
 #pragma once
@@ -38,14 +38,14 @@ private:
     bool m_warnedJunk = false;
 };
 
-class DiagtoolConnectCotroller : public QObject {
+class ZyrDiagtoolConnectCotroller : public QObject {
     Q_OBJECT
 public:
     static constexpr quint16 kDefaultPort = 8040;
     static constexpr int kReconnectMs = 5000;
 
-    explicit DiagtoolConnectCotroller(QObject* parent = nullptr);
-    ~DiagtoolConnectCotroller() override;
+    explicit ZyrDiagtoolConnectCotroller(QObject* parent = nullptr);
+    ~ZyrDiagtoolConnectCotroller() override;
 
     // Starts connecting (clears the stop flag); true when already connected. Never waits.
     bool connectToHost();

@@ -55,13 +55,13 @@ TEST(DiagtoolLink, ConnectsReadsWritesAndRetries)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     const quint16 port = server.serverPort();
     server.close(); // nobody listens yet
-    DiagtoolConnectCotroller::setPortForTests(port);
-    DiagtoolConnectCotroller::setReconnectMsForTests(200);
+    ZyrDiagtoolConnectCotroller::setPortForTests(port);
+    ZyrDiagtoolConnectCotroller::setReconnectMsForTests(200);
 
-    DiagtoolConnectCotroller link;
+    ZyrDiagtoolConnectCotroller link;
     EXPECT_FALSE(link.connectionState());
     EXPECT_EQ(link.writeSocket("x"), -1);
-    QSignalSpy status(&link, &DiagtoolConnectCotroller::signalSocketChangeStatus);
+    QSignalSpy status(&link, &ZyrDiagtoolConnectCotroller::signalSocketChangeStatus);
     EXPECT_FALSE(link.connectToHost()); // returns at once
     ASSERT_TRUE(QTest::qWaitFor([&] { return !status.isEmpty() && !status.last().at(0).toBool(); }, 3000));
 
@@ -71,7 +71,7 @@ TEST(DiagtoolLink, ConnectsReadsWritesAndRetries)
     QTcpSocket* tool = server.nextPendingConnection();
     ASSERT_TRUE(QTest::qWaitFor([&] { return link.connectionState(); }, 3000));
 
-    QSignalSpy docs(&link, &DiagtoolConnectCotroller::signalDataRcv);
+    QSignalSpy docs(&link, &ZyrDiagtoolConnectCotroller::signalDataRcv);
     tool->write(R"({"n":"a"}{"n")");
     tool->flush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return docs.size() == 1; }, 3000));
@@ -91,8 +91,8 @@ TEST(DiagtoolLink, ConnectsReadsWritesAndRetries)
     QTest::qWait(800);
     EXPECT_FALSE(server.hasPendingConnections());
 
-    DiagtoolConnectCotroller::setPortForTests(0);
-    DiagtoolConnectCotroller::setReconnectMsForTests(0);
+    ZyrDiagtoolConnectCotroller::setPortForTests(0);
+    ZyrDiagtoolConnectCotroller::setReconnectMsForTests(0);
 }
 
 } // namespace

@@ -430,7 +430,8 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 source: tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
-                      : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml" : ""
+                      : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml"
+                      : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml" : ""
             }
         }
     }

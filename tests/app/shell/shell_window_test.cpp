@@ -32,6 +32,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLocale>
@@ -1105,4 +1106,81 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
     s_click(s_item("menuTab_Settings"));
     ASSERT_TRUE(s_wait([]() { return s_item("certificatesTab") == nullptr; }));
     EXPECT_FALSE(s_certModule()->property("statusProcessing").toBool());
+}
+
+TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExports)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    s_closeShellPopups();
+    shell.app->setNodeMode(1);
+    // The wallet's log as the logger writes it: yesterday's lines, then today's, one not a row.
+    const QString logDir = Zyr::WalletDefines::WalletStorage::LOG_PATH;
+    ASSERT_TRUE(QDir().mkpath(logDir));
+    const QString logFile = logDir + "/Vorteline-WalletGUI_" + QDate::currentDate().toString("dd-MM-yyyy") + ".log";
+    {
+        QFile f(logFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QString y = QDate::currentDate().addDays(-1).toString("MM/dd/yy"), t = QDate::currentDate().toString("MM/dd/yy");
+        f.write(QString("[%1-23:59:58] [WRN] [net] Dunmoor peer slow\n"
+                        "[%2-10:00:00] [INF] [wallet] Started\n"
+                        "[%2-10:00:00] [DBG] App: not a row\n"
+                        "[%2-10:00:01] [ERR] [chain] ZORB transfer refused\n").arg(y, t).toUtf8());
+    }
+    s_click(s_item("menuTab_Logs"));
+    ASSERT_TRUE(s_wait([]() { return s_item("logsTab") != nullptr && s_item("logsRow_0") != nullptr; }, 10000));
+    QObject* logs = s_gui()->qmlEngine()->rootContext()->contextProperty("logsModule").value<QObject*>();
+    ASSERT_TRUE(logs);
+    EXPECT_TRUE(logs->property("statusProcessing").toBool());
+
+    // Remote mode: only the wallet log; the running wallet's own lines are today's rows.
+    EXPECT_EQ(s_find("logsKindTabs")->property("count").toInt(), 1);
+    EXPECT_EQ(s_find("logsKindTab_GUI")->property("text").toString(), "Wallet logs");
+    EXPECT_FALSE(s_find("logsKindTab_Node"));
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    ASSERT_TRUE(s_wait([&]() { return s_find("logsSection_" + today) != nullptr; }));
+    EXPECT_EQ(s_find("logsSection_" + today)->property("text").toString(), "Today");
+    const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+    ASSERT_TRUE(s_wait([&]() { return s_find("logsSection_" + yesterday) != nullptr; }));
+    EXPECT_EQ(s_find("logsSection_" + yesterday)->property("text").toString(), "Yesterday");
+    QString line; // what the copy button of row 1 copies
+    QMetaObject::invokeMethod(logs, "getLineText", Q_RETURN_ARG(QString, line), Q_ARG(qlonglong, 1));
+    EXPECT_EQ(line, today + " 10:00:00 INF wallet Started");
+    EXPECT_EQ(s_find("historyTitle")->property("text").toString(), "Command History");
+    EXPECT_EQ(s_find("historySubtitle")->property("text").toString(), "Recent command executions (0)");
+    EXPECT_EQ(s_find("historyEmpty")->property("text").toString(), "No command history yet");
+    s_shot("logs-tab");
+
+    // A selected row pauses the rereads and offers a copy; clicking it again resumes them.
+    EXPECT_TRUE(logs->property("flagLogUpdate").toBool());
+    s_click(s_item("logsRow_0"));
+    EXPECT_FALSE(logs->property("flagLogUpdate").toBool());
+    EXPECT_TRUE(s_item("logsCopyButton") && s_item("logsCopyButton")->isVisible());
+    s_click(s_item("logsRow_0"));
+    EXPECT_TRUE(logs->property("flagLogUpdate").toBool());
+
+    // The export popup: wallet logs only; "out" with the log filter becomes out.log.
+    QObject* popup = s_find("logsExportPopup");
+    s_click(s_item("logsExportButton"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
+    EXPECT_EQ(s_find("exportKindList")->property("count").toInt(), 1);
+    QVariant path;
+    QTemporaryDir target;
+    QMetaObject::invokeMethod(popup, "targetPath", Q_RETURN_ARG(QVariant, path),
+                              Q_ARG(QVariant, QUrl::fromLocalFile(target.filePath("out")).toString()), Q_ARG(QVariant, 1));
+    EXPECT_EQ(path.toString(), target.filePath("out.log"));
+    QMetaObject::invokeMethod(popup, "targetPath", Q_RETURN_ARG(QVariant, path),
+                              Q_ARG(QVariant, "file:///tmp/a.b/out.txt"), Q_ARG(QVariant, 1));
+    EXPECT_EQ(path.toString(), "/tmp/a.b/out.log");
+    QMetaObject::invokeMethod(popup, "exportTo", Q_ARG(QVariant, QUrl::fromLocalFile(target.filePath("out")).toString()),
+                              Q_ARG(QVariant, 1));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); }, 10000));
+    EXPECT_TRUE(QFileInfo(target.filePath("out.log")).size() > 0);
+
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
+    s_click(s_item("menuTab_Settings"));
+    ASSERT_TRUE(s_wait([]() { return s_item("logsTab") == nullptr; }));
+    EXPECT_FALSE(logs->property("statusProcessing").toBool());
+    QFile::remove(logFile);
 }

@@ -1,0 +1,175 @@
+// Diagnostic tool link; see zyr_diagtool_link.h.
+#include "app/ui/diagnostics/zyr_diagtool_link.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+quint16 s_port = ZyrDiagtoolConnectCotroller::kDefaultPort;
+int s_reconnectMs = ZyrDiagtoolConnectCotroller::kReconnectMs;
+}
+
+// --- ZyrDiagStreamSplitter
+
+void ZyrDiagStreamSplitter::dropJunk(qsizetype upTo)
+{
+    if (!m_warnedJunk)
+        qWarning() << "Diagtool json parse error: dropped bytes that are not a JSON object";
+    m_warnedJunk = true;
+    m_buffer.remove(0, upTo);
+    m_scan = 0;
+    m_depth = 0;
+    m_inString = false;
+    m_escape = false;
+}
+
+QList<QJsonDocument> ZyrDiagStreamSplitter::feed(const QByteArray& bytes)
+{
+    QList<QJsonDocument> out;
+    m_buffer.append(bytes);
+    while (m_scan < m_buffer.size()) {
+        const char c = m_buffer.at(m_scan);
+        if (m_depth == 0) {
+            // Between objects: white space is skipped, anything else up to the next "{" is junk.
+            if (c == '{') {
+                if (m_scan > 0)
+                    m_buffer.remove(0, m_scan);
+                m_scan = 1;
+                m_depth = 1;
+                continue;
+            }
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+                ++m_scan;
+                continue;
+            }
+            const qsizetype next = m_buffer.indexOf('{', m_scan);
+            dropJunk(next < 0 ? m_buffer.size() : next);
+            continue;
+        }
+        ++m_scan;
+        if (m_inString) {
+            if (m_escape)
+                m_escape = false;
+            else if (c == '\\')
+                m_escape = true;
+            else if (c == '"')
+                m_inString = false;
+            continue;
+        }
+        if (c == '"')
+            m_inString = true;
+        else if (c == '{' || c == '[')
+            ++m_depth;
+        else if (c == '}' || c == ']')
+            --m_depth;
+        if (m_depth > 0)
+            continue;
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(m_buffer.left(m_scan), &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject()) {
+            out.append(doc);
+            m_buffer.remove(0, m_scan);
+            m_scan = 0;
+            m_depth = 0;
+            m_warnedJunk = false;
+        } else {
+            dropJunk(m_scan);
+        }
+    }
+    if (m_buffer.size() > kMaxBuffer) {
+        // An object this large is no figure report: drop it, and its rest as junk.
+        dropJunk(m_buffer.size());
+        m_depth = 0;
+    }
+    // Whitespace between objects need not be kept.
+    if (m_depth == 0 && m_scan == m_buffer.size()) {
+        m_buffer.clear();
+        m_scan = 0;
+    }
+    return out;
+}
+
+// --- ZyrDiagtoolConnectCotroller
+
+void ZyrDiagtoolConnectCotroller::setPortForTests(quint16 port) { s_port = port ? port : kDefaultPort; }
+quint16 ZyrDiagtoolConnectCotroller::port() { return s_port; }
+void ZyrDiagtoolConnectCotroller::setReconnectMsForTests(int ms) { s_reconnectMs = ms > 0 ? ms : kReconnectMs; }
+
+ZyrDiagtoolConnectCotroller::ZyrDiagtoolConnectCotroller(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(this))
+{
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, &ZyrDiagtoolConnectCotroller::slotError);
+    connect(m_socket, &QAbstractSocket::stateChanged, this, &ZyrDiagtoolConnectCotroller::slotStateChanged);
+    connect(m_socket, &QIODevice::readyRead, this, &ZyrDiagtoolConnectCotroller::slotReadyRead);
+    qDebug() << "Tcp diagtool config: 127.0.0.1:" << s_port;
+}
+
+ZyrDiagtoolConnectCotroller::~ZyrDiagtoolConnectCotroller()
+{
+    m_stop = true;
+    m_socket->abort();
+}
+
+bool ZyrDiagtoolConnectCotroller::connectToHost()
+{
+    m_stop = false;
+    if (m_socket->state() == QAbstractSocket::UnconnectedState)
+        m_socket->connectToHost(QHostAddress::LocalHost, s_port, QIODevice::ReadWrite);
+    return m_connected;
+}
+
+void ZyrDiagtoolConnectCotroller::disconnectFromHost()
+{
+    m_stop = true;
+    m_socket->disconnectFromHost();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState && m_socket->state() != QAbstractSocket::ClosingState)
+        m_socket->abort(); // still connecting: give up the attempt too
+}
+
+qint64 ZyrDiagtoolConnectCotroller::writeSocket(const QByteArray& bytes)
+{
+    if (!m_connected)
+        return -1;
+    const qint64 written = m_socket->write(bytes);
+    m_socket->flush();
+    return written;
+}
+
+void ZyrDiagtoolConnectCotroller::slotError() { qWarning() << "Diagtool socket error" << m_socket->errorString(); }
+
+void ZyrDiagtoolConnectCotroller::slotReadyRead()
+{
+    if (!m_connected)
+        return;
+    for (const QJsonDocument& doc : m_splitter.feed(m_socket->readAll()))
+        emit signalDataRcv(doc);
+}
+
+void ZyrDiagtoolConnectCotroller::slotStateChanged(QAbstractSocket::SocketState socketState)
+{
+    qDebug() << "Diagtool socket state changed" << socketState;
+    const bool was = m_connected;
+    m_connected = socketState == QAbstractSocket::ConnectedState;
+    if (socketState == QAbstractSocket::UnconnectedState) {
+        if (was)
+            qInfo() << "Diagtool socket disconnected";
+        m_splitter = ZyrDiagStreamSplitter(); // a new connection starts a new stream
+        if (!m_stop) {
+            QPointer<ZyrDiagtoolConnectCotroller> self(this);
+            QTimer::singleShot(s_reconnectMs, Qt::CoarseTimer, [self] {
+                if (!self || self->m_stop) {
+                    qDebug() << "Diagtool controller destroyed, skipping reconnect";
+                    return;
+                }
+                qDebug() << "=== Diagtool try reconnect " << "127.0.0.1:" << s_port;
+                if (self->m_socket->state() == QAbstractSocket::UnconnectedState)
+                    self->m_socket->connectToHost(QHostAddress::LocalHost, s_port, QIODevice::ReadWrite);
+            });
+        }
+    } else if (m_connected) {
+        qInfo() << "Diagtool socket connected";
+    }
+    emit signalSocketChangeStatus(m_connected);
+}

@@ -1,0 +1,77 @@
+// The link to the local diagnostic tool over loopback TCP, and the splitter that turns the
+// tool's byte stream into JSON documents.
+//
+// The tool sends bare JSON objects with no length prefix or separator, and TCP keeps no
+// boundaries, so ZyrDiagStreamSplitter assembles objects across reads, splits several in one
+// read, bounds what it holds (kMaxBuffer) and drops junk between objects with one warning per
+// run of junk.
+//
+// ZyrDiagtoolConnectCotroller never blocks: connectToHost starts an attempt and returns; the
+// state changes report the outcome, and a lost or refused connection is retried every
+// kReconnectMs until disconnectFromHost. Main thread only.
+#pragma once
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QList>
+#include <QObject>
+
+class QTcpSocket;
+
+class ZyrDiagStreamSplitter {
+public:
+    static constexpr qsizetype kMaxBuffer = 1 << 20;
+
+    // Adds bytes and returns the complete objects now available, in order.
+    QList<QJsonDocument> feed(const QByteArray& bytes);
+    qsizetype buffered() const { return m_buffer.size(); }
+
+private:
+    void dropJunk(qsizetype upTo);
+
+    QByteArray m_buffer;
+    qsizetype m_scan = 0;     // bytes of the buffer already scanned for the current object
+    int m_depth = 0;
+    bool m_inString = false;
+    bool m_escape = false;
+    bool m_warnedJunk = false;
+};
+
+class ZyrDiagtoolConnectCotroller : public QObject {
+    Q_OBJECT
+public:
+    static constexpr quint16 kDefaultPort = 8040;
+    static constexpr int kReconnectMs = 5000;
+
+    explicit ZyrDiagtoolConnectCotroller(QObject* parent = nullptr);
+    ~ZyrDiagtoolConnectCotroller() override;
+
+    // Starts connecting (clears the stop flag); true when already connected. Never waits.
+    bool connectToHost();
+    // Stops the link: no retry after the loss this causes.
+    void disconnectFromHost();
+    // Bytes the socket accepted, or -1 when it refused them (not connected).
+    qint64 writeSocket(const QByteArray& bytes);
+    bool connectionState() const { return m_connected; }
+
+    // The tool's port; tests point it at a stand-in.
+    static void setPortForTests(quint16 port);
+    static quint16 port();
+    static void setReconnectMsForTests(int ms);
+
+signals:
+    void signalDataRcv(const QJsonDocument& document);
+    void signalSocketChangeStatus(bool status);
+
+private slots:
+    void slotError();
+    void slotReadyRead();
+    void slotStateChanged(QAbstractSocket::SocketState socketState);
+
+private:
+    QTcpSocket* m_socket;
+    ZyrDiagStreamSplitter m_splitter;
+    bool m_connected = false;
+    bool m_stop = false;
+};

@@ -1,0 +1,103 @@
+// Log file readers; see zyr_logs_reader.h.
+#include "app/ui/logs/zyr_logs_reader.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QTimer>
+
+ZyrLogsReader::ZyrLogsReader(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
+{
+    connect(m_timer, &QTimer::timeout, this, &ZyrLogsReader::updateLogList);
+}
+
+void ZyrLogsReader::setLogType(const QString& path)
+{
+    m_lines.clear();
+    m_path = path;
+    updateLogList();
+}
+
+void ZyrLogsReader::setStatusUpdate(bool on)
+{
+    if (!on)
+        m_timer->stop();
+    else if (!m_timer->isActive())
+        m_timer->start(kUpdateIntervalMs);
+}
+
+bool ZyrLogsReader::isUpdating() const { return m_timer->isActive(); }
+
+void ZyrLogsReader::updateLogList()
+{
+    QFile file(m_path);
+    const bool open = !m_path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (!open)
+        qWarning() << "The node log file does not open";
+    m_lines.clear();
+    if (open) {
+        if (file.size() > kMaxBytes)
+            file.seek(file.size() - kMaxBytes);
+        // The newest lines are the last ones; keep a window of the last kMaxLines.
+        QList<QByteArray> window;
+        while (!file.atEnd()) {
+            window.append(file.readLine());
+            if (window.size() > kMaxLines)
+                window.removeFirst();
+        }
+        m_lines.reserve(window.size());
+        for (auto it = window.crbegin(); it != window.crend(); ++it)
+            m_lines.append(QString::fromLocal8Bit(*it));
+        file.close();
+    }
+    emit sigLogUpdated();
+}
+
+ZyrLogHandler::ZyrLogHandler(const QString& path, QObject* parent) : QObject(parent), m_path(path)
+{
+    qDebug() << "ZyrChainLogHandler constructor: " << path;
+    m_watcher.addPath(path);
+    moveCaretToEnd();
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
+        // A file replaced on disk drops out of the watcher.
+        if (!m_watcher.files().contains(m_path))
+            m_watcher.addPath(m_path);
+        emit logChanged();
+    });
+}
+
+qint64 ZyrLogHandler::moveCaretToEnd()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "Failed to open file " << m_path;
+        return -1;
+    }
+    m_caret = file.size();
+    return m_caret;
+}
+
+QStringList ZyrLogHandler::request()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "Failed to open file " << m_path;
+        return {};
+    }
+    // A file that shrank was truncated or replaced: follow it from its start again.
+    if (file.size() < m_caret)
+        m_caret = 0;
+    file.seek(m_caret);
+    // The caret counts bytes, so multi-byte text and CR LF line ends keep it exact.
+    QStringList result;
+    while (!file.atEnd()) {
+        const QByteArray raw = file.readLine();
+        if (!raw.endsWith('\n'))
+            break;
+        m_caret += raw.size();
+        QByteArray text = raw.chopped(1);
+        if (text.endsWith('\r'))
+            text.chop(1);
+        result.append(QString::fromUtf8(text));
+    }
+    return result;
+}

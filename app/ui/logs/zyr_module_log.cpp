@@ -1,0 +1,245 @@
+// Log viewer module; see zyr_module_log.h.
+#include "app/ui/logs/zyr_module_log.h"
+
+#include "app/core/zyr_paths.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/logs/zyr_logs_reader.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+QString s_walletDirForTests;
+QString s_nodeDirForTests;
+
+const QRegularExpression& linePattern()
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\[(\d{2}[\/\.]\d{2}[\/\.](?:\d{2}|\d{4}))-(\d{2}:\d{2}:\d{2})\]\s+\[\s*(\*|[A-Z]{3})\s*\]\s+\[([^\]]*)\](.*))"));
+    return re;
+}
+
+const QRegularExpression& datePattern()
+{
+    static const QRegularExpression re(QStringLiteral(R"(^(\d{2})[\/\.](\d{2})[\/\.](\d{2}|\d{4})$)"));
+    return re;
+}
+
+} // namespace
+
+ZyrModuleLog::ZyrModuleLog(ZyrModuleHost* controller)
+    : ZyrAbstractModule(controller), m_reader(new ZyrLogsReader(this)), m_walletModel(new ZyrLogsModel(this)),
+      m_nodeModel(new ZyrLogsModel(this)), m_currentModel(m_walletModel), m_checkTimer(new QTimer(this))
+{
+    connect(m_reader, &ZyrLogsReader::sigLogUpdated, this, [this] { updateModel(m_currentModel, m_reader); },
+            Qt::DirectConnection);
+    connect(m_checkTimer, &QTimer::timeout, this, &ZyrModuleLog::checkLogFiles);
+    m_currentPath = getLogPath(GUI);
+}
+
+ZyrModuleLog::~ZyrModuleLog()
+{
+    m_checkTimer->stop();
+    m_reader->setStatusUpdate(false);
+}
+
+QString ZyrModuleLog::getNodeLogPath()
+{
+    return s_nodeDirForTests.isEmpty() ? QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::LOG_PATH)
+                                       : s_nodeDirForTests;
+}
+
+QString ZyrModuleLog::getBrandLogPath()
+{
+    return s_walletDirForTests.isEmpty() ? Zyr::WalletDefines::WalletStorage::LOG_PATH : s_walletDirForTests;
+}
+
+void ZyrModuleLog::setLogDirectoriesForTests(const QString& walletDir, const QString& nodeDir)
+{
+    s_walletDirForTests = walletDir;
+    s_nodeDirForTests = nodeDir;
+}
+
+QString ZyrModuleLog::getLogFileName(const QString& dir, LogType type)
+{
+    const QString prefix = type == GUI ? QStringLiteral("Vorteline-WalletGUI") : QStringLiteral("vorteline-node");
+    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    QString best;
+    QDateTime bestTime;
+    for (const QFileInfo& entry : entries) {
+        if (!entry.fileName().contains(prefix))
+            continue;
+        const QDateTime modified = entry.lastModified();
+        if (best.isEmpty() || modified > bestTime) {
+            best = entry.absoluteFilePath();
+            bestTime = modified;
+        }
+    }
+    return best;
+}
+
+QString ZyrModuleLog::getLogPath(LogType type) const
+{
+    switch (type) {
+    case Node: return getLogFileName(getNodeLogPath(), Node);
+    case GUI: return getLogFileName(getBrandLogPath(), GUI);
+    }
+    return {};
+}
+
+ZyrModuleLog::LogType ZyrModuleLog::convertStringToType(const QString& text)
+{
+    if (text == QLatin1String("Node"))
+        return Node;
+    if (text != QLatin1String("GUI"))
+        qWarning() << "Unknown log type. Return default - GUI";
+    return GUI;
+}
+
+QString ZyrModuleLog::getCurentTypeString() const
+{
+    switch (m_currentType) {
+    case Node: return QStringLiteral("Node");
+    case GUI: return QStringLiteral("GUI");
+    default: return {};
+    }
+}
+
+ZyrLogsModel::Item ZyrModuleLog::parseLine(const QString& line)
+{
+    QString text = line;
+    text.replace(QChar(0), QChar(' '));
+    text = text.trimmed();
+    const QRegularExpressionMatch m = linePattern().match(text);
+    if (!m.hasMatch())
+        return {};
+    ZyrLogsModel::Item item;
+    item.type = m.captured(3);
+    item.info = m.captured(5).trimmed();
+    item.file = m.captured(4);
+    item.time = m.captured(2);
+    item.isFilled = true;
+    const QString rawDate = m.captured(1);
+    const QRegularExpressionMatch d = datePattern().match(rawDate);
+    if (!d.hasMatch()) {
+        item.date = rawDate;
+    } else {
+        const QString y = d.captured(3);
+        const QString year = y.size() == 2 ? QStringLiteral("20") + y : y;
+        item.date = rawDate.contains(QLatin1Char('/')) ? year + '-' + d.captured(1) + '-' + d.captured(2)
+                                                       : year + '-' + d.captured(2) + '-' + d.captured(1);
+    }
+    return item;
+}
+
+void ZyrModuleLog::updateModel(ZyrLogsModel* model, ZyrLogsReader* reader)
+{
+    // Rows are the matching lines only, so a line that does not match never shifts the rows
+    // against the lines.
+    QList<ZyrLogsModel::Item> items;
+    for (const QString& line : reader->lines()) {
+        ZyrLogsModel::Item item = parseLine(line);
+        if (item.isFilled)
+            items.append(std::move(item));
+    }
+    if (model->size() > items.size())
+        model->clear();
+    for (int i = 0; i < items.size(); ++i) {
+        if (i < model->size())
+            model->set(i, std::move(items[i]));
+        else
+            model->add(items[i]);
+    }
+    if (reader->path().isEmpty()) {
+        m_detectedPath = getLogPath(LogType(m_currentType));
+        reader->setPath(m_detectedPath);
+    }
+    setDataIsLoad(true);
+}
+
+QString ZyrModuleLog::getLineText(qlonglong index) const
+{
+    if (index < 0 || index >= m_currentModel->size())
+        return {};
+    const ZyrLogsModel::Item& r = m_currentModel->at(int(index));
+    return QStringLiteral("%1 %2 %3 %4 %5").arg(r.date, r.time, r.type, r.file, r.info);
+}
+
+void ZyrModuleLog::setStatusProcessing(bool on)
+{
+    ZyrAbstractModule::setStatusProcessing(on);
+    if (on) {
+        m_reader->setLogType(m_currentPath);
+        m_checkTimer->start(kCheckIntervalMs);
+        m_reader->setStatusUpdate(m_flagLogUpdate);
+    } else {
+        m_checkTimer->stop();
+        m_reader->setStatusUpdate(false);
+        setDataIsLoad(false);
+    }
+}
+
+void ZyrModuleLog::checkLogFiles()
+{
+    const QString newest = getLogPath(LogType(m_currentType));
+    if (newest != m_detectedPath) {
+        m_detectedPath = newest;
+        // The page reopened later follows the newer file too.
+        m_currentPath = newest;
+        m_reader->setPath(newest);
+    }
+}
+
+void ZyrModuleLog::selectLog(const QString& name)
+{
+    if (name == QLatin1String("Node"))
+        m_currentType = Node;
+    else if (name == QLatin1String("GUI"))
+        m_currentType = GUI;
+    m_currentPath = getLogPath(LogType(m_currentType));
+    m_detectedPath = m_currentPath;
+    ZyrLogsModel* model = m_currentType == GUI ? m_walletModel : m_nodeModel;
+    if (model != m_currentModel) {
+        m_currentModel = model;
+        emit currentLogModelChanged();
+    }
+    if (model->isEmpty()) {
+        setDataIsLoad(false);
+        m_reader->setLogType(m_currentPath);
+    } else {
+        m_reader->setPath(m_currentPath);
+        setDataIsLoad(true);
+    }
+    emit currentTypeChanged();
+}
+
+void ZyrModuleLog::setFlagLogUpdate(bool flag)
+{
+    if (flag == m_flagLogUpdate)
+        return;
+    m_flagLogUpdate = flag;
+    m_reader->setStatusUpdate(flag);
+    emit flagLogUpdateChanged();
+}
+
+QString ZyrModuleLog::exportTargetPath(const QString& path)
+{
+    static const QRegularExpression driveLetter(QStringLiteral(R"(^[\/\\][A-Za-z]:)"));
+    return driveLetter.match(path).hasMatch() ? path.mid(1) : path;
+}
+
+void ZyrModuleLog::exportLog(const QString& path, const QString& typeStr, const QString& period)
+{
+    Q_UNUSED(period)
+    const QVariantMap params = {{QStringLiteral("sourcePath"), getLogPath(convertStringToType(typeStr))},
+                                {QStringLiteral("targetPath"), exportTargetPath(path)}};
+    ZyrCommandClient::run(QStringLiteral("ZyrExportLogCommand"), params, this, [this](const ZyrCommandResult& r) {
+        // A command that could not run answers no result: that is a failed export too.
+        emit logsExported(r.ok && r.data.isBool() && r.data.toBool());
+    });
+}

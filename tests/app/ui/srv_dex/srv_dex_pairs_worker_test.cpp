@@ -42,7 +42,7 @@ TEST_F(SrvDexPairsWorkerTest, BadRepliesChangeNothing)
     ASSERT_EQ(worker.pairsCount(), 1);
     updated.clear();
     pairChanged.clear();
-    for (const QByteArray bad : {QByteArray("[1, 2]"), QByteArray("{not json"), QByteArray("{\"result\": {}}")}) {
+    for (const QByteArray& bad : {QByteArray("[1, 2]"), QByteArray("{not json"), QByteArray("{\"result\": {}}")}) {
         worker.updateFromJson(bad);
         EXPECT_EQ(worker.pairsCount(), 1) << bad.constData();
     }

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,6 +108,18 @@ TEST_F(SrvDexOrdersWorkerTest, SameAllOrdersBytesAreSkippedUntilTheCacheIsInvali
     worker.updateAllOrders(reply);
     s_settle();
     EXPECT_EQ(updated.size(), 2);
+}
+
+TEST_F(SrvDexOrdersWorkerTest, FakeNodeOrdersReply)
+{
+    QFile orders(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/srv_dex_orders.json"));
+    ASSERT_TRUE(orders.open(QIODevice::ReadOnly));
+    worker.updateAllOrders(orders.readAll());
+    s_settle();
+    EXPECT_EQ(worker.asksCount(), 1);
+    EXPECT_EQ(worker.bidsCount(), 1);
+    ASSERT_EQ(worker.allOrdersCount(), 2);
+    EXPECT_EQ(worker.allOrdersModel()->at(0).side, "ask"); // newest first
 }
 
 TEST_F(SrvDexOrdersWorkerTest, UnreadableReplyIsNotRememberedAsAccepted)

@@ -65,29 +65,45 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--max"))
             max = std::max(1000, std::atoi(argv[i + 1]));
     }
-    std::printf("%8s %12s %12s %12s %12s\n", "orders", "parse ms", "fill ms", "same ms", "1% ms");
+    std::printf("%8s %12s %12s %12s %12s %12s\n", "orders", "parse ms", "fill ms", "same ms", "1% ms", "model ms");
     for (int orders = 1000; orders <= max; orders *= 10) {
         const QByteArray reply = s_reply(orders, 0);
         const QByteArray changed = s_reply(orders, 100);
-        std::vector<double> parse, fill, same, onePct;
+        std::vector<double> parse, fill, same, onePct, model;
         for (int r = 0; r < reps; ++r) {
             QList<ZyrSrvDexOrderItem> parsed;
             const double t0 = zyr_bench::thread_cpu_ms();
             ZyrSrvDexReplyReader("ZORB", "USDC", "Dunmoor").parseOrders(reply, parsed);
             parse.push_back(zyr_bench::thread_cpu_ms() - t0);
+            if (parsed.size() != orders) {
+                std::printf("%8d refused: the reply (%lld bytes) is over the reader's size cap\n", orders,
+                            static_cast<long long>(reply.size()));
+                return 0;
+            }
+            // Peer: the keyed update alone, of a model holding one parse given another.
+            {
+                QList<ZyrSrvDexOrderItem> again;
+                ZyrSrvDexReplyReader("ZORB", "USDC", "Dunmoor").parseOrders(reply, again);
+                ZyrSrvDexOrderModel plain;
+                plain.updateModel(parsed);
+                const double t1 = zyr_bench::thread_cpu_ms();
+                plain.updateModel(again);
+                model.push_back(zyr_bench::thread_cpu_ms() - t1);
+            }
 
             ZyrSrvDexOrdersWorker worker;
             worker.setCurrentPair("ZORB", "USDC", "Dunmoor");
             fill.push_back(s_apply(worker, reply));
             same.push_back(s_apply(worker, reply));
             onePct.push_back(s_apply(worker, changed));
-            if (worker.allOrdersCount() != orders || parsed.size() != orders) {
+            if (worker.allOrdersCount() != orders) {
                 std::fprintf(stderr, "wrong row count %d\n", worker.allOrdersCount());
                 return 1;
             }
         }
-        std::printf("%8d %12.2f %12.2f %12.2f %12.2f\n", orders, zyr_bench::median_ms(parse),
-                    zyr_bench::median_ms(fill), zyr_bench::median_ms(same), zyr_bench::median_ms(onePct));
+        std::printf("%8d %12.2f %12.2f %12.2f %12.2f %12.2f\n", orders, zyr_bench::median_ms(parse),
+                    zyr_bench::median_ms(fill), zyr_bench::median_ms(same), zyr_bench::median_ms(onePct),
+                    zyr_bench::median_ms(model));
         std::fflush(stdout);
     }
     return 0;

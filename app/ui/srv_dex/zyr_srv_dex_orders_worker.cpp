@@ -276,10 +276,16 @@ bool ZyrSrvDexOrdersWorker::passesSide(const QString& side) const
 void ZyrSrvDexOrdersWorker::applyFiltersToModel(const QList<ZyrSrvDexOrderItem>& list,
                                                 ZyrSrvDexOrderModel* model) const
 {
+    const QString filter = m_sideFilter.toLower();
+    if (filter != QLatin1String("buy") && filter != QLatin1String("sell")) {
+        model->updateModel(list); // every record passes
+        return;
+    }
+    const QLatin1String wanted(filter == QLatin1String("buy") ? "bid" : "ask");
     QList<ZyrSrvDexOrderItem> shown;
     shown.reserve(list.size());
     for (const ZyrSrvDexOrderItem& order : list) {
-        if (passesSide(order.side))
+        if (order.side.compare(wanted, Qt::CaseInsensitive) == 0)
             shown.append(order);
     }
     model->updateModel(shown);

@@ -1,0 +1,66 @@
+// The trading pairs of the DEX screen, every network's, and the current pair. A refresh keeps
+// the user's pair while it is listed, else falls back to a built-in default pair per network,
+// else to the first row. Main thread only; the worker does no node I/O of its own.
+#pragma once
+
+#include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QQmlContext;
+
+class ZyrSrvDexPairsWorker : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int currentPairIndex READ currentPairIndex WRITE setCurrentPairIndex NOTIFY currentPairIndexChanged)
+    Q_PROPERTY(QString baseToken READ baseToken NOTIFY currentPairChanged)
+    Q_PROPERTY(QString quoteToken READ quoteToken NOTIFY currentPairChanged)
+    Q_PROPERTY(QString network READ network NOTIFY currentPairChanged)
+    Q_PROPERTY(QString displayText READ displayText NOTIFY currentPairChanged)
+    Q_PROPERTY(QString feeAmount READ feeAmount NOTIFY currentPairChanged)
+    Q_PROPERTY(QString feeTicker READ feeTicker NOTIFY currentPairChanged)
+    Q_PROPERTY(QString feeType READ feeType NOTIFY currentPairChanged)
+    Q_PROPERTY(int pairsCount READ pairsCount NOTIFY pairsCountChanged)
+public:
+    explicit ZyrSrvDexPairsWorker(QQmlContext* context = nullptr, QObject* parent = nullptr);
+
+    int currentPairIndex() const { return m_currentPairIndex; }
+    QString baseToken() const { return m_currentPair.baseToken; }
+    QString quoteToken() const { return m_currentPair.quoteToken; }
+    QString network() const { return m_currentPair.network; }
+    QString displayText() const { return m_currentPair.displayText; }
+    QString feeAmount() const { return m_currentPair.feeAmount; }
+    QString feeTicker() const { return m_currentPair.feeTicker; }
+    QString feeType() const { return m_currentPair.feeType; }
+    int pairsCount() const { return m_pairsModel->size(); }
+    const ZyrSrvDexPairItem& currentPair() const { return m_currentPair; }
+    ZyrSrvDexPairModel* pairsModel() const { return m_pairsModel; }
+
+    Q_INVOKABLE void updateFromJson(const QByteArray& json);
+    Q_INVOKABLE void setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network);
+    Q_INVOKABLE QStringList getAllTokens() const;
+    Q_INVOKABLE QStringList getCompatibleTokens(const QString& token) const;
+
+    int findPairIndex(const QString& base, const QString& quote, const QString& network) const;
+    int findDefaultPairIndex() const;
+
+public slots:
+    void setCurrentPairIndex(int index);
+    void clear();
+    void clearCurrentPair();
+
+signals:
+    void currentPairIndexChanged(int index);
+    void currentPairChanged();
+    void pairsCountChanged();
+    void pairsUpdated();
+
+private:
+    void updateCurrentPairFromIndex();
+
+    ZyrSrvDexPairModel* m_pairsModel;
+    ZyrSrvDexPairItem m_currentPair;
+    int m_currentPairIndex = 0;
+};

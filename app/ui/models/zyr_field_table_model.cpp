@@ -1,5 +1,7 @@
 #include "app/ui/models/zyr_field_table_model.h"
 
+#include <QJSEngine>
+
 ZyrFieldTable::ZyrFieldTable(std::initializer_list<std::pair<const char*, int>> fields)
 {
     for (const auto& [name, id] : fields) {
@@ -58,7 +60,11 @@ QHash<int, QByteArray> ZyrFieldTableModelBase::roleNames() const
 
 QVariant ZyrFieldTableModelBase::get(int a_index) const
 {
-    return QVariant::fromValue(makeBridge(a_index));
+    // The caller owns the bridge; a script that asked for it lets the engine free it once
+    // unreferenced, even though it travels inside a QVariant.
+    QObject* bridge = makeBridge(a_index);
+    QJSEngine::setObjectOwnership(bridge, QJSEngine::JavaScriptOwnership);
+    return QVariant::fromValue(bridge);
 }
 
 int ZyrFieldTableModelBase::indexOf(const QString& a_roleName, const QVariant& a_value) const

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QJSEngine>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSignalSpy>
@@ -415,4 +416,23 @@ TEST(ZyrTokensWalletModel, ReadsByRoleAndName)
     ZyrTokensWalletModel::Item probe;
     probe.tiker = QStringLiteral("ZORB");  // indexOf(item) matches the ticker
     EXPECT_EQ(model.indexOf(probe), 0);
+}
+
+// What a screen's script sees: the count, the field ids, and rows read through bridges that
+// the engine owns and frees.
+TEST(ZyrTokensWalletModel, ScriptReadsRowsThroughBridges)
+{
+    ZyrTokensWalletModel model;
+    model.updateAllToken({token(QStringLiteral("Zorb coin"), QStringLiteral("3.25"), QStringLiteral("ZORB")),
+                          token(QStringLiteral("Amber"), QStringLiteral("7"), QStringLiteral("AMB"))});
+    QJSEngine engine;
+    engine.globalObject().setProperty(QStringLiteral("tokens"), engine.newQObject(&model));
+    EXPECT_EQ(engine.evaluate(QStringLiteral("tokens.count")).toInt(), 2);
+    EXPECT_EQ(engine.evaluate(QStringLiteral("tokens.fieldId('tiker')")).toInt(), 259);
+    EXPECT_EQ(engine.evaluate(QStringLiteral("tokens.get(1).tiker")).toString(), QStringLiteral("ZORB"));
+    EXPECT_EQ(engine.evaluate(QStringLiteral("tokens.get('Amber').value")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(engine.evaluate(QStringLiteral("tokens.getBy('tiker', 'AMB').tokenName")).toString(), QStringLiteral("Amber"));
+    const QJSValue none = engine.evaluate(QStringLiteral("tokens.getBy('tiker', 'NONE')"));
+    EXPECT_TRUE(none.isUndefined() || none.isNull());
+    engine.collectGarbage();
 }

@@ -43,8 +43,9 @@ public:
     void addToken(const CommonWallet::WalletTokensInfo& info);
     void sortTokensByName();
 
+    // Both overloads in one meta-object, so a script's get(number) reaches the row form.
+    Q_INVOKABLE QVariant get(int a_index) const { return ZyrFieldTableModelBase::get(a_index); }
     Q_INVOKABLE QVariant get(const QString& tokenName) const;
-    using ZyrFieldTableModelBase::get;
 
     static Item fromInfo(const CommonWallet::WalletTokensInfo& info);
     static const ZyrFieldTable& fieldTable();

@@ -426,6 +426,7 @@ TEST(ZyrTokensWalletModel, ScriptReadsRowsThroughBridges)
     model.updateAllToken({token(QStringLiteral("Zorb coin"), QStringLiteral("3.25"), QStringLiteral("ZORB")),
                           token(QStringLiteral("Amber"), QStringLiteral("7"), QStringLiteral("AMB"))});
     QJSEngine engine;
+    QJSEngine::setObjectOwnership(&model, QJSEngine::CppOwnership);  // the test keeps the model
     engine.globalObject().setProperty(QStringLiteral("tokens"), engine.newQObject(&model));
     EXPECT_EQ(engine.evaluate(QStringLiteral("tokens.count")).toInt(), 2);
     EXPECT_EQ(engine.evaluate(QStringLiteral("tokens.fieldId('tiker')")).toInt(), 259);

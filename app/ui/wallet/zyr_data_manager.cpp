@@ -212,12 +212,6 @@ QString ZyrDataManager::getCurrentNetwork() const
     return m_wallets ? m_wallets->getCurrentNetwork() : QString();
 }
 
-ZyrAbstractWalletList* ZyrAbstractWalletList::global()
-{
-    static ZyrAbstractWalletList* s_list = new ZyrAbstractWalletList;
-    return s_list;
-}
-
 ZyrAddressBook::ZyrAddressBook(QObject* parent) : QObject(parent)
 {
     ConfigDataManger config;

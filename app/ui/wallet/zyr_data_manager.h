@@ -18,6 +18,7 @@
 #include "app/commands/framework/ports.h"
 #include "app/ui/networks/zyr_network_info.h"
 #include "app/ui/wallet/zyr_fee_manager.h"
+#include "app/ui/wallet/zyr_wallet_list_models.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 
 #include <QMap>
@@ -101,18 +102,6 @@ private:
     NodeConfig m_config;
     std::function<QString()> m_dataPath;
     bool m_isConnected = true;
-};
-
-// The process-wide list of wallet names that the screens share.
-class ZyrAbstractWalletList : public QObject {
-    Q_OBJECT
-public:
-    static ZyrAbstractWalletList* global();
-    QStringList names() const { return m_names; }
-
-private:
-    ZyrAbstractWalletList() = default;
-    QStringList m_names;
 };
 
 // The address book, loaded from the settings file at construction.

@@ -1,6 +1,5 @@
 #include "app/ui/console/zyr_help_dictionary_builder.h"
 
-#include "app/core/zyr_paths.h"
 #include "app/ui/console/zyr_help_tree.h"
 
 #include <QDebug>
@@ -64,16 +63,6 @@ void addTrimmed(QList<QString>& variant, const QString& text)
 }
 
 }  // namespace
-
-QString ZyrHelpDictionaryBuilder::defaultDictionaryPath()
-{
-    return Zyr::WalletDefines::WalletStorage::DATA_PATH + "/dictionary.bin";
-}
-
-ZyrHelpDictionaryBuilder::ZyrHelpDictionaryBuilder(QObject* parent)
-    : ZyrHelpDictionaryBuilder(defaultDictionaryPath(), parent)
-{
-}
 
 ZyrHelpDictionaryBuilder::ZyrHelpDictionaryBuilder(const QString& dictionaryPath, QObject* parent)
     : QObject(parent), m_dictionary(new ZyrHelpTreeDictionary), m_dictionaryPath(dictionaryPath)
@@ -181,15 +170,22 @@ bool ZyrHelpDictionaryBuilder::loadDictionary()
         setAsideFile(QStringLiteral("larger than %1 bytes").arg(kMaxFileBytes));
         return false;
     }
+    return loadFromBytes(bytes, true);
+}
+
+bool ZyrHelpDictionaryBuilder::loadFromBytes(const QByteArray& bytes, bool setAside)
+{
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (doc.isNull()) {
         qDebug() << "Error when reading a JSON document from a file";
-        setAsideFile(QStringLiteral("not JSON"));
+        if (setAside)
+            setAsideFile(QStringLiteral("not JSON"));
         return false;
     }
     if (!doc.isObject()) {
         qDebug() << "A JSON document is not an object";
-        setAsideFile(QStringLiteral("not an object"));
+        if (setAside)
+            setAsideFile(QStringLiteral("not an object"));
         return false;
     }
     const QJsonObject top = doc.object();

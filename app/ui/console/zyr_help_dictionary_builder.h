@@ -26,7 +26,7 @@ public:
     // The default file is "dictionary.bin" in the wallet's data folder.
     static QString defaultDictionaryPath();
 
-    explicit ZyrHelpDictionaryBuilder(QObject* parent = nullptr);
+    explicit ZyrHelpDictionaryBuilder(QObject* parent);
     ZyrHelpDictionaryBuilder(const QString& dictionaryPath, QObject* parent);
     ~ZyrHelpDictionaryBuilder() override;
 
@@ -38,6 +38,9 @@ public:
     bool buildAndSave(const QMap<QString, QString>& helpTexts);
     bool saveDictionary();
     bool loadDictionary();
+    // The reading part of loadDictionary over the file's bytes; `setAside` moves a file that is
+    // not a JSON object out of the way so that the next build writes afresh.
+    bool loadFromBytes(const QByteArray& bytes, bool setAside);
     // A new tree (owned by the caller) assembled from the help texts.
     ZyrHelpTreeNode* creatDictionary(const QMap<QString, QString>& helpTexts);
 

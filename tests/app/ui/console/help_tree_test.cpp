@@ -77,7 +77,7 @@ TEST(HelpTree, RoundTripKeepsEveryNodeBelowTheRoot)
 {
     ZyrHelpTreeDictionary dict;
     auto* root = new ZyrHelpTreeNode;
-    root->variantList.append({"not", "stored"});
+    root->variantList.append(QList<QString>{"not", "stored"});
     ZyrHelpTreeNode* wallet = addChild(root, "wallet");
     wallet->variantList = {{"wallet", "list", "-net"}, {"wallet", "new", "-w"}};
     wallet->orList = {{"list", 1}, {" new", 1}};

@@ -350,6 +350,12 @@ uint64_t s_bits_at(const std::vector<uint8_t> &v, size_t bit, unsigned width)
 // signatures (nor can t be held below q: the key generator leaves coefficients
 // a little above q as they come); the walk lets flips of t that move it by less
 // than 2^21 modulo q pass and refuses every other one.
+//
+// BLISS's public key a enters the check only through its products with the
+// transform of z1: where one value of that transform is zero modulo q (about one
+// signature in 25 at n = 512), the matching coefficient of a plays no part for
+// that signature, and flips of it verify. The walk checks such a flip again with
+// fresh signatures of the same key and refuses it only if it verifies for them too.
 TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
 {
     const std::vector<uint8_t> data = {'o', 'n', 'e', ' ', 'f', 'o', 'r', 'm'};
@@ -419,6 +425,24 @@ TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
                     int64_t d = (new_t - old_t) % int64_t(p->q);
                     d = std::min(d < 0 ? -d : d, int64_t(p->q) - (d < 0 ? -d : d));
                     return d < (int64_t(1) << 21);
+                };
+            }
+            if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_SIG_BLISS) {
+                zyr_enc_key_t *k = key.get();
+                const size_t a_from = (key_at + 12) * 8, a_to = sig_at * 8;
+                c.scheme_tolerates = [k, &data, a_from, a_to](size_t bit) {
+                    if (bit < a_from || bit >= a_to)
+                        return false;
+                    for (int attempt = 0; attempt < 3; attempt++) {
+                        std::unique_ptr<zyr_sign_t, Freer> fresh(zyr_sign_create(k, data.data(), data.size()));
+                        if (!fresh)
+                            return false;
+                        std::vector<uint8_t> v = bytes(fresh.get(), zyr_sign_get_size(fresh.get()));
+                        v[bit / 8] ^= uint8_t(1u << (bit % 8));
+                        if (zyr_sign_verify_by_pkey((const zyr_sign_t *)v.data(), data.data(), data.size(), nullptr) != 0)
+                            return true;
+                    }
+                    return false;
                 };
             }
             if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_PICNIC)

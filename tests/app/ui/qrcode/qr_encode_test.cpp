@@ -151,11 +151,19 @@ TEST(QrEncode, KanjiPairsAndTheirLimits)
         {"\xEB\xBF", 2, "K2 "},
         {"\x81", 1, "b1 "},               // a lone lead byte at the end
         {"\x8a\xbf\x8e\x9a\x95\xcf", 6, "K6 "},
+        // Trail bytes Shift JIS has no character for, taken as Kanji all the same.
+        {"\x81\x7F", 2, "K2 "},
+        {"\x81\xFF", 2, "K2 "},
+        {"\xE0\xFD", 2, "K2 "},
     };
     for (const auto& c : cases) {
         CQR_Encode qr;
         ASSERT_TRUE(qr.EncodeData(1, 0, true, -1, c.bytes, c.length)) << c.segments;
         EXPECT_EQ(s_segments(qr), c.segments);
+        // Read back as the same bytes, Kanji or not.
+        const auto result = s_decode(qr);
+        ASSERT_TRUE(result.isValid()) << c.segments;
+        EXPECT_EQ(std::string(result.bytes().begin(), result.bytes().end()), std::string(c.bytes, static_cast<size_t>(c.length)));
     }
     EXPECT_EQ(CQR_Encode::KanjiToBinaly(0x8140), 0);
     EXPECT_EQ(CQR_Encode::KanjiToBinaly(0x935F), 0x0D9F);  // ISO example

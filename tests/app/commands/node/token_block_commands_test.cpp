@@ -23,7 +23,7 @@ TEST_F(TokenBlockCommands, TokensOfEveryNetworkInNameOrder)
 {
     s_node->setRawFixture(
         QStringLiteral("ledger list coins -net Dunmoor"),
-        R"({"result":[[{"token_name":"ZORB","subtype":"CF20","type":"x","flags":["a","b"],"supply_current":"10",)"
+        R"({"result":[[{"token_name":"ZORB","subtype":"DN20","type":"x","flags":["a","b"],"supply_current":"10",)"
         R"("supply_total":"100","decimals":"18","ticker_token_from":"DUN","emission_rate":"0.5","total_emissions":2,)"
         R"("auth_signs_valid":1,"auth_signs_total":3,"description":"d",)"
         R"("signatures_public_keys":[{"pkey_hash":"0xK1","pkey_type":"sig_dil","pkey_size":1312},7]},)"
@@ -36,7 +36,7 @@ TEST_F(TokenBlockCommands, TokensOfEveryNetworkInNameOrder)
               R"("total_emissions":"0","total_supply":"","tsd":{"tsd_rate":"","tsd_ticker_from":""},"type":"new"},)"
               R"({"auth_signs":"1","current_supply":"10","decimals":"18","flags":"a, b","name":"ZORB",)"
               R"("signatures":[{"sign_key":"0xK1","sign_size":"1312","sign_type":"sig_dil"}],"total_emissions":"2",)"
-              R"("total_supply":"100","tsd":{"tsd_rate":"0.5","tsd_ticker_from":"DUN"},"type":"CF20"}]},)"
+              R"("total_supply":"100","tsd":{"tsd_rate":"0.5","tsd_ticker_from":"DUN"},"type":"DN20"}]},)"
               R"({"network":"Pravon","tokens":[]}]})");
     EXPECT_EQ(lines(*s_node), (std::vector<std::string>{"net list", "ledger list coins -net Dunmoor",
                                                         "ledger list coins -net Pravon"}));

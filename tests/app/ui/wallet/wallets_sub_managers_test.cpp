@@ -220,13 +220,13 @@ TEST_F(WalletsSweep, RepliesAreAppliedToTheRecords)
     EXPECT_EQ(m.walletsInfo()["w1"].networks["a"].tokens.at(0).value, "1.0");
 
     m.setInProgress(true);
-    m.answer(infoReply("w1", "a", "addrA", {token("ZORB", "2.0", "2000"), token("KEL", "1", "1")}));
+    m.answer(infoReply("w1", "a", "addrA", {token("ZORB", "2.0", "2000"), token("QAV", "1", "1")}));
     EXPECT_EQ(info.count(), 2);
     const auto tokens = m.walletsInfo()["w1"].networks["a"].tokens;
     ASSERT_EQ(tokens.size(), 2);
     EXPECT_EQ(tokens.at(0).mivanto, "2000");
-    EXPECT_EQ(tokens.at(1).tokenName, "KEL") << "added token appended";
-    EXPECT_EQ(tokens.at(1).ticker, "KEL");
+    EXPECT_EQ(tokens.at(1).tokenName, "QAV") << "added token appended";
+    EXPECT_EQ(tokens.at(1).ticker, "QAV");
     EXPECT_EQ(tokens.at(1).network, "a");
 
     // Given up (a watchdog, a disconnect or a reset cleared the request): dropped unread.

@@ -6,6 +6,7 @@
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_operation_ui_manager.h"
 #include "tests/app/commands/node/node_test_util.h"
+#include "tests/app/commands/dispatch_test_provider.h"
 #include "tests/app/commands/router_dispatch_setup.h"
 
 #include <QTimer>
@@ -17,19 +18,6 @@ using namespace NodeCommandTest;
 
 namespace {
 
-// The manager provider the shell would hand the router: only the node address counts here.
-class NodeProvider : public ZyrManagerProvider {
-public:
-    NodeConfig config;
-    NodeConfig nodeConfig() const override { return config; }
-    QString getDataPath() const override { return QString(); }
-    QStringList getNetworkList() const override { return {}; }
-    QString networkManagerKind() const override { return QString(); }
-
-protected:
-    void applyWalletNetworkInfo(const QString&, const QString&, const CommonWallet::WalletNetworkInfo&) override {}
-};
-
 class NodeDispatch : public ZyrFakeNodeSuite {
 protected:
     void SetUp() override
@@ -37,15 +25,8 @@ protected:
         if (ZyrTaskRunner::isShutDown())
             GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
         s_node->clear();
-        ZyrCommandRegistrar::registerAllCommands();
         registerNodeCommands(ZyrWorkerFactory::instance());
-        static NodeProvider* provider = nullptr;
-        if (!provider) {
-            provider = new NodeProvider;
-            ASSERT_TRUE(CommandRouter::instance()->initialize(provider));
-        }
-        provider->config = {QString::fromStdString(s_node->url()), QStringLiteral("remote")};
-        routeDispatchThroughTheRouter();
+        ASSERT_TRUE(readyDispatchTo(s_node->url()));
     }
     void TearDown() override { ZyrTaskRunner::setMainThreadPoster(nullptr); }
 };

@@ -5,6 +5,7 @@
 #include "app/commands/framework/ports.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_task_runner.h"
+#include "tests/app/commands/dispatch_test_provider.h"
 #include "tests/app/commands/router_dispatch_setup.h"
 #include "tests/app/commands/staking/staking_test_util.h"
 
@@ -15,20 +16,6 @@ using namespace StakingCommandTest;
 
 namespace {
 
-class TestProvider : public ZyrManagerProvider {
-public:
-    NodeConfig config;
-    NodeConfig nodeConfig() const override { return config; }
-    QString getDataPath() const override { return QString(); }
-    QStringList getNetworkList() const override { return {}; }
-    QString networkManagerKind() const override { return QString(); }
-
-protected:
-    void applyWalletNetworkInfo(const QString&, const QString&, const CommonWallet::WalletNetworkInfo&) override {}
-};
-
-TestProvider* s_provider = nullptr;
-
 class StakingDispatch : public ZyrFakeNodeSuite {
 protected:
     void SetUp() override
@@ -38,14 +25,8 @@ protected:
         s_node->clear();
         for (const char* key : {"srv_stake list keys", "poll list"})
             s_node->removeFixture(QString::fromLatin1(key));
-        ZyrCommandRegistrar::registerAllCommands();
         registerStakingQueryCommands(ZyrWorkerFactory::instance());
-        if (!s_provider) {
-            s_provider = new TestProvider;
-            ASSERT_TRUE(CommandRouter::instance()->initialize(s_provider));
-        }
-        s_provider->config = {QString::fromStdString(s_node->url()), QStringLiteral("remote")};
-        routeDispatchThroughTheRouter();
+        ASSERT_TRUE(readyDispatchTo(s_node->url()));
     }
     void TearDown() override { ZyrTaskRunner::setMainThreadPoster(nullptr); }
 };

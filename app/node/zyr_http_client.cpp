@@ -24,6 +24,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <fstream>
@@ -233,6 +234,14 @@ private:
                 if (had + uint64_t(available) > replyMax) {
                     refuse();
                     return;
+                }
+                // The body's announced length (never past the limit) taken at once: grown
+                // piece by piece, a large reply is copied again and its pages touched anew at
+                // every doubling.
+                if (had == 0) {
+                    const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+                    if (total > available)
+                        state->taken.reserve(size_t(std::min<uint64_t>(uint64_t(total), replyMax)));
                 }
                 state->taken.resize(had + size_t(available));
                 const qint64 got = reply->read(state->taken.data() + had, available);

@@ -5,8 +5,10 @@
 // making every entry a model object afterwards, and the reading straight into objects that the
 // commands use. Each figure is the median of the rounds (--reps N, default 5; --count N
 // transactions). The node request alone (HTTP transfer from the fake node and the SDK parse)
-// is timed apart, so the reader's own share shows.
+// is timed apart, so the reader's own share shows, and the transfer alone (the reply text,
+// unparsed) apart again.
 #include "app/commands/wallet/zyr_wallet_history_base.h"
+#include "app/node/vorteline_node.h"
 #include "app/requests/zyr_requests.h"
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/zyr_log.h"
@@ -72,11 +74,15 @@ std::string s_reply(int count, const std::string& feeAddress)
         r += "\",\"atom_hash\":\"0xA\",\"tx_created\":\"Tue, 16 Dec 2025 10:20:30 +0300\",\"action\":\"\",\"data\":[";
         r += s_item("send", "1.5", s_address('B', i));
         if (i % 10 == 0) {
-            r += "," + s_item("send", "2.5", s_address('C', i));
-            r += "," + s_item("send", "0.5", s_address('D', i));
+            r += ',';
+            r += s_item("send", "2.5", s_address('C', i));
+            r += ',';
+            r += s_item("send", "0.5", s_address('D', i));
         }
-        r += "," + s_item("send", "0.05", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE");
-        r += "," + s_item("send", "0.002", feeAddress);
+        r += ',';
+        r += s_item("send", "0.05", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE");
+        r += ',';
+        r += s_item("send", "0.002", feeAddress);
         r += "]}";
     }
     r += "]]}";
@@ -113,7 +119,7 @@ int main(int argc, char** argv)
 
     // One round runs every path once, one after the other, so a load spike on the shared
     // machine touches all of them; each figure is the median over the rounds.
-    std::vector<double> reading, objects, releasing, arrayReading, fetching, parsing;
+    std::vector<double> reading, objects, releasing, arrayReading, fetching, transferring, parsing;
     int entries = 0, arrayEntries = 0;
     for (int r = 0; r < reps; ++r) {
         ZyrGetWalletHistoryCommandBase command("ZyrGetWalletHistoryCommand");
@@ -157,6 +163,18 @@ int main(int argc, char** argv)
         }
         fetching.push_back(s_ms_since(tr));
 
+        // The same call's HTTP transfer alone: the reply text, not parsed.
+        const auto tt = clock_type::now();
+        {
+            const std::string text = Zyr::vorteline_node::getVortelineNodeInterface(url)->nodeCommand(
+                "tx_history -net Dunmoor -addr " + s_address('W', 0), true);
+            if (text.size() < reply.size()) {
+                std::fprintf(stderr, "short transfer: %zu of %zu bytes\n", text.size(), reply.size());
+                return 1;
+            }
+        }
+        transferring.push_back(s_ms_since(tt));
+
         std::string copy = reply;  // the engine reads its input in place
         const auto t1 = clock_type::now();
         zyr_json_t* tree = zyr_json_parse_string(copy.c_str());
@@ -178,6 +196,7 @@ int main(int argc, char** argv)
                 entries, reps);
     std::printf("%-58s %10.1f ms\n", "fetch from the fake node and classify into flat entries", read);
     std::printf("%-58s %10.1f ms\n", "of which the node request (transfer and parse)", fetch);
+    std::printf("%-58s %10.1f ms\n", "  the HTTP transfer alone (reply text, not parsed)", s_median(transferring));
     std::printf("%-58s %10.1f ms\n", "of which reading and classifying once parsed", s_median(classifying));
     std::printf("%-58s %10.1f ms\n", "SDK JSON engine: parse the same reply alone", parse);
     std::printf("%-58s %10.2f x\n", "whole reading / SDK parse", s_median(readRatio));

@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 lock = threading.Lock()
 records = []        # every request received, in arrival order
 fixtures = {}       # key (command words joined by one blank) -> reply text (UTF-8 bytes)
+plain_fixtures = set()  # keys of run-time fixtures without {{net}}: looked for once, when set
 switches = {}       # key -> switch dict
 fixture_dirs = []
 files = {}          # GET path -> {"data": bytes, "content_type": text, "chunked": bool}
@@ -168,6 +169,10 @@ def error_reply(code, message):
 
 class RpcHandler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # The headers and the body go out in two writes; with Nagle's algorithm on, the body's
+    # last piece waits for the client's delayed acknowledgement (about 40 ms a reply on a
+    # kept-alive connection).
+    disable_nagle_algorithm = True
 
     def log_message(self, fmt, *args):  # keep the test output clean
         pass
@@ -318,8 +323,11 @@ class RpcHandler(BaseHTTPRequestHandler):
         if key is None:
             self.send_body(200, error_reply(-32601, "fakenode: no fixture for " + ";".join(words)))
             return
-        # A reply may name the network it was asked for ("-net" value) as {{net}}.
-        if isinstance(reply, bytes) and b"{{net}}" in reply:
+        # A reply may name the network it was asked for ("-net" value) as {{net}}. Run-time
+        # fixtures are bytes and were looked at when set.
+        with lock:
+            plain = isinstance(reply, bytes) and key in plain_fixtures and fixtures.get(key) is reply
+        if isinstance(reply, bytes) and not plain and b"{{net}}" in reply:
             reply = reply.decode("utf-8")
         if isinstance(reply, str) and "{{net}}" in reply:
             net = next((words[i + 1] for i in range(len(words) - 1) if words[i] == "-net"), "")
@@ -404,10 +412,16 @@ def control(cmd, notify):
         reply = reply.encode("utf-8")
         with lock:
             fixtures[cmd["key"]] = reply
+            # A large reply is not searched again on every request.
+            if b"{{net}}" in reply:
+                plain_fixtures.discard(cmd["key"])
+            else:
+                plain_fixtures.add(cmd["key"])
         return {"ok": True}
     if op == "unfixture":
         with lock:
             fixtures.pop(cmd["key"], None)
+            plain_fixtures.discard(cmd["key"])
         return {"ok": True}
     if op == "file":
         with lock:

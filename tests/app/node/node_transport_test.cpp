@@ -232,6 +232,21 @@ TEST_F(NodeTransport, RepliesReachTheCallerAsTheNodeSentThem)
               R"({"result": []})");
     EXPECT_EQ(node.records().last().toObject().value("form").toString(), QStringLiteral("composition"));
 
+    // A run-time reply naming the network asked for, replaced under the same key by one that
+    // does not, and back: each is served as it stands now.
+    const struct {
+        const char* fixture;
+        const char* served;
+    } netCases[] = {
+        {R"({"result":"{{net}}"})", R"({"result":"Ostrel"})"},
+        {R"({"result":"fixed"})", R"({"result":"fixed"})"},
+        {R"({"result":["{{net}}","{{net}}"]})", R"({"result":["Ostrel","Ostrel"]})"},
+    };
+    for (const auto& c : netCases) {
+        node.setRawFixture(QStringLiteral("net probe"), QString::fromUtf8(c.fixture));
+        EXPECT_EQ(callNodeRPCCommand({"net", "probe", "-net", "Ostrel"}, url, false), c.served) << c.fixture;
+    }
+
     const QJsonArray recs = node.records();
     ASSERT_GE(recs.size(), 1);
     const QJsonObject first = recs.at(0).toObject();

@@ -4,7 +4,7 @@
  * Scanning works on a validated digit string: each digit k places from the
  * right adds digit * 10^k from a table of the 78 powers of ten that fit in 256
  * bits; any carry out of 256 bits refuses the text (never a wrapped value).
- * Printing divides by ten limb by limb. Results that are texts live in
+ * Printing divides by 10^19 limb by limb. Results that are texts live in
  * thread_local buffers, so every function is reentrant across threads.
  */
 #include "sdk/core/zyr_math_convert.h"
@@ -64,25 +64,40 @@ bool s_mul_small_overflow(uint256_t a, uint64_t m, uint256_t *r) {
     return carry != 0;
 }
 
-/* v / 10 in place; returns the remainder. */
-unsigned s_divmod10(s_limbs &l) {
+/* v / 10^19 in place; returns the remainder. Nineteen digits per long division: one
+ * division per digit made every printed amount cost a few thousand cycles. */
+constexpr uint64_t k_pow19 = 10000000000000000000ull;
+constexpr int k_pow19_digits = 19;
+
+uint64_t s_divmod_pow19(s_limbs &l) {
     uint128_t rem = 0;
     for (int i = 3; i >= 0; i--) {
+        if (!rem && !l.w[i])
+            continue;
         uint128_t cur = (rem << 64) | l.w[i];
-        l.w[i] = (uint64_t)(cur / 10);
-        rem = cur % 10;
+        l.w[i] = (uint64_t)(cur / k_pow19);
+        rem = cur % k_pow19;
     }
-    return (unsigned)rem;
+    return (uint64_t)rem;
 }
 
 /* Decimal digits of v, no leading zeros ("0" for zero); out holds k_dec_max + 1 bytes. */
 int s_to_dec(uint256_t v, char *out) {
-    char rev[k_dec_max];
+    char rev[k_dec_max + k_pow19_digits];
     int n = 0;
     s_limbs l = s_to_limbs(v);
-    do {
-        rev[n++] = (char)('0' + s_divmod10(l));
-    } while ((l.w[0] | l.w[1] | l.w[2] | l.w[3]) && n < k_dec_max);
+    bool more = true;
+    while (more) {
+        uint64_t part = s_divmod_pow19(l);
+        more = (l.w[0] | l.w[1] | l.w[2] | l.w[3]) != 0;
+        /* A part below the top one has all its 19 digits, leading zeros included. */
+        for (int k = 0; k < k_pow19_digits && (more || part || k == 0); k++) {
+            rev[n++] = (char)('0' + part % 10);
+            part /= 10;
+        }
+    }
+    if (n > k_dec_max)
+        n = k_dec_max;
     for (int i = 0; i < n; i++)
         out[i] = rev[n - 1 - i];
     out[n] = '\0';

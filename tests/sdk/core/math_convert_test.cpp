@@ -78,6 +78,25 @@ TEST(Uint256TextTest, ReferenceValuesRoundTrip) {
     EXPECT_STREQ(str(uint256_max).c_str(), k_max_text);
 }
 
+// Printing goes by groups of nineteen digits: values at the group edges and with zero groups
+// between non-zero ones keep every inner zero. Texts from Python's big integers.
+TEST(Uint256TextTest, PrintsEveryDigitAcrossDigitGroups) {
+    const struct {
+        const char *hi, *lo, *text;
+    } cases[] = {
+        {"00000000000000000000000000000000", "00000000000000008AC7230489E7FFFF", "9999999999999999999"},
+        {"00000000000000000000000000000000", "00000000000000008AC7230489E80000", "10000000000000000000"},
+        {"00000000000000000000000000000000", "00000000000000008AC7230489E80001", "10000000000000000001"},
+        {"00000000000000000000000000000000", "4B3B4CA85A86C47A098A224000000001", "100000000000000000000000000000000000001"},
+        {"000000000000000028C87CB5C89A2571", "EBFDCB54864ADA83D4C7230489E80000",
+         "1000000000000000000000000000000000000010000000000000000000"},
+        {"161BCCA7119915B50764B4ABE8652979", "7775A5F1719510000000000000000007",
+         "10000000000000000000000000000000000000000000000000000000000000000000000000007"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(str(u256(hex128(c.hi), hex128(c.lo))), c.text);
+}
+
 TEST(Uint256TextTest, ScanIntegerForm) {
     struct Case {
         const char *text;

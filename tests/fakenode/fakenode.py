@@ -410,13 +410,14 @@ def control(cmd, notify):
         reply = cmd["raw"] if "raw" in cmd else json.dumps(cmd["reply"])
         # Served as stored: encoded once here, not on every request (replies can be large).
         reply = reply.encode("utf-8")
+        # A large reply is searched for {{net}} here, once, not on every request.
+        plain = b"{{net}}" not in reply
         with lock:
             fixtures[cmd["key"]] = reply
-            # A large reply is not searched again on every request.
-            if b"{{net}}" in reply:
-                plain_fixtures.discard(cmd["key"])
-            else:
+            if plain:
                 plain_fixtures.add(cmd["key"])
+            else:
+                plain_fixtures.discard(cmd["key"])
         return {"ok": True}
     if op == "unfixture":
         with lock:

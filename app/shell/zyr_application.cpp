@@ -19,6 +19,7 @@
 #include "app/node/zyr_ip_address_history.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
+#include "app/ui/console/zyr_command_helper_controller.h"
 #include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/qrcode/zyr_qr_code_quick_item.h"
 #include "app/ui/wallet/zyr_data_manager.h"
@@ -189,7 +190,7 @@ void ZyrApplication::setNodeMode(int mode)
         if (ZyrNodeMode::isReady() && data)
             data->startPolling();
         if ((mode == ZyrNodeMode::LOCAL || mode == ZyrNodeMode::REMOTE) && !m_commandHelper)
-            m_commandHelper = new CommandHelperController(data, this);
+            m_commandHelper = new ZyrCommandHelperController(data, this);
     }
     setContextProperties();
     emit nodeModeChanged();

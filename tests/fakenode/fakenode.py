@@ -278,13 +278,15 @@ class RpcHandler(BaseHTTPRequestHandler):
         keys = candidate_keys(words)
         sw = find_switch(keys)
         # The mempool mode answers its own commands from what it keeps (switches still win).
-        answered_by_switch = sw is not None and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status")
+        answered_by_switch = sw is not None and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status",
+                                                                    "echo")
         reply = None if answered_by_switch else mempool_answer(words, body)
         key = "mempool mode" if reply is not None else None
         if key is None:
             key, reply = find_fixture(keys)
         rec["key"] = key
-        if key is None and not (sw and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status", "stream")):
+        if key is None and not (sw and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status", "stream",
+                                                          "echo")):
             rec["unknown"] = True
             sys.stderr.write("fakenode: NO FIXTURE for command %r\n" % ";".join(words))
         with lock:
@@ -314,6 +316,10 @@ class RpcHandler(BaseHTTPRequestHandler):
                 return
             if mode == "stream":
                 self.stream_body(rec, sw)
+                return
+            if mode == "echo":
+                # A raw console line comes back as the node's text answer.
+                self.send_body(200, json.dumps({"result": " ".join(words)}))
                 return
         if key is None:
             self.send_body(200, error_reply(-32601, "fakenode: no fixture for " + ";".join(words)))

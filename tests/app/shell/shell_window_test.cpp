@@ -7,6 +7,7 @@
 #include "app/core/qml_helpers.h"
 #include "app/shell/zyr_application.h"
 #include "app/core/zyr_gui_application.h"
+#include "app/ui/console/zyr_command_helper_controller.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_platform_notifier.h"
@@ -245,8 +246,9 @@ TEST(ShellWindowTest, TabsFollowTheNodeModeAndTheUsersStatesSurviveARestart)
     shell.app->setNodeMode(1);
     EXPECT_EQ(s_visibleTabs(), (QStringList{"Wallet", "TX explorer", "Tokens", "Certificates", "Console", "Logs",
                                             "dApps", "Settings"}));
-    EXPECT_NE(s_gui()->qmlEngine()->rootContext()->contextProperty("commandHelperController").value<QObject*>(),
-              nullptr);
+    QObject* const helper =
+        s_gui()->qmlEngine()->rootContext()->contextProperty("commandHelperController").value<QObject*>();
+    EXPECT_NE(helper, nullptr);
 
     shell.app->setNodeMode(0);
     QStringList all = kHorizontalTags;
@@ -273,6 +275,8 @@ TEST(ShellWindowTest, TabsFollowTheNodeModeAndTheUsersStatesSurviveARestart)
     EXPECT_EQ(s_visibleTabs(), withoutLogs);
     s_setTabState(main, "Logs", true);
     shell.app->setNodeMode(2);
+    // The console's completion object is made once and stays whatever the mode becomes.
+    EXPECT_EQ(static_cast<QObject*>(shell.app->commandHelperController()), helper);
 }
 
 TEST(ShellWindowTest, NodeModeChoiceSetsTheModeAndARemoteAddressButNoPublicOne)

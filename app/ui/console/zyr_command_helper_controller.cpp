@@ -138,6 +138,7 @@ void ZyrCommandHelperController::requestHelpDictionary()
         return;
     }
     m_requestInFlight = true;
+    m_lastAsk.start();
     m_requestTimer->start();
     ZyrCommandClient::run(
         QLatin1String(kHelpCommand), {}, this,
@@ -162,6 +163,7 @@ void ZyrCommandHelperController::finishRequest()
 
 void ZyrCommandHelperController::requestVersionCheck()
 {
+    m_lastAsk.start();
     ZyrCommandClient::run(QLatin1String(kHelpCommand), {{QStringLiteral("versionOnly"), true}}, this,
                           [this](const ZyrCommandResult& result) { onVersionReceived(result); },
                           ZyrCommandClient::Session::System);
@@ -174,6 +176,7 @@ void ZyrCommandHelperController::onVersionReceived(const ZyrCommandResult& resul
         qWarning() << "[CommandHelperController] node version not known; the stored dictionary stays";
         return;
     }
+    m_versionConfirmed = true;
     qDebug() << "[CommandHelperController] node version:" << QString::fromStdString(version.toString())
              << "dictionary version:" << m_serviceController->dictionaryVersion();
     // Emits dictionaryNeedsUpdate, and so a help request, when the versions differ.
@@ -201,8 +204,10 @@ void ZyrCommandHelperController::onHelpDictionaryReceived(const QVariant& reply)
 
     const QString nodeVersion = object.value(QStringLiteral("nodeVersion")).toString();
     qDebug() << "[CommandHelperController] nodeVersion:" << nodeVersion;
-    if (!nodeVersion.isEmpty())
+    if (!nodeVersion.isEmpty()) {
         m_serviceController->setNodeVersion(nodeVersion, false);
+        m_versionConfirmed = true;  // the texts that come with it are this version's
+    }
 
     const QJsonObject helpData = object.value(QStringLiteral("helpData")).toObject();
     qDebug() << "[CommandHelperController] helpData commands:" << helpData.size();
@@ -291,5 +296,13 @@ void ZyrCommandHelperController::refreshData()
 
 void ZyrCommandHelperController::tryListGetting(const QString& text, int cursorPosition)
 {
+    // The node may have been out of reach when the object started.
+    if (!m_requestInFlight
+        && (m_retryAfterMs <= 0 || !m_lastAsk.isValid() || m_lastAsk.hasExpired(m_retryAfterMs))) {
+        if (!isDictionary())
+            requestHelpDictionary();
+        else if (!m_versionConfirmed)
+            requestVersionCheck();
+    }
     emit helpListGeted(m_helpDictionaryController->getHelpList(text, cursorPosition));
 }

@@ -154,6 +154,32 @@ TEST_F(CommandHelper, ARefusalOrSilenceFreesTheNextRequest)
     EXPECT_EQ(calls.size(), 3);
 }
 
+TEST_F(CommandHelper, TypingAsksAgainWhenTheNodeWasOutOfReach)
+{
+    auto helper = make();
+    calls[0].onReply(QByteArray(R"({"helpData":{},"nodeVersion":""})"));  // the node did not answer
+    helper->tryListGetting("wal", 3);
+    EXPECT_EQ(calls.size(), 1);  // not at every keystroke
+    helper->setRetryAfterMs(0);
+    helper->tryListGetting("wall", 4);
+    ASSERT_EQ(helpRequests(false), 2);
+    calls[1].onReply(s_helpReply("5.3.1"));
+    helper->tryListGetting("walle", 5);
+    EXPECT_EQ(calls.size(), 2);  // built: nothing more to ask
+
+    // A stored dictionary whose version the node did not confirm is checked again.
+    calls.clear();
+    auto stored = make();
+    ASSERT_EQ(helpRequests(true), 1);
+    calls[0].onReply(QByteArray(R"({"error":"offline","errorCode":-32000})"));
+    stored->setRetryAfterMs(0);
+    stored->tryListGetting("w", 1);
+    ASSERT_EQ(helpRequests(true), 2);
+    calls[1].onReply(QByteArray(R"({"nodeVersion":"5.3.1"})"));
+    stored->tryListGetting("wa", 2);
+    EXPECT_EQ(calls.size(), 2);
+}
+
 TEST_F(CommandHelper, RepliesThatBuildNothing)
 {
     auto helper = make();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -107,6 +108,11 @@ TEST_F(ModuleConsole, ALineReachesTheNodeAsTypedAndIsKeptMasked)
     const ZyrConsoleInfo info = console.transcript()[0].value<ZyrConsoleInfo>();
     EXPECT_EQ(info.query, "wallet info -w a -password <hidden>");
     EXPECT_EQ(info.response, "Wallet: a");
+    // The screen reads the entries' two properties.
+    QJSEngine js;
+    js.globalObject().setProperty("transcript", js.toScriptValue(console.transcript()));
+    EXPECT_EQ(js.evaluate("transcript[0].query + '|' + transcript[0].response").toString(),
+              "wallet info -w a -password <hidden>|Wallet: a");
 }
 
 TEST_F(ModuleConsole, TheListMovesARerunToTheTopAndKeepsItsSize)

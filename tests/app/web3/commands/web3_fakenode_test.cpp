@@ -12,6 +12,7 @@
 #include "tests/app/commands/command_run_util.h"
 #include "tests/app/commands/dapp_signature_util.h"
 #include "tests/app/commands/dispatch_test_provider.h"
+#include "tests/app/web3/commands/web3_call_util.h"
 #include "tests/app/web3/web3_stub_protocol.h"
 #include "tests/fakenode/fakenode_client.h"
 
@@ -26,15 +27,9 @@
 #include <optional>
 
 using Web3::Web3Dispatcher;
+using Web3Test::Reply;
 
 namespace {
-
-struct Reply {
-    bool answered = false;
-    QJsonValue result;
-    int code = 0;
-    QString message;
-};
 
 class Web3FakeNodeTest : public ZyrFakeNodeSuite {
 protected:
@@ -65,20 +60,8 @@ protected:
     {
         asked = false;
         Reply reply;
-        Web3Dispatcher::RequestContext ctx;
-        ctx.requestId = QStringLiteral("n%1").arg(++m_id);
-        ctx.method = method;
-        ctx.params = params;
-        ctx.session = session;
-        ctx.onResult = [&reply](const QJsonValue& v) {
-            reply.answered = true;
-            reply.result = v;
-        };
-        ctx.onError = [&reply](int c, const QString& m) {
-            reply.answered = true;
-            reply.code = c;
-            reply.message = m;
-        };
+        const Web3Dispatcher::RequestContext ctx =
+            Web3Test::callContext(QStringLiteral("n%1").arg(++m_id), method, params, session, reply);
         const size_t linesAtStart = fakeNodeLines(*s_node).size();
         QTimer watcher;
         QObject::connect(&watcher, &QTimer::timeout, [&] {

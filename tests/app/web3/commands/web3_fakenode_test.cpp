@@ -45,7 +45,8 @@ protected:
         session = new Web3::HttpSession(&protocol, QStringLiteral("dapp-client"));
         session->setAllowedMethods({QStringLiteral("NodeAdd"), QStringLiteral("GetVersions"),
                                     QStringLiteral("vorteline_getNodeNetState"), QStringLiteral("NodeList"),
-                                    QStringLiteral("CondTxInfo"), QStringLiteral("VotingList")});
+                                    QStringLiteral("CondTxInfo"), QStringLiteral("VotingList"),
+                                    QStringLiteral("CreateCertificate")});
     }
     void TearDown() override
     {
@@ -149,6 +150,17 @@ TEST_F(Web3FakeNodeTest, NodeAddRunsOnlyAfterTheUserApproves)
     EXPECT_EQ(approved.result, QJsonValue(QStringLiteral("successfully")))
         << approved.code << " " << approved.message.toStdString();
     EXPECT_EQ(fakeNodeLines(*s_node), std::vector<std::string>{"node add -net Dunmoor -port 8079"});
+}
+
+// The creation command's own refusals reach the dApp: no type, or a type it does not make.
+TEST_F(Web3FakeNodeTest, CertificateCreationRefusesMissingAndUnknownTypes)
+{
+    const Reply untyped = call(QStringLiteral("CreateCertificate"), object(R"({"name":"dapp1"})"), true);
+    EXPECT_EQ(untyped.code, -32000);
+    EXPECT_EQ(untyped.message, QStringLiteral("Signature type is required for certificate creation"));
+    const Reply unknown = call(QStringLiteral("CreateCertificate"), object(R"({"name":"dapp1","type":"sig_bliss"})"), true);
+    EXPECT_EQ(unknown.code, -32000);
+    EXPECT_TRUE(unknown.message.contains(QStringLiteral("sig_"))) << unknown.message.toStdString();
 }
 
 // A signature stands in for the user only for the one request it names, once, made with the

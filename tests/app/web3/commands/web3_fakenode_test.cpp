@@ -220,3 +220,61 @@ TEST_F(Web3FakeNodeTest, OnlyAFreshSignatureOfThisRequestSkipsTheUser)
     zyr_cert_delete(own.certificate);
     zyr_cert_delete(other.certificate);
 }
+
+// Each read method's request reaches the node as the command line its command makes from the
+// method's keys: a key the method names differently from what its command reads leaves its
+// option out here.
+TEST(Web3NodeLines, ReadMethodsReachTheNodeWithEveryOptionTheyWereGiven)
+{
+    if (ZyrTaskRunner::isShutDown())
+        GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
+    ZyrFakeNode node;
+    node.allowUnknownCommands();  // only the lines matter here, not the replies
+    ZyrCommandWiring::registerAllFamilies();
+    DispatchTestProvider* provider = readyDispatchTo(node.url());
+    ASSERT_TRUE(provider);
+    Web3Test::StubProtocol protocol;
+    auto* session = new Web3::HttpSession(&protocol, QStringLiteral("dapp-client"));
+    Web3Dispatcher dispatcher;
+    struct Row {
+        const char* method;
+        const char* request;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"GetFee", R"({"net":"Dunmoor"})", "net -net Dunmoor get fee"},
+        {"GetNetId", R"({"net":"Dunmoor"})", "net -net Dunmoor get id"},
+        {"NodeDump", R"({"net":"Dunmoor"})", "node dump -net Dunmoor"},
+        {"GetLedgerTxHash", R"({"net":"Dunmoor","hashTx":"0xB"})", "ledger info -hash 0xB -net Dunmoor"},
+        {"GetMempoolTxHash", R"({"net":"Dunmoor","hash":"0xC"})", "mempool check -net Dunmoor -datum 0xC"},
+        {"GetMempoolList", R"({"net":"Dunmoor","wallet":"ADDRW","chain":"main"})",
+         "mempool list -net Dunmoor -addr ADDRW -chain main"},
+        {"GetTransactions", R"({"net":"Dunmoor","addr":"ADDRW"})", "tx_history -net Dunmoor -addr ADDRW"},
+        {"CondTxList", R"({"net":"Dunmoor","w":"w1","status":"all","H":"hex","pkey_cert":"0xK"})",
+         "tx_cond list -net Dunmoor -w w1 -status all -H hex -pkey_cert 0xK"},
+        {"CondTxList", R"({"net":"Dunmoor","address":"ADDRW"})", "tx_cond list -net Dunmoor -addr ADDRW"},
+        {"CondTxList", R"({"net":"Dunmoor","pkey":"0xP"})", "tx_cond list -net Dunmoor -pkey 0xP"},
+        {"CondTxHistory", R"({"net":"Dunmoor","tx":"0xT","action":"refill","H":"hex"})",
+         "tx_cond history -net Dunmoor -tx 0xT -action refill -H hex"},
+        {"VotingDump", R"({"net":"Dunmoor","hashTx":"0xP"})", "poll dump -net Dunmoor -hash 0xP"},
+        {"VotingList", R"({"net":"Dunmoor"})", "poll list -net Dunmoor"},
+        {"GetOrdersList",
+         R"({"net":"Dunmoor","direction":"sell","srv_uid":"1","unit":2,"tokenName":"ZORB","price_min":"1","price_max":"9"})",
+         "net_srv -net Dunmoor order find -direction sell -srv_uid 1 -price_unit 2 -price_token ZORB -price_min 1 "
+         "-price_max 9"},
+    };
+    int id = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.method);
+        node.clear();
+        Reply reply;
+        dispatcher.dispatch(Web3Test::callContext(QStringLiteral("l%1").arg(++id), QString::fromLatin1(row.method),
+                                                  object(row.request), session, reply));
+        QDeadlineTimer deadline(20000);
+        while (!reply.answered && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(reply.answered);
+        EXPECT_EQ(fakeNodeLines(node), std::vector<std::string>{row.line});
+    }
+    ZyrTaskRunner::setMainThreadPoster(nullptr);
+}

@@ -21,7 +21,8 @@ public:
             if (!params.contains(name))
                 continue;
             if (!params.value(name).isString())
-                error = QStringLiteral("Parameter 'hashes' must be a text of comma-separated hashes");
+                error = QStringLiteral("Parameter '%1' must be a text: several hashes go as one comma-separated text")
+                            .arg(name);
             break;
         }
         return map;

@@ -50,7 +50,7 @@ inline ParamDef networkParam()
     return param("network", ParamType::String, true, {QStringLiteral("net")}, "network", "Network name");
 }
 
-// The text under the first of `names` that the request holds, or an empty text.
+// The first non-empty text the map holds under one of `keys`, in their order; empty when none.
 QString firstText(const QVariantMap& map, const QStringList& keys);
 
 // The catalogue's groups, each registering its methods in the catalogue's fixed order.

@@ -8,6 +8,7 @@
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_first_frame.h"
 #include "app/core/shutdown_manager.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/shell/zyr_modules_controller.h"
@@ -296,10 +297,13 @@ void ZyrApplication::initMigrateWallets()
     if (!m_serviceController)
         return;
     qDebug() << "[ZyrApplication] initMigrateWallets";
-    const QVariantMap params{{QStringLiteral("pathWalletsFrom"), QStringLiteral("default")},
-                             {QStringLiteral("pathWalletsTo"), Zyr::WalletDefines::WalletStorage::WALLET_NODE_PATH}};
-    CommandExecution::AppCommandDispatcher::instance()->dispatch(CommandExecution::CommandRequest::forSystem(
-        QStringLiteral("ZyrMigrateWalletsCommand"), params, nullptr, nullptr));
+    // The migration moves files on disk; the window shows first.
+    ZyrFirstFrame::whenShown(this, []() {
+        const QVariantMap params{{QStringLiteral("pathWalletsFrom"), QStringLiteral("default")},
+                                 {QStringLiteral("pathWalletsTo"), Zyr::WalletDefines::WalletStorage::WALLET_NODE_PATH}};
+        CommandExecution::AppCommandDispatcher::instance()->dispatch(CommandExecution::CommandRequest::forSystem(
+            QStringLiteral("ZyrMigrateWalletsCommand"), params, nullptr, nullptr));
+    });
 }
 
 void ZyrApplication::stopServices()

@@ -8,8 +8,8 @@
 #include "app/node/zyr_master_node_keys.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
-#include "tests/app/commands/dispatch_test_provider.h"
 #include "tests/app/ui/master_node/stage_test_clock.h"
+#include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <QJsonArray>
@@ -34,7 +34,8 @@ protected:
             GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
         s_node->clear();
         registerWalletCommands(ZyrWorkerFactory::instance());
-        ASSERT_TRUE(readyDispatchTo(s_node->url()));
+        // The router's provider is the one hub the screens' tests share in this process.
+        ASSERT_TRUE(NetworksTest::routerHub(s_node->url()));
 
         ZyrStakeStageAccess access = ZyrStakeStageAccess::defaults();
         access.clock = &clock;

@@ -2,6 +2,7 @@
 // zyr_master_node_config.h.
 #include "app/ui/master_node/zyr_master_node_config.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/node/vorteline_node.h"
 #include "app/node/zyr_master_node_keys.h"
 #include "app/node/zyr_master_node_launch_stages.h"
@@ -56,6 +57,7 @@ ZyrWalletUpdateInfo::~ZyrWalletUpdateInfo()
 
 void ZyrWalletUpdateInfo::startWalletUpdate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qInfo() << "[ZyrWalletUpdateInfo] Starting wallet update process";
     const ZyrWalletRefreshPort::Reach reach =
         m_port ? m_port->reach() : ZyrWalletRefreshPort::Reach::NoServiceController;

@@ -2,6 +2,7 @@
 #include "app/ui/master_node/zyr_stake_stages.h"
 
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
 #include "app/node/zyr_master_node_keys.h"
 #include "app/node/zyr_node_mode.h"
@@ -142,6 +143,7 @@ void ZyrStakeStage::run(const QString& command, const QVariantMap& params, bool 
 
 void ZyrStakeStage::send(const QMap<QString, QVariant>& data)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     stopPolling();
     m_registrationRecord = data;
     const quint64 runId = beginRun();
@@ -172,6 +174,7 @@ void ZyrStakeStage::resume(const QMap<QString, QVariant>& data)
 
 void ZyrStakeStage::checkStakeDelegate()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     stopPolling();
     beginRun();
     m_reportedNoQueueHash = false;

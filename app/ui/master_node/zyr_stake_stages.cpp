@@ -211,6 +211,10 @@ void ZyrStakeStage::respondStake(quint64 runId, const ZyrCommandResult& r)
     const ZyrJsonObject result = r.data.toObject();
     const QString txHash = s_text(result, "tx_hash");
     const QString queueHash = s_text(result, "queueHash");
+    // The queue is kept per wallet address: without the record's, the queue would never find
+    // the operation and the stage would call a transaction in flight rejected.
+    if (text(MasterNode::WALLET_ADDR_KEY).isEmpty() && !s_text(result, "wallet_address").isEmpty())
+        m_registrationRecord.insert(MasterNode::WALLET_ADDR_KEY, s_text(result, "wallet_address"));
     if (!txHash.isEmpty())
         addDataMasterNodeInfo(*m_kind.hashKey, txHash);
     if (!queueHash.isEmpty())
@@ -220,7 +224,8 @@ void ZyrStakeStage::respondStake(quint64 runId, const ZyrCommandResult& r)
         return;
     if (txHash.isEmpty() && queueHash.isEmpty()) {
         qDebug().noquote() << tag()
-                           << "There was a problem with the detention of tokens, we need to make another attempt";
+                           << "There was a problem with the detention of tokens, we need to make another attempt"
+                           << s_text(result, "message");
         fail(m_kind.noHashesCode, QLatin1String(m_kind.noHashesText));
         return;
     }

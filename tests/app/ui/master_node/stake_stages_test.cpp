@@ -309,6 +309,19 @@ TEST_F(StakeStage, FollowsTheTransactionFromQueueToChain)
     EXPECT_EQ(node.sent.size(), sent);
 }
 
+TEST_F(StakeStage, QueueIsAskedWithTheAnswersWalletAddressWhenTheRecordHasNone)
+{
+    // The answer of a wallet whose queue was idle: the transaction was already made.
+    node.script[kTx] = {QByteArray(R"({"result":{"success":true,"tx_hash":"0xT1","queueHash":"0xQ1",)"
+                                   R"("wallet_address":"W7"}})")};
+    QVariantMap record = s_record();
+    record.remove(MasterNode::WALLET_ADDR_KEY);
+    stage.stakeDelegate(record);
+    ASSERT_EQ(node.count(kQueue), 1);
+    EXPECT_EQ(node.last(kQueue)->params.value("wallet_address"), "W7");
+    EXPECT_EQ(owner.added.size(), 2);  // the two hashes; the address is the stage's own
+}
+
 TEST_F(StakeStage, LeavingTheQueueWithoutATransactionHashIsARejection)
 {
     node.script[kQueue] = {queueReply("0xQ1", "notFound")};

@@ -73,16 +73,21 @@ TEST(SrvDexParseThreads, PoolParsesBesideTheMainThread)
                 seen[t] = s_fingerprint(ZyrSrvDexAllOrdersParse::run(json, quint64(t + 2), base, quote, network, {}));
         });
     }
+    // Meanwhile the main thread moves on as the worker does: it replaces its values whole
+    // (it never writes into bytes it has handed to a task) and reads other replies with its
+    // own reader. (A detaching append would be reported falsely: the distribution's Qt does
+    // its reference counting out of ThreadSanitizer's sight.)
+    const QByteArray other = s_reply(300);
     go = true;
-    // Meanwhile the main thread moves on: new pair texts, a new reply, other readers.
     for (int round = 0; round < 20; ++round) {
-        base += QLatin1Char('x');
+        base = round % 2 ? QStringLiteral("QAV") : QStringLiteral("ZORB");
         network = QStringLiteral("Pravon");
-        json.append(' ');
+        json = round % 2 ? other : QByteArray();
         QList<ZyrSrvDexOrderItem> history;
-        ZyrSrvDexReplyReader(base, quote, network).parseOrders(json, history);
-        EXPECT_EQ(history.size(), 400);
+        ZyrSrvDexReplyReader(base, quote, network).parseOrders(other, history);
+        EXPECT_EQ(history.size(), 300);
     }
+    json = QByteArray();
     for (std::thread& th : pool)
         th.join();
     for (int t = 0; t < kThreads; ++t)

@@ -19,6 +19,8 @@ const QString kSender = QStringLiteral("Rj7SenderAddr");
 struct ScriptedNode {
     QStringList sent;  // "command network"
     QString failCommand;  // this command answers with an error
+    bool hold = false;    // keep the answers until the test releases them
+    QList<std::function<void()>> held;
 
     QByteArray answer(const QString& command, const QVariantMap& params) const
     {
@@ -54,7 +56,11 @@ struct ScriptedNode {
         a.runCommand = [this](const QString& command, const QVariantMap& params, QObject*,
                               std::function<void(const QVariant&)> onReply) {
             sent << command + QLatin1Char(' ') + params.value(QStringLiteral("network")).toString();
-            onReply(answer(command, params));
+            const QByteArray reply = answer(command, params);
+            if (hold)
+                held.append([onReply, reply] { onReply(reply); });
+            else
+                onReply(reply);
         };
         return a;
     }
@@ -267,4 +273,25 @@ TEST(ZyrExtendedNetworkInfo, BuiltFromStatusAndMergedFromMaps)
     EXPECT_EQ(n.networkName, "Alder");
     n.addStakeData({{"stake value", ""}});
     EXPECT_TRUE(n.stakeValue.isEmpty());
+}
+
+TEST(ZyrCheckInfoNode, ANewRunIgnoresTheEarlierRunsCollector)
+{
+    Harness h;
+    h.node.hold = true;
+    QSignalSpy finished(&h.checker, &ZyrAbstractMasterNodeCommand::finished);
+    h.checker.checkNodeInfo("Alder", kAddrA, ZyrCheckInfoNode::Once);
+    ASSERT_EQ(h.node.held.size(), 1);  // the first run waits for its key list
+    const auto stale = h.node.held.takeFirst();
+
+    h.node.hold = false;
+    h.checker.checkNodeInfo("Corrin", kAddrC, ZyrCheckInfoNode::Once);
+    ASSERT_EQ(finished.count(), 1);
+    ASSERT_EQ(h.resultNames(), QStringList{"Corrin"});
+    const int sentBefore = h.node.sent.size();
+
+    stale();  // the first run's key list arrives late: no stage of the finished run moves
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(h.node.sent.size(), sentBefore);
+    EXPECT_EQ(h.resultNames(), QStringList{"Corrin"});
 }

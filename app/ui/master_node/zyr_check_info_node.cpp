@@ -1,5 +1,7 @@
 #include "app/ui/master_node/zyr_check_info_node.h"
 
+#include "app/node/vorteline_node.h"
+#include "app/ui/master_node/zyr_get_config_data.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
@@ -80,10 +82,10 @@ ZyrCheckInfoNodeAccess ZyrCheckInfoNodeAccess::forWallets(ZyrWalletsManagerBase*
     access.wallets = [guarded] {
         return guarded ? guarded->walletsInfo() : QMap<QString, CommonWallet::WalletInfo>();
     };
-    access.nodeConfig = [](const QString&) {
-        return QVariantMap{{QStringLiteral("rewardWalletAddress"), QString()},
-                           {QStringLiteral("certName"), QString()},
-                           {QStringLiteral("nodeRole"), QString()}};
+    access.readNodeConfig = [](const QStringList& networks, QObject* receiver,
+                               std::function<void(QMap<QString, QVariantMap>)> done) {
+        ZyrGetConfigData::readOnPool(Zyr::vorteline_node::getVortelineNodeInterface("local"), networks, receiver,
+                                     std::move(done));
     };
     return access;
 }
@@ -194,6 +196,7 @@ void ZyrCheckInfoNode::startRun(const QList<NetworkInfo>& networks, StackType st
     // A collector of an earlier run may still report before it is deleted: not to this run.
     if (m_currentCommand)
         disconnect(m_currentCommand, nullptr, this, nullptr);
+    ++m_run;
     setUpdating(true);
     m_processingNetworks.clear();
     m_resultNetworks.clear();
@@ -378,8 +381,32 @@ void ZyrCheckInfoNode::onCommandProcessingFinished()
     qInfo().noquote() << kTag
                       << QStringLiteral("Command %1 finished, processing results").arg(commandTypeToString(m_currentCommandType));
     processCommandResults();
+    if (m_currentCommandType == StakeList && m_access.readNodeConfig && !m_processingNetworks.isEmpty()) {
+        // The configuration may take the node's tool a while: read off the main thread.
+        QStringList names;
+        for (const ZyrExtendedNetworkInfo& n : std::as_const(m_processingNetworks))
+            names << n.networkName;
+        const quint64 run = m_run;
+        m_access.readNodeConfig(names, this, [this, run](const QMap<QString, QVariantMap>& values) {
+            if (run != m_run)
+                return;  // a later run has started meanwhile
+            mergeNodeConfig(values);
+            qInfo().noquote() << kTag << "Results processed, starting next command";
+            startNextCommand();
+        });
+        return;
+    }
     qInfo().noquote() << kTag << "Results processed, starting next command";
     startNextCommand();
+}
+
+void ZyrCheckInfoNode::mergeNodeConfig(const QMap<QString, QVariantMap>& values)
+{
+    for (ZyrExtendedNetworkInfo& n : m_processingNetworks) {
+        const auto it = values.constFind(n.networkName);
+        if (it != values.constEnd())
+            n.addStakeData(*it);
+    }
 }
 
 void ZyrCheckInfoNode::processCommandResults()
@@ -400,10 +427,6 @@ void ZyrCheckInfoNode::processCommandResults()
         n.addStakeData(*it);
         if (m_currentCommandType == StakeList || m_currentCommandType == SrvStakeCheck)
             n.nodeFound = true;
-    }
-    if (m_currentCommandType == StakeList && m_access.nodeConfig) {
-        for (ZyrExtendedNetworkInfo& n : m_processingNetworks)
-            n.addStakeData(m_access.nodeConfig(n.networkName));
     }
     if (m_currentCommandType == TxHistory)
         lookUpWalletNames();

@@ -32,11 +32,14 @@ struct ZyrCheckInfoNodeAccess {
     std::function<void(QObject* receiver, std::function<void()> done)> refreshWallets;
     // The wallet table: wallet name to record, each with its address per network.
     std::function<QMap<QString, CommonWallet::WalletInfo>()> wallets;
-    // The node configuration values of a network: "rewardWalletAddress", "certName",
-    // "nodeRole" (empty texts where the configuration has none).
-    std::function<QVariantMap(const QString& network)> nodeConfig;
+    // Reads the node configuration values of the networks ("rewardWalletAddress",
+    // "certName", "nodeRole"; empty texts where the configuration has none) off the main
+    // thread and calls done(network to values) once, on the main thread, while receiver lives.
+    std::function<void(const QStringList& networks, QObject* receiver,
+                       std::function<void(QMap<QString, QVariantMap>)> done)>
+        readNodeConfig;
 
-    // Through a wallets manager (held guarded); no node configuration values.
+    // Through a wallets manager (held guarded) and the local node's configuration.
     static ZyrCheckInfoNodeAccess forWallets(ZyrWalletsManagerBase* manager);
 };
 
@@ -122,6 +125,7 @@ private:
     void moveUnusableNetworksToResult(CommandType command);
     void createCommand(CommandType command);
     void processCommandResults();
+    void mergeNodeConfig(const QMap<QString, QVariantMap>& values);
     void lookUpWalletNames();
     void deleteCurrentCommand();
     void setUpdating(bool on);
@@ -133,6 +137,7 @@ private:
     QPointer<QObject> m_currentCommand;
     QList<ZyrExtendedNetworkInfo> m_processingNetworks;
     QList<ZyrExtendedNetworkInfo> m_resultNetworks;
+    quint64 m_run = 0;  // one per started run: a configuration read of an earlier run is dropped
     bool m_isUpdating = false;
     int m_currentStage = 0;
     int m_totalStages = 0;

@@ -1,12 +1,19 @@
 // The node info checker: the stage order of both stacks, networks set aside before a stage,
 // the merge of each stage's results, the wallet-name lookup, a collector error in mid-run and
 // the refused starts. The collectors talk to a scripted node.
+#include "app/node/vorteline_node.h"
 #include "app/ui/master_node/zyr_check_info_node.h"
+#include "app/ui/master_node/zyr_get_config_data.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"
 
 #include <gtest/gtest.h>
 
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -110,8 +117,11 @@ struct Harness {
             done();
         };
         a.wallets = [this] { return wallets; };
-        a.nodeConfig = [](const QString&) {
-            return QVariantMap{{"rewardWalletAddress", kReward}, {"certName", "node-cert"}, {"nodeRole", "master"}};
+        a.readNodeConfig = [](const QStringList& networks, QObject*, std::function<void(QMap<QString, QVariantMap>)> done) {
+            QMap<QString, QVariantMap> values;
+            for (const QString& n : networks)
+                values.insert(n, {{"rewardWalletAddress", kReward}, {"certName", "node-cert"}, {"nodeRole", "master"}});
+            done(values);
         };
         return a;
     }
@@ -294,4 +304,75 @@ TEST(ZyrCheckInfoNode, ANewRunIgnoresTheEarlierRunsCollector)
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(h.node.sent.size(), sentBefore);
     EXPECT_EQ(h.resultNames(), QStringList{"Corrin"});
+}
+
+namespace {
+
+// A local node whose configuration read hangs until the test lets it go; it answers
+// configuration values only.
+class SlowConfigNode : public Zyr::vorteline_node::IVortelineNode {
+public:
+    QSemaphore release;
+    std::atomic<int> reads{0};
+
+    std::string configValue(const std::string& file, const std::string& section, const std::string& key) override
+    {
+        if (reads++ == 0)
+            release.acquire();
+        return file == "Alder" && section == "tessal" && key == "blocks-sign-cert" ? "node-cert" : "";
+    }
+    bool nodeInstalled() override { return true; }
+    Zyr::vorteline_node::NodeVersion nodeVersion() override { return {}; }
+    bool nodeServiceLoaded() override { return true; }
+    bool nodeRunning() override { return true; }
+    std::vector<std::pair<std::string, bool>> networks() override { return {}; }
+    std::string setConfigValue(const std::string&, const std::string&, const std::string&, const std::string&) override
+    {
+        return {};
+    }
+    std::string nodeCommand(const std::string&, bool) override { return {}; }
+    std::string nodeCommand_MAP(const std::map<std::string, std::string>&) override { return {}; }
+    std::string toolCommand(const std::string&) override { return {}; }
+    std::string configCommand(const std::string&) override { return {}; }
+    bool nodeServiceLoad() override { return false; }
+    bool nodeServiceUnload() override { return false; }
+    bool nodeProcessStart() override { return false; }
+    bool nodeProcessStop() override { return false; }
+    std::string getWalletPath() override { return {}; }
+    std::shared_ptr<Zyr::vorteline_node::notify::VortelineNotificationChannel> openNotificationChannel() override
+    {
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST(ZyrCheckInfoNode, NodeConfigurationIsReadOffTheMainThread)
+{
+    Harness h;
+    auto node = std::make_shared<SlowConfigNode>();
+    ZyrCheckInfoNodeAccess access = h.access();
+    access.readNodeConfig = [node](const QStringList& networks, QObject* receiver,
+                                   std::function<void(QMap<QString, QVariantMap>)> done) {
+        ZyrGetConfigData::readOnPool(node, networks, receiver, std::move(done));
+    };
+    ZyrCheckInfoNode checker(access);
+    QSignalSpy finished(&checker, &ZyrAbstractMasterNodeCommand::finished);
+    checker.checkNodeInfo("Alder", kAddrA, ZyrCheckInfoNode::Once);
+
+    // The read hangs; the main loop keeps answering meanwhile.
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QTest::qWait(200);
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(checker.currentStage(), 1);
+
+    node->release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+    EXPECT_EQ(checker.resultNetworks().at(0).certName, "node-cert");
+    EXPECT_EQ(checker.resultNetworks().at(0).txHash, "0xTX");
+    EXPECT_EQ(node->reads.load(), 3);
 }

@@ -376,3 +376,30 @@ TEST(ZyrCheckInfoNode, NodeConfigurationIsReadOffTheMainThread)
     EXPECT_EQ(checker.resultNetworks().at(0).txHash, "0xTX");
     EXPECT_EQ(node->reads.load(), 3);
 }
+
+TEST(ZyrWalletUpdateInfo, FinishesOnceOnCompletionOrTimeOut)
+{
+    std::function<void()> complete;
+    ZyrWalletUpdateInfo update([&](QObject*, std::function<void()> done) { complete = std::move(done); });
+    update.setTimeoutMs(50);
+    QSignalSpy finished(&update, &ZyrWalletUpdateInfo::processingFinished);
+    QSignalSpy errors(&update, &ZyrWalletUpdateInfo::walletUpdateError);
+
+    update.startWalletUpdate();
+    complete();
+    complete();  // a second report changes nothing
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(errors.count(), 0);
+
+    update.startWalletUpdate();  // the wallets never report back
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 2000));
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toInt(), 3);
+    complete();  // too late
+    EXPECT_EQ(finished.count(), 2);
+
+    ZyrWalletUpdateInfo none({});
+    QSignalSpy noneFinished(&none, &ZyrWalletUpdateInfo::processingFinished);
+    none.startWalletUpdate();
+    EXPECT_EQ(noneFinished.count(), 1);
+}

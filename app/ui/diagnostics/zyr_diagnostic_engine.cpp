@@ -1,0 +1,280 @@
+// Diagnostics engine and telemetry fetch; see zyr_diagnostic_engine.h.
+#include "app/ui/diagnostics/zyr_diagnostic_engine.h"
+
+#include "app/core/config_data_manager.h"
+#include "app/node/zyr_http_client.h"
+#include "app/node/zyr_update_server.h"
+#include "app/ui/diagnostics/zyr_diag_figures.h"
+#include "app/ui/diagnostics/zyr_diagtool_link.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSettings>
+
+#include <chrono>
+#include <condition_variable>
+
+namespace {
+std::mutex s_addressLock;
+QString s_addressOverride;
+std::atomic<int> s_waitMs{65000};
+} // namespace
+
+// --- ZyrDiagTelemetry
+
+QString ZyrDiagTelemetry::address()
+{
+    {
+        std::lock_guard<std::mutex> lock(s_addressLock);
+        if (!s_addressOverride.isEmpty())
+            return s_addressOverride;
+    }
+    const QString env = qEnvironmentVariable("ZYR_TELEMETRY_SERVER").trimmed();
+    if (!env.isEmpty())
+        return env;
+    if (QCoreApplication::instance()) {
+        const QString stored = ConfigDataManger().settings->value(QLatin1String(kSettingsKey)).toString().trimmed();
+        if (!stored.isEmpty())
+            return stored;
+    }
+    return QLatin1String(kDefaultAddress);
+}
+
+void ZyrDiagTelemetry::setAddress(const QString& addressText)
+{
+    std::lock_guard<std::mutex> lock(s_addressLock);
+    s_addressOverride = addressText.trimmed();
+}
+
+void ZyrDiagTelemetry::setWaitMsForTests(int ms) { s_waitMs = ms > 0 ? ms : 65000; }
+
+void ZyrDiagTelemetry::setClosing() { m_closing = true; }
+
+void ZyrDiagTelemetry::update()
+{
+    if (m_running.exchange(true))
+        return;
+    if (m_closing) {
+        m_running = false;
+        qDebug() << "Object destroyed, skipping HTTP update";
+        return;
+    }
+    qDebug() << "HTTP update started";
+    request(QLatin1String(kKeysPath));
+    request(QLatin1String(kViewPath));
+    m_running = false;
+    qDebug() << "HTTP update finished";
+}
+
+bool ZyrDiagTelemetry::request(const QString& path)
+{
+    if (m_closing)
+        return false;
+    if (m_paused) {
+        qDebug() << "Diagnostics paused - skipping HTTP request for method:" << path;
+        return false;
+    }
+    Zyr::UpdateServer::Target target;
+    if (!Zyr::UpdateServer::parse(m_address, target)) {
+        qWarning() << "HTTP request failed: no usable telemetry server address";
+        return false;
+    }
+
+    // The callbacks may outlive this call and this object (a wait cut short by closing):
+    // they touch only the outcome, which they share.
+    struct Outcome {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool done = false;
+        bool failed = false;
+        int status = 0;
+        QByteArray body;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    ZyrHttpClient client(target.host.toStdString(), target.port);
+    client.setUseTls(target.tls);
+    client.setAutoRedirect(true);
+    client.Get(
+        path.toStdString(),
+        [outcome](const char* body, uint64_t length, const ZyrHttpClient::Headers&, int status) {
+            {
+                std::lock_guard<std::mutex> lock(outcome->lock);
+                outcome->status = status;
+                if (body && length)
+                    outcome->body = QByteArray(body, qsizetype(length));
+                outcome->done = true;
+            }
+            outcome->wake.notify_all();
+        },
+        [outcome](int code, const std::string& message) {
+            qWarning() << "HTTP error:" << code << QString::fromStdString(message);
+            {
+                std::lock_guard<std::mutex> lock(outcome->lock);
+                outcome->failed = true;
+                outcome->done = true;
+            }
+            outcome->wake.notify_all();
+        });
+
+    // Waits in short slices so that closing ends the wait soon.
+    bool done = false, failed = false;
+    int status = 0;
+    QByteArray body;
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_waitMs.load());
+        std::unique_lock<std::mutex> lock(outcome->lock);
+        while (!outcome->done && !m_closing && std::chrono::steady_clock::now() < deadline)
+            outcome->wake.wait_for(lock, std::chrono::milliseconds(100));
+        done = outcome->done;
+        failed = outcome->failed;
+        status = outcome->status;
+        body = std::move(outcome->body);
+    }
+    if (failed || !done) {
+        qWarning() << "HTTP request failed";
+        return false;
+    }
+    if (status != 200) {
+        qWarning() << "HTTP error: status" << status;
+        return false;
+    }
+    qDebug() << "HTTP request successful for method:" << path;
+    if (m_closing) {
+        qDebug() << "Object destroyed, skipping data processing";
+        return false;
+    }
+    onReply(path, body);
+    return true;
+}
+
+void ZyrDiagTelemetry::onReply(const QString& path, const QByteArray& body)
+{
+    qDebug() << "[url] [AbstractDiagnostic] [on_reply_finished]";
+    if (body.isEmpty())
+        return;
+    if (path == QLatin1String(kViewPath)) {
+        QJsonObject map;
+        if (!ZyrDiagFigures::readViewReply(body, map))
+            return;
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_view = QJsonDocument(map);
+    } else if (path == QLatin1String(kKeysPath)) {
+        QJsonArray keys;
+        if (!ZyrDiagFigures::readKeysReply(body, keys))
+            return;
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_keys = QJsonDocument(keys);
+    }
+}
+
+QJsonDocument ZyrDiagTelemetry::keys() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_keys;
+}
+
+QJsonDocument ZyrDiagTelemetry::viewMap() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_view;
+}
+
+// --- ZyrAbstractDiagnostic
+
+ZyrAbstractDiagnostic::ZyrAbstractDiagnostic(QObject* parent)
+    : QObject(parent),
+      m_link(new ZyrDiagtoolConnectCotroller(this)),
+      m_current(initJsonTmpl()),
+      m_telemetry(std::make_shared<ZyrDiagTelemetry>(ZyrDiagTelemetry::address()))
+{
+    m_clock.start();
+    connect(m_link, &ZyrDiagtoolConnectCotroller::signalDataRcv, this, &ZyrAbstractDiagnostic::rcv_diag_data);
+    connect(m_link, &ZyrDiagtoolConnectCotroller::signalSocketChangeStatus, this,
+            &ZyrAbstractDiagnostic::diagtool_socket_change_status);
+}
+
+ZyrAbstractDiagnostic::~ZyrAbstractDiagnostic()
+{
+    m_telemetry->setClosing();
+    disconnect(this, nullptr, nullptr, nullptr);
+}
+
+QJsonDocument ZyrAbstractDiagnostic::initJsonTmpl()
+{
+    const QJsonObject system{
+        {QStringLiteral("CPU"), QJsonObject{{QStringLiteral("load"), QStringLiteral("0")}}},
+        {QStringLiteral("mac"), QStringLiteral("XX:XX:XX:XX:XX:XX")},
+        {QStringLiteral("memory"), QJsonObject{{QStringLiteral("load"), QStringLiteral("0")},
+                                               {QStringLiteral("free"), QStringLiteral("0")},
+                                               {QStringLiteral("total"), QStringLiteral("0")}}},
+        {QStringLiteral("time_update_unix"), 0},
+        {QStringLiteral("uptime"), QString()},
+        {QStringLiteral("uptime_diagtool"), QString()},
+        {QStringLiteral("uptime_wallet"), QString()},
+    };
+    const QJsonObject process{
+        {QStringLiteral("DB_size"), QStringLiteral("0")},
+        {QStringLiteral("chain_size"), QStringLiteral("0")},
+        {QStringLiteral("log_size"), QStringLiteral("0")},
+        {QStringLiteral("memory_use"), 0},
+        {QStringLiteral("memory_use_value"), QStringLiteral("0")},
+        {QStringLiteral("name"), QStringLiteral("vorteline-node")},
+        {QStringLiteral("status"), QStringLiteral("Unknown")},
+        {QStringLiteral("uptime"), QStringLiteral("00:00:00")},
+        {QStringLiteral("version"), QStringLiteral("-")},
+    };
+    return QJsonDocument(QJsonObject{{QStringLiteral("system"), system}, {QStringLiteral("process"), process}});
+}
+
+void ZyrAbstractDiagnostic::set_node_list(const QJsonDocument& nodes)
+{
+    m_tracked = nodes.isArray() ? nodes.array() : QJsonArray();
+    qInfo() << "AbstractDiagnostic::set_node_list" << QJsonDocument(m_tracked).toJson(QJsonDocument::Compact);
+}
+
+QJsonDocument ZyrAbstractDiagnostic::get_list_data(QJsonArray& missing) const
+{
+    const QJsonDocument view = m_telemetry->viewMap();
+    if (view.isNull())
+        return {};
+    return QJsonDocument(ZyrDiagFigures::trackedData(view.object(), m_tracked, missing));
+}
+
+QJsonDocument ZyrAbstractDiagnostic::get_list_keys(QJsonArray& /*missing*/) const
+{
+    const QJsonDocument keys = m_telemetry->keys();
+    if (keys.isNull())
+        return {};
+    return QJsonDocument(ZyrDiagFigures::untrackedKeys(keys.array(), m_tracked));
+}
+
+bool ZyrAbstractDiagnostic::toolConnected() const { return m_link->connectionState(); }
+
+void ZyrAbstractDiagnostic::changeDataSending(bool flag)
+{
+    if (!m_link->connectionState())
+        return;
+    const qint64 written = m_link->writeSocket(ZyrDiagFigures::sendDataCommand(flag));
+    qDebug() << "[changeDataSending] bytes written: " << written;
+}
+
+void ZyrAbstractDiagnostic::pauseDiagnostics()
+{
+    m_telemetry->setPaused(true);
+    m_link->disconnectFromHost();
+    qDebug() << "AbstractDiagnostic operations paused";
+}
+
+void ZyrAbstractDiagnostic::resumeDiagnostics()
+{
+    m_telemetry->setPaused(false);
+    m_link->connectToHost();
+    qDebug() << "AbstractDiagnostic operations resumed";
+}
+
+void ZyrAbstractDiagnostic::rcv_diag_data(const QJsonDocument& diagData)
+{
+    m_walletUptime = ZyrDiagFigures::uptimeString(m_clock.elapsed() / 1000);
+    m_current = QJsonDocument(ZyrDiagFigures::localDocument(diagData, m_walletUptime));
+    emit data_updated(m_current);
+}

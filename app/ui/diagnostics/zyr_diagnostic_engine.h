@@ -66,7 +66,8 @@ private:
     const QString m_address;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_closing{false};
-    std::atomic<bool> m_paused{false};
+    // Paused until the screen first opens: no request leaves before anyone looks.
+    std::atomic<bool> m_paused{true};
     mutable std::mutex m_lock;
     QJsonDocument m_keys;
     QJsonDocument m_view;

@@ -100,6 +100,9 @@ TEST(DiagEngine, TelemetryListsOverHttpAndTls)
         ZyrDiagTelemetry::setAddress(server.base());
         ZyrAbstractDiagnostic engine;
         engine.set_node_list(QJsonDocument::fromJson(R"([{"mac":"b"},{"mac":"z"}])"));
+        s_fetch(engine);
+        EXPECT_TRUE(server.records().isEmpty()); // idle until the screen first opens
+        engine.telemetry()->setPaused(false);
 
         QJsonArray missing;
         EXPECT_TRUE(engine.get_list_data(missing).isNull()); // nothing fetched yet
@@ -152,6 +155,7 @@ TEST(DiagEngine, TelemetryFailuresNeverDowngradeAndNeverPileUp)
         server.setRoute(ZyrDiagTelemetry::kKeysPath, 200, {}, R"(["a"])");
         MessageCapture log;
         ZyrDiagTelemetry telemetry(server.base());
+        telemetry.setPaused(false);
         EXPECT_FALSE(telemetry.request(ZyrDiagTelemetry::kKeysPath));
         EXPECT_TRUE(telemetry.keys().isNull());
         EXPECT_TRUE(log.contains("HTTP request failed"));
@@ -160,6 +164,7 @@ TEST(DiagEngine, TelemetryFailuresNeverDowngradeAndNeverPileUp)
     {
         MessageCapture log;
         ZyrDiagTelemetry telemetry("http://127.0.0.1:port");
+        telemetry.setPaused(false);
         EXPECT_FALSE(telemetry.request(ZyrDiagTelemetry::kKeysPath));
         EXPECT_TRUE(log.contains("HTTP request failed"));
     }
@@ -167,6 +172,7 @@ TEST(DiagEngine, TelemetryFailuresNeverDowngradeAndNeverPileUp)
     ZyrFakeUpdateServer server;
     server.setHang(ZyrDiagTelemetry::kKeysPath);
     auto telemetry = std::make_shared<ZyrDiagTelemetry>(server.base());
+    telemetry->setPaused(false);
     std::atomic<bool> done{false};
     std::thread first([&] {
         telemetry->update();

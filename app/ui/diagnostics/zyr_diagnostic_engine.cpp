@@ -75,7 +75,7 @@ bool ZyrDiagTelemetry::request(const QString& path)
         return false;
     }
     Zyr::UpdateServer::Target target;
-    if (!Zyr::UpdateServer::parse(m_address, target)) {
+    if (!Zyr::UpdateServer::parse(m_address.isEmpty() ? address() : m_address, target)) {
         qWarning() << "HTTP request failed: no usable telemetry server address";
         return false;
     }
@@ -185,7 +185,7 @@ ZyrAbstractDiagnostic::ZyrAbstractDiagnostic(QObject* parent)
     : QObject(parent),
       m_link(new ZyrDiagtoolConnectCotroller(this)),
       m_current(initJsonTmpl()),
-      m_telemetry(std::make_shared<ZyrDiagTelemetry>(ZyrDiagTelemetry::address()))
+      m_telemetry(std::make_shared<ZyrDiagTelemetry>(QString()))
 {
     m_clock.start();
     connect(m_link, &ZyrDiagtoolConnectCotroller::signalDataRcv, this, &ZyrAbstractDiagnostic::rcv_diag_data);

@@ -42,7 +42,8 @@ public:
     // Longest wait for one reply; the HTTP client's own time-out normally ends it first.
     static void setWaitMsForTests(int ms);
 
-    explicit ZyrDiagTelemetry(const QString& address) : m_address(address) {}
+    // An empty address: the configured one, looked up at every request.
+    explicit ZyrDiagTelemetry(const QString& address = QString()) : m_address(address) {}
 
     // Fetches the keys, then the view. Returns at once when a fetch already runs or the
     // engine is closing. Blocks the calling thread: never call it on the main thread.

@@ -18,6 +18,9 @@ namespace {
 std::mutex s_addressLock;
 QString s_addressOverride;
 std::atomic<int> s_waitMs{65000};
+// Set when the application is about to quit: a reply wait then ends at once, so no pool thread
+// keeps the exit waiting for a server that may never answer.
+std::atomic<bool> s_quitting{false};
 } // namespace
 
 // --- ZyrDiagTelemetry
@@ -123,7 +126,7 @@ bool ZyrDiagTelemetry::request(const QString& path)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_waitMs.load());
         std::unique_lock<std::mutex> lock(outcome->lock);
-        while (!outcome->done && !m_closing && std::chrono::steady_clock::now() < deadline)
+        while (!outcome->done && !m_closing && !s_quitting && std::chrono::steady_clock::now() < deadline)
             outcome->wake.wait_for(lock, std::chrono::milliseconds(100));
         done = outcome->done;
         failed = outcome->failed;
@@ -191,6 +194,11 @@ ZyrAbstractDiagnostic::ZyrAbstractDiagnostic(QObject* parent)
     connect(m_link, &ZyrDiagtoolConnectCotroller::signalDataRcv, this, &ZyrAbstractDiagnostic::rcv_diag_data);
     connect(m_link, &ZyrDiagtoolConnectCotroller::signalSocketChangeStatus, this,
             &ZyrAbstractDiagnostic::diagtool_socket_change_status);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [] {
+            qDebug() << "Application shutting down";
+            s_quitting = true;
+        });
 }
 
 ZyrAbstractDiagnostic::~ZyrAbstractDiagnostic()

@@ -91,6 +91,8 @@ bool ZyrDiagTelemetry::request(const QString& path)
         bool done = false;
         bool failed = false;
         int status = 0;
+        int errorCode = 0;
+        std::string errorText;
         QByteArray body;
     };
     auto outcome = std::make_shared<Outcome>();
@@ -110,9 +112,10 @@ bool ZyrDiagTelemetry::request(const QString& path)
             outcome->wake.notify_all();
         },
         [outcome](int code, const std::string& message) {
-            qWarning() << "HTTP error:" << code << QString::fromStdString(message);
             {
                 std::lock_guard<std::mutex> lock(outcome->lock);
+                outcome->errorCode = code;
+                outcome->errorText = message;
                 outcome->failed = true;
                 outcome->done = true;
             }
@@ -121,7 +124,8 @@ bool ZyrDiagTelemetry::request(const QString& path)
 
     // Waits in short slices so that closing ends the wait soon.
     bool done = false, failed = false;
-    int status = 0;
+    int status = 0, errorCode = 0;
+    QString errorText;
     QByteArray body;
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_waitMs.load());
@@ -131,16 +135,32 @@ bool ZyrDiagTelemetry::request(const QString& path)
         done = outcome->done;
         failed = outcome->failed;
         status = outcome->status;
+        errorCode = outcome->errorCode;
+        errorText = QString::fromStdString(outcome->errorText);
         body = std::move(outcome->body);
     }
-    if (failed || !done) {
-        qWarning() << "HTTP request failed";
+    // The fetch repeats every few seconds while the screen is open: a failure is a warning
+    // when it starts, and only a debug line while it lasts.
+    const auto fail = [this](const QString& text) {
+        if (!m_failing.exchange(true))
+            qWarning().noquote() << text;
+        else
+            qDebug().noquote() << text;
+    };
+    if (failed) {
+        fail(QStringLiteral("HTTP error: %1 %2; HTTP request failed").arg(errorCode).arg(errorText));
+        return false;
+    }
+    if (!done) {
+        fail(QStringLiteral("HTTP request failed: no reply"));
         return false;
     }
     if (status != 200) {
-        qWarning() << "HTTP error: status" << status;
+        fail(QStringLiteral("HTTP error: status %1").arg(status));
         return false;
     }
+    if (m_failing.exchange(false))
+        qInfo() << "Telemetry server answers again";
     qDebug() << "HTTP request successful for method:" << path;
     if (m_closing) {
         qDebug() << "Object destroyed, skipping data processing";

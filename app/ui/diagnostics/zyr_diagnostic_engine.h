@@ -67,6 +67,7 @@ private:
     const QString m_address;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_failing{false}; // the last request failed
     // Paused until the screen first opens: no request leaves before anyone looks.
     std::atomic<bool> m_paused{true};
     mutable std::mutex m_lock;

@@ -9,52 +9,25 @@
 // Header only; needs ZYR_FAKENODE_DIR and ZYR_PYTHON3.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "tests/fakenode/standin_process.h"
 
 #include <QDeadlineTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 #include <QTest>
 
 class ZyrFakeDiagTool {
 public:
-    ZyrFakeDiagTool()
+    ZyrFakeDiagTool() : m_process(QStringLiteral("fakediagtool.py"), {}, "diagnostic tool stand-in")
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ZYR_PYTHON3), {QStringLiteral(ZYR_FAKENODE_DIR "/fakediagtool.py")});
-        if (!m_process.waitForStarted(10000)) {
-            ADD_FAILURE() << "diagnostic tool stand-in did not start";
-            return;
-        }
-        m_port = readLine().value(QStringLiteral("port")).toInt();
+        m_port = m_process.hello().value(QStringLiteral("port")).toInt();
         if (m_port <= 0)
             ADD_FAILURE() << "diagnostic tool stand-in gave no port";
     }
-    ~ZyrFakeDiagTool()
-    {
-        if (m_process.state() != QProcess::Running)
-            return;
-        command({{QStringLiteral("op"), QStringLiteral("quit")}});
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-    ZyrFakeDiagTool(const ZyrFakeDiagTool&) = delete;
-    ZyrFakeDiagTool& operator=(const ZyrFakeDiagTool&) = delete;
 
     quint16 port() const { return quint16(m_port); }
 
-    QJsonObject command(const QJsonObject& cmd)
-    {
-        m_process.write(QJsonDocument(cmd).toJson(QJsonDocument::Compact) + "\n");
-        m_process.waitForBytesWritten(5000);
-        return readLine();
-    }
+    QJsonObject command(const QJsonObject& cmd) { return m_process.command(cmd); }
     // Each piece in its own write, pauseMs apart.
     void send(const QStringList& pieces, int pauseMs = 50)
     {
@@ -80,16 +53,6 @@ public:
     void listen() { command({{QStringLiteral("op"), QStringLiteral("listen")}}); }
 
 private:
-    QJsonObject readLine()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(30000)) {
-                ADD_FAILURE() << "diagnostic tool stand-in did not answer";
-                return {};
-            }
-        return QJsonDocument::fromJson(m_process.readLine()).object();
-    }
-
-    QProcess m_process;
+    ZyrStandinProcess m_process;
     int m_port = 0;
 };

@@ -1,7 +1,6 @@
 // Diagnostics engine and telemetry fetch; see zyr_diagnostic_engine.h.
 #include "app/ui/diagnostics/zyr_diagnostic_engine.h"
 
-#include "app/core/config_data_manager.h"
 #include "app/node/zyr_http_client.h"
 #include "app/node/zyr_update_server.h"
 #include "app/ui/diagnostics/zyr_diag_figures.h"
@@ -9,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QSettings>
 
 #include <chrono>
 #include <condition_variable>
@@ -32,15 +30,7 @@ QString ZyrDiagTelemetry::address()
         if (!s_addressOverride.isEmpty())
             return s_addressOverride;
     }
-    const QString env = qEnvironmentVariable("ZYR_TELEMETRY_SERVER").trimmed();
-    if (!env.isEmpty())
-        return env;
-    if (QCoreApplication::instance()) {
-        const QString stored = ConfigDataManger().settings->value(QLatin1String(kSettingsKey)).toString().trimmed();
-        if (!stored.isEmpty())
-            return stored;
-    }
-    return QLatin1String(kDefaultAddress);
+    return Zyr::UpdateServer::configured("ZYR_TELEMETRY_SERVER", kSettingsKey, kDefaultAddress);
 }
 
 void ZyrDiagTelemetry::setAddress(const QString& addressText)

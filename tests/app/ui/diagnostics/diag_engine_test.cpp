@@ -168,6 +168,26 @@ TEST(DiagEngine, TelemetryFailuresNeverDowngradeAndNeverPileUp)
         EXPECT_FALSE(telemetry.request(ZyrDiagTelemetry::kKeysPath));
         EXPECT_TRUE(log.contains("HTTP request failed"));
     }
+    // A failure that goes on is one warning, not one per request; recovery is said once.
+    {
+        static QList<QtMsgType> s_types;
+        s_types.clear();
+        ZyrFakeUpdateServer server;
+        server.setRoute(ZyrDiagTelemetry::kKeysPath, 503, {}, "busy");
+        ZyrDiagTelemetry telemetry(server.base());
+        telemetry.setPaused(false);
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (text.contains("HTTP error: status"))
+                s_types << type;
+        });
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(telemetry.request(ZyrDiagTelemetry::kKeysPath));
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(s_types, (QList<QtMsgType>{QtWarningMsg, QtDebugMsg, QtDebugMsg}));
+        server.setRoute(ZyrDiagTelemetry::kKeysPath, 200, {}, R"(["a"])");
+        EXPECT_TRUE(telemetry.request(ZyrDiagTelemetry::kKeysPath));
+        EXPECT_EQ(telemetry.keys().array(), QJsonArray{"a"});
+    }
     // A hanging server: a second update returns at once, and closing ends the wait.
     ZyrFakeUpdateServer server;
     server.setHang(ZyrDiagTelemetry::kKeysPath);

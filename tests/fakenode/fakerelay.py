@@ -369,6 +369,9 @@ def control(cmd):
         uri = "wc:%s@2?relay-protocol=irn&symKey=%s&expiryTimestamp=%d" % (topic, sym.hex(), int(time.time()) + 300)
         return {"uri": uri, "topic": topic, "symKey": sym.hex()}
     if op == "dapp_propose":
+        with lock:  # a fresh key per proposal, as dApp libraries do
+            dapp.key = X25519PrivateKey.generate()
+            dapp.pub = dapp.key.public_key().public_bytes(serialization.Encoding.Raw, serialization.PublicFormat.Raw)
         params = {"relays": [{"protocol": "irn"}],
                   "requiredNamespaces": {},
                   "proposer": {"publicKey": dapp.pub.hex(),

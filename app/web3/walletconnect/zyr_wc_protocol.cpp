@@ -1,6 +1,7 @@
 #include "app/web3/walletconnect/zyr_wc_protocol.h"
 
 #include "app/core/config_data_manager.h"
+#include "app/web3/walletconnect/zyr_wc_pairing_link.h"
 #include "app/web3/walletconnect/zyr_wc_session.h"
 #include "app/web3/walletconnect/zyr_wc_transport.h"
 #include "app/web3/zyr_web3_method.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QSettings>
 #include <QTimer>
-#include <QUrlQuery>
 
 namespace Web3 {
 namespace {
@@ -81,15 +81,6 @@ bool s_validChainReference(const QString& name)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')))
             return false;
     return true;
-}
-
-QString s_linkForLog(const QString& uri)
-{
-    QString shown = uri.left(50);
-    const qsizetype q = shown.indexOf(QLatin1Char('?'));
-    if (q >= 0)
-        shown = shown.left(q);
-    return shown + QStringLiteral("...");
 }
 
 }  // namespace
@@ -275,40 +266,17 @@ void WcProtocol::answer(const QString& topic, qint64 id, const QJsonObject& memb
 
 bool WcProtocol::initiatePairing(const QString& uri)
 {
-    qInfo().noquote() << kTag << "Pairing:" << s_linkForLog(uri);
-    if (!uri.startsWith(QLatin1String("wc:"))) {
-        emit error(QStringLiteral("Invalid WalletConnect URI"));
+    qInfo().noquote() << kTag << "Pairing:" << zyrWcLoggablePairingLink(uri);
+    const WcPairingLink link = zyrWcParsePairingLink(uri);
+    if (!link.error.isEmpty()) {
+        emit error(link.error);
         return false;
     }
-    const QString rest = uri.mid(3);
-    const qsizetype at = rest.indexOf(QLatin1Char('@'));
-    if (at < 0) {
-        emit error(QStringLiteral("Invalid URI: missing @"));
-        return false;
-    }
-    const QString topic = rest.left(at);
-    const qsizetype q = rest.indexOf(QLatin1Char('?'), at + 2);
-    const QString query = q < 0 ? QString() : rest.mid(q + 1);
-    QString keyText = QUrlQuery(query).queryItemValue(QStringLiteral("symKey"), QUrl::FullyDecoded);
-    keyText = keyText.trimmed();
-    keyText.remove(QLatin1Char(' '));
-    keyText.remove(QLatin1Char('\t'));
-    keyText.remove(QLatin1Char('\r'));
-    keyText.remove(QLatin1Char('\n'));
-    if (topic.isEmpty() || keyText.isEmpty()) {
-        emit error(QStringLiteral("Invalid URI: missing topic or symKey"));
-        return false;
-    }
-    const QByteArray key = QByteArray::fromHex(keyText.toLatin1());
-    if (key.size() != 32) {
-        emit error(QStringLiteral("Invalid symKey"));
-        return false;
-    }
-    m_session->setPairingKey(topic, key);
-    m_transport->subscribe(topic);
-    m_pendingPairingTopic = topic;
+    m_session->setPairingKey(link.topic, link.symKey);
+    m_transport->subscribe(link.topic);
+    m_pendingPairingTopic = link.topic;
     m_pairingTimer->start(kPairingTimeoutMs);
-    qInfo().noquote() << kTag << "Pairing initiated:" << topic.left(16);
+    qInfo().noquote() << kTag << "Pairing initiated:" << link.topic.left(16);
     return true;
 }
 

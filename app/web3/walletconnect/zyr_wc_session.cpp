@@ -229,7 +229,11 @@ QJsonObject WcSession::toJson() const
 
 bool WcSession::fromJson(const QJsonObject& o)
 {
-    const ZyrWeb3SecretBox box;
+    return fromJson(o, ZyrWeb3SecretBox());
+}
+
+bool WcSession::fromJson(const QJsonObject& o, const ZyrWeb3SecretBox& box)
+{
     topic = s_str(o, "topic");
     pairingTopic = s_str(o, "pairingTopic");
     controller = s_str(o, "controller");

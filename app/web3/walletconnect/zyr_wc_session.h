@@ -26,6 +26,8 @@
 
 namespace Web3 {
 
+class ZyrWeb3SecretBox;
+
 class WcSession : public IWeb3Session {
     Q_OBJECT
 public:
@@ -76,6 +78,8 @@ public:
     QJsonObject toJson() const;
     // True when a session topic was read.
     bool fromJson(const QJsonObject& object);
+    // The same with a given box (tests and fuzzing keep their key elsewhere).
+    bool fromJson(const QJsonObject& object, const ZyrWeb3SecretBox& box);
 
     // Open to the protocol.
     QString topic;

@@ -1,6 +1,7 @@
 #include "app/web3/walletconnect/zyr_wc_transport.h"
 
 #include "app/core/config_data_manager.h"
+#include "app/web3/walletconnect/zyr_wc_relay_message.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -16,33 +17,6 @@ namespace {
 constexpr char kTag[] = "[WcTransport]";
 constexpr char kRelayUrlSetting[] = "web3/wc_relay_url";
 constexpr char kDefaultRelayUrl[] = "wss://relay.walletconnect.org";
-
-// Deepest nesting of arrays and objects in a JSON text, strings skipped; stops counting
-// past `limit`.
-int s_jsonDepth(const QByteArray& text, int limit)
-{
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = qMax(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 bool s_isLoopback(const QString& host)
 {
@@ -202,74 +176,52 @@ void WcTransport::onDisconnectedInternal()
 
 void WcTransport::onTextMessage(QString message)
 {
-    const QByteArray utf8 = message.toUtf8();
-    if (s_jsonDepth(utf8, kMaxJsonDepth) > kMaxJsonDepth) {
-        qWarning().noquote() << kTag << "Dropped a relay message nested too deeply";
+    const WcRelayMessage m = zyrWcReadRelayMessage(message.toUtf8(), kMaxJsonDepth);
+    if (!m.dropped.isEmpty()) {
+        qWarning().noquote() << kTag << m.dropped;
         return;
     }
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(utf8, &err);
-    if (err.error != QJsonParseError::NoError) {
-        qWarning().noquote() << kTag << "Invalid JSON:" << err.errorString();
+    if (m.hasId && m_pendingSubscriptions.contains(m.id)) {
+        handleSubscription(m);
         return;
     }
-    if (!doc.isObject()) {
-        qWarning().noquote() << kTag << "Dropped a relay message that is not an object";
+    if (m.isDelivery) {
+        handlePublish(m);
         return;
     }
-    const QJsonObject obj = doc.object();
-    const bool hasId = obj.contains(QLatin1String("id"));
-    const qint64 id = static_cast<qint64>(obj.value(QLatin1String("id")).toDouble());
-    if (hasId && m_pendingSubscriptions.contains(id)) {
-        handleSubscription(obj);
-        return;
-    }
-    if (obj.value(QLatin1String("method")).toString() == QLatin1String("irn_subscription")) {
-        handlePublish(obj);
-        return;
-    }
-    if (hasId) {
-        if (obj.contains(QLatin1String("error"))) {
-            const QJsonObject e = obj.value(QLatin1String("error")).toObject();
-            qWarning().noquote() << kTag << "Relay error - code:" << e.value(QLatin1String("code")).toInt()
-                                 << "message:" << e.value(QLatin1String("message")).toString().left(200);
-        } else if (obj.contains(QLatin1String("result"))) {
+    if (m.hasId) {
+        if (m.hasError)
+            qWarning().noquote() << kTag << "Relay error - code:" << m.errorCode << "message:" << m.errorMessage;
+        else if (m.hasResult)
             qDebug().noquote() << kTag << "Relay acknowledged message";
-        }
     }
 }
 
-void WcTransport::handleSubscription(const QJsonObject& message)
+void WcTransport::handleSubscription(const WcRelayMessage& message)
 {
-    const qint64 id = static_cast<qint64>(message.value(QLatin1String("id")).toDouble());
-    const QString topic = m_pendingSubscriptions.take(id);
-    if (message.contains(QLatin1String("result"))) {
+    const QString topic = m_pendingSubscriptions.take(message.id);
+    if (message.hasResult) {
         qInfo().noquote() << kTag << "Subscribed to:" << topic.left(16);
         emit topicSubscribed(topic);
-    } else if (message.contains(QLatin1String("error"))) {
-        const QString text =
-            message.value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString().left(200);
-        qWarning().noquote() << kTag << "Subscription failed:" << text;
+    } else if (message.hasError) {
+        qWarning().noquote() << kTag << "Subscription failed:" << message.errorMessage;
         m_topics.remove(topic);
         m_topicOrder.removeAll(topic);
-        emit error(QStringLiteral("Subscription failed: ") + text);
+        emit error(QStringLiteral("Subscription failed: ") + message.errorMessage);
     }
 }
 
-void WcTransport::handlePublish(const QJsonObject& message)
+void WcTransport::handlePublish(const WcRelayMessage& message)
 {
     // Acknowledge, or the relay delivers it again.
-    const QJsonValue deliveryId = message.value(QLatin1String("id"));
-    if (deliveryId.isDouble() || deliveryId.isString()) {
-        const QJsonObject ack{{QStringLiteral("id"), deliveryId},
+    if (message.rawId.isDouble() || message.rawId.isString()) {
+        const QJsonObject ack{{QStringLiteral("id"), message.rawId},
                               {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                               {QStringLiteral("result"), true}};
         sendTextMessage(QString::fromUtf8(QJsonDocument(ack).toJson(QJsonDocument::Compact)));
     }
-    const QJsonObject data =
-        message.value(QLatin1String("params")).toObject().value(QLatin1String("data")).toObject();
-    const QString topic = data.value(QLatin1String("topic")).toString();
-    const QString text = data.value(QLatin1String("message")).toString();
+    const QString& topic = message.topic;
+    const QString& text = message.message;
     if (topic.isEmpty() || text.isEmpty()) {
         qWarning().noquote() << kTag << "Invalid publish message";
         return;

@@ -31,6 +31,8 @@
 
 namespace Web3 {
 
+struct WcRelayMessage;
+
 class WcTransport : public ZyrWebSocket::ZyrWsClient {
     Q_OBJECT
 public:
@@ -73,8 +75,8 @@ private:
     void sendJsonRpc(const QString& method, const QVariantMap& params, qint64 id);
     qint64 generateRequestId();
     void sendSubscribe(const QString& topic);
-    void handleSubscription(const QJsonObject& message);
-    void handlePublish(const QJsonObject& message);
+    void handleSubscription(const WcRelayMessage& message);
+    void handlePublish(const WcRelayMessage& message);
 
     QString m_projectId;
     QString m_relayUrl;

@@ -47,8 +47,11 @@ QString s_setting(const char* key, const QString& fallback)
 
 qint64 s_id(const QJsonValue& v)
 {
-    if (v.isDouble())
-        return static_cast<qint64>(v.toDouble());
+    if (v.isDouble()) {
+        // JSON-RPC ids of dApps stay far below 2^63; a larger number reads as 0.
+        const double d = v.toDouble();
+        return (d > -9.2e18 && d < 9.2e18) ? static_cast<qint64>(d) : 0;
+    }
     if (v.isString()) {
         bool ok = false;
         const qint64 n = v.toString().toLongLong(&ok, 10);

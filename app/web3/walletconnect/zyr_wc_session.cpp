@@ -27,11 +27,17 @@ QStringList s_strings(const QJsonValue& v)
 
 QDateTime s_time(const QJsonValue& v)
 {
+    // Outside the years 1970..9999 a stored time is unreadable and counts as 0.
+    constexpr qint64 kLatest = 253402300799;
     qint64 secs = 0;
-    if (v.isDouble())
-        secs = static_cast<qint64>(v.toDouble());
-    else if (v.isString())
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        secs = (d >= 0 && d <= static_cast<double>(kLatest)) ? static_cast<qint64>(d) : 0;
+    } else if (v.isString()) {
         secs = v.toString().toLongLong();
+        if (secs < 0 || secs > kLatest)
+            secs = 0;
+    }
     return QDateTime::fromSecsSinceEpoch(secs);
 }
 

@@ -340,3 +340,62 @@ TEST(WcProtocol, ExpiredRestoredSessionIsEndedByTheCheck)
     }
     s_setStoredSession({});
 }
+
+TEST(WcProtocol, ControlMessagesExpiryOnRequestAndDeleteByTheDapp)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    QSignalSpy closed(p.get(), &IWeb3Protocol::sessionClosed);
+    QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
+    p->start();
+    ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 5));
+    p->approveProposal(QStringLiteral("5"), {{"wallets", QStringList{"savings"}}});
+    ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(5)).isEmpty());
+    const QString topic = p->session()->topic;
+    const auto send = [&](qint64 id, const char* method) {
+        relay.command({{"op", "dapp_send"},
+                       {"payload", QJsonObject{{"id", id}, {"jsonrpc", "2.0"}, {"method", method}, {"params", QJsonObject{}}}}});
+    };
+    struct Case {
+        qint64 id;
+        const char* method;
+        int errorCode;  // 0: answered true
+    };
+    for (const Case& c : {Case{31, "wc_sessionEvent", 0}, Case{32, "wc_sessionExtend", 3003},
+                          Case{33, "wc_sessionUpdate", 3003}}) {
+        send(c.id, c.method);
+        const QJsonObject a = s_awaitInbox(relay, s_payloadId(c.id));
+        ASSERT_FALSE(a.isEmpty()) << c.method;
+        EXPECT_EQ(a["tag"].toInt(), 1108) << c.method;
+        if (c.errorCode)
+            EXPECT_EQ(a["payload"]["error"]["code"].toInt(), c.errorCode) << c.method;
+        else
+            EXPECT_EQ(a["payload"]["result"].toBool(), true) << c.method;
+    }
+    // A proposal method in another letter case is no proposal.
+    send(34, "WC_SESSIONPROPOSE");
+    QTest::qWait(300);
+    EXPECT_EQ(proposals.count(), 1);
+
+    // Past its expiry the session no longer hands requests on, even before the hourly check.
+    p->session()->expiry = QDateTime::currentDateTime().addSecs(-1);
+    relay.command({{"op", "dapp_request"}, {"id", 35}, {"method", "vorteline_ping"}});
+    const QJsonObject expired = s_awaitInbox(relay, s_payloadId(35));
+    EXPECT_EQ(expired["payload"]["error"]["code"].toInt(), 5300);
+    EXPECT_EQ(requests.count(), 0);
+    p->session()->expiry = QDateTime::currentDateTime().addDays(1);
+
+    // The dApp ends the session: answered, closed with its reason, setting removed.
+    relay.command({{"op", "dapp_send"},
+                   {"payload", QJsonObject{{"id", 36}, {"jsonrpc", "2.0"}, {"method", "wc_sessionDelete"},
+                                           {"params", QJsonObject{{"code", 6000}, {"message", "Bye from Halvern"}}}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 8000));
+    EXPECT_EQ(closed.at(0).at(0).toString(), topic);
+    EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("Bye from Halvern"));
+    const QJsonObject deleteAnswer = s_awaitInbox(relay, s_payloadId(36));
+    EXPECT_EQ(deleteAnswer["payload"]["result"].toBool(), true);
+    EXPECT_TRUE(s_storedSession().isEmpty());
+    EXPECT_TRUE(p->activeSessions().isEmpty());
+}

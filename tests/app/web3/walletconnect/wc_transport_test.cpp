@@ -99,10 +99,12 @@ TEST(WcWsClient, DisconnectClosesNormallyAndReconnects)
     EXPECT_TRUE(c.sendTextMessage(QStringLiteral("{\"hello\":1}")));
     c.disconnect(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.pendingReconnectDelay() == 2000; }, 5000));
-    bool closedNormally = false;
-    for (const QJsonValue& r : relay.records())
-        closedNormally |= r.toObject().value("close").toInt() == 1000;
-    EXPECT_TRUE(closedNormally);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const QJsonValue& r : relay.records())
+            if (r.toObject().value("close").toInt() == 1000)
+                return true;
+        return false;
+    }, 5000));
     s_fireReconnect(c);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c.isConnected(); }, 10000));
     c.disconnect(true);
@@ -248,4 +250,20 @@ TEST(WcTransport, TwoTransportsShowDifferentIdentities)
     WcTransport b(kProjectId, kClosedPort, nullptr);
     EXPECT_EQ(a.clientId().size(), 64);
     EXPECT_NE(a.clientId(), b.clientId());
+}
+
+TEST(WcTransport, RelayThatRefusesConnectionsIsRetried)
+{
+    ZyrFakeRelay relay;
+    relay.command({{"op", "mode"}, {"refuse_connections", true}});
+    WcTransport t(kProjectId, relay.url(), nullptr);
+    QSignalSpy errors(&t, &WcTransport::error);
+    t.connect(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.pendingReconnectDelay() == 2000; }, 10000));
+    EXPECT_FALSE(t.isConnected());
+    EXPECT_GE(errors.count(), 1);
+    relay.command({{"op", "mode"}, {"refuse_connections", false}});
+    s_fireReconnect(t);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, 10000));
+    EXPECT_EQ(relay.urls().size(), 2);
 }

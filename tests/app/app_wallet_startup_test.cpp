@@ -90,16 +90,14 @@ TEST(AppWalletStartupTest, CachedWalletsFirstThenTheLiveList)
     const QString log = logText(storage);
     EXPECT_LT(log.indexOf("Loaded 2 wallets from cache"), log.indexOf("Transitioned from cached to live"));
 
-    // The live list has no "gone": the cache follows, and alice's address comes from its file.
-    unsigned int status = 0;
-    const QString address = QString::fromStdString(
-        ZyrWalletInterface::getWalletAddress("alice", walletFolder.toStdString(), "Dunmoor", status));
+    // The live list has no "gone": the cache follows. alice keeps what was cached of her until
+    // a balance answer brings a complete network record.
     auto cacheText = [&] {
         QFile f(storage + "/data/wallet_cache.json");
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
     EXPECT_TRUE(waitUntil([&] { return !cacheText().contains("\"gone\""); }, 30000)) << cacheText().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return cacheText().contains(address); }, 30000)) << cacheText().toStdString();
+    EXPECT_TRUE(cacheText().contains("cached-alice"));
 
     wallet.terminate();
     ASSERT_TRUE(wallet.waitForFinished(60000));

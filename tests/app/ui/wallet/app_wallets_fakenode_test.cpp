@@ -1,6 +1,10 @@
 // The application wallets manager end to end: wallet files in a temporary data folder are
 // listed, their addresses read from the files and their balances asked of the fake node,
 // all through the real commands; the facade's table and the wallet cache follow.
+#include "app/commands/framework/command_descriptor.h"
+#include "app/commands/framework/queued_write_processor.h"
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/app/app_test_util.h"
@@ -10,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -67,6 +72,28 @@ TEST_F(AppWalletsFakeNode, WalletFilesGetAddressesAndBalances)
     unsigned int status = 0;
     EXPECT_EQ(table["alice"].networks["Dunmoor"].address.toStdString(),
               ZyrWalletInterface::getWalletAddress("alice", m_walletPath.toStdString(), "Dunmoor", status));
+
+    // A queued write that carries its own fee is completed from the filled table.
+    {
+        using namespace CommandExecution;
+        ZyrWalletTableEnrichmentSource::install();
+        const CommandDescriptor queued{"WalletTableQueuedProbe", CommandType::Write, "test", ApprovalRequirement::Default,
+                                       "", {}, true, true, true};
+        QString refusal;
+        const CommandRequest request = CommandRequest::forSession(
+            "WalletTableQueuedProbe", {{"network", "Dunmoor"}, {"wallet", "alice"}, {"fee", "0.1"}},
+            SessionRegistry::instance()->uiSession(), [](const QVariant&) {},
+            [&refusal](int code, const QString& message) { refusal = QString::number(code) + " " + message; });
+        QPointer<QueuedWriteProcessor> processor = new QueuedWriteProcessor(request, &queued, {});
+        EXPECT_TRUE(processor->prepare(m_hub)) << refusal.toStdString();
+        if (processor) {
+            EXPECT_EQ(QString::fromStdString(processor->operationContext().walletAddress),
+                      table["alice"].networks["Dunmoor"].address);
+            delete processor.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ZyrEnrichmentSource::setFactory(nullptr);
+    }
 
     m_wallets->setCurrentWallet(QStringLiteral("alice"));
     ASSERT_TRUE(NetworksTest::waitFor(

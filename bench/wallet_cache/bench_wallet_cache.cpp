@@ -8,7 +8,9 @@
 #include "bench/common/cpu_time_bench_util.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -83,7 +85,7 @@ int main(int argc, char** argv)
     cache.merge(live);
     const QString file = cache.filePath();
 
-    std::vector<double> changed, unchanged, load, text, changedCpu, unchangedCpu, loadCpu, textCpu;
+    std::vector<double> changed, unchanged, load, text, changedCpu, unchangedCpu, loadCpu, textCpu, parseCpu;
     for (int r = 0; r < reps; ++r) {
         live["wallet_050"].networks["Pravon"].tokens[7].mivanto = QString::number(1000 + r);
         double c0 = zyr_bench::thread_cpu_ms();
@@ -105,6 +107,14 @@ int main(int argc, char** argv)
         text.push_back(s_ms(t0));
         textCpu.push_back(zyr_bench::thread_cpu_ms() - c0);
 
+        {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            const QByteArray raw = f.readAll();
+            c0 = zyr_bench::thread_cpu_ms();
+            (void)QJsonDocument::fromJson(raw);
+            parseCpu.push_back(zyr_bench::thread_cpu_ms() - c0);
+        }
         ZyrWalletCache reader(tmp.path());
         c0 = zyr_bench::thread_cpu_ms();
         t0 = std::chrono::steady_clock::now();
@@ -122,5 +132,6 @@ int main(int argc, char** argv)
     std::printf("  of which the text alone:               %8.2f  %8.2f\n", s_median(text), s_median(textCpu));
     std::printf("merge, unchanged, no write:              %8.2f  %8.2f    5\n", s_median(unchanged), s_median(unchangedCpu));
     std::printf("load at start-up:                        %8.2f  %8.2f  100\n", s_median(load), s_median(loadCpu));
+    std::printf("  of which the JSON parse alone:                   %8.2f\n", s_median(parseCpu));
     return 0;
 }

@@ -110,7 +110,9 @@ CommonWallet::WalletNetworkInfo ZyrWalletCache::networkInfoFromJson(const QJsonO
     n.lastUpdateMs = 0;  // restored, never refreshed: readers that look at the age ask the node
     const QJsonValue tokens = object.value(QLatin1String("tokens"));
     if (tokens.isArray()) {
-        for (const QJsonValue& t : tokens.toArray())
+        const QJsonArray list = tokens.toArray();
+        n.tokens.reserve(list.size());
+        for (const QJsonValue& t : list)
             n.tokens.append(tokenInfoFromJson(t.toObject()));  // a non-object reads as all empty
     }
     return n;

@@ -96,5 +96,6 @@ TEST_F(NodeWalletsFakeNode, ANodeErrorLeavesTheRecordsAndIsLogged)
     QTest::qWait(300);
     EXPECT_EQ(m_wallets->getWalletsInfoCopy().keys(), (QStringList{"my_wallet", "open_wallet"}))
         << "a failed list is not an empty list";
+    EXPECT_TRUE(log.contains("[ZyrWalletsManagerNode] Unusable wallet list reply ignored"));
     s_node->setSwitch("wallet list", "off");
 }

@@ -135,6 +135,7 @@ void ZyrWalletsManagerApp::walletsListReceived(const QVariant& rcvData)
         return;
     }
     m_lastListResult = resultText;
+    m_addressFailed.clear();
 
     const QJsonDocument doc = QJsonDocument::fromJson(resultText);
     if (!isStructured(doc)) {
@@ -259,7 +260,7 @@ void ZyrWalletsManagerApp::updateAddressWallets()
     };
 
     auto current = m_wallets.find(m_currentWallet);
-    if (!m_currentWallet.isEmpty() && current != m_wallets.end()) {
+    if (!m_currentWallet.isEmpty() && current != m_wallets.end() && !m_addressFailed.contains(m_currentWallet)) {
         if (current->status == kNonActive) {
             current->networks.clear();
         } else if ((current->networks.isEmpty() && !networks.isEmpty()) || networkSet(*current) != listed) {
@@ -272,7 +273,7 @@ void ZyrWalletsManagerApp::updateAddressWallets()
         }
     }
     for (auto w = m_wallets.begin(); w != m_wallets.end(); ++w) {
-        if (w.key() == m_currentWallet || w->status == kNonActive)
+        if (w.key() == m_currentWallet || w->status == kNonActive || m_addressFailed.contains(w.key()))
             continue;
         if (w->networks.isEmpty() || networkSet(*w) != listed)
             fillPlaceholders(*w);
@@ -339,6 +340,7 @@ void ZyrWalletsManagerApp::rcvWalletAddress(const QVariant& rcvData)
     if (addresses.isEmpty()) {
         qWarning().noquote() << "[ZyrWalletsManagerApp][rcvWalletAddress] The wallet addresses were not found. wallet: "
                                     + walletName;
+        m_addressFailed.insert(walletName);
         const QJsonValue error = QJsonDocument::fromJson(reply).object().value(QLatin1String("error"));
         const QJsonValue status = error.toObject().value(QLatin1String("status"));
         if (error.isObject() && status.isDouble() && status.toInt() == 2) {
@@ -587,6 +589,7 @@ void ZyrWalletsManagerApp::cleareData()
     m_firstListReceived = false;
     m_requestInProgress = false;
     m_walletsAwaitingAddress.clear();
+    m_addressFailed.clear();
 }
 
 void ZyrWalletsManagerApp::clearAndUpdateDataSlot()
@@ -607,5 +610,6 @@ void ZyrWalletsManagerApp::clearAndUpdateDataSlot()
 void ZyrWalletsManagerApp::netListChangedSlot()
 {
     ZyrWalletsManagerBase::netListChangedSlot();
+    m_addressFailed.clear();
     updateAddressWallets();
 }

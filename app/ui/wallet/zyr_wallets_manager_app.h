@@ -101,4 +101,7 @@ private:
     QVariantMap m_pendingRemoval;
     bool m_removalPending = false;
     QSet<QString> m_walletsAwaitingAddress;
+    // Wallets whose last address answer had no address (a file that does not open): asked
+    // again after the next changed list or network list, not in a loop.
+    QSet<QString> m_addressFailed;
 };

@@ -153,6 +153,23 @@ TEST_F(AppWallets, AWalletTheCommandCannotFindIsDropped)
     EXPECT_FALSE(app->isAddressRequestPending());
 }
 
+TEST_F(AppWallets, AWalletWithoutAddressesIsNotAskedAgainInALoop)
+{
+    hub.setNetworkList({"Dunmoor"});
+    app->walletsListReceived(listReply({entry("broken", kApp), entry("fine", kApp)}));
+    ASSERT_EQ(transport.named("ZyrGetWalletAddressCommand").last().params.value("wallet").toString(), "broken");
+    app->rcvWalletAddress(addressReply("broken", {}));
+    EXPECT_TRUE(app->walletsInfo().contains("broken")) << "no status 2: kept";
+    const auto asks = transport.named("ZyrGetWalletAddressCommand");
+    ASSERT_EQ(asks.size(), 2);
+    EXPECT_EQ(asks.last().params.value("wallet").toString(), "fine") << "the next wallet, not the same again";
+    app->rcvWalletAddress(addressReply("fine", {QJsonObject{{"network", "Dunmoor"}, {"wallet_address", "f1"}}}));
+    EXPECT_EQ(transport.named("ZyrGetWalletAddressCommand").size(), 2);
+    hub.setNetworkList({"Dunmoor", "Pravon"});
+    EXPECT_EQ(transport.named("ZyrGetWalletAddressCommand").last().params.value("wallet").toString(), "broken")
+        << "asked again once the networks changed";
+}
+
 TEST_F(AppWallets, BalanceRequestsCarryTheAddressAndAreGivenUpAfterThirtySeconds)
 {
     hub.setNetworkList({"Dunmoor"});

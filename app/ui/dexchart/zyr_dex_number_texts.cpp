@@ -2,6 +2,8 @@
 
 #include "app/json/coin.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -144,13 +146,57 @@ QString ZyrDexNumberTexts::percentText(double p)
     return (p >= 0 ? QStringLiteral("+") : QString()) + QString::number(p, 'f', 2) + QLatin1Char('%');
 }
 
+int ZyrDexNumberTexts::writeFixed(uint128_t mivanto, char* buf)
+{
+    constexpr uint128_t kScale = 1000000000000000000ULL;
+    char tmp[kFixedTextSize];
+    char* end = tmp + sizeof tmp;
+    char* p = end;
+    unsigned long long frac = static_cast<unsigned long long>(mivanto % kScale);
+    uint128_t whole = mivanto / kScale;
+    char digits[18];
+    for (int i = 17; i >= 0; --i) {
+        digits[i] = char('0' + frac % 10);
+        frac /= 10;
+    }
+    int len = 18;
+    while (len > 1 && digits[len - 1] == '0')
+        --len;
+    p -= len;
+    std::copy(digits, digits + len, p);
+    *--p = '.';
+    do {
+        *--p = char('0' + int(whole % 10));
+        whole /= 10;
+    } while (whole != 0);
+    std::copy(p, end, buf);
+    return int(end - p);
+}
+
 double ZyrDexNumberTexts::reciprocal(double x)
 {
     if (!(x > 0) || !std::isfinite(x))
         return 0;
-    QString text = trimZeros(QString::number(x, 'f', 18));
-    if (text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('0');
-    const Zyr::Coin q = Zyr::Coin(std::string("1.0")) / Zyr::Coin(text.toStdString());
+    // x with 18 fixed decimals as a count of mivanto; 1 / x is then floor(10^36 / m) mivanto,
+    // the amounts' fixed-point quotient, read back through its coin text.
+    char text[400];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, 18);
+    const char* point = std::find(text, written.ptr, '.');
+    if (written.ec == std::errc() && point != written.ptr && point - text <= 20) {
+        uint128_t m = 0;
+        for (const char* c = text; c != written.ptr; ++c)
+            if (*c != '.')
+                m = m * 10 + uint128_t(*c - '0');
+        if (m == 0)
+            return 0;
+        const uint128_t ten18 = 1000000000000000000ULL;
+        char out[kFixedTextSize];
+        const int len = writeFixed(ten18 * ten18 / m, out);
+        double value = 0;
+        std::from_chars(out, out + len, value);
+        return value;
+    }
+    QString fallback = trimZeros(QString::number(x, 'f', 18));
+    const Zyr::Coin q = Zyr::Coin(std::string("1.0")) / Zyr::Coin(fallback.toStdString());
     return QString::fromStdString(q.toCoinsString()).toDouble();
 }

@@ -7,6 +7,8 @@
 // form too long to write out is returned as it came.
 #pragma once
 
+#include "sdk/core/zyr_math_types.h"
+
 #include <QString>
 
 class ZyrDexNumberTexts {
@@ -32,4 +34,9 @@ public:
     // 1 / x by the amounts' fixed-point division, truncated to 18 decimals, as a double;
     // 0 when x's 18-decimal text is zero (or x is not a finite positive number).
     static double reciprocal(double x);
+
+    // The coin text of a count of mivanto ("1.5", "2.0", "0.0") into buf, which holds at
+    // least kFixedTextSize characters; returns its length.
+    static constexpr int kFixedTextSize = 48;
+    static int writeFixed(uint128_t mivanto, char* buf);
 };

@@ -6,12 +6,11 @@
 
 #include "app/ui/dexchart/zyr_dex_number_texts.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QVariantList>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -39,6 +38,27 @@ Prices s_outPrices(const ZyrSrvDexCandleItem& c, bool inverted)
     Prices p{c.open, c.high, c.low, c.close, c.isGreen};
     s_applyInvertIfNeeded(inverted, p.open, p.high, p.low, p.close, p.isGreen);
     return p;
+}
+
+// The series are written by hand: thousands of candles on every push to the page, where a
+// document of objects costs several times more. Numbers in their shortest round-trip form,
+// as a JSON document would write them; a value that is not finite is null.
+void s_appendNumber(QByteArray& out, double v)
+{
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr - buf);
+}
+
+void s_appendInteger(QByteArray& out, qint64 v)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr - buf);
 }
 
 } // namespace
@@ -88,26 +108,51 @@ void ZyrSrvDexChartWorker::toggleInverted()
 
 QString ZyrSrvDexChartWorker::exportOhlcJsonForLightweightCharts() const
 {
-    QJsonArray out;
-    for (int i = 0, n = m_candleModel->size(); i < n; ++i) {
+    const int n = m_candleModel->size();
+    QByteArray out;
+    out.reserve(n * 120 + 2);
+    out += '[';
+    for (int i = 0; i < n; ++i) {
         const ZyrSrvDexCandleItem& c = m_candleModel->at(i);
         const Prices p = s_outPrices(c, m_isInverted);
-        out.append(QJsonObject{{QStringLiteral("time"), c.time},   {QStringLiteral("open"), p.open},
-                               {QStringLiteral("high"), p.high},   {QStringLiteral("low"), p.low},
-                               {QStringLiteral("close"), p.close}, {QStringLiteral("volume"), c.volume},
-                               {QStringLiteral("isGreen"), p.isGreen}});
+        out += i ? ",{\"time\":" : "{\"time\":";
+        s_appendInteger(out, c.time);
+        out += ",\"open\":";
+        s_appendNumber(out, p.open);
+        out += ",\"high\":";
+        s_appendNumber(out, p.high);
+        out += ",\"low\":";
+        s_appendNumber(out, p.low);
+        out += ",\"close\":";
+        s_appendNumber(out, p.close);
+        out += ",\"volume\":";
+        s_appendNumber(out, c.volume);
+        out += p.isGreen ? ",\"isGreen\":true}" : ",\"isGreen\":false}";
     }
-    return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
+    out += ']';
+    return QString::fromLatin1(out);
 }
 
 QString ZyrSrvDexChartWorker::exportLinePointsJsonForLightweightCharts() const
 {
-    QJsonArray out;
-    for (int i = 0, n = m_candleModel->size(); i < n; ++i) {
+    const int n = m_candleModel->size();
+    QByteArray out;
+    out.reserve(n * 48 + 2);
+    out += '[';
+    for (int i = 0; i < n; ++i) {
         const ZyrSrvDexCandleItem& c = m_candleModel->at(i);
-        out.append(QJsonObject{{QStringLiteral("time"), c.time}, {QStringLiteral("value"), s_outPrices(c, m_isInverted).close}});
+        // Only the close is shown; it is inverted alone when all four prices allow it.
+        double close = c.close;
+        if (m_isInverted && c.open > 0 && c.high > 0 && c.low > 0 && c.close > 0)
+            close = ZyrDexNumberTexts::reciprocal(c.close);
+        out += i ? ",{\"time\":" : "{\"time\":";
+        s_appendInteger(out, c.time);
+        out += ",\"value\":";
+        s_appendNumber(out, close);
+        out += '}';
     }
-    return QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
+    out += ']';
+    return QString::fromLatin1(out);
 }
 
 QVariantMap ZyrSrvDexChartWorker::getVisibleRange(int startIndex, int count) const

@@ -1,6 +1,7 @@
 #include "app/ui/dexchart/zyr_srv_dex_order_book.h"
 
 #include "app/json/coin.h"
+#include "app/ui/dexchart/zyr_dex_number_texts.h"
 #include "app/ui/dexchart/zyr_srv_dex_trade_reader.h"
 
 #include <QHash>
@@ -18,39 +19,51 @@ using u128 = unsigned __int128;
 constexpr u128 kScale = 1000000000000000000ULL; // mivanto per coin
 
 // A plain decimal text as a count of mivanto when it fits 128 bits exactly (at most 18
-// fraction digits, at most 20 integer digits).
+// fraction digits, at most 19 integer digits). Runs once or more per order-book level.
 bool s_parseFast(QStringView text, u128& out)
 {
-    u128 whole = 0;
-    u128 frac = 0;
+    static constexpr unsigned long long kPow10[19] = {1ULL,
+                                                      10ULL,
+                                                      100ULL,
+                                                      1000ULL,
+                                                      10000ULL,
+                                                      100000ULL,
+                                                      1000000ULL,
+                                                      10000000ULL,
+                                                      100000000ULL,
+                                                      1000000000ULL,
+                                                      10000000000ULL,
+                                                      100000000000ULL,
+                                                      1000000000000ULL,
+                                                      10000000000000ULL,
+                                                      100000000000000ULL,
+                                                      1000000000000000ULL,
+                                                      10000000000000000ULL,
+                                                      100000000000000000ULL,
+                                                      1000000000000000000ULL};
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    unsigned long long whole = 0;
     int intDigits = 0;
-    int fracDigits = 0;
-    bool inFraction = false;
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c == u'.') {
-            if (inFraction)
-                return false;
-            inFraction = true;
-            continue;
-        }
-        if (c < u'0' || c > u'9')
+    for (; c != end && *c != u'.'; ++c, ++intDigits) {
+        const unsigned d = unsigned(*c) - u'0';
+        if (d > 9 || intDigits == 19)
             return false;
-        if (inFraction) {
-            if (++fracDigits > 18)
+        whole = whole * 10 + d;
+    }
+    unsigned long long frac = 0;
+    int fracDigits = 0;
+    if (c != end) {
+        for (++c; c != end; ++c, ++fracDigits) {
+            const unsigned d = unsigned(*c) - u'0';
+            if (d > 9 || fracDigits == 18)
                 return false;
-            frac = frac * 10 + (c - u'0');
-        } else {
-            if (++intDigits > 20)
-                return false;
-            whole = whole * 10 + (c - u'0');
+            frac = frac * 10 + d;
         }
     }
     if (intDigits == 0 && fracDigits == 0)
         return false;
-    for (int i = fracDigits; i < 18; ++i)
-        frac *= 10;
-    out = whole * kScale + frac;
+    out = u128(whole) * kScale + u128(frac) * kPow10[18 - fracDigits];
     return true;
 }
 
@@ -73,27 +86,8 @@ QString s_coinText(const uint256_t& v)
 {
     if (v.hi != 0)
         return QString::fromStdString(Zyr::Coin(v).toCoinsString());
-    char buf[64];
-    char* end = buf + sizeof buf;
-    char* p = end;
-    u128 whole = v.lo / kScale;
-    unsigned long long frac = static_cast<unsigned long long>(v.lo % kScale);
-    char fracDigits[18];
-    int fracLen = 18;
-    for (int i = 17; i >= 0; --i) {
-        fracDigits[i] = char('0' + frac % 10);
-        frac /= 10;
-    }
-    while (fracLen > 1 && fracDigits[fracLen - 1] == '0')
-        --fracLen;
-    p -= fracLen;
-    std::copy(fracDigits, fracDigits + fracLen, p);
-    *--p = '.';
-    do {
-        *--p = char('0' + int(whole % 10));
-        whole /= 10;
-    } while (whole != 0);
-    return QString::fromLatin1(p, end - p);
+    char buf[ZyrDexNumberTexts::kFixedTextSize];
+    return QString::fromLatin1(buf, ZyrDexNumberTexts::writeFixed(v.lo, buf));
 }
 
 double s_toDouble(const uint256_t& v)
@@ -248,40 +242,44 @@ QString ZyrSrvDexOrderBook::roundPrice(const QString& price, const QString& prec
 }
 
 QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrderBookItem>& levels,
-                                                         const QString& precision)
+                                                         const QString& precision, double* totalSum)
 {
+    // Plain values only, so growing and sorting the groups moves no text; a group's texts are
+    // made once at the end, and a group of one keeps the texts of its level.
     struct Group {
-        ZyrSrvDexOrderBookItem level;
         uint256_t key;
         uint256_t amount;
         uint256_t total;
+        qint64 orders = 0;
+        int first = 0;
         int members = 0;
     };
     const uint256_t q = s_amount(precision);
     std::vector<Group> groups;
-    QHash<Key256, int> index; // rounded price -> group
-    index.reserve(levels.size());
-    for (const ZyrSrvDexOrderBookItem& level : levels) {
+    QHash<Key256, int> index; // rounded price -> group + 1 (0: none yet)
+    index.reserve(std::min<qsizetype>(levels.size(), 1 << 15));
+    for (int i = 0, n = int(levels.size()); i < n; ++i) {
+        const ZyrSrvDexOrderBookItem& level = levels.at(i);
         const uint256_t p = s_amount(level.price);
-        const bool below = Zyr::U256::compare(p, q) < 0;
-        const uint256_t key = below ? uint256_0 : s_round(p, q);
-        int at = index.value(Key256{key}, -1);
-        if (at < 0) {
+        const uint256_t key = Zyr::U256::compare(p, q) < 0 ? uint256_0 : s_round(p, q);
+        int& slot = index[Key256{key}];
+        if (slot == 0) {
+            slot = int(groups.size()) + 1;
             Group g;
-            g.level = level;
-            g.level.price = below ? QStringLiteral("0") : s_coinText(key);
             g.key = key;
-            g.amount = s_amount(level.amount);
             g.total = s_amount(level.total);
+            g.orders = level.ordersCount;
+            g.first = i;
             g.members = 1;
-            index.insert(Key256{key}, int(groups.size()));
-            groups.push_back(std::move(g));
+            groups.push_back(g);
             continue;
         }
-        Group& g = groups[size_t(at)];
+        Group& g = groups[size_t(slot - 1)];
+        if (g.members == 1)
+            g.amount = s_amount(levels.at(g.first).amount);
         g.amount = s_sum(g.amount, s_amount(level.amount));
         g.total = s_sum(g.total, s_amount(level.total));
-        g.level.ordersCount += level.ordersCount;
+        g.orders += level.ordersCount;
         ++g.members;
     }
 
@@ -289,20 +287,27 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
               [](const Group& a, const Group& b) { return Zyr::U256::compare(a.key, b.key) > 0; });
     QList<ZyrSrvDexOrderBookItem> out;
     out.reserve(qsizetype(groups.size()));
-    double largest = 0;
     std::vector<double> totals;
     totals.reserve(groups.size());
-    for (Group& g : groups) {
+    double largest = 0;
+    double sum = 0;
+    for (const Group& g : groups) {
+        ZyrSrvDexOrderBookItem level = levels.at(g.first);
+        level.price = Zyr::U256::compare(s_amount(level.price), q) < 0 ? QStringLiteral("0") : s_coinText(g.key);
         if (g.members > 1) {
-            g.level.amount = g.level.volumeBase = s_coinText(g.amount);
-            g.level.total = g.level.volumeQuote = s_coinText(g.total);
+            level.amount = level.volumeBase = s_coinText(g.amount);
+            level.total = level.volumeQuote = s_coinText(g.total);
+            level.ordersCount = g.orders;
         }
         totals.push_back(s_toDouble(g.total));
         largest = std::max(largest, totals.back());
-        out.append(std::move(g.level));
+        sum += totals.back();
+        out.append(std::move(level));
     }
     if (largest > 0)
         for (qsizetype i = 0; i < out.size(); ++i)
             out[i].depth = totals[size_t(i)] / largest;
+    if (totalSum)
+        *totalSum = sum;
     return out;
 }

@@ -52,6 +52,7 @@ public:
     // One side's levels grouped by precision: the levels of one rounded price become one,
     // amounts, totals and order counts summed (a group of one keeps its texts apart from the
     // price), ordered by price from highest to lowest, each depth its total over the side's
-    // largest total.
-    static QList<ZyrSrvDexOrderBookItem> group(const QList<ZyrSrvDexOrderBookItem>& levels, const QString& precision);
+    // largest total. totalSum, when given, gets the sum of the groups' totals.
+    static QList<ZyrSrvDexOrderBookItem> group(const QList<ZyrSrvDexOrderBookItem>& levels, const QString& precision,
+                                               double* totalSum = nullptr);
 };

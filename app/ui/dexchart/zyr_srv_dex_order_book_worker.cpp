@@ -95,17 +95,11 @@ void ZyrSrvDexOrderBookWorker::groupOrdersByPrecision()
         return;
     m_groupingKey = std::move(key);
 
-    m_asksModel->updateModel(ZyrSrvDexOrderBook::group(m_rawAsks, m_currentPrecision));
-    m_bidsModel->updateModel(ZyrSrvDexOrderBook::group(m_rawBids, m_currentPrecision));
-
-    auto sideTotal = [](const ZyrSrvDexOrderBookModel* model) {
-        double sum = 0;
-        for (const ZyrSrvDexOrderBookItem& level : model->getItems())
-            sum += level.total.toDouble();
-        return sum;
-    };
-    const double a = sideTotal(m_asksModel);
-    const double b = sideTotal(m_bidsModel);
+    // The shares are taken from the grouped totals, which are the models' rows.
+    double a = 0;
+    double b = 0;
+    m_asksModel->updateModel(ZyrSrvDexOrderBook::group(m_rawAsks, m_currentPrecision, &a));
+    m_bidsModel->updateModel(ZyrSrvDexOrderBook::group(m_rawBids, m_currentPrecision, &b));
     if (a + b > 0) {
         m_buyRatio = b / (a + b);
         m_sellRatio = a / (a + b);

@@ -176,30 +176,9 @@ void ZyrCandleEngine::recalculateAnalysis() const
     }
 }
 
-qint64 ZyrCandleEngine::minTime() const
+const ZyrCandleEngine& ZyrCandleEngine::analysed() const
 {
     if (!m_analysisValid)
         recalculateAnalysis();
-    return m_minTime;
-}
-
-qint64 ZyrCandleEngine::maxTime() const
-{
-    if (!m_analysisValid)
-        recalculateAnalysis();
-    return m_maxTime;
-}
-
-double ZyrCandleEngine::minPrice() const
-{
-    if (!m_analysisValid)
-        recalculateAnalysis();
-    return m_minPrice;
-}
-
-double ZyrCandleEngine::maxPrice() const
-{
-    if (!m_analysisValid)
-        recalculateAnalysis();
-    return m_maxPrice;
+    return *this;
 }

@@ -75,10 +75,12 @@ public:
     qint64 oldestTimestamp() const { return m_candles.isEmpty() ? 0 : m_candles.first().time; }
     qint64 newestTimestamp() const { return m_candles.isEmpty() ? 0 : m_candles.last().time; }
 
-    qint64 minTime() const;
-    qint64 maxTime() const;
-    double minPrice() const;
-    double maxPrice() const;
+    // First and last candle time, lowest positive low and highest positive high; 0 for an
+    // empty series. Cached until the series changes.
+    qint64 minTime() const { return analysed().m_minTime; }
+    qint64 maxTime() const { return analysed().m_maxTime; }
+    double minPrice() const { return analysed().m_minPrice; }
+    double maxPrice() const { return analysed().m_maxPrice; }
 
 signals:
     void candlesUpdated();
@@ -91,6 +93,7 @@ private:
     void trimToMax();
     void invalidateAnalysis() { m_analysisValid = false; }
     void recalculateAnalysis() const;
+    const ZyrCandleEngine& analysed() const;
     qint64 now() const;
 
     QString m_pair;

@@ -97,7 +97,7 @@ void ZyrSrvDexChartWorker::updateTradesForPair(const QString& baseToken, const Q
                                                const QString& network, const QByteArray& json)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    if (baseToken != m_baseToken || quoteToken != m_quoteToken || network != m_network) {
+    if (!m_pair.is(baseToken, quoteToken, network)) {
         qDebug() << "[SrvDexChartWorker] Trades reply for" << baseToken + '/' + quoteToken << "on" << network
                  << "dropped: the pair changed";
         return;
@@ -130,7 +130,8 @@ void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
     case ZyrSrvDexTradeReader::Ok:
         break;
     }
-    if (!replyPair.isEmpty() && !m_baseToken.isEmpty() && replyPair != m_baseToken + QLatin1Char('/') + m_quoteToken) {
+    if (!replyPair.isEmpty() && !m_pair.baseToken.isEmpty() &&
+        replyPair != m_pair.baseToken + QLatin1Char('/') + m_pair.quoteToken) {
         qDebug() << "[SrvDexChartWorker] Trades reply for" << replyPair << "dropped: the pair changed";
         m_lastTradesDigest = previousDigest;
         return;
@@ -308,12 +309,8 @@ void ZyrSrvDexChartWorker::setCandlesFromEngine(const QList<ZyrCandleData>& cand
 void ZyrSrvDexChartWorker::setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    if (baseToken == m_baseToken && quoteToken == m_quoteToken && network == m_network)
-        return;
-    m_baseToken = baseToken;
-    m_quoteToken = quoteToken;
-    m_network = network;
-    clear();
+    if (m_pair.assign(baseToken, quoteToken, network))
+        clear();
 }
 
 void ZyrSrvDexChartWorker::setChartType(const QString& type)

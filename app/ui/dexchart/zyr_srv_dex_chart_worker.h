@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/ui/dexchart/zyr_candle_reader.h"
+#include "app/ui/dexchart/zyr_dex_pair_texts.h"
 #include "app/ui/dexchart/zyr_srv_dex_trade_reader.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 
@@ -150,9 +151,7 @@ private:
     QString m_timeframe = QStringLiteral("1H");
     double m_priceMin = 0;
     double m_priceMax = 0;
-    QString m_baseToken;
-    QString m_quoteToken;
-    QString m_network;
+    ZyrDexPairTexts m_pair;
     bool m_isInverted = false;
     QByteArray m_lastTradesDigest;
     Clock m_clock = nullptr;

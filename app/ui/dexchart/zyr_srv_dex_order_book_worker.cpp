@@ -145,10 +145,6 @@ void ZyrSrvDexOrderBookWorker::clear()
 void ZyrSrvDexOrderBookWorker::setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    if (baseToken == m_baseToken && quoteToken == m_quoteToken && network == m_network)
-        return;
-    m_baseToken = baseToken;
-    m_quoteToken = quoteToken;
-    m_network = network;
-    clear();
+    if (m_pair.assign(baseToken, quoteToken, network))
+        clear();
 }

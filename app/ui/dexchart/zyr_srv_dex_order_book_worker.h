@@ -11,6 +11,7 @@
 // Main thread only; the models are children of the worker.
 #pragma once
 
+#include "app/ui/dexchart/zyr_dex_pair_texts.h"
 #include "app/ui/dexchart/zyr_srv_dex_order_book.h"
 
 #include <QObject>
@@ -79,9 +80,7 @@ private:
     QString m_midPrice;
     double m_buyRatio = 0.5;
     double m_sellRatio = 0.5;
-    QString m_baseToken;
-    QString m_quoteToken;
-    QString m_network;
+    ZyrDexPairTexts m_pair;
     QStringList m_precisionSteps;
     QString m_currentPrecision;
     int m_currentPrecisionIndex = kDefaultPrecisionIndex;

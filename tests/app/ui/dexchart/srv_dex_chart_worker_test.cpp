@@ -224,6 +224,8 @@ TEST_F(ChartWorkerTest, PriceRangeAndInversion)
     EXPECT_DOUBLE_EQ(worker.priceMax(), 4.1);
     const QString ohlc = worker.exportOhlcJsonForLightweightCharts();
     const QString line = worker.exportLinePointsJsonForLightweightCharts();
+    EXPECT_EQ(ohlc, R"([{"time":1797003600,"open":3,"high":4,"low":2,"close":3,"volume":10,"isGreen":true}])");
+    EXPECT_EQ(line, R"([{"time":1797003600,"value":3}])");
 
     QSignalSpy inverted(&worker, &ZyrSrvDexChartWorker::invertedChanged);
     worker.toggleInverted();

@@ -35,6 +35,12 @@ QString s_leafText(const QJsonValue& v)
     return {};
 }
 
+// Trades by time, then hash (code units, case-sensitive).
+bool s_tradeLess(const ZyrSrvDexTradeItem& a, const ZyrSrvDexTradeItem& b)
+{
+    return a.ts != b.ts ? a.ts < b.ts : a.txHash < b.txHash;
+}
+
 bool s_toNumber(const QString& text, double& out)
 {
     bool ok = false;
@@ -73,11 +79,7 @@ void ZyrSrvDexChartWorker::rebuildSortedTrades() const
     if (!m_sortedTradesDirty)
         return;
     m_sortedTrades = m_tradesByHash.values();
-    std::sort(m_sortedTrades.begin(), m_sortedTrades.end(), [](const ZyrSrvDexTradeItem& a, const ZyrSrvDexTradeItem& b) {
-        if (a.ts != b.ts)
-            return a.ts < b.ts;
-        return a.txHash < b.txHash;
-    });
+    std::sort(m_sortedTrades.begin(), m_sortedTrades.end(), &s_tradeLess);
     m_sortedTradesDirty = false;
 }
 
@@ -141,13 +143,28 @@ void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
         emit statsUpdated();
         return;
     }
+    // New trades are merged into the ordered view; a replaced one (first seen without a
+    // price) makes it rebuild on the next read.
+    QList<ZyrSrvDexTradeItem> added;
+    bool replaced = false;
     for (ZyrSrvDexTradeItem& trade : trades) {
         const auto known = m_tradesByHash.constFind(trade.txHash);
-        if (known != m_tradesByHash.constEnd() && known->price != 0)
-            continue;
+        if (known != m_tradesByHash.constEnd()) {
+            if (known->price != 0)
+                continue;
+            replaced = true;
+        }
         const QString hash = trade.txHash;
-        m_tradesByHash.insert(hash, std::move(trade));
+        m_tradesByHash.insert(hash, trade);
+        added.append(std::move(trade));
+    }
+    if (replaced) {
         m_sortedTradesDirty = true;
+    } else if (!m_sortedTradesDirty && !added.isEmpty()) {
+        std::sort(added.begin(), added.end(), &s_tradeLess);
+        const qsizetype old = m_sortedTrades.size();
+        m_sortedTrades.append(std::move(added));
+        std::inplace_merge(m_sortedTrades.begin(), m_sortedTrades.begin() + old, m_sortedTrades.end(), &s_tradeLess);
     }
     recalculateStats();
     // Candles built from trades are not made here: the DEX screen takes its candles from the
@@ -336,8 +353,8 @@ void ZyrSrvDexChartWorker::clear()
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_tradesByHash.clear();
-    m_sortedTrades.clear();
-    m_sortedTradesDirty = true;
+    m_sortedTrades.clear(); // the ordered view of no trades
+    m_sortedTradesDirty = false;
     m_candleModel->clear();
     m_priceModel->clear();
     m_priceMin = m_priceMax = 0;

@@ -130,7 +130,7 @@ private:
 
     QHash<QString, ZyrSrvDexTradeItem> m_tradesByHash;
     mutable QList<ZyrSrvDexTradeItem> m_sortedTrades;
-    mutable bool m_sortedTradesDirty = true;
+    mutable bool m_sortedTradesDirty = false;
     ZyrSrvDexCandleModel* m_candleModel = nullptr;
     ZyrSrvDexPriceModel* m_priceModel = nullptr;
     int m_bucketSeconds = 86400;

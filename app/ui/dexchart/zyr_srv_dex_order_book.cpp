@@ -244,8 +244,10 @@ QString ZyrSrvDexOrderBook::roundPrice(const QString& price, const QString& prec
 QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrderBookItem>& levels,
                                                          const QString& precision, double* totalSum)
 {
-    // Plain values only, so growing and sorting the groups moves no text; a group's texts are
-    // made once at the end, and a group of one keeps the texts of its level.
+    // Plain values only, so growing and sorting the groups moves no text. The first level of
+    // each group is copied while the levels are walked in order and moved out at the end, so
+    // the texts are not touched again in the sorted, scattered order; a group of one keeps
+    // the texts of its level apart from the price.
     struct Group {
         uint256_t key;
         uint256_t amount;
@@ -255,11 +257,12 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
         int members = 0;
     };
     const uint256_t q = s_amount(precision);
+    const bool zeroPrecision = Zyr::U256::isZero(q);
     std::vector<Group> groups;
+    std::vector<ZyrSrvDexOrderBookItem> firsts;
     QHash<Key256, int> index; // rounded price -> group + 1 (0: none yet)
     index.reserve(std::min<qsizetype>(levels.size(), 1 << 15));
-    for (int i = 0, n = int(levels.size()); i < n; ++i) {
-        const ZyrSrvDexOrderBookItem& level = levels.at(i);
+    for (const ZyrSrvDexOrderBookItem& level : levels) {
         const uint256_t p = s_amount(level.price);
         const uint256_t key = Zyr::U256::compare(p, q) < 0 ? uint256_0 : s_round(p, q);
         int& slot = index[Key256{key}];
@@ -269,14 +272,15 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
             g.key = key;
             g.total = s_amount(level.total);
             g.orders = level.ordersCount;
-            g.first = i;
+            g.first = int(firsts.size());
             g.members = 1;
             groups.push_back(g);
+            firsts.push_back(level);
             continue;
         }
         Group& g = groups[size_t(slot - 1)];
         if (g.members == 1)
-            g.amount = s_amount(levels.at(g.first).amount);
+            g.amount = s_amount(firsts[size_t(g.first)].amount);
         g.amount = s_sum(g.amount, s_amount(level.amount));
         g.total = s_sum(g.total, s_amount(level.total));
         g.orders += level.ordersCount;
@@ -292,8 +296,10 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
     double largest = 0;
     double sum = 0;
     for (const Group& g : groups) {
-        ZyrSrvDexOrderBookItem level = levels.at(g.first);
-        level.price = Zyr::U256::compare(s_amount(level.price), q) < 0 ? QStringLiteral("0") : s_coinText(g.key);
+        out.append(std::move(firsts[size_t(g.first)]));
+        ZyrSrvDexOrderBookItem& level = out.last();
+        // Only prices below a non-zero precision round to zero.
+        level.price = Zyr::U256::isZero(g.key) && !zeroPrecision ? QStringLiteral("0") : s_coinText(g.key);
         if (g.members > 1) {
             level.amount = level.volumeBase = s_coinText(g.amount);
             level.total = level.volumeQuote = s_coinText(g.total);
@@ -302,7 +308,6 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
         totals.push_back(s_toDouble(g.total));
         largest = std::max(largest, totals.back());
         sum += totals.back();
-        out.append(std::move(level));
     }
     if (largest > 0)
         for (qsizetype i = 0; i < out.size(); ++i)

@@ -106,6 +106,21 @@ TEST_F(ChartWorkerTest, RepeatedBytesAndContainerShapes)
     EXPECT_EQ(stats.count(), before + 1);
 }
 
+TEST_F(ChartWorkerTest, RepliesOverTheSizeBoundAreRefused)
+{
+    QJsonArray many;
+    const QString pad(200, QLatin1Char('f'));
+    while (many.size() * 230 <= ZyrSrvDexTradeReader::kMaxReplyBytes)
+        many.append(QJsonObject{{"tx_hash", QString::number(many.size()) + pad}, {"ts", kNow}, {"price", "2.0"}});
+    const QByteArray huge = s_trades(many);
+    ASSERT_GT(huge.size(), ZyrSrvDexTradeReader::kMaxReplyBytes);
+    QSignalSpy stats(&worker, &ZyrSrvDexChartWorker::statsUpdated);
+    worker.updateTrades(huge);
+    worker.updateMarketStats(huge);
+    EXPECT_EQ(worker.tradesCount(), 0);
+    EXPECT_EQ(stats.count(), 0);
+}
+
 TEST_F(ChartWorkerTest, ZeroPriceTradeIsUpdatedPricedTradeKept)
 {
     worker.updateTrades(s_trades({s_trade("0xA1", kNow - 100, "0"), s_trade("0xA2", kNow - 90, "2.0")}));
@@ -118,6 +133,19 @@ TEST_F(ChartWorkerTest, ZeroPriceTradeIsUpdatedPricedTradeKept)
     worker.setCurrentPair("ZORB", "QAV", "tolvik");
     worker.updateTrades(s_trades({s_trade("0xC34C3C9A419772F80B34232430272A062CB2F4ABCC1983F0FF6FDC388DED1E7B", kNow, "1.0")}));
     EXPECT_EQ(worker.tradesCount(), 1);
+}
+
+TEST_F(ChartWorkerTest, OrderedViewAcrossReplies)
+{
+    worker.updateTrades(s_trades({s_trade("0xB", kNow - 100, "1.0"), s_trade("0xD", kNow - 300, "1.0")}));
+    ASSERT_EQ(worker.sortedTrades().size(), 2);
+    worker.updateTrades(s_trades({s_trade("0xC", kNow - 200, "1.0"), s_trade("0xA", kNow - 100, "1.0"),
+                                  s_trade("0xE", kNow - 400, "3.0")}));
+    QStringList order;
+    for (const ZyrSrvDexTradeItem& t : worker.sortedTrades())
+        order << t.txHash;
+    EXPECT_EQ(order, QStringList({"0xE", "0xD", "0xC", "0xA", "0xB"})); // equal times by hash
+    EXPECT_EQ(worker.currentPrice(), "1.0"); // the newest trade, not the last one received
 }
 
 TEST_F(ChartWorkerTest, LateReplyForAnotherPairIsDropped)

@@ -90,6 +90,13 @@ TEST(CandleReader, ReplyShapesAndSizeBound)
     EXPECT_DOUBLE_EQ(fixture.at(1).high, 1.4);
 
     const QByteArray candle = R"({"ts":100,"close":2})";
+    ZyrCandleEngine engine;
+    file.seek(0);
+    EXPECT_TRUE(engine.ingestOhlcReply(file.readAll(), ZyrCandleEngine::Initial));
+    EXPECT_EQ(engine.candleCount(), 3);
+    EXPECT_FALSE(engine.ingestOhlcReply("{", ZyrCandleEngine::Refresh));
+    EXPECT_EQ(engine.candleCount(), 3);
+
     EXPECT_EQ(ZyrCandleReader::ohlcArrayOfReply("[" + candle + "]").size(), 1);
     EXPECT_EQ(ZyrCandleReader::ohlcArrayOfReply(R"({"result":[)" + candle + "]}").size(), 1);
     EXPECT_EQ(ZyrCandleReader::ohlcArrayOfReply(R"({"result":[{"candles":[)" + candle + "]}]}").size(), 1);

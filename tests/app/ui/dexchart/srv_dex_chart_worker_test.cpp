@@ -300,4 +300,25 @@ TEST_F(ChartWorkerTest, EmptyListExports)
     EXPECT_EQ(ZyrSrvDexChartWorker::timeframeToBucket("1h"), 86400);
 }
 
+TEST_F(ChartWorkerTest, TimeframeAndChartType)
+{
+    QSignalSpy timeframe(&worker, &ZyrSrvDexChartWorker::timeframeChanged);
+    QSignalSpy history(&worker, &ZyrSrvDexChartWorker::historyUpdated);
+    worker.setTimeframe("1H"); // the initial text, but the bucket was still a day's
+    EXPECT_EQ(timeframe.count(), 1);
+    EXPECT_EQ(worker.bucketSeconds(), 3600);
+    worker.setTimeframe("1H");
+    EXPECT_EQ(timeframe.count(), 1);
+    worker.setTimeframe("1m");
+    EXPECT_EQ(timeframe.count(), 2);
+    EXPECT_EQ(history.count(), 2);
+    EXPECT_EQ(worker.bucketSeconds(), 60);
+
+    QSignalSpy chartType(&worker, &ZyrSrvDexChartWorker::chartTypeChanged);
+    worker.setChartType("candle");
+    worker.setChartType("line");
+    EXPECT_EQ(chartType.count(), 1);
+    EXPECT_EQ(worker.chartType(), "line");
+}
+
 } // namespace

@@ -17,6 +17,7 @@ namespace {
 using u128 = unsigned __int128;
 
 constexpr u128 kScale = 1000000000000000000ULL; // mivanto per coin
+constexpr qint64 kMaxOrdersPerLevel = 1000000000;
 
 // A plain decimal text as a count of mivanto when it fits 128 bits exactly (at most 18
 // fraction digits, at most 19 integer digits). Runs once or more per order-book level.
@@ -139,7 +140,8 @@ QList<ZyrSrvDexOrderBookItem> s_levels(const QJsonArray& list, const QString& si
         level.amount = level.volumeBase;
         level.total = level.volumeQuote;
         const QJsonValue orders = o.value(QLatin1String("orders"));
-        level.ordersCount = orders.isDouble() ? orders.toInteger(1) : 1;
+        // A count far beyond any real book is capped so that sums of counts stay in range.
+        level.ordersCount = orders.isDouble() ? std::clamp<qint64>(orders.toInteger(1), 0, kMaxOrdersPerLevel) : 1;
         level.side = side;
         out.append(std::move(level));
     }

@@ -64,14 +64,17 @@ TEST(SrvDexOrderBook, ReadSkipsLevelsThatAreNotNumbers)
 {
     ZyrSrvDexOrderBookReply reply;
     const QJsonArray asks{s_level("1.2", "1.0", "1.2"), s_level("abc", "1.0", "1.0"), s_level("1.3", "", "1.3"),
-                          s_level("-1.3", "1.0", "1.3"), QJsonValue(5), s_level("1.4", "2.0", "n/a")};
+                          s_level("-1.3", "1.0", "1.3"), QJsonValue(5), s_level("1.4", "2.0", "n/a"),
+                          QJsonObject{{"price", "1.45"}, {"volume_base", "1.0"}, {"orders", 9e18}}};
     ASSERT_EQ(ZyrSrvDexOrderBook::read(s_book(asks, {}), reply), ZyrSrvDexOrderBook::Ok);
     EXPECT_EQ(reply.skippedLevels, 4);
-    ASSERT_EQ(reply.asks.size(), 2);
+    ASSERT_EQ(reply.asks.size(), 3);
     EXPECT_EQ(reply.asks.at(1).total, "n/a");
+    EXPECT_EQ(reply.asks.at(2).ordersCount, 1000000000); // capped: sums of counts stay in range
     EXPECT_EQ(reply.bestAsk, "1.2");
     const QList<ZyrSrvDexOrderBookItem> grouped = ZyrSrvDexOrderBook::group(reply.asks, "0.1");
     ASSERT_EQ(grouped.size(), 2);
+    EXPECT_EQ(grouped.at(0).ordersCount, 1000000001);
     for (const ZyrSrvDexOrderBookItem& level : grouped)
         EXPECT_NE(level.price, "0");
 

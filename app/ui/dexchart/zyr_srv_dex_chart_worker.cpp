@@ -295,10 +295,8 @@ QString ZyrSrvDexChartWorker::smartElide(const QString& value, int maxLength) co
 
 qint64 ZyrSrvDexChartWorker::newestTradeTimestamp() const
 {
-    qint64 newest = 0;
-    for (const ZyrSrvDexTradeItem& t : m_tradesByHash)
-        newest = std::max(newest, t.ts);
-    return newest;
+    const QList<ZyrSrvDexTradeItem>& trades = sortedTrades();
+    return trades.isEmpty() ? 0 : std::max<qint64>(0, trades.last().ts);
 }
 
 void ZyrSrvDexChartWorker::setCandlesFromEngine(const QList<ZyrCandleData>& candles)

@@ -102,9 +102,15 @@ uint256_t s_sum(const uint256_t& a, const uint256_t& b)
     return Zyr::U256::addChecked(a, b, out) ? out : uint256_max;
 }
 
+// Inline comparisons: they run once or more per level.
+bool s_less(const uint256_t& a, const uint256_t& b)
+{
+    return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
+}
+
 struct Key256 {
     uint256_t v;
-    bool operator==(const Key256& o) const { return Zyr::U256::compare(v, o.v) == 0; }
+    bool operator==(const Key256& o) const { return v.hi == o.v.hi && v.lo == o.v.lo; }
 };
 
 size_t qHash(const Key256& k, size_t seed = 0)
@@ -266,7 +272,7 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
     index.reserve(std::min<qsizetype>(levels.size(), 1 << 15));
     for (const ZyrSrvDexOrderBookItem& level : levels) {
         const uint256_t p = s_amount(level.price);
-        const uint256_t key = Zyr::U256::compare(p, q) < 0 ? uint256_0 : s_round(p, q);
+        const uint256_t key = s_less(p, q) ? uint256_0 : s_round(p, q);
         int& slot = index[Key256{key}];
         if (slot == 0) {
             slot = int(groups.size()) + 1;
@@ -290,7 +296,7 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
     }
 
     std::sort(groups.begin(), groups.end(),
-              [](const Group& a, const Group& b) { return Zyr::U256::compare(a.key, b.key) > 0; });
+              [](const Group& a, const Group& b) { return s_less(b.key, a.key); });
     QList<ZyrSrvDexOrderBookItem> out;
     out.reserve(qsizetype(groups.size()));
     std::vector<double> totals;

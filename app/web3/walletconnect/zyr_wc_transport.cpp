@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kTag[] = "[WcTransport]";
 constexpr char kRelayUrlSetting[] = "web3/wc_relay_url";
-constexpr char kDefaultRelayUrl[] = "wss://relay.walletconnect.org";
+// The relay the wallet uses unless the user sets another ("web3/wc_relay_url").
+constexpr char kDefaultRelayUrl[] = "wss://relay.vorteline.network";
 
 bool s_isLoopback(const QString& host)
 {

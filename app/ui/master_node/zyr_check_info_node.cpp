@@ -1,7 +1,6 @@
 #include "app/ui/master_node/zyr_check_info_node.h"
 
 #include "app/node/vorteline_node.h"
-#include "app/ui/master_node/zyr_get_config_data.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
@@ -58,6 +57,43 @@ const QString& s_needed(const ZyrExtendedNetworkInfo& n, ZyrCheckInfoNode::Comma
     return kNothingNeeded;
 }
 
+// The wallet-refresh stage over the access's refresh function: a refresh reports once, to the
+// stage's latest wait; without a function the refresh ends at once.
+class s_FunctionRefreshPort : public ZyrWalletRefreshPort {
+public:
+    explicit s_FunctionRefreshPort(std::function<void(QObject*, std::function<void()>)> refresh)
+        : m_refresh(std::move(refresh))
+    {
+    }
+    Reach reach() const override { return Reach::Ready; }
+    QMetaObject::Connection whenAllWalletsUpdated(QObject* context, std::function<void()> done) override
+    {
+        m_context = context;
+        m_done = std::move(done);
+        return {};
+    }
+    void updateAllWalletsInfo() override
+    {
+        std::function<void()> done = m_done;
+        QPointer<QObject> context = m_context;
+        auto guarded = [context, done] {
+            if (context && done)
+                done();
+        };
+        if (!m_refresh) {
+            qWarning().noquote() << "[ZyrWalletUpdateInfo] Wallet manager is null";
+            guarded();
+            return;
+        }
+        m_refresh(context, guarded);
+    }
+
+private:
+    std::function<void(QObject*, std::function<void()>)> m_refresh;
+    QPointer<QObject> m_context;
+    std::function<void()> m_done;
+};
+
 }  // namespace
 
 // --- Access -----------------------------------------------------------------------------
@@ -88,46 +124,6 @@ ZyrCheckInfoNodeAccess ZyrCheckInfoNodeAccess::forWallets(ZyrWalletsManagerBase*
                                      std::move(done));
     };
     return access;
-}
-
-// --- Wallet refresh stage ---------------------------------------------------------------
-
-ZyrWalletUpdateInfo::ZyrWalletUpdateInfo(std::function<void(QObject*, std::function<void()>)> refresh, QObject* parent)
-    : ZyrAbstractMasterNodeCommand(parent), m_refresh(std::move(refresh)), m_timer(new QTimer(this))
-{
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] {
-        if (m_done)
-            return;
-        m_done = true;
-        qWarning().noquote() << "[ZyrWalletUpdateInfo] Wallet update timeout after 30 seconds";
-        emit walletUpdateError(3, QStringLiteral("Wallet update timeout after 30 seconds"));
-        emit processingFinished();
-    });
-}
-
-void ZyrWalletUpdateInfo::startWalletUpdate()
-{
-    qInfo().noquote() << "[ZyrWalletUpdateInfo] Starting wallet update process";
-    m_done = false;
-    if (!m_refresh) {
-        qWarning().noquote() << "[ZyrWalletUpdateInfo] Wallet manager is null";
-        m_done = true;
-        emit processingFinished();
-        return;
-    }
-    m_timer->start(m_timeoutMs);
-    qInfo().noquote() << "[ZyrWalletUpdateInfo] Starting wallet update with 30 second timeout";
-    // A completion after the time-out (or a second one) is ignored.
-    QPointer<ZyrWalletUpdateInfo> self(this);
-    m_refresh(this, [self] {
-        if (!self || self->m_done)
-            return;
-        self->m_done = true;
-        self->m_timer->stop();
-        qInfo().noquote() << "[ZyrWalletUpdateInfo] Wallet update finished successfully";
-        emit self->processingFinished();
-    });
 }
 
 // --- The checker ------------------------------------------------------------------------
@@ -297,7 +293,7 @@ void ZyrCheckInfoNode::createCommand(CommandType command)
                              .arg(commandTypeToString(command))
                              .arg(m_processingNetworks.size());
     if (command == WalletUpdate) {
-        auto* update = new ZyrWalletUpdateInfo(m_access.refreshWallets);
+        auto* update = new ZyrWalletUpdateInfo(std::make_shared<s_FunctionRefreshPort>(m_access.refreshWallets));
         m_currentCommand = update;
         connect(update, &ZyrWalletUpdateInfo::walletUpdateError, this, &ZyrCheckInfoNode::onCommandErrorReceived);
         connect(update, &ZyrWalletUpdateInfo::processingFinished, this, &ZyrCheckInfoNode::onCommandProcessingFinished);

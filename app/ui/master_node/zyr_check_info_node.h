@@ -8,6 +8,7 @@
 #include "app/commands/framework/zyr_wallet_info_types.h"
 #include "app/node/zyr_master_node_stages.h"
 #include "app/ui/master_node/zyr_extended_network_info.h"
+#include "app/ui/master_node/zyr_master_node_config.h"
 #include "app/ui/networks/zyr_network_info.h"
 
 #include <QList>
@@ -41,28 +42,6 @@ struct ZyrCheckInfoNodeAccess {
 
     // Through a wallets manager (held guarded) and the local node's configuration.
     static ZyrCheckInfoNodeAccess forWallets(ZyrWalletsManagerBase* manager);
-};
-
-// The wallet-refresh stage: asks for a refresh of every wallet and reports
-// processingFinished() when it is done or after 30 s (walletUpdateError(3, ...) first).
-class ZyrWalletUpdateInfo : public ZyrAbstractMasterNodeCommand {
-    Q_OBJECT
-public:
-    static constexpr int kTimeoutMs = 30000;
-    explicit ZyrWalletUpdateInfo(std::function<void(QObject*, std::function<void()>)> refresh,
-                                 QObject* parent = nullptr);
-    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
-    void startWalletUpdate();
-
-signals:
-    void walletUpdateError(int errorNumber, const QString& message);
-    void processingFinished();
-
-private:
-    std::function<void(QObject*, std::function<void()>)> m_refresh;
-    QTimer* m_timer;
-    int m_timeoutMs = kTimeoutMs;
-    bool m_done = true;
 };
 
 class ZyrCheckInfoNode : public ZyrAbstractMasterNodeCommand {

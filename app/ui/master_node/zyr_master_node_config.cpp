@@ -8,7 +8,10 @@
 #include "app/node/zyr_master_node_launch_stages.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QPointer>
+#include <QThreadPool>
 
 QString ZyrGetConfigData::getConfigValue(const QString& file, const QString& section, const QString& key,
                                          std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node)
@@ -41,6 +44,26 @@ QMap<QString, QVariant> ZyrGetConfigData::getMasterNodeData(const QString& netwo
                                                                 QLatin1String(item.key), node)
                                                : QString());
     return result;
+}
+
+void ZyrGetConfigData::readOnPool(std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node,
+                                  const QStringList& networks, QObject* receiver,
+                                  std::function<void(QMap<QString, QVariantMap>)> done)
+{
+    QPointer<QObject> guarded(receiver);
+    QThreadPool::globalInstance()->start([node = std::move(node), networks, guarded, done = std::move(done)] {
+        QMap<QString, QVariantMap> values;
+        for (const QString& network : networks)
+            values.insert(network, getMasterNodeData(network, node));
+        // The receiver is checked on the main thread, where it lives and may be destroyed.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guarded, done, values] {
+                if (guarded)
+                    done(values);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 ZyrWalletUpdateInfo::ZyrWalletUpdateInfo(std::shared_ptr<ZyrWalletRefreshPort> port, ZyrStageClock* clock)

@@ -14,7 +14,9 @@
 #include <QMap>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -36,6 +38,11 @@ public:
     // separator, "..") reads nothing.
     static QMap<QString, QVariant> getMasterNodeData(const QString& network,
                                                      std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node = nullptr);
+    // Reads the values of every network on the thread pool (the node's configuration tool may
+    // take a while) and calls done with them (network to values) on the main thread, only while
+    // the receiver (a main-thread object) exists.
+    static void readOnPool(std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node, const QStringList& networks,
+                           QObject* receiver, std::function<void(QMap<QString, QVariantMap>)> done);
 };
 
 // What the wallet refresh needs of the wallets manager.

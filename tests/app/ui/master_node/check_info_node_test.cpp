@@ -3,7 +3,7 @@
 // the refused starts. The collectors talk to a scripted node.
 #include "app/node/vorteline_node.h"
 #include "app/ui/master_node/zyr_check_info_node.h"
-#include "app/ui/master_node/zyr_get_config_data.h"
+#include "app/ui/master_node/zyr_master_node_config.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"
 
 #include <gtest/gtest.h>
@@ -377,29 +377,16 @@ TEST(ZyrCheckInfoNode, NodeConfigurationIsReadOffTheMainThread)
     EXPECT_EQ(node->reads.load(), 3);
 }
 
-TEST(ZyrWalletUpdateInfo, FinishesOnceOnCompletionOrTimeOut)
+// The refresh stage itself (answer, time-out, late answer) is tested with the configuration
+// values; here: a checker without wallets to refresh goes on past that stage.
+TEST(ZyrCheckInfoNode, NoWalletsToRefreshGoesOnPastTheRefreshStage)
 {
-    std::function<void()> complete;
-    ZyrWalletUpdateInfo update([&](QObject*, std::function<void()> done) { complete = std::move(done); });
-    update.setTimeoutMs(50);
-    QSignalSpy finished(&update, &ZyrWalletUpdateInfo::processingFinished);
-    QSignalSpy errors(&update, &ZyrWalletUpdateInfo::walletUpdateError);
-
-    update.startWalletUpdate();
-    complete();
-    complete();  // a second report changes nothing
-    EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(errors.count(), 0);
-
-    update.startWalletUpdate();  // the wallets never report back
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 2000));
-    ASSERT_EQ(errors.count(), 1);
-    EXPECT_EQ(errors.at(0).at(0).toInt(), 3);
-    complete();  // too late
-    EXPECT_EQ(finished.count(), 2);
-
-    ZyrWalletUpdateInfo none({});
-    QSignalSpy noneFinished(&none, &ZyrWalletUpdateInfo::processingFinished);
-    none.startWalletUpdate();
-    EXPECT_EQ(noneFinished.count(), 1);
+    Harness h;
+    ZyrCheckInfoNodeAccess access = h.access();
+    access.refreshWallets = nullptr;
+    ZyrCheckInfoNode checker(access);
+    QSignalSpy finished(&checker, &ZyrAbstractMasterNodeCommand::finished);
+    checker.checkInfo({s_net("Alder", kAddrA)}, ZyrCheckInfoNode::FullData);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+    EXPECT_EQ(checker.currentStage(), 8);
 }

@@ -58,9 +58,17 @@ void registerWalletNetworkNodeMethods(Web3MethodRegistry& registry);
 void registerTransferMethods(Web3MethodRegistry& registry);
 void registerConditionalMethods(Web3MethodRegistry& registry);
 void registerSharedFundsMethods(Web3MethodRegistry& registry);
+void registerStakingMethods(Web3MethodRegistry& registry);
 void registerCertificateOrderMethods(Web3MethodRegistry& registry);
 void registerMempoolQueueMethods(Web3MethodRegistry& registry);
+void registerLegacyExchangeMethods(Web3MethodRegistry& registry);
+void registerSrvDexMethods(Web3MethodRegistry& registry);
 void registerVotingMethods(Web3MethodRegistry& registry);
 void registerSessionInfoMethods(Web3MethodRegistry& registry);
+
+// The older exchange methods' usage line, so the log shows which are still called.
+struct DexLegacyCompat {
+    static void logLegacyUsage(const QString& method, const QString& recommended);
+};
 
 }  // namespace Web3

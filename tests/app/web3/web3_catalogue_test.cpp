@@ -760,3 +760,28 @@ TEST_F(Web3CatalogueTest, LegacyExchangeMethods)
     EXPECT_EQ(rate->description(), QStringLiteral("[DEPRECATED] Get legacy Xchange pair exchange rate. Use "
                                                   "GetSrvDexMarketRate (extended API) instead."));
 }
+
+// The catalogue as a whole: names sort by code units (bare capitalised names first), the
+// exchange methods make up the dex category, and no method is left in the base category.
+TEST_F(Web3CatalogueTest, WholeCatalogueOrderAndCategories)
+{
+    const auto* registry = Web3::Web3MethodRegistry::instance();
+    const QStringList names = registry->getMethodNames();
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.first(), QStringLiteral("DexOrderCreate"));
+    EXPECT_EQ(names.last(), QStringLiteral("vorteline_votingVote"));
+    const qsizetype firstPrefixed = names.indexOf(QStringLiteral("vorteline_cancelXchangeOrder"));
+    ASSERT_GT(firstPrefixed, 0);
+    EXPECT_EQ(names.at(firstPrefixed - 1), QStringLiteral("SrvDexPurchaseMulti"));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names.at(i).startsWith(QStringLiteral("vorteline_")), i >= firstPrefixed) << names.at(i).toStdString();
+        // No alias is spelled like a method name.
+        EXPECT_TRUE(registry->resolveAlias(names.at(i)).isEmpty()) << names.at(i).toStdString();
+    }
+    QStringList dex;
+    for (const Web3::Web3Method* method : registry->getMethodsByCategory(QStringLiteral("dex")))
+        dex << method->methodName();
+    EXPECT_EQ(dex.size(), 20) << dex.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(registry->getMethodsByCategory(QStringLiteral("general")).isEmpty());
+    EXPECT_EQ(registry->getMethodsByCategory(QStringLiteral("staking")).size(), 11);
+}

@@ -765,7 +765,10 @@ TEST_F(Web3CatalogueTest, LegacyExchangeMethods)
 // exchange methods make up the dex category, and no method is left in the base category.
 TEST_F(Web3CatalogueTest, WholeCatalogueOrderAndCategories)
 {
-    const auto* registry = Web3::Web3MethodRegistry::instance();
+    // A catalogue of its own: other tests add probe methods to the process-wide one.
+    Web3::Web3MethodRegistry catalogue;
+    Web3::registerWeb3Catalogue(catalogue);
+    const Web3::Web3MethodRegistry* registry = &catalogue;
     const QStringList names = registry->getMethodNames();
     ASSERT_FALSE(names.isEmpty());
     EXPECT_EQ(names.first(), QStringLiteral("DexOrderCreate"));

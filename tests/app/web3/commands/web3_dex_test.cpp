@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -186,6 +188,68 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
     EXPECT_EQ(composed->find("fill"), std::string::npos) << *composed;
     EXPECT_TRUE(has(lines, "mempool_add"));
     EXPECT_GT(std::find(lines.begin(), lines.end(), "mempool_add"), composed);
+
+    // Every other exchange write waits for the user too, and only then asks the node to compose
+    // (which answers with an error here: what the node is asked is the point).
+    node.setRawFixture("srv_dex", R"({"result":[{"errors":[{"code":1,"message":"stop here"}]}]})");
+    for (const char* key : {"srv_dex order create", "srv_dex order remove", "srv_dex purchase_auto", "srv_dex purchase"})
+        node.removeFixture(key);
+    const QString addr = QString::fromStdString(address);
+    struct Write {
+        const char* method;
+        QJsonObject params;
+        const char* line;  // how the composition request begins
+    };
+    const Write writes[] = {
+        {"SrvDexOrderRemove", {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"fee", "0.05"}},
+         "srv_dex order remove -net Dunmoor -order 0xO -unsigned"},
+        {"SrvDexOrderUpdate",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "5"}, {"fee", "0.05"}},
+         "srv_dex order update -net Dunmoor -order 0xO -unsigned"},
+        {"SrvDexPurchase", {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "5"}, {"fee", "0.05"}},
+         "srv_dex purchase -net Dunmoor -order 0xO -unsigned"},
+        {"SrvDexPurchaseMulti",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"orders", QJsonArray{"0xA", "0xB"}}, {"value", "5"}, {"fee", "0.05"}},
+         "srv_dex purchase_multi -net Dunmoor -orders 0xA,0xB -unsigned"},
+        {"SrvDexPurchaseAuto",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"tokenSell", "KELP"}, {"tokenBuy", "ZORB"}, {"value", "5"},
+          {"fee", "0.05"}},
+         "srv_dex purchase_auto -net Dunmoor -token_sell KELP -token_buy ZORB -unsigned"},
+        {"SrvDexCancelAll",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"seller", addr}, {"pair", "KELP/ZORB"}, {"fee", "0.05"},
+          {"side", "ask"}},
+         "srv_dex cancel_all_by_seller -net Dunmoor -pair KELP/ZORB"},
+        {"SrvDexMigrate", {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xL"}, {"rate", "2.5"}, {"fee", "0.05"}},
+         "srv_dex migrate -net Dunmoor -from 0xL"},
+    };
+    int n = 0;
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.method);
+        // A fresh queue: the wallet's queue holds further operations while one is in flight.
+        Queue::deleteTransactionController();
+        const QString rowDir = queueDir.path() + QStringLiteral("/row%1").arg(n);
+        ASSERT_TRUE(QDir().mkpath(rowDir));
+        Queue::getTransactionController()->setPathToSaves(rowDir, true);
+        node.clear();
+        Reply reply;
+        dispatcher.dispatch(Web3Test::callContext(QStringLiteral("x%1").arg(++n), QString::fromLatin1(w.method),
+                                                  w.params, session, reply));
+        ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
+        const std::vector<std::string> before = fakeNodeLines(node);
+        EXPECT_FALSE(std::any_of(before.begin(), before.end(),
+                                 [](const std::string& l) { return l.rfind("srv_dex", 0) == 0; }));
+        ZyrOperationUIManager::instance()->userOperationApproved(true);
+        EXPECT_TRUE(processUntil([&] { return reply.answered; }, 30000));
+        // The queue answers once it holds the operation and composes it after that.
+        const bool reached = processUntil(
+            [&] {
+                const std::vector<std::string> after = fakeNodeLines(node);
+                return std::any_of(after.begin(), after.end(),
+                                   [&](const std::string& l) { return l.rfind(w.line, 0) == 0; });
+            },
+            20000);
+        EXPECT_TRUE(reached) << ::testing::PrintToString(fakeNodeLines(node));
+    }
 
     Queue::deleteTransactionController();
     CommandExecution::ZyrEnrichmentSource::setFactory(nullptr);

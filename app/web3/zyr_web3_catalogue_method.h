@@ -44,6 +44,13 @@ inline ParamDef param(const char* name, ParamType type, bool required, const QSt
     return def;
 }
 
+// A text parameter row; most rows of the catalogue are one.
+inline ParamDef textParam(const char* name, bool required, const QStringList& aliases, const char* commandKey,
+                          const char* description)
+{
+    return param(name, ParamType::String, required, aliases, commandKey, description);
+}
+
 // The required network, under "network" or "net", that most methods start with.
 inline ParamDef networkParam()
 {

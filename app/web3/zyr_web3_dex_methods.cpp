@@ -89,45 +89,34 @@ QList<ParamDef> rows(QList<ParamDef> head, const QList<ParamDef>& own, const QLi
     return head;
 }
 
-ParamDef text(const char* name, bool required, const QStringList& aliases, const char* key, const char* description)
-{
-    return param(name, ParamType::String, required, aliases, key, description);
-}
-
-ParamDef feeParam(bool required)
-{
-    return text("fee", required, {}, "fee", "Transaction fee");
-}
+ParamDef feeParam(bool required) { return textParam("fee", required, {}, "fee", "Transaction fee"); }
 
 ParamDef orderParam(const char* description)
 {
-    return text("order", true, {QStringLiteral("orderHash"), QStringLiteral("hash")}, "order", description);
+    return textParam("order", true, {QStringLiteral("orderHash"), QStringLiteral("hash")}, "order", description);
 }
 
 ParamDef valueParam(const char* description)
 {
-    return text("value", true, {QStringLiteral("amount")}, "value", description);
+    return textParam("value", true, {QStringLiteral("amount")}, "value", description);
 }
 
-ParamDef unitParam()
-{
-    return text("unit", false, {}, "unit", "Value unit (sell/buy)");
-}
+ParamDef unitParam() { return textParam("unit", false, {}, "unit", "Value unit (sell/buy)"); }
 
 ParamDef tokenSellParam()
 {
-    return text("tokenSell", true, {QStringLiteral("token_sell")}, "token_sell", "Token to sell");
+    return textParam("tokenSell", true, {QStringLiteral("token_sell")}, "token_sell", "Token to sell");
 }
 
 ParamDef tokenBuyParam()
 {
-    return text("tokenBuy", true, {QStringLiteral("token_buy")}, "token_buy", "Token to buy");
+    return textParam("tokenBuy", true, {QStringLiteral("token_buy")}, "token_buy", "Token to buy");
 }
 
 ParamDef minRateParam()
 {
-    return text("minRate", false, {QStringLiteral("rate_cap"), QStringLiteral("rate")}, "min_rate",
-                "Maximum rate cap");
+    return textParam("minRate", false, {QStringLiteral("rate_cap"), QStringLiteral("rate")}, "min_rate",
+                     "Maximum rate cap");
 }
 
 }  // namespace
@@ -139,41 +128,43 @@ void registerSrvDexMethods(Web3MethodRegistry& registry)
                    "Get SRV DEX trading pairs",
                    rows(networkOnly(), {param("networkList", ParamType::Array, false, {QStringLiteral("network_list")},
                                               "network_list", "Optional list of networks")})});
-    add(registry, {"GetSrvDexOrderBook", dexAliases("GetSrvDexOrderBook"), "dex", false,
-                   "ZyrGetSrvDexOrderBookCommand", "Get SRV DEX order book",
-                   rows(networkAndPair(true), {text("depth", false, {}, "depth", "Order book depth (default: 10)")})});
+    add(registry,
+        {"GetSrvDexOrderBook", dexAliases("GetSrvDexOrderBook"), "dex", false, "ZyrGetSrvDexOrderBookCommand",
+         "Get SRV DEX order book",
+         rows(networkAndPair(true), {textParam("depth", false, {}, "depth", "Order book depth (default: 10)")})});
     add(registry, {"GetSrvDexOrders", dexAliases("GetSrvDexOrders"), "dex", false, "ZyrGetSrvDexOrdersCommand",
                    "Get SRV DEX orders list",
-                   rows(networkAndPair(true), {text("seller", false, {}, "seller", "Filter by seller address")})});
+                   rows(networkAndPair(true), {textParam("seller", false, {}, "seller", "Filter by seller address")})});
     registry.registerMethod(std::make_unique<SrvDexHistoryMethod>(MethodRow{
         "GetSrvDexHistory", dexAliases("GetSrvDexHistory"), "dex", false, "ZyrGetSrvDexHistoryCommand",
         "Get SRV DEX trade history",
-        rows(networkOnly(), {text("pair", false, {}, "pair", "Trading pair"),
-                             text("order", false, {QStringLiteral("orderHash"), QStringLiteral("hash")}, "order",
-                                  "Order hash"),
-                             text("view", false, {}, "view", "History view mode"),
-                             text("type", false, {}, "type", "History type filter"),
-                             text("from", false, {}, "from", "Time range start"),
-                             text("to", false, {}, "to", "Time range end"),
-                             text("bucket", false, {}, "bucket", "Aggregation bucket"),
-                             text("seller", false, {}, "seller", "Seller address filter"),
-                             text("buyer", false, {}, "buyer", "Buyer address filter"),
-                             text("limit", false, {}, "limit", "Result limit"),
-                             text("offset", false, {}, "offset", "Result offset")})}));
+        rows(networkOnly(),
+             {textParam("pair", false, {}, "pair", "Trading pair"),
+              textParam("order", false, {QStringLiteral("orderHash"), QStringLiteral("hash")}, "order", "Order hash"),
+              textParam("view", false, {}, "view", "History view mode"),
+              textParam("type", false, {}, "type", "History type filter"),
+              textParam("from", false, {}, "from", "Time range start"),
+              textParam("to", false, {}, "to", "Time range end"),
+              textParam("bucket", false, {}, "bucket", "Aggregation bucket"),
+              textParam("seller", false, {}, "seller", "Seller address filter"),
+              textParam("buyer", false, {}, "buyer", "Buyer address filter"),
+              textParam("limit", false, {}, "limit", "Result limit"),
+              textParam("offset", false, {}, "offset", "Result offset")})}));
     add(registry, {"GetSrvDexStatus", dexAliases("GetSrvDexStatus"), "dex", false, "ZyrGetSrvDexStatusCommand",
                    "Get SRV DEX status for pair",
-                   rows(networkAndPair(true), {text("seller", false, {}, "seller", "Seller address filter")})});
+                   rows(networkAndPair(true), {textParam("seller", false, {}, "seller", "Seller address filter")})});
     registry.registerMethod(std::make_unique<NormalisedMethod>(
-        MethodRow{"SrvDexOrderCreate", dexAliases("SrvDexOrderCreate"), "dex", true, "ZyrTxSrvDexOrderCreate",
-                  "Create SRV DEX limit order",
-                  rows(txWalletAddressBase(),
-                       {tokenSellParam(), tokenBuyParam(), valueParam("Order value"),
-                        text("rate", true, {}, "rate", "Exchange rate"), feeParam(true),
-                        text("side", false, {}, "side", "Order side (buy/sell)"),
-                        text("fillPolicy", false, {QStringLiteral("fill_policy")}, "fill_policy",
-                             "Fill policy: any, aon, min, min_percent, min_from_origin"),
-                        text("minFillValue", false, {QStringLiteral("min_fill_value"), QStringLiteral("min_fill_pct")},
-                             "min_fill_value", "Minimum fill value or percent")})},
+        MethodRow{
+            "SrvDexOrderCreate", dexAliases("SrvDexOrderCreate"), "dex", true, "ZyrTxSrvDexOrderCreate",
+            "Create SRV DEX limit order",
+            rows(txWalletAddressBase(),
+                 {tokenSellParam(), tokenBuyParam(), valueParam("Order value"),
+                  textParam("rate", true, {}, "rate", "Exchange rate"), feeParam(true),
+                  textParam("side", false, {}, "side", "Order side (buy/sell)"),
+                  textParam("fillPolicy", false, {QStringLiteral("fill_policy")}, "fill_policy",
+                            "Fill policy: any, aon, min, min_percent, min_from_origin"),
+                  textParam("minFillValue", false, {QStringLiteral("min_fill_value"), QStringLiteral("min_fill_pct")},
+                            "min_fill_value", "Minimum fill value or percent")})},
         &normalizeFillPolicyParams));
     add(registry, {"SrvDexOrderRemove", dexAliases("SrvDexOrderRemove"), "dex", true, "ZyrTxSrvDexOrderRemove",
                    "Remove SRV DEX order",
@@ -183,50 +174,53 @@ void registerSrvDexMethods(Web3MethodRegistry& registry)
                    rows(txWalletAddressBase(),
                         {orderParam("Order hash to update"), valueParam("New order value"), feeParam(true)})});
     registry.registerMethod(std::make_unique<NormalisedMethod>(
-        MethodRow{"SrvDexPurchase", dexAliases("SrvDexPurchase"), "dex", true, "ZyrTxSrvDexPurchase",
-                  "Execute SRV DEX purchase against order",
-                  rows(txWalletAddressBase(),
-                       {orderParam("Order hash to purchase"), valueParam("Purchase value"), feeParam(true), unitParam()},
-                       leftoverOptionalParams())},
+        MethodRow{
+            "SrvDexPurchase", dexAliases("SrvDexPurchase"), "dex", true, "ZyrTxSrvDexPurchase",
+            "Execute SRV DEX purchase against order",
+            rows(txWalletAddressBase(),
+                 {orderParam("Order hash to purchase"), valueParam("Purchase value"), feeParam(true), unitParam()},
+                 leftoverOptionalParams())},
         &normalizeLeftoverParams));
     registry.registerMethod(std::make_unique<SrvDexPurchaseMultiMethod>(
         MethodRow{"SrvDexPurchaseMulti", dexAliases("SrvDexPurchaseMulti"), "dex", true, "ZyrTxSrvDexPurchaseMulti",
                   "Execute SRV DEX purchase against multiple orders",
                   rows(txWalletAddressBase(),
-                       {text("orders", true, {QStringLiteral("orderHashes")}, "orders",
-                             "Order hashes (comma-separated string or pass as JSON array)"),
+                       {textParam("orders", true, {QStringLiteral("orderHashes")}, "orders",
+                                  "Order hashes (comma-separated string or pass as JSON array)"),
                         valueParam("Total purchase value"), feeParam(true), unitParam()},
                        leftoverOptionalParams())}));
     registry.registerMethod(std::make_unique<NormalisedMethod>(
         MethodRow{"GetSrvDexPurchaseAutoDryRun", dexAliases("GetSrvDexPurchaseAutoDryRun"), "dex", false,
                   "ZyrGetSrvDexPurchaseAutoDryRunCommand", "Simulate SRV DEX purchase_auto (dry-run, no transaction)",
                   rows(networkOnly(),
-                       {text("walletAddress", true, {QStringLiteral("addr"), QStringLiteral("address")},
-                             "wallet_address", "Wallet address"),
+                       {textParam("walletAddress", true, {QStringLiteral("addr"), QStringLiteral("address")},
+                                  "wallet_address", "Wallet address"),
                         tokenSellParam(), tokenBuyParam(), valueParam("Purchase value"), feeParam(false), unitParam(),
                         minRateParam()},
                        leftoverOptionalParams())},
         &normalizeLeftoverParams));
     registry.registerMethod(std::make_unique<NormalisedMethod>(
-        MethodRow{"SrvDexPurchaseAuto", dexAliases("SrvDexPurchaseAuto"), "dex", true, "ZyrTxSrvDexPurchaseAuto",
-                  "Execute SRV DEX market purchase (auto-matching)",
-                  rows(txWalletAddressBase(),
-                       {tokenSellParam(), tokenBuyParam(), valueParam("Purchase value"), feeParam(false), unitParam(),
-                        minRateParam(), text("side", false, {}, "side", "Order side (informational for queue UI)")},
-                       leftoverOptionalParams())},
+        MethodRow{
+            "SrvDexPurchaseAuto", dexAliases("SrvDexPurchaseAuto"), "dex", true, "ZyrTxSrvDexPurchaseAuto",
+            "Execute SRV DEX market purchase (auto-matching)",
+            rows(txWalletAddressBase(),
+                 {tokenSellParam(), tokenBuyParam(), valueParam("Purchase value"), feeParam(false), unitParam(),
+                  minRateParam(), textParam("side", false, {}, "side", "Order side (informational for queue UI)")},
+                 leftoverOptionalParams())},
         &normalizeLeftoverParams));
     add(registry, {"SrvDexCancelAll", dexAliases("SrvDexCancelAll"), "dex", true, "ZyrTxSrvDexCancelAll",
                    "Cancel all SRV DEX orders by seller on pair",
-                   rows(txWalletAddressBase(), {text("seller", true, {}, "seller", "Seller address"),
-                                                text("pair", true, {}, "pair", "Trading pair"), feeParam(true),
-                                                text("side", true, {}, "side", "Side: buy or sell"),
-                                                text("limit", false, {}, "limit", "Max orders to cancel")})});
-    add(registry, {"SrvDexMigrate", dexAliases("SrvDexMigrate"), "dex", true, "ZyrTxSrvDexMigrate",
-                   "Migrate legacy Xchange order to SRV DEX",
-                   rows(txWalletAddressBase(),
-                        {text("from", true, {QStringLiteral("orderHash"), QStringLiteral("hash"), QStringLiteral("order")},
-                              "from", "Legacy order transaction hash"),
-                         text("rate", true, {}, "rate", "Migration rate"), feeParam(true)})});
+                   rows(txWalletAddressBase(), {textParam("seller", true, {}, "seller", "Seller address"),
+                                                textParam("pair", true, {}, "pair", "Trading pair"), feeParam(true),
+                                                textParam("side", true, {}, "side", "Side: buy or sell"),
+                                                textParam("limit", false, {}, "limit", "Max orders to cancel")})});
+    add(registry,
+        {"SrvDexMigrate", dexAliases("SrvDexMigrate"), "dex", true, "ZyrTxSrvDexMigrate",
+         "Migrate legacy Xchange order to SRV DEX",
+         rows(txWalletAddressBase(),
+              {textParam("from", true, {QStringLiteral("orderHash"), QStringLiteral("hash"), QStringLiteral("order")},
+                         "from", "Legacy order transaction hash"),
+               textParam("rate", true, {}, "rate", "Migration rate"), feeParam(true)})});
 }
 
 }  // namespace Web3

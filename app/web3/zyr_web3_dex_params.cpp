@@ -5,10 +5,7 @@
 
 namespace Web3::SrvDexParams {
 
-QList<ParamDef> networkOnly()
-{
-    return {networkParam()};
-}
+QList<ParamDef> networkOnly() { return {networkParam()}; }
 
 QList<ParamDef> networkAndPair(bool pairRequired)
 {
@@ -17,9 +14,9 @@ QList<ParamDef> networkAndPair(bool pairRequired)
 
 QList<ParamDef> txWalletAddressBase()
 {
-    return {networkParam(), param("walletAddress", ParamType::String, true,
-                                  {QStringLiteral("addr"), QStringLiteral("address")}, "wallet_address",
-                                  "Wallet address")};
+    return {networkParam(),
+            param("walletAddress", ParamType::String, true, {QStringLiteral("addr"), QStringLiteral("address")},
+                  "wallet_address", "Wallet address")};
 }
 
 QList<ParamDef> leftoverOptionalParams()

@@ -10,8 +10,9 @@ namespace Web3 {
 void DexLegacyCompat::logLegacyUsage(const QString& method, const QString& recommended)
 {
     qInfo().noquote() << "[Web3LegacyDex]"
-                      << "method=" << (QLatin1Char('"') + method + QLatin1Char('"')) << "recommended="
-                      << (QLatin1Char('"') + recommended + QLatin1Char('"')) << "action=migrate_to_srv_dex";
+                      << "method=" << (QLatin1Char('"') + method + QLatin1Char('"'))
+                      << "recommended=" << (QLatin1Char('"') + recommended + QLatin1Char('"'))
+                      << "action=migrate_to_srv_dex";
 }
 
 namespace {
@@ -25,7 +26,8 @@ QString deprecated(const char* what, const char* successor)
 class LegacyCommandMethod : public CatalogueMethod {
 public:
     LegacyCommandMethod(MethodRow row, const char* successor)
-        : CatalogueMethod(std::move(row)), m_successor(QString::fromLatin1(successor))
+        : CatalogueMethod(std::move(row))
+        , m_successor(QString::fromLatin1(successor))
     {
     }
     QVariantMap preprocessRequest(const QJsonObject& params, QString& error) const override
@@ -42,8 +44,9 @@ private:
 class RemovedLegacyMethod : public CatalogueMethod {
 public:
     RemovedLegacyMethod(MethodRow row, const char* successor, const char* message)
-        : CatalogueMethod(std::move(row)), m_successor(QString::fromLatin1(successor)),
-          m_message(QString::fromLatin1(message))
+        : CatalogueMethod(std::move(row))
+        , m_successor(QString::fromLatin1(successor))
+        , m_message(QString::fromLatin1(message))
     {
     }
     bool handlesExecutionDirectly() const override { return true; }
@@ -66,21 +69,13 @@ QStringList legacyAliases(const char* bare)
     return {QStringLiteral("vorteline_") + lower, lower};
 }
 
-ParamDef text(const char* name, bool required, const QStringList& aliases, const char* key, const char* description)
-{
-    return param(name, ParamType::String, required, aliases, key, description);
-}
-
 ParamDef walletAddressParam(bool required, const QStringList& aliases, const char* description)
 {
-    return text("walletAddress", required, aliases, "wallet_address", description);
+    return textParam("walletAddress", required, aliases, "wallet_address", description);
 }
 
 // The removed methods declare their parameters for the schema only.
-ParamDef walletNameParam()
-{
-    return text("wallet", true, {QStringLiteral("walletName")}, nullptr, "Wallet name");
-}
+ParamDef walletNameParam() { return textParam("wallet", true, {QStringLiteral("walletName")}, nullptr, "Wallet name"); }
 
 }  // namespace
 
@@ -88,55 +83,79 @@ void registerLegacyExchangeMethods(Web3MethodRegistry& registry)
 {
     const QStringList addr{QStringLiteral("addr"), QStringLiteral("address")};
     registry.registerMethod(std::make_unique<LegacyCommandMethod>(
-        MethodRow{"GetDexOrderList", legacyAliases("GetDexOrderList"), "dex", false, "ZyrGetXchangeOrdersList",
-                  deprecated("Get legacy Xchange DEX order list.", "GetSrvDexOrders"),
-                  {networkParam(),
-                   walletAddressParam(false, addr + QStringList{QStringLiteral("seller")},
-                                      "Filter by seller wallet address"),
-                   text("status", false, {}, "status", "Order status filter: opened|closed|all")}},
+        MethodRow{
+            "GetDexOrderList",
+            legacyAliases("GetDexOrderList"),
+            "dex",
+            false,
+            "ZyrGetXchangeOrdersList",
+            deprecated("Get legacy Xchange DEX order list.", "GetSrvDexOrders"),
+            {networkParam(),
+             walletAddressParam(false, addr + QStringList{QStringLiteral("seller")}, "Filter by seller wallet address"),
+             textParam("status", false, {}, "status", "Order status filter: opened|closed|all")}},
         "GetSrvDexOrders"));
+    registry.registerMethod(
+        std::make_unique<LegacyCommandMethod>(MethodRow{"GetDexPairs",
+                                                        legacyAliases("GetDexPairs"),
+                                                        "dex",
+                                                        false,
+                                                        "ZyrGetXchangeTokenPair",
+                                                        deprecated("Get legacy Xchange token pairs.", "GetSrvDexPairs"),
+                                                        {networkParam()}},
+                                              "GetSrvDexPairs"));
     registry.registerMethod(std::make_unique<LegacyCommandMethod>(
-        MethodRow{"GetDexPairs", legacyAliases("GetDexPairs"), "dex", false, "ZyrGetXchangeTokenPair",
-                  deprecated("Get legacy Xchange token pairs.", "GetSrvDexPairs"), {networkParam()}},
-        "GetSrvDexPairs"));
-    registry.registerMethod(std::make_unique<LegacyCommandMethod>(
-        MethodRow{"GetDexPairRate", legacyAliases("GetDexPairRate"), "dex", false, "ZyrGetXchangeTokenPriceAverage",
+        MethodRow{"GetDexPairRate",
+                  legacyAliases("GetDexPairRate"),
+                  "dex",
+                  false,
+                  "ZyrGetXchangeTokenPriceAverage",
                   deprecated("Get legacy Xchange pair exchange rate.", "GetSrvDexMarketRate (extended API)"),
-                  {networkParam(), text("tokenFrom", true, {}, "tokenFrom", "Sell token"),
-                   text("tokenTo", true, {}, "tokenTo", "Buy token")}},
+                  {networkParam(), textParam("tokenFrom", true, {}, "tokenFrom", "Sell token"),
+                   textParam("tokenTo", true, {}, "tokenTo", "Buy token")}},
         "GetSrvDexMarketRate"));
     registry.registerMethod(std::make_unique<RemovedLegacyMethod>(
-        MethodRow{"DexOrderPurchase", legacyAliases("DexOrderPurchase"), "dex", true, "ZyrTxDexPurchase",
-                  deprecated("Legacy Xchange order purchase (removed).", "SrvDexPurchase"),
-                  {param("network", ParamType::String, true, {QStringLiteral("net")}, nullptr, "Network name"),
-                   walletNameParam(),
-                   text("hash", true, {QStringLiteral("hashTx"), QStringLiteral("order"), QStringLiteral("orderHash")},
-                        nullptr, "Order hash to execute"),
-                   text("value", false, {QStringLiteral("amount")}, nullptr, "Amount of tokens to exchange")}},
+        MethodRow{
+            "DexOrderPurchase",
+            legacyAliases("DexOrderPurchase"),
+            "dex",
+            true,
+            "ZyrTxDexPurchase",
+            deprecated("Legacy Xchange order purchase (removed).", "SrvDexPurchase"),
+            {param("network", ParamType::String, true, {QStringLiteral("net")}, nullptr, "Network name"),
+             walletNameParam(),
+             textParam("hash", true, {QStringLiteral("hashTx"), QStringLiteral("order"), QStringLiteral("orderHash")},
+                       nullptr, "Order hash to execute"),
+             textParam("value", false, {QStringLiteral("amount")}, nullptr, "Amount of tokens to exchange")}},
         "SrvDexPurchase",
         "Legacy method DexOrderPurchase is not supported. Use SrvDexPurchase with parameters: network, "
         "walletAddress, order, value, fee."));
     registry.registerMethod(std::make_unique<RemovedLegacyMethod>(
-        MethodRow{"DexOrderCreate", legacyAliases("DexOrderCreate"), "dex", true, "ZyrTxDexOrderCreate",
+        MethodRow{"DexOrderCreate",
+                  legacyAliases("DexOrderCreate"),
+                  "dex",
+                  true,
+                  "ZyrTxDexOrderCreate",
                   deprecated("Legacy Xchange order create (removed).", "SrvDexOrderCreate"),
                   {param("network", ParamType::String, true, {QStringLiteral("net")}, nullptr, "Network name"),
                    walletNameParam()}},
         "SrvDexOrderCreate", "Legacy method DexOrderCreate is not supported. Use SrvDexOrderCreate."));
     registry.registerMethod(std::make_unique<LegacyCommandMethod>(
-        MethodRow{"vorteline_cancelXchangeOrder",
-                  {QStringLiteral("CancelXchangeOrder"), QStringLiteral("cancelXchangeOrder")}, "dex", true,
-                  "ZyrTxDexOrderRemove",
-                  deprecated("Cancel legacy Xchange order (local composer + wallet sign/queue).",
-                             "SrvDexOrderRemove for SRV DEX orders"),
-                  {networkParam(), walletAddressParam(true, addr, "Wallet address"),
-                   text("hash", true,
-                        {QStringLiteral("orderHash"), QStringLiteral("order"), QStringLiteral("hashTx")}, "tx_hash",
-                        "Legacy Xchange order hash"),
-                   text("fee", true, {}, "fee", "Transaction fee"),
-                   text("tokenSell", false, {QStringLiteral("token_sell")}, "token_sell", "Sell token (queue display)"),
-                   text("tokenBuy", false, {QStringLiteral("token_buy")}, "token_buy", "Buy token (queue display)"),
-                   text("rate", false, {}, "rate", "Order rate (queue display)"),
-                   text("side", false, {}, "side", "Order side (queue display)")}},
+        MethodRow{
+            "vorteline_cancelXchangeOrder",
+            {QStringLiteral("CancelXchangeOrder"), QStringLiteral("cancelXchangeOrder")},
+            "dex",
+            true,
+            "ZyrTxDexOrderRemove",
+            deprecated("Cancel legacy Xchange order (local composer + wallet sign/queue).",
+                       "SrvDexOrderRemove for SRV DEX orders"),
+            {networkParam(), walletAddressParam(true, addr, "Wallet address"),
+             textParam("hash", true, {QStringLiteral("orderHash"), QStringLiteral("order"), QStringLiteral("hashTx")},
+                       "tx_hash", "Legacy Xchange order hash"),
+             textParam("fee", true, {}, "fee", "Transaction fee"),
+             textParam("tokenSell", false, {QStringLiteral("token_sell")}, "token_sell", "Sell token (queue display)"),
+             textParam("tokenBuy", false, {QStringLiteral("token_buy")}, "token_buy", "Buy token (queue display)"),
+             textParam("rate", false, {}, "rate", "Order rate (queue display)"),
+             textParam("side", false, {}, "side", "Order side (queue display)")}},
         "legacy xchange only"));
 }
 

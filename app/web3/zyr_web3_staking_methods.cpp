@@ -52,29 +52,15 @@ void add(Web3MethodRegistry& registry, MethodRow row)
     registry.registerMethod(std::make_unique<CatalogueMethod>(std::move(row)));
 }
 
-ParamDef text(const char* name, bool required, const QStringList& aliases, const char* key, const char* description)
-{
-    return param(name, ParamType::String, required, aliases, key, description);
-}
+ParamDef walletParam() { return textParam("wallet", true, {QStringLiteral("walletName")}, "wallet", "Wallet name"); }
 
-ParamDef walletParam()
-{
-    return text("wallet", true, {QStringLiteral("walletName")}, "wallet", "Wallet name");
-}
+ParamDef tokenParam() { return textParam("token", true, {QStringLiteral("tokenName")}, "token_name", "Token name"); }
 
-ParamDef tokenParam()
-{
-    return text("token", true, {QStringLiteral("tokenName")}, "token_name", "Token name");
-}
-
-ParamDef reinvestParam()
-{
-    return text("reinvest", false, {}, "reinvest", "Reinvest reward percentage");
-}
+ParamDef reinvestParam() { return textParam("reinvest", false, {}, "reinvest", "Reinvest reward percentage"); }
 
 ParamDef hashParam(const char* description)
 {
-    return text("hash", true, {QStringLiteral("hashTx")}, "tx_hash", description);
+    return textParam("hash", true, {QStringLiteral("hashTx")}, "tx_hash", description);
 }
 
 const char kDuration[] = "Staking duration in YYMMDD format";
@@ -86,51 +72,99 @@ void registerStakingMethods(Web3MethodRegistry& registry)
     const QStringList amount{QStringLiteral("amount")};
     const QStringList value{QStringLiteral("value")};
     registry.registerMethod(std::make_unique<StakeLockMethod>(MethodRow{
-        "vorteline_stake", {QStringLiteral("StakeLockHold")}, "staking", true, "ZyrTxStakeLock", "Lock tokens for staking",
+        "vorteline_stake",
+        {QStringLiteral("StakeLockHold")},
+        "staking",
+        true,
+        "ZyrTxStakeLock",
+        "Lock tokens for staking",
         {networkParam(), walletParam(), tokenParam(),
-         text("amount", true, value, "amount", "Amount to stake (in mivanto)"),
-         text("duration", true, {QStringLiteral("timeStaking")}, "timeStaking", kDuration), reinvestParam()}}));
-    add(registry, {"vorteline_unstake", {QStringLiteral("StakeLockTake"), QStringLiteral("Unstake")}, "staking", true,
-                   "ZyrTxStakeTake", "Withdraw staked tokens",
+         textParam("amount", true, value, "amount", "Amount to stake (in mivanto)"),
+         textParam("duration", true, {QStringLiteral("timeStaking")}, "timeStaking", kDuration), reinvestParam()}}));
+    add(registry, {"vorteline_unstake",
+                   {QStringLiteral("StakeLockTake"), QStringLiteral("Unstake")},
+                   "staking",
+                   true,
+                   "ZyrTxStakeTake",
+                   "Withdraw staked tokens",
                    {networkParam(), walletParam(), hashParam("Stake transaction hash")}});
     registry.registerMethod(std::make_unique<StakeLockMethod>(MethodRow{
-        "vorteline_stakeLockHold", {QStringLiteral("StakeLockHold")}, "staking", true, "ZyrTxStakeLock",
+        "vorteline_stakeLockHold",
+        {QStringLiteral("StakeLockHold")},
+        "staking",
+        true,
+        "ZyrTxStakeLock",
         "Lock tokens for staking",
-        {networkParam(), walletParam(), tokenParam(), text("value", true, amount, "amount", "Amount to stake"),
-         text("timeStaking", true, {QStringLiteral("duration")}, "timeStaking", kDuration), reinvestParam(),
+        {networkParam(), walletParam(), tokenParam(), textParam("value", true, amount, "amount", "Amount to stake"),
+         textParam("timeStaking", true, {QStringLiteral("duration")}, "timeStaking", kDuration), reinvestParam(),
          param("stakeNoBaseFlag", ParamType::Number, false, {}, "stakeNoBaseFlag", "1 for no base transaction")}}));
-    add(registry, {"vorteline_stakeLockTake", {QStringLiteral("StakeLockTake")}, "staking", true, "ZyrTxStakeTake",
-                   "Withdraw staked tokens", {networkParam(), walletParam(), hashParam("Stake transaction hash")}});
-    add(registry, {"vorteline_delegate", {QStringLiteral("Delegate")}, "staking", true, "ZyrTxStakeDelegate",
+    add(registry, {"vorteline_stakeLockTake",
+                   {QStringLiteral("StakeLockTake")},
+                   "staking",
+                   true,
+                   "ZyrTxStakeTake",
+                   "Withdraw staked tokens",
+                   {networkParam(), walletParam(), hashParam("Stake transaction hash")}});
+    add(registry, {"vorteline_delegate",
+                   {QStringLiteral("Delegate")},
+                   "staking",
+                   true,
+                   "ZyrTxStakeDelegate",
                    "Delegate stake to validator node",
                    {networkParam(), walletParam(),
-                    text("cert", true, {QStringLiteral("certName")}, "certName", "Certificate name"),
-                    text("amount", true, value, "amount", "Amount of m-tokens"),
-                    text("nodeAddress", false, {QStringLiteral("nodeAddr")}, "nodeAddr", "Node address")}});
-    add(registry, {"vorteline_srvStakeDelegate", {QStringLiteral("SrvStakeDelegate")}, "staking", true,
-                   "ZyrTxStakeDelegate", "Delegate stake to validator",
+                    textParam("cert", true, {QStringLiteral("certName")}, "certName", "Certificate name"),
+                    textParam("amount", true, value, "amount", "Amount of m-tokens"),
+                    textParam("nodeAddress", false, {QStringLiteral("nodeAddr")}, "nodeAddr", "Node address")}});
+    add(registry, {"vorteline_srvStakeDelegate",
+                   {QStringLiteral("SrvStakeDelegate")},
+                   "staking",
+                   true,
+                   "ZyrTxStakeDelegate",
+                   "Delegate stake to validator",
                    {networkParam(), walletParam(),
-                    text("nodeAddr", true, {QStringLiteral("nodeAddress")}, "nodeAddr", "Node address"),
-                    text("certName", false, {QStringLiteral("cert")}, "certName", "Certificate name"),
-                    text("value", false, amount, "amount", "Amount of m-tokens")}});
-    add(registry, {"vorteline_srvStakeInvalidate", {QStringLiteral("SrvStakeInvalidate")}, "staking", true,
-                   "ZyrTxStakeInvalidate", "Invalidate stake delegation",
+                    textParam("nodeAddr", true, {QStringLiteral("nodeAddress")}, "nodeAddr", "Node address"),
+                    textParam("certName", false, {QStringLiteral("cert")}, "certName", "Certificate name"),
+                    textParam("value", false, amount, "amount", "Amount of m-tokens")}});
+    add(registry, {"vorteline_srvStakeInvalidate",
+                   {QStringLiteral("SrvStakeInvalidate")},
+                   "staking",
+                   true,
+                   "ZyrTxStakeInvalidate",
+                   "Invalidate stake delegation",
                    {networkParam(), walletParam(), hashParam("SrvStakeDelegate transaction hash")}});
-    add(registry, {"vorteline_createOrderStaker", {QStringLiteral("CreateOrderStaker")}, "staking", true,
-                   "ZyrTxOrderStaker", "Create staker order",
-                   {networkParam(), walletParam(), text("value", false, amount, "amount", "Amount of m-tokens"),
-                    text("tax", false, {}, "tax", "Profit percentage (e.g. 20.0)")}});
-    add(registry, {"vorteline_createOrderValidator", {QStringLiteral("CreateOrderValidator")}, "staking", true,
-                   "ZyrCreateOrderValidatorCommand", "Create validator order",
-                   {networkParam(), text("valueMin", true, {}, "valueMin", "Minimum stake value"),
-                    text("valueMax", true, {}, "valueMax", "Maximum stake value"),
-                    text("tax", true, {}, "tax", "Profit percentage (e.g. 20.0)"),
-                    text("certName", true, {QStringLiteral("cert")}, "certName",
-                         "Private certificate name for block signing")}});
-    add(registry, {"vorteline_getStakeKeys", {QStringLiteral("GetStakeKeys")}, "staking", false,
-                   "ZyrGetListKeysCommand", "Get list of stake keys", {networkParam()}});
-    add(registry, {"vorteline_getListKeys", {QStringLiteral("GetListKeys")}, "staking", false, "ZyrGetListKeysCommand",
-                   "Get list of delegated keys in network", {networkParam()}});
+    add(registry, {"vorteline_createOrderStaker",
+                   {QStringLiteral("CreateOrderStaker")},
+                   "staking",
+                   true,
+                   "ZyrTxOrderStaker",
+                   "Create staker order",
+                   {networkParam(), walletParam(), textParam("value", false, amount, "amount", "Amount of m-tokens"),
+                    textParam("tax", false, {}, "tax", "Profit percentage (e.g. 20.0)")}});
+    add(registry, {"vorteline_createOrderValidator",
+                   {QStringLiteral("CreateOrderValidator")},
+                   "staking",
+                   true,
+                   "ZyrCreateOrderValidatorCommand",
+                   "Create validator order",
+                   {networkParam(), textParam("valueMin", true, {}, "valueMin", "Minimum stake value"),
+                    textParam("valueMax", true, {}, "valueMax", "Maximum stake value"),
+                    textParam("tax", true, {}, "tax", "Profit percentage (e.g. 20.0)"),
+                    textParam("certName", true, {QStringLiteral("cert")}, "certName",
+                              "Private certificate name for block signing")}});
+    add(registry, {"vorteline_getStakeKeys",
+                   {QStringLiteral("GetStakeKeys")},
+                   "staking",
+                   false,
+                   "ZyrGetListKeysCommand",
+                   "Get list of stake keys",
+                   {networkParam()}});
+    add(registry, {"vorteline_getListKeys",
+                   {QStringLiteral("GetListKeys")},
+                   "staking",
+                   false,
+                   "ZyrGetListKeysCommand",
+                   "Get list of delegated keys in network",
+                   {networkParam()}});
 }
 
 }  // namespace Web3

@@ -150,7 +150,7 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
     Web3Test::StubProtocol protocol;
     auto* session = new Web3::HttpSession(&protocol, QStringLiteral("dapp-client"));
     Web3::Web3Dispatcher dispatcher;
-    const QJsonObject params{{"net", "Dunmoor"},  {"walletAddress", QString::fromStdString(address)},
+    const QJsonObject params{{"net", "Dunmoor"},    {"walletAddress", QString::fromStdString(address)},
                              {"tokenSell", "KELP"}, {"tokenBuy", "ZORB"},
                              {"value", "10.0"},     {"rate", "2.5"},
                              {"fee", "0.05"},       {"fillPolicy", "any"},
@@ -161,9 +161,9 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
         dispatcher.dispatch(Web3Test::callContext(id, QStringLiteral("SrvDexOrderCreate"), params, session, reply));
         EXPECT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
         const std::vector<std::string> before = fakeNodeLines(node);
-        EXPECT_FALSE(std::any_of(before.begin(), before.end(),
-                                 [](const std::string& l) { return l.rfind("srv_dex", 0) == 0; }))
-            << "composed before the user answered";
+        EXPECT_FALSE(std::any_of(before.begin(), before.end(), [](const std::string& l) {
+            return l.rfind("srv_dex", 0) == 0;
+        })) << "composed before the user answered";
         EXPECT_TRUE(node.mempoolKept().isEmpty());
         ZyrOperationUIManager::instance()->userOperationApproved(approve);
         EXPECT_TRUE(processUntil([&] { return reply.answered; }, 30000));
@@ -182,8 +182,8 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
     const std::vector<std::string> lines = fakeNodeLines(node);
     const std::string head = "srv_dex order create -net Dunmoor -token_sell KELP -token_buy ZORB -unsigned -addr " +
                              address + " -value 10.0 -rate 2.5 -fee ";
-    const auto composed = std::find_if(lines.begin(), lines.end(),
-                                       [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    const auto composed =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
     ASSERT_NE(composed, lines.end()) << ::testing::PrintToString(lines);
     EXPECT_EQ(composed->find("fill"), std::string::npos) << *composed;
     EXPECT_TRUE(has(lines, "mempool_add"));
@@ -192,7 +192,8 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
     // Every other exchange write waits for the user too, and only then asks the node to compose
     // (which answers with an error here: what the node is asked is the point).
     node.setRawFixture("srv_dex", R"({"result":[{"errors":[{"code":1,"message":"stop here"}]}]})");
-    for (const char* key : {"srv_dex order create", "srv_dex order remove", "srv_dex purchase_auto", "srv_dex purchase"})
+    for (const char* key :
+         {"srv_dex order create", "srv_dex order remove", "srv_dex purchase_auto", "srv_dex purchase"})
         node.removeFixture(key);
     const QString addr = QString::fromStdString(address);
     struct Write {
@@ -201,25 +202,40 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
         const char* line;  // how the composition request begins
     };
     const Write writes[] = {
-        {"SrvDexOrderRemove", {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"fee", "0.05"}},
+        {"SrvDexOrderRemove",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"fee", "0.05"}},
          "srv_dex order remove -net Dunmoor -order 0xO -unsigned"},
         {"SrvDexOrderUpdate",
          {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "5"}, {"fee", "0.05"}},
          "srv_dex order update -net Dunmoor -order 0xO -unsigned"},
-        {"SrvDexPurchase", {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "5"}, {"fee", "0.05"}},
+        {"SrvDexPurchase",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "5"}, {"fee", "0.05"}},
          "srv_dex purchase -net Dunmoor -order 0xO -unsigned"},
         {"SrvDexPurchaseMulti",
-         {{"network", "Dunmoor"}, {"addr", addr}, {"orders", QJsonArray{"0xA", "0xB"}}, {"value", "5"}, {"fee", "0.05"}},
+         {{"network", "Dunmoor"},
+          {"addr", addr},
+          {"orders", QJsonArray{"0xA", "0xB"}},
+          {"value", "5"},
+          {"fee", "0.05"}},
          "srv_dex purchase_multi -net Dunmoor -orders 0xA,0xB -unsigned"},
         {"SrvDexPurchaseAuto",
-         {{"network", "Dunmoor"}, {"addr", addr}, {"tokenSell", "KELP"}, {"tokenBuy", "ZORB"}, {"value", "5"},
+         {{"network", "Dunmoor"},
+          {"addr", addr},
+          {"tokenSell", "KELP"},
+          {"tokenBuy", "ZORB"},
+          {"value", "5"},
           {"fee", "0.05"}},
          "srv_dex purchase_auto -net Dunmoor -token_sell KELP -token_buy ZORB -unsigned"},
         {"SrvDexCancelAll",
-         {{"network", "Dunmoor"}, {"addr", addr}, {"seller", addr}, {"pair", "KELP/ZORB"}, {"fee", "0.05"},
+         {{"network", "Dunmoor"},
+          {"addr", addr},
+          {"seller", addr},
+          {"pair", "KELP/ZORB"},
+          {"fee", "0.05"},
           {"side", "ask"}},
          "srv_dex cancel_all_by_seller -net Dunmoor -pair KELP/ZORB"},
-        {"SrvDexMigrate", {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xL"}, {"rate", "2.5"}, {"fee", "0.05"}},
+        {"SrvDexMigrate",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xL"}, {"rate", "2.5"}, {"fee", "0.05"}},
          "srv_dex migrate -net Dunmoor -from 0xL"},
     };
     int n = 0;
@@ -236,8 +252,8 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
                                                   w.params, session, reply));
         ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
         const std::vector<std::string> before = fakeNodeLines(node);
-        EXPECT_FALSE(std::any_of(before.begin(), before.end(),
-                                 [](const std::string& l) { return l.rfind("srv_dex", 0) == 0; }));
+        EXPECT_FALSE(
+            std::any_of(before.begin(), before.end(), [](const std::string& l) { return l.rfind("srv_dex", 0) == 0; }));
         ZyrOperationUIManager::instance()->userOperationApproved(true);
         EXPECT_TRUE(processUntil([&] { return reply.answered; }, 30000));
         // The queue answers once it holds the operation and composes it after that.

@@ -44,6 +44,13 @@ inline ParamDef param(const char* name, ParamType type, bool required, const QSt
     return def;
 }
 
+// A text parameter row; most rows of the catalogue are one.
+inline ParamDef textParam(const char* name, bool required, const QStringList& aliases, const char* commandKey,
+                          const char* description)
+{
+    return param(name, ParamType::String, required, aliases, commandKey, description);
+}
+
 // The required network, under "network" or "net", that most methods start with.
 inline ParamDef networkParam()
 {
@@ -58,9 +65,17 @@ void registerWalletNetworkNodeMethods(Web3MethodRegistry& registry);
 void registerTransferMethods(Web3MethodRegistry& registry);
 void registerConditionalMethods(Web3MethodRegistry& registry);
 void registerSharedFundsMethods(Web3MethodRegistry& registry);
+void registerStakingMethods(Web3MethodRegistry& registry);
 void registerCertificateOrderMethods(Web3MethodRegistry& registry);
 void registerMempoolQueueMethods(Web3MethodRegistry& registry);
+void registerLegacyExchangeMethods(Web3MethodRegistry& registry);
+void registerSrvDexMethods(Web3MethodRegistry& registry);
 void registerVotingMethods(Web3MethodRegistry& registry);
 void registerSessionInfoMethods(Web3MethodRegistry& registry);
+
+// The older exchange methods' usage line, so the log shows which are still called.
+struct DexLegacyCompat {
+    static void logLegacyUsage(const QString& method, const QString& recommended);
+};
 
 }  // namespace Web3

@@ -19,10 +19,11 @@ void registerWeb3Catalogue(Web3MethodRegistry& registry)
     registerTransferMethods(registry);
     registerConditionalMethods(registry);
     registerSharedFundsMethods(registry);
-    // Staking and delegation methods go here.
+    registerStakingMethods(registry);
     registerCertificateOrderMethods(registry);
     registerMempoolQueueMethods(registry);
-    // The exchange-service and DEX service methods go here.
+    registerLegacyExchangeMethods(registry);
+    registerSrvDexMethods(registry);
     registerVotingMethods(registry);
     registerSessionInfoMethods(registry);
 }

@@ -54,8 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Web3::registerTransferMethods(registry);
             Web3::registerConditionalMethods(registry);
             Web3::registerSharedFundsMethods(registry);
+            Web3::registerStakingMethods(registry);
             Web3::registerCertificateOrderMethods(registry);
             Web3::registerMempoolQueueMethods(registry);
+            Web3::registerLegacyExchangeMethods(registry);
+            Web3::registerSrvDexMethods(registry);
             Web3::registerVotingMethods(registry);
             return &registry;
         }();

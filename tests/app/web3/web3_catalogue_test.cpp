@@ -6,6 +6,7 @@
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/web3/zyr_web3_dex_params.h"
 #include "app/web3/zyr_web3_dispatcher.h"
 #include "app/web3/zyr_web3_method.h"
 
@@ -402,7 +403,8 @@ QJsonObject fullRequest(const Web3::Web3Method& method)
     QJsonObject request;
     for (const Web3::ParamDef& def : method.parameters()) {
         switch (def.type) {
-        case Web3::ParamType::String: request.insert(def.name, QStringLiteral("x")); break;
+        // "1" is a valid text for every text parameter, a percentage included.
+        case Web3::ParamType::String: request.insert(def.name, QStringLiteral("1")); break;
         case Web3::ParamType::Number: request.insert(def.name, 1); break;
         case Web3::ParamType::Boolean: request.insert(def.name, true); break;
         case Web3::ParamType::Array: request.insert(def.name, QJsonArray()); break;
@@ -444,6 +446,345 @@ TEST_F(Web3CatalogueTest, EveryWriteMethodWaitsForTheUser)
             dispatcher.rejectDirectMethod(ctx.requestId);
     }
     for (const char* write : {"vorteline_sendTransaction", "vorteline_nodeAdd", "vorteline_txSharedSign",
-                              "vorteline_condTxRemove", "vorteline_removeItemQueue", "vorteline_createCertificate"})
+                              "vorteline_condTxRemove", "vorteline_removeItemQueue", "vorteline_createCertificate",
+                              "vorteline_stake", "vorteline_unstake", "vorteline_stakeLockHold",
+                              "vorteline_stakeLockTake", "vorteline_delegate", "vorteline_srvStakeDelegate",
+                              "vorteline_srvStakeInvalidate", "vorteline_createOrderStaker",
+                              "vorteline_createOrderValidator", "SrvDexOrderCreate", "SrvDexOrderRemove",
+                              "SrvDexOrderUpdate", "SrvDexPurchase", "SrvDexPurchaseMulti", "SrvDexPurchaseAuto",
+                              "SrvDexCancelAll", "SrvDexMigrate", "vorteline_cancelXchangeOrder"})
         EXPECT_TRUE(walked.contains(QString::fromLatin1(write))) << write;
+}
+
+namespace {
+
+// `base` with the keys of `extra` added or replaced.
+QJsonObject merged(const char* base, const char* extra)
+{
+    QJsonObject out = json(base).toObject();
+    const QJsonObject more = json(extra).toObject();
+    for (auto it = more.begin(); it != more.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Web3CatalogueTest, SrvDexParameterRules)
+{
+    struct RuleRow {
+        const char* method;
+        const char* extraRequest;
+        const char* extraSent;  // what the command receives beyond the method's base keys
+    };
+    const char* orderRequest =
+        R"({"net":"Dunmoor","addr":"ADDR1","tokenSell":"ZORB","tokenBuy":"QAV","amount":"5","rate":"2","fee":"0.1"})";
+    const char* orderSent = R"({"network":"Dunmoor","wallet_address":"ADDR1","token_sell":"ZORB","token_buy":"QAV",
+        "value":"5","rate":"2","fee":"0.1"})";
+    const char* buyRequest = R"({"network":"Dunmoor","address":"ADDR1","hash":"0xO","value":"5","fee":"0.1"})";
+    const char* buySent = R"({"network":"Dunmoor","wallet_address":"ADDR1","order":"0xO","value":"5","fee":"0.1"})";
+    const std::vector<RuleRow> rows = {
+        {"SrvDexPurchase", R"({"leftoverEnabled":true})", "{}"},
+        {"SrvDexPurchase", R"({"leftoverEnabled":true,"leftoverRate":"0.5"})",
+         R"({"leftover_enabled":true,"leftover_rate":"0.5"})"},
+        {"SrvDexPurchase", R"({"create_leftover_order":true,"leftover_rate":"   "})", R"({"leftover_rate":"   "})"},
+        // A text is no Boolean: the flag converts to false and still follows the rate.
+        {"SrvDexPurchase", R"({"leftoverEnabled":"true","leftoverRate":"0.5"})",
+         R"({"leftover_enabled":false,"leftover_rate":"0.5"})"},
+        {"SrvDexOrderCreate", R"({"fillPolicy":" any ","minFillValue":"10"})", "{}"},
+        {"SrvDexOrderCreate", R"({"fill_policy":"any","min_fill_value":"10"})", "{}"},
+        {"SrvDexOrderCreate", R"({"fillPolicy":"ANY","minFillValue":"10"})",
+         R"({"fill_policy":"ANY","min_fill_value":"10"})"},
+        {"SrvDexOrderCreate", R"({"minFillValue":"10"})", "{}"},
+        {"SrvDexOrderCreate", R"({"fillPolicy":"min","minFillValue":"10"})",
+         R"({"fill_policy":"min","min_fill_value":"10"})"},
+        {"SrvDexOrderCreate", R"({"fillPolicy":"min_percent","min_fill_pct":"25"})",
+         R"({"fill_policy":"min_percent","min_fill_value":"25"})"},
+        {"SrvDexOrderCreate", R"({"fillPolicy":" aon "})", R"({"fill_policy":" aon "})"},
+    };
+    for (const RuleRow& row : rows) {
+        const bool create = QLatin1String(row.method) == QLatin1String("SrvDexOrderCreate");
+        SCOPED_TRACE(std::string(row.method) + " " + row.extraRequest);
+        const Outcome out =
+            call(QString::fromLatin1(row.method), merged(create ? orderRequest : buyRequest, row.extraRequest));
+        ASSERT_TRUE(out.ran) << out.message.toStdString();
+        EXPECT_EQ(out.sent, merged(create ? orderSent : buySent, row.extraSent));
+    }
+
+    // The shared rows come fresh on every call and are appended as they are, twice if asked.
+    using namespace Web3::SrvDexParams;
+    QList<Web3::ParamDef> list = networkAndPair(false);
+    EXPECT_FALSE(list.at(1).required);
+    EXPECT_TRUE(networkAndPair(true).at(1).required);
+    appendParams(list, {});
+    EXPECT_EQ(list.size(), 2);
+    appendParams(list, networkOnly());
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list.at(2).name, QStringLiteral("network"));
+    QVariantMap untouched{{QStringLiteral("leftover_rate"), QStringLiteral(" 1 ")},
+                          {QStringLiteral("leftover_enabled"), true},
+                          {QStringLiteral("fill_policy"), QStringLiteral("aon")}};
+    const QVariantMap before = untouched;
+    normalizeLeftoverParams(untouched);
+    normalizeFillPolicyParams(untouched);
+    EXPECT_EQ(untouched, before);
+}
+
+TEST_F(Web3CatalogueTest, SrvDexQueryMethods)
+{
+    runRows({
+        {"GetSrvDexPairs", R"({"network":"Kestrel","network_list":["Dunmoor","Halvern"]})",
+         R"({"network":"Kestrel","network_list":["Dunmoor","Halvern"]})",
+         R"({"result":{"Dunmoor":{},"Halvern":{},"Kestrel":{}}})", R"({"Dunmoor":{},"Halvern":{},"Kestrel":{}})"},
+        {"vorteline_getSrvDexPairs", R"({"net":"Dunmoor","networkList":"[\"Halvern\"]"})",
+         R"({"network":"Dunmoor","network_list":"[\"Halvern\"]"})", "{}", "{}"},
+        {"getSrvDexOrders", R"({"net":"Dunmoor","pair":"ZORB/QAV","seller":"ADDR1"})",
+         R"({"network":"Dunmoor","pair":"ZORB/QAV","seller":"ADDR1"})", R"({"result":[]})", "[]"},
+        {"GetSrvDexStatus", R"({"network":"Dunmoor","pair":"ZORB/QAV"})", R"({"network":"Dunmoor","pair":"ZORB/QAV"})",
+         "{}", "{}"},
+        {"GetSrvDexOrderBook", R"({"network":"Dunmoor","pair":"ZORB/QAV"})",
+         R"({"network":"Dunmoor","pair":"ZORB/QAV"})", R"({"result":{"bids":[],"asks":[]}})",
+         R"({"bids":[],"asks":[]})"},
+        {"GetSrvDexOrderBook", R"({"network":"Dunmoor","pair":"ZORB/QAV","depth":"5"})",
+         R"({"network":"Dunmoor","pair":"ZORB/QAV","depth":"5"})", "{}", "{}"},
+        {"GetSrvDexHistory", R"({"network":"Dunmoor","hash":"0xO"})", R"({"network":"Dunmoor","order":"0xO"})", "{}",
+         "{}"},
+        {"GetSrvDexHistory", R"({"network":"Dunmoor","pair":"ZORB/QAV","limit":"10","bucket":"1h","view":"ohlc"})",
+         R"({"network":"Dunmoor","pair":"ZORB/QAV","limit":"10","bucket":"1h","view":"ohlc"})", "{}", "{}"},
+        {"GetSrvDexPurchaseAutoDryRun",
+         R"({"network":"Dunmoor","addr":"ADDR1","token_sell":"ZORB","token_buy":"QAV","amount":"5","rate":"2",
+             "leftoverEnabled":true})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","token_sell":"ZORB","token_buy":"QAV","value":"5",
+             "min_rate":"2"})",
+         R"({"result":{"matched":[]}})", R"({"matched":[]})"},
+    });
+    runRefusals({
+        {"GetSrvDexHistory", R"({"network":"Dunmoor","pair":""})", "Either pair or order must be specified"},
+        {"GetSrvDexOrders", R"({"network":"Dunmoor"})", "Missing required parameter: pair"},
+        {"GetSrvDexPairs", R"({"pair":"ZORB/QAV"})", "Missing required parameter: network"},
+        {"GetSrvDexPairs", R"({"network":"Dunmoor","networkList":5})", "Parameter 'networkList' must be an array"},
+    });
+    const Outcome read = call(QStringLiteral("GetSrvDexOrderBook"),
+                              json(R"({"network":"Dunmoor","pair":"ZORB/QAV"})").toObject());
+    EXPECT_NE(read.decision, QuotaDecision::Denied);
+}
+
+TEST_F(Web3CatalogueTest, SrvDexOrderAndPurchaseMethods)
+{
+    runRows({
+        {"SrvDexPurchaseMulti", R"({"network":"Dunmoor","addr":"ADDR1","orders":["h1","",7,"h2"],"value":"5","fee":"1"})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","orders":"h1,h2","value":"5","fee":"1"})",
+         R"({"result":{"tx_hash":"0xT","success":true}})", R"({"tx_hash":"0xT","success":true})"},
+        {"srvDexPurchaseMulti", R"({"network":"Dunmoor","addr":"ADDR1","orders":" h1, h2","value":"5","fee":"1"})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","orders":" h1, h2","value":"5","fee":"1"})", "{}", "{}"},
+        // The alias the method's description offers an array under is joined the same way.
+        {"SrvDexPurchaseMulti",
+         R"({"network":"Dunmoor","addr":"ADDR1","orderHashes":["h1","h2"],"value":"5","fee":"1","unit":"sell"})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","orders":"h1,h2","value":"5","fee":"1","unit":"sell"})", "{}",
+         "{}"},
+        {"vorteline_srvDexOrderCreate",
+         R"({"network":"Dunmoor","walletAddress":"ADDR1","token_sell":"ZORB","token_buy":"QAV","value":"5","rate":"2",
+             "fee":"1","side":"sell"})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","token_sell":"ZORB","token_buy":"QAV","value":"5","rate":"2",
+             "fee":"1","side":"sell"})",
+         "{}", "{}"},
+        {"SrvDexOrderRemove", R"({"network":"Dunmoor","addr":"ADDR1","orderHash":"0xO","fee":"1"})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","order":"0xO","fee":"1"})", "{}", "{}"},
+        {"SrvDexOrderUpdate", R"({"network":"Dunmoor","addr":"ADDR1","order":"0xO","amount":"7","fee":"1"})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","order":"0xO","value":"7","fee":"1"})", "{}", "{}"},
+        {"SrvDexPurchaseAuto", R"({"network":"Dunmoor","addr":"ADDR1","tokenSell":"ZORB","tokenBuy":"QAV","value":"5",
+                                  "rate_cap":"3","side":"buy","leftoverRate":"2.5","create_leftover_order":true})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","token_sell":"ZORB","token_buy":"QAV","value":"5",
+             "min_rate":"3","side":"buy","leftover_rate":"2.5","leftover_enabled":true})",
+         "{}", "{}"},
+        {"SrvDexCancelAll",
+         R"({"network":"Dunmoor","addr":"ADDR1","seller":"ADDR1","pair":"ZORB/QAV","fee":"1","side":"buy","limit":"3"})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","seller":"ADDR1","pair":"ZORB/QAV","fee":"1","side":"buy",
+             "limit":"3"})",
+         "{}", "{}"},
+        {"SrvDexMigrate", R"({"network":"Dunmoor","addr":"ADDR1","order":"0xL","rate":"2","fee":"1"})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","from":"0xL","rate":"2","fee":"1"})", "{}", "{}"},
+    });
+    runRefusals({
+        {"SrvDexCancelAll", R"({"network":"Dunmoor","addr":"ADDR1","seller":"ADDR1","pair":"ZORB/QAV","fee":"1"})",
+         "Missing required parameter: side"},
+        {"SrvDexPurchaseMulti", R"({"network":"Dunmoor","addr":"ADDR1","orders":["",7],"value":"5","fee":"1"})",
+         "Parameter 'orders' cannot be empty"},
+        {"SrvDexPurchase", R"({"network":"Dunmoor","addr":"ADDR1","order":"0xO","value":"5"})",
+         "Missing required parameter: fee"},
+        {"SrvDexOrderCreate", R"({"network":"Dunmoor","tokenSell":"ZORB","tokenBuy":"QAV","value":"5","rate":"2",
+                                 "fee":"1"})",
+         "Missing required parameter: walletAddress"},
+    });
+}
+
+TEST_F(Web3CatalogueTest, StakingAndDelegationMethods)
+{
+    const auto* registry = Web3::Web3MethodRegistry::instance();
+    const auto nameOf = [registry](const char* alias) {
+        return registry->findMethod(QString::fromLatin1(alias))->methodName();
+    };
+    EXPECT_EQ(nameOf("StakeLockHold"), QStringLiteral("vorteline_stakeLockHold"));
+    EXPECT_EQ(nameOf("StakeLockTake"), QStringLiteral("vorteline_stakeLockTake"));
+    EXPECT_EQ(nameOf("Unstake"), QStringLiteral("vorteline_unstake"));
+    EXPECT_EQ(registry->findMethod(QStringLiteral("vorteline_stake"))->methodSignature(),
+              QStringLiteral("StakeLockHold(network, wallet, token, amount, duration, reinvest)"));
+
+    const char* stake = R"({"network":"Dunmoor","wallet":"w1","token":"ZORB","amount":"5","timeStaking":"271231"})";
+    const char* stakeSent =
+        R"({"network":"Dunmoor","wallet":"w1","token_name":"ZORB","amount":"5","timeStaking":"271231"})";
+    const char* hashSent = R"({"network":"Dunmoor","wallet":"w1","tx_hash":"0xS"})";
+    runRows({
+        {"vorteline_stake", stake, stakeSent, R"({"result":{"tx_hash":"0xS"}})", R"({"tx_hash":"0xS"})"},
+        {"StakeLockHold", stake, stakeSent, "{}", "{}"},
+        {"vorteline_stakeLockHold",
+         R"({"net":"Dunmoor","walletName":"w1","tokenName":"ZORB","value":"5","duration":"271231",
+             "stakeNoBaseFlag":"1","reinvest":"12.5"})",
+         R"({"network":"Dunmoor","wallet":"w1","token_name":"ZORB","amount":"5","timeStaking":"271231",
+             "stakeNoBaseFlag":1,"reinvest":"12.5"})",
+         "{}", "{}"},
+        {"vorteline_stake", R"({"network":"Dunmoor","wallet":"w1","token":"ZORB","value":"5","duration":"271231",
+                               "reinvest":100})",
+         R"({"network":"Dunmoor","wallet":"w1","token_name":"ZORB","amount":"5","timeStaking":"271231",
+             "reinvest":"100"})",
+         "{}", "{}"},
+        {"vorteline_stake", R"({"network":"Dunmoor","wallet":"w1","token":"ZORB","amount":"5","duration":"271231",
+                               "reinvest":false})",
+         stakeSent, "{}", "{}"},
+        {"Unstake", R"({"network":"Dunmoor","wallet":"w1","hash":"0xS"})", hashSent, "{}", "{}"},
+        {"StakeLockTake", R"({"network":"Dunmoor","walletName":"w1","hashTx":"0xS"})", hashSent, "{}", "{}"},
+        {"SrvStakeInvalidate", R"({"network":"Dunmoor","wallet":"w1","hashTx":"0xS"})", hashSent, "{}", "{}"},
+        {"Delegate", R"({"network":"Dunmoor","wallet":"w1","certName":"c1","value":"5"})",
+         R"({"network":"Dunmoor","wallet":"w1","certName":"c1","amount":"5"})", "{}", "{}"},
+        {"SrvStakeDelegate", R"({"network":"Dunmoor","wallet":"w1","nodeAddress":"AB::CD","cert":"c1","amount":"5"})",
+         R"({"network":"Dunmoor","wallet":"w1","nodeAddr":"AB::CD","certName":"c1","amount":"5"})", "{}", "{}"},
+        {"CreateOrderStaker", R"({"network":"Dunmoor","wallet":"w1"})", R"({"network":"Dunmoor","wallet":"w1"})", "{}",
+         "{}"},
+        {"CreateOrderValidator", R"({"network":"Dunmoor","valueMin":"1","valueMax":"9","tax":"20.0","cert":"c1"})",
+         R"({"network":"Dunmoor","valueMin":"1","valueMax":"9","tax":"20.0","certName":"c1"})",
+         R"({"result":{"hash":"0xV","status":"ok"}})", R"({"hash":"0xV","status":"ok"})"},
+        {"GetStakeKeys", R"({"net":"Dunmoor"})", R"({"network":"Dunmoor"})", R"({"result":{"keys":[]}})",
+         R"({"keys":[]})"},
+        {"GetListKeys", R"({"net":"Dunmoor"})", R"({"network":"Dunmoor"})", R"({"result":{"keys":[]}})",
+         R"({"keys":[]})"},
+    });
+    runRefusals({
+        {"vorteline_stakeLockHold", R"({"network":"Dunmoor","wallet":"w1","token":"ZORB","value":"5",
+                                       "timeStaking":"271231","stakeNoBaseFlag":"yes"})",
+         "Parameter 'stakeNoBaseFlag' must be a valid number, got: 'yes'"},
+        {"vorteline_stake", R"({"network":"Dunmoor","wallet":"w1","token":"ZORB","amount":"5"})",
+         "Missing required parameter: duration"},
+        {"vorteline_stakeLockHold", R"({"network":"Dunmoor","wallet":"w1","token":"ZORB","amount":"5"})",
+         "Missing required parameter: timeStaking"},
+        {"SrvStakeDelegate", R"({"network":"Dunmoor","wallet":"w1","cert":"c1","amount":"5"})",
+         "Missing required parameter: nodeAddr"},
+        {"vorteline_stake", R"({"network":"Dunmoor","wallet":"w1","token":"ZORB","amount":"5","duration":"271231",
+                               "reinvest":true})",
+         "Parameter 'reinvest' must be a percentage from 0 to 100"},
+        {"vorteline_stake", R"({"network":"Dunmoor","wallet":"w1","token":"ZORB","amount":"5","duration":"271231",
+                               "reinvest":"101"})",
+         "Parameter 'reinvest' must be a percentage from 0 to 100, got: '101'"},
+        {"vorteline_stakeLockHold", R"({"network":"Dunmoor","wallet":"w1","token":"ZORB","value":"5",
+                                       "timeStaking":"271231","reinvest":"half"})",
+         "Parameter 'reinvest' must be a percentage from 0 to 100, got: 'half'"},
+    });
+    // The delegation's own check of the node address is the command's, not the method's.
+    const Outcome delegate =
+        call(QStringLiteral("Delegate"), json(R"({"network":"Dunmoor","wallet":"w1","cert":"c1","amount":"5"})").toObject());
+    EXPECT_TRUE(delegate.ran);
+}
+
+namespace {
+
+QStringList s_legacyLines;
+
+void collectLegacyLines(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QStringLiteral("[Web3LegacyDex]")))
+        s_legacyLines << message;
+}
+
+}  // namespace
+
+TEST_F(Web3CatalogueTest, LegacyExchangeMethods)
+{
+    s_legacyLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectLegacyLines);
+    const Outcome pairs = call(QStringLiteral("GetDexPairs"), json(R"({"network":"Dunmoor"})").toObject(),
+                               R"({"result":{"Dunmoor":["ZORB/QAV"]}})");
+    const QStringList pairsLines = s_legacyLines;
+    s_legacyLines.clear();
+    const Outcome noNetwork = call(QStringLiteral("GetDexPairs"), {});
+    const QStringList noNetworkLines = s_legacyLines;
+    s_legacyLines.clear();
+    const Outcome cancel = call(QStringLiteral("CancelXchangeOrder"),
+                                json(R"({"network":"Dunmoor","addr":"ADDR1","orderHash":"0xX","fee":"1"})").toObject());
+    const QStringList cancelLines = s_legacyLines;
+    s_legacyLines.clear();
+    const Outcome create = call(QStringLiteral("DexOrderCreate"), {});
+    const Outcome purchase = call(QStringLiteral("dexOrderPurchase"),
+                                  json(R"({"network":"Dunmoor","wallet":"w1","hash":"0xO"})").toObject());
+    const QStringList removedLines = s_legacyLines;
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(pairs.reply, json(R"({"Dunmoor":["ZORB/QAV"]})"));
+    ASSERT_EQ(pairsLines.size(), 1);
+    EXPECT_EQ(pairsLines.first(),
+              QStringLiteral(R"([Web3LegacyDex] method= "GetDexPairs" recommended= "GetSrvDexPairs" )"
+                             "action=migrate_to_srv_dex"));
+    EXPECT_FALSE(noNetworkLines.isEmpty());
+    EXPECT_EQ(noNetwork.code, -32602);
+    EXPECT_EQ(noNetwork.message, QStringLiteral("Missing required parameter: network"));
+    ASSERT_FALSE(cancelLines.isEmpty());
+    EXPECT_TRUE(cancelLines.first().contains(QStringLiteral(R"(method= "vorteline_cancelXchangeOrder")")));
+    EXPECT_EQ(cancel.sent, json(R"({"network":"Dunmoor","wallet_address":"ADDR1","tx_hash":"0xX","fee":"1"})"));
+
+    // The removed methods wait for the user, then name their successor and run nothing.
+    EXPECT_FALSE(create.ran);
+    EXPECT_EQ(create.code, -32000);
+    EXPECT_EQ(create.message, QStringLiteral("Legacy method DexOrderCreate is not supported. Use SrvDexOrderCreate."));
+    EXPECT_FALSE(purchase.ran);
+    EXPECT_EQ(purchase.code, -32000);
+    EXPECT_EQ(purchase.message, QStringLiteral("Legacy method DexOrderPurchase is not supported. Use SrvDexPurchase "
+                                               "with parameters: network, walletAddress, order, value, fee."));
+    EXPECT_EQ(removedLines.size(), 2);
+
+    runRows({
+        {"GetDexOrderList", R"({"network":"Dunmoor","seller":"ADDR1","status":"opened"})",
+         R"({"network":"Dunmoor","wallet_address":"ADDR1","status":"opened"})", R"({"result":[]})", "[]"},
+        {"getDexPairRate", R"({"net":"Dunmoor","tokenFrom":"ZORB","tokenTo":"QAV"})",
+         R"({"network":"Dunmoor","tokenFrom":"ZORB","tokenTo":"QAV"})", R"({"result":{"rate":"2"}})",
+         R"({"rate":"2"})"},
+    });
+    const Web3::Web3Method* rate = Web3::Web3MethodRegistry::instance()->findMethod(QStringLiteral("GetDexPairRate"));
+    EXPECT_EQ(rate->description(), QStringLiteral("[DEPRECATED] Get legacy Xchange pair exchange rate. Use "
+                                                  "GetSrvDexMarketRate (extended API) instead."));
+}
+
+// The catalogue as a whole: names sort by code units (bare capitalised names first), the
+// exchange methods make up the dex category, and no method is left in the base category.
+TEST_F(Web3CatalogueTest, WholeCatalogueOrderAndCategories)
+{
+    // A catalogue of its own: other tests add probe methods to the process-wide one.
+    Web3::Web3MethodRegistry catalogue;
+    Web3::registerWeb3Catalogue(catalogue);
+    const Web3::Web3MethodRegistry* registry = &catalogue;
+    const QStringList names = registry->getMethodNames();
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.first(), QStringLiteral("DexOrderCreate"));
+    EXPECT_EQ(names.last(), QStringLiteral("vorteline_votingVote"));
+    const qsizetype firstPrefixed = names.indexOf(QStringLiteral("vorteline_cancelXchangeOrder"));
+    ASSERT_GT(firstPrefixed, 0);
+    EXPECT_EQ(names.at(firstPrefixed - 1), QStringLiteral("SrvDexPurchaseMulti"));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names.at(i).startsWith(QStringLiteral("vorteline_")), i >= firstPrefixed) << names.at(i).toStdString();
+        // No alias is spelled like a method name.
+        EXPECT_TRUE(registry->resolveAlias(names.at(i)).isEmpty()) << names.at(i).toStdString();
+    }
+    QStringList dex;
+    for (const Web3::Web3Method* method : registry->getMethodsByCategory(QStringLiteral("dex")))
+        dex << method->methodName();
+    EXPECT_EQ(dex.size(), 20) << dex.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(registry->getMethodsByCategory(QStringLiteral("general")).isEmpty());
+    EXPECT_EQ(registry->getMethodsByCategory(QStringLiteral("staking")).size(), 11);
 }

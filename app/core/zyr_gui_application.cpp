@@ -2,6 +2,7 @@
 #include "app/core/zyr_gui_application.h"
 
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_first_frame.h"
 #include "app/core/qml_helpers.h"
 
 #include <QDebug>
@@ -112,6 +113,8 @@ void ZyrGuiApplication::initEngineWith(const QUrl& url)
         },
         Qt::QueuedConnection);
     m_engine.load(m_mainUrl);
+    const QList<QObject*> roots = m_engine.rootObjects();
+    ZyrFirstFrame::watch(roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last()));
 
     m_isFirstStart = false;
     emit isFirstStartChanged();

@@ -76,6 +76,8 @@ QVariantMap ZyrTxStakeDelegateFormatter::format(const OperationContext& context)
     body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
     body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), s_mToken(context), false);
     body.add(tr("Certificate:"), paramQ(params, "certName"), QString(), false);
+    // The user approves whom the stake goes to, not only how much.
+    body.add(tr("Node address:"), paramQ(params, "nodeAddr"), QString(), true);
     body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
     return body.markup(tr("Stake delegate transaction"));
 }

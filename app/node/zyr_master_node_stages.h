@@ -54,7 +54,16 @@ public:
 }  // namespace Zyr
 
 // The base of the registration stages: the registration record and the owner's
-// callbacks, all unset until the owner installs them.
+// callbacks, all unset until the owner installs them. The operations below call a
+// callback only when it is set, so a stage without an owner runs silently.
+//
+// Runs: a stage that starts work begins a run (beginRun); cencelRegistration ends it.
+// Replies and timers of a stage tag themselves with their run and are dropped once it is
+// no longer the current one, so a cancelled registration is never written to afterwards.
+//
+// Reports name their stage: when the owner sets stageCompletedBy / stopCreationBy, those
+// are called instead of the plain callbacks with the stage's launch stage (-1 when none
+// was set), so the owner can drop a late report of a stage it no longer runs.
 class ZyrAbstractMasterNodeCommand : public QObject {
     Q_OBJECT
 public:
@@ -66,27 +75,73 @@ public:
     std::function<void(int, const QString&)> stopCreation;
     std::function<void()> stageCompleted;
     std::function<void()> saveData;
+    std::function<void(int stage)> stageCompletedBy;
+    std::function<void(int stage, int code, const QString&)> stopCreationBy;
 
-    // Drops the registration record.
-    virtual void cencelRegistration() { m_registrationRecord.clear(); }
+    // Drops the registration record and ends the current run.
+    virtual void cencelRegistration()
+    {
+        m_registrationRecord.clear();
+        ++m_run;
+    }
     const QVariantMap& registrationRecord() const { return m_registrationRecord; }
+
+    // The launch stage this object runs as (a Zyr::MasterNodeTypes::LaunchStage), -1 when none.
+    int launchStage() const { return m_launchStage; }
+    void setLaunchStage(int stage) { m_launchStage = stage; }
+    quint64 currentRun() const { return m_run; }
+
+    // Records a value of the registration: first in the stage's own record, then with the owner.
+    void addDataMasterNodeInfo(const QString& key, const QVariant& value)
+    {
+        m_registrationRecord.insert(key, value);
+        if (addData)
+            addData(key, value);
+    }
+    // Asks the owner to drop a value from its stored registration; the stage's record keeps it.
+    void removeOwnerData(const QString& key)
+    {
+        if (removeData)
+            removeData(key);
+    }
+    void updateMasterNodeData(const QString& network, const QString& key, const QVariant& value)
+    {
+        if (updateData)
+            updateData(network, key, value);
+    }
+    void saveOwnerData()
+    {
+        if (saveData)
+            saveData();
+    }
+    void stageComplated()
+    {
+        if (stageCompletedBy)
+            stageCompletedBy(m_launchStage);
+        else if (stageCompleted)
+            stageCompleted();
+    }
+    void stopCreationMasterNode(int code, const QString& message)
+    {
+        if (stopCreationBy)
+            stopCreationBy(m_launchStage, code, message);
+        else if (stopCreation)
+            stopCreation(code, message);
+    }
 
 signals:
     void finished();
 
 protected:
-    void stageComplated()
-    {
-        if (stageCompleted)
-            stageCompleted();
-    }
-    void stopCreationMasterNode(int code, const QString& message)
-    {
-        if (stopCreation)
-            stopCreation(code, message);
-    }
+    // Starts a new run; whatever an earlier run still waits for is then stale.
+    quint64 beginRun() { return ++m_run; }
+    bool isCurrentRun(quint64 run) const { return run == m_run; }
 
     QVariantMap m_registrationRecord;
+
+private:
+    int m_launchStage = -1;
+    quint64 m_run = 0;
 };
 
 // How the stages reach the shell and send their commands; every member may be replaced.

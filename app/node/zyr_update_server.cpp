@@ -22,15 +22,20 @@ QString address()
         if (!s_override.isEmpty())
             return s_override;
     }
-    const QString env = qEnvironmentVariable("ZYR_UPDATE_SERVER").trimmed();
+    return configured("ZYR_UPDATE_SERVER", SETTINGS_KEY, DEFAULT_ADDRESS);
+}
+
+QString configured(const char* envVar, const char* settingsKey, const char* fallback)
+{
+    const QString env = qEnvironmentVariable(envVar).trimmed();
     if (!env.isEmpty())
         return env;
     if (QCoreApplication::instance()) {
-        const QString stored = ConfigDataManger().settings->value(QLatin1String(SETTINGS_KEY)).toString().trimmed();
+        const QString stored = ConfigDataManger().settings->value(QLatin1String(settingsKey)).toString().trimmed();
         if (!stored.isEmpty())
             return stored;
     }
-    return QLatin1String(DEFAULT_ADDRESS);
+    return QLatin1String(fallback);
 }
 
 void set(const QString& addressText)

@@ -14,6 +14,10 @@ inline constexpr char DEFAULT_ADDRESS[] = "https://update.vorteline.network";
 QString address();
 void set(const QString& address);  // empty: back to the configured address
 
+// A server address setting as the wallet reads every such one: the environment variable, else
+// the key in "config.conf" (when an application exists), else the built-in fallback.
+QString configured(const char* envVar, const char* settingsKey, const char* fallback);
+
 // An address split for a client: host, port, and whether it is reached over TLS. "https://"
 // gives TLS and port 443, "http://" or no scheme port 80; an explicit ":port" after the
 // host wins. False when no host or a bad port is left.

@@ -28,6 +28,7 @@ void ZyrListWalletsResponse::walkWallets(const ZyrRequestParams& params, Take ta
 {
     const Zyr::ZyrJsonResult reply = requestToNode(params);
     const auto [result, error] = getJsonResultDoc(reply, "wallet list");
+    m_error = error;
     if (!error.empty()) {
         ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Get wallet list. Error: " << error;
         return;

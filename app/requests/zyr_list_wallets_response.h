@@ -26,9 +26,14 @@ public:
     std::vector<WalletListEntry> getListWallets(const ZyrRequestParams& params);
     // The older form: wallet name to status word; a later entry of the same name wins.
     std::map<std::string, std::string> getListWallets_depricated(const ZyrRequestParams& params);
+    // The last call's failure (no answer, or the node's error), empty when it was answered: a
+    // failed call must not read as a node without wallets.
+    const std::string& lastError() const { return m_error; }
 
 private:
     // Sends the request and hands every accepted entry (without its signature fields) to `take`.
     template <class Take>
     void walkWallets(const ZyrRequestParams& params, Take take);
+
+    std::string m_error;
 };

@@ -8,6 +8,7 @@
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_first_frame.h"
 #include "app/core/shutdown_manager.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/shell/zyr_modules_controller.h"
@@ -19,6 +20,7 @@
 #include "app/node/zyr_ip_address_history.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
+#include "app/ui/console/zyr_command_helper_controller.h"
 #include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/qrcode/zyr_qr_code_quick_item.h"
 #include "app/ui/wallet/zyr_data_manager.h"
@@ -189,7 +191,7 @@ void ZyrApplication::setNodeMode(int mode)
         if (ZyrNodeMode::isReady() && data)
             data->startPolling();
         if ((mode == ZyrNodeMode::LOCAL || mode == ZyrNodeMode::REMOTE) && !m_commandHelper)
-            m_commandHelper = new CommandHelperController(data, this);
+            m_commandHelper = new ZyrCommandHelperController(data, this);
     }
     setContextProperties();
     emit nodeModeChanged();
@@ -295,10 +297,13 @@ void ZyrApplication::initMigrateWallets()
     if (!m_serviceController)
         return;
     qDebug() << "[ZyrApplication] initMigrateWallets";
-    const QVariantMap params{{QStringLiteral("pathWalletsFrom"), QStringLiteral("default")},
-                             {QStringLiteral("pathWalletsTo"), Zyr::WalletDefines::WalletStorage::WALLET_NODE_PATH}};
-    CommandExecution::AppCommandDispatcher::instance()->dispatch(CommandExecution::CommandRequest::forSystem(
-        QStringLiteral("ZyrMigrateWalletsCommand"), params, nullptr, nullptr));
+    // The migration moves files on disk; the window shows first.
+    ZyrFirstFrame::whenShown(this, []() {
+        const QVariantMap params{{QStringLiteral("pathWalletsFrom"), QStringLiteral("default")},
+                                 {QStringLiteral("pathWalletsTo"), Zyr::WalletDefines::WalletStorage::WALLET_NODE_PATH}};
+        CommandExecution::AppCommandDispatcher::instance()->dispatch(CommandExecution::CommandRequest::forSystem(
+            QStringLiteral("ZyrMigrateWalletsCommand"), params, nullptr, nullptr));
+    });
 }
 
 void ZyrApplication::stopServices()

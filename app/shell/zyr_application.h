@@ -11,7 +11,7 @@
 #include <QObject>
 #include <QString>
 
-class CommandHelperController;
+class ZyrCommandHelperController;
 class QQmlApplicationEngine;
 class VortelineNodeQmlWrapper;
 class ZyrAddressBook;
@@ -48,7 +48,7 @@ public:
     ZyrServiceController* serviceController() const { return m_serviceController; }
     VortelineNodeQmlWrapper* nodeWrapper() const { return m_nodeWrapper; }
     QObject* nodeWrapperObject() const;
-    CommandHelperController* commandHelperController() const { return m_commandHelper; }
+    ZyrCommandHelperController* commandHelperController() const { return m_commandHelper; }
 
     void stopServices();
     void clearData();
@@ -67,7 +67,7 @@ signals:
 private:
     bool m_dontShowNodeMode = false;
     ZyrModulesController* m_modulesController = nullptr;
-    CommandHelperController* m_commandHelper = nullptr;
+    ZyrCommandHelperController* m_commandHelper = nullptr;
     QQmlApplicationEngine* m_engine = nullptr;
     ZyrServiceController* m_serviceController = nullptr;
     VortelineNodeQmlWrapper* m_nodeWrapper = nullptr;

@@ -6,6 +6,7 @@
 #include "app/core/shutdown_manager.h"
 #include "app/shell/zyr_application.h"
 #include "app/core/zyr_gui_application.h"
+#include "app/core/zyr_first_frame.h"
 #include "app/core/zyr_logger.h"
 #include "app/core/zyr_paths.h"
 #include "app/node/vorteline_node_http_client.h"
@@ -193,6 +194,8 @@ int qMain(int argc, char** argv)
         config.migrateNativeToFile();
     }
 
+    // Work that can wait (update check, wallet migration) starts after the first frame.
+    ZyrFirstFrame::arm();
     auto* application = new ZyrApplication(nullptr);
     g_application = application;
     application->setModulesControllerOption(0);

@@ -3,6 +3,7 @@
 
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_registry.h"
+#include "app/commands/framework/command_router.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/web3/zyr_http_session.h"
 #include "app/web3/zyr_web3_execution_session.h"
@@ -76,6 +77,15 @@ bool sessionAllows(const IWeb3Session* session, const QString& method)
 
 Web3Dispatcher::Web3Dispatcher(QObject* parent) : QObject(parent)
 {
+    // A signed session's allowed methods may name a method by any of its catalogue aliases.
+    CommandRouter::instance()->setMethodAliases([](const std::string& name) {
+        std::vector<std::string> aliases;
+        if (const Web3Method* method = Web3MethodRegistry::instance()->findMethod(QString::fromStdString(name))) {
+            for (const QString& alias : method->methodAliases())
+                aliases.push_back(alias.toStdString());
+        }
+        return aliases;
+    });
     qInfo().noquote() << kTag << "Initialized with" << Web3MethodRegistry::instance()->getMethodNames().size()
                       << "methods";
 }
@@ -347,7 +357,9 @@ void Web3Dispatcher::dispatchCommandMethod(const RequestContext& ctx, Web3Method
         fail(ctx, kInternalError, QStringLiteral("Command not found: %1").arg(method->commandClass()));
         return;
     }
-    if (method->requiresApproval() && !approved) {
+    // A command that changes node or file state is put before the user by the framework for
+    // every dApp session; holding it here as well would ask the user twice.
+    if (method->requiresApproval() && !approved && !descriptor->changesState()) {
         const QuotaDecision decision = session->checkQuotas(descriptor, toQuotaParams(params));
         if (decision.decision == QuotaDecision::AutoApproved) {
             finishActive(ctx.requestId);

@@ -2,6 +2,7 @@
 // zyr_web3_info_methods.h.
 #include "app/web3/zyr_web3_info_methods.h"
 
+#include "app/web3/zyr_web3_catalogue_method.h"
 #include "app/web3/zyr_web3_dispatcher.h"
 #include "app/web3/zyr_web3_protocol.h"
 
@@ -13,7 +14,22 @@ namespace Web3 {
 
 void registerWeb3Catalogue(Web3MethodRegistry& registry)
 {
-    // The catalogue's fixed order; each family registers its methods at its place.
+    // The catalogue's fixed order: where two methods declare one alias, the later one keeps it.
+    registerWalletNetworkNodeMethods(registry);
+    registerTransferMethods(registry);
+    registerConditionalMethods(registry);
+    registerSharedFundsMethods(registry);
+    registerStakingMethods(registry);
+    registerCertificateOrderMethods(registry);
+    registerMempoolQueueMethods(registry);
+    registerLegacyExchangeMethods(registry);
+    registerSrvDexMethods(registry);
+    registerVotingMethods(registry);
+    registerSessionInfoMethods(registry);
+}
+
+void registerSessionInfoMethods(Web3MethodRegistry& registry)
+{
     registry.registerMethod(std::make_unique<PingMethod>());
     registry.registerMethod(std::make_unique<GetMethodsMethod>());
     registry.registerMethod(std::make_unique<GetVersionsMethod>());

@@ -74,6 +74,16 @@ bool convertStructured(const ParamDef& def, const QJsonValue& value, QVariant& o
     return false;
 }
 
+// A whole number goes on as an integer: commands write a floating-point value into node
+// command lines as "1.000000", which no service id, unit or count reads as 1.
+QVariant numberVariant(double number)
+{
+    constexpr double kExact = 9007199254740992.0;  // 2^53: every whole double below is exact
+    if (std::trunc(number) == number && std::fabs(number) <= kExact)
+        return QVariant::fromValue(static_cast<qint64>(number));
+    return number;
+}
+
 bool convertValue(const ParamDef& def, const QJsonValue& value, QVariant& out, QString& error)
 {
     switch (def.type) {
@@ -82,7 +92,7 @@ bool convertValue(const ParamDef& def, const QJsonValue& value, QVariant& out, Q
         return true;
     case ParamType::Number: {
         if (value.isDouble()) {
-            out = value.toDouble();
+            out = numberVariant(value.toDouble());
             return true;
         }
         if (value.isString()) {
@@ -94,10 +104,10 @@ bool convertValue(const ParamDef& def, const QJsonValue& value, QVariant& out, Q
                 error = QStringLiteral("Parameter '%1' must be a valid number, got: '%2'").arg(def.name, text);
                 return false;
             }
-            out = number;
+            out = numberVariant(number);
             return true;
         }
-        out = 0.0;
+        out = numberVariant(0.0);
         return true;
     }
     case ParamType::Boolean:

@@ -3,8 +3,8 @@
 // keyed update of the all-orders model, for a first fill, an unchanged reply (the digest
 // forgotten so it is read again) and a reply with 1 % of the orders changed. Thread CPU time,
 // median of --reps N (default 5); --max N caps the largest size (default 100000).
+#include "app/ui/srv_dex/zyr_srv_dex_all_orders_parse.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
-#include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
 #include "bench/common/cpu_time_bench_util.h"
 
 #include <QCoreApplication>
@@ -71,9 +71,10 @@ int main(int argc, char** argv)
         const QByteArray changed = s_reply(orders, 100);
         std::vector<double> parse, fill, same, onePct, model;
         for (int r = 0; r < reps; ++r) {
-            QList<ZyrSrvDexOrderItem> parsed;
+            // The pool task's own parse, run on this thread.
             const double t0 = zyr_bench::thread_cpu_ms();
-            ZyrSrvDexReplyReader("ZORB", "USDC", "Dunmoor").parseOrders(reply, parsed);
+            const QList<ZyrSrvDexOrderItem> parsed =
+                ZyrSrvDexAllOrdersParse::run(reply, 1, "ZORB", "USDC", "Dunmoor", {}).orders;
             parse.push_back(zyr_bench::thread_cpu_ms() - t0);
             if (parsed.size() != orders) {
                 std::printf("%8d refused: the reply (%lld bytes) is over the reader's size cap\n", orders,
@@ -82,8 +83,8 @@ int main(int argc, char** argv)
             }
             // Peer: the keyed update alone, of a model holding one parse given another.
             {
-                QList<ZyrSrvDexOrderItem> again;
-                ZyrSrvDexReplyReader("ZORB", "USDC", "Dunmoor").parseOrders(reply, again);
+                const QList<ZyrSrvDexOrderItem> again =
+                    ZyrSrvDexAllOrdersParse::run(reply, 2, "ZORB", "USDC", "Dunmoor", {}).orders;
                 ZyrSrvDexOrderModel plain;
                 plain.updateModel(parsed);
                 const double t1 = zyr_bench::thread_cpu_ms();

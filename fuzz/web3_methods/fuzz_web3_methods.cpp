@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to a Web3 method's conversions. The first byte picks one: the
 // parameters of a request (a JSON object converted under every parameter type; a failure
-// always names a parameter, success never leaves a required key out), or a command's result
-// (bytes or text) converted into a reply (never fails).
-#include "app/web3/zyr_web3_method.h"
+// always names a parameter or the rule it breaks, success never leaves a required key out),
+// or a command's result (bytes or text) converted into a reply (never fails). A request
+// object {"method": M, "params": {...}} whose M is a catalogue method is converted by that
+// method; the seed corpus holds one such request per catalogue method.
+#include "app/web3/zyr_web3_catalogue_method.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -46,12 +48,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const FuzzMethod method;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     if (data[0] % 2 == 0) {
-        const QJsonObject params = QJsonDocument::fromJson(bytes).object();
+        static Web3::Web3MethodRegistry* const catalogue = [] {
+            static Web3::Web3MethodRegistry registry;
+            Web3::registerWalletNetworkNodeMethods(registry);
+            Web3::registerTransferMethods(registry);
+            Web3::registerConditionalMethods(registry);
+            Web3::registerSharedFundsMethods(registry);
+            Web3::registerStakingMethods(registry);
+            Web3::registerCertificateOrderMethods(registry);
+            Web3::registerMempoolQueueMethods(registry);
+            Web3::registerLegacyExchangeMethods(registry);
+            Web3::registerSrvDexMethods(registry);
+            Web3::registerVotingMethods(registry);
+            return &registry;
+        }();
+        const QJsonObject request = QJsonDocument::fromJson(bytes).object();
+        const Web3::Web3Method* chosen = catalogue->findMethod(request.value(QStringLiteral("method")).toString());
+        const Web3::Web3Method& target = chosen ? *chosen : static_cast<const Web3::Web3Method&>(method);
+        const QJsonObject params = chosen ? request.value(QStringLiteral("params")).toObject() : request;
         QString error;
-        const QVariantMap out = method.preprocessRequest(params, error);
-        if (error.isEmpty() && !out.contains(QStringLiteral("s")))
-            std::abort();
-        if (!error.isEmpty() && !error.contains(QLatin1Char('\'')) && !error.startsWith(QStringLiteral("Missing")))
+        const QVariantMap out = target.preprocessRequest(params, error);
+        if (error.isEmpty()) {
+            for (const Web3::ParamDef& def : target.parameters()) {
+                if (def.required && !out.contains(def.commandKey))
+                    std::abort();
+            }
+        }
+        const bool named = error.contains(QLatin1Char('\'')) || error.startsWith(QStringLiteral("Missing")) ||
+                           error.startsWith(QStringLiteral("One of")) || error.startsWith(QStringLiteral("Either"));
+        if (!error.isEmpty() && !named)
             std::abort();
     } else {
         (void)method.postprocessResponse(data[0] % 4 == 1 ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes)));

@@ -8,11 +8,15 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <ctime>
 
 namespace {
 
@@ -130,6 +134,47 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
                               "Registered handler: Stop Application Services"});
     EXPECT_FALSE(logText().contains("STOPPING_THREADS"));  // the handler ended the process
     EXPECT_EQ(logText().count("QApplication::aboutToQuit received"), 1);
+}
+
+// The probe start quits at the first frame: the interface comes compiled with the program
+// (nothing compiled into the cache folder), and the work that waits for the first frame
+// (update check, wallet migration) has not started by then.
+TEST_F(AppStartupTest, FirstFrameComesBeforeDeferredWorkWithTheInterfaceCompiledIn)
+{
+    m_env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    m_env.insert("ZYR_STARTUP_PROBE", QString::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
+    QProcess* wallet = start();
+    ASSERT_TRUE(wallet->waitForFinished(120000));
+    const QString err = QString::fromUtf8(wallet->readAllStandardError());
+    EXPECT_EQ(wallet->exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(QRegularExpression("startup-probe first-frame-us=[1-9][0-9]* rss-kb=[1-9][0-9]*").match(err).hasMatch())
+        << err.toStdString();
+    QDirIterator cached(m_home.filePath("cache"), {"*.qmlc"}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(cached.hasNext()) << "compiled at run time: " << cached.next().toStdString();
+    const QString log = logText();
+    EXPECT_TRUE(log.contains("[FirstFrame] first frame shown, starting deferred work")) << log.toStdString();
+    EXPECT_FALSE(log.contains("command: \"ZyrMigrateWalletsCommand\""));
+    EXPECT_FALSE(log.contains("[ZyrVersionController] Checking version"));
+}
+
+// Without the probe the deferred work runs once the window has shown.
+TEST_F(AppStartupTest, DeferredWorkRunsAfterTheFirstFrame)
+{
+    QProcess* wallet = start();
+    ASSERT_TRUE(waitReady(1)) << wallet->readAllStandardError().toStdString();
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && !(logText().contains("[ZyrVersionController] Checking version") &&
+                                       logText().contains("command: \"ZyrMigrateWalletsCommand\"")))
+        QThread::msleep(50);
+    expectInOrder(logText(), {"[FirstFrame] first frame shown, starting deferred work",
+                              "[ZyrVersionController] Checking version"});
+    expectInOrder(logText(), {"[FirstFrame] first frame shown, starting deferred work",
+                              "command: \"ZyrMigrateWalletsCommand\""});
+    wallet->terminate();
+    ASSERT_TRUE(wallet->waitForFinished(60000));
+    EXPECT_EQ(wallet->exitCode(), 0);
 }
 
 TEST_F(AppStartupTest, SimultaneousStartsLetExactlyOneThrough)

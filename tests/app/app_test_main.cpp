@@ -37,6 +37,10 @@ int s_runInFreshHome(char** argv)
     // No test ever asks the real update server: a closed loopback port unless a test
     // starts its own fake one.
     setenv("ZYR_UPDATE_SERVER", "http://127.0.0.1:1", 1);
+    // Nor the telemetry server of the diagnostics screen.
+    setenv("ZYR_TELEMETRY_SERVER", "http://127.0.0.1:1", 1);
+    // Nor the real WalletConnect relay.
+    setenv("ZYR_WC_RELAY_URL", "ws://127.0.0.1:1", 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

@@ -32,6 +32,7 @@ plain_fixtures = set()  # keys of run-time fixtures without {{net}}: looked for 
 switches = {}       # key -> switch dict
 fixture_dirs = []
 files = {}          # GET path -> {"data": bytes, "content_type": text, "chunked": bool}
+scripts = {}        # key -> replies still to give, one per request (None: an empty body)
 # The mempool mode: "mempool_add" keeps the transaction it receives, "mempool check" and
 # "mempool dump" answer from what is kept. hash -> {"net", "tx_obj", "dropped": bool}
 mempool = {"on": False, "addr": "", "kept": {}}
@@ -109,6 +110,16 @@ def find_switch(keys):
                     del switches[k]
                 return sw
     return None
+
+
+def take_script(keys):
+    """The next scripted reply of the first key that still has one: (key, reply text or
+    None for "no reply"), or (None, None)."""
+    with lock:
+        for k in keys:
+            if scripts.get(k):
+                return k, scripts[k].pop(0)
+    return None, None
 
 
 def mempool_hash(tx_obj):
@@ -283,13 +294,27 @@ class RpcHandler(BaseHTTPRequestHandler):
         keys = candidate_keys(words)
         sw = find_switch(keys)
         # The mempool mode answers its own commands from what it keeps (switches still win).
-        answered_by_switch = sw is not None and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status")
+        answered_by_switch = sw is not None and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status",
+                                                                    "echo")
+        # A scripted reply (one per request, in order) wins over the mempool mode and fixtures.
+        script_key, script_reply = (None, None) if answered_by_switch else take_script(keys)
+        if script_key is not None:
+            rec["key"] = "script " + script_key
+            with lock:
+                records.append(rec)
+            if sw and sw.get("seconds"):
+                time.sleep(float(sw["seconds"]))
+            # None: an empty body, an answer without any reply in it. (A dropped connection
+            # is not "no reply": the HTTP client sends the request again on a fresh one.)
+            self.send_body(200, script_reply if script_reply is not None else "")
+            return
         reply = None if answered_by_switch else mempool_answer(words, body)
         key = "mempool mode" if reply is not None else None
         if key is None:
             key, reply = find_fixture(keys)
         rec["key"] = key
-        if key is None and not (sw and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status", "stream")):
+        if key is None and not (sw and sw.get("mode") in ("error", "empty", "nonjson", "drop", "status", "stream",
+                                                          "echo")):
             rec["unknown"] = True
             sys.stderr.write("fakenode: NO FIXTURE for command %r\n" % ";".join(words))
         with lock:
@@ -319,6 +344,10 @@ class RpcHandler(BaseHTTPRequestHandler):
                 return
             if mode == "stream":
                 self.stream_body(rec, sw)
+                return
+            if mode == "echo":
+                # A raw console line comes back as the node's text answer.
+                self.send_body(200, json.dumps({"result": " ".join(words)}))
                 return
         if key is None:
             self.send_body(200, error_reply(-32601, "fakenode: no fixture for " + ";".join(words)))
@@ -440,10 +469,15 @@ def control(cmd, notify):
     if op == "records":
         with lock:
             return {"records": list(records)}
+    if op == "script":
+        with lock:
+            scripts[cmd["key"]] = list(cmd.get("replies", []))
+        return {"ok": True}
     if op == "clear":
         with lock:
             records.clear()
             switches.clear()
+            scripts.clear()
         return {"ok": True}
     if op == "mempool":
         with lock:

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 
 class ZyrFakeNode {
@@ -106,6 +107,17 @@ public:
     {
         command({{QStringLiteral("op"), QStringLiteral("fixture")}, {QStringLiteral("key"), key},
                  {QStringLiteral("raw"), raw}});
+    }
+    // Replies for `key` one request at a time, in order, before any fixture or the mempool
+    // mode; an empty entry answers with an empty body (no reply in it). Once they are
+    // used up the key answers as before. clear() drops what is left.
+    void setScript(const QString& key, const QList<std::optional<QString>>& replies)
+    {
+        QJsonArray list;
+        for (const std::optional<QString>& r : replies)
+            list.append(r ? QJsonValue(*r) : QJsonValue(QJsonValue::Null));
+        command({{QStringLiteral("op"), QStringLiteral("script")}, {QStringLiteral("key"), key},
+                 {QStringLiteral("replies"), list}});
     }
     // Drops a fixture set at run time; the key is then answered as before it was set.
     void removeFixture(const QString& key)

@@ -8,46 +8,22 @@
 // Paths without a route answer 404. Header only; needs ZYR_FAKENODE_DIR and ZYR_PYTHON3.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "tests/fakenode/standin_process.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QString>
 
 class ZyrFakeUpdateServer {
 public:
     explicit ZyrFakeUpdateServer(bool tls = false)
+        : m_process(QStringLiteral("fakeupdate.py"), tls ? QStringList{QStringLiteral("--tls")} : QStringList{},
+                    "fake update server")
     {
-        QStringList args{QStringLiteral(ZYR_FAKENODE_DIR "/fakeupdate.py")};
-        if (tls)
-            args << QStringLiteral("--tls");
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ZYR_PYTHON3), args);
-        if (!m_process.waitForStarted(10000)) {
-            ADD_FAILURE() << "fake update server did not start";
-            return;
-        }
-        const QJsonObject hello = readLine();
-        m_port = hello.value(QStringLiteral("port")).toInt();
-        m_certPath = hello.value(QStringLiteral("cert")).toString();
+        m_port = m_process.hello().value(QStringLiteral("port")).toInt();
+        m_certPath = m_process.hello().value(QStringLiteral("cert")).toString();
         if (m_port <= 0)
             ADD_FAILURE() << "fake update server gave no port";
     }
-    ~ZyrFakeUpdateServer()
-    {
-        if (m_process.state() != QProcess::Running)
-            return;
-        command({{QStringLiteral("op"), QStringLiteral("quit")}});
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
-    ZyrFakeUpdateServer(const ZyrFakeUpdateServer&) = delete;
-    ZyrFakeUpdateServer& operator=(const ZyrFakeUpdateServer&) = delete;
 
     int port() const { return m_port; }
     QString certPath() const { return m_certPath; }
@@ -57,12 +33,7 @@ public:
         return QStringLiteral("%1://127.0.0.1:%2").arg(m_certPath.isEmpty() ? "http" : "https").arg(m_port);
     }
 
-    QJsonObject command(const QJsonObject& cmd)
-    {
-        m_process.write(QJsonDocument(cmd).toJson(QJsonDocument::Compact) + "\n");
-        m_process.waitForBytesWritten(5000);
-        return readLine();
-    }
+    QJsonObject command(const QJsonObject& cmd) { return m_process.command(cmd); }
     // The answer to GET and HEAD of `path`; an empty location sends no Location header
     // unless `sendEmptyLocation`. `headerName` spells the header.
     void setRoute(const QString& path, int status, const QString& location = QString(), const QString& body = QString(),
@@ -88,17 +59,7 @@ public:
     void clear() { command({{QStringLiteral("op"), QStringLiteral("clear")}}); }
 
 private:
-    QJsonObject readLine()
-    {
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(30000)) {
-                ADD_FAILURE() << "fake update server did not answer";
-                return {};
-            }
-        return QJsonDocument::fromJson(m_process.readLine()).object();
-    }
-
-    QProcess m_process;
+    ZyrStandinProcess m_process;
     int m_port = 0;
     QString m_certPath;
 };

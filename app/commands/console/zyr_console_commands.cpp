@@ -53,6 +53,29 @@ bool readWhole(const std::string& path, std::string& text)
     return true;
 }
 
+// The most of the history file one read takes in: its newest lines up to this many bytes.
+constexpr std::streamoff kHistoryReadBytes = 1024 * 1024;
+
+// The end of the file at `path`, at most kHistoryReadBytes, starting at a whole line.
+bool readHistoryTail(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    const std::streamoff from = size > kHistoryReadBytes ? size - kHistoryReadBytes : 0;
+    in.seekg(from);
+    std::string buffer(static_cast<size_t>(size - from), '\0');
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    buffer.resize(static_cast<size_t>(in.gcount()));
+    if (from > 0) {
+        const size_t lineEnd = buffer.find('\n');
+        buffer.erase(0, lineEnd == std::string::npos ? buffer.size() : lineEnd + 1);
+    }
+    text = std::move(buffer);
+    return true;
+}
+
 bool writeAllTo(int fd, const std::string& data)
 {
     return ZyrLogFiles::writeAll(fd, data.data(), data.size());
@@ -73,12 +96,18 @@ bool replaceHistory(const std::string& path, const std::string& text)
     return true;
 }
 
-// The console line as the history keeps it: secret option values masked.
+// The console line as the history keeps it: secret option values shown as "<hidden>", as the
+// console shows them (the console sends lines masked already; this keeps other callers' secrets
+// out of the file). A line that is JSON itself is masked inside.
 std::string maskedLine(const std::string& line)
 {
-    ZyrJsonObject wrapped;
-    wrapped.insert("commandKey", line);
-    return CommandExecution::CommandHistoryService::maskSecrets(wrapped).value("commandKey").toString();
+    const size_t first = line.find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && (line[first] == '{' || line[first] == '[')) {
+        ZyrJsonObject wrapped;
+        wrapped.insert("commandKey", line);
+        return CommandExecution::CommandHistoryService::maskSecrets(wrapped).value("commandKey").toString();
+    }
+    return CommandExecution::CommandHistoryService::maskCommandLine(line, "<hidden>");
 }
 
 }  // namespace
@@ -129,8 +158,14 @@ ZyrJsonValue ZyrHelpDictionaryCommand::executeCommand(const ZyrJsonObject& param
     ZyrAbstractCommand::executeCommand(params);
     ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "executeCommand started, nodeUrl:" << operationContext().nodeUrl;
     ZyrHelpDictionaryRequest request(operationContext());
-    const std::map<std::string, std::string> help = fetchHelpData(request);
-    ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "fetchHelpData returned" << help.size() << "commands";
+    // "versionOnly" asks just for the version, so a stored dictionary can be checked against
+    // the node without fetching every help text.
+    const bool versionOnly = params.value("versionOnly").toBool();
+    std::map<std::string, std::string> help;
+    if (!versionOnly) {
+        help = fetchHelpData(request);
+        ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "fetchHelpData returned" << help.size() << "commands";
+    }
 
     ZyrJsonObject helpData;
     for (const auto& [name, text] : help)
@@ -142,7 +177,8 @@ ZyrJsonValue ZyrHelpDictionaryCommand::executeCommand(const ZyrJsonObject& param
     ZyrLogMessage(ZYR_LOG_DEBUG, kHelpTag) << "nodeVersion:" << version;
 
     ZyrJsonObject answer;
-    answer.insert("helpData", std::move(helpData));
+    if (!versionOnly)
+        answer.insert("helpData", std::move(helpData));
     answer.insert("nodeVersion", std::move(version));
     ZyrLogMessage(ZYR_LOG_INFO, kHelpTag) << "executeCommand finished," << help.size() << "commands";
     return answer;
@@ -262,7 +298,7 @@ ZyrJsonValue ZyrGetHistoryExecutedCmdCommand::executeCommand(const ZyrJsonObject
     std::string text;
     {
         std::lock_guard<std::mutex> lock(ZyrConsoleFiles::historyMutex());
-        if (!readWhole(path, text)) {
+        if (!readHistoryTail(path, text)) {
             ZyrLogMessage(ZYR_LOG_WARNING, kReadTag) << "[ZyrGetHistoryExecutedCmdCommand] file is not open";
             return answer;
         }

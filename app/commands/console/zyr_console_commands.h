@@ -9,12 +9,14 @@
 //   confirmation shows it), so what runs is always what the user approved.
 // - ZyrHelpDictionaryCommand asks the node for its general help, the help of every command
 //   named there, and its version: {"helpData": {name: text}, "nodeVersion": text}. A stop
-//   request ends the per-command requests; the version is still asked.
+//   request ends the per-command requests; the version is still asked. With "versionOnly"
+//   true it asks only for the version: {"nodeVersion": text}.
 // - ZyrSaveHistoryExecutedCmdCommand appends "[dd.mm.yy - HH:MM:SS] line" to the data folder's
 //   cmd_history.ini ("filePath" must name it) and answers null. Secret option values are
-//   masked, a line break is written as a blank, and the file keeps its newest
-//   ZyrConsoleFiles::kHistoryMaxLines lines.
-// - ZyrGetHistoryExecutedCmdCommand answers {"result": [every line of that file]}.
+//   masked as "<hidden>" (as the console lists them), a line break is written as a blank,
+//   and the file keeps its newest ZyrConsoleFiles::kHistoryMaxLines lines.
+// - ZyrGetHistoryExecutedCmdCommand answers {"result": [the lines of that file]}: every line,
+//   or of a file over 1 MiB its newest whole lines within the last 1 MiB.
 //
 // Every node request goes to the operation's node address; a caller's "nodeUrl" is replaced.
 #pragma once

@@ -68,7 +68,7 @@ bool isSecretOption(const std::string& name)
 
 // A command line with the value of every secret option masked: "wallet activate -w w1
 // -password hunter2 -ttl 60" keeps everything but "hunter2".
-std::string maskCommandLine(const std::string& line, bool& changed)
+std::string maskLine(const std::string& line, const std::string& mask, bool& changed)
 {
     std::string out;
     out.reserve(line.size());
@@ -82,7 +82,7 @@ std::string maskCommandLine(const std::string& line, bool& changed)
         const std::string word = line.substr(i, end - i);
         i = end;
         if (maskNext) {
-            out += kMasked;
+            out += mask;
             changed = true;
             maskNext = false;
             continue;
@@ -98,7 +98,7 @@ std::string maskCommandLine(const std::string& line, bool& changed)
             maskNext = isSecretOption(word.substr(nameStart));
         } else if (eq > nameStart && isSecretOption(word.substr(nameStart, eq - nameStart))) {
             out.resize(out.size() - (word.size() - eq - 1));
-            out += kMasked;
+            out += mask;
             changed = true;
         }
     }
@@ -121,7 +121,7 @@ ZyrJsonValue maskText(const std::string& text, bool& changed)
             return ZyrJsonValue(ZyrJsonDocument(masked).toJson(false));
         }
     }
-    std::string line = maskCommandLine(text, inner);
+    std::string line = maskLine(text, kMasked, inner);
     changed = changed || inner;
     return ZyrJsonValue(std::move(line));
 }
@@ -152,6 +152,12 @@ CommandHistoryService& CommandHistoryService::instance()
 CommandHistoryService::CommandHistoryService()
 {
     historyLog(ZYR_LOG_INFO) << "Initialized with max size:" << kDefaultMaxSize;
+}
+
+std::string CommandHistoryService::maskCommandLine(const std::string& line, const std::string& mask)
+{
+    bool changed = false;
+    return maskLine(line, mask, changed);
 }
 
 bool CommandHistoryService::isSecretKey(const std::string& key)

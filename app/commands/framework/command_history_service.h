@@ -48,6 +48,9 @@ public:
     // texts that hold JSON, and in every other text the value after an option word that names
     // a secret ("-password hunter2", "--seed=words"), as in a console command line.
     static ZyrJsonObject maskSecrets(const ZyrJsonObject& params);
+    // One command line with the value after every secret option word (and the value of a
+    // secret "-option=value") replaced by `mask`; separators and other words stay as typed.
+    static std::string maskCommandLine(const std::string& line, const std::string& mask);
     // Whether a parameter key names a secret.
     static bool isSecretKey(const std::string& key);
 

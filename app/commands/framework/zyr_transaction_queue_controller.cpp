@@ -516,9 +516,14 @@ void ZyrTransactionQueueController::walletInfoReceived(const QVariant& requestDa
     // What the operation spends of each token: the amount of its token, and the network fee
     // and the validator fee of the native token. Spending of one token is checked as a sum.
     // A sum beyond 2^256 - 1 would wrap to a small amount and pass any balance: it is refused.
+    // An operation that names no token (an order's removal or update, a purchase by order, a
+    // stake taken back) spends only fees: a nameless token would never be found and refuse it.
     QMap<QString, Zyr::Coin> required;
-    Zyr::Coin& spent = required[s_q(tokenName)];
-    bool summed = spent.checkedAdd(Zyr::Coin(amount), spent);
+    bool summed = true;
+    if (!tokenName.empty()) {
+        Zyr::Coin& spent = required[s_q(tokenName)];
+        summed = spent.checkedAdd(Zyr::Coin(amount), spent);
+    }
     if (!head.nativeTicker.empty()) {
         Zyr::Coin& native = required[s_q(head.nativeTicker)];
         if (!head.feeNet.empty())

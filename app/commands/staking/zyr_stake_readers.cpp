@@ -144,6 +144,12 @@ ZyrJsonObject reward(const std::string& replyText, const ZyrJsonObject& params)
         error = "Expected result to be an array";
     } else if (root.value("result").toArray().isEmpty()) {
         error = "Empty result array received";
+    } else if (const ZyrJsonArray nodeErrors = root.value("result").toArray().at(0).toObject().value("errors").toArray();
+               !nodeErrors.isEmpty()) {
+        // The node's own error answer: not an empty reward list.
+        error = text(nodeErrors.at(0).toObject().value("message"));
+        if (error.empty())
+            error = "srv_stake reward failed";
     } else {
         const ZyrJsonArray list = root.value("result").toArray().at(0).toArray();
         std::string validator, coinsTotal, valueTotal;
@@ -195,6 +201,12 @@ ZyrJsonObject check(const std::string& replyText, const ZyrJsonObject& params)
         } else if (result.toArray().isEmpty()) {
             warn(kTag, "Empty result array in response");
             error = "Empty result array in srv_stake check response";
+        } else if (const ZyrJsonArray nodeErrors = result.toArray().at(0).toObject().value("errors").toArray();
+                   !nodeErrors.isEmpty()) {
+            // The node's own error answer: no check was made, so no flags are reported.
+            error = text(nodeErrors.at(0).toObject().value("message"));
+            if (error.empty())
+                error = "srv_stake check failed";
         } else {
             const ZyrJsonObject c = result.toArray().at(0).toObject();
             for (const char* flag :

@@ -44,11 +44,18 @@ ZyrJsonValue ZyrGetTxHistoryByTx::executeCommand(const ZyrJsonObject& params)
                                    request.requestToNode(Zyr::jsonObjectToParamMap(params)), "ZyrGetTxHistoryByTx")
                                    .first;
     const ZyrJsonArray list = value.toArray();
-    if (!value.isArray() || list.isEmpty()) {
+    // The node's own error answer lists its errors in place of the transaction.
+    const ZyrJsonArray nodeErrors = list.isEmpty() ? ZyrJsonArray() : list.at(0).toObject().value("errors").toArray();
+    if (!value.isArray() || list.isEmpty() || !nodeErrors.isEmpty()) {
         ZyrJsonObject echo;
         echo.insert("tx_hash", params.value("tx_hash"));
         echo.insert("networkName", params.value("network"));
-        ZyrJsonObject failure = single("error", single("message", value.isArray() ? "Array is empty" : "no array"));
+        const ZyrJsonValue nodeMessage = nodeErrors.isEmpty() ? ZyrJsonValue() : nodeErrors.at(0).toObject().value("message");
+        ZyrJsonObject failure = single(
+            "error", single("message", nodeMessage.isString() ? nodeMessage
+                                       : value.isArray() && list.isEmpty() ? ZyrJsonValue("Array is empty")
+                                       : value.isArray()                  ? ZyrJsonValue("Node error")
+                                                                          : ZyrJsonValue("no array")));
         failure.insert("result", echo);
         return failure;
     }

@@ -36,8 +36,18 @@ ZyrGetListWalletsNodeCommand::ZyrGetListWalletsNodeCommand(const std::string& na
 ZyrJsonValue ZyrGetListWalletsNodeCommand::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);
+    ZyrListWalletsResponse response;
+    const std::vector<WalletListEntry> wallets = response.getListWallets(Zyr::jsonObjectToParamMap(params));
+    if (!response.lastError().empty()) {
+        // Not an empty list: the wallets manager keeps the node's wallets it knows.
+        ZyrJsonObject error;
+        error.insert("message", response.lastError());
+        ZyrJsonObject reply;
+        reply.insert("error", std::move(error));
+        return reply;
+    }
     ZyrJsonArray result;
-    for (const WalletListEntry& entry : ZyrListWalletsResponse().getListWallets(Zyr::jsonObjectToParamMap(params))) {
+    for (const WalletListEntry& entry : wallets) {
         ZyrJsonObject object;
         object.insert("name", entry.name);
         object.insert("status", entry.status);

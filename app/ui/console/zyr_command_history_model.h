@@ -1,11 +1,8 @@
-// The process-wide list model of entered console commands ("commandHistoryModel"), and the
-// console completion object ("commandHelperController"), both empty until the console
-// screen fills them.
+// The process-wide list model of entered console commands ("commandHistoryModel"), empty
+// until the command-history screen fills it.
 #pragma once
 
 #include <QAbstractListModel>
-
-class ZyrDataManager;
 
 class ZyrCommandHistoryModel : public QAbstractListModel {
     Q_OBJECT
@@ -16,17 +13,4 @@ public:
 
 private:
     ZyrCommandHistoryModel() = default;
-};
-
-class CommandHelperController : public QObject {
-    Q_OBJECT
-public:
-    CommandHelperController(ZyrDataManager* dataManager, QObject* parent)
-        : QObject(parent), m_dataManager(dataManager)
-    {
-    }
-    ZyrDataManager* dataManager() const { return m_dataManager; }
-
-private:
-    ZyrDataManager* m_dataManager = nullptr;
 };

@@ -1,15 +1,12 @@
-// The link to the local diagnostic tool over loopback TCP, and the splitter that turns the
-// tool's byte stream into JSON documents.
-//
-// The tool sends bare JSON objects with no length prefix or separator, and TCP keeps no
-// boundaries, so ZyrDiagStreamSplitter assembles objects across reads, splits several in one
-// read, bounds what it holds (kMaxBuffer) and drops junk between objects with one warning per
-// run of junk.
+// The link to the local diagnostic tool over loopback TCP; its byte stream becomes JSON
+// documents through ZyrDiagStreamSplitter.
 //
 // ZyrDiagtoolConnectCotroller never blocks: connectToHost starts an attempt and returns; the
 // state changes report the outcome, and a lost or refused connection is retried every
 // kReconnectMs until disconnectFromHost. Main thread only.
 #pragma once
+
+#include "app/ui/diagnostics/zyr_diag_stream_splitter.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -18,25 +15,6 @@
 #include <QObject>
 
 class QTcpSocket;
-
-class ZyrDiagStreamSplitter {
-public:
-    static constexpr qsizetype kMaxBuffer = 1 << 20;
-
-    // Adds bytes and returns the complete objects now available, in order.
-    QList<QJsonDocument> feed(const QByteArray& bytes);
-    qsizetype buffered() const { return m_buffer.size(); }
-
-private:
-    void dropJunk(qsizetype upTo);
-
-    QByteArray m_buffer;
-    qsizetype m_scan = 0;     // bytes of the buffer already scanned for the current object
-    int m_depth = 0;
-    bool m_inString = false;
-    bool m_escape = false;
-    bool m_warnedJunk = false;
-};
 
 class ZyrDiagtoolConnectCotroller : public QObject {
     Q_OBJECT

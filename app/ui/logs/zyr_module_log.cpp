@@ -3,6 +3,7 @@
 
 #include "app/core/zyr_paths.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/logs/zyr_log_line.h"
 #include "app/ui/logs/zyr_logs_reader.h"
 
 #include <QDateTime>
@@ -16,19 +17,6 @@ namespace {
 
 QString s_walletDirForTests;
 QString s_nodeDirForTests;
-
-const QRegularExpression& linePattern()
-{
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\[(\d{2}[\/\.]\d{2}[\/\.](?:\d{2}|\d{4}))-(\d{2}:\d{2}:\d{2})\]\s+\[\s*(\*|[A-Z]{3})\s*\]\s+\[([^\]]*)\](.*))"));
-    return re;
-}
-
-const QRegularExpression& datePattern()
-{
-    static const QRegularExpression re(QStringLiteral(R"(^(\d{2})[\/\.](\d{2})[\/\.](\d{2}|\d{4})$)"));
-    return re;
-}
 
 } // namespace
 
@@ -112,28 +100,14 @@ QString ZyrModuleLog::getCurentTypeString() const
 
 ZyrLogsModel::Item ZyrModuleLog::parseLine(const QString& line)
 {
-    QString text = line;
-    text.replace(QChar(0), QChar(' '));
-    text = text.trimmed();
-    const QRegularExpressionMatch m = linePattern().match(text);
-    if (!m.hasMatch())
-        return {};
+    ZyrLogLine::Fields f = ZyrLogLine::parse(line);
     ZyrLogsModel::Item item;
-    item.type = m.captured(3);
-    item.info = m.captured(5).trimmed();
-    item.file = m.captured(4);
-    item.time = m.captured(2);
-    item.isFilled = true;
-    const QString rawDate = m.captured(1);
-    const QRegularExpressionMatch d = datePattern().match(rawDate);
-    if (!d.hasMatch()) {
-        item.date = rawDate;
-    } else {
-        const QString y = d.captured(3);
-        const QString year = y.size() == 2 ? QStringLiteral("20") + y : y;
-        item.date = rawDate.contains(QLatin1Char('/')) ? year + '-' + d.captured(1) + '-' + d.captured(2)
-                                                       : year + '-' + d.captured(2) + '-' + d.captured(1);
-    }
+    item.type = std::move(f.type);
+    item.info = std::move(f.info);
+    item.file = std::move(f.file);
+    item.time = std::move(f.time);
+    item.date = std::move(f.date);
+    item.isFilled = f.ok;
     return item;
 }
 

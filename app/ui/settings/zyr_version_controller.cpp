@@ -1,6 +1,7 @@
 // Wallet version check; see zyr_version_controller.h.
 #include "app/ui/settings/zyr_version_controller.h"
 
+#include "app/core/zyr_first_frame.h"
 #include "app/node/zyr_update_server.h"
 #include "app/ui/common/zyr_command_client.h"
 
@@ -38,7 +39,8 @@ ZyrVersionController::ZyrVersionController(QObject*) : QObject(nullptr)
     m_path = QStringLiteral("/%1/%2/%3/%4")
                  .arg(QStringLiteral("windows"), QStringLiteral("vorteline-wallet"), QStringLiteral("master"), m_fileName);
     m_url = m_domain + m_path;
-    checkActualVersion();
+    // The check reaches a remote server; the window need not wait for it to show.
+    ZyrFirstFrame::whenShown(this, [this]() { checkActualVersion(); });
 }
 
 void ZyrVersionController::checkActualVersion()

@@ -14,17 +14,6 @@
 
 #include <algorithm>
 
-struct ZyrSrvDexOrdersWorker::ParseResult {
-    QList<ZyrSrvDexOrderItem> orders;
-    int asks = 0;
-    int bids = 0;
-    quint64 seq = 0;
-    QString baseToken;
-    QString quoteToken;
-    QString network;
-    QByteArray digest;
-};
-
 namespace {
 
 const QString kBoth = QStringLiteral("both");
@@ -106,20 +95,7 @@ void ZyrSrvDexOrdersWorker::updateAllOrders(const QByteArray& json)
     watcher->setFuture(QtConcurrent::run([json, seq, base, quote, network, digest, gate]() {
         if (gate)
             gate();
-        ParseResult result;
-        result.seq = seq;
-        result.baseToken = base;
-        result.quoteToken = quote;
-        result.network = network;
-        result.digest = digest;
-        ZyrSrvDexReplyReader(base, quote, network).parseOrders(json, result.orders);
-        for (const ZyrSrvDexOrderItem& order : std::as_const(result.orders)) {
-            if (order.side == QLatin1String("ask"))
-                ++result.asks;
-            else if (order.side == QLatin1String("bid"))
-                ++result.bids;
-        }
-        return result;
+        return ParseResult::run(json, seq, base, quote, network, digest);
     }));
 }
 

@@ -10,6 +10,7 @@
 // so the next identical reply is read again.
 #pragma once
 
+#include "app/ui/srv_dex/zyr_srv_dex_all_orders_parse.h"
 #include "app/ui/srv_dex/zyr_srv_dex_order_items.h"
 #include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
 
@@ -103,7 +104,7 @@ signals:
     void sideFilterChanged();
 
 private:
-    struct ParseResult;
+    using ParseResult = ZyrSrvDexAllOrdersParse;
 
     ZyrSrvDexOrderItem pendingEntry(const ZyrPendingOrderInfo& info) const;
 

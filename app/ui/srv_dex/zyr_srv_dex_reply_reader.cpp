@@ -121,13 +121,13 @@ private:
 
 // The record array of a reply under key, or nothing (with the warning said) when the reply
 // is refused. emptyIsSilent: empty bytes are "no records" without a warning.
-std::optional<QJsonArray> s_records(const QByteArray& json, const char* key, const char* invalidText, bool emptyIsSilent)
+std::optional<QJsonArray> s_records(const QByteArray& json, const char* key, const char* invalidText, bool emptyIsSilent,
+                                    qsizetype maxBytes = ZyrSrvDexReplyReader::kMaxReplyBytes)
 {
     if (json.isEmpty() && emptyIsSilent)
         return std::nullopt;
-    if (json.size() > ZyrSrvDexReplyReader::kMaxReplyBytes) {
-        qWarning().noquote() << kTag << "Reply refused:" << json.size() << "bytes is over the limit of"
-                             << ZyrSrvDexReplyReader::kMaxReplyBytes;
+    if (json.size() > maxBytes) {
+        qWarning().noquote() << kTag << "Reply refused:" << json.size() << "bytes is over the limit of" << maxBytes;
         return std::nullopt;
     }
     QJsonParseError error{};
@@ -249,11 +249,12 @@ QString ZyrSrvDexReplyReader::formatDate(qint64 timestamp, qint64 now)
     return QDateTime::fromSecsSinceEpoch(timestamp).toString(QStringLiteral("dd.MM.yy"));
 }
 
-void ZyrSrvDexReplyReader::parseOrders(const QByteArray& json, QList<ZyrSrvDexOrderItem>& orders) const
+void ZyrSrvDexReplyReader::parseOrders(const QByteArray& json, QList<ZyrSrvDexOrderItem>& orders,
+                                       qsizetype maxBytes) const
 {
     orders.clear();
     const qint64 current = now();
-    s_readEach(s_records(json, "orders", "Invalid JSON", false), "Order", orders,
+    s_readEach(s_records(json, "orders", "Invalid JSON", false, maxBytes), "Order", orders,
                [&](Element& e, const char*& missing) -> std::optional<ZyrSrvDexOrderItem> {
                    if (!e.has("root") || !e.has("price")) {
                        missing = e.has("root") ? "price" : "root";

@@ -28,6 +28,10 @@ public:
     using Clock = qint64 (*)();
 
     static constexpr qsizetype kMaxReplyBytes = 16 * 1024 * 1024;
+    // The all-orders reply lists the whole book of a pair (about 410 bytes an order), so it
+    // alone may be larger: 64 MiB holds some 160,000 orders. Every other reply keeps the
+    // general limit.
+    static constexpr qsizetype kMaxAllOrdersReplyBytes = 64 * 1024 * 1024;
 
     // The pair whose orders are read: its tokens and network fill the pair fields of the
     // records (the migration orders carry their own network).
@@ -37,7 +41,9 @@ public:
     // Each reader empties its output list first. Open orders come newest first (orders
     // whose creation time does not read sort last, in reply order); the others keep the
     // reply's order.
-    void parseOrders(const QByteArray& json, QList<ZyrSrvDexOrderItem>& orders) const;
+    // maxBytes: the largest reply read (the all-orders parse passes kMaxAllOrdersReplyBytes).
+    void parseOrders(const QByteArray& json, QList<ZyrSrvDexOrderItem>& orders,
+                     qsizetype maxBytes = kMaxReplyBytes) const;
     void parseSummary(const QByteArray& json, QList<ZyrSrvDexOrderHistoryItem>& summaries) const;
     void parseTradeEvents(const QByteArray& json, QList<ZyrSrvDexTradeHistoryItem>& events) const;
     void parseMigrationOrders(const QByteArray& json, QList<ZyrSrvXchangeOrderItem>& orders) const;

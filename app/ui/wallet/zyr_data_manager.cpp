@@ -72,15 +72,10 @@ void ZyrDataManager::configureManagers(const QString& nodeMode, const QString& w
 
     if (!m_wallets) {
         m_wallets = new ZyrWalletsManager(this);
-        connect(m_wallets, &ZyrWalletsManager::walletListChanged, this, [this]() {
-            publishWallets();
-            emit walletListChanged();
-        });
-        connect(m_wallets, &ZyrWalletsManager::walletInfoChanged, this,
-                [this](const QString& wallet, const QString& network) {
-                    publishWallets();
-                    emit walletInfoChanged(wallet, network);
-                });
+        // Every change of the table is published before it is announced.
+        connect(m_wallets, &ZyrWalletsManager::walletTableReplaced, this, &ZyrDataManager::publishWallets);
+        connect(m_wallets, &ZyrWalletsManager::walletListChanged, this, &ZyrManagerProvider::walletListChanged);
+        connect(m_wallets, &ZyrWalletsManager::walletInfoChanged, this, &ZyrManagerProvider::walletInfoChanged);
     }
     m_wallets->removeNodeManager();
     if (nodeMode == QLatin1String("superLight")) {

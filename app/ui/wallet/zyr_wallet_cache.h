@@ -8,7 +8,12 @@
 // activation never outlives the run. No password or key material is ever written.
 //
 // Reading is lenient: missing members and members of the wrong JSON type read as empty
-// texts, false flags or empty records, and never fail the read as a whole. Main thread only.
+// texts, false flags or empty records, and never fail the read as a whole.
+//
+// The file is never lost to a bad read or an interrupted write: a file that is not JSON (or
+// is larger than any real cache, kMaxFileBytes) is read as no data and, before the next write
+// replaces it, kept beside it as "wallet_cache.json.damaged-<UTC time>"; a write goes to a
+// temporary file that is flushed to disk and then renamed over the old one. Main thread only.
 #pragma once
 
 #include "app/commands/framework/zyr_wallet_info_types.h"
@@ -48,11 +53,27 @@ public:
     // Records held, or (before the first read, with no corrupt text seen) a file to read.
     bool hasCachedData() const;
 
+    // The cached records read from the file (none when it is missing, unreadable, damaged or
+    // too large); they become the cache's own records.
+    Records load();
+    // Brings the cached records in line with the live wallet map and writes the file when
+    // something that matters changed (the age of a reply does not).
+    void merge(const Records& liveWallets);
+    // Writes the cached records, or deletes the file when there are none; nothing is touched
+    // when the text equals what the file already holds.
+    void writeToDisk();
+
+    static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+
     QString filePath() const { return m_filePath; }
+    bool isCorrupt() const { return m_corrupt; }
     const Records& records() const { return m_records; }
     void setRecords(const Records& records) { m_records = records; }
 
 protected:
+    // Moves a damaged file aside under a dated name, so that the write that follows keeps it.
+    void keepDamagedFile();
+
     Records m_records;
     QString m_filePath;
     QByteArray m_lastText;

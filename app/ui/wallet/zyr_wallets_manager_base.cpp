@@ -3,7 +3,9 @@
 
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/json/common_helpers.h"
+#include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
+#include "app/ui/common/zyr_command_client.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallet_replies.h"
 
@@ -123,6 +125,13 @@ void ZyrWalletsManagerBase::requestFailed(const QString& reason)
     // Asked again on the next refresh of the current wallet.
     if (!m_updateTimer.isActive())
         m_updateTimer.start(kSweepPauseMs);
+}
+
+QVariant ZyrWalletsManagerBase::commandReplyText(const ZyrCommandResult& r)
+{
+    ZyrJsonObject reply;
+    reply.insert(r.ok ? "result" : "error", r.data);
+    return QVariant(QByteArray::fromStdString(ZyrJsonDocument(reply).toJson()));
 }
 
 void ZyrWalletsManagerBase::takeNextAuthorised(const QStringList& active)

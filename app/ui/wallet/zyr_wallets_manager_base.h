@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVariant>
 
+struct ZyrCommandResult;
+
 class ZyrWalletsManagerBase : public ZyrAbstractDataManager {
     Q_OBJECT
 public:
@@ -43,6 +45,8 @@ public:
 
     const QMap<QString, CommonWallet::WalletInfo>& walletsInfo() const { return m_wallets; }
     const QString& currentWallet() const { return m_currentWallet; }
+    // Forgets the current wallet (the facade does so when the other sub-manager owns it).
+    void resetCurrentWallet() { m_currentWallet.clear(); }
     bool isFirstListReceived() const { return m_firstListReceived; }
     bool isRequestInProgress() const { return m_requestInProgress; }
     int updateMode() const { return m_updateMode; }
@@ -80,6 +84,9 @@ protected:
     // A request the dispatcher refused or that failed before the node answered: the sweep
     // gives it up, so that the next trigger can ask again.
     void requestFailed(const QString& reason);
+    // A command's answer as the JSON text the reply readers take: {"result": ...} on success,
+    // {"error": ...} otherwise (which no reader accepts).
+    static QVariant commandReplyText(const ZyrCommandResult& r);
 
     QStringList hubNetworks() const;
     bool isActive(const QString& walletName) const;

@@ -1,7 +1,6 @@
 // Node wallets manager; see zyr_wallets_manager_node.h.
 #include "app/ui/wallet/zyr_wallets_manager_node.h"
 
-#include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/wallet/zyr_data_manager.h"
@@ -9,19 +8,6 @@
 
 #include <QDebug>
 #include <QSet>
-
-namespace {
-
-// The command's answer as the JSON text the readers take: {"result": ...} on success, the
-// error otherwise (which no reader accepts).
-QVariant replyText(const ZyrCommandResult& r)
-{
-    ZyrJsonObject reply;
-    reply.insert(r.ok ? "result" : "error", r.data);
-    return QVariant(QByteArray::fromStdString(ZyrJsonDocument(reply).toJson()));
-}
-
-}  // namespace
 
 ZyrWalletsManagerNode::ZyrWalletsManagerNode(ZyrDataManager* hub, QObject* parent) : ZyrWalletsManagerBase(hub, parent)
 {
@@ -84,7 +70,7 @@ void ZyrWalletsManagerNode::updateListWallets()
                           [this](const ZyrCommandResult& r) {
                               if (!r.ok)
                                   qWarning().noquote() << "[ZyrWalletsManagerNode] Wallet list request failed:" << r.message;
-                              walletsListReceived(replyText(r));
+                              walletsListReceived(commandReplyText(r));
                           },
                           ZyrCommandClient::Session::System);
 }
@@ -106,7 +92,7 @@ void ZyrWalletsManagerNode::requestWalletInfo(const QString& walletName, const Q
                                       requestFailed(r.message);
                                   return;
                               }
-                              rcvWalletInfo(replyText(r));
+                              rcvWalletInfo(commandReplyText(r));
                           },
                           ZyrCommandClient::Session::System);
 }

@@ -431,7 +431,8 @@ Item {
                 anchors.bottom: parent.bottom
                 source: tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
                       : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml"
-                      : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml" : ""
+                      : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml"
+                      : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml" : ""
             }
         }
     }

@@ -16,6 +16,7 @@
 #include "app/json/json_document.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "qt_test_app.h"
+#include "tests/app/commands/dapp_signature_util.h"
 #include "sdk/crypto/zyr_cert.h"
 
 #include <gtest/gtest.h>
@@ -85,17 +86,6 @@ public:
     }
     std::vector<std::string> allowedMethods;
 };
-
-// The Base64url text of the certificate's signature over the text.
-QString signText(const zyr_cert_t* cert, const std::string& text)
-{
-    const std::vector<uint8_t> data(text.begin(), text.end());
-    const auto sig = ZyrCertificateInterface::createSignature(cert, data);
-    EXPECT_TRUE(sig.first);
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(sig.second.data()), static_cast<qsizetype>(sig.second.size()))
-            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
 
 // The signed data of a request: {"method", "params": {"text"}, "timestamp", "nonce"}.
 std::string signedData(const char* method, const char* text, qint64 at, const char* nonce)

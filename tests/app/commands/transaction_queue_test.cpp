@@ -466,6 +466,11 @@ TEST_F(QueueTest, BalanceCheckAddsAmountAndFeesOfOneToken)
         // Sums beyond 2^256 - 1 mivanto must not wrap to a small amount that a balance covers.
         {"amount and network fee wrap around", R"([{"tokenName":"ZYR","balance":"1.0"}])", "ZYR", kMaxMivanto,
          "ZYR", "2", "", false},
+        // An operation that names no token spends only the fees.
+        {"no token, fees covered", R"([{"tokenName":"ZYR","balance":"1.5"}])", "", "", "ZYR",
+         "1000000000000000000", "", true},
+        {"no token, fees short", R"([{"tokenName":"ZYR","balance":"0.5"}])", "", "", "ZYR",
+         "1000000000000000000", "", false},
         {"network and validator fees wrap around", R"([{"tokenName":"T","balance":"5.0"},{"tokenName":"ZYR","balance":"1.0"}])",
          "T", "1.0", "ZYR", kMaxMivanto, "2", false},
     };

@@ -7,6 +7,7 @@
 #include "app/core/qml_helpers.h"
 #include "app/shell/zyr_application.h"
 #include "app/core/zyr_gui_application.h"
+#include "app/ui/console/zyr_command_helper_controller.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_platform_notifier.h"
@@ -23,6 +24,10 @@
 #include "app_test_util.h"
 #include "fake_operation.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "app/ui/diagnostics/zyr_diagnostic_engine.h"
+#include "app/ui/diagnostics/zyr_diagtool_link.h"
+#include "tests/fakenode/fakediagtool_client.h"
+#include "tests/fakenode/fakeupdate_client.h"
 
 #include <gtest/gtest.h>
 
@@ -245,8 +250,9 @@ TEST(ShellWindowTest, TabsFollowTheNodeModeAndTheUsersStatesSurviveARestart)
     shell.app->setNodeMode(1);
     EXPECT_EQ(s_visibleTabs(), (QStringList{"Wallet", "TX explorer", "Tokens", "Certificates", "Console", "Logs",
                                             "dApps", "Settings"}));
-    EXPECT_NE(s_gui()->qmlEngine()->rootContext()->contextProperty("commandHelperController").value<QObject*>(),
-              nullptr);
+    QObject* const helper =
+        s_gui()->qmlEngine()->rootContext()->contextProperty("commandHelperController").value<QObject*>();
+    EXPECT_NE(helper, nullptr);
 
     shell.app->setNodeMode(0);
     QStringList all = kHorizontalTags;
@@ -273,6 +279,8 @@ TEST(ShellWindowTest, TabsFollowTheNodeModeAndTheUsersStatesSurviveARestart)
     EXPECT_EQ(s_visibleTabs(), withoutLogs);
     s_setTabState(main, "Logs", true);
     shell.app->setNodeMode(2);
+    // The console's completion object is made once and stays whatever the mode becomes.
+    EXPECT_EQ(static_cast<QObject*>(shell.app->commandHelperController()), helper);
 }
 
 TEST(ShellWindowTest, NodeModeChoiceSetsTheModeAndARemoteAddressButNoPublicOne)
@@ -1183,4 +1191,106 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     ASSERT_TRUE(s_wait([]() { return s_item("logsTab") == nullptr; }));
     EXPECT_FALSE(logs->property("statusProcessing").toBool());
     QFile::remove(logFile);
+}
+
+// The Diagnostics tab in local mode against the diagnostic-tool and telemetry stand-ins.
+TEST(ShellWindowTest, DiagnosticsScreenShowsLocalAndTrackedNodesFigures)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    ZyrFakeDiagTool tool;
+    tool.close(); // not running yet
+    ZyrFakeUpdateServer telemetry;
+    telemetry.setRoute(ZyrDiagTelemetry::kKeysPath, 200, {}, R"(["0A:1B:2C:3D:4E:5F","0A:1B:2C:3D:4E:60"])");
+    telemetry.setRoute(ZyrDiagTelemetry::kViewPath, 200, {},
+                       R"([{"mac":"0A:1B:2C:3D:4E:5F","system":{"mac":"0A:1B:2C:3D:4E:5F","name":"Dunmoor-7",
+                            "CPU":{"load":"45"},"memory":{"load":"85","total":"16777216","free":"blocked"},
+                            "time_update_unix":1765792801,"uptime":"25:01:01"},
+                            "process":{"status":"Online","version":"5.3.1","memory_use":12,"DB_size":"1048576",
+                            "chain_size":"2048","log_size":"512","uptime":"10:00:00"}}])");
+    ZyrDiagtoolConnectCotroller::setPortForTests(tool.port());
+    ZyrDiagtoolConnectCotroller::setReconnectMsForTests(300);
+    ZyrDiagTelemetry::setAddress(telemetry.base());
+    shell.app->setNodeMode(0);
+    s_closeShellPopups();
+
+    s_click(s_item("menuTab_Diagnostics"));
+    ASSERT_TRUE(s_wait([]() { return s_item("diagnosticsTab") != nullptr; }, 10000));
+    QObject* diag = s_gui()->qmlEngine()->rootContext()->contextProperty("diagnosticsModule").value<QObject*>();
+    ASSERT_TRUE(diag);
+    EXPECT_TRUE(diag->property("statusProcessing").toBool());
+    EXPECT_EQ(s_find("diagLoadingText")->property("text").toString(), "Cannot connect to diagtool. Reconnecting...");
+
+    // The tool starts: the link comes up by itself, then its first report loads the screen.
+    tool.listen();
+    ASSERT_TRUE(tool.waitClients(1, 10000));
+    ASSERT_TRUE(s_wait([&]() { return diag->property("socketConnectStatus").toBool(); }));
+    EXPECT_EQ(s_find("diagLoadingText")->property("text").toString(), "Diagnostic data is loading...");
+    tool.send({R"({"system":{"mac":"0E:00:00:00:00:05","CPU":{"load":"23"},"memory":{"load":"61","total":8388608,"free":"4194304"},)",
+               R"("uptime":"01:00:00"},"process":{"uptime":"00:30:00","status":"Online","DB_size":"1024"}})"});
+    ASSERT_TRUE(s_wait([&]() { return diag->property("dataIsLoad").toBool(); }));
+    EXPECT_EQ(s_find("diagTitle")->property("text").toString(), "Diagnostics");
+    EXPECT_EQ(s_find("diagHeaderCpu")->property("text").toString(), "CPU load: 23 %");
+    EXPECT_EQ(s_find("diagHeaderNodeUptime")->property("text").toString(), "Node uptime: 00:30:00");
+    EXPECT_EQ(s_find("diagLinkIndicator")->property("tip").toString(), "Diagtool is connected. Data sharing is in progress.");
+    s_click(s_item("diagMoreButton"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(s_find("diagInfoPopup")); }));
+    ASSERT_TRUE(s_wait([&]() { return s_find("diagInfoMemory_value") != nullptr; }));
+    EXPECT_EQ(s_find("diagInfoMemory_value")->property("text").toString(), "8.00 GB");
+    QMetaObject::invokeMethod(s_find("diagInfoPopup"), "close");
+
+    // Track an available node: its card shows the telemetry figures.
+    ASSERT_TRUE(s_wait([&]() { return s_item("allNodesRow_1") != nullptr; }, 10000));
+    EXPECT_EQ(s_find("allNodesTitle")->property("text").toString(), "Available nodes (2)");
+    EXPECT_EQ(s_find("allNodesRow_0")->property("text").toString(), "0A:1B:2C:3D:4E:5F");
+    s_click(s_item("allNodesRowButton_0"));
+    ASSERT_TRUE(s_wait([&]() { return s_item("diagCard_0") != nullptr; }, 10000));
+    EXPECT_EQ(s_find("trackedNodesTitle")->property("text").toString(), "Tracked nodes (1)");
+    EXPECT_EQ(s_find("trackedNodesRow_0")->property("text").toString(), "0A:1B:2C:3D:4E:5F");
+    ASSERT_TRUE(s_wait([&]() { return s_find("allNodesTitle")->property("text").toString() == "Available nodes (1)"; }));
+    EXPECT_EQ(s_find("diagCardTitle_0")->property("text").toString(), "Dunmoor-7");
+    EXPECT_EQ(s_find("diagCardDb_0_value")->property("text").toString(), "1.00 GB");
+    EXPECT_EQ(s_find("diagCardStatus_0_value")->property("color").value<QColor>(), QColor("#3ecf6e"));
+    QObject* bar = s_find("diagCardCpu_0_bar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->property("fillColor").value<QColor>(), QColor("#ff9f1c")); // 45: orange
+    for (const auto& [value, color] : {std::pair{39, "#3ecf6e"}, {40, "#ff9f1c"}, {79, "#ff9f1c"}, {80, "#ff5f5f"}}) {
+        QVariant c;
+        QMetaObject::invokeMethod(bar, "barColor", Q_RETURN_ARG(QVariant, c), Q_ARG(QVariant, value));
+        EXPECT_EQ(c.value<QColor>(), QColor(color)) << value;
+    }
+    // A click on the header folds the card.
+    s_click(s_item("diagCardHeader_0"));
+    EXPECT_FALSE(s_item("diagCardBody_0")->isVisible());
+    s_click(s_item("diagCardHeader_0"));
+    EXPECT_TRUE(s_item("diagCardBody_0")->isVisible());
+
+    // Typing in a search field filters its block, letter case aside.
+    QQuickItem* search = s_item("allNodesSearch");
+    s_click(search);
+    for (const char c : std::string("4e:6"))
+        QTest::keyClick(s_window(), c);
+    ASSERT_TRUE(s_wait([&]() { return s_find("allNodesRow_0") && s_find("allNodesRow_0")->property("text") == "0A:1B:2C:3D:4E:60"; }));
+    s_shot("diag");
+
+    // The send-data switch is the module's choice and reaches the tool.
+    s_click(s_item("diagSendSwitch"));
+    ASSERT_TRUE(s_wait([&]() { return diag->property("flagSendData").toBool(); }));
+    ASSERT_TRUE(s_wait([&]() { return tool.records().contains(QJsonObject{{"send_data_flag", true}}); }));
+    s_click(s_item("diagSendSwitch"));
+    ASSERT_TRUE(s_wait([&]() { return !diag->property("flagSendData").toBool(); }));
+
+    // Stop tracking: the card goes.
+    s_click(s_item("trackedNodesRowButton_0"));
+    ASSERT_TRUE(s_wait([&]() { return s_item("diagCard_0") == nullptr; }, 10000));
+
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
+    s_click(s_item("menuTab_Settings"));
+    ASSERT_TRUE(s_wait([]() { return s_item("diagnosticsTab") == nullptr; }));
+    EXPECT_FALSE(diag->property("statusProcessing").toBool());
+    ASSERT_TRUE(s_wait([&]() { return tool.clients() == 0; }));
+    ZyrDiagtoolConnectCotroller::setPortForTests(0);
+    ZyrDiagtoolConnectCotroller::setReconnectMsForTests(0);
+    ZyrDiagTelemetry::setAddress({});
 }

@@ -76,6 +76,8 @@ TEST(Web3MethodTest, ConvertsParametersByTypeAndLookupOrder)
         {R"({"network":"D","amount":"inf"})", "Parameter 'amount' must be a valid number, got: 'inf'", nullptr, {}},
         {R"({"network":"D","amount":true})", "", "amount", 0.0},
         {R"({"network":"D","amount":3})", "", "amount", 3.0},
+        // Whole numbers go on as integers, so that no command writes them as "3.000000".
+        {R"({"network":"D","amount":" 3 "})", "", "amount", QVariant::fromValue(qint64(3))},
         {R"({"network":"D","flag":"true"})", "", "flag", false},
         {R"({"network":"D","flag":true})", "", "flag", true},
         {R"({"network":"D","list":"[1,2]"})", "", "list", QStringLiteral("[1,2]")},
@@ -94,6 +96,9 @@ TEST(Web3MethodTest, ConvertsParametersByTypeAndLookupOrder)
         EXPECT_EQ(error, QString::fromUtf8(c.error));
         if (c.key) {
             EXPECT_EQ(out.value(QString::fromLatin1(c.key)), c.expected);
+            if (c.expected.typeId() == QMetaType::LongLong) {
+                EXPECT_EQ(out.value(QString::fromLatin1(c.key)).typeId(), QMetaType::LongLong);
+            }
         }
     }
 

@@ -37,6 +37,13 @@ TEST_F(HelpDictionary, CollectsEveryNamedCommandAndTheVersion)
               (std::vector<std::string>{"help", "help wallet", "help wallet", "help tx_history", "version"}));
 }
 
+TEST_F(HelpDictionary, VersionOnlyAsksForNothingElse)
+{
+    EXPECT_EQ(run("ZyrHelpDictionaryCommand", R"({"versionOnly":true})", s_node->url()),
+              R"({"nodeVersion":" vorteline-node 5.3.1"})");
+    EXPECT_EQ(lines(*s_node), (std::vector<std::string>{"version"}));
+}
+
 TEST_F(HelpDictionary, FailuresShowAsMissingData)
 {
     // A node error for one name leaves its text empty; an unreadable general help gives no names.

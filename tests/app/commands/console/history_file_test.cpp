@@ -78,8 +78,29 @@ TEST_F(HistoryFile, MasksSecretsTheCommandHistoryMasks)
 {
     save("wallet activate -w w1 -password hunter2 -ttl 60", path());
     save("wallet new -w w2 -seed word1 -restore_seed_hash abc", path());
-    EXPECT_EQ(content(), "[05.03.26 - 14:07:09] wallet activate -w w1 -password ******** -ttl 60\n"
-                         "[05.03.26 - 14:07:09] wallet new -w w2 -seed ******** -restore_seed_hash ********\n");
+    // As the console lists them; a line the console masked already stays as it came.
+    save("wallet info -w a -new_password <hidden> -cert_secret=s3 -mnemonic \"two words\"", path());
+    EXPECT_EQ(content(), "[05.03.26 - 14:07:09] wallet activate -w w1 -password <hidden> -ttl 60\n"
+                         "[05.03.26 - 14:07:09] wallet new -w w2 -seed <hidden> -restore_seed_hash <hidden>\n"
+                         "[05.03.26 - 14:07:09] wallet info -w a -new_password <hidden> -cert_secret=<hidden> "
+                         "-mnemonic <hidden>\n");
+}
+
+TEST_F(HistoryFile, AFileOverOneMebibyteIsReadFromItsNewestWholeLines)
+{
+    QFile f(QString::fromStdString(path()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray line = "[01.02.26 - 10:00:00] " + QByteArray(1000, 'x') + "\n";  // 1023 bytes
+    for (int i = 0; i < 1100; ++i)
+        f.write(line);
+    f.write("[01.02.26 - 10:00:01] last\n");
+    f.close();
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(read(path()));
+    const ZyrJsonArray lines = doc.object().value("result").toArray();
+    ASSERT_GT(lines.size(), 1000);
+    EXPECT_LT(lines.size(), 1100);
+    EXPECT_EQ(lines.at(0).toString(), line.trimmed().toStdString());  // no line cut in half
+    EXPECT_EQ(lines.at(lines.size() - 1).toString(), "[01.02.26 - 10:00:01] last");
 }
 
 TEST_F(HistoryFile, ReadsCrLfAndALastLineWithoutBreak)

@@ -108,6 +108,9 @@ TEST_F(StakeCommands, RewardWalksTheBriefList)
          R"({"tx_hash":"h2"}],"reward_value_total":"","validator_addr":""}})"},
         {R"({"errors":[{"error":{"message":"no such node"}}]})",
          R"({"error":"no such node","result":{"networkName":"Dunmoor","nodeAddr":"Vd1k"}})"},
+        // The node's error answer inside the result is an error, not an empty reward list.
+        {R"({"result":[{"errors":[{"code":-1,"message":"net is offline"}]}]})",
+         R"({"error":"net is offline","result":{"networkName":"Dunmoor","nodeAddr":"Vd1k"}})"},
     };
     for (const ReplyCase& c : cases) {
         reply("srv_stake reward", c.reply);
@@ -142,6 +145,9 @@ TEST_F(StakeCommands, CheckFlagsFollowTheirOwnBooleanRule)
          R"({"error":"Invalid result format in srv_stake check response","result":{"networkName":"Dunmoor","txHash":"0xT1"}})"},
         {R"({"result":[]})",
          R"({"error":"Empty result array in srv_stake check response","result":{"networkName":"Dunmoor","txHash":"0xT1"}})"},
+        // The node's error answer inside the result: no flags, the error.
+        {R"({"result":[{"errors":[{"code":-1,"message":"net is offline"}]}]})",
+         R"({"error":"net is offline","result":{"networkName":"Dunmoor","txHash":"0xT1"}})"},
     };
     for (const ReplyCase& c : cases) {
         reply("srv_stake check", c.reply);

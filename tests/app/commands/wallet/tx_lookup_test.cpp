@@ -56,4 +56,9 @@ TEST_F(TxLookup, HistoryRecordPullsSignAndConditionalOutputFields)
               R"({"error":{"message":"Array is empty"},"result":{"networkName":"Dunmoor","tx_hash":"0xABC"}})");
     EXPECT_EQ(runWalletCommandJson("ZyrGetTxHistoryByTx", R"({"tx_hash":7,"nodeUrl":")" + s_node->url() + R"("})"),
               R"({"error":{"message":"no array"},"result":{"networkName":null,"tx_hash":7}})");
+    // The node's error answer is a failure, not a transaction of empty fields.
+    s_node->setRawFixture(QStringLiteral("tx_history"),
+                          QStringLiteral(R"({"result":[{"errors":[{"code":-1,"message":"net is offline"}]}]})"));
+    EXPECT_EQ(runWalletCommandJson("ZyrGetTxHistoryByTx", params),
+              R"({"error":{"message":"net is offline"},"result":{"networkName":"Dunmoor","tx_hash":"0xABC"}})");
 }

@@ -2,6 +2,7 @@
 // drop of a stale one, side filters, the merged my-orders view with pending entries, the
 // order-history view and the clears; every model under QAbstractItemModelTester.
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -356,3 +357,30 @@ TEST(SrvDexPendingOrderInfoTest, CopyEqualsSourceAndDefaultIsEmpty)
 }
 
 } // namespace
+
+// The all-orders reply (a pair's whole book) may exceed the general 16 MiB reply limit; the
+// other replies may not, and the all-orders reply has its own, larger limit.
+TEST_F(SrvDexOrdersWorkerTest, AllOrdersReplyHasItsOwnSizeLimit)
+{
+    auto padded = [](qsizetype bytes) {
+        QByteArray reply = s_orders({s_order("0xA1", "ask", 1700000001), s_order("0xB1", "bid", 1700000002)});
+        reply.chop(1);  // the closing brace goes after the padding (white space between tokens)
+        reply.append(QByteArray(bytes - reply.size() - 1, ' '));
+        reply.append('}');
+        return reply;
+    };
+    const QByteArray over16 = padded(ZyrSrvDexReplyReader::kMaxReplyBytes + 1024);
+    ASSERT_GT(over16.size(), ZyrSrvDexReplyReader::kMaxReplyBytes);
+
+    worker.updateAllOrders(over16);
+    s_settle();
+    EXPECT_EQ(worker.allOrdersCount(), 2);
+    worker.updateHistory(over16);
+    EXPECT_EQ(worker.historyCount(), 0);
+
+    QByteArray over64 = padded(ZyrSrvDexReplyReader::kMaxAllOrdersReplyBytes + 1);
+    worker.updateAllOrders(over64);
+    over64 = QByteArray();
+    s_settle();
+    EXPECT_EQ(worker.allOrdersCount(), 0);
+}

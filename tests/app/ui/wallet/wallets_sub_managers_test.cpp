@@ -10,6 +10,7 @@
 #include "app/ui/wallet/zyr_wallet_replies.h"
 #include "app/ui/wallet/zyr_wallets_manager_node.h"
 #include "tests/app/app_test_util.h"
+#include "tests/app/ui/wallet/caught_transport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +22,7 @@
 
 namespace {
 
-struct Sent {
-    QString command;
-    QVariantMap params;
-};
-
-// Records every command; answers none unless told to refuse.
-class CaughtTransport {
-public:
-    CaughtTransport()
-    {
-        ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap& params,
-                                              ZyrCommandClient::Session, std::function<void(const QVariant&)>,
-                                              std::function<void(int, const QString&)> onError) {
-            sent.append({command, params});
-            if (refuse)
-                onError(7, "refused");
-        });
-    }
-    ~CaughtTransport() { ZyrCommandClient::setTransport({}); }
-    QList<Sent> sent;
-    bool refuse = false;
-};
+using Sent = CaughtCommand;
 
 // The base with a request that only records what it asks for.
 class SweepManager : public ZyrWalletsManagerBase {

@@ -1,0 +1,326 @@
+#include "app/ui/dexchart/zyr_srv_dex_order_book.h"
+
+#include "app/json/coin.h"
+#include "app/ui/dexchart/zyr_dex_number_texts.h"
+#include "app/ui/dexchart/zyr_srv_dex_trade_reader.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using u128 = unsigned __int128;
+
+constexpr u128 kScale = 1000000000000000000ULL; // mivanto per coin
+constexpr qint64 kMaxOrdersPerLevel = 1000000000;
+
+// A plain decimal text as a count of mivanto when it fits 128 bits exactly (at most 18
+// fraction digits, at most 19 integer digits). Runs once or more per order-book level.
+bool s_parseFast(QStringView text, u128& out)
+{
+    static constexpr unsigned long long kPow10[19] = {1ULL,
+                                                      10ULL,
+                                                      100ULL,
+                                                      1000ULL,
+                                                      10000ULL,
+                                                      100000ULL,
+                                                      1000000ULL,
+                                                      10000000ULL,
+                                                      100000000ULL,
+                                                      1000000000ULL,
+                                                      10000000000ULL,
+                                                      100000000000ULL,
+                                                      1000000000000ULL,
+                                                      10000000000000ULL,
+                                                      100000000000000ULL,
+                                                      1000000000000000ULL,
+                                                      10000000000000000ULL,
+                                                      100000000000000000ULL,
+                                                      1000000000000000000ULL};
+    const char16_t* c = text.utf16();
+    const char16_t* const end = c + text.size();
+    unsigned long long whole = 0;
+    int intDigits = 0;
+    for (; c != end && *c != u'.'; ++c, ++intDigits) {
+        const unsigned d = unsigned(*c) - u'0';
+        if (d > 9 || intDigits == 19)
+            return false;
+        whole = whole * 10 + d;
+    }
+    unsigned long long frac = 0;
+    int fracDigits = 0;
+    if (c != end) {
+        for (++c; c != end; ++c, ++fracDigits) {
+            const unsigned d = unsigned(*c) - u'0';
+            if (d > 9 || fracDigits == 18)
+                return false;
+            frac = frac * 10 + d;
+        }
+    }
+    if (intDigits == 0 && fracDigits == 0)
+        return false;
+    out = u128(whole) * kScale + u128(frac) * kPow10[18 - fracDigits];
+    return true;
+}
+
+// The amount of a text: fixed point when it fits, else the 256-bit amount (a text without a
+// point is whole coins); 0 for a text that is not a plain decimal.
+uint256_t s_amount(const QString& text)
+{
+    u128 v = 0;
+    if (s_parseFast(text, v))
+        return uint256_t{0, v};
+    if (!ZyrSrvDexOrderBook::isPlainDecimal(text))
+        return uint256_0;
+    std::string s = text.toStdString();
+    if (s.find('.') == std::string::npos)
+        s += ".0";
+    return Zyr::Coin(s).value();
+}
+
+QString s_coinText(const uint256_t& v)
+{
+    if (v.hi != 0)
+        return QString::fromStdString(Zyr::Coin(v).toCoinsString());
+    char buf[ZyrDexNumberTexts::kFixedTextSize];
+    return QString::fromLatin1(buf, ZyrDexNumberTexts::writeFixed(v.lo, buf));
+}
+
+double s_toDouble(const uint256_t& v)
+{
+    return (double(v.hi) * 340282366920938463463374607431768211456.0 + double(v.lo)) / 1e18;
+}
+
+uint256_t s_sum(const uint256_t& a, const uint256_t& b)
+{
+    uint256_t out;
+    return Zyr::U256::addChecked(a, b, out) ? out : uint256_max;
+}
+
+// Inline comparisons: they run once or more per level.
+bool s_less(const uint256_t& a, const uint256_t& b)
+{
+    return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
+}
+
+struct Key256 {
+    uint256_t v;
+    bool operator==(const Key256& o) const { return v.hi == o.v.hi && v.lo == o.v.lo; }
+};
+
+size_t qHash(const Key256& k, size_t seed = 0)
+{
+    return qHashMulti(seed, quint64(k.v.hi >> 64), quint64(k.v.hi), quint64(k.v.lo >> 64), quint64(k.v.lo));
+}
+
+// floor(price / precision) * precision; zero when the precision is zero.
+uint256_t s_round(const uint256_t& price, const uint256_t& precision)
+{
+    if (Zyr::U256::isZero(precision))
+        return uint256_0;
+    if (price.hi == 0 && precision.hi == 0)
+        return uint256_t{0, price.lo / precision.lo * precision.lo};
+    return Zyr::U256::mulLow(Zyr::U256::div(price, precision), precision);
+}
+
+QList<ZyrSrvDexOrderBookItem> s_levels(const QJsonArray& list, const QString& side, int& skipped)
+{
+    QList<ZyrSrvDexOrderBookItem> out;
+    out.reserve(list.size());
+    for (const QJsonValue& element : list) {
+        const QJsonObject o = element.toObject();
+        ZyrSrvDexOrderBookItem level;
+        level.price = o.value(QLatin1String("price")).toString();
+        level.volumeBase = o.value(QLatin1String("volume_base")).toString();
+        level.volumeQuote = o.value(QLatin1String("volume_quote")).toString();
+        if (!element.isObject() || !ZyrSrvDexOrderBook::isPlainDecimal(level.price) ||
+            !ZyrSrvDexOrderBook::isPlainDecimal(level.volumeBase)) {
+            ++skipped;
+            continue;
+        }
+        level.amount = level.volumeBase;
+        level.total = level.volumeQuote;
+        const QJsonValue orders = o.value(QLatin1String("orders"));
+        // A count far beyond any real book is capped so that sums of counts stay in range.
+        level.ordersCount = orders.isDouble() ? std::clamp<qint64>(orders.toInteger(1), 0, kMaxOrdersPerLevel) : 1;
+        level.side = side;
+        out.append(std::move(level));
+    }
+    return out;
+}
+
+} // namespace
+
+bool ZyrSrvDexOrderBook::isPlainDecimal(const QString& text)
+{
+    bool digitBefore = false;
+    bool point = false;
+    bool digitAfter = false;
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('.')) {
+            if (point || !digitBefore)
+                return false;
+            point = true;
+        } else if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
+            (point ? digitAfter : digitBefore) = true;
+        } else {
+            return false;
+        }
+    }
+    return digitBefore && (!point || digitAfter);
+}
+
+ZyrSrvDexOrderBook::Status ZyrSrvDexOrderBook::read(const QByteArray& json, ZyrSrvDexOrderBookReply& reply)
+{
+    reply = ZyrSrvDexOrderBookReply{};
+    if (json.size() > kMaxReplyBytes)
+        return TooLarge;
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (doc.isNull())
+        return NotJson;
+    const QJsonObject data = ZyrSrvDexTradeReader::container(doc.object());
+    if (data.isEmpty())
+        return Empty;
+    reply.bestAsk = data.value(QLatin1String("best_ask")).toString();
+    reply.bestBid = data.value(QLatin1String("best_bid")).toString();
+    reply.spread = data.value(QLatin1String("spread")).toString();
+    reply.mid = data.value(QLatin1String("mid")).toString();
+    reply.asks = s_levels(data.value(QLatin1String("asks")).toArray(), QStringLiteral("ask"), reply.skippedLevels);
+    reply.bids = s_levels(data.value(QLatin1String("bids")).toArray(), QStringLiteral("bid"), reply.skippedLevels);
+    return Ok;
+}
+
+int ZyrSrvDexOrderBook::orderOfMagnitude(const QString& text)
+{
+    const qsizetype d0 = text.indexOf(QLatin1Char('.'));
+    const qsizetype d = d0 < 0 ? text.size() : d0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+            return int(i < d ? d - i - 1 : d - i);
+    }
+    return 0;
+}
+
+QString ZyrSrvDexOrderBook::powerOfTenString(int e)
+{
+    if (e >= 0)
+        return QLatin1Char('1') + QString(e, QLatin1Char('0'));
+    return QStringLiteral("0.") + QString(-e - 1, QLatin1Char('0')) + QLatin1Char('1');
+}
+
+QString ZyrSrvDexOrderBook::fiveTimesPowerOfTenString(int e)
+{
+    if (e >= 0)
+        return QLatin1Char('5') + QString(e, QLatin1Char('0'));
+    return QStringLiteral("0.") + QString(-e - 1, QLatin1Char('0')) + QLatin1Char('5');
+}
+
+QStringList ZyrSrvDexOrderBook::precisionSteps(int l)
+{
+    QStringList steps;
+    for (int e = l - 6; e <= l - 1; ++e) {
+        const QString step = powerOfTenString(std::max(e, -18));
+        if (!steps.contains(step))
+            steps.append(step);
+    }
+    if (l - 3 >= -18) {
+        const qsizetype at = steps.indexOf(powerOfTenString(l - 3));
+        const QString five = fiveTimesPowerOfTenString(l - 3);
+        if (at >= 0 && !steps.contains(five))
+            steps.insert(at + 1, five);
+    }
+    return steps;
+}
+
+QString ZyrSrvDexOrderBook::roundPrice(const QString& price, const QString& precision)
+{
+    if (price.isEmpty() || precision.isEmpty())
+        return price;
+    const uint256_t p = s_amount(price);
+    const uint256_t q = s_amount(precision);
+    if (Zyr::U256::compare(p, q) < 0)
+        return QStringLiteral("0");
+    return s_coinText(s_round(p, q));
+}
+
+QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrderBookItem>& levels,
+                                                         const QString& precision, double* totalSum)
+{
+    // Plain values only, so growing and sorting the groups moves no text. The first level of
+    // each group is copied while the levels are walked in order and moved out at the end, so
+    // the texts are not touched again in the sorted, scattered order; a group of one keeps
+    // the texts of its level apart from the price.
+    struct Group {
+        uint256_t key;
+        uint256_t amount;
+        uint256_t total;
+        qint64 orders = 0;
+        int first = 0;
+        int members = 0;
+    };
+    const uint256_t q = s_amount(precision);
+    const bool zeroPrecision = Zyr::U256::isZero(q);
+    std::vector<Group> groups;
+    std::vector<ZyrSrvDexOrderBookItem> firsts;
+    QHash<Key256, int> index; // rounded price -> group + 1 (0: none yet)
+    index.reserve(std::min<qsizetype>(levels.size(), 1 << 15));
+    for (const ZyrSrvDexOrderBookItem& level : levels) {
+        const uint256_t p = s_amount(level.price);
+        const uint256_t key = s_less(p, q) ? uint256_0 : s_round(p, q);
+        int& slot = index[Key256{key}];
+        if (slot == 0) {
+            slot = int(groups.size()) + 1;
+            Group g;
+            g.key = key;
+            g.total = s_amount(level.total);
+            g.orders = level.ordersCount;
+            g.first = int(firsts.size());
+            g.members = 1;
+            groups.push_back(g);
+            firsts.push_back(level);
+            continue;
+        }
+        Group& g = groups[size_t(slot - 1)];
+        if (g.members == 1)
+            g.amount = s_amount(firsts[size_t(g.first)].amount);
+        g.amount = s_sum(g.amount, s_amount(level.amount));
+        g.total = s_sum(g.total, s_amount(level.total));
+        g.orders += level.ordersCount;
+        ++g.members;
+    }
+
+    std::sort(groups.begin(), groups.end(),
+              [](const Group& a, const Group& b) { return s_less(b.key, a.key); });
+    QList<ZyrSrvDexOrderBookItem> out;
+    out.reserve(qsizetype(groups.size()));
+    std::vector<double> totals;
+    totals.reserve(groups.size());
+    double largest = 0;
+    double sum = 0;
+    for (const Group& g : groups) {
+        out.append(std::move(firsts[size_t(g.first)]));
+        ZyrSrvDexOrderBookItem& level = out.last();
+        // Only prices below a non-zero precision round to zero.
+        level.price = Zyr::U256::isZero(g.key) && !zeroPrecision ? QStringLiteral("0") : s_coinText(g.key);
+        if (g.members > 1) {
+            level.amount = level.volumeBase = s_coinText(g.amount);
+            level.total = level.volumeQuote = s_coinText(g.total);
+            level.ordersCount = g.orders;
+        }
+        totals.push_back(s_toDouble(g.total));
+        largest = std::max(largest, totals.back());
+        sum += totals.back();
+    }
+    if (largest > 0)
+        for (qsizetype i = 0; i < out.size(); ++i)
+            out[i].depth = totals[size_t(i)] / largest;
+    if (totalSum)
+        *totalSum = sum;
+    return out;
+}

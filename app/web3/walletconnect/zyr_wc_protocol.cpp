@@ -1,0 +1,639 @@
+#include "app/web3/walletconnect/zyr_wc_protocol.h"
+
+#include "app/core/config_data_manager.h"
+#include "app/web3/walletconnect/zyr_wc_pairing_link.h"
+#include "app/web3/walletconnect/zyr_wc_session.h"
+#include "app/web3/walletconnect/zyr_wc_transport.h"
+#include "app/web3/zyr_web3_method.h"
+#include "app/web3/zyr_web3_protocol_factory.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+#include <QTimer>
+
+namespace Web3 {
+namespace {
+
+constexpr char kTag[] = "[WcProtocol]";
+constexpr char kNamespace[] = "vorteline";
+constexpr int kTagApprove = 1100;
+constexpr int kTagSettle = 1101;
+constexpr int kTagAnswer = 1108;
+constexpr int kTagDelete = 1112;
+// Codes the dApp libraries know.
+constexpr int kCodeUserRejected = 4001;
+constexpr int kCodeUserDisconnected = 6000;
+constexpr int kCodeUnauthorized = 3003;
+constexpr int kCodeUnsupportedMethod = 5101;
+constexpr int kCodeSessionInactive = 5300;
+
+const bool s_registered = [] {
+    Web3ProtocolFactory::instance().registerProtocol(
+        QStringLiteral("walletconnect"),
+        [](const QVariantMap& config, QObject* parent) -> IWeb3Protocol* { return new WcProtocol(config, parent); });
+    return true;
+}();
+
+QString s_setting(const char* key, const QString& fallback)
+{
+    ConfigDataManger config;
+    const QString v = config.settings ? config.settings->value(QLatin1String(key)).toString() : QString();
+    return v.isEmpty() ? fallback : v;
+}
+
+qint64 s_id(const QJsonValue& v)
+{
+    if (v.isDouble()) {
+        // JSON-RPC ids of dApps stay far below 2^63; a larger number reads as 0.
+        const double d = v.toDouble();
+        return (d > -9.2e18 && d < 9.2e18) ? static_cast<qint64>(d) : 0;
+    }
+    if (v.isString()) {
+        bool ok = false;
+        const qint64 n = v.toString().toLongLong(&ok, 10);
+        return ok ? n : 0;
+    }
+    return 0;
+}
+
+qint64 s_idText(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok, 10);
+    return ok ? n : 0;
+}
+
+QStringList s_strings(const QJsonValue& v)
+{
+    QStringList out;
+    for (const QJsonValue& e : v.toArray())
+        out << e.toString();
+    return out;
+}
+
+// A network name usable as a CAIP-2 chain reference: no separator, no blank, not empty.
+bool s_validChainReference(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64)
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+WcProtocol::WcProtocol(const QString& projectId, QObject* parent) : IWeb3Protocol(parent), m_projectId(projectId)
+{
+    (void)s_registered;
+    init(WcTransport::configuredRelayUrl());
+    m_config.insert(QStringLiteral("projectId"), projectId);
+}
+
+WcProtocol::WcProtocol(const QVariantMap& config, QObject* parent)
+    : WcProtocol(config, WcTransport::configuredRelayUrl(), parent)
+{
+}
+
+WcProtocol::WcProtocol(const QVariantMap& config, const QString& relayUrl, QObject* parent)
+    : IWeb3Protocol(parent), m_projectId(config.value(QStringLiteral("projectId")).toString())
+{
+    init(relayUrl);
+    m_config = config;
+    if (config.contains(QStringLiteral("wallets")))
+        m_walletList = config.value(QStringLiteral("wallets")).toStringList();
+    if (config.contains(QStringLiteral("networks")))
+        m_availableNetworks = config.value(QStringLiteral("networks")).toStringList();
+}
+
+void WcProtocol::init(const QString& relayUrl)
+{
+    m_session = new WcSession(this);
+    m_session->generateKeyPair();
+    m_transport = new WcTransport(m_projectId, relayUrl, this);
+    connect(m_transport, &ZyrWebSocket::ZyrWsClient::connected, this, &WcProtocol::onTransportConnected);
+    connect(m_transport, &ZyrWebSocket::ZyrWsClient::disconnected, this, &WcProtocol::onTransportDisconnected);
+    connect(m_transport, &WcTransport::error, this, &WcProtocol::onTransportError);
+    connect(m_transport, &WcTransport::topicSubscribed, this, &WcProtocol::onTransportTopicSubscribed);
+    connect(m_transport, &WcTransport::messageReceived, this, &WcProtocol::onTransportMessage);
+    m_expiryTimer = new QTimer(this);
+    connect(m_expiryTimer, &QTimer::timeout, this, &WcProtocol::onSessionExpiryCheck);
+    m_expiryTimer->start(kExpiryCheckMs);
+    m_pairingTimer = new QTimer(this);
+    m_pairingTimer->setSingleShot(true);
+    connect(m_pairingTimer, &QTimer::timeout, this, &WcProtocol::onPairingTimeout);
+    qInfo().noquote() << kTag << "Created with projectId:" << (m_projectId.isEmpty() ? "(none)" : "(set, hidden)");
+}
+
+WcProtocol::~WcProtocol()
+{
+    stop();
+}
+
+void WcProtocol::start()
+{
+    if (m_transport->isConnected())
+        return;
+    loadSession();
+    m_transport->connect(QString());
+    qInfo().noquote() << kTag << "Starting...";
+}
+
+void WcProtocol::stop()
+{
+    m_transport->disconnect(true);
+    qInfo().noquote() << kTag << "Stopped";
+}
+
+bool WcProtocol::isRunning() const
+{
+    return m_transport && m_transport->isConnected();
+}
+
+void WcProtocol::setAvailableWallets(const QStringList& wallets)
+{
+    m_walletList = wallets;
+    IWeb3Protocol::setAvailableWallets(wallets);
+}
+
+// ---------------------------------------------------------------- transport
+
+void WcProtocol::onTransportConnected()
+{
+    qInfo().noquote() << kTag << "Relay connected";
+    if (!m_session->topic.isEmpty())
+        m_transport->subscribe(m_session->topic);
+    emit relayStatusChanged();
+    emit statusChanged();
+}
+
+void WcProtocol::onTransportDisconnected()
+{
+    qInfo().noquote() << kTag << "Relay disconnected";
+    emit relayStatusChanged();
+    emit statusChanged();
+}
+
+void WcProtocol::onTransportError(QString errorText)
+{
+    qWarning().noquote() << kTag << "Transport error:" << errorText;
+    emit error(errorText);
+}
+
+void WcProtocol::onTransportTopicSubscribed(QString topic)
+{
+    qInfo().noquote() << kTag << "Subscribed to:" << topic.left(16);
+}
+
+void WcProtocol::publishMessage(const QString& topic, const QJsonObject& message, int tag)
+{
+    const QByteArray envelope = m_session->encrypt(topic, QJsonDocument(message).toJson(QJsonDocument::Compact));
+    m_transport->publish(topic, QString::fromLatin1(envelope.toBase64()), tag);
+}
+
+void WcProtocol::onTransportMessage(QString topic, QByteArray encryptedData)
+{
+    const QByteArray plain = m_session->decrypt(topic, QByteArray::fromBase64(encryptedData));
+    if (plain.isEmpty()) {
+        qWarning().noquote() << kTag << "Decryption failed for topic:" << topic.left(16);
+        return;
+    }
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(plain, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        qWarning().noquote() << kTag << "Invalid JSON message";
+        return;
+    }
+    processMessage(topic, doc.object());
+}
+
+void WcProtocol::processMessage(const QString& topic, const QJsonObject& message)
+{
+    const QString method = message.value(QLatin1String("method")).toString();
+    qDebug().noquote() << kTag << "Message:" << method;
+    const qint64 id = s_id(message.value(QLatin1String("id")));
+    const QJsonObject params = message.value(QLatin1String("params")).toObject();
+
+    if (!method.isEmpty()) {
+        // A request seen before on this topic is a redelivery: never prompt or run twice.
+        const QString key = topic + QLatin1Char('#') + QString::number(id);
+        if (m_handledRequests.contains(key)) {
+            qDebug().noquote() << kTag << "Ignored a repeated request:" << id;
+            return;
+        }
+        m_handledRequests.insert(key);
+        m_handledOrder.append(key);
+        if (m_handledOrder.size() > kRememberedRequests)
+            m_handledRequests.remove(m_handledOrder.takeFirst());
+    }
+
+    if (method == QLatin1String("wc_sessionPropose")) {
+        handleSessionPropose(topic, id, params);
+    } else if (method == QLatin1String("wc_sessionRequest")) {
+        if (topic != m_session->topic) {
+            qWarning().noquote() << kTag << "Request outside the session topic dropped";
+            return;
+        }
+        handleSessionRequest(id, params);
+    } else if (method == QLatin1String("wc_sessionDelete")) {
+        handleSessionDelete(topic, id, params);
+    } else if (method == QLatin1String("wc_sessionPing")) {
+        answer(topic, id, {{QStringLiteral("result"), true}});
+    } else if (method == QLatin1String("wc_sessionEvent")) {
+        answer(topic, id, {{QStringLiteral("result"), true}});
+    } else if (method == QLatin1String("wc_sessionExtend") || method == QLatin1String("wc_sessionUpdate")) {
+        // Only the controller (the wallet) may change the session.
+        answer(topic, id,
+               {{QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), kCodeUnauthorized},
+                                                      {QStringLiteral("message"),
+                                                       QStringLiteral("Unauthorized %1 request").arg(method)}}}});
+    } else if (method.isEmpty() && message.contains(QLatin1String("result"))) {
+        handleSessionSettleAck(id);
+    }
+}
+
+void WcProtocol::answer(const QString& topic, qint64 id, const QJsonObject& member)
+{
+    QJsonObject msg{{QStringLiteral("id"), id}, {QStringLiteral("jsonrpc"), QStringLiteral("2.0")}};
+    for (auto it = member.constBegin(); it != member.constEnd(); ++it)
+        msg.insert(it.key(), it.value());
+    publishMessage(topic, msg, kTagAnswer);
+}
+
+// ---------------------------------------------------------------- pairing and proposals
+
+bool WcProtocol::initiatePairing(const QString& uri)
+{
+    qInfo().noquote() << kTag << "Pairing:" << zyrWcLoggablePairingLink(uri);
+    const WcPairingLink link = zyrWcParsePairingLink(uri);
+    if (!link.error.isEmpty()) {
+        emit error(link.error);
+        return false;
+    }
+    m_session->setPairingKey(link.topic, link.symKey);
+    m_transport->subscribe(link.topic);
+    m_pendingPairingTopic = link.topic;
+    m_pairingTimer->start(kPairingTimeoutMs);
+    qInfo().noquote() << kTag << "Pairing initiated:" << link.topic.left(16);
+    return true;
+}
+
+void WcProtocol::onPairingTimeout()
+{
+    if (m_pendingPairingTopic.isEmpty())
+        return;
+    qWarning().noquote() << kTag << "Pairing timeout for topic:" << m_pendingPairingTopic.left(16);
+    m_transport->unsubscribe(m_pendingPairingTopic);
+    m_pendingPairingTopic.clear();
+    emit error(QCoreApplication::translate(
+        "Web3::WcProtocol", "Connection timeout. The dApp did not respond. Please try again with a fresh QR code."));
+}
+
+void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJsonObject& params)
+{
+    m_pairingTimer->stop();
+    m_pendingPairingTopic.clear();
+    const QJsonObject proposer = params.value(QLatin1String("proposer")).toObject();
+    const QJsonObject meta = proposer.value(QLatin1String("metadata")).toObject();
+    Proposal p;
+    p.id = id;
+    p.pairingTopic = params.value(QLatin1String("pairingTopic")).toString();
+    if (p.pairingTopic.isEmpty())
+        p.pairingTopic = topic;
+    p.proposerPublicKey = proposer.value(QLatin1String("publicKey")).toString();
+    p.name = meta.value(QLatin1String("name")).toString();
+    p.description = meta.value(QLatin1String("description")).toString();
+    p.url = meta.value(QLatin1String("url")).toString();
+    p.icons = s_strings(meta.value(QLatin1String("icons")));
+    // Bounded: a dApp cannot pile up prompts; the oldest waiting one goes.
+    if (!m_proposals.contains(id) && m_proposals.size() >= kMaxProposals)
+        m_proposals.erase(m_proposals.begin());
+    m_proposals.insert(id, p);
+    emit proposalReceived({{QStringLiteral("id"), QString::number(id)},
+                           {QStringLiteral("protocol"), protocolId()},
+                           {QStringLiteral("peerName"), p.name},
+                           {QStringLiteral("peerUrl"), p.url},
+                           {QStringLiteral("peerIcon"), p.icons.value(0)},
+                           {QStringLiteral("peerDescription"), p.description}});
+    qInfo().noquote() << kTag << "Proposal received from:" << p.name;
+}
+
+QVariantList WcProtocol::pendingProposals() const
+{
+    QVariantList out;
+    for (const Proposal& p : m_proposals)
+        out << QVariantMap{{QStringLiteral("id"), QString::number(p.id)},
+                           {QStringLiteral("peerName"), p.name},
+                           {QStringLiteral("peerUrl"), p.url},
+                           {QStringLiteral("peerIcon"), p.icons.value(0)}};
+    return out;
+}
+
+void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& params)
+{
+    const qint64 id = s_idText(proposalId);
+    if (!m_proposals.contains(id)) {
+        qWarning().noquote() << kTag << "Unknown proposal:" << id;
+        return;
+    }
+    const QStringList wallets = params.value(QStringLiteral("wallets")).toStringList();
+
+    // The dApp libraries derive usable chains from the accounts alone: without one, every
+    // request on the session would fail. The proposal stays for another try.
+    QStringList granted;
+    if (m_addressGetter)
+        for (const QString& wallet : wallets)
+            for (const QString& network : std::as_const(m_availableNetworks))
+                if (s_validChainReference(network) && !m_addressGetter(wallet, network).isEmpty())
+                    granted << wallet;
+    granted.removeDuplicates();
+    if (granted.isEmpty()) {
+        emit error(tr("Choose at least one wallet with an address on an available network to connect."));
+        return;
+    }
+
+    const Proposal proposal = m_proposals.take(id);
+    const QString oldTopic = m_session->topic;
+    if (!oldTopic.isEmpty())
+        endSession(QStringLiteral("Replaced by a new session"), true, true);
+
+    const QString topic = m_session->deriveSessionKey(QByteArray::fromHex(proposal.proposerPublicKey.toLatin1()));
+    if (topic.isEmpty()) {
+        emit error(QStringLiteral("Failed to derive session key"));
+        return;
+    }
+    buildSessionNamespaces(wallets);
+    m_session->peer = {proposal.name, proposal.description, proposal.url, proposal.icons};
+    m_session->expiry = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + kSessionLifetimeSecs);
+    m_session->connectedAtTime = QDateTime::currentDateTime();
+    m_session->controller = m_session->publicKeyHex();
+    m_session->wallets = granted;
+    m_transport->subscribe(topic);
+    sendProposeResponse(proposal.id, proposal.pairingTopic);
+    sendSessionSettle(topic);
+    saveSession();
+    emit sessionEstablished(m_session);
+    qInfo().noquote() << kTag << "Session approved:" << topic.left(16);
+}
+
+void WcProtocol::sendProposeResponse(qint64 id, const QString& topic)
+{
+    const QJsonObject msg{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+        {QStringLiteral("result"), QJsonObject{{QStringLiteral("relay"), QJsonObject{{QStringLiteral("protocol"), QStringLiteral("irn")}}},
+                                               {QStringLiteral("responderPublicKey"), m_session->publicKeyHex()}}}};
+    publishMessage(topic, msg, kTagApprove);
+}
+
+void WcProtocol::rejectProposal(const QString& proposalId, const QString& reason)
+{
+    const qint64 id = s_idText(proposalId);
+    if (!m_proposals.contains(id))
+        return;
+    const Proposal p = m_proposals.take(id);
+    const QJsonObject msg{{QStringLiteral("id"), id},
+                          {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                          {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), kCodeUserRejected},
+                                                                {QStringLiteral("message"), reason}}}};
+    publishMessage(p.pairingTopic, msg, 0);
+    qInfo().noquote() << kTag << "Proposal rejected:" << id;
+}
+
+// ---------------------------------------------------------------- persisted session
+
+void WcProtocol::loadSession()
+{
+    QByteArray value;
+    {
+        ConfigDataManger config;
+        if (config.settings)
+            value = config.settings->value(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION)).toByteArray();
+    }
+    if (value.isEmpty())
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(value);
+    if (!doc.isObject())
+        return;
+    if (m_session->fromJson(doc.object())) {
+        if (m_session->privateKey.isEmpty())
+            m_session->generateKeyPair();
+        // Keys stored in clear by an older version are rewritten sealed.
+        saveSession();
+        qInfo().noquote() << kTag << "Session loaded:" << m_session->peer.name;
+        emit sessionEstablished(m_session);
+    } else if (m_session->privateKey.isEmpty()) {
+        m_session->generateKeyPair();
+    }
+}
+
+void WcProtocol::saveSession()
+{
+    ConfigDataManger config;
+    if (!config.settings)
+        return;
+    if (m_session->topic.isEmpty())
+        config.settings->remove(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION));
+    else
+        config.settings->setValue(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION),
+                                  QJsonDocument(m_session->toJson()).toJson(QJsonDocument::Compact));
+}
+
+void WcProtocol::clearSession()
+{
+    ConfigDataManger config;
+    if (config.settings)
+        config.settings->remove(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION));
+}
+
+// ---------------------------------------------------------------- settled session
+
+QString WcProtocol::buildCaip10Account(const QString& network, const QString& address) const
+{
+    return QStringLiteral("%1:%2:%3").arg(QLatin1String(kNamespace), network, address);
+}
+
+void WcProtocol::buildSessionNamespaces(const QList<QString>& wallets)
+{
+    WcSession::Namespace ns;
+    QStringList networks;
+    for (const QString& network : std::as_const(m_availableNetworks)) {
+        if (!s_validChainReference(network)) {
+            qWarning().noquote() << kTag << "Network name cannot form a chain id, left out:" << network.left(40);
+            continue;
+        }
+        networks << network;
+        ns.chains << QStringLiteral("%1:%2").arg(QLatin1String(kNamespace), network);
+    }
+    if (Web3MethodRegistry* registry = Web3MethodRegistry::instance())
+        ns.methods = registry->getMethodNames();
+    qInfo().noquote() << kTag << "Session namespace methods:" << ns.methods.size() << ns.methods.join(QLatin1Char(','));
+    ns.events = {QStringLiteral("accountsChanged"), QStringLiteral("chainChanged")};
+    if (m_addressGetter)
+        for (const QString& wallet : wallets)
+            for (const QString& network : std::as_const(networks)) {
+                const QString address = m_addressGetter(wallet, network);
+                if (!address.isEmpty())
+                    ns.accounts << buildCaip10Account(network, address);
+            }
+    m_session->namespaces.clear();
+    m_session->namespaces.insert(QLatin1String(kNamespace), ns);
+}
+
+void WcProtocol::sendSessionSettle(const QString& topic)
+{
+    const WcSession::Namespace ns = m_session->namespaces.value(QLatin1String(kNamespace));
+    const QJsonObject nsJson{{QStringLiteral("chains"), QJsonArray::fromStringList(ns.chains)},
+                             {QStringLiteral("methods"), QJsonArray::fromStringList(ns.methods)},
+                             {QStringLiteral("events"), QJsonArray::fromStringList(ns.events)},
+                             {QStringLiteral("accounts"), QJsonArray::fromStringList(ns.accounts)}};
+    const QJsonObject metadata{
+        {QStringLiteral("name"), QStringLiteral("Vorteline Wallet")},
+        {QStringLiteral("description"), QStringLiteral("Vorteline Desktop Wallet")},
+        {QStringLiteral("url"), s_setting("web3/wc_wallet_url", QStringLiteral("https://vorteline.example"))},
+        {QStringLiteral("icons"),
+         QJsonArray{s_setting("web3/wc_wallet_icon", QStringLiteral("https://vorteline.example/icon.png"))}}};
+    const QJsonObject msg{
+        {QStringLiteral("id"), QDateTime::currentMSecsSinceEpoch() * 1000 + 1},
+        {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+        {QStringLiteral("method"), QStringLiteral("wc_sessionSettle")},
+        {QStringLiteral("params"),
+         QJsonObject{{QStringLiteral("relay"), QJsonObject{{QStringLiteral("protocol"), QStringLiteral("irn")}}},
+                     {QStringLiteral("namespaces"), QJsonObject{{QLatin1String(kNamespace), nsJson}}},
+                     {QStringLiteral("controller"), QJsonObject{{QStringLiteral("publicKey"), m_session->publicKeyHex()},
+                                                                {QStringLiteral("metadata"), metadata}}},
+                     {QStringLiteral("expiry"), m_session->expiry.toSecsSinceEpoch()}}}};
+    publishMessage(topic, msg, kTagSettle);
+}
+
+void WcProtocol::handleSessionSettleAck(qint64 id)
+{
+    qDebug().noquote() << kTag << "Settle acknowledged:" << id;
+}
+
+void WcProtocol::handleSessionRequest(qint64 id, const QJsonObject& params)
+{
+    const QJsonObject request = params.value(QLatin1String("request")).toObject();
+    const QString method = request.value(QLatin1String("method")).toString();
+    const QJsonObject methodParams = request.value(QLatin1String("params")).toObject();
+    const auto refuse = [&](int code, const QString& message) {
+        answer(m_session->topic, id,
+               {{QStringLiteral("error"),
+                 QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}});
+    };
+    if (!m_session->isActive()) {
+        qWarning().noquote() << kTag << "Request on an inactive or expired session refused:" << id;
+        refuse(kCodeSessionInactive, QStringLiteral("Session is not active"));
+        return;
+    }
+    QString grantedName = method;
+    if (Web3MethodRegistry* registry = Web3MethodRegistry::instance())
+        if (Web3Method* m = registry->findMethod(method))
+            grantedName = m->methodName();
+    if (method.isEmpty() || !m_session->approvedMethods().contains(grantedName)) {
+        qWarning().noquote() << kTag << "Request for a method the session was not granted:" << method.left(64);
+        refuse(kCodeUnsupportedMethod, QStringLiteral("Method not granted to this session: %1").arg(method.left(64)));
+        return;
+    }
+    emit requestReceived(m_session, QString::number(id), method, methodParams);
+    qDebug().noquote() << kTag << "Request:" << method << "id:" << id;
+}
+
+void WcProtocol::sendResponse(const QString& sessionId, const QString& requestId, const QJsonValue& result)
+{
+    Q_UNUSED(sessionId);
+    if (m_session->topic.isEmpty()) {
+        qWarning().noquote() << kTag << "No active session for response";
+        return;
+    }
+    answer(m_session->topic, s_idText(requestId), {{QStringLiteral("result"), result}});
+    qDebug().noquote() << kTag << "Sent response for request:" << requestId;
+}
+
+void WcProtocol::sendError(const QString& sessionId, const QString& requestId, int code, const QString& message)
+{
+    Q_UNUSED(sessionId);
+    if (m_session->topic.isEmpty()) {
+        qWarning().noquote() << kTag << "No active session for error response";
+        return;
+    }
+    answer(m_session->topic, s_idText(requestId),
+           {{QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}});
+    qDebug().noquote() << kTag << "Sent error for request:" << requestId << "code:" << code;
+}
+
+void WcProtocol::endSession(const QString& reason, bool notifyPeer, bool unsubscribe)
+{
+    const QString sessionId = m_session->topic;
+    if (notifyPeer)
+        publishMessage(sessionId,
+                       {{QStringLiteral("id"), QDateTime::currentMSecsSinceEpoch()},
+                        {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                        {QStringLiteral("method"), QStringLiteral("wc_sessionDelete")},
+                        {QStringLiteral("params"), QJsonObject{{QStringLiteral("code"), kCodeUserDisconnected},
+                                                               {QStringLiteral("message"), QStringLiteral("User disconnected")}}}},
+                       kTagDelete);
+    if (unsubscribe)
+        m_transport->unsubscribe(sessionId);
+    m_session->clear();
+    clearSession();
+    emit sessionClosed(sessionId, reason);
+}
+
+void WcProtocol::disconnectSession(const QString& sessionId)
+{
+    if (m_session->topic.isEmpty() || sessionId != m_session->topic)
+        return;
+    endSession(QStringLiteral("User disconnected"), true, true);
+    qInfo().noquote() << kTag << "Session disconnected";
+}
+
+void WcProtocol::handleSessionDelete(const QString& topic, qint64 id, const QJsonObject& params)
+{
+    const QString reason = params.value(QLatin1String("message")).toString();
+    if (topic != m_session->topic || m_session->topic.isEmpty()) {
+        qWarning().noquote() << kTag << "Delete outside the session topic ignored";
+        return;
+    }
+    // The dApp waits for this answer; it must go before the key is dropped.
+    answer(topic, id, {{QStringLiteral("result"), true}});
+    endSession(reason, false, true);
+    qInfo().noquote() << kTag << "Session deleted by peer:" << reason.left(200);
+}
+
+void WcProtocol::onSessionExpiryCheck()
+{
+    if (!m_session->isExpired())
+        return;
+    qInfo().noquote() << kTag << "Session expired";
+    endSession(QStringLiteral("Session expired"), false, false);
+}
+
+QList<IWeb3Session*> WcProtocol::activeSessions() const
+{
+    if (!m_session->topic.isEmpty() && !m_session->isExpired())
+        return {m_session};
+    return {};
+}
+
+IWeb3Session* WcProtocol::findSession(const QString& sessionId) const
+{
+    return m_session->sessionId() == sessionId ? m_session : nullptr;
+}
+
+IWeb3Session* WcProtocol::anonymousSession()
+{
+    if (!m_anonymousSession) {
+        m_anonymousSession = new WcSession(this);
+        m_anonymousSession->peer.name = QStringLiteral("Anonymous");
+        m_anonymousSession->peer.description = QStringLiteral("Anonymous WalletConnect request");
+    }
+    return m_anonymousSession;
+}
+
+}  // namespace Web3

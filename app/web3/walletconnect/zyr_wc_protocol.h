@@ -1,0 +1,134 @@
+// The wallet side of the WalletConnect v2 sign protocol ("walletconnect"): joins a dApp's
+// "wc:" pairing link over the relay, turns its session proposal into a proposal the user
+// decides, settles one session, hands the dApp's requests to the Web3 request path and
+// sends the answers back, and keeps the settled session in "web3/wc_session".
+//
+// Every message is compact JSON-RPC sealed under its topic's key (WcSession) and carried
+// as Base64 text by the relay transport. Tags: 1100 approving answer, 1101 settle, 1108
+// answers to the dApp's requests, 1112 delete; a rejection carries no tag.
+//
+// Rules kept here beyond the bare exchange, because the dApp is outside the system:
+// - a request is handed on only while the session is active and not expired, and only
+//   for a method the session granted; anything else is answered with an error at once;
+// - a request id already handled on a topic is ignored (relays redeliver);
+// - "wc_sessionPing" is answered true, "wc_sessionEvent" acknowledged, and
+//   "wc_sessionExtend"/"wc_sessionUpdate" refused (only the wallet controls the session);
+// - approving needs at least one granted account; the session's wallets are then exactly
+//   the granted ones; network names that cannot form a chain id are left out, logged;
+// - a new approval ends a live session first (delete to its dApp, sessionClosed);
+// - no log line shows the project identifier, any part of a pairing link's query, more
+//   than 16 characters of a topic or 50 of a link.
+// Main thread only; no locks.
+#pragma once
+
+#include "app/web3/zyr_web3_protocol.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+class QTimer;
+
+namespace Web3 {
+
+class WcSession;
+class WcTransport;
+
+class WcProtocol : public IWeb3Protocol {
+    Q_OBJECT
+public:
+    struct Proposal {
+        qint64 id = 0;
+        QString pairingTopic;
+        QString proposerPublicKey;
+        QString name;
+        QString description;
+        QString url;
+        QStringList icons;
+    };
+
+    static constexpr int kPairingTimeoutMs = 10000;
+    static constexpr int kExpiryCheckMs = 3600000;
+    static constexpr qint64 kSessionLifetimeSecs = 7 * 24 * 3600;
+    static constexpr int kMaxProposals = 16;
+    static constexpr int kRememberedRequests = 512;
+
+    explicit WcProtocol(const QString& projectId, QObject* parent = nullptr);
+    WcProtocol(const QVariantMap& config, QObject* parent = nullptr);
+    // With an explicit relay address (tests, configuration).
+    WcProtocol(const QVariantMap& config, const QString& relayUrl, QObject* parent);
+    ~WcProtocol() override;
+
+    QString protocolId() const override { return QStringLiteral("walletconnect"); }
+    QString protocolName() const override { return QStringLiteral("WalletConnect"); }
+    void start() override;
+    void stop() override;
+    bool isRunning() const override;
+    bool hasRelayConnection() const override { return true; }
+    bool supportsMultipleSessions() const override { return false; }
+    void setAvailableWallets(const QStringList& wallets) override;
+
+    void sendResponse(const QString& sessionId, const QString& requestId, const QJsonValue& result) override;
+    void sendError(const QString& sessionId, const QString& requestId, int code, const QString& message) override;
+    QList<IWeb3Session*> activeSessions() const override;
+    IWeb3Session* findSession(const QString& sessionId) const override;
+    void disconnectSession(const QString& sessionId) override;
+    IWeb3Session* anonymousSession() override;
+
+    bool canInitiatePairing() const override { return true; }
+    bool initiatePairing(const QString& uri) override;
+    QVariantList pendingProposals() const override;
+    void approveProposal(const QString& proposalId, const QVariantMap& params) override;
+    void rejectProposal(const QString& proposalId, const QString& reason) override;
+
+    // For tests and the screens: the one session and the transport, borrowed.
+    WcSession* session() const { return m_session; }
+    WcTransport* transport() const { return m_transport; }
+    // "vorteline:<network>:<address>"
+    QString buildCaip10Account(const QString& network, const QString& address) const;
+
+private slots:
+    void onTransportConnected();
+    void onTransportDisconnected();
+    void onTransportError(QString error);
+    void onTransportTopicSubscribed(QString topic);
+    void onTransportMessage(QString topic, QByteArray encryptedData);
+    void onSessionExpiryCheck();
+    void onPairingTimeout();
+
+private:
+    void init(const QString& relayUrl);
+    void loadSession();
+    void saveSession();
+    void clearSession();
+    void publishMessage(const QString& topic, const QJsonObject& message, int tag);
+    void processMessage(const QString& topic, const QJsonObject& message);
+    void handleSessionPropose(const QString& topic, qint64 id, const QJsonObject& params);
+    void sendProposeResponse(qint64 id, const QString& topic);
+    void handleSessionRequest(qint64 id, const QJsonObject& params);
+    void handleSessionDelete(const QString& topic, qint64 id, const QJsonObject& params);
+    void handleSessionSettleAck(qint64 id);
+    void sendSessionSettle(const QString& topic);
+    void answer(const QString& topic, qint64 id, const QJsonObject& member);
+    // The granted namespace for these wallets; networks that cannot form a chain id are
+    // left out.
+    void buildSessionNamespaces(const QList<QString>& wallets);
+    // Ends the settled session: the delete goes to the dApp when `notifyPeer`.
+    void endSession(const QString& reason, bool notifyPeer, bool unsubscribe);
+
+    QString m_projectId;
+    WcTransport* m_transport = nullptr;
+    WcSession* m_session = nullptr;
+    WcSession* m_anonymousSession = nullptr;
+    QMap<qint64, Proposal> m_proposals;
+    QStringList m_walletList;
+    QTimer* m_expiryTimer = nullptr;
+    QTimer* m_pairingTimer = nullptr;
+    QString m_pendingPairingTopic;
+    QSet<QString> m_handledRequests;
+    QList<QString> m_handledOrder;
+};
+
+}  // namespace Web3

@@ -1,0 +1,238 @@
+// Cost of the DEX chart and order-book refreshes, thread CPU time, median of --reps N
+// (default 5):
+//  - the order book: 100,000 orders (50,000 asks and bids at 18-decimal prices) grouped at
+//    "0.1" and "0.0001" on fixed point (the grouping alone, and the worker's regroup with the
+//    two model updates); peer: a plain double-precision grouping of the same levels;
+//  - the chart worker taking in trades: a first reply of 100,000 trades, then the same trades
+//    with 100 new ones (the known ones skipped); peer: the reply's parse alone;
+//  - the candle store: a history reply of 300 candles merged into a full 6,000-candle series,
+//    handed to the chart worker's candle model and exported for the web chart (also inverted).
+#include "app/ui/dexchart/zyr_candle_engine.h"
+#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/dexchart/zyr_srv_dex_order_book_worker.h"
+#include "bench/common/cpu_time_bench_util.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+QString s_price18(std::mt19937_64& rng, int wholeMin, int wholeSpan)
+{
+    const unsigned long long frac = rng() % 1000000000000000000ULL;
+    return QStringLiteral("%1.%2").arg(wholeMin + int(rng() % unsigned(wholeSpan))).arg(frac, 18, 10, QLatin1Char('0'));
+}
+
+QByteArray s_bookReply(int orders)
+{
+    std::mt19937_64 rng(7);
+    QJsonArray asks, bids;
+    for (int i = 0; i < orders; ++i) {
+        const bool ask = i % 2;
+        QJsonObject level{{"price", s_price18(rng, ask ? 2 : 1, 1)},
+                          {"volume_base", s_price18(rng, 0, 100)},
+                          {"volume_quote", s_price18(rng, 0, 200)},
+                          {"orders", 1}};
+        (ask ? asks : bids).append(level);
+    }
+    return QJsonDocument(QJsonObject{{"result", QJsonObject{{"best_ask", "2.0"}, {"best_bid", "1.9"}, {"mid", "1.95"},
+                                                            {"asks", asks}, {"bids", bids}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The peer: rounding and sums in doubles, keyed by the rounded double.
+size_t s_doubleGroups(const QList<ZyrSrvDexOrderBookItem>& levels, double precision)
+{
+    struct Sum {
+        double amount = 0, total = 0;
+        int count = 0;
+    };
+    std::unordered_map<double, Sum> groups;
+    groups.reserve(size_t(levels.size()));
+    for (const ZyrSrvDexOrderBookItem& l : levels) {
+        Sum& s = groups[std::floor(l.price.toDouble() / precision) * precision];
+        s.amount += l.amount.toDouble();
+        s.total += l.total.toDouble();
+        s.count += int(l.ordersCount);
+    }
+    std::vector<std::pair<double, Sum>> sorted(groups.begin(), groups.end());
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return sorted.size();
+}
+
+QByteArray s_tradesReply(int first, int count)
+{
+    QJsonArray trades;
+    for (int i = first; i < first + count; ++i)
+        trades.append(QJsonObject{{"tx_hash", QStringLiteral("0x%1").arg(i, 64, 16, QLatin1Char('0'))},
+                                  {"ts", 1797400000 + i},
+                                  {"price", QString::number(1.5 + (i % 1000) * 0.001, 'f', 6)},
+                                  {"base", "1.5"},
+                                  {"quote", "2.25"}});
+    return QJsonDocument(QJsonObject{{"result", QJsonArray{QJsonObject{{"pair", "ZORB/QAV"}, {"trades", trades}}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QJsonArray s_candles(qint64 first, int count)
+{
+    QJsonArray out;
+    for (int i = 0; i < count; ++i) {
+        const double p = 1.5 + (i % 97) * 0.01;
+        out.append(QJsonObject{{"ts", first + i * 3600LL}, {"open", p}, {"high", p + 0.1}, {"low", p - 0.1},
+                               {"close", p + 0.02}, {"volume_base", 12.5}});
+    }
+    return out;
+}
+
+qint64 s_now() { return 1797501600; }
+
+template <class F>
+double s_median(int reps, F&& run)
+{
+    std::vector<double> v;
+    for (int r = 0; r < reps; ++r)
+        v.push_back(run());
+    return zyr_bench::median_ms(v);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    int reps = 5;
+    const char* part = "all"; // --part book|trades|candles
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--reps"))
+            reps = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--part"))
+            part = argv[i + 1];
+    }
+    auto runs = [part](const char* name) { return !std::strcmp(part, "all") || !std::strcmp(part, name); };
+
+    // --- Order book.
+    if (runs("book")) {
+    const QByteArray book = s_bookReply(100000);
+    ZyrSrvDexOrderBookReply raw;
+    if (ZyrSrvDexOrderBook::read(book, raw) != ZyrSrvDexOrderBook::Ok) {
+        std::fprintf(stderr, "order book reply refused (%lld bytes)\n", static_cast<long long>(book.size()));
+        return 1;
+    }
+    std::printf("%-44s %10s %10s\n", "order book, 100,000 orders", "ms", "levels");
+    for (const char* precision : {"0.1", "0.0001"}) {
+        qsizetype levels = 0;
+        const double fixed = s_median(reps, [&] {
+            const double t0 = zyr_bench::thread_cpu_ms();
+            levels = ZyrSrvDexOrderBook::group(raw.asks, precision).size() + ZyrSrvDexOrderBook::group(raw.bids, precision).size();
+            return zyr_bench::thread_cpu_ms() - t0;
+        });
+        std::printf("  group at %-34s %10.2f %10lld\n", precision, fixed, static_cast<long long>(levels));
+        size_t peerLevels = 0;
+        const double peer = s_median(reps, [&] {
+            const double t0 = zyr_bench::thread_cpu_ms();
+            peerLevels = s_doubleGroups(raw.asks, std::atof(precision)) + s_doubleGroups(raw.bids, std::atof(precision));
+            return zyr_bench::thread_cpu_ms() - t0;
+        });
+        std::printf("  peer: double grouping at %-18s %10.2f %10zu\n", precision, peer, peerLevels);
+        const double regroup = s_median(reps, [&] {
+            ZyrSrvDexOrderBookWorker worker;
+            worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
+            worker.updateFromJson(book);
+            worker.setCurrentPrecision(std::strcmp(precision, "0.1") ? "0.1" : "0.0001");
+            const double t0 = zyr_bench::thread_cpu_ms();
+            worker.setCurrentPrecision(precision);
+            return zyr_bench::thread_cpu_ms() - t0;
+        });
+        std::printf("  worker regroup to %-25s %10.2f\n", precision, regroup);
+    }
+
+    }
+
+    // --- Trades.
+    if (runs("trades")) {
+    const QByteArray first = s_tradesReply(0, 100000);
+    const QByteArray next = s_tradesReply(100, 100000);
+    double parse = 0, intake = 0, again = 0;
+    {
+        std::vector<double> p, in, ag;
+        for (int r = 0; r < reps; ++r) {
+            QList<ZyrSrvDexTradeItem> trades;
+            double t0 = zyr_bench::thread_cpu_ms();
+            ZyrSrvDexTradeReader::read(first, trades);
+            p.push_back(zyr_bench::thread_cpu_ms() - t0);
+
+            ZyrSrvDexChartWorker worker;
+            worker.setClock(&s_now);
+            worker.candlesFromEngine = true;
+            worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
+            t0 = zyr_bench::thread_cpu_ms();
+            worker.updateTrades(first);
+            in.push_back(zyr_bench::thread_cpu_ms() - t0);
+            t0 = zyr_bench::thread_cpu_ms();
+            worker.updateTrades(next);
+            ag.push_back(zyr_bench::thread_cpu_ms() - t0);
+            if (worker.tradesCount() != 100100) {
+                std::fprintf(stderr, "wrong trade count %d\n", worker.tradesCount());
+                return 1;
+            }
+        }
+        parse = zyr_bench::median_ms(p);
+        intake = zyr_bench::median_ms(in);
+        again = zyr_bench::median_ms(ag);
+    }
+    std::printf("%-44s %10s\n", "chart worker, 100,000 trades", "ms");
+    std::printf("  peer: parse alone %-25s %10.2f\n", "", parse);
+    std::printf("  first reply %-31s %10.2f\n", "", intake);
+    std::printf("  same trades + 100 new (known skipped) %-5s %10.2f\n", "", again);
+
+    }
+
+    // --- Candle store.
+    if (runs("candles")) {
+    std::printf("%-44s %10s\n", "candle store, 6,000 candles", "ms");
+    ZyrCandleEngine engine;
+    ZyrSrvDexChartWorker chart;
+    chart.candlesFromEngine = true;
+    const qint64 start = 1797501600 - 6300LL * 3600;
+    engine.ingestOhlcResponse(s_candles(start, 3000), ZyrCandleEngine::Initial);
+    engine.ingestOhlcResponse(s_candles(start + 3000LL * 3600, 3000), ZyrCandleEngine::Refresh);
+    chart.setCandlesFromEngine(engine.candles());
+    int step = 0;
+    const double merge = s_median(reps, [&] {
+        const QJsonArray reply = s_candles(start + (6000LL - 299 + ++step) * 3600, 300);
+        const double t0 = zyr_bench::thread_cpu_ms();
+        engine.ingestOhlcResponse(reply, ZyrCandleEngine::Refresh);
+        chart.setCandlesFromEngine(engine.candles());
+        return zyr_bench::thread_cpu_ms() - t0;
+    });
+    std::printf("  merge 300 + model update %-18s %10.2f\n", "", merge);
+    for (bool inverted : {false, true}) {
+        if (chart.isInverted() != inverted)
+            chart.toggleInverted();
+        qsizetype bytes = 0;
+        const double exportMs = s_median(reps, [&] {
+            const double t0 = zyr_bench::thread_cpu_ms();
+            bytes = chart.exportOhlcJsonForLightweightCharts().size() + chart.exportLinePointsJsonForLightweightCharts().size();
+            return zyr_bench::thread_cpu_ms() - t0;
+        });
+        std::printf("  export both series%-25s %10.2f %10lld chars\n", inverted ? ", inverted" : "", exportMs,
+                    static_cast<long long>(bytes));
+    }
+    if (engine.candleCount() != ZyrCandleEngine::kMaxCandles) {
+        std::fprintf(stderr, "wrong candle count %d\n", engine.candleCount());
+        return 1;
+    }
+    }
+    return 0;
+}

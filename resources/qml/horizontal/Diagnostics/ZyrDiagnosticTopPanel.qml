@@ -1,0 +1,64 @@
+// The Diagnostics page's header: the local machine's main figures, the state of the link to
+// the diagnostic tool, the "More" toggle and the send-data switch.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Item {
+    id: panel
+    objectName: "diagTopPanel"
+    property var diagData: ({})
+    property bool moreOn: false
+    signal moreToggled(bool on)
+    implicitHeight: 80
+
+    function part(a, b, c) {
+        var v = diagData ? diagData[a] : undefined
+        if (v !== undefined && b !== undefined) v = v ? v[b] : undefined
+        if (v !== undefined && c !== undefined) v = v ? v[c] : undefined
+        return v === undefined || v === null ? "" : String(v)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: diagnosticsModule.dataIsLoad
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 14
+            Label { text: qsTr("System information:"); color: currTheme.text; font.bold: true }
+            Label { objectName: "diagHeaderNodeUptime"; text: qsTr("Node uptime: ") + panel.part("process", "uptime"); color: currTheme.textSecondary }
+            Label { objectName: "diagHeaderMemory"; text: qsTr("Memory usage: ") + panel.part("system", "memory", "load") + " %"; color: currTheme.textSecondary }
+            Label { objectName: "diagHeaderCpu"; text: qsTr("CPU load: ") + panel.part("system", "CPU", "load") + " %"; color: currTheme.textSecondary }
+            Rectangle {
+                id: indicator
+                objectName: "diagLinkIndicator"
+                property string tip: diagnosticsModule.socketConnectStatus
+                                     ? qsTr("Diagtool is connected. Data sharing is in progress.")
+                                     : qsTr("Diagtool is not connected. The data will not be updated.")
+                width: 12; height: 12; radius: 6
+                color: diagnosticsModule.socketConnectStatus ? "#3ecf6e" : currTheme.red
+                MouseArea { id: indicatorHover; anchors.fill: parent; hoverEnabled: true }
+                ToolTip.visible: indicatorHover.containsMouse
+                ToolTip.text: tip
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 14
+            Button {
+                objectName: "diagMoreButton"
+                text: qsTr("More")
+                checkable: true
+                checked: panel.moreOn
+                onClicked: { panel.moreOn = checked; panel.moreToggled(checked) }
+            }
+            Item { Layout.fillWidth: true }
+            Label { text: qsTr("Send System Information"); color: currTheme.text }
+            Switch {
+                objectName: "diagSendSwitch"
+                checked: diagnosticsModule.flagSendData
+                onToggled: diagnosticsModule.flagSendData = checked
+            }
+        }
+    }
+}

@@ -1,0 +1,274 @@
+// The exchange methods against the fake node: the query lines their commands send, and an
+// order created through the dispatcher that waits for the user, then is composed by the node,
+// checked, signed with the wallet and kept in the node's mempool.
+#include "app/commands/framework/queued_write_processor.h"
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+#include "app/commands/framework/zyr_task_runner.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/shell/zyr_command_wiring.h"
+#include "app/web3/zyr_http_session.h"
+#include "app/web3/zyr_web3_dispatcher.h"
+#include "tests/app/commands/command_run_util.h"
+#include "tests/app/commands/dispatch_test_provider.h"
+#include "tests/app/commands/qt_test_app.h"
+#include "tests/app/commands/transactions/srv_dex_test_util.h"
+#include "tests/app/commands/transactions/transfer_test_wallet.h"
+#include "tests/app/web3/commands/web3_call_util.h"
+#include "tests/app/web3/web3_stub_protocol.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using Web3Test::Reply;
+
+namespace {
+
+QJsonObject object(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
+// Enough of both tokens of the order for the queue's balance check.
+class TwoTokenBalance : public ZyrAbstractCommand {
+public:
+    using ZyrAbstractCommand::ZyrAbstractCommand;
+    ZyrJsonValue executeCommand(const ZyrJsonObject& params) override
+    {
+        return txtest::obj(R"({"result":{"walletAddress":")" + params.value("wallet_address").toString() +
+                           R"(","network":{"tokens":[{"tokenName":"ZORB","balance":"1000.0"},)"
+                           R"({"tokenName":"KELP","balance":"1000.0"}]}}})");
+    }
+};
+
+bool has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+}  // namespace
+
+TEST(Web3DexNode, QueriesReachTheNodeAsTheirCommandsLines)
+{
+    if (ZyrTaskRunner::isShutDown())
+        GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
+    ZyrFakeNode node;
+    node.allowUnknownCommands();
+    ZyrCommandWiring::registerAllFamilies();
+    DispatchTestProvider* provider = readyDispatchTo(node.url());
+    ASSERT_TRUE(provider);
+    provider->networks = {QStringLiteral("Dunmoor"), QStringLiteral("Halvern"), QStringLiteral("Kestrel")};
+    Web3Test::StubProtocol protocol;
+    auto* session = new Web3::HttpSession(&protocol, QStringLiteral("dapp-client"));
+    Web3::Web3Dispatcher dispatcher;
+    int id = 0;
+    const auto run = [&](const char* method, const char* request) {
+        node.clear();
+        Reply reply;
+        dispatcher.dispatch(Web3Test::callContext(QStringLiteral("d%1").arg(++id), QString::fromLatin1(method),
+                                                  object(request), session, reply));
+        EXPECT_TRUE(processUntil([&] { return reply.answered; }, 20000)) << method;
+        return std::make_pair(reply, fakeNodeLines(node));
+    };
+
+    const auto pairs = run("GetSrvDexPairs", R"({"network":"Kestrel","network_list":["Dunmoor","Halvern"]})");
+    EXPECT_EQ(pairs.second.size(), 3u);
+    for (const char* net : {"Dunmoor", "Halvern", "Kestrel"}) {
+        const bool asked = std::any_of(pairs.second.begin(), pairs.second.end(), [net](const std::string& line) {
+            return line.rfind("srv_dex pairs", 0) == 0 && line.find(std::string("-net ") + net) != std::string::npos;
+        });
+        EXPECT_TRUE(asked) << net;
+    }
+
+    const auto book = run("GetSrvDexOrderBook", R"({"net":"Dunmoor","pair":"ZORB/QAV","depth":"5"})");
+    EXPECT_EQ(book.second, std::vector<std::string>{"srv_dex orderbook -net Dunmoor -pair ZORB/QAV -depth 5"});
+
+    const auto dry = run("GetSrvDexPurchaseAutoDryRun", R"({"network":"Dunmoor","addr":"ADDRW","tokenSell":"ZORB",
+        "tokenBuy":"QAV","value":"5","rate":"2","leftoverEnabled":true})");
+    ASSERT_EQ(dry.second.size(), 1u);
+    const std::string& line = dry.second[0];
+    // The rate the dApp gave is the purchase's cap; a leftover flag without a rate asks for none.
+    EXPECT_EQ(line, "srv_dex purchase_auto -net Dunmoor -token_sell ZORB -token_buy QAV -value 5 -addr ADDRW "
+                    "-rate_cap 2 -dry-run");
+
+    const auto stakeKeys = run("GetStakeKeys", R"({"net":"Dunmoor"})");
+    const auto listKeys = run("GetListKeys", R"({"net":"Dunmoor"})");
+    EXPECT_EQ(stakeKeys.second, listKeys.second);
+    EXPECT_EQ(stakeKeys.first.result, listKeys.first.result);
+    EXPECT_EQ(stakeKeys.first.code, listKeys.first.code);
+
+    const auto legacy = run("GetDexPairs", R"({"network":"Dunmoor"})");
+    ASSERT_EQ(legacy.second.size(), 1u);
+    EXPECT_EQ(legacy.second[0].rfind("srv_xchange", 0), 0u) << legacy.second[0];
+    ZyrTaskRunner::setMainThreadPoster(nullptr);
+}
+
+TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
+{
+    txtest::ensureReactor();
+    if (ZyrTaskRunner::isShutDown())
+        GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
+    using namespace dextest;
+    using Queue = ZyrTransactionQueueController;
+    ZyrFakeNode node;
+    txtest::TestWallet wallet;
+    const std::string address = wallet.address("Dunmoor");
+    ASSERT_FALSE(address.empty());
+    zyr_chain_addr_t walletAddr{};
+    ASSERT_EQ(zyr_chain_addr_from_str_ex(&walletAddr, address.c_str(), 0), 0);
+    const zyr_chain_addr_t netFee = make_addr(9);
+    node.setRawFixture("net get fee", QString::fromStdString(txtest::fee_reply("0.002", netFee)));
+    node.setRawFixture("net -net Dunmoor get fee", QString::fromStdString(txtest::feeFixture(addr_str(netFee))));
+    for (const auto& [token, list] : walletUnspent())
+        node.setRawFixture(QString::fromStdString("wallet outputs -addr " + address + " -token " + token +
+                                                  " -net Dunmoor -mempool_check"),
+                           QString::fromStdString(unspentReply(list)));
+    node.setRawFixture("wallet outputs", R"({"result":[[{"outs":[]}]]})");
+    DexTx honest;
+    honest.in(1).in(2).fee("0.05").out(netFee, "0.002", "ZORB").out(walletAddr, "99.948", "ZORB");
+    honest.order(walletAddr, "10.0", "ZORB", "2.5").out(walletAddr, "40.0", "KELP");
+    node.setRawFixture("srv_dex order create", QString::fromStdString(R"({"result":[{"tx":)" + honest.json() + "}]}"));
+    node.setMempoolMode(true, "NODEADDR");
+
+    ZyrCommandWiring::registerAllFamilies();
+    ZyrWorkerFactory::instance().registerCommandClass<TwoTokenBalance>("ZyrGetWalletInfoCommand");
+    txtest::OneWalletSource::dir = QString::fromStdString(wallet.dir);
+    txtest::OneWalletSource::address = QString::fromStdString(address);
+    txtest::OneWalletSource::feeAddress = QString::fromStdString(addr_str(netFee));
+    CommandExecution::ZyrEnrichmentSource::setFactory(
+        [](auto*) { return std::make_unique<txtest::OneWalletSource>(); });
+    DispatchTestProvider* provider = readyDispatchTo("127.0.0.1:" + std::to_string(node.rpcPort()));
+    ASSERT_TRUE(provider);
+    QTemporaryDir queueDir;
+    Queue::deleteTransactionController();
+    Queue::getTransactionController()->setPathToSaves(queueDir.path(), true);
+
+    Web3Test::StubProtocol protocol;
+    auto* session = new Web3::HttpSession(&protocol, QStringLiteral("dapp-client"));
+    Web3::Web3Dispatcher dispatcher;
+    const QJsonObject params{{"net", "Dunmoor"},    {"walletAddress", QString::fromStdString(address)},
+                             {"tokenSell", "KELP"}, {"tokenBuy", "ZORB"},
+                             {"value", "10.0"},     {"rate", "2.5"},
+                             {"fee", "0.05"},       {"fillPolicy", "any"},
+                             {"minFillValue", "3"}};
+    const auto create = [&](const QString& id, bool approve) {
+        node.clear();
+        Reply reply;
+        dispatcher.dispatch(Web3Test::callContext(id, QStringLiteral("SrvDexOrderCreate"), params, session, reply));
+        EXPECT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
+        const std::vector<std::string> before = fakeNodeLines(node);
+        EXPECT_FALSE(std::any_of(before.begin(), before.end(), [](const std::string& l) {
+            return l.rfind("srv_dex", 0) == 0;
+        })) << "composed before the user answered";
+        EXPECT_TRUE(node.mempoolKept().isEmpty());
+        ZyrOperationUIManager::instance()->userOperationApproved(approve);
+        EXPECT_TRUE(processUntil([&] { return reply.answered; }, 30000));
+        return reply;
+    };
+
+    const Reply refused = create(QStringLiteral("o1"), false);
+    EXPECT_NE(refused.code, 0);
+    EXPECT_TRUE(node.mempoolKept().isEmpty());
+
+    const Reply approved = create(QStringLiteral("o2"), true);
+    ASSERT_EQ(approved.code, 0) << approved.message.toStdString();
+    EXPECT_TRUE(approved.result[QStringLiteral("success")].toBool());
+    EXPECT_EQ(node.mempoolKept().keys(), QStringList{approved.result[QStringLiteral("tx_hash")].toString()});
+    // The "any" policy reaches the node as no fill option at all.
+    const std::vector<std::string> lines = fakeNodeLines(node);
+    const std::string head = "srv_dex order create -net Dunmoor -token_sell KELP -token_buy ZORB -unsigned -addr " +
+                             address + " -value 10.0 -rate 2.5 -fee ";
+    const auto composed =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    ASSERT_NE(composed, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(composed->find("fill"), std::string::npos) << *composed;
+    EXPECT_TRUE(has(lines, "mempool_add"));
+    EXPECT_GT(std::find(lines.begin(), lines.end(), "mempool_add"), composed);
+
+    // Every other exchange write waits for the user too, and only then asks the node to compose
+    // (which answers with an error here: what the node is asked is the point).
+    node.setRawFixture("srv_dex", R"({"result":[{"errors":[{"code":1,"message":"stop here"}]}]})");
+    for (const char* key :
+         {"srv_dex order create", "srv_dex order remove", "srv_dex purchase_auto", "srv_dex purchase"})
+        node.removeFixture(key);
+    const QString addr = QString::fromStdString(address);
+    struct Write {
+        const char* method;
+        QJsonObject params;
+        const char* line;  // how the composition request begins
+    };
+    const Write writes[] = {
+        {"SrvDexOrderRemove",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"fee", "0.05"}},
+         "srv_dex order remove -net Dunmoor -order 0xO -unsigned"},
+        {"SrvDexOrderUpdate",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "5"}, {"fee", "0.05"}},
+         "srv_dex order update -net Dunmoor -order 0xO -unsigned"},
+        {"SrvDexPurchase",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "5"}, {"fee", "0.05"}},
+         "srv_dex purchase -net Dunmoor -order 0xO -unsigned"},
+        {"SrvDexPurchaseMulti",
+         {{"network", "Dunmoor"},
+          {"addr", addr},
+          {"orders", QJsonArray{"0xA", "0xB"}},
+          {"value", "5"},
+          {"fee", "0.05"}},
+         "srv_dex purchase_multi -net Dunmoor -orders 0xA,0xB -unsigned"},
+        {"SrvDexPurchaseAuto",
+         {{"network", "Dunmoor"},
+          {"addr", addr},
+          {"tokenSell", "KELP"},
+          {"tokenBuy", "ZORB"},
+          {"value", "5"},
+          {"fee", "0.05"}},
+         "srv_dex purchase_auto -net Dunmoor -token_sell KELP -token_buy ZORB -unsigned"},
+        {"SrvDexCancelAll",
+         {{"network", "Dunmoor"},
+          {"addr", addr},
+          {"seller", addr},
+          {"pair", "KELP/ZORB"},
+          {"fee", "0.05"},
+          {"side", "ask"}},
+         "srv_dex cancel_all_by_seller -net Dunmoor -pair KELP/ZORB"},
+        {"SrvDexMigrate",
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xL"}, {"rate", "2.5"}, {"fee", "0.05"}},
+         "srv_dex migrate -net Dunmoor -from 0xL"},
+    };
+    int n = 0;
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.method);
+        // A fresh queue: the wallet's queue holds further operations while one is in flight.
+        Queue::deleteTransactionController();
+        const QString rowDir = queueDir.path() + QStringLiteral("/row%1").arg(n);
+        ASSERT_TRUE(QDir().mkpath(rowDir));
+        Queue::getTransactionController()->setPathToSaves(rowDir, true);
+        node.clear();
+        Reply reply;
+        dispatcher.dispatch(Web3Test::callContext(QStringLiteral("x%1").arg(++n), QString::fromLatin1(w.method),
+                                                  w.params, session, reply));
+        ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
+        const std::vector<std::string> before = fakeNodeLines(node);
+        EXPECT_FALSE(
+            std::any_of(before.begin(), before.end(), [](const std::string& l) { return l.rfind("srv_dex", 0) == 0; }));
+        ZyrOperationUIManager::instance()->userOperationApproved(true);
+        EXPECT_TRUE(processUntil([&] { return reply.answered; }, 30000));
+        // The queue answers once it holds the operation and composes it after that.
+        const bool reached = processUntil(
+            [&] {
+                const std::vector<std::string> after = fakeNodeLines(node);
+                return std::any_of(after.begin(), after.end(),
+                                   [&](const std::string& l) { return l.rfind(w.line, 0) == 0; });
+            },
+            20000);
+        EXPECT_TRUE(reached) << ::testing::PrintToString(fakeNodeLines(node));
+    }
+
+    Queue::deleteTransactionController();
+    CommandExecution::ZyrEnrichmentSource::setFactory(nullptr);
+    flushEvents();
+    ZyrTaskRunner::setMainThreadPoster(nullptr);
+}

@@ -1,0 +1,401 @@
+// The WalletConnect protocol driven by the scripted dApp of the relay stand-in: pairing
+// links, proposals, approval and rejection, the settled session's requests and answers,
+// disconnection, restart and expiry.
+#include "app/core/config_data_manager.h"
+#include "app/web3/walletconnect/zyr_wc_protocol.h"
+#include "app/web3/walletconnect/zyr_wc_session.h"
+#include "app/web3/walletconnect/zyr_wc_transport.h"
+#include "app_test_util.h"
+#include "tests/fakenode/fakerelay_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Web3;
+
+namespace {
+
+const QString kProjectId = QStringLiteral("5b0c19fe2d6a04c7f3e91b58d02a6cf4");
+const QString kSymKey = QString(64, QLatin1Char('7'));
+
+QByteArray s_storedSession()
+{
+    ConfigDataManger config;
+    return config.settings->value(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION)).toByteArray();
+}
+
+void s_setStoredSession(const QByteArray& value)
+{
+    ConfigDataManger config;
+    if (value.isEmpty())
+        config.settings->remove(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION));
+    else
+        config.settings->setValue(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION), value);
+}
+
+std::unique_ptr<WcProtocol> s_protocol(const QString& relayUrl)
+{
+    auto p = std::make_unique<WcProtocol>(
+        QVariantMap{{"projectId", kProjectId}, {"networks", QStringList{"Dunmoor", "Pravon", "bad:name"}}}, relayUrl,
+        nullptr);
+    p->setAddressGetter([](const QString& wallet, const QString& network) {
+        if (wallet == QLatin1String("savings") && network != QLatin1String("Pravon"))
+            return QStringLiteral("addr_%1").arg(network);
+        return QString();
+    });
+    return p;
+}
+
+// The first message the dApp received that matches, waiting for it.
+QJsonObject s_awaitInbox(ZyrFakeRelay& relay, const std::function<bool(const QJsonObject&)>& match, int ms = 8000)
+{
+    QJsonObject found;
+    (void)QTest::qWaitFor([&] {
+        for (const QJsonValue& v : relay.inbox())
+            if (match(v.toObject())) {
+                found = v.toObject();
+                return true;
+            }
+        return false;
+    }, ms);
+    return found;
+}
+
+auto s_payloadId(qint64 id)
+{
+    return [id](const QJsonObject& m) { return m["payload"]["id"].toVariant().toLongLong() == id; };
+}
+
+// Pairs a protocol with the relay's dApp and brings a proposal with this id.
+void s_pairAndPropose(ZyrFakeRelay& relay, WcProtocol& p, qint64 id)
+{
+    QSignalSpy proposals(&p, &IWeb3Protocol::proposalReceived);
+    const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
+    ASSERT_TRUE(p.initiatePairing(pairing["uri"].toString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.transport()->isConnected(); }, 10000));
+    // The dApp proposes once the wallet listens on the pairing topic.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QJsonObject& s : relay.sent("irn_subscribe"))
+            if (s["params"]["topic"].toString() == pairing["topic"].toString())
+                return true;
+        return false;
+    }, 8000));
+    relay.command({{"op", "dapp_propose"}, {"id", id}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, 8000));
+}
+
+}  // namespace
+
+TEST(WcProtocol, PairingLinkErrors)
+{
+    WcProtocol p(kProjectId);
+    QSignalSpy errors(&p, &IWeb3Protocol::error);
+    MessageCapture log;
+    struct Case {
+        QString uri;
+        const char* error;  // null: accepted
+    };
+    const Case cases[] = {
+        {"WC:abc@2?symKey=" + kSymKey, "Invalid WalletConnect URI"},
+        {"https://halvern.example", "Invalid WalletConnect URI"},
+        {"wc:abc", "Invalid URI: missing @"},
+        {"wc:@2?symKey=" + kSymKey, "Invalid URI: missing topic or symKey"},
+        {"wc:abc@2", "Invalid URI: missing topic or symKey"},
+        {"wc:abc@?symKey=" + kSymKey, "Invalid URI: missing topic or symKey"},
+        {"wc:abc@2?relay-protocol=irn", "Invalid URI: missing topic or symKey"},
+        {"wc:abc@2?symKey=" + kSymKey.left(62), "Invalid symKey"},
+        {"wc:abc@2?symKey=" + kSymKey + "77", "Invalid symKey"},
+        {"wc:abc@2?symKey=" + QString(64, QLatin1Char('A')), nullptr},
+        {"wc:abc@2?symKey=%20%0A" + kSymKey.left(32) + "%0D%09" + kSymKey.left(32) + "%20", nullptr},
+        {"wc:abc@2?symKey=" + kSymKey + "&symKey=00", nullptr},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        const bool ok = p.initiatePairing(c.uri);
+        EXPECT_EQ(ok, c.error == nullptr) << c.uri.toStdString();
+        if (c.error) {
+            ASSERT_EQ(errors.count(), 1) << c.uri.toStdString();
+            EXPECT_EQ(errors.at(0).at(0).toString(), QString::fromLatin1(c.error));
+        }
+    }
+    EXPECT_EQ(p.session()->pairingTopic, QStringLiteral("abc"));
+    EXPECT_TRUE(p.transport()->isSubscribed(QStringLiteral("abc")));
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("symKey"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(kProjectId.left(6))) << line.toStdString();
+    }
+
+    // No proposal in time: the text once, the pairing topic forgotten.
+    errors.clear();
+    QMetaObject::invokeMethod(&p, "onPairingTimeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(&p, "onPairingTimeout", Qt::DirectConnection);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_TRUE(errors.at(0).at(0).toString().startsWith(QStringLiteral("Connection timeout.")));
+    EXPECT_FALSE(p.transport()->isSubscribed(QStringLiteral("abc")));
+}
+
+TEST(WcProtocol, ApprovalSettlesAndTheSessionAnswersTheDapp)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    QSignalSpy established(p.get(), &IWeb3Protocol::sessionEstablished);
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    QSignalSpy closed(p.get(), &IWeb3Protocol::sessionClosed);
+    QSignalSpy errors(p.get(), &IWeb3Protocol::error);
+    p->start();
+    ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 1765000000000100));
+    ASSERT_EQ(p->pendingProposals().size(), 1);
+    EXPECT_EQ(p->pendingProposals().at(0).toMap().value("peerName").toString(), QStringLiteral("Halvern Market"));
+
+    // A session without accounts would be unusable: refused, the proposal kept.
+    p->approveProposal(QStringLiteral("1765000000000100"), {});
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(p->pendingProposals().size(), 1);
+    EXPECT_EQ(established.count(), 0);
+
+    relay.command({{"op", "clear"}});
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    p->approveProposal(QStringLiteral("1765000000000100"), {{"wallets", QStringList{"savings", "empty"}}});
+    ASSERT_EQ(established.count(), 1);
+    const QString topic = p->session()->topic;
+    ASSERT_EQ(topic.size(), 64);
+    EXPECT_EQ(p->session()->connectedWallets(), QStringList{"savings"});
+
+    // The relay sees: the session topic subscribed, the answer (1100), then the settle (1101).
+    const QJsonObject settle = s_awaitInbox(relay, [](const QJsonObject& m) {
+        return m["payload"]["method"].toString() == QLatin1String("wc_sessionSettle");
+    });
+    ASSERT_FALSE(settle.isEmpty());
+    QStringList order;
+    for (const QJsonValue& r : relay.records()) {
+        const QJsonObject msg = r["msg"].toObject();
+        const QString m = msg["method"].toString();
+        if (m == QLatin1String("irn_subscribe") && msg["params"]["topic"].toString() == topic)
+            order << "subscribe";
+        if (m == QLatin1String("irn_publish"))
+            order << QString::number(msg["params"]["tag"].toInt());
+    }
+    EXPECT_EQ(order.mid(0, 3), (QStringList{"subscribe", "1100", "1101"}));
+    const QJsonObject approval = s_awaitInbox(relay, s_payloadId(1765000000000100));
+    EXPECT_EQ(approval["tag"].toInt(), 1100);
+    EXPECT_EQ(approval["payload"]["result"]["responderPublicKey"].toString(), p->session()->publicKeyHex());
+    EXPECT_EQ(settle["tag"].toInt(), 1101);
+    EXPECT_EQ(settle["payload"]["id"].toVariant().toLongLong() % 1000, 1);
+    const qint64 expiry = settle["payload"]["params"]["expiry"].toVariant().toLongLong();
+    EXPECT_GE(expiry, before + 604800);
+    EXPECT_LE(expiry, QDateTime::currentSecsSinceEpoch() + 604800);
+    const QJsonObject ns = settle["payload"]["params"]["namespaces"]["vorteline"].toObject();
+    EXPECT_EQ(ns["chains"].toArray(), (QJsonArray{"vorteline:Dunmoor", "vorteline:Pravon"}));
+    EXPECT_EQ(ns["accounts"].toArray(), (QJsonArray{"vorteline:Dunmoor:addr_Dunmoor"}));
+    EXPECT_EQ(ns["events"].toArray(), (QJsonArray{"accountsChanged", "chainChanged"}));
+    EXPECT_TRUE(ns["methods"].toArray().contains(QJsonValue("vorteline_ping")));
+    EXPECT_FALSE(s_storedSession().isEmpty());
+    EXPECT_TRUE(QJsonDocument::fromJson(s_storedSession()).object()["topic"].toString() == topic);
+
+    // A granted method reaches the Web3 path; the answer goes back with tag 1108.
+    relay.command({{"op", "dapp_request"}, {"id", 11}, {"method", "vorteline_ping"}, {"params", QJsonArray{1}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 8000));
+    EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("11"));
+    EXPECT_EQ(requests.at(0).at(2).toString(), QStringLiteral("vorteline_ping"));
+    EXPECT_TRUE(requests.at(0).at(3).toJsonObject().isEmpty());  // an array becomes {}
+    p->sendResponse(topic, QStringLiteral("11"), QJsonObject{{"pong", true}});
+    const QJsonObject answer = s_awaitInbox(relay, s_payloadId(11));
+    EXPECT_EQ(answer["tag"].toInt(), 1108);
+    EXPECT_EQ(answer["payload"]["result"]["pong"].toBool(), true);
+
+    // A redelivered request is not run twice; a method outside the grant is refused here.
+    relay.command({{"op", "redeliver"}});
+    relay.command({{"op", "dapp_request"}, {"id", 12}, {"method", "vorteline_unknownThing"}});
+    const QJsonObject refused = s_awaitInbox(relay, s_payloadId(12));
+    EXPECT_EQ(refused["payload"]["error"]["code"].toInt(), 5101);
+    EXPECT_EQ(requests.count(), 1);
+
+    // Ping is answered true; a request id that is not decimal is answered with id 0.
+    relay.command({{"op", "dapp_send"},
+                   {"payload", QJsonObject{{"id", 13}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPing"}, {"params", QJsonObject{}}}}});
+    const QJsonObject pong = s_awaitInbox(relay, s_payloadId(13));
+    EXPECT_EQ(pong["tag"].toInt(), 1108);
+    EXPECT_EQ(pong["payload"]["result"].toBool(), true);
+    p->sendError(topic, QStringLiteral("x12"), -32601, QStringLiteral("Method not found: x"));
+    const QJsonObject zero = s_awaitInbox(relay, s_payloadId(0));
+    EXPECT_EQ(zero["payload"]["error"]["code"].toInt(), -32601);
+
+    // The user disconnects: delete (6000, tag 1112), then unsubscribe; state and setting gone.
+    relay.command({{"op", "clear"}});
+    p->disconnectSession(QStringLiteral("other"));
+    EXPECT_EQ(closed.count(), 0);
+    p->disconnectSession(topic);
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("User disconnected"));
+    const QJsonObject del = s_awaitInbox(relay, [](const QJsonObject& m) {
+        return m["payload"]["method"].toString() == QLatin1String("wc_sessionDelete");
+    });
+    EXPECT_EQ(del["tag"].toInt(), 1112);
+    EXPECT_EQ(del["payload"]["params"]["code"].toInt(), 6000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_unsubscribe").size() == 1; }, 5000));
+    QStringList after;
+    for (const QJsonValue& r : relay.records())
+        after << r["msg"]["method"].toString();
+    EXPECT_LT(after.indexOf("irn_publish"), after.indexOf("irn_unsubscribe"));
+    EXPECT_TRUE(p->activeSessions().isEmpty());
+    EXPECT_TRUE(s_storedSession().isEmpty());
+    MessageCapture log;
+    p->sendResponse(topic, QStringLiteral("14"), true);
+    EXPECT_TRUE(log.contains("No active session for response"));
+}
+
+TEST(WcProtocol, RejectionAnswers4001WithoutTag)
+{
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    p->start();
+    ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 42));
+    MessageCapture log;
+    p->rejectProposal(QStringLiteral("43"), QStringLiteral("User rejected"));  // unknown: silent
+    EXPECT_TRUE(log.lines().isEmpty());
+    p->rejectProposal(QStringLiteral("42"), QStringLiteral("User rejected"));
+    const QJsonObject rejection = s_awaitInbox(relay, s_payloadId(42));
+    EXPECT_EQ(rejection["payload"]["error"]["code"].toInt(), 4001);
+    EXPECT_EQ(rejection["payload"]["error"]["message"].toString(), QStringLiteral("User rejected"));
+    EXPECT_EQ(rejection["tag"].toInt(), 0);
+    for (const QJsonObject& pub : relay.sent("irn_publish"))
+        EXPECT_FALSE(pub["params"].toObject().contains("tag"));
+    EXPECT_TRUE(p->pendingProposals().isEmpty());
+}
+
+TEST(WcProtocol, RestartRestoresAndANewApprovalEndsTheOldSession)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    QString topic;
+    {
+        auto p = s_protocol(relay.url());
+        p->start();
+        ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 7));
+        p->approveProposal(QStringLiteral("7"), {{"wallets", QStringList{"savings"}}});
+        topic = p->session()->topic;
+        ASSERT_FALSE(topic.isEmpty());
+        ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(7)).isEmpty());
+    }
+    auto p = s_protocol(relay.url());
+    QSignalSpy established(p.get(), &IWeb3Protocol::sessionEstablished);
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    QSignalSpy closed(p.get(), &IWeb3Protocol::sessionClosed);
+    p->start();
+    ASSERT_EQ(established.count(), 1);
+    EXPECT_EQ(p->session()->topic, topic);
+    EXPECT_EQ(p->activeSessions().size(), 1);
+    // The restored session still talks to its dApp.
+    relay.command({{"op", "dapp_request"}, {"id", 21}, {"method", "vorteline_ping"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 10000));
+
+    // A second approval first ends the live session with its dApp.
+    ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 8));
+    p->approveProposal(QStringLiteral("8"), {{"wallets", QStringList{"savings"}}});
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toString(), topic);
+    EXPECT_NE(p->session()->topic, topic);
+    EXPECT_EQ(established.count(), 2);
+}
+
+TEST(WcProtocol, ExpiredRestoredSessionIsEndedByTheCheck)
+{
+    // A stored session whose expiry passed: announced, not active, ended by the check.
+    WcProtocol maker(kProjectId);
+    WcSession* s = maker.session();
+    s->topic = QString(64, QLatin1Char('e'));
+    s->sessionKey = QByteArray(32, '\x09');
+    s->peer.name = QStringLiteral("Halvern Market");
+    s->expiry = QDateTime::currentDateTime().addSecs(-60);
+    s_setStoredSession(QJsonDocument(s->toJson()).toJson(QJsonDocument::Compact));
+
+    WcProtocol p(QVariantMap{{"projectId", kProjectId}}, QStringLiteral("ws://127.0.0.1:1"), nullptr);
+    QSignalSpy established(&p, &IWeb3Protocol::sessionEstablished);
+    QSignalSpy closed(&p, &IWeb3Protocol::sessionClosed);
+    p.start();
+    ASSERT_EQ(established.count(), 1);
+    EXPECT_TRUE(p.activeSessions().isEmpty());
+    QMetaObject::invokeMethod(&p, "onSessionExpiryCheck", Qt::DirectConnection);
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("Session expired"));
+    EXPECT_TRUE(s_storedSession().isEmpty());
+    QMetaObject::invokeMethod(&p, "onSessionExpiryCheck", Qt::DirectConnection);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(p.findSession(QString()), p.session());
+    EXPECT_EQ(p.anonymousSession(), p.anonymousSession());
+    EXPECT_EQ(p.anonymousSession()->peerName(), QStringLiteral("Anonymous"));
+
+    // Stored values that are not a session restore nothing.
+    for (const QByteArray& bad : {QByteArray("not json"), QByteArray("[1]"), QByteArray(R"({"topic":""})")}) {
+        s_setStoredSession(bad);
+        WcProtocol q(QVariantMap{{"projectId", kProjectId}}, QStringLiteral("ws://127.0.0.1:1"), nullptr);
+        QSignalSpy none(&q, &IWeb3Protocol::sessionEstablished);
+        q.start();
+        EXPECT_EQ(none.count(), 0) << bad.constData();
+        EXPECT_EQ(q.session()->publicKey.size(), 32);
+    }
+    s_setStoredSession({});
+}
+
+TEST(WcProtocol, ControlMessagesExpiryOnRequestAndDeleteByTheDapp)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    QSignalSpy closed(p.get(), &IWeb3Protocol::sessionClosed);
+    QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
+    p->start();
+    ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 5));
+    p->approveProposal(QStringLiteral("5"), {{"wallets", QStringList{"savings"}}});
+    ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(5)).isEmpty());
+    const QString topic = p->session()->topic;
+    const auto send = [&](qint64 id, const char* method) {
+        relay.command({{"op", "dapp_send"},
+                       {"payload", QJsonObject{{"id", id}, {"jsonrpc", "2.0"}, {"method", method}, {"params", QJsonObject{}}}}});
+    };
+    struct Case {
+        qint64 id;
+        const char* method;
+        int errorCode;  // 0: answered true
+    };
+    for (const Case& c : {Case{31, "wc_sessionEvent", 0}, Case{32, "wc_sessionExtend", 3003},
+                          Case{33, "wc_sessionUpdate", 3003}}) {
+        send(c.id, c.method);
+        const QJsonObject a = s_awaitInbox(relay, s_payloadId(c.id));
+        ASSERT_FALSE(a.isEmpty()) << c.method;
+        EXPECT_EQ(a["tag"].toInt(), 1108) << c.method;
+        if (c.errorCode)
+            EXPECT_EQ(a["payload"]["error"]["code"].toInt(), c.errorCode) << c.method;
+        else
+            EXPECT_EQ(a["payload"]["result"].toBool(), true) << c.method;
+    }
+    // A proposal method in another letter case is no proposal.
+    send(34, "WC_SESSIONPROPOSE");
+    QTest::qWait(300);
+    EXPECT_EQ(proposals.count(), 1);
+
+    // Past its expiry the session no longer hands requests on, even before the hourly check.
+    p->session()->expiry = QDateTime::currentDateTime().addSecs(-1);
+    relay.command({{"op", "dapp_request"}, {"id", 35}, {"method", "vorteline_ping"}});
+    const QJsonObject expired = s_awaitInbox(relay, s_payloadId(35));
+    EXPECT_EQ(expired["payload"]["error"]["code"].toInt(), 5300);
+    EXPECT_EQ(requests.count(), 0);
+    p->session()->expiry = QDateTime::currentDateTime().addDays(1);
+
+    // The dApp ends the session: answered, closed with its reason, setting removed.
+    relay.command({{"op", "dapp_send"},
+                   {"payload", QJsonObject{{"id", 36}, {"jsonrpc", "2.0"}, {"method", "wc_sessionDelete"},
+                                           {"params", QJsonObject{{"code", 6000}, {"message", "Bye from Halvern"}}}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 8000));
+    EXPECT_EQ(closed.at(0).at(0).toString(), topic);
+    EXPECT_EQ(closed.at(0).at(1).toString(), QStringLiteral("Bye from Halvern"));
+    const QJsonObject deleteAnswer = s_awaitInbox(relay, s_payloadId(36));
+    EXPECT_EQ(deleteAnswer["payload"]["result"].toBool(), true);
+    EXPECT_TRUE(s_storedSession().isEmpty());
+    EXPECT_TRUE(p->activeSessions().isEmpty());
+}

@@ -1,0 +1,269 @@
+// The WebSocket client and the relay transport, against the relay stand-in (TLS with a
+// certificate the test trusts) and against a closed loopback port.
+#include "app/web3/walletconnect/zyr_wc_transport.h"
+#include "app/web3/walletconnect/zyr_ws_client.h"
+#include "app_test_util.h"
+#include "tests/fakenode/fakerelay_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Web3;
+using ZyrWebSocket::ZyrWsClient;
+
+namespace {
+
+const QString kProjectId = QStringLiteral("5b0c19fe2d6a04c7f3e91b58d02a6cf4");
+const QString kClosedPort = QStringLiteral("ws://127.0.0.1:1");
+
+// Runs the pending reconnect at once instead of waiting for its timer.
+void s_fireReconnect(ZyrWsClient& c)
+{
+    QMetaObject::invokeMethod(&c, "onReconnectTimeout", Qt::DirectConnection);
+}
+
+// The delays the client schedules while every attempt fails, until it gives up.
+QList<int> s_reconnectSchedule(ZyrWsClient& c, int limit)
+{
+    QList<int> delays;
+    for (int i = 0; i < limit; ++i) {
+        if (!QTest::qWaitFor([&] { return c.pendingReconnectDelay() > 0; }, 3000))
+            break;
+        delays << c.pendingReconnectDelay();
+        s_fireReconnect(c);
+    }
+    return delays;
+}
+
+QString s_topic(char c)
+{
+    return QString(64, QLatin1Char(c));
+}
+
+}  // namespace
+
+TEST(WcWsClient, RefusesEmptyAndInvalidUrls)
+{
+    ZyrWsClient c;
+    QSignalSpy errors(&c, &ZyrWsClient::errorOccurred);
+    QSignalSpy states(&c, &ZyrWsClient::stateChanged);
+    c.connect(QString());
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("Connection URL is empty"));
+    EXPECT_EQ(states.count(), 0);
+
+    c.connect(QStringLiteral("wss://[::1"));
+    ASSERT_EQ(errors.count(), 2);
+    EXPECT_EQ(errors.at(1).at(0).toString(), QStringLiteral("Invalid WebSocket URL"));
+    ASSERT_EQ(states.count(), 2);
+    EXPECT_EQ(states.at(0).at(0).value<ZyrWebSocket::ConnectionState>(), ZyrWebSocket::Connecting);
+    EXPECT_EQ(states.at(1).at(0).value<ZyrWebSocket::ConnectionState>(), ZyrWebSocket::Disconnected);
+    EXPECT_EQ(c.pendingReconnectDelay(), -1);
+}
+
+TEST(WcWsClient, RefusingPeerBacksOffThenGivesUp)
+{
+    MessageCapture log;
+    ZyrWsClient c;
+    c.connect(kClosedPort + QStringLiteral("/path?token=SECRETQUERY"));
+    EXPECT_FALSE(c.sendTextMessage(QStringLiteral("early")));  // still connecting
+    EXPECT_EQ(s_reconnectSchedule(c, 10), (QList<int>{2000, 4000, 8000, 16000, 30000}));
+    QTest::qWait(300);
+    EXPECT_EQ(c.pendingReconnectDelay(), -1);
+    EXPECT_TRUE(log.contains("Cannot send: not connected"));
+    bool sawConnecting = false;
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("SECRETQUERY"))) << line.toStdString();
+        if (line.contains(QStringLiteral("Connecting to:"))) {
+            sawConnecting = true;
+            EXPECT_LE(line.size() - line.indexOf(QStringLiteral("Connecting to:")) - 15, 80);
+        }
+    }
+    EXPECT_TRUE(sawConnecting);
+    // A later connect that also fails schedules nothing until a connection completes.
+    c.connect(QString());
+    QTest::qWait(500);
+    EXPECT_EQ(c.pendingReconnectDelay(), -1);
+}
+
+TEST(WcWsClient, DisconnectClosesNormallyAndReconnects)
+{
+    ZyrFakeRelay relay;
+    ZyrWebSocket::ClientConfig cfg;
+    cfg.url = relay.url();
+    ZyrWsClient c(cfg);
+    c.connect(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.isConnected(); }, 10000));
+    EXPECT_TRUE(c.sendTextMessage(QStringLiteral("{\"hello\":1}")));
+    c.disconnect(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.pendingReconnectDelay() == 2000; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const QJsonValue& r : relay.records())
+            if (r.toObject().value("close").toInt() == 1000)
+                return true;
+        return false;
+    }, 5000));
+    s_fireReconnect(c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.isConnected(); }, 10000));
+    c.disconnect(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.state() == ZyrWebSocket::Disconnected; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(c.pendingReconnectDelay(), -1);
+}
+
+TEST(WcTransport, RetryScheduleAndRefusedRelayAddresses)
+{
+    WcTransport t(kProjectId, kClosedPort, nullptr);
+    t.connect(QString());
+    EXPECT_EQ(s_reconnectSchedule(t, 20),
+              (QList<int>{2000, 4000, 8000, 16000, 30000, 30000, 30000, 30000, 30000, 30000}));
+
+    MessageCapture log;
+    for (const char* url : {"ws://relay.halvern.example", "http://127.0.0.1:1"}) {
+        WcTransport refused(kProjectId, QString::fromLatin1(url), nullptr);
+        QSignalSpy errors(&refused, &WcTransport::error);
+        refused.connect(QString());
+        ASSERT_EQ(errors.count(), 1) << url;
+        EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("Invalid WebSocket URL"));
+    }
+    EXPECT_TRUE(log.contains("Relay address refused"));
+}
+
+TEST(WcTransport, SubscribesPublishesAndReceivesOverTheRelay)
+{
+    MessageCapture log;
+    ZyrFakeRelay relay;
+    WcTransport t(kProjectId, relay.url(), nullptr);
+    QSignalSpy received(&t, &WcTransport::messageReceived);
+    QSignalSpy subscribed(&t, &WcTransport::topicSubscribed);
+    // Subscribed before the connection: it goes out before receivers of connected() run.
+    t.subscribe(s_topic('a'));
+    QObject::connect(&t, &ZyrWsClient::connected, &t, [&] {
+        t.subscribe(s_topic('a'));  // already held: not sent again
+        t.publish(s_topic('b'), QStringLiteral("from-connected"), 0);
+    });
+    t.connect(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed.count() == 1; }, 10000));
+    t.subscribe(s_topic('c'));
+    t.subscribe(s_topic('c'));
+    t.publish(s_topic('c'), QStringLiteral("tagged"), 1108);
+    t.publish(s_topic('c'), QStringLiteral("untagged"), -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_publish").size() == 3; }, 5000));
+
+    const QList<QJsonObject> subs = relay.sent("irn_subscribe");
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_EQ(subs[0]["params"]["topic"].toString(), s_topic('a'));
+    EXPECT_EQ(subs[1]["params"]["topic"].toString(), s_topic('c'));
+    QStringList order;
+    for (const QJsonValue& r : relay.records())
+        order << r["msg"]["method"].toString();
+    EXPECT_LT(order.indexOf("irn_subscribe"), order.indexOf("irn_publish"));
+    const QList<QJsonObject> pubs = relay.sent("irn_publish");
+    EXPECT_EQ(pubs[0]["params"]["message"].toString(), QStringLiteral("from-connected"));
+    for (const QJsonObject& p : pubs) {
+        EXPECT_EQ(p["params"]["ttl"].toInt(), 86400);
+        EXPECT_EQ(p["params"]["prompt"].toBool(), true);
+        EXPECT_EQ(p["jsonrpc"].toString(), QStringLiteral("2.0"));
+    }
+    EXPECT_FALSE(pubs[0]["params"].toObject().contains("tag"));
+    EXPECT_EQ(pubs[1]["params"]["tag"].toInt(), 1108);
+    EXPECT_FALSE(pubs[2]["params"].toObject().contains("tag"));
+
+    // The authenticated URL: query items in order, no trace of the project id in the log.
+    const QString url = relay.urls().value(0);
+    EXPECT_TRUE(url.startsWith(QStringLiteral("/?auth=")) || url.startsWith(QStringLiteral("?auth=")))
+        << url.toStdString();
+    EXPECT_GT(url.indexOf("&projectId=" + kProjectId), url.indexOf("auth="));
+    EXPECT_GT(url.indexOf("&ua="), url.indexOf("&projectId="));
+
+    // Deliveries from the dApp side of the relay reach messageReceived and are acknowledged;
+    // a redelivery of the same message is not emitted again.
+    relay.command({{"op", "deliver_raw"},
+                   {"text", QStringLiteral(R"({"id":77,"jsonrpc":"2.0","method":"irn_subscription",)"
+                                           R"("params":{"id":"s","data":{"topic":"%1","message":"AAEC"}}})")
+                                .arg(s_topic('c'))}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 5000));
+    EXPECT_EQ(received.at(0).at(0).toString(), s_topic('c'));
+    EXPECT_EQ(received.at(0).at(1).toByteArray(), QByteArray("AAEC"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QJsonValue& r : relay.records())
+            if (r["msg"]["id"].toInt() == 77 && r["msg"]["result"].toBool())
+                return true;
+        return false;
+    }, 5000));
+    relay.command({{"op", "deliver_raw"},
+                   {"text", QStringLiteral(R"({"id":78,"jsonrpc":"2.0","method":"irn_subscription",)"
+                                           R"("params":{"id":"s","data":{"topic":"%1","message":"AAEC"}}})")
+                                .arg(s_topic('c'))}});
+    // Dropped with one log line each: empty message, not JSON, not an object, too deep.
+    const QString deep = QString(100, QLatin1Char('[')) + QString(100, QLatin1Char(']'));
+    for (const QString& text : {QStringLiteral(R"({"id":79,"method":"irn_subscription","params":{"data":{"topic":"x","message":""}}})"),
+                                QStringLiteral("not json"), QStringLiteral("[1,2]"), deep})
+        relay.command({{"op", "deliver_raw"}, {"text", text}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("nested too deeply"); }, 5000));
+    EXPECT_EQ(received.count(), 1);
+    EXPECT_TRUE(log.contains("[WcTransport] Invalid publish message"));
+    EXPECT_TRUE(log.contains("[WcTransport] Invalid JSON:"));
+    EXPECT_TRUE(log.contains("not an object"));
+
+    // After a drop every topic is subscribed again on the new connection.
+    relay.command({{"op", "clear"}});
+    relay.command({{"op", "drop"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.pendingReconnectDelay() > 0; }, 5000));
+    s_fireReconnect(t);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subscribed.count() >= 4; }, 10000));
+    EXPECT_EQ(relay.sent("irn_subscribe").size(), 2);
+
+    t.unsubscribe(s_topic('z'));  // not held: nothing sent
+    t.unsubscribe(s_topic('c'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_unsubscribe").size() == 1; }, 5000));
+
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains(kProjectId.left(6))) << line.toStdString();
+        EXPECT_FALSE(line.contains(s_topic('c').left(17))) << line.toStdString();
+    }
+}
+
+TEST(WcTransport, RefusedSubscriptionLeavesTheSet)
+{
+    ZyrFakeRelay relay;
+    relay.command({{"op", "mode"}, {"refuse_subscribe", true}});
+    WcTransport t(kProjectId, relay.url(), nullptr);
+    QSignalSpy errors(&t, &WcTransport::error);
+    t.connect(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, 10000));
+    t.subscribe(s_topic('d'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count() == 1; }, 5000));
+    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("Subscription failed: Subscription refused by the relay"));
+    EXPECT_FALSE(t.isSubscribed(s_topic('d')));
+    relay.command({{"op", "mode"}, {"refuse_subscribe", false}});
+    t.subscribe(s_topic('d'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_subscribe").size() == 2; }, 5000));
+    EXPECT_TRUE(t.isSubscribed(s_topic('d')));
+}
+
+TEST(WcTransport, TwoTransportsShowDifferentIdentities)
+{
+    WcTransport a(kProjectId, kClosedPort, nullptr);
+    WcTransport b(kProjectId, kClosedPort, nullptr);
+    EXPECT_EQ(a.clientId().size(), 64);
+    EXPECT_NE(a.clientId(), b.clientId());
+}
+
+TEST(WcTransport, RelayThatRefusesConnectionsIsRetried)
+{
+    ZyrFakeRelay relay;
+    relay.command({{"op", "mode"}, {"refuse_connections", true}});
+    WcTransport t(kProjectId, relay.url(), nullptr);
+    QSignalSpy errors(&t, &WcTransport::error);
+    t.connect(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.pendingReconnectDelay() == 2000; }, 10000));
+    EXPECT_FALSE(t.isConnected());
+    EXPECT_GE(errors.count(), 1);
+    relay.command({{"op", "mode"}, {"refuse_connections", false}});
+    s_fireReconnect(t);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, 10000));
+    EXPECT_EQ(relay.urls().size(), 2);
+}

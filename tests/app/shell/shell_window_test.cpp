@@ -508,8 +508,18 @@ void s_click(QQuickItem* item)
 {
     ASSERT_TRUE(item);
     ASSERT_TRUE(s_wait([&]() { return item->isVisible() && item->width() > 0; }));
-    QTest::qWait(50);  // a popup that has just opened settles first
-    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // A popup that has just opened settles first: on a loaded machine its layout can still
+    // move the item after it shows, and a click at the old place lands on a neighbour.
+    auto centre = [item]() { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+    QPointF at = centre();
+    QDeadlineTimer settle(2000);
+    do {
+        QTest::qWait(50);
+        const QPointF now = centre();
+        if (now == at)
+            break;
+        at = now;
+    } while (!settle.hasExpired());
     QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
 }
 

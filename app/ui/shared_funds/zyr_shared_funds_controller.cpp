@@ -7,6 +7,7 @@
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/shared_funds/zyr_shared_funds_proxy_model.h"
+#include "app/ui/shared_funds/zyr_shared_funds_replies.h"
 #include "app/ui/shared_funds/zyr_shared_funds_waiting_operations_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
@@ -15,7 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -32,13 +32,9 @@ QJsonObject s_answerObject(const ZyrCommandResult& r, bool& ok) {
     ok = false;
     if (!r.ok) return QJsonObject{{QStringLiteral("error"), r.message}};
     if (!r.data.isObject()) return {};
-    const std::string text = ZyrJsonDocument(r.data).toJson();
-    if (static_cast<qsizetype>(text.size()) > ZyrSharedFundsController::maxReplyBytes) {
-        qWarning().noquote() << kTag << "Reply too large, refused:" << text.size() << "bytes";
-        return {};
-    }
-    ok = true;
-    return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    QJsonObject object;
+    ok = ZyrSharedFundsReplies::parseReply(QByteArray::fromStdString(ZyrJsonDocument(r.data).toJson()), object);
+    return object;
 }
 
 // Fee the node is asked for: an empty or zero fee is sent as the smallest customary one.
@@ -46,14 +42,9 @@ QString s_fee(const QString& fee) {
     return fee.isEmpty() || fee == QLatin1String("0.0") ? QStringLiteral("0.001") : fee;
 }
 
-bool s_isAmountText(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
-    return re.match(text).hasMatch();
-}
-
 // The amount as the coin text the node expects, or empty for a text that is no amount.
 QString s_normalisedAmount(const QString& amount) {
-    if (!s_isAmountText(amount)) return QString();
+    if (!ZyrSharedFundsReplies::isCoinText(amount)) return QString();
     ZyrMathWorker math;
     return math.balanceToCoins(math.coinsToBalance(amount)).toString();
 }
@@ -239,69 +230,13 @@ void ZyrSharedFundsController::applySharedList(const SharedListRequest& request,
         return;
     }
     if (!result.value(QStringLiteral("data")).isObject()) return;
-    const auto groups = readSharedListData(result.value(QStringLiteral("data")).toObject(), request);
+    const auto groups = ZyrSharedFundsReplies::readSharedListData(result.value(QStringLiteral("data")).toObject(),
+                                                            request.publicKeyHash, request.walletName);
     for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
         m_model->replaceNetworkItems(request.publicKeyHash, it.key(), it.value());
         for (const ZyrSharedFundsModel::Item& item : it.value())
             updateWaitingOperations(item.txHash, item.waitingOperationsHashes);
     }
-}
-
-QStringList ZyrSharedFundsController::parseArrayOrString(const QJsonValue& value) {
-    QStringList out;
-    if (value.isArray()) {
-        for (const QJsonValue& v : value.toArray())
-            if (!v.toString().isEmpty()) out.append(v.toString());
-    } else if (value.isString()) {
-        out = value.toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    return out;
-}
-
-QMap<QString, QList<ZyrSharedFundsModel::Item>> ZyrSharedFundsController::readSharedListData(
-    const QJsonObject& data, const SharedListRequest& request) {
-    QMap<QString, QList<ZyrSharedFundsModel::Item>> groups;
-    QSet<QString> seen;
-    auto readGroup = [&](const QJsonObject& group) {
-        for (auto it = group.begin(); it != group.end(); ++it) {  // QJsonObject keys are sorted
-            for (const QJsonValue& element : it.value().toArray()) {
-                if (!element.isObject()) continue;
-                const QJsonObject fund = element.toObject();
-                const QString txHash = fund.value(QStringLiteral("tx_hash")).toString();
-                if (seen.contains(txHash)) continue;
-                seen.insert(txHash);
-                auto text = [&](const char* key) { return fund.value(QLatin1String(key)).toString(); };
-                auto number = [&](const char* key) {
-                    const QJsonValue v = fund.value(QLatin1String(key));
-                    return v.isDouble() ? v.toInt() : 0;
-                };
-                ZyrSharedFundsModel::Item item;
-                item.publicKeyHash = request.publicKeyHash;
-                item.walletName = request.walletName;
-                item.network = it.key();
-                item.txHash = txHash;
-                item.addr = text("addr");
-                item.token = text("token");
-                item.balance = text("balance");
-                item.txHashFinal = text("tx_hash_final");
-                item.creator = text("creator");
-                item.creatorAddr = text("creator_addr");
-                item.signatureThreshold = number("signs_minimum");
-                item.waitingOperationsCount = number("waiting_operations_count");
-                item.ownerHashes = parseArrayOrString(fund.value(QStringLiteral("owner_hashes")));
-                item.verificators = static_cast<int>(item.ownerHashes.size());
-                item.ownerAddrs = parseArrayOrString(fund.value(QStringLiteral("owner_addrs")));
-                item.waitingOperationsHashes = parseArrayOrString(fund.value(QStringLiteral("waiting_operations_hashes")));
-                const QStringList tags = parseArrayOrString(fund.value(QStringLiteral("tags")));
-                item.tag = tags.isEmpty() ? QString() : tags.first();
-                item.haveFunds = true;
-                groups[it.key()].append(item);
-            }
-        }
-    };
-    if (data.value(QStringLiteral("shared_wallets")).isObject()) readGroup(data.value(QStringLiteral("shared_wallets")).toObject());
-    if (data.value(QStringLiteral("member_of")).isObject()) readGroup(data.value(QStringLiteral("member_of")).toObject());
-    return groups;
 }
 
 void ZyrSharedFundsController::sharedList(const QVariantMap& args) {

@@ -35,9 +35,6 @@ public:
         quint64 serial = 0;  // which send this is; a reply is applied only to the request it answers
     };
 
-    // Replies larger than this are refused unread.
-    static constexpr qsizetype maxReplyBytes = 16 * 1024 * 1024;
-
     explicit ZyrSharedFundsController(ZyrServiceControllerBase* serviceController, QObject* parent = nullptr);
     ~ZyrSharedFundsController() override;
 
@@ -52,11 +49,6 @@ public:
     bool isRequestInProgress() const { return m_inProgress; }
     const QList<SharedListRequest>& requestQueue() const { return m_queue; }
     QTimer* updateTimer() const { return m_timer; }
-
-    static QStringList parseArrayOrString(const QJsonValue& value);
-    // Funds of one list reply's "data" object, by network; a fund listed twice is read once.
-    static QMap<QString, QList<ZyrSharedFundsModel::Item>> readSharedListData(const QJsonObject& data,
-                                                                               const SharedListRequest& request);
 
     // Lookups in the full list; the defaults are for display only, operations refuse a fund
     // the list does not hold.
@@ -87,10 +79,6 @@ public:
     Q_INVOKABLE void refreshWaitingOperationDetails(const QString& operationHash);
 
     void updateWaitingOperations(const QString& sharedFundHash, const QStringList& operationHashes);
-    // The details of a withdrawal from a mempool-check reply, and its signers' key hashes in
-    // item order; an empty map when the reply shows no withdrawal waiting in the mempool.
-    static QVariantMap readWaitingOperationDetails(const QJsonObject& reply, const QString& feeAddress,
-                                                   QStringList& signers);
 
 signals:
     void sigSharedHold(QVariant result);

@@ -1,22 +1,19 @@
 // The controller's half that keeps the withdrawals waiting for signatures in step with the
 // node: which ones wait (from the list replies) and what they pay and who signed (from the
 // mempool).
-#include "app/json/coin.h"
+#include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
-#include "app/ui/shared_funds/zyr_shared_funds_proxy_model.h"
+#include "app/ui/shared_funds/zyr_shared_funds_replies.h"
 #include "app/ui/shared_funds/zyr_shared_funds_waiting_operations_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_fee_manager.h"
 
-#include "app/json/json_document.h"
-
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -31,17 +28,6 @@ void s_stamp(Op& op, const QDateTime& at) {
     op.createdTimestamp = at;
     op.createdDate = at.toString(QStringLiteral("yyyy-MM-dd"));
     op.createdTime = at.toString(QStringLiteral("hh:mm:ss"));
-}
-
-bool s_isCoinText(const QString& text) {
-    static const QRegularExpression re(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
-    return re.match(text).hasMatch();
-}
-
-QString s_coinText(const QString& text) {
-    Zyr::Coin coin;
-    coin = text.toStdString();
-    return QString::fromStdString(coin.toCoinsString());
 }
 
 }  // namespace
@@ -127,104 +113,13 @@ void ZyrSharedFundsController::requestOperationDetails(const QString& operationH
     ZyrCommandClient::run(QStringLiteral("MempoolCheckCommand"), params, this,
                           [this, operationHash, network](const ZyrCommandResult& r) {
                               if (!r.ok || !r.data.isObject()) return;
-                              const std::string text = ZyrJsonDocument(r.data).toJson();
-                              if (static_cast<qsizetype>(text.size()) > maxReplyBytes) {
-                                  qWarning().noquote() << kWaitingTag << "Mempool reply too large, refused";
+                              QJsonObject result;
+                              if (!ZyrSharedFundsReplies::parseReply(
+                                      QByteArray::fromStdString(ZyrJsonDocument(r.data).toJson()), result))
                                   return;
-                              }
-                              const QJsonObject result =
-                                  QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
                               onMempoolCheckReceived(operationHash, network,
                                                      QJsonObject{{QStringLiteral("result"), result}});
                           });
-}
-
-QVariantMap ZyrSharedFundsController::readWaitingOperationDetails(const QJsonObject& reply, const QString& feeAddress,
-                                                                  QStringList& signers) {
-    signers.clear();
-    const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
-    if (!result.value(QStringLiteral("find")).toBool(false)) return {};
-    if (result.value(QStringLiteral("source")).toString() != QLatin1String("mempool")) return {};
-    const QJsonObject datum =
-        result.value(QStringLiteral("datum")).toObject().value(QStringLiteral("datum")).toObject();
-    if (!datum.contains(QStringLiteral("items"))) return {};
-    const QJsonArray items = datum.value(QStringLiteral("items")).toArray();
-
-    qint64 created = 0;
-    const QString createdText = datum.value(QStringLiteral("tx_created")).toString();
-    if (!createdText.isEmpty()) {
-        const QDateTime at = QDateTime::fromString(createdText, Qt::RFC2822Date);
-        if (at.isValid()) created = at.toUTC().toMSecsSinceEpoch();
-    }
-
-    const QString sharedSubtype = QStringLiteral("ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED");
-    QString token, writeoff;
-    for (const QJsonValue& v : items) {
-        const QJsonObject item = v.toObject();
-        if (item.value(QStringLiteral("item_type")).toString() != QLatin1String("out_cond") ||
-            item.value(QStringLiteral("subtype")).toString() != sharedSubtype)
-            continue;
-        if (token.isEmpty()) token = item.value(QStringLiteral("token")).toString();
-        for (const QJsonValue& o : item.value(QStringLiteral("operation")).toArray()) {
-            if (o.toObject().value(QStringLiteral("type")).toString() == QLatin1String("writeoff")) {
-                writeoff = o.toObject().value(QStringLiteral("coins")).toVariant().toString();
-                break;
-            }
-        }
-    }
-
-    bool hasConditionalInput = false;
-    QVariantList outputs;
-    QStringList addresses;
-    for (const QJsonValue& v : items) {
-        const QJsonObject item = v.toObject();
-        const QString type = item.value(QStringLiteral("item_type")).toString();
-        if (type == QLatin1String("in_cond")) {
-            hasConditionalInput = true;
-        } else if (type == QLatin1String("sign")) {
-            signers.append(item.value(QStringLiteral("pkey_hash")).toString());
-        } else if (type == QLatin1String("out_std") || type == QLatin1String("out_cond")) {
-            const QString coins = item.value(QStringLiteral("coins")).toVariant().toString();
-            const QString itemToken = item.value(QStringLiteral("token")).toString();
-            const QString addr = item.value(QStringLiteral("addr")).toString();
-            const QString subtype = item.value(QStringLiteral("subtype")).toString();
-            if ((!feeAddress.isEmpty() && addr == feeAddress) || subtype == QLatin1String("ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE") ||
-                subtype == sharedSubtype || !item.contains(QStringLiteral("time_unlock")) ||
-                (!token.isEmpty() && token != itemToken))
-                continue;
-            if (!s_isCoinText(coins)) {
-                qWarning().noquote() << kWaitingTag << "Output amount is not a number, skipped:" << coins;
-                continue;
-            }
-            outputs.append(QVariantMap{{QStringLiteral("amount"), coins},
-                                       {QStringLiteral("token"), itemToken},
-                                       {QStringLiteral("toAddr"), addr},
-                                       {QStringLiteral("time_unlock"), item.value(QStringLiteral("time_unlock")).toVariant()}});
-            if (token.isEmpty() && !itemToken.isEmpty()) token = itemToken;
-            if (!addr.isEmpty() && !addresses.contains(addr)) addresses.append(addr);
-        }
-    }
-
-    QString total;
-    if (!writeoff.isEmpty()) {
-        if (!s_isCoinText(writeoff)) {
-            qWarning().noquote() << kWaitingTag << "Write-off amount is not a number, skipped:" << writeoff;
-            return {};
-        }
-        total = s_coinText(writeoff);
-    } else if (!outputs.isEmpty()) {
-        total = s_coinText(outputs.first().toMap().value(QStringLiteral("amount")).toString());
-    } else {
-        return {};
-    }
-    if (!hasConditionalInput || outputs.isEmpty()) return {};
-
-    QVariantMap details{{QStringLiteral("outputs"), outputs},
-                        {QStringLiteral("amount_total"), total},
-                        {QStringLiteral("addresses"), addresses.join(QLatin1Char(','))},
-                        {QStringLiteral("token"), token.isEmpty() ? QStringLiteral("ZORB") : token}};
-    if (created > 0) details.insert(QStringLiteral("mempool_timestamp_ms"), created);
-    return details;
 }
 
 void ZyrSharedFundsController::onMempoolCheckReceived(const QString& operationHash, const QString& network,
@@ -233,7 +128,7 @@ void ZyrSharedFundsController::onMempoolCheckReceived(const QString& operationHa
     if (ZyrDataManager* data = m_serviceController ? m_serviceController->getDataManager() : nullptr)
         feeAddress = data->getFee(network).networkFee.value(QStringLiteral("fee_addr"));
     QStringList signers;
-    const QVariantMap details = readWaitingOperationDetails(reply, feeAddress, signers);
+    const QVariantMap details = ZyrSharedFundsReplies::readWaitingOperationDetails(reply, feeAddress, signers);
     if (details.isEmpty()) return;
     updateOperationWithDetails(operationHash, details, signers);
 }

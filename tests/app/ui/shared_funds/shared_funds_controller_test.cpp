@@ -4,6 +4,7 @@
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "app/ui/shared_funds/zyr_shared_funds_proxy_model.h"
+#include "app/ui/shared_funds/zyr_shared_funds_replies.h"
 #include "app/ui/shared_funds/zyr_shared_funds_waiting_operations_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
@@ -209,13 +210,21 @@ TEST_F(SharedFundsController, SelectionAndLookups)
     EXPECT_EQ(controller.getRequiredSignatures("0xF1"), 2);
 }
 
-TEST_F(SharedFundsController, ParseArrayOrString)
+TEST(SharedFundsReplies, ParseArrayOrStringAndSize)
 {
-    using C = ZyrSharedFundsController;
+    using C = ZyrSharedFundsReplies;
     EXPECT_EQ(C::parseArrayOrString(QJsonValue("a  b")), (QStringList{"a", "b"}));
     EXPECT_EQ(C::parseArrayOrString(QJsonArray{"", "w", 3}), QStringList{"w"});
     EXPECT_TRUE(C::parseArrayOrString(QJsonValue(5)).isEmpty());
     EXPECT_TRUE(C::parseArrayOrString(QJsonValue("")).isEmpty());
+
+    QJsonObject object{{"stale", 1}};
+    EXPECT_FALSE(C::parseReply(QByteArray("[1]"), object));
+    EXPECT_TRUE(object.isEmpty());
+    QByteArray big = R"({"result":")";
+    big.append(QByteArray(C::maxReplyBytes, 'x')).append(R"("})");
+    EXPECT_FALSE(C::parseReply(big, object));
+    EXPECT_TRUE(C::parseReply(R"({"result":{}})", object));
 }
 
 TEST_F(SharedFundsController, HoldFeeAndAmountAsSent)
@@ -371,17 +380,17 @@ TEST(SharedFundsMempool, WithdrawalDetails)
                            QJsonObject{{"item_type", "out_std"}, {"coins", "4.0"}, {"addr", "r9"}, {"token", "ZORB"}},
                            s_out("1.0", "r2", "OTHER"), s_out("many", "r3"),
                            QJsonObject{{"item_type", "sign"}, {"pkey_hash", "O1"}}};
-    const QVariantMap d = ZyrSharedFundsController::readWaitingOperationDetails(s_mempool(items), "feeaddr", signers);
+    const QVariantMap d = ZyrSharedFundsReplies::readWaitingOperationDetails(s_mempool(items), "feeaddr", signers);
     EXPECT_EQ(d.value("amount_total").toString(), "5.0") << "the write-off, not the output";
     EXPECT_EQ(d.value("addresses").toString(), "r1");
     EXPECT_EQ(d.value("outputs").toList().size(), 1);
     EXPECT_EQ(signers, QStringList{"O1"});
 
     QJsonArray noInput{kShared, s_out("2.0", "r1")};
-    EXPECT_TRUE(ZyrSharedFundsController::readWaitingOperationDetails(s_mempool(noInput), "", signers).isEmpty());
-    EXPECT_TRUE(ZyrSharedFundsController::readWaitingOperationDetails(s_mempool(items, false), "", signers).isEmpty());
-    EXPECT_TRUE(ZyrSharedFundsController::readWaitingOperationDetails(s_mempool(items, true, "ledger"), "", signers).isEmpty());
-    EXPECT_TRUE(ZyrSharedFundsController::readWaitingOperationDetails(QJsonObject{}, "", signers).isEmpty());
+    EXPECT_TRUE(ZyrSharedFundsReplies::readWaitingOperationDetails(s_mempool(noInput), "", signers).isEmpty());
+    EXPECT_TRUE(ZyrSharedFundsReplies::readWaitingOperationDetails(s_mempool(items, false), "", signers).isEmpty());
+    EXPECT_TRUE(ZyrSharedFundsReplies::readWaitingOperationDetails(s_mempool(items, true, "ledger"), "", signers).isEmpty());
+    EXPECT_TRUE(ZyrSharedFundsReplies::readWaitingOperationDetails(QJsonObject{}, "", signers).isEmpty());
 }
 
 TEST_F(SharedFundsController, MempoolDetailsCountEachSignerOnce)

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QQmlContext>
 #include <QSet>
 
 #include <algorithm>
@@ -69,6 +70,29 @@ ZyrSharedFundsController::ZyrSharedFundsController(ZyrServiceControllerBase* ser
 ZyrSharedFundsController::~ZyrSharedFundsController() {
     m_timer->stop();
     qDebug().noquote() << kTag << "Destroyed, timer stopped";
+}
+
+void ZyrSharedFundsController::publishTo(QQmlContext* context) {
+    if (!context) return;
+    context->setContextProperty(QStringLiteral("sharedFundsController"), this);
+    context->setContextProperty(QStringLiteral("sharedFundsModel"), m_model);
+    context->setContextProperty(QStringLiteral("sharedFundsProxyModel"), m_proxy);
+    context->setContextProperty(QStringLiteral("sharedFundsSelectedItemModel"), m_selected);
+    context->setContextProperty(QStringLiteral("sharedFundsOperationsProxyModel"), m_waitingProxy);
+}
+
+void ZyrSharedFundsController::followDataManager(ZyrDataManager* hub) {
+    if (!hub) return;
+    if (ZyrWalletsManager* wallets = hub->getWalletManager())
+        connect(wallets, &ZyrWalletsManager::walletListChanged, this,
+                &ZyrSharedFundsController::smartUpdateWalletsSharedFunds);
+    connect(hub, &ZyrDataManager::networkListChanged, this, &ZyrSharedFundsController::onNetworkListChanged);
+    connect(hub, &ZyrDataManager::deleteNetworksSignal, this, [this](const QStringList& networks) {
+        for (const QString& network : networks) {
+            qDebug().noquote() << "[ZyrModuleWallet] Network deleted:" << network << "- cleaning shared funds";
+            m_model->removeNetworkItems(network);
+        }
+    });
 }
 
 // ---------------------------------------------------------------- list and refresh

@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class QQmlContext;
+class ZyrDataManager;
 class ZyrServiceControllerBase;
 class ZyrSharedFundsProxyModel;
 class ZyrSharedFundsWaitingOperationsModel;
@@ -43,6 +45,15 @@ public:
     ZyrSharedFundsModel* selectedItemModel() const { return m_selected; }
     ZyrSharedFundsWaitingOperationsModel* waitingOperationsModel() const { return m_waitingModel; }
     ZyrSharedFundsWaitingOperationsProxyModel* waitingOperationsProxyModel() const { return m_waitingProxy; }
+
+    // The controller and its models under their QML names: "sharedFundsController",
+    // "sharedFundsModel", "sharedFundsProxyModel", "sharedFundsSelectedItemModel" and
+    // "sharedFundsOperationsProxyModel".
+    void publishTo(QQmlContext* context);
+    // Follows the hub: a changed wallet list refreshes, a changed network list reloads, and
+    // networks the node no longer lists lose their rows. (The node-mode change is the modules
+    // controller's; connect it to forceFullUpdate.)
+    void followDataManager(ZyrDataManager* hub);
 
     int pendingCountForSelected() const;
     bool isTabActive() const { return m_tabActive; }

@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <functional>
@@ -193,6 +195,27 @@ TEST_F(SharedFundsController, ReplyToAnEarlierRefreshIsNotAppliedToTheNext)
     EXPECT_EQ(controller.requestQueue().size(), 2) << "the queue waits for its own answer";
     sent.last().reply(s_reply(s_listResult("Dunmoor", {s_fundJson("0xF1")})));
     EXPECT_EQ(controller.fullListModel()->getItem(0).publicKeyHash, "K1");
+}
+
+TEST_F(SharedFundsController, PublishedNamesAndDeletedNetworks)
+{
+    QQmlEngine engine;
+    controller.publishTo(engine.rootContext());
+    for (const char* name : {"sharedFundsController", "sharedFundsModel", "sharedFundsProxyModel",
+                             "sharedFundsSelectedItemModel", "sharedFundsOperationsProxyModel"})
+        EXPECT_NE(engine.rootContext()->contextProperty(name).value<QObject*>(), nullptr) << name;
+    EXPECT_EQ(engine.rootContext()->contextProperty("sharedFundsOperationsProxyModel").value<QObject*>(),
+              controller.waitingOperationsProxyModel());
+
+    controller.followDataManager(&hub);
+    listOneFund();
+    emit hub.deleteNetworksSignal({"Quenric"});
+    EXPECT_EQ(controller.fullListModel()->size(), 1);
+    emit hub.deleteNetworksSignal({"Dunmoor"});
+    EXPECT_EQ(controller.fullListModel()->size(), 0);
+    const int before = static_cast<int>(sent.size());
+    setWallets({s_wallet("alpha", "K1", {"Dunmoor"})});  // the wallet list changed
+    EXPECT_GT(sent.size(), before);
 }
 
 TEST_F(SharedFundsController, SelectionAndLookups)

@@ -8,6 +8,7 @@ import QtQuick.Layouts
 import Qt.labs.settings
 import "qrc:/widgets"
 import "qrc:/widgets/ShellLogic.js" as Logic
+import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 
 Item {
     id: mainWindow
@@ -516,12 +517,16 @@ Item {
         onAccepted: {
             if (mode === "proposal")
                 web3Module.approveProposal(proposalId)
+            else if (mode === "direct")
+                web3Module.approveDirectMethod(proposalId)
             else
                 modulesController.userOperationApproved(true)
         }
         onRejected: {
             if (mode === "proposal")
                 web3Module.rejectProposal(proposalId)
+            else if (mode === "direct")
+                web3Module.rejectDirectMethod(proposalId)
             else
                 modulesController.userOperationApproved(false)
         }
@@ -598,6 +603,17 @@ Item {
             confirmPopup.acceptText = qsTr("Approve")
             confirmPopup.rejectText = qsTr("Reject")
             confirmPopup.rows = Logic.proposalRows(info)
+            confirmPopup.open()
+        }
+        // A dApp call held for the user's approval; closing the popup rejects it.
+        function onDirectMethodApprovalRequired(requestId) {
+            var info = web3Module.getDirectApprovalInfo(requestId)
+            confirmPopup.mode = "direct"
+            confirmPopup.proposalId = String(requestId)
+            confirmPopup.title = qsTr("dApp Request")
+            confirmPopup.acceptText = qsTr("Approve")
+            confirmPopup.rejectText = qsTr("Reject")
+            confirmPopup.rows = Web3Sessions.directCallRows(info)
             confirmPopup.open()
         }
     }

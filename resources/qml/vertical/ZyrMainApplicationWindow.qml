@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import "qrc:/widgets"
 import "qrc:/widgets/ShellLogic.js" as Logic
 import "qrc:/commonComponents"
+import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 
 Item {
     id: mainWindow
@@ -256,8 +257,9 @@ Item {
         acceptText: qsTr("Confirm")
         rejectText: qsTr("Cancel")
         property string proposalId: ""
-        onAccepted: web3Module.approveProposal(proposalId)
-        onRejected: web3Module.rejectProposal(proposalId)
+        property bool directCall: false
+        onAccepted: directCall ? web3Module.approveDirectMethod(proposalId) : web3Module.approveProposal(proposalId)
+        onRejected: directCall ? web3Module.rejectDirectMethod(proposalId) : web3Module.rejectProposal(proposalId)
     }
 
     ZyrBottomPopup {
@@ -360,11 +362,23 @@ Item {
     Connections {
         target: web3Module
         function onProposalReceived(info) {
+            confirmPopup.directCall = false
             confirmPopup.proposalId = String(info.id)
             confirmPopup.title = qsTr("Connection Request")
             confirmPopup.acceptText = qsTr("Approve")
             confirmPopup.rejectText = qsTr("Reject")
             confirmPopup.rows = Logic.proposalRows(info)
+            confirmPopup.open()
+        }
+        // A dApp call held for the user's approval; closing the sheet rejects it.
+        function onDirectMethodApprovalRequired(requestId) {
+            var info = web3Module.getDirectApprovalInfo(requestId)
+            confirmPopup.directCall = true
+            confirmPopup.proposalId = String(requestId)
+            confirmPopup.title = qsTr("dApp Request")
+            confirmPopup.acceptText = qsTr("Approve")
+            confirmPopup.rejectText = qsTr("Reject")
+            confirmPopup.rows = Web3Sessions.directCallRows(info)
             confirmPopup.open()
         }
     }

@@ -424,9 +424,12 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
 
     auto* web3 = qobject_cast<Web3::ZyrModuleWeb3*>(controller->getModule("web3Module"));
     ASSERT_TRUE(web3);
-    QSignalSpy answered(web3, &Web3::ZyrModuleWeb3::proposalAnswered);
-    emit web3->proposalReceived({{"id", "p1"}, {"peerName", "My+dApp%21"}, {"allowedMethods", QStringList{"a", "b"}},
-                                 {"lifetimeDays", 7}});
+    // The proposal arrives as from a protocol, so it is pending until the user answers.
+    QMetaObject::invokeMethod(web3, "onProposalReceived",
+                              Q_ARG(QVariantMap, (QVariantMap{{"id", "p1"}, {"peerName", "My+dApp%21"},
+                                                              {"allowedMethods", QStringList{"a", "b"}},
+                                                              {"lifetimeDays", 7}})));
+    ASSERT_EQ(web3->pendingProposals().size(), 1);
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
     EXPECT_EQ(confirm->property("title").toString(), "Connection Request");
     const QVariantList rows = confirm->property("rows").toList();
@@ -435,9 +438,15 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
         shown << row.toMap().value("label").toString() + " " + row.toMap().value("value").toString();
     EXPECT_EQ(shown, (QStringList{"dApp: My dApp!", "Methods: a, b", "Session lifetime: 7 days"}));
     QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
-    ASSERT_EQ(answered.count(), 1);
-    EXPECT_EQ(answered.first().at(0).toString(), "p1");
-    EXPECT_FALSE(answered.first().at(1).toBool());
+    EXPECT_TRUE(web3->pendingProposals().isEmpty());
+
+    // A dApp call held for approval shows in the same popup; rejecting answers the module.
+    emit web3->directMethodApprovalRequired("r9");
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    EXPECT_EQ(confirm->property("title").toString(), "dApp Request");
+    EXPECT_EQ(confirm->property("rows").toList().first().toMap().value("value").toString(), "Unknown");
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return !confirm->property("opened").toBool(); }));
 
     emit web3->proposalReceived({{"id", "p2"}});
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));

@@ -8,7 +8,9 @@
 #include "app/web3/zyr_web3_site_manager.h"
 #include "app/web3/zyr_web3_wallet_source.h"
 #include "web3_module_fakes.h"
+#include "web3_test_util.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
 #include <QSignalSpy>
@@ -278,6 +280,70 @@ TEST_F(Web3ModuleTest, ABusyPortRaisesTheStartErrorOncePerOutage)
     emit http->statusChanged();
     emit http->serverStartError("Address in use");
     EXPECT_EQ(startErrors.size(), 2);
+}
+
+// The real local protocol on a free port: a dApp's Connect becomes a proposal the user
+// approves, the token it receives carries a call through the dispatcher and back, and a
+// blocked site is refused without a proposal.
+TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
+{
+    {
+        ConfigDataManger config;
+        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
+        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
+    }
+    ZyrModuleWeb3 module(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> IWeb3Protocol* {
+        if (id != "http")
+            return nullptr;
+        return new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent);
+    });
+    auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
+    ASSERT_TRUE(http && http->isRunning());
+    const quint16 port = http->server()->port();
+    const auto get = [](const QByteArray& query) {
+        return "GET /?" + query + " HTTP/1.1\r\nHost: localhost\r\nOrigin: http://localhost:3000\r\n\r\n";
+    };
+    const auto body = [](const QByteArray& reply) {
+        const qsizetype at = reply.indexOf("\r\n\r\n");
+        return QJsonDocument::fromJson(at < 0 ? QByteArray() : reply.mid(at + 4)).object();
+    };
+
+    QSignalSpy proposals(&module, &ZyrModuleWeb3::proposalReceived);
+    Web3Test::Client dapp(port);
+    dapp.send(get("method=Connect&name=Halvern%20Market"));
+    ASSERT_TRUE(proposals.wait(3000));
+    const QString id = proposals.at(0).at(0).toMap().value("id").toString();
+    ASSERT_EQ(module.pendingProposals().size(), 1);
+    module.approveProposal(id);
+    const QString token = body(dapp.untilClosed()).value("data").toObject().value("id").toString();
+    ASSERT_TRUE(token.startsWith("0x")) << token.toStdString();
+    EXPECT_EQ(module.activeSessionCount(), 1);
+    EXPECT_EQ(module.siteManager()->findSite("Halvern Market"), 0);
+
+    Web3Test::Client call(port);
+    call.send(get("method=ping&id=" + token.toUtf8()));
+    const QJsonObject pong = body(call.untilClosed());
+    EXPECT_EQ(pong.value("status").toString(), "ok") << QJsonDocument(pong).toJson().constData();
+
+    // Blocking the site ends its session; a new Connect from it is refused without asking.
+    module.siteManager()->setSiteEnabled(0, false);
+    EXPECT_EQ(module.activeSessionCount(), 0);
+    proposals.clear();
+    Web3Test::Client again(port);
+    again.send(get("method=Connect&name=halvern+market"));
+    // Its origin is now refused at the server: the connection ends without a token.
+    const QJsonObject refused = body(again.untilClosed());
+    EXPECT_FALSE(refused.value("data").toObject().contains("id"));
+    EXPECT_EQ(proposals.size(), 0);
+    EXPECT_TRUE(module.pendingProposals().isEmpty());
+
+    // Allowed again: its Connect reaches the user once more.
+    module.siteManager()->setSiteEnabled(0, true);
+    Web3Test::Client back(port);
+    back.send(get("method=Connect&name=Halvern%20Market"));
+    EXPECT_TRUE(proposals.wait(3000));
+    EXPECT_EQ(module.pendingProposals().size(), 1);
 }
 
 }  // namespace

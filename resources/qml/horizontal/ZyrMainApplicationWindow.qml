@@ -7,6 +7,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt.labs.settings
 import "qrc:/widgets"
+import "qrc:/commonComponents"
 import "qrc:/widgets/ShellLogic.js" as Logic
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 
@@ -496,13 +497,10 @@ Item {
         z: 30
     }
 
-    ZyrMessagePopup {
+    ZyrWeb3ErrorPopup {
         id: web3ErrorPopup
-        objectName: "popupWeb3Error"
         z: 10
-        title: qsTr("Web3 server")
-        buttons: [qsTr("Ok")]
-        onButtonClicked: mainWindow.web3ErrorDismissed = true
+        onSignalAccept: function (accept) { if (accept) mainWindow.web3ErrorDismissed = true }
     }
 
     Web3ConfirmPopup { id: web3ConfirmPopup }
@@ -669,10 +667,9 @@ Item {
         target: zyrServiceController
         function onWebTransactionSuccessSignal(isSuccess) { infoBar.show(isSuccess ? qsTr("Success") : qsTr("Cancelled")) }
         function onWeb3ServerStartError(message) {
-            if (mainWindow.web3ErrorDismissed)
-                return
-            web3ErrorPopup.text = message
-            web3ErrorPopup.open()
+            console.log("Web3 server start error:", message)
+            if (!mainWindow.web3ErrorDismissed)
+                web3ErrorPopup.smartOpen()
         }
     }
 }

@@ -248,7 +248,11 @@ Item {
     ZyrMessagePopup { id: versionPopup; objectName: "popupWalletVersion"; title: qsTr("Wallet update"); property bool hasUpdate: false; property string url
         onButtonClicked: function (index, label) { if (hasUpdate && index === 0 && !Qt.openUrlExternally(url)) console.warn("Cannot open the address", url) } }
     ZyrMessagePopup { id: outdatedPopup; objectName: "popupOutdatedWallets" }
-    ZyrMessagePopup { id: web3ErrorPopup; objectName: "popupWeb3Error"; title: qsTr("Web3 server"); onButtonClicked: mainWindow.web3ErrorDismissed = true }
+    ZyrWeb3ErrorPopup {
+        id: web3ErrorPopup
+        resetOnOpen: false
+        onSignalAccept: function (accept) { if (accept) mainWindow.web3ErrorDismissed = true }
+    }
 
     ZyrConfirmPopup {
         id: confirmPopup
@@ -352,10 +356,9 @@ Item {
         target: zyrServiceController
         function onWebTransactionSuccessSignal(isSuccess) { infoBar.show(isSuccess ? qsTr("Success") : qsTr("Cancelled")) }
         function onWeb3ServerStartError(message) {
-            if (mainWindow.web3ErrorDismissed)
-                return
-            web3ErrorPopup.text = message
-            web3ErrorPopup.open()
+            console.log("Web3 server start error:", message)
+            if (!mainWindow.web3ErrorDismissed)
+                web3ErrorPopup.smartOpen()
         }
     }
 

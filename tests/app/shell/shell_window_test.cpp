@@ -448,6 +448,19 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return !confirm->property("opened").toBool(); }));
 
+    // A busy port opens "Web3 Start Failed"; "Don't show again" holds for the rest of the run.
+    QObject* startError = s_find("web3ErrorPopup");
+    ASSERT_TRUE(startError);
+    emit s_shell().app->serviceController()->web3ServerStartError("Address in use");
+    ASSERT_TRUE(s_wait([&]() { return startError->property("opened").toBool(); }));
+    EXPECT_EQ(s_find("web3ErrorTitle")->property("text").toString(), "Web3 Start Failed");
+    s_find("web3ErrorDontShow")->setProperty("checked", true);
+    QMetaObject::invokeMethod(s_find("web3ErrorOk"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return !startError->property("visible").toBool(); }));
+    emit s_shell().app->serviceController()->web3ServerStartError("Address in use");
+    QTest::qWait(100);
+    EXPECT_FALSE(startError->property("visible").toBool());
+
     emit web3->proposalReceived({{"id", "p2"}});
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
     EXPECT_EQ(confirm->property("rows").toList().first().toMap().value("value").toString(), "Unknown");

@@ -370,7 +370,7 @@ Item {
             confirmPopup.title = qsTr("Connection Request")
             confirmPopup.acceptText = qsTr("Approve")
             confirmPopup.rejectText = qsTr("Reject")
-            confirmPopup.rows = Logic.proposalRows(info)
+            confirmPopup.rows = Logic.proposalRows(info, true)
             confirmPopup.open()
         }
         // A dApp call held for the user's approval; closing the sheet rejects it.

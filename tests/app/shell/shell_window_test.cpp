@@ -376,6 +376,22 @@ TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
     EXPECT_EQ(answers, std::vector<bool>{false});
     ASSERT_TRUE(s_wait([]() { return !ZyrOperationUIManager::instance()->hasPending(); }));
 
+    // A connection request in the compact layout: the name as sent and an empty "URL:" row;
+    // rejecting answers the module.
+    auto* web3 = qobject_cast<Web3::ZyrModuleWeb3*>(s_shell().app->modulesController()->getModule("web3Module"));
+    ASSERT_TRUE(web3);
+    QMetaObject::invokeMethod(web3, "onProposalReceived",
+                              Q_ARG(QVariantMap, (QVariantMap{{"id", "v1"}, {"peerName", "My+dApp"}})));
+    QObject* confirm = s_find("popupConfirm");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    QStringList shown;
+    for (const QVariant& row : confirm->property("rows").toList())
+        shown << row.toMap().value("label").toString() + " " + row.toMap().value("value").toString();
+    EXPECT_EQ(shown, (QStringList{"dApp: My+dApp", "URL: "}));
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    EXPECT_TRUE(web3->pendingProposals().isEmpty());
+
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
     EXPECT_EQ(w->maximumWidth(), 16777215);

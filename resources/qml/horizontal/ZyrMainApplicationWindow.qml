@@ -505,6 +505,9 @@ Item {
 
     Web3ConfirmPopup { id: web3ConfirmPopup }
 
+    // Pairing with dApps and their live sessions; opened from the settings' "Connections".
+    Web3ConnectPopup { id: walletConnectPopup }
+
     ZyrConfirmPopup {
         id: confirmPopup
         objectName: "popupConfirm"

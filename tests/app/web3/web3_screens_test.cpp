@@ -28,6 +28,7 @@ import QtQuick
 import QtQuick.Controls
 import "qrc:/commonComponents"
 import "qrc:/horizontal/Settings"
+import "qrc:/horizontal"
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 
 ApplicationWindow {
@@ -38,14 +39,16 @@ ApplicationWindow {
     color: "#1f2230"
     property var cardData: ({})
     property real cardNow: 0
+    property bool cardShown: true
 
     Row {
         spacing: 16
         padding: 16
         Web3ConnectionsBlock { id: block; width: 420 }
-        ZyrWeb3SessionDelegate { id: card; width: 420; sessionData: window.cardData; nowSecs: window.cardNow; isExpanded: true }
+        ZyrWeb3SessionDelegate { id: card; width: 420; visible: window.cardShown; sessionData: window.cardData; nowSecs: window.cardNow; isExpanded: true }
     }
     Web3UrlValidator { id: validator }
+    Web3ConnectPopup { id: connectPopup }
 
     function validate(fn, input) { return validator[fn](input) }
     function parse(uri) { return JSON.stringify(validator.parseWalletConnectUri(uri)) }
@@ -53,20 +56,32 @@ ApplicationWindow {
     function texts(name) {
         var out = []
         collect(window.contentItem, name, out)
+        collect(window.overlay, name, out)
         return out
     }
     function collect(item, name, out) {
         if (!item) return
         if (item.objectName === name && item.visible) out.push(item.text !== undefined ? String(item.text) : "")
         var kids = item.children || []
-        for (var i = 0; i < kids.length; ++i) collect(kids[i], name, out)
+        var inKids = false
+        for (var i = 0; i < kids.length; ++i) {
+            collect(kids[i], name, out)
+            inKids = inKids || kids[i] === item.contentItem
+        }
+        // A list keeps its rows under its content item.
+        if (item.contentItem && !inKids && item.contentItem !== item && item.contentY !== undefined)
+            collect(item.contentItem, name, out)
     }
     function find(item, name) {
         if (!item) return null
         if (item.objectName === name) return item
         var kids = item.children || []
         for (var i = 0; i < kids.length; ++i) { var f = find(kids[i], name); if (f) return f }
-        return null
+        if (item.contentItem && item.contentItem !== item && item.contentY !== undefined) {
+            var c = find(item.contentItem, name)
+            if (c) return c
+        }
+        return item === window.contentItem ? find(window.overlay, name) : null
     }
 }
 )";
@@ -130,6 +145,18 @@ protected:
         else
             QMetaObject::invokeMethod(m_root.get(), fn, Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, a));
         return out;
+    }
+    static QQuickItem* below(QQuickItem* root, const char* name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == QLatin1String(name))
+            return root;
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = below(child, name))
+                return found;
+        }
+        return nullptr;
     }
     void click(QQuickItem* item)
     {
@@ -239,6 +266,52 @@ TEST_F(Web3ScreensTest, UrlValidatorAndHeldCallRows)
     for (const QVariant& r : rows)
         shown << r.toMap().value("label").toString() + " " + r.toMap().value("value").toString();
     EXPECT_EQ(shown, QStringList({"dApp: Halvern Market", "URL: http://localhost:3000", "Method: vorteline_nodeAdd"}));
+}
+
+TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
+{
+    QObject* popup = m_root->findChild<QObject*>("web3ConnectPopup");
+    ASSERT_TRUE(popup);
+    m_root->setProperty("cardShown", false);
+    m_wc->addSession("w1", "Zorb Pad", "https://zorb.example");
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 2000));
+    QQuickItem* field = find("web3UriField");
+    QQuickItem* button = find("web3ConnectButton");
+    ASSERT_TRUE(field && button);
+    EXPECT_FALSE(button->property("enabled").toBool());
+    EXPECT_FALSE(find("web3RelayWarning")->isVisible());  // the stand-in relay runs
+    QQuickItem* list = find("web3SessionList");
+    ASSERT_TRUE(list);
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, 0));
+        return card != nullptr;
+    }, 2000));
+    EXPECT_EQ(below(card, "web3SessionName")->property("text").toString(), "Zorb Pad");
+
+    field->setProperty("text", "wc:refused@2");
+    EXPECT_TRUE(button->property("enabled").toBool());
+    click(button);
+    EXPECT_FALSE(popup->property("pairing").toBool());  // refused: idle and silent
+    EXPECT_EQ(field->property("text").toString(), "wc:refused@2");
+
+    field->setProperty("text", "wc:ok@2");
+    click(button);
+    EXPECT_TRUE(popup->property("pairing").toBool());
+    EXPECT_EQ(field->property("text").toString(), "");
+    EXPECT_EQ(button->property("text").toString(), "Connecting...");
+    EXPECT_TRUE(find("web3PairingOverlay")->isVisible());
+    emit m_wc->error("Pairing expired");
+    EXPECT_FALSE(popup->property("pairing").toBool());
+    EXPECT_EQ(find("web3ConnectError")->property("text").toString(), "Pairing expired");
+
+    click(below(card, "web3SessionDisconnect"));
+    EXPECT_TRUE(m_wc->calls.contains("disconnect w1"));
+    QQuickItem* none = find("web3ConnectNoSessions");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return none->isVisible(); }, 2000));
+    EXPECT_EQ(none->property("text").toString(), "No active sessions");
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ ScrollView {
         Web3ConnectionsBlock {
             width: Math.min(parent.width, 640 * pt)
             visible: typeof web3Module !== "undefined" && web3Module !== null
+            managerAvailable: typeof walletConnectPopup !== "undefined"
+            onOpenManager: walletConnectPopup.open()
         }
     }
 }

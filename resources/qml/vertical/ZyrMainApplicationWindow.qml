@@ -232,14 +232,7 @@ Item {
             y: 20 * pt
             width: parent.width - 32 * pt
             spacing: 12 * pt
-            Text { text: qsTr("Connected dApps"); color: currTheme.text; font.pixelSize: 18 * pt; font.bold: true }
-            Text {
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: qsTr("No dApp is connected.")
-                color: currTheme.textSecondary
-                font.pixelSize: 13 * pt
-            }
+            ZyrWeb3SessionsPanel { width: parent.width }
         }
     }
 

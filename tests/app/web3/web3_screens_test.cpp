@@ -40,6 +40,7 @@ ApplicationWindow {
     property var cardData: ({})
     property real cardNow: 0
     property bool cardShown: true
+    property bool panelShown: false
 
     Row {
         spacing: 16
@@ -48,6 +49,11 @@ ApplicationWindow {
         ZyrWeb3SessionDelegate { id: card; width: 420; visible: window.cardShown; sessionData: window.cardData; nowSecs: window.cardNow; isExpanded: true }
     }
     Web3UrlValidator { id: validator }
+    Loader {
+        x: 16; y: 300; width: 420
+        active: window.panelShown
+        sourceComponent: Component { ZyrWeb3SessionsPanel { width: 420 } }
+    }
     Web3ConnectPopup { id: connectPopup }
 
     function validate(fn, input) { return validator[fn](input) }
@@ -312,6 +318,37 @@ TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
     ASSERT_TRUE(none);
     EXPECT_TRUE(QTest::qWaitFor([&] { return none->isVisible(); }, 2000));
     EXPECT_EQ(none->property("text").toString(), "No active sessions");
+}
+
+TEST_F(Web3ScreensTest, CompactPanelPairsAndAsksBeforeEndingASession)
+{
+    m_root->setProperty("cardShown", false);
+    m_wc->addSession("w1", "Zorb+Pad", "https://zorb.example");
+    m_root->setProperty("panelShown", true);
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = find("web3PanelUri")) != nullptr; }, 2000));
+    EXPECT_EQ(settled("web3SessionName", {"Zorb Pad"}), QStringList{"Zorb Pad"});
+    EXPECT_EQ(settled("web3PanelSite", {"Zorb Pad"}), QStringList{"Zorb Pad"});
+
+    field->setProperty("text", " wc:ok@2 ");
+    click(find("web3PanelConnect"));
+    EXPECT_TRUE(find("web3PanelBusy")->isVisible());
+    emit m_wc->proposalReceived({{"id", "p1"}, {"protocol", "walletconnect"}, {"peerName", "Zorb Pad"}});
+    EXPECT_FALSE(find("web3PanelBusy")->isVisible());
+
+    // Ending a session is asked first; Cancel keeps it.
+    click(below(find("web3SessionsPanel"), "web3SessionDisconnect"));
+    QObject* confirm = m_root->findChild<QObject*>("web3DisconnectConfirm");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, 2000));
+    EXPECT_EQ(find("web3DisconnectText")->property("text").toString(), "Disconnect from\nZorb Pad?");
+    click(find("web3DisconnectCancel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }, 2000));
+    EXPECT_FALSE(m_wc->calls.contains("disconnect w1"));
+    click(below(find("web3SessionsPanel"), "web3SessionDisconnect"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, 2000));
+    click(find("web3DisconnectOk"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_wc->calls.contains("disconnect w1"); }, 2000));
 }
 
 }  // namespace

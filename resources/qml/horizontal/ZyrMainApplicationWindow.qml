@@ -21,6 +21,21 @@ Item {
     property string lastWalletVersion: ""
     property string walletDownloadUrl: ""
     property bool web3ErrorDismissed: false
+    // dApp requests waiting for the popup: one is shown at a time, none is overwritten.
+    property var web3Requests: []
+
+    function showNextWeb3Request() {
+        if (confirmPopup.visible || web3Requests.length === 0)
+            return
+        var next = web3Requests.shift()
+        confirmPopup.mode = next.mode
+        confirmPopup.proposalId = next.id
+        confirmPopup.title = next.title
+        confirmPopup.acceptText = qsTr("Approve")
+        confirmPopup.rejectText = qsTr("Reject")
+        confirmPopup.rows = next.rows
+        confirmPopup.open()
+    }
     property var lastSocketState: undefined
 
     Settings {
@@ -514,7 +529,10 @@ Item {
         property string mode: ""
         property string proposalId: ""
         onOpened: browserModule.hideNativeWebView()
-        onClosed: browserModule.showNativeWebView()
+        onClosed: {
+            browserModule.showNativeWebView()
+            Qt.callLater(mainWindow.showNextWeb3Request)
+        }
         onAccepted: {
             if (mode === "proposal")
                 web3Module.approveProposal(proposalId)
@@ -598,24 +616,15 @@ Item {
     Connections {
         target: web3Module
         function onProposalReceived(info) {
-            confirmPopup.mode = "proposal"
-            confirmPopup.proposalId = String(info.id)
-            confirmPopup.title = qsTr("Connection Request")
-            confirmPopup.acceptText = qsTr("Approve")
-            confirmPopup.rejectText = qsTr("Reject")
-            confirmPopup.rows = Logic.proposalRows(info)
-            confirmPopup.open()
+            mainWindow.web3Requests.push({ mode: "proposal", id: String(info.id), title: qsTr("Connection Request"),
+                                           rows: Logic.proposalRows(info) })
+            mainWindow.showNextWeb3Request()
         }
-        // A dApp call held for the user's approval; closing the popup rejects it.
+        // A dApp call held for the user's approval, answered in the same popup.
         function onDirectMethodApprovalRequired(requestId) {
-            var info = web3Module.getDirectApprovalInfo(requestId)
-            confirmPopup.mode = "direct"
-            confirmPopup.proposalId = String(requestId)
-            confirmPopup.title = qsTr("dApp Request")
-            confirmPopup.acceptText = qsTr("Approve")
-            confirmPopup.rejectText = qsTr("Reject")
-            confirmPopup.rows = Web3Sessions.directCallRows(info)
-            confirmPopup.open()
+            mainWindow.web3Requests.push({ mode: "direct", id: String(requestId), title: qsTr("dApp Request"),
+                                           rows: Web3Sessions.directCallRows(web3Module.getDirectApprovalInfo(requestId)) })
+            mainWindow.showNextWeb3Request()
         }
     }
 

@@ -16,6 +16,21 @@ Item {
     property var tokenNetworks: []
     property var pluginList: []
     property bool web3ErrorDismissed: false
+    // dApp requests waiting for the sheet: one is shown at a time, none is overwritten.
+    property var web3Requests: []
+
+    function showNextWeb3Request() {
+        if (confirmPopup.visible || web3Requests.length === 0)
+            return
+        var next = web3Requests.shift()
+        confirmPopup.directCall = next.direct
+        confirmPopup.proposalId = next.id
+        confirmPopup.title = next.title
+        confirmPopup.acceptText = qsTr("Approve")
+        confirmPopup.rejectText = qsTr("Reject")
+        confirmPopup.rows = next.rows
+        confirmPopup.open()
+    }
     // The operation data last received for approval, and whether its confirmation is shown
     // (the dApp browser's native web view stays hidden meanwhile).
     property var transactionData: null
@@ -257,6 +272,7 @@ Item {
         property bool directCall: false
         onAccepted: directCall ? web3Module.approveDirectMethod(proposalId) : web3Module.approveProposal(proposalId)
         onRejected: directCall ? web3Module.rejectDirectMethod(proposalId) : web3Module.rejectProposal(proposalId)
+        onClosed: Qt.callLater(mainWindow.showNextWeb3Request)
     }
 
     ZyrBottomPopup {
@@ -358,24 +374,15 @@ Item {
     Connections {
         target: web3Module
         function onProposalReceived(info) {
-            confirmPopup.directCall = false
-            confirmPopup.proposalId = String(info.id)
-            confirmPopup.title = qsTr("Connection Request")
-            confirmPopup.acceptText = qsTr("Approve")
-            confirmPopup.rejectText = qsTr("Reject")
-            confirmPopup.rows = Logic.proposalRows(info, true)
-            confirmPopup.open()
+            mainWindow.web3Requests.push({ direct: false, id: String(info.id), title: qsTr("Connection Request"),
+                                           rows: Logic.proposalRows(info, true) })
+            mainWindow.showNextWeb3Request()
         }
-        // A dApp call held for the user's approval; closing the sheet rejects it.
+        // A dApp call held for the user's approval, answered in the same sheet.
         function onDirectMethodApprovalRequired(requestId) {
-            var info = web3Module.getDirectApprovalInfo(requestId)
-            confirmPopup.directCall = true
-            confirmPopup.proposalId = String(requestId)
-            confirmPopup.title = qsTr("dApp Request")
-            confirmPopup.acceptText = qsTr("Approve")
-            confirmPopup.rejectText = qsTr("Reject")
-            confirmPopup.rows = Web3Sessions.directCallRows(info)
-            confirmPopup.open()
+            mainWindow.web3Requests.push({ direct: true, id: String(requestId), title: qsTr("dApp Request"),
+                                           rows: Web3Sessions.directCallRows(web3Module.getDirectApprovalInfo(requestId)) })
+            mainWindow.showNextWeb3Request()
         }
     }
 

@@ -477,10 +477,20 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     QTest::qWait(100);
     EXPECT_FALSE(startError->property("visible").toBool());
 
-    emit web3->proposalReceived({{"id", "p2"}});
+    // Two requests at once: the second waits for the first instead of replacing it.
+    QMetaObject::invokeMethod(web3, "onProposalReceived", Q_ARG(QVariantMap, (QVariantMap{{"id", "p2"}})));
+    QMetaObject::invokeMethod(web3, "onProposalReceived",
+                              Q_ARG(QVariantMap, (QVariantMap{{"id", "p3"}, {"peerName", "Halvern"}})));
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
     EXPECT_EQ(confirm->property("rows").toList().first().toMap().value("value").toString(), "Unknown");
     QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    ASSERT_TRUE(s_wait([&]() {
+        return confirm->property("opened").toBool() &&
+               confirm->property("rows").toList().first().toMap().value("value").toString() == "Halvern";
+    }));
+    EXPECT_EQ(web3->pendingProposals().size(), 1);
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return web3->pendingProposals().isEmpty(); }));
 
     auto* tokens = qobject_cast<ZyrModuleTokens*>(controller->getModule("tokensModule"));
     emit tokens->signalTokensListReceived(

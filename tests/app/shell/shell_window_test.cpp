@@ -51,7 +51,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include "web3/web3_test_util.h"
+#include "app/web3/zyr_http_protocol.h"
+
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -476,6 +480,26 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     emit s_shell().app->serviceController()->web3ServerStartError("Address in use");
     QTest::qWait(100);
     EXPECT_FALSE(startError->property("visible").toBool());
+
+    // A dApp on this machine asks to connect through the running wallet's local server: the
+    // popup shows it, Approve hands the dApp its token.
+    if (auto* http = qobject_cast<Web3::HttpProtocol*>(web3->protocol("http")); http && http->server() &&
+        http->server()->isStarted()) {
+        Web3Test::Client dapp(http->server()->port());
+        dapp.send("GET /?method=Connect&name=Halvern%20Market HTTP/1.1\r\nHost: localhost\r\n"
+                  "Origin: http://localhost:3000\r\n\r\n");
+        ASSERT_TRUE(s_wait([&]() {
+            return confirm->property("opened").toBool() &&
+                   confirm->property("rows").toList().first().toMap().value("value").toString() == "Halvern Market";
+        }));
+        QMetaObject::invokeMethod(s_find("confirmAccept"), "clicked");
+        const QByteArray reply = dapp.untilClosed();
+        EXPECT_TRUE(reply.contains("\"id\": \"0x")) << reply.constData();
+        ASSERT_TRUE(s_wait([&]() { return web3->activeSessionCount() == 1; }));
+        web3->disconnectSession(web3->activeSessions().first().toMap().value("sessionId").toString());
+    } else {
+        std::cerr << "[shell test] local Web3 port busy: the end-to-end Connect is not run" << std::endl;
+    }
 
     // Two requests at once: the second waits for the first instead of replacing it.
     QMetaObject::invokeMethod(web3, "onProposalReceived", Q_ARG(QVariantMap, (QVariantMap{{"id", "p2"}})));

@@ -10,6 +10,7 @@
 #include "app/shell/zyr_command_wiring.h"
 #include "app/shell/zyr_platform_notifier.h"
 #include "app/shell/zyr_service_controller.h"
+#include "app/shell/zyr_web3_wallet_adapter.h"
 #include "app/node/vortelinenode_qml_wrapper.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
@@ -158,7 +159,15 @@ void ZyrModulesController::initModules()
     notifier->initialize(QString());
     publish(QStringLiteral("platformNotifier"), notifier);
 
-    addModule(QStringLiteral("web3Module"), new Web3::ZyrModuleWeb3(this));
+    auto* web3 = new Web3::ZyrModuleWeb3(this);
+    web3->setPlatformNotifier(notifier);
+    if (m_serviceController)
+        connect(web3, &Web3::ZyrModuleWeb3::serverStartError, m_serviceController,
+                &ZyrServiceController::web3ServerStartError);
+    // The wallet data is loaded by now; the protocols learn the wallet names from here on.
+    connect(this, &ZyrModulesController::modulesReady, web3,
+            [this, web3]() { web3->setWalletSource(new ZyrWeb3WalletAdapter(m_serviceController, web3)); });
+    addModule(QStringLiteral("web3Module"), web3);
 
     // After the Web3 module, so the queue finds the Web3 sessions restored.
     ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();

@@ -7,7 +7,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Qt.labs.settings
 import "qrc:/widgets"
+import "qrc:/commonComponents"
 import "qrc:/widgets/ShellLogic.js" as Logic
+import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 
 Item {
     id: mainWindow
@@ -19,6 +21,21 @@ Item {
     property string lastWalletVersion: ""
     property string walletDownloadUrl: ""
     property bool web3ErrorDismissed: false
+    // dApp requests waiting for the popup: one is shown at a time, none is overwritten.
+    property var web3Requests: []
+
+    function showNextWeb3Request() {
+        if (confirmPopup.visible || web3Requests.length === 0)
+            return
+        var next = web3Requests.shift()
+        confirmPopup.mode = next.mode
+        confirmPopup.proposalId = next.id
+        confirmPopup.title = next.title
+        confirmPopup.acceptText = qsTr("Approve")
+        confirmPopup.rejectText = qsTr("Reject")
+        confirmPopup.rows = next.rows
+        confirmPopup.open()
+    }
     property var lastSocketState: undefined
 
     Settings {
@@ -495,16 +512,16 @@ Item {
         z: 30
     }
 
-    ZyrMessagePopup {
+    ZyrWeb3ErrorPopup {
         id: web3ErrorPopup
-        objectName: "popupWeb3Error"
         z: 10
-        title: qsTr("Web3 server")
-        buttons: [qsTr("Ok")]
-        onButtonClicked: mainWindow.web3ErrorDismissed = true
+        onSignalAccept: function (accept) { if (accept) mainWindow.web3ErrorDismissed = true }
     }
 
     Web3ConfirmPopup { id: web3ConfirmPopup }
+
+    // Pairing with dApps and their live sessions; opened from the settings' "Connections".
+    Web3ConnectPopup { id: walletConnectPopup }
 
     ZyrConfirmPopup {
         id: confirmPopup
@@ -512,16 +529,23 @@ Item {
         property string mode: ""
         property string proposalId: ""
         onOpened: browserModule.hideNativeWebView()
-        onClosed: browserModule.showNativeWebView()
+        onClosed: {
+            browserModule.showNativeWebView()
+            Qt.callLater(mainWindow.showNextWeb3Request)
+        }
         onAccepted: {
             if (mode === "proposal")
                 web3Module.approveProposal(proposalId)
+            else if (mode === "direct")
+                web3Module.approveDirectMethod(proposalId)
             else
                 modulesController.userOperationApproved(true)
         }
         onRejected: {
             if (mode === "proposal")
                 web3Module.rejectProposal(proposalId)
+            else if (mode === "direct")
+                web3Module.rejectDirectMethod(proposalId)
             else
                 modulesController.userOperationApproved(false)
         }
@@ -592,13 +616,15 @@ Item {
     Connections {
         target: web3Module
         function onProposalReceived(info) {
-            confirmPopup.mode = "proposal"
-            confirmPopup.proposalId = String(info.id)
-            confirmPopup.title = qsTr("Connection Request")
-            confirmPopup.acceptText = qsTr("Approve")
-            confirmPopup.rejectText = qsTr("Reject")
-            confirmPopup.rows = Logic.proposalRows(info)
-            confirmPopup.open()
+            mainWindow.web3Requests.push({ mode: "proposal", id: String(info.id), title: qsTr("Connection Request"),
+                                           rows: Logic.proposalRows(info) })
+            mainWindow.showNextWeb3Request()
+        }
+        // A dApp call held for the user's approval, answered in the same popup.
+        function onDirectMethodApprovalRequired(requestId) {
+            mainWindow.web3Requests.push({ mode: "direct", id: String(requestId), title: qsTr("dApp Request"),
+                                           rows: Web3Sessions.directCallRows(web3Module.getDirectApprovalInfo(requestId)) })
+            mainWindow.showNextWeb3Request()
         }
     }
 
@@ -653,10 +679,9 @@ Item {
         target: zyrServiceController
         function onWebTransactionSuccessSignal(isSuccess) { infoBar.show(isSuccess ? qsTr("Success") : qsTr("Cancelled")) }
         function onWeb3ServerStartError(message) {
-            if (mainWindow.web3ErrorDismissed)
-                return
-            web3ErrorPopup.text = message
-            web3ErrorPopup.open()
+            console.log("Web3 server start error:", message)
+            if (!mainWindow.web3ErrorDismissed)
+                web3ErrorPopup.smartOpen()
         }
     }
 }

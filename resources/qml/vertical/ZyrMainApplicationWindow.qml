@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import "qrc:/widgets"
 import "qrc:/widgets/ShellLogic.js" as Logic
 import "qrc:/commonComponents"
+import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 
 Item {
     id: mainWindow
@@ -15,6 +16,21 @@ Item {
     property var tokenNetworks: []
     property var pluginList: []
     property bool web3ErrorDismissed: false
+    // dApp requests waiting for the sheet: one is shown at a time, none is overwritten.
+    property var web3Requests: []
+
+    function showNextWeb3Request() {
+        if (confirmPopup.visible || web3Requests.length === 0)
+            return
+        var next = web3Requests.shift()
+        confirmPopup.directCall = next.direct
+        confirmPopup.proposalId = next.id
+        confirmPopup.title = next.title
+        confirmPopup.acceptText = qsTr("Approve")
+        confirmPopup.rejectText = qsTr("Reject")
+        confirmPopup.rows = next.rows
+        confirmPopup.open()
+    }
     // The operation data last received for approval, and whether its confirmation is shown
     // (the dApp browser's native web view stays hidden meanwhile).
     property var transactionData: null
@@ -231,14 +247,7 @@ Item {
             y: 20 * pt
             width: parent.width - 32 * pt
             spacing: 12 * pt
-            Text { text: qsTr("Connected dApps"); color: currTheme.text; font.pixelSize: 18 * pt; font.bold: true }
-            Text {
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: qsTr("No dApp is connected.")
-                color: currTheme.textSecondary
-                font.pixelSize: 13 * pt
-            }
+            ZyrWeb3SessionsPanel { width: parent.width }
         }
     }
 
@@ -247,7 +256,11 @@ Item {
     ZyrMessagePopup { id: versionPopup; objectName: "popupWalletVersion"; title: qsTr("Wallet update"); property bool hasUpdate: false; property string url
         onButtonClicked: function (index, label) { if (hasUpdate && index === 0 && !Qt.openUrlExternally(url)) console.warn("Cannot open the address", url) } }
     ZyrMessagePopup { id: outdatedPopup; objectName: "popupOutdatedWallets" }
-    ZyrMessagePopup { id: web3ErrorPopup; objectName: "popupWeb3Error"; title: qsTr("Web3 server"); onButtonClicked: mainWindow.web3ErrorDismissed = true }
+    ZyrWeb3ErrorPopup {
+        id: web3ErrorPopup
+        resetOnOpen: false
+        onSignalAccept: function (accept) { if (accept) mainWindow.web3ErrorDismissed = true }
+    }
 
     ZyrConfirmPopup {
         id: confirmPopup
@@ -256,8 +269,10 @@ Item {
         acceptText: qsTr("Confirm")
         rejectText: qsTr("Cancel")
         property string proposalId: ""
-        onAccepted: web3Module.approveProposal(proposalId)
-        onRejected: web3Module.rejectProposal(proposalId)
+        property bool directCall: false
+        onAccepted: directCall ? web3Module.approveDirectMethod(proposalId) : web3Module.approveProposal(proposalId)
+        onRejected: directCall ? web3Module.rejectDirectMethod(proposalId) : web3Module.rejectProposal(proposalId)
+        onClosed: Qt.callLater(mainWindow.showNextWeb3Request)
     }
 
     ZyrBottomPopup {
@@ -350,22 +365,24 @@ Item {
         target: zyrServiceController
         function onWebTransactionSuccessSignal(isSuccess) { infoBar.show(isSuccess ? qsTr("Success") : qsTr("Cancelled")) }
         function onWeb3ServerStartError(message) {
-            if (mainWindow.web3ErrorDismissed)
-                return
-            web3ErrorPopup.text = message
-            web3ErrorPopup.open()
+            console.log("Web3 server start error:", message)
+            if (!mainWindow.web3ErrorDismissed)
+                web3ErrorPopup.smartOpen()
         }
     }
 
     Connections {
         target: web3Module
         function onProposalReceived(info) {
-            confirmPopup.proposalId = String(info.id)
-            confirmPopup.title = qsTr("Connection Request")
-            confirmPopup.acceptText = qsTr("Approve")
-            confirmPopup.rejectText = qsTr("Reject")
-            confirmPopup.rows = Logic.proposalRows(info)
-            confirmPopup.open()
+            mainWindow.web3Requests.push({ direct: false, id: String(info.id), title: qsTr("Connection Request"),
+                                           rows: Logic.proposalRows(info, true) })
+            mainWindow.showNextWeb3Request()
+        }
+        // A dApp call held for the user's approval, answered in the same sheet.
+        function onDirectMethodApprovalRequired(requestId) {
+            mainWindow.web3Requests.push({ direct: true, id: String(requestId), title: qsTr("dApp Request"),
+                                           rows: Web3Sessions.directCallRows(web3Module.getDirectApprovalInfo(requestId)) })
+            mainWindow.showNextWeb3Request()
         }
     }
 

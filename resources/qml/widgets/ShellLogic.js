@@ -56,11 +56,13 @@ function present(v) {
     return v !== undefined && v !== null && v !== "" && !(Array.isArray(v) && v.length === 0)
 }
 
-// The rows of the connection-request popup.
-function proposalRows(info) {
-    var rows = [{ label: qsTr("dApp:"), value: peerName(info.peerName), copy: false }]
-    if (present(info.peerUrl))
-        rows.push({ label: qsTr("URL:"), value: String(info.peerUrl), copy: true })
+// The rows of the connection-request popup. The mobile sheet (`raw`) shows the name as the
+// dApp sent it and always has a "URL:" row, empty when none was given.
+function proposalRows(info, raw) {
+    var name = raw ? (present(info.peerName) ? String(info.peerName) : qsTr("Unknown")) : peerName(info.peerName)
+    var rows = [{ label: qsTr("dApp:"), value: name, copy: false }]
+    if (raw || present(info.peerUrl))
+        rows.push({ label: qsTr("URL:"), value: present(info.peerUrl) ? String(info.peerUrl) : "", copy: true })
     if (present(info.peerDescription))
         rows.push({ label: qsTr("Description:"), value: String(info.peerDescription), copy: false })
     if (present(info.pKeyHashCert))

@@ -51,7 +51,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include "web3/web3_test_util.h"
+#include "app/web3/zyr_http_protocol.h"
+
 #include <functional>
+#include <iostream>
 
 namespace {
 
@@ -376,6 +380,22 @@ TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
     EXPECT_EQ(answers, std::vector<bool>{false});
     ASSERT_TRUE(s_wait([]() { return !ZyrOperationUIManager::instance()->hasPending(); }));
 
+    // A connection request in the compact layout: the name as sent and an empty "URL:" row;
+    // rejecting answers the module.
+    auto* web3 = qobject_cast<Web3::ZyrModuleWeb3*>(s_shell().app->modulesController()->getModule("web3Module"));
+    ASSERT_TRUE(web3);
+    QMetaObject::invokeMethod(web3, "onProposalReceived",
+                              Q_ARG(QVariantMap, (QVariantMap{{"id", "v1"}, {"peerName", "My+dApp"}})));
+    QObject* confirm = s_find("popupConfirm");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    QStringList shown;
+    for (const QVariant& row : confirm->property("rows").toList())
+        shown << row.toMap().value("label").toString() + " " + row.toMap().value("value").toString();
+    EXPECT_EQ(shown, (QStringList{"dApp: My+dApp", "URL: "}));
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    EXPECT_TRUE(web3->pendingProposals().isEmpty());
+
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
     EXPECT_EQ(w->maximumWidth(), 16777215);
@@ -424,9 +444,12 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
 
     auto* web3 = qobject_cast<Web3::ZyrModuleWeb3*>(controller->getModule("web3Module"));
     ASSERT_TRUE(web3);
-    QSignalSpy answered(web3, &Web3::ZyrModuleWeb3::proposalAnswered);
-    emit web3->proposalReceived({{"id", "p1"}, {"peerName", "My+dApp%21"}, {"allowedMethods", QStringList{"a", "b"}},
-                                 {"lifetimeDays", 7}});
+    // The proposal arrives as from a protocol, so it is pending until the user answers.
+    QMetaObject::invokeMethod(web3, "onProposalReceived",
+                              Q_ARG(QVariantMap, (QVariantMap{{"id", "p1"}, {"peerName", "My+dApp%21"},
+                                                              {"allowedMethods", QStringList{"a", "b"}},
+                                                              {"lifetimeDays", 7}})));
+    ASSERT_EQ(web3->pendingProposals().size(), 1);
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
     EXPECT_EQ(confirm->property("title").toString(), "Connection Request");
     const QVariantList rows = confirm->property("rows").toList();
@@ -435,14 +458,63 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
         shown << row.toMap().value("label").toString() + " " + row.toMap().value("value").toString();
     EXPECT_EQ(shown, (QStringList{"dApp: My dApp!", "Methods: a, b", "Session lifetime: 7 days"}));
     QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
-    ASSERT_EQ(answered.count(), 1);
-    EXPECT_EQ(answered.first().at(0).toString(), "p1");
-    EXPECT_FALSE(answered.first().at(1).toBool());
+    EXPECT_TRUE(web3->pendingProposals().isEmpty());
 
-    emit web3->proposalReceived({{"id", "p2"}});
+    // A dApp call held for approval shows in the same popup; rejecting answers the module.
+    emit web3->directMethodApprovalRequired("r9");
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    EXPECT_EQ(confirm->property("title").toString(), "dApp Request");
+    EXPECT_EQ(confirm->property("rows").toList().first().toMap().value("value").toString(), "Unknown");
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return !confirm->property("opened").toBool(); }));
+
+    // A busy port opens "Web3 Start Failed"; "Don't show again" holds for the rest of the run.
+    QObject* startError = s_find("web3ErrorPopup");
+    ASSERT_TRUE(startError);
+    emit s_shell().app->serviceController()->web3ServerStartError("Address in use");
+    ASSERT_TRUE(s_wait([&]() { return startError->property("opened").toBool(); }));
+    EXPECT_EQ(s_find("web3ErrorTitle")->property("text").toString(), "Web3 Start Failed");
+    s_find("web3ErrorDontShow")->setProperty("checked", true);
+    QMetaObject::invokeMethod(s_find("web3ErrorOk"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return !startError->property("visible").toBool(); }));
+    emit s_shell().app->serviceController()->web3ServerStartError("Address in use");
+    QTest::qWait(100);
+    EXPECT_FALSE(startError->property("visible").toBool());
+
+    // A dApp on this machine asks to connect through the running wallet's local server: the
+    // popup shows it, Approve hands the dApp its token.
+    if (auto* http = qobject_cast<Web3::HttpProtocol*>(web3->protocol("http")); http && http->server() &&
+        http->server()->isStarted()) {
+        Web3Test::Client dapp(http->server()->port());
+        dapp.send("GET /?method=Connect&name=Halvern%20Market HTTP/1.1\r\nHost: localhost\r\n"
+                  "Origin: http://localhost:3000\r\n\r\n");
+        ASSERT_TRUE(s_wait([&]() {
+            return confirm->property("opened").toBool() &&
+                   confirm->property("rows").toList().first().toMap().value("value").toString() == "Halvern Market";
+        }));
+        QMetaObject::invokeMethod(s_find("confirmAccept"), "clicked");
+        const QByteArray reply = dapp.untilClosed();
+        EXPECT_TRUE(reply.contains("\"id\": \"0x")) << reply.constData();
+        ASSERT_TRUE(s_wait([&]() { return web3->activeSessionCount() == 1; }));
+        web3->disconnectSession(web3->activeSessions().first().toMap().value("sessionId").toString());
+    } else {
+        std::cerr << "[shell test] local Web3 port busy: the end-to-end Connect is not run" << std::endl;
+    }
+
+    // Two requests at once: the second waits for the first instead of replacing it.
+    QMetaObject::invokeMethod(web3, "onProposalReceived", Q_ARG(QVariantMap, (QVariantMap{{"id", "p2"}})));
+    QMetaObject::invokeMethod(web3, "onProposalReceived",
+                              Q_ARG(QVariantMap, (QVariantMap{{"id", "p3"}, {"peerName", "Halvern"}})));
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
     EXPECT_EQ(confirm->property("rows").toList().first().toMap().value("value").toString(), "Unknown");
     QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    ASSERT_TRUE(s_wait([&]() {
+        return confirm->property("opened").toBool() &&
+               confirm->property("rows").toList().first().toMap().value("value").toString() == "Halvern";
+    }));
+    EXPECT_EQ(web3->pendingProposals().size(), 1);
+    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return web3->pendingProposals().isEmpty(); }));
 
     auto* tokens = qobject_cast<ZyrModuleTokens*>(controller->getModule("tokensModule"));
     emit tokens->signalTokensListReceived(

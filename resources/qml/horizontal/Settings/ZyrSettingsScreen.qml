@@ -1,4 +1,5 @@
-// The settings screen of the desktop layout: the shared sections in two columns.
+// The settings screen of the desktop layout: the shared sections in two columns, then the
+// dApp connections.
 import QtQuick
 import QtQuick.Controls
 import "qrc:/commonComponents"
@@ -8,9 +9,20 @@ ScrollView {
     objectName: "settingsScreen"
     clip: true
     contentWidth: availableWidth
-    ZyrSettingsSections {
+    Column {
         width: screen.availableWidth - 24 * pt
-        x: 0
-        columns: width > 700 * pt ? 2 : 1
+        spacing: 16 * pt
+        ZyrSettingsSections {
+            width: parent.width
+            x: 0
+            columns: width > 700 * pt ? 2 : 1
+        }
+        // dApp sessions and known sites.
+        Web3ConnectionsBlock {
+            width: Math.min(parent.width, 640 * pt)
+            visible: typeof web3Module !== "undefined" && web3Module !== null
+            managerAvailable: typeof walletConnectPopup !== "undefined"
+            onOpenManager: walletConnectPopup.open()
+        }
     }
 }

@@ -1,0 +1,246 @@
+// Site list of the Web3 module; see zyr_web3_site_manager.h.
+#include "app/web3/zyr_web3_site_manager.h"
+
+#include "app/core/config_data_manager.h"
+
+#include <QDebug>
+#include <QSettings>
+#include <QUrl>
+
+namespace Web3 {
+
+namespace {
+
+// "," and ";" separate the stored form; a site text keeps neither.
+QString storable(QString text)
+{
+    text.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
+    return text.simplified();
+}
+
+}  // namespace
+
+Web3SiteManager::Web3SiteManager(QObject* parent) : QAbstractListModel(parent)
+{
+    load();
+}
+
+Web3SiteManager::~Web3SiteManager()
+{
+    save();
+}
+
+QString Web3SiteManager::sanitize(const QString& text)
+{
+    if (text.isEmpty() || text == QLatin1String("undefined") || text == QLatin1String("null"))
+        return {};
+    QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
+    decoded.replace(QLatin1Char('+'), QLatin1Char(' '));
+    return decoded.trimmed();
+}
+
+QString Web3SiteManager::hostOf(const QString& text)
+{
+    const QString lower = text.trimmed().toLower();
+    if (!lower.startsWith(QLatin1String("http://")) && !lower.startsWith(QLatin1String("https://")))
+        return {};
+    return QUrl(lower).host();
+}
+
+bool Web3SiteManager::siteMatches(const QString& entrySite, const QString& peerText)
+{
+    const QString peer = sanitize(peerText);
+    if (peer.isEmpty() || entrySite.isEmpty())
+        return false;
+    if (entrySite.compare(peer, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString peerHost = hostOf(peer);
+    if (peerHost.isEmpty())
+        return false;
+    const QString entryHost = hostOf(entrySite);
+    return peerHost == (entryHost.isEmpty() ? entrySite.toLower() : entryHost);
+}
+
+void Web3SiteManager::registerSite(const QString& name, const QString& url)
+{
+    const QString cleanName = storable(sanitize(name));
+    const QString cleanUrl = storable(sanitize(url));
+    const QString site = cleanName.isEmpty() ? cleanUrl : cleanName;
+    if (site.isEmpty())
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const SiteEntry& e : m_sites) {
+            if (e.site.compare(site, Qt::CaseInsensitive) == 0
+                || (!cleanUrl.isEmpty() && e.site.compare(cleanUrl, Qt::CaseInsensitive) == 0))
+                return;
+        }
+    }
+    const int row = count();
+    beginInsertRows(QModelIndex(), row, row);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_sites.append({site, true});
+    }
+    endInsertRows();
+    emit countChanged();
+    save();
+    qInfo().noquote() << "[Web3SiteManager] Registered new site:" << site;
+}
+
+bool Web3SiteManager::isSiteBlocked(const QString& site) const
+{
+    if (sanitize(site).isEmpty())
+        return false;
+    QMutexLocker lock(&m_mutex);
+    for (const SiteEntry& e : m_sites) {
+        if (!e.enabled && siteMatches(e.site, site))
+            return true;
+    }
+    return false;
+}
+
+int Web3SiteManager::findSite(const QString& site) const
+{
+    const QString clean = sanitize(site);
+    if (clean.isEmpty())
+        return -1;
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < m_sites.size(); ++i) {
+        if (m_sites.at(i).site.compare(clean, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int Web3SiteManager::count() const
+{
+    QMutexLocker lock(&m_mutex);
+    return static_cast<int>(m_sites.size());
+}
+
+QList<Web3SiteManager::SiteEntry> Web3SiteManager::entries() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_sites;
+}
+
+void Web3SiteManager::setSiteEnabled(int index, bool enabled)
+{
+    if (index < 0 || index >= count())
+        return;
+    setData(this->index(index, 0), enabled, EnabledRole);
+}
+
+void Web3SiteManager::removeSite(int index)
+{
+    QString site;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (index < 0 || index >= m_sites.size())
+            return;
+        site = m_sites.at(index).site;
+    }
+    beginRemoveRows(QModelIndex(), index, index);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_sites.removeAt(index);
+    }
+    endRemoveRows();
+    emit countChanged();
+    save();
+    qInfo().noquote() << "[Web3SiteManager] Removed site:" << site;
+}
+
+int Web3SiteManager::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant Web3SiteManager::data(const QModelIndex& index, int role) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!index.isValid() || index.row() >= m_sites.size())
+        return {};
+    if (role == SiteRole)
+        return m_sites.at(index.row()).site;
+    if (role == EnabledRole)
+        return m_sites.at(index.row()).enabled;
+    return {};
+}
+
+bool Web3SiteManager::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.model() != this || index.row() < 0 || index.column() < 0 || role != EnabledRole)
+        return false;
+    const bool enabled = value.toBool();
+    QString site;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (index.row() >= m_sites.size())
+            return false;
+        SiteEntry& e = m_sites[index.row()];
+        if (e.enabled == enabled)
+            return true;
+        e.enabled = enabled;
+        site = e.site;
+    }
+    emit dataChanged(index, index, {EnabledRole});
+    save();
+    emit siteBlockedChanged(site, !enabled);
+    qInfo().noquote() << "[Web3SiteManager] Site" << site << (enabled ? "enabled" : "blocked");
+    return true;
+}
+
+Qt::ItemFlags Web3SiteManager::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+}
+
+QHash<int, QByteArray> Web3SiteManager::roleNames() const
+{
+    return {{SiteRole, "site"}, {EnabledRole, "enabled"}};
+}
+
+void Web3SiteManager::load()
+{
+    QString stored;
+    {
+        ConfigDataManger config;
+        stored = config.settings->value(QLatin1String(Zyr::SettingsKeys::WEB3_SITES)).toString();
+    }
+    if (stored.isEmpty())
+        return;
+    beginResetModel();
+    int loaded = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_sites.clear();
+        for (const QString& part : stored.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList fields = part.split(QLatin1Char(','));
+            if (fields.size() < 2)
+                continue;
+            m_sites.append({fields.at(0).trimmed(), QVariant(fields.at(1).trimmed()).toBool()});
+        }
+        loaded = static_cast<int>(m_sites.size());
+    }
+    endResetModel();
+    emit countChanged();
+    qInfo().noquote() << "[Web3SiteManager] Loaded" << loaded << "sites from settings";
+}
+
+void Web3SiteManager::save() const
+{
+    QStringList parts;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const SiteEntry& e : m_sites)
+            parts << e.site + QLatin1Char(',') + (e.enabled ? QLatin1String("true") : QLatin1String("false"));
+    }
+    ConfigDataManger config;
+    config.settings->setValue(QLatin1String(Zyr::SettingsKeys::WEB3_SITES), parts.join(QLatin1Char(';')));
+}
+
+}  // namespace Web3

@@ -1,0 +1,62 @@
+// The dApp sites that have connected, each allowed or blocked, kept under "web3/sites" as
+// "site,true;other,false". The Web3 module registers a site on every new session and asks
+// whether a proposal's peer is blocked; the settings screen lists, toggles and removes them.
+// A blocked entry matches its own text or the host of a URL, in any letter case; pieces of
+// a word never match, so a short entry cannot block unrelated sites. Main thread; the list
+// has its own lock, never held while a model signal or a save runs.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+namespace Web3 {
+
+class Web3SiteManager : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Roles { SiteRole = Qt::UserRole + 1, EnabledRole = Qt::UserRole + 2 };
+
+    struct SiteEntry {
+        QString site;
+        bool enabled = true;
+    };
+
+    explicit Web3SiteManager(QObject* parent = nullptr);
+    ~Web3SiteManager() override;
+
+    void registerSite(const QString& name, const QString& url);
+    bool isSiteBlocked(const QString& site) const;
+    // Whether the enabled or blocked entry `site` stands for this peer (its name or URL).
+    static bool siteMatches(const QString& entrySite, const QString& peerText);
+    int findSite(const QString& site) const;
+    int count() const;
+    QList<SiteEntry> entries() const;
+    static QString sanitize(const QString& text);
+    // The host of an http(s) address in lower case, or empty text for anything else.
+    static QString hostOf(const QString& text);
+
+    void load();
+    void save() const;
+
+    Q_INVOKABLE void setSiteEnabled(int index, bool enabled);
+    Q_INVOKABLE void removeSite(int index);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+    void siteBlockedChanged(QString site, bool blocked);
+
+private:
+    QList<SiteEntry> m_sites;
+    mutable QMutex m_mutex;
+};
+
+}  // namespace Web3

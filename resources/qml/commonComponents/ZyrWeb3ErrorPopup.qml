@@ -1,0 +1,56 @@
+// "Web3 Start Failed": the local Web3 server could not listen because its port is taken.
+// "OK" closes it and tells whether the user asked not to see it again in this run.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Popup {
+    id: popup
+    objectName: "web3ErrorPopup"
+    // The desktop layout unticks the box on every opening; the mobile layout keeps it.
+    property bool resetOnOpen: true
+    signal signalAccept(bool accept)
+
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(420, parent ? parent.width - 32 : 420)
+    padding: 20
+    background: Rectangle { radius: 12; color: "#2a2d3e" }
+
+    function smartOpen() {
+        if (resetOnOpen)
+            dontShow.checked = false
+        open()
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+        Text {
+            objectName: "web3ErrorTitle"
+            text: qsTr("Web3 Start Failed")
+            color: "white"; font.pixelSize: 18; font.bold: true
+        }
+        Text {
+            objectName: "web3ErrorText"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: "#d1d5db"
+            text: qsTr("The port on which the Web3 API server is running is occupied. If you have Vorteline Dashboard running, please turn it off.")
+        }
+        CheckBox {
+            id: dontShow
+            objectName: "web3ErrorDontShow"
+            text: qsTr("Don't show again")
+        }
+        Button {
+            objectName: "web3ErrorOk"
+            text: qsTr("OK")
+            Layout.alignment: Qt.AlignRight
+            onClicked: {
+                popup.close()
+                popup.signalAccept(dontShow.checked)
+            }
+        }
+    }
+}

@@ -1,0 +1,124 @@
+// The compact layout's dApp panel: pairing by a WalletConnect link, the live sessions (one
+// card open at a time, ending one is asked first) and the known sites.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "Web3Sessions.js" as Sessions
+
+ColumnLayout {
+    id: panel
+    objectName: "web3SessionsPanel"
+    property var web3: typeof web3Module !== "undefined" ? web3Module : null
+    readonly property var sessions: web3 ? web3.activeSessions : []
+    readonly property bool relayConnected: web3 && web3.protocolsStatus["walletconnect"]
+                                           ? web3.protocolsStatus["walletconnect"].connected === true : false
+    readonly property var sites: web3 ? web3.siteManager : null
+    property bool busy: false
+    property string errorText: ""
+    property int expandedIndex: -1
+    spacing: 10
+
+    function pair(uri) {
+        var text = uri ? String(uri).trim() : ""
+        if (text.indexOf("wc:") !== 0 || !web3)
+            return false
+        if (web3.initiatePairing("walletconnect", text)) {
+            busy = true
+            return true
+        }
+        return false
+    }
+
+    Timer { id: errorTimer; interval: 5000; onTriggered: panel.errorText = "" }
+    Connections {
+        target: panel.web3
+        ignoreUnknownSignals: true
+        function onProposalReceived(info) { panel.busy = false }
+        function onSessionEstablished(info) { panel.busy = false }
+        function onErrorOccurred(error) {
+            panel.busy = false
+            panel.errorText = error
+            errorTimer.restart()
+        }
+        function onProtocolsStatusChanged() { if (!panel.relayConnected) panel.busy = false }
+    }
+
+    RowLayout {
+        Text { text: qsTr("Connected dApps"); color: "white"; font.pixelSize: 18; font.bold: true; Layout.fillWidth: true }
+        Rectangle {
+            objectName: "web3PanelDot"; width: 10; height: 10; radius: 5
+            color: !panel.relayConnected ? "#ef4444" : (panel.sessions.length > 0 ? "#22c55e" : "#f59e0b")
+            ToolTip.visible: panelDotArea.containsMouse
+            ToolTip.text: panel.sessions.length > 0 ? qsTr("Web3: %1 active session(s)").arg(panel.sessions.length)
+                                                    : (panel.relayConnected ? qsTr("Web3: Ready") : qsTr("Web3: Disconnected"))
+            MouseArea { id: panelDotArea; anchors.fill: parent; hoverEnabled: true }
+        }
+    }
+    RowLayout {
+        Layout.fillWidth: true
+        TextField { id: uriField; objectName: "web3PanelUri"; placeholderText: "wc:..."; Layout.fillWidth: true }
+        Button {
+            objectName: "web3PanelConnect"
+            text: qsTr("Connect")
+            enabled: !panel.busy && uriField.text.trim().indexOf("wc:") === 0
+            onClicked: if (panel.pair(uriField.text)) uriField.text = ""
+        }
+    }
+    Text { objectName: "web3PanelBusy"; visible: panel.busy; color: "#d1d5db"
+           text: qsTr("Connecting...") + "\n" + qsTr("Waiting for dApp response") }
+    Text { objectName: "web3PanelError"; visible: panel.errorText !== ""; text: panel.errorText; color: "#ef4444"
+           wrapMode: Text.Wrap; Layout.fillWidth: true }
+
+    Text { objectName: "web3PanelNoSessions"; visible: panel.sessions.length === 0; text: qsTr("No active sessions"); color: "#9ca3af" }
+    Repeater {
+        model: panel.sessions
+        delegate: ZyrWeb3SessionDelegate {
+            required property var modelData
+            required property int index
+            Layout.fillWidth: true
+            sessionData: modelData
+            isExpanded: panel.expandedIndex === index
+            onToggleExpand: panel.expandedIndex = isExpanded ? index : -1
+            onDisconnectSession: {
+                confirmDisconnect.sessionId = modelData.sessionId || ""
+                confirmDisconnect.peerName = Sessions.blank(modelData.peerName) ? "" : Sessions.decodeName(modelData.peerName)
+                confirmDisconnect.open()
+            }
+        }
+    }
+
+    Text { text: qsTr("Web3 Links"); color: "white"; font.bold: true }
+    Text { objectName: "web3PanelNoSites"; visible: !panel.sites || panel.sites.count === 0
+           text: qsTr("No connected sites yet"); color: "#9ca3af" }
+    Repeater {
+        model: panel.sites
+        delegate: RowLayout {
+            required property int index
+            required property var model
+            Layout.fillWidth: true
+            Text { objectName: "web3PanelSite"; text: model.site; color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true }
+            Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked) }
+            ToolButton { objectName: "web3PanelSiteRemove"; text: "✕"; ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
+                         onClicked: panel.sites.removeSite(index) }
+        }
+    }
+
+    Dialog {
+        id: confirmDisconnect
+        objectName: "web3DisconnectConfirm"
+        property string sessionId: ""
+        property string peerName: ""
+        modal: true
+        anchors.centerIn: Overlay.overlay
+        title: qsTr("Disconnect Session?")
+        Text {
+            objectName: "web3DisconnectText"
+            text: qsTr("Disconnect from") + "\n" + (confirmDisconnect.peerName !== "" ? confirmDisconnect.peerName : qsTr("this dApp")) + "?"
+        }
+        footer: DialogButtonBox {
+            Button { objectName: "web3DisconnectCancel"; text: qsTr("Cancel"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
+            Button { objectName: "web3DisconnectOk"; text: qsTr("Disconnect"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
+        }
+        onAccepted: if (panel.web3 && sessionId !== "") panel.web3.disconnectSession(sessionId)
+    }
+}

@@ -1,0 +1,135 @@
+// The settings block "Connections": the live dApp sessions of every protocol and the known
+// sites, each of which can be allowed, blocked or removed.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/commonComponents/Web3Sessions.js" as Sessions
+
+Rectangle {
+    id: block
+    objectName: "web3ConnectionsBlock"
+    // The module; null when the Web3 module does not exist.
+    property var web3: typeof web3Module !== "undefined" ? web3Module : null
+    readonly property var sessions: web3 ? web3.activeSessions : []
+    readonly property bool relayConnected: web3 && web3.protocolsStatus["walletconnect"]
+                                           ? web3.protocolsStatus["walletconnect"].connected === true : false
+    readonly property var sites: web3 ? web3.siteManager : null
+    // Whether a WalletConnect manager popup exists to open from the bottom button.
+    property bool managerAvailable: false
+    signal openManager()
+
+    implicitWidth: 420
+    implicitHeight: content.implicitHeight + 24
+    radius: 10
+    color: "#23263a"
+
+    ColumnLayout {
+        id: content
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            Text { text: qsTr("Connections"); color: "white"; font.pixelSize: 16; font.bold: true; Layout.fillWidth: true }
+            Rectangle {
+                objectName: "web3ConnectionsDot"; width: 8; height: 8; radius: 4
+                color: block.sessions.length > 0 ? "#22c55e" : (block.relayConnected ? "#f59e0b" : "#ef4444")
+            }
+            Text {
+                objectName: "web3ConnectionsStatus"
+                color: "#d1d5db"
+                text: block.sessions.length > 0 ? qsTr("%1 active").arg(block.sessions.length)
+                                                : (block.relayConnected ? qsTr("Ready") : qsTr("Offline"))
+                ToolTip.visible: statusArea.containsMouse
+                ToolTip.text: block.relayConnected
+                              ? (block.sessions.length > 0 ? qsTr("Relay connected (%1 sessions)").arg(block.sessions.length)
+                                                           : qsTr("Relay connected, no sessions"))
+                              : qsTr("Relay disconnected")
+                MouseArea { id: statusArea; anchors.fill: parent; hoverEnabled: true }
+            }
+        }
+
+        Text {
+            text: qsTr("WalletConnect"); color: "white"; font.bold: true
+            ToolTip.visible: wcTipArea.containsMouse
+            ToolTip.text: qsTr("Sessions established via WalletConnect protocol.\nUsed by external dApps to interact with your wallet\nthrough a secure relay connection.")
+            MouseArea { id: wcTipArea; anchors.fill: parent; hoverEnabled: true }
+        }
+        Text {
+            objectName: "web3NoSessions"
+            visible: block.sessions.length === 0
+            text: block.relayConnected ? qsTr("No active sessions") : qsTr("Relay offline")
+            color: "#9ca3af"
+        }
+        Repeater {
+            model: block.sessions
+            delegate: RowLayout {
+                objectName: "web3SessionRow"
+                Layout.fillWidth: true
+                required property var modelData
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Text { objectName: "web3SessionRowName"; text: Sessions.displayName(modelData); color: "white"
+                           elide: Text.ElideRight; Layout.fillWidth: true }
+                    Text { objectName: "web3SessionRowUrl"; text: Sessions.displayUrl(modelData.peerUrl); visible: text !== ""
+                           color: "#9ca3af"; elide: Text.ElideRight; Layout.fillWidth: true }
+                }
+                ToolButton {
+                    objectName: "web3SessionRowDisconnect"
+                    text: "✕"
+                    ToolTip.visible: hovered; ToolTip.text: qsTr("Disconnect session")
+                    onClicked: if (block.web3 && modelData.sessionId) block.web3.disconnectSession(modelData.sessionId)
+                }
+            }
+        }
+
+        Text {
+            text: qsTr("Web3 Links"); color: "white"; font.bold: true
+            ToolTip.visible: linksTipArea.containsMouse
+            ToolTip.text: qsTr("Known sites that have connected to Vorteline Wallet.\nYou can allow or block them from sending requests.")
+            MouseArea { id: linksTipArea; anchors.fill: parent; hoverEnabled: true }
+        }
+        Text {
+            objectName: "web3NoSites"
+            visible: !block.sites || block.sites.count === 0
+            text: qsTr("No connected sites yet")
+            color: "#9ca3af"
+        }
+        Repeater {
+            model: block.sites
+            delegate: RowLayout {
+                objectName: "web3SiteRow"
+                Layout.fillWidth: true
+                required property int index
+                required property var model
+                Text {
+                    id: siteText
+                    objectName: "web3SiteName"
+                    text: model.site; color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true
+                    ToolTip.visible: siteArea.containsMouse && siteText.truncated
+                    ToolTip.text: model.site
+                    MouseArea { id: siteArea; anchors.fill: parent; hoverEnabled: true }
+                }
+                Switch {
+                    objectName: "web3SiteSwitch"
+                    checked: model.enabled
+                    onToggled: block.sites.setSiteEnabled(index, checked)
+                }
+                ToolButton {
+                    objectName: "web3SiteRemove"
+                    text: "✕"
+                    ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
+                    onClicked: block.sites.removeSite(index)
+                }
+            }
+        }
+
+        Button {
+            objectName: "web3ManagerButton"
+            text: qsTr("WalletConnect Manager")
+            visible: block.managerAvailable
+            Layout.alignment: Qt.AlignHCenter
+            onClicked: block.openManager()
+        }
+    }
+}

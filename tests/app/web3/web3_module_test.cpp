@@ -1,0 +1,351 @@
+// The Web3 module over recording protocols and a wallet stand-in: protocols and sessions,
+// deep links, wallet lists and addresses, the background update, proposals, requests,
+// held calls and blocked sites.
+#include "app/core/config_data_manager.h"
+#include "app/web3/zyr_http_protocol.h"
+#include "app/web3/zyr_module_web3.h"
+#include "app/web3/zyr_web3_dispatcher.h"
+#include "app/web3/zyr_web3_site_manager.h"
+#include "app/web3/zyr_web3_wallet_source.h"
+#include "web3_module_fakes.h"
+#include "web3_test_util.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Web3::IWeb3Protocol;
+using Web3::IWeb3Session;
+using Web3::ZyrModuleWeb3;
+using Web3Test::FakeSession;
+using Web3Test::FakeWallets;
+using Web3Test::RecordingProtocol;
+
+class FakeNotifier : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void showSessionProposal(const QString& name, const QString& url, const QString& id)
+    {
+        shown << name + "\n" + url + " #" + id;
+    }
+    QStringList shown;
+signals:
+    void approvalNotificationClicked(const QString& requestId);
+    void proposalNotificationClicked(const QString& proposalId);
+};
+
+struct LogCapture {
+    static inline QStringList lines;
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& msg) { lines << msg; }
+    LogCapture() { lines.clear(); previous = qInstallMessageHandler(handler); }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    int count(const QString& part) const { return static_cast<int>(lines.filter(part).size()); }
+    QtMessageHandler previous;
+};
+
+class Web3ModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        {
+            ConfigDataManger config;
+            config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+        }
+        module = std::make_unique<ZyrModuleWeb3>(nullptr, [this](const QString& id, const QVariantMap& cfg, QObject* parent) {
+            configs.insert(id, cfg);
+            auto* p = new RecordingProtocol(id, parent);
+            (id == "http" ? http : wc) = p;
+            return p;
+        });
+        module->setWalletSource(&wallets);
+        module->setPlatformNotifier(&notifier);
+    }
+    void TearDown() override
+    {
+        module.reset();
+        ConfigDataManger config;
+        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+    }
+    void propose(RecordingProtocol* p, const QVariantMap& info) { emit p->proposalReceived(info); }
+
+    FakeWallets wallets;
+    FakeNotifier notifier;
+    QMap<QString, QVariantMap> configs;
+    RecordingProtocol* http = nullptr;
+    RecordingProtocol* wc = nullptr;
+    std::unique_ptr<ZyrModuleWeb3> module;
+};
+
+TEST_F(Web3ModuleTest, ProtocolsAreMadeInOrderConfiguredStartedAndListedHttpFirst)
+{
+    ASSERT_TRUE(http && wc);
+    EXPECT_EQ(module->registeredProtocols(), QStringList({"http", "walletconnect"}));
+    EXPECT_EQ(configs.value("http").value("port").toInt(), 8045);
+    EXPECT_TRUE(configs.value("walletconnect").contains("projectId"));
+    EXPECT_EQ(http->calls, QStringList{"start"});
+    EXPECT_EQ(http->availableWallets(), QStringList({"alpha", "beta"}));
+    EXPECT_EQ(wc->availableNetworks(), QStringList({"Dunmoor", "Riftvale"}));
+    EXPECT_EQ(Web3::Web3Method::s_web3Module, module.get());
+
+    wc->addSession("w1", "Zorb Pad", "https://zorb.example");
+    http->addSession("h1", "Halvern", "http://localhost:3000");
+    QStringList ids;
+    for (const QVariant& s : module->activeSessions())
+        ids << s.toMap().value("sessionId").toString();
+    EXPECT_EQ(ids, QStringList({"h1", "w1"}));
+    EXPECT_EQ(module->activeSessionCount(), 2);
+    EXPECT_EQ(module->getProtocolSessions("nope").size(), 0);
+    EXPECT_TRUE(module->getProtocolStatus("nope").isEmpty());
+    EXPECT_FALSE(module->isProtocolConnected("nope"));
+
+    QSignalSpy changed(module.get(), &ZyrModuleWeb3::sessionsChanged);
+    module->disconnectSession("unknown");
+    EXPECT_EQ(changed.size(), 0);
+    EXPECT_EQ(module->activeSessionCount(), 2);
+    module->disconnectSession("w1");
+    EXPECT_TRUE(wc->calls.contains("disconnect w1"));
+    EXPECT_EQ(changed.size(), 1);
+}
+
+TEST_F(Web3ModuleTest, DeepLinksRouteByExactScheme)
+{
+    QSignalSpy errors(module.get(), &ZyrModuleWeb3::errorOccurred);
+    QSignalSpy links(module.get(), &ZyrModuleWeb3::deepLinkReceived);
+    LogCapture log;
+    module->handleDeepLinkUri("WC:abc@2");
+    EXPECT_EQ(log.count("Unknown deep link scheme:"), 1);
+    EXPECT_EQ(errors.size() + links.size(), 0);
+    module->handleDeepLinkUri("vtw:x");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), "Invalid Vorteline Wallet link");
+    module->handleDeepLinkUri("wc:bad");
+    EXPECT_EQ(errors.at(1).at(0).toString(), "Invalid WalletConnect link");
+    module->handleDeepLinkUri("wc:ok@2");
+    EXPECT_EQ(links.size(), 1);
+}
+
+TEST_F(Web3ModuleTest, WalletNamesAndAddressesFollowTheWalletData)
+{
+    EXPECT_EQ(http->addressOf("alpha", "Dunmoor"), "addr-alpha-dunmoor");
+    EXPECT_EQ(module->getWalletAddress("alpha", "Riftvale"), "");
+    EXPECT_EQ(module->getWalletAddress("ALPHA", "Dunmoor"), "");
+    EXPECT_EQ(module->getWalletAddress("nobody", "Dunmoor"), "");
+    QSignalSpy walletsChanged(module.get(), &ZyrModuleWeb3::availableWalletsChanged);
+    wallets.wallets.insert("gamma", {});
+    emit wallets.walletListChanged();
+    EXPECT_EQ(walletsChanged.size(), 1);
+    EXPECT_EQ(wc->availableWallets(), QStringList({"alpha", "beta", "gamma"}));
+    wallets.networks = {"Dunmoor"};
+    emit wallets.networkListChanged();
+    EXPECT_EQ(http->availableNetworks(), QStringList{"Dunmoor"});
+
+    ZyrModuleWeb3 bare(nullptr, [](const QString&, const QVariantMap&, QObject*) { return nullptr; });
+    EXPECT_TRUE(bare.registeredProtocols().isEmpty());
+    EXPECT_TRUE(bare.getAvailableWallets().isEmpty());
+    EXPECT_EQ(bare.getWalletAddress("alpha", "Dunmoor"), "");
+}
+
+TEST_F(Web3ModuleTest, FirstRequestStartsTheWalletUpdateAndTheLastCloseStopsItOnce)
+{
+    IWeb3Session* one = http->addSession("h1", "Halvern", "http://localhost:3000");
+    http->addSession("h2", "Dunmoor Swap", "http://localhost:4000");
+    emit http->requestReceived(one, "r1", "vorteline_ping", {});
+    EXPECT_EQ(wallets.starts, 1);
+    EXPECT_TRUE(http->calls.contains("response h1 r1 pong"));
+    emit http->requestReceived(one, "r2", "vorteline_ping", {});
+    EXPECT_EQ(wallets.starts, 1);
+    LogCapture log;
+    http->closeSession("h1");
+    EXPECT_TRUE(wallets.updating);
+    http->closeSession("h2");
+    EXPECT_FALSE(wallets.updating);
+    EXPECT_EQ(wallets.stops, 1);
+    EXPECT_EQ(log.count("All Web3 sessions closed"), 1);
+}
+
+TEST_F(Web3ModuleTest, RequestsAnswerTheOwnerEvenAfterTheirSessionClosed)
+{
+    IWeb3Session* s = http->addSession("h1", "Halvern", "http://localhost:3000");
+    QSignalSpy done(module.get(), &ZyrModuleWeb3::requestCompleted);
+    QSignalSpy held(module.get(), &ZyrModuleWeb3::directMethodApprovalRequired);
+    emit http->requestReceived(s, "r1", "vorteline_connect", {});
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(module->pendingDirectApprovalIds(), QStringList{"r1"});
+    EXPECT_EQ(module->getDirectApprovalInfo("r1").value("method").toString(), "vorteline_connect");
+    EXPECT_TRUE(module->getDirectApprovalInfo("nope").isEmpty());
+    module->rejectDirectMethod("r1");
+    EXPECT_TRUE(http->calls.contains("error h1 r1 -32003 User rejected")) << http->calls.join('|').toStdString();
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_FALSE(done.at(0).at(1).toBool());
+    EXPECT_EQ(done.at(0).at(2).toString(), "User rejected");
+
+    // A call still held when its session closes is answered to the protocol all the same.
+    emit http->requestReceived(s, "r2", "vorteline_connect", {});
+    http->closeSession("h1");
+    EXPECT_TRUE(http->calls.contains("error h1 r2 -32003 Session closed")) << http->calls.join('|').toStdString();
+    EXPECT_EQ(done.size(), 2);
+
+    // Null session or an owner that is gone: nobody is answered.
+    emit http->requestReceived(nullptr, "r3", "vorteline_ping", {});
+    FakeSession orphan("o1", nullptr, "x", "y");
+    emit http->requestReceived(&orphan, "r4", "vorteline_ping", {});
+    EXPECT_EQ(done.size(), 2);
+}
+
+TEST_F(Web3ModuleTest, ProposalsArePendingOnceAnsweredOnceAndBlockedSitesRefusedAtOnce)
+{
+    QSignalSpy shown(module.get(), &ZyrModuleWeb3::proposalReceived);
+    propose(http, {{"id", "p1"}, {"protocol", "http"}, {"peerName", ""}, {"peerUrl", "http://localhost:5000"}});
+    propose(http, {{"id", "p1"}, {"protocol", "http"}, {"peerName", "Halvern"}, {"peerUrl", "http://localhost:5000"}});
+    EXPECT_EQ(notifier.shown.value(0), "dApp\nhttp://localhost:5000 #p1");
+    EXPECT_EQ(module->pendingProposals().size(), 1);
+    EXPECT_EQ(wallets.starts, 1);
+    {
+        LogCapture log;
+        module->approveProposal("p1");
+        module->approveProposal("p1");
+        EXPECT_EQ(log.count("restricted wallets: false"), 1);
+        EXPECT_EQ(log.count("Proposal not found: p1"), 1);
+    }
+    EXPECT_EQ(http->calls.filter("approve").size(), 1);
+
+    propose(http, {{"id", "p2"}, {"protocol", "http"}});
+    propose(http, {{"id", "p3"}, {"protocol", "walletconnect"}});
+    LogCapture log;
+    module->approveProposal("p2", {{"wallets", QStringList{"alpha"}}});
+    EXPECT_EQ(log.count("restricted wallets: true"), 1);
+    EXPECT_TRUE(http->calls.contains("approve p2 wallets"));
+    module->rejectProposal("p3");
+    EXPECT_TRUE(wc->calls.contains("reject p3 User rejected"));
+
+    // A proposal without an id is shown, never pending.
+    propose(http, {{"protocol", "http"}, {"peerName", "Halvern"}});
+    EXPECT_TRUE(module->pendingProposals().isEmpty());
+
+    // Blocked by the host of its URL, though the name is new: refused, nothing shown.
+    module->siteManager()->registerSite("", "https://zorb.example");
+    module->siteManager()->setSiteEnabled(module->siteManager()->findSite("https://zorb.example"), false);
+    const qsizetype shownBefore = shown.size();
+    propose(wc, {{"id", "p4"}, {"protocol", "walletconnect"}, {"peerName", "Fresh"}, {"peerUrl", "https://ZORB.example/app"}});
+    EXPECT_TRUE(wc->calls.contains("reject p4 Site blocked by user"));
+    EXPECT_EQ(shown.size(), shownBefore);
+    EXPECT_TRUE(module->pendingProposals().isEmpty());
+}
+
+TEST_F(Web3ModuleTest, BlockingASiteEndsItsSessionsAndRefusesItsOriginUntilAllowed)
+{
+    ZyrModuleWeb3 withHttp(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> IWeb3Protocol* {
+        if (id == "http")
+            return new Web3::HttpProtocol(QVariantMap{{"port", 0}, {"blockList", "http://old.example"}}, parent);
+        return new RecordingProtocol(id, parent);
+    });
+    auto* local = qobject_cast<Web3::HttpProtocol*>(withHttp.protocol("http"));
+    auto* relay = static_cast<RecordingProtocol*>(withHttp.protocol("walletconnect"));
+    ASSERT_TRUE(local && relay);
+    relay->addSession("w1", "Halvern", "https://halvern.example");
+    relay->addSession("w2", "Other", "https://other.example");
+    Web3::Web3SiteManager* sites = withHttp.siteManager();
+    const int row = sites->findSite("Halvern");
+    ASSERT_GE(row, 0);
+    sites->setSiteEnabled(row, false);
+    EXPECT_TRUE(relay->calls.contains("disconnect w1"));
+    EXPECT_FALSE(relay->calls.contains("disconnect w2"));
+    EXPECT_TRUE(local->isBlocked("https://halvern.example"));
+    EXPECT_TRUE(local->isBlocked("http://old.example"));
+    sites->setSiteEnabled(row, true);
+    EXPECT_FALSE(local->isBlocked("https://halvern.example"));
+    EXPECT_TRUE(local->isBlocked("http://old.example"));
+}
+
+TEST_F(Web3ModuleTest, ABusyPortRaisesTheStartErrorOncePerOutage)
+{
+    QSignalSpy errors(module.get(), &ZyrModuleWeb3::errorOccurred);
+    QSignalSpy startErrors(module.get(), &ZyrModuleWeb3::serverStartError);
+    emit http->serverStartError("Address in use");
+    emit http->serverStartError("Address in use");  // the retry a few seconds later
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(startErrors.size(), 1);
+    http->running = false;
+    emit http->statusChanged();  // still down: the same outage
+    emit http->serverStartError("Address in use");
+    EXPECT_EQ(startErrors.size(), 1);
+    http->running = true;
+    emit http->statusChanged();
+    emit http->serverStartError("Address in use");
+    EXPECT_EQ(startErrors.size(), 2);
+}
+
+// The real local protocol on a free port: a dApp's Connect becomes a proposal the user
+// approves, the token it receives carries a call through the dispatcher and back, and a
+// blocked site is refused without a proposal.
+TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
+{
+    {
+        ConfigDataManger config;
+        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
+        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
+    }
+    ZyrModuleWeb3 module(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> IWeb3Protocol* {
+        if (id != "http")
+            return nullptr;
+        return new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent);
+    });
+    auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
+    ASSERT_TRUE(http && http->isRunning());
+    const quint16 port = http->server()->port();
+    const auto get = [](const QByteArray& query) {
+        return "GET /?" + query + " HTTP/1.1\r\nHost: localhost\r\nOrigin: http://localhost:3000\r\n\r\n";
+    };
+    const auto body = [](const QByteArray& reply) {
+        const qsizetype at = reply.indexOf("\r\n\r\n");
+        return QJsonDocument::fromJson(at < 0 ? QByteArray() : reply.mid(at + 4)).object();
+    };
+
+    QSignalSpy proposals(&module, &ZyrModuleWeb3::proposalReceived);
+    Web3Test::Client dapp(port);
+    dapp.send(get("method=Connect&name=Halvern%20Market"));
+    ASSERT_TRUE(proposals.wait(3000));
+    const QString id = proposals.at(0).at(0).toMap().value("id").toString();
+    ASSERT_EQ(module.pendingProposals().size(), 1);
+    module.approveProposal(id);
+    const QString token = body(dapp.untilClosed()).value("data").toObject().value("id").toString();
+    ASSERT_TRUE(token.startsWith("0x")) << token.toStdString();
+    EXPECT_EQ(module.activeSessionCount(), 1);
+    EXPECT_EQ(module.siteManager()->findSite("Halvern Market"), 0);
+
+    Web3Test::Client call(port);
+    call.send(get("method=ping&id=" + token.toUtf8()));
+    const QJsonObject pong = body(call.untilClosed());
+    EXPECT_EQ(pong.value("status").toString(), "ok") << QJsonDocument(pong).toJson().constData();
+
+    // Blocking the site ends its session; a new Connect from it is refused without asking.
+    module.siteManager()->setSiteEnabled(0, false);
+    EXPECT_EQ(module.activeSessionCount(), 0);
+    proposals.clear();
+    Web3Test::Client again(port);
+    again.send(get("method=Connect&name=halvern+market"));
+    // Its origin is now refused at the server: the connection ends without a token.
+    const QJsonObject refused = body(again.untilClosed());
+    EXPECT_FALSE(refused.value("data").toObject().contains("id"));
+    EXPECT_EQ(proposals.size(), 0);
+    EXPECT_TRUE(module.pendingProposals().isEmpty());
+
+    // Allowed again: its Connect reaches the user once more.
+    module.siteManager()->setSiteEnabled(0, true);
+    Web3Test::Client back(port);
+    back.send(get("method=Connect&name=Halvern%20Market"));
+    EXPECT_TRUE(proposals.wait(3000));
+    EXPECT_EQ(module.pendingProposals().size(), 1);
+}
+
+}  // namespace
+
+#include "web3_module_test.moc"

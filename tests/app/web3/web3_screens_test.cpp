@@ -1,0 +1,354 @@
+// The Web3 screens' parts offscreen over the real module: the "Connections" block with its
+// sessions and sites, the session card, the address classifier and the held-call rows.
+// With ZYR_WEB3_SHOTS set to a folder, the scene is also saved there as web3.png.
+#include "app/core/config_data_manager.h"
+#include "app/web3/zyr_module_web3.h"
+#include "app/web3/zyr_web3_site_manager.h"
+#include "web3_module_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Web3Test::RecordingProtocol;
+
+const char kScene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import "qrc:/commonComponents"
+import "qrc:/horizontal/Settings"
+import "qrc:/horizontal"
+import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
+
+ApplicationWindow {
+    id: window
+    width: 900
+    height: 640
+    visible: true
+    color: "#1f2230"
+    property var cardData: ({})
+    property real cardNow: 0
+    property bool cardShown: true
+    property bool panelShown: false
+
+    Row {
+        spacing: 16
+        padding: 16
+        Web3ConnectionsBlock { id: block; width: 420 }
+        ZyrWeb3SessionDelegate { id: card; width: 420; visible: window.cardShown; sessionData: window.cardData; nowSecs: window.cardNow; isExpanded: true }
+    }
+    Web3UrlValidator { id: validator }
+    Loader {
+        x: 16; y: 300; width: 420
+        active: window.panelShown
+        sourceComponent: Component { ZyrWeb3SessionsPanel { width: 420 } }
+    }
+    Web3ConnectPopup { id: connectPopup }
+
+    function validate(fn, input) { return validator[fn](input) }
+    function parse(uri) { return JSON.stringify(validator.parseWalletConnectUri(uri)) }
+    function heldRows(info) { return Web3Sessions.directCallRows(info) }
+    function texts(name) {
+        var out = []
+        collect(window.contentItem, name, out)
+        collect(window.overlay, name, out)
+        return out
+    }
+    function collect(item, name, out) {
+        if (!item) return
+        if (item.objectName === name && item.visible) out.push(item.text !== undefined ? String(item.text) : "")
+        var kids = item.children || []
+        var inKids = false
+        for (var i = 0; i < kids.length; ++i) {
+            collect(kids[i], name, out)
+            inKids = inKids || kids[i] === item.contentItem
+        }
+        // A list keeps its rows under its content item.
+        if (item.contentItem && !inKids && item.contentItem !== item && item.contentY !== undefined)
+            collect(item.contentItem, name, out)
+    }
+    function find(item, name) {
+        if (!item) return null
+        if (item.objectName === name) return item
+        var kids = item.children || []
+        for (var i = 0; i < kids.length; ++i) { var f = find(kids[i], name); if (f) return f }
+        if (item.contentItem && item.contentItem !== item && item.contentY !== undefined) {
+            var c = find(item.contentItem, name)
+            if (c) return c
+        }
+        return item === window.contentItem ? find(window.overlay, name) : null
+    }
+}
+)";
+
+class Web3ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        {
+            ConfigDataManger config;
+            config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+        }
+        m_module = std::make_unique<Web3::ZyrModuleWeb3>(nullptr, [this](const QString& id, const QVariantMap&, QObject* parent) {
+            auto* p = new RecordingProtocol(id, parent);
+            (id == "http" ? m_http : m_wc) = p;
+            return p;
+        });
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->rootContext()->setContextProperty("web3Module", m_module.get());
+        QQmlComponent component(m_engine.get());
+        component.setData(kScene, QUrl("qrc:/web3_test_scene.qml"));
+        m_root.reset(component.create());
+        ASSERT_TRUE(m_root) << component.errorString().toStdString();
+        m_window = qobject_cast<QQuickWindow*>(m_root.get());
+        ASSERT_TRUE(m_window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+    }
+    void TearDown() override
+    {
+        m_root.reset();
+        m_engine.reset();
+        m_module.reset();
+        ConfigDataManger config;
+        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+    }
+    QStringList texts(const char* name)
+    {
+        QVariant out;
+        QMetaObject::invokeMethod(m_root.get(), "texts", Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, QString(name)));
+        return out.toStringList();
+    }
+    // The texts once they equal `expected`, or after two seconds whatever they are.
+    QStringList settled(const char* name, const QStringList& expected)
+    {
+        (void)QTest::qWaitFor([&] { return texts(name) == expected; }, 2000);
+        return texts(name);
+    }
+    QQuickItem* find(const char* name)
+    {
+        QVariant out;
+        QMetaObject::invokeMethod(m_root.get(), "find", Q_RETURN_ARG(QVariant, out),
+                                  Q_ARG(QVariant, QVariant::fromValue<QObject*>(m_window->contentItem())),
+                                  Q_ARG(QVariant, QString(name)));
+        return qobject_cast<QQuickItem*>(out.value<QObject*>());
+    }
+    QVariant call(const char* fn, const QVariant& a, const QVariant& b = {})
+    {
+        QVariant out;
+        if (b.isValid())
+            QMetaObject::invokeMethod(m_root.get(), fn, Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, a), Q_ARG(QVariant, b));
+        else
+            QMetaObject::invokeMethod(m_root.get(), fn, Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, a));
+        return out;
+    }
+    static QQuickItem* below(QQuickItem* root, const char* name)
+    {
+        if (!root)
+            return nullptr;
+        if (root->objectName() == QLatin1String(name))
+            return root;
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = below(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    void click(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        QTest::qWait(100);  // let the layouts place new rows first
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    std::unique_ptr<Web3::ZyrModuleWeb3> m_module;
+    RecordingProtocol* m_http = nullptr;
+    RecordingProtocol* m_wc = nullptr;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_root;
+    QQuickWindow* m_window = nullptr;
+};
+
+TEST_F(Web3ScreensTest, ConnectionsBlockListsSessionsAndSitesAndActsOnThem)
+{
+    EXPECT_EQ(texts("web3NoSites"), QStringList{"No connected sites yet"});
+    EXPECT_EQ(texts("web3NoSessions"), QStringList{"No active sessions"});  // the stand-in relay runs
+    EXPECT_EQ(texts("web3ConnectionsStatus"), QStringList{"Ready"});
+
+    m_wc->addSession("w1", "Zorb+Pad%21", "https://zorb.example");
+    m_http->addSession("h1", "null", "http://localhost:3000");
+    EXPECT_EQ(settled("web3SessionRowName", QStringList({"Local Application", "Zorb Pad!"})), QStringList({"Local Application", "Zorb Pad!"}));
+    EXPECT_EQ(texts("web3SessionRowUrl"), QStringList({"http://localhost:3000", "https://zorb.example"}));
+    EXPECT_EQ(texts("web3ConnectionsStatus"), QStringList{"2 active"});
+    EXPECT_TRUE(texts("web3NoSessions").isEmpty());
+    // "null" is no name: the local peer is known by its address.
+    const QStringList sites{"Zorb Pad!", "http://localhost:3000"};
+    EXPECT_EQ(settled("web3SiteName", sites), sites);
+
+    // Blocking through the switch ends the site's session.
+    click(find("web3SiteSwitch"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_module->siteManager()->isSiteBlocked("Zorb Pad!"); }, 2000));
+    EXPECT_TRUE(m_wc->calls.contains("disconnect w1"));
+    EXPECT_EQ(settled("web3SessionRowName", QStringList({"Local Application"})), QStringList({"Local Application"}));
+
+    click(find("web3SessionRowDisconnect"));
+    EXPECT_TRUE(m_http->calls.contains("disconnect h1"));
+    click(find("web3SiteRemove"));
+    EXPECT_EQ(settled("web3SiteName", {"http://localhost:3000"}), QStringList{"http://localhost:3000"});
+    click(find("web3SiteRemove"));
+    EXPECT_EQ(settled("web3NoSites", QStringList{"No connected sites yet"}), QStringList{"No connected sites yet"});
+
+    if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS")) {
+        m_http->addSession("h2", "Halvern Market", "http://localhost:4000");
+        m_root->setProperty("cardData", m_module->activeSessions().value(0));
+        m_root->setProperty("cardNow", double(QDateTime::currentSecsSinceEpoch()));
+        QTest::qWait(300);
+        m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + "/web3.png");
+    }
+}
+
+TEST_F(Web3ScreensTest, SessionCardNamesBadgesAndExpiry)
+{
+    const qint64 now = 1800000000;
+    struct Case {
+        QVariantMap session;
+        QString name;
+        QString badge;
+        QString expiry;
+        QString dot;
+        QString methods;
+    } cases[] = {
+        {{{"protocolId", "http"}, {"peerName", "null"}, {"peerUrl", "http://localhost:3000"}, {"expiryTimestamp", now + 90000}},
+         "Local Application", "HTTP", "Expires in 1d 1h", "#22c55e", "Allowed Methods: All methods allowed"},
+        {{{"protocolId", "walletconnect"}, {"peerName", "Zorb+Pad"}, {"expiryTimestamp", now + 3000},
+          {"methods", QStringList{"vorteline_ping", "vorteline_getFee"}}},
+         "Zorb Pad", "WC", "Expires in 50m", "#ef4444", "Allowed Methods:\nvorteline_ping\nvorteline_getFee"},
+        {{{"protocolId", "other"}, {"peerName", ""}, {"peerUrl", "https://halvern.example"}, {"expiryTimestamp", now + 7200}},
+         "Connected dApp", "HTTP", "Expires in 2h 0m", "#f59e0b", "Allowed Methods: No methods specified"},
+        {{{"protocolId", "http"}, {"peerName", "Dunmoor"}, {"expiryTimestamp", now - 5}}, "Dunmoor", "HTTP", "Expired",
+         "#ef4444", "Allowed Methods: All methods allowed"},
+    };
+    m_root->setProperty("cardNow", double(now));
+    for (const Case& c : cases) {
+        m_root->setProperty("cardData", c.session);
+        QQuickItem* card = find("web3SessionCard");
+        ASSERT_TRUE(card);
+        EXPECT_EQ(find("web3SessionName")->property("text").toString(), c.name);
+        EXPECT_EQ(find("web3SessionBadge")->property("text").toString(), c.badge);
+        EXPECT_EQ(find("web3SessionExpiry")->property("text").toString(), c.expiry);
+        EXPECT_EQ(find("web3SessionExpiryDot")->property("color").value<QColor>(), QColor(c.dot)) << c.name.toStdString();
+        EXPECT_EQ(find("web3SessionMethods")->property("text").toString(), c.methods);
+    }
+}
+
+TEST_F(Web3ScreensTest, UrlValidatorAndHeldCallRows)
+{
+    EXPECT_EQ(call("validate", "getType", " https://x ").toString(), "http");
+    EXPECT_EQ(call("validate", "getType", "wc:abc@2").toString(), "walletconnect");
+    EXPECT_EQ(call("validate", "getType", "ftp://x").toString(), "unknown");
+    EXPECT_EQ(call("validate", "getActionLabel", "zorb").toString(), "Connect");
+    EXPECT_EQ(call("validate", "getActionLabel", "http://x").toString(), "Open dApp");
+    EXPECT_FALSE(call("validate", "isValid", "").toBool());
+    EXPECT_EQ(call("validate", "extractDomain", "https://zorb.example/app?x").toString(), "zorb.example");
+    EXPECT_EQ(call("parse", "wc:t1@2?relay-protocol=irn&symKey=ab%2Fcd&bad").toString(),
+              R"({"topic":"t1","version":"2","params":{"relay-protocol":"irn","symKey":"ab/cd"}})");
+    EXPECT_EQ(call("parse", "wc:nover").toString(), "null");
+
+    const QVariantList rows =
+        call("heldRows", QVariantMap{{"method", "vorteline_nodeAdd"}, {"sessionName", "Halvern%20Market"},
+                                     {"sessionUrl", "http://localhost:3000"}})
+            .toList();
+    QStringList shown;
+    for (const QVariant& r : rows)
+        shown << r.toMap().value("label").toString() + " " + r.toMap().value("value").toString();
+    EXPECT_EQ(shown, QStringList({"dApp: Halvern Market", "URL: http://localhost:3000", "Method: vorteline_nodeAdd"}));
+}
+
+TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
+{
+    QObject* popup = m_root->findChild<QObject*>("web3ConnectPopup");
+    ASSERT_TRUE(popup);
+    m_root->setProperty("cardShown", false);
+    m_wc->addSession("w1", "Zorb Pad", "https://zorb.example");
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 2000));
+    QQuickItem* field = find("web3UriField");
+    QQuickItem* button = find("web3ConnectButton");
+    ASSERT_TRUE(field && button);
+    EXPECT_FALSE(button->property("enabled").toBool());
+    EXPECT_FALSE(find("web3RelayWarning")->isVisible());  // the stand-in relay runs
+    QQuickItem* list = find("web3SessionList");
+    ASSERT_TRUE(list);
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, 0));
+        return card != nullptr;
+    }, 2000));
+    EXPECT_EQ(below(card, "web3SessionName")->property("text").toString(), "Zorb Pad");
+
+    field->setProperty("text", "wc:refused@2");
+    EXPECT_TRUE(button->property("enabled").toBool());
+    click(button);
+    EXPECT_FALSE(popup->property("pairing").toBool());  // refused: idle and silent
+    EXPECT_EQ(field->property("text").toString(), "wc:refused@2");
+
+    field->setProperty("text", "wc:ok@2");
+    click(button);
+    EXPECT_TRUE(popup->property("pairing").toBool());
+    EXPECT_EQ(field->property("text").toString(), "");
+    EXPECT_EQ(button->property("text").toString(), "Connecting...");
+    EXPECT_TRUE(find("web3PairingOverlay")->isVisible());
+    emit m_wc->error("Pairing expired");
+    EXPECT_FALSE(popup->property("pairing").toBool());
+    EXPECT_EQ(find("web3ConnectError")->property("text").toString(), "Pairing expired");
+
+    click(below(card, "web3SessionDisconnect"));
+    EXPECT_TRUE(m_wc->calls.contains("disconnect w1"));
+    QQuickItem* none = find("web3ConnectNoSessions");
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return none->isVisible(); }, 2000));
+    EXPECT_EQ(none->property("text").toString(), "No active sessions");
+}
+
+TEST_F(Web3ScreensTest, CompactPanelPairsAndAsksBeforeEndingASession)
+{
+    m_root->setProperty("cardShown", false);
+    m_wc->addSession("w1", "Zorb+Pad", "https://zorb.example");
+    m_root->setProperty("panelShown", true);
+    QQuickItem* field = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (field = find("web3PanelUri")) != nullptr; }, 2000));
+    EXPECT_EQ(settled("web3SessionName", {"Zorb Pad"}), QStringList{"Zorb Pad"});
+    EXPECT_EQ(settled("web3PanelSite", {"Zorb Pad"}), QStringList{"Zorb Pad"});
+
+    field->setProperty("text", " wc:ok@2 ");
+    click(find("web3PanelConnect"));
+    EXPECT_TRUE(find("web3PanelBusy")->isVisible());
+    emit m_wc->proposalReceived({{"id", "p1"}, {"protocol", "walletconnect"}, {"peerName", "Zorb Pad"}});
+    EXPECT_FALSE(find("web3PanelBusy")->isVisible());
+
+    // Ending a session is asked first; Cancel keeps it.
+    click(below(find("web3SessionsPanel"), "web3SessionDisconnect"));
+    QObject* confirm = m_root->findChild<QObject*>("web3DisconnectConfirm");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, 2000));
+    EXPECT_EQ(find("web3DisconnectText")->property("text").toString(), "Disconnect from\nZorb Pad?");
+    click(find("web3DisconnectCancel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }, 2000));
+    EXPECT_FALSE(m_wc->calls.contains("disconnect w1"));
+    click(below(find("web3SessionsPanel"), "web3SessionDisconnect"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, 2000));
+    click(find("web3DisconnectOk"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_wc->calls.contains("disconnect w1"); }, 2000));
+}
+
+}  // namespace

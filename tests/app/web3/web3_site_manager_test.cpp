@@ -1,0 +1,135 @@
+// The site list: its stored form, name cleaning, blocking by name or host, model signals.
+#include "app/core/config_data_manager.h"
+#include "app/web3/zyr_web3_site_manager.h"
+
+#include <QSettings>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+void storeSites(const QString& value)
+{
+    ConfigDataManger config;
+    if (value.isNull())
+        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+    else
+        config.settings->setValue(Zyr::SettingsKeys::WEB3_SITES, value);
+}
+
+QVariant storedSites()
+{
+    ConfigDataManger config;
+    return config.settings->value(Zyr::SettingsKeys::WEB3_SITES);
+}
+
+QStringList sitesOf(const Web3::Web3SiteManager& m)
+{
+    QStringList out;
+    for (const auto& e : m.entries())
+        out << e.site + (e.enabled ? "=on" : "=off");
+    return out;
+}
+
+class Web3SiteManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { storeSites(QString()); }
+    void TearDown() override { storeSites(QString()); }
+};
+
+TEST_F(Web3SiteManagerTest, LoadsTheStoredFormLeniently)
+{
+    storeSites(" Halvern Market , true;Dunmoor Swap,FALSE;;no-comma;Zorb Pad,  ;Odd,yes,extra");
+    Web3::Web3SiteManager m;
+    EXPECT_EQ(sitesOf(m),
+              QStringList({"Halvern Market=on", "Dunmoor Swap=off", "Zorb Pad=off", "Odd=on"}));
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.data(m.index(1), Web3::Web3SiteManager::SiteRole).toString(), "Dunmoor Swap");
+    EXPECT_FALSE(m.data(m.index(1), Web3::Web3SiteManager::EnabledRole).toBool());
+    EXPECT_FALSE(m.data(m.index(9), Web3::Web3SiteManager::SiteRole).isValid());
+}
+
+TEST_F(Web3SiteManagerTest, RegisterCleansNamesAndSkipsKnownOrEmptySites)
+{
+    Web3::Web3SiteManager m;
+    QSignalSpy counted(&m, &Web3::Web3SiteManager::countChanged);
+    m.registerSite("Halvern%20Market", "http://halvern.example");
+    m.registerSite("halvern+MARKET", "http://other.example");  // same name, other case
+    m.registerSite("New Name", "http://halvern.example");      // a new name is a new site
+    m.registerSite("undefined", "https://zorb.example/app");
+    m.registerSite("Pad", "https://zorb.example/app");          // equals a stored URL
+    m.registerSite("null", "undefined");
+    m.registerSite("", "");
+    m.registerSite("Odd,Name;x", "");
+    EXPECT_EQ(sitesOf(m), QStringList({"Halvern Market=on", "New Name=on", "https://zorb.example/app=on",
+                                       "Odd Name x=on"}));
+    EXPECT_EQ(counted.size(), 4);
+    EXPECT_EQ(storedSites().toString(),
+              "Halvern Market,true;New Name,true;https://zorb.example/app,true;Odd Name x,true");
+    EXPECT_EQ(m.findSite("HALVERN+market"), 0);
+    EXPECT_EQ(m.findSite("null"), -1);
+}
+
+TEST_F(Web3SiteManagerTest, BlockedEntryMatchesItsNameOrHostInAnyCaseButNotPieces)
+{
+    storeSites("Halvern,false;https://zorb.example,false;Dunmoor,true");
+    Web3::Web3SiteManager m;
+    struct Case {
+        const char* text;
+        bool blocked;
+    } cases[] = {
+        {"halvern", true},
+        {"HALVERN", true},
+        {"http://Halvern/x", true},          // the host equals a blocked name
+        {"https://zorb.example/app", true},  // same host as a blocked URL
+        {"https://ZORB.example", true},
+        {"Halvern Market", false},  // a longer text holding the word is another site
+        {"alver", false},           // a piece of the word is not the site
+        {"https://evil.example/?q=halvern", false},
+        {"Dunmoor", false},  // allowed
+        {"", false},
+        {"undefined", false},
+        {"null", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m.isSiteBlocked(c.text), c.blocked) << c.text;
+    m.setSiteEnabled(0, true);
+    EXPECT_FALSE(m.isSiteBlocked("HALVERN"));
+}
+
+TEST_F(Web3SiteManagerTest, SetDataSignalsInOrderAndOnlyOnChange)
+{
+    storeSites("Halvern,true");
+    Web3::Web3SiteManager m;
+    QStringList order;
+    QObject::connect(&m, &QAbstractItemModel::dataChanged, [&](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+        order << QStringLiteral("dataChanged:%1").arg(roles.value(0));
+    });
+    QObject::connect(&m, &Web3::Web3SiteManager::siteBlockedChanged,
+            [&](const QString& site, bool blocked) { order << site + (blocked ? ":blocked" : ":allowed"); });
+    EXPECT_FALSE(m.setData(m.index(0), false, Web3::Web3SiteManager::SiteRole));
+    EXPECT_TRUE(m.setData(m.index(0), true, Web3::Web3SiteManager::EnabledRole));  // already so
+    EXPECT_TRUE(order.isEmpty());
+    m.setSiteEnabled(0, false);
+    EXPECT_EQ(storedSites().toString(), "Halvern,false");
+    m.setSiteEnabled(0, true);
+    m.setSiteEnabled(5, false);
+    EXPECT_EQ(order, QStringList({"dataChanged:258", "Halvern:blocked", "dataChanged:258", "Halvern:allowed"}));
+}
+
+TEST_F(Web3SiteManagerTest, RemovingTheLastSiteStoresEmptyTextAndNextStartLoadsNothing)
+{
+    storeSites("Halvern,true");
+    {
+        Web3::Web3SiteManager m;
+        m.removeSite(3);
+        EXPECT_EQ(m.count(), 1);
+        m.removeSite(0);
+        EXPECT_EQ(m.count(), 0);
+        EXPECT_EQ(storedSites().toString(), "");
+    }
+    Web3::Web3SiteManager again;
+    EXPECT_EQ(again.count(), 0);
+}
+
+}  // namespace

@@ -104,8 +104,8 @@ TEST(SettingsNodeInfo, TimersAndRemovalResultRunTheModulesHandlersOnlyAfterInitC
     info.versionCheckTimer().start();
     info.versionReplyTimer().start();
     emit service.rcvRemoveResult(QVariant("removed"));
-    QTRY_COMPARE_WITH_TIMEOUT(timeouts, 1, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(checks.size(), 1, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return timeouts == 1; }, 2000)) << "timeouts";
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return checks.size() == 1; }, 2000)) << "checks.size()";
     EXPECT_EQ(checks, QList<bool>{false});
     EXPECT_EQ(removals, QVariantList{QVariant("removed")});
 }

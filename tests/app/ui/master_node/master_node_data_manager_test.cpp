@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 using Stage = Zyr::MasterNodeTypes::LaunchStage;
@@ -195,6 +197,27 @@ TEST_F(MasterNodeDataManagerTest, SecretsNeverReachTheFile)
     EXPECT_FALSE(text.contains("alpha"));
     EXPECT_FALSE(text.contains("0xfeed"));
     EXPECT_TRUE(text.contains("Dunmoor"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MasterNodeDataManagerTest, SavesReplaceTheFileWhole)
+{
+    // A save writes a new file and renames it over the old one, so a crash mid-write leaves
+    // the previous settings rather than a cut file.
+    auto m = make();
+    m->setStartStage({{Stage::SEND_FORM, 6}});
+    m->saveStageList();
+    struct stat before {};
+    ASSERT_EQ(stat(path().toLocal8Bit().constData(), &before), 0);
+    m->setErrorCode(16);
+    m->saveStageList();
+    struct stat after {};
+    ASSERT_EQ(stat(path().toLocal8Bit().constData(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0600u);
 }
 
 }  // namespace

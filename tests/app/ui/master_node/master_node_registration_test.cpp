@@ -347,6 +347,37 @@ TEST_F(MasterNodeRegistration, StopsWithTheStepIndexAndCode)
     EXPECT_TRUE(install->calls().isEmpty());
 }
 
+TEST_F(MasterNodeRegistration, UploadedAndExistingCertificatesLeaveTheFirstStage)
+{
+    // An uploaded file is installed under the registration's name, then its key hash is read.
+    stand.script["MoveCertificateCommand"] = {certOk("fileName", "dunmoor.master")};
+    stand.script["ZyrAddNodeCommand"] = {"hold"};
+    ASSERT_EQ(flow->startMasterNode(form("uploadCertificate"), "Dunmoor", "file:///home/user/picked.vcert"), 0);
+    ASSERT_TRUE(until([&] { return data->getFirstStage().first == Types::ADDINNG_NODE_DATA; }));
+    EXPECT_EQ(stand.lastParams["MoveCertificateCommand"],
+              (QVariantMap{{"certName", "dunmoor.master"}, {"pathCert", "/home/user/picked.vcert"}}));
+    EXPECT_EQ(data->getCurrentStartMasterValue(MasterNode::CERT_HASH_KEY).toString(), "0xPK1");
+
+    // An existing file is read for its signature type first.
+    SetUp();
+    stand.script["DumpCertificateCommand"] = {certOk("name", "dunmoor.master", R"(,"signature":"sig_falcon")")};
+    stand.script["ZyrAddNodeCommand"] = {"hold"};
+    QVariantMap info = form("existingCertificate");
+    info.insert(MasterNode::CERT_PATH_KEY, "file:///opt/node/var/lib/ca/dunmoor.master.vcert");
+    ASSERT_EQ(flow->startMasterNode(info, "Dunmoor", QString()), 0);
+    ASSERT_TRUE(until([&] { return data->getFirstStage().first == Types::ADDINNG_NODE_DATA; }));
+    EXPECT_EQ(stand.lastParams["DumpCertificateCommand"].value("pathCert").toString(),
+              "/opt/node/var/lib/ca/dunmoor.master.vcert");
+    EXPECT_EQ(data->getCurrentStartMasterValue(MasterNode::CERT_SIGN_KEY).toString(), "sig_falcon");
+
+    // A failed install stops at the first step with code 13.
+    SetUp();
+    stand.script["MoveCertificateCommand"] = {R"({"result":{"status":"FAIL","errorMessage":"Certificate name already exists","data":{}}})"};
+    ASSERT_EQ(flow->startMasterNode(form("uploadCertificate"), "Dunmoor", "/home/user/picked.vcert"), 0);
+    ASSERT_TRUE(stoppedAt(0));
+    EXPECT_EQ(data->getErrorCode(), 13);
+}
+
 TEST_F(MasterNodeRegistration, StoredQueueHashIsFollowedNotSentAgain)
 {
     data->setCurrentStartMaster(form());

@@ -1,6 +1,7 @@
 #include "app/commands/certificates/register_certificate_commands.h"
 
 #include "app/commands/certificates/zyr_certificate_commands.h"
+#include "app/commands/certificates/zyr_certificate_move_command.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 
 void registerCertificateCommands(ZyrWorkerFactory& factory)
@@ -16,4 +17,6 @@ void registerCertificateCommands(ZyrWorkerFactory& factory)
     factory.registerCommandClass<ExportPublicCertificateToFileCommand>("ExportPublicCertificateToFileCommand");
     factory.registerCommandClass<ExportPublicCertificateToFileDirectCommand>(
         "ExportPublicCertificateToFileDirectCommand");
+    // Installs a certificate picked for a master-node registration.
+    factory.registerCommandClass<MoveCertificateCommand>("MoveCertificateCommand");
 }

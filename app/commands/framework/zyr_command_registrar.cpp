@@ -133,9 +133,10 @@ const Entry kCatalogue[] = {
     {"ZyrTxSrvDexCancelAll", Group::QueuedWrite, "exchange", 0},
     {"ZyrTxSrvDexMigrate", Group::QueuedWrite, "exchange", 0},
 
-    // Writes outside the transaction queue (23).
+    // Writes outside the transaction queue (24).
     {"AddSignatureToCertificateCommand", Group::DirectWrite, "certificate", 0},
     {"CopyCertificateCommand", Group::DirectWrite, "certificate", 0},
+    {"MoveCertificateCommand", Group::DirectWrite, "certificate", 0},
     {"CreateCertificateCommand", Group::DirectWrite, "certificate", 0},
     {"CreateCertificateDirectCommand", Group::DirectWrite, "certificate", 0},
     {"DeleteCertificateCommand", Group::DirectWrite, "certificate", 0},

@@ -24,16 +24,17 @@ const char* const kWrites[] = {"AddSignatureToCertificateCommand",
                                "DeleteCertificateCommand",
                                "ExportPublicCertificateToFileCommand",
                                "ExportPublicCertificateToFileDirectCommand",
-                               "ExportPublicCertificateToMempoolCommand"};
+                               "ExportPublicCertificateToMempoolCommand",
+                               "MoveCertificateCommand"};
 
 }  // namespace
 
-TEST(CertificateRegistration, TwelveCertificateCommandsNoneQueuedAndTheUiSessionApprovesFour)
+TEST(CertificateRegistration, ThirteenCertificateCommandsNoneQueuedAndTheUiSessionApprovesFour)
 {
     ZyrCommandRegistrar::registerAllCommands();
     registerCertificateCommands(ZyrWorkerFactory::instance());
     const auto family = CommandRegistry::instance().getCommandsByCategory("certificate");
-    EXPECT_EQ(family.size(), 12u);
+    EXPECT_EQ(family.size(), 13u);
     const std::set<std::string> autoApproved = {"CreateCertificateCommand", "CreateCertificateDirectCommand",
                                                 "CopyCertificateCommand", "DeleteCertificateCommand"};
     const UISession* ui = SessionRegistry::instance()->uiSession();

@@ -265,3 +265,37 @@ TEST_F(CertificateFiles, ParallelDumpsAndExports)
         th.join();
     EXPECT_EQ(failures.load(), 0);
 }
+
+TEST_F(CertificateFiles, MoveInstallsAPickedFileUnderTheRegistrationsName)
+{
+    const std::string picked = m_dir + "/picked.vcert";
+    makeCertFile(picked, "picked", true);
+    const Answer a =
+        runA("MoveCertificateCommand", R"({"certName":"dunmoor.master","pathCert":)" + jsonQuote("file://" + picked) + "}");
+    ASSERT_EQ(a.status, "OK") << a.message;
+    EXPECT_EQ(ZyrJsonDocument(a.data).toJson(), R"({"fileName":"dunmoor.master"})");
+    const std::string target = Files::nodePrivateDir() + "/dunmoor.master.vcert";
+    EXPECT_EQ(readBytes(target), readBytes(picked));
+    EXPECT_EQ(s_mode(target), 0600u);
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(picked)));
+
+    writeBytes(m_dir + "/notes.txt", "text");
+    writeBytes(m_dir + "/junk.vcert", "not a certificate");
+    struct Row {
+        std::string name, path, message;
+    } rows[] = {
+        {"dunmoor.master", picked, "Certificate name already exists"},
+        {"dunmoor.other", m_dir + "/notes.txt", "Only a .vcert certificate file can be installed."},
+        {"dunmoor.other", m_dir + "/missing.vcert", "File not found."},
+        {"dunmoor.other", m_dir + "/junk.vcert", "Certificate not copied."},
+        {"../escape", picked, "Invalid certificate name provided"},
+    };
+    for (const Row& r : rows) {
+        const Answer b =
+            runA("MoveCertificateCommand", R"({"certName":)" + jsonQuote(r.name) + R"(,"pathCert":)" + jsonQuote(r.path) + "}");
+        EXPECT_EQ(b.status, "FAIL") << r.name;
+        EXPECT_EQ(b.message, r.message) << r.name;
+    }
+    EXPECT_EQ(readBytes(target), readBytes(picked));  // the first install is untouched
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Files::nodePrivateDir() + "/dunmoor.other.vcert")));
+}

@@ -1,5 +1,6 @@
 #include "app/web3/dapps/zyr_zip.h"
 #include "web3/dapps/zip_builder.h"
+#include "app_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 using namespace zyrtest;
 
 namespace {
-
-QStringList s_logged;
-void s_capture(QtMsgType, const QMessageLogContext&, const QString& msg) { s_logged.append(msg); }
-
-struct LogCapture {
-    QtMessageHandler prev;
-    LogCapture() { s_logged.clear(); prev = qInstallMessageHandler(s_capture); }
-    ~LogCapture() { qInstallMessageHandler(prev); }
-    bool saw(const QString& text) const {
-        for (const QString& l : s_logged)
-            if (l.contains(text)) return true;
-        return false;
-    }
-};
 
 QString writeArchive(const QTemporaryDir& dir, const QByteArray& bytes, const QString& name = "game.zip") {
     const QString path = dir.filePath(name);
@@ -55,12 +42,12 @@ QByteArray readFile(const QString& path) {
 TEST(ZyrZipTest, EndRecordAloneIsNoZipAndUnpacksToNothing) {
     QTemporaryDir tmp;
     const QString archive = writeArchive(tmp, buildZip({}));
-    LogCapture log;
+    MessageCapture log;
     {
         ZyrZip::UnpackZip reader(archive, QIODevice::ReadOnly);
         EXPECT_EQ(reader.count(), 0);
     }
-    EXPECT_TRUE(log.saw("ZyrZip: not a zip file!"));
+    EXPECT_TRUE(log.contains("ZyrZip: not a zip file!"));
     EXPECT_TRUE(ZyrZip::fileDecompression(archive, tmp.filePath("out")));
     EXPECT_TRUE(QDir(tmp.filePath("out")).exists());
     EXPECT_TRUE(treeOf(tmp.filePath("out")).isEmpty());
@@ -124,11 +111,11 @@ TEST(ZyrZipTest, VersionEncryptionAndMethodRefusals) {
     deflated.method = 8;
     QTemporaryDir tmp;
     const QString archive = writeArchive(tmp, buildZip({v45, v0314, enc, m12, deflated}));
-    LogCapture log;
+    MessageCapture log;
     {
         ZyrZip::UnpackZip reader(archive, QIODevice::ReadOnly);
         EXPECT_TRUE(reader.fileData("v45").isEmpty());
-        EXPECT_TRUE(log.saw("ZyrZip: .ZIP specification version 45 implementationis needed to extract the data."));
+        EXPECT_TRUE(log.contains("ZyrZip: .ZIP specification version 45 implementationis needed to extract the data."));
         EXPECT_EQ(reader.fileData("v0314"), QByteArray("data"));
         EXPECT_TRUE(reader.fileData("enc").isEmpty());
         EXPECT_TRUE(reader.fileData("m12").isEmpty());

@@ -224,8 +224,9 @@ void ZyrDappsNetworkManager::onReadyRead() {
     QNetworkReply* reply = m_reply;
     if (!reply || m_cancelled) return;
     if (!m_headerChecked) {
-        m_headerChecked = true;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 400) return;  // the reply ends with its error; onFinished handles it
+        m_headerChecked = true;
         qint64 start = 0;
         qint64 total = 0;
         if (status == 206 && m_resumeOffset > 0 &&

@@ -17,7 +17,7 @@
 #include "app/ui/certificates/zyr_module_certificates.h"
 #include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/console/zyr_module_console.h"
-#include "app/ui/dapps/zyr_module_dapps.h"
+#include "app/web3/dapps/zyr_module_dapps.h"
 #include "app/ui/dex_light/zyr_module_dex_light_panel.h"
 #include "app/ui/diagnostics/zyr_diagnostic_model.h"
 #include "app/ui/diagnostics/zyr_module_diagnostics.h"

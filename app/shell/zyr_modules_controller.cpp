@@ -13,7 +13,7 @@
 #include "app/node/vortelinenode_qml_wrapper.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
-#include "app/ui/browser/zyr_module_browser.h"
+#include "app/web3/dapps/zyr_module_browser.h"
 #include "app/ui/certificates/zyr_module_certificates.h"
 #include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/console/zyr_module_console.h"

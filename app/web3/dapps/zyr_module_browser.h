@@ -19,6 +19,8 @@ class ZyrModuleBrowser : public ZyrAbstractModule {
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY pageTitleChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(int loadProgress READ loadProgress NOTIFY loadProgressChanged)
+    // Set while a window-level pop-up asks the native web view to keep out of its way.
+    Q_PROPERTY(bool nativeWebViewHidden READ nativeWebViewHidden NOTIFY nativeWebViewHiddenChanged)
 public:
     explicit ZyrModuleBrowser(ZyrModuleHost* controller);
     ~ZyrModuleBrowser() override;
@@ -29,6 +31,7 @@ public:
     QString pageTitle() const { return m_title; }
     bool loading() const { return m_loading; }
     int loadProgress() const { return m_progress; }
+    bool nativeWebViewHidden() const { return m_nativeHidden; }
 
     // "http://" and "https://" kept; anything else gets "https://" in front.
     static QString normaliseUrl(const QString& url);
@@ -46,8 +49,8 @@ public slots:
     void onLoadingChanged(bool loading);
     void onLoadProgressChanged(int progress);
     void onWebViewCreated() {}
-    void hideNativeWebView() {}
-    void showNativeWebView() {}
+    void hideNativeWebView() { setNativeHidden(true); }
+    void showNativeWebView() { setNativeHidden(false); }
 
 signals:
     void browserVisibleChanged();
@@ -61,14 +64,22 @@ signals:
     void requestGoForward();
     void requestReload();
     void requestClose();
+    void nativeWebViewHiddenChanged();
 
 private:
+    void setNativeHidden(bool hidden) {
+        if (hidden == m_nativeHidden) return;
+        m_nativeHidden = hidden;
+        emit nativeWebViewHiddenChanged();
+    }
+
     bool m_visible = false;
     QString m_currentUrl;
     QString m_homeUrl;
     QString m_title;
     bool m_loading = false;
     int m_progress = 0;
+    bool m_nativeHidden = false;
 };
 
 }  // namespace Browser

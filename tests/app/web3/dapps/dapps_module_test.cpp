@@ -4,6 +4,8 @@
 #include "tests/fakenode/fakeupdate_client.h"
 #include "web3/dapps/zip_builder.h"
 
+#include "web3/dapps/dapps_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,22 +20,8 @@ using namespace zyrtest;
 
 namespace {
 
-bool s_waitFor(const std::function<bool()>& cond, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return cond();
-}
-
 QByteArray s_dapp(const QByteArray& name) {
     return buildZip({dirEntry(name + "/"), {name + "/" + name + ".qml", "import QtQuick\nItem {}\n"}});
-}
-
-void s_write(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(data);
 }
 
 int s_gets(ZyrFakeUpdateServer& server, const QString& path) {
@@ -56,7 +44,7 @@ protected:
         server.setRoute("/wallet/", 200, {}, html);
         QSignalSpy updated(module.get(), &DApps::ZyrModuledApps::pluginsUpdated);
         module->setStatusProcessing(true);
-        ASSERT_TRUE(s_waitFor([&] { return updated.count() >= 1; }));
+        ASSERT_TRUE(waitFor([&] { return updated.count() >= 1; }));
         EXPECT_TRUE(module->dataIsLoad());
     }
     std::optional<DApps::PluginManager::PluginInfo> entry(const QString& name) {
@@ -85,7 +73,7 @@ TEST_F(DappsModuleTest, RunDownloadsUnpacksActivatesAndDeleteOffersItAgain) {
 
     QSignalSpy updated(module.get(), &DApps::ZyrModuledApps::pluginsUpdated);
     module->activatePlugin("game.zip");
-    ASSERT_TRUE(s_waitFor([&] { return entry("game").has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return entry("game").has_value(); }));
     const QString qml = module->pluginsDirectory() + "/game/game.qml";
     EXPECT_TRUE(QFile::exists(qml));
     EXPECT_EQ(entry("game")->path, QUrl::fromLocalFile(qml).toString());
@@ -99,13 +87,13 @@ TEST_F(DappsModuleTest, RunDownloadsUnpacksActivatesAndDeleteOffersItAgain) {
     EXPECT_FALSE(QFile::exists(module->downloadDirectory() + "game.zip"));
     EXPECT_FALSE(QDir(module->pluginsDirectory() + "/game").exists());
     EXPECT_FALSE(entry("game"));
-    ASSERT_TRUE(s_waitFor([&] { return entry("game.zip").has_value(); }));  // offered again
+    ASSERT_TRUE(waitFor([&] { return entry("game.zip").has_value(); }));  // offered again
     EXPECT_TRUE(QFile::exists(module->pluginsDirectory() + "/config_dApps.ini"));
 }
 
 TEST_F(DappsModuleTest, FilesAlreadyOnDiskSkipTheDownload) {
-    s_write(module->pluginsDirectory() + "/chess/chess.qml", "Item {}");
-    s_write(module->downloadDirectory() + "cards.zip", s_dapp("cards"));
+    writeFile(module->pluginsDirectory() + "/chess/chess.qml", "Item {}");
+    writeFile(module->downloadDirectory() + "cards.zip", s_dapp("cards"));
     openWithListing("chess.zip cards.zip");
     module->activatePlugin("chess.zip");
     module->activatePlugin("cards");  // registered only with ".zip"
@@ -126,11 +114,11 @@ TEST_F(DappsModuleTest, FilesAlreadyOnDiskSkipTheDownload) {
 TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
     module->setStatusProcessing(true);
     const QString dir = module->pluginsDirectory();
-    s_write(dir + "/victim/victim.qml", "Item {}");
+    writeFile(dir + "/victim/victim.qml", "Item {}");
     const QByteArray sneaky = buildZip({dirEntry("evil/"), {"evil/evil.qml", "Item {}"},
                                         dirEntry("victim/"), {"victim/victim.qml", "replaced"}});
     const QString local = QDir::tempPath() + "/zyr-dapps-test-evil.zip";
-    s_write(local, sneaky);
+    writeFile(local, sneaky);
     module->addLocalPlugin(QUrl::fromLocalFile(local).toString());
     EXPECT_FALSE(entry("evil"));
     EXPECT_FALSE(QDir(dir + "/evil").exists());
@@ -145,7 +133,7 @@ TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
 
     // A local archive is unpacked and registered, not activated, not from the repository.
     const QString good = QDir::tempPath() + "/puzzle.zip";
-    s_write(good, s_dapp("puzzle"));
+    writeFile(good, s_dapp("puzzle"));
     module->addLocalPlugin(QUrl::fromLocalFile(good).toString());
     ASSERT_TRUE(entry("puzzle"));
     EXPECT_FALSE(entry("puzzle")->status);
@@ -153,7 +141,7 @@ TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
     QFile::remove(good);
 
     // A registry entry whose path points elsewhere still only loses its own folder.
-    s_write(QDir::tempPath() + "/zyr-dapps-keep/keep.qml", "keep");
+    writeFile(QDir::tempPath() + "/zyr-dapps-keep/keep.qml", "keep");
     module->registry()->addLocalPlugin("keep", QUrl::fromLocalFile(QDir::tempPath() + "/zyr-dapps-keep/keep.qml").toString());
     module->deletePlugin("keep");
     EXPECT_TRUE(QFile::exists(QDir::tempPath() + "/zyr-dapps-keep/keep.qml"));

@@ -2,6 +2,8 @@
 #include "app_test_util.h"
 #include "tests/fakenode/fakeupdate_client.h"
 
+#include "web3/dapps/dapps_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,31 +14,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-namespace {
+using namespace zyrtest;
 
-bool s_waitFor(const std::function<bool()>& cond, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return cond();
-}
+namespace {
 
 QByteArray s_archiveBytes(int n) {
     QByteArray b;
     for (int i = 0; i < n; ++i) b.append(char('a' + (i * 7) % 26));
     return b;
-}
-
-QByteArray s_readFile(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void s_writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(data);
 }
 
 // Range headers of every GET of the path, in order ("" for none).
@@ -89,13 +74,13 @@ TEST_F(DappsRepoTest, FetchesTheListingAndSkipsWhilePaused) {
     server.setRoute("/wallet/", 200, {}, "<a href=\"game.zip\">game.zip</a> <a href=\"chess.zip\">chess.zip</a>");
     QSignalSpy fetched(manager.get(), &ZyrDappsNetworkManager::sigPluginsListFetched);
     manager->fetchPluginsList();
-    ASSERT_TRUE(s_waitFor([&] { return fetched.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return fetched.count() == 1; }));
     EXPECT_EQ(manager->pluginsList(), (QStringList{"game.zip", "chess.zip"}));
 
     manager->pauseOperations();
     manager->pluginsList().clear();
     manager->fetchPluginsList();
-    s_waitFor([] { return false; }, 300);
+    waitFor([] { return false; }, 300);
     EXPECT_EQ(fetched.count(), 1);
     EXPECT_TRUE(manager->pluginsList().isEmpty());
 }
@@ -109,7 +94,7 @@ TEST(DappsRepoEmptyHostTest, EmptyHostEndsWithAnEmptyResponse) {
     QSignalSpy fetched(&manager, &ZyrDappsNetworkManager::sigPluginsListFetched);
     manager.fetchPluginsList();
     EXPECT_TRUE(log.contains("HTTP ERROR: Host is empty!"));
-    ASSERT_TRUE(s_waitFor([&] { return fetched.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return fetched.count() == 1; }));
     EXPECT_TRUE(log.contains("Empty response received"));
 }
 
@@ -125,14 +110,14 @@ TEST_F(DappsRepoTest, DownloadsFreshResumesAndRestartsFromZeroWhenRangeIsIgnored
     for (const auto& c : cases) {
         const QString name = QStringLiteral("game%1.zip").arg(n++);
         server.setFile("/wallet/" + name, data, c.ranges);
-        if (QByteArray(c.what) != "fresh") s_writeFile(downloads + name, c.local);
+        if (QByteArray(c.what) != "fresh") writeFile(downloads + name, c.local);
         QSignalSpy done(manager.get(), &ZyrDappsNetworkManager::sigDownloadCompleted);
         manager->downloadFile(name);
-        ASSERT_TRUE(s_waitFor([&] { return done.count() >= 1; })) << c.what;
-        s_waitFor([] { return false; }, 50);
+        ASSERT_TRUE(waitFor([&] { return done.count() >= 1; })) << c.what;
+        waitFor([] { return false; }, 50);
         EXPECT_EQ(done.count(), 1) << c.what;
         EXPECT_EQ(done.at(0).at(0).toString(), downloads + name);
-        EXPECT_EQ(s_readFile(downloads + name), data) << c.what;
+        EXPECT_EQ(readFile(downloads + name), data) << c.what;
         EXPECT_EQ(s_ranges(server, "/wallet/" + name), QStringList{c.expectRange}) << c.what;
     }
 }
@@ -143,8 +128,8 @@ TEST_F(DappsRepoTest, ACutTransferIsResumedUntilWhole) {
     QSignalSpy done(manager.get(), &ZyrDappsNetworkManager::sigDownloadCompleted);
     QSignalSpy progress(manager.get(), &ZyrDappsNetworkManager::sigDownloadProgress);
     manager->downloadFile("game.zip");
-    ASSERT_TRUE(s_waitFor([&] { return done.count() == 1; }));
-    EXPECT_EQ(s_readFile(downloads + "game.zip"), data);
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+    EXPECT_EQ(readFile(downloads + "game.zip"), data);
     EXPECT_EQ(s_ranges(server, "/wallet/game.zip"), (QStringList{"", "bytes=400-", "bytes=800-"}));
     bool sawReconnect = false;
     for (const auto& p : progress) sawReconnect |= p.at(3).toString() == "Error. Reconnecting";
@@ -154,7 +139,7 @@ TEST_F(DappsRepoTest, ACutTransferIsResumedUntilWhole) {
 TEST_F(DappsRepoTest, ErrorsRestartABoundedNumberOfTimesThenFail) {
     QSignalSpy failed(manager.get(), &ZyrDappsNetworkManager::sigDownloadFailed);
     manager->downloadFile("missing.zip");
-    ASSERT_TRUE(s_waitFor([&] { return failed.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return failed.count() == 1; }));
     EXPECT_EQ(s_ranges(server, "/wallet/missing.zip").size(), ZyrDappsNetworkManager::kMaxErrorRestarts + 1);
     EXPECT_FALSE(manager->downloading());
 
@@ -167,12 +152,12 @@ TEST_F(DappsRepoTest, CancelStopsAtOnceAndRestartsNothing) {
     server.setHang("/wallet/slow.zip");
     QSignalSpy progress(manager.get(), &ZyrDappsNetworkManager::sigDownloadProgress);
     manager->downloadFile("slow.zip");
-    ASSERT_TRUE(s_waitFor([&] { return s_ranges(server, "/wallet/slow.zip").size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return s_ranges(server, "/wallet/slow.zip").size() == 1; }));
     manager->cancelDownload(true, false);
     EXPECT_FALSE(manager->downloading());
     ASSERT_GE(progress.count(), 1);
     EXPECT_EQ(progress.last().at(3).toString(), "Cancelled");
-    s_waitFor([] { return false; }, 300);
+    waitFor([] { return false; }, 300);
     EXPECT_EQ(s_ranges(server, "/wallet/slow.zip").size(), 1);
 }
 
@@ -185,9 +170,9 @@ TEST_F(DappsRepoTest, ASecondDownloadRetriesTheLockThenForcesIt) {
     manager->downloadFile("slow.zip");
     manager->downloadFile("game.zip");
     EXPECT_TRUE(log.contains("Another HTTP request is in progress, retry 1 for: \"game.zip\""));
-    ASSERT_TRUE(s_waitFor([&] { return done.count() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
     EXPECT_TRUE(log.contains("retry 20 for:"));
     EXPECT_FALSE(log.contains("retry 21 for:"));
     EXPECT_TRUE(log.contains("Download lock stuck after retries, forcing release for:"));
-    EXPECT_EQ(s_readFile(downloads + "game.zip"), data);
+    EXPECT_EQ(readFile(downloads + "game.zip"), data);
 }

@@ -3,6 +3,8 @@
 #include "app/web3/dapps/zyr_dapps_registry.h"
 #include "app_test_util.h"
 
+#include "web3/dapps/dapps_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,19 +14,9 @@
 
 using DApps::PluginManager;
 
+using namespace zyrtest;
+
 namespace {
-
-QByteArray s_read(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void s_write(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(data);
-}
 
 class DappsRegistryTest : public ::testing::Test {
 protected:
@@ -64,7 +56,7 @@ TEST_F(DappsRegistryTest, WritesOnlyInstalledEntriesAndReadsThemBack) {
     reg.addFetchedPlugins();
     reg.addLocalPlugin("other", "file:///dapps/other/other.qml");
     reg.addLocalPlugin("a [path] = b", "file:///x/path = [y]/a.qml");
-    EXPECT_EQ(s_read(config),
+    EXPECT_EQ(readFile(config),
               "[a [path] = b]\npath = file:///x/path = [y]/a.qml\nstatus = false\nverifed = false\n"
               "[other]\npath = file:///dapps/other/other.qml\nstatus = false\nverifed = false\n");
     const auto back = DApps::readPluginsFile(config);
@@ -85,19 +77,19 @@ TEST_F(DappsRegistryTest, ReadsFlagsByPositionAndToleratesACutFile) {
         {"1", true}, {"TRUE", true}, {"true", true}, {"0", false}, {"False", false}, {"", false},
     };
     for (const auto& f : flags) {
-        s_write(config, QByteArray("[game]\npath = p\nstatus = ") + f.value + "\nverifed = " + f.value + "\n");
+        writeFile(config, QByteArray("[game]\npath = p\nstatus = ") + f.value + "\nverifed = " + f.value + "\n");
         const auto m = DApps::readPluginsFile(config);
         EXPECT_EQ(m.value("game").status, f.on) << f.value;
         EXPECT_EQ(m.value("game").verifed, f.on) << f.value;
     }
-    s_write(config, "[game]\npath = a\nstatus = true\nverifed = true\n[game]\npath = b\nstatus = false\nverifed = false\n");
+    writeFile(config, "[game]\npath = a\nstatus = true\nverifed = true\n[game]\npath = b\nstatus = false\nverifed = false\n");
     EXPECT_EQ(DApps::readPluginsFile(config).value("game").path, "b");
 
     MessageCapture log;
-    s_write(config, "");
+    writeFile(config, "");
     EXPECT_TRUE(DApps::readPluginsFile(config).isEmpty());
     EXPECT_FALSE(log.contains("config file is not correct"));
-    s_write(config, "[game]\n");
+    writeFile(config, "[game]\n");
     const auto cut = DApps::readPluginsFile(config);
     EXPECT_TRUE(log.contains("[dApps] config file is not correct"));
     ASSERT_TRUE(cut.contains("game"));
@@ -106,7 +98,7 @@ TEST_F(DappsRegistryTest, ReadsFlagsByPositionAndToleratesACutFile) {
 }
 
 TEST_F(DappsRegistryTest, MergesTheRepositoryListOnce) {
-    s_write(config, "[game]\npath = file:///d/game/game.qml\nstatus = true\nverifed = true\n"
+    writeFile(config, "[game]\npath = file:///d/game/game.qml\nstatus = true\nverifed = true\n"
                     "[local]\npath = file:///d/local/local.qml\nstatus = true\nverifed = false\n"
                     "[off]\npath = file:///d/off/off.qml\nstatus = false\nverifed = true\n");
     PluginManager reg(client, nullptr, config);
@@ -128,11 +120,11 @@ TEST_F(DappsRegistryTest, MergesTheRepositoryListOnce) {
     EXPECT_FALSE(reg.pluginByName("off.zip").has_value());
     reg.changeActivation("off2", true);
     EXPECT_TRUE(reg.pluginByName("off2")->status);
-    const QByteArray before = s_read(config);
+    const QByteArray before = readFile(config);
     reg.changeActivation("absent", true);
     reg.changePath("absent", "x");
     reg.removePlugin("absent");
-    EXPECT_EQ(s_read(config), before);
+    EXPECT_EQ(readFile(config), before);
     reg.removePlugin("local");
     EXPECT_FALSE(DApps::readPluginsFile(config).contains("local"));
 }

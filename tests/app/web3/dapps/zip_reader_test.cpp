@@ -2,6 +2,8 @@
 #include "web3/dapps/zip_builder.h"
 #include "app_test_util.h"
 
+#include "web3/dapps/dapps_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -29,12 +31,6 @@ QStringList treeOf(const QString& root) {
     while (it.hasNext()) out.append(QDir(root).relativeFilePath(it.next()));
     out.sort();
     return out;
-}
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 }  // namespace

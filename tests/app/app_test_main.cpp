@@ -39,6 +39,8 @@ int s_runInFreshHome(char** argv)
     setenv("ZYR_UPDATE_SERVER", "http://127.0.0.1:1", 1);
     // Nor the telemetry server of the diagnostics screen.
     setenv("ZYR_TELEMETRY_SERVER", "http://127.0.0.1:1", 1);
+    // Nor the real dApps repository.
+    setenv("ZYR_DAPPS_REPOSITORY", "http://127.0.0.1:1", 1);
     // Nor the real WalletConnect relay.
     setenv("ZYR_WC_RELAY_URL", "ws://127.0.0.1:1", 1);
     if (!getenv("QT_QPA_PLATFORM"))

@@ -6,6 +6,11 @@ Prints one line {"port":P[,"cert":PATH]} on start, then reads one JSON command p
 on stdin and answers each with one JSON line:
   {"op":"route","path":P,"status":S,"location":L,"location_header":"Location",
    "body":TEXT,"hang":false}          answer for a path (GET and HEAD; HEAD sends no body)
+  {"op":"file","path":P,"data_b64":B,"ranges":true,"cut":N,"content_type":T}
+                                      a binary file (a dApp archive): with "ranges" a
+                                      "Range: bytes=A-" request gets 206 and Content-Range,
+                                      without it the whole file with 200; "cut" closes the
+                                      connection after N body bytes (length still announced)
   {"op":"records"}                    every request so far: method, path, headers
   {"op":"clear"}                      forget routes and records
   {"op":"quit"}
@@ -13,6 +18,7 @@ With --tls it serves HTTPS with a fresh self-signed certificate for localhost an
 127.0.0.1 (the "cert" of the first line). Python 3 standard library and openssl.
 """
 import argparse
+import base64
 import json
 import os
 import shutil
@@ -48,6 +54,9 @@ class UpdateHandler(BaseHTTPRequestHandler):
         if route.get("hang"):
             time.sleep(3600)
             return
+        if "data" in route:
+            self.answer_file(route, head)
+            return
         body = route.get("body", "").encode()
         self.send_response(route.get("status", 200))
         if "location" in route:
@@ -57,6 +66,37 @@ class UpdateHandler(BaseHTTPRequestHandler):
         self.end_headers()
         if not head and body:
             self.wfile.write(body)
+
+    def answer_file(self, route, head):
+        data = route["data"]
+        start = 0
+        rng = self.headers.get("Range", "")
+        status = 200
+        if route.get("ranges") and rng.startswith("bytes=") and rng.endswith("-"):
+            start = int(rng[len("bytes="):-1] or "0")
+            if start >= len(data):
+                self.send_response(416)
+                self.send_header("Content-Range", "bytes */%d" % len(data))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            status = 206
+        body = data[start:]
+        self.send_response(status)
+        if status == 206:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))
+        self.send_header("Content-Type", route.get("content_type", "application/zip"))
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if head:
+            return
+        cut = route.get("cut")
+        if cut is not None and cut < len(body):
+            self.wfile.write(body[:cut])
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        self.wfile.write(body)
 
     def do_GET(self):
         self.answer(False)
@@ -70,6 +110,11 @@ def control(cmd):
     with lock:
         if op == "route":
             routes[cmd["path"]] = {k: v for k, v in cmd.items() if k not in ("op", "path")}
+            return {"ok": True}
+        if op == "file":
+            route = {k: v for k, v in cmd.items() if k not in ("op", "path", "data_b64")}
+            route["data"] = base64.b64decode(cmd.get("data_b64", ""))
+            routes[cmd["path"]] = route
             return {"ok": True}
         if op == "records":
             return {"records": list(records)}

@@ -47,6 +47,15 @@ public:
         command(cmd);
     }
     // Requests of `path` are read and never answered.
+    // A binary file at the path; see fakeupdate.py ("file") for ranges and cut.
+    void setFile(const QString& path, const QByteArray& data, bool ranges = true, int cut = -1)
+    {
+        QJsonObject cmd{{QStringLiteral("op"), QStringLiteral("file")}, {QStringLiteral("path"), path},
+                        {QStringLiteral("data_b64"), QString::fromLatin1(data.toBase64())},
+                        {QStringLiteral("ranges"), ranges}};
+        if (cut >= 0) cmd[QStringLiteral("cut")] = cut;
+        command(cmd);
+    }
     void setHang(const QString& path)
     {
         command({{QStringLiteral("op"), QStringLiteral("route")}, {QStringLiteral("path"), path},

@@ -1,0 +1,217 @@
+#include "app/web3/dapps/zyr_dapps_registry.h"
+
+#include "app/core/zyr_paths.h"
+#include "app/web3/dapps/zyr_dapps_network_manager.h"
+#include "app/web3/dapps/zyr_zip.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSaveFile>
+
+namespace DApps {
+
+namespace {
+
+bool s_textToBool(const QString& text) {
+    return !(text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}
+
+QString s_afterEquals(const QString& line) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+}
+
+QString s_boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+}  // namespace
+
+QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path) {
+    QMap<QString, PluginManager::PluginInfo> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return out;
+    while (!file.atEnd()) {
+        QString lines[4];
+        int got = 0;
+        for (; got < 4 && !file.atEnd(); ++got) {
+            QByteArray l = file.readLine();
+            if (l.endsWith('\n')) l.chop(1);
+            if (l.endsWith('\r')) l.chop(1);
+            lines[got] = QString::fromUtf8(l);
+        }
+        if (got < 4) qWarning() << "[dApps] config file is not correct";
+        QString name = lines[0].trimmed();
+        if (name.startsWith(QLatin1Char('['))) name.remove(0, 1);
+        if (name.endsWith(QLatin1Char(']'))) name.chop(1);
+        name = name.trimmed();
+        PluginManager::PluginInfo info;
+        if (got > 1) info.path = s_afterEquals(lines[1]);
+        if (got > 2) info.status = s_textToBool(s_afterEquals(lines[2]));
+        if (got > 3) info.verifed = s_textToBool(s_afterEquals(lines[3]));
+        out.insert(name, info);
+    }
+    return out;
+}
+
+bool checkHttps(QString text) { return text.contains(QLatin1String("http://")); }
+
+QString transformTime(quint64 seconds) {
+    const quint64 d = seconds / 86400, h = (seconds % 86400) / 3600, m = (seconds % 3600) / 60, s = seconds % 60;
+    QStringList parts;
+    bool first = true;
+    const auto add = [&](quint64 v, const char* unit, bool lead) {
+        if (lead && first) {
+            parts << QString::number(v) + QLatin1String(unit);
+            first = false;
+        } else if (!first && v != 0) {
+            parts << QString::number(v) + QLatin1String(unit);
+        }
+    };
+    add(d, "d", d > 0);
+    add(h, "h", h > 0);
+    add(m, "m", m > 0);
+    add(s, "s", true);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString transformUnit(double bytes, bool perSecond) {
+    double value = bytes > 0 ? bytes : 0.0;
+    QString unit;
+    if (value < 1024.0) {
+        unit = QStringLiteral(" B");
+    } else if (value < 1048576.0) {
+        value /= 1024.0;
+        unit = QStringLiteral(" KB");
+    } else if (value < 1073741824.0) {
+        value /= 1048576.0;
+        unit = QStringLiteral(" MB");
+    } else {
+        value /= 1073741824.0;
+        unit = QStringLiteral(" GB");
+    }
+    if (perSecond) unit += QStringLiteral("/S");
+    return QString::number(value, 'f', 2) + unit;
+}
+
+bool zipManage(QString& archivePath, QString targetDirectory) {
+    return ZyrZip::fileDecompression(archivePath, targetDirectory);
+}
+
+PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObject* parent, const QString& configPath)
+    : QObject(parent),
+      m_client(std::move(client)),
+      m_configPath(configPath.isEmpty() ? Zyr::WalletDefines::DApps::PLUGINS_CONFIG : configPath) {
+    if (!QFile::exists(m_configPath)) {
+        QFile f(m_configPath);
+        f.open(QIODevice::WriteOnly);
+    }
+    m_plugins = readPluginsFile(m_configPath);
+    if (m_client)
+        connect(m_client.data(), &ZyrDappsNetworkManager::sigPluginsListFetched, this, &PluginManager::onPluginsFetched);
+}
+
+std::optional<PluginManager::PluginInfo> PluginManager::pluginByName(const QString& name) const {
+    const auto it = m_plugins.constFind(name);
+    if (it == m_plugins.cend()) return std::nullopt;
+    return *it;
+}
+
+QList<QVariant> PluginManager::getPluginsList() const {
+    qDebug() << "getPluginsList called. Total plugins in registry:" << m_plugins.size();
+    QList<QVariant> out;
+    for (auto it = m_plugins.cbegin(); it != m_plugins.cend(); ++it) {
+        out.append(QVariant(QStringList{it.key(), it->path, it->status ? QStringLiteral("1") : QStringLiteral("0"),
+                                        it->verifed ? QStringLiteral("1") : QStringLiteral("0")}));
+    }
+    qDebug() << "getPluginsList returning" << out.size() << "items";
+    return out;
+}
+
+void PluginManager::addLocalPlugin(QString name, QString path) {
+    m_plugins.insert(name, {path, false, false});
+    savePluginsToFile();
+}
+
+void PluginManager::changeName(QString oldName, QString newName) {
+    const auto it = m_plugins.find(oldName);
+    if (it == m_plugins.end()) return;
+    const PluginInfo info = *it;
+    m_plugins.erase(it);
+    m_plugins.insert(newName, info);
+    savePluginsToFile();
+}
+
+void PluginManager::changePath(QString name, QString path) {
+    const auto it = m_plugins.find(name);
+    if (it == m_plugins.end()) return;
+    it->path = path;
+    savePluginsToFile();
+}
+
+void PluginManager::changeActivation(QString name, bool status) {
+    const auto it = m_plugins.find(name);
+    if (it == m_plugins.end()) return;
+    it->status = status;
+    savePluginsToFile();
+}
+
+void PluginManager::removePlugin(QString name) {
+    if (!m_plugins.remove(name)) return;
+    savePluginsToFile();
+    if (m_client) m_client->fetchPluginsList();
+}
+
+void PluginManager::savePluginsToFile() {
+    QSaveFile file(m_configPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << "dApps Config not open. " + file.errorString();
+        return;
+    }
+    QByteArray text;
+    for (auto it = m_plugins.cbegin(); it != m_plugins.cend(); ++it) {
+        if (checkHttps(it->path)) continue;
+        // A line break would shift every later group of the positional format.
+        const auto breaks = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); };
+        if (breaks(it.key()) || breaks(it->path)) {
+            qWarning() << "[dApps] entry with a line break not saved";
+            continue;
+        }
+        text += "[" + it.key().toUtf8() + "]\n";
+        text += "path = " + it->path.toUtf8() + "\n";
+        text += "status = " + s_boolText(it->status).toUtf8() + "\n";
+        text += "verifed = " + s_boolText(it->verifed).toUtf8() + "\n";
+    }
+    if (file.write(text) != text.size() || !file.commit())
+        qWarning().noquote() << "dApps Config not open. " + file.errorString();
+}
+
+void PluginManager::addFetchedPlugins() {
+    if (!m_client) return;
+    QStringList& names = m_client->pluginsList();
+    qDebug() << "addFetchedPlugins: Buffer size:" << names.size();
+    if (names.isEmpty()) {
+        qWarning() << "No dApps in repository";
+        return;
+    }
+    for (const QString& archive : std::as_const(names)) {
+        qDebug() << "Processing plugin from repository:" << archive;
+        const QString base = archive.left(archive.indexOf(QLatin1String(".zip")));
+        const auto it = m_plugins.constFind(base);
+        if (it != m_plugins.cend() && it->status && it->verifed) {
+            qDebug() << "Plugin already installed:" << base;
+            continue;
+        }
+        const QString url = m_client->repoAddress() + QStringLiteral("/wallet/") + archive;
+        m_plugins.insert(archive, {url, false, true});
+        qDebug() << "Added plugin to list:" << archive << "with full URL:" << url;
+    }
+    qDebug() << "Total plugins in registry after processing:" << m_plugins.size();
+    names.clear();
+}
+
+void PluginManager::onPluginsFetched() {
+    addFetchedPlugins();
+    savePluginsToFile();
+    emit isFetched();
+}
+
+}  // namespace DApps

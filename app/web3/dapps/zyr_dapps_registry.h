@@ -1,0 +1,67 @@
+// The registry of native dApps: archives the repository offers (in memory only, keyed by the
+// archive name "game.zip") and dApps unpacked on disk (keyed by the folder name "game", written
+// to "config_dApps.ini"). The file is four lines per dApp ("[name]", "path = ...",
+// "status = true|false", "verifed = true|false"), read by position, and always replaced whole
+// through a temporary file and a rename so a crash never leaves half a registry.
+// "verifed" only records that the repository listed the archive; it is no authentication.
+// Main thread only.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class ZyrDappsNetworkManager;
+
+namespace DApps {
+
+class PluginManager : public QObject {
+    Q_OBJECT
+public:
+    struct PluginInfo {
+        QString path;
+        bool status = false;
+        bool verifed = false;
+        bool operator==(const PluginInfo&) const = default;
+    };
+
+    // configPath empty: the wallet's registry file.
+    PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObject* parent = nullptr,
+                  const QString& configPath = QString());
+
+    std::optional<PluginInfo> pluginByName(const QString& name) const;
+    // Items of four texts: name, path, status "1"/"0", verifed "1"/"0"; in name order.
+    QList<QVariant> getPluginsList() const;
+    void addLocalPlugin(QString name, QString path);
+    void changeName(QString oldName, QString newName);
+    void changePath(QString name, QString path);
+    void changeActivation(QString name, bool status);
+    void removePlugin(QString name);
+    void savePluginsToFile();
+    void addFetchedPlugins();
+    QString configPath() const { return m_configPath; }
+
+public slots:
+    void onPluginsFetched();
+
+signals:
+    void isFetched();
+
+private:
+    QMap<QString, PluginInfo> m_plugins;
+    QSharedPointer<ZyrDappsNetworkManager> m_client;
+    QString m_configPath;
+};
+
+QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path);
+bool checkHttps(QString text);
+QString transformTime(quint64 seconds);
+QString transformUnit(double bytes, bool perSecond = false);
+bool zipManage(QString& archivePath, QString targetDirectory);
+
+}  // namespace DApps

@@ -1,0 +1,277 @@
+#include "app/web3/dapps/zyr_module_dapps.h"
+
+#include "app/core/zyr_module_host.h"
+#include "app/core/zyr_paths.h"
+#include "app/node/zyr_update_server.h"
+#include "app/web3/dapps/zyr_dapps_download_manager.h"
+#include "app/web3/dapps/zyr_dapps_network_manager.h"
+#include "app/web3/dapps/zyr_dapps_registry.h"
+#include "app/web3/dapps/zyr_zip.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace DApps {
+
+namespace {
+
+const QString kFilePrefix = QStringLiteral("file:///");
+
+QString s_archiveName(const QString& name) {
+    return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".zip");
+}
+
+QString s_withoutSlash(QString path) {
+    while (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))) path.chop(1);
+    return path;
+}
+
+}  // namespace
+
+ZyrModuledApps::ZyrModuledApps(ZyrModuleHost* controller)
+    : ZyrAbstractModule(controller),
+      m_pluginsPath(QDir::fromNativeSeparators(s_withoutSlash(Zyr::WalletDefines::DApps::PLUGINS_PATH))),
+      m_downloadPath(QDir::fromNativeSeparators(s_withoutSlash(Zyr::WalletDefines::DApps::PLUGINS_DOWNLOAD_PATH)) +
+                     QLatin1Char('/')) {
+    QDir().mkpath(m_downloadPath);
+    m_client = QSharedPointer<ZyrDappsNetworkManager>::create(repositoryAddress(), m_downloadPath);
+    m_registry = QSharedPointer<PluginManager>::create(m_client, nullptr, m_pluginsPath + QStringLiteral("/config_dApps.ini"));
+    m_downloads = QSharedPointer<DownloadManager>::create(m_client);
+    if (controller) connect(controller, &ZyrModuleHost::initDone, this, [this]() { setStatusInit(true); });
+}
+
+ZyrModuledApps::~ZyrModuledApps() = default;
+
+QString ZyrModuledApps::repositoryAddress() {
+    return s_withoutSlash(Zyr::UpdateServer::configured("ZYR_DAPPS_REPOSITORY", "dapps_repository",
+                                                        "http://dapps.vorteline.network"));
+}
+
+bool ZyrModuledApps::isSafeName(const QString& name) {
+    if (name.isEmpty() || name.size() > 200) return false;
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
+        return false;
+    if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')) || name.contains(QChar(0))) return false;
+    bool onlyDots = true;
+    for (QChar c : name) onlyDots &= c == QLatin1Char('.');
+    if (onlyDots) return false;
+    return name.compare(QLatin1String("download"), Qt::CaseInsensitive) != 0;
+}
+
+QVariantList ZyrModuledApps::webDapps() const {
+    const QString bridge = Zyr::UpdateServer::configured("ZYR_WEB_BRIDGE_URL", "web_bridge_url",
+                                                         "https://bridge.vorteline.network");
+    const QString webdex = Zyr::UpdateServer::configured("ZYR_WEB_DEX_URL", "web_dex_url",
+                                                         "https://webdex.vorteline.network");
+    return {
+        QVariantMap{{"name", tr("Vorteline Bridge")},
+                    {"description", tr("Cross-chain bridge for Vorteline Network")},
+                    {"url", bridge},
+                    {"icon", QStringLiteral("icon_bridge.svg")}},
+        QVariantMap{{"name", tr("Vorteline WebDex")},
+                    {"description", tr("Decentralized exchange for Vorteline Network")},
+                    {"url", webdex},
+                    {"icon", QStringLiteral("icon_webdex.svg")}},
+    };
+}
+
+void ZyrModuledApps::updateListdApps() { m_client->fetchPluginsList(); }
+
+void ZyrModuledApps::setStatusProcessing(bool processing) {
+    if (processing) {
+        m_client->resumeOperations();
+        for (const auto& c : std::as_const(m_screenConnections)) disconnect(c);
+        m_screenConnections = {
+            connect(m_registry.data(), &PluginManager::isFetched, this, &ZyrModuledApps::onPluginManagerInit),
+            connect(m_downloads.data(), &DownloadManager::downloadCompleted, this, &ZyrModuledApps::onDownloadCompleted),
+            connect(m_downloads.data(), &DownloadManager::downloadProgress, this, &ZyrModuledApps::onDownloadProgress),
+            connect(m_downloads.data(), &DownloadManager::isAborted, this, &ZyrModuledApps::onAborted),
+        };
+        if (statusInit()) m_client->fetchPluginsList();
+    } else {
+        m_client->pauseOperations();
+        setDataIsLoad(false);
+        for (const auto& c : std::as_const(m_screenConnections)) disconnect(c);
+        m_screenConnections.clear();
+    }
+    ZyrAbstractModule::setStatusProcessing(processing);
+}
+
+void ZyrModuledApps::publish() { emit pluginsUpdated(m_registry->getPluginsList()); }
+
+void ZyrModuledApps::onPluginManagerInit() {
+    setDataIsLoad(true);
+    publish();
+}
+
+QString ZyrModuledApps::mainFilePath(const QString& baseName) const {
+    return m_pluginsPath + QLatin1Char('/') + baseName + QLatin1Char('/') + baseName + QStringLiteral(".qml");
+}
+
+QString ZyrModuledApps::mainFileAddress(const QString& baseName) const {
+    return QUrl::fromLocalFile(mainFilePath(baseName)).toString();
+}
+
+QString ZyrModuledApps::ownFolder(const QString& baseName) const {
+    if (!isSafeName(baseName)) return {};
+    const QString root = QFileInfo(m_pluginsPath).canonicalFilePath();
+    const QString folder = m_pluginsPath + QLatin1Char('/') + baseName;
+    const QFileInfo fi(folder);
+    if (root.isEmpty() || fi.isSymLink() || !fi.isDir()) return {};
+    const QString canonical = fi.canonicalFilePath();
+    if (QFileInfo(canonical).absolutePath() != root) return {};
+    return canonical;
+}
+
+// Every entry of the archive must lie in the dApp's own folder N/, so one dApp can never
+// write into another's folder, the download folder or the registry file.
+bool ZyrModuledApps::unpackOwnFolder(const QString& archivePath, const QString& baseName) {
+    if (!isSafeName(baseName)) return false;
+    {
+        ZyrZip::UnpackZip reader(archivePath, QIODevice::ReadOnly);
+        if (reader.status() != ZyrZip::UnpackZip::NoError) return false;
+        const auto infos = reader.fileInfoList();
+        if (infos.isEmpty()) return false;
+        const QString prefix = baseName + QLatin1Char('/');
+        for (const auto& info : infos) {
+            if (info.filePath != baseName && !info.filePath.startsWith(prefix)) {
+                qWarning() << "dApp archive entry outside its folder:" << info.filePath;
+                return false;
+            }
+        }
+    }
+    const QFileInfo existing(m_pluginsPath + QLatin1Char('/') + baseName);
+    if (existing.exists() && ownFolder(baseName).isEmpty()) return false;
+    QString archive = archivePath;
+    return zipManage(archive, m_pluginsPath);
+}
+
+void ZyrModuledApps::adopt(const QString& key, const QString& baseName) {
+    if (m_registry->pluginByName(key)) m_registry->changePath(key, mainFileAddress(baseName));
+    if (key != baseName) m_registry->changeName(key, baseName);
+    if (m_registry->pluginByName(baseName)) m_registry->changeActivation(baseName, true);
+    publish();
+}
+
+bool ZyrModuledApps::tryActivateInstalledPlugin(const QString& name) {
+    const QString archive = s_archiveName(name);
+    const QString base = archive.left(archive.size() - 4);
+    if (!isSafeName(base)) return false;
+    if (QFileInfo::exists(mainFilePath(base)) && !ownFolder(base).isEmpty()) {
+        qDebug() << "Plugin already extracted locally, activating:" << base;
+        adopt(name, base);
+        return true;
+    }
+    const QFileInfo zip(m_downloadPath + archive);
+    if (zip.isFile() && !zip.isSymLink() && zip.size() > 0) {
+        qDebug() << "Found local zip, extracting:" << zip.filePath();
+        if (unpackOwnFolder(zip.filePath(), base)) {
+            adopt(archive, base);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ZyrModuledApps::activatePlugin(QString pluginName) {
+    qDebug() << "activatePlugin called with pluginName:" << pluginName;
+    auto info = m_registry->pluginByName(pluginName);
+    if (!info) {
+        if (pluginName.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
+            qWarning() << "Extension search error - plugin not found:" << pluginName;
+            return;
+        }
+        pluginName += QStringLiteral(".zip");
+        info = m_registry->pluginByName(pluginName);
+        if (!info) {
+            qWarning() << "Extension search error - plugin not found:" << pluginName;
+            return;
+        }
+    }
+    qDebug() << "Plugin found. Path:" << info->path << "isActivated:" << info->status;
+    if (info->status) {
+        qDebug() << "Plugin is already activated:" << pluginName;
+        return;
+    }
+    if (!checkHttps(info->path)) {
+        qDebug() << "Plugin path is local, activating directly...";
+        m_registry->changeActivation(pluginName, true);
+        publish();
+        return;
+    }
+    if (tryActivateInstalledPlugin(pluginName)) {
+        qDebug() << "Plugin activated from local files:" << pluginName;
+        return;
+    }
+    const QString archive = s_archiveName(pluginName);
+    qDebug() << "Plugin requires download, starting:" << archive;
+    m_downloads->startDownload(archive);
+}
+
+void ZyrModuledApps::onDownloadCompleted(QString path) {
+    qDebug() << "onDownloadCompleted called with path:" << path;
+    const QString archive = QFileInfo(path).fileName();
+    const QString base = archive.left(archive.indexOf(QLatin1String(".zip")));
+    if (!unpackOwnFolder(path, base)) {
+        qWarning() << "Zip extraction failed for:" << path;
+        return;
+    }
+    qDebug() << "Zip extraction successful";
+    if (m_registry->pluginByName(archive)) {
+        m_registry->changePath(archive, mainFileAddress(base));
+        m_registry->changeActivation(archive, true);
+    }
+    m_registry->changeName(archive, base);
+    qDebug() << "Emitting pluginsUpdated signal";
+    publish();
+}
+
+void ZyrModuledApps::deactivatePlugin(QString pluginName) {
+    if (m_registry->pluginByName(pluginName)) m_registry->changeActivation(pluginName, false);
+    publish();
+}
+
+void ZyrModuledApps::deletePlugin(QString pluginName) {
+    if (!m_registry->pluginByName(pluginName)) return;
+    if (!isSafeName(pluginName)) {
+        qWarning() << "dApp name refused for deletion:" << pluginName;
+        return;
+    }
+    const QFileInfo zip(m_downloadPath + pluginName + QStringLiteral(".zip"));
+    if (zip.exists() || zip.isSymLink()) QFile::remove(zip.filePath());
+    const QString folder = ownFolder(pluginName);
+    if (!folder.isEmpty()) QDir(folder).removeRecursively();
+    m_registry->removePlugin(pluginName);
+}
+
+void ZyrModuledApps::addLocalPlugin(QVariant path) {
+    const QString address = path.toString();
+    const QString local = QUrl(address).isLocalFile() ? QUrl(address).toLocalFile() : address;
+    QString name = address.section(QLatin1Char('/'), -1);
+    name.remove(QStringLiteral(".zip"));
+    if (!isSafeName(name)) {
+        qWarning() << "dApp name refused:" << name;
+        return;
+    }
+    if (m_registry->pluginByName(name)) return;
+    if (!unpackOwnFolder(local, name)) return;
+    m_registry->addLocalPlugin(name, mainFileAddress(name));
+    publish();
+}
+
+void ZyrModuledApps::cancelDownload() { m_downloads->cancelDownload(); }
+
+void ZyrModuledApps::reloadDownload() { m_downloads->reloadDownload(); }
+
+void ZyrModuledApps::onDownloadProgress(bool isCompleted, QString error, QString progressPercent, QString fileName,
+                                        QString downloaded, QString total, QString timeRemain, QString speed) {
+    emit rcvProgressDownload(isCompleted, error, progressPercent, fileName, downloaded, total, timeRemain, speed);
+}
+
+void ZyrModuledApps::onAborted() { emit rcvAbort(); }
+
+}  // namespace DApps

@@ -1,0 +1,149 @@
+#include "app/web3/dapps/zyr_dapps_network_manager.h"
+#include "app/web3/dapps/zyr_dapps_registry.h"
+#include "app/web3/dapps/zyr_module_dapps.h"
+#include "tests/fakenode/fakeupdate_client.h"
+#include "web3/dapps/zip_builder.h"
+
+#include "web3/dapps/dapps_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QUrl>
+
+using namespace zyrtest;
+
+namespace {
+
+QByteArray s_dapp(const QByteArray& name) {
+    return buildZip({dirEntry(name + "/"), {name + "/" + name + ".qml", "import QtQuick\nItem {}\n"}});
+}
+
+int s_gets(ZyrFakeUpdateServer& server, const QString& path) {
+    int n = 0;
+    for (const auto& r : server.records()) n += r.toObject().value("path").toString() == path;
+    return n;
+}
+
+class DappsModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("ZYR_DAPPS_REPOSITORY", server.base().toUtf8());
+        module = std::make_unique<DApps::ZyrModuledApps>(nullptr);
+        module->setStatusInit(true);
+    }
+    void TearDown() override { qputenv("ZYR_DAPPS_REPOSITORY", "http://127.0.0.1:1"); }
+
+    // Opens the screen with the repository offering these archives; waits for the list.
+    void openWithListing(const QString& html) {
+        server.setRoute("/wallet/", 200, {}, html);
+        QSignalSpy updated(module.get(), &DApps::ZyrModuledApps::pluginsUpdated);
+        module->setStatusProcessing(true);
+        ASSERT_TRUE(waitFor([&] { return updated.count() >= 1; }));
+        EXPECT_TRUE(module->dataIsLoad());
+    }
+    std::optional<DApps::PluginManager::PluginInfo> entry(const QString& name) {
+        return module->registry()->pluginByName(name);
+    }
+
+    ZyrFakeUpdateServer server;
+    std::unique_ptr<DApps::ZyrModuledApps> module;
+};
+
+}  // namespace
+
+TEST_F(DappsModuleTest, WebDappsBridgeFirst) {
+    const QVariantList web = module->webDapps();
+    ASSERT_EQ(web.size(), 2);
+    EXPECT_EQ(web[0].toMap().value("name").toString(), "Vorteline Bridge");
+    EXPECT_EQ(web[0].toMap().value("icon").toString(), "icon_bridge.svg");
+    EXPECT_EQ(web[1].toMap().value("name").toString(), "Vorteline WebDex");
+}
+
+TEST_F(DappsModuleTest, RunDownloadsUnpacksActivatesAndDeleteOffersItAgain) {
+    server.setFile("/wallet/game.zip", s_dapp("game"));
+    openWithListing("<a href=\"game.zip\">game.zip</a>");
+    ASSERT_TRUE(entry("game.zip"));
+    EXPECT_EQ(entry("game.zip")->path, server.base() + "/wallet/game.zip");
+
+    QSignalSpy updated(module.get(), &DApps::ZyrModuledApps::pluginsUpdated);
+    module->activatePlugin("game.zip");
+    ASSERT_TRUE(waitFor([&] { return entry("game").has_value(); }));
+    const QString qml = module->pluginsDirectory() + "/game/game.qml";
+    EXPECT_TRUE(QFile::exists(qml));
+    EXPECT_EQ(entry("game")->path, QUrl::fromLocalFile(qml).toString());
+    EXPECT_TRUE(entry("game")->status);
+    EXPECT_TRUE(entry("game")->verifed);
+    EXPECT_FALSE(entry("game.zip"));
+    EXPECT_GE(updated.count(), 1);
+    EXPECT_TRUE(QFile::exists(module->downloadDirectory() + "game.zip"));
+
+    module->deletePlugin("game");
+    EXPECT_FALSE(QFile::exists(module->downloadDirectory() + "game.zip"));
+    EXPECT_FALSE(QDir(module->pluginsDirectory() + "/game").exists());
+    EXPECT_FALSE(entry("game"));
+    ASSERT_TRUE(waitFor([&] { return entry("game.zip").has_value(); }));  // offered again
+    EXPECT_TRUE(QFile::exists(module->pluginsDirectory() + "/config_dApps.ini"));
+}
+
+TEST_F(DappsModuleTest, FilesAlreadyOnDiskSkipTheDownload) {
+    writeFile(module->pluginsDirectory() + "/chess/chess.qml", "Item {}");
+    writeFile(module->downloadDirectory() + "cards.zip", s_dapp("cards"));
+    openWithListing("chess.zip cards.zip");
+    module->activatePlugin("chess.zip");
+    module->activatePlugin("cards");  // registered only with ".zip"
+    ASSERT_TRUE(entry("chess"));
+    EXPECT_TRUE(entry("chess")->status);
+    ASSERT_TRUE(entry("cards"));
+    EXPECT_TRUE(entry("cards")->status);
+    EXPECT_TRUE(QFile::exists(module->pluginsDirectory() + "/cards/cards.qml"));
+    EXPECT_EQ(s_gets(server, "/wallet/chess.zip") + s_gets(server, "/wallet/cards.zip"), 0);
+
+    module->deactivatePlugin("chess");
+    EXPECT_FALSE(entry("chess")->status);
+    QSignalSpy updated(module.get(), &DApps::ZyrModuledApps::pluginsUpdated);
+    module->deactivatePlugin("absent");
+    EXPECT_EQ(updated.count(), 1);
+}
+
+TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
+    module->setStatusProcessing(true);
+    const QString dir = module->pluginsDirectory();
+    writeFile(dir + "/victim/victim.qml", "Item {}");
+    const QByteArray sneaky = buildZip({dirEntry("evil/"), {"evil/evil.qml", "Item {}"},
+                                        dirEntry("victim/"), {"victim/victim.qml", "replaced"}});
+    const QString local = QDir::tempPath() + "/zyr-dapps-test-evil.zip";
+    writeFile(local, sneaky);
+    module->addLocalPlugin(QUrl::fromLocalFile(local).toString());
+    EXPECT_FALSE(entry("evil"));
+    EXPECT_FALSE(QDir(dir + "/evil").exists());
+    QFile victim(dir + "/victim/victim.qml");
+    victim.open(QIODevice::ReadOnly);
+    EXPECT_EQ(victim.readAll(), QByteArray("Item {}"));
+    QFile::remove(local);
+
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "download", "DOWNLOAD"})
+        EXPECT_FALSE(DApps::ZyrModuledApps::isSafeName(bad)) << bad;
+    EXPECT_TRUE(DApps::ZyrModuledApps::isSafeName("game-1.2"));
+
+    // A local archive is unpacked and registered, not activated, not from the repository.
+    const QString good = QDir::tempPath() + "/puzzle.zip";
+    writeFile(good, s_dapp("puzzle"));
+    module->addLocalPlugin(QUrl::fromLocalFile(good).toString());
+    ASSERT_TRUE(entry("puzzle"));
+    EXPECT_FALSE(entry("puzzle")->status);
+    EXPECT_FALSE(entry("puzzle")->verifed);
+    QFile::remove(good);
+
+    // A registry entry whose path points elsewhere still only loses its own folder.
+    writeFile(QDir::tempPath() + "/zyr-dapps-keep/keep.qml", "keep");
+    module->registry()->addLocalPlugin("keep", QUrl::fromLocalFile(QDir::tempPath() + "/zyr-dapps-keep/keep.qml").toString());
+    module->deletePlugin("keep");
+    EXPECT_TRUE(QFile::exists(QDir::tempPath() + "/zyr-dapps-keep/keep.qml"));
+    QDir(QDir::tempPath() + "/zyr-dapps-keep").removeRecursively();
+}

@@ -2,6 +2,8 @@
 // how it reads their replies, the pending order table fed by the transaction queue, and the
 // chart history requests. Requests are recorded at the command client's transport; the test
 // answers them.
+#include "app/commands/framework/session_registry.h"
+#include "app/commands/framework/zyr_queue_command_runner.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_module_host.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -342,6 +344,226 @@ TEST_F(ModuleSrvDex, PairsLoadingFlagClearedOnRefusalAndAfterTimeout)
     module->requestPairs();
     transport.answer(0, QByteArray());
     EXPECT_EQ(error.count(), 1);
+}
+
+// --- pending order operations ----------------------------------------------------------------
+
+using Queue = ZyrTransactionQueueController;
+
+// The queue's requests go nowhere: operations stay where the test puts them.
+class IdleRunner : public ZyrQueueCommandRunner {
+public:
+    void dispatch(const QString&, const QVariantMap&, CommandExecution::IExecutionSession*, Answer) override {}
+    void run(const QString&, const ZyrJsonObject&, const CommandExecution::OperationContext&,
+             CommandExecution::IExecutionSession*, Answer) override
+    {
+    }
+};
+
+QByteArray s_myOrders(const QStringList& askHashes, const QStringList& bidHashes = {})
+{
+    QJsonArray orders;
+    for (const QString& h : askHashes)
+        orders.append(QJsonObject{{"side", "ASK"}, {"root", h}, {"price", "0.5"}, {"value_sell", "1.0"}, {"ts", 1700000000}});
+    for (const QString& h : bidHashes)
+        orders.append(QJsonObject{{"side", "BID"}, {"root", h}, {"price", "0.5"}, {"value_sell", "1.0"}, {"ts", 1700000000}});
+    return s_json(QJsonObject{{"result", QJsonArray{QJsonObject{{"orders", orders}}}}});
+}
+
+class ModuleSrvDexPending : public ModuleSrvDex {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<IdleRunner>());
+        queue->setClock([] { return s_now; });
+        queue->setPathToSaves(dir.path(), true);
+        ModuleSrvDex::SetUp();
+        selectPair();
+    }
+    void TearDown() override
+    {
+        module.reset();
+        Queue::deleteTransactionController();
+    }
+    void add(const std::string& command, const std::string& queueHash, CommandExecution::ParamMap params = {},
+             const std::string& wallet = "addrW")
+    {
+        CommandExecution::OperationContext op;
+        op.commandName = command;
+        op.walletAddress = wallet;
+        op.queueHash = queueHash;
+        op.createdAt = s_now;
+        op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+        op.effectiveParams = std::move(params);
+        ASSERT_TRUE(queue->addOperation(op, true));
+    }
+    // Asks for the wallet's orders and answers with the given list.
+    void answerMyOrders(const QByteArray& reply)
+    {
+        transport.sent.clear();
+        module->requestMyOrders("addrW");
+        transport.answer(0, reply);
+    }
+    QString status(const QString& key) const { return module->pendingOrderMap().value(key).status; }
+
+    QTemporaryDir dir;
+    Queue* queue = nullptr;
+};
+
+TEST_F(ModuleSrvDexPending, QueuedCreationThenRemovalDoneUntilConfirmedOrTimedOut)
+{
+    add("ZyrTxSrvDexOrderRemove", "q1", {{"order", "0xO1"}});
+    add("ZyrTxSrvDexOrderCreate", "q2", {{"token_sell", "ZORB"}, {"value", "2.0"}});
+    EXPECT_EQ(status("q1"), "removing");
+    EXPECT_EQ(status("q2"), "creating_queued");
+    EXPECT_EQ(module->getPendingStatus("0xO1"), "removing");
+
+    s_now += 5;
+    queue->clearCurrentOperation("addrW", Queue::RemovalReason::ManualRequest);
+    ASSERT_EQ(queue->operations("addrW").size(), 1);
+    module->updatePendingOrdersFromQueue();
+    EXPECT_EQ(status("q2"), "creating");
+    EXPECT_EQ(status("q1"), "removing_done");
+    EXPECT_EQ(module->pendingOrderMap().value("q1").timestamp, s_now);
+
+    // Still listed: kept until more than 120 s have passed.
+    const qint64 done = s_now;
+    s_now = done + 120;
+    answerMyOrders(s_myOrders({"0xO1"}));
+    EXPECT_EQ(status("q1"), "removing_done");
+    s_now = done + 121;
+    answerMyOrders(s_myOrders({"0xO1", "0xO9"}));
+    EXPECT_FALSE(module->pendingOrderMap().contains("q1"));
+}
+
+TEST_F(ModuleSrvDexPending, RemovalConfirmedWhenUnlisted)
+{
+    add("ZyrTxSrvDexOrderRemove", "q1", {{"order", "0xO1"}});
+    answerMyOrders(s_myOrders({"0xO1", "0xO2"}));
+    queue->clearCurrentOperation("addrW", Queue::RemovalReason::ManualRequest);
+    module->updatePendingOrdersFromQueue();
+    EXPECT_EQ(status("q1"), "removing_done");
+    QSignalSpy changed(module.get(), &ZyrModuleSrvDex::pendingOrdersChanged);
+    answerMyOrders(s_myOrders({"0xO2"}));
+    EXPECT_FALSE(module->hasPendingOrders());
+    EXPECT_GE(changed.count(), 1);
+}
+
+TEST_F(ModuleSrvDexPending, CancelAllExpandsBothSidesIgnoringPairCase)
+{
+    answerMyOrders(s_myOrders({"0xA1"}, {"0xB1"}));
+    add("ZyrTxSrvDexCancelAll", "q1", {{"pair", "zorb/qav"}, {"side", ""}});
+    EXPECT_EQ(status("q1_0xA1"), "removing");
+    EXPECT_EQ(status("q1_0xB1"), "removing");
+    EXPECT_FALSE(module->pendingOrderMap().contains("q1"));
+    add("ZyrTxSrvDexCancelAll", "q2", {{"pair", "ZORB/QAV"}, {"side", "bid"}});
+    EXPECT_EQ(status("q2_0xB1"), "removing_queued");
+    EXPECT_FALSE(module->pendingOrderMap().contains("q2_0xA1"));
+}
+
+TEST_F(ModuleSrvDexPending, MempoolPrefixIsCaseSensitive)
+{
+    add("ZyrTxSrvDexOrderCreate", "mempool_1");
+    add("ZyrTxSrvDexOrderCreate", "Mempool_2", {}, "addrV");
+    add("ZyrTxCreate", "other");  // not a DEX operation
+    EXPECT_TRUE(module->pendingOrderMap().value("mempool_1").isFromMempool);
+    EXPECT_FALSE(module->pendingOrderMap().value("Mempool_2").isFromMempool);
+    EXPECT_FALSE(module->pendingOrderMap().contains("other"));
+    const QVariantList rows = module->getPendingOrders();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap().keys().size(), 9);
+}
+
+// --- chart history -----------------------------------------------------------------------------
+
+QByteArray s_candles(qint64 from, int count, qint64 step)
+{
+    QJsonArray out;
+    for (int i = 0; i < count; ++i)
+        out.append(QJsonObject{{"ts", from + i * step}, {"open", 1}, {"high", 2}, {"low", 0.5}, {"close", 1.5}, {"volume", 1}});
+    return s_json(QJsonObject{{"result", QJsonObject{{"ohlc", out}}}});
+}
+
+TEST_F(ModuleSrvDex, ChartHistoryNeedsPairAndUnknownTimeframeLoadsDays)
+{
+    module->requestChartHistory("4H");
+    EXPECT_TRUE(transport.sent.empty());
+    EXPECT_EQ(module->chartTimeframe(), "4H");
+    EXPECT_EQ(module->chartBridge()->openRequests(), 0);
+
+    selectPair();
+    module->requestChartHistory("2H");
+    ASSERT_EQ(transport.sent.size(), 1u);
+    EXPECT_EQ(transport.sent[0].params.value("bucket"), "86400");
+    EXPECT_EQ(transport.sent[0].params.value("view"), "ohlc");
+    EXPECT_EQ(transport.sent[0].params.value("fill"), QVariant(true));
+    EXPECT_EQ(module->chartTimeframe(), "2H");
+}
+
+TEST_F(ModuleSrvDex, ChartReplyForOlderTimeframeIsDropped)
+{
+    selectPair();
+    module->requestChartHistory("1H");
+    module->requestChartHistory("4H");
+    ASSERT_EQ(transport.sent.size(), 2u);
+    QSignalSpy history(module.get(), &ZyrModuleSrvDex::historyUpdated);
+    transport.answer(0, s_candles(s_now - 36000, 10, 3600));
+    EXPECT_EQ(history.count(), 0);
+    EXPECT_TRUE(module->candleEngine()->candles().isEmpty());
+    transport.answer(1, s_candles(s_now - 144000, 10, 14400));
+    EXPECT_GE(history.count(), 1);
+    EXPECT_EQ(module->candleEngine()->candles().size(), 10);
+    EXPECT_EQ(module->chartBridge()->chartState(), ZyrDexChartBridge::Ready);
+}
+
+TEST_F(ModuleSrvDex, EmptyOlderRepliesWalkBackTwelveTimesThenStop)
+{
+    selectPair();
+    module->requestChartHistory("1H");
+    transport.answer(0, s_candles(s_now - 36000, 10, 3600));
+    transport.sent.clear();
+    module->requestMoreChartHistory(0);
+    for (int i = 0; i < 13; ++i) {
+        ASSERT_EQ(transport.sent.size(), size_t(i + 1)) << i;
+        transport.answer(size_t(i), QByteArrayLiteral(R"({"result":{"ohlc":[]}})"));
+    }
+    EXPECT_EQ(transport.sent.size(), 13u);  // the first ask and 12 re-asks
+    EXPECT_FALSE(module->candleEngine()->hasOlderHistory());
+    // Each re-ask ends one bucket before the window it follows.
+    EXPECT_EQ(transport.sent[1].params.value("to").toLongLong(),
+              transport.sent[0].params.value("from").toLongLong() - 3600);
+}
+
+TEST_F(ModuleSrvDex, ClampedOlderWindowMarksNoOlderHistoryAtOnce)
+{
+    selectPair();
+    module->requestChartHistory("1H");
+    transport.answer(0, s_candles(7200, 3, 3600));  // oldest candle two buckets after the epoch
+    transport.sent.clear();
+    module->requestMoreChartHistory(0);
+    ASSERT_EQ(transport.sent.size(), 1u);
+    EXPECT_EQ(transport.sent[0].params.value("from"), "0");
+    transport.answer(0, QByteArrayLiteral("[]"));
+    EXPECT_EQ(transport.sent.size(), 1u);
+    EXPECT_FALSE(module->candleEngine()->hasOlderHistory());
+}
+
+TEST_F(ModuleSrvDex, RefreshMergesAndIgnoresEmptyReplies)
+{
+    selectPair();
+    module->requestChartHistory("1H");
+    transport.answer(0, s_candles(s_now - 36000, 10, 3600));
+    transport.sent.clear();
+    s_tick(module->ohlcTimer());
+    ASSERT_EQ(transport.sent.size(), 1u);
+    transport.answer(0, QByteArrayLiteral(R"({"error":"boom","errorCode":-32000})"));
+    EXPECT_EQ(module->candleEngine()->candles().size(), 10);
+    s_tick(module->ohlcTimer());
+    transport.answer(1, s_candles(s_now - 3600, 3, 3600));
+    EXPECT_EQ(module->candleEngine()->candles().size(), 12);
 }
 
 // --- error texts -----------------------------------------------------------------------------

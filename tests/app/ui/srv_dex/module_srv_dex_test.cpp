@@ -6,6 +6,7 @@
 #include "app/commands/framework/zyr_queue_command_runner.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_module_host.h"
+#include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/dexchart/zyr_candle_engine.h"
 #include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
@@ -176,6 +177,38 @@ TEST_F(ModuleSrvDex, ActivationStartsTimersAndDeactivationKeepsDelayedStarts)
     EXPECT_TRUE(module->ohlcTimer()->isActive());
     EXPECT_EQ(module->ohlcTimer()->interval(), 30000);
     EXPECT_EQ(module->statsTimer()->interval(), 30000);
+}
+
+TEST_F(ModuleSrvDex, ActivationAfterNodeModeChangeClearsDataAndFilter)
+{
+    ZyrNodeMode::setNodeMode(ZyrNodeMode::REMOTE);
+    module->setNetworkFilter("Dunmoor");
+    QSignalSpy cleared(module.get(), &ZyrModuleSrvDex::allDataCleared);
+    module->setStatusProcessing(true);  // the first activation never clears
+    EXPECT_EQ(cleared.count(), 0);
+    module->setStatusProcessing(false);
+    ZyrNodeMode::setNodeMode(ZyrNodeMode::LOCAL);
+    transport.sent.clear();
+    module->setStatusProcessing(true);
+    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_EQ(module->networkFilter(), "");
+    EXPECT_TRUE(transport.sent.empty());  // nothing to refresh without a filter
+    ZyrNodeMode::resetNodeMode();
+}
+
+TEST_F(ModuleSrvDex, ResumeTwiceStartsNothingTwice)
+{
+    module->resumeUpdates();
+    EXPECT_TRUE(module->pairsTimer()->isActive());
+    EXPECT_EQ(shots.pending.size(), 2u);
+    module->resumeUpdates();
+    EXPECT_EQ(shots.pending.size(), 4u);
+    shots.fire(10000);
+    shots.fire(15000);
+    EXPECT_TRUE(module->statsTimer()->isActive());
+    EXPECT_TRUE(module->ohlcTimer()->isActive());
+    module->resumeUpdates();
+    EXPECT_TRUE(shots.pending.empty());  // all running: no delayed start scheduled
 }
 
 TEST_F(ModuleSrvDex, OrderBookTickChainsAllOrdersAndWalletHistories)

@@ -71,7 +71,10 @@ TEST_F(ModuleSrvDexNode, ActivationWithNetworkReadsPairsStatusAndTvl)
     module.requestStatus();
     EXPECT_TRUE(received("srv_dex status -net Dunmoor -pair ZORB/QAV"));
     ASSERT_GE(status.count(), 1);
-    EXPECT_EQ(status.last()[0].toMap().value("count").toInt(), 3);
+    // The node's status lists its levels; only the count is a number the module reports.
+    const QVariantMap last = status.last()[0].toMap();
+    EXPECT_EQ(last.value("count").toInt(), 2);
+    EXPECT_EQ(last.value("asks").toInt(), 0);
     module.setStatusProcessing(false);
 }
 

@@ -156,6 +156,21 @@ QString ZyrModuleSrvDex::currentPrice() const
     return m_chartWorker ? m_chartWorker->currentPrice() : QString();
 }
 
+CommonWallet::WalletInfo ZyrModuleSrvDex::getWalletInfo(const QString& walletName) const
+{
+    ZyrDataManager* data = m_serviceController ? m_serviceController->getDataManager() : nullptr;
+    if (!data) {
+        qWarning() << "[ZyrModuleSrvDex] getWalletInfo: service controller or data manager not available";
+        return {};
+    }
+    ZyrWalletsManager* wallets = data->getWalletManager();
+    if (!wallets) {
+        qWarning() << "[ZyrModuleSrvDex] getWalletInfo: wallet manager not available";
+        return {};
+    }
+    return wallets->getWalletsInfoCopy().value(walletName);
+}
+
 // --- plumbing -------------------------------------------------------------------------------
 
 void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& params, ReplySlot slot)

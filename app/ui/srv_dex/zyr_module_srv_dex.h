@@ -15,6 +15,7 @@
 
 #include "app/core/zyr_abstract_module.h"
 #include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
+#include "app/ui/wallet/zyr_wallets_manager.h"
 
 #include <QMap>
 #include <QPointer>
@@ -137,6 +138,9 @@ public:
 
     Q_INVOKABLE void setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network);
     Q_INVOKABLE void setCurrentPairByIndex(int index);
+
+    // The data manager's record of the named wallet (exact name), or an empty record.
+    CommonWallet::WalletInfo getWalletInfo(const QString& walletName) const;
 
     void refreshTradeHistory();
     void requestOhlcRefresh();

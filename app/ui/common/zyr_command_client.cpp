@@ -97,6 +97,29 @@ void ZyrCommandClient::run(const QString& command, const QVariantMap& params, QO
         s_dispatch(command, params, session, std::move(onReply), std::move(onError));
 }
 
+void ZyrCommandClient::runRaw(const QString& command, const QVariantMap& params, QObject* receiver,
+                              RawCallback onReply, Session session)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    auto deliver = std::make_shared<RawCallback>(
+        [guard = QPointer<QObject>(receiver), hasReceiver = receiver != nullptr,
+         onReply = std::move(onReply)](const QVariant& reply) {
+            if (onReply && (!hasReceiver || guard))
+                onReply(reply);
+        });
+    auto reply = [deliver](const QVariant& v) { (*deliver)(v); };
+    auto error = [deliver](int code, const QString& message) {
+        ZyrJsonObject object;
+        object.insert("error", ZyrJsonValue(message.toStdString()));
+        object.insert("errorCode", ZyrJsonValue(code));
+        (*deliver)(QVariant(QByteArray::fromStdString(ZyrJsonDocument(object).toJson())));
+    };
+    if (s_transport())
+        s_transport()(command, params, session, std::move(reply), std::move(error));
+    else
+        s_dispatch(command, params, session, std::move(reply), std::move(error));
+}
+
 void ZyrCommandClient::setTransport(Transport transport)
 {
     s_transport() = std::move(transport);

@@ -49,6 +49,12 @@ public:
     // `receiver` (when given) is gone by then.
     static void run(const QString& command, const QVariantMap& params, QObject* receiver, Callback onResult,
                     Session session = Session::UI);
+    // Like run, but hands the callback the dispatcher's reply variant as it came (the JSON
+    // text of the answer); a refusal reaches it as the JSON text {"error": message,
+    // "errorCode": code}. For screens whose reply readers take the answer's bytes.
+    using RawCallback = std::function<void(const QVariant&)>;
+    static void runRaw(const QString& command, const QVariantMap& params, QObject* receiver, RawCallback onReply,
+                       Session session = Session::UI);
     // Replaces the transport; an empty one restores the dispatcher.
     static void setTransport(Transport transport);
 };

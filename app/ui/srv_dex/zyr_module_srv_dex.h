@@ -1,12 +1,251 @@
-// The screen module of the DEX trading screen, published to QML by the modules controller.
-// For now it carries only its base: its name, place in the module order and status flags;
-// the screen's own data and operations come with the screen.
+// The screen module of the order-book DEX ("srvDexModule"). It owns the DEX workers, keeps
+// the state the DEX screen binds to, polls the node on timers only while the screen is open,
+// reads every DEX reply (errors as user texts), follows order operations through the
+// transaction queue and the mempool, and loads the chart's candle history.
+//
+// It reaches the node only through commands run by class name; every reply comes back on the
+// main thread to one reply slot, as the JSON text of the answer (a dispatcher refusal as
+// {"error", "errorCode"}). A query that never answers does not block its kind for good: its
+// in-flight mark is dropped when the dispatcher refuses it and after kReplyTimeoutMs, and the
+// late reply is then ignored.
+//
+// Tests may replace the clock (seconds since the epoch) and the scheduler of single shots.
+// Main thread only.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
+#include "app/ui/wallet/zyr_wallets_manager.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QTimer;
+class ZyrCandleEngine;
+class ZyrDexChartBridge;
+class ZyrDexNetworkProxyModel;
+class ZyrSrvDexChartWorker;
+class ZyrSrvDexOrderBookWorker;
+class ZyrSrvDexOrdersWorker;
+class ZyrSrvDexPairsWorker;
+class QObject;
 
 class ZyrModuleSrvDex : public ZyrAbstractModule {
     Q_OBJECT
+    Q_PROPERTY(QString baseToken READ baseToken NOTIFY currentPairChanged)
+    Q_PROPERTY(QString quoteToken READ quoteToken NOTIFY currentPairChanged)
+    Q_PROPERTY(QString network READ network NOTIFY currentPairChanged)
+    Q_PROPERTY(QString displayText READ displayText NOTIFY currentPairChanged)
+    Q_PROPERTY(QString currentPrice READ currentPrice NOTIFY marketDataUpdated)
+    Q_PROPERTY(QString priceChange READ priceChange NOTIFY marketDataUpdated)
+    Q_PROPERTY(QString high24h READ high24h NOTIFY marketDataUpdated)
+    Q_PROPERTY(QString low24h READ low24h NOTIFY marketDataUpdated)
+    Q_PROPERTY(QString spread READ spread NOTIFY marketDataUpdated)
+    Q_PROPERTY(QString tvl READ tvl NOTIFY marketDataUpdated)
+    Q_PROPERTY(QString volumeBase READ volumeBase NOTIFY marketDataUpdated)
+    Q_PROPERTY(QString bestAsk READ bestAsk NOTIFY orderBookUpdated)
+    Q_PROPERTY(QString bestBid READ bestBid NOTIFY orderBookUpdated)
+    Q_PROPERTY(QString networkFilter READ networkFilter WRITE setNetworkFilter NOTIFY networkFilterChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingStateChanged)
+    Q_PROPERTY(bool hasData READ hasData NOTIFY dataStateChanged)
+    Q_PROPERTY(QObject* pairsWorker READ pairsWorkerObject CONSTANT)
+    Q_PROPERTY(QObject* chartWorker READ chartWorkerObject CONSTANT)
+    Q_PROPERTY(QObject* orderBookWorker READ orderBookWorkerObject CONSTANT)
+    Q_PROPERTY(QObject* ordersWorker READ ordersWorkerObject CONSTANT)
+    Q_PROPERTY(QObject* dexNetworkModel READ dexNetworkModelObject CONSTANT)
 public:
-    explicit ZyrModuleSrvDex(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
+    using Clock = std::function<qint64()>;
+    using Scheduler = std::function<void(int ms, std::function<void()> task)>;
+
+    static constexpr int kPairsIntervalMs = 60000;
+    static constexpr int kOrderBookIntervalMs = 10000;
+    static constexpr int kOhlcIntervalMs = 30000;
+    static constexpr int kStatsIntervalMs = 30000;
+    static constexpr int kReplyTimeoutMs = 30000;
+    static constexpr qint64 kRemovalConfirmSeconds = 120;
+    static constexpr int kMaxEmptyOlderRetries = 12;
+
+    explicit ZyrModuleSrvDex(ZyrModuleHost* controller);
+    ~ZyrModuleSrvDex() override;
+
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setScheduler(Scheduler scheduler) { m_scheduler = std::move(scheduler); }
+
+    QString baseToken() const;
+    QString quoteToken() const;
+    QString network() const;
+    QString displayText() const;
+    QString currentPrice() const;
+    QString priceChange() const;
+    QString high24h() const;
+    QString low24h() const;
+    QString spread() const;
+    QString tvl() const { return m_tvl; }
+    QString volumeBase() const;
+    QString bestAsk() const;
+    QString bestBid() const;
+    QString networkFilter() const { return m_networkFilter; }
+    bool isLoading() const { return m_isLoading; }
+    bool hasData() const { return m_hasData; }
+
+    QObject* pairsWorkerObject() const;
+    QObject* chartWorkerObject() const;
+    QObject* orderBookWorkerObject() const;
+    QObject* ordersWorkerObject() const;
+    QObject* dexNetworkModelObject() const;
+
+    ZyrSrvDexPairsWorker* pairsWorker() const { return m_pairsWorker; }
+    ZyrSrvDexChartWorker* chartWorker() const { return m_chartWorker; }
+    ZyrSrvDexOrderBookWorker* orderBookWorker() const { return m_orderBookWorker; }
+    ZyrSrvDexOrdersWorker* ordersWorker() const { return m_ordersWorker; }
+    ZyrCandleEngine* candleEngine() const { return m_candleEngine; }
+    ZyrDexChartBridge* chartBridge() const { return m_chartBridge; }
+    const QTimer* pairsTimer() const { return m_pairsTimer; }
+    const QTimer* orderBookTimer() const { return m_orderBookTimer; }
+    const QTimer* ohlcTimer() const { return m_ohlcTimer; }
+    const QTimer* statsTimer() const { return m_statsTimer; }
+    QString chartTimeframe() const { return m_chartTimeframe; }
+    const QMap<QString, ZyrPendingOrderInfo>& pendingOrderMap() const { return m_pendingOrderMap; }
+
+    // Queries (each decides by itself whether it is sent).
+    Q_INVOKABLE void requestPairs();
+    Q_INVOKABLE void requestOrderBook();
+    Q_INVOKABLE void requestAllOrders();
+    Q_INVOKABLE void requestMyOrders(const QString& seller);
+    Q_INVOKABLE void requestOrderHistory(const QString& address = QString());
+    Q_INVOKABLE void requestMigrationOrders(const QString& ownerAddr);
+    Q_INVOKABLE void resetWalletData();
+    Q_INVOKABLE void requestTrades();
+    Q_INVOKABLE void requestMarketStats(const QString& period = QString());
+    Q_INVOKABLE void requestChartHistory(const QString& timeframe = QStringLiteral("1H"));
+    Q_INVOKABLE void requestMoreChartHistory(qlonglong beforeTs);
+    Q_INVOKABLE void requestTvl(const QString& token = QString());
+    Q_INVOKABLE void requestSpread();
+    Q_INVOKABLE void requestVolume();
+    Q_INVOKABLE void requestStatus();
+    Q_INVOKABLE void requestOrderDetails(const QString& orderHash);
+
+    Q_INVOKABLE QVariantList getPendingOrders() const;
+    Q_INVOKABLE QString getPendingStatus(const QString& orderHash) const;
+    Q_INVOKABLE bool hasPendingOrders() const { return !m_pendingOrderMap.isEmpty(); }
+
+    Q_INVOKABLE void setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network);
+    Q_INVOKABLE void setCurrentPairByIndex(int index);
+
+    // The data manager's record of the named wallet (exact name), or an empty record.
+    CommonWallet::WalletInfo getWalletInfo(const QString& walletName) const;
+
+    void refreshTradeHistory();
+    void requestOhlcRefresh();
+    void updatePendingOrdersFromQueue();
+    void cleanupConfirmedPendingOrders();
+    void syncPendingOrdersToWorker();
+
+public slots:
+    void setNetworkFilter(const QString& network);
+    void refreshAllData();
+    void clearAllData();
+    void pauseUpdates();
+    void resumeUpdates();
+    void setStatusProcessing(bool status) override;
+    // The node link came up or went down.
+    void onNodeConnectionChanged(bool connected);
+
+signals:
+    void allDataCleared();
+    void currentPairChanged();
+    void marketDataUpdated();
+    void orderBookUpdated();
+    void ordersUpdated();
+    void historyUpdated();
+    void tvlUpdated(const QString& value);
+    void spreadUpdated();
+    void volumeUpdated();
+    void statusUpdated(const QVariantMap& status);
+    void networkFilterChanged();
+    void loadingStateChanged();
+    void dataStateChanged();
+    void errorOccurred(const QString& error);
+    void orderDetailsReceived(const QString& orderHash, const QVariantList& events);
+    void pendingOrdersChanged();
+
+protected slots:
+    void onPairsResponse(const QVariant& rcvData);
+    void onOrderBookResponse(const QVariant& rcvData);
+    void onAllOrdersResponse(const QVariant& rcvData);
+    void onMyOrdersResponse(const QVariant& rcvData);
+    void onOrderHistoryResponse(const QVariant& rcvData);
+    void onOrderSummaryAsSellerResponse(const QVariant& rcvData);
+    void onTradeHistoryResponse(const QVariant& rcvData);
+    void onMigrationOrdersResponse(const QVariant& rcvData);
+    void onTradesResponse(const QVariant& rcvData);
+    void onMarketStatsResponse(const QVariant& rcvData);
+    void onTvlResponse(const QVariant& rcvData);
+    void onSpreadResponse(const QVariant& rcvData);
+    void onVolumeResponse(const QVariant& rcvData);
+    void onStatusResponse(const QVariant& rcvData);
+    void onOhlcInitialResponse(const QVariant& rcvData);
+    void onOhlcOlderResponse(const QVariant& rcvData);
+    void onOhlcRefreshResponse(const QVariant& rcvData);
+
+private slots:
+    void slotUpdateData() override;
+    void onCurrentPairChanged();
+    void onQueueUpdated(const QString& walletAddr);
+
+private:
+    using ReplySlot = void (ZyrModuleSrvDex::*)(const QVariant&);
+
+    void initWorkers();
+    void initTimers();
+    void updateWorkersCurrentPair();
+    void runUI(const QString& commandName, const QVariantMap& params, ReplySlot slot);
+    void runUI(const QString& commandName, const QVariantMap& params, std::function<void(const QVariant&)> reply);
+    void schedule(int ms, std::function<void()> task);
+    qint64 now() const;
+    void setLoading(bool loading);
+    void setHasData(bool hasData);
+    bool hasCurrentPair() const;
+    QVariantMap pairParams() const;
+    void sendHistory(const QVariantMap& query, std::function<void(const QVariant&)> apply);
+    void onOrderDetailsReply(const QString& hash, const QVariant& rcvData);
+
+    ZyrSrvDexPairsWorker* m_pairsWorker = nullptr;
+    ZyrSrvDexOrderBookWorker* m_orderBookWorker = nullptr;
+    ZyrSrvDexOrdersWorker* m_ordersWorker = nullptr;
+    ZyrSrvDexChartWorker* m_chartWorker = nullptr;
+    ZyrDexChartBridge* m_chartBridge = nullptr;
+    ZyrCandleEngine* m_candleEngine = nullptr;
+    ZyrDexNetworkProxyModel* m_dexNetworkModel = nullptr;
+    QObject* m_slippageModel = nullptr;
+    QTimer* m_pairsTimer = nullptr;
+    QTimer* m_orderBookTimer = nullptr;
+    QTimer* m_ohlcTimer = nullptr;
+    QTimer* m_statsTimer = nullptr;
+    QString m_lastNodeMode;
+    QString m_networkFilter;
+    QString m_tvl;
+    QString m_tradeHistoryAddress;
+    QString m_myOrdersAddress;
+    QString m_migrationOwnerAddress;
+    QSet<QString> m_pendingDetailsHashes;
+    bool m_isLoading = false;
+    bool m_hasData = false;
+    quint64 m_pairsRequest = 0;  // number of the pairs query whose reply is awaited
+    qint64 m_lastTradeTimestamp = 0;
+    QString m_lastTradesPair;
+    qint64 m_olderHistoryCursor = 0;
+    qint32 m_emptyOlderRetries = 0;
+    QString m_chartTimeframe = QStringLiteral("1H");
+    QMap<QString, ZyrPendingOrderInfo> m_pendingOrderMap;
+
+    Clock m_clock;
+    Scheduler m_scheduler;
 };

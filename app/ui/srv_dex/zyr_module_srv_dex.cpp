@@ -1,0 +1,1076 @@
+// The DEX trading module; see zyr_module_srv_dex.h.
+#include "app/ui/srv_dex/zyr_module_srv_dex.h"
+
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/core/zyr_module_host.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_service_controller_base.h"
+#include "app/ui/dexchart/zyr_candle_engine.h"
+#include "app/ui/dexchart/zyr_chart_timeframe.h"
+#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/dexchart/zyr_srv_dex_order_book_worker.h"
+#include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
+#include "app/ui/srv_dex/zyr_dex_network_proxy_model.h"
+#include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
+#include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_pairs_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_replies.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QTimer>
+
+namespace {
+
+const QString kHistoryCommand = QStringLiteral("ZyrGetSrvDexHistoryCommand");
+
+QJsonObject s_resultObject(const QByteArray& bytes)
+{
+    return QJsonDocument::fromJson(bytes).object().value(QStringLiteral("result")).toObject();
+}
+
+int s_int32(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double d = value.toDouble();
+    if (d != static_cast<double>(static_cast<qint64>(d)) || d < -2147483648.0 || d > 2147483647.0)
+        return 0;
+    return static_cast<int>(d);
+}
+
+QString s_param(const CommandExecution::ParamMap& params, const char* key)
+{
+    const auto it = params.find(key);
+    return it == params.end() ? QString() : QString::fromStdString(it->second);
+}
+
+}  // namespace
+
+ZyrModuleSrvDex::ZyrModuleSrvDex(ZyrModuleHost* controller) : ZyrAbstractModule(controller)
+{
+    setName(QStringLiteral("ZyrModuleSrvDex"));
+    initWorkers();
+    initTimers();
+    connect(m_pairsWorker, &ZyrSrvDexPairsWorker::currentPairChanged, this, &ZyrModuleSrvDex::onCurrentPairChanged);
+    connect(m_chartWorker, &ZyrSrvDexChartWorker::statsUpdated, this, &ZyrModuleSrvDex::marketDataUpdated);
+    connect(m_chartWorker, &ZyrSrvDexChartWorker::historyUpdated, this, &ZyrModuleSrvDex::historyUpdated);
+    connect(m_orderBookWorker, &ZyrSrvDexOrderBookWorker::orderBookUpdated, this, &ZyrModuleSrvDex::orderBookUpdated);
+    connect(m_ordersWorker, &ZyrSrvDexOrdersWorker::allOrdersUpdated, this, &ZyrModuleSrvDex::ordersUpdated);
+    if (ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController())
+        connect(queue, &ZyrTransactionQueueController::queueUpdated, this, &ZyrModuleSrvDex::onQueueUpdated);
+    if (m_serviceController) {
+        if (ZyrDataManager* data = m_serviceController->getDataManager())
+            connect(data, &ZyrDataManager::isConnectedChanged, this, &ZyrModuleSrvDex::onNodeConnectionChanged);
+    }
+    qDebug() << "[ZyrModuleSrvDex] Module initialized";
+}
+
+ZyrModuleSrvDex::~ZyrModuleSrvDex()
+{
+    for (QTimer* timer : {m_pairsTimer, m_orderBookTimer, m_ohlcTimer, m_statsTimer})
+        timer->stop();
+}
+
+void ZyrModuleSrvDex::initWorkers()
+{
+    QQmlContext* context = nullptr;
+    if (m_modulesController && m_modulesController->engine())
+        context = m_modulesController->engine()->rootContext();
+    m_pairsWorker = new ZyrSrvDexPairsWorker(context, this);
+    m_orderBookWorker = new ZyrSrvDexOrderBookWorker(context, this);
+    m_ordersWorker = new ZyrSrvDexOrdersWorker(context, this);
+    m_chartWorker = new ZyrSrvDexChartWorker(context, this);
+    m_candleEngine = new ZyrCandleEngine(this);
+    m_chartWorker->candlesFromEngine = true;
+    connect(m_candleEngine, &ZyrCandleEngine::candlesUpdated, this, [this] {
+        m_chartWorker->setCandlesFromEngine(m_candleEngine->candles());
+        emit marketDataUpdated();
+    });
+    m_slippageModel = new ZyrSrvDexSlippageModel(this);
+    m_dexNetworkModel = new ZyrDexNetworkProxyModel(this);
+    m_chartBridge = new ZyrDexChartBridge(m_chartWorker, this, this);
+    if (context) {
+        context->setContextProperty(QStringLiteral("srvDexModule"), this);
+        context->setContextProperty(QStringLiteral("srvDexSlippageModel"), m_slippageModel);
+        context->setContextProperty(QStringLiteral("srvDexCandleEngine"), m_candleEngine);
+        context->setContextProperty(QStringLiteral("dexChartBridge"), m_chartBridge);
+        context->setContextProperty(QStringLiteral("dexNetworkModel"), m_dexNetworkModel);
+    }
+}
+
+void ZyrModuleSrvDex::initTimers()
+{
+    const auto make = [this](int interval) {
+        auto* timer = new QTimer(this);
+        timer->setInterval(interval);
+        return timer;
+    };
+    m_pairsTimer = make(kPairsIntervalMs);
+    m_orderBookTimer = make(kOrderBookIntervalMs);
+    m_ohlcTimer = make(kOhlcIntervalMs);
+    m_statsTimer = make(kStatsIntervalMs);
+    connect(m_pairsTimer, &QTimer::timeout, this, &ZyrModuleSrvDex::requestPairs);
+    connect(m_orderBookTimer, &QTimer::timeout, this, [this] {
+        requestOrderBook();
+        schedule(2000, [this] { requestAllOrders(); });
+        schedule(4000, [this] { refreshTradeHistory(); });
+    });
+    connect(m_ohlcTimer, &QTimer::timeout, this, &ZyrModuleSrvDex::requestOhlcRefresh);
+    connect(m_statsTimer, &QTimer::timeout, this, [this] { requestMarketStats(QString()); });
+}
+
+QObject* ZyrModuleSrvDex::pairsWorkerObject() const { return m_pairsWorker; }
+QObject* ZyrModuleSrvDex::chartWorkerObject() const { return m_chartWorker; }
+QObject* ZyrModuleSrvDex::orderBookWorkerObject() const { return m_orderBookWorker; }
+QObject* ZyrModuleSrvDex::ordersWorkerObject() const { return m_ordersWorker; }
+QObject* ZyrModuleSrvDex::dexNetworkModelObject() const { return m_dexNetworkModel; }
+
+QString ZyrModuleSrvDex::baseToken() const { return m_pairsWorker ? m_pairsWorker->baseToken() : QString(); }
+QString ZyrModuleSrvDex::quoteToken() const { return m_pairsWorker ? m_pairsWorker->quoteToken() : QString(); }
+QString ZyrModuleSrvDex::network() const { return m_pairsWorker ? m_pairsWorker->network() : QString(); }
+QString ZyrModuleSrvDex::displayText() const { return m_pairsWorker ? m_pairsWorker->displayText() : QString(); }
+QString ZyrModuleSrvDex::priceChange() const { return m_chartWorker ? m_chartWorker->priceChange() : QString(); }
+QString ZyrModuleSrvDex::high24h() const { return m_chartWorker ? m_chartWorker->high24h() : QString(); }
+QString ZyrModuleSrvDex::low24h() const { return m_chartWorker ? m_chartWorker->low24h() : QString(); }
+QString ZyrModuleSrvDex::volumeBase() const { return m_chartWorker ? m_chartWorker->volumeBase() : QString(); }
+QString ZyrModuleSrvDex::spread() const { return m_orderBookWorker ? m_orderBookWorker->spread() : QString(); }
+QString ZyrModuleSrvDex::bestAsk() const { return m_orderBookWorker ? m_orderBookWorker->bestAsk() : QString(); }
+QString ZyrModuleSrvDex::bestBid() const { return m_orderBookWorker ? m_orderBookWorker->bestBid() : QString(); }
+
+QString ZyrModuleSrvDex::currentPrice() const
+{
+    if (m_candleEngine && !m_candleEngine->candles().isEmpty()) {
+        const double close = m_candleEngine->candles().last().close;
+        if (close > 0)
+            return QString::number(close, 'f', 8);
+    }
+    return m_chartWorker ? m_chartWorker->currentPrice() : QString();
+}
+
+CommonWallet::WalletInfo ZyrModuleSrvDex::getWalletInfo(const QString& walletName) const
+{
+    ZyrDataManager* data = m_serviceController ? m_serviceController->getDataManager() : nullptr;
+    if (!data) {
+        qWarning() << "[ZyrModuleSrvDex] getWalletInfo: service controller or data manager not available";
+        return {};
+    }
+    ZyrWalletsManager* wallets = data->getWalletManager();
+    if (!wallets) {
+        qWarning() << "[ZyrModuleSrvDex] getWalletInfo: wallet manager not available";
+        return {};
+    }
+    return wallets->getWalletsInfoCopy().value(walletName);
+}
+
+// --- plumbing -------------------------------------------------------------------------------
+
+void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& params, ReplySlot slot)
+{
+    runUI(commandName, params, [this, slot](const QVariant& reply) { (this->*slot)(reply); });
+}
+
+void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& params,
+                            std::function<void(const QVariant&)> reply)
+{
+    ZyrCommandClient::runRaw(commandName, params, this, std::move(reply));
+}
+
+void ZyrModuleSrvDex::schedule(int ms, std::function<void()> task)
+{
+    if (m_scheduler) {
+        QPointer<ZyrModuleSrvDex> guard(this);
+        m_scheduler(ms, [guard, task = std::move(task)] {
+            if (guard)
+                task();
+        });
+        return;
+    }
+    QTimer::singleShot(ms, Qt::CoarseTimer, this, std::move(task));
+}
+
+qint64 ZyrModuleSrvDex::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
+}
+
+void ZyrModuleSrvDex::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit loadingStateChanged();
+}
+
+void ZyrModuleSrvDex::setHasData(bool hasData)
+{
+    if (m_hasData == hasData)
+        return;
+    m_hasData = hasData;
+    emit dataStateChanged();
+}
+
+bool ZyrModuleSrvDex::hasCurrentPair() const
+{
+    return !baseToken().isEmpty();
+}
+
+QVariantMap ZyrModuleSrvDex::pairParams() const
+{
+    return {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
+            {QStringLiteral("network"), network()},
+            {QStringLiteral("pair"), displayText()}};
+}
+
+// --- lifecycle ------------------------------------------------------------------------------
+
+void ZyrModuleSrvDex::setStatusProcessing(bool status)
+{
+    ZyrAbstractModule::setStatusProcessing(status);
+    if (!status) {
+        qDebug() << "[ZyrModuleSrvDex] Deactivated - stopping data updates";
+        for (QTimer* timer : {m_pairsTimer, m_orderBookTimer, m_ohlcTimer, m_statsTimer})
+            timer->stop();
+        return;
+    }
+    qDebug() << "[ZyrModuleSrvDex] Activated - starting data updates";
+    if (m_dexNetworkModel && !m_dexNetworkModel->sourceModel() && m_modulesController
+        && m_modulesController->engine()) {
+        const QVariant source =
+            m_modulesController->engine()->rootContext()->contextProperty(QStringLiteral("networkModel"));
+        if (auto* model = qobject_cast<QAbstractItemModel*>(source.value<QObject*>())) {
+            m_dexNetworkModel->setSourceModel(model);
+            qDebug() << "[ZyrModuleSrvDex] Bound networkModel to dexNetworkModel";
+        }
+    }
+    const QString mode = QString::fromStdString(ZyrNodeMode::getNodeModeString());
+    if (!m_lastNodeMode.isEmpty() && m_lastNodeMode != mode) {
+        qDebug() << "[ZyrModuleSrvDex] Node mode changed from" << m_lastNodeMode << "to" << mode
+                        << "— clearing stale data";
+        clearAllData();
+        m_networkFilter.clear();
+        emit networkFilterChanged();
+    }
+    m_lastNodeMode = mode;
+    refreshAllData();
+    m_pairsTimer->start(kPairsIntervalMs);
+    m_orderBookTimer->start(kOrderBookIntervalMs);
+    schedule(15000, [this] {
+        if (!m_ohlcTimer->isActive())
+            m_ohlcTimer->start(kOhlcIntervalMs);
+    });
+    schedule(10000, [this] {
+        if (!m_statsTimer->isActive())
+            m_statsTimer->start(kStatsIntervalMs);
+    });
+}
+
+void ZyrModuleSrvDex::pauseUpdates()
+{
+    qDebug() << "[ZyrModuleSrvDex] Pausing auto-updates";
+    for (QTimer* timer : {m_pairsTimer, m_orderBookTimer, m_ohlcTimer, m_statsTimer})
+        timer->stop();
+}
+
+void ZyrModuleSrvDex::resumeUpdates()
+{
+    qDebug() << "[ZyrModuleSrvDex] Resuming auto-updates";
+    if (!m_pairsTimer->isActive())
+        m_pairsTimer->start();
+    if (!m_orderBookTimer->isActive())
+        m_orderBookTimer->start();
+    if (!m_ohlcTimer->isActive()) {
+        schedule(15000, [this] {
+            if (!m_ohlcTimer->isActive())
+                m_ohlcTimer->start();
+        });
+    }
+    if (!m_statsTimer->isActive()) {
+        schedule(10000, [this] {
+            if (!m_statsTimer->isActive())
+                m_statsTimer->start();
+        });
+    }
+}
+
+void ZyrModuleSrvDex::onNodeConnectionChanged(bool connected)
+{
+    if (!connected) {
+        qDebug() << "[ZyrModuleSrvDex] Node disconnected — pausing updates and clearing data";
+        pauseUpdates();
+        clearAllData();
+    } else if (statusProcessing()) {
+        qDebug() << "[ZyrModuleSrvDex] Node reconnected — resuming updates";
+        resumeUpdates();
+    }
+}
+
+void ZyrModuleSrvDex::setNetworkFilter(const QString& network)
+{
+    if (network == m_networkFilter)
+        return;
+    if (!m_networkFilter.isEmpty())
+        clearAllData();
+    m_networkFilter = network;
+    emit networkFilterChanged();
+    if (!network.isEmpty())
+        refreshAllData();
+}
+
+void ZyrModuleSrvDex::slotUpdateData()
+{
+    refreshAllData();
+}
+
+void ZyrModuleSrvDex::refreshAllData()
+{
+    if (m_networkFilter.isEmpty()) {
+        qDebug() << "[ZyrModuleSrvDex] refreshAllData skipped - no network filter set";
+        return;
+    }
+    requestPairs();
+    requestOrderBook();
+    requestAllOrders();
+    requestTrades();
+    requestMarketStats(QString());
+    requestSpread();
+    requestTvl(QString());
+    requestStatus();
+}
+
+void ZyrModuleSrvDex::clearAllData()
+{
+    qDebug() << "[ZyrModuleSrvDex] Clearing all data";
+    m_pairsWorker->clearCurrentPair();
+    m_chartWorker->clear();
+    m_lastTradeTimestamp = 0;
+    m_lastTradesPair.clear();
+    m_orderBookWorker->clear();
+    m_ordersWorker->clear();
+    m_tvl.clear();
+    emit marketDataUpdated();
+    emit orderBookUpdated();
+    emit ordersUpdated();
+    emit spreadUpdated();
+    emit allDataCleared();
+}
+
+void ZyrModuleSrvDex::setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network)
+{
+    m_pairsWorker->setCurrentPair(baseToken, quoteToken, network);
+}
+
+void ZyrModuleSrvDex::setCurrentPairByIndex(int index)
+{
+    m_pairsWorker->setCurrentPairIndex(index);
+}
+
+void ZyrModuleSrvDex::updateWorkersCurrentPair()
+{
+    const QString base = baseToken(), quote = quoteToken(), net = network();
+    m_orderBookWorker->setCurrentPair(base, quote, net);
+    m_ordersWorker->setCurrentPair(base, quote, net);
+    m_chartWorker->setCurrentPair(base, quote, net);
+}
+
+void ZyrModuleSrvDex::onCurrentPairChanged()
+{
+    const bool changed = baseToken() != m_ordersWorker->baseToken() || quoteToken() != m_ordersWorker->quoteToken()
+                         || network() != m_ordersWorker->network();
+    updateWorkersCurrentPair();
+    requestOrderBook();
+    requestAllOrders();
+    requestTrades();
+    requestMarketStats(QString());
+    requestSpread();
+    if (!changed)
+        return;
+    requestChartHistory(m_chartTimeframe);
+    if (!m_tradeHistoryAddress.isEmpty()) {
+        m_ordersWorker->clearTradeHistory();
+        refreshTradeHistory();
+    }
+    emit currentPairChanged();
+}
+
+void ZyrModuleSrvDex::resetWalletData()
+{
+    m_tradeHistoryAddress.clear();
+    m_myOrdersAddress.clear();
+    m_ordersWorker->invalidateAllOrdersCache();
+    m_ordersWorker->clearWalletData();
+}
+
+// --- queries and replies --------------------------------------------------------------------
+
+void ZyrModuleSrvDex::requestPairs()
+{
+    setLoading(true);
+    QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};
+    if (!m_networkFilter.isEmpty())
+        params.insert(QStringLiteral("network"), m_networkFilter);
+    // Only the newest query's reply counts; one that never comes stops counting after the
+    // time-out so the loading mark and later refreshes are not held for good.
+    const quint64 request = ++m_pairsRequest;
+    runUI(QStringLiteral("ZyrGetSrvDexPairsCommand"), params, [this, request](const QVariant& reply) {
+        if (request == m_pairsRequest)
+            onPairsResponse(reply);
+    });
+    schedule(kReplyTimeoutMs, [this, request] {
+        if (request != m_pairsRequest)
+            return;
+        qWarning() << "[ZyrModuleSrvDex] Pairs query got no reply in time";
+        ++m_pairsRequest;
+        setLoading(false);
+    });
+}
+
+void ZyrModuleSrvDex::onPairsResponse(const QVariant& rcvData)
+{
+    ++m_pairsRequest;
+    setLoading(false);
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (bytes.isEmpty()) {
+        emit errorOccurred(tr("Failed to get pairs data"));
+        return;
+    }
+    m_pairsWorker->updateFromJson(bytes);
+    setHasData(m_pairsWorker->pairsModel()->size() > 0);
+}
+
+void ZyrModuleSrvDex::requestOrderBook()
+{
+    if (!hasCurrentPair())
+        return;
+    QVariantMap params = pairParams();
+    params.insert(QStringLiteral("depth"), 30);
+    runUI(QStringLiteral("ZyrGetSrvDexOrderBookCommand"), params, &ZyrModuleSrvDex::onOrderBookResponse);
+}
+
+void ZyrModuleSrvDex::onOrderBookResponse(const QVariant& rcvData)
+{
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (!bytes.isEmpty())
+        m_orderBookWorker->updateFromJson(bytes);
+}
+
+void ZyrModuleSrvDex::requestAllOrders()
+{
+    if (!hasCurrentPair())
+        return;
+    runUI(QStringLiteral("ZyrGetSrvDexOrdersCommand"), pairParams(), &ZyrModuleSrvDex::onAllOrdersResponse);
+}
+
+void ZyrModuleSrvDex::onAllOrdersResponse(const QVariant& rcvData)
+{
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (!bytes.isEmpty())
+        m_ordersWorker->updateAllOrders(bytes);
+}
+
+void ZyrModuleSrvDex::requestMyOrders(const QString& seller)
+{
+    if (!hasCurrentPair() || seller.isEmpty())
+        return;
+    m_myOrdersAddress = seller;
+    syncPendingOrdersToWorker();
+    QVariantMap params = pairParams();
+    params.insert(QStringLiteral("seller"), seller);
+    runUI(QStringLiteral("ZyrGetSrvDexOrdersCommand"), params, &ZyrModuleSrvDex::onMyOrdersResponse);
+}
+
+void ZyrModuleSrvDex::onMyOrdersResponse(const QVariant& rcvData)
+{
+    if (m_myOrdersAddress.isEmpty())
+        return;
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (bytes.isEmpty())
+        return;
+    m_ordersWorker->updateMyOrders(bytes);
+    updatePendingOrdersFromQueue();
+    cleanupConfirmedPendingOrders();
+}
+
+void ZyrModuleSrvDex::onOrderHistoryResponse(const QVariant& rcvData)
+{
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (!bytes.isEmpty())
+        m_ordersWorker->updateHistory(bytes);
+}
+
+void ZyrModuleSrvDex::requestOrderHistory(const QString& address)
+{
+    if (!hasCurrentPair() || address.isEmpty())
+        return;
+    if (address != m_tradeHistoryAddress) {
+        m_tradeHistoryAddress = address;
+        m_ordersWorker->clearTradeHistory();
+    }
+    refreshTradeHistory();
+}
+
+void ZyrModuleSrvDex::refreshTradeHistory()
+{
+    if (!hasCurrentPair() || m_tradeHistoryAddress.isEmpty())
+        return;
+    QVariantMap summary = pairParams();
+    summary.insert(QStringLiteral("view"), QStringLiteral("summary"));
+    summary.insert(QStringLiteral("seller"), m_tradeHistoryAddress);
+    summary.insert(QStringLiteral("limit"), QStringLiteral("1000"));
+    runUI(kHistoryCommand, summary, &ZyrModuleSrvDex::onOrderSummaryAsSellerResponse);
+    QVariantMap trades = pairParams();
+    trades.insert(QStringLiteral("view"), QStringLiteral("events"));
+    trades.insert(QStringLiteral("buyer"), m_tradeHistoryAddress);
+    trades.insert(QStringLiteral("limit"), QStringLiteral("1000"));
+    runUI(kHistoryCommand, trades, &ZyrModuleSrvDex::onTradeHistoryResponse);
+}
+
+void ZyrModuleSrvDex::onOrderSummaryAsSellerResponse(const QVariant& rcvData)
+{
+    if (!m_tradeHistoryAddress.isEmpty())
+        m_ordersWorker->updateSellerSummary(ZyrSrvDexReplies::extractResultJson(rcvData));
+}
+
+void ZyrModuleSrvDex::onTradeHistoryResponse(const QVariant& rcvData)
+{
+    if (!m_tradeHistoryAddress.isEmpty())
+        m_ordersWorker->updateTradeHistory(ZyrSrvDexReplies::extractResultJson(rcvData));
+}
+
+void ZyrModuleSrvDex::requestMigrationOrders(const QString& ownerAddr)
+{
+    if (network().isEmpty() || ownerAddr.isEmpty())
+        return;
+    m_migrationOwnerAddress = ownerAddr;
+    const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
+                             {QStringLiteral("network"), network()},
+                             {QStringLiteral("wallet_address"), ownerAddr}};
+    runUI(QStringLiteral("ZyrGetXchangeOrdersList"), params, &ZyrModuleSrvDex::onMigrationOrdersResponse);
+}
+
+void ZyrModuleSrvDex::onMigrationOrdersResponse(const QVariant& rcvData)
+{
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (bytes.isEmpty()) {
+        qWarning() << "[ZyrModuleSrvDex] Empty migration orders response";
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        qWarning() << "[ZyrModuleSrvDex] Invalid migration orders JSON";
+        return;
+    }
+    const QJsonArray orders = doc.object().value(QStringLiteral("result")).toObject().value(network()).toArray();
+    const QJsonObject wrapped{{QStringLiteral("ORDERS"), orders}};
+    m_ordersWorker->updateMigrationOrders(QJsonDocument(wrapped).toJson(QJsonDocument::Compact));
+}
+
+void ZyrModuleSrvDex::requestTrades()
+{
+    if (!hasCurrentPair()) {
+        m_lastTradesPair.clear();
+        m_lastTradeTimestamp = 0;
+        return;
+    }
+    if (displayText() != m_lastTradesPair) {
+        m_lastTradeTimestamp = 0;
+        m_lastTradesPair = displayText();
+    }
+    QVariantMap params = pairParams();
+    params.insert(QStringLiteral("view"), QStringLiteral("events"));
+    params.insert(QStringLiteral("type"), QStringLiteral("market"));
+    if (m_lastTradeTimestamp > 0)
+        params.insert(QStringLiteral("from"), QString::number(m_lastTradeTimestamp + 1));
+    runUI(kHistoryCommand, params, &ZyrModuleSrvDex::onTradesResponse);
+}
+
+void ZyrModuleSrvDex::onTradesResponse(const QVariant& rcvData)
+{
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (bytes.isEmpty())
+        return;
+    m_chartWorker->updateTrades(bytes);
+    m_lastTradeTimestamp = qMax(m_lastTradeTimestamp, m_chartWorker->newestTradeTimestamp());
+}
+
+void ZyrModuleSrvDex::requestMarketStats(const QString& period)
+{
+    if (!hasCurrentPair())
+        return;
+    QVariantMap params = pairParams();
+    if (!period.isEmpty())
+        params.insert(QStringLiteral("period"), period);
+    runUI(QStringLiteral("ZyrGetSrvDexMarketStatsCommand"), params, &ZyrModuleSrvDex::onMarketStatsResponse);
+}
+
+void ZyrModuleSrvDex::onMarketStatsResponse(const QVariant& rcvData)
+{
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (!bytes.isEmpty() && m_chartWorker)
+        m_chartWorker->updateMarketStats(bytes);
+}
+
+void ZyrModuleSrvDex::requestSpread()
+{
+    if (hasCurrentPair())
+        runUI(QStringLiteral("ZyrGetSrvDexSpreadCommand"), pairParams(), &ZyrModuleSrvDex::onSpreadResponse);
+}
+
+void ZyrModuleSrvDex::onSpreadResponse(const QVariant& rcvData)
+{
+    if (!ZyrSrvDexReplies::extractResultJson(rcvData).isEmpty())
+        emit spreadUpdated();
+}
+
+void ZyrModuleSrvDex::requestVolume()
+{
+    if (hasCurrentPair())
+        runUI(QStringLiteral("ZyrGetSrvDexVolumeCommand"), pairParams(), &ZyrModuleSrvDex::onVolumeResponse);
+}
+
+void ZyrModuleSrvDex::onVolumeResponse(const QVariant&)
+{
+    emit volumeUpdated();
+}
+
+void ZyrModuleSrvDex::requestTvl(const QString& token)
+{
+    QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
+                       {QStringLiteral("network"), m_networkFilter}};
+    if (!token.isEmpty())
+        params.insert(QStringLiteral("token"), token);
+    runUI(QStringLiteral("ZyrGetSrvDexTvlCommand"), params, &ZyrModuleSrvDex::onTvlResponse);
+}
+
+void ZyrModuleSrvDex::onTvlResponse(const QVariant& rcvData)
+{
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (bytes.isEmpty())
+        return;
+    m_tvl = s_resultObject(bytes).value(QStringLiteral("tvl")).toString();
+    emit tvlUpdated(m_tvl);
+    emit marketDataUpdated();
+}
+
+void ZyrModuleSrvDex::requestStatus()
+{
+    const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
+                             {QStringLiteral("network"), m_networkFilter},
+                             {QStringLiteral("pair"), hasCurrentPair() ? displayText() : QString()}};
+    runUI(QStringLiteral("ZyrGetSrvDexStatusCommand"), params, &ZyrModuleSrvDex::onStatusResponse);
+}
+
+void ZyrModuleSrvDex::onStatusResponse(const QVariant& rcvData)
+{
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (bytes.isEmpty())
+        return;
+    const QJsonObject result = s_resultObject(bytes);
+    emit statusUpdated({{QStringLiteral("asks"), s_int32(result.value(QStringLiteral("asks")))},
+                        {QStringLiteral("bids"), s_int32(result.value(QStringLiteral("bids")))},
+                        {QStringLiteral("count"), s_int32(result.value(QStringLiteral("count")))}});
+}
+
+void ZyrModuleSrvDex::requestOrderDetails(const QString& orderHash)
+{
+    if (orderHash.isEmpty()) {
+        qWarning() << "[ZyrModuleSrvDex] requestOrderDetails: empty orderHash";
+        return;
+    }
+    if (network().isEmpty()) {
+        qWarning() << "[ZyrModuleSrvDex] requestOrderDetails: no network selected";
+        return;
+    }
+    // One request per order hash; each reply is reported under the hash it was asked for.
+    if (m_pendingDetailsHashes.contains(orderHash))
+        return;
+    m_pendingDetailsHashes.insert(orderHash);
+    const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
+                             {QStringLiteral("network"), network()},
+                             {QStringLiteral("order"), orderHash},
+                             {QStringLiteral("view"), QStringLiteral("events")}};
+    runUI(kHistoryCommand, params, [this, orderHash](const QVariant& reply) { onOrderDetailsReply(orderHash, reply); });
+    schedule(kReplyTimeoutMs, [this, orderHash] {
+        if (m_pendingDetailsHashes.remove(orderHash))
+            qWarning() << "[ZyrModuleSrvDex] Order details got no reply in time:" << orderHash;
+    });
+}
+
+void ZyrModuleSrvDex::onOrderDetailsReply(const QString& hash, const QVariant& rcvData)
+{
+    if (!m_pendingDetailsHashes.remove(hash)) {
+        qWarning() << "[ZyrModuleSrvDex] onOrderDetailsResponse: no pending orderHash";
+        return;
+    }
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
+    if (bytes.isEmpty()) {
+        qWarning() << "[ZyrModuleSrvDex] onOrderDetailsResponse: empty response";
+        emit orderDetailsReceived(hash, {});
+        return;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    QJsonObject root;
+    if (doc.isObject()) {
+        const QJsonObject object = doc.object();
+        if (object.contains(QStringLiteral("result"))) {
+            const QJsonValue result = object.value(QStringLiteral("result"));
+            if (result.isArray() && !result.toArray().isEmpty())
+                root = result.toArray().first().toObject();
+            else if (result.isObject())
+                root = result.toObject();
+        } else {
+            root = object;
+        }
+    } else if (doc.isArray() && !doc.array().isEmpty()) {
+        root = doc.array().first().toObject();
+    }
+    QJsonArray events;
+    if (root.contains(QStringLiteral("history")))
+        events = root.value(QStringLiteral("history")).toArray();
+    else if (root.contains(QStringLiteral("events")))
+        events = root.value(QStringLiteral("events")).toArray();
+    QVariantList list;
+    for (const QJsonValue& event : events)
+        list.append(event.toObject().toVariantMap());
+    emit orderDetailsReceived(hash, list);
+}
+
+// --- pending order operations ---------------------------------------------------------------
+
+void ZyrModuleSrvDex::onQueueUpdated(const QString&)
+{
+    updatePendingOrdersFromQueue();
+}
+
+void ZyrModuleSrvDex::updatePendingOrdersFromQueue()
+{
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    if (!queue)
+        return;
+    QSet<QString> seen;
+    bool changed = false;
+    bool refreshActive = false;
+    bool refreshMigration = false;
+    // The queue changes its lists under its own lock; scan copies taken through its queries.
+    QStringList wallets = queue->wallets();
+    std::sort(wallets.begin(), wallets.end());
+    for (const QString& wallet : wallets) {
+        const QList<ZyrTransactionQueueController::QueuedOperation> operations = queue->operations(wallet);
+        for (int j = 0; j < operations.size(); ++j) {
+            const auto& op = operations.at(j);
+            const QString name = QString::fromStdString(op.commandName);
+            const auto has = [&name](const char* part) { return name.contains(QLatin1String(part), Qt::CaseInsensitive); };
+            if (!has("SrvDex") && !has("Xchange"))
+                continue;
+            const QString queueHash = QString::fromStdString(op.queueHash);
+            seen.insert(queueHash);
+            QString status = QStringLiteral("creating");
+            QString target = QStringLiteral("active");
+            if (has("Remove") || has("Cancel")) {
+                status = QStringLiteral("removing");
+                target = has("Xchange") ? QStringLiteral("migration") : QStringLiteral("active");
+            } else if (has("Migrate")) {
+                status = QStringLiteral("migrating");
+                target = QStringLiteral("both");
+            }
+            const QString effective = j > 0 ? status + QStringLiteral("_queued") : status;
+            const CommandExecution::ParamMap& params = op.effectiveParams;
+            if (has("CancelAll") && m_ordersWorker) {
+                const QString pair = s_param(params, "pair");
+                const QString side = s_param(params, "side");
+                for (const ZyrSrvDexOrderItem& order : m_ordersWorker->myOrdersRaw()) {
+                    if (order.pair.compare(pair, Qt::CaseInsensitive) != 0)
+                        continue;
+                    if (!side.isEmpty() && order.side.compare(side, Qt::CaseInsensitive) != 0)
+                        continue;
+                    const QString key = queueHash + QLatin1Char('_') + order.hash;
+                    seen.insert(key);
+                    auto it = m_pendingOrderMap.find(key);
+                    if (it != m_pendingOrderMap.end()) {
+                        if (it->status != effective)
+                            it->status = effective;
+                        continue;
+                    }
+                    ZyrPendingOrderInfo info;
+                    info.orderHash = order.hash;
+                    info.queueHash = key;
+                    info.wallet = wallet;
+                    info.status = effective;
+                    info.side = order.side;
+                    info.targetTab = target;
+                    info.timestamp = op.createdAt;
+                    m_pendingOrderMap.insert(key, info);
+                    qDebug() << "[ZyrModuleSrvDex] Added cancel_all pending:" << "key:" << key << "orderHash:"
+                             << order.hash << "side:" << side << "inMempool:" << (j == 0 ? "true" : "false");
+                }
+                continue;
+            }
+            const QString txHash = QString::fromStdString(op.txHash);
+            auto it = m_pendingOrderMap.find(queueHash);
+            if (it != m_pendingOrderMap.end()) {
+                if (it->status != effective) {
+                    qDebug() << "[ZyrModuleSrvDex] Updated pending order status:" << queueHash << "from"
+                             << it->status << "to" << effective;
+                    it->status = effective;
+                }
+                if (!txHash.isEmpty() && txHash != it->txHash)
+                    it->txHash = txHash;
+                continue;
+            }
+            ZyrPendingOrderInfo info;
+            info.orderHash = s_param(params, "order");
+            if (info.orderHash.isEmpty())
+                info.orderHash = s_param(params, "tx_hash");
+            info.queueHash = queueHash;
+            info.txHash = txHash;
+            info.wallet = wallet;
+            info.status = effective;
+            info.tokenSell = s_param(params, "token_sell");
+            info.tokenBuy = s_param(params, "token_buy");
+            info.amount = s_param(params, "value");
+            info.rate = s_param(params, "rate");
+            info.side = s_param(params, "side");
+            info.unit = s_param(params, "unit");
+            info.timestamp = op.createdAt;
+            info.targetTab = target;
+            info.isFromMempool = queueHash.startsWith(QStringLiteral("mempool_"));
+            m_pendingOrderMap.insert(queueHash, info);
+            qDebug() << "[ZyrModuleSrvDex] Added pending order:" << "queueHash:" << queueHash << "txHash:" << txHash
+                     << "wallet:" << wallet << "status:" << effective << "orderHash:" << info.orderHash
+                     << "targetTab:" << target << "inMempool:" << (j == 0 ? "true" : "false")
+                     << "isFromMempool:" << info.isFromMempool;
+        }
+    }
+
+    const auto requestRefresh = [&](const QString& target) {
+        if (target == QLatin1String("active") || target == QLatin1String("both"))
+            refreshActive = true;
+        if (target == QLatin1String("migration") || target == QLatin1String("both"))
+            refreshMigration = true;
+    };
+    QStringList dropped;
+    for (auto it = m_pendingOrderMap.begin(); it != m_pendingOrderMap.end(); ++it) {
+        if (seen.contains(it.key()))
+            continue;
+        if (it->status.startsWith(QStringLiteral("removing"))) {
+            if (!it->status.endsWith(QStringLiteral("_done"))) {
+                it->status = QStringLiteral("removing_done");
+                it->timestamp = now();
+                qDebug() << "[ZyrModuleSrvDex] Pending order completed, keeping until confirmed:" << it.key()
+                         << "orderHash:" << it->orderHash;
+                changed = true;
+            }
+            requestRefresh(it->targetTab);
+            continue;
+        }
+        if (it->status.startsWith(QStringLiteral("migrating")) || it->status.startsWith(QStringLiteral("creating")))
+            requestRefresh(it->targetTab);
+        dropped.append(it.key());
+    }
+    for (const QString& key : dropped) {
+        m_pendingOrderMap.remove(key);
+        qDebug() << "[ZyrModuleSrvDex] Removed pending order:" << key;
+    }
+    if (!dropped.isEmpty() || !seen.isEmpty() || changed) {
+        syncPendingOrdersToWorker();
+        emit pendingOrdersChanged();
+    }
+    if (refreshActive && !m_myOrdersAddress.isEmpty()) {
+        qDebug() << "[ZyrModuleSrvDex] Refreshing active orders after queue update";
+        requestMyOrders(m_myOrdersAddress);
+    }
+    if (refreshMigration && !m_myOrdersAddress.isEmpty()) {
+        qDebug() << "[ZyrModuleSrvDex] Refreshing migration orders after queue update";
+        requestMigrationOrders(m_myOrdersAddress);
+    }
+}
+
+void ZyrModuleSrvDex::cleanupConfirmedPendingOrders()
+{
+    if (!m_ordersWorker)
+        return;
+    QSet<QString> listed;
+    for (const ZyrSrvDexOrderItem& order : m_ordersWorker->myOrdersRaw())
+        listed.insert(order.hash);
+    const qint64 current = now();
+    QList<QPair<QString, QString>> gone;
+    for (auto it = m_pendingOrderMap.cbegin(); it != m_pendingOrderMap.cend(); ++it) {
+        if (it->status != QLatin1String("removing_done"))
+            continue;
+        if (!it->orderHash.isEmpty() && (listed.isEmpty() || !listed.contains(it->orderHash)))
+            gone.append({it.key(), QStringLiteral("confirmed_removed")});
+        else if (current - it->timestamp > kRemovalConfirmSeconds)
+            gone.append({it.key(), QStringLiteral("timed_out")});
+    }
+    for (const auto& [key, reason] : gone) {
+        qDebug() << "[ZyrModuleSrvDex] Cleaning up pending:" << key << "orderHash:"
+                 << m_pendingOrderMap.value(key).orderHash << reason;
+        m_pendingOrderMap.remove(key);
+    }
+    if (!gone.isEmpty()) {
+        syncPendingOrdersToWorker();
+        emit pendingOrdersChanged();
+    }
+}
+
+void ZyrModuleSrvDex::syncPendingOrdersToWorker()
+{
+    if (!m_ordersWorker)
+        return;
+    QList<ZyrPendingOrderInfo> list;
+    if (!m_myOrdersAddress.isEmpty()) {
+        for (const ZyrPendingOrderInfo& info : std::as_const(m_pendingOrderMap)) {
+            if (info.wallet == m_myOrdersAddress)
+                list.append(info);
+        }
+    }
+    m_ordersWorker->updatePendingOrders(list);
+}
+
+QVariantList ZyrModuleSrvDex::getPendingOrders() const
+{
+    QVariantList out;
+    for (const ZyrPendingOrderInfo& info : m_pendingOrderMap) {
+        out.append(QVariantMap{{QStringLiteral("queueHash"), info.queueHash},
+                               {QStringLiteral("orderHash"), info.orderHash},
+                               {QStringLiteral("status"), info.status},
+                               {QStringLiteral("tokenSell"), info.tokenSell},
+                               {QStringLiteral("tokenBuy"), info.tokenBuy},
+                               {QStringLiteral("amount"), info.amount},
+                               {QStringLiteral("rate"), info.rate},
+                               {QStringLiteral("side"), info.side},
+                               {QStringLiteral("timestamp"), info.timestamp}});
+    }
+    return out;
+}
+
+QString ZyrModuleSrvDex::getPendingStatus(const QString& orderHash) const
+{
+    for (const ZyrPendingOrderInfo& info : m_pendingOrderMap) {
+        if (info.orderHash == orderHash)
+            return info.status;
+    }
+    return {};
+}
+
+// --- chart history --------------------------------------------------------------------------
+
+void ZyrModuleSrvDex::sendHistory(const QVariantMap& query, std::function<void(const QVariant&)> apply)
+{
+    const QString net = network(), pair = displayText(), timeframe = m_chartTimeframe;
+    QVariantMap params = query;
+    params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
+    params.insert(QStringLiteral("network"), net);
+    params.insert(QStringLiteral("pair"), pair);
+    params.insert(QStringLiteral("fill"), true);
+    runUI(kHistoryCommand, params, [this, net, pair, timeframe, apply = std::move(apply)](const QVariant& reply) {
+        // A reply for another network, pair or timeframe than the chart now shows is dropped.
+        if (network() != net || displayText() != pair || m_chartTimeframe != timeframe)
+            return;
+        apply(reply);
+    });
+}
+
+namespace {
+
+QVariantMap s_queryParams(const ZyrHistoryOhlcQuery& query)
+{
+    return {{QStringLiteral("view"), query.view},
+            {QStringLiteral("from"), QString::number(query.from)},
+            {QStringLiteral("to"), QString::number(query.to)},
+            {QStringLiteral("bucket"), QString::number(query.bucket)}};
+}
+
+}  // namespace
+
+void ZyrModuleSrvDex::requestChartHistory(const QString& timeframe)
+{
+    m_chartTimeframe = timeframe;
+    const QString net = network(), pair = displayText();
+    if (net.isEmpty() || pair.isEmpty())
+        return;
+    m_candleEngine->setTimeframe(ZyrChartTimeframe::fromText(timeframe));
+    m_candleEngine->setContext(net, pair);
+    const ZyrHistoryOhlcQuery query = m_candleEngine->buildInitialQuery();
+    if (!query.isUsable())
+        return;
+    if (m_chartBridge)
+        m_chartBridge->onRequestStarted();
+    sendHistory(s_queryParams(query), [this](const QVariant& reply) { onOhlcInitialResponse(reply); });
+}
+
+void ZyrModuleSrvDex::requestMoreChartHistory(qlonglong beforeTs)
+{
+    if (!m_candleEngine->canRequestMore())
+        return;
+    if (network().isEmpty() || displayText().isEmpty())
+        return;
+    const ZyrHistoryOhlcQuery query =
+        beforeTs <= 0 ? m_candleEngine->buildOlderQuery()
+                      : ZyrHistoryOhlcQuery::olderWindow(ZyrChartTimeframe::fromText(m_chartTimeframe), beforeTs,
+                                                         ZyrCandleEngine::kOlderMinCount);
+    if (!query.isUsable()) {
+        m_candleEngine->markNoOlderHistory();
+        return;
+    }
+    m_candleEngine->setLoadMoreInFlight(true);
+    m_olderHistoryCursor = query.from;
+    sendHistory(s_queryParams(query), [this](const QVariant& reply) { onOhlcOlderResponse(reply); });
+}
+
+void ZyrModuleSrvDex::requestOhlcRefresh()
+{
+    if (baseToken().isEmpty() || network().isEmpty() || displayText().isEmpty())
+        return;
+    m_candleEngine->setContext(network(), displayText());
+    const ZyrHistoryOhlcQuery query = m_candleEngine->buildInitialQuery();
+    if (!query.isUsable())
+        return;
+    sendHistory(s_queryParams(query), [this](const QVariant& reply) { onOhlcRefreshResponse(reply); });
+}
+
+void ZyrModuleSrvDex::onOhlcInitialResponse(const QVariant& rcvData)
+{
+    m_candleEngine->ingestOhlcResponse(ZyrSrvDexReplies::extractOhlcArray(rcvData), 0);
+    m_olderHistoryCursor = 0;
+    m_emptyOlderRetries = 0;
+    if (m_chartBridge)
+        m_chartBridge->onRequestFinished();
+    emit historyUpdated();
+}
+
+void ZyrModuleSrvDex::onOhlcOlderResponse(const QVariant& rcvData)
+{
+    m_candleEngine->setLoadMoreInFlight(false);
+    const QJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(rcvData);
+    if (candles.isEmpty()) {
+        if (m_olderHistoryCursor > 0 && m_emptyOlderRetries < kMaxEmptyOlderRetries) {
+            ++m_emptyOlderRetries;
+            requestMoreChartHistory(m_olderHistoryCursor);
+        } else {
+            m_candleEngine->markNoOlderHistory();
+        }
+        return;
+    }
+    m_emptyOlderRetries = 0;
+    m_candleEngine->ingestOhlcResponse(candles, 1);
+    emit historyUpdated();
+}
+
+void ZyrModuleSrvDex::onOhlcRefreshResponse(const QVariant& rcvData)
+{
+    const QJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(rcvData);
+    if (candles.isEmpty())
+        return;
+    m_candleEngine->ingestOhlcResponse(candles, 2);
+    emit historyUpdated();
+}

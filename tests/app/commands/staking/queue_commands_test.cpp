@@ -218,9 +218,10 @@ TEST_F(QueueCommands, RemovalFromWorkersReachesTheMainThread)
     std::atomic<int> done{0};
     std::vector<std::thread> workers;
     for (int w = 0; w < kWallets; ++w) {
-        workers.emplace_back([w, &done]() {
+        workers.emplace_back([w, &done, calls = calls]() {
             const std::string wallet = "W" + std::to_string(w);
             for (int i = 0; i < kOps; ++i) {
+                const int before = *calls;
                 // The head goes with "hard", which starts the next one on the main thread.
                 ZyrRemoveTransactionsQueueCommand("ZyrRemoveTransactionsQueueCommand")
                     .executeCommand(ZyrJsonDocument::fromJson(R"({"wallet_address":")" + wallet + R"(","queueHash":"0xQ)" +
@@ -229,6 +230,13 @@ TEST_F(QueueCommands, RemovalFromWorkersReachesTheMainThread)
                                         .object());
                 ZyrGetQueueListCommand("ZyrGetQueueListCommand")
                     .executeCommand(ZyrJsonDocument::fromJson(R"({"wallet_address":")" + wallet + "\"}").object());
+                // The next head starts on the main thread; wait for a start before removing it,
+                // so the check below does not depend on how the threads happen to interleave.
+                if (i + 1 < kOps) {
+                    QDeadlineTimer started(5000);
+                    while (*calls == before && !started.hasExpired())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
             }
             ++done;
         });

@@ -1,0 +1,261 @@
+#include "app/ui/exchange/zyr_order_book_worker.h"
+
+#include "app/ui/exchange/zyr_common_dex_methods.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlContext>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A positive, finite number; `out` gets ".0" when it has no point, so Zyr::Coin reads coins.
+bool isValidCoinString(const QString& text, QString& out)
+{
+    if (text.isEmpty() || text == QLatin1String("0.0") || text == QLatin1String("0") || text == QLatin1String("nan") ||
+        text == QLatin1String("inf") || text == QLatin1String("-"))
+        return false;
+    const QString lower = text.toLower();
+    if (lower == QLatin1String("nan") || lower.contains(QLatin1String("inf")))
+        return false;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !(v > 0) || !std::isfinite(v))
+        return false;
+    out = text.contains(QLatin1Char('.')) ? text : text + QLatin1String(".0");
+    return true;
+}
+
+Zyr::Coin coinsOf(const QString& text)
+{
+    Zyr::Coin c;
+    c = text.toStdString();
+    return c;
+}
+
+QString textOf(const Zyr::Coin& c)
+{
+    return QString::fromStdString(c.toCoinsString());
+}
+
+}  // namespace
+
+OrderBookWorker::OrderBookWorker(QQmlContext* context, QObject* parent) : QObject(parent), m_context(context)
+{
+    sendCurrentBookModels();
+}
+
+void OrderBookWorker::setTokenPair(const QString& tok1, const QString& tok2, const QString& net)
+{
+    qDebug().noquote() << "OrderBookWorker::setTokenPair" << tok1 << tok2 << net;
+    m_token1 = tok1;
+    m_token2 = tok2;
+    m_network = net;
+}
+
+void OrderBookWorker::setTokenPair(const DEX::InfoTokenPair& info)
+{
+    m_token1 = info.token1;
+    m_token2 = info.token2;
+    m_network = info.network;
+}
+
+void OrderBookWorker::setCurrentRate(const QString& rate)
+{
+    m_currentRate = coinsOf(rate);
+}
+
+void OrderBookWorker::setBookModel(const QByteArray& json)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (!doc.isObject())
+        return;
+    m_fullOrders.clear();
+    const QJsonObject root = doc.object();
+    const QJsonArray orders = root.value(m_network).toArray();
+    for (const QJsonValue& v : orders) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("status")).toString() == QLatin1String("CLOSED"))
+            continue;
+        const QString buyToken = o.value(QStringLiteral("buy_token")).toString();
+        const QString sellToken = o.value(QStringLiteral("sell_token")).toString();
+        FullOrderInfo info;
+        if (buyToken == m_token1 && sellToken == m_token2)
+            info.isBuy = 1;
+        else if (sellToken == m_token1 && buyToken == m_token2)
+            info.isBuy = 0;
+        else
+            continue;
+        info.rateText = o.value(QStringLiteral("rate")).toString();
+        if (!info.isBuy) {
+            QString norm;
+            info.rateText = isValidCoinString(info.rateText, norm)
+                                ? textOf(Zyr::Coin(std::string("1.0")) / Zyr::Coin(norm.toStdString()))
+                                : QStringLiteral("0.0");
+        }
+        info.rate = coinsOf(info.rateText);
+        if (info.isBuy ? info.rate > m_currentRate : info.rate < m_currentRate)
+            continue;
+        info.amountText = o.value(QStringLiteral("amount")).toString();
+        if (!ZyrCommonDexMethods::isCorrectAmount(info.amountText))
+            continue;
+        QString amountNorm;
+        QString rateNorm;
+        if (isValidCoinString(info.amountText, amountNorm) && isValidCoinString(info.rateText, rateNorm)) {
+            info.totalText = textOf(Zyr::Coin(amountNorm.toStdString()) * Zyr::Coin(rateNorm.toStdString()));
+        } else {
+            qWarning().noquote() << "[OrderBookWorker::multCoins] Invalid value(s):" << info.amountText << "*"
+                                 << info.rateText;
+            info.totalText = QStringLiteral("0.0");
+        }
+        info.amount = coinsOf(info.amountText);
+        info.total = coinsOf(info.totalText);
+        m_fullOrders.append(info);
+    }
+    updateBookModels();
+}
+
+void OrderBookWorker::updateBookModels()
+{
+    m_sellOrders.clear();
+    m_buyOrders.clear();
+    for (const FullOrderInfo& o : m_fullOrders)
+        insertBookOrder(o);
+    auto maxTotal = [](const QList<OrderInfo>& levels) {
+        QString max = QStringLiteral("0.0");
+        Zyr::Coin maxCoin;
+        for (const OrderInfo& l : levels) {
+            QString norm;
+            if (isValidCoinString(l.total, norm) && Zyr::Coin(norm.toStdString()) > maxCoin) {
+                maxCoin = Zyr::Coin(norm.toStdString());
+                max = l.total;
+            }
+        }
+        return max;
+    };
+    m_sellMaxTotal = maxTotal(m_sellOrders);
+    std::sort(m_sellOrders.begin(), m_sellOrders.end(),
+              [](const OrderInfo& a, const OrderInfo& b) { return a.priceCoin < b.priceCoin; });
+    m_buyMaxTotal = maxTotal(m_buyOrders);
+    std::sort(m_buyOrders.begin(), m_buyOrders.end(),
+              [](const OrderInfo& a, const OrderInfo& b) { return b.priceCoin < a.priceCoin; });
+    sendCurrentBookModels();
+}
+
+QString OrderBookWorker::roundDoubleValue(const QString& text) const
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    // A power of zero or below (prices of eight digits and more) groups nothing.
+    if (parts.size() != 2 || m_bookRoundPower <= 0 || parts[1].size() <= m_bookRoundPower)
+        return text;
+    const QString joined = parts[0] + QLatin1Char('.') + parts[1].left(m_bookRoundPower);
+    return m_emptyRounding.match(joined).hasMatch() ? QString() : joined;
+}
+
+void OrderBookWorker::insertBookOrder(const FullOrderInfo& order)
+{
+    static const QRegularExpression zerosOnly(QStringLiteral("^(0|\\.)+$"));
+    const QString rounded = roundDoubleValue(textOf(order.rate));
+    if (rounded.isEmpty() || zerosOnly.match(rounded).hasMatch())
+        return;
+    const Zyr::Coin key(rounded.toStdString());
+    QList<OrderInfo>& side = order.isBuy ? m_buyOrders : m_sellOrders;
+    for (OrderInfo& level : side) {
+        if (level.priceCoin == key) {
+            level.amountCoin += order.amount;
+            level.amount = textOf(level.amountCoin);
+            level.totalCoin = level.amountCoin * level.priceCoin;
+            level.total = textOf(level.totalCoin);
+            return;
+        }
+    }
+    OrderInfo level;
+    level.price = textOf(key);
+    level.amount = order.amountText;
+    level.total = order.totalText;
+    level.priceCoin = key;
+    level.amountCoin = order.amount;
+    level.totalCoin = order.total;
+    side.append(level);
+}
+
+void OrderBookWorker::sendCurrentBookModels()
+{
+    m_sellVariants.clear();
+    m_buyVariants.clear();
+    for (const OrderInfo& l : m_sellOrders)
+        m_sellVariants.append(QVariant::fromValue(l));
+    for (const OrderInfo& l : m_buyOrders)
+        m_buyVariants.append(QVariant::fromValue(l));
+    emit sellMaxTotalChanged(m_sellMaxTotal);
+    emit buyMaxTotalChanged(m_buyMaxTotal);
+    if (m_context) {
+        m_context->setContextProperty(QStringLiteral("buyModel"), m_buyVariants);
+        m_context->setContextProperty(QStringLiteral("sellModel"), m_sellVariants);
+    }
+}
+
+void OrderBookWorker::resetBookModel()
+{
+    m_sellMaxTotal.clear();
+    m_buyMaxTotal.clear();
+    m_sellOrders.clear();
+    m_buyOrders.clear();
+    sendCurrentBookModels();
+}
+
+void OrderBookWorker::setBookRoundPower(const QString& text)
+{
+    qDebug().noquote() << "OrderBookWorker::setBookRoundPower" << text;
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 2)
+        return;
+    m_bookRoundPower = int(parts[1].size());
+    updateBookModels();
+}
+
+void OrderBookWorker::checkBookRoundPower(double currentTokenPrice)
+{
+    int minimum = 17;
+    if (currentTokenPrice > 1e-10) {
+        minimum = -70;
+        for (int k = -9; k <= 77; ++k) {
+            if (!(currentTokenPrice > std::pow(10.0, k))) {
+                minimum = 7 - k;
+                break;
+            }
+        }
+    }
+    if (minimum == m_bookRoundPowerMinimum)
+        return;
+    m_bookRoundPower = minimum;
+    m_bookRoundPowerMinimum = minimum;
+    qDebug().noquote() << "m_bookRoundPowerMinimum" << minimum;
+    emit setNewBookRoundPowerMinimum(minimum);
+    updateBookModels();
+}
+
+double OrderBookWorker::getfilledForPrice(bool isSell, const QString& price) const
+{
+    const QList<OrderInfo>& levels = isSell ? m_sellOrders : m_buyOrders;
+    const QString& max = isSell ? m_sellMaxTotal : m_buyMaxTotal;
+    double result = 0.0;
+    for (const OrderInfo& l : levels) {
+        if (l.price != price)
+            continue;
+        QString totalNorm;
+        QString maxNorm;
+        QString ratio = QStringLiteral("0.0");
+        if (isValidCoinString(l.total, totalNorm) && isValidCoinString(max, maxNorm))
+            ratio = textOf(Zyr::Coin(totalNorm.toStdString()) / Zyr::Coin(maxNorm.toStdString()));
+        const QStringList parts = ratio.split(QLatin1Char('.'));
+        if (parts.size() == 2 && parts[1].size() > 3)
+            ratio = parts[0] + QLatin1Char('.') + parts[1].left(3);
+        result = ratio.toDouble();
+    }
+    return result;
+}

@@ -1,41 +1,13 @@
 #include "app/ui/exchange/zyr_order_book_worker.h"
 
-#include "app/ui/exchange/zyr_common_dex_methods.h"
-
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQmlContext>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// A positive, finite number; `out` gets ".0" when it has no point, so Zyr::Coin reads coins.
-bool isValidCoinString(const QString& text, QString& out)
-{
-    if (text.isEmpty() || text == QLatin1String("0.0") || text == QLatin1String("0") || text == QLatin1String("nan") ||
-        text == QLatin1String("inf") || text == QLatin1String("-"))
-        return false;
-    const QString lower = text.toLower();
-    if (lower == QLatin1String("nan") || lower.contains(QLatin1String("inf")))
-        return false;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !(v > 0) || !std::isfinite(v))
-        return false;
-    out = text.contains(QLatin1Char('.')) ? text : text + QLatin1String(".0");
-    return true;
-}
-
-Zyr::Coin coinsOf(const QString& text)
-{
-    Zyr::Coin c;
-    c = text.toStdString();
-    return c;
-}
+using ZyrExchangeReaders::isValidCoinString;
 
 QString textOf(const Zyr::Coin& c)
 {
@@ -66,56 +38,15 @@ void OrderBookWorker::setTokenPair(const DEX::InfoTokenPair& info)
 
 void OrderBookWorker::setCurrentRate(const QString& rate)
 {
-    m_currentRate = coinsOf(rate);
+    m_currentRate = Zyr::Coin();
+    m_currentRate = rate.toStdString();
 }
 
 void OrderBookWorker::setBookModel(const QByteArray& json)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
-    if (!doc.isObject())
+    // A reply that is not an order list leaves the previous book published.
+    if (!ZyrExchangeReaders::readBookOrders(json, m_token1, m_token2, m_network, m_currentRate, m_fullOrders))
         return;
-    m_fullOrders.clear();
-    const QJsonObject root = doc.object();
-    const QJsonArray orders = root.value(m_network).toArray();
-    for (const QJsonValue& v : orders) {
-        const QJsonObject o = v.toObject();
-        if (o.value(QStringLiteral("status")).toString() == QLatin1String("CLOSED"))
-            continue;
-        const QString buyToken = o.value(QStringLiteral("buy_token")).toString();
-        const QString sellToken = o.value(QStringLiteral("sell_token")).toString();
-        FullOrderInfo info;
-        if (buyToken == m_token1 && sellToken == m_token2)
-            info.isBuy = 1;
-        else if (sellToken == m_token1 && buyToken == m_token2)
-            info.isBuy = 0;
-        else
-            continue;
-        info.rateText = o.value(QStringLiteral("rate")).toString();
-        if (!info.isBuy) {
-            QString norm;
-            info.rateText = isValidCoinString(info.rateText, norm)
-                                ? textOf(Zyr::Coin(std::string("1.0")) / Zyr::Coin(norm.toStdString()))
-                                : QStringLiteral("0.0");
-        }
-        info.rate = coinsOf(info.rateText);
-        if (info.isBuy ? info.rate > m_currentRate : info.rate < m_currentRate)
-            continue;
-        info.amountText = o.value(QStringLiteral("amount")).toString();
-        if (!ZyrCommonDexMethods::isCorrectAmount(info.amountText))
-            continue;
-        QString amountNorm;
-        QString rateNorm;
-        if (isValidCoinString(info.amountText, amountNorm) && isValidCoinString(info.rateText, rateNorm)) {
-            info.totalText = textOf(Zyr::Coin(amountNorm.toStdString()) * Zyr::Coin(rateNorm.toStdString()));
-        } else {
-            qWarning().noquote() << "[OrderBookWorker::multCoins] Invalid value(s):" << info.amountText << "*"
-                                 << info.rateText;
-            info.totalText = QStringLiteral("0.0");
-        }
-        info.amount = coinsOf(info.amountText);
-        info.total = coinsOf(info.totalText);
-        m_fullOrders.append(info);
-    }
     updateBookModels();
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/json/coin.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
+#include "app/ui/exchange/zyr_exchange_reply_readers.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,16 +17,6 @@
 #include <QVariantList>
 
 class QQmlContext;
-
-struct FullOrderInfo {
-    int isBuy = 0;
-    Zyr::Coin rate;
-    Zyr::Coin amount;
-    Zyr::Coin total;
-    QString rateText;
-    QString amountText;
-    QString totalText;
-};
 
 // One price level of a side.
 struct OrderInfo {

@@ -133,8 +133,9 @@ bool ZyrCommonDexMethods::isValidValue(const QString& value)
 
 bool ZyrCommonDexMethods::isCorrectAmount(const QString& amount)
 {
+    static const Zyr::Coin minimum = coinOf(QStringLiteral("0.0001"));
     const Zyr::Coin c = coinOf(amount);
-    if (c < coinOf(QStringLiteral("0.0001")))
+    if (c < minimum)
         return !(c > Zyr::Coin());
     return true;
 }

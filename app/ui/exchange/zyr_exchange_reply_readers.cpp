@@ -101,14 +101,17 @@ bool readBookOrders(const QByteArray& bytes, const QString& token1, const QStrin
         QString amountNorm;
         QString rateNorm;
         if (isValidCoinString(info.amountText, amountNorm) && isValidCoinString(info.rateText, rateNorm)) {
-            info.totalText = textOf(Zyr::Coin(amountNorm.toStdString()) * Zyr::Coin(rateNorm.toStdString()));
+            // Valid texts read the same through either constructor; parse each once.
+            info.amount = Zyr::Coin(amountNorm.toStdString());
+            info.total = info.amount * info.rate;
+            info.totalText = textOf(info.total);
         } else {
             qWarning().noquote() << "[OrderBookWorker::multCoins] Invalid value(s):" << info.amountText << "*"
                                  << info.rateText;
             info.totalText = QStringLiteral("0.0");
+            info.amount = coinsOf(info.amountText);
+            info.total = Zyr::Coin();
         }
-        info.amount = coinsOf(info.amountText);
-        info.total = coinsOf(info.totalText);
         out.append(info);
     }
     return true;

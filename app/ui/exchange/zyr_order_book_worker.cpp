@@ -54,6 +54,8 @@ void OrderBookWorker::updateBookModels()
 {
     m_sellOrders.clear();
     m_buyOrders.clear();
+    m_sellLevelRows.clear();
+    m_buyLevelRows.clear();
     for (const FullOrderInfo& o : m_fullOrders)
         insertBookOrder(o);
     auto maxTotal = [](const QList<OrderInfo>& levels) {
@@ -94,18 +96,22 @@ void OrderBookWorker::insertBookOrder(const FullOrderInfo& order)
     if (rounded.isEmpty() || zerosOnly.match(rounded).hasMatch())
         return;
     const Zyr::Coin key(rounded.toStdString());
+    const QString price = textOf(key);
     QList<OrderInfo>& side = order.isBuy ? m_buyOrders : m_sellOrders;
-    for (OrderInfo& level : side) {
-        if (level.priceCoin == key) {
-            level.amountCoin += order.amount;
-            level.amount = textOf(level.amountCoin);
-            level.totalCoin = level.amountCoin * level.priceCoin;
-            level.total = textOf(level.totalCoin);
-            return;
-        }
+    // Levels are found by their price text (one text per price), not by a scan of the side.
+    QHash<QString, qsizetype>& rows = order.isBuy ? m_buyLevelRows : m_sellLevelRows;
+    const auto found = rows.constFind(price);
+    if (found != rows.constEnd()) {
+        OrderInfo& level = side[found.value()];
+        level.amountCoin += order.amount;
+        level.amount = textOf(level.amountCoin);
+        level.totalCoin = level.amountCoin * level.priceCoin;
+        level.total = textOf(level.totalCoin);
+        return;
     }
+    rows.insert(price, side.size());
     OrderInfo level;
-    level.price = textOf(key);
+    level.price = price;
     level.amount = order.amountText;
     level.total = order.totalText;
     level.priceCoin = key;

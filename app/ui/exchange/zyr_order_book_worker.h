@@ -9,6 +9,7 @@
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -92,6 +93,8 @@ private:
     QList<OrderInfo> m_sellOrders;
     QList<OrderInfo> m_buyOrders;
     QList<FullOrderInfo> m_fullOrders;
+    QHash<QString, qsizetype> m_sellLevelRows;  // price text -> row, while placing orders
+    QHash<QString, qsizetype> m_buyLevelRows;
     QVariantList m_buyVariants;
     QVariantList m_sellVariants;
     int m_bookRoundPower = 0;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Lets runs finish and their snapshots arrive until the worker is idle with nothing queued.
@@ -143,4 +145,16 @@ TEST(CandleChartWorker, VisibleWindow)
     EXPECT_EQ(w.lastVisibleCandle(), 0);
     EXPECT_EQ(w.minPrice(), w.chartInfo().candleModel[0].minimum);
     EXPECT_EQ(w.maxPrice(), 3.0);
+}
+
+TEST(CandleChartWorker, DestroyedWhileARunIsInFlight)
+{
+    for (int i = 0; i < 20; ++i) {
+        auto w = std::make_unique<CandleChartWorker>();
+        w->respondTokenPairsHistory(history({{300000, "1.0"}, {100000, "2.0"}}));
+        w.reset();  // the snapshot arrives for nobody
+    }
+    ZyrChartRun::waitForIdle();
+    QCoreApplication::processEvents();
+    SUCCEED();
 }

@@ -1,0 +1,106 @@
+// The order book of the exchange-service screen for the current token pair: open orders of
+// one network sorted into buy and sell sides, grouped into price levels at a chosen number
+// of decimals, published to QML as "buyModel" (highest price first) and "sellModel"
+// (lowest first). Prices and totals are computed with Zyr::Coin. GUI thread only.
+#pragma once
+
+#include "app/json/coin.h"
+#include "app/ui/exchange/zyr_exchange_records.h"
+#include "app/ui/exchange/zyr_exchange_reply_readers.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QString>
+#include <QVariantList>
+
+class QQmlContext;
+
+// One price level of a side.
+struct OrderInfo {
+    Q_GADGET
+    Q_PROPERTY(QString price MEMBER price)
+    Q_PROPERTY(QString amount MEMBER amount)
+    Q_PROPERTY(QString total MEMBER total)
+    Q_PROPERTY(double filled MEMBER filled)
+public:
+    QString price;
+    QString amount;
+    QString total;
+    double filled = 0.0;  // the panel asks getfilledForPrice() for the depth
+    Zyr::Coin priceCoin;
+    Zyr::Coin amountCoin;
+    Zyr::Coin totalCoin;
+};
+Q_DECLARE_METATYPE(OrderInfo)
+
+class OrderBookWorker : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int sellOrderModelSize READ sellOrderModelSize CONSTANT)
+    Q_PROPERTY(int buyOrderModelSize READ buyOrderModelSize CONSTANT)
+    Q_PROPERTY(QString sellMaxTotal READ sellMaxTotal NOTIFY sellMaxTotalChanged)
+    Q_PROPERTY(QString buyMaxTotal READ buyMaxTotal NOTIFY buyMaxTotalChanged)
+    Q_PROPERTY(int bookRoundPower READ bookRoundPower NOTIFY bookRoundPowerChanged)
+    Q_PROPERTY(int bookRoundPowerMinimum READ bookRoundPowerMinimum CONSTANT)
+public:
+    explicit OrderBookWorker(QQmlContext* context, QObject* parent = nullptr);
+
+    Q_INVOKABLE void setBookModel(const QByteArray& json);
+    Q_INVOKABLE void resetBookModel();
+    // "0.001" keeps three decimals; a text without a point changes nothing.
+    Q_INVOKABLE void setBookRoundPower(const QString& text);
+    // The level's total as a share of the side's largest total, 0.0 for a price not there.
+    Q_INVOKABLE double getfilledForPrice(bool isSell, const QString& price) const;
+    Q_INVOKABLE void generateBookModel(double, int, double) {}
+
+    int sellOrderModelSize() const { return int(m_sellOrders.size()); }
+    int buyOrderModelSize() const { return int(m_buyOrders.size()); }
+    QString sellMaxTotal() const { return m_sellMaxTotal; }
+    QString buyMaxTotal() const { return m_buyMaxTotal; }
+    int bookRoundPower() const { return m_bookRoundPower; }
+    int bookRoundPowerMinimum() const { return m_bookRoundPowerMinimum; }
+    const QList<OrderInfo>& sellOrders() const { return m_sellOrders; }
+    const QList<OrderInfo>& buyOrders() const { return m_buyOrders; }
+
+    // Digits after the point kept at a price rounding; empty when nothing of it is left.
+    QString roundDoubleValue(const QString& text) const;
+
+public slots:
+    void setTokenPair(const QString& tok1, const QString& tok2, const QString& net);
+    void setTokenPair(const DEX::InfoTokenPair& info);
+    void setCurrentRate(const QString& rate);
+    // Keeps about seven significant digits of the price as the finest rounding offered.
+    void checkBookRoundPower(double currentTokenPrice);
+
+signals:
+    void sellMaxTotalChanged(const QString& max);
+    void buyMaxTotalChanged(const QString& max);
+    void setNewBookRoundPowerMinimum(int power);
+    void bookRoundPowerChanged(int power);
+
+private:
+    void updateBookModels();
+    void insertBookOrder(const FullOrderInfo& order);
+    void sendCurrentBookModels();
+
+    QString m_token1;
+    QString m_token2;
+    QString m_network;
+    Zyr::Coin m_currentRate;
+    QList<OrderInfo> m_sellOrders;
+    QList<OrderInfo> m_buyOrders;
+    QList<FullOrderInfo> m_fullOrders;
+    QHash<QString, qsizetype> m_sellLevelRows;  // price text -> row, while placing orders
+    QHash<QString, qsizetype> m_buyLevelRows;
+    QVariantList m_buyVariants;
+    QVariantList m_sellVariants;
+    int m_bookRoundPower = 0;
+    int m_bookRoundPowerMinimum = 5;
+    QString m_sellMaxTotal;
+    QString m_buyMaxTotal;
+    QPointer<QQmlContext> m_context;
+    const QRegularExpression m_emptyRounding{QStringLiteral("^[0.]*$|\\.$")};
+};

@@ -1,0 +1,140 @@
+// Cost of the exchange screen's chart and order book on each update: a chart-building run
+// (candles of one minute, capped at 3,000, three averaged series, the 24-hour range and the
+// round power) over a price series of 10,000 and 100,000 points, as the chart worker starts it
+// for every new price (wall time from start to the snapshot's arrival on the calling thread),
+// beside the peer: the same steps in one pass on the calling thread (its CPU time). Then the
+// order book of 10,000 orders of one pair rebuilt from the order-list reply, and the depth
+// asked for 50 visible rows. Median of the repetitions (--reps N, default 7).
+#include "app/ui/exchange/zyr_chart_building_run.h"
+#include "app/ui/exchange/zyr_order_book_worker.h"
+#include "bench/common/cpu_time_bench_util.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QList<PriceInfo> s_prices(int n, qint64 now)
+{
+    // Spread over 4,000 minutes, so the run keeps the newest 3,000 candles.
+    QList<PriceInfo> out;
+    out.reserve(n);
+    const qint64 span = 4000LL * 60000;
+    for (int i = 0; i < n; ++i) {
+        const double p = 1.0 + 0.25 * ((i * 7919) % 1000) / 1000.0;
+        out.append({now - span + span * i / n, p, QString::number(p)});
+    }
+    return out;
+}
+
+double s_runWallMs(const QList<PriceInfo>& prices)
+{
+    QObject receiver;
+    bool done = false;
+    ChartRunParams p;
+    p.kind = TypeProcessing::NewPrice;
+    p.prices = prices;
+    p.currentTokenPrice = prices.constLast().price;
+    QElapsedTimer t;
+    t.start();
+    ZyrChartRun::start(p, &receiver, [&done](TypeProcessing, const MainInfoChart&) { done = true; });
+    while (!done) {
+        ZyrChartRun::waitForIdle();
+        QCoreApplication::processEvents();
+    }
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double s_onePassCpuMs(const QList<PriceInfo>& prices, qint64 now)
+{
+    const double t0 = zyr_bench::thread_cpu_ms();
+    const QList<CandleInfo> candles = ZyrChartBuild::buildCandles(prices, 60000, now);
+    for (int h : {5, 15, 45})
+        (void)ZyrChartBuild::averagedSeries(candles, h);
+    (void)ZyrChartBuild::minMax24h(prices, now);
+    (void)ZyrChartBuild::roundPower(prices.constLast().price);
+    return zyr_bench::thread_cpu_ms() - t0;
+}
+
+QByteArray s_orderList(int n)
+{
+    QJsonArray orders;
+    for (int i = 0; i < n; ++i) {
+        const bool buy = i % 2 == 0;
+        const double rate = buy ? 0.5 + (i % 5000) * 0.0001 : 1.0 / (0.5 + (i % 5000) * 0.0001);
+        orders.append(QJsonObject{{"status", "OPENED"},
+                                  {"buy_token", buy ? "ZORB" : "KELT"},
+                                  {"sell_token", buy ? "KELT" : "ZORB"},
+                                  {"rate", QString::number(rate, 'f', 8)},
+                                  {"amount", QString::number(1.0 + i % 17, 'f', 4)}});
+    }
+    return QJsonDocument(QJsonObject{{"Dunmoor", orders}}).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    int reps = 7;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--reps") == 0)
+            reps = std::max(1, std::atoi(argv[i + 1]));
+
+    std::printf("| case | size | figure |\n| --- | ---: | ---: |\n");
+    for (int n : {10000, 100000}) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const QList<PriceInfo> prices = s_prices(n, now);
+        std::vector<double> wall, cpu;
+        for (int r = 0; r < reps; ++r) {
+            wall.push_back(s_runWallMs(prices));
+            cpu.push_back(s_onePassCpuMs(prices, now));
+        }
+        std::printf("| chart run on the pool (wall) | %d prices | %.2f ms |\n", n, zyr_bench::median_ms(wall));
+        std::printf("| peer: one pass on the calling thread (CPU) | %d prices | %.2f ms |\n", n,
+                    zyr_bench::median_ms(cpu));
+    }
+
+    const QByteArray reply = s_orderList(10000);
+    OrderBookWorker book(nullptr);
+    book.setTokenPair(QStringLiteral("ZORB"), QStringLiteral("KELT"), QStringLiteral("Dunmoor"));
+    book.setCurrentRate(QStringLiteral("0.75"));
+    Zyr::Coin rate;
+    rate = std::string("0.75");
+    std::vector<double> refresh, depth, read, regroup;
+    for (int r = 0; r < reps; ++r) {
+        const double t0 = zyr_bench::thread_cpu_ms();
+        book.setBookModel(reply);
+        refresh.push_back(zyr_bench::thread_cpu_ms() - t0);
+        const double t2 = zyr_bench::thread_cpu_ms();
+        QList<FullOrderInfo> parsed;
+        ZyrExchangeReaders::readBookOrders(reply, QStringLiteral("ZORB"), QStringLiteral("KELT"), QStringLiteral("Dunmoor"),
+                                           rate, parsed);
+        read.push_back(zyr_bench::thread_cpu_ms() - t2);
+        const double t3 = zyr_bench::thread_cpu_ms();
+        book.setBookRoundPower(r % 2 ? QStringLiteral("0.001") : QStringLiteral("0.0001"));
+        regroup.push_back(zyr_bench::thread_cpu_ms() - t3);
+        const double t1 = zyr_bench::thread_cpu_ms();
+        double sum = 0;
+        for (int row = 0; row < 50 && row < book.buyOrders().size(); ++row)
+            sum += book.getfilledForPrice(false, book.buyOrders().at(row).price);
+        depth.push_back(zyr_bench::thread_cpu_ms() - t1);
+        (void)sum;
+    }
+    std::printf("| order book refresh | 10000 orders (%d buy, %d sell levels) | %.2f ms |\n",
+                book.buyOrderModelSize(), book.sellOrderModelSize(), zyr_bench::median_ms(refresh));
+    std::printf("| of which: reading the order list | 10000 orders | %.2f ms |\n", zyr_bench::median_ms(read));
+    std::printf("| regrouping at another rounding | 10000 orders | %.2f ms |\n", zyr_bench::median_ms(regroup));
+    std::printf("| depth of 50 visible rows | 10000 orders | %.3f ms |\n", zyr_bench::median_ms(depth));
+    return 0;
+}

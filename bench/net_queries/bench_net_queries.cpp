@@ -44,9 +44,8 @@ std::vector<std::string> s_names(int count)
 {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Ostrel%03d", i);
-        names.push_back(name);
+        std::string number = std::to_string(i);
+        names.push_back("Ostrel" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number);
     }
     return names;
 }

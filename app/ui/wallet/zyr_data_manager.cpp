@@ -187,6 +187,12 @@ CommonWallet::FeeInfo ZyrDataManager::getFee(const QString& network) const
     return m_fees ? m_fees->getFee(network) : CommonWallet::FeeInfo();
 }
 
+QPair<QMap<QString, QString>, QMap<QString, QString>> ZyrDataManager::feeRecord(const QString& network) const
+{
+    const CommonWallet::FeeInfo fee = m_fees ? m_fees->peekFee(network) : CommonWallet::FeeInfo();
+    return {fee.networkFee, fee.validatorFee};
+}
+
 bool ZyrDataManager::isFeeEmpty() const
 {
     return !m_fees || m_fees->isFeeEmpty();

@@ -76,6 +76,7 @@ public:
     CommonWallet::FeeInfo getFee(const QString& network) const;
     bool isFeeEmpty() const;
     bool isFeeNetEmpty(const QString& network) const;
+    QPair<QMap<QString, QString>, QMap<QString, QString>> feeRecord(const QString& network) const override;
     QPair<int, QString> getCurrentWallet() const;
     QString getCurrentNetwork() const;
     // The last reachability the networks manager reported; true after every configuration.

@@ -1,23 +1,128 @@
-// The wallet screen module ("walletModule") and its outdated-wallet checker
-// (app/commands/wallet), which it publishes as "walletOutdatedChecker". For now the module
-// carries what the main window uses: the duplicate-wallets signal and the checker; the
-// wallet lists and operations come with the wallet screens.
+// The wallet screens' module ("walletModule"). It owns the wallet list, network-info and
+// token models, the seed-phrase helper and the outdated-wallet checker, and publishes them
+// (with the shared-funds names) to QML. Everything it shows is read from the hub's wallets
+// manager each time it is needed; no manager pointer is kept, since the hub replaces its
+// managers on a node-mode change. The user's wallet and network choice is remembered in the
+// settings file. Main thread only.
 #pragma once
 
 #include "app/commands/wallet/zyr_wallet_outdated_checker.h"
 #include "app/core/zyr_abstract_module.h"
 
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
+
+namespace CommonWallet {
+struct WalletInfo;
+}
+class ZyrDataManager;
+class ZyrFeeManager;
+class ZyrInfoWalletModel;
+class ZyrListWalletsModel;
+class ZyrSharedFundsStandIn;
+class ZyrTokensWalletModel;
+class ZyrWalletsManager;
+class WalletHashManager;
 
 class ZyrModuleWallet : public ZyrAbstractModule {
     Q_OBJECT
+    Q_PROPERTY(QString currentNetworkName READ getCurrentNetworkName WRITE setCurrentNetworkName NOTIFY
+                   currentNetworkChanged)
+    Q_PROPERTY(int currentWalletIndex READ getCurrentIndex NOTIFY currentWalletChanged)
+    Q_PROPERTY(QString currentWalletName READ getCurrentWalletName NOTIFY currentWalletChanged)
+    Q_PROPERTY(bool isCachedData READ isCachedData NOTIFY isCachedDataChanged)
 public:
     explicit ZyrModuleWallet(ZyrModuleHost* controller);
+    ~ZyrModuleWallet() override;
+
     ZyrWalletOutdatedChecker* outdatedChecker() const { return m_checker; }
+    ZyrListWalletsModel* listModel() const { return m_listModel; }
+    ZyrInfoWalletModel* infoModel() const { return m_infoModel; }
+    ZyrTokensWalletModel* tokensModel() const { return m_tokensModel; }
+    WalletHashManager* hashManager() const { return m_hashManager; }
+    // The native token of the networks the wallet knows by name; empty for others.
+    QString nativeTicker(const QString& network) const { return m_nativeTickers.value(network); }
+
+    // ---- queries (no side effects) ----
+    Q_INVOKABLE int getCurrentIndex() const;
+    Q_INVOKABLE QString getCurrentWalletName() const;
+    Q_INVOKABLE QString getWalletStatus(const QString& walletName) const;
+    Q_INVOKABLE QString getCurrentNetworkName() const;
+    Q_INVOKABLE QString getTokenBalance(const QString& network, const QString& tokenName,
+                                        const QString& walletName = QString()) const;
+    Q_INVOKABLE QString getAddressWallet(const QString& network, const QString& walletName = QString()) const;
+    Q_INVOKABLE QString getCurrentAddressWallet() const;
+    Q_INVOKABLE QString getCurrentPkeyWallet() const;
+    Q_INVOKABLE QString getPkeyHashFromAddress(const QString& address) const;
+    Q_INVOKABLE int getAddressVersion(const QString& address) const;
+    Q_INVOKABLE QString getAddressFromHash(const QString& hash, const QString& signType, const QString& network) const;
+    Q_INVOKABLE bool isCachedData() const;
+    // The spelling is the screens' interface.
+    Q_INVOKABLE bool isConteinListWallets(const QString& walletName) const;
+    int getIndexWallet(const QString& walletName) const;
+    QMap<QString, CommonWallet::WalletInfo> getWalletsInfo() const;
+    QPair<int, QString> getCurrentWallet() const;
+    // Null before the hub's first configuration.
+    ZyrWalletsManager* getWalletManager() const;
+
+    // ---- forwarding ----
+    Q_INVOKABLE void updateWalletList();
+    Q_INVOKABLE void updateWalletInfo();
+    Q_INVOKABLE void updateWalletInfoByName(const QString& walletName);
+    // Asks for a network's fees out of turn when its record is incomplete.
+    Q_INVOKABLE void updateFee(const QString& network);
+
+    Q_INVOKABLE void setCurrentNetworkName(const QString& name);
 
 signals:
+    void sigWalletInfo(const QVariant& result);
+    void sigWalletsInfo(const QVariant& result);
+    void sigTxCreate(const QVariant& result);
+    void sigWalletCreate(const QVariant& result);
+    void sigWalletRemove(const QVariant& result);
+    void sigFeeUpdated();
+    void walletsModelChanged(const QString& walletName);
+    void listWalletChanged();
+    void listWalletFirstChenged();
+    void currentWalletChanged();
+    void currentNetworkChanged();
+    void tokenModelChanged();
+    void passwordCreated(const QString& message);
     void duplicateWalletsAppeared(const QVariant& wallets);
+    void rcvActivateOrDeactivateReply(const QVariant& rcvData);
+    void walletOperationSuccess(const QString& message);
+    void walletOperationError(const QString& error);
+    void isCachedDataChanged();
+
+protected slots:
+    // Refills the list model from the wallets manager (the selection rules come on top).
+    virtual void walletListChangedSlot();
+
+private slots:
+    void slotUpdateData() override;
+    void slotFeeUpdated() { emit sigFeeUpdated(); }
+    void onNodeAvailabilityChanged();
+    void onInitDone();
+    void onNodeModeChanged();
 
 private:
+    ZyrDataManager* hub() const;
+    ZyrFeeManager* feeManager() const;
+    // The wallet's record (empty name: the current one); false when the wallet is unknown.
+    bool findWallet(const QString& walletName, CommonWallet::WalletInfo& out) const;
+    void connectHub();
+    void clearModels();
+
+    ZyrTokensWalletModel* m_tokensModel = nullptr;
+    ZyrListWalletsModel* m_listModel = nullptr;
+    ZyrInfoWalletModel* m_infoModel = nullptr;
+    WalletHashManager* m_hashManager = nullptr;
     ZyrWalletOutdatedChecker* m_checker = nullptr;
+    ZyrSharedFundsStandIn* m_sharedFunds = nullptr;
+    bool m_firstListHandled = false;
+    QMap<QString, QString> m_nativeTickers;
 };

@@ -2,6 +2,7 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
+#include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_service_controller_base.h"
@@ -16,6 +17,7 @@
 #include <QDebug>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QSettings>
 
 ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
     : ZyrAbstractModule(controller),
@@ -79,9 +81,14 @@ void ZyrModuleWallet::connectHub()
     ZyrDataManager* dm = hub();
     if (!dm)
         return;
+    connect(dm, &ZyrDataManager::networkListChanged, this, &ZyrModuleWallet::checkCurrentNetwork);
     connect(dm, &ZyrDataManager::networkListChanged, m_sharedFunds, &ZyrSharedFundsStandIn::onNetworkListChanged);
     if (ZyrWalletsManager* wallets = dm->getWalletManager()) {
         connect(wallets, &ZyrWalletsManager::walletListChanged, this, &ZyrModuleWallet::walletListChangedSlot);
+        connect(wallets, &ZyrWalletsManager::walletInfoChanged, this, &ZyrModuleWallet::walletInfoChangedSlot);
+        connect(wallets, &ZyrWalletsManager::currentWalletChanged, this, &ZyrModuleWallet::currentWalletChangedSlot);
+        connect(wallets, &ZyrWalletsManager::walletConfigSaveRequired, this, &ZyrModuleWallet::saveWalletConfig);
+        connect(wallets, &ZyrWalletsManager::walletModelUpdateRequired, this, &ZyrModuleWallet::updateWalletModels);
         connect(wallets, &ZyrWalletsManager::cachedDataStateChanged, this, &ZyrModuleWallet::isCachedDataChanged);
         connect(wallets, &ZyrWalletsManager::walletListChanged, m_sharedFunds,
                 &ZyrSharedFundsStandIn::smartUpdateWalletsSharedFunds);
@@ -257,26 +264,11 @@ void ZyrModuleWallet::updateFee(const QString& network)
         fees->requestFeeForNetwork(network);
 }
 
-void ZyrModuleWallet::setCurrentNetworkName(const QString& name)
-{
-    ZyrWalletsManager* wallets = getWalletManager();
-    if (!wallets)
-        return;
-    wallets->setCurrentNetwork(name);
-    emit currentNetworkChanged();
-}
-
 void ZyrModuleWallet::clearModels()
 {
     m_listModel->clear();
     m_infoModel->clear();
     m_tokensModel->updateAllToken({});
-}
-
-void ZyrModuleWallet::walletListChangedSlot()
-{
-    m_listModel->updateWallets(getWalletsInfo());
-    emit listWalletChanged();
 }
 
 void ZyrModuleWallet::onNodeAvailabilityChanged()
@@ -293,6 +285,7 @@ void ZyrModuleWallet::onNodeAvailabilityChanged()
 void ZyrModuleWallet::onInitDone()
 {
     qDebug() << "[ZyrModuleWallet] initDone";
+    checkCurrentNetwork();
     ZyrWalletsManager* wallets = getWalletManager();
     if (wallets && wallets->isCachedMode() && !getWalletsInfo().isEmpty()) {
         qDebug() << "[ZyrModuleWallet] Populating UI from cached wallet data";
@@ -306,8 +299,7 @@ void ZyrModuleWallet::onNodeModeChanged()
     m_checker->resetPopupShownFlag();
     clearModels();
     m_firstListHandled = false;
-    if (ZyrWalletsManager* wallets = getWalletManager())
-        wallets->setCurrentWallet(-1);
+    setCurrentWallet(-1);
     ZyrWalletsManager* wallets = getWalletManager();
     if (wallets && wallets->isCachedMode() && !getWalletsInfo().isEmpty()) {
         qDebug() << "[ZyrModuleWallet] Mode changed — restoring UI from cache";
@@ -329,9 +321,212 @@ void ZyrModuleWallet::slotUpdateData()
     if (wallets->isCachedMode() && !getWalletsInfo().isEmpty()) {
         qDebug() << "[ZyrModuleWallet] Data update — restoring UI from cache";
         m_firstListHandled = false;
-        wallets->setCurrentWallet(-1);
+        setCurrentWallet(-1);
         walletListChangedSlot();
     } else {
         setDataIsLoad(false);
     }
+}
+
+// ---- selection ----
+
+namespace {
+
+QString s_setting(const char* key)
+{
+    ConfigDataManger config;
+    return config.settings ? config.settings->value(QLatin1String(key)).toString() : QString();
+}
+
+void s_setSetting(const char* key, const QString& value)
+{
+    ConfigDataManger config;  // written when it goes
+    if (config.settings)
+        config.settings->setValue(QLatin1String(key), value);
+}
+
+}  // namespace
+
+void ZyrModuleWallet::setCurrentWallet(int index)
+{
+    if (ZyrWalletsManager* wallets = getWalletManager())
+        wallets->setCurrentWallet(index);
+}
+
+void ZyrModuleWallet::setCurrentWallet(const QString& walletName)
+{
+    if (ZyrWalletsManager* wallets = getWalletManager())
+        wallets->setCurrentWallet(walletName);
+}
+
+QString ZyrModuleWallet::getSavedWallet() const
+{
+    return s_setting(Zyr::SettingsKeys::WALLET_NAME);
+}
+
+QString ZyrModuleWallet::getSavedNetwork() const
+{
+    return s_setting(Zyr::SettingsKeys::NETWORK_NAME);
+}
+
+void ZyrModuleWallet::saveWalletConfig(const QString& walletName)
+{
+    s_setSetting(Zyr::SettingsKeys::WALLET_NAME, walletName);
+}
+
+bool ZyrModuleWallet::resolveNetworkLoadState(const QMap<QString, CommonWallet::WalletNetworkInfo>& networks,
+                                              const QString& networkName) const
+{
+    const auto found = networkName.isEmpty() ? networks.cend() : networks.constFind(networkName);
+    return found != networks.cend() ? found->isLoad : isCachedData();
+}
+
+void ZyrModuleWallet::setCurrentNetworkName(const QString& name)
+{
+    qDebug() << QStringLiteral("[ZyrModuleWallet] set current network %1").arg(name);
+    if (ZyrWalletsManager* wallets = getWalletManager())
+        wallets->setCurrentNetwork(name);
+    s_setSetting(Zyr::SettingsKeys::NETWORK_NAME, name);
+    emit currentNetworkChanged();
+    setWalletTokenModel(name);
+}
+
+void ZyrModuleWallet::setWalletTokenModel(const QString& network)
+{
+    CommonWallet::WalletInfo info;
+    ZyrTokensWalletModel* source = nullptr;
+    if (!(findWallet(QString(), info) && info.status == QLatin1String("non-Active")))
+        source = m_infoModel->getModel(network);
+    m_tokensModel->setDataFromOtherModel(source ? source->items() : QList<ZyrTokensWalletModel::Item>());
+    emit tokenModelChanged();
+}
+
+void ZyrModuleWallet::checkCurrentNetwork()
+{
+    const QString current = getCurrentNetworkName();
+    ZyrDataManager* dm = hub();
+    const QStringList list = dm ? dm->getNetworkList() : QStringList();
+    if (list.isEmpty())
+        return;
+    QString chosen;
+    if (current.isEmpty()) {
+        const QString saved = getSavedNetwork();
+        chosen = saved.isEmpty() ? list.first() : saved;
+    } else {
+        chosen = list.contains(current) ? current : list.first();
+    }
+    if (chosen != current)
+        setCurrentNetworkName(chosen);
+    if (m_infoModel->rowCount() == 0)
+        walletInfoChangedSlot(getCurrentWalletName(), getCurrentNetworkName());
+}
+
+void ZyrModuleWallet::walletListChangedSlot()
+{
+    ZyrWalletsManager* wallets = getWalletManager();
+    ZyrDataManager* dm = hub();
+    const QMap<QString, CommonWallet::WalletInfo> all = getWalletsInfo();
+    if ((!dm || dm->getNetworkList().isEmpty()) && !isCachedData() && all.isEmpty()) {
+        clearModels();
+        setCurrentWallet(-1);
+        setDataIsLoad(true);
+        emit listWalletChanged();
+        return;
+    }
+    m_listModel->updateWallets(all);
+    if (isCachedData() && !all.isEmpty())
+        setDataIsLoad(true);
+    const int current = getIndexWallet(getCurrentWalletName());
+    const auto savedIndex = [&]() {
+        const QString saved = getSavedWallet();
+        const int at = saved.isEmpty() ? -1 : getIndexWallet(saved);
+        return at < 0 ? 0 : at;
+    };
+    if (all.isEmpty()) {
+        setCurrentWallet(-1);
+        setDataIsLoad(true);
+    } else if (!m_firstListHandled) {
+        setCurrentWallet(savedIndex());
+        m_firstListHandled = true;
+    } else {
+        setCurrentWallet(current < 0 ? savedIndex() : current);
+    }
+    CommonWallet::WalletInfo info;
+    if (findWallet(QString(), info))
+        populateCachedDetailModels(info.networks, getCurrentNetworkName());
+    emit listWalletChanged();
+    if (!m_duplicatesAnnounced && wallets && !wallets->duplicateWallets().isEmpty()) {
+        m_duplicatesAnnounced = true;
+        emit duplicateWalletsAppeared(wallets->duplicateWallets());
+    }
+}
+
+void ZyrModuleWallet::populateCachedDetailModels(const QMap<QString, CommonWallet::WalletNetworkInfo>& networks,
+                                                 const QString& networkName)
+{
+    if (networks.isEmpty())
+        return;
+    m_infoModel->updateModel(networks);
+    QString chosen = networks.contains(networkName) ? networkName : networks.firstKey();
+    CommonWallet::WalletInfo info;
+    const bool active = findWallet(QString(), info) && info.status == QLatin1String("Active");
+    if (isCachedData() && active && networks.value(chosen).tokens.isEmpty()) {
+        for (auto it = networks.cbegin(); it != networks.cend(); ++it)
+            if (!it->tokens.isEmpty()) {
+                chosen = it.key();
+                break;
+            }
+    }
+    if (chosen == getCurrentNetworkName())
+        setWalletTokenModel(chosen);
+    else
+        setCurrentNetworkName(chosen);
+    setDataIsLoad(true);
+}
+
+void ZyrModuleWallet::walletInfoChangedSlot(const QString& walletName, const QString& networkName)
+{
+    Q_UNUSED(networkName);
+    CommonWallet::WalletInfo info;
+    if (walletName.isEmpty() || !findWallet(walletName, info))
+        return;
+    m_listModel->updateWallet(info);
+    emit walletsModelChanged(walletName);
+    if (walletName != getCurrentWalletName())
+        return;
+    m_infoModel->updateModel(info.networks);
+    emit walletsModelChanged(walletName);
+    setDataIsLoad(resolveNetworkLoadState(info.networks, getCurrentNetworkName()));
+    setWalletTokenModel(getCurrentNetworkName());
+}
+
+void ZyrModuleWallet::currentWalletChangedSlot()
+{
+    bool loaded = false;
+    CommonWallet::WalletInfo info;
+    if (findWallet(QString(), info)) {
+        loaded = resolveNetworkLoadState(info.networks, getCurrentNetworkName());
+        populateCachedDetailModels(info.networks, getCurrentNetworkName());
+    }
+    setDataIsLoad(loaded);
+    emit currentWalletChanged();
+}
+
+void ZyrModuleWallet::updateWalletModels(const QString& walletName, const QString& networkName)
+{
+    const QString network = networkName.isEmpty() ? getCurrentNetworkName() : networkName;
+    if (walletName.isEmpty()) {
+        qDebug() << "[ZyrModuleWallet::updateWalletModels] m_infoWallet->set empty model";
+        m_infoModel->updateModel({});
+        setWalletTokenModel(network);
+        return;
+    }
+    CommonWallet::WalletInfo info;
+    if (!findWallet(walletName, info))
+        return;
+    if (info.networks.isEmpty() && !isCachedData())
+        return;
+    m_infoModel->updateModel(info.networks);
+    setDataIsLoad(resolveNetworkLoadState(info.networks, network));
+    setWalletTokenModel(network);
 }

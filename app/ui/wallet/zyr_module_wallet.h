@@ -18,6 +18,7 @@
 
 namespace CommonWallet {
 struct WalletInfo;
+struct WalletNetworkInfo;
 }
 class ZyrDataManager;
 class ZyrFeeManager;
@@ -76,7 +77,20 @@ public:
     // Asks for a network's fees out of turn when its record is incomplete.
     Q_INVOKABLE void updateFee(const QString& network);
 
+    // ---- selection (the choice lives in the wallets manager; settings remember it) ----
     Q_INVOKABLE void setCurrentNetworkName(const QString& name);
+    Q_INVOKABLE void setWalletTokenModel(const QString& network);
+    QString getSavedWallet() const;
+    QString getSavedNetwork() const;
+    // The entry's load flag, or the cached mode when the network has no entry.
+    bool resolveNetworkLoadState(const QMap<QString, CommonWallet::WalletNetworkInfo>& networks,
+                                 const QString& networkName) const;
+    void populateCachedDetailModels(const QMap<QString, CommonWallet::WalletNetworkInfo>& networks,
+                                    const QString& networkName);
+
+public slots:
+    virtual void setCurrentWallet(int index);
+    virtual void setCurrentWallet(const QString& walletName);
 
 signals:
     void sigWalletInfo(const QVariant& result);
@@ -98,9 +112,13 @@ signals:
     void walletOperationError(const QString& error);
     void isCachedDataChanged();
 
-protected slots:
-    // Refills the list model from the wallets manager (the selection rules come on top).
-    virtual void walletListChangedSlot();
+public slots:
+    void walletListChangedSlot();
+    void walletInfoChangedSlot(const QString& walletName, const QString& networkName);
+    void currentWalletChangedSlot();
+    void updateWalletModels(const QString& walletName, const QString& networkName);
+    void saveWalletConfig(const QString& walletName);
+    void checkCurrentNetwork();
 
 private slots:
     void slotUpdateData() override;
@@ -124,5 +142,6 @@ private:
     ZyrWalletOutdatedChecker* m_checker = nullptr;
     ZyrSharedFundsStandIn* m_sharedFunds = nullptr;
     bool m_firstListHandled = false;
+    bool m_duplicatesAnnounced = false;
     QMap<QString, QString> m_nativeTickers;
 };

@@ -3,9 +3,11 @@
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
+#include "app/ui/wallet/zyr_tokens_wallet_model.h"
 #include "app/ui/wallet/zyr_wallet_list_models.h"
 #include "tests/app/ui/wallet/caught_transport.h"
 
+#include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QSettings>
 #include <QSignalSpy>
 
 namespace {
@@ -65,6 +68,21 @@ CommonWallet::WalletInfo s_wallet(const QString& name)
     return w;
 }
 
+void s_setting(const char* key, const QString& value)
+{
+    ConfigDataManger config;
+    if (value.isEmpty())
+        config.settings->remove(key);
+    else
+        config.settings->setValue(key, value);
+}
+
+QString s_setting(const char* key)
+{
+    ConfigDataManger config;
+    return config.settings->value(key).toString();
+}
+
 struct ModuleFixture {
     CaughtTransport transport;
     FakeServices services;
@@ -74,6 +92,8 @@ struct ModuleFixture {
 
     ModuleFixture()
     {
+        s_setting(Zyr::SettingsKeys::WALLET_NAME, {});
+        s_setting(Zyr::SettingsKeys::NETWORK_NAME, {});
         services.hub.configureManagers("remote", "/w", "/w/node", {});
         host.m_services = &services;
         host.m_engine = &engine;
@@ -157,6 +177,86 @@ TEST(WalletModule, OutOfTurnFeeOnlyForIncompleteRecords)
     const auto asked = f.transport.named("ZyrGetFeeCommand");
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().params.value("network").toString(), "Pravon");
+}
+
+TEST(WalletSelection, FirstListSelectsSavedOrFirstAndRemembersIt)
+{
+    ModuleFixture f;
+    ZyrWalletsManager* wallets = f.services.hub.getWalletManager();
+    f.services.hub.setNetworkList({"Dunmoor"});
+    wallets->setWalletsInfo({{"beta", s_wallet("beta")}, {"alpha", s_wallet("alpha")}});
+    f.module->walletListChangedSlot();
+    EXPECT_EQ(f.module->getCurrentIndex(), 0);
+    EXPECT_EQ(f.module->getCurrentWalletName(), "alpha");
+    EXPECT_EQ(s_setting(Zyr::SettingsKeys::WALLET_NAME), "alpha");
+    EXPECT_EQ(f.module->listModel()->rowCount(), 2);
+
+    // The current wallet leaves a later list: the saved one if it exists, else the first.
+    s_setting(Zyr::SettingsKeys::WALLET_NAME, "gamma");
+    wallets->setWalletsInfo({{"beta", s_wallet("beta")}, {"gamma", s_wallet("gamma")}});
+    f.module->walletListChangedSlot();
+    EXPECT_EQ(f.module->getCurrentWalletName(), "gamma");
+
+    // An empty list selects nothing and still counts as loaded.
+    f.module->setDataIsLoad(false);
+    wallets->setWalletsInfo({});
+    f.module->walletListChangedSlot();
+    EXPECT_EQ(f.module->getCurrentIndex(), -1);
+    EXPECT_TRUE(f.module->dataIsLoad());
+}
+
+TEST(WalletSelection, SavedNameMissingFromTheListSelectsTheFirst)
+{
+    ModuleFixture f;
+    s_setting(Zyr::SettingsKeys::WALLET_NAME, "gone");
+    ZyrWalletsManager* wallets = f.services.hub.getWalletManager();
+    f.services.hub.setNetworkList({"Dunmoor"});
+    wallets->setWalletsInfo({{"w1", s_wallet("w1")}, {"w2", s_wallet("w2")}});
+    f.module->walletListChangedSlot();
+    EXPECT_EQ(f.module->getCurrentWalletName(), "w1");
+}
+
+TEST(WalletSelection, NetworkChoice)
+{
+    ModuleFixture f;
+    // No current network: the saved one wins even when the list lacks it.
+    s_setting(Zyr::SettingsKeys::NETWORK_NAME, "tolvik");
+    f.services.hub.setNetworkList({"Dunmoor", "Pravon"});  // the list's arrival checks the network
+    EXPECT_EQ(f.module->getCurrentNetworkName(), "tolvik");
+    // A list without the current network switches to its first.
+    f.module->checkCurrentNetwork();
+    EXPECT_EQ(f.module->getCurrentNetworkName(), "Dunmoor");
+    EXPECT_EQ(s_setting(Zyr::SettingsKeys::NETWORK_NAME), "Dunmoor");
+    QSignalSpy changed(f.module, &ZyrModuleWallet::currentNetworkChanged);
+    f.module->checkCurrentNetwork();
+    EXPECT_EQ(changed.count(), 0) << "a list holding the current network changes nothing";
+}
+
+TEST(WalletSelection, EmptyEverythingEmptiesTheModelsAndStillAnnounces)
+{
+    ModuleFixture f;
+    QSignalSpy listed(f.module, &ZyrModuleWallet::listWalletChanged);
+    f.module->walletListChangedSlot();
+    EXPECT_EQ(listed.count(), 1);
+    EXPECT_EQ(f.module->getCurrentIndex(), -1);
+    EXPECT_TRUE(f.module->dataIsLoad());
+}
+
+TEST(WalletSelection, DeactivatedWalletShowsNoTokens)
+{
+    ModuleFixture f;
+    ZyrWalletsManager* wallets = f.services.hub.getWalletManager();
+    f.services.hub.setNetworkList({"Dunmoor"});
+    CommonWallet::WalletInfo locked = s_wallet("w1");
+    locked.status = "non-Active";
+    wallets->setWalletsInfo({{"w1", locked}});
+    f.module->walletListChangedSlot();
+    f.module->setWalletTokenModel("Dunmoor");
+    EXPECT_EQ(f.module->tokensModel()->rowCount(), 0);
+
+    wallets->setWalletsInfo({{"w1", s_wallet("w1")}});
+    f.module->walletInfoChangedSlot("w1", "Dunmoor");
+    EXPECT_EQ(f.module->tokensModel()->rowCount(), 1);
 }
 
 #include "wallet_module_test.moc"

@@ -4,13 +4,18 @@
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
+#include "app/core/zyr_paths.h"
+#include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/networks/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_info_wallet_model.h"
 #include "app/ui/wallet/zyr_shared_funds_stand_in.h"
 #include "app/ui/wallet/zyr_tokens_wallet_model.h"
+#include "app/ui/wallet/zyr_wallet_file_controller.h"
 #include "app/ui/wallet/zyr_wallet_hash_manager.h"
 #include "app/ui/wallet/zyr_wallet_list_models.h"
 
@@ -27,6 +32,11 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
       m_hashManager(new WalletHashManager()),
       m_checker(new ZyrWalletOutdatedChecker(controller)),
       m_sharedFunds(new ZyrSharedFundsStandIn(this)),
+      m_fileController(new ZWalletController(
+          [this](const QString& name, CommonWallet::WalletInfo& out) {
+              return !name.isEmpty() && findWallet(name, out);
+          },
+          Zyr::WalletDefines::WalletStorage::WALLET_PATH, this)),
       m_nativeTickers({{"Dunmoor", "ZORB"},
                        {"Pravon", "QAV"},
                        {"tolvik", "tZORB"},
@@ -57,6 +67,8 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
         connect(controller, &ZyrModuleHost::sigNodeModeChagned, this, &ZyrModuleWallet::onNodeModeChanged);
         connect(controller, &ZyrModuleHost::sigNodeModeChagned, m_sharedFunds, &ZyrSharedFundsStandIn::forceFullUpdate);
     }
+    connect(m_fileController, &ZWalletController::operationSuccess, this, &ZyrModuleWallet::walletOperationSuccess);
+    connect(m_fileController, &ZWalletController::operationError, this, &ZyrModuleWallet::walletOperationError);
     connectHub();
     if (controller && controller->services())
         ZyrWalletTableFeed::attachOutdatedChecker(controller->services()->getDataManager(), m_checker);
@@ -89,6 +101,7 @@ void ZyrModuleWallet::connectHub()
         connect(wallets, &ZyrWalletsManager::currentWalletChanged, this, &ZyrModuleWallet::currentWalletChangedSlot);
         connect(wallets, &ZyrWalletsManager::walletConfigSaveRequired, this, &ZyrModuleWallet::saveWalletConfig);
         connect(wallets, &ZyrWalletsManager::walletModelUpdateRequired, this, &ZyrModuleWallet::updateWalletModels);
+        connect(wallets, &ZyrWalletsManager::walletRemoved, this, &ZyrModuleWallet::rcvRemoveWallet);
         connect(wallets, &ZyrWalletsManager::cachedDataStateChanged, this, &ZyrModuleWallet::isCachedDataChanged);
         connect(wallets, &ZyrWalletsManager::walletListChanged, m_sharedFunds,
                 &ZyrSharedFundsStandIn::smartUpdateWalletsSharedFunds);
@@ -529,4 +542,167 @@ void ZyrModuleWallet::updateWalletModels(const QString& walletName, const QStrin
     m_infoModel->updateModel(info.networks);
     setDataIsLoad(resolveNetworkLoadState(info.networks, network));
     setWalletTokenModel(network);
+}
+
+// ---- wallet operations ----
+
+namespace {
+
+// The reply as the screens read it: the command's JSON answer.
+QVariant s_replyText(const ZyrCommandResult& r)
+{
+    ZyrJsonObject reply;
+    if (r.ok) {
+        reply.insert("result", r.data);
+    } else {
+        reply.insert("error", r.message.toStdString());
+        reply.insert("errorCode", r.errorCode);
+    }
+    return QByteArray::fromStdString(ZyrJsonDocument(reply).toJson());
+}
+
+}  // namespace
+
+void ZyrModuleWallet::createWallet(const QStringList& args)
+{
+    if (args.size() <= 3) {
+        qWarning() << "[ZyrModuleWallet] There is not enough data to send a request to create a wallet.";
+        return;
+    }
+    QVariantMap params{
+        {"nodeMode", ZyrNodeMode::getNodeMode() != ZyrNodeMode::LOCAL ? "remote" : "local"},
+        {"wallet", args.at(0)},
+        {"sign", args.at(1)},
+        {"hash", args.at(2)},
+        {"nodeUrl", ZyrNodeMode::getNodeUrl()},
+        {"wallet_path", Zyr::WalletDefines::WalletStorage::WALLET_PATH},
+    };
+    if (args.size() == 5)
+        params.insert("wallet_password", args.at(4));
+    // A wallet made from no seed material would be a wallet nobody can restore.
+    if (args.at(2).isEmpty()) {
+        qWarning() << "[ZyrModuleWallet] Wallet creation refused: no seed hash";
+        emit sigWalletCreate(s_replyText(ZyrCommandResult::failure(0, tr("No seed phrase or recovery file"))));
+        return;
+    }
+    const QString command = args.at(3) == QLatin1String("Wallet") ? QStringLiteral("ZyrCreateWalletCommand")
+                                                                  : QStringLiteral("ZyrCreateWalletNodeCommand");
+    ZyrCommandClient::run(command, params, this, [this](const ZyrCommandResult& r) {
+        const QVariant reply = s_replyText(r);
+        qDebug() << "Wallet created. Send signal to QML. RcvData: " << reply.toByteArray();
+        updateWalletList();
+        emit sigWalletCreate(reply);
+    });
+}
+
+void ZyrModuleWallet::createPassword(const QStringList& args)
+{
+    if (args.size() < 2)
+        return;
+    CommonWallet::WalletInfo info;
+    findWallet(args.at(0), info);
+    const QVariantMap params{
+        {"wallet", args.at(0)},
+        {"wallet_password", args.at(1)},
+        {"wallet_path", info.path},
+        {"isNodeWallet", info.isNodeWallet},
+        {"nodeUrl", ZyrNodeMode::getNodeUrl()},
+    };
+    ZyrCommandClient::run(QStringLiteral("ZyrCreatePassForWallet"), params, this, [this](const ZyrCommandResult& r) {
+        QString text;
+        if (r.data.isString())
+            text = QString::fromStdString(r.data.toString());
+        else if (r.data.isObject() || r.data.isArray())
+            text = QString::fromStdString(ZyrJsonDocument(r.data).toJson(true));
+        emit passwordCreated(text);
+    });
+}
+
+void ZyrModuleWallet::activateOrDeactivateWallet(const QString& walletName, const QString& target, const QString& pass,
+                                                 const QString& ttl)
+{
+    CommonWallet::WalletInfo info;
+    findWallet(walletName, info);
+    QVariantMap params{
+        {"command", target},
+        {"wallet", walletName},
+        {"password", pass},
+        {"ttl", ttl},
+        {"nodeUrl", ZyrNodeMode::getNodeUrl()},
+        {"nodeMode", QString::fromStdString(ZyrNodeMode::getNodeModeString())},
+        {"isNodeWallet", info.isNodeWallet},
+    };
+    if (!info.isNodeWallet)
+        params.insert("wallet_path", info.path);
+    // Each request answers for its own wallet, however many are in flight.
+    ++m_pendingActivations[walletName];
+    ZyrCommandClient::run(QStringLiteral("ZyrWalletActivateOrDeactivateCommand"), params, this,
+                          [this, walletName](const ZyrCommandResult& r) { rcvActivateOrDeActivateNode(walletName, r); });
+}
+
+void ZyrModuleWallet::rcvActivateOrDeActivateNode(const QString& walletName, const ZyrCommandResult& result)
+{
+    const auto pending = m_pendingActivations.find(walletName);
+    if (pending != m_pendingActivations.end()) {
+        if (--pending.value() <= 0)
+            m_pendingActivations.erase(pending);
+        const ZyrJsonObject object = result.ok ? result.data.toObject() : ZyrJsonObject();
+        if (object.value("success").toBool()) {
+            const bool activated = object.value("cmd").toString() == "activate";
+            if (ZyrWalletsManager* wallets = getWalletManager())
+                wallets->setWalletStatus(walletName,
+                                         activated ? QStringLiteral("Active") : QStringLiteral("non-Active"));
+        }
+    }
+    emit rcvActivateOrDeactivateReply(s_replyText(result));
+}
+
+void ZyrModuleWallet::removeWallet(const QStringList& args)
+{
+    if (args.isEmpty())
+        return;
+    QVariantMap request;
+    for (const QString& name : args) {
+        CommonWallet::WalletInfo info;
+        if (!findWallet(name, info) || name.isEmpty())
+            continue;
+        if (info.isNodeWallet) {
+            qDebug() << "[ZyrModuleWallet::removeWallet] ERROR: Cannot remove node wallet:" << name;
+            emit walletOperationError(tr("Remove error"));
+            return;
+        }
+        request.insert(name, info.path.isEmpty() ? QString() : info.path + QLatin1Char('/'));
+    }
+    if (ZyrWalletsManager* wallets = getWalletManager())
+        wallets->removeWalletFromDisk(request);
+}
+
+void ZyrModuleWallet::rcvRemoveWallet(const QVariant& result)
+{
+    emit sigWalletRemove(result);
+    updateWalletList();
+}
+
+QVariantMap ZyrModuleWallet::reportFileResult(const QVariantMap& result, bool refreshList)
+{
+    if (result.isEmpty())
+        return result;
+    if (result.value("success").toBool()) {
+        if (refreshList)
+            updateWalletList();
+        emit walletOperationSuccess(result.value("message").toString());
+    } else {
+        emit walletOperationError(result.value("error").toString());
+    }
+    return result;
+}
+
+QVariantMap ZyrModuleWallet::exportWallet(const QString& walletName, const QString& exportPath)
+{
+    return reportFileResult(m_fileController->exportWallet(walletName, exportPath), false);
+}
+
+QVariantMap ZyrModuleWallet::importWallet(const QString& importPath)
+{
+    return reportFileResult(m_fileController->importWallet(importPath), true);
 }

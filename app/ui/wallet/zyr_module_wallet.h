@@ -28,6 +28,8 @@ class ZyrSharedFundsStandIn;
 class ZyrTokensWalletModel;
 class ZyrWalletsManager;
 class WalletHashManager;
+class ZWalletController;
+struct ZyrCommandResult;
 
 class ZyrModuleWallet : public ZyrAbstractModule {
     Q_OBJECT
@@ -77,6 +79,19 @@ public:
     // Asks for a network's fees out of turn when its record is incomplete.
     Q_INVOKABLE void updateFee(const QString& network);
 
+    // ---- wallet operations ----
+    // [name, signature type, seed hash, "Wallet" | "Node", optional password]
+    Q_INVOKABLE void createWallet(const QStringList& args);
+    // Node wallets cannot be removed here: a list naming one removes nothing.
+    Q_INVOKABLE void removeWallet(const QStringList& args);
+    Q_INVOKABLE void createPassword(const QStringList& args);
+    Q_INVOKABLE void activateOrDeactivateWallet(const QString& walletName, const QString& target,
+                                                const QString& pass = QString(), const QString& ttl = QString());
+    Q_INVOKABLE QVariantMap exportWallet(const QString& walletName, const QString& exportPath);
+    Q_INVOKABLE QVariantMap importWallet(const QString& importPath);
+    // Wallets whose activation or deactivation is in flight.
+    QStringList pendingActivations() const { return m_pendingActivations.keys(); }
+
     // ---- selection (the choice lives in the wallets manager; settings remember it) ----
     Q_INVOKABLE void setCurrentNetworkName(const QString& name);
     Q_INVOKABLE void setWalletTokenModel(const QString& network);
@@ -119,6 +134,7 @@ public slots:
     void updateWalletModels(const QString& walletName, const QString& networkName);
     void saveWalletConfig(const QString& walletName);
     void checkCurrentNetwork();
+    void rcvRemoveWallet(const QVariant& result);
 
 private slots:
     void slotUpdateData() override;
@@ -134,6 +150,8 @@ private:
     bool findWallet(const QString& walletName, CommonWallet::WalletInfo& out) const;
     void connectHub();
     void clearModels();
+    void rcvActivateOrDeActivateNode(const QString& walletName, const ZyrCommandResult& result);
+    QVariantMap reportFileResult(const QVariantMap& result, bool refreshList);
 
     ZyrTokensWalletModel* m_tokensModel = nullptr;
     ZyrListWalletsModel* m_listModel = nullptr;
@@ -141,6 +159,8 @@ private:
     WalletHashManager* m_hashManager = nullptr;
     ZyrWalletOutdatedChecker* m_checker = nullptr;
     ZyrSharedFundsStandIn* m_sharedFunds = nullptr;
+    ZWalletController* m_fileController = nullptr;
+    QMap<QString, int> m_pendingActivations;  // wallet name -> requests in flight
     bool m_firstListHandled = false;
     bool m_duplicatesAnnounced = false;
     QMap<QString, QString> m_nativeTickers;

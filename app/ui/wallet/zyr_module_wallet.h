@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/commands/wallet/zyr_wallet_outdated_checker.h"
+#include "app/commands/framework/zyr_wallet_info_types.h"
 #include "app/core/zyr_abstract_module.h"
 
 #include <QMap>
@@ -92,6 +93,24 @@ public:
     // Wallets whose activation or deactivation is in flight.
     QStringList pendingActivations() const { return m_pendingActivations.keys(); }
 
+    // ---- fees, balances and transfers ----
+    // The network's fee data ready for display; defaults with "error" 1 without validator fees.
+    Q_INVOKABLE QVariantMap getFee(const QString& net);
+    // What the wallet can send of a token once the fees are paid ("error" 0), or why not:
+    // 1 no fee data, 3 the fee cannot be paid, 4 no such token or a zero balance. Spending
+    // already queued is left out ("availableCoins" when the record has it).
+    Q_INVOKABLE QVariantMap getAvailableBalance(const QVariantMap& params);
+    // "percent" (a coin text: "0.5" is half, "1" all) of the available amount.
+    Q_INVOKABLE QVariant calculatePrecentAmount(const QVariantMap& params);
+    // "error" 2 when "amount" exceeds the available amount, else getAvailableBalance's code.
+    Q_INVOKABLE QVariantMap approveTx(const QVariantMap& args);
+    // Runs "ZyrTxCreate" for one or several ("," separated) recipients; without a fee of its
+    // own and without the network's median fee nothing is sent and sigTxCreate carries
+    // "error" 1.
+    Q_INVOKABLE void sendTx(const QVariantMap& args);
+    // First token of the network record with that ticker, or -1.
+    static int getTokenIndex(const CommonWallet::WalletNetworkInfo& network, const QString& ticker);
+
     // ---- selection (the choice lives in the wallets manager; settings remember it) ----
     Q_INVOKABLE void setCurrentNetworkName(const QString& name);
     Q_INVOKABLE void setWalletTokenModel(const QString& network);
@@ -135,6 +154,7 @@ public slots:
     void saveWalletConfig(const QString& walletName);
     void checkCurrentNetwork();
     void rcvRemoveWallet(const QVariant& result);
+    virtual void rcvCreateTx(const QVariant& reply);
 
 private slots:
     void slotUpdateData() override;

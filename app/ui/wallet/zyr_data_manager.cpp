@@ -212,9 +212,3 @@ QString ZyrDataManager::getCurrentNetwork() const
 {
     return m_wallets ? m_wallets->getCurrentNetwork() : QString();
 }
-
-ZyrAddressBook::ZyrAddressBook(QObject* parent) : QObject(parent)
-{
-    ConfigDataManger config;
-    m_json = config.settings->value(QLatin1String(Zyr::SettingsKeys::ADDRESS_BOOK)).toString();
-}

@@ -104,14 +104,3 @@ private:
     std::function<QString()> m_dataPath;
     bool m_isConnected = true;
 };
-
-// The address book, loaded from the settings file at construction.
-class ZyrAddressBook : public QObject {
-    Q_OBJECT
-public:
-    explicit ZyrAddressBook(QObject* parent = nullptr);
-    Q_INVOKABLE QString entriesJson() const { return m_json; }
-
-private:
-    QString m_json;
-};

@@ -1,11 +1,12 @@
 // Seed-phrase words; see zyr_hash_manager.h.
 #include "app/ui/certificates/zyr_hash_manager.h"
 
+#include "app/ui/wallet/zyr_seed_text.h"
+
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -73,22 +74,7 @@ void ZyrHashManager::clearClipboard()
 
 QStringList ZyrHashManager::parseWords(const QString& text, int maxWords)
 {
-    QStringList words;
-    if (maxWords <= 0)
-        return words;
-    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        QString word;
-        for (const QChar c : part)
-            if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'-')
-                word += c;
-        if (word.isEmpty())
-            continue;
-        words << word;
-        if (words.size() == maxWords)
-            break;
-    }
-    return words;
+    return ZyrSeedText::parseWords(text, maxWords);
 }
 
 bool ZyrHashManager::pasteWordsFromClipboard()

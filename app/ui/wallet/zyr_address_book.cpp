@@ -3,6 +3,7 @@
 
 #include "app/core/config_data_manager.h"
 #include "app/json/wallet_interface.h"
+#include "app/ui/wallet/zyr_seed_text.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -31,18 +32,7 @@ ZyrAddressBook::~ZyrAddressBook()
 
 bool ZyrAddressBook::parseStored(const QByteArray& stored, QJsonArray& out, QString& error)
 {
-    QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(stored, &parse);
-    if (parse.error != QJsonParseError::NoError) {
-        error = QStringLiteral("JSON parse error: ") + parse.errorString();
-        return false;
-    }
-    if (!doc.isArray()) {
-        error = QStringLiteral("Unexpected JSON root type, expected array");
-        return false;
-    }
-    out = doc.array();
-    return true;
+    return ZyrSeedText::parseAddressBook(stored, out, error);
 }
 
 void ZyrAddressBook::load()

@@ -23,6 +23,7 @@
 #include "app/ui/console/zyr_command_helper_controller.h"
 #include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/qrcode/zyr_qr_code_quick_item.h"
+#include "app/ui/wallet/zyr_address_book.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/core/zyr_thread_checks.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"

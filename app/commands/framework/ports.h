@@ -16,6 +16,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,13 @@ public:
     virtual QStringList getNetworkList() const = 0;
     // "local", "remote", or empty while there is no networks manager.
     virtual QString networkManagerKind() const = 0;
+    // The fee manager's record of one network: its "network_fee" and "validator_fee" texts,
+    // both empty while it holds none.
+    virtual QPair<QMap<QString, QString>, QMap<QString, QString>> feeRecord(const QString& network) const
+    {
+        Q_UNUSED(network);
+        return {};
+    }
 
 signals:
     void networkListChanged();

@@ -16,6 +16,11 @@ ZyrWalletTableEnrichmentSource::ZyrWalletTableEnrichmentSource(ZyrManagerProvide
                     m_networks << it.key();
         m_networks.sort();
     }
+    for (const QString& network : std::as_const(m_networks)) {
+        const auto record = dataManager->feeRecord(network);
+        if (!record.first.isEmpty() || !record.second.isEmpty())
+            m_fees.insert(network, Fee{record.first, record.second});
+    }
     m_ready = true;
 }
 
@@ -45,9 +50,9 @@ QString ZyrWalletTableEnrichmentSource::walletNameByAddress(const QString& addre
     return QString();
 }
 
-CommandExecution::ZyrEnrichmentSource::Fee ZyrWalletTableEnrichmentSource::fee(const QString&) const
+CommandExecution::ZyrEnrichmentSource::Fee ZyrWalletTableEnrichmentSource::fee(const QString& network) const
 {
-    return Fee();
+    return m_fees.value(network);
 }
 
 void ZyrWalletTableEnrichmentSource::install()

@@ -2,8 +2,9 @@
 // manager's list, the wallets manager's table and the fee records. Installed once at start-up
 // with install(); ready only once the wallets manager has its first wallet table.
 //
-// The data manager keeps no fee records yet, so fee() answers empty tables: a write without
-// its own "fee" is then refused with "Fee not found" rather than run with an invented fee.
+// The fee records are copied at construction too, so a write without its own "fee" takes its
+// network's median validator fee; a network without a record answers empty tables and such a
+// write is refused with "Fee not found" rather than run with an invented fee.
 #pragma once
 
 #include "app/commands/framework/queued_write_processor.h"
@@ -28,4 +29,5 @@ private:
     bool m_ready = false;
     QStringList m_networks;
     QMap<QString, CommonWallet::WalletInfo> m_wallets;
+    QMap<QString, Fee> m_fees;
 };

@@ -1,11 +1,12 @@
 // Seed-phrase words; see zyr_hash_manager.h.
 #include "app/ui/certificates/zyr_hash_manager.h"
 
+#include "app/ui/wallet/zyr_seed_text.h"
+
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -71,15 +72,15 @@ void ZyrHashManager::clearClipboard()
     m_copied.clear();
 }
 
+QStringList ZyrHashManager::parseWords(const QString& text, int maxWords)
+{
+    return ZyrSeedText::parseWords(text, maxWords);
+}
+
 bool ZyrHashManager::pasteWordsFromClipboard()
 {
     QClipboard* clipboard = s_clipboard();
-    const QString text = clipboard ? clipboard->text() : QString();
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    QStringList words = text.split(space, Qt::SkipEmptyParts);
-    if (words.size() > m_maxWords)
-        words = words.mid(0, m_maxWords);
-    m_words = words;
+    m_words = parseWords(clipboard ? clipboard->text() : QString(), m_maxWords);
     emit modelUpdated();
     return true;
 }
@@ -91,6 +92,13 @@ void ZyrHashManager::updateWord(const QString& word, int index)
     while (m_words.size() <= index)
         m_words << QString();
     m_words[index] = word;
+    emit modelUpdated();
+}
+
+void ZyrHashManager::setWords(const QStringList& words)
+{
+    m_words = words;
+    emit modelUpdated();
 }
 
 void ZyrHashManager::clearData()
@@ -102,12 +110,24 @@ void ZyrHashManager::clearData()
 
 QString ZyrHashManager::getHash() const
 {
-    const QByteArray digest =
-        QCryptographicHash::hash(m_words.join(QLatin1Char(' ')).toUtf8(), QCryptographicHash::Sha3_256);
+    return calculateSHA3Hash(m_words);
+}
+
+QString ZyrHashManager::calculateSHA3Hash(const QStringList& words)
+{
+    // No words is no seed: an empty answer, never the digest of nothing.
+    if (words.isEmpty())
+        return QString();
+    return calculateSHA3Hash(words.join(QLatin1Char(' ')).toUtf8());
+}
+
+QString ZyrHashManager::calculateSHA3Hash(const QByteArray& bytes)
+{
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha3_256);
     return QStringLiteral("0x") + QString::fromLatin1(digest.toHex().toUpper());
 }
 
-void ZyrHashManager::setMaxWordsCount(int count)
+void ZyrHashManager::setMaxWardsCount(int count)
 {
     if (count == m_maxWords)
         return;

@@ -17,7 +17,7 @@ class QTimer;
 
 class ZyrHashManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int maxWordsCount READ maxWordsCount WRITE setMaxWordsCount NOTIFY maxWordsCountChanged)
+    Q_PROPERTY(int maxWordsCount READ maxWordsCount WRITE setMaxWardsCount NOTIFY maxWordsCountChanged)
     Q_PROPERTY(QVariantList wordsModel READ wordsModel NOTIFY modelUpdated)
 public:
     static constexpr int kClipboardMs = 60000;
@@ -27,24 +27,38 @@ public:
 
     Q_INVOKABLE void generateWords(int count);
     Q_INVOKABLE void copyWordsToClipboard();
-    // The clipboard's text split at white space (at most maxWordsCount words) becomes the word
-    // list; true.
+    // The clipboard's text split at white space, each part reduced to ASCII letters and
+    // hyphens, empty parts dropped, at most maxWordsCount kept, becomes the word list; true.
     Q_INVOKABLE bool pasteWordsFromClipboard();
     Q_INVOKABLE void updateWord(const QString& word, int index);
     Q_INVOKABLE void clearData();
+    // The digest of the current words; empty for no words.
     Q_INVOKABLE QString getHash() const;
+    // "0x" and the upper-case SHA3-256 hex of the words (UTF-8) joined by single blanks;
+    // empty for an empty list.
+    Q_INVOKABLE static QString calculateSHA3Hash(const QStringList& words);
+    static QString calculateSHA3Hash(const QByteArray& bytes);
+    Q_INVOKABLE QVariant getWords() const { return m_words; }
 
     int maxWordsCount() const { return m_maxWords; }
-    void setMaxWordsCount(int count);
+    // The spelling is the screens' interface.
+    Q_INVOKABLE void setMaxWardsCount(int count);
+    void setMaxWordsCount(int count) { setMaxWardsCount(count); }
     QVariantList wordsModel() const;
     QStringList words() const { return m_words; }
+
+    // The clipboard part of the pasting rule, for the screens' checks and the fuzzer.
+    static QStringList parseWords(const QString& text, int maxWords);
 
 signals:
     void maxWordsCountChanged();
     void modelUpdated();
 
-private:
+protected:
+    void setWords(const QStringList& words);
     void clearClipboard();
+
+private:
 
     QStringList m_words;
     int m_maxWords = 24;

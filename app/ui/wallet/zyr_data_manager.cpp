@@ -187,6 +187,12 @@ CommonWallet::FeeInfo ZyrDataManager::getFee(const QString& network) const
     return m_fees ? m_fees->getFee(network) : CommonWallet::FeeInfo();
 }
 
+QPair<QMap<QString, QString>, QMap<QString, QString>> ZyrDataManager::feeRecord(const QString& network) const
+{
+    const CommonWallet::FeeInfo fee = m_fees ? m_fees->peekFee(network) : CommonWallet::FeeInfo();
+    return {fee.networkFee, fee.validatorFee};
+}
+
 bool ZyrDataManager::isFeeEmpty() const
 {
     return !m_fees || m_fees->isFeeEmpty();
@@ -205,10 +211,4 @@ QPair<int, QString> ZyrDataManager::getCurrentWallet() const
 QString ZyrDataManager::getCurrentNetwork() const
 {
     return m_wallets ? m_wallets->getCurrentNetwork() : QString();
-}
-
-ZyrAddressBook::ZyrAddressBook(QObject* parent) : QObject(parent)
-{
-    ConfigDataManger config;
-    m_json = config.settings->value(QLatin1String(Zyr::SettingsKeys::ADDRESS_BOOK)).toString();
 }

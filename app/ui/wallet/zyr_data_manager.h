@@ -76,6 +76,7 @@ public:
     CommonWallet::FeeInfo getFee(const QString& network) const;
     bool isFeeEmpty() const;
     bool isFeeNetEmpty(const QString& network) const;
+    QPair<QMap<QString, QString>, QMap<QString, QString>> feeRecord(const QString& network) const override;
     QPair<int, QString> getCurrentWallet() const;
     QString getCurrentNetwork() const;
     // The last reachability the networks manager reported; true after every configuration.
@@ -102,15 +103,4 @@ private:
     NodeConfig m_config;
     std::function<QString()> m_dataPath;
     bool m_isConnected = true;
-};
-
-// The address book, loaded from the settings file at construction.
-class ZyrAddressBook : public QObject {
-    Q_OBJECT
-public:
-    explicit ZyrAddressBook(QObject* parent = nullptr);
-    Q_INVOKABLE QString entriesJson() const { return m_json; }
-
-private:
-    QString m_json;
 };

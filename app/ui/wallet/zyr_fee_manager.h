@@ -1,8 +1,13 @@
 // The fee records of the data-manager hub: one CommonWallet::FeeInfo per network, ordered by
 // network name. The hub makes the fee manager on its first configuration and asks it to
-// clear and refetch its fees on every later one. For now it keeps and answers the records
-// only; fetching them from the node in cycles comes with the wallet screens. Main thread
-// only.
+// clear and refetch its fees on every later one.
+//
+// ZyrFeeManager fills the records by walking the hub's network list one network at a time
+// ("ZyrGetFeeCommand" in the system session), taking each reply before asking for the next,
+// and pausing a minute after the last network. A reply that does not come within 30 s, or a
+// network that left the list, restarts the walk at the first network; while the node is
+// unreachable the walk is suspended. At most one fee request is outstanding, apart from the
+// out-of-turn ones requestFeeForNetwork() makes. Main thread only.
 #pragma once
 
 #include "app/ui/wallet/zyr_abstract_data_manager.h"
@@ -30,12 +35,17 @@ public:
 
     // The network's record; a network without one gets an empty record inserted.
     CommonWallet::FeeInfo& getFee(const QString& network);
+    // The network's record, or an empty one; inserts nothing.
+    CommonWallet::FeeInfo peekFee(const QString& network) const { return m_fees.value(network); }
     // No record at all.
     bool isFeeEmpty() const { return m_fees.isEmpty(); }
     // No record at all, or the network's record lacks either map.
     bool isFeeNetEmpty(const QString& network);
     // Drops every record, then asks for the fees again.
     void clearAndUpdateFee();
+    // Asks for one network's fees on the next pass of the event loop; false when the call
+    // could not be queued.
+    bool requestFeeForNetwork(const QString& network);
 
 public slots:
     virtual void updateFee() {}
@@ -47,8 +57,38 @@ protected:
     QMap<QString, CommonWallet::FeeInfo> m_fees;
 };
 
+class QTimer;
+
 class ZyrFeeManager : public ZyrFeeManagerBase {
     Q_OBJECT
 public:
-    explicit ZyrFeeManager(ZyrDataManager* hub) : ZyrFeeManagerBase(hub) {}
+    static constexpr int kCyclePauseMs = 60000;
+    static constexpr int kEmptyListRetryMs = 1000;
+    static constexpr int kReplyTimeoutMs = 30000;
+
+    explicit ZyrFeeManager(ZyrDataManager* hub);
+
+    void initManager() override;
+
+    // For the screens' status and for tests: the network of the walk's last request, whether
+    // a reply is awaited, and the timers' state (an interval of -1 when the timer is idle).
+    QString currentNetwork() const { return m_current; }
+    bool isRequestPending() const { return m_pending; }
+    int cycleTimerInterval() const;
+    int replyTimerInterval() const;
+
+public slots:
+    void updateFee() override;
+    void onNodeConnectedChanged(bool connected);
+    void requestFee(const QString& network);
+    void rcvFee(const QVariant& rcvData);
+    void slotRcvFeeTimeout();
+
+private:
+    void takeFeeObject(const QVariantMap& networks);
+
+    QTimer* m_cycleTimer = nullptr;
+    QTimer* m_replyTimer = nullptr;
+    QString m_current;
+    bool m_pending = false;
 };

@@ -280,12 +280,14 @@ TEST_F(NodeWallets, DisconnectedSkipsWithALogLine)
     emit hub.getNetworkManager()->isConnectedChanged(false);  // the hub's flag follows it
     ASSERT_FALSE(hub.isConnected());
     EXPECT_FALSE(node->listTimer().isActive());
-    const int before = transport.sent.size();
+    // Only the node list command counts: the fee manager asks for fees on reconnection too.
+    const QString list = QStringLiteral("ZyrGetListWalletsNodeCommand");
+    const auto before = transport.named(list).size();
     node->updateListWallets();
-    EXPECT_EQ(transport.sent.size(), before);
+    EXPECT_EQ(transport.named(list).size(), before);
     EXPECT_TRUE(log.contains("updateListWallets skipped — node disconnected"));
     emit hub.getNetworkManager()->isConnectedChanged(true);
-    EXPECT_EQ(transport.sent.size(), before + 1) << "a reconnection asks at once";
+    EXPECT_EQ(transport.named(list).size(), before + 1) << "a reconnection asks at once";
     EXPECT_TRUE(node->listTimer().isActive());
 }
 

@@ -1,0 +1,202 @@
+// Fee data, spendable balance and transfers of the wallet module; see zyr_module_wallet.h.
+// Every amount is a Zyr::Coin: coin texts have a point, and a text the user or a screen
+// chose ("percent", "validator_fee") counts whole coins when it has none.
+#include "app/ui/wallet/zyr_module_wallet.h"
+
+#include "app/json/coin.h"
+#include "app/json/json_document.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// A coin text; plain digits count whole coins, an empty text is zero.
+Zyr::Coin s_coins(const QString& text)
+{
+    Zyr::Coin coin;
+    if (!text.trimmed().isEmpty())
+        coin = text.trimmed().toStdString();
+    return coin;
+}
+
+QString s_text(const Zyr::Coin& coin)
+{
+    return QString::fromStdString(coin.toCoinsString());
+}
+
+// The token's spendable balance: what is left after queued spending when that is known.
+QString s_balance(const CommonWallet::WalletTokensInfo& token)
+{
+    return token.availableCoins.isEmpty() ? token.value : token.availableCoins;
+}
+
+const QString kNone = QStringLiteral("0.00");
+
+}  // namespace
+
+int ZyrModuleWallet::getTokenIndex(const CommonWallet::WalletNetworkInfo& network, const QString& ticker)
+{
+    for (int i = 0; i < network.tokens.size(); ++i)
+        if (network.tokens.at(i).ticker == ticker)
+            return i;
+    return -1;
+}
+
+QVariantMap ZyrModuleWallet::getFee(const QString& net)
+{
+    ZyrDataManager* dm = hub();
+    const CommonWallet::FeeInfo fee = dm ? dm->getFee(net) : CommonWallet::FeeInfo();
+    if (!dm || dm->isFeeEmpty() || fee.validatorFee.isEmpty())
+        return {{"error", 1},
+                {"fee_ticker", m_nativeTickers.value(net)},
+                {"network_fee", kNone},
+                {"network_fee_addr", QString()},
+                {"validator_fee", "0.05"},
+                {"min_validator_fee", "0.000000000000000001"},
+                {"max_validator_fee", "100.0"}};
+    return {{"error", 0},
+            {"fee_ticker", fee.validatorFee.value("fee_ticker")},
+            {"network_fee", fee.networkFee.value("fee_coins")},
+            {"network_fee_addr", fee.networkFee.value("fee_addr")},
+            {"validator_fee", fee.validatorFee.value("median_fee_coins")},
+            {"min_validator_fee", fee.validatorFee.value("min_fee_coins")},
+            {"max_validator_fee", fee.validatorFee.value("max_fee_coins")}};
+}
+
+QVariantMap ZyrModuleWallet::getAvailableBalance(const QVariantMap& params)
+{
+    ZyrDataManager* dm = hub();
+    if (!dm || dm->isFeeEmpty())
+        return {{"error", 1}, {"availBalance", kNone}};
+    const QString network = params.value("network").toString();
+    const QString ticker = params.value("send_ticker").toString();
+    const CommonWallet::FeeInfo fee = dm->getFee(network);
+    const QString feeTicker = fee.validatorFee.value("fee_ticker");
+
+    CommonWallet::WalletInfo wallet;
+    const QString walletName = params.value("wallet_name").toString();
+    if (!walletName.isEmpty())
+        findWallet(walletName, wallet);
+    const CommonWallet::WalletNetworkInfo net = wallet.networks.value(network);
+    const int sendIndex = getTokenIndex(net, ticker);
+    if (sendIndex < 0)
+        return {{"error", 4}, {"availBalance", kNone}};
+    const CommonWallet::WalletTokensInfo& token = net.tokens.at(sendIndex);
+    if (token.value.isEmpty() || token.value == QLatin1String("0.0"))
+        return {{"error", 4}, {"availBalance", kNone}};
+
+    QString validator = params.value("validator_fee").toString();
+    if (validator.isEmpty() || validator == QLatin1String("0") || validator == QLatin1String("0.0"))
+        validator = fee.validatorFee.value("median_fee_coins");
+    // Without a fee to pay the validator the transfer cannot be priced.
+    if (validator.isEmpty())
+        return {{"error", 1}, {"availBalance", kNone}};
+    Zyr::Coin feeSum;
+    if (!s_coins(fee.networkFee.value("fee_coins")).checkedAdd(s_coins(validator), feeSum))
+        return {{"error", 3}, {"availBalance", kNone}};
+    QVariantMap out{{"feeSum", s_text(feeSum)}};
+    const Zyr::Coin balance = s_coins(s_balance(token));
+
+    if (feeTicker == ticker) {
+        const Zyr::Coin available = balance > feeSum ? balance - feeSum : Zyr::Coin();
+        if (balance > feeSum) {
+            out.insert("error", 0);
+            out.insert("availBalance", s_text(available));
+        } else {
+            out.insert("error", 3);
+            out.insert("availBalance", s_text(available));
+            out.insert("initialBalance", s_text(balance));
+        }
+        return out;
+    }
+    const int feeIndex = getTokenIndex(net, feeTicker);
+    if (feeIndex < 0) {
+        out.insert("error", 3);
+        out.insert("availBalance", kNone);
+        return out;
+    }
+    const Zyr::Coin feeBalance = s_coins(s_balance(net.tokens.at(feeIndex)));
+    out.insert("error", feeBalance < feeSum ? 3 : 0);
+    out.insert("availBalance", s_text(balance));
+    if (feeBalance < feeSum)
+        out.insert("initialBalance", s_text(feeBalance));
+    return out;
+}
+
+QVariant ZyrModuleWallet::calculatePrecentAmount(const QVariantMap& params)
+{
+    const QVariantMap balance = getAvailableBalance(params);
+    const int error = balance.value("error").toInt();
+    if (error != 0 && error != 3)
+        return kNone;
+    return s_text(s_coins(balance.value("availBalance").toString()) * s_coins(params.value("percent").toString()));
+}
+
+QVariantMap ZyrModuleWallet::approveTx(const QVariantMap& args)
+{
+    QString amount = args.value("amount").toString();
+    if (!amount.contains(QLatin1Char('.')))
+        amount += QStringLiteral(".0");
+    else if (amount.indexOf(QLatin1Char('.')) == amount.size() - 1)
+        amount += QLatin1Char('0');
+    const QVariantMap balance = getAvailableBalance(args);
+    const int error = balance.value("error").toInt();
+    if (error != 0)
+        return balance;
+    const QString available = balance.value("availBalance").toString();
+    return {{"error", s_coins(amount) > s_coins(available) ? 2 : 0}, {"availBalance", available}};
+}
+
+void ZyrModuleWallet::sendTx(const QVariantMap& args)
+{
+    const QString network = args.value("network").toString();
+    const QString to = args.value("wallet_to").toString();
+    QString fee = args.value("validator_fee").toString();
+    if (fee.isEmpty() || fee == QLatin1String("0.0")) {
+        ZyrDataManager* dm = hub();
+        fee = dm ? dm->getFee(network).validatorFee.value("median_fee_coins") : QString();
+    }
+    if (fee.isEmpty()) {
+        // Sending would price the transfer at no fee at all.
+        emit sigTxCreate(QVariantMap{{"error", 1}, {"success", false}, {"message", tr("Fee not found")}});
+        return;
+    }
+    const auto mivanto = [](const QString& coins) { return QString::fromStdString(s_coins(coins).toMivantoString()); };
+    QString amount;
+    if (!to.contains(QLatin1Char(','))) {
+        amount = mivanto(args.value("amount").toString());
+    } else {
+        QStringList parts = args.value("amount").toString().split(QLatin1Char(','));
+        for (QString& part : parts)
+            part = mivanto(part.trimmed());
+        amount = parts.join(QLatin1Char(','));
+    }
+    const QVariantMap params{
+        {"network", network},
+        {"wallet", args.value("wallet_from").toString()},
+        {"addr", to},
+        {"token_name", args.value("send_ticker").toString()},
+        {"amount", amount},
+        {"fee", mivanto(fee)},
+    };
+    ZyrCommandClient::run(QStringLiteral("ZyrTxCreate"), params, this, [this](const ZyrCommandResult& r) {
+        QJsonObject reply;
+        if (r.ok && r.data.isObject())
+            reply.insert("result", QJsonDocument::fromJson(
+                                       QByteArray::fromStdString(ZyrJsonDocument(r.data).toJson()))
+                                       .object());
+        rcvCreateTx(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+    });
+}
+
+void ZyrModuleWallet::rcvCreateTx(const QVariant& reply)
+{
+    const QJsonObject result =
+        QJsonDocument::fromJson(reply.toByteArray()).object().value(QStringLiteral("result")).toObject();
+    if (result.contains(QStringLiteral("number_error")) && result.value(QStringLiteral("number_error")).toInt() == 1)
+        return;
+    emit sigTxCreate(result.toVariantMap());
+}

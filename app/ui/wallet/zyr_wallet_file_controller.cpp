@@ -1,0 +1,166 @@
+// Wallet file export and import; see zyr_wallet_file_controller.h.
+#include "app/ui/wallet/zyr_wallet_file_controller.h"
+
+#include "app/commands/framework/zyr_wallet_info_types.h"
+#include "app/json/wallet_interface.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+namespace {
+
+const QString kExtension = QStringLiteral(".vwallet");
+
+QVariantMap s_fail(const QString& error)
+{
+    return {{QStringLiteral("success"), false}, {QStringLiteral("error"), error}};
+}
+
+QVariantMap s_done(const QString& message)
+{
+    return {{QStringLiteral("success"), true}, {QStringLiteral("message"), message}};
+}
+
+// Copies through a temporary file beside `destination`, flushed and renamed over it.
+bool s_copyReplacing(const QString& source, const QString& destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QString temp = destination + QStringLiteral(".part");
+    QFile::remove(temp);
+    QFile out(temp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    ok = ok && out.flush();
+    out.close();
+    if (ok) {
+        QFile::remove(destination);
+        ok = QFile::rename(temp, destination);
+    }
+    if (!ok)
+        QFile::remove(temp);
+    return ok;
+}
+
+}  // namespace
+
+ZWalletController::ZWalletController(WalletLookup lookup, const QString& walletFolder, QObject* parent)
+    : QObject(parent), m_lookup(std::move(lookup)), m_folder(walletFolder)
+{
+}
+
+QString ZWalletController::convertFileUrlToLocalPath(const QString& path)
+{
+    if (path.startsWith(QLatin1String("file:///")) || path.startsWith(QLatin1String("file://")))
+        return QUrl(path).toLocalFile();
+    return path;
+}
+
+bool ZWalletController::validateWalletFile(const QFileInfo& file)
+{
+    if (!file.exists() || !file.isFile()) {
+        qDebug() << "[ZWalletController::validateWalletFile] ERROR: File does not exist:" << file.filePath();
+        return false;
+    }
+    const QString suffix = file.suffix().toLower();
+    if (suffix != kExtension.mid(1)) {
+        qDebug() << "[ZWalletController::validateWalletFile] ERROR: Invalid file format, expected '.vwallet', got:"
+                 << suffix;
+        return false;
+    }
+    return true;
+}
+
+bool ZWalletController::isNodeWallet(const QString& walletName) const
+{
+    CommonWallet::WalletInfo info;
+    return m_lookup && m_lookup(walletName, info) && info.isNodeWallet;
+}
+
+QString ZWalletController::generateWalletPath(const QString& walletName) const
+{
+    return m_folder + QLatin1Char('/') + walletName + kExtension;
+}
+
+bool ZWalletController::cleanupTempFile(const QString& path)
+{
+    return QFile::exists(path) && QFile::remove(path);
+}
+
+QVariantMap ZWalletController::exportWallet(const QString& walletName, const QString& exportPath)
+{
+    if (walletName.isEmpty()) {
+        qDebug() << "[ZWalletController::exportWallet] ERROR: Wallet name is empty";
+        return s_fail(tr("No wallet selected for export"));
+    }
+    if (exportPath.isEmpty()) {
+        qDebug() << "[ZWalletController::exportWallet] ERROR: Export path is empty";
+        return s_fail(tr("Export path not provided"));
+    }
+    CommonWallet::WalletInfo info;
+    if (!m_lookup || !m_lookup(walletName, info)) {
+        qDebug() << "[ZWalletController::exportWallet] ERROR: Wallet not found:" << walletName;
+        return s_fail(tr("Wallet '%1' not found").arg(walletName));
+    }
+    if (info.isNodeWallet) {
+        qDebug() << "[ZWalletController::exportWallet] ERROR: Cannot export node wallet:" << walletName;
+        return s_fail(tr("Export error"));
+    }
+    QString destination = convertFileUrlToLocalPath(exportPath);
+    const bool content = destination.startsWith(QLatin1String("content://"));
+    if (!content && !destination.endsWith(kExtension, Qt::CaseInsensitive))
+        destination += kExtension;
+    QString source = info.path;
+    if (!source.isEmpty() && !source.endsWith(QLatin1Char('/')))
+        source += QLatin1Char('/');
+    source += walletName;
+    if (!QFileInfo(source).isFile() && QFileInfo(source + kExtension).isFile())
+        source += kExtension;
+    if (!QFileInfo(source).isFile()) {
+        qDebug() << "[ZWalletController::exportWallet] ERROR: Source file not found:" << source;
+        return s_fail(tr("Source wallet file not found"));
+    }
+    const bool sameFile = QFileInfo(destination).exists() &&
+                          QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath();
+    // Android's document URLs are not written to here; the wallet's own file is never its
+    // own destination.
+    if (content || sameFile || !s_copyReplacing(source, destination)) {
+        qDebug() << "[ZWalletController::exportWallet] ERROR: Copy failed from" << source << "to" << destination;
+        return s_fail(tr("Export error"));
+    }
+    return s_done(tr("Exported"));
+}
+
+QVariantMap ZWalletController::importWallet(const QString& importPath)
+{
+    if (importPath.isEmpty())
+        return s_fail(tr("Path not provided"));
+    const QString source = convertFileUrlToLocalPath(importPath);
+    const QFileInfo file(source);
+    if (!validateWalletFile(file))
+        return s_fail(tr("Invalid file format"));
+    if (ZyrWalletInterface::getWalletStatus(file.absoluteFilePath().toStdString()) ==
+        Zyr::WalletStatusValues::INVALID_KEY) {
+        qDebug() << "[ZWalletController::importWallet] ERROR: not a wallet file:" << file.fileName();
+        return s_fail(tr("The file is not a wallet file"));
+    }
+    const QString destination = m_folder + QLatin1Char('/') + file.fileName();
+    if (QFileInfo::exists(destination))
+        return s_fail(tr("Wallet already exists"));
+    QDir().mkpath(m_folder);
+    if (!s_copyReplacing(source, destination)) {
+        qDebug() << "[ZWalletController::importWallet] ERROR: Failed to copy from" << source << "to" << destination;
+        return s_fail(tr("Import error"));
+    }
+    qDebug() << "[ZWalletController::importWallet] Wallet imported successfully:" << file.completeBaseName();
+    return s_done(tr("Imported"));
+}

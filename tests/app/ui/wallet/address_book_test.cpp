@@ -1,0 +1,130 @@
+// The address book: chain addresses only, one contact per address, persistence in order with
+// the same ids, an unreadable stored book kept aside and never overwritten by the empty one.
+#include "app/core/config_data_manager.h"
+#include "app/json/wallet_interface.h"
+#include "app/ui/wallet/zyr_address_book.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QSignalSpy>
+
+namespace {
+
+// Addresses built from a public-key hash by the wallet code: valid checksums.
+QString s_address(char digit, const char* network = "Dunmoor")
+{
+    return QString::fromStdString(
+        ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, digit), "sig_dil", network));
+}
+
+void s_store(const QVariant& value)
+{
+    ConfigDataManger config;
+    for (const QString& key : config.settings->allKeys())
+        if (key.startsWith("address_book"))
+            config.settings->remove(key);
+    if (value.isValid())
+        config.settings->setValue(ZyrAddressBook::SETTINGS_KEY, value);
+}
+
+QStringList s_keys()
+{
+    ConfigDataManger config;
+    return config.settings->allKeys().filter("address_book");
+}
+
+}  // namespace
+
+TEST(AddressBook, AcceptsOnlyChainAddresses)
+{
+    s_store({});
+    const QString good = s_address('1');
+    ASSERT_EQ(good.size(), ZyrAddressBook::kAddressLength);
+    QString badChecksum = good;
+    badChecksum[50] = badChecksum[50] == 'A' ? 'B' : 'A';
+    struct Case {
+        QString address;
+        bool valid;
+    } cases[] = {
+        {good, true},
+        {good.left(103), false},
+        {good + "A", false},
+        {good.left(103) + "-", false},
+        {good.left(103) + "_", false},
+        {good.left(103) + QChar(0xE9), false},
+        {QString(104, 'A'), false},  // the right length and alphabet, no address
+        {badChecksum, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZyrAddressBook::isAddressValid(c.address), c.valid) << c.address.toStdString();
+
+    ZyrAddressBook book;
+    EXPECT_FALSE(book.addContact("   ", good, "Dunmoor"));
+    EXPECT_FALSE(book.addContact("x", good.left(103), "Dunmoor"));
+    EXPECT_EQ(book.count(), 0);
+}
+
+TEST(AddressBook, DuplicatesAndUpdates)
+{
+    s_store({});
+    ZyrAddressBook book;
+    const QString a = s_address('1'), b = s_address('2');
+    ASSERT_TRUE(book.addContact("  Ann  ", a, "Dunmoor", " note "));
+    ASSERT_TRUE(book.addContact("Bob", b, "Pravon"));
+    const QString annId = book.getContacts().at(0).toMap().value("id").toString();
+    const QString bobId = book.getContacts().at(1).toMap().value("id").toString();
+    EXPECT_EQ(annId.size(), 36);
+    EXPECT_EQ(book.getContact(annId).value("name").toString(), "Ann");
+    EXPECT_FALSE(book.addContact("Again", a, "Pravon")) << "the network does not matter";
+    EXPECT_TRUE(book.isAddressDuplicate(a));
+    EXPECT_FALSE(book.isAddressDuplicate(a, annId)) << "its own id is excluded";
+    EXPECT_TRUE(book.updateContact(annId, "Anna", a, "Dunmoor"));
+    EXPECT_EQ(book.getContact(annId).value("notes").toString(), "");
+    EXPECT_FALSE(book.updateContact(bobId, "Bob", a, "Pravon"));
+    EXPECT_EQ(book.findContactName(a), "Anna");
+    EXPECT_EQ(book.getContactsByNetwork("Pravon").size(), 1);
+
+    QSignalSpy changed(&book, &ZyrAddressBook::contactsChanged);
+    EXPECT_FALSE(book.removeContact("no-such-id"));
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST(AddressBook, SurvivesARestartInOrder)
+{
+    s_store({});
+    QStringList ids;
+    {
+        ZyrAddressBook book;
+        ASSERT_TRUE(book.addContact("One", s_address('3'), "Dunmoor"));
+        ASSERT_TRUE(book.addContact("Two", s_address('4'), "tolvik"));
+        for (const QVariant& c : book.getContacts())
+            ids << c.toMap().value("id").toString();
+    }
+    {
+        ConfigDataManger config;
+        const QByteArray stored = config.settings->value(ZyrAddressBook::SETTINGS_KEY).toByteArray();
+        EXPECT_TRUE(stored.startsWith("[{\"address\":")) << stored.constData();
+    }
+    ZyrAddressBook again;
+    ASSERT_EQ(again.count(), 2);
+    EXPECT_EQ(again.getContacts().at(0).toMap().value("id").toString(), ids.at(0));
+    EXPECT_EQ(again.getContacts().at(1).toMap().value("name").toString(), "Two");
+}
+
+TEST(AddressBook, UnreadableBookIsKeptAsideAndNotOverwritten)
+{
+    for (const QByteArray& stored : {QByteArray("{\"not\":\"a list\"}"), QByteArray("[{broken")}) {
+        s_store(stored);
+        {
+            ZyrAddressBook book;
+            EXPECT_EQ(book.count(), 0);
+            EXPECT_FALSE(book.loadError().isEmpty());
+        }  // shutdown saves nothing over it
+        ConfigDataManger config;
+        EXPECT_EQ(config.settings->value(ZyrAddressBook::SETTINGS_KEY).toByteArray(), stored);
+        const QStringList aside = s_keys().filter("_unreadable_");
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(config.settings->value(aside.first()).toByteArray(), stored);
+    }
+}

@@ -1,0 +1,153 @@
+// Wallet seed material: both recovery hash rules on hand-made inputs, the clipboard word
+// rule, recovery files (current and former header, size bound, file URLs) and the refusal to
+// hash empty material.
+#include "app/core/zyr_random_file.h"
+#include "app/ui/wallet/zyr_wallet_hash_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+QString s_hex(const QByteArray& bytes, QCryptographicHash::Algorithm algorithm, bool upper)
+{
+    const QByteArray hex = QCryptographicHash::hash(bytes, algorithm).toHex();
+    return "0x" + QString::fromLatin1(upper ? hex.toUpper() : hex);
+}
+
+}  // namespace
+
+TEST(WalletSeedHash, BothVersionsOnTwoWords)
+{
+    WalletHashManager seed;
+    const QStringList ab{"a", "b"};
+    seed.setWalletVersion(1);
+    EXPECT_EQ(seed.calculateHash(ab, ""), s_hex("ab", QCryptographicHash::Sha256, false));
+    EXPECT_EQ(seed.calculateHash(ab, "pw"), s_hex("abpw", QCryptographicHash::Sha256, false));
+    seed.setWalletVersion(2);
+    EXPECT_EQ(seed.calculateHash(ab, ""), s_hex("a b", QCryptographicHash::Sha3_256, true));
+    EXPECT_EQ(seed.calculateHash(ab, "pw"), seed.calculateHash(ab, "")) << "version 2 ignores the password";
+    // Words are UTF-8, whatever the local encoding.
+    EXPECT_EQ(seed.calculateHash({"ä"}, ""), s_hex("\xc3\xa4", QCryptographicHash::Sha3_256, true));
+    seed.setWalletVersion(3);
+    EXPECT_EQ(seed.calculateHash(ab, ""), "");
+
+    QSignalSpy version(&seed, &WalletHashManager::walletVersionChanged);
+    seed.setWalletVersion(3);
+    EXPECT_EQ(version.count(), 0);
+}
+
+TEST(WalletSeedHash, EmptyMaterialGivesNoHash)
+{
+    WalletHashManager seed;
+    QSignalSpy hashes(&seed, &WalletHashManager::setHashString);
+    seed.getHashForWords("pw");
+    ASSERT_EQ(hashes.count(), 1);
+    EXPECT_EQ(hashes.last().at(0).toString(), "") << "no words: no hash, not the digest of nothing";
+    seed.setWalletVersion(1);
+    EXPECT_EQ(seed.calculateHash({}, "pw"), "") << "a password alone is no seed";
+    seed.getHashForFile("pw");
+    EXPECT_EQ(hashes.last().at(0).toString(), "");
+}
+
+TEST(WalletSeedHash, GeneratedWordsAndFilesHashAtOnce)
+{
+    WalletHashManager seed;
+    seed.setWordsNumber(12);
+    QSignalSpy hashes(&seed, &WalletHashManager::setHashString);
+    seed.generateNewWords("");
+    ASSERT_EQ(seed.words().size(), 12);
+    ASSERT_EQ(hashes.count(), 1);
+    EXPECT_EQ(hashes.last().at(0).toString(), ZyrHashManager::calculateSHA3Hash(seed.words()));
+
+    seed.generateNewFile("pw");
+    ASSERT_EQ(seed.recoveryData().size(), 1024);
+    EXPECT_EQ(seed.hash(), s_hex(seed.recoveryData(), QCryptographicHash::Sha256, false)) << "version 2: data only";
+    seed.setWalletVersion(1);
+    seed.getHashForFile("pw");
+    EXPECT_EQ(seed.hash(), s_hex(seed.recoveryData() + "pw", QCryptographicHash::Sha256, false));
+}
+
+TEST(WalletSeedWords, ClipboardRule)
+{
+    struct Case {
+        QString text;
+        int max;
+        QStringList words;
+    } cases[] = {
+        {"  apple,\nBanana    cherry-pie 42", 24, {"apple", "Banana", "cherry-pie"}},
+        {"one two", 0, {}},
+        {"x1y \t z", 24, {"xy", "z"}},
+        {"", 24, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZyrHashManager::parseWords(c.text, c.max), c.words) << c.text.toStdString();
+    QStringList thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty << QString("w%1").arg(QChar('a' + i % 26));
+    EXPECT_EQ(ZyrHashManager::parseWords(thirty.join(' '), 24).size(), 24);
+
+    WalletHashManager seed;
+    seed.updateWord("five", 5);
+    EXPECT_EQ(seed.words(), (QStringList{"", "", "", "", "", "five"}));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("  apple, Banana cherry-pie 42");
+    if (clipboard->text().isEmpty())
+        GTEST_SKIP() << "no clipboard on this platform";
+    QSignalSpy hashes(&seed, &WalletHashManager::setHashString);
+    EXPECT_TRUE(seed.pasteClipboardWords());
+    EXPECT_EQ(seed.words(), (QStringList{"apple", "Banana", "cherry-pie"}));
+    EXPECT_EQ(hashes.last().at(0).toString(), "") << "pasting starts from an empty hash";
+}
+
+TEST(WalletSeedFile, SaveOpenHeadersAndBounds)
+{
+    QTemporaryDir dir;
+    WalletHashManager seed;
+    seed.generateNewFile("");
+    const QByteArray data = seed.recoveryData();
+    QSignalSpy named(&seed, &WalletHashManager::setFileName);
+    QSignalSpy errors(&seed, &WalletHashManager::fileError);
+    const QString path = dir.filePath("one.walletbackup");
+    seed.saveFile("file://" + path);  // a file URL from the dialog
+    ASSERT_EQ(named.count(), 1);
+    EXPECT_EQ(named.last().at(0).toString(), path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Zyr::RandomFile::kHeader + data.toBase64());
+    file.close();
+
+    WalletHashManager other;
+    other.openFile("file://" + path, "ignored");
+    EXPECT_EQ(other.recoveryData(), data);
+
+    const QString former = dir.filePath("former.walletbackup");
+    QFile f(former);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("VorteLine-Dashboard wallet recovery file\n" + QByteArray("xyz").toBase64());
+    f.close();
+    other.openFile(former, "");
+    EXPECT_EQ(other.recoveryData(), "xyz");
+
+    const QString big = dir.filePath("big.walletbackup");
+    QFile b(big);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write(Zyr::RandomFile::kHeader + QByteArray(70 * 1024, 'A'));
+    b.close();
+    QSignalSpy otherErrors(&other, &WalletHashManager::fileError);
+    other.openFile(big, "");
+    other.openFile(dir.filePath("missing"), "");
+    EXPECT_EQ(otherErrors.count(), 2);
+    EXPECT_EQ(other.recoveryData(), "xyz") << "a refused file keeps the data held";
+
+    WalletHashManager empty;
+    QSignalSpy emptyErrors(&empty, &WalletHashManager::fileError);
+    empty.saveFile(dir.filePath("none.walletbackup"));
+    EXPECT_EQ(emptyErrors.count(), 1) << "no data, no file";
+}

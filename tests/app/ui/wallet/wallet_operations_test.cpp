@@ -1,0 +1,192 @@
+// Wallet operations of the wallet module: the commands it sends for creation, protection and
+// activation, removal refused for node wallets, and export and import of wallet files.
+#include "app/core/zyr_paths.h"
+#include "app/json/wallet_interface.h"
+#include "app/ui/common/zyr_service_controller_base.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_module_wallet.h"
+#include "app/ui/wallet/zyr_wallet_file_controller.h"
+#include "tests/app/ui/wallet/caught_transport.h"
+
+#include "app/core/zyr_module_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+class OpsServices : public ZyrServiceControllerBase {
+public:
+    ZyrDataManager* getDataManager() override { return &hub; }
+    ZyrNotifyController* getNotifyController() override { return nullptr; }
+    void requestToService(const QString&, const QVariant&) override {}
+    ZyrDataManager hub;
+};
+
+class OpsHost : public ZyrModuleHost {
+public:
+    ZyrServiceControllerBase* services() const override { return m_services; }
+    QQmlApplicationEngine* engine() const override { return nullptr; }
+    int getCountRestart() const override { return 0; }
+    OpsServices* m_services = nullptr;
+};
+
+struct OpsFixture {
+    CaughtTransport transport;
+    OpsServices services;
+    OpsHost host;
+    ZyrModuleWallet* module = nullptr;
+    QTemporaryDir dir;
+
+    OpsFixture()
+    {
+        services.hub.configureManagers("remote", "/w", "/w/node", {});
+        host.m_services = &services;
+        module = new ZyrModuleWallet(&host);
+    }
+    ~OpsFixture() { delete module; }
+
+    void setWallets(const QList<CommonWallet::WalletInfo>& list)
+    {
+        QMap<QString, CommonWallet::WalletInfo> map;
+        for (const CommonWallet::WalletInfo& w : list)
+            map.insert(w.walletName, w);
+        services.hub.getWalletManager()->setWalletsInfo(map);
+    }
+};
+
+CommonWallet::WalletInfo s_record(const QString& name, const QString& path, bool node = false)
+{
+    CommonWallet::WalletInfo w;
+    w.walletName = name;
+    w.path = path;
+    w.isNodeWallet = node;
+    return w;
+}
+
+// A real wallet file made by the wallet code itself.
+QString s_makeWallet(const QString& folder, const QString& name)
+{
+    const auto made = ZyrWalletInterface::createWallet(name.toStdString(), folder.toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'a'), "");
+    EXPECT_TRUE(made.first) << made.second;
+    return folder + "/" + name + ".vwallet";
+}
+
+}  // namespace
+
+TEST(WalletOperations, CreateWalletCommands)
+{
+    OpsFixture f;
+    f.module->createWallet({"w1", "sig_dil", "0xAB"});
+    EXPECT_TRUE(f.transport.sent.isEmpty()) << "three entries are not enough";
+    f.module->createWallet({"w1", "sig_dil", "0xAB", "Wallet"});
+    f.module->createWallet({"w1", "sig_dil", "0xAB", "Wallet", "pw"});
+    f.module->createWallet({"w1", "sig_dil", "0xAB", "Node"});
+    ASSERT_EQ(f.transport.sent.size(), 3);
+    EXPECT_EQ(f.transport.sent[0].command, "ZyrCreateWalletCommand");
+    EXPECT_FALSE(f.transport.sent[0].params.contains("wallet_password"));
+    EXPECT_EQ(f.transport.sent[0].params.value("hash").toString(), "0xAB");
+    EXPECT_EQ(f.transport.sent[0].params.value("wallet_path").toString(),
+              Zyr::WalletDefines::WalletStorage::WALLET_PATH);
+    EXPECT_EQ(f.transport.sent[1].params.value("wallet_password").toString(), "pw");
+    EXPECT_EQ(f.transport.sent[2].command, "ZyrCreateWalletNodeCommand");
+
+    QSignalSpy created(f.module, &ZyrModuleWallet::sigWalletCreate);
+    f.module->createWallet({"w1", "sig_dil", "", "Wallet"});
+    EXPECT_EQ(f.transport.sent.size(), 3) << "no seed material, no wallet";
+    EXPECT_EQ(created.count(), 1);
+}
+
+TEST(WalletOperations, RemovalWithANodeWalletRemovesNothing)
+{
+    OpsFixture f;
+    f.setWallets({s_record("a", "/x"), s_record("n", "/node", true), s_record("c", "/x")});
+    QSignalSpy errors(f.module, &ZyrModuleWallet::walletOperationError);
+    f.module->removeWallet({"a", "n", "c"});
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.last().at(0).toString(), "Remove error");
+    EXPECT_TRUE(f.transport.named("ZyrRemoveWalletCommand").isEmpty());
+}
+
+TEST(WalletOperations, ActivationRepliesAnswerForTheirOwnWallet)
+{
+    OpsFixture f;
+    f.setWallets({s_record("a", "/x"), s_record("n", "/node", true)});
+    QList<std::function<void(const QVariant&)>> replies;
+    ZyrCommandClient::setTransport([&](const QString& command, const QVariantMap& params, ZyrCommandClient::Session,
+                                       std::function<void(const QVariant&)> onReply,
+                                       std::function<void(int, const QString&)>) {
+        f.transport.sent.append({command, params});
+        replies << onReply;
+    });
+    f.module->activateOrDeactivateWallet("a", "activate", "pw", "60");
+    f.module->activateOrDeactivateWallet("n", "deactivate");
+    ASSERT_EQ(replies.size(), 2);
+    EXPECT_TRUE(f.transport.sent[0].params.contains("wallet_path"));
+    EXPECT_FALSE(f.transport.sent[1].params.contains("wallet_path")) << "a node wallet has no local path";
+    EXPECT_EQ(f.module->pendingActivations(), (QStringList{"a", "n"}));
+
+    // The second request's reply comes first: it changes its own wallet only.
+    replies[1](QVariant(QByteArray(R"({"result":{"success":true,"cmd":"deactivate"}})")));
+    EXPECT_EQ(f.module->getWalletStatus("n"), "non-Active");
+    EXPECT_EQ(f.module->getWalletStatus("a"), "");
+    replies[0](QVariant(QByteArray(R"({"result":{"success":false,"cmd":"activate"}})")));
+    EXPECT_EQ(f.module->getWalletStatus("a"), "") << "a failed activation changes nothing";
+    EXPECT_TRUE(f.module->pendingActivations().isEmpty());
+}
+
+TEST(WalletFiles, ExportAndImport)
+{
+    OpsFixture f;
+    const QString home = f.dir.filePath("src");
+    QDir().mkpath(home);
+    const QString file = s_makeWallet(home, "w1");
+    f.setWallets({s_record("w1", home), s_record("nodeW", "/node", true)});
+
+    QSignalSpy ok(f.module, &ZyrModuleWallet::walletOperationSuccess);
+    QSignalSpy bad(f.module, &ZyrModuleWallet::walletOperationError);
+    QVariantMap r = f.module->exportWallet("w1", "file://" + f.dir.filePath("copy"));
+    EXPECT_TRUE(r.value("success").toBool()) << r.value("error").toString().toStdString();
+    QFile a(file), b(f.dir.filePath("copy.vwallet"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    EXPECT_TRUE(f.module->exportWallet("w1", f.dir.filePath("Again.VWALLET")).value("success").toBool());
+    EXPECT_TRUE(QFile::exists(f.dir.filePath("Again.VWALLET")));
+    EXPECT_EQ(f.module->exportWallet("nodeW", f.dir.filePath("n")).value("error").toString(), "Export error");
+    EXPECT_EQ(f.module->exportWallet("w1", "content://docs/w1").value("error").toString(), "Export error");
+    EXPECT_EQ(f.module->exportWallet("ghost", f.dir.filePath("g")).value("error").toString(),
+              "Wallet 'ghost' not found");
+    EXPECT_EQ(ok.count(), 2);
+    EXPECT_EQ(bad.count(), 3);
+
+    // Import: a file URL in, then the same file again.
+    r = f.module->importWallet("file://" + f.dir.filePath("copy.vwallet"));
+    EXPECT_TRUE(r.value("success").toBool()) << r.value("error").toString().toStdString();
+    EXPECT_TRUE(QFile::exists(Zyr::WalletDefines::WalletStorage::WALLET_PATH + "/copy.vwallet"));
+    EXPECT_EQ(f.module->importWallet(f.dir.filePath("copy.vwallet")).value("error").toString(),
+              "Wallet already exists");
+
+    struct Case {
+        QByteArray body;
+        const char* name;
+        const char* error;
+    } cases[] = {
+        {"text", "w.txt", "Invalid file format"},
+        {"not a wallet at all", "junk.vwallet", "The file is not a wallet file"},
+    };
+    for (const Case& c : cases) {
+        QFile out(f.dir.filePath(c.name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.body);
+        out.close();
+        EXPECT_EQ(f.module->importWallet(f.dir.filePath(c.name)).value("error").toString(), c.error) << c.name;
+        EXPECT_FALSE(QFile::exists(Zyr::WalletDefines::WalletStorage::WALLET_PATH + "/" + c.name));
+    }
+    EXPECT_EQ(f.module->importWallet(f.dir.filePath("missing.vwallet")).value("error").toString(),
+              "Invalid file format");
+}

@@ -1,0 +1,192 @@
+// What a wallet can send once the fees are paid, the share of it, the fee data shown, the
+// amount check, and the "ZyrTxCreate" request a transfer becomes.
+#include "app/ui/common/zyr_service_controller_base.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_module_wallet.h"
+#include "tests/app/ui/wallet/caught_transport.h"
+
+#include "app/core/zyr_module_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace {
+
+class TxServices : public ZyrServiceControllerBase {
+public:
+    ZyrDataManager* getDataManager() override { return &hub; }
+    ZyrNotifyController* getNotifyController() override { return nullptr; }
+    void requestToService(const QString&, const QVariant&) override {}
+    ZyrDataManager hub;
+};
+
+class TxHost : public ZyrModuleHost {
+public:
+    ZyrServiceControllerBase* services() const override { return m_services; }
+    QQmlApplicationEngine* engine() const override { return nullptr; }
+    int getCountRestart() const override { return 0; }
+    TxServices* m_services = nullptr;
+};
+
+CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& value, const QString& available = {})
+{
+    CommonWallet::WalletTokensInfo t;
+    t.ticker = ticker;
+    t.value = value;
+    t.availableCoins = available;
+    return t;
+}
+
+struct TxFixture {
+    CaughtTransport transport;
+    TxServices services;
+    TxHost host;
+    ZyrModuleWallet* module = nullptr;
+
+    TxFixture()
+    {
+        services.hub.configureManagers("remote", "/w", "/w/node", {});
+        host.m_services = &services;
+        module = new ZyrModuleWallet(&host);
+        CommonWallet::FeeInfo& fee = services.hub.getFeeManager()->getFee("Dunmoor");
+        fee.networkFee = {{"fee_coins", "0.01"}, {"fee_addr", "feeAddr"}};
+        fee.validatorFee = {{"median_fee_coins", "0.05"}, {"fee_ticker", "ZORB"}, {"min_fee_coins", "0.01"},
+                            {"max_fee_coins", "1.0"}};
+    }
+    ~TxFixture() { delete module; }
+
+    void hold(const QList<CommonWallet::WalletTokensInfo>& tokens)
+    {
+        CommonWallet::WalletInfo w;
+        w.walletName = "w1";
+        CommonWallet::WalletNetworkInfo net;
+        net.network = "Dunmoor";
+        net.tokens = tokens;
+        w.networks.insert("Dunmoor", net);
+        services.hub.getWalletManager()->setWalletsInfo({{"w1", w}});
+    }
+
+    QVariantMap balance(const QString& ticker, const QString& validatorFee = {})
+    {
+        return module->getAvailableBalance(
+            {{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", ticker}, {"validator_fee", validatorFee}});
+    }
+};
+
+}  // namespace
+
+TEST(WalletBalance, FeeTokenPaysItsOwnFee)
+{
+    TxFixture f;
+    f.hold({s_token("ZORB", "10.0")});
+    QVariantMap r = f.balance("ZORB");
+    EXPECT_EQ(r.value("error").toInt(), 0);
+    EXPECT_EQ(r.value("feeSum").toString(), "0.06");
+    EXPECT_EQ(r.value("availBalance").toString(), "9.94");
+    EXPECT_EQ(f.module->calculatePrecentAmount({{"network", "Dunmoor"}, {"wallet_name", "w1"},
+                                                {"send_ticker", "ZORB"}, {"percent", "0.5"}})
+                  .toString(),
+              "4.97");
+    EXPECT_EQ(f.module->calculatePrecentAmount({{"network", "Dunmoor"}, {"wallet_name", "w1"},
+                                                {"send_ticker", "ZORB"}, {"percent", "1"}})
+                  .toString(),
+              "9.94")
+        << "a percent text without a point is whole coins";
+    EXPECT_EQ(f.balance("ZORB", "1").value("feeSum").toString(), "1.01") << "so is a chosen fee";
+    EXPECT_EQ(f.balance("ZORB", "0.00").value("feeSum").toString(), "0.01");
+
+    f.hold({s_token("ZORB", "0.06")});
+    r = f.balance("ZORB");
+    EXPECT_EQ(r.value("error").toInt(), 3);
+    EXPECT_EQ(r.value("initialBalance").toString(), "0.06");
+
+    // Spending already queued is not spendable again.
+    f.hold({s_token("ZORB", "10.0", "2.0")});
+    EXPECT_EQ(f.balance("ZORB").value("availBalance").toString(), "1.94");
+}
+
+TEST(WalletBalance, OtherTokensAndRefusals)
+{
+    TxFixture f;
+    struct Case {
+        QList<CommonWallet::WalletTokensInfo> tokens;
+        const char* send;
+        int error;
+        const char* avail;
+    } cases[] = {
+        {{s_token("QAV", "5.0")}, "QAV", 3, "0.00"},                          // no fee token held
+        {{s_token("QAV", "5.0"), s_token("ZORB", "1.0")}, "QAV", 0, "5.0"},   // whole balance
+        {{s_token("QAV", "5.0"), s_token("ZORB", "0.01")}, "QAV", 3, "5.0"},  // fee token short
+        {{s_token("ZORB", "0.0")}, "ZORB", 4, "0.00"},
+        {{s_token("ZORB", "")}, "ZORB", 4, "0.00"},
+        {{s_token("ZORB", "1.0")}, "QAV", 4, "0.00"},
+    };
+    for (const Case& c : cases) {
+        f.hold(c.tokens);
+        const QVariantMap r = f.balance(c.send);
+        EXPECT_EQ(r.value("error").toInt(), c.error) << c.send << " " << c.avail;
+        EXPECT_EQ(r.value("availBalance").toString(), c.avail) << c.send;
+    }
+    EXPECT_EQ(f.module->calculatePrecentAmount({{"network", "Dunmoor"}, {"wallet_name", "w1"},
+                                                {"send_ticker", "QAV"}, {"percent", "0.5"}})
+                  .toString(),
+              "0.00");
+
+    // No validator fee record at all: the display defaults and "error" 1.
+    const QVariantMap none = f.module->getFee("tolvik");
+    EXPECT_EQ(none.value("error").toInt(), 1);
+    EXPECT_EQ(none.value("fee_ticker").toString(), "tZORB");
+    EXPECT_EQ(none.value("validator_fee").toString(), "0.05");
+    const QVariantMap known = f.module->getFee("Dunmoor");
+    EXPECT_EQ(known.value("error").toInt(), 0);
+    EXPECT_EQ(known.value("network_fee_addr").toString(), "feeAddr");
+}
+
+TEST(WalletTransfer, ApproveAndSend)
+{
+    TxFixture f;
+    f.hold({s_token("ZORB", "5.06")});
+    const auto approve = [&](const char* amount) {
+        return f.module->approveTx({{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", "ZORB"},
+                                    {"amount", amount}});
+    };
+    EXPECT_EQ(approve("5").value("error").toInt(), 0);
+    EXPECT_EQ(approve("5.").value("error").toInt(), 0);
+    EXPECT_EQ(approve("5.00").value("availBalance").toString(), "5.0");
+    EXPECT_EQ(approve("5.000000000000000001").value("error").toInt(), 2);
+
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA,addrB"},
+                      {"amount", "1, 2.5"}, {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA"}, {"amount", "7"},
+                      {"send_ticker", "ZORB"}, {"validator_fee", "0.0"}});
+    const auto sent = f.transport.named("ZyrTxCreate");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].params.value("amount").toString(), "1000000000000000000,2500000000000000000");
+    EXPECT_EQ(sent[0].params.value("fee").toString(), "50000000000000000");
+    EXPECT_EQ(sent[0].params.value("addr").toString(), "addrA,addrB");
+    EXPECT_EQ(sent[0].params.value("token_name").toString(), "ZORB");
+    EXPECT_EQ(sent[1].params.value("amount").toString(), "7000000000000000000");
+    EXPECT_EQ(sent[1].params.value("fee").toString(), "50000000000000000") << "the median fee";
+
+    // Without any fee the transfer is not sent at zero fee.
+    QSignalSpy replies(f.module, &ZyrModuleWallet::sigTxCreate);
+    f.module->sendTx({{"network", "Pravon"}, {"wallet_from", "w1"}, {"wallet_to", "addrA"}, {"amount", "1.0"}});
+    EXPECT_EQ(f.transport.named("ZyrTxCreate").size(), 2);
+    ASSERT_EQ(replies.count(), 1);
+    EXPECT_EQ(replies.last().at(0).toMap().value("error").toInt(), 1);
+}
+
+TEST(WalletTransfer, RepliesReachTheScreens)
+{
+    TxFixture f;
+    QSignalSpy replies(f.module, &ZyrModuleWallet::sigTxCreate);
+    f.module->rcvCreateTx(QByteArray(R"({"result":{"queueHash":"0xQ","toQueue":true,"success":true}})"));
+    ASSERT_EQ(replies.count(), 1);
+    EXPECT_TRUE(replies.last().at(0).toMap().value("toQueue").toBool());
+    f.module->rcvCreateTx(QByteArray(R"({"result":{"number_error":1}})"));
+    EXPECT_EQ(replies.count(), 1) << "dropped silently";
+    f.module->rcvCreateTx(QByteArray(R"({"error":"refused"})"));
+    ASSERT_EQ(replies.count(), 2);
+    EXPECT_TRUE(replies.last().at(0).toMap().isEmpty());
+}

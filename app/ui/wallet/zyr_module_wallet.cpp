@@ -13,7 +13,7 @@
 #include "app/ui/networks/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_info_wallet_model.h"
-#include "app/ui/wallet/zyr_shared_funds_stand_in.h"
+#include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "app/ui/wallet/zyr_tokens_wallet_model.h"
 #include "app/ui/wallet/zyr_wallet_file_controller.h"
 #include "app/ui/wallet/zyr_wallet_hash_manager.h"
@@ -31,7 +31,7 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
       m_infoModel(new ZyrInfoWalletModel()),
       m_hashManager(new WalletHashManager()),
       m_checker(new ZyrWalletOutdatedChecker(controller)),
-      m_sharedFunds(new ZyrSharedFundsStandIn(this)),
+      m_sharedFunds(new ZyrSharedFundsController(controller ? controller->services() : nullptr, this)),
       m_fileController(new ZWalletController(
           [this](const QString& name, CommonWallet::WalletInfo& out) {
               return !name.isEmpty() && findWallet(name, out);
@@ -51,12 +51,7 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
         root->setContextProperty(QStringLiteral("walletModelList"), m_listModel);
         root->setContextProperty(QStringLiteral("walletModelInfo"), m_infoModel);
         root->setContextProperty(QStringLiteral("walletTokensModel"), m_tokensModel);
-        root->setContextProperty(QStringLiteral("sharedFundsController"), m_sharedFunds);
-        root->setContextProperty(QStringLiteral("sharedFundsModel"), m_sharedFunds->model());
-        root->setContextProperty(QStringLiteral("sharedFundsProxyModel"), m_sharedFunds->proxyModel());
-        root->setContextProperty(QStringLiteral("sharedFundsSelectedItemModel"), m_sharedFunds->selectedItemModel());
-        root->setContextProperty(QStringLiteral("sharedFundsOperationsProxyModel"),
-                                 m_sharedFunds->operationsProxyModel());
+        m_sharedFunds->publishTo(root);
     }
     if (controller) {
         // The node-connected flag lives on the shell's modules controller; it is reached by
@@ -65,7 +60,7 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
             connect(controller, SIGNAL(nodeIsConnectedChanged()), this, SLOT(onNodeAvailabilityChanged()));
         connect(controller, &ZyrModuleHost::initDone, this, &ZyrModuleWallet::onInitDone);
         connect(controller, &ZyrModuleHost::sigNodeModeChagned, this, &ZyrModuleWallet::onNodeModeChanged);
-        connect(controller, &ZyrModuleHost::sigNodeModeChagned, m_sharedFunds, &ZyrSharedFundsStandIn::forceFullUpdate);
+        connect(controller, &ZyrModuleHost::sigNodeModeChagned, m_sharedFunds, &ZyrSharedFundsController::forceFullUpdate);
     }
     connect(m_fileController, &ZWalletController::operationSuccess, this, &ZyrModuleWallet::walletOperationSuccess);
     connect(m_fileController, &ZWalletController::operationError, this, &ZyrModuleWallet::walletOperationError);
@@ -94,7 +89,8 @@ void ZyrModuleWallet::connectHub()
     if (!dm)
         return;
     connect(dm, &ZyrDataManager::networkListChanged, this, &ZyrModuleWallet::checkCurrentNetwork);
-    connect(dm, &ZyrDataManager::networkListChanged, m_sharedFunds, &ZyrSharedFundsStandIn::onNetworkListChanged);
+    // The shared funds follow the wallet list, the network list and removed networks themselves.
+    m_sharedFunds->followDataManager(dm);
     if (ZyrWalletsManager* wallets = dm->getWalletManager()) {
         connect(wallets, &ZyrWalletsManager::walletListChanged, this, &ZyrModuleWallet::walletListChangedSlot);
         connect(wallets, &ZyrWalletsManager::walletInfoChanged, this, &ZyrModuleWallet::walletInfoChangedSlot);
@@ -103,20 +99,9 @@ void ZyrModuleWallet::connectHub()
         connect(wallets, &ZyrWalletsManager::walletModelUpdateRequired, this, &ZyrModuleWallet::updateWalletModels);
         connect(wallets, &ZyrWalletsManager::walletRemoved, this, &ZyrModuleWallet::rcvRemoveWallet);
         connect(wallets, &ZyrWalletsManager::cachedDataStateChanged, this, &ZyrModuleWallet::isCachedDataChanged);
-        connect(wallets, &ZyrWalletsManager::walletListChanged, m_sharedFunds,
-                &ZyrSharedFundsStandIn::smartUpdateWalletsSharedFunds);
     }
     if (ZyrFeeManager* fees = dm->getFeeManager())
         connect(fees, &ZyrFeeManager::feeUpdated, this, &ZyrModuleWallet::slotFeeUpdated);
-    if (ZyrNetworksManagerBase* networks = dm->getNetworkManager()) {
-        connect(networks, &ZyrNetworksManagerBase::deleteNetworksSignal, m_sharedFunds,
-                [this](const QStringList& names) {
-                    for (const QString& name : names) {
-                        qDebug() << "[ZyrModuleWallet] Network deleted:" << name << "- cleaning shared funds";
-                        m_sharedFunds->removeNetworkItems(name);
-                    }
-                });
-    }
 }
 
 ZyrDataManager* ZyrModuleWallet::hub() const

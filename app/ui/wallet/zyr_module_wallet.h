@@ -25,7 +25,7 @@ class ZyrDataManager;
 class ZyrFeeManager;
 class ZyrInfoWalletModel;
 class ZyrListWalletsModel;
-class ZyrSharedFundsStandIn;
+class ZyrSharedFundsController;
 class ZyrTokensWalletModel;
 class ZyrWalletsManager;
 class WalletHashManager;
@@ -178,7 +178,7 @@ private:
     ZyrInfoWalletModel* m_infoModel = nullptr;
     WalletHashManager* m_hashManager = nullptr;
     ZyrWalletOutdatedChecker* m_checker = nullptr;
-    ZyrSharedFundsStandIn* m_sharedFunds = nullptr;
+    ZyrSharedFundsController* m_sharedFunds = nullptr;
     ZWalletController* m_fileController = nullptr;
     QMap<QString, int> m_pendingActivations;  // wallet name -> requests in flight
     bool m_firstListHandled = false;

@@ -17,7 +17,8 @@ int s_intOf(const QJsonValue& value)
     if (!value.isDouble())
         return 0;
     const double d = value.toDouble();
-    if (d != static_cast<double>(static_cast<qint64>(d)) || d < -2147483648.0 || d > 2147483647.0)
+    // Range first: converting a double outside int's range is undefined.
+    if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != static_cast<double>(static_cast<int>(d)))
         return 0;
     return static_cast<int>(d);
 }

@@ -625,6 +625,9 @@ TEST(SrvDexReplies, ErrorTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZyrSrvDexReplies::checkResponseErrors(QByteArray(c.json)), QString(c.text)) << c.json;
+    // A code beyond int's range reads as no code (its conversion was undefined).
+    EXPECT_EQ(ZyrSrvDexReplies::checkResponseErrors(R"({"result":[{"errors":[{"code":1e113,"message":"x"}]}]})"),
+              ZyrSrvDexReplies::checkResponseErrors(R"({"result":[{"errors":[{"code":0,"message":"x"}]}]})"));
     EXPECT_EQ(ZyrSrvDexReplies::humanizeErrorMessage(0, "request timeout"), "Operation timed out. Please try again.");
 }
 

@@ -58,8 +58,12 @@ ZyrWeb3SecretBox::~ZyrWeb3SecretBox()
 bool ZyrWeb3SecretBox::loadOrCreateKey(const QString& path)
 {
     const QFileInfo info(path);
-    QDir().mkpath(info.absolutePath());
-    ::chmod(QFile::encodeName(info.absolutePath()).constData(), S_IRWXU);
+    // A folder made here is private; an existing one is left as it is (it may be shared, and
+    // the key file itself is owner-only and checked).
+    if (!QFileInfo::exists(info.absolutePath())) {
+        QDir().mkpath(info.absolutePath());
+        ::chmod(QFile::encodeName(info.absolutePath()).constData(), S_IRWXU);
+    }
     const QByteArray file = QFile::encodeName(info.absoluteFilePath());
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)app;
     static Web3Test::StubProtocol* protocol = new Web3Test::StubProtocol();
-    static Web3::ZyrWeb3SecretBox* box = new Web3::ZyrWeb3SecretBox(QDir::tempPath() + "/zyr_fuzz_wc_secrets.key");
+    // The key lives in a folder of its own: the box keeps the folder that holds its key private.
+    static QTemporaryDir* keyDir = new QTemporaryDir();
+    static Web3::ZyrWeb3SecretBox* box = new Web3::ZyrWeb3SecretBox(keyDir->filePath("zyr_fuzz_wc_secrets.key"));
     static const QByteArray key(32, '\x42');
 
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));

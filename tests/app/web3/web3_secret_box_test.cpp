@@ -49,6 +49,22 @@ TEST(Web3SecretBox, KeyFileIsPrivateAndStable)
     EXPECT_FALSE(other.unprotect(sealed, "purpose-a", &clear));
 }
 
+// A key placed in a folder that already exists (possibly shared, like the temporary folder)
+// leaves that folder's mode alone; only the key file is private.
+TEST(Web3SecretBox, ExistingFolderKeepsItsMode)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chmod(folder.constData(), 01777), 0);
+    ZyrWeb3SecretBox box(dir.path() + "/web3_secrets.key");
+    ASSERT_TRUE(box.isReady());
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 01777u);
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path() + "/web3_secrets.key").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST(Web3SecretBox, UnsafeKeyFileIsRefused)
 {
     QTemporaryDir dir;

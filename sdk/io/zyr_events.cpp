@@ -99,12 +99,12 @@ void s_queue_callback_callback(zyr_events_socket_t *, void *a_ptr) {
 
 void s_event_exit_callback(zyr_events_socket_t *a_es, uint64_t) {
     if (!a_es->context) return;
-    a_es->context->signal_exit = true;
+    __atomic_store_n(&a_es->context->signal_exit, true, __ATOMIC_RELEASE);
     zyr_reactor_trace("Context #%u signaled to exit", a_es->context->id);
 }
 
 void s_msg_exit(zyr_context_t *a_context, void *) {
-    a_context->signal_exit = true;
+    __atomic_store_n(&a_context->signal_exit, true, __ATOMIC_RELEASE);
     zyr_reactor_trace("Context #%u signaled to exit", a_context->id);
 }
 
@@ -169,7 +169,7 @@ void zyr_worker_thread_loop(zyr_context_t *a_context) {
     port *l_port = s_port(l_worker);
     struct epoll_event l_events[255];
     std::vector<port_msg> l_msgs;
-    while (!a_context->signal_exit) {
+    while (!__atomic_load_n(&a_context->signal_exit, __ATOMIC_ACQUIRE)) {
         int l_n = epoll_wait(a_context->epoll_fd, l_events, 255, -1);
         if (l_n < 0) {
             if (errno == EINTR) continue;
@@ -225,7 +225,7 @@ void *s_context_thread(void *a_arg) {
     l_context->is_running = true;
     l_context->running_flags = l_msg->flags;
     int l_rc = l_msg->started ? l_msg->started(l_context, l_msg->arg) : 0;
-    if (l_rc) l_context->signal_exit = true;
+    if (l_rc) __atomic_store_n(&l_context->signal_exit, true, __ATOMIC_RELEASE);
     if (l_msg->flags & ZYR_CONTEXT_FLAG_WAIT_FOR_STARTED) {
         pthread_mutex_lock(&l_context->started_mutex);
         l_context->started = true;
@@ -233,7 +233,7 @@ void *s_context_thread(void *a_arg) {
         pthread_mutex_unlock(&l_context->started_mutex);
     }
     if (!l_rc) {
-        if (!l_context->signal_exit) {
+        if (!__atomic_load_n(&l_context->signal_exit, __ATOMIC_ACQUIRE)) {
             if (l_context->type == ZYR_CONTEXT_TYPE_WORKER)
                 zyr_worker_thread_loop(l_context);
             else
@@ -704,7 +704,7 @@ int zyr_context_run(zyr_context_t *a_context, int a_cpu_id, int a_sched_policy, 
         log_it(ZYR_LOG_CRITICAL, "Can't wait on condition: %d error code", l_rc);
         return l_rc;
     }
-    if (a_context->signal_exit) {
+    if (__atomic_load_n(&a_context->signal_exit, __ATOMIC_ACQUIRE)) {
         // The started callback failed: the thread ends without a loop.
         pthread_join(l_thread, nullptr);
         a_context->thread = 0;
@@ -722,7 +722,7 @@ void zyr_context_stop_n_kill(zyr_context_t *a_context) {
     } else {
         zyr_proc_thread_t *l_thread_rec = (zyr_proc_thread_t *)a_context->owner;
         pthread_mutex_lock(&l_thread_rec->queue_lock);
-        a_context->signal_exit = true;
+        __atomic_store_n(&a_context->signal_exit, true, __ATOMIC_RELEASE);
         pthread_cond_signal(&l_thread_rec->queue_event);
         pthread_mutex_unlock(&l_thread_rec->queue_lock);
     }

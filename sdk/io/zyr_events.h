@@ -175,6 +175,7 @@ struct zyr_context {
     uint32_t type;  // zyr_context_type_t
     pthread_mutex_t started_mutex;
     pthread_cond_t started_cond;
+    // signal_exit is read and written with atomic builtins: loops read it outside their locks.
     bool started, signal_exit, is_running;
     uint32_t running_flags;
     void *owner;  // zyr_worker_t or zyr_proc_thread_t

@@ -95,13 +95,13 @@ void zyr_proc_thread_loop(zyr_context_t *a_context) {
     for (;;) {
         pthread_mutex_lock(&l_thread->queue_lock);
         int l_pri = -1;
-        while (!a_context->signal_exit) {
+        while (!__atomic_load_n(&a_context->signal_exit, __ATOMIC_ACQUIRE)) {
             for (int p = ZYR_QUEUE_MSG_PRIORITY_COUNT - 1; p >= 0 && l_pri < 0; p--)
                 if (!l_queues->q[p].empty()) l_pri = p;
             if (l_pri >= 0) break;
             pthread_cond_wait(&l_thread->queue_event, &l_thread->queue_lock);
         }
-        if (a_context->signal_exit) {
+        if (__atomic_load_n(&a_context->signal_exit, __ATOMIC_ACQUIRE)) {
             pthread_mutex_unlock(&l_thread->queue_lock);
             return;
         }
@@ -110,7 +110,7 @@ void zyr_proc_thread_loop(zyr_context_t *a_context) {
         __atomic_sub_fetch(&l_thread->queue_size, 1, __ATOMIC_RELAXED);
         pthread_mutex_unlock(&l_thread->queue_lock);
         zyr_reactor_trace("Call callback %p with arg %p on thread %p", (void *)l_item.callback, l_item.arg, (void *)l_thread);
-        if (!a_context->signal_exit && l_item.callback(l_item.arg))
+        if (!__atomic_load_n(&a_context->signal_exit, __ATOMIC_ACQUIRE) && l_item.callback(l_item.arg))
             zyr_proc_thread_callback_add_pri(l_thread, l_item.callback, l_item.arg, (uint32_t)l_pri);
     }
 }

@@ -100,13 +100,8 @@ ZyrJsonValue CopyCertificateCommand::executeCommand(const ZyrJsonObject& params)
     }
     if (error.empty() && !Files::entryExists(source))
         error = "File not found.";
-    if (error.empty()) {
-        const int copied = Files::copyNew(source, target);
-        if (copied == -5)
-            error = "Certificate name already exists";
-        else if (copied != 0)
-            error = "Certificate not copied.";
-    }
+    if (error.empty())
+        error = Files::copyNewError(source, target);
     if (!error.empty()) {
         ZyrLogMessage(ZYR_LOG_WARNING, kCopyTag) << "[CopyCertificateCommand] Failed to copy certificate:" << error;
         return reply("result", createErrorResult(error));

@@ -75,6 +75,14 @@ int copyNew(const std::string& source, const std::string& target)
     return zyr_cert_file_copy_new(source.c_str(), target.c_str(), kMaxFileBytes);
 }
 
+std::string copyNewError(const std::string& source, const std::string& target)
+{
+    const int copied = copyNew(source, target);
+    if (copied == 0)
+        return {};
+    return copied == -5 ? "Certificate name already exists" : "Certificate not copied.";
+}
+
 std::string nodePrivateDir() { return Zyr::UiSdkDefines::VortelineNode::DEFAULT_CA_DIR; }
 
 std::string nodeShareDir() { return Zyr::UiSdkDefines::VortelineNode::SHARE_CA_DIR; }

@@ -49,6 +49,8 @@ int saveNew(zyr_cert_t* cert, const std::string& folder);
 // Copies a certificate file byte for byte to target, only when nothing is there yet. 0, or
 // the SDK's code (-5 target present, -6 source not a certificate file).
 int copyNew(const std::string& source, const std::string& target);
+// copyNew with the answer a command gives: "" when copied, else the text for the user.
+std::string copyNewError(const std::string& source, const std::string& target);
 
 // The local node's private and shared certificate folders, and the wallet's.
 std::string nodePrivateDir();

@@ -53,13 +53,8 @@ ZyrJsonValue MoveCertificateCommand::executeCommand(const ZyrJsonObject& params)
         error = "Failed to create destination directory: " + dir;
     else if (Files::entryExists(target))
         error = "Certificate name already exists";
-    if (error.empty()) {
-        const int copied = Files::copyNew(source, target);
-        if (copied == -5)
-            error = "Certificate name already exists";
-        else if (copied != 0)
-            error = "Certificate not copied.";
-    }
+    if (error.empty())
+        error = Files::copyNewError(source, target);
     if (!error.empty()) {
         ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "[MoveCertificateCommand] Failed to install certificate:" << error;
         return reply("result", createErrorResult(error));

@@ -216,7 +216,8 @@ void ZyrModuleTxExplorer::onNodeWorkingChanged()
 void ZyrModuleTxExplorer::walletInfoChangedSlot(const QString& walletName, const QString& networkName)
 {
     Q_UNUSED(networkName);
-    if (walletName != currentWallet() || m_isLoadingMore)
+    // A locked wallet's history is neither requested nor shown, whichever handler hears of it.
+    if (walletName != currentWallet() || m_isLoadingMore || currentWalletStatus() == kLocked)
         return;
     updateWalletAddresses();
     setIsUpdating(true);

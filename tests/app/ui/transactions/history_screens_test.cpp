@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTranslator>
@@ -151,11 +152,11 @@ protected:
     }
     void shot(const char* name)
     {
-        const QString dir = qEnvironmentVariable("ZYR_HISTORY_SHOTS");
-        if (dir.isEmpty())
+        const QString folder = qEnvironmentVariable("ZYR_HISTORY_SHOTS");
+        if (folder.isEmpty())
             return;
         QTest::qWait(300);
-        qobject_cast<QQuickWindow*>(m_root.get())->grabWindow().save(QDir(dir).filePath(name));
+        qobject_cast<QQuickWindow*>(m_root.get())->grabWindow().save(QDir(folder).filePath(name));
     }
     void translate()
     {

@@ -74,9 +74,9 @@ QVariant ZyrTxHistoryItem::getFieldValue(const QString& name) const
     return zyrGetFieldValue(*this, name);
 }
 
-bool ZyrTxHistoryItem::setFieldValue(const QString& name, const QVariant& value)
+bool ZyrTxHistoryItem::setFieldValue(const QString& name, const QVariant& newValue)
 {
-    return zyrSetFieldValue(*this, name, value);
+    return zyrSetFieldValue(*this, name, newValue);
 }
 
 int ZyrTxHistoryItem::getFieldCount() const

@@ -3,10 +3,13 @@
 // details rows. Texts a user reads go through qsTr.
 .pragma library
 
-// The status text: the row's status while the node accepted or still processes it,
-// "Declined" otherwise.
+// The status text: the row's status while the node accepted or still processes it, or
+// while it has no verdict yet (an operation of the transaction queue), "Declined" otherwise.
 function statusText(row) {
-    return row.tx_status === "ACCEPTED" || row.tx_status === "PROCESSING" ? String(row.status) : "Declined"
+    return hasNoRefusal(row) ? String(row.status) : "Declined"
+}
+function hasNoRefusal(row) {
+    return row.tx_status === "ACCEPTED" || row.tx_status === "PROCESSING" || !row.tx_status
 }
 
 // The theme colour's name for a status text, and the colour itself from the theme object

@@ -29,7 +29,7 @@ Item {
             txExplorerModule.moreUpdate()
     }
     function statusColour(row) {
-        if (row.tx_status !== "ACCEPTED" && row.tx_status !== "PROCESSING")
+        if (!Texts.hasNoRefusal(row))
             return Texts.colour(theme, "red")
         return Texts.colour(theme, Texts.statusColourName(row.status))
     }

@@ -59,8 +59,11 @@ TEST(HistoryProxy, LastActionsKeepsFifteenRowsOfTwoDates)
     f.proxy.forceInvalidate();
     EXPECT_EQ(s_shown(f.proxy), (QStringList{"0xA", "0xB"}));
 
-    // A row inserted alone (a single-row pass) is judged like in a full pass.
+    // A row inserted alone (a single-row pass) is judged like in a full pass; the rows it
+    // pushes out go at the owner's next forceInvalidate.
     f.model.insert(0, s_row("0xN", today.addDays(-5)));
+    EXPECT_EQ(s_shown(f.proxy).value(0), "0xN");
+    f.proxy.forceInvalidate();
     EXPECT_EQ(s_shown(f.proxy), (QStringList{"0xN", "0xA"}));
 
     f.proxy.setLastActions(false);
@@ -152,6 +155,7 @@ TEST(HistoryProxy, CountAfterRemovalsAndReset)
     const QDate today = QDate::currentDate();
     f.model.updateModel({s_row("0x1", today), s_row("0x2", today)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.proxy.getCount() == 2; }, 2000));
+    QTest::qWait(20);  // the pass's own deferred correction has run
     f.model.remove(0);
     f.model.remove(0);
     QTest::qWait(20);

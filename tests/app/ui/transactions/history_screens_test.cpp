@@ -117,7 +117,7 @@ protected:
             return;
         node.setHistory("addrB", QJsonArray{HistoryTest::nodeTx("0xDEC1", 1750000000 - 7200, "DECLINED"),
                                             HistoryTest::nodeTx("0xACC1", 1750000000 - 9000)});
-        queueOp("addrA", "qa0", "0xPEND");
+        queueOp("addrA", "qa0", "0xBEEF01");
         queueOp("addrA", "qa1");
         networks.setStringList({"All", "Dunmoor", "Pravon"});
         QQmlContext* root = host->engine()->rootContext();
@@ -206,7 +206,8 @@ TEST_F(HistoryScreens, DesktopRowsFiltersActionsAndReset)
 
     // An accepted one opens its explorer page.
     modelHistory()->setFilterString("0xacc1");
-    ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() == 1; }));
+    ASSERT_TRUE(NetworksTest::waitFor(
+        [&] { return s_rows(root).size() == 1 && s_text(s_rows(root).first(), "historyStatus") == "Sent"; }));
     QQuickItem* accepted = s_rows(root).first();
     EXPECT_EQ(s_text(accepted, "historyStatus"), "Sent");
     EXPECT_EQ(s_find(accepted, "historyStatus")->property("color").value<QColor>(), QColor("#ff9f4a"));

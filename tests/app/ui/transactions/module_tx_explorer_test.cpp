@@ -29,7 +29,7 @@ TEST_F(ModuleTxExplorer, LockedWalletShowsNothingAndAsksNothing)
 
 TEST_F(ModuleTxExplorer, CacheAndQueueRowsInOneOrder)
 {
-    queueOp("addrA", "qa0", "0xPEND");
+    queueOp("addrA", "qa0", "0xBEEF01");
     queueOp("addrA", "qa1");
     queueOp("addrA", "qa2");
     queueOp("addrB", "qb0", "0xB000");  // the cache holds this hash: the queue row is skipped
@@ -37,11 +37,12 @@ TEST_F(ModuleTxExplorer, CacheAndQueueRowsInOneOrder)
     QSignalSpy updating(module.get(), &ZyrModuleTxExplorer::isUpdatingChanged);
     emit host->initDone();
     EXPECT_TRUE(module->isUpdating());
-    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 21; }));
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 21; }))
+        << rows().join(",").toStdString();
     EXPECT_TRUE(module->statusInit());
     EXPECT_TRUE(module->dataIsLoad());
     const QStringList hashes = rows();
-    EXPECT_EQ(hashes.mid(0, 5), (QStringList{"0xPEND", "UNKNOWN", "UNKNOWN", "0xA000", "0xB000"}));
+    EXPECT_EQ(hashes.mid(0, 5), (QStringList{"0xBEEF01", "UNKNOWN", "UNKNOWN", "0xA000", "0xB000"}));
     EXPECT_EQ(rows("status").mid(0, 3), (QStringList{"Pending", "Queued", "Queued"}));
     EXPECT_EQ(rows("queue_position").mid(1, 2), (QStringList{"1", "2"}));
     EXPECT_EQ(rows("queue_hash").at(1), "qa1");
@@ -65,7 +66,7 @@ TEST_F(ModuleTxExplorer, CacheAndQueueRowsInOneOrder)
     EXPECT_EQ(module->historyModel()->size(), 26);
     queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
     EXPECT_EQ(module->historyModel()->size(), 25);
-    EXPECT_FALSE(rows().contains("0xPEND"));
+    EXPECT_FALSE(rows().contains("0xBEEF01"));
 }
 
 TEST_F(ModuleTxExplorer, LastWalletDeletedEmptiesTheList)

@@ -92,12 +92,14 @@ bool ZyrTxHistoryItem::operator==(const ZyrGenericItem& other) const
 
 bool ZyrTxHistoryItem::operator==(const ZyrTxHistoryItem& other) const
 {
-    return date_to_secs == other.date_to_secs && tx_hash == other.tx_hash && network == other.network;
+    return date_to_secs == other.date_to_secs && tx_hash == other.tx_hash && network == other.network &&
+           queue_hash == other.queue_hash;
 }
 
 quint64 ZyrTxHistoryItem::hashCode() const
 {
-    return quint64(qHash(tx_hash, 0)) ^ quint64(qHash(network, 0)) ^ quint64(qHash(date_to_secs, 0));
+    return quint64(qHash(tx_hash, 0)) ^ quint64(qHash(network, 0)) ^ quint64(qHash(date_to_secs, 0)) ^
+           quint64(qHash(queue_hash, 0));
 }
 
 ZyrTxHistoryItem ZyrTxHistoryItem::fromJson(const QJsonObject& object)

@@ -3,9 +3,11 @@
 // The history cache and the transaction explorer module build these records from the
 // node's history replies and the transaction queue; ZyrTxHistoryModel holds them.
 //
-// Key: tx_hash, network and date_to_secs (texts compared exactly). Two records with the same
-// key are equal whatever their other 25 fields; hashCode() combines the same three fields and
-// lives in memory only. Default record: every text empty, date_to_secs 0, queue_position -1.
+// Key: tx_hash, network and date_to_secs (texts compared exactly), and queue_hash, which is
+// empty for every row from the node: two queued operations without a transaction hash yet
+// ("UNKNOWN") made in the same second are still two rows. Two records with the same key are
+// equal whatever their other fields; hashCode() combines the same fields and lives in memory
+// only. Default record: every text empty, date_to_secs 0, queue_position -1.
 #pragma once
 
 #include "app/ui/models/zyr_generic_item.h"

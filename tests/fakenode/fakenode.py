@@ -36,6 +36,10 @@ scripts = {}        # key -> replies still to give, one per request (None: an em
 # The mempool mode: "mempool_add" keeps the transaction it receives, "mempool check" and
 # "mempool dump" answer from what is kept. hash -> {"net", "tx_obj", "dropped": bool}
 mempool = {"on": False, "addr": "", "kept": {}}
+# The history mode: one stored transaction history per address (newest first, in the node's
+# "tx_history" element form); "tx_history -addr A" answers the page its "-limit" and
+# "-offset" ask for, "mempool list -addr A" an empty mempool. address -> [transactions]
+histories = {}
 
 
 def command_words(body):
@@ -171,6 +175,30 @@ def mempool_answer(words, body):
         if entry is None or entry["dropped"]:
             return error_reply(-4, "Can't find transaction")
         return json.dumps({"result": [entry["tx_obj"]]})
+    return None
+
+
+def history_answer(words):
+    """The history mode's reply text, or None when the command is not about a stored history."""
+    addr = option(words, "-addr")
+    with lock:
+        stored = histories.get(addr) if addr is not None else None
+        stored = list(stored) if stored is not None else None
+    if stored is None:
+        return None
+    if words[:1] == ["tx_history"]:
+        def number(name, default):
+            try:
+                return max(0, int(option(words, name)))
+            except (TypeError, ValueError):
+                return default
+        limit = number("-limit", len(stored))
+        offset = number("-offset", 0)
+        # The node's list starts with its paging record, which readers skip by its keys.
+        page = [{"address": addr, "limit": limit, "offset": offset}] + stored[offset:offset + limit]
+        return json.dumps({"result": [page]})
+    if words[:2] == ["mempool", "list"]:
+        return json.dumps({"result": [{"chains": [{"name": "main", "datums": []}]}]})
     return None
 
 
@@ -310,6 +338,9 @@ class RpcHandler(BaseHTTPRequestHandler):
             return
         reply = None if answered_by_switch else mempool_answer(words, body)
         key = "mempool mode" if reply is not None else None
+        if reply is None and not answered_by_switch:
+            reply = history_answer(words)
+            key = "history mode" if reply is not None else None
         if key is None:
             key, reply = find_fixture(keys)
         rec["key"] = key
@@ -485,6 +516,13 @@ def control(cmd, notify):
             mempool["addr"] = cmd.get("addr", mempool["addr"])
             if cmd.get("reset"):
                 mempool["kept"].clear()
+        return {"ok": True}
+    if op == "history":
+        with lock:
+            if cmd.get("items") is None:
+                histories.pop(cmd.get("addr"), None)
+            else:
+                histories[cmd.get("addr")] = list(cmd.get("items"))
         return {"ok": True}
     if op == "mempool_drop":
         with lock:

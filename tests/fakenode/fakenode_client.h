@@ -163,6 +163,20 @@ public:
         command({{QStringLiteral("op"), QStringLiteral("mempool")}, {QStringLiteral("on"), on},
                  {QStringLiteral("addr"), addr}, {QStringLiteral("reset"), reset}});
     }
+    // History mode: "tx_history -addr <addr>" answers the page of `items` (the node's
+    // transaction elements, newest first) that its "-limit" and "-offset" ask for, after the
+    // node's paging record; "mempool list -addr <addr>" answers an empty mempool. A null
+    // items array forgets the address.
+    void setHistory(const QString& addr, const QJsonArray& items)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("history")}, {QStringLiteral("addr"), addr},
+                 {QStringLiteral("items"), items}});
+    }
+    void clearHistory(const QString& addr)
+    {
+        command({{QStringLiteral("op"), QStringLiteral("history")}, {QStringLiteral("addr"), addr},
+                 {QStringLiteral("items"), QJsonValue(QJsonValue::Null)}});
+    }
     // The kept transaction leaves the mempool (later checks find it in a chain).
     bool mempoolDrop(const QString& hash)
     {

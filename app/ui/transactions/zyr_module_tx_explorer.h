@@ -1,15 +1,130 @@
-// The transaction history module ("txExplorerModule"). For now it carries its base and the
-// signal the main window listens to; the history lists come with the history screen.
+// The transaction history module ("txExplorerModule"). It owns the history cache of the
+// current wallet, the history list model and the filter proxy over it, published as
+// "modelHistory"; it follows the wallet, network, node and transaction-queue events and turns
+// them into cache walks and list rebuilds (the rebuild itself, "assembly", is in
+// zyr_tx_history_assembly.cpp); it tells QML whether a refresh or a page of older history is
+// loading and whether older history remains; it removes queued operations on request.
+//
+// Invariants: isLoadingMore is true only while both m_isUpdating and m_isLoadingMore are;
+// the second-stage connections (made on the host's initDone) exist once however often
+// initDone arrives. A locked ("non-Active") current wallet is never requested by the
+// module's own refreshes and shows an empty list; an empty status counts as unlocked.
+//
+// Timers: the older per-network survey sends one request at a time. The survey timer
+// continues a finished or stalled pass on its own after 30 s; the survey reply timer gives
+// up on a reply after 60 s and lets the next survey step go out.
+//
+// Main thread only.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/ui/transactions/zyr_history_cache_manager.h"
+
+#include <QJsonObject>
+#include <QMap>
+#include <QStringList>
+
+class QTimer;
+class ZyrHistoryProxyModel;
+class ZyrTxHistoryModel;
+class ZyrWalletsManager;
 
 class ZyrModuleTxExplorer : public ZyrAbstractModule {
     Q_OBJECT
+    Q_PROPERTY(bool isUpdating READ isUpdating NOTIFY isUpdatingChanged)
+    Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
+    Q_PROPERTY(bool hasMoreData READ hasMoreData NOTIFY hasMoreDataChanged)
 public:
-    explicit ZyrModuleTxExplorer(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
+    struct HistorySaves {
+        QMap<QString, QByteArray> networkReplies;     // the last survey reply per network
+        QMap<QString, ZyrTxHistoryList> networkHistory;  // its rows, in reply order
+    };
+
+    static constexpr int kSurveyPauseMs = 30000;
+    static constexpr int kSurveyReplyMs = 60000;
+    // The settings key of the public block explorer's address, and its default.
+    static constexpr const char* kExplorerSettingsKey = "explorer_url";
+    static constexpr const char* kDefaultExplorerUrl = "https://explorer.vorteline.example";
+
+    explicit ZyrModuleTxExplorer(ZyrModuleHost* controller);
+    ~ZyrModuleTxExplorer() override;
+
+    bool isUpdating() const { return m_isUpdating; }
+    bool isLoadingMore() const { return m_isUpdating && m_isLoadingMore; }
+    bool hasMoreData() const;
+
+    Q_INVOKABLE void updateHistory();
+    Q_INVOKABLE void moreUpdate();
+    Q_INVOKABLE void tryRemoveTransactions(const QVariant& transactions);
+    // The explorer page of a transaction: "<explorer>/datum-details/<hash>?net=<network>",
+    // hash and network percent-encoded; empty unless the hash is "0x" and hex digits or
+    // bare hex digits.
+    Q_INVOKABLE QString explorerUrl(const QString& txHash, const QString& network) const;
+
+    ZyrHistoryCacheManager* cacheManager() const { return m_historyCacheManager; }
+    ZyrHistoryProxyModel* proxyModel() const { return m_historyProxyModel; }
+    ZyrTxHistoryModel* historyModel() const { return m_historyModel; }
+
+    // --- assembly (zyr_tx_history_assembly.cpp)
+    void updateModel(const QString& walletName);
+    void updateHistoryByQueue(ZyrTxHistoryList& rows, const QString& walletName);
+    static ZyrTxHistoryItem getItemFromValue(const QJsonObject& object);
+    // Pending rows (newest first), then Queued rows by queue position, then the rest newest first.
+    static void sortRows(ZyrTxHistoryList& rows);
+    void executeUpdateHistory();
+    QString getNewLastNetwork();
+    ZyrTxHistoryList getFullList(const QString& walletName) const;
 
 signals:
-    // A JSON object whose "result" text says what was removed from the pending list.
-    void transactionRemoved(const QString& reply);
+    void updateHistoryModel();
+    // The removal command's answer: JSON text whose "result" is a readable outcome.
+    void transactionRemoved(const QVariant& rcvData);
+    void isUpdatingChanged();
+    void isLoadingMoreChanged();
+    void hasMoreDataChanged();
+
+protected slots:
+    virtual void cleareData();
+    void slotDataIsLoadReset();
+    void slotFiltrNetworkAccept();
+    virtual void setHistoryModel(const QVariant& rcvData);
+
+private slots:
+    void slotUpdateData() override;
+    void onHistoryDataChanged(const QString& walletName, const ZyrTxHistoryList& history);
+    void onNewTransactionsFound(const QString& walletName, const QString& address, int newCount);
+    void walletInfoChangedSlot(const QString& walletName, const QString& networkName);
+    void deleteNetworksSlot(const QStringList& list);
+    void slotHistoryUpdate();
+    void onInitDone();
+    void onNodeWorkingChanged();
+
+private:
+    void initConnect();
+    void initCacheManager();
+    void setIsUpdating(bool updating);
+    void updateWalletAddresses();
+    bool updateModelBySaves();
+    QStringList getCurrentNetworks() const;
+    bool isHorizontalMode() const;
+    ZyrWalletsManager* getWalletManager() const;
+    QString currentWallet() const;
+    QString currentWalletStatus() const;
+    bool walletTableEmpty() const;
+    void stopAndEmpty();
+
+    ZyrHistoryCacheManager* m_historyCacheManager = nullptr;
+    ZyrHistoryProxyModel* m_historyProxyModel = nullptr;
+    ZyrTxHistoryModel* m_historyModel = nullptr;
+    bool m_isUpdating = false;
+    bool m_isLoadingMore = false;
+    QList<ZyrHistoryCacheManager::WalletAddressInfo> m_walletAddresses;
+    QTimer* m_surveyTimer = nullptr;       // continues the survey 30 s after a pass ended or stalled
+    QTimer* m_surveyReplyTimer = nullptr;  // gives up on a survey reply after 60 s
+    QString m_surveyWallet;
+    QStringList m_surveyedNetworks;
+    bool m_historyRequestPending = false;
+    quint64 m_surveyRequest = 0;  // number of the survey request awaited
+    QMap<QString, HistorySaves> m_historySaves;
+    bool m_secondStageDone = false;
 };

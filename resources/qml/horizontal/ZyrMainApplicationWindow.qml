@@ -448,6 +448,7 @@ Item {
                 anchors.bottom: parent.bottom
                 source: tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
                       : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml"
+                      : tag === "TX explorer" ? "qrc:/horizontal/History/ZyrHistoryTab.qml"
                       : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml"
                       : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml" : ""
             }

@@ -163,7 +163,8 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                source: tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml" : ""
+                source: tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml"
+                      : tag === "Transactions" ? "qrc:/vertical/History/ZyrHistoryTab.qml" : ""
             }
         }
     }

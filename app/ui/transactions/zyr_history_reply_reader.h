@@ -1,0 +1,30 @@
+// Reads one answer of "ZyrGetWalletHistoryCommand": a JSON object with the texts
+// "walletName", "networkName", "walletAddr" and the array "history" of record objects whose
+// every member is a text. Outside bytes: a reply over kMaxReplyBytes, one that is not such an
+// object, that carries "error", or whose history holds an element that is not an object, a
+// record member that is not a text, or a record without one of the keys every record carries
+// gives ok false, an error text and no records at all.
+#pragma once
+
+#include "app/ui/transactions/zyr_tx_history_item.h"
+
+#include <QByteArray>
+#include <QString>
+
+struct ZyrHistoryReply {
+    bool ok = false;
+    QString error;  // why the reply was refused; empty when ok
+    QString walletName;
+    QString networkName;
+    QString walletAddr;
+    ZyrTxHistoryList records;  // in reply order, records without tx_hash included
+};
+
+class ZyrHistoryReplyReader {
+public:
+    static constexpr qsizetype kMaxReplyBytes = 16 * 1024 * 1024;
+    // The keys every record of a history reply carries.
+    static constexpr const char* kRequiredKeys[] = {"tx_status", "tx_hash", "network", "date", "date_to_secs", "status"};
+
+    static ZyrHistoryReply read(const QByteArray& bytes);
+};

@@ -1,0 +1,426 @@
+#include "app/ui/transactions/zyr_module_tx_explorer.h"
+
+#include "app/core/config_data_manager.h"
+#include "app/core/zyr_module_host.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_service_controller_base.h"
+#include "app/ui/transactions/zyr_history_proxy_model.h"
+#include "app/ui/transactions/zyr_tx_history_model.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+
+#include <QDebug>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString kLocked = QStringLiteral("non-Active");
+const QString kInvalid = QStringLiteral("Invalid");
+
+} // namespace
+
+ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
+    : ZyrAbstractModule(controller),
+      m_historyCacheManager(new ZyrHistoryCacheManager(this)),
+      m_historyProxyModel(new ZyrHistoryProxyModel(this)),
+      m_historyModel(new ZyrTxHistoryModel(this)),
+      m_surveyTimer(new QTimer(this)),
+      m_surveyReplyTimer(new QTimer(this))
+{
+    m_historyProxyModel->setSourceModel(m_historyModel);
+    m_surveyTimer->setSingleShot(true);
+    m_surveyReplyTimer->setSingleShot(true);
+    connect(m_surveyTimer, &QTimer::timeout, this, &ZyrModuleTxExplorer::slotHistoryUpdate);
+    connect(m_surveyReplyTimer, &QTimer::timeout, this, [this]() {
+        // The awaited survey reply is given up; the next step may go out.
+        m_historyRequestPending = false;
+        m_surveyRequest = 0;
+        m_surveyTimer->start(kSurveyPauseMs);
+    });
+
+    if (controller && controller->engine())
+        controller->engine()->rootContext()->setContextProperty(QStringLiteral("modelHistory"), m_historyProxyModel);
+    if (controller) {
+        connect(controller, &ZyrModuleHost::initDone, this, &ZyrModuleTxExplorer::onInitDone);
+        connect(controller, &ZyrModuleHost::sigNodeModeChagned, this, [this]() {
+            m_historyCacheManager->onNodeModeChanged();
+            cleareData();
+        });
+    }
+    if (ZyrWalletsManager* wallets = getWalletManager()) {
+        connect(wallets, &ZyrWalletsManager::currentWalletChanged, this, &ZyrModuleTxExplorer::cleareData);
+        connect(wallets, &ZyrWalletsManager::walletListChanged, this, [this]() {
+            if (!walletTableEmpty())
+                return;
+            qDebug() << "[ZyrModuleTxExplorer] All wallets deleted - hiding spinner";
+            stopAndEmpty();
+        });
+        connect(wallets, &ZyrWalletsManager::walletInfoChanged, this, [this](const QString& wallet, const QString&) {
+            const QString current = currentWallet();
+            if (current.isEmpty() || current != wallet)
+                return;
+            if (currentWalletStatus() == kLocked || m_isLoadingMore)
+                return;
+            updateWalletAddresses();
+            m_historyCacheManager->requestUpdate();
+        });
+    }
+    connect(m_historyProxyModel, &ZyrHistoryProxyModel::sigUpdatedFiltrNetwork, this,
+            &ZyrModuleTxExplorer::slotFiltrNetworkAccept);
+    connect(m_historyCacheManager, &ZyrHistoryCacheManager::historyDataChanged, this,
+            &ZyrModuleTxExplorer::onHistoryDataChanged);
+    connect(m_historyCacheManager, &ZyrHistoryCacheManager::newTransactionsFound, this,
+            &ZyrModuleTxExplorer::onNewTransactionsFound);
+    connect(m_historyCacheManager, &ZyrHistoryCacheManager::dataLoadStateChanged, this,
+            [this](bool loaded) { setDataIsLoad(loaded); });
+    connect(m_historyCacheManager, &ZyrHistoryCacheManager::historyUpdateCompleted, this, [this]() {
+        if (!statusInit())
+            setStatusInit(true);
+        setIsUpdating(false);
+    });
+}
+
+ZyrModuleTxExplorer::~ZyrModuleTxExplorer() = default;
+
+ZyrWalletsManager* ZyrModuleTxExplorer::getWalletManager() const
+{
+    ZyrDataManager* dm = m_serviceController ? m_serviceController->getDataManager() : nullptr;
+    return dm ? dm->getWalletManager() : nullptr;
+}
+
+QString ZyrModuleTxExplorer::currentWallet() const
+{
+    ZyrWalletsManager* wallets = getWalletManager();
+    return wallets ? wallets->getCurrentWallet().second : QString();
+}
+
+QString ZyrModuleTxExplorer::currentWalletStatus() const
+{
+    ZyrWalletsManager* wallets = getWalletManager();
+    return wallets ? wallets->getCurrentWalletInfo().status : QString();
+}
+
+bool ZyrModuleTxExplorer::walletTableEmpty() const
+{
+    ZyrWalletsManager* wallets = getWalletManager();
+    if (!wallets)
+        return false;
+    const auto table = wallets->snapshot();
+    return !table || table->isEmpty();
+}
+
+void ZyrModuleTxExplorer::stopAndEmpty()
+{
+    m_historyCacheManager->stopAllUpdates();
+    m_historyModel->clear();
+    setIsUpdating(false);
+    setDataIsLoad(true);
+}
+
+bool ZyrModuleTxExplorer::hasMoreData() const
+{
+    return m_historyCacheManager && m_historyCacheManager->hasMoreData(currentWallet());
+}
+
+void ZyrModuleTxExplorer::setIsUpdating(bool updating)
+{
+    if (updating == m_isUpdating)
+        return;
+    m_isUpdating = updating;
+    if (!updating)
+        m_isLoadingMore = false;
+    emit isUpdatingChanged();
+    emit isLoadingMoreChanged();
+    emit hasMoreDataChanged();
+}
+
+void ZyrModuleTxExplorer::onInitDone()
+{
+    qDebug() << "[ZyrModuleTxExplorer] initDone";
+    // initDone comes at start, at readiness and after a node-mode change: the connections
+    // and getters are made once, the refresh runs every time.
+    if (!m_secondStageDone) {
+        m_secondStageDone = true;
+        initConnect();
+        initCacheManager();
+    }
+    updateHistory();
+}
+
+void ZyrModuleTxExplorer::initConnect()
+{
+    ZyrDataManager* dm = m_serviceController ? m_serviceController->getDataManager() : nullptr;
+    if (dm)
+        connect(dm, &ZyrDataManager::deleteNetworksSignal, this, &ZyrModuleTxExplorer::deleteNetworksSlot);
+    // The node-working flag lives on the shell's modules controller; reached by name.
+    if (m_modulesController && m_modulesController->metaObject()->indexOfSignal("nodeWorkingChanged()") >= 0)
+        connect(m_modulesController, SIGNAL(nodeWorkingChanged()), this, SLOT(onNodeWorkingChanged()));
+    if (ZyrWalletsManager* wallets = getWalletManager()) {
+        connect(wallets, &ZyrWalletsManager::walletInfoChanged, this, &ZyrModuleTxExplorer::walletInfoChangedSlot);
+        connect(wallets, &ZyrWalletsManager::currentNetworkChanged, this, [this]() {
+            if (isHorizontalMode())
+                return;
+            qDebug() << "[ZyrModuleTxExplorer] Current network changed, updating history for vertical mode";
+            updateWalletAddresses();
+            setIsUpdating(true);
+            m_historyCacheManager->requestUpdate();
+        });
+        connect(wallets, &ZyrWalletsManager::walletStatusChanged, this, [this](const QString& wallet) {
+            if (wallet != currentWallet())
+                return;
+            const QString status = currentWalletStatus();
+            if (status == kLocked || status == kInvalid)
+                m_historyModel->clear();
+            else
+                updateModelBySaves();
+        });
+    }
+    connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::queueUpdated,
+            this, [this](const QString& address) {
+                ZyrWalletsManager* wallets = getWalletManager();
+                if (!wallets)
+                    return;
+                const QString name = wallets->getWalletNameByAddr(address);
+                if (!name.isEmpty() && name == currentWallet())
+                    updateModel(name);
+            });
+}
+
+void ZyrModuleTxExplorer::initCacheManager()
+{
+    m_historyCacheManager->setWalletInfoGetter([this](const QString& name) {
+        ZyrWalletsManager* wallets = getWalletManager();
+        return wallets ? wallets->getWalletInfo(name) : CommonWallet::WalletInfo();
+    });
+    m_historyCacheManager->setCurrentWalletGetter([this]() { return currentWallet(); });
+    m_historyCacheManager->setCurrentNetworkGetter([this]() {
+        ZyrWalletsManager* wallets = getWalletManager();
+        return wallets ? wallets->getCurrentNetwork() : QString();
+    });
+}
+
+void ZyrModuleTxExplorer::onNodeWorkingChanged()
+{
+    if (m_modulesController && m_modulesController->property("isNodeWorking").toBool())
+        cleareData();
+    else
+        stopAndEmpty();
+}
+
+void ZyrModuleTxExplorer::walletInfoChangedSlot(const QString& walletName, const QString& networkName)
+{
+    Q_UNUSED(networkName);
+    // A locked wallet's history is neither requested nor shown, whichever handler hears of it.
+    if (walletName != currentWallet() || m_isLoadingMore || currentWalletStatus() == kLocked)
+        return;
+    updateWalletAddresses();
+    setIsUpdating(true);
+    m_historyCacheManager->requestUpdate();
+}
+
+void ZyrModuleTxExplorer::deleteNetworksSlot(const QStringList& list)
+{
+    m_historyCacheManager->deleteNetworks(list);
+    updateWalletAddresses();
+    updateModelBySaves();
+}
+
+void ZyrModuleTxExplorer::onHistoryDataChanged(const QString& walletName, const ZyrTxHistoryList& history)
+{
+    Q_UNUSED(history);  // rebuilt from the cache with the queue
+    if (walletName != currentWallet())
+        return;
+    updateModel(walletName);
+    setStatusInit(true);
+    emit updateHistoryModel();
+}
+
+void ZyrModuleTxExplorer::onNewTransactionsFound(const QString& walletName, const QString& address, int newCount)
+{
+    qDebug().noquote() << QStringLiteral("[ZyrModuleTxExplorer] New transactions found: wallet=%1, address=%2, count=%3")
+                              .arg(walletName, address)
+                              .arg(newCount);
+    if (walletName == currentWallet())
+        updateModel(walletName);
+}
+
+void ZyrModuleTxExplorer::slotUpdateData()
+{
+    m_historyModel->clear();
+    m_historyCacheManager->clearCache();
+    setStatusInit(false);
+    m_historyRequestPending = false;
+    m_surveyRequest = 0;
+    executeUpdateHistory();
+}
+
+void ZyrModuleTxExplorer::slotHistoryUpdate()
+{
+    executeUpdateHistory();
+}
+
+void ZyrModuleTxExplorer::slotFiltrNetworkAccept()
+{
+    ZyrWalletsManager* wallets = getWalletManager();
+    const QString network = wallets ? wallets->getCurrentNetwork() : QString();
+    if (!network.isEmpty() && m_historyCacheManager->hasCachedData(currentWallet()))
+        setDataIsLoad(true);
+}
+
+void ZyrModuleTxExplorer::updateHistory()
+{
+    const QString wallet = currentWallet();
+    if (wallet.isEmpty()) {
+        if (walletTableEmpty())
+            setDataIsLoad(true);
+        setIsUpdating(false);
+        return;
+    }
+    if (currentWalletStatus() == kLocked) {
+        setDataIsLoad(true);
+        setIsUpdating(false);
+        return;
+    }
+    setIsUpdating(true);
+    updateWalletAddresses();
+    m_historyCacheManager->requestUpdate();
+}
+
+void ZyrModuleTxExplorer::cleareData()
+{
+    slotDataIsLoadReset();
+    m_walletAddresses.clear();
+    const QString wallet = currentWallet();
+    if (wallet.isEmpty()) {
+        m_historyModel->clear();
+        if (walletTableEmpty())
+            setDataIsLoad(true);
+        setIsUpdating(false);
+        return;
+    }
+    if (currentWalletStatus() == kLocked) {
+        stopAndEmpty();
+        return;
+    }
+    updateWalletAddresses();
+    if (!updateModelBySaves()) {
+        m_historyModel->clear();
+        setStatusInit(false);
+    }
+    setIsUpdating(true);
+    m_historyCacheManager->requestUpdate();
+}
+
+void ZyrModuleTxExplorer::slotDataIsLoadReset()
+{
+    const QString wallet = currentWallet();
+    if (!wallet.isEmpty())
+        setDataIsLoad(currentWalletStatus() == kLocked);
+    else
+        setDataIsLoad(walletTableEmpty());
+}
+
+bool ZyrModuleTxExplorer::updateModelBySaves()
+{
+    const QString wallet = currentWallet();
+    if (wallet.isEmpty())
+        return false;
+    const bool cached = m_historyCacheManager->hasCachedData(wallet);
+    if (cached && currentWalletStatus() != kLocked)
+        updateModel(wallet);
+    return cached;
+}
+
+void ZyrModuleTxExplorer::moreUpdate()
+{
+    if (m_isLoadingMore || m_isUpdating)
+        return;
+    qDebug() << "[moreUpdate] Called! Starting more history load...";
+    m_isLoadingMore = true;
+    setIsUpdating(true);
+    emit isLoadingMoreChanged();
+    m_historyCacheManager->requestMoreHistory();
+}
+
+void ZyrModuleTxExplorer::tryRemoveTransactions(const QVariant& transactions)
+{
+    QVariantMap params = transactions.toMap();
+    params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
+    ZyrCommandClient::runRaw(QStringLiteral("ZyrRemoveTransactionsQueueCommand"), params, this,
+                             [this](const QVariant& reply) {
+                                 const QVariant text = reply.typeId() == QMetaType::QByteArray
+                                                           ? QVariant(QString::fromUtf8(reply.toByteArray()))
+                                                           : reply;
+                                 emit transactionRemoved(text);
+                             });
+}
+
+QString ZyrModuleTxExplorer::explorerUrl(const QString& txHash, const QString& network) const
+{
+    static const QRegularExpression hex(QStringLiteral("^(0[xX])?[0-9A-Fa-f]+$"));
+    if (!hex.match(txHash).hasMatch() || network.isEmpty())
+        return QString();
+    ConfigDataManger config;
+    QString base = config.settings->value(QLatin1String(kExplorerSettingsKey), QLatin1String(kDefaultExplorerUrl))
+                       .toString()
+                       .trimmed();
+    const QUrl baseUrl(base);
+    if (!baseUrl.isValid() || (baseUrl.scheme() != QLatin1String("https") && baseUrl.scheme() != QLatin1String("http")))
+        base = QLatin1String(kDefaultExplorerUrl);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + QStringLiteral("/datum-details/") + QString::fromLatin1(QUrl::toPercentEncoding(txHash)) +
+           QStringLiteral("?net=") + QString::fromLatin1(QUrl::toPercentEncoding(network));
+}
+
+void ZyrModuleTxExplorer::updateWalletAddresses()
+{
+    const QString wallet = currentWallet();
+    if (wallet.isEmpty())
+        return;
+    ZyrWalletsManager* wallets = getWalletManager();
+    const CommonWallet::WalletInfo info = wallets ? wallets->getWalletInfo(wallet) : CommonWallet::WalletInfo();
+    const QStringList shown = getCurrentNetworks();
+    QList<ZyrHistoryCacheManager::WalletAddressInfo> list;
+    for (auto it = info.networks.cbegin(); it != info.networks.cend(); ++it)
+        if (shown.contains(it.key()) && !it->address.isEmpty())
+            list.append({wallet, it.key(), it->address});
+    if (list.isEmpty()) {
+        if (m_walletAddresses.isEmpty())
+            return;
+    } else {
+        if (list.size() != shown.size())
+            return;  // a shown network has no address yet
+        if (list.size() == m_walletAddresses.size() &&
+            std::all_of(list.cbegin(), list.cend(), [this](const auto& e) { return m_walletAddresses.contains(e); }))
+            return;
+    }
+    m_walletAddresses = list;
+    m_historyCacheManager->setWalletAddresses(wallet, list);
+}
+
+QStringList ZyrModuleTxExplorer::getCurrentNetworks() const
+{
+    ZyrWalletsManager* wallets = getWalletManager();
+    if (isHorizontalMode()) {
+        const QString wallet = currentWallet();
+        if (wallet.isEmpty() || !wallets)
+            return {};
+        return wallets->getWalletInfo(wallet).networks.keys();
+    }
+    const QString network = wallets ? wallets->getCurrentNetwork() : QString();
+    return network.isEmpty() ? QStringList() : QStringList{network};
+}
+
+bool ZyrModuleTxExplorer::isHorizontalMode() const
+{
+    ConfigDataManger config;
+    return config.settings->value(QLatin1String(Zyr::SettingsKeys::GUI_MODE), QStringLiteral("horizontal")).toString() ==
+           QLatin1String("horizontal");
+}

@@ -1,0 +1,228 @@
+// History assembly of ZyrModuleTxExplorer: the list shown for a wallet, built from the
+// history cache and the wallet's operations waiting in the transaction queue, and the older
+// per-network survey whose replies trigger a rebuild.
+#include "app/ui/transactions/zyr_module_tx_explorer.h"
+
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/json/json_document.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/transactions/zyr_history_proxy_model.h"
+#include "app/ui/transactions/zyr_history_reply_reader.h"
+#include "app/ui/transactions/zyr_tx_history_model.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kPending = QStringLiteral("Pending");
+const QString kQueued = QStringLiteral("Queued");
+const QString kUnknownHash = QStringLiteral("UNKNOWN");
+
+bool s_before(const ZyrTxHistoryItem& a, const ZyrTxHistoryItem& b)
+{
+    const bool aPending = a.status == kPending, bPending = b.status == kPending;
+    if (aPending != bPending)
+        return aPending;
+    const bool aQueued = a.status == kQueued, bQueued = b.status == kQueued;
+    if (aQueued != bQueued)
+        return aQueued;
+    if (aQueued)
+        return a.queue_position < b.queue_position;
+    return a.date_to_secs > b.date_to_secs;
+}
+
+// The transaction hashes of the operations removed from the queue of any address of the
+// wallet table (the queue keeps its removal records per address).
+QSet<QString> s_removedHashes(const ZyrTransactionQueueController* queue, const ZyrWalletTable& table)
+{
+    QSet<QString> hashes;
+    QSet<QString> seen;
+    for (const CommonWallet::WalletInfo& wallet : table)
+        for (const CommonWallet::WalletNetworkInfo& net : wallet.networks) {
+            if (net.address.isEmpty() || seen.contains(net.address))
+                continue;
+            seen.insert(net.address);
+            for (const ZyrTransactionQueueController::RemovedOperation& op : queue->removedOperations(net.address))
+                if (!op.txHash.isEmpty())
+                    hashes.insert(op.txHash);
+        }
+    return hashes;
+}
+
+} // namespace
+
+void ZyrModuleTxExplorer::sortRows(ZyrTxHistoryList& rows)
+{
+    std::sort(rows.begin(), rows.end(), s_before);
+}
+
+void ZyrModuleTxExplorer::updateModel(const QString& walletName)
+{
+    ZyrTxHistoryList rows = m_historyCacheManager->getFullHistory(walletName);
+    updateHistoryByQueue(rows, walletName);
+    sortRows(rows);
+    if (m_historyModel->size() > 0 && m_isLoadingMore)
+        m_historyModel->mergeHistoryItems(rows);
+    else
+        m_historyModel->updateModel(rows);
+    m_historyProxyModel->forceInvalidate();
+    if (m_historyCacheManager->hasCachedData(walletName) || m_historyProxyModel->getNetworkFiltr() == QLatin1String("All"))
+        setDataIsLoad(true);
+}
+
+void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QString& walletName)
+{
+    ZyrWalletsManager* wallets = getWalletManager();
+    if (!wallets)
+        return;
+    const auto table = wallets->snapshot();
+    if (!table || !table->contains(walletName))
+        return;
+    QStringList addresses;
+    for (const CommonWallet::WalletNetworkInfo& net : table->value(walletName).networks)
+        if (!net.address.isEmpty())
+            addresses.append(net.address);
+    if (addresses.isEmpty())
+        return;
+    const ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    if (!queue)
+        return;
+
+    QSet<QString> known;
+    for (const ZyrTxHistoryItem& row : std::as_const(rows))
+        if (!row.tx_hash.isEmpty() && row.tx_hash != kUnknownHash)
+            known.insert(row.tx_hash);
+    for (const QString& address : addresses) {
+        const QByteArray text = QByteArray::fromStdString(ZyrJsonDocument(queue->getHistoryInfo(address)).toJson());
+        const QJsonArray queued = QJsonDocument::fromJson(text).array();
+        for (const QJsonValue& value : queued) {
+            const QJsonObject object = value.toObject();
+            const QString hash = object.value(QLatin1String("tx_hash")).toString();
+            if (!hash.isEmpty() && hash != kUnknownHash && known.contains(hash)) {
+                qDebug() << "[ZyrModuleTxExplorer] Skipping duplicate tx from queue:" << hash;
+                continue;
+            }
+            rows.append(getItemFromValue(object));
+        }
+    }
+    const QSet<QString> removed = s_removedHashes(queue, *table);
+    if (removed.isEmpty())
+        return;
+    rows.removeIf([&removed](const ZyrTxHistoryItem& row) {
+        return row.tx_status == QLatin1String("PROCESSING") && row.status != kPending && removed.contains(row.tx_hash);
+    });
+}
+
+ZyrTxHistoryItem ZyrModuleTxExplorer::getItemFromValue(const QJsonObject& object)
+{
+    return ZyrTxHistoryItem::fromJson(object);
+}
+
+void ZyrModuleTxExplorer::executeUpdateHistory()
+{
+    if (m_historyRequestPending)
+        return;
+    m_surveyWallet = currentWallet();
+    if (m_surveyWallet.isEmpty())
+        return;
+    ZyrWalletsManager* wallets = getWalletManager();
+    const CommonWallet::WalletInfo info = wallets ? wallets->getWalletInfo(m_surveyWallet) : CommonWallet::WalletInfo();
+    if (info.status == QLatin1String("non-Active") || info.networks.isEmpty())
+        return;
+    const QString network = getNewLastNetwork();
+    if (network.isEmpty()) {
+        m_surveyTimer->start(kSurveyPauseMs);
+        qDebug().noquote() << QStringLiteral("[ZyrModuleTxExplorer] The history survey for wallet %1 is completed")
+                                  .arg(m_surveyWallet);
+        m_surveyWallet.clear();
+        return;
+    }
+    const QString address = info.networks.value(network).address;
+    if (address.isEmpty()) {
+        m_surveyTimer->start(kSurveyPauseMs);
+        qWarning().noquote() << QStringLiteral("[ZyrModuleTxExplorer] Wallet address not found. wallet: %1 network: %2")
+                                    .arg(m_surveyWallet, network);
+        return;
+    }
+    const QVariantMap params{
+        {QStringLiteral("network"), network},
+        {QStringLiteral("wallet_address"), address},
+        {QStringLiteral("wallet"), m_surveyWallet},
+        {QStringLiteral("nodeMode"),
+         ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},
+        {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
+    };
+    const quint64 number = ++m_surveyRequest;
+    // A refused or failed request answers too (as an error object), so the pending flag
+    // never stays set.
+    ZyrCommandClient::runRaw(
+        QStringLiteral("ZyrGetWalletHistoryCommand"), params, this,
+        [this, number](const QVariant& reply) {
+            if (number == m_surveyRequest)
+                setHistoryModel(reply);
+        },
+        ZyrCommandClient::Session::System);
+    m_surveyTimer->stop();
+    m_surveyReplyTimer->start(kSurveyReplyMs);
+    m_historyRequestPending = true;
+}
+
+QString ZyrModuleTxExplorer::getNewLastNetwork()
+{
+    ZyrWalletsManager* wallets = getWalletManager();
+    const CommonWallet::WalletInfo info = wallets ? wallets->getWalletInfo(m_surveyWallet) : CommonWallet::WalletInfo();
+    for (const QString& network : info.networks.keys())
+        if (!m_surveyedNetworks.contains(network)) {
+            m_surveyedNetworks.append(network);
+            return network;
+        }
+    m_surveyedNetworks.clear();
+    return QString();
+}
+
+void ZyrModuleTxExplorer::setHistoryModel(const QVariant& rcvData)
+{
+    m_surveyReplyTimer->stop();
+    m_historyRequestPending = false;
+    const QByteArray bytes =
+        rcvData.typeId() == QMetaType::QString ? rcvData.toString().toUtf8() : rcvData.toByteArray();
+    const ZyrHistoryReply reply = ZyrHistoryReplyReader::read(bytes);
+    if (!reply.ok) {
+        qWarning().noquote() << "[ZyrModuleTxExplorer] Survey reply refused:" << reply.error;
+        return;
+    }
+    if (reply.walletName != currentWallet())
+        return;
+    setDataIsLoad(true);
+    HistorySaves& saves = m_historySaves[reply.walletName];
+    QByteArray& raw = saves.networkReplies[reply.networkName];
+    if (raw == bytes) {
+        if (!statusInit())
+            setStatusInit(true);
+        return;
+    }
+    raw = bytes;
+    saves.networkHistory[reply.networkName] = reply.records;
+    updateModel(reply.walletName);
+    setStatusInit(true);
+    emit updateHistoryModel();
+}
+
+ZyrTxHistoryList ZyrModuleTxExplorer::getFullList(const QString& walletName) const
+{
+    ZyrTxHistoryList list;
+    const auto saves = m_historySaves.constFind(walletName);
+    if (saves == m_historySaves.constEnd())
+        return list;
+    for (const ZyrTxHistoryList& rows : saves->networkHistory)
+        list.append(rows);
+    return list;
+}

@@ -1,0 +1,84 @@
+// The history filters of the desktop page: status, period and network. The proxy gets the
+// fixed texts whatever the language shown. When the panel goes away the shared proxy is put
+// back to no filter, so the other screens that show history start unfiltered.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Rectangle {
+    id: panel
+    objectName: "historyFilterPanel"
+    property string currentStatus: "All statuses"
+    property string currentPeriod: "All time"
+    signal statusChosen(string status)
+    color: palette.alternateBase
+    radius: 8
+
+    readonly property var statuses: [
+        { tag: "All statuses", name: qsTr("All statuses") },
+        { tag: "Pending", name: qsTr("Pending") },
+        { tag: "Sent", name: qsTr("Sent") },
+        { tag: "Received", name: qsTr("Received") },
+        { tag: "Declined", name: qsTr("Declined") }
+    ]
+    readonly property var periods: [
+        { tag: "All time", name: qsTr("All time") },
+        { tag: "Today", name: qsTr("Today") },
+        { tag: "Yesterday", name: qsTr("Yesterday") },
+        { tag: "Last week", name: qsTr("Last week") }
+    ]
+    readonly property var networks: typeof netListModel !== "undefined" && netListModel ? netListModel : null
+
+    function chooseStatus(tag) {
+        currentStatus = tag
+        modelHistory.setCurrentStatus(tag)
+        statusChosen(tag)
+    }
+    function choosePeriod(tag) {
+        currentPeriod = tag
+        modelHistory.setCurrentPeriod([tag, false])
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 6
+        Label { text: qsTr("Status"); font.bold: true }
+        Repeater {
+            model: panel.statuses
+            delegate: RadioButton {
+                objectName: "historyStatus_" + modelData.tag
+                text: modelData.name
+                checked: panel.currentStatus === modelData.tag
+                onClicked: panel.chooseStatus(modelData.tag)
+            }
+        }
+        Label { text: qsTr("Period"); font.bold: true; Layout.topMargin: 8 }
+        Repeater {
+            model: panel.periods
+            delegate: RadioButton {
+                objectName: "historyPeriod_" + modelData.tag
+                text: modelData.name
+                checked: panel.currentPeriod === modelData.tag
+                onClicked: panel.choosePeriod(modelData.tag)
+            }
+        }
+        Label { text: qsTr("Network"); font.bold: true; Layout.topMargin: 8 }
+        ComboBox {
+            id: networkBox
+            objectName: "historyNetworkCombo"
+            Layout.fillWidth: true
+            model: panel.networks
+            textRole: "name"
+            displayText: count > 0 ? currentText : qsTr("Networks")
+            onActivated: modelHistory.setNetworkFilter(currentText)
+        }
+        Item { Layout.fillHeight: true }
+    }
+
+    Component.onDestruction: {
+        modelHistory.setNetworkFilter("All")
+        modelHistory.setCurrentPeriod(["All time", false])
+        modelHistory.setCurrentStatus("All statuses")
+    }
+}

@@ -1,0 +1,183 @@
+// The desktop history list: "modelHistory" in sections by date, each row with its network,
+// time, status, amounts, fee and its action (Remove for a queued operation, Explorer for
+// the rest); the footer asks for older pages; a loading view before the first data and a
+// lock overlay over a locked wallet.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/commonComponents"
+import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+
+Item {
+    id: screen
+    objectName: "historyScreen"
+    property var logic
+    property bool locked: false
+    property string walletName: ""
+    property var theme: typeof currTheme !== "undefined" ? currTheme : null
+    readonly property bool nodeConnected: typeof modulesController !== "undefined" && modulesController
+                                          ? modulesController.nodeIsConnected : true
+    property bool positioned: false
+
+    function sectionLabel(date) {
+        return typeof dateWorker !== "undefined" && dateWorker ? dateWorker.getDateString(date) : date
+    }
+    function askForMore() {
+        if (list.atYEnd && list.count > 0 && list.contentHeight > list.height && !txExplorerModule.isUpdating
+                && !txExplorerModule.isLoadingMore && txExplorerModule.hasMoreData)
+            txExplorerModule.moreUpdate()
+    }
+    function openExplorer(row) {
+        var url = txExplorerModule.explorerUrl(row.tx_hash, row.network)
+        if (url !== "")
+            Qt.openUrlExternally(url)
+    }
+
+    ListView {
+        id: list
+        objectName: "historyList"
+        anchors.fill: parent
+        clip: true
+        visible: txExplorerModule.statusInit
+        model: modelHistory
+        spacing: 4
+        section.property: "date"
+        section.delegate: Label {
+            objectName: "historySection"
+            width: list.width
+            text: screen.sectionLabel(section)
+            font.bold: true
+            topPadding: 8
+            bottomPadding: 4
+        }
+        onAtYEndChanged: if (atYEnd && moving) screen.askForMore()
+        onMovementEnded: screen.askForMore()
+        onCountChanged: {
+            // The first rows: start at the top, on the next turn of the event loop.
+            if (count > 0 && !screen.positioned) {
+                screen.positioned = true
+                list.opacity = 0
+                Qt.callLater(function () { list.positionViewAtBeginning(); list.opacity = 1 })
+            }
+        }
+
+        delegate: Rectangle {
+            id: rowItem
+            objectName: "historyRow"
+            readonly property var row: Texts.rowFromModel(model)
+            readonly property string shownStatus: Texts.statusText(row)
+            width: list.width
+            height: rowLayout.implicitHeight + 16
+            radius: 6
+            color: screen.logic && screen.logic.selectTxIndex === index ? palette.highlight : palette.alternateBase
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: screen.logic.select(index, rowItem.row)
+            }
+            RowLayout {
+                id: rowLayout
+                anchors.fill: parent
+                anchors.margins: 8
+                spacing: 12
+                ColumnLayout {
+                    Layout.preferredWidth: 180
+                    Label { objectName: "historyNetwork"; text: rowItem.row.network; font.bold: true }
+                    Label { objectName: "historyTime"; text: qsTr("Timestamp:") + " " + rowItem.row.time; color: palette.placeholderText }
+                }
+                Label {
+                    objectName: "historyStatus"
+                    text: Texts.statusLabel(rowItem.row)
+                    color: Texts.colour(screen.theme, Texts.statusColourName(rowItem.shownStatus))
+                    Layout.preferredWidth: 110
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    RowLayout {
+                        Label {
+                            objectName: "historyAmount"
+                            text: Texts.amountText(rowItem.row.direction, rowItem.row.value, rowItem.row.token)
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
+                        ZyrCopyButton { textToCopy: rowItem.row.value; notificationText: qsTr("Value copied") }
+                    }
+                    RowLayout {
+                        visible: rowItem.row.x_value !== ""
+                        Label {
+                            objectName: "historyExchangeAmount"
+                            text: Texts.amountText(rowItem.row.x_direction, rowItem.row.x_value, rowItem.row.x_token)
+                            Layout.fillWidth: true
+                        }
+                        ZyrCopyButton { textToCopy: rowItem.row.x_value; notificationText: qsTr("Value copied") }
+                    }
+                    Label {
+                        objectName: "historyFee"
+                        text: Texts.feeLine(rowItem.row)
+                        color: palette.placeholderText
+                    }
+                }
+                Button {
+                    objectName: "historyRemoveButton"
+                    visible: Texts.isQueued(rowItem.row)
+                    text: qsTr("Remove")
+                    onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(rowItem.row))
+                }
+                Button {
+                    objectName: "historyExplorerButton"
+                    visible: !Texts.isQueued(rowItem.row)
+                    text: qsTr("Explorer")
+                    enabled: Texts.explorerEnabled(rowItem.row, true)
+                    onClicked: screen.openExplorer(rowItem.row)
+                }
+            }
+        }
+
+        footer: Item {
+            objectName: "historyFooter"
+            width: list.width
+            height: txExplorerModule.hasMoreData ? 40 : 0
+            visible: height > 0
+            BusyIndicator {
+                objectName: "historyMoreIndicator"
+                anchors.centerIn: parent
+                height: 32
+                running: txExplorerModule.isLoadingMore
+                visible: running
+            }
+            Label {
+                objectName: "historyMoreHint"
+                anchors.centerIn: parent
+                visible: txExplorerModule.hasMoreData && !txExplorerModule.isLoadingMore
+                text: qsTr("Scroll down to load more...")
+                color: palette.placeholderText
+            }
+        }
+    }
+
+    Column {
+        objectName: "historyLoading"
+        anchors.centerIn: parent
+        spacing: 8
+        visible: !txExplorerModule.statusInit && !screen.nodeConnected
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        Label { text: qsTr("History data loading...") }
+    }
+
+    Rectangle {
+        objectName: "historyLockOverlay"
+        anchors.fill: parent
+        visible: screen.locked
+        color: palette.window
+        Column {
+            anchors.centerIn: parent
+            spacing: 12
+            Label { anchors.horizontalCenter: parent.horizontalCenter; text: "🔒"; font.pixelSize: 48 }
+            Button {
+                objectName: "historyUnlockButton"
+                text: qsTr("Unlock wallet")
+                onClicked: if (typeof walletActivatePopup !== "undefined") walletActivatePopup.show(screen.walletName, false)
+            }
+        }
+    }
+}

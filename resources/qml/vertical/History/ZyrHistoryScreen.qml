@@ -1,0 +1,191 @@
+// The compact history list: a period selector, the list in sections by date with
+// pull-to-refresh, older pages when the end is reached, the sheet of the tapped
+// transaction, and the empty and loading views.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+import "logic"
+
+Item {
+    id: screen
+    objectName: "historyScreenVertical"
+    property var theme: typeof currTheme !== "undefined" ? currTheme : null
+    property bool refreshing: false
+    property bool positioned: false
+
+    LogicTxExplorer { id: logic }
+
+    readonly property var periods: [
+        { tag: "All time", name: qsTr("All time") },
+        { tag: "Today", name: qsTr("Today") },
+        { tag: "Yesterday", name: qsTr("Yesterday") },
+        { tag: "Last week", name: qsTr("Last week") }
+    ]
+
+    function askForMore() {
+        if (list.atYEnd && list.count > 0 && list.contentHeight > list.height && !txExplorerModule.isUpdating
+                && !txExplorerModule.isLoadingMore && txExplorerModule.hasMoreData)
+            txExplorerModule.moreUpdate()
+    }
+    function statusColour(row) {
+        if (!Texts.hasNoRefusal(row))
+            return Texts.colour(theme, "red")
+        return Texts.colour(theme, Texts.statusColourName(row.status))
+    }
+
+    Component.onCompleted: {
+        modelHistory.setLastActions(false)
+        modelHistory.setCurrentPeriod(["All time", false])
+        modelHistory.setNetworkFilter("All")
+    }
+    Connections {
+        target: txExplorerModule
+        function onIsUpdatingChanged() { if (!txExplorerModule.isUpdating) screen.refreshing = false }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+        ComboBox {
+            id: periodBox
+            objectName: "historyPeriodBox"
+            Layout.fillWidth: true
+            model: screen.periods
+            textRole: "name"
+            onActivated: function (index) { modelHistory.setCurrentPeriod([screen.periods[index].tag, false]) }
+        }
+        ListView {
+            id: list
+            objectName: "historyListVertical"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: modelHistory
+            spacing: 4
+            opacity: screen.refreshing ? 0.3 : 1
+            section.property: "date"
+            section.delegate: Label {
+                objectName: "historySection"
+                width: list.width
+                text: logic.sectionLabel(section)
+                font.bold: true
+                topPadding: 8
+            }
+            onAtYEndChanged: if (atYEnd && moving) screen.askForMore()
+            onDragEnded: {
+                if (contentY < -60 && !screen.refreshing) {
+                    screen.refreshing = true
+                    txExplorerModule.updateHistory()
+                }
+            }
+            onCountChanged: {
+                if (count > 0 && !screen.positioned) {
+                    screen.positioned = true
+                    list.visible = false
+                    firstPosition.start()
+                }
+            }
+            Timer {
+                id: firstPosition
+                interval: Qt.platform.os === "android" || Qt.platform.os === "ios" ? 150 : 10
+                onTriggered: { list.positionViewAtBeginning(); list.visible = true }
+            }
+
+            delegate: Rectangle {
+                id: rowItem
+                objectName: "historyRow"
+                readonly property var row: Texts.rowFromModel(model)
+                width: list.width
+                height: rowLayout.implicitHeight + 12
+                radius: 6
+                color: palette.alternateBase
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: { logic.select(index, rowItem.row); txInfo.open() }
+                }
+                RowLayout {
+                    id: rowLayout
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Label { objectName: "historyNetwork"; text: rowItem.row.network; font.bold: true }
+                        Label {
+                            objectName: "historyStatus"
+                            text: Texts.statusLabel(rowItem.row)
+                            color: screen.statusColour(rowItem.row)
+                        }
+                        Label { objectName: "historyTime"; text: qsTr("Timestamp: ") + rowItem.row.time; color: palette.placeholderText }
+                    }
+                    ColumnLayout {
+                        Label {
+                            objectName: "historyAmount"
+                            text: Texts.amountText(rowItem.row.direction, rowItem.row.value, rowItem.row.token)
+                            Layout.alignment: Qt.AlignRight
+                        }
+                        Label {
+                            objectName: "historyExchangeAmount"
+                            visible: rowItem.row.x_value !== ""
+                            text: Texts.amountText(rowItem.row.x_direction, rowItem.row.x_value, rowItem.row.x_token)
+                            Layout.alignment: Qt.AlignRight
+                        }
+                        Label { objectName: "historyFee"; text: Texts.feeLine(rowItem.row); color: palette.placeholderText; font.pixelSize: 11 }
+                        Button {
+                            objectName: "historyRemoveButton"
+                            visible: Texts.isQueued(rowItem.row)
+                            text: qsTr("Remove")
+                            onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(rowItem.row))
+                        }
+                        Button {
+                            objectName: "historyExplorerButton"
+                            visible: !Texts.isQueued(rowItem.row)
+                            text: qsTr("Explorer")
+                            enabled: Texts.explorerEnabled(rowItem.row, false)
+                            onClicked: {
+                                var url = txExplorerModule.explorerUrl(rowItem.row.tx_hash, rowItem.row.network)
+                                if (url !== "")
+                                    Qt.openUrlExternally(url)
+                            }
+                        }
+                    }
+                }
+            }
+            footer: Item {
+                objectName: "historyFooter"
+                width: list.width
+                height: 40
+                BusyIndicator { anchors.centerIn: parent; height: 32; running: txExplorerModule.isLoadingMore; visible: running }
+                Label {
+                    objectName: "historyMoreHint"
+                    anchors.centerIn: parent
+                    visible: txExplorerModule.hasMoreData && !txExplorerModule.isLoadingMore
+                    text: qsTr("Scroll down to load more...")
+                    color: palette.placeholderText
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "historyEmpty"
+        anchors.centerIn: parent
+        visible: modelHistory.count === 0 && txExplorerModule.dataIsLoad && !screen.refreshing
+        text: qsTr("There are no transactions yet")
+        color: palette.placeholderText
+    }
+    Column {
+        objectName: "historyLoading"
+        anchors.centerIn: parent
+        visible: !txExplorerModule.dataIsLoad
+        spacing: 8
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        Label { text: qsTr("History loading...") }
+    }
+
+    TxInfo {
+        id: txInfo
+        parent: Overlay.overlay
+        logic: logic
+    }
+}

@@ -1,0 +1,54 @@
+// The compact transaction history page "Transactions" ("historyTabVertical"): the status
+// selector and the history list, or the locked-wallet view while the current wallet is
+// locked. Other screens open it as the component "qrc:/vertical/History/ZyrHistoryTab.qml".
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Item {
+    id: tab
+    objectName: "historyTabVertical"
+    property bool locked: false
+    // The shell's page shows its own title; a screen that embeds the page may show this one.
+    property bool showTitle: false
+    readonly property string walletName: typeof walletModule !== "undefined" && walletModule
+                                         ? walletModule.currentWalletName : ""
+
+    function updateLock() {
+        locked = typeof walletModule !== "undefined" && walletModule && walletName !== ""
+                && walletModule.getWalletStatus(walletName) === "non-Active"
+        txExplorerModule.statusProcessing = !locked
+    }
+    Connections {
+        target: typeof walletModule !== "undefined" ? walletModule : null
+        ignoreUnknownSignals: true
+        function onCurrentWalletChanged() { tab.updateLock() }
+        function onWalletsModelChanged() { tab.updateLock() }
+    }
+    Component.onCompleted: updateLock()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 8
+        Label { visible: tab.showTitle; text: qsTr("Transactions"); font.bold: true; font.pixelSize: 18 }
+        ZyrHistoryTopPanel { Layout.fillWidth: true; visible: !tab.locked }
+        Loader {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            active: !tab.locked
+            sourceComponent: Component { ZyrHistoryScreen {} }
+        }
+        Column {
+            objectName: "historyLockedView"
+            visible: tab.locked
+            spacing: 12
+            Layout.alignment: Qt.AlignHCenter
+            Label { text: "🔒"; font.pixelSize: 48; anchors.horizontalCenter: parent.horizontalCenter }
+            Button {
+                objectName: "historyUnlockButton"
+                text: qsTr("Unlock wallet")
+                onClicked: if (typeof walletActivatePopup !== "undefined") walletActivatePopup.show(tab.walletName, false)
+            }
+        }
+    }
+}

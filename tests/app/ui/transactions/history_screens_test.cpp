@@ -1,0 +1,264 @@
+// The history screens of both layouts offscreen, over the real module and the fake node:
+// rows with their status colours and actions, the period passed untranslated, queue
+// removal, the explorer link, and the filters put back when the desktop page goes.
+// With ZYR_HISTORY_SHOTS set to a folder, each layout is also saved there as a picture.
+#include "app/ui/transactions/zyr_history_proxy_model.h"
+#include "app/ui/transactions/zyr_module_tx_explorer.h"
+#include "app/ui/transactions/zyr_tx_history_model.h"
+#include "app/ui/wallet/zyr_name_list_models.h"
+#include "tests/app/ui/transactions/history_module_fixture.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTranslator>
+
+namespace {
+
+// Records the pages the screens open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+// Shows German for a few texts, so a test can tell what is shown from what is passed on.
+class GermanTexts : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char* = nullptr, int = -1) const override
+    {
+        const QString s = QString::fromUtf8(source);
+        if (s == "Today")
+            return "Heute";
+        if (s == "Yesterday")
+            return "Gestern";
+        return QString();
+    }
+};
+
+QQuickItem* s_find(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = s_find(child, name))
+            return found;
+    return nullptr;
+}
+
+// Every visible row delegate, top to bottom.
+QList<QQuickItem*> s_rows(QQuickItem* root)
+{
+    QList<QQuickItem*> out;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == "historyRow")
+            out.append(item);
+        else
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+    };
+    walk(root);
+    std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    return out;
+}
+
+QString s_text(QQuickItem* row, const char* name)
+{
+    QQuickItem* item = s_find(row, name);
+    return item ? item->property("text").toString() : QString("<none>");
+}
+
+const char kScene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import "qrc:/%1/History"
+
+ApplicationWindow {
+    width: %2
+    height: 760
+    visible: true
+    color: "#1f2230"
+    palette.window: "#1f2230"
+    palette.windowText: "#ffffff"
+    palette.text: "#ffffff"
+    palette.base: "#2a2e3f"
+    palette.alternateBase: "#2a2e3f"
+    palette.button: "#3a3f55"
+    palette.buttonText: "#ffffff"
+    palette.highlight: "#3f5f70"
+    palette.placeholderText: "#9aa3c0"
+    QtObject {
+        id: currTheme
+        property color red: "#ff5f5f"
+        property color orange: "#ff9f4a"
+        property color lightGreen: "#7fe08a"
+    }
+    ZyrHistoryTab { objectName: "tab"; anchors.fill: parent; anchors.margins: 16 }
+}
+)";
+
+class HistoryScreens : public HistoryModuleFixture {
+protected:
+    void SetUp() override
+    {
+        HistoryModuleFixture::SetUp();
+        if (IsSkipped())
+            return;
+        node.setHistory("addrB", QJsonArray{HistoryTest::nodeTx("0xDEC1", 1750000000 - 7200, "DECLINED"),
+                                            HistoryTest::nodeTx("0xACC1", 1750000000 - 9000)});
+        queueOp("addrA", "qa0", "0xBEEF01");
+        queueOp("addrA", "qa1");
+        networks.setStringList({"All", "Dunmoor", "Pravon"});
+        QQmlContext* root = host->engine()->rootContext();
+        root->setContextProperty("txExplorerModule", module.get());
+        root->setContextProperty("netListModel", &networks);
+        QDesktopServices::setUrlHandler("https", &recorder, "open");
+        setWallets();
+        emit host->initDone();
+        ASSERT_TRUE(NetworksTest::waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 19; }));
+    }
+    void TearDown() override
+    {
+        m_root.reset();
+        QDesktopServices::unsetUrlHandler("https");
+        if (m_translator) {
+            QCoreApplication::removeTranslator(m_translator.get());
+            m_translator.reset();
+        }
+        HistoryModuleFixture::TearDown();
+    }
+    QQuickItem* load(const char* layout, int width)
+    {
+        QQmlComponent component(host->engine());
+        component.setData(QString::fromLatin1(kScene).arg(layout).arg(width).toUtf8(), QUrl("qrc:/history_test_scene.qml"));
+        m_root.reset(component.create());
+        EXPECT_TRUE(m_root) << component.errorString().toStdString();
+        auto* window = qobject_cast<QQuickWindow*>(m_root.get());
+        if (!window)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window->contentItem();
+    }
+    void shot(const char* name)
+    {
+        const QString folder = qEnvironmentVariable("ZYR_HISTORY_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(300);
+        qobject_cast<QQuickWindow*>(m_root.get())->grabWindow().save(QDir(folder).filePath(name));
+    }
+    void translate()
+    {
+        m_translator = std::make_unique<GermanTexts>();
+        QCoreApplication::installTranslator(m_translator.get());
+        host->engine()->retranslate();
+    }
+
+    ZyrStringListModel networks;
+    UrlRecorder recorder;
+    std::unique_ptr<QObject> m_root;
+    std::unique_ptr<QTranslator> m_translator;
+};
+
+TEST_F(HistoryScreens, DesktopRowsFiltersActionsAndReset)
+{
+    translate();
+    QQuickItem* root = load("horizontal", 1200);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() >= 4; }));
+    EXPECT_FALSE(module->proxyModel()->lastActions());  // the page shows the whole history
+
+    QList<QQuickItem*> rows = s_rows(root);
+    EXPECT_EQ(s_text(rows.at(0), "historyStatus"), "Pending");
+    EXPECT_EQ(s_text(rows.at(1), "historyStatus"), "Queued");
+    // A queued row offers Remove with its network, address and queue hash.
+    ASSERT_TRUE(s_find(rows.at(1), "historyRemoveButton"));
+    EXPECT_FALSE(s_find(rows.at(1), "historyExplorerButton"));
+    {
+        CaughtTransport transport;
+        QMetaObject::invokeMethod(s_find(rows.at(1), "historyRemoveButton"), "clicked");
+        const QList<CaughtCommand> sent = transport.named("ZyrRemoveTransactionsQueueCommand");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent.first().params.value("network").toString(), "Dunmoor");
+        EXPECT_EQ(sent.first().params.value("wallet_address").toString(), "addrA");
+        EXPECT_EQ(sent.first().params.value("queueHash").toString(), "qa1");
+        EXPECT_EQ(sent.first().params.value("nodeUrl").toString(), ZyrNodeMode::getNodeUrl());
+    }
+
+    // The declined send reads "Declined" in red, its explorer button disabled.
+    modelHistory()->setFilterString("0xdec1");
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() == 1; }));
+    QQuickItem* declined = s_rows(root).first();
+    EXPECT_EQ(s_text(declined, "historyStatus"), "Declined");
+    EXPECT_EQ(s_find(declined, "historyStatus")->property("color").value<QColor>(), QColor("#ff5f5f"));
+    EXPECT_FALSE(s_find(declined, "historyExplorerButton")->isEnabled());
+
+    // An accepted one opens its explorer page.
+    modelHistory()->setFilterString("0xacc1");
+    ASSERT_TRUE(NetworksTest::waitFor(
+        [&] { return s_rows(root).size() == 1 && s_text(s_rows(root).first(), "historyStatus") == "Sent"; }));
+    QQuickItem* accepted = s_rows(root).first();
+    EXPECT_EQ(s_text(accepted, "historyStatus"), "Sent");
+    EXPECT_EQ(s_find(accepted, "historyStatus")->property("color").value<QColor>(), QColor("#ff9f4a"));
+    QMetaObject::invokeMethod(s_find(accepted, "historyExplorerButton"), "clicked");
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first().toString(),
+              QString(ZyrModuleTxExplorer::kDefaultExplorerUrl) + "/datum-details/0xACC1?net=Pravon");
+    modelHistory()->setFilterString();
+
+    // "Today" is shown translated and reaches the proxy as it is.
+    QQuickItem* today = s_find(root, "historyPeriod_Today");
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->property("text").toString(), "Heute");
+    QMetaObject::invokeMethod(today, "clicked");
+    EXPECT_EQ(modelHistory()->currentPeriod(), "Today");
+    QMetaObject::invokeMethod(s_find(root, "historyStatus_Declined"), "clicked");
+    EXPECT_EQ(modelHistory()->currentStatus(), "Declined");
+    modelHistory()->setNetworkFilter("Pravon");
+
+    shot("history-horizontal.png");
+    // Leaving the page puts the shared filters back.
+    m_root.reset();
+    EXPECT_EQ(modelHistory()->getNetworkFiltr(), "All");
+    EXPECT_EQ(modelHistory()->currentPeriod(), "All time");
+    EXPECT_EQ(modelHistory()->currentStatus(), "All statuses");
+}
+
+TEST_F(HistoryScreens, CompactRowsStatusTagsAndDetails)
+{
+    QQuickItem* root = load("vertical", 420);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() >= 3; }));
+    QList<QQuickItem*> rows = s_rows(root);
+    EXPECT_EQ(s_text(rows.at(0), "historyStatus"), "Pending");
+    EXPECT_EQ(s_text(rows.at(0), "historyTime").left(11), "Timestamp: ");
+    ASSERT_TRUE(s_find(rows.at(1), "historyRemoveButton"));
+
+    // "Error" is shown, "Declined" passed.
+    QQuickItem* error = s_find(root, "historyStatus_Declined");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->property("text").toString(), "Error");
+    QMetaObject::invokeMethod(error, "clicked");
+    EXPECT_EQ(modelHistory()->currentStatus(), "Declined");
+    ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() == 1; }));
+    QQuickItem* declined = s_rows(root).first();
+    EXPECT_EQ(s_find(declined, "historyStatus")->property("color").value<QColor>(), QColor("#ff5f5f"));
+    EXPECT_FALSE(s_find(declined, "historyExplorerButton")->isEnabled());
+    QMetaObject::invokeMethod(s_find(root, "historyStatus_All statuses"), "clicked");
+    shot("history-vertical.png");
+}
+
+}  // namespace
+
+#include "history_screens_test.moc"

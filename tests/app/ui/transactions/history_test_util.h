@@ -1,0 +1,62 @@
+// What the history tests share: the node's transaction elements for the fake node's history
+// mode, a wallet table with one wallet, and a queue runner that starts nothing.
+#pragma once
+
+#include "app/commands/framework/zyr_queue_command_runner.h"
+#include "app/commands/framework/zyr_wallet_info_types.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace HistoryTest {
+
+// A node transaction element: a send of `coins` ZORB, made `secs` seconds after the epoch.
+inline QJsonObject nodeTx(const QString& hash, qint64 secs, const QString& status = "ACCEPTED",
+                          const QString& coins = "1.0")
+{
+    const QString created =
+        QLocale::c().toString(QDateTime::fromSecsSinceEpoch(secs, Qt::UTC), "ddd, dd MMM yyyy hh:mm:ss +0000");
+    const QJsonObject send{{"tx_type", "send"},
+                           {"send_coins", coins},
+                           {"token", "ZORB"},
+                           {"destination_address", QString(64, 'B')}};
+    return QJsonObject{{"hash", hash}, {"status", status}, {"tx_created", created},
+                       {"atom_hash", "0xAT" + hash.mid(2)}, {"data", QJsonArray{send}}};
+}
+
+// `n` elements newest first, hashes 0x<prefix><i>, one hour apart from `newest` down.
+inline QJsonArray nodeHistory(const QString& prefix, int n, qint64 newest = 1750000000)
+{
+    QJsonArray out;
+    for (int i = 0; i < n; ++i)
+        out.append(nodeTx(QStringLiteral("0x%1%2").arg(prefix).arg(i, 3, 10, QLatin1Char('0')), newest - 3600 * i));
+    return out;
+}
+
+inline CommonWallet::WalletInfo wallet(const QString& name, const QMap<QString, QString>& addressByNetwork,
+                                       const QString& status = QString())
+{
+    CommonWallet::WalletInfo w;
+    w.walletName = name;
+    w.status = status;
+    for (auto it = addressByNetwork.cbegin(); it != addressByNetwork.cend(); ++it) {
+        CommonWallet::WalletNetworkInfo net;
+        net.network = it.key();
+        net.address = it.value();
+        w.networks.insert(it.key(), net);
+    }
+    return w;
+}
+
+class IdleRunner : public ZyrQueueCommandRunner {
+public:
+    void dispatch(const QString&, const QVariantMap&, CommandExecution::IExecutionSession*, Answer) override {}
+    void run(const QString&, const ZyrJsonObject&, const CommandExecution::OperationContext&,
+             CommandExecution::IExecutionSession*, Answer) override
+    {
+    }
+};
+
+}  // namespace HistoryTest

@@ -1,0 +1,115 @@
+// The transaction explorer module over the real wallets facade, history cache and queue,
+// against the fake node: what it publishes, the locked wallet, the order of the assembled
+// rows with the queue, loading older pages, the last wallet deleted and queue removal.
+#include "app/ui/transactions/zyr_history_proxy_model.h"
+#include "app/ui/transactions/zyr_tx_history_model.h"
+#include "tests/app/ui/transactions/history_module_fixture.h"
+
+#include <QQmlContext>
+#include <QSignalSpy>
+
+namespace {
+
+using NetworksTest::waitFor;
+
+using ModuleTxExplorer = HistoryModuleFixture;
+
+TEST_F(ModuleTxExplorer, LockedWalletShowsNothingAndAsksNothing)
+{
+    EXPECT_EQ(host->engine()->rootContext()->contextProperty("modelHistory").value<QObject*>(), module->proxyModel());
+    setWallets("non-Active");
+    emit host->initDone();
+    emit host->initDone();  // a repeated initDone makes no second set of connections
+    EXPECT_EQ(module->historyModel()->size(), 0);
+    EXPECT_TRUE(module->dataIsLoad());
+    EXPECT_FALSE(module->isUpdating());
+    QTest::qWait(50);
+    EXPECT_TRUE(WalletsFakeNode::commandsStartingWith(node, "tx_history").isEmpty());
+}
+
+TEST_F(ModuleTxExplorer, CacheAndQueueRowsInOneOrder)
+{
+    queueOp("addrA", "qa0", "0xBEEF01");
+    queueOp("addrA", "qa1");
+    queueOp("addrA", "qa2");
+    queueOp("addrB", "qb0", "0xB000");  // the cache holds this hash: the queue row is skipped
+    setWallets();  // an empty status counts as unlocked
+    QSignalSpy updating(module.get(), &ZyrModuleTxExplorer::isUpdatingChanged);
+    emit host->initDone();
+    EXPECT_TRUE(module->isUpdating());
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 21; }))
+        << rows().join(",").toStdString();
+    EXPECT_TRUE(module->statusInit());
+    EXPECT_TRUE(module->dataIsLoad());
+    const QStringList hashes = rows();
+    EXPECT_EQ(hashes.mid(0, 5), (QStringList{"0xBEEF01", "UNKNOWN", "UNKNOWN", "0xA000", "0xB000"}));
+    EXPECT_EQ(rows("status").mid(0, 3), (QStringList{"Pending", "Queued", "Queued"}));
+    EXPECT_EQ(rows("queue_position").mid(1, 2), (QStringList{"1", "2"}));
+    EXPECT_EQ(rows("queue_hash").at(1), "qa1");
+    EXPECT_EQ(hashes.count("0xB000"), 1);
+    // The rest newest first.
+    for (int i = 4; i < hashes.size(); ++i)
+        EXPECT_GE(module->historyModel()->at(i - 1).date_to_secs, module->historyModel()->at(i).date_to_secs);
+    EXPECT_TRUE(module->hasMoreData());
+
+    // A page of older history: the list only gains rows, the flags fall back at the end.
+    module->moreUpdate();
+    EXPECT_TRUE(module->isLoadingMore());
+    module->moreUpdate();  // already loading
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 26; }));
+    EXPECT_FALSE(module->isLoadingMore());
+    EXPECT_FALSE(module->hasMoreData());
+    EXPECT_EQ(WalletsFakeNode::commandsStartingWith(node, "tx_history -net Dunmoor -addr addrA -limit 50").size(), 1);
+
+    // A queue change of another wallet's address leaves the list alone; of this one rebuilds it.
+    queueOp("addrZ", "qz0");
+    EXPECT_EQ(module->historyModel()->size(), 26);
+    queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
+    EXPECT_EQ(module->historyModel()->size(), 25);
+    EXPECT_FALSE(rows().contains("0xBEEF01"));
+}
+
+TEST_F(ModuleTxExplorer, LastWalletDeletedEmptiesTheList)
+{
+    setWallets();
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() > 0; }));
+    hub->getWalletManager()->setWalletsInfo({});
+    EXPECT_EQ(module->historyModel()->size(), 0);
+    EXPECT_TRUE(module->dataIsLoad());
+    EXPECT_FALSE(module->isUpdating());
+}
+
+TEST_F(ModuleTxExplorer, RemovalAddsTheNodeAddressAndRelaysTheAnswer)
+{
+    CaughtTransport transport;
+    module->tryRemoveTransactions(
+        QVariantMap{{"network", "Dunmoor"}, {"wallet_address", "addrA"}, {"queueHash", "qa1"}});
+    const QList<CaughtCommand> sent = transport.named("ZyrRemoveTransactionsQueueCommand");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().params,
+              (QVariantMap{{"network", "Dunmoor"}, {"wallet_address", "addrA"}, {"queueHash", "qa1"},
+                           {"nodeUrl", ZyrNodeMode::getNodeUrl()}}));
+
+    // The answer reaches QML as the command's JSON text.
+    ZyrCommandClient::setTransport([](const QString&, const QVariantMap&, ZyrCommandClient::Session,
+                                      std::function<void(const QVariant&)> onReply, std::function<void(int, const QString&)>) {
+        onReply(QByteArray(R"({"result":"Transaction removed"})"));
+    });
+    QSignalSpy removed(module.get(), &ZyrModuleTxExplorer::transactionRemoved);
+    module->tryRemoveTransactions(QVariantMap{{"wallet_address", "addrA"}, {"queueHash", "qa0"}});
+    ASSERT_TRUE(waitFor([&] { return removed.count() == 1; }));
+    EXPECT_EQ(removed.first().at(0).toString(), R"({"result":"Transaction removed"})");
+}
+
+TEST_F(ModuleTxExplorer, ExplorerLinksOnlyForHexHashes)
+{
+    const QString base = ZyrModuleTxExplorer::kDefaultExplorerUrl;
+    EXPECT_EQ(module->explorerUrl("0xAB12", "Dunmoor"), base + "/datum-details/0xAB12?net=Dunmoor");
+    EXPECT_EQ(module->explorerUrl("ab12", "net one&x=1"), base + "/datum-details/ab12?net=net%20one%26x%3D1");
+    EXPECT_EQ(module->explorerUrl("0xAB/../x", "Dunmoor"), "");
+    EXPECT_EQ(module->explorerUrl("UNKNOWN", "Dunmoor"), "");
+    EXPECT_EQ(module->explorerUrl("0xAB", ""), "");
+}
+
+}  // namespace

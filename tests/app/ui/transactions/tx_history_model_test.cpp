@@ -1,0 +1,135 @@
+// The history record, its reading from history and queue objects, and the history list
+// model's merge.
+#include "app/ui/transactions/zyr_tx_history_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+namespace {
+
+ZyrTxHistoryItem s_row(const QString& hash, qint64 secs, const QString& status = "Sent",
+                       const QString& txStatus = "ACCEPTED")
+{
+    ZyrTxHistoryItem r;
+    r.tx_hash = hash;
+    r.network = "Dunmoor";
+    r.date_to_secs = secs;
+    r.status = status;
+    r.tx_status = txStatus;
+    return r;
+}
+
+QStringList s_hashes(const ZyrTxHistoryModel& m)
+{
+    QStringList out;
+    for (int i = 0; i < m.size(); ++i)
+        out << m.at(i).tx_hash;
+    return out;
+}
+
+TEST(TxHistoryItem, FieldsTypesKeyAndDefaults)
+{
+    ZyrTxHistoryItem r;
+    EXPECT_EQ(r.getFieldCount(), 28);
+    EXPECT_EQ(r.queue_position, -1);
+    EXPECT_EQ(r.getFieldValue("date_to_secs").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(r.getFieldValue("queue_position").typeId(), QMetaType::Int);
+    for (const ZyrField<ZyrTxHistoryItem>& f : ZyrTxHistoryItem::fieldTable()) {
+        const QLatin1String name(f.name);
+        if (name != QLatin1String("date_to_secs") && name != QLatin1String("queue_position")) {
+            EXPECT_EQ(r.getFieldValue(name).typeId(), QMetaType::QString) << f.name;
+        }
+    }
+    EXPECT_FALSE(r.getFieldValue("queueHash").isValid());  // the JSON key, not a field
+    EXPECT_FALSE(r.getFieldValue("Status").isValid());
+
+    EXPECT_TRUE(r.setFieldValue("queue_position", "abc"));
+    EXPECT_EQ(r.queue_position, 0);
+    EXPECT_FALSE(r.setFieldValue("Queue_position", 3));
+
+    ZyrTxHistoryModel model;
+    EXPECT_EQ(model.columnCount(), 28);
+    EXPECT_EQ(model.roleNames().value(256 + 27), "queue_position");
+
+    ZyrTxHistoryItem a = s_row("0xA1", 100, "Sent");
+    ZyrTxHistoryItem b = s_row("0xA1", 100, "Received");
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.hashCode(), b.hashCode());
+    b.date_to_secs = 101;
+    EXPECT_FALSE(a == b);
+    struct Other : ZyrGenericItem {
+        QVariant getFieldValue(const QString&) const override { return {}; }
+        bool setFieldValue(const QString&, const QVariant&) override { return false; }
+        int getFieldCount() const override { return 0; }
+        bool operator==(const ZyrGenericItem&) const override { return false; }
+        quint64 hashCode() const override { return 0; }
+    } other;
+    EXPECT_FALSE(static_cast<const ZyrGenericItem&>(a) == other);
+}
+
+TEST(TxHistoryItem, FromJsonFeesTimeAndPosition)
+{
+    QJsonObject o{{"tx_hash", "0xF1"}, {"fee", "1.0"},          {"fee_net", "0.5"}, {"service_fee", "0.25"},
+                  {"fee_token", "ZORB"}, {"service_fee_token", "ZORB"}, {"date_to_secs", "1700000000"},
+                  {"queueHash", "0xQ"}, {"walletAddress", "addr1"}};
+    ZyrTxHistoryItem r = ZyrTxHistoryItem::fromJson(o);
+    EXPECT_EQ(r.fee, "1.75");
+    EXPECT_EQ(r.fee_validator, "1.0");
+    EXPECT_EQ(r.queue_hash, "0xQ");
+    EXPECT_EQ(r.wallet_addr, "addr1");
+    EXPECT_EQ(r.date_to_secs, 1700000000);
+    EXPECT_EQ(r.time, QDateTime::fromSecsSinceEpoch(1700000000).toString("hh:mm:ss"));
+    EXPECT_EQ(r.queue_position, -1);
+
+    o["service_fee_token"] = "VEX";
+    o["date_to_secs"] = 1700000000;  // a number, not a text
+    o["queue_position"] = 2;
+    r = ZyrTxHistoryItem::fromJson(o);
+    EXPECT_EQ(r.fee, "1.5");
+    EXPECT_EQ(r.date_to_secs, 0);
+    EXPECT_EQ(r.queue_position, 2);
+    EXPECT_EQ(ZyrTxHistoryItem::fromJson(QJsonObject{{"tx_hash", 5}}).tx_hash, "");
+}
+
+TEST(TxHistoryModel, MergeInsertsByDateAndReplacesChangedRows)
+{
+    ZyrTxHistoryModel model;
+    model.updateModel({s_row("0x30", 300), s_row("0x20", 200), s_row("0x10", 100)});
+    QSignalSpy size(&model, &ZyrGenericModelBase::sizeChanged);
+    QSignalSpy sigSize(&model, &ZyrGenericModelBase::sigSizeChanged);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    // Unchanged known rows and rows without a hash: nothing at all.
+    model.mergeHistoryItems({s_row("0x20", 200), s_row("", 500)});
+    model.mergeHistoryItems({});
+    EXPECT_EQ(size.count() + sigSize.count() + changed.count(), 0);
+
+    model.mergeHistoryItems({s_row("0x40", 400), s_row("0x05", 5), s_row("0x21", 200), s_row("0x21", 200, "Sent", "DECLINED")});
+    EXPECT_EQ(s_hashes(model), (QStringList{"0x40", "0x30", "0x20", "0x21", "0x10", "0x05"}));
+    EXPECT_EQ(model.at(3).tx_status, "DECLINED");  // the repeat replaced the row it had just put in
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(sigSize.count(), 1);
+    EXPECT_EQ(sigSize.takeFirst().at(0).toInt(), 6);
+    EXPECT_GE(size.count(), 1);  // QML's count follows it
+    EXPECT_EQ(model.property("count").toInt(), 6);
+
+    // Another status alone replaces the whole record in place.
+    ZyrTxHistoryItem moved = s_row("0x10", 100, "Received");
+    moved.value = "7.0";
+    model.mergeHistoryItems({moved});
+    EXPECT_EQ(model.at(4).value, "7.0");
+    EXPECT_EQ(model.size(), 6);
+}
+
+TEST(TxHistoryModel, MergeIntoRowsWithoutHashes)
+{
+    ZyrTxHistoryModel model;
+    model.updateModel({s_row("", 300), s_row("", 100)});
+    model.mergeHistoryItems({s_row("0xB", 200), s_row("0xA", 50)});
+    EXPECT_EQ(s_hashes(model), (QStringList{"", "0xB", "", "0xA"}));
+}
+
+}  // namespace

@@ -66,6 +66,13 @@ QStringList s_names(const ZyrStringListModel* m)
     return out;
 }
 
+ZyrNetworkListItem s_listItem(const QString& name)
+{
+    ZyrNetworkListItem item;
+    item.networkName = name;
+    return item;
+}
+
 struct NetFixture {
     ModeGuard mode;
     CaughtTransport transport;
@@ -221,8 +228,8 @@ TEST(NetworkList, SixRolesAppendOrderCountsAndReply)
     EXPECT_EQ(roles.value(5), "linksCount");
     EXPECT_EQ(list.columnCount(QModelIndex()), 6);
 
-    list.add({"beta"});
-    list.add({"alpha"});
+    list.add(s_listItem("beta"));
+    list.add(s_listItem("alpha"));
     EXPECT_EQ(list.value(1).networkName, "alpha");  // appended, no name order
 
     ZyrNetworkListItem item;
@@ -236,7 +243,7 @@ TEST(NetworkList, SixRolesAppendOrderCountsAndReply)
     // The moving set leaves the former row in the argument and announces row 0 once.
     QSignalSpy changed(&list, &ZyrFieldTableModelBase::sigItemChanged);
     QSignalSpy data(&list, &QAbstractItemModel::dataChanged);
-    ZyrNetworkListItem moved{"gamma"};
+    ZyrNetworkListItem moved = s_listItem("gamma");
     list.set(0, std::move(moved));
     EXPECT_EQ(moved.networkName, "beta");  // NOLINT(bugprone-use-after-move): the swap is the point
     EXPECT_EQ(list.value(0).networkName, "gamma");

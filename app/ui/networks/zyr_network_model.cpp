@@ -136,7 +136,7 @@ QList<QJsonObject> ZyrNetworkModel::replyEntries(const QVariant& networksStateLi
         if (element.isObject())
             entries.append(element.toObject());
         else
-            qWarning() << tag << "Skipped a network state entry that is no object";
+            qInfo() << tag << "Skipped a network state entry that is no object";
     }
     return entries;
 }

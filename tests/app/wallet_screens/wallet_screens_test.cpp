@@ -259,8 +259,8 @@ TEST(WalletScreens, NetworksPanelListsTheNodesNetworksAndSendsGoOnline)
     s.app->setNodeMode(2);
     ASSERT_TRUE(s_wait([]() { return s_shown("networkRow_Dunmoor") && s_shown("networkRow_Pravon"); }, 20000));
     EXPECT_EQ(s_text("networkName_Dunmoor"), "Dunmoor");
-    // Light mode: no buttons.
-    QObject* info = s_find("networkInfo_Dunmoor");
+    // Light mode: no buttons. The popup of the row on screen (rows are made again on a reset).
+    QObject* info = s_find("networkRow_Dunmoor")->findChild<QObject*>("networkInfo_Dunmoor");
     ASSERT_TRUE(info);
     QMetaObject::invokeMethod(info, "open");
     ASSERT_TRUE(s_wait([&]() { return info->property("opened").toBool(); }));
@@ -276,8 +276,9 @@ TEST(WalletScreens, NetworksPanelListsTheNodesNetworksAndSendsGoOnline)
     ASSERT_TRUE(networks);
     networks->networkModel()->updateModel({"Dunmoor", "NET_STATE_OFFLINE", "NET_STATE_OFFLINE", "DUN::01", "0", "3", "0",
                                             "", "OFFLINE", "OFFLINE"});
-    ASSERT_TRUE(s_wait([]() { return s_find("networkInfo_Dunmoor") != nullptr; }, 20000));
-    info = s_find("networkInfo_Dunmoor");
+    ASSERT_TRUE(s_wait([]() { return s_shown("networkRow_Dunmoor"); }, 20000));
+    info = s_find("networkRow_Dunmoor")->findChild<QObject*>("networkInfo_Dunmoor");
+    ASSERT_TRUE(info);
     QMetaObject::invokeMethod(info, "open");
     ASSERT_TRUE(s_wait([]() { return s_shown("networkOnOff_Dunmoor"); }));
     EXPECT_EQ(s_text("networkOnOff_Dunmoor"), "On network");

@@ -21,6 +21,13 @@ public:
     // How often the application restarted itself in this run.
     virtual int getCountRestart() const = 0;
 
+public slots:
+    // The node's state as the networks module sees it: connected (it serves networks),
+    // working (loaded; in the remote modes at once) and, in local mode, the load percentage.
+    virtual void setNodeIsConnected(bool) {}
+    virtual void setIsNodeWorking(bool) {}
+    virtual void setNodeLoadProgress(int) {}
+
 signals:
     void initDone();
     void sigUpdateData();

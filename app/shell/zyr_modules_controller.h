@@ -51,7 +51,7 @@ public:
 
     void setCurrentNetwork(const QString& name);
     Q_INVOKABLE QString getCurrentNetwork() const { return m_currentNetwork; }
-    void setNodeIsConnected(bool connected);
+    void setNodeIsConnected(bool connected) override;
     void cleareProgressInfo();
     void isNodeInastalledUpdate();
     Q_INVOKABLE bool isFirstLaunch() const { return m_launchCounter == 0; }
@@ -63,8 +63,8 @@ public:
     bool isNodeInstalled() const { return m_nodeInstalled; }
 
 public slots:
-    void setNodeLoadProgress(int progress);
-    void setIsNodeWorking(bool working);
+    void setNodeLoadProgress(int progress) override;
+    void setIsNodeWorking(bool working) override;
     void slotNodeModeChange();
 
 signals:

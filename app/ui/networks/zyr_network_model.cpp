@@ -1,5 +1,6 @@
 #include "app/ui/networks/zyr_network_model.h"
 
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -125,16 +126,29 @@ void ZyrNetworkModel::remove(const QStringList& names)
     }
 }
 
-bool ZyrNetworkModel::updateNetworksInfo(const QVariant& networksStateList)
+QList<QJsonObject> ZyrNetworkModel::replyEntries(const QVariant& networksStateList, const char* tag)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(networksStateList.toByteArray());
     const QJsonArray list = doc.isObject() ? doc.object().value(QStringLiteral("result")).toArray() : QJsonArray();
-    if (list.isEmpty())
+    QList<QJsonObject> entries;
+    for (const QJsonValue& element : list) {
+        // Outside input: an element that is no object is passed over, not made a blank row.
+        if (element.isObject())
+            entries.append(element.toObject());
+        else
+            qInfo() << tag << "Skipped a network state entry that is no object";
+    }
+    return entries;
+}
+
+bool ZyrNetworkModel::updateNetworksInfo(const QVariant& networksStateList)
+{
+    const QList<QJsonObject> entries = replyEntries(networksStateList, "[ZyrNetworkModel]");
+    if (entries.isEmpty())
         return false;
     beginResetModel();
     m_rows.clear();
-    for (const QJsonValue& element : list) {
-        const QJsonObject o = element.toObject();
+    for (const QJsonObject& o : entries) {
         NetworkInfo info;
         for (const NetworkField& f : kFields) {
             const QJsonValue v = o.value(QLatin1String(f.replyMember));

@@ -6,6 +6,8 @@
 #include "app/ui/models/zyr_field_table_model.h"
 #include "app/ui/networks/zyr_network_info.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 
@@ -48,6 +50,10 @@ public:
     void updateListModel(const QStringList& names);
     // Removes the rows of the networks in `names`.
     void remove(const QStringList& names);
+
+    // The objects of a networks-state reply's "result" array, in order; elements that are no
+    // object are skipped with a warning tagged `tag`. Empty for a reply that is no such object.
+    static QList<QJsonObject> replyEntries(const QVariant& networksStateList, const char* tag);
 
     static const ZyrFieldTable& fieldTable();
     static QVariant _getValue(const Item& item, int fieldId);

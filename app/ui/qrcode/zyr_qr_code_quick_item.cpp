@@ -100,7 +100,16 @@ bool QrCodeQuickItem::saveToFile(const QUrl& fileUrl, int width, int height) con
         return false;
     }
     const QString path = fileUrl.toLocalFile();
-    const QImage image = scaledQRImage(QSize(width, height));
+    const QImage code = scaledQRImage(QSize(width, height));
+    // Whole modules only, so the code stays sharp; the rest of the asked size is a white
+    // border around it (the quiet zone readers want anyway).
+    QImage image;
+    if (!code.isNull()) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawImage((width - code.width()) / 2, (height - code.height()) / 2, code);
+    }
     bool ok = false;
     if (!image.isNull()) {
         QSaveFile file(path);

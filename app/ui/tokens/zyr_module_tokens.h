@@ -1,15 +1,27 @@
-// The tokens module ("tokensModule"). For now it carries its base and the signal the main
-// window listens to; the token lists come with the tokens screen.
+// The tokens screens' module ("tokensModule"). On request it asks the node for the tokens of
+// every network ("ZyrGetListTokensCommand") and hands the reply to QML unchanged, or the
+// notice "isEqual" when the reply holds no token list. It keeps no state: two requests give
+// two replies, and a reply that arrives after the module is gone is dropped. The tokens
+// screen asks when it opens and every 10 minutes while it stays open. Main thread only.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+
+#include <QString>
+#include <QVariant>
 
 class ZyrModuleTokens : public ZyrAbstractModule {
     Q_OBJECT
 public:
     explicit ZyrModuleTokens(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
 
+    // Sends the token-list command with the node mode ("local", else "remote") and node URL.
+    Q_INVOKABLE void updateListTokens();
+
 signals:
-    // "isEqual" when nothing changed, else {"result": [{"tokens": [{"name": ...}, ...]}, ...]}.
-    void signalTokensListReceived(const QString& reply);
+    // The command's reply text unchanged, or "isEqual" when it holds no token list.
+    void signalTokensListReceived(const QVariant& tokensResult);
+
+private slots:
+    void rcvTokenListSlot(const QVariant& rcvData);
 };

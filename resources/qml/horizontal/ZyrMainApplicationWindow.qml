@@ -10,6 +10,7 @@ import "qrc:/widgets"
 import "qrc:/commonComponents"
 import "qrc:/widgets/ShellLogic.js" as Logic
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
+import "qrc:/horizontal/Networks"
 
 Item {
     id: mainWindow
@@ -23,6 +24,15 @@ Item {
     property bool web3ErrorDismissed: false
     // dApp requests waiting for the popup: one is shown at a time, none is overwritten.
     property var web3Requests: []
+    // The wallet popups every screen opens (unlock, passwords, transfer).
+    property alias walletPopups: walletPopupsItem
+    // The history's last-actions screen for the dashboard's right-hand panel ("historyScreen").
+    property string historyScreenSource: ""
+    function showAddressQr(info) {
+        addressQrPopup.walletName = info.walletName
+        addressQrPopup.address = info.address
+        addressQrPopup.open()
+    }
 
     function showNextWeb3Request() {
         if (confirmPopup.visible || web3Requests.length === 0)
@@ -393,32 +403,11 @@ Item {
         }
     }
 
-    Rectangle {
+    ZyrNetworksPanel {
         id: networksPanel
-        objectName: "networksPanel"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 42 * pt
-        color: currTheme.panel
-        Rectangle {
-            objectName: "statusOnlineDot"
-            x: 20 * pt
-            anchors.verticalCenter: parent.verticalCenter
-            width: 8 * pt; height: 8 * pt; radius: 4 * pt
-            color: (app.nodeMode === 0 ? zyrNotifyController.isConnected : modulesController.nodeIsConnected)
-                   ? currTheme.highlight : currTheme.red
-        }
-        Text {
-            objectName: "nodeStateText"
-            anchors.verticalCenter: parent.verticalCenter
-            x: 36 * pt
-            color: currTheme.textSecondary
-            font.pixelSize: 12 * pt
-            text: (app.nodeMode === 0 ? qsTr("Local node") : app.nodeMode === 1 ? qsTr("Remote node") : qsTr("Light mode"))
-                  + (!modulesController.isNodeWorking && modulesController.nodeLoadProgress > 0
-                     ? "  " + modulesController.nodeLoadProgress + " %" : "")
-        }
     }
 
     Component {
@@ -446,7 +435,9 @@ Item {
                 anchors.leftMargin: 24 * pt
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                source: tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
+                source: tag === "Wallet" ? "qrc:/horizontal/Wallet/ZyrWalletTab.qml"
+                      : tag === "Tokens" ? "qrc:/horizontal/Tokens/ZyrTokensTab.qml"
+                      : tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
                       : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml"
                       : tag === "TX explorer" ? "qrc:/horizontal/History/ZyrHistoryTab.qml"
                       : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml"
@@ -520,6 +511,12 @@ Item {
     }
 
     Web3ConfirmPopup { id: web3ConfirmPopup }
+
+    ZyrWalletPopups {
+        id: walletPopupsItem
+        onNotice: function (text, success) { infoBar.show(text, success ? "check_icon.png" : "no_icon.png") }
+    }
+    ZyrAddressQrPopup { id: addressQrPopup; scaleFactor: pt }
 
     // Pairing with dApps and their live sessions; opened from the settings' "Connections".
     Web3ConnectPopup { id: walletConnectPopup }

@@ -18,6 +18,10 @@ Item {
     property bool web3ErrorDismissed: false
     // dApp requests waiting for the sheet: one is shown at a time, none is overwritten.
     property var web3Requests: []
+    // The wallet popups every screen opens (unlock, passwords, transfer).
+    property alias walletPopups: walletPopupsItem
+    // The history's last-actions list for the wallet page ("historyScreen").
+    property string historyScreenSource: ""
 
     function showNextWeb3Request() {
         if (confirmPopup.visible || web3Requests.length === 0)
@@ -163,7 +167,8 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                source: tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml"
+                source: tag === "Wallet" ? "qrc:/vertical/Wallet/ZyrWalletPage.qml"
+                      : tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml"
                       : tag === "Transactions" ? "qrc:/vertical/History/ZyrHistoryTab.qml" : ""
             }
         }
@@ -234,6 +239,29 @@ Item {
                     font.pixelSize: 13 * pt
                 }
             }
+            Repeater {
+                model: networkModel
+                delegate: Column {
+                    objectName: "drawerNetwork_" + model.networkName
+                    spacing: 4 * pt
+                    Text { text: model.networkName; color: currTheme.text; font.pixelSize: 15 * pt; font.bold: true }
+                    Text { text: qsTr("State: ") + model.displayNetworkState; color: currTheme.textSecondary; font.pixelSize: 12 * pt }
+                    Text { text: qsTr("Active links: ") + model.activeLinksCount + qsTr(" of ") + model.linksCount
+                           color: currTheme.textSecondary; font.pixelSize: 12 * pt }
+                    Row {
+                        visible: app.nodeMode !== 2
+                        spacing: 6 * pt
+                        Button { text: qsTr("Sync network"); onClicked: networksModule.goSync(model.networkName) }
+                        Button {
+                            objectName: "drawerNetworkOnOff_" + model.networkName
+                            text: model.targetState !== "NET_STATE_ONLINE" && model.networkState !== "NET_STATE_ONLINE"
+                                  ? qsTr("On network") : qsTr("Off network")
+                            onClicked: model.targetState !== "NET_STATE_ONLINE" && model.networkState !== "NET_STATE_ONLINE"
+                                       ? networksModule.goOnline(model.networkName) : networksModule.goOffline(model.networkName)
+                        }
+                    }
+                }
+            }
         }
     }
     Drawer {
@@ -253,6 +281,11 @@ Item {
     }
 
     ZyrInfoBar { id: infoBar; objectName: "infoBar" }
+
+    ZyrWalletPopups {
+        id: walletPopupsItem
+        onNotice: function (text, success) { infoBar.show(text, success ? "check_icon.png" : "no_icon.png") }
+    }
 
     ZyrMessagePopup { id: versionPopup; objectName: "popupWalletVersion"; title: qsTr("Wallet update"); property bool hasUpdate: false; property string url
         onButtonClicked: function (index, label) { if (hasUpdate && index === 0 && !Qt.openUrlExternally(url)) console.warn("Cannot open the address", url) } }

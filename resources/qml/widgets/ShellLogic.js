@@ -85,9 +85,14 @@ function tokenNetworks(text) {
     } catch (e) {
         return null
     }
-    var networks = Array.isArray(reply.result) ? reply.result : []
+    var all = reply !== null && Array.isArray(reply.result) ? reply.result : []
+    // Elements that are no object (network or token) are outside input gone wrong: skipped.
+    var isObject = function (v) { return v !== null && typeof v === "object" && !Array.isArray(v) }
+    var networks = all.filter(isObject)
+    if (networks.length !== all.length)
+        console.warn("[Tokens] Skipped malformed network entries:", all.length - networks.length)
     for (var i = 0; i < networks.length; ++i) {
-        var tokens = Array.isArray(networks[i].tokens) ? networks[i].tokens : []
+        var tokens = Array.isArray(networks[i].tokens) ? networks[i].tokens.filter(isObject) : []
         networks[i].tokens = tokens.filter(function (t) { return t.name !== "BUSD" && t.name !== "USDT" })
     }
     return networks

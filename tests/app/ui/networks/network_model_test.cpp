@@ -164,13 +164,13 @@ TEST(ZyrNetworkModel, NetworksStateReply)
         7,
         {"name": "Dunmoor", "linksCount": 3}]})";
     EXPECT_TRUE(m.updateNetworksInfo(reply));
-    EXPECT_EQ(log.take(), QStringLiteral("size, sig 3, reset"));
-    // Reply order, not name order; a non-object element is an empty row.
-    EXPECT_EQ(s_names(m), (QStringList{QStringLiteral("Pravon"), QString(), QStringLiteral("Dunmoor")}));
+    EXPECT_EQ(log.take(), QStringLiteral("size, sig 2, reset"));
+    // Reply order, not name order; a non-object element is skipped, not made a blank row.
+    EXPECT_EQ(s_names(m), (QStringList{QStringLiteral("Pravon"), QStringLiteral("Dunmoor")}));
     EXPECT_EQ(m.value(0).address, QStringLiteral("PRV::01"));
     EXPECT_EQ(m.value(0).syncPercent, QStringLiteral("45"));
-    EXPECT_EQ(m.value(2).linksCount, QStringLiteral("3"));
-    EXPECT_EQ(m.value(2).networkState, QString());
+    EXPECT_EQ(m.value(1).linksCount, QStringLiteral("3"));
+    EXPECT_EQ(m.value(1).networkState, QString());
 }
 
 TEST(ZyrNetworkModel, BridgeReadsWritesAndOutlivesItsRow)

@@ -85,7 +85,8 @@ TEST(QrCodeItem, SavesOnlyWholeImagesToLocalFiles)
     const QString path = dir.filePath("code.png");
     ASSERT_TRUE(item.saveToFile(QUrl::fromLocalFile(path), 512, 512));
     const QImage saved(path);
-    EXPECT_EQ(saved.size(), QSize(490, 490));
+    EXPECT_EQ(saved.size(), QSize(512, 512));  // the whole-module code inside a white border
+    EXPECT_EQ(saved.pixel(5, 5), qRgb(255, 255, 255));
 
     const QString narrow = dir.filePath("narrow.png");
     EXPECT_FALSE(item.saveToFile(QUrl::fromLocalFile(narrow), 40, 512));

@@ -1,0 +1,40 @@
+// Tokens module; see zyr_module_tokens.h.
+#include "app/ui/tokens/zyr_module_tokens.h"
+
+#include "app/node/zyr_node_mode.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/tokens/zyr_token_reply_reader.h"
+
+#include <QDebug>
+#include <QPointer>
+
+void ZyrModuleTokens::updateListTokens()
+{
+    const QVariantMap params{
+        {"nodeMode", ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},
+        {"nodeUrl", ZyrNodeMode::getNodeUrl()},
+    };
+    // A failed command reaches nobody: the screen keeps the lists it has.
+    QPointer<ZyrModuleTokens> self(this);
+    ZyrCommandClient::runRaw(QStringLiteral("ZyrGetListTokensCommand"), params, this, [self](const QVariant& reply) {
+        if (self)
+            self->rcvTokenListSlot(reply);
+    });
+}
+
+void ZyrModuleTokens::rcvTokenListSlot(const QVariant& rcvData)
+{
+    if (!rcvData.isValid() || rcvData.isNull())
+        return;
+    const QByteArray bytes = rcvData.toByteArray();
+    int skipped = 0;
+    if (!ZyrTokenReply::read(bytes, &skipped)) {
+        qDebug() << "tokensListReceived isEqual";
+        emit signalTokensListReceived(QStringLiteral("isEqual"));
+        return;
+    }
+    if (skipped > 0)
+        qWarning() << "[ZyrModuleTokens] Token list: skipped malformed entries:" << skipped;
+    // As text, so that QML reads it as the JSON text it is.
+    emit signalTokensListReceived(QString::fromUtf8(bytes));
+}

@@ -1,0 +1,178 @@
+// The transfer popup (and, full width, the compact layout's transfer screen): one or several
+// recipients of one token of the current wallet on one network. Each recipient's address can
+// come from the address book; the amounts are checked against what the wallet can send
+// (approveTx) before sendTx runs the transfer, which the user then approves. After a created
+// transfer each new recipient joins the address book as "Address N".
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+ZyrWalletPopup {
+    id: popup
+    objectName: "batchTransactionPopup"
+    property string network: ""
+    property string ticker: ""
+    property string error: ""
+    property var sentRecipients: []
+    signal notice(string text, bool success)
+
+    function networks() {
+        var out = []
+        for (var i = 0; i < walletModelInfo.count; ++i)
+            out.push(walletModelInfo.get(i).networkName)
+        return out
+    }
+    function tokens(net) {
+        var model = walletModelInfo.getModel(net)
+        var out = []
+        for (var i = 0; model && i < model.count; ++i)
+            out.push(model.get(i).tiker)
+        return out
+    }
+    function show(net, token) {
+        var nets = networks()
+        network = net ? net : (walletModule.currentNetworkName !== "" ? walletModule.currentNetworkName : (nets.length ? nets[0] : ""))
+        var list = tokens(network)
+        ticker = token ? token : (list.length ? list[0] : "")
+        recipients.clear()
+        recipients.append({ address: "", amount: "" })
+        error = ""
+        open()
+    }
+    function fee() { return walletModule.getFee(network) }
+
+    // Checks every recipient; the joined address and amount texts, or null with `error` set.
+    function collect() {
+        var addresses = [], amounts = [], total = 0
+        for (var i = 0; i < recipients.count; ++i) {
+            var r = recipients.get(i)
+            var address = String(r.address).trim()
+            if (!addressBook.isAddressValid(address)) {
+                error = qsTr("Invalid recipient address")
+                return null
+            }
+            if (!(Number(r.amount) > 0)) {
+                error = qsTr("Enter an amount greater than zero")
+                return null
+            }
+            addresses.push(address)
+            amounts.push(String(r.amount).trim())
+            total += Number(r.amount)
+        }
+        var check = walletModule.approveTx({ network: network, send_ticker: ticker, wallet_name: walletModule.currentWalletName,
+                                             amount: String(total) })
+        if (check.error === 2) { error = qsTr("Not enough funds"); return null }
+        if (check.error === 3) { error = qsTr("Not enough funds to pay the fee"); return null }
+        if (check.error === 1) { error = qsTr("Fee not found"); return null }
+        if (check.error === 4) { error = qsTr("No funds of this token"); return null }
+        return { to: addresses.join(","), amount: amounts.join(","), list: addresses }
+    }
+
+    title: qsTr("Send")
+    acceptText: qsTr("Send")
+    acceptEnabled: network !== "" && ticker !== "" && !walletModule.isCachedData
+
+    ListModel { id: recipients }
+
+    RowLayout {
+        Layout.fillWidth: true
+        ComboBox {
+            objectName: "transferNetworkCombo"
+            Layout.fillWidth: true
+            model: popup.networks()
+            currentIndex: Math.max(0, model.indexOf(popup.network))
+            onActivated: { popup.network = currentText; var t = popup.tokens(popup.network); popup.ticker = t.length ? t[0] : "" }
+        }
+        ComboBox {
+            objectName: "transferTokenCombo"
+            Layout.fillWidth: true
+            model: popup.tokens(popup.network)
+            currentIndex: Math.max(0, model.indexOf(popup.ticker))
+            onActivated: popup.ticker = currentText
+        }
+    }
+    Text {
+        objectName: "transferBalance"
+        color: "#9aa3c0"
+        text: qsTr("Balance: %1 %2").arg(walletModule.getTokenBalance(popup.network, popup.ticker)).arg(popup.ticker)
+    }
+    Repeater {
+        model: recipients
+        delegate: RowLayout {
+            Layout.fillWidth: true
+            TextField {
+                id: addressField
+                objectName: "transferAddress_" + index
+                Layout.fillWidth: true
+                placeholderText: qsTr("Recipient address")
+                text: model.address
+                onTextChanged: recipients.setProperty(index, "address", text)
+            }
+            ZyrRecipientDropDown {
+                objectName: "transferAddressBook_" + index
+                network: popup.network
+                onPicked: function (address) { addressField.text = address }
+            }
+            TextField {
+                objectName: "transferAmount_" + index
+                Layout.preferredWidth: 110 * pt
+                placeholderText: qsTr("Amount")
+                text: model.amount
+                validator: RegularExpressionValidator { regularExpression: /^[0-9]*\.?[0-9]*$/ }
+                onTextChanged: recipients.setProperty(index, "amount", text)
+            }
+            ToolButton {
+                visible: recipients.count > 1
+                text: "✕"
+                onClicked: recipients.remove(index)
+            }
+        }
+    }
+    Button {
+        objectName: "transferAddRecipient"
+        text: qsTr("Add recipient")
+        onClicked: recipients.append({ address: "", amount: "" })
+    }
+    Text {
+        objectName: "transferFee"
+        color: "#9aa3c0"
+        text: qsTr("Network fee: ") + popup.fee().network_fee + " " + popup.fee().fee_ticker
+              + "   " + qsTr("Validator fee: ") + popup.fee().validator_fee + " " + popup.fee().fee_ticker
+    }
+    Text {
+        objectName: "transferError"
+        Layout.fillWidth: true
+        visible: popup.error !== ""
+        color: "#ff5f5f"
+        wrapMode: Text.Wrap
+        text: popup.error
+    }
+
+    onAccepted: {
+        error = ""
+        var c = collect()
+        if (!c)
+            return
+        sentRecipients = c.list
+        walletModule.sendTx({ network: network, send_ticker: ticker, wallet_from: walletModule.currentWalletName,
+                              wallet_to: c.to, amount: c.amount, validator_fee: fee().validator_fee })
+        close()
+    }
+
+    Connections {
+        target: walletModule
+        function onSigTxCreate(result) {
+            if (result.error !== undefined && result.error !== 0) {
+                popup.notice(result.message ? String(result.message) : qsTr("Transfer error"), false)
+                return
+            }
+            popup.notice(result.toQueue ? qsTr("Transfer queued") : qsTr("Transfer sent"), true)
+            for (var i = 0; i < popup.sentRecipients.length; ++i) {
+                var address = String(popup.sentRecipients[i]).trim()
+                if (address !== "" && !addressBook.isAddressDuplicate(address))
+                    addressBook.addContact(qsTr("Address %1").arg(addressBook.count + 1), address, popup.network)
+            }
+            popup.sentRecipients = []
+        }
+    }
+}

@@ -1,0 +1,62 @@
+// The frame of the wallet popups: a centred modal card with a title, the content and a row
+// of two buttons (the second may be hidden).
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Popup {
+    id: popup
+    property string title
+    property string acceptText: qsTr("Ok")
+    property string rejectText: qsTr("Cancel")
+    property bool acceptEnabled: true
+    property alias acceptButton: acceptButton
+    property alias rejectButton: rejectButton
+    default property alias content: body.data
+    signal accepted()
+    signal rejected()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    width: Math.min(440 * pt, parent ? parent.width - 20 : 440 * pt)
+    padding: 18 * pt
+    closePolicy: Popup.CloseOnEscape
+    background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
+
+    contentItem: ColumnLayout {
+        spacing: 12 * pt
+        Text {
+            objectName: popup.objectName + "Title"
+            Layout.fillWidth: true
+            text: popup.title
+            color: "#ffffff"
+            font.pixelSize: 18 * pt
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+        ColumnLayout {
+            id: body
+            Layout.fillWidth: true
+            spacing: 10 * pt
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 10 * pt
+            Button {
+                id: rejectButton
+                objectName: popup.objectName + "Reject"
+                visible: popup.rejectText !== ""
+                text: popup.rejectText
+                onClicked: { popup.rejected(); popup.close() }
+            }
+            Button {
+                id: acceptButton
+                objectName: popup.objectName + "Accept"
+                text: popup.acceptText
+                enabled: popup.acceptEnabled
+                onClicked: popup.accepted()
+            }
+        }
+    }
+}

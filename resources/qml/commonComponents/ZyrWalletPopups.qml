@@ -1,0 +1,156 @@
+// The main window's wallet popups, in both layouts: activation (the one unlock popup every
+// screen opens), deactivation, the password offer and the password, and the transfer popup.
+// Each has a show operation; the screens reach them through the main window's walletPopups.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Item {
+    id: popups
+    property alias activate: activatePopup
+    property alias deactivate: deactivatePopup
+    property alias tryCreatePassword: tryPasswordPopup
+    property alias createPassword: passwordPopup
+    property alias transfer: transferPopup
+    property alias addressBookScreen: addressBookPopup
+    signal notice(string text, bool success)
+
+    ZyrWalletPopup {
+        id: activatePopup
+        objectName: "activateWalletPopup"
+        property string walletName
+        property bool expired: false
+        function show(name, isExpired) {
+            walletName = name
+            expired = !!isExpired
+            activatePassword.text = ""
+            open()
+        }
+        title: qsTr("Unlock wallet")
+        acceptText: qsTr("Unlock")
+        acceptEnabled: activatePassword.text.length > 0
+        Text {
+            objectName: "activateWalletText"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: "#9aa3c0"
+            text: (activatePopup.expired ? qsTr("The wallet's activation has expired. ") : "")
+                  + qsTr("Enter the password of the wallet %1").arg(activatePopup.walletName)
+        }
+        TextField {
+            id: activatePassword
+            objectName: "activateWalletPassword"
+            Layout.fillWidth: true
+            echoMode: TextInput.Password
+            placeholderText: qsTr("Password")
+        }
+        ComboBox {
+            id: activateLifetime
+            objectName: "activateWalletLifetime"
+            Layout.fillWidth: true
+            textRole: "text"
+            valueRole: "minutes"
+            model: [{ text: qsTr("1 hour"), minutes: "60" }, { text: qsTr("8 hours"), minutes: "480" },
+                    { text: qsTr("24 hours"), minutes: "1440" }]
+        }
+        onAccepted: {
+            walletModule.activateOrDeactivateWallet(walletName, "activate", activatePassword.text,
+                                                    activateLifetime.currentValue)
+            activatePassword.text = ""
+            walletModule.updateWalletList()
+            walletModule.updateWalletInfo()
+            close()
+        }
+    }
+
+    ZyrWalletPopup {
+        id: deactivatePopup
+        objectName: "deactivateWalletPopup"
+        property string walletName
+        function show(name) { walletName = name; open() }
+        title: qsTr("Deactivate wallet")
+        acceptText: qsTr("Deactivate")
+        Text {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: "#9aa3c0"
+            text: qsTr("Lock the wallet %1? Its password will be needed to use it again.").arg(deactivatePopup.walletName)
+        }
+        onAccepted: {
+            walletModule.activateOrDeactivateWallet(walletName, "deactivate")
+            walletModule.updateWalletList()
+            close()
+        }
+    }
+
+    ZyrWalletPopup {
+        id: tryPasswordPopup
+        objectName: "tryCreatePasswordPopup"
+        property string walletName
+        property var nextWindow: null
+        function show(name, next, isExpired) { walletName = name; nextWindow = next; open() }
+        title: qsTr("Create password for this wallet")
+        acceptText: qsTr("Create password")
+        Text {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: "#9aa3c0"
+            text: qsTr("The wallet %1 has no password. Protect it with one?").arg(tryPasswordPopup.walletName)
+        }
+        onAccepted: {
+            close()
+            if (nextWindow)
+                nextWindow.show(walletName)
+        }
+    }
+
+    ZyrWalletPopup {
+        id: passwordPopup
+        objectName: "createPasswordPopup"
+        property string walletName
+        property string error: ""
+        function show(name) {
+            walletName = name
+            newPassword.text = ""
+            newConfirmation.text = ""
+            error = ""
+            open()
+        }
+        title: qsTr("Create password")
+        acceptText: qsTr("Create")
+        TextField { id: newPassword; objectName: "createPasswordField"; Layout.fillWidth: true
+                    echoMode: TextInput.Password; placeholderText: qsTr("Password") }
+        TextField { id: newConfirmation; objectName: "createPasswordConfirmation"; Layout.fillWidth: true
+                    echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)") }
+        Text { objectName: "createPasswordError"; Layout.fillWidth: true; color: "#ff5f5f"
+               visible: passwordPopup.error !== ""; text: passwordPopup.error; wrapMode: Text.Wrap }
+        onAccepted: {
+            if (newPassword.text.length < 4)
+                error = qsTr("Wallet password must contain at least 4 characters")
+            else if (newPassword.text !== newConfirmation.text)
+                error = qsTr("You entered two different passwords. Please try again.")
+            else {
+                walletModule.createPassword([walletName, newPassword.text])
+                newPassword.text = ""
+                newConfirmation.text = ""
+                close()
+            }
+        }
+    }
+
+    ZyrWalletPopup {
+        id: addressBookPopup
+        objectName: "addressBookPopup"
+        function show() { open() }
+        title: ""
+        acceptText: qsTr("Close")
+        rejectText: ""
+        onAccepted: close()
+        ZyrAddressBookScreen { Layout.fillWidth: true }
+    }
+
+    PopupBatchTransaction {
+        id: transferPopup
+        onNotice: function (text, success) { popups.notice(text, success) }
+    }
+}

@@ -1,0 +1,190 @@
+// The creation form of the wallet creation and restore flow (right-hand panel).
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
+
+Rectangle {
+    id: form
+    objectName: "createWalletForm"
+    property var tab
+    property int multiCount: 2
+    property string message: ""
+    readonly property bool restore: tab.logicWallet.restoreWalletMode
+    readonly property var types: WalletLogic.signatureTypes(restore)
+    color: "#2a2e3f"
+
+    function chosen() {
+        if (tab.logicWallet.signatureAmount !== "Multi")
+            return [types[singleCombo.currentIndex] ? types[singleCombo.currentIndex].sign : ""]
+        var out = []
+        for (var i = 0; i < multiCount; ++i) {
+            var combo = multiRepeater.itemAt(i)
+            out.push(combo && combo.currentIndex >= 0 ? types[combo.currentIndex].sign : "")
+        }
+        return out
+    }
+    function next() {
+        var isProtected = tab.logicWallet.walletType === "Protected"
+        var picked = chosen()
+        message = WalletLogic.checkCreateForm({
+            name: nameField.text, existing: walletModule.isConteinListWallets(nameField.text.trim()),
+            protected: isProtected, password: passwordField.text, confirmation: confirmField.text,
+            multi: tab.logicWallet.signatureAmount === "Multi", chosen: picked })
+        if (message !== "")
+            return
+        tab.walletInfo.name = nameField.text.trim()
+        tab.walletInfo.password = isProtected ? passwordField.text : ""
+        tab.walletInfo.signature_type = WalletLogic.signatureType(tab.logicWallet.signatureAmount === "Multi", picked)
+        tab.recoveryWalletFunc()
+    }
+
+    Component.onCompleted: {
+        tab.logicWallet.walletRecoveryType = "Words"
+        tab.logicWallet.walletStorageLocation = "Wallet"
+        tab.logicWallet.walletType = "Standart"
+        tab.logicWallet.signatureAmount = "Single"
+        tab.logicWallet.is12Words = false
+        walletHashManager.walletVersion = 2
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 16 * pt
+        contentHeight: column.implicitHeight
+        clip: true
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 8 * pt
+            RowLayout {
+                Text {
+                    objectName: "createWalletHeader"
+                    Layout.fillWidth: true
+                    text: form.restore ? qsTr("Restore wallet") : qsTr("Create new wallet")
+                    color: "#ffffff"; font.pixelSize: 17 * pt; font.bold: true
+                }
+                ToolButton { objectName: "createWalletClose"; text: "✕"; onClicked: form.tab.popPage() }
+            }
+            Text { text: qsTr("Name of wallet"); color: "#9aa3c0" }
+            TextField { id: nameField; objectName: "createWalletName"; Layout.fillWidth: true
+                        placeholderText: qsTr("Input name of wallet") }
+
+            Text { text: qsTr("Amount of signatures"); color: "#9aa3c0" }
+            RowLayout {
+                RadioButton { objectName: "createWalletSingle"; text: qsTr("Single signature"); checked: true
+                              onToggled: if (checked) form.tab.logicWallet.signatureAmount = "Single" }
+                RadioButton { objectName: "createWalletMulti"; text: qsTr("Multi signature")
+                              onToggled: if (checked) form.tab.logicWallet.signatureAmount = "Multi" }
+            }
+            ComboBox {
+                id: singleCombo
+                objectName: "createWalletSignature"
+                visible: form.tab.logicWallet.signatureAmount !== "Multi"
+                Layout.fillWidth: true
+                displayText: currentIndex >= 0 ? currentText : qsTr("Choose signature type")
+                model: form.types.map(function (t) { return t.label !== "" ? t.name + " (" + t.label + ")" : t.name })
+            }
+            Repeater {
+                id: multiRepeater
+                model: form.tab.logicWallet.signatureAmount === "Multi" ? form.multiCount : 0
+                delegate: ComboBox {
+                    objectName: "createWalletMultiSignature_" + index
+                    Layout.fillWidth: true
+                    currentIndex: -1
+                    displayText: currentIndex >= 0 ? currentText : qsTr("Choose signature type")
+                    model: form.types.map(function (t) { return t.name })
+                }
+            }
+            RowLayout {
+                visible: form.tab.logicWallet.signatureAmount === "Multi"
+                Button { objectName: "createWalletAddSignature"; text: qsTr("Add signature"); visible: form.multiCount < 4
+                         onClicked: form.multiCount += 1 }
+                Button { objectName: "createWalletRemoveSignature"; text: qsTr("Remove signature"); enabled: form.multiCount > 2
+                         onClicked: form.multiCount -= 1 }
+            }
+            Text {
+                visible: form.tab.logicWallet.signatureAmount === "Multi"
+                Layout.fillWidth: true; wrapMode: Text.Wrap; color: "#ffcb5f"
+                text: qsTr("Remember the order") + "\n"
+                      + qsTr("The order of signatures is crucial. Ensure you remember and record this sequence accurately.")
+            }
+
+            Text { text: qsTr("Type of wallet"); color: "#9aa3c0" }
+            RowLayout {
+                RadioButton { objectName: "createWalletStandard"; text: qsTr("Standard"); checked: true
+                              onToggled: if (checked) { form.tab.logicWallet.walletType = "Standart"; passwordField.text = ""; confirmField.text = "" } }
+                RadioButton { objectName: "createWalletProtected"; text: qsTr("Protected")
+                              onToggled: if (checked) form.tab.logicWallet.walletType = "Protected" }
+            }
+            ColumnLayout {
+                visible: form.tab.logicWallet.walletType === "Protected"
+                Layout.fillWidth: true
+                Text { text: qsTr("Wallet password"); color: "#9aa3c0" }
+                TextField { id: passwordField; objectName: "createWalletPassword"; Layout.fillWidth: true
+                            echoMode: TextInput.Password; placeholderText: qsTr("Password")
+                            onAccepted: confirmField.forceActiveFocus() }
+                TextField { id: confirmField; objectName: "createWalletConfirmation"; Layout.fillWidth: true
+                            echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)")
+                            onAccepted: if (nextButton.enabled) form.next() }
+                Text {
+                    objectName: "createWalletLayoutHint"
+                    visible: /[^\x00-\x7F]/.test(passwordField.text + confirmField.text)
+                    color: "#ff5f5f"
+                    text: qsTr("Please switch to English keyboard layout")
+                }
+            }
+
+            Text { text: qsTr("Recovery method"); color: "#9aa3c0" }
+            RowLayout {
+                RadioButton { objectName: "createWallet24Words"; text: qsTr("24 words"); checked: true
+                              onToggled: if (checked) { form.tab.logicWallet.walletRecoveryType = "Words"; form.tab.logicWallet.is12Words = false } }
+                RadioButton { objectName: "createWallet12Words"; text: qsTr("12 words")
+                              onToggled: if (checked) { form.tab.logicWallet.walletRecoveryType = "Words"; form.tab.logicWallet.is12Words = true } }
+                RadioButton { objectName: "createWalletFile"; text: form.restore ? qsTr("Import from file") : qsTr("Export to file")
+                              onToggled: if (checked) form.tab.logicWallet.walletRecoveryType = "File" }
+            }
+            Text { text: qsTr("Wallet Version"); color: "#9aa3c0" }
+            RowLayout {
+                RadioButton { objectName: "createWalletVersion1"; text: qsTr("Version 1 (Legacy)")
+                              onToggled: if (checked) walletHashManager.walletVersion = 1 }
+                RadioButton { objectName: "createWalletVersion2"; text: qsTr("Version 2 (Enhanced Security)"); checked: true
+                              onToggled: if (checked) walletHashManager.walletVersion = 2 }
+            }
+            ColumnLayout {
+                objectName: "createWalletStorage"
+                visible: app.nodeMode !== 2
+                Text { text: qsTr("Wallet storage location"); color: "#9aa3c0" }
+                RowLayout {
+                    RadioButton { objectName: "createWalletStorageWallet"; text: qsTr("Wallet"); checked: true
+                                  onToggled: if (checked) form.tab.logicWallet.walletStorageLocation = "Wallet" }
+                    RadioButton { objectName: "createWalletStorageNode"; text: qsTr("Node")
+                                  onToggled: if (checked) form.tab.logicWallet.walletStorageLocation = "Node" }
+                }
+            }
+            Text { text: qsTr("Reminder"); color: "#9aa3c0" }
+            CheckBox {
+                id: reminder
+                objectName: "createWalletReminder"
+                text: form.restore ? qsTr("I understand that if I enter my\npassword incorrectly, I will not be\nable to restore my wallet")
+                                   : qsTr("I understand that if I lose my\npassword, I will not be able to restore \nmy wallet")
+            }
+            Text {
+                objectName: "createWalletMessage"
+                Layout.fillWidth: true
+                visible: form.message !== ""
+                wrapMode: Text.Wrap
+                color: "#ff5f5f"
+                text: form.message
+            }
+            Button {
+                id: nextButton
+                objectName: "createWalletNext"
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("Next")
+                enabled: reminder.checked
+                onClicked: form.next()
+            }
+        }
+    }
+}

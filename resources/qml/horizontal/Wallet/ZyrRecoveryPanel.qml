@@ -1,0 +1,220 @@
+// The recovery panel of the creation and restore flow: seed words or a recovery file, then
+// the wallet's creation; the reply leads to the result panel.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
+
+Rectangle {
+    id: panel
+    objectName: "recoveryPanel"
+    property var tab
+    readonly property bool restore: tab.logicWallet.restoreWalletMode
+    readonly property bool words: tab.logicWallet.walletRecoveryType === "Words"
+    readonly property int wordCount: tab.logicWallet.is12Words ? 12 : 24
+    property bool nextEnabled: false
+    property string fileText: ""
+    property string notice: ""
+    color: "#2a2e3f"
+
+    function create() {
+        var args = [tab.walletInfo.name, tab.walletInfo.signature_type, tab.walletInfo.recovery_hash,
+                    tab.logicWallet.walletStorageLocation]
+        if (tab.walletInfo.password !== "")
+            args.push(tab.walletInfo.password)
+        walletModule.createWallet(args)
+    }
+    function next() {
+        if (restore) {
+            if (words)
+                walletHashManager.getHashForWords(tab.walletInfo.password)
+            else
+                walletHashManager.getHashForFile(tab.walletInfo.password)
+            create()
+        } else {
+            confirmDialog.open()
+        }
+    }
+
+    Component.onCompleted: {
+        walletHashManager.setWordsNumber(wordCount)
+        tab.walletInfo.recovery_hash = ""
+        if (words && !restore)
+            walletHashManager.generateNewWords(tab.walletInfo.password)
+        else if (words)
+            walletHashManager.clearWords()
+        else if (!restore)
+            walletHashManager.generateNewFile(tab.walletInfo.password)
+    }
+
+    Connections {
+        target: walletHashManager
+        function onSetHashString(hash) { panel.tab.walletInfo.recovery_hash = hash }
+        function onSetFileName(name) {
+            panel.fileText = (panel.restore ? qsTr("File loaded") : qsTr("File saved")) + "\n" + name
+            panel.nextEnabled = true
+        }
+        function onFileError() {
+            panel.tab.walletInfo.recovery_hash = ""
+            walletHashManager.clearData()
+            panel.fileText = ""
+            panel.nextEnabled = false
+            panel.notice = panel.restore ? qsTr("File loading error.") : qsTr("File saving error.")
+        }
+        function onClipboardError() { panel.notice = qsTr("The clipboard does not\ncontain 24 words") }
+    }
+    Connections {
+        target: walletModule
+        function onSigWalletCreate(reply) {
+            var r = WalletLogic.createResult(reply)
+            panel.tab.commandResult = r
+            panel.tab.doneWalletFunc()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16 * pt
+        spacing: 10 * pt
+        RowLayout {
+            Text {
+                objectName: "recoveryHeader"
+                Layout.fillWidth: true
+                text: panel.restore ? qsTr("Restore wallet") : qsTr("New wallet")
+                color: "#ffffff"; font.pixelSize: 17 * pt; font.bold: true
+            }
+            ToolButton { objectName: "recoveryClose"; text: "✕"; onClicked: panel.tab.popPage() }
+        }
+        Text {
+            objectName: "recoveryMethod"
+            color: "#9aa3c0"
+            text: panel.words ? qsTr("Recovery method: %1 words").arg(panel.wordCount) : qsTr("Recovery method: Backup file")
+        }
+        Text {
+            objectName: "recoveryTopText"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: "#ffffff"
+            text: panel.words
+                  ? (panel.restore ? qsTr("Copy the previously saved words to the clipboard and click the 'Paste' button.")
+                                   : qsTr("Keep these words in a safe place. They will be required to restore your wallet in case of loss of access to it."))
+                  : (panel.restore ? qsTr("Click the 'Load' button and select the previously saved backup file.")
+                                   : qsTr("Click the 'Save' button and keep backup file in a safe place. They will be required to restore your wallet in case of loss of access to it."))
+        }
+        GridLayout {
+            objectName: "recoveryWordsGrid"
+            visible: panel.words
+            columns: 3
+            Layout.fillWidth: true
+            Repeater {
+                id: wordFields
+                model: panel.words ? panel.wordCount : 0
+                delegate: TextField {
+                    objectName: "recoveryWord_" + index
+                    Layout.fillWidth: true
+                    readOnly: !panel.restore
+                    text: (typeof wordsModel !== "undefined" && wordsModel && wordsModel[index]) ? wordsModel[index] : ""
+                    placeholderText: String(index + 1)
+                    onTextEdited: walletHashManager.updateWord(text, index)
+                }
+            }
+        }
+        RowLayout {
+            visible: panel.words
+            Button {
+                objectName: "recoveryCopy"
+                visible: !panel.restore
+                text: qsTr("Copy")
+                onClicked: { walletHashManager.copyWordsToClipboard(); panel.notice = qsTr("Words copied"); panel.nextEnabled = true }
+            }
+            Button {
+                objectName: "recoveryPaste"
+                visible: panel.restore
+                text: qsTr("Paste")
+                onClicked: panel.nextEnabled = walletHashManager.pasteClipboardWords()
+            }
+            Button {
+                objectName: "recoveryClearAll"
+                visible: panel.restore
+                text: qsTr("clear all")
+                onClicked: { walletHashManager.clearWords(); panel.nextEnabled = false }
+            }
+        }
+        RowLayout {
+            visible: !panel.words
+            Button {
+                objectName: "recoveryFileButton"
+                text: panel.restore ? qsTr("Load") : qsTr("Save")
+                onClicked: fileDialog.open()
+            }
+            Text { objectName: "recoveryFileText"; color: "#79ffda"; text: panel.fileText }
+        }
+        Text { objectName: "recoveryNotice"; visible: panel.notice !== ""; color: "#79ffda"; text: panel.notice }
+        Item { Layout.fillHeight: true }
+        Button {
+            objectName: "recoveryNext"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Next")
+            enabled: panel.nextEnabled
+            onClicked: panel.next()
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+        objectName: "recoveryFileDialog"
+        title: panel.restore ? qsTr("Open wallet recovery file...") : qsTr("Save wallet recovery file...")
+        fileMode: panel.restore ? FileDialog.OpenFile : FileDialog.SaveFile
+        currentFolder: certificatesModule.documentsFolder()
+        nameFilters: [qsTr("Wallet recovery files (*.walletbackup)"), qsTr("All files (*)")]
+        defaultSuffix: "walletbackup"
+        onAccepted: {
+            var path = String(selectedFile).replace(/^file:\/\//, "")
+            if (panel.restore)
+                walletHashManager.openFile(path, panel.tab.walletInfo.password)
+            else
+                walletHashManager.saveFile(path)
+        }
+    }
+
+    Popup {
+        id: confirmDialog
+        objectName: "confirmCreationDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: 18 * pt
+        width: 420 * pt
+        background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
+        onOpened: { aware1.checked = false; aware2.checked = false }
+        contentItem: ColumnLayout {
+            spacing: 10 * pt
+            Text { text: qsTr("Confirm Creation"); color: "#ffffff"; font.pixelSize: 17 * pt; font.bold: true }
+            CheckBox {
+                id: aware1
+                objectName: "confirmCreationAware1"
+                Layout.fillWidth: true
+                text: panel.words ? qsTr("I'm aware that a wallet seed phrase can't be generated after wallet creation")
+                                  : qsTr("I'm aware that a wallet backup file can't be generated after wallet creation")
+            }
+            CheckBox {
+                id: aware2
+                objectName: "confirmCreationAware2"
+                Layout.fillWidth: true
+                text: panel.words ? qsTr("I'm aware that unless I save the seed phrase correctly I will lose access to my wallet after deleting it")
+                                  : qsTr("I'm aware that unless I have an undamaged backup file I will lose access to my wallet after deleting it")
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                Button { objectName: "confirmCreationCancel"; text: qsTr("Cancel"); onClicked: confirmDialog.close() }
+                Button {
+                    objectName: "confirmCreationContinue"
+                    text: qsTr("Continue")
+                    enabled: aware1.checked && aware2.checked
+                    onClicked: { confirmDialog.close(); panel.create() }
+                }
+            }
+        }
+    }
+}

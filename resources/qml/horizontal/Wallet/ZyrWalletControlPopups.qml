@@ -1,0 +1,206 @@
+// The dashboard's own popups: wallet controls, the wallets list, export and removal.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import "qrc:/commonComponents"
+import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
+
+Item {
+    id: controls
+    property alias controlsPopup: controlsPopup
+    property alias listPopup: listPopup
+    property alias exportPopup: exportPopup
+    property alias removePopup: removePopup
+    property var walletPopups: null
+    signal createWalletRequested()
+    signal restoreWalletRequested()
+    signal notice(string text, bool success)
+
+    function walletRows() {
+        var rows = []
+        var dummy = walletModelList.revision  // re-read on every change of the list
+        for (var i = 0; i < walletModelList.count; ++i) {
+            var w = walletModelList.get(i)
+            rows.push({ walletName: w.walletName, signature: w.signature, statusProtected: w.statusProtected,
+                        isMigrate: w.isMigrate, isNodeWallet: w.isNodeWallet, isSignatureOutdated: w.isSignatureOutdated })
+        }
+        return rows
+    }
+
+    ZyrWalletPopup {
+        id: controlsPopup
+        objectName: "walletControlsPopup"
+        title: qsTr("Wallet controls")
+        acceptText: qsTr("Close")
+        rejectText: ""
+        onAccepted: close()
+        Text { text: qsTr("Actions"); color: "#9aa3c0"; font.pixelSize: 13 * pt }
+        Repeater {
+            model: [
+                { name: "walletControlCreate", text: qsTr("Create new wallet"), tip: qsTr("Create a new wallet"), always: true },
+                { name: "walletControlRestore", text: qsTr("Restore wallet"), tip: qsTr("Restore wallet from seed phrase or backup file"), always: true },
+                { name: "walletControlImport", text: qsTr("Import wallet"), tip: qsTr("Import existing .vwallet file"), always: true },
+                { name: "walletControlExport", text: qsTr("Export wallet"), tip: qsTr("Export wallet to .vwallet file"), always: false },
+                { name: "walletControlManage", text: qsTr("Manage wallets"), tip: qsTr("Open wallet manager"), always: false },
+                { name: "walletControlAddressBook", text: qsTr("Address book"), tip: qsTr("Named recipient addresses"), always: true }
+            ]
+            delegate: Button {
+                objectName: modelData.name
+                Layout.fillWidth: true
+                visible: modelData.always || walletModelList.count > 0
+                text: modelData.text
+                ToolTip.visible: hovered
+                ToolTip.text: modelData.tip
+                onClicked: {
+                    controlsPopup.close()
+                    if (index === 0) controls.createWalletRequested()
+                    else if (index === 1) controls.restoreWalletRequested()
+                    else if (index === 2) importDialog.open()
+                    else if (index === 3) exportPopup.show()
+                    else if (index === 4) listPopup.show()
+                    else controls.walletPopups.addressBookScreen.show()
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: importDialog
+        objectName: "importWalletDialog"
+        title: qsTr("Import Wallet")
+        nameFilters: [qsTr("Wallet files (*.vwallet)")]
+        onAccepted: controls.importFile(selectedFile)
+    }
+    function importFile(url) {
+        var r = walletModule.importWallet(String(url).replace(/^file:\/\//, ""))
+        if (r.success === false || r.error)
+            controls.notice(String(r.message || r.error || qsTr("Import error")), false)
+    }
+
+    ZyrWalletPopup {
+        id: listPopup
+        objectName: "walletsListPopup"
+        function show() { walletModule.updateWalletList(); open() }
+        title: qsTr("Wallets list")
+        acceptText: qsTr("Close")
+        rejectText: ""
+        onAccepted: close()
+        Text { text: qsTr("Wallets"); color: "#9aa3c0"; font.pixelSize: 13 * pt }
+        Repeater {
+            model: controls.walletRows()
+            delegate: RowLayout {
+                objectName: "walletsListRow_" + modelData.walletName
+                Layout.fillWidth: true
+                spacing: 8 * pt
+                Text {
+                    Layout.fillWidth: true
+                    text: modelData.walletName
+                    color: modelData.isNodeWallet ? "#9aa3c0" : modelData.isMigrate ? "#79ffda" : "#ffffff"
+                    font.pixelSize: 14 * pt
+                }
+                Text {
+                    visible: modelData.isSignatureOutdated
+                    text: qsTr("Outdated signature!")
+                    color: "#ff5f5f"
+                    MouseArea { anchors.fill: parent; onClicked: { listPopup.close(); walletOutdatedChecker.reshowPopupIfNeeded() } }
+                }
+                Text {
+                    objectName: "walletsListSignature_" + modelData.walletName
+                    visible: modelData.statusProtected !== "non-Active"
+                    text: WalletLogic.signatureName(modelData.signature)
+                    color: "#9aa3c0"
+                    font.pixelSize: 12 * pt
+                }
+                Text { visible: modelData.isMigrate; text: qsTr("Imported from node"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
+                Text { visible: modelData.isNodeWallet; text: qsTr("Node wallet cannot be modified"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
+                Button {
+                    visible: modelData.statusProtected !== ""
+                    text: modelData.statusProtected === "non-Active" ? qsTr("Unlock wallet") : qsTr("Deactivate wallet")
+                    onClicked: modelData.statusProtected === "non-Active"
+                               ? controls.walletPopups.activate.show(modelData.walletName, false)
+                               : controls.walletPopups.deactivate.show(modelData.walletName)
+                }
+                ToolButton {
+                    objectName: "walletsListDelete_" + modelData.walletName
+                    visible: !modelData.isNodeWallet
+                    text: "✕"
+                    ToolTip.visible: hovered
+                    ToolTip.text: modelData.statusProtected === "non-Active"
+                                  ? qsTr("You must unlock the wallet before you can delete it.") : qsTr("Delete wallet")
+                    onClicked: if (modelData.statusProtected !== "non-Active") removePopup.show(modelData.walletName, modelData.isMigrate)
+                }
+            }
+        }
+        Connections {
+            target: walletModule
+            function onListWalletChanged() { if (walletModelList.count === 0) listPopup.close() }
+            function onSigWalletRemove(reply) {
+                var r = WalletLogic.removeResult(reply)
+                controls.notice(r.text, r.success)
+            }
+        }
+    }
+
+    ZyrWalletPopup {
+        id: exportPopup
+        objectName: "exportWalletPopup"
+        property string picked: ""
+        function show() { walletModule.updateWalletList(); picked = ""; open() }
+        title: qsTr("Export Wallet")
+        acceptText: qsTr("Close")
+        rejectText: ""
+        onAccepted: close()
+        Text { text: qsTr("Select wallet to export"); color: "#9aa3c0"; font.pixelSize: 13 * pt }
+        Repeater {
+            model: controls.walletRows()
+            delegate: Button {
+                objectName: "exportWallet_" + modelData.walletName
+                Layout.fillWidth: true
+                enabled: !modelData.isNodeWallet
+                text: modelData.walletName + "  ·  "
+                      + (modelData.isNodeWallet ? qsTr("Node wallet") : modelData.isMigrate ? qsTr("Imported wallet") : qsTr("App wallet"))
+                      + (modelData.statusProtected === "" ? "" : "  ·  " + (modelData.statusProtected === "non-Active"
+                                                                          ? qsTr("Wallet is locked") : qsTr("Wallet is unlocked")))
+                      + (modelData.isMigrate ? "  ·  " + qsTr("Imported from node") : "")
+                ToolTip.visible: hovered && modelData.isNodeWallet
+                ToolTip.text: qsTr("Node wallet cannot be exported")
+                onClicked: { exportPopup.picked = modelData.walletName; exportDialog.open() }
+            }
+        }
+    }
+
+    FileDialog {
+        id: exportDialog
+        objectName: "exportWalletDialog"
+        title: qsTr("Export Wallet")
+        fileMode: FileDialog.SaveFile
+        nameFilters: [qsTr("Wallet files (*.vwallet)")]
+        defaultSuffix: "vwallet"
+        onAccepted: {
+            walletModule.exportWallet(exportPopup.picked, String(selectedFile).replace(/^file:\/\//, ""))
+            exportPopup.close()
+        }
+    }
+
+    ZyrWalletPopup {
+        id: removePopup
+        objectName: "removeWalletPopup"
+        property string walletName
+        property bool migrated: false
+        function show(name, isMigrate) { walletName = name; migrated = !!isMigrate; removeSure.checked = false; open() }
+        title: qsTr("Delete wallet")
+        acceptText: qsTr("Delete wallet")
+        acceptEnabled: removeSure.checked
+        Text { Layout.fillWidth: true; wrapMode: Text.Wrap; color: "#ffffff"
+               text: qsTr("Are you sure you would like to delete this wallet?") }
+        Text { Layout.fillWidth: true; wrapMode: Text.Wrap; color: "#9aa3c0"; visible: removePopup.migrated
+               text: qsTr("When the Wallet is restarted, this wallet will be re-ported from the vorteline node.") }
+        CheckBox { id: removeSure; objectName: "removeWalletSure"; text: qsTr("I am sure that I want to delete this wallet") }
+        onAccepted: {
+            walletModule.removeWallet([walletName])
+            walletModule.updateWalletList()
+            close()
+        }
+    }
+}

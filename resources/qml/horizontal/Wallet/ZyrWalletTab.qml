@@ -1,0 +1,399 @@
+// The dashboard tab of the desktop layout: the top panel with the wallet choice and actions,
+// the centre with the current wallet's networks, addresses and balances (or the no-wallets
+// screen), and the right-hand panel stack: last actions (the history screen plugs in there,
+// see "historyScreen"), and the wallet creation and restore flow.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/commonComponents"
+import "qrc:/widgets"
+import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
+
+Item {
+    id: tab
+    objectName: "walletTab"
+    property string state_: "WALLETDEFAULT"
+    property string screen: "noWallets"   // "noWallets", "createPlaceholder", "wallet"
+    property bool walletShown: false
+    property string currentStatus: ""
+    property string currentName: ""
+    property var walletPopups: mainWindow.walletPopups
+    property QtObject logicWallet: QtObject {
+        property bool restoreWalletMode: false
+        property string walletType: "Standart"
+        property string walletRecoveryType: "Words"
+        property string walletStorageLocation: "Wallet"
+        property bool is12Words: false
+        property string signatureAmount: "Single"
+    }
+    property var walletInfo: ({ name: "", signature_type: "", password: "", recovery_hash: "", network: "", chain: "" })
+    property var commandResult: ({ success: false, message: "" })
+
+    function rowAt(i) { return i >= 0 && i < walletModelList.count ? walletModelList.get(i) : null }
+    function isLocked() {
+        var row = rowAt(walletModule.currentWalletIndex)
+        return row !== null && row.statusProtected === "non-Active"
+    }
+    function setHistoryProcessing(on) {
+        txExplorerModule.statusProcessing = on
+        if (typeof modelHistory !== "undefined" && modelHistory)
+            modelHistory.setLastActions(on)
+    }
+    function readCurrent() {
+        var row = rowAt(walletModule.currentWalletIndex)
+        currentStatus = row ? row.statusProtected : ""
+        currentName = walletModule.currentWalletName
+    }
+    function updateScreen() {
+        readCurrent()
+        var row = rowAt(walletModule.currentWalletIndex)
+        if (walletModelList.count === 0) {
+            walletShown = false
+            screen = state_ === "WALLETCREATE" ? "createPlaceholder" : "noWallets"
+            return
+        }
+        if (walletShown || (row && (row.isLoad || row.statusProtected === "non-Active")) || walletModule.dataIsLoad)
+            walletShown = true
+        screen = "wallet"
+    }
+    // The navigator of the right-hand panel.
+    function createWallet() {
+        state_ = "WALLETCREATE"; logicWallet.restoreWalletMode = false
+        txExplorerModule.statusProcessing = false
+        rightStack.push(createFormComponent)
+        updateScreen()
+    }
+    function restoreWalletFunc() {
+        state_ = "WALLETCREATE"; logicWallet.restoreWalletMode = true
+        txExplorerModule.statusProcessing = false
+        rightStack.push(createFormComponent)
+        updateScreen()
+    }
+    function recoveryWalletFunc() { txExplorerModule.statusProcessing = false; rightStack.push(recoveryComponent) }
+    function doneWalletFunc() { state_ = "WALLETSHOW"; txExplorerModule.statusProcessing = true; rightStack.push(resultComponent) }
+    function popPage() {
+        rightStack.clear()
+        rightStack.push(lastActionsComponent)
+        if (!isLocked())
+            setHistoryProcessing(true)
+        state_ = walletModelList.count === 0 ? "WALLETDEFAULT" : "WALLETSHOW"
+        updateScreen()
+    }
+    function showNotice(text, success) { noticeBar.show(text, success ? "check-circle" : "exclamation-triangle") }
+
+    Component.onCompleted: {
+        updateScreen()
+        walletModule.statusProcessing = true
+        if (!isLocked())
+            setHistoryProcessing(true)
+        rightStack.push(lastActionsComponent)
+    }
+    Component.onDestruction: {
+        walletModule.statusProcessing = false
+        setHistoryProcessing(false)
+    }
+
+    Connections {
+        target: walletModule
+        function onCurrentWalletChanged() {
+            if (walletModelList.count !== 1 && walletCombo.currentText !== walletModule.currentWalletName)
+                tab.popPage()
+            tab.walletShown = false
+            tab.updateScreen()
+        }
+        function onListWalletChanged() { tab.updateScreen() }
+        function onWalletsModelChanged(name) {
+            tab.updateScreen()
+            tab.setHistoryProcessing(!tab.isLocked())
+        }
+        function onWalletOperationSuccess(message) { tab.showNotice(message, true); walletModule.updateWalletList() }
+        function onWalletOperationError(error) { tab.showNotice(error, false) }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.rightMargin: 16 * pt
+        anchors.bottomMargin: 12 * pt
+        spacing: 12 * pt
+
+        // ---- top panel ----
+        RowLayout {
+            id: topPanel
+            objectName: "walletTopPanel"
+            Layout.fillWidth: true
+            spacing: 10 * pt
+            readonly property bool shown: modulesController.nodeIsConnected || walletModelList.count > 0
+            Text { objectName: "walletTopLabel"; visible: topPanel.shown; text: qsTr("Wallet:"); color: "#9aa3c0" }
+            ComboBox {
+                id: walletCombo
+                objectName: "walletCombo"
+                visible: topPanel.shown
+                Layout.preferredWidth: 220 * pt
+                model: walletModelList
+                textRole: "walletName"
+                currentIndex: walletModule.currentWalletIndex
+                displayText: walletModule.currentWalletName !== "" ? walletModule.currentWalletName : qsTr("Wallets")
+                onActivated: function (index) { walletModule.setCurrentWallet(walletModelList.get(index).walletName) }
+            }
+            Button {
+                objectName: "walletStatusButton"
+                visible: topPanel.shown && walletModelList.count > 0
+                enabled: modulesController.nodeIsConnected
+                text: tab.currentStatus === "" ? qsTr("Set password") : tab.currentStatus === "non-Active" ? qsTr("Unlock") : qsTr("Lock")
+                ToolTip.visible: hovered
+                ToolTip.text: tab.currentStatus === "" ? qsTr("Create password for this wallet")
+                              : tab.currentStatus === "non-Active" ? qsTr("Unlock wallet") : qsTr("Deactivate wallet")
+                onClicked: {
+                    if (tab.currentStatus === "")
+                        tab.walletPopups.tryCreatePassword.show(tab.currentName, tab.walletPopups.createPassword, false)
+                    else if (tab.currentStatus === "non-Active")
+                        tab.walletPopups.activate.show(tab.currentName, false)
+                    else
+                        tab.walletPopups.deactivate.show(tab.currentName)
+                }
+            }
+            Button {
+                objectName: "walletSettingsButton"
+                visible: topPanel.shown
+                enabled: modulesController.nodeIsConnected
+                text: "⚙"
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Wallet settings")
+                onClicked: controls.controlsPopup.open()
+            }
+            Button {
+                objectName: "walletWeb3Button"
+                visible: modulesController.nodeIsConnected
+                text: qsTr("Web3")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Web3: Connect to dApp")
+                onClicked: if (typeof walletConnectPopup !== "undefined") walletConnectPopup.open()
+            }
+            Text {
+                objectName: "walletOffline"
+                visible: walletModule.isCachedData && walletModelList.count > 0
+                text: qsTr("Offline")
+                color: "#ffcb5f"
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "walletSendButton"
+                visible: modulesController.nodeIsConnected
+                enabled: !tab.isLocked() && walletModelList.count > 0
+                         && (app.nodeMode !== 0 || modulesController.isNodeWorking)
+                text: qsTr("Send")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Send tokens to one or multiple recipients")
+                onClicked: tab.walletPopups.transfer.show()
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 16 * pt
+
+            // ---- centre ----
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                color: "#2a2e3f"
+                radius: 8 * pt
+
+                ColumnLayout {
+                    objectName: "noWalletsScreen"
+                    anchors.centerIn: parent
+                    visible: tab.screen === "noWallets"
+                    spacing: 12 * pt
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("You don’t have any wallets. Create a new wallet or import an existing one.")
+                        color: "#ffffff"
+                    }
+                    Button {
+                        objectName: "walletGetStarted"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: qsTr("Get started")
+                        enabled: modulesController.nodeIsConnected
+                        onClicked: controls.controlsPopup.open()
+                    }
+                    Text {
+                        objectName: "walletGetStartedHint"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: !modulesController.nodeIsConnected
+                        color: "#9aa3c0"
+                        text: WalletLogic.startHint(app.nodeMode, app.nodeURL)
+                    }
+                    RowLayout {
+                        objectName: "walletLoadingIndicator"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: walletModule.currentWalletName !== "" && !walletModule.dataIsLoad
+                                 && (app.nodeMode !== 0 || modulesController.isNodeInstalled)
+                        BusyIndicator { running: parent.visible; implicitWidth: 24 * pt; implicitHeight: 24 * pt }
+                        Text {
+                            color: "#9aa3c0"
+                            text: walletModelList.count > 0 && networkModel.count === 0 ? qsTr("Connecting to a node...")
+                                                                                      : qsTr("Wallet data loading...")
+                        }
+                    }
+                }
+
+                Text {
+                    objectName: "createPlaceholder"
+                    anchors.centerIn: parent
+                    visible: tab.screen === "createPlaceholder"
+                    color: "#9aa3c0"
+                    text: qsTr("Creating wallet...")
+                }
+
+                ColumnLayout {
+                    objectName: "walletScreen"
+                    anchors.fill: parent
+                    anchors.margins: 16 * pt
+                    visible: tab.screen === "wallet"
+                    RowLayout {
+                        Text { text: qsTr("Tokens"); color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt }
+                        Text { text: qsTr("Shared funds"); color: "#9aa3c0"; font.pixelSize: 16 * pt }
+                        Item { Layout.fillWidth: true }
+                        ToolButton { objectName: "walletRefresh"; text: "⟳"; onClicked: walletModule.updateWalletInfo() }
+                    }
+                    Text {
+                        objectName: "walletsLoading"
+                        visible: !tab.walletShown
+                        color: "#9aa3c0"
+                        text: qsTr("Wallets loading...")
+                    }
+                    Button {
+                        objectName: "walletUnlockButton"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: tab.walletShown && tab.currentStatus === "non-Active"
+                        text: qsTr("Unlock wallet")
+                        onClicked: tab.walletPopups.activate.show(tab.currentName, false)
+                    }
+                    ListView {
+                        id: networksList
+                        objectName: "walletNetworksList"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        visible: tab.walletShown && tab.currentStatus !== "non-Active"
+                        clip: true
+                        spacing: 14 * pt
+                        model: walletModelInfo
+                        delegate: ColumnLayout {
+                            id: block
+                            objectName: "walletNetwork_" + model.networkName
+                            property string network: model.networkName
+                            property string address: model.address
+                            width: networksList.width
+                            spacing: 4 * pt
+                            Text { text: block.network; color: "#79ffda"; font.bold: true; font.pixelSize: 15 * pt }
+                            RowLayout {
+                                Layout.fillWidth: true
+                                Text {
+                                    objectName: "walletAddress_" + block.network
+                                    Layout.fillWidth: true
+                                    elide: Text.ElideMiddle
+                                    color: "#9aa3c0"
+                                    text: qsTr("Wallet address: ") + block.address
+                                }
+                                ZyrCopyButton { textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt }
+                                ToolButton {
+                                    objectName: "walletQr_" + block.network
+                                    text: "▦"
+                                    ToolTip.visible: hovered
+                                    ToolTip.text: qsTr("Show QR code")
+                                    onClicked: mainWindow.showAddressQr({ address: block.address, walletName: walletModule.currentWalletName,
+                                                                          networkName: block.network })
+                                }
+                            }
+                            Repeater {
+                                model: walletModelInfo.getModel(block.network)
+                                delegate: ColumnLayout {
+                                    objectName: "walletToken_" + block.network + "_" + model.tiker
+                                    Layout.fillWidth: true
+                                    RowLayout {
+                                        Layout.fillWidth: true
+                                        Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff" }
+                                        Text {
+                                            objectName: "walletBalance_" + block.network + "_" + model.tiker
+                                            visible: model.availableCoins === ""
+                                            text: model.value + " " + model.tiker
+                                            color: "#ffffff"
+                                        }
+                                    }
+                                    Text {
+                                        objectName: "walletFullBalance_" + block.network + "_" + model.tiker
+                                        visible: model.availableCoins !== ""
+                                        text: qsTr("full balance:") + " " + model.value + " " + model.tiker
+                                        color: "#ffffff"
+                                    }
+                                    Text {
+                                        objectName: "walletAvailableBalance_" + block.network + "_" + model.tiker
+                                        visible: model.availableCoins !== ""
+                                        text: qsTr("available balance:") + " " + model.availableCoins + " " + model.tiker
+                                        color: "#9aa3c0"
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // ---- right-hand panel ----
+            StackView {
+                id: rightStack
+                objectName: "walletRightStack"
+                Layout.preferredWidth: 360 * pt
+                Layout.fillHeight: true
+                clip: true
+            }
+        }
+    }
+
+    Component {
+        id: lastActionsComponent
+        Rectangle {
+            objectName: "lastActionsPanel"
+            color: "#2a2e3f"
+            radius: 8 * pt
+            Text {
+                id: lastActionsTitle
+                x: 16 * pt; y: 12 * pt
+                text: qsTr("Last actions")
+                color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt
+            }
+            // The place of the transaction history's last-actions screen. The history issue
+            // fills it with its own component; until then it stays empty for a locked wallet
+            // and without a node.
+            Loader {
+                id: historyScreen
+                objectName: "historyScreen"
+                anchors.top: lastActionsTitle.bottom
+                anchors.topMargin: 8 * pt
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 8 * pt
+                visible: modulesController.nodeIsConnected && !tab.isLocked()
+                active: visible
+                source: mainWindow.historyScreenSource !== undefined ? mainWindow.historyScreenSource : ""
+            }
+        }
+    }
+    // The panels' own "tab" property would shadow the id inside them: they get this one.
+    readonly property Item dashboard: tab
+    Component { id: createFormComponent; ZyrCreateWalletForm { tab: dashboard } }
+    Component { id: recoveryComponent; ZyrRecoveryPanel { tab: dashboard } }
+    Component { id: resultComponent; ZyrCreateResultPanel { tab: dashboard } }
+
+    ZyrWalletControlPopups {
+        id: controls
+        walletPopups: tab.walletPopups
+        onCreateWalletRequested: tab.createWallet()
+        onRestoreWalletRequested: tab.restoreWalletFunc()
+        onNotice: function (text, success) { tab.showNotice(text, success) }
+    }
+
+    ZyrInfoBar { id: noticeBar; objectName: "walletNotice" }
+}

@@ -1,0 +1,296 @@
+// The compact layout's wallet page: the get-started screen, the locked screen or the wallet
+// with its networks, address, tokens and last actions (the history's last-actions list plugs
+// in at "historyScreen"), with the token sheet and the receive screen.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/commonComponents"
+import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
+import "qrc:/vertical"
+
+Item {
+    id: page
+    objectName: "walletPage"
+    property string pageState: "WALLETDEFAULT"
+    property bool showAllTokens: false
+    property string address: ""
+    property var selectedToken: null
+    property var walletPopups: mainWindow.walletPopups
+
+    function isLocked() {
+        var i = walletModule.currentWalletIndex
+        return i >= 0 && i < walletModelList.count && walletModelList.get(i).statusProtected === "non-Active"
+    }
+    function currentNetwork() {
+        if (walletModule.currentNetworkName !== "")
+            return walletModule.currentNetworkName
+        return walletModelInfo.count > 0 ? walletModelInfo.get(0).networkName : ""
+    }
+    function updateWalletModel() {
+        if (walletModule.currentWalletName === "" || walletModelList.count === 0)
+            pageState = "WALLETDEFAULT"
+        else if (walletModule.getWalletStatus(walletModule.currentWalletName) === "non-Active")
+            pageState = "WALLETPROTECTED"
+        else
+            pageState = "WALLETSHOW"
+        address = walletModule.getCurrentAddressWallet()
+    }
+    function setHistory(on) {
+        if (typeof modelHistory === "undefined" || !modelHistory)
+            return
+        if (on) {
+            modelHistory.setFilterString("")
+            modelHistory.setCurrentStatus("All statuses")
+            modelHistory.setCurrentPeriod(["All time", false])
+            modelHistory.setNetworkFilter(currentNetwork())
+            modelHistory.setLastActions(true)
+        } else {
+            modelHistory.setLastActions(false)
+        }
+    }
+
+    Component.onCompleted: {
+        updateWalletModel()
+        walletModule.statusProcessing = true
+        if (!isLocked()) {
+            txExplorerModule.statusProcessing = true
+            setHistory(true)
+        }
+    }
+    Component.onDestruction: {
+        walletModule.statusProcessing = false
+        txExplorerModule.statusProcessing = false
+        if (typeof modelHistory !== "undefined" && modelHistory) {
+            modelHistory.setNetworkFilter("All")
+            modelHistory.setLastActions(false)
+        }
+    }
+
+    Connections {
+        target: walletModule
+        function onCurrentWalletChanged() { page.updateWalletModel() }
+        function onListWalletChanged() { page.updateWalletModel() }
+        function onCurrentNetworkChanged() {
+            page.updateWalletModel()
+            if (typeof modelHistory !== "undefined" && modelHistory)
+                modelHistory.setNetworkFilter(page.currentNetwork())
+        }
+        function onWalletsModelChanged(name) {
+            page.updateWalletModel()
+            var locked = page.isLocked()
+            if (!locked && !txExplorerModule.statusProcessing)
+                txExplorerModule.statusProcessing = true
+            else if (locked && txExplorerModule.statusProcessing)
+                txExplorerModule.statusProcessing = false
+            page.setHistory(!locked)
+        }
+    }
+
+    // ---- get started ----
+    ColumnLayout {
+        objectName: "walletGetStartedScreen"
+        anchors.centerIn: parent
+        width: parent.width - 40 * pt
+        visible: page.pageState === "WALLETDEFAULT"
+        spacing: 12 * pt
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            color: "#ffffff"
+            text: qsTr("You don’t have any wallets. Create a new wallet or import an existing one.")
+        }
+        Button {
+            objectName: "walletGetStarted"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Get started")
+            enabled: modulesController.nodeIsConnected
+            onClicked: mainWindow.openTab("Settings")
+        }
+        Text {
+            objectName: "walletGetStartedHint"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            visible: !modulesController.nodeIsConnected
+            color: "#9aa3c0"
+            text: WalletLogic.startHint(app.nodeMode, app.nodeURL)
+        }
+    }
+
+    // ---- locked ----
+    ColumnLayout {
+        objectName: "walletProtectedScreen"
+        anchors.centerIn: parent
+        visible: page.pageState === "WALLETPROTECTED"
+        spacing: 12 * pt
+        Text { Layout.alignment: Qt.AlignHCenter; text: qsTr("Wallet protected"); color: "#ffffff"; font.pixelSize: 18 * pt }
+        Button {
+            objectName: "walletUnlockButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Unlock wallet")
+            onClicked: page.walletPopups.activate.show(walletModule.currentWalletName, false)
+        }
+    }
+
+    // ---- wallet ----
+    Flickable {
+        id: walletFlick
+        objectName: "walletShowScreen"
+        anchors.fill: parent
+        anchors.margins: 12 * pt
+        visible: page.pageState === "WALLETSHOW"
+        contentHeight: walletColumn.implicitHeight
+        clip: true
+        onDragEnded: if (contentY < -60 * pt) { walletModule.updateWalletInfo(); txExplorerModule.updateHistory() }
+        ColumnLayout {
+            id: walletColumn
+            width: walletFlick.width
+            spacing: 10 * pt
+            RowLayout {
+                Layout.fillWidth: true
+                Text { objectName: "walletOffline"; visible: walletModule.isCachedData; text: qsTr("Offline"); color: "#ffcb5f" }
+                Item { Layout.fillWidth: true }
+                Button { objectName: "walletAddressBookButton"; flat: true; text: qsTr("Address book")
+                         onClicked: page.walletPopups.addressBookScreen.show() }
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 6 * pt
+                Repeater {
+                    model: walletModelInfo
+                    delegate: Button {
+                        objectName: "walletNetworkButton_" + model.networkName
+                        text: model.networkName
+                        highlighted: model.networkName === page.currentNetwork()
+                        onClicked: walletModule.setCurrentNetworkName(model.networkName)
+                    }
+                }
+            }
+            RowLayout {
+                Text { text: qsTr("Tokens"); color: "#ffffff"; font.bold: true }
+                Text { text: qsTr("Shared funds"); color: "#9aa3c0" }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    objectName: "walletAddressLine"
+                    Layout.fillWidth: true
+                    elide: Text.ElideMiddle
+                    color: "#9aa3c0"
+                    text: page.currentNetwork() + qsTr(" address: ") + page.address
+                }
+                ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt }
+                ToolButton { objectName: "walletReceiveButton"; text: "▦"; onClicked: receiveScreen.open() }
+            }
+            Text {
+                objectName: "walletLoadingText"
+                visible: !walletModule.dataIsLoad || !txExplorerModule.dataIsLoad
+                color: "#9aa3c0"
+                text: !walletModule.dataIsLoad && txExplorerModule.dataIsLoad ? qsTr("Wallet loading...")
+                      : walletModule.dataIsLoad && !txExplorerModule.dataIsLoad ? qsTr("Last Actions loading...")
+                      : qsTr("Data loading...")
+            }
+            Text {
+                objectName: "walletNoTokens"
+                visible: walletTokensModel.count === 0
+                color: "#9aa3c0"
+                text: qsTr("There are no tokens yet")
+            }
+            Repeater {
+                objectName: "walletTokensRepeater"
+                model: walletTokensModel
+                delegate: Rectangle {
+                    objectName: "walletTokenRow_" + model.tiker
+                    visible: page.showAllTokens || index < 3
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: visible ? 40 * pt : 0
+                    color: "#2a2e3f"
+                    radius: 6 * pt
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.margins: 8 * pt
+                        Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff" }
+                        Text { text: model.value + " " + model.tiker; color: "#ffffff" }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: { page.selectedToken = { name: model.tokenName, value: model.value, ticker: model.tiker }; tokenSheet.open() }
+                    }
+                }
+            }
+            Button {
+                objectName: "walletShowAllTokens"
+                visible: walletTokensModel.count > 3
+                flat: true
+                text: page.showAllTokens ? qsTr("Show less tokens") : qsTr("Show all tokens")
+                onClicked: page.showAllTokens = !page.showAllTokens
+            }
+            Text { text: qsTr("Last actions"); color: "#ffffff"; font.bold: true }
+            // The place of the transaction history's last-actions list (the history
+            // issue fills it).
+            Loader {
+                objectName: "historyScreen"
+                Layout.fillWidth: true
+                Layout.preferredHeight: item ? item.implicitHeight : 0
+                active: !page.isLocked()
+                source: mainWindow.historyScreenSource !== undefined ? mainWindow.historyScreenSource : ""
+            }
+        }
+    }
+
+    // ---- token sheet ----
+    Popup {
+        id: tokenSheet
+        objectName: "walletTokenSheet"
+        parent: Overlay.overlay
+        width: parent ? parent.width : 300
+        y: parent ? parent.height - height : 0
+        modal: true
+        padding: 16 * pt
+        background: Rectangle { color: "#252838"; radius: 12 * pt }
+        contentItem: ColumnLayout {
+            spacing: 8 * pt
+            Text { text: page.selectedToken ? page.selectedToken.name : ""; color: "#ffffff"; font.bold: true; font.pixelSize: 17 * pt }
+            Text { text: qsTr("Balance"); color: "#9aa3c0" }
+            Text { objectName: "walletTokenSheetBalance"; color: "#ffffff"
+                   text: page.selectedToken ? page.selectedToken.value + " " + page.selectedToken.ticker : "" }
+            Text { text: qsTr("Wallet address"); color: "#9aa3c0" }
+            RowLayout {
+                Layout.fillWidth: true
+                Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: page.address; color: "#ffffff" }
+                ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt }
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                Button { objectName: "walletTokenSheetReceive"; text: qsTr("Receive"); onClicked: { tokenSheet.close(); receiveScreen.open() } }
+                Button {
+                    objectName: "walletTokenSheetSend"
+                    text: qsTr("Send")
+                    enabled: modulesController.isNodeWorking && !walletModule.isCachedData
+                    onClicked: {
+                        tokenSheet.close()
+                        page.walletPopups.transfer.show(page.currentNetwork(), page.selectedToken ? page.selectedToken.ticker : "")
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- receive ----
+    Popup {
+        id: receiveScreen
+        objectName: "walletReceivePopup"
+        parent: Overlay.overlay
+        width: parent ? parent.width : 300
+        height: parent ? parent.height : 600
+        padding: 0
+        modal: true
+        contentItem: ZyrReceiveScreen {
+            walletName: walletModule.currentWalletName
+            address: page.address
+            scaleFactor: pt
+            onBack: receiveScreen.close()
+        }
+    }
+}

@@ -1,0 +1,493 @@
+// The wallet, tokens and networks screens in the real window, in both layouts, with the real
+// modules against the fake node: found by object name and checked by their texts. Wallets
+// are put into the wallets manager directly where a test needs a given wallet (four tokens,
+// a locked one, a queued balance); the creation flow runs the real command.
+#include "app/core/config_data_manager.h"
+#include "app/core/zyr_gui_application.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/shell/zyr_application.h"
+#include "app/shell/zyr_modules_controller.h"
+#include "app/shell/zyr_service_controller.h"
+#include "app/ui/networks/zyr_module_networks.h"
+#include "app/ui/networks/zyr_network_model.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_module_wallet.h"
+#include "app/ui/wallet/zyr_wallets_manager.h"
+#include "app_test_util.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+struct Screens {
+    ZyrFakeNode* node = nullptr;
+    ZyrApplication* app = nullptr;
+};
+
+Screens& s_state()
+{
+    static Screens screens;
+    return screens;
+}
+
+ZyrGuiApplication* s_gui()
+{
+    return qobject_cast<ZyrGuiApplication*>(QCoreApplication::instance());
+}
+
+// One application object for the process, as in the program, on the fake node as its
+// public host.
+Screens& s_app()
+{
+    Screens& s = s_state();
+    if (!s.app) {
+        s.node = new ZyrFakeNode;
+        s.node->allowUnknownCommands();
+        qputenv("ZYR_PUBLIC_RPC_HOST", QByteArray::fromStdString(s.node->url()));
+        s.app = new ZyrApplication(nullptr);
+        s.app->setModulesControllerOption(0);
+        s.app->setGuiApp(s_gui());
+        s_gui()->initEngine();
+    }
+    return s;
+}
+
+class ScreensEnvironment : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        Screens& s = s_state();
+        if (s.app)
+            s.app->stopServices();
+        delete s.node;
+        s.node = nullptr;
+    }
+};
+[[maybe_unused]] testing::Environment* const s_env = testing::AddGlobalTestEnvironment(new ScreensEnvironment);
+
+QQuickWindow* s_window()
+{
+    const auto roots = s_gui()->qmlEngine()->rootObjects();
+    for (auto it = roots.crbegin(); it != roots.crend(); ++it)
+        if (auto* w = qobject_cast<QQuickWindow*>(*it))
+            return w;
+    return nullptr;
+}
+
+QObject* s_findIn(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name && root->isVisible())
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QObject* found = s_findIn(child, name))
+            return found;
+    return nullptr;
+}
+
+// The visible item of that name (popups' items live under the overlay), else any object.
+QObject* s_find(const QString& name)
+{
+    QQuickWindow* w = s_window();
+    if (!w)
+        return nullptr;
+    if (QObject* item = s_findIn(w->contentItem(), name))
+        return item;
+    return w->findChild<QObject*>(name);
+}
+
+bool s_wait(const std::function<bool()>& done, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+QString s_text(const QString& name)
+{
+    QObject* o = s_find(name);
+    return o ? o->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+}
+
+bool s_shown(const QString& name)
+{
+    auto* item = qobject_cast<QQuickItem*>(s_find(name));
+    return item && item->isVisible();
+}
+
+void s_press(const QString& name)
+{
+    QObject* button = s_find(name);
+    ASSERT_TRUE(button) << name.toStdString();
+    ASSERT_TRUE(button->property("enabled").toBool()) << name.toStdString();
+    QMetaObject::invokeMethod(button, "clicked");
+}
+
+// A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
+void s_shot(const QString& name)
+{
+    if (!qEnvironmentVariableIsSet("ZYR_SHOTS_DIR"))
+        return;
+    QTest::qWait(400);
+    s_window()->grabWindow().save(qEnvironmentVariable("ZYR_SHOTS_DIR") + "/" + name + ".png");
+}
+
+void s_closePopups()
+{
+    for (const char* name : {"popupNode", "popupNodeMode", "popupWalletVersion", "popupNotifySocket"})
+        if (QObject* p = s_find(QLatin1String(name)); p && p->property("opened").toBool())
+            QMetaObject::invokeMethod(p, "close");
+}
+
+QQuickItem* s_layout(const QString& guiMode)
+{
+    s_app();
+    if (s_gui()->property("guiMode").toString() != guiMode)
+        s_gui()->setGuiMode(guiMode);
+    const QString name = guiMode == "vertical" ? "verticalMainWindow" : "horizontalMainWindow";
+    QQuickItem* item = nullptr;
+    s_wait([&]() {
+        item = qobject_cast<QQuickItem*>(s_find(name));
+        return item && !s_window()->property("splashShown").toBool();
+    }, 20000);
+    s_closePopups();
+    return item;
+}
+
+void s_openTab(QQuickItem* main, const QString& tag)
+{
+    QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, tag));
+}
+
+ZyrModuleWallet* s_walletModule()
+{
+    return qobject_cast<ZyrModuleWallet*>(s_app().app->modulesController()->getModule("walletModule"));
+}
+
+ZyrWalletsManager* s_wallets()
+{
+    return s_app().app->serviceController()->getDataManager()->getWalletManager();
+}
+
+CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& coins, const QString& available = {})
+{
+    CommonWallet::WalletTokensInfo t;
+    t.isLoad = true;
+    t.tokenName = ticker;
+    t.ticker = ticker;
+    t.value = coins;
+    t.network = "Dunmoor";
+    t.availableCoins = available;
+    return t;
+}
+
+// A wallet on Dunmoor holding `tokens`, put straight into the wallets manager and chosen.
+void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens)
+{
+    CommonWallet::WalletInfo w;
+    w.walletName = name;
+    w.status = status;
+    w.walletSign = "sig_dil";
+    w.isLoad = true;
+    CommonWallet::WalletNetworkInfo net;
+    net.network = "Dunmoor";
+    net.address = "o9z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
+    net.isLoad = true;
+    net.tokens = tokens;
+    w.networks.insert("Dunmoor", net);
+    s_wallets()->setWalletsInfo({{name, w}});
+    s_wallets()->setCurrentWallet(name);
+    QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+}
+
+void s_clearWallets()
+{
+    s_wallets()->setWalletsInfo({});
+    QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+}
+
+}  // namespace
+
+TEST(WalletScreens, GetStartedWaitsForTheNodeWithTheModesHint)
+{
+    Screens& s = s_app();
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    const std::string savedRemote = ZyrNodeMode::getRPCAddress();
+    ZyrNodeMode::setRPCAddressRemote("");
+    s.app->setNodeMode(1);
+    s_clearWallets();
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
+    ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }));
+    EXPECT_FALSE(s_find("walletGetStarted")->property("enabled").toBool());
+    EXPECT_EQ(s_text("walletGetStartedHint"),
+              "To get started, enter the node address in Settings → General → Remote node address");
+    s_shot("dashboard-no-wallets-horizontal");
+
+    ZyrNodeMode::setRPCAddressRemote(savedRemote);
+    s.app->setNodeMode(2);  // light mode on the fake node: its networks connect the node
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    EXPECT_TRUE(s_find("walletGetStarted")->property("enabled").toBool());
+    EXPECT_FALSE(s_shown("walletGetStartedHint"));
+}
+
+TEST(WalletScreens, NetworksPanelListsTheNodesNetworksAndSendsGoOnline)
+{
+    Screens& s = s_app();
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s.app->setNodeMode(2);
+    ASSERT_TRUE(s_wait([]() { return s_shown("networkRow_Dunmoor") && s_shown("networkRow_Pravon"); }, 20000));
+    EXPECT_EQ(s_text("networkName_Dunmoor"), "Dunmoor");
+    // Light mode: no buttons. The popup of the row on screen (rows are made again on a reset).
+    QObject* info = s_find("networkRow_Dunmoor")->findChild<QObject*>("networkInfo_Dunmoor");
+    ASSERT_TRUE(info);
+    QMetaObject::invokeMethod(info, "open");
+    ASSERT_TRUE(s_wait([&]() { return info->property("opened").toBool(); }));
+    EXPECT_FALSE(s_shown("networkOnOff_Dunmoor"));
+    s_shot("networks-panel-light-horizontal");
+    QMetaObject::invokeMethod(info, "close");
+
+    // Remote mode on the same node: "On network" for an offline network reaches it as one line.
+    const std::string savedRemote = ZyrNodeMode::getRPCAddress();
+    ZyrNodeMode::setRPCAddressRemote(s.node->url());
+    s.app->setNodeMode(1);
+    auto* networks = qobject_cast<ZyrModuleNetworks*>(s.app->modulesController()->getModule("networksModule"));
+    ASSERT_TRUE(networks);
+    networks->networkModel()->updateModel({"Dunmoor", "NET_STATE_OFFLINE", "NET_STATE_OFFLINE", "DUN::01", "0", "3", "0",
+                                            "", "OFFLINE", "OFFLINE"});
+    ASSERT_TRUE(s_wait([]() { return s_shown("networkRow_Dunmoor"); }, 20000));
+    info = s_find("networkRow_Dunmoor")->findChild<QObject*>("networkInfo_Dunmoor");
+    ASSERT_TRUE(info);
+    QMetaObject::invokeMethod(info, "open");
+    ASSERT_TRUE(s_wait([]() { return s_shown("networkOnOff_Dunmoor"); }));
+    EXPECT_EQ(s_text("networkOnOff_Dunmoor"), "On network");
+    s_press("networkOnOff_Dunmoor");
+    EXPECT_EQ(s_text("networkOnOff_Dunmoor"), "Processing...");
+    EXPECT_TRUE(s_wait([&]() {
+        for (const QString& body : s.node->recordedBodies())
+            if (body.contains("net -net Dunmoor go online") || body.contains("net;-net;Dunmoor;go;online"))
+                return true;
+        return false;
+    }, 20000));
+    QMetaObject::invokeMethod(info, "close");
+    ZyrNodeMode::setRPCAddressRemote(savedRemote);
+    s.app->setNodeMode(2);
+}
+
+TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    s_openTab(main, "Wallet");
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0", "9.5"), s_token("VEX", "20.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletFullBalance_Dunmoor_ZORB"); }));
+    EXPECT_EQ(s_text("walletFullBalance_Dunmoor_ZORB"), "full balance: 10.0 ZORB");
+    EXPECT_EQ(s_text("walletAvailableBalance_Dunmoor_ZORB"), "available balance: 9.5 ZORB");
+    EXPECT_EQ(s_text("walletBalance_Dunmoor_VEX"), "20.0 VEX");
+    EXPECT_FALSE(s_shown("walletBalance_Dunmoor_ZORB"));
+    s_shot("dashboard-wallet-horizontal");
+
+    s_press("walletSendButton");
+    QObject* transfer = s_find("batchTransactionPopup");
+    ASSERT_TRUE(transfer);
+    ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
+    EXPECT_EQ(transfer->property("network").toString(), "Dunmoor");
+    s_shot("transfer-popup-horizontal");
+    QMetaObject::invokeMethod(transfer, "close");
+
+    // The export popup offers a node wallet but cannot pick it.
+    CommonWallet::WalletInfo node;
+    node.walletName = "nodew";
+    node.isNodeWallet = true;
+    s_wallets()->setWalletsInfo({{"nodew", node}});
+    QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+    QObject* exportPopup = s_find("exportWalletPopup");
+    ASSERT_TRUE(exportPopup);
+    QMetaObject::invokeMethod(exportPopup, "show");
+    ASSERT_TRUE(s_wait([]() { return s_find("exportWallet_nodew") != nullptr; }));
+    EXPECT_FALSE(s_find("exportWallet_nodew")->property("enabled").toBool());
+    QMetaObject::invokeMethod(exportPopup, "close");
+
+    // A locked wallet shows only "Unlock wallet", which opens the one unlock popup.
+    s_putWallet("locked", "non-Active", {s_token("ZORB", "1.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton"); }));
+    EXPECT_FALSE(s_shown("walletNetworksList"));
+    EXPECT_FALSE(s_shown("historyScreen"));
+    s_press("walletUnlockButton");
+    QObject* unlock = s_find("activateWalletPopup");
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
+    EXPECT_EQ(unlock->property("walletName").toString(), "locked");
+    QMetaObject::invokeMethod(unlock, "close");
+    s_clearWallets();
+}
+
+TEST(WalletScreens, CreationFormChecksAndBuildsTheSignatureType)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_putWallet("taken", "", {s_token("ZORB", "1.0")});
+    QObject* tab = s_find("walletTab");
+    ASSERT_TRUE(tab);
+    QMetaObject::invokeMethod(tab, "createWallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+    EXPECT_EQ(s_text("createWalletHeader"), "Create new wallet");
+    EXPECT_FALSE(s_shown("createWalletStorage"));  // superLight keeps the wallet's own storage
+    s_find("createWalletReminder")->setProperty("checked", true);
+
+    // An existing name is refused before any password check.
+    s_find("createWalletName")->setProperty("text", "taken");
+    QMetaObject::invokeMethod(s_find("createWalletProtected"), "toggle");
+    QMetaObject::invokeMethod(s_find("createWalletProtected"), "toggled");
+    s_find("createWalletPassword")->setProperty("text", "abc");
+    s_press("createWalletNext");
+    EXPECT_EQ(s_text("createWalletMessage"), "A wallet with that name already exists.");
+    s_find("createWalletName")->setProperty("text", "fresh");
+    s_press("createWalletNext");
+    EXPECT_EQ(s_text("createWalletMessage"), "Wallet password must contain at least 4 characters");
+    s_find("createWalletPassword")->setProperty("text", "abcd");
+    s_find("createWalletConfirmation")->setProperty("text", "abce");
+    s_press("createWalletNext");
+    EXPECT_EQ(s_text("createWalletMessage"), "You entered two different passwords. Please try again.");
+    s_find("createWalletConfirmation")->setProperty("text", "abcd");
+
+    // Multi: Dilithium, Falcon, Sphincs+ in that order.
+    QMetaObject::invokeMethod(s_find("createWalletMulti"), "toggle");
+    QMetaObject::invokeMethod(s_find("createWalletMulti"), "toggled");
+    s_press("createWalletAddSignature");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletMultiSignature_2"); }));
+    s_press("createWalletNext");
+    EXPECT_EQ(s_text("createWalletMessage"), "Please select signature algorithms for all visible comboboxes");
+    for (int i = 0; i < 3; ++i)
+        s_find(QStringLiteral("createWalletMultiSignature_%1").arg(i))->setProperty("currentIndex", i);
+    s_shot("wallet-creation-form-horizontal");
+    s_press("createWalletNext");
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+    EXPECT_EQ(tab->property("walletInfo").toMap().value("signature_type").toString(),
+              "sig_multi_chained sig_dil sig_falcon sig_sphincs");
+    EXPECT_EQ(s_text("recoveryMethod"), "Recovery method: 24 words");
+    EXPECT_FALSE(s_find("recoveryNext")->property("enabled").toBool());
+    s_press("recoveryCopy");
+    EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
+    s_shot("wallet-creation-words-horizontal");
+
+    // An error reply reaches the result panel as a failure.
+    emit s_walletModule()->sigWalletCreate(QStringLiteral(R"({"error":"no room"})"));
+    ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }));
+    EXPECT_EQ(s_text("createResultHeader"), "Creating wallet error");
+    EXPECT_EQ(s_text("createResultMessage"), "no room");
+    s_press("createResultDone");
+    ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsPanel"); }));
+    s_clearWallets();
+}
+
+TEST(WalletScreens, RestoreFromTwelvePastedWordsEnablesNext)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    QObject* tab = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+    QMetaObject::invokeMethod(tab, "restoreWalletFunc");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+    EXPECT_EQ(s_text("createWalletHeader"), "Restore wallet");
+    s_find("createWalletName")->setProperty("text", "restored");
+    QMetaObject::invokeMethod(s_find("createWallet12Words"), "toggle");
+    QMetaObject::invokeMethod(s_find("createWallet12Words"), "toggled");
+    s_find("createWalletReminder")->setProperty("checked", true);
+    s_press("createWalletNext");
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+    EXPECT_EQ(s_text("recoveryMethod"), "Recovery method: 12 words");
+    EXPECT_TRUE(s_find("recoveryWord_11") && !s_find("recoveryWord_12"));
+    QGuiApplication::clipboard()->setText(
+        "apple banana cherry delta eagle fable grape honey ivory jelly kiwi lemon");
+    s_press("recoveryPaste");
+    EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
+    QMetaObject::invokeMethod(tab, "popPage");
+}
+
+TEST(WalletScreens, TokensScreenListsTheNodesTokens)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    s_openTab(main, "Tokens");
+    ASSERT_TRUE(s_wait([]() { return s_find("tokenRow_Dunmoor_DUN") != nullptr; }, 20000));
+    QObject* row = s_find("tokenRow_Dunmoor_DUN");
+    ASSERT_TRUE(row);
+    s_shot("tokens-horizontal");
+    s_openTab(main, "Wallet");
+}
+
+TEST(WalletScreens, CompactPageTokensOfflineLockAndQrImage)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    s_putWallet("alpha", "", {s_token("ZORB", "1.0"), s_token("PLIM", "2.0"), s_token("QUORV", "3.0"), s_token("DRESK", "4.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletShowScreen") && s_shown("walletShowAllTokens"); }));
+    auto shownTokens = []() {
+        int n = 0;
+        for (const char* t : {"ZORB", "PLIM", "QUORV", "DRESK"})
+            n += s_shown(QStringLiteral("walletTokenRow_") + QLatin1String(t)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(shownTokens(), 3);
+    EXPECT_EQ(s_text("walletShowAllTokens"), "Show all tokens");
+    s_press("walletShowAllTokens");
+    EXPECT_EQ(shownTokens(), 4);
+    EXPECT_EQ(s_text("walletShowAllTokens"), "Show less tokens");
+    s_shot("wallet-page-vertical");
+
+    // Save QR image: a 512 x 512 PNG.
+    QTemporaryDir dir;
+    QObject* receive = s_find("walletReceivePopup");
+    ASSERT_TRUE(receive);
+    QMetaObject::invokeMethod(receive, "open");
+    QObject* save = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (save = s_find("addressQrSaveButton")) != nullptr; }));
+    QObject* content = qobject_cast<QQuickItem*>(save)->parentItem();
+    QVariant saved;
+    const QString file = dir.filePath("qr.png");
+    QMetaObject::invokeMethod(content, "saveTo", Q_RETURN_ARG(QVariant, saved),
+                              Q_ARG(QVariant, QUrl::fromLocalFile(file).toString()));
+    EXPECT_TRUE(saved.toBool());
+    EXPECT_EQ(QImage(file).size(), QSize(512, 512));
+    QMetaObject::invokeMethod(receive, "close");
+
+    // A "non-Active" wallet shows the locked screen.
+    s_putWallet("locked", "non-Active", {s_token("ZORB", "1.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletProtectedScreen"); }));
+    EXPECT_FALSE(s_shown("walletShowScreen"));
+    s_shot("wallet-page-locked-vertical");
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}

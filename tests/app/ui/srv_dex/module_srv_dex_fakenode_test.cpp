@@ -28,12 +28,6 @@ protected:
     void SetUp() override
     {
         s_node->clear();
-        // The pairs as the pairs worker reads them (token keys in full).
-        s_node->setFixture(QStringLiteral("srv_dex pairs"),
-                           QJsonDocument::fromJson(R"({"result":[{"net":"{{net}}","pairs":[
-                               {"base_token":"ZORB","quote_token":"QAV",
-                                "fee":{"value":"0.1","ticker":"ZORB","type":"percent"}}]}]})")
-                               .object());
         // Each request runs its command at once against the fake node, as the task runner
         // would, and its answer goes back to the module.
         ZyrCommandClient::setTransport([](const QString& c, const QVariantMap& p, ZyrCommandClient::Session,

@@ -446,7 +446,8 @@ Item {
                 anchors.leftMargin: 24 * pt
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                source: tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
+                source: tag === "DEX-2" ? "qrc:/horizontal/Dex/ZyrDexTab.qml"
+                      : tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
                       : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml"
                       : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml"
                       : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml" : ""

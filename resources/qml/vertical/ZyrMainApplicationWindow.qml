@@ -163,7 +163,8 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                source: tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml" : ""
+                source: tag === "DEX-2" ? "qrc:/vertical/Dex/ZyrDexScreen.qml"
+                      : tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml" : ""
             }
         }
     }

@@ -2,13 +2,11 @@
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 
 #include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_dex_chart_events.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 
 #include <QDebug>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -21,12 +19,6 @@ QString s_resource(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
-}
-
-double s_number(const QJsonObject& event, const char* key)
-{
-    const QJsonValue value = event.value(QLatin1String(key));
-    return value.isDouble() ? value.toDouble() : 0.0;
 }
 
 }  // namespace
@@ -83,41 +75,21 @@ QString ZyrDexChartBridge::chartHtmlDocument() const
 
 void ZyrDexChartBridge::processNativeEventBatch(const QString& json)
 {
-    if (json.isEmpty() || json == QLatin1String("[]"))
-        return;
-    const QByteArray bytes = json.toUtf8();
-    if (bytes.size() > kMaxBatchBytes) {
-        qWarning() << "[DexChartBridge] Event batch too large, ignored:" << bytes.size() << "bytes";
+    const ZyrDexChartEvents::Batch batch = ZyrDexChartEvents::read(json);
+    if (!batch.refused.isEmpty()) {
+        qWarning().noquote() << "[DexChartBridge] Event batch ignored:" << batch.refused;
         return;
     }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray()) {
-        qWarning() << "[DexChartBridge] Event batch is not a JSON array, ignored";
-        return;
-    }
-    int unknown = 0;
-    for (const QJsonValue& value : doc.array()) {
-        const QJsonObject event = value.toObject();
-        const QString type = event.value(QStringLiteral("t")).toString();
-        if (type == QLatin1String("crosshairClear")) {
-            emit crosshairCleared();
-        } else if (type == QLatin1String("crosshair")) {
-            QVariantMap candle;
-            for (const char* key : {"open", "high", "low", "close", "volume"})
-                candle.insert(QLatin1String(key), s_number(event, key));
-            candle.insert(QStringLiteral("isGreen"), event.value(QStringLiteral("isGreen")).toBool(false));
-            emit crosshairOhlc(candle);
-        } else if (type == QLatin1String("range")) {
-            emit visibleLogicalRangeChanged(s_number(event, "from"), s_number(event, "to"));
-        } else if (type == QLatin1String("needOlder")) {
-            emit requestOlderHistory();
-        } else {
-            ++unknown;
+    for (const ZyrDexChartEvents::Event& event : batch.events) {
+        switch (event.type) {
+        case ZyrDexChartEvents::Event::Type::CrosshairClear: emit crosshairCleared(); break;
+        case ZyrDexChartEvents::Event::Type::Crosshair: emit crosshairOhlc(event.candle); break;
+        case ZyrDexChartEvents::Event::Type::Range: emit visibleLogicalRangeChanged(event.from, event.to); break;
+        case ZyrDexChartEvents::Event::Type::NeedOlder: emit requestOlderHistory(); break;
         }
     }
-    if (unknown > 0)
-        qWarning() << "[DexChartBridge] Ignored" << unknown << "chart events of unknown type";
+    if (batch.unknown > 0)
+        qWarning() << "[DexChartBridge] Ignored" << batch.unknown << "chart events of unknown type";
 }
 
 void ZyrDexChartBridge::onHistoryUpdated()

@@ -23,7 +23,7 @@ public:
     enum ChartState { Loading = 0, Ready = 1, NoData = 2 };
     Q_ENUM(ChartState)
 
-    static constexpr qsizetype kMaxBatchBytes = 64 * 1024;
+    static constexpr qsizetype kMaxBatchBytes = 64 * 1024;  // as ZyrDexChartEvents::kMaxBatchBytes
 
     // module: read for its "isLoading" property; either may be null.
     ZyrDexChartBridge(ZyrSrvDexChartWorker* chartWorker, QObject* module, QObject* parent = nullptr);

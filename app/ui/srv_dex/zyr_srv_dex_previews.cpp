@@ -1,7 +1,7 @@
 // Slippage and dry-run readers; see zyr_srv_dex_previews.h.
 #include "app/ui/srv_dex/zyr_srv_dex_previews.h"
 
-#include "app/json/coin_calculator.h"
+#include "app/json/coin.h"
 #include "app/ui/srv_dex/zyr_srv_dex_replies.h"
 
 #include <QJsonArray>
@@ -29,10 +29,19 @@ qint64 s_integer(const QJsonObject& object, const char* key)
     return static_cast<qint64>(d);
 }
 
-// A coin text for the calculator: a text without a point counts whole coins here.
-QString s_coins(const QString& text)
+// A coin amount: a text without a point counts whole coins here.
+Zyr::Coin s_coin(const QString& text)
 {
-    return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
+    return Zyr::Coin((text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0")).toStdString());
+}
+
+// The sum as coin text; a sum beyond the 256-bit range keeps the first amount.
+QString s_add(const QString& a, const QString& b)
+{
+    Zyr::Coin sum;
+    if (!s_coin(a).checkedAdd(s_coin(b), sum))
+        return a;
+    return QString::fromStdString(sum.toCoinsString());
 }
 
 }  // namespace
@@ -104,7 +113,6 @@ QVariantMap readDryRun(const QByteArray& json, const QString& tokenSell, const Q
         return failure(message.isEmpty() ? QStringLiteral("Dry-run returned an error") : message);
     }
 
-    const ZyrCoinCalculator calc;
     QMap<QString, QString> totals;
     const auto addTotal = [&](const QString& token, const QString& amount) {
         if (token.isEmpty() || amount.isEmpty())
@@ -113,7 +121,7 @@ QVariantMap readDryRun(const QByteArray& json, const QString& tokenSell, const Q
         if (it == totals.end())
             totals.insert(token, amount);
         else
-            *it = calc.add(s_coins(*it), s_coins(amount));
+            *it = s_add(*it, amount);
     };
     QString minRate, maxRate;
     const QJsonArray matches = data.value(QStringLiteral("matches")).toArray();
@@ -126,9 +134,9 @@ QVariantMap readDryRun(const QByteArray& json, const QString& tokenSell, const Q
             continue;
         addTotal(s_text(match, "token_buy"), s_text(match, "executed_buy"));
         addTotal(s_text(match, "token_sell"), s_text(match, "executed_sell"));
-        if (minRate.isEmpty() || calc.isLess(s_coins(rate), s_coins(minRate)))
+        if (minRate.isEmpty() || s_coin(rate) < s_coin(minRate))
             minRate = rate;
-        if (maxRate.isEmpty() || calc.isGreater(s_coins(rate), s_coins(maxRate)))
+        if (maxRate.isEmpty() || s_coin(rate) > s_coin(maxRate))
             maxRate = rate;
     }
     const QString actualBuy = s_text(data, "buy");

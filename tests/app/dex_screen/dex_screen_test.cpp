@@ -16,6 +16,10 @@
 
 #include <QColor>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QSet>
+#include <QUrl>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -414,6 +418,34 @@ TEST_F(DexScreen, TimeframeAndChangeColour)
     ASSERT_TRUE(s_wait([] { return s_prop("dexStatChange", "text").toString().startsWith("-"); }));
     EXPECT_EQ(s_prop("dexStatChange", "color").value<QColor>(), QColor("#ff5f5f"));
     s_click("dexTimeframe_1H");
+}
+
+}  // namespace
+
+namespace {
+
+// Last: both layouts render the page; each frame is kept beside the test for a look.
+TEST_F(DexScreen, ZzBothLayoutsRender)
+{
+    const auto shot = [](const QString& name) {
+        QTest::qWait(300);
+        const QImage image = s_page->window->grabWindow();
+        EXPECT_FALSE(image.isNull());
+        image.save(QDir::currentPath() + "/" + name);
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 9)
+            for (int x = 0; x < image.width(); x += 9)
+                colours.insert(image.pixel(x, y));
+        return colours.size();
+    };
+    EXPECT_GT(shot("dex_page_horizontal.png"), 8);
+    QObject* loader = s_find("dexLoader");
+    loader->setProperty("source", QUrl("qrc:/vertical/Dex/ZyrDexScreen.qml"));
+    ASSERT_TRUE(s_wait([] { return s_find("dexTabCompact") != nullptr; }));
+    EXPECT_EQ(s_prop("dexScreen", "compact").toBool(), true);
+    EXPECT_TRUE(s_wait([] { return s_prop("dexPairText", "text").toString() == "ZORB/QAV"; }));
+    s_page->window->setWidth(480);
+    EXPECT_GT(shot("dex_page_vertical.png"), 8);
 }
 
 }  // namespace

@@ -253,9 +253,11 @@ TEST_F(DexScreen, FrameWithoutPairAndReadiness)
     QObject* page = s_find("dexScreen");
     EXPECT_TRUE(page->property("isDexReady").toBool());
     s_setNetworkState("NET_STATE_RESYNC_CHAINS");
+    ASSERT_TRUE(s_wait([page] { return page->property("networkState") == "NET_STATE_RESYNC_CHAINS"; }));
     EXPECT_TRUE(page->property("isNetworkDexReady").toBool());
     EXPECT_FALSE(page->property("isDexReady").toBool());
     s_setNetworkState("NET_STATE_ONLINE");
+    ASSERT_TRUE(s_wait([page] { return page->property("isDexReady").toBool(); }));
     s_page->module->setCurrentPair("ZORB", "QAV", "Dunmoor");
     ASSERT_TRUE(s_wait([] { return s_prop("dexPairText", "text").toString() == "ZORB/QAV"; }));
 }
@@ -275,6 +277,8 @@ TEST_F(DexScreen, MarketAmountsFollowTheRateAndSwapClears)
 
 TEST_F(DexScreen, LimitPriceStepsAndMaxLeavesTheFees)
 {
+    // The step follows the market rate's scale: 0.001 for 0.0042.
+    setRate("0.0042");
     s_call(form, "setOrderType", {1});
     form->setProperty("priceValue", "0.0042");
     s_click("dexPricePlus");

@@ -77,10 +77,10 @@ function mathRate(calc, rate, swapped) {
     return calc.divide("1.0", r)
 }
 
-// price +/- step, not below "0.0".
-function stepPrice(calc, price, up) {
+// price +/- the step of `scale` (the market rate, else the price), not below "0.0".
+function stepPrice(calc, price, up, scale) {
     var p = normalizeValue(price)
-    var step = rateStep(price)
+    var step = rateStep(scale ? scale : price)
     if (up)
         return calc.add(p, step)
     return calc.isGreater(step, p) ? "0.0" : calc.subtract(p, step)

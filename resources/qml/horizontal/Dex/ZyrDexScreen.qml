@@ -4,6 +4,7 @@
 // while the page exists. `compact` stacks everything in one column (the vertical layout).
 import QtQuick
 import QtQuick.Controls
+import QtQml.Models
 import "Components"
 
 Rectangle {
@@ -43,30 +44,31 @@ Rectangle {
 
     signal purchaseOrderRequested(var orderData)
 
+    // The rows of "networkModel" by their role names; a row's change recomputes the state.
+    Instantiator {
+        id: networkRows
+        model: page.networks
+        delegate: QtObject {
+            readonly property string name: model.networkName || ""
+            readonly property string state: model.networkState || ""
+            onNameChanged: page.recomputeNetworkState()
+            onStateChanged: page.recomputeNetworkState()
+        }
+        onObjectAdded: page.recomputeNetworkState()
+        onObjectRemoved: page.recomputeNetworkState()
+    }
     function recomputeNetworkState() {
         var state = ""
-        if (networks && currentNetwork !== "") {
-            for (var i = 0; i < networks.rowCount(); ++i) {
-                var idx = networks.index(i, 0)
-                var names = networks.roleNames()
-                var row = {}
-                for (var r in names)
-                    row[names[r]] = networks.data(idx, Number(r))
-                if (row.networkName === currentNetwork) {
-                    state = row.networkState || ""
-                    break
-                }
+        for (var i = 0; i < networkRows.count; ++i) {
+            var row = networkRows.objectAt(i)
+            if (row && row.name === currentNetwork) {
+                state = row.state
+                break
             }
         }
         networkState = state
     }
     onCurrentNetworkChanged: recomputeNetworkState()
-    Connections {
-        target: page.networks
-        ignoreUnknownSignals: true
-        function onDataChanged() { page.recomputeNetworkState() }
-        function onModelReset() { page.recomputeNetworkState() }
-    }
 
     function openTokenSelector(pay) {
         selectingPay = pay

@@ -518,7 +518,7 @@ Rectangle {
                 Button {
                     objectName: "dexPriceMinus"
                     text: "\u2212"
-                    onClicked: { form.priceValue = Logic.stepPrice(calc, form.priceValue !== "" ? form.priceValue : form.originalRate, false); priceField.text = form.priceValue; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
+                    onClicked: { form.priceValue = Logic.stepPrice(calc, form.priceValue !== "" ? form.priceValue : form.originalRate, false, form.originalRate); priceField.text = form.priceValue; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
                 }
                 TextField {
                     id: priceField
@@ -531,7 +531,7 @@ Rectangle {
                 Button {
                     objectName: "dexPricePlus"
                     text: "+"
-                    onClicked: { form.priceValue = Logic.stepPrice(calc, form.priceValue !== "" ? form.priceValue : form.originalRate, true); priceField.text = form.priceValue; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
+                    onClicked: { form.priceValue = Logic.stepPrice(calc, form.priceValue !== "" ? form.priceValue : form.originalRate, true, form.originalRate); priceField.text = form.priceValue; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
                 }
                 Button {
                     objectName: "dexSetToMarket"

@@ -3,6 +3,7 @@
 // text that tries to end the script, and candles visibly drawn. The page is assembled by the
 // chart bridge from the program's resources, as in the program.
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
+#include "qml_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,7 @@ namespace {
 
 bool s_wait(const std::function<bool()>& done, int ms = 20000)
 {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return zyrQmlWait(done, ms);
 }
 
 class ChartPage : public testing::Test {

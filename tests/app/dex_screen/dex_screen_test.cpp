@@ -10,6 +10,8 @@
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
 #include "dex_screen/dex_screen_stubs.h"
+#include "qml_test_util.h"
+#include "tests/app/ui/srv_dex/srv_dex_test_host.h"
 #include "tests/app/commands/network/network_test_util.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +38,7 @@
 
 namespace {
 
-class Host : public ZyrModuleHost {
-public:
-    explicit Host(QQmlApplicationEngine* e) : m_engine(e) {}
-    ZyrServiceControllerBase* services() const override { return nullptr; }
-    QQmlApplicationEngine* engine() const override { return m_engine; }
-    int getCountRestart() const override { return 0; }
-
-private:
-    QQmlApplicationEngine* m_engine;
-};
+using Host = SrvDexTestHost;
 
 struct Sent {
     QString command;
@@ -71,25 +64,7 @@ Page* s_page = nullptr;
 
 bool s_wait(const std::function<bool()>& done, int ms = 8000)
 {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-QQuickItem* s_findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = s_findItem(child, name))
-            return found;
-    return nullptr;
+    return zyrQmlWait(done, ms);
 }
 
 // By object name: objects of the window's tree first, then the items (delegates, popups).
@@ -103,7 +78,7 @@ QObject* s_find(const QString& name)
     QQuickItem* root = w->contentItem();
     while (root && root->parentItem())
         root = root->parentItem();
-    return s_findItem(root, name);
+    return zyrQmlFindItem(root, name);
 }
 
 QVariant s_prop(const QString& object, const char* property)

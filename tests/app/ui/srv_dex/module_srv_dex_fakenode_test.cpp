@@ -3,6 +3,7 @@
 #include "app/ui/common/zyr_command_client.h"
 #include "app/core/zyr_module_host.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
+#include "tests/app/ui/srv_dex/srv_dex_test_host.h"
 #include "app/ui/srv_dex/zyr_srv_dex_pairs_worker.h"
 #include "tests/app/commands/network/network_test_util.h"
 
@@ -16,12 +17,7 @@
 
 namespace {
 
-class Host : public ZyrModuleHost {
-public:
-    ZyrServiceControllerBase* services() const override { return nullptr; }
-    QQmlApplicationEngine* engine() const override { return nullptr; }
-    int getCountRestart() const override { return 0; }
-};
+using Host = SrvDexTestHost;
 
 class ModuleSrvDexNode : public ZyrFakeNodeSuite {
 protected:

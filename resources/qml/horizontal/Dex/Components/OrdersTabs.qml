@@ -17,7 +17,8 @@ Rectangle {
     property string sideFilter: "Both"
     readonly property string walletName: wallets ? wallets.currentWalletName : ""
     readonly property bool walletIsActive: walletName !== "" && (!wallets || wallets.getWalletStatus(walletName) !== "non-Active")
-    readonly property string walletAddress: wallets && module ? wallets.getAddressWallet(module.network, walletName) : ""
+    // Read again whenever the wallet module reports a wallet change, even to the same name.
+    readonly property string walletAddress: wallets && module ? wallets.getAddressWallet(module.network, wallets.currentWalletName) : ""
     property bool pendingWalletDataReload: false
     signal purchaseRequested(var orderData)
     color: "#2a2e3f"

@@ -6,7 +6,7 @@ import "../DexLogic.js" as Logic
 Popup {
     id: popup
     objectName: "srvDexDonePopup"
-    property var data: ({})
+    property var info: ({})
     property string scenario: ""
     property string txHash: ""
     property bool isQueue: false
@@ -38,12 +38,12 @@ Popup {
     }
 
     function show(d) {
-        data = d || {}
-        scenario = Logic.doneScenario(data)
-        txHash = data.txHash || data.hash || data.idQueue || ""
-        isQueue = !!data.isQueue
-        errorMessage = data.errorMessage || (scenario === "error" ? qsTr("Unknown error") : "")
-        mainMessage = data.mainMessage || ""
+        info = d || {}
+        scenario = Logic.doneScenario(info)
+        txHash = info.txHash || info.hash || info.idQueue || ""
+        isQueue = !!info.isQueue
+        errorMessage = info.errorMessage || (scenario === "error" ? qsTr("Unknown error") : "")
+        mainMessage = info.mainMessage || ""
         open()
     }
 

@@ -27,7 +27,8 @@ WebEngineView {
     }
 
     onNavigationRequested: function (request) {
-        if (!pageStarted && String(request.url).indexOf("data:") === 0) {
+        // The first navigation is the page text this view was given.
+        if (!pageStarted) {
             pageStarted = true
             return
         }

@@ -157,6 +157,9 @@ TEST_F(ChartPage, NavigationAwayIsRefused)
     eval("window.location.href = 'http://127.0.0.1:9/elsewhere'; 1");
     QTest::qWait(500);
     EXPECT_EQ(eval("typeof window.DexChart").toString(), "object");
+    // Nor does a request leave the page.
+    EXPECT_EQ(eval("(function () { try { var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:9/y', false);"
+                   " x.send(); return 'sent'; } catch (e) { return 'refused'; } })()").toString(), "refused");
 }
 
 TEST_F(ChartPage, CandlesAndVolumeAreDrawn)

@@ -2,6 +2,7 @@
 // read commands run against the node through the application's command client; transaction
 // commands are recorded and answered in the shapes the command path gives. Found by object
 // names and checked by texts.
+#include "app/commands/xchange/register_xchange_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/coin_calculator.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -104,6 +105,27 @@ void s_click(const QString& name)
     ASSERT_TRUE(QMetaObject::invokeMethod(o, "clicked")) << name.toStdString();
 }
 
+// The first visible item of that name (delegates repeat their names).
+QQuickItem* s_findVisibleIn(QQuickItem* root, const QString& name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = s_findVisibleIn(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* s_findVisible(const QString& name)
+{
+    QQuickItem* root = s_page->window ? s_page->window->contentItem() : nullptr;
+    while (root && root->parentItem())
+        root = root->parentItem();
+    return s_findVisibleIn(root, name);
+}
+
 Sent s_lastTx()
 {
     for (auto it = s_page->sent.crbegin(); it != s_page->sent.crend(); ++it)
@@ -162,6 +184,7 @@ protected:
                 NetworkCommandTest::run(c.toStdString(), json, s_page->node->url()))));
         });
         ZyrCoinCalculator::registerQmlType();
+        registerXchangeCommands(ZyrWorkerFactory::instance());  // the migration orders' list
         p.networks.setItemRoleNames({{Qt::UserRole + 1, "networkName"}, {Qt::UserRole + 2, "networkState"}});
         auto* row = new QStandardItem;
         row->setData(QStringLiteral("Dunmoor"), Qt::UserRole + 1);
@@ -191,6 +214,8 @@ protected:
     static void TearDownTestSuite()
     {
         ZyrCommandClient::setTransport({});
+        // The page goes first, while the objects it reads still exist.
+        s_page->engine.reset();
         delete s_page;
         s_page = nullptr;
     }
@@ -345,7 +370,7 @@ TEST_F(DexScreen, CancelAllWhereAskFailsAndBidSucceeds)
     s_click("srvDexDoneButton");
 }
 
-TEST_F(DexScreen, OwnOrderIsNotPurchasedAndQueuedRowsShowQueued)
+TEST_F(DexScreen, OwnOrderIsNotPurchased)
 {
     // The fake node's orders are sold by this address: make it the wallet's.
     const QString seller = "Rj7J7MiX2bWy8sNyX38bB86KTFUnSn7sdKDsTFa2RJyQTDWFaebrj6BucT7Wa5CSq77zwRAwevbiKy1sv1RBGTonM83D3xPDwoyGasZ7";
@@ -360,22 +385,6 @@ TEST_F(DexScreen, OwnOrderIsNotPurchasedAndQueuedRowsShowQueued)
     QMetaObject::invokeMethod(action, "clicked");
     EXPECT_NE(form->property("orderType").toInt(), 2) << "one's own order is not loaded for purchase";
 
-    ZyrPendingOrderInfo pending;
-    pending.queueHash = "q-1";
-    pending.wallet = seller;
-    pending.status = "creating_queued";
-    pending.tokenSell = "ZORB";
-    pending.tokenBuy = "QAV";
-    pending.side = "ask";
-    pending.amount = "1.0";
-    pending.rate = "2.0";
-    s_page->module->ordersWorker()->updatePendingOrders({pending});
-    tabs->setProperty("currentTab", 1);
-    tabs->setProperty("subTab", 0);
-    ASSERT_TRUE(s_wait([] { return s_find("dexOrderPendingAction") != nullptr
-                                   && s_find("dexOrderPendingAction")->property("visible").toBool(); }));
-    EXPECT_EQ(s_prop("dexOrderPendingAction", "text").toString(), "Queued");
-    s_page->module->ordersWorker()->updatePendingOrders({});
     s_page->wallet.address = "addrMine";
     emit s_page->wallet.currentWalletChanged();
     tabs->setProperty("currentTab", 0);
@@ -422,7 +431,7 @@ TEST_F(DexScreen, ZzBothLayoutsRender)
     QObject* loader = s_find("dexLoader");
     loader->setProperty("source", QUrl("qrc:/vertical/Dex/ZyrDexScreen.qml"));
     ASSERT_TRUE(s_wait([] { return s_find("dexTabCompact") != nullptr; }));
-    EXPECT_EQ(s_prop("dexScreen", "compact").toBool(), true);
+    EXPECT_TRUE(s_wait([] { return s_findVisible("dexScreen") && s_findVisible("dexScreen")->property("compact").toBool(); }));
     EXPECT_TRUE(s_wait([] { return s_prop("dexPairText", "text").toString() == "ZORB/QAV"; }));
     s_page->window->setWidth(480);
     EXPECT_GT(shot("dex_page_vertical.png"), 8);

@@ -1,5 +1,5 @@
-// A token's icon: the image of the platform's own and a few well-known tokens, else the
-// unknown-token image; a lettered circle while no image is found.
+// A token's icon: a lettered circle. iconPath names the image of the platform's own and a few
+// well-known tokens (else the unknown-token image) for when the images are carried.
 import QtQuick
 
 Item {
@@ -20,7 +20,6 @@ Item {
         anchors.fill: parent
         radius: width / 2
         color: "#3a3f55"
-        visible: image.status !== Image.Ready
         Text {
             anchors.centerIn: parent
             text: root.token.length > 0 ? root.token.charAt(0).toUpperCase() : "?"
@@ -28,13 +27,5 @@ Item {
             font.pixelSize: root.iconSize * 0.5
             font.bold: true
         }
-    }
-    Image {
-        id: image
-        anchors.fill: parent
-        source: root.token !== "" ? root.iconPath(root.token) : ""
-        sourceSize.width: root.iconSize
-        sourceSize.height: root.iconSize
-        visible: status === Image.Ready
     }
 }

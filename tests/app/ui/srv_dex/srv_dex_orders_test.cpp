@@ -333,7 +333,7 @@ TEST(SrvDexPreviews, DryRunReplies)
         {"", "Empty response from node"},
         {"{oops", "Invalid dry-run response"},
         {R"({"result":5})", "Dry-run result is empty"},
-        {R"({"error":"Wallet open failed"})", "Wallet open failed"},
+        {R"({"error":"pair not found"})", "pair not found"},
         {R"({"result":{"errors":[{"message":"no liquidity"}]}})", "no liquidity"},
         {R"({"result":{"errors":[{}]}})", "Dry-run returned an error"},
         {R"({"result":{"sell":"1.0"}})", "Dry-run did not return expected amount"},

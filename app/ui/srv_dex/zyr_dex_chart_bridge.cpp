@@ -1,11 +1,40 @@
-// The chart bridge stand-in; see zyr_dex_chart_bridge.h.
+// The chart page's bridge; see zyr_dex_chart_bridge.h.
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 
 #include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_dex_chart_events.h"
+#include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
+
+#include <QDebug>
+#include <QFile>
+
+namespace {
+
+const QString kLibraryElement =
+    QStringLiteral("<script src=\"lightweight-charts.standalone.production.js\"></script>");
+
+QString s_resource(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
 
 ZyrDexChartBridge::ZyrDexChartBridge(ZyrSrvDexChartWorker* chartWorker, QObject* module, QObject* parent)
     : QObject(parent), m_chartWorker(chartWorker), m_module(module)
 {
+    if (m_chartWorker) {
+        connect(m_chartWorker, &ZyrSrvDexChartWorker::historyUpdated, this, &ZyrDexChartBridge::onHistoryUpdated);
+        connect(m_chartWorker, &ZyrSrvDexChartWorker::invertedChanged, this, &ZyrDexChartBridge::onHistoryUpdated);
+    }
+}
+
+bool ZyrDexChartBridge::hasCandles() const
+{
+    return m_chartWorker && m_chartWorker->candleModel() && m_chartWorker->candleModel()->size() > 0;
 }
 
 void ZyrDexChartBridge::setState(ChartState state)
@@ -16,6 +45,63 @@ void ZyrDexChartBridge::setState(ChartState state)
     emit chartStateChanged();
 }
 
+QString ZyrDexChartBridge::ohlcSeriesJson() const
+{
+    return m_chartWorker ? m_chartWorker->exportOhlcJsonForLightweightCharts() : QStringLiteral("[]");
+}
+
+QString ZyrDexChartBridge::lineSeriesJson() const
+{
+    return m_chartWorker ? m_chartWorker->exportLinePointsJsonForLightweightCharts() : QStringLiteral("[]");
+}
+
+QString ZyrDexChartBridge::inlineLibrary(const QString& page, const QString& library)
+{
+    QString out = page;
+    // Built by concatenation, so no text of the library is read as a replacement pattern.
+    return out.replace(kLibraryElement, QStringLiteral("<script>\n") + library + QStringLiteral("\n</script>"));
+}
+
+QString ZyrDexChartBridge::chartHtmlDocument() const
+{
+    const QString page = s_resource(QStringLiteral(":/chart/dex_chart.html"));
+    if (page.isEmpty())
+        return {};
+    const QString library = s_resource(QStringLiteral(":/chart/lightweight-charts.standalone.production.js"));
+    if (library.isEmpty())
+        return {};
+    return inlineLibrary(page, library);
+}
+
+void ZyrDexChartBridge::processNativeEventBatch(const QString& json)
+{
+    const ZyrDexChartEvents::Batch batch = ZyrDexChartEvents::read(json);
+    if (!batch.refused.isEmpty()) {
+        qWarning().noquote() << "[DexChartBridge] Event batch ignored:" << batch.refused;
+        return;
+    }
+    for (const ZyrDexChartEvents::Event& event : batch.events) {
+        switch (event.type) {
+        case ZyrDexChartEvents::Event::Type::CrosshairClear: emit crosshairCleared(); break;
+        case ZyrDexChartEvents::Event::Type::Crosshair: emit crosshairOhlc(event.candle); break;
+        case ZyrDexChartEvents::Event::Type::Range: emit visibleLogicalRangeChanged(event.from, event.to); break;
+        case ZyrDexChartEvents::Event::Type::NeedOlder: emit requestOlderHistory(); break;
+        }
+    }
+    if (batch.unknown > 0)
+        qWarning() << "[DexChartBridge] Ignored" << batch.unknown << "chart events of unknown type";
+}
+
+void ZyrDexChartBridge::onHistoryUpdated()
+{
+    if (hasCandles()) {
+        setState(Ready);
+    } else if (m_module && m_module->property("isLoading").toBool()) {
+        setState(Loading);
+    }
+    emit chartDataChanged();
+}
+
 void ZyrDexChartBridge::onRequestStarted()
 {
     ++m_openRequests;
@@ -24,16 +110,15 @@ void ZyrDexChartBridge::onRequestStarted()
 
 void ZyrDexChartBridge::onRequestFinished()
 {
-    const bool hasCandles = m_chartWorker && m_chartWorker->newestTimestamp() > 0;
-    if (hasCandles) {
-        m_openRequests = qMax(0, m_openRequests - 1);
+    if (hasCandles()) {
+        if (m_openRequests > 0)
+            --m_openRequests;
         setState(Ready);
-    } else if (m_openRequests <= 1) {
-        m_openRequests = 0;
+    } else if (m_openRequests <= 0) {
         setState(NoData);
     } else {
         --m_openRequests;
-        setState(Loading);
+        setState(m_openRequests == 0 ? NoData : Loading);
     }
     emit chartDataChanged();
 }

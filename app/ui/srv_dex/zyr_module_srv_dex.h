@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -132,6 +133,60 @@ public:
     Q_INVOKABLE void requestStatus();
     Q_INVOKABLE void requestOrderDetails(const QString& orderHash);
 
+    // Previews of a market trade (no transaction): the slippage against the book and a dry
+    // run of an automatic purchase.
+    Q_INVOKABLE void requestSlippage(const QString& pair, const QString& value, const QString& side,
+                                     const QString& unit);
+    Q_INVOKABLE void requestPurchaseAutoDryRun(const QString& wallet, const QString& tokenSell,
+                                               const QString& tokenBuy, const QString& value, const QString& fee,
+                                               const QString& unit = QString(), const QString& minRate = QString(),
+                                               bool leftoverEnabled = false,
+                                               const QString& leftoverRate = QString());
+
+    // Order operations: each checks its required arguments, runs one transaction command and
+    // returns at once; the outcome arrives as a signal.
+    Q_INVOKABLE void createOrder(const QString& wallet, const QString& tokenSell, const QString& tokenBuy,
+                                 const QString& value, const QString& rate, const QString& fee,
+                                 const QString& side = QString(), const QString& fillPolicy = QStringLiteral("any"),
+                                 const QString& minFillValue = QString());
+    Q_INVOKABLE void removeOrder(const QString& walletAddress, const QString& orderHash, const QString& fee,
+                                 const QString& tokenSell = QString(), const QString& tokenBuy = QString(),
+                                 const QString& rate = QString(), const QString& side = QString());
+    Q_INVOKABLE void updateOrder(const QString& wallet, const QString& orderHash, const QString& value,
+                                 const QString& fee);
+    Q_INVOKABLE void purchaseOrder(const QString& wallet, const QString& orderHash, const QString& value,
+                                   const QString& fee, const QString& tokenSell = QString(),
+                                   const QString& tokenBuy = QString(), const QString& rate = QString(),
+                                   const QString& side = QString(), const QString& unit = QString(),
+                                   bool leftoverEnabled = false, const QString& leftoverRate = QString(),
+                                   const QString& serviceFee = QString(),
+                                   const QString& serviceFeeToken = QString());
+    Q_INVOKABLE void purchaseMulti(const QString& wallet, const QString& orderHashes, const QString& value,
+                                   const QString& fee, const QString& unit = QString(), bool leftoverEnabled = false,
+                                   const QString& leftoverRate = QString(), const QString& serviceFee = QString(),
+                                   const QString& serviceFeeToken = QString());
+    Q_INVOKABLE void purchaseAuto(const QString& wallet, const QString& tokenSell, const QString& tokenBuy,
+                                  const QString& value, const QString& fee, const QString& side = QString(),
+                                  const QString& rate = QString(), const QString& unit = QString(),
+                                  const QString& minRate = QString(), bool leftoverEnabled = false,
+                                  const QString& leftoverRate = QString(), const QString& serviceFee = QString(),
+                                  const QString& serviceFeeToken = QString());
+    Q_INVOKABLE void cancelAllBySeller(const QString& wallet, const QString& seller, const QString& pair,
+                                       const QString& fee, const QString& side, int limit = 0);
+    Q_INVOKABLE void migrateOrder(const QString& wallet, const QString& orderHash, const QString& rate,
+                                  const QString& fee, const QString& tokenSell = QString(),
+                                  const QString& tokenBuy = QString(), const QString& side = QString());
+    Q_INVOKABLE void cancelXchangeOrder(const QString& walletAddress, const QString& orderHash, const QString& fee,
+                                        const QString& tokenSell = QString(), const QString& tokenBuy = QString(),
+                                        const QString& rate = QString(), const QString& side = QString());
+    Q_INVOKABLE void findMatches(const QString& orderHash, const QString& walletAddress);
+
+    Q_INVOKABLE QString invertPrice(const QString& price) const;
+    Q_INVOKABLE QString calculateTotal(const QString& price, const QString& amount) const;
+    Q_INVOKABLE QString calculateAmount(const QString& total, const QString& price) const;
+    Q_INVOKABLE bool isValidNumber(const QString& value) const;
+    Q_INVOKABLE QString stringDivideBy100(const QString& value) const;
+
     Q_INVOKABLE QVariantList getPendingOrders() const;
     Q_INVOKABLE QString getPendingStatus(const QString& orderHash) const;
     Q_INVOKABLE bool hasPendingOrders() const { return !m_pendingOrderMap.isEmpty(); }
@@ -175,6 +230,21 @@ signals:
     void errorOccurred(const QString& error);
     void orderDetailsReceived(const QString& orderHash, const QVariantList& events);
     void pendingOrdersChanged();
+    void slippageCalculated(const QVariantMap& result);
+    void purchaseAutoDryRunCalculated(const QVariantMap& result);
+    void orderCreated(const QVariantMap& result);
+    void orderRemoved(const QVariantMap& result);
+    void orderUpdated(const QVariantMap& result);
+    void purchaseCompleted(const QVariantMap& result);
+    void cancelAllCompleted(const QVariantMap& result);
+    void transactionError(const QString& operation, const QString& error);
+    void orderMigrated(const QVariantMap& result);
+    void xchangeOrderCancelled(const QVariantMap& result);
+    void migrateOrderCompleted(const QVariantMap& result);
+    void migrateOrderError(const QString& error);
+    void cancelXchangeOrderCompleted(const QVariantMap& result);
+    void cancelXchangeOrderError(const QString& error);
+    void findMatchesCompleted(const QString& orderHash, const QVariantList& matches);
 
 protected slots:
     void onPairsResponse(const QVariant& rcvData);
@@ -194,6 +264,18 @@ protected slots:
     void onOhlcInitialResponse(const QVariant& rcvData);
     void onOhlcOlderResponse(const QVariant& rcvData);
     void onOhlcRefreshResponse(const QVariant& rcvData);
+    void onSlippageResponse(const QVariant& rcvData);
+    void onPurchaseAutoDryRunResponse(const QVariant& rcvData);
+    void onCreateOrderResponse(const QVariant& rcvData);
+    void onRemoveOrderResponse(const QVariant& rcvData);
+    void onUpdateOrderResponse(const QVariant& rcvData);
+    void onPurchaseResponse(const QVariant& rcvData);
+    void onPurchaseMultiResponse(const QVariant& rcvData);
+    void onPurchaseAutoResponse(const QVariant& rcvData);
+    void onCancelAllResponse(const QVariant& rcvData);
+    void onMigrateOrderResponse(const QVariant& rcvData);
+    void onCancelXchangeOrderResponse(const QVariant& rcvData);
+    void onFindMatchesResponse(const QVariant& rcvData);
 
 private slots:
     void slotUpdateData() override;
@@ -216,6 +298,12 @@ private:
     QVariantMap pairParams() const;
     void sendHistory(const QVariantMap& query, std::function<void(const QVariant&)> apply);
     void onOrderDetailsReply(const QString& hash, const QVariant& rcvData);
+    struct TxReply;
+    // Sends one order operation: false (and transactionError) when a required value is empty.
+    bool sendTransaction(const char* operation, const QStringList& required, const QString& command,
+                         QVariantMap params, ReplySlot slot, const QString& logTag);
+    QVariantMap operationParams() const;
+    void handleTransactionReply(const QVariant& rcvData, const TxReply& reply);
 
     ZyrSrvDexPairsWorker* m_pairsWorker = nullptr;
     ZyrSrvDexOrderBookWorker* m_orderBookWorker = nullptr;
@@ -236,6 +324,9 @@ private:
     QString m_myOrdersAddress;
     QString m_migrationOwnerAddress;
     QSet<QString> m_pendingDetailsHashes;
+    QString m_pendingMatchesHash;
+    QString m_dryRunTokenSell;
+    QString m_dryRunTokenBuy;
     bool m_isLoading = false;
     bool m_hasData = false;
     quint64 m_pairsRequest = 0;  // number of the pairs query whose reply is awaited

@@ -437,6 +437,7 @@ Item {
                 anchors.bottom: parent.bottom
                 source: tag === "Wallet" ? "qrc:/horizontal/Wallet/ZyrWalletTab.qml"
                       : tag === "Tokens" ? "qrc:/horizontal/Tokens/ZyrTokensTab.qml"
+                      : tag === "DEX-2" ? "qrc:/horizontal/Dex/ZyrDexTab.qml"
                       : tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
                       : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml"
                       : tag === "TX explorer" ? "qrc:/horizontal/History/ZyrHistoryTab.qml"

@@ -168,6 +168,7 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 source: tag === "Wallet" ? "qrc:/vertical/Wallet/ZyrWalletPage.qml"
+                      : tag === "DEX-2" ? "qrc:/vertical/Dex/ZyrDexScreen.qml"
                       : tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml"
                       : tag === "Transactions" ? "qrc:/vertical/History/ZyrHistoryTab.qml" : ""
             }

@@ -181,8 +181,10 @@ TEST_F(SrvDexCommands, PairsLeaveOutANetworkWithoutResult)
     LogCapture log;
     EXPECT_EQ(run("ZyrGetSrvDexPairsCommand", R"({"network_list":["Dunmoor","Pravon"]})", url()),
               R"({"error":"Pravon: The node's reply has no result: [\"no dex here\"]",)"
-              R"("result":{"Dunmoor":{"net":"Dunmoor","pairs":[{"base":"ZORB","fee_config":"0.1%","quote":"QAV"},)"
-              R"({"base":"KELT","fee_config":"0.2%","quote":"ZORB"}]}}})");
+              R"("result":{"Dunmoor":{"net":"Dunmoor","pairs":[{"base_token":"ZORB",)"
+              R"("fee":{"ticker":"ZORB","type":"input_pct","value":"0.1"},"net_id_base":1,"net_id_quote":1,)"
+              R"("quote_token":"QAV"},{"base_token":"KELT","fee":{"ticker":"ZORB","type":"input_pct","value":"0.2"},)"
+              R"("net_id_base":1,"net_id_quote":1,"quote_token":"ZORB"}]}}})");
     EXPECT_EQ(log.count("Invalid response format"), 1);
 
     struct Case {

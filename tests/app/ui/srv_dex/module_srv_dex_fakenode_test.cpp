@@ -3,6 +3,7 @@
 #include "app/ui/common/zyr_command_client.h"
 #include "app/core/zyr_module_host.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
+#include "tests/app/ui/srv_dex/srv_dex_test_host.h"
 #include "app/ui/srv_dex/zyr_srv_dex_pairs_worker.h"
 #include "tests/app/commands/network/network_test_util.h"
 
@@ -16,24 +17,13 @@
 
 namespace {
 
-class Host : public ZyrModuleHost {
-public:
-    ZyrServiceControllerBase* services() const override { return nullptr; }
-    QQmlApplicationEngine* engine() const override { return nullptr; }
-    int getCountRestart() const override { return 0; }
-};
+using Host = SrvDexTestHost;
 
 class ModuleSrvDexNode : public ZyrFakeNodeSuite {
 protected:
     void SetUp() override
     {
         s_node->clear();
-        // The pairs as the pairs worker reads them (token keys in full).
-        s_node->setFixture(QStringLiteral("srv_dex pairs"),
-                           QJsonDocument::fromJson(R"({"result":[{"net":"{{net}}","pairs":[
-                               {"base_token":"ZORB","quote_token":"QAV",
-                                "fee":{"value":"0.1","ticker":"ZORB","type":"percent"}}]}]})")
-                               .object());
         // Each request runs its command at once against the fake node, as the task runner
         // would, and its answer goes back to the module.
         ZyrCommandClient::setTransport([](const QString& c, const QVariantMap& p, ZyrCommandClient::Session,

@@ -1,0 +1,662 @@
+// The order form: "Market" (an automatic purchase after a dry run), "Limit" (a new order at a
+// chosen price) and "By hash" (buying from one order). Amounts are decimal texts computed with
+// the coin calculator while the user types; the submit checks balances and fees and hands the
+// trade to a confirmation popup.
+import QtQuick
+import QtQuick.Controls
+import ZyrCoinCalculator 1.0
+import "../DexLogic.js" as Logic
+
+Rectangle {
+    id: form
+    objectName: "dexCreateOrder"
+    property var module: typeof srvDexModule !== "undefined" ? srvDexModule : null
+    property var wallets: typeof walletModule !== "undefined" ? walletModule : null
+    property var page: null  // the screen, for readiness flags and popups
+    readonly property real u: typeof pt !== "undefined" ? pt : 1
+
+    property int orderType: 0
+    property bool isSwapped: false
+    property string payToken: ""
+    property string receiveToken: ""
+    property string payAmount: ""
+    property string receiveAmount: ""
+    property string priceValue: ""
+    property string orderHash: ""
+    property var loadedOrder: null
+    property string loadedOrderRate: ""
+    property string loadedOrderAmount: ""
+    property string loadedOrderPayAmount: ""
+    property string loadedOrderFilled: ""
+    property string loadedOrderPayToken: ""
+    property string loadedOrderReceiveToken: ""
+    property string loadedOrderSide: ""
+    property string loadedOrderMinFillPolicy: "any"
+    property string loadedOrderMinFillValue: ""
+    property string fillPolicyError: ""
+    readonly property bool hasValidationError: fillPolicyError !== ""
+    property string selectedFee: "0.05"
+    property string fillPolicy: "any"
+    property string minFillValue: ""
+    property bool leftoverEnabled: false
+    property string leftoverRate: ""
+    property bool rateCapEnabled: false
+    property string rateCapValue: ""
+    property bool maxActive: false
+    property bool isLoading: false
+    property bool waitingMarketDryRun: false
+    property var pendingMarketConfirmData: null
+    property bool isReceiveEstimateWarning: false
+    property bool isPayEstimateWarning: false
+    property string notice: ""
+    property bool selecting: false
+    readonly property string baseToken: module ? module.baseToken : ""
+    readonly property string quoteToken: module ? module.quoteToken : ""
+    readonly property string currentNetwork: module ? (module.networkFilter !== "" ? module.networkFilter : module.network) : ""
+    readonly property string originalRate: module && module.currentPrice !== "" ? module.currentPrice
+                                          : (module && module.chartWorker ? module.chartWorker.currentPrice : "")
+    readonly property string walletName: wallets ? wallets.currentWalletName : ""
+    property var feeMap: ({})
+    readonly property string feeTicker: feeMap.fee_ticker || "ZORB"
+    readonly property string networkFee: feeMap.network_fee || "0.0"
+    readonly property string validatorFee: selectedFee !== "" ? selectedFee : (feeMap.validator_fee || "0.05")
+    readonly property var pairsWorker: module ? module.pairsWorker : null
+    readonly property string serviceFee: orderType === 1 || !pairsWorker ? "" : pairsWorker.feeAmount
+    readonly property string serviceFeeType: pairsWorker ? pairsWorker.feeType : ""
+    readonly property string serviceFeeTicker: pairsWorker && pairsWorker.feeTicker !== "" ? pairsWorker.feeTicker : payToken
+    readonly property string effectivePayToken: orderType === 2 ? loadedOrderPayToken : payToken
+    readonly property string payBalance: balanceOf(effectivePayToken)
+    readonly property string receiveBalance: balanceOf(orderType === 2 ? loadedOrderReceiveToken : receiveToken)
+    readonly property string marketRate: orderType === 1 && priceValue !== "" ? priceValue : originalRate
+    readonly property string mathRate: Logic.mathRate(calc, marketRate, isSwapped)
+
+    color: "#2a2e3f"
+    radius: 12 * u
+
+    ZyrCoinCalculator { id: calc }
+
+    function balanceOf(token) {
+        if (!wallets || token === "" || currentNetwork === "")
+            return "0.0"
+        var b = wallets.getTokenBalance(currentNetwork, token, walletName)
+        return b === "" ? "0.0" : b
+    }
+    function positive(v) { return v !== "" && calc.isValid(Logic.normalizeValue(v)) && calc.isGreater(Logic.normalizeValue(v), "0.0") }
+    function divideBy100(v) { return module ? module.stringDivideBy100(v) : v }
+
+    function readFee() {
+        if (!wallets || currentNetwork === "")
+            return
+        var m = wallets.getFee(currentNetwork) || {}
+        feeMap = m
+        if (m.validator_fee)
+            selectedFee = m.validator_fee
+    }
+    function maxPay() {
+        return Logic.maxPayAmount(calc, payBalance, effectivePayToken, feeTicker, networkFee, validatorFee,
+                                  orderType === 1, serviceFee, serviceFeeTicker, serviceFeeType, divideBy100)
+    }
+
+    function recomputeFromPay() {
+        if (Logic.isZeroText(payAmount) || payAmount === "0.") {
+            receiveAmount = ""
+            isReceiveEstimateWarning = false
+            isPayEstimateWarning = false
+            return
+        }
+        if (orderType === 2) {
+            receiveAmount = Logic.calculate(calc, payAmount, loadedOrderRate, Logic.isAsk(loadedOrderSide) ? false : true)
+            validateFillPolicy()
+            return
+        }
+        receiveAmount = Logic.calculate(calc, payAmount, mathRate, false)
+        isReceiveEstimateWarning = orderType === 0 && receiveAmount !== ""
+        isPayEstimateWarning = false
+    }
+    function recomputeFromReceive() {
+        if (Logic.isZeroText(receiveAmount)) {
+            payAmount = ""
+            isReceiveEstimateWarning = false
+            isPayEstimateWarning = false
+            return
+        }
+        if (orderType === 2) {
+            payAmount = Logic.calculate(calc, receiveAmount, loadedOrderRate, Logic.isAsk(loadedOrderSide))
+            validateFillPolicy()
+            return
+        }
+        payAmount = Logic.calculate(calc, receiveAmount, mathRate, true)
+        isPayEstimateWarning = orderType === 0 && payAmount !== ""
+        isReceiveEstimateWarning = false
+    }
+    function setPay(v) { payAmount = v; payField.text = v; maxActive = false; recomputeFromPay(); receiveField.text = receiveAmount }
+    function setReceive(v) { receiveAmount = v; receiveField.text = v; maxActive = false; recomputeFromReceive(); payField.text = payAmount }
+    function applyMax() {
+        var max = maxPay()
+        setPay(max)
+        maxActive = true
+    }
+
+    function clearAmounts() {
+        payAmount = ""; receiveAmount = ""; payField.text = ""; receiveField.text = ""
+        isReceiveEstimateWarning = false; isPayEstimateWarning = false; maxActive = false
+    }
+    function clearForm(keepPrice) {
+        clearAmounts()
+        if (!keepPrice) { priceValue = ""; priceField.text = "" }
+        fillPolicyError = ""
+    }
+    function clearLoadedOrder() {
+        loadedOrder = null
+        loadedOrderRate = ""; loadedOrderAmount = ""; loadedOrderPayAmount = ""; loadedOrderFilled = ""
+        loadedOrderPayToken = ""; loadedOrderReceiveToken = ""; loadedOrderSide = ""
+        loadedOrderMinFillPolicy = "any"; loadedOrderMinFillValue = ""; fillPolicyError = ""
+    }
+    function setOrderType(t) {
+        if (orderType === 2 && t !== 2) { orderHash = ""; hashField.text = ""; clearLoadedOrder() }
+        clearAmounts()
+        orderType = t
+        fillPolicy = "any"; minFillValue = ""; leftoverEnabled = false; leftoverRate = ""
+        rateCapEnabled = false; rateCapValue = ""
+    }
+    function swapTokens() {
+        var t = payToken
+        payToken = receiveToken
+        receiveToken = t
+        isSwapped = payToken !== "" && payToken === baseToken
+        clearAmounts()
+    }
+
+    function loadOrder(order) {
+        if (!order || !order.hash)
+            return false
+        loadedOrder = order
+        loadedOrderRate = order.price || ""
+        loadedOrderSide = String(order.side || "").toLowerCase()
+        loadedOrderFilled = order.filled || "0"
+        loadedOrderMinFillPolicy = order.minFillPolicy || "any"
+        loadedOrderMinFillValue = order.minFillValue || ""
+        var value = Logic.normalizeValue(order.valueSell || "")
+        if (Logic.isAsk(loadedOrderSide)) {
+            loadedOrderReceiveToken = order.baseToken || baseToken
+            loadedOrderPayToken = order.quoteToken || quoteToken
+            loadedOrderAmount = value
+            loadedOrderPayAmount = calc.multiply(value, Logic.normalizeValue(loadedOrderRate))
+        } else {
+            loadedOrderReceiveToken = order.quoteToken || quoteToken
+            loadedOrderPayToken = order.baseToken || baseToken
+            loadedOrderAmount = value
+            loadedOrderPayAmount = Logic.normalizeValue(order.amount || "")
+        }
+        orderHash = order.hash
+        hashField.text = order.hash
+        if (loadedOrderMinFillPolicy === "aon" && !leftoverEnabled) {
+            receiveAmount = loadedOrderAmount; payAmount = loadedOrderPayAmount
+            receiveField.text = receiveAmount; payField.text = payAmount
+        } else {
+            clearAmounts()
+        }
+        orderDataLoaded()
+        return true
+    }
+    function loadOrderByHash(hash) {
+        if (!module || !module.ordersWorker)
+            return false
+        var found = module.ordersWorker.getOrder(hash)
+        if (!found || !found.hash) {
+            clearLoadedOrder()
+            notice = qsTr("Order not found")
+            return false
+        }
+        notice = qsTr("Order loaded")
+        return loadOrder(found)
+    }
+    function setOrderForPurchase(orderData) {
+        setOrderType(2)
+        loadOrder(orderData)
+    }
+    function validateFillPolicy() {
+        fillPolicyError = ""
+        if (orderType !== 2 || !loadedOrder)
+            return true
+        var receive = Logic.normalizeValue(receiveAmount)
+        if (!leftoverEnabled && calc.isGreater(receive, loadedOrderAmount))
+            fillPolicyError = qsTr("Maximum available: ") + loadedOrderAmount + " " + loadedOrderReceiveToken
+        else if (loadedOrderMinFillPolicy === "aon" && calc.isLess(receive, loadedOrderAmount))
+            fillPolicyError = qsTr("AoN policy: You must buy the entire order (") + loadedOrderAmount + " " + loadedOrderReceiveToken + ")"
+        else if ((loadedOrderMinFillPolicy === "min_percent" || loadedOrderMinFillPolicy === "min_from_origin")
+                 && loadedOrderMinFillValue !== "" && calc.isLess(receive, Logic.normalizeValue(loadedOrderMinFillValue)))
+            fillPolicyError = qsTr("Minimum required: ") + loadedOrderMinFillValue + " " + loadedOrderReceiveToken
+        return fillPolicyError === ""
+    }
+    signal orderDataLoaded()
+
+    // The first failing check of a submit, or "".
+    function submitCheck() {
+        var p = page
+        if (walletName === "") return qsTr("No wallet selected")
+        if (effectivePayToken === "" || (orderType !== 2 ? receiveToken === "" : loadedOrderReceiveToken === "")) return qsTr("Select token pair")
+        if (p && p.isLocalNodeMode && !p.isNodeInstalled) return qsTr("Node is not installed")
+        if (p && p.isLocalNodeMode && !p.isNodeServiceLoaded) return qsTr("Node services are disabled")
+        if (p && !p.isNodeConnected) return qsTr("Node is not connected")
+        if (p && !p.isNetworkDexReady) return p.isNetworkOffline ? qsTr("Network is offline") : qsTr("Network is syncing")
+        if (!positive(payAmount)) return qsTr("Enter pay amount")
+        if (!positive(receiveAmount)) return qsTr("Enter receive amount")
+        var pay = Logic.normalizeValue(payAmount)
+        var feesInPay = "0.0"
+        if (effectivePayToken === feeTicker)
+            feesInPay = calc.add(Logic.normalizeValue(networkFee), Logic.normalizeValue(validatorFee))
+        if (orderType !== 1 && serviceFee !== "" && !Logic.isZeroText(serviceFee)) {
+            if (serviceFeeType === "input_pct")
+                feesInPay = calc.add(feesInPay, Logic.normalizeValue(divideBy100(calc.multiply(pay, Logic.normalizeValue(serviceFee)))))
+            else if (serviceFeeTicker === effectivePayToken)
+                feesInPay = calc.add(feesInPay, Logic.normalizeValue(serviceFee))
+        }
+        if (calc.isGreater(calc.add(pay, feesInPay), Logic.normalizeValue(payBalance)))
+            return qsTr("Insufficient balance")
+        if (effectivePayToken !== feeTicker) {
+            var commission = calc.add(Logic.normalizeValue(networkFee), Logic.normalizeValue(validatorFee))
+            if (orderType !== 1 && serviceFeeType === "native" && serviceFeeTicker === feeTicker)
+                commission = calc.add(commission, Logic.normalizeValue(serviceFee))
+            if (calc.isGreater(commission, Logic.normalizeValue(balanceOf(feeTicker))))
+                return qsTr("Insufficient %1 balance to pay commission").arg(feeTicker)
+        }
+        if (orderType === 2) {
+            if (orderHash === "") return qsTr("Enter order hash")
+            if (!loadedOrder) return qsTr("Load order first")
+            if (!leftoverEnabled && calc.isGreater(Logic.normalizeValue(receiveAmount), loadedOrderAmount))
+                return qsTr("Amount exceeds available in order")
+        }
+        if (orderType === 1 && fillPolicy === "min" && minFillValue !== ""
+                && calc.isGreater(Logic.normalizeValue(minFillValue), Logic.normalizeValue(receiveAmount)))
+            return qsTr("Min fill value cannot exceed receive amount")
+        if (orderType === 1 && (fillPolicy === "min_percent" || fillPolicy === "min_from_origin")
+                && (Number(minFillValue) < 0 || Number(minFillValue) > 100))
+            return qsTr("Percentage must be between 0 and 100")
+        return ""
+    }
+
+    function confirmData() {
+        return { tokenSell: effectivePayToken, tokenBuy: orderType === 2 ? loadedOrderReceiveToken : receiveToken,
+                 amountSell: payAmount, amountBuy: receiveAmount,
+                 rate: orderType === 2 ? loadedOrderRate : (orderType === 1 && priceValue !== "" ? priceValue : originalRate),
+                 networkFee: networkFee, networkFeeToken: feeTicker, validatorFee: validatorFee,
+                 validatorFeeToken: feeTicker, serviceFee: serviceFee, serviceFeeToken: serviceFeeTicker,
+                 baseToken: baseToken, quoteToken: quoteToken }
+    }
+    function submit() {
+        notice = submitCheck()
+        if (notice !== "")
+            return
+        var data = confirmData()
+        if (orderType === 0) {
+            data.requestAmountSell = payAmount
+            data.leftoverEnabled = leftoverEnabled
+            data.leftoverRate = leftoverRate
+            data.rateCapEnabled = rateCapEnabled
+            data.rateCap = rateCapEnabled && rateCapValue !== "" ? rateCapValue : originalRate
+            pendingMarketConfirmData = data
+            waitingMarketDryRun = true
+            isLoading = true
+            module.requestPurchaseAutoDryRun(walletName, data.tokenSell, data.tokenBuy, payAmount, validatorFee, "sell",
+                                             rateCapEnabled ? rateCapValue : "", leftoverEnabled, leftoverRate)
+        } else if (orderType === 1) {
+            data.fillPolicy = fillPolicy
+            data.minFillValue = minFillValue
+            page.limitPopup.show(data)
+        } else {
+            data.orderHash = orderHash
+            data.leftoverEnabled = leftoverEnabled
+            data.leftoverRate = leftoverRate
+            data.network = currentNetwork
+            page.byHashPopup.show(data)
+        }
+    }
+
+    onOriginalRateChanged: {
+        if (orderType === 2)
+            return
+        if (orderType === 1 && priceValue !== "")
+            return
+        if (receiveField.activeFocus && receiveAmount !== "") { recomputeFromReceive(); payField.text = payAmount }
+        else if (payAmount !== "" && payAmount !== "0" && payAmount !== "0.") { recomputeFromPay(); receiveField.text = receiveAmount }
+        if (leftoverEnabled && leftoverAuto.checked && originalRate !== "") leftoverRate = originalRate
+        if (rateCapEnabled && rateCapValue === "" && originalRate !== "") rateCapValue = originalRate
+    }
+    onCurrentNetworkChanged: {
+        if (currentNetwork !== "" && wallets) {
+            wallets.updateFee(currentNetwork)
+            readFee()
+        }
+        clearForm(true)
+        clearLoadedOrder()
+    }
+    Component.onCompleted: { fillTokensFromPair(); readFee() }
+    function fillTokensFromPair() {
+        if (payToken === "" && receiveToken === "" && baseToken !== "") {
+            payToken = quoteToken
+            receiveToken = baseToken
+            isSwapped = false
+        }
+    }
+
+    Connections {
+        target: form.module
+        ignoreUnknownSignals: true
+        function onCurrentPairChanged() { if (!form.selecting) form.fillTokensFromPair() }
+        function onNetworkFilterChanged() {
+            form.payToken = ""; form.receiveToken = ""; form.clearAmounts()
+        }
+        function onPurchaseAutoDryRunCalculated(result) {
+            if (!form.waitingMarketDryRun)
+                return
+            form.waitingMarketDryRun = false
+            form.isLoading = false
+            if (!result || !result.actualBuy) {
+                form.notice = result && result.error ? result.error : qsTr("Failed to get preliminary market execution data")
+                return
+            }
+            var data = form.pendingMarketConfirmData
+            data.dryRunUsed = true
+            data.dryRunRaw = result
+            form.page.marketPopup.show(data)
+        }
+        function onOrderCreated(result) { form.clearForm(true) }
+        function onPurchaseCompleted(result) { if (form.orderType === 2) form.clearAmounts(); else form.clearForm(false) }
+        function onOrderRemoved(result) { form.notice = qsTr("Order removed") }
+        function onOrderUpdated(result) { form.notice = qsTr("Order updated") }
+        function onCancelAllCompleted(result) { form.notice = qsTr("All orders cancelled") }
+    }
+    Connections {
+        target: form.wallets
+        ignoreUnknownSignals: true
+        function onSigFeeUpdated() { form.readFee() }
+    }
+
+    component TokenField: Rectangle {
+        id: field
+        property string label
+        property string token
+        property alias input: input
+        property bool estimate: false
+        property bool maxButton: false
+        signal tokenClicked()
+        signal edited(string text)
+        width: parent.width
+        height: 64 * form.u
+        radius: 8 * form.u
+        color: "#1f2230"
+        Text { x: 10 * form.u; y: 6 * form.u; text: field.label; color: "#9aa3c0"; font.pixelSize: 11 * form.u }
+        TextField {
+            id: input
+            x: 6 * form.u
+            y: 24 * form.u
+            width: parent.width * 0.55
+            placeholderText: "0.00"
+            color: field.estimate ? "#ffcb5f" : "#ffffff"
+            enabled: form.orderType !== 2 || (form.loadedOrder !== null && (form.loadedOrderMinFillPolicy !== "aon" || form.leftoverEnabled))
+            validator: RegularExpressionValidator { regularExpression: /^[0-9]{0,38}\.?[0-9]{0,18}$/ }
+            onTextEdited: field.edited(text)
+            ToolTip.visible: field.estimate && hovered
+            ToolTip.text: qsTr("This is a preliminary estimate based on the last market trade. Click ") + "\"" + qsTr("Buy") + "\"" + qsTr(" below to get detailed execution data.")
+        }
+        Button {
+            visible: field.maxButton
+            anchors.right: tokenButton.left
+            anchors.verticalCenter: input.verticalCenter
+            text: qsTr("MAX")
+            flat: true
+            objectName: "dexMaxButton"
+            enabled: !Logic.isZeroText(form.payBalance)
+            onClicked: form.applyMax()
+        }
+        Button {
+            id: tokenButton
+            anchors.right: parent.right
+            anchors.rightMargin: 6 * form.u
+            anchors.verticalCenter: input.verticalCenter
+            text: field.token !== "" ? field.token : "---"
+            onClicked: field.tokenClicked()
+        }
+    }
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 14 * form.u
+        spacing: 8 * form.u
+
+        TabBar {
+            id: typeBar
+            objectName: "dexOrderTypeBar"
+            width: parent.width
+            currentIndex: form.orderType
+            onCurrentIndexChanged: if (currentIndex !== form.orderType) form.setOrderType(currentIndex)
+            TabButton { objectName: "dexTabMarket"; text: qsTr("Market") }
+            TabButton { objectName: "dexTabLimit"; text: qsTr("Limit") }
+            TabButton { objectName: "dexTabByHash"; text: qsTr("By hash") }
+        }
+
+        Row {
+            visible: form.orderType === 2
+            width: parent.width
+            spacing: 6 * form.u
+            TextField {
+                id: hashField
+                objectName: "dexHashField"
+                width: parent.width - findButton.width - 6 * form.u
+                placeholderText: qsTr("Type or paste order hash")
+                validator: RegularExpressionValidator { regularExpression: /^[0-9A-Za-zx]*$/ }
+                onTextEdited: { form.orderHash = text; if (text === "") form.clearLoadedOrder() }
+            }
+            Button {
+                id: findButton
+                objectName: "dexFindOrder"
+                text: qsTr("Find order")
+                onClicked: {
+                    if (form.orderHash === "") { form.notice = qsTr("Enter order hash"); return }
+                    form.loadOrderByHash(form.orderHash)
+                }
+            }
+        }
+        Column {
+            visible: form.orderType === 2
+            width: parent.width
+            Text { objectName: "dexAvailableToBuy"; color: "#ffffff"; font.pixelSize: 12 * form.u
+                   text: qsTr("Available to buy") + ": " + (form.loadedOrder ? form.loadedOrderAmount + " " + form.loadedOrderReceiveToken : "-") }
+            Text { objectName: "dexLoadedFillPolicy"; color: "#ffffff"; font.pixelSize: 12 * form.u
+                   text: qsTr("Fill policy") + ": " + (!form.loadedOrder ? "-" : form.loadedOrderMinFillPolicy === "aon" ? "AON"
+                         : form.loadedOrderMinFillPolicy === "min" ? qsTr("Min") + " " + form.loadedOrderMinFillValue + " " + form.loadedOrderReceiveToken
+                         : form.loadedOrderMinFillPolicy === "min_percent" ? qsTr("Min") + " " + (form.loadedOrder.minFillPct || 0) + "%"
+                         : form.loadedOrderMinFillPolicy === "min_from_origin" ? qsTr("Min") + " " + (form.loadedOrder.minFillPct || 0) + "% " + qsTr("from origin")
+                         : qsTr("Any")) }
+        }
+
+        TokenField {
+            id: payFieldBox
+            objectName: "dexPayField"
+            label: qsTr("Sell") + "   " + qsTr("Balance: ") + (form.orderType === 2 && !form.loadedOrder ? "-" : form.payBalance)
+            token: form.orderType === 2 ? (form.loadedOrder ? form.loadedOrderPayToken : "---") : form.payToken
+            estimate: form.isPayEstimateWarning
+            maxButton: form.orderType !== 2 || form.loadedOrderMinFillPolicy !== "aon"
+            onEdited: function (text) { form.payAmount = text; form.maxActive = false; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
+            onTokenClicked: if (form.orderType !== 2) form.page.openTokenSelector(true)
+        }
+
+        Button {
+            objectName: "dexSwapButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "\u21c5"
+            enabled: form.orderType !== 2
+            onClicked: form.swapTokens()
+        }
+
+        TokenField {
+            id: receiveFieldBox
+            objectName: "dexReceiveField"
+            label: qsTr("Buy") + "   " + qsTr("Balance: ") + (form.orderType === 2 && !form.loadedOrder ? "-" : form.receiveBalance)
+            token: form.orderType === 2 ? (form.loadedOrder ? form.loadedOrderReceiveToken : "---") : form.receiveToken
+            estimate: form.isReceiveEstimateWarning
+            onEdited: function (text) { form.receiveAmount = text; form.maxActive = false; form.recomputeFromReceive(); payField.text = form.payAmount }
+            onTokenClicked: if (form.orderType !== 2) form.page.openTokenSelector(false)
+        }
+
+        Text {
+            objectName: "dexRateLine"
+            color: "#9aa3c0"
+            font.pixelSize: 12 * form.u
+            text: qsTr("Rate") + ": " + (form.marketRate === "" ? "--"
+                  : "1 " + form.receiveToken + " = " + String(form.isSwapped ? Logic.mathRate(calc, form.marketRate, true) : form.marketRate).substring(0, 25) + " " + form.payToken)
+        }
+
+        Column {
+            visible: form.orderType === 1
+            width: parent.width
+            spacing: 4 * form.u
+            Text { text: qsTr("Price per %1").arg(form.receiveToken); color: "#9aa3c0"; font.pixelSize: 11 * form.u }
+            Row {
+                spacing: 4 * form.u
+                Button {
+                    objectName: "dexPriceMinus"
+                    text: "\u2212"
+                    onClicked: { form.priceValue = Logic.stepPrice(calc, form.priceValue !== "" ? form.priceValue : form.originalRate, false, form.originalRate); priceField.text = form.priceValue; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
+                }
+                TextField {
+                    id: priceField
+                    objectName: "dexPriceField"
+                    width: 150 * form.u
+                    placeholderText: form.originalRate
+                    validator: RegularExpressionValidator { regularExpression: /^\d*\.?\d*$/ }
+                    onTextEdited: { form.priceValue = text; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
+                }
+                Button {
+                    objectName: "dexPricePlus"
+                    text: "+"
+                    onClicked: { form.priceValue = Logic.stepPrice(calc, form.priceValue !== "" ? form.priceValue : form.originalRate, true, form.originalRate); priceField.text = form.priceValue; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
+                }
+                Button {
+                    objectName: "dexSetToMarket"
+                    text: qsTr("Set to market")
+                    onClicked: { form.priceValue = ""; priceField.text = ""; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
+                }
+            }
+        }
+
+        Row {
+            objectName: "dexFeeWidget"
+            spacing: 6 * form.u
+            Text { text: qsTr("Fee"); color: "#9aa3c0"; anchors.verticalCenter: parent.verticalCenter }
+            Text { objectName: "dexFeeValue"; text: form.orderType === 2 && !form.loadedOrder ? "-" : form.validatorFee + " " + form.feeTicker; color: "#ffffff"; anchors.verticalCenter: parent.verticalCenter }
+            Repeater {
+                model: [[qsTr("Low"), "min_validator_fee"], [qsTr("Normal"), "validator_fee"], [qsTr("High"), "max_validator_fee"]]
+                delegate: Button {
+                    text: modelData[0]
+                    flat: true
+                    enabled: form.feeMap[modelData[1]] !== undefined
+                    onClicked: form.selectedFee = form.feeMap[modelData[1]]
+                }
+            }
+        }
+
+        Column {
+            objectName: "dexAdvanced"
+            width: parent.width
+            spacing: 4 * form.u
+            Text { text: qsTr("Advanced"); color: "#9aa3c0" }
+            Row {
+                visible: form.orderType === 1
+                spacing: 6 * form.u
+                ComboBox {
+                    objectName: "dexFillPolicy"
+                    width: 180 * form.u
+                    textRole: "text"
+                    valueRole: "value"
+                    model: [{ text: qsTr("Any"), value: "any" }, { text: qsTr("AON (All or Nothing)"), value: "aon" },
+                            { text: qsTr("Min Amount"), value: "min" }, { text: qsTr("Min Percent"), value: "min_percent" },
+                            { text: qsTr("Min % from Origin"), value: "min_from_origin" }]
+                    onActivated: { form.fillPolicy = currentValue; form.minFillValue = ""; minValueField.text = "" }
+                }
+                TextField {
+                    id: minValueField
+                    visible: form.fillPolicy !== "any" && form.fillPolicy !== "aon"
+                    width: 100 * form.u
+                    placeholderText: form.fillPolicy === "min" ? qsTr("Min Value") : qsTr("Min %")
+                    onTextEdited: form.minFillValue = text
+                }
+            }
+            Row {
+                visible: form.orderType !== 1
+                spacing: 6 * form.u
+                CheckBox {
+                    objectName: "dexLeftover"
+                    text: qsTr("Leftover")
+                    checked: form.leftoverEnabled
+                    onToggled: {
+                        form.leftoverEnabled = checked
+                        if (checked && leftoverAuto.checked) form.leftoverRate = form.originalRate
+                        if (!checked && form.orderType === 2 && form.loadedOrderMinFillPolicy === "aon" && form.loadedOrder)
+                            form.loadOrder(form.loadedOrder)
+                    }
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Creates an order for the remaining amount if there are no suitable orders in the book during execution")
+                }
+                CheckBox { id: leftoverAuto; visible: form.leftoverEnabled; text: qsTr("Auto"); checked: true }
+                TextField { visible: form.leftoverEnabled; enabled: !leftoverAuto.checked; width: 90 * form.u
+                            text: form.leftoverRate; placeholderText: qsTr("Rate"); onTextEdited: form.leftoverRate = text }
+            }
+            Row {
+                visible: form.orderType === 0
+                spacing: 6 * form.u
+                CheckBox {
+                    objectName: "dexRateCap"
+                    text: qsTr("Rate cap")
+                    checked: form.rateCapEnabled
+                    onToggled: { form.rateCapEnabled = checked; if (checked && form.rateCapValue === "") form.rateCapValue = form.originalRate }
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Limits order selection by rate, excluding any orders that exceed the specified value.")
+                }
+                TextField { visible: form.rateCapEnabled; width: 90 * form.u; text: form.rateCapValue
+                            placeholderText: qsTr("Max rate"); onTextEdited: form.rateCapValue = text }
+            }
+        }
+
+        Text {
+            objectName: "dexTotal"
+            color: "#ffffff"
+            font.pixelSize: 13 * form.u
+            text: qsTr("Total") + " " + (form.payAmount === "" || (form.orderType === 2 && !form.loadedOrder) ? "-"
+                  : (form.effectivePayToken === form.feeTicker
+                     ? calc.add(calc.add(Logic.normalizeValue(form.payAmount), Logic.normalizeValue(form.networkFee)), Logic.normalizeValue(form.validatorFee)) + " " + form.effectivePayToken
+                     : form.payAmount + " " + form.effectivePayToken + " + " + calc.add(Logic.normalizeValue(form.networkFee), Logic.normalizeValue(form.validatorFee)) + " " + form.feeTicker))
+        }
+
+        Text {
+            objectName: "dexFillPolicyError"
+            visible: form.fillPolicyError !== ""
+            text: form.fillPolicyError
+            color: "#ff5f5f"
+            width: parent.width
+            wrapMode: Text.WordWrap
+        }
+        Text {
+            objectName: "dexFormNotice"
+            visible: form.notice !== ""
+            text: form.notice
+            color: "#ffcb5f"
+            width: parent.width
+            wrapMode: Text.WordWrap
+        }
+
+        Button {
+            objectName: "dexSubmit"
+            width: parent.width
+            text: form.orderType === 1 ? qsTr("Create order")
+                  : qsTr("Buy %1").arg(form.orderType === 2 ? form.loadedOrderReceiveToken : form.receiveToken)
+            enabled: !form.isLoading && form.positive(form.payAmount) && form.positive(form.receiveAmount)
+                     && (form.orderType !== 2 || (form.loadedOrder !== null && !form.hasValidationError))
+            onClicked: form.submit()
+            BusyIndicator { anchors.right: parent.right; running: form.isLoading; visible: running; height: parent.height }
+        }
+    }
+    readonly property var receiveField: receiveFieldBox.input
+    readonly property var payField: payFieldBox.input
+}

@@ -1,0 +1,108 @@
+// The outcome of an order operation: error, queued or done, with the hash.
+import QtQuick
+import QtQuick.Controls
+import "../DexLogic.js" as Logic
+
+Popup {
+    id: popup
+    objectName: "srvDexDonePopup"
+    property var info: ({})
+    property string scenario: ""
+    property string txHash: ""
+    property bool isQueue: false
+    property string errorMessage: ""
+    property string mainMessage: ""
+    signal goToTradeHistory()
+    signal goToMyOrders()
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: 360
+    padding: 20
+    background: Rectangle { color: "#2a2e3f"; radius: 12; border.color: "#3a3f55" }
+
+    readonly property var actions: ({ orderCreated: qsTr("Order Created"), tradeExecuted: qsTr("Trade Executed"),
+                                      cancelled: qsTr("Order Cancelled"), cancelledAll: qsTr("Orders Cancelled"),
+                                      migrated: qsTr("Order Migrated") })
+    readonly property var queued: ({ orderCreated: qsTr("Order Creation\nQueued!"), tradeExecuted: qsTr("Trade\nQueued!"),
+                                     cancelled: qsTr("Cancellation\nQueued!"), cancelledAll: qsTr("Cancelled All\nQueued!"),
+                                     migrated: qsTr("Migration\nQueued!") })
+    readonly property string title: {
+        if (scenario === "error")
+            return qsTr("Error")
+        if (mainMessage !== "")
+            return mainMessage
+        var action = actions[scenario] || qsTr("Success")
+        if (isQueue)
+            return queued[scenario] || action + "\n" + qsTr("Queued!")
+        return action + "\n" + qsTr("Successfully!")
+    }
+
+    function show(d) {
+        info = d || {}
+        scenario = Logic.doneScenario(info)
+        txHash = info.txHash || info.hash || info.idQueue || ""
+        isQueue = !!info.isQueue
+        errorMessage = info.errorMessage || (scenario === "error" ? qsTr("Unknown error") : "")
+        mainMessage = info.mainMessage || ""
+        open()
+    }
+
+    Column {
+        width: parent.width
+        spacing: 12
+        Text {
+            objectName: "srvDexDoneIcon"
+            text: popup.scenario === "error" ? "\u2716" : (popup.isQueue ? "\u231b" : "\u2714")
+            color: popup.scenario === "error" ? "#ff5f5f" : "#79ffda"
+            font.pixelSize: 32
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Text {
+            objectName: "srvDexDoneTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: popup.title
+            color: "#ffffff"
+            font.pixelSize: 18
+            font.bold: true
+            wrapMode: Text.WordWrap
+        }
+        Text {
+            objectName: "srvDexDoneError"
+            visible: popup.scenario === "error"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: popup.errorMessage
+            color: "#ff5f5f"
+            wrapMode: Text.WordWrap
+        }
+        Row {
+            visible: popup.txHash !== "" && popup.scenario !== "error"
+            spacing: 6
+            anchors.horizontalCenter: parent.horizontalCenter
+            Text { text: qsTr("Hash:"); color: "#9aa3c0" }
+            Text { objectName: "srvDexDoneHash"; text: Logic.shortHash(popup.txHash, 6, 5, 16); color: "#ffffff" }
+        }
+        Row {
+            spacing: 8
+            anchors.horizontalCenter: parent.horizontalCenter
+            Button {
+                objectName: "srvDexDoneButton"
+                text: qsTr("Done")
+                onClicked: popup.close()
+            }
+            Button {
+                objectName: "srvDexDoneViewButton"
+                visible: popup.scenario !== "error"
+                text: popup.scenario === "tradeExecuted" ? qsTr("View trade history") : qsTr("View orders")
+                onClicked: {
+                    if (popup.scenario === "tradeExecuted")
+                        popup.goToTradeHistory()
+                    else
+                        popup.goToMyOrders()
+                    popup.close()
+                }
+            }
+        }
+    }
+}

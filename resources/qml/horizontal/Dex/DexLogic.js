@@ -1,0 +1,143 @@
+// Pure helpers of the DEX screen: number texts, the order form's arithmetic over a coin
+// calculator (decimal texts, never floating point), hashes and labels. `calc` is a
+// ZyrCoinCalculator; every text handed to it carries a point (plain digits would be read as
+// the smallest unit).
+.pragma library
+
+var MAX_DIGITS = 78
+
+// ".0" appended to a text without a point; "0.0" for an empty one.
+function normalizeValue(v) {
+    if (v === undefined || v === null || v === "")
+        return "0.0"
+    v = String(v)
+    return v.indexOf(".") < 0 ? v + ".0" : v
+}
+
+// Trailing zeros after the point go, one digit stays: "50.79745110" -> "50.7974511".
+function normalizeNumber(v) {
+    v = String(v)
+    if (v.indexOf(".") < 0)
+        return v
+    while (v.length > 0 && v.charAt(v.length - 1) === "0" && v.substr(v.length - 2) !== ".0")
+        v = v.substring(0, v.length - 1)
+    return v
+}
+
+function digitCount(v) {
+    return String(v).replace(/[^0-9]/g, "").length
+}
+
+function isZeroText(v) {
+    return v === "" || v === "0" || v === "0." || v === "0.0"
+}
+
+// The step of the limit price buttons: 0.0042 -> "0.001", 12.5 -> "1.0", 0.00 -> "0.1".
+function rateStep(v) {
+    v = String(v || "")
+    var point = v.indexOf(".")
+    if (v === "" || point < 0)
+        return "1.0"
+    var integer = v.substring(0, point)
+    if (parseInt(integer === "" ? "0" : integer, 10) > 0)
+        return "1.0"
+    var fraction = v.substring(point + 1)
+    var zeros = 0
+    while (zeros < fraction.length && fraction.charAt(zeros) === "0")
+        ++zeros
+    if (zeros === fraction.length)
+        return "0.1"
+    return "0." + "0".repeat(zeros) + "1"
+}
+
+// value * rate (multiply) or value / rate; empty when it cannot be computed.
+function calculate(calc, value, rate, multiply) {
+    if (!value || !rate)
+        return ""
+    value = normalizeNumber(normalizeValue(value))
+    rate = normalizeNumber(normalizeValue(rate))
+    if (rate === "0" || rate === "0.0")
+        return ""
+    if (digitCount(value) > MAX_DIGITS || digitCount(rate) > MAX_DIGITS)
+        return ""
+    if (!calc.isValid(value) || !calc.isValid(rate))
+        return ""
+    return multiply ? calc.multiply(value, rate) : calc.divide(value, rate)
+}
+
+// The rate the amounts use: inverted while the pay token is the pair's base token.
+function mathRate(calc, rate, swapped) {
+    if (!rate)
+        return swapped ? "0.0" : ""
+    var r = normalizeValue(rate)
+    if (!swapped)
+        return r
+    if (!calc.isGreater(r, "0.0"))
+        return "0.0"
+    return calc.divide("1.0", r)
+}
+
+// price +/- the step of `scale` (the market rate, else the price), not below "0.0".
+function stepPrice(calc, price, up, scale) {
+    var p = normalizeValue(price)
+    var step = rateStep(scale ? scale : price)
+    if (up)
+        return calc.add(p, step)
+    return calc.isGreater(step, p) ? "0.0" : calc.subtract(p, step)
+}
+
+// The most the user can pay in `token`: the balance less the fees paid in that token, and,
+// outside limit mode, divided by 1 + percent / 100 for a percentage service fee.
+function maxPayAmount(calc, balance, token, feeTicker, networkFee, validatorFee, limitMode, serviceFee,
+                      serviceFeeTicker, serviceFeeType, divideBy100) {
+    var amount = normalizeValue(balance)
+    var spend = "0.0"
+    if (token === feeTicker) {
+        spend = calc.add(normalizeValue(networkFee), normalizeValue(validatorFee))
+        if (!limitMode && serviceFeeType === "native" && serviceFeeTicker === feeTicker)
+            spend = calc.add(spend, normalizeValue(serviceFee))
+    }
+    if (calc.isGreater(spend, amount))
+        return "0.0"
+    amount = calc.subtract(amount, spend)
+    if (!limitMode && serviceFeeType === "input_pct" && serviceFee && !isZeroText(serviceFee)) {
+        var factor = calc.add("1.0", normalizeValue(divideBy100(serviceFee)))
+        amount = calc.divide(amount, factor)
+    }
+    return amount
+}
+
+// A hash as its first `head` and last `tail` characters when it has at least `min`.
+function shortHash(hash, head, tail, min) {
+    hash = String(hash || "")
+    return hash.length >= min ? hash.substring(0, head) + "..." + hash.substring(hash.length - tail) : hash
+}
+
+// "Sell" or "Buy" by an order side, whatever its case.
+function isAsk(side) {
+    return String(side || "").toLowerCase() === "ask"
+}
+
+// The done popup's scenario by its map.
+function doneScenario(data) {
+    if (!data.status)
+        return "error"
+    if (data.scenario)
+        return data.scenario
+    switch (data.operationType) {
+    case "cancel":
+    case "cancelLegacy":
+        return "cancelled"
+    case "cancelAll":
+        return "cancelledAll"
+    case "migrate":
+        return "migrated"
+    }
+    return "orderCreated"
+}
+
+function resultHash(result) {
+    if (!result)
+        return ""
+    return result.tx_hash || result.hash || result.idQueue || ""
+}

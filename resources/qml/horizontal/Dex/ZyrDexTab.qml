@@ -1,0 +1,7 @@
+// The DEX tab of the horizontal layout.
+import QtQuick
+
+Item {
+    objectName: "dexTab"
+    ZyrDexScreen { anchors.fill: parent }
+}

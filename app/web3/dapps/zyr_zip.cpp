@@ -307,7 +307,7 @@ bool UnpackZipPrivate::entryReadable(int index, bool quiet) const {
     if ((e.versionNeeded & 0xff) > 20) {
         if (!quiet)
             qWarning().noquote()
-                << QStringLiteral("ZyrZip: .ZIP specification version %1 implementationis needed to extract the data.")
+                << QStringLiteral("ZyrZip: .ZIP format version %1 implementation is needed to extract the data.")
                        .arg(e.versionNeeded);
         return false;
     }

@@ -111,7 +111,7 @@ TEST(ZyrZipTest, VersionEncryptionAndMethodRefusals) {
     {
         ZyrZip::UnpackZip reader(archive, QIODevice::ReadOnly);
         EXPECT_TRUE(reader.fileData("v45").isEmpty());
-        EXPECT_TRUE(log.contains("ZyrZip: .ZIP specification version 45 implementationis needed to extract the data."));
+        EXPECT_TRUE(log.contains("ZyrZip: .ZIP format version 45 implementation is needed to extract the data."));
         EXPECT_EQ(reader.fileData("v0314"), QByteArray("data"));
         EXPECT_TRUE(reader.fileData("enc").isEmpty());
         EXPECT_TRUE(reader.fileData("m12").isEmpty());

@@ -477,7 +477,12 @@ bool UnpackZip::extractAll(const QString& destinationDir) const {
         if (d->entryReadable(i, false)) {
             const bool ok = d->readEntry(i, [&](const char* p, qint64 n) {
                 produced += n;
-                if (produced > kMaxTotalBytes) return false;
+                // Declared sizes may lie: what actually comes out is held to the same bounds.
+                if (produced > kMaxTotalBytes ||
+                    (produced > kRatioFloorBytes && produced > kMaxRatio * qMax<qint64>(packed, 1))) {
+                    qWarning() << "ZyrZip: archive produces more than it declares and is refused";
+                    return false;
+                }
                 return out.write(p, n) == n;
             });
             if (!ok) return false;

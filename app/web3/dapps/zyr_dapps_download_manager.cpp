@@ -22,7 +22,7 @@ DownloadManager::DownloadManager(QSharedPointer<ZyrDappsNetworkManager> client, 
     connect(m_client.data(), &ZyrDappsNetworkManager::sigDownloadCompleted, this, &DownloadManager::onDownloadCompleted);
     connect(m_client.data(), &ZyrDappsNetworkManager::sigDownloadProgress, this, &DownloadManager::onDownloadProgress);
     connect(m_client.data(), &ZyrDappsNetworkManager::sigAborted, this, &DownloadManager::onAborted);
-    connect(m_client.data(), &ZyrDappsNetworkManager::sigDownloadFailed, this, &DownloadManager::downloadFailed);
+    connect(m_client.data(), &ZyrDappsNetworkManager::sigDownloadFailed, this, &DownloadManager::onDownloadFailed);
 }
 
 void DownloadManager::startDownload(const QString& pluginName) {
@@ -39,6 +39,17 @@ void DownloadManager::reloadDownload() { m_client->cancelDownload(true, true); }
 void DownloadManager::onDownloadCompleted(QString path) { emit downloadCompleted(path); }
 
 void DownloadManager::onAborted() { emit isAborted(); }
+
+// The client gave up (refused name, or errors past its restart bound): the panel keeps the
+// failure on screen, as a transfer that is not over, until the user reloads or cancels.
+void DownloadManager::onDownloadFailed(QString name, QString message) {
+    m_timeRemain = QStringLiteral("Infinity");
+    m_speed = QStringLiteral("0.00 B/S");
+    emit downloadFailed(name, message);
+    emit downloadProgress(false, message, s_percent(m_bytesAtLastSample, m_total), name,
+                          transformUnit(double(m_bytesAtLastSample), false), transformUnit(double(m_total), false),
+                          m_timeRemain, m_speed);
+}
 
 void DownloadManager::onDownloadProgress(quint64 received, quint64 total, QString nameZip, QString statusMsg) {
     bool isCompleted = false;

@@ -31,6 +31,7 @@ private slots:
     void onDownloadCompleted(QString path);
     void onDownloadProgress(quint64 currDownloadedBytes, quint64 totalBytes, QString nameZip, QString statusMsg);
     void onAborted();
+    void onDownloadFailed(QString name, QString message);
 
 private:
     QSharedPointer<ZyrDappsNetworkManager> m_client;

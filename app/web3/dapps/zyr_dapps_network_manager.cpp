@@ -324,7 +324,6 @@ void ZyrDappsNetworkManager::onReload() {
     }
     if (m_errorRestarts >= kMaxErrorRestarts) {
         const QString msg = tr("Download failed after %1 attempts").arg(m_errorRestarts + 1);
-        emit sigDownloadProgress(0, 0, m_currentName, QStringLiteral("Error"));
         emit sigDownloadFailed(m_currentName, msg);
         return;
     }

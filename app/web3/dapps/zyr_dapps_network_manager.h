@@ -52,6 +52,8 @@ public:
     void processCompleteResponse(const QByteArray& data);
 
     QString repoAddress() const { return m_repoAddress; }
+    // The address is a setting: a new value applies from the next fetch or download.
+    void setRepoAddress(const QString& address) { m_repoAddress = address; }
     QString downloadDirectory() const { return m_downloadDir; }
     QStringList& pluginsList() { return m_plugins; }
     QString currentName() const { return m_currentName; }

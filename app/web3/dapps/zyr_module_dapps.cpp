@@ -81,8 +81,11 @@ QVariantList ZyrModuledApps::webDapps() const {
 
 void ZyrModuledApps::updateListdApps() { m_client->fetchPluginsList(); }
 
+QString ZyrModuledApps::homeFolder() const { return QUrl::fromLocalFile(QDir::homePath()).toString(); }
+
 void ZyrModuledApps::setStatusProcessing(bool processing) {
     if (processing) {
+        m_client->setRepoAddress(repositoryAddress());
         m_client->resumeOperations();
         for (const auto& c : std::as_const(m_screenConnections)) disconnect(c);
         m_screenConnections = {

@@ -307,7 +307,7 @@ bool UnpackZipPrivate::entryReadable(int index, bool quiet) const {
     if ((e.versionNeeded & 0xff) > 20) {
         if (!quiet)
             qWarning().noquote()
-                << QStringLiteral("ZyrZip: .ZIP specification version %1 implementationis needed to extract the data.")
+                << QStringLiteral("ZyrZip: .ZIP format version %1 implementation is needed to extract the data.")
                        .arg(e.versionNeeded);
         return false;
     }
@@ -477,7 +477,12 @@ bool UnpackZip::extractAll(const QString& destinationDir) const {
         if (d->entryReadable(i, false)) {
             const bool ok = d->readEntry(i, [&](const char* p, qint64 n) {
                 produced += n;
-                if (produced > kMaxTotalBytes) return false;
+                // Declared sizes may lie: what actually comes out is held to the same bounds.
+                if (produced > kMaxTotalBytes ||
+                    (produced > kRatioFloorBytes && produced > kMaxRatio * qMax<qint64>(packed, 1))) {
+                    qWarning() << "ZyrZip: archive produces more than it declares and is refused";
+                    return false;
+                }
                 return out.write(p, n) == n;
             });
             if (!ok) return false;

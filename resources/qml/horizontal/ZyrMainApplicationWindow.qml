@@ -47,6 +47,20 @@ Item {
         confirmPopup.open()
     }
     property var lastSocketState: undefined
+    // The registry's list as "dAppsModule" last published it (rows of name, path, status,
+    // verifed); the dApps page filters it.
+    property var pluginList: []
+
+    // A deleted dApp leaves the menu and the stored tab states.
+    function removePluginTab(name) {
+        for (var k = modelAppsTabStates.count - 1; k >= 0; --k)
+            if (modelAppsTabStates.get(k).name === name)
+                modelAppsTabStates.remove(k)
+        for (var t = modelMenuTab.count - 1; t >= 0; --t)
+            if (modelMenuTab.get(t).tag === "Plugin" && modelMenuTab.get(t).name === name)
+                modelMenuTab.remove(t)
+        saveTabStates()
+    }
 
     Settings {
         id: windowSettings
@@ -442,7 +456,8 @@ Item {
                       : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml"
                       : tag === "TX explorer" ? "qrc:/horizontal/History/ZyrHistoryTab.qml"
                       : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml"
-                      : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml" : ""
+                      : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml"
+                      : tag === "dApps" ? "qrc:/horizontal/dApps/ZyrAppsTab.qml" : ""
             }
         }
     }
@@ -671,7 +686,10 @@ Item {
 
     Connections {
         target: dAppsModule
-        function onPluginsUpdated(list) { mainWindow.onPlugins(list) }
+        function onPluginsUpdated(list) {
+            mainWindow.pluginList = list
+            mainWindow.onPlugins(list)
+        }
     }
 
     Connections {

@@ -7,6 +7,7 @@ import "qrc:/widgets"
 import "qrc:/widgets/ShellLogic.js" as Logic
 import "qrc:/commonComponents"
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
+import "dApps"
 
 Item {
     id: mainWindow
@@ -170,6 +171,7 @@ Item {
                 source: tag === "Wallet" ? "qrc:/vertical/Wallet/ZyrWalletPage.qml"
                       : tag === "DEX-2" ? "qrc:/vertical/Dex/ZyrDexScreen.qml"
                       : tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml"
+                      : tag === "Web" ? "qrc:/vertical/dApps/ZyrAppsTab.qml"
                       : tag === "Transactions" ? "qrc:/vertical/History/ZyrHistoryTab.qml" : ""
             }
         }
@@ -280,6 +282,16 @@ Item {
             ZyrWeb3SessionsPanel { width: parent.width }
         }
     }
+
+    // An activated native dApp runs above the page and the bottom menu, below the popups.
+    ZyrNativeAppOverlay {
+        id: nativeAppOverlay
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+    function openNativeApp(name, path) { nativeAppOverlay.openApp(name, path) }
 
     ZyrInfoBar { id: infoBar; objectName: "infoBar" }
 

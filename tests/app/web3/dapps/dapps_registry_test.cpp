@@ -160,4 +160,10 @@ TEST(DappsDownloadManagerTest, ProgressTexts) {
     EXPECT_EQ(arg(1).toString(), "Error. Reconnecting");
     EXPECT_EQ(arg(6).toString(), "Infinity");
     EXPECT_EQ(arg(7).toString(), "0.00 B/S");
+
+    // The client gave up: the failure stays on the panel as a transfer that is not over.
+    emit client->sigDownloadFailed("game.zip", "Download failed after 6 attempts");
+    EXPECT_FALSE(arg(0).toBool());
+    EXPECT_EQ(arg(1).toString(), "Download failed after 6 attempts");
+    EXPECT_EQ(arg(3).toString(), "game.zip");
 }

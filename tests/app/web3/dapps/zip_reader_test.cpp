@@ -111,7 +111,7 @@ TEST(ZyrZipTest, VersionEncryptionAndMethodRefusals) {
     {
         ZyrZip::UnpackZip reader(archive, QIODevice::ReadOnly);
         EXPECT_TRUE(reader.fileData("v45").isEmpty());
-        EXPECT_TRUE(log.contains("ZyrZip: .ZIP specification version 45 implementationis needed to extract the data."));
+        EXPECT_TRUE(log.contains("ZyrZip: .ZIP format version 45 implementation is needed to extract the data."));
         EXPECT_EQ(reader.fileData("v0314"), QByteArray("data"));
         EXPECT_TRUE(reader.fileData("enc").isEmpty());
         EXPECT_TRUE(reader.fileData("m12").isEmpty());
@@ -143,10 +143,20 @@ TEST(ZyrZipTest, FailuresLeaveNothingHalfWritten) {
     badCrc.badCrc = true;
     ZipEntrySpec bomb{"game/bomb", "tiny"};
     bomb.declaredSize = 0x7FFFFFFF;
+    // 17 MiB of zeros packs into a few KiB: far above the allowed ratio.
+    ZipEntrySpec zeros{"game/zeros", QByteArray(17 << 20, '\0')};
+    zeros.method = 8;
+    ZipEntrySpec liar = zeros;
+    liar.declaredSize = 100;
+    QList<ZipEntrySpec> many{dirEntry("game/")};
+    for (int i = 0; i < ZyrZip::kMaxEntries; ++i) many.append({"game/f" + QByteArray::number(i), "x"});
     const struct { const char* what; QList<ZipEntrySpec> entries; } cases[] = {
         {"file without its folder", {{"game.qml", "ok"}, {"sub/f.qml", "x"}}},
         {"bad CRC", {dirEntry("game/"), {"game/a.qml", "fine"}, badCrc}},
         {"declared size over the bound", {dirEntry("game/"), bomb}},
+        {"compression ratio over the bound", {dirEntry("game/"), zeros}},
+        {"more produced than declared", {dirEntry("game/"), liar}},
+        {"more entries than the bound", many},
     };
     for (const auto& c : cases) {
         QTemporaryDir tmp;

@@ -46,7 +46,7 @@ Item {
     function openTab(tag) {
         if (tag === currentTag)
             return
-        var name = tag
+        var name = tag === "Orders" ? qsTr("Orders") : tag
         for (var i = 0; i < tabs.length; ++i)
             if (tabs[i].tag === tag)
                 name = tabs[i].name
@@ -163,7 +163,8 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                source: tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml" : ""
+                source: tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml"
+                      : tag === "Orders" ? "qrc:/vertical/Orders/ZyrOrdersPage.qml" : ""
             }
         }
     }
@@ -232,6 +233,13 @@ Item {
                     color: currTheme.textSecondary
                     font.pixelSize: 13 * pt
                 }
+            }
+            // The node's service orders: shown in the local node mode only.
+            Button {
+                objectName: "drawerOrdersButton"
+                visible: app.nodeMode === 0
+                text: qsTr("Orders")
+                onClicked: { networkDrawer.close(); mainWindow.openTab("Orders") }
             }
         }
     }

@@ -4,10 +4,9 @@
 
 #include "app/core/zyr_log_message.h"
 #include "app/json/rfc2822_date.h"
+#include "app/requests/node_ip_table.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 namespace {
 
@@ -54,8 +53,6 @@ void extractOrderItem(const ZyrJsonObject& order, std::map<std::string, std::str
             record[*key] = v;
     }
 }
-
-bool onlyOf(const std::string& s, const char* allowed) { return s.find_first_not_of(allowed) == std::string::npos; }
 
 }  // namespace
 
@@ -119,36 +116,10 @@ OrdersListResult ZyrGetListOrdersResponse::getOrdersList(const std::map<std::str
 std::map<std::string, std::pair<std::string, int>>
 ZyrGetNodeIPResponse::getNodeIPs(const std::map<std::string, std::string>& params)
 {
-    std::map<std::string, std::pair<std::string, int>> nodes;
     const std::string text = requestToNodeText(params);
     if (text.empty()) {
         ZyrLogMessage(ZYR_LOG_WARNING, kNodesTag) << "[ZyrGetNodeIPResponse] Empty response from node list";
-        return nodes;
+        return {};
     }
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty())
-            continue;
-        std::istringstream fields(line);
-        std::string address, ip;
-        int port = 0;
-        if (!(fields >> address >> ip >> port))
-            continue;
-        if (address.size() <= 6 || address.find("::") == std::string::npos ||
-            !onlyOf(address, "0123456789abcdefABCDEF:"))
-            continue;
-        if (!onlyOf(ip, "0123456789.") || std::count(ip.begin(), ip.end(), '.') != 3)
-            continue;
-        if (port <= 0)
-            continue;
-        ZyrLogMessage(ZYR_LOG_DEBUG, kNodesTag)
-            << "[ZyrGetNodeIPResponse] Parsed: addr='" << address << "' ip='" << ip << "' port=" << port;
-        nodes[address] = {ip, port};
-    }
-    ZyrLogMessage(ZYR_LOG_INFO, kNodesTag)
-        << "[ZyrGetNodeIPResponse] Total parsed:" << static_cast<int>(nodes.size()) << "nodes";
-    if (nodes.empty())
-        ZyrLogMessage(ZYR_LOG_WARNING, kNodesTag) << "[ZyrGetNodeIPResponse] No valid node entries found in response";
-    return nodes;
+    return Zyr::readNodeIpTable(text);
 }

@@ -27,6 +27,7 @@ public:
 class ZyrGetNodeIPResponse : public ZyrNodeListRequest {
 public:
     using ZyrNodeListRequest::ZyrNodeListRequest;
-    // Node address ("XXXX::XXXX::XXXX::XXXX") to its IPv4 address and port (> 0).
+    // Node address ("XXXX::XXXX::XXXX::XXXX") to its IPv4 address and port (1 .. 65535), read
+    // by Zyr::readNodeIpTable from the node list's text.
     std::map<std::string, std::pair<std::string, int>> getNodeIPs(const std::map<std::string, std::string>& params);
 };

@@ -15,6 +15,7 @@
 #include "app/commands/transactions/zyr_staking_transaction_commands.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
 #include "app/commands/update/register_update_commands.h"
+#include "app/commands/vpn/register_vpn_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/commands/xchange/register_xchange_commands.h"
 #include "app/core/zyr_thread_checks.h"
@@ -47,6 +48,8 @@ void registerAllFamilies()
     registerStakingQueryCommands(factory);
     // The exchange service: orders, pairs, rates, transactions and order removal.
     registerXchangeCommands(factory);
+    // VPN order creation and the VPN server list.
+    registerVpnCommands(factory);
     // Transactions complete their fees through the node's fee reply.
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
 }

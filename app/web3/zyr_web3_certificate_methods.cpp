@@ -1,8 +1,6 @@
-// Certificate, order and voting methods: list and create certificates, list a network's
-// service orders, and list, read, create and vote in polls.
-//
-// The VPN order creation and the VPN server list stay out of the catalogue until their
-// commands exist: a method must never answer for a command the wallet cannot run.
+// Certificate, order, VPN and voting methods: list and create certificates, list a network's
+// service orders and create a VPN order, list the VPN servers on offer, and list, read, create
+// and vote in polls.
 #include "app/web3/zyr_web3_catalogue_method.h"
 
 #include <QJsonArray>
@@ -71,7 +69,23 @@ void registerCertificateOrderMethods(Web3MethodRegistry& registry)
          param("tokenName", ParamType::String, false, {}, "token_name", "Token name"),
          param("price_min", ParamType::String, false, {}, "price_min", "Minimum price in mivanto"),
          param("price_max", ParamType::String, false, {}, "price_max", "Maximum price in mivanto")}}));
-    // vorteline_createOrder (ZyrCreateVPNOrder) comes here once its command exists.
+    // The order creation command reads the price from "value" and the conditional transaction
+    // from "hash" when its own keys are absent; "units" is the count of units the order sells.
+    add(registry,
+        {"vorteline_createOrder", {"CreateOrder"}, "orders", true, "ZyrCreateVPNOrder", "Create VPN order",
+         {networkParam(), param("direction", ParamType::String, false, {}, "direction", "Order direction (sell, buy)"),
+          param("srv_uid", ParamType::Number, false, {}, "srv_uid", "Service UID (1 for VPN)"),
+          param("value", ParamType::String, false, {}, "value", "Order price in mivanto"),
+          param("unit", ParamType::String, false, {}, "unit", "Unit type (MB, SEC, DAY, KB, B, PCS)"),
+          param("tokenName", ParamType::String, false, {}, "token_name", "Token name"),
+          param("certName", ParamType::String, false, {}, "certName", "Certificate name"),
+          param("addr", ParamType::String, false, {}, "addr", "Node address"),
+          param("hashTx", ParamType::String, false, {}, "hash", "Conditional transaction hash"),
+          param("expires", ParamType::Number, false, {}, "expires", "Unix timestamp when order expires"),
+          param("ext", ParamType::String, false, {}, "ext", "Extra parameters"),
+          param("region", ParamType::String, false, {}, "region", "Region/country"),
+          param("continent", ParamType::String, false, {}, "continent", "Continent name"),
+          param("units", ParamType::String, false, {}, "units", "Number of units sold")}});
 }
 
 void registerVotingMethods(Web3MethodRegistry& registry)
@@ -93,7 +107,8 @@ void registerVotingMethods(Web3MethodRegistry& registry)
                    {networkParam(), walletParam(), pollHashParam(),
                     param("optionIdx", ParamType::String, true, {}, "optionIdx", "Answer option index (0-based)"),
                     param("certName", ParamType::String, false, {}, "certName", "Certificate for signing")}});
-    // vorteline_getVpnServerList (ZyrGetVpnServerListCommand) comes here once its command exists.
+    add(registry, {"vorteline_getVpnServerList", {"GetVpnServerList"}, "vpn", false, "ZyrGetVpnServerListCommand",
+                   "Get list of available VPN servers", {networkParam()}});
 }
 
 }  // namespace Web3

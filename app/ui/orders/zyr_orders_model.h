@@ -29,6 +29,8 @@ struct ZyrServiceOrder {
     QString sellToken;
     QString rate;
     QString filled;
+
+    bool operator==(const ZyrServiceOrder&) const = default;
 };
 
 class ZyrOrdersModel : public ZyrFieldTableModel<ZyrOrdersModel, ZyrServiceOrder> {

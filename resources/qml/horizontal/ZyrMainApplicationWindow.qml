@@ -456,6 +456,7 @@ Item {
                       : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml"
                       : tag === "TX explorer" ? "qrc:/horizontal/History/ZyrHistoryTab.qml"
                       : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml"
+                      : tag === "Orders" ? "qrc:/horizontal/Orders/ZyrOrdersTab.qml"
                       : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml"
                       : tag === "dApps" ? "qrc:/horizontal/dApps/ZyrAppsTab.qml" : ""
             }

@@ -51,7 +51,7 @@ Item {
     function openTab(tag) {
         if (tag === currentTag)
             return
-        var name = tag
+        var name = tag === "Orders" ? qsTr("Orders") : tag
         for (var i = 0; i < tabs.length; ++i)
             if (tabs[i].tag === tag)
                 name = tabs[i].name
@@ -172,6 +172,7 @@ Item {
                       : tag === "DEX-2" ? "qrc:/vertical/Dex/ZyrDexScreen.qml"
                       : tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml"
                       : tag === "Web" ? "qrc:/vertical/dApps/ZyrAppsTab.qml"
+                      : tag === "Orders" ? "qrc:/vertical/Orders/ZyrOrdersPage.qml"
                       : tag === "Transactions" ? "qrc:/vertical/History/ZyrHistoryTab.qml" : ""
             }
         }
@@ -264,6 +265,13 @@ Item {
                         }
                     }
                 }
+            }
+            // The node's service orders: shown in the local node mode only.
+            Button {
+                objectName: "drawerOrdersButton"
+                visible: app.nodeMode === 0
+                text: qsTr("Orders")
+                onClicked: { networkDrawer.close(); mainWindow.openTab("Orders") }
             }
         }
     }

@@ -33,6 +33,7 @@ LIBRARIES = {
     "commands/console": ("zyr_app_console_commands", 5),
     "commands/conditional": ("zyr_app_conditional_commands", 5),
     "commands/xchange": ("zyr_app_xchange_commands", 5),
+    "commands/vpn": ("zyr_app_vpn_commands", 5),
     "ui": ("zyr_app_ui", 6),                # screen modules, data managers, models
     "web3": ("zyr_app_web3", 6),
     "shell": ("zyr_app_shell", 7),          # application object, controllers, start-up wiring

@@ -298,6 +298,18 @@ TEST_F(Web3CatalogueTest, CertificateOrderAndVotingMethods)
         {"GetOrdersList", R"({"network":"Dunmoor"})", R"({"network":"Dunmoor"})", "{}", "[]"},
         {"VotingList", R"({"net":"Dunmoor"})", R"({"network":"Dunmoor"})", R"([{"hash":"0xP","question":"Q"}])",
          R"([{"hash":"0xP","question":"Q"}])"},
+        {"CreateOrder",
+         R"({"net":"Dunmoor","direction":"sell","srv_uid":"1","value":"2.5","unit":"SEC","tokenName":"ZORB",
+             "certName":"c","addr":"AAAA::0000::0000::0001","hashTx":"0xC","expires":"1700000000","units":"3600",
+             "region":"Pello","continent":"Europe","ext":""})",
+         R"({"network":"Dunmoor","direction":"sell","srv_uid":1,"value":"2.5","unit":"SEC","token_name":"ZORB",
+             "certName":"c","addr":"AAAA::0000::0000::0001","hash":"0xC","expires":1700000000,"units":"3600",
+             "region":"Pello","continent":"Europe"})",
+         R"({"success":true,"message":"VPN order successfully created","hash":"0xAB"})",
+         R"({"success":true,"message":"VPN order successfully created","hash":"0xAB"})"},
+        {"vorteline_getVpnServerList", R"({"net":"Dunmoor"})", R"({"network":"Dunmoor"})",
+         R"([{"address":"10.1.0.1","port":8079,"nodeAddr":"AAAA::0000::0000::0001","pkey":"0xP","prices":[]}])",
+         R"([{"address":"10.1.0.1","port":8079,"nodeAddr":"AAAA::0000::0000::0001","pkey":"0xP","prices":[]}])"},
         {"VotingDump", R"({"network":"Dunmoor","hashTx":"0xP"})", R"({"network":"Dunmoor","tx_hash":"0xP"})", "{}",
          "{}"},
         {"VotingCreate",
@@ -312,6 +324,8 @@ TEST_F(Web3CatalogueTest, CertificateOrderAndVotingMethods)
     runRefusals({
         {"GetOrdersList", R"({"network":"Dunmoor","unit":"SEC"})",
          "Parameter 'unit' must be a valid number, got: 'SEC'"},
+        {"CreateOrder", R"({"unit":"SEC"})", "Missing required parameter: network"},
+        {"GetVpnServerList", "{}", "Missing required parameter: network"},
         {"CreateCertificate", R"({"type":"sig_dil"})", "Missing required parameter: certName"},
     });
     // A failed creation reaches the dApp as the command's own refusal.
@@ -447,6 +461,7 @@ TEST_F(Web3CatalogueTest, EveryWriteMethodWaitsForTheUser)
     }
     for (const char* write : {"vorteline_sendTransaction", "vorteline_nodeAdd", "vorteline_txSharedSign",
                               "vorteline_condTxRemove", "vorteline_removeItemQueue", "vorteline_createCertificate",
+                              "vorteline_createOrder",
                               "vorteline_stake", "vorteline_unstake", "vorteline_stakeLockHold",
                               "vorteline_stakeLockTake", "vorteline_delegate", "vorteline_srvStakeDelegate",
                               "vorteline_srvStakeInvalidate", "vorteline_createOrderStaker",
@@ -787,4 +802,41 @@ TEST_F(Web3CatalogueTest, WholeCatalogueOrderAndCategories)
     EXPECT_EQ(dex.size(), 20) << dex.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(registry->getMethodsByCategory(QStringLiteral("general")).isEmpty());
     EXPECT_EQ(registry->getMethodsByCategory(QStringLiteral("staking")).size(), 11);
+}
+
+// The catalogue holds exactly the methods a dApp is promised, no more and no fewer.
+TEST_F(Web3CatalogueTest, CatalogueHoldsExactlyTheListedNames)
+{
+    const QStringList listed = {
+        "vorteline_getWallets", "vorteline_getWalletData", "vorteline_getWalletsWithData",
+        "vorteline_getWalletOutputs", "vorteline_getNetworks", "vorteline_getFee", "vorteline_getNetId",
+        "vorteline_getNodeNetState", "vorteline_getNodeStatus", "vorteline_getNodeIP", "vorteline_nodeDump",
+        "vorteline_nodeList", "vorteline_nodeAdd", "vorteline_getTransactions", "vorteline_getLedgerTxHash",
+        "vorteline_sendTransaction", "vorteline_txCreateJson", "vorteline_condTxCreate", "vorteline_condTxRefill",
+        "vorteline_condTxRemove", "vorteline_condTxInfo", "vorteline_condTxHistory", "vorteline_condTxList",
+        "vorteline_txSharedHold", "vorteline_txSharedTake", "vorteline_txSharedRefill", "vorteline_txSharedSign",
+        "vorteline_stake", "vorteline_unstake", "vorteline_stakeLockHold", "vorteline_stakeLockTake",
+        "vorteline_delegate", "vorteline_srvStakeDelegate", "vorteline_srvStakeInvalidate",
+        "vorteline_createOrderStaker", "vorteline_createOrderValidator", "vorteline_getStakeKeys",
+        "vorteline_getListKeys", "vorteline_getCertificates", "vorteline_createCertificate", "vorteline_getOrdersList",
+        "vorteline_createOrder", "vorteline_getMempoolList", "vorteline_getMempoolTxHash", "GetQueueList",
+        "vorteline_getQueueHash", "vorteline_removeItemQueue", "GetDexOrderList", "GetDexPairs", "GetDexPairRate",
+        "DexOrderPurchase", "DexOrderCreate", "vorteline_cancelXchangeOrder", "GetSrvDexPairs", "GetSrvDexOrderBook",
+        "GetSrvDexOrders", "GetSrvDexHistory", "GetSrvDexStatus", "SrvDexOrderCreate", "SrvDexOrderRemove",
+        "SrvDexOrderUpdate", "SrvDexPurchase", "SrvDexPurchaseMulti", "GetSrvDexPurchaseAutoDryRun",
+        "SrvDexPurchaseAuto", "SrvDexCancelAll", "SrvDexMigrate", "vorteline_votingList", "vorteline_votingDump",
+        "vorteline_votingCreate", "vorteline_votingVote", "vorteline_getVpnServerList", "vorteline_ping",
+        "vorteline_getMethods", "vorteline_getVersions", "vorteline_connect", "vorteline_disconnect",
+        "vorteline_checkMethodPermission"};
+    Web3::Web3MethodRegistry catalogue;
+    Web3::registerWeb3Catalogue(catalogue);
+    QStringList expected = listed;
+    expected.sort();
+    QStringList names = catalogue.getMethodNames();
+    names.sort();
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(catalogue.findMethod(QStringLiteral("CreateOrder"))->category(), QStringLiteral("orders"));
+    EXPECT_TRUE(catalogue.findMethod(QStringLiteral("CreateOrder"))->requiresApproval());
+    EXPECT_EQ(catalogue.findMethod(QStringLiteral("GetVpnServerList"))->category(), QStringLiteral("vpn"));
+    EXPECT_FALSE(catalogue.findMethod(QStringLiteral("GetVpnServerList"))->requiresApproval());
 }

@@ -1,0 +1,8 @@
+// The VPN family's one registration point: ZyrCreateVPNOrder and ZyrGetVpnServerListCommand,
+// made by name through the worker factory under their catalogue names. The shell calls it
+// once at start-up on the main thread, before commands are dispatched.
+#pragma once
+
+class ZyrWorkerFactory;
+
+void registerVpnCommands(ZyrWorkerFactory& factory);

@@ -1,0 +1,216 @@
+// The order creation form ("New Order"): a VPN order or a validator-fee ("Stake") order. The
+// checks of OrderForm.js run on "Create new Order"; the first failing message shows under
+// the form. The outcome arrives through ordersModule's creation signals.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "OrderForm.js" as Form
+
+Item {
+    id: form
+    objectName: "orderCreatePanel"
+    signal created(var result)
+    signal closeRequested()
+
+    property string orderType: "VPN"
+    property string errorText: ""
+    readonly property var networks: (typeof mainWindow !== "undefined" && mainWindow.tokenNetworks) ? mainWindow.tokenNetworks : []
+    readonly property string network: networkCombo.currentIndex >= 0 ? networkCombo.currentText : ""
+    readonly property var networkTokens: {
+        for (var i = 0; i < networks.length; ++i)
+            if (networks[i].network === network)
+                return (networks[i].tokens || []).map(function (t) { return t.name })
+        return []
+    }
+    readonly property var continents: ["Africa", "Europe", "North America", "South America", "Southeast Asia", "Asia",
+                                       "Oceania", "Antarctica"]
+
+    Component.onCompleted: if (typeof certificatesModule !== "undefined") certificatesModule.statusProcessing = true
+    Component.onDestruction: if (typeof certificatesModule !== "undefined") certificatesModule.statusProcessing = false
+
+    function fields() {
+        return {
+            network: network,
+            price: priceField.text.trim(),
+            priceToken: tokenCombo.currentIndex >= 0 ? tokenCombo.currentText : "",
+            unit: unitCombo.currentText,
+            units: unitsField.text.trim(),
+            nodeAddress: nodeAddressField.text.trim(),
+            certificate: certCombo.currentIndex >= 0 ? certCombo.currentText : "",
+            region: regionField.text.trim(),
+            continent: continentCombo.currentIndex >= 0 ? continentCombo.currentText : "",
+            fee: feeField.text.trim()
+        }
+    }
+
+    function submit() {
+        var f = fields()
+        errorText = orderType === "VPN" ? Form.vpnError(f) : Form.stakeError(f)
+        if (errorText !== "")
+            return false
+        if (orderType === "VPN")
+            ordersModule.createVPNOrder(Form.vpnArgs(f))
+        else
+            ordersModule.createStakeOrder(f.network, f.fee, f.certificate)
+        return true
+    }
+
+    Connections {
+        target: ordersModule
+        function onSigCreateVPNOrder(result) { form.created(result) }
+        function onSigCreateStakeOrder(result) { form.created(result) }
+    }
+
+    Text {
+        id: title
+        objectName: "orderCreateTitle"
+        text: qsTr("New Order")
+        color: currTheme.text
+        font.pixelSize: 16 * pt
+        font.bold: true
+    }
+    ToolButton {
+        objectName: "orderCreateClose"
+        anchors.right: parent.right
+        anchors.verticalCenter: title.verticalCenter
+        icon.source: "qrc:/icons/light/x-lg.svg"
+        onClicked: form.closeRequested()
+    }
+
+    Flickable {
+        anchors.top: title.bottom
+        anchors.topMargin: 12 * pt
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: fieldsColumn.implicitHeight
+        clip: true
+        ColumnLayout {
+            id: fieldsColumn
+            width: parent.width
+            spacing: 6 * pt
+
+            Label { text: qsTr("Select Type"); color: currTheme.textSecondary }
+            ComboBox {
+                id: typeCombo
+                objectName: "orderTypeCombo"
+                Layout.fillWidth: true
+                model: ["VPN", "Stake"]
+                onActivated: { form.orderType = currentText; form.errorText = "" }
+            }
+            Label { text: qsTr("Network"); color: currTheme.textSecondary }
+            ComboBox {
+                id: networkCombo
+                objectName: "orderNetworkCombo"
+                Layout.fillWidth: true
+                model: form.networks.map(function (n) { return n.network })
+                currentIndex: -1
+                displayText: currentIndex >= 0 ? currentText : qsTr("Networks")
+                onActivated: tokenCombo.currentIndex = -1
+            }
+
+            Label { visible: form.orderType === "Stake"; text: qsTr("Fee value"); color: currTheme.textSecondary }
+            TextField {
+                id: feeField
+                objectName: "orderFeeField"
+                visible: form.orderType === "Stake"
+                Layout.fillWidth: true
+                placeholderText: "0.0"
+                validator: RegularExpressionValidator { regularExpression: /^[0-9]*(\.[0-9]{0,18})?$/ }
+            }
+
+            Label { visible: form.orderType === "VPN"; text: qsTr("Price"); color: currTheme.textSecondary }
+            RowLayout {
+                visible: form.orderType === "VPN"
+                Layout.fillWidth: true
+                TextField {
+                    id: priceField
+                    objectName: "orderPriceField"
+                    Layout.fillWidth: true
+                    placeholderText: "0.0"
+                    validator: RegularExpressionValidator { regularExpression: /^[0-9]*(\.[0-9]{0,18})?$/ }
+                }
+                ComboBox {
+                    id: tokenCombo
+                    objectName: "orderTokenCombo"
+                    model: form.networkTokens
+                    currentIndex: -1
+                    displayText: currentIndex >= 0 ? currentText : qsTr("Tokens")
+                }
+            }
+            Label { visible: form.orderType === "VPN"; text: qsTr("Amount units"); color: currTheme.textSecondary }
+            RowLayout {
+                visible: form.orderType === "VPN"
+                Layout.fillWidth: true
+                TextField {
+                    id: unitsField
+                    objectName: "orderUnitsField"
+                    Layout.fillWidth: true
+                    placeholderText: "0"
+                    maximumLength: 40
+                    validator: RegularExpressionValidator { regularExpression: /^[0-9]{0,40}$/ }
+                }
+                ComboBox {
+                    id: unitCombo
+                    objectName: "orderUnitCombo"
+                    model: ["SEC"]
+                }
+            }
+            Label { visible: form.orderType === "VPN"; text: qsTr("Node address"); color: currTheme.textSecondary }
+            TextField {
+                id: nodeAddressField
+                objectName: "orderNodeAddressField"
+                visible: form.orderType === "VPN"
+                Layout.fillWidth: true
+                placeholderText: "0000:0000:0000:0000"
+                validator: RegularExpressionValidator {
+                    regularExpression: /^[0-9A-Za-z]{0,4}(::?[0-9A-Za-z]{0,4}){0,3}:?$/
+                }
+            }
+            Label { visible: form.orderType === "VPN"; text: qsTr("Region"); color: currTheme.textSecondary }
+            TextField {
+                id: regionField
+                objectName: "orderRegionField"
+                visible: form.orderType === "VPN"
+                Layout.fillWidth: true
+                placeholderText: qsTr("None")
+                maximumLength: 100
+                validator: RegularExpressionValidator { regularExpression: /^[A-Za-z]{0,100}$/ }
+            }
+            Label { visible: form.orderType === "VPN"; text: qsTr("Continent"); color: currTheme.textSecondary }
+            ComboBox {
+                id: continentCombo
+                objectName: "orderContinentCombo"
+                visible: form.orderType === "VPN"
+                Layout.fillWidth: true
+                model: form.continents
+                currentIndex: -1
+                displayText: currentIndex >= 0 ? currentText : qsTr("Continent")
+            }
+            Label { text: qsTr("Certificate"); color: currTheme.textSecondary }
+            ComboBox {
+                id: certCombo
+                objectName: "orderCertificateCombo"
+                Layout.fillWidth: true
+                model: typeof certificatesModel !== "undefined" ? certificatesModel : []
+                textRole: "completeBaseName"
+                currentIndex: -1
+                displayText: currentIndex >= 0 ? currentText : qsTr("Certificates")
+            }
+            Text {
+                objectName: "orderCreateError"
+                Layout.fillWidth: true
+                text: form.errorText
+                visible: text !== ""
+                color: currTheme.red
+                wrapMode: Text.Wrap
+            }
+            Button {
+                objectName: "orderCreateButton"
+                Layout.fillWidth: true
+                text: qsTr("Create new Order")
+                onClicked: form.submit()
+            }
+        }
+    }
+}

@@ -163,7 +163,8 @@ Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                source: tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml" : ""
+                source: tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml"
+                      : tag === "Master Node" ? "qrc:/vertical/MasterNode/ZyrMasterNodeTab.qml" : ""
             }
         }
     }
@@ -231,6 +232,15 @@ Item {
                     text: app.nodeMode === 0 ? qsTr("Local node") : app.nodeMode === 1 ? qsTr("Remote node") : qsTr("Light mode")
                     color: currTheme.textSecondary
                     font.pixelSize: 13 * pt
+                }
+            }
+            // The master nodes of the node's networks.
+            Button {
+                objectName: "drawerMasterNode"
+                text: qsTr("Master Node")
+                onClicked: {
+                    networkDrawer.close()
+                    mainWindow.openTab("Master Node")
                 }
             }
         }

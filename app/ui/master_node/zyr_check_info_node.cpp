@@ -103,17 +103,7 @@ ZyrCheckInfoNodeAccess ZyrCheckInfoNodeAccess::forWallets(ZyrWalletsManagerBase*
     ZyrCheckInfoNodeAccess access;
     QPointer<ZyrWalletsManagerBase> guarded(manager);
     access.refreshWallets = [guarded](QObject* receiver, std::function<void()> done) {
-        if (!guarded) {
-            qWarning().noquote() << "[ZyrWalletUpdateInfo] Wallet manager is null";
-            done();
-            return;
-        }
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(guarded, &ZyrWalletsManagerBase::allWalletsInfoUpdated, receiver, [once, done] {
-            QObject::disconnect(*once);
-            done();
-        });
-        guarded->updateAllWalletsInfo();
+        zyrRefreshAllWallets(guarded.data(), receiver, std::move(done));
     };
     access.wallets = [guarded] {
         return guarded ? guarded->walletsInfo() : QMap<QString, CommonWallet::WalletInfo>();

@@ -11,6 +11,7 @@
 #include "app/ui/master_node/zyr_master_node_config.h"
 #include "app/ui/networks/zyr_network_info.h"
 
+#include <QDebug>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -18,6 +19,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
 class ZyrNetworkCollector;
@@ -43,6 +45,25 @@ struct ZyrCheckInfoNodeAccess {
     // Through a wallets manager (held guarded) and the local node's configuration.
     static ZyrCheckInfoNodeAccess forWallets(ZyrWalletsManagerBase* manager);
 };
+
+// Asks `manager` (a wallets manager with the signal allWalletsInfoUpdated) to refresh every
+// wallet and calls done() once, on `receiver`'s thread, when a refresh has ended; without a
+// manager done() is called at once.
+template <class Manager>
+void zyrRefreshAllWallets(Manager* manager, QObject* receiver, std::function<void()> done)
+{
+    if (!manager) {
+        qWarning().noquote() << "[ZyrWalletUpdateInfo] Wallet manager is null";
+        done();
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(manager, &Manager::allWalletsInfoUpdated, receiver, [once, done] {
+        QObject::disconnect(*once);
+        done();
+    });
+    manager->updateAllWalletsInfo();
+}
 
 class ZyrCheckInfoNode : public ZyrAbstractMasterNodeCommand {
     Q_OBJECT

@@ -457,6 +457,7 @@ Item {
                       : tag === "TX explorer" ? "qrc:/horizontal/History/ZyrHistoryTab.qml"
                       : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml"
                       : tag === "Orders" ? "qrc:/horizontal/Orders/ZyrOrdersTab.qml"
+                      : tag === "Master Node" ? "qrc:/horizontal/MasterNode/ZyrMasterNodeTab.qml"
                       : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml"
                       : tag === "dApps" ? "qrc:/horizontal/dApps/ZyrAppsTab.qml" : ""
             }

@@ -173,6 +173,7 @@ Item {
                       : tag === "Settings" ? "qrc:/vertical/Settings/ZyrSettingsScreen.qml"
                       : tag === "Web" ? "qrc:/vertical/dApps/ZyrAppsTab.qml"
                       : tag === "Orders" ? "qrc:/vertical/Orders/ZyrOrdersPage.qml"
+                      : tag === "Master Node" ? "qrc:/vertical/MasterNode/ZyrMasterNodeTab.qml"
                       : tag === "Transactions" ? "qrc:/vertical/History/ZyrHistoryTab.qml" : ""
             }
         }
@@ -272,6 +273,15 @@ Item {
                 visible: app.nodeMode === 0
                 text: qsTr("Orders")
                 onClicked: { networkDrawer.close(); mainWindow.openTab("Orders") }
+            }
+            // The master nodes of the node's networks.
+            Button {
+                objectName: "drawerMasterNode"
+                text: qsTr("Master Node")
+                onClicked: {
+                    networkDrawer.close()
+                    mainWindow.openTab("Master Node")
+                }
             }
         }
     }

@@ -54,6 +54,11 @@
 #include "web3/web3_test_util.h"
 #include "web3/dapps/zip_builder.h"
 #include "app/web3/zyr_http_protocol.h"
+#include "app/ui/master_node/zyr_master_node_data_manager.h"
+#include "app/ui/master_node/zyr_module_master_node.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <functional>
 #include <iostream>
@@ -1542,4 +1547,220 @@ TEST(ShellWindowTest, DISABLED_DappsScreensRunDownloadsActivatesAndDeleteOffersI
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
     qputenv("ZYR_DAPPS_REPOSITORY", "http://127.0.0.1:1");
+}
+
+// --- The master-node screens, through the real module on the fake node and a stand-in local
+// install: the first opening's node check finds the node among Dunmoor's validators and shows
+// it as a master node; the form, the progress panel and both popups; the compact layout.
+namespace {
+
+QObject* s_masterNodeModule()
+{
+    return s_shell().app->modulesController()->getModule("nodeMasterModule");
+}
+
+QString s_textOf(const QString& name)
+{
+    QObject* o = s_find(name);
+    return o ? o->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+}
+
+}  // namespace
+
+TEST(ShellWindowTest, DISABLED_MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    shell.node->allowUnknownCommands();
+    const QString kAddr = QStringLiteral("AAAA::0000::0000::0001");
+    const QString kTx = QStringLiteral("0x00000000000000000000000000000000000000000000000000000000000000EE");
+    // Dunmoor's validator keys hold this node; the other networks' do not.
+    shell.node->setFixture(QStringLiteral("srv_stake list keys -net Dunmoor"),
+                           QJsonObject{{"result", QJsonArray{QJsonArray{QJsonObject{
+                                                      {"tx_hash", kTx},
+                                                      {"pkey_hash", "0x00000000000000000000000000000000000000000000000000000000000000EF"},
+                                                      {"node_addr", kAddr}, {"stake_value", "10.0"}}}}}});
+    shell.node->setFixture(QStringLiteral("tx_history"),
+                           QJsonObject{{"result", QJsonArray{QJsonObject{{"hash", kTx}, {"status", "ACCEPTED"},
+                                                                         {"action", "stake"}, {"token_ticker", "ZORB"}}}}});
+
+    const QString root = QDir::cleanPath(QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::CONFIG_PATH) + "/..");
+    ZyrFakeInstall install(root, shell.node->rpcPort(), shell.node->notifyPort());
+    ZyrNotifyController* notify = shell.app->serviceController()->getNotifyController();
+    shell.app->setNodeMode(0);
+    s_closeShellPopups();
+    ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
+    ASSERT_GE(shell.node->waitNotifyClients(1), 1);
+    const QByteArray status = R"({"current_addr":"AAAA::0000::0000::0001","states":{"current":"NET_STATE_ONLINE","target":"NET_STATE_ONLINE"}})";
+    shell.node->notify({R"({"class":"NetsInfo","networks":{"Dunmoor":)" + status + R"(,"Pravon":)" + status +
+                        R"(,"Kelmar":)" + status + "}}" + QByteArray(1, '\0')});
+    ZyrDataManager* data = shell.app->serviceController()->getDataManager();
+    ASSERT_TRUE(s_wait([&]() { return data->getNetworkList() == QStringList{"Dunmoor", "Kelmar", "Pravon"}; }, 10000));
+
+    QObject* module = s_masterNodeModule();
+    ASSERT_TRUE(module);
+    s_click(s_item("menuTab_Master Node"));
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeTab") != nullptr; }, 10000));
+    EXPECT_TRUE(module->property("statusProcessing").toBool());
+
+    // The first opening checks every network; Dunmoor's node becomes a stored master node.
+    ASSERT_TRUE(s_wait([]() {
+        QObject* icon = s_find("masterNodeTabIcon_Dunmoor");
+        return icon && icon->property("kind").toString() == "master";
+    }, 60000));
+    s_click(s_item("masterNodeTab_Dunmoor"));
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeDetails") != nullptr; }));
+    EXPECT_EQ(s_textOf("masterNodeValue_nodeAddress"), kAddr);
+    EXPECT_EQ(s_find("masterNodeValidatorRow_blocks")->property("value").toString(), "1234");
+    EXPECT_EQ(s_find("masterNodeValidatorRow_rewards")->property("value").toString(), "1.5 ZORB");
+    EXPECT_FALSE(s_find("masterNodeRow_status"));
+    EXPECT_TRUE(s_item("masterNodeUpdateButton")->isVisible());
+    EXPECT_TRUE(s_item("masterNodeDelete")->isVisible());
+    s_shot("master-node-details");
+
+    // The remove popup names what goes and asks for the tick at every opening.
+    s_click(s_item("masterNodeDelete"));
+    QObject* remove = s_find("removeMasterNodePopup");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(remove); }));
+    EXPECT_EQ(s_textOf("removeMasterNodeNetwork"), "Dunmoor");
+    EXPECT_EQ(s_textOf("removeMasterNodeAddress"), kAddr);
+    EXPECT_FALSE(s_find("removeMasterNodeConfirm")->property("enabled").toBool());
+    s_click(s_item("removeMasterNodeSure"));
+    EXPECT_TRUE(s_find("removeMasterNodeConfirm")->property("enabled").toBool());
+    s_shot("master-node-remove-popup");
+    s_click(s_item("removeMasterNodeClose"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(remove); }));
+    s_click(s_item("masterNodeDelete"));
+    ASSERT_TRUE(s_wait([&]() { return s_opened(remove); }));
+    EXPECT_FALSE(s_find("removeMasterNodeSure")->property("checked").toBool());
+    EXPECT_FALSE(s_find("removeMasterNodeConfirm")->property("enabled").toBool());
+    s_click(s_item("removeMasterNodeClose"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(remove); }));
+
+    // A master node missing at the last check: the tab's icon and the "Status:" row, which
+    // opens the not-found popup.
+    auto* mn = qobject_cast<ZyrModuleMasterNode*>(module);
+    ASSERT_TRUE(mn);
+    QVariantMap stored = mn->dataManager()->getMasterNode("Dunmoor");
+    stored.insert("nodeNotFound", true);
+    mn->dataManager()->setMasterNode("Dunmoor", stored);
+    mn->updateModelByNetwork("Dunmoor");
+    ASSERT_TRUE(s_wait([]() { return s_find("masterNodeTabIcon_Dunmoor")->property("kind").toString() == "notFound"; }));
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeValue_status") != nullptr; }));
+    EXPECT_EQ(s_textOf("masterNodeValue_status"), "Master Node is not active");
+    s_click(s_item("masterNodeValue_status"));
+    QObject* notFound = s_find("masterNodeNotFoundPopup");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(notFound); }));
+    EXPECT_EQ(s_textOf("masterNodeNotFoundTitle"), "Master Node Not Found");
+    EXPECT_EQ(s_textOf("masterNodeNotFoundNetwork"), "Dunmoor");
+    s_shot("master-node-not-found-popup");
+    s_click(s_item("masterNodeNotFoundClose"));
+    ASSERT_TRUE(s_wait([&]() { return !s_opened(notFound); }));
+
+    // The requirements: 100000 and 100 for Pravon, 10000 and 10 elsewhere; no update button.
+    s_click(s_item("masterNodeTab_Pravon"));
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeRequirements") != nullptr; }));
+    EXPECT_EQ(s_textOf("masterNodeRequirementBody_3"),
+              "At least 100000 $QAV ready for staking or at least 100 mQAV (received for prior stakes in total of at "
+              "least 100000 $QAV)");
+    EXPECT_FALSE(s_item("masterNodeUpdateButton")->isVisible());
+    s_click(s_item("masterNodeTab_Kelmar"));
+    ASSERT_TRUE(s_wait([]() { return s_textOf("masterNodeRequirementBody_3").startsWith("At least 10000 $- "); }));
+    EXPECT_TRUE(s_textOf("masterNodeRequirementBody_3").contains("at least 10 - "));
+
+    // The form refuses a small stake or a missing certificate before the module is asked.
+    s_click(s_item("masterNodeTab_Pravon"));
+    s_click(s_item("masterNodeStartButton"));
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeStartPanel") != nullptr; }));
+    EXPECT_EQ(s_textOf("masterNodeCertNameField"), "pravon.");
+    EXPECT_EQ(s_textOf("masterNodeIpField"), "127.0.0.1");
+    EXPECT_EQ(s_textOf("masterNodePortField"), "8079");
+    s_shot("master-node-start-form");
+    s_item("masterNodeStakeField")->setProperty("text", "9.5");
+    s_press("masterNodeStartConfirm");
+    EXPECT_EQ(s_textOf("masterNodeStartError"), "The specified value is less than the minimum required.");
+    s_find("masterNodeCertWay")->setProperty("currentIndex", 2);
+    s_item("masterNodeStakeField")->setProperty("text", "10.0");
+    s_press("masterNodeStartConfirm");
+    EXPECT_EQ(s_textOf("masterNodeStartError"), "There is no path to the certificate.");
+    EXPECT_FALSE(module->property("isRegistrationNode").toBool());
+    s_click(s_item("masterNodeStartClose"));
+
+    // A registration whose certificate cannot be copied stops at its first stage: the progress
+    // panel shows the failed row and its text, "Cancel" stays usable and "Retry" shows.
+    QTemporaryDir outside;
+    const QString missing = outside.filePath("pravon.gone.vcert");
+    mn->tryGetInfoCertificate(QUrl::fromLocalFile(missing).toString());
+    const int started = mn->startMasterNode({{"certLogic", "uploadCertificate"}, {"certName", "pravon.gone"},
+                                             {"isUploadCert", true}, {"network", "Pravon"}, {"walletName", "w1"},
+                                             {"stakeValue", "10.0"}, {"stakeToken", "mQAV"}, {"fee", "0.05"}});
+    ASSERT_EQ(started, 0);
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeProgressPanel") != nullptr; }));
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeRetryButton") && s_item("masterNodeRetryButton")->isVisible(); }, 10000));
+    EXPECT_EQ(s_textOf("masterNodeProgressText"), "Couldn't copy the file.");
+    EXPECT_EQ(s_find("masterNodeStep_0")->property("result").toInt(), 2);
+    EXPECT_TRUE(s_find("masterNodeCancelButton")->property("enabled").toBool());
+    EXPECT_EQ(s_textOf("masterNodeCancelButton"), "Cancel");
+    s_shot("master-node-progress-failed");
+
+    // Every error code's text, as the registration reports it.
+    const std::pair<int, const char*> codes[] = {
+        {16, "Node is not on the list yet. Please check its status in 15 seconds."},
+        {21, "Problems with stopping the node."},
+        {22, "There is a problem with launching the node. You may not have confirmed the launch."},
+        {9, "There was a problem with the detention of tokens, we need to make another attempt."},
+        {23, ""},
+    };
+    for (const auto& [code, text] : codes) {
+        QMetaObject::invokeMethod(module, "errorCreation", Q_ARG(int, code));
+        EXPECT_EQ(s_textOf("masterNodeProgressText"), QString::fromUtf8(text)) << code;
+    }
+    // While tokens are locked "Cancel" waits, unless that stage failed.
+    mn->dataManager()->setStartStage({{Zyr::MasterNodeTypes::SENDING_STAKE, 4}, {Zyr::MasterNodeTypes::SEND_FORM, 5}});
+    QMetaObject::invokeMethod(module, "creationStageChanged");
+    EXPECT_TRUE(s_find("masterNodeCancelButton")->property("enabled").toBool());
+    QMetaObject::invokeMethod(module, "errorCreation", Q_ARG(int, -1));
+    EXPECT_EQ(s_textOf("masterNodeProgressText"), "Locking tokens");
+    EXPECT_FALSE(s_find("masterNodeCancelButton")->property("enabled").toBool());
+    const std::pair<Zyr::MasterNodeTypes::LaunchStage, const char*> stages[] = {
+        {Zyr::MasterNodeTypes::RESTARTING_NODE, "Rebooting the node"},
+        {Zyr::MasterNodeTypes::BACK_STAKE, "Return of m-tokens"},
+        {Zyr::MasterNodeTypes::START_NODE, "Launching the node"},
+    };
+    for (const auto& [stage, text] : stages) {
+        mn->dataManager()->setStartStage({{stage, 2}});
+        QMetaObject::invokeMethod(module, "creationStageChanged");
+        EXPECT_EQ(s_textOf("masterNodeProgressText"), QString::fromUtf8(text)) << int(stage);
+    }
+    // The lock accepted, the stake hash is to be sent: the done panel.
+    mn->dataManager()->setStartStage({{Zyr::MasterNodeTypes::SEND_FORM, 5}});
+    QMetaObject::invokeMethod(module, "creationStageChanged");
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeDonePanel") != nullptr; }));
+    EXPECT_EQ(s_textOf("masterNodeDoneTitle"), "Master node created successfully!");
+    mn->cenceledRegistration();
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeActionsPanel") != nullptr; }));
+    EXPECT_FALSE(module->property("isRegistrationNode").toBool());
+
+    // The compact layout reaches the same page from its networks drawer.
+    s_gui()->setGuiMode("vertical");
+    ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_click(s_item("networkDrawerButton"));
+    ASSERT_TRUE(s_wait([]() { return s_opened(s_find("networkDrawer")); }));
+    s_click(s_item("drawerMasterNode"));
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeTab") != nullptr && s_item("masterNodeTabs"); }, 10000));
+    EXPECT_TRUE(s_find("masterNodeTab")->property("compact").toBool());
+    ASSERT_TRUE(s_wait([]() { return s_find("masterNodeTab_Dunmoor") != nullptr; }));
+    s_click(s_item("masterNodeTab_Dunmoor"));
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeDetails") != nullptr; }));
+    s_shot("master-node-vertical");
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
+    s_click(s_item("menuTab_Settings"));
+    ASSERT_TRUE(s_wait([]() { return s_item("masterNodeTab") == nullptr; }));
+    EXPECT_FALSE(module->property("statusProcessing").toBool());
+    mn->cleareMasterNodeData();
+    QDir(root).removeRecursively();
 }

@@ -259,7 +259,16 @@ TEST(ZyrExtendedNetworkInfo, BuiltFromStatusAndMergedFromMaps)
 {
     NetworkInfo status = s_net("Alder", kAddrA);
     status.syncPercent = "100";
+    status.errorMessage = "link lost";
     ZyrExtendedNetworkInfo n(status);
+    // The error text has no field; a copy carries the flag with the texts.
+    n.nodeFound = true;
+    n.summary = "checked";
+    const ZyrExtendedNetworkInfo copy = n;
+    EXPECT_TRUE(copy.nodeFound);
+    EXPECT_EQ(copy, n);
+    n.nodeFound = false;
+    n.summary.clear();
     EXPECT_EQ(n.address, kAddrA);
     EXPECT_EQ(n.syncPercent, "100");
     EXPECT_TRUE(n.nodeIp.isEmpty());

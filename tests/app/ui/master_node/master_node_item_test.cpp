@@ -47,6 +47,29 @@ TEST(MasterNodeModel, FieldsAndRoles)
     EXPECT_EQ(model.getItem(3).isMaster, false);
 }
 
+TEST(MasterNodeModel, RecordKeyAndFieldKinds)
+{
+    ZyrMasterNodeModel model;
+    EXPECT_EQ(model.roleNames().value(275), "rewardWalletAddress");
+    EXPECT_EQ(model.roleNames().value(286), "rewardWalletName");
+
+    ZyrMasterNodeItem a = s_node("K1", "Dunmoor", "10");
+    a.publicKey.clear();
+    ZyrMasterNodeItem b = a;
+    b.stakeValue = "99";
+    b.isActive = true;
+    b.rewardWalletName = "alpha";
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.hashCode(), b.hashCode());
+    b.network = "Pravon";
+    EXPECT_FALSE(a == b);
+
+    EXPECT_FALSE(a.getFieldValue("nothing").isValid());
+    EXPECT_FALSE(a.setFieldValue("nothing", "x"));
+    EXPECT_EQ(a.getFieldValue("isMaster").metaType(), QMetaType::fromType<bool>());
+    EXPECT_EQ(a.getFieldValue("active").metaType(), QMetaType::fromType<QString>());
+}
+
 TEST(MasterNodeModel, KeyedUpdateAndSort)
 {
     ZyrMasterNodeModel model;

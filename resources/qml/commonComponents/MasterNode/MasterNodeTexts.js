@@ -1,0 +1,108 @@
+// Texts and rules of the master-node screens that both layouts share: the stage and error
+// texts of a registration, the start form's refusal texts and checks, the balance the
+// requirements ask for, and which right panel the page shows.
+.pragma library
+
+// Launch stages (the registration's stage numbers).
+var CHECK_PUBLIC_KEY = 0
+var SENDING_STAKE = 4
+var SEND_FORM = 5
+
+function stageText(stage, uploadCertificate) {
+    switch (stage) {
+    case 0: return uploadCertificate ? qsTr("Certificate verification") : qsTr("Creating and verification a certificate")
+    case 1: return qsTr("Configuring the node")
+    case 2: return qsTr("Rebooting the node")
+    case 3: return qsTr("Publishing your node")
+    case 4: return qsTr("Locking tokens")
+    case 5: return qsTr("Requesting to become a master node")
+    case 6: return qsTr("Creating an order for the validator fee")
+    case 7: return qsTr("Deleting an order")
+    case 8: return qsTr("Returning the configuration settings")
+    case 9: return qsTr("Return of m-tokens")
+    case 10: return qsTr("Deleting a node")
+    case 11: return qsTr("Stopping the node")
+    case 12: return qsTr("Launching the node")
+    }
+    return ""
+}
+
+// The text of an error code the registration reports; empty for codes without one.
+function errorText(code) {
+    switch (code) {
+    case 0: return qsTr("There is no certificate name or signature.")
+    case 1: return qsTr("An empty value was specified for freezing m-tokens.")
+    case 2: return qsTr("Other problems. Contact customer support.")
+    case 3: return qsTr("No stake delegate hash found in the mempool.")
+    case 4: return qsTr("No stake delegate hash found in the queue.")
+    case 5: return qsTr("There are node configuration problems.")
+    case 6: return qsTr("The transaction may have failed.")
+    case 7: return qsTr("The value of the desired commission was not found.")
+    case 8: return qsTr("The transaction was not created.")
+    case 9: return qsTr("There was a problem with the detention of tokens, we need to make another attempt.")
+    case 10: return qsTr("The commission payment order has not been created.")
+    case 11: return qsTr("Couldn't create a certificate.")
+    case 12: return qsTr("The public key of the certificate was not found.")
+    case 13: return qsTr("Couldn't copy the file.")
+    case 14: return qsTr("Other problems.")
+    case 15: return qsTr("The list of nodes has not been received.")
+    case 16: return qsTr("Node is not on the list yet. Please check its status in 15 seconds.")
+    case 17: return qsTr("I couldn't add a node.")
+    case 19: return qsTr("There was a problem with the return of tokens.")
+    case 20: return qsTr("No stake invalidate hash found in the mempool.")
+    case 21: return qsTr("Problems with stopping the node.")
+    case 22: return qsTr("There is a problem with launching the node. You may not have confirmed the launch.")
+    }
+    return ""
+}
+
+// The start form's text for a refusal code of startMasterNode; empty for larger codes.
+function refusalText(code) {
+    switch (code) {
+    case 1: return qsTr("The previous master node has not been registered yet.")
+    case 2: return qsTr("The certificate name is not specified correctly")
+    case 3: return qsTr("There is no path to the certificate.")
+    case 4: return qsTr("The wallet name is not specified.")
+    case 5: return qsTr("This wallet name was not found in the list of wallets.")
+    case 6: return qsTr("You need to unlock your wallet.")
+    case 7: return qsTr("The wallet must belong to the node.")
+    }
+    return ""
+}
+
+// The balance line of the requirements: %1 the native ticker, %2 the stake ticker.
+function balanceRequirement(network, nativeTicker, stakeTicker) {
+    if (network === "Pravon")
+        return qsTr("At least 100000 $%1 ready for staking or at least 100 %2 (received for prior stakes in total of at least 100000 $%1)")
+            .arg(nativeTicker).arg(stakeTicker)
+    return qsTr("At least 10000 $%1 ready for staking or at least 10 %2 (received for prior stakes in total of at least 10000 $%1)")
+        .arg(nativeTicker).arg(stakeTicker)
+}
+
+// The form's own checks before the module is asked, in order; the first failure's text or "".
+// math: the coin arithmetic helper (isValid, isLess).
+function formError(math, form, balance) {
+    if (form.certLogic === "existingCertificate" && !form.certPath)
+        return qsTr("There is no path to the certificate.")
+    var stake = String(form.stakeValue || "")
+    if (stake === "" || !math.isValid(stake) || !math.isGreater(stake, "0") || math.isLess(stake, "10.0"))
+        return qsTr("The specified value is less than the minimum required.")
+    if (!math.isValid(String(balance || "")) || math.isLess(String(balance || "0"), stake))
+        return qsTr("There are fewer funds on the balance sheet than indicated.")
+    return ""
+}
+
+// Which right panel the page shows: "actions", "done" or "progress".
+function panelKind(module) {
+    if (module.isMasterNode)
+        return "actions"
+    var regNetwork = module.getDataRegistration("network")
+    var same = regNetwork !== undefined && String(regNetwork) === module.currentNetwork
+    if (module.isSandingDataStage && same)
+        return "done"
+    if (module.creationStage > 0 && same)
+        return "progress"
+    if (module.isRegistrationNode && same)
+        return "progress"
+    return "actions"
+}

@@ -1,0 +1,94 @@
+// The actions panel: the general imports and, for a master node, the validator actions (last
+// actions, orders, removal). The module offers no import of wallets or certificates into the
+// node: the import buttons report "Not a success" through the module's signals' texts.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Rectangle {
+    id: panel
+    objectName: "masterNodeActionsPanel"
+    color: currTheme.panel
+    radius: 8 * pt
+
+    property bool isMaster: nodeMasterModule.isMasterNode
+    signal lastActionsClicked()
+    signal ordersClicked()
+    signal deleteClicked()
+    signal notice(string text, bool ok)
+
+    function reread() { isMaster = nodeMasterModule.isMasterNode }
+    Connections {
+        target: nodeMasterModule
+        function onMasterNodeModelDataChanged() { panel.reread() }
+        function onCurrentNetworkChanged() { panel.reread() }
+        function onMasterNodeDataChanged() { panel.reread() }
+        function onCurrentIndexModelChanged() { panel.reread() }
+        function onRegistrationNodeChanged() { panel.reread() }
+        function onMasterNodeChanged() { panel.reread() }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16 * pt
+        spacing: 10 * pt
+
+        Text {
+            text: qsTr("Actions")
+            color: currTheme.text
+            font.pixelSize: 16 * pt
+            font.bold: true
+        }
+        Button {
+            objectName: "masterNodeImportWallet"
+            text: qsTr("Import an existing wallet")
+            Layout.fillWidth: true
+            onClicked: panel.notImported()
+        }
+        Button {
+            objectName: "masterNodeImportCertificate"
+            text: qsTr("Import certificate")
+            Layout.fillWidth: true
+            onClicked: panel.notImported()
+        }
+        Button {
+            text: qsTr("Add service")
+            visible: false
+        }
+
+        Text {
+            visible: panel.isMaster
+            Layout.topMargin: 8 * pt
+            text: qsTr("Validator Actions")
+            color: currTheme.text
+            font.pixelSize: 16 * pt
+            font.bold: true
+        }
+        Button {
+            objectName: "masterNodeLastActions"
+            visible: panel.isMaster
+            text: qsTr("Last Actions")
+            Layout.fillWidth: true
+            onClicked: panel.lastActionsClicked()
+        }
+        Button {
+            objectName: "masterNodeOrders"
+            visible: panel.isMaster
+            text: qsTr("Orders")
+            Layout.fillWidth: true
+            onClicked: panel.ordersClicked()
+        }
+        Button {
+            objectName: "masterNodeDelete"
+            visible: panel.isMaster
+            text: qsTr("Delete Master node")
+            Layout.fillWidth: true
+            palette.buttonText: currTheme.red
+            onClicked: panel.deleteClicked()
+        }
+        Item { Layout.fillHeight: true }
+    }
+
+    // No wallet or certificate is copied into the node from here.
+    function notImported() { panel.notice(qsTr("Not a success"), false) }
+}

@@ -1,0 +1,117 @@
+// The closing page of a registration: the stake hash to send to the team and the ways to ask
+// for the node's approval. The link addresses are settings ("masterNodeLinks/<key>").
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt.labs.settings
+
+Rectangle {
+    id: done
+    objectName: "masterNodeDonePanel"
+    color: currTheme.panel
+    radius: 8 * pt
+    property string stakeHash: ""
+    signal doneClicked()
+    signal notice(string text, bool ok)
+
+    Settings {
+        id: links
+        category: "masterNodeLinks"
+        property string support: "https://t.me/vorteline_support"
+        property string feedback: "https://vorteline.network/feedback"
+        property string site: "https://vorteline.network"
+        property string email: "support@vorteline.network"
+    }
+
+    function openLink(key) {
+        var url = key === "support" ? links.support : key === "feedback" ? links.feedback : key === "site" ? links.site : ""
+        if (url === "") {
+            console.log("[MasterNode] unknown link", key)
+            return
+        }
+        Qt.openUrlExternally(url)
+    }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 16 * pt
+        contentHeight: column.implicitHeight
+        clip: true
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 10 * pt
+            Image {
+                source: "qrc:/icons/accent/check-circle.svg"
+                sourceSize: Qt.size(40 * pt, 40 * pt)
+                Layout.alignment: Qt.AlignHCenter
+            }
+            Text {
+                objectName: "masterNodeDoneTitle"
+                text: qsTr("Master node created successfully!")
+                color: currTheme.text
+                font.pixelSize: 16 * pt
+                font.bold: true
+                Layout.alignment: Qt.AlignHCenter
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Text { text: qsTr("Hash:"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
+                Text {
+                    objectName: "masterNodeDoneHash"
+                    text: done.stakeHash
+                    color: currTheme.highlight
+                    font.pixelSize: 13 * pt
+                    elide: Text.ElideMiddle
+                    Layout.fillWidth: true
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            app.setClipboardText(done.stakeHash)
+                            done.notice(qsTr("Hash copied"), true)
+                        }
+                    }
+                }
+            }
+            Text {
+                text: qsTr("The hash from the transaction must be sent to the Vorteline team. There are multiple ways to request approval of your node:")
+                color: currTheme.text
+                font.pixelSize: 13 * pt
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+            }
+            Text {
+                objectName: "masterNodeDoneLinks"
+                textFormat: Text.RichText
+                text: "• " + qsTr("via the administrator in the ") + "<a href=\"support\">" + qsTr("Vorteline Support group") + "</a><br>"
+                      + "• " + qsTr("by e-mail to ") + links.email + "<br>"
+                      + "• " + qsTr("via this ") + "<a href=\"feedback\">" + qsTr("Feedback form") + "</a>"
+                      + qsTr(" on the ") + "<a href=\"site\">" + qsTr("Vorteline website") + "</a>"
+                color: currTheme.text
+                linkColor: currTheme.highlight
+                font.pixelSize: 13 * pt
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+                onLinkActivated: function (link) { done.openLink(link) }
+            }
+            Text {
+                textFormat: Text.RichText
+                text: qsTr("If using the ") + "<a href=\"feedback\">" + qsTr("Feedback form") + "</a>"
+                      + qsTr(", please specify the topic of your request as ") + "<b>" + qsTr("master node") + "</b>"
+                      + qsTr(" and leave a valid e-mail address for the team to contact you.")
+                color: currTheme.text
+                linkColor: currTheme.highlight
+                font.pixelSize: 13 * pt
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
+                onLinkActivated: function (link) { done.openLink(link) }
+            }
+            Button {
+                objectName: "masterNodeDoneButton"
+                text: qsTr("Done")
+                Layout.fillWidth: true
+                onClicked: done.doneClicked()
+            }
+        }
+    }
+}

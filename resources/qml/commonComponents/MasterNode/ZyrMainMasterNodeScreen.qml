@@ -1,0 +1,72 @@
+// What a master node needs, for a network that has none: four requirements (the balance one
+// in the network's own tickers) and the button that opens the registration form.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "MasterNodeTexts.js" as Texts
+
+Flickable {
+    id: requirements
+    objectName: "masterNodeRequirements"
+    signal startClicked()
+    contentHeight: column.implicitHeight
+    clip: true
+
+    ColumnLayout {
+        id: column
+        width: requirements.width
+        spacing: 12 * pt
+
+        Text {
+            objectName: "masterNodeRequirementsTitle"
+            text: qsTr("What is needed to set up a master node?")
+            color: currTheme.text
+            font.pixelSize: 18 * pt
+            font.bold: true
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+        }
+
+        Repeater {
+            model: [
+                { head: qsTr("— A machine that will stay running 24/7"),
+                  body: qsTr("A home PC, a VPS or a Raspberry Pi will be suitable.\nA mechanism has been developed to track the participation of master nodes in the consensus, which takes into account inaccessible nodes at the time of voting. Despite this, your node must be online 24/7, otherwise it will not earn validators fees.") },
+                { head: qsTr("— A public IP address"),
+                  body: qsTr("While it is possible to use a private IP address, this will complicate the maintenance process. In the case of a private one, tracking of IP address changes will be required, as well as timely updates to the public node list. Otherwise, the node will not participate in consensus and will not earn validators fees.") },
+                { head: qsTr("— IPv4 protocol"),
+                  body: qsTr("The option to use an IP address with IPv6 protocol will be implemented in the future.") },
+                { head: qsTr("— Your wallet balance must have"),
+                  body: Texts.balanceRequirement(nodeMasterModule.currentNetwork, nodeMasterModule.mainTokenName,
+                                                 nodeMasterModule.stakeTokenName) }
+            ]
+            delegate: ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4 * pt
+                Text {
+                    objectName: "masterNodeRequirementHead_" + index
+                    text: modelData.head
+                    color: currTheme.highlight
+                    font.pixelSize: 14 * pt
+                    font.bold: true
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                }
+                Text {
+                    objectName: "masterNodeRequirementBody_" + index
+                    text: modelData.body
+                    color: currTheme.text
+                    font.pixelSize: 13 * pt
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                }
+            }
+        }
+
+        Button {
+            objectName: "masterNodeStartButton"
+            text: qsTr("Start Master Node")
+            enabled: !nodeMasterModule.isRegistrationNode
+            onClicked: requirements.startClicked()
+        }
+    }
+}

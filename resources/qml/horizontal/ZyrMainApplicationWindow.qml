@@ -449,6 +449,7 @@ Item {
                 source: tag === "Settings" ? "qrc:/horizontal/Settings/ZyrSettingsScreen.qml"
                       : tag === "Certificates" ? "qrc:/horizontal/Certificates/ZyrCertificateTab.qml"
                       : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml"
+                      : tag === "Console" ? "qrc:/horizontal/Console/ZyrConsoleTab.qml"
                       : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml" : ""
             }
         }

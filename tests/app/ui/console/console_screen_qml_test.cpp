@@ -140,7 +140,8 @@ TEST_F(ConsoleScreen, ALineRunsAndTheVeilHoldsAfterAQuickAnswer)
     QQuickItem* field = item("consoleInput");
     ASSERT_TRUE(field);
     field->forceActiveFocus();
-    QTest::keyClicks(window.get(), "  net list ");
+    for (const char c : QByteArray("  net list "))
+        QTest::keyClick(window.get(), c);
     key(Qt::Key_Return);
     EXPECT_TRUE(tab()->property("isProcessing").toBool());
     EXPECT_TRUE(veil());

@@ -54,8 +54,9 @@ void setToolTimeoutMs(int ms)
     s_toolTimeoutMs.store(ms);
 }
 
-std::string callShellCommandForStdout(const std::string& program, const std::vector<std::string>& arguments)
+ToolRun runShellCommand(const std::string& program, const std::vector<std::string>& arguments)
 {
+    ToolRun run;
     QStringList args;
     for (const std::string& a : arguments)
         args << QString::fromStdString(a);
@@ -66,22 +67,31 @@ std::string callShellCommandForStdout(const std::string& program, const std::vec
     if (!process.waitForStarted(10000)) {
         ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "callShellCommandForStdout: start failed:"
                                           << process.errorString().toStdString() << "cmd:" << program;
-        return {};
+        return run;
     }
     if (!process.waitForFinished(s_toolTimeoutMs.load())) {
         process.kill();
         process.waitForFinished(2000);
         ZyrLogMessage(ZYR_LOG_ERROR, TAG) << "callShellCommandForStdout: command did not finish within"
                                           << s_toolTimeoutMs.load() << "ms and was ended, cmd:" << program;
-        return {};
+        return run;
     }
-    const QByteArray output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit)
+    run.output = process.readAllStandardOutput().toStdString();
+    if (process.exitStatus() != QProcess::NormalExit) {
         ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "callShellCommandForStdout: Command crashed, cmd:" << program;
-    else if (process.exitCode() != 0)
+        return run;
+    }
+    run.ran = true;
+    run.exitCode = process.exitCode();
+    if (run.exitCode != 0)
         ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "callShellCommandForStdout: Command exited with status"
-                                            << process.exitCode();
-    return output.toStdString();
+                                            << run.exitCode;
+    return run;
+}
+
+std::string callShellCommandForStdout(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return runShellCommand(program, arguments).output;
 }
 
 std::string VortelineNodeFsBasedImpl::runConfigTool(const std::vector<std::string>& arguments)
@@ -106,6 +116,13 @@ std::string VortelineNodeFsBasedImpl::toolCommandArgs(const std::vector<std::str
     if (isRemote || !nodeInstalled())
         return {};
     return callShellCommandForStdout(nodeToolPath.generic_string(), arguments);
+}
+
+ToolRun VortelineNodeFsBasedImpl::toolRunArgs(const std::vector<std::string>& arguments)
+{
+    if (isRemote || !nodeInstalled())
+        return {};
+    return runShellCommand(nodeToolPath.generic_string(), arguments);
 }
 
 std::string VortelineNodeFsBasedImpl::configCommand(const std::string& command)

@@ -31,6 +31,14 @@ struct NodeVersion {
     std::string first, second, third, fourth;
 };
 
+// One run of a node program: whether it started and ended by itself within the time limit,
+// its exit status and what it printed on its standard output.
+struct ToolRun {
+    bool ran = false;
+    int exitCode = -1;
+    std::string output;
+};
+
 class IVortelineNode {
 public:
     virtual ~IVortelineNode() = default;
@@ -49,6 +57,12 @@ public:
     // (blanks, quotes, a leading "-" after its option): for values from outside. Empty when
     // the node is not installed; this default, for nodes without a tool, is always empty.
     virtual std::string toolCommandArgs(const std::vector<std::string>& arguments)
+    {
+        (void)arguments;
+        return {};
+    }
+    // As toolCommandArgs, with how the run ended; not ran when no node is installed.
+    virtual ToolRun toolRunArgs(const std::vector<std::string>& arguments)
     {
         (void)arguments;
         return {};
@@ -88,6 +102,7 @@ public:
     std::string nodeCommand_MAP(const std::map<std::string, std::string>& fields) override;
     std::string toolCommand(const std::string& command) override;
     std::string toolCommandArgs(const std::vector<std::string>& arguments) override;
+    ToolRun toolRunArgs(const std::vector<std::string>& arguments) override;
     std::string configCommand(const std::string& command) override;
     bool nodeServiceLoad() override;
     bool nodeServiceUnload() override;
@@ -171,6 +186,9 @@ void resetRequestIdsForTests();
 // Runs `program` with `arguments` (no shell) and returns its standard output; empty when
 // it cannot start or does not finish within the tool time limit (it is then killed).
 std::string callShellCommandForStdout(const std::string& program, const std::vector<std::string>& arguments);
+// The same run, with how it ended: not ran when the program did not start, was killed at the
+// time limit or crashed.
+ToolRun runShellCommand(const std::string& program, const std::vector<std::string>& arguments);
 // Time limit of one node program run, in milliseconds (default 60000).
 void setToolTimeoutMs(int ms);
 

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     int reps = 5;
-    const char* part = "all"; // --part book|trades|candles
+    const char* part = "all"; // --part book|trades|tradecandles|candles
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--reps"))
             reps = std::max(1, std::atoi(argv[i + 1]));
@@ -196,6 +196,35 @@ int main(int argc, char** argv)
     std::printf("  first reply %-31s %10.2f\n", "", intake);
     std::printf("  same trades + 100 new (known skipped) %-5s %10.2f\n", "", again);
 
+    }
+
+    // --- Candles built from trades (engine flag clear), per timeframe.
+    if (runs("tradecandles")) {
+    const QByteArray first = s_tradesReply(0, 100000);
+    const QByteArray next = s_tradesReply(100000, 100);
+    std::printf("%-44s %10s %10s %10s\n", "trade-built candles, 100,000 trades", "build ms", "refresh ms", "candles");
+    for (const char* tf : {"1m", "1H", "1D", "1W", "1M"}) {
+        std::vector<double> builds, refreshes;
+        int candles = 0;
+        for (int r = 0; r < reps; ++r) {
+            ZyrSrvDexChartWorker worker;
+            worker.setClock(&s_now);
+            worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
+            worker.setTimeframe(QString::fromLatin1(tf));
+            worker.updateTrades(first);
+            // A full build from the held trades (what a timeframe change does).
+            worker.setTimeframe(QStringLiteral("1Y"));
+            double t0 = zyr_bench::thread_cpu_ms();
+            worker.setTimeframe(QString::fromLatin1(tf));
+            builds.push_back(zyr_bench::thread_cpu_ms() - t0);
+            // One refresh: 100 new trades merged, the live candle, the price line.
+            t0 = zyr_bench::thread_cpu_ms();
+            worker.updateTrades(next);
+            refreshes.push_back(zyr_bench::thread_cpu_ms() - t0);
+            candles = worker.candlesCount();
+        }
+        std::printf("  %-42s %10.2f %10.2f %10d\n", tf, zyr_bench::median_ms(builds), zyr_bench::median_ms(refreshes), candles);
+    }
     }
 
     // --- Candle store.

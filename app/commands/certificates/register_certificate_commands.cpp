@@ -17,6 +17,8 @@ void registerCertificateCommands(ZyrWorkerFactory& factory)
     factory.registerCommandClass<ExportPublicCertificateToFileCommand>("ExportPublicCertificateToFileCommand");
     factory.registerCommandClass<ExportPublicCertificateToFileDirectCommand>(
         "ExportPublicCertificateToFileDirectCommand");
+    factory.registerCommandClass<ExportPublicCertificateToMempoolCommand>("ExportPublicCertificateToMempoolCommand");
+    factory.registerCommandClass<AddSignatureToCertificateCommand>("AddSignatureToCertificateCommand");
     // Installs a certificate picked for a master-node registration.
     factory.registerCommandClass<MoveCertificateCommand>("MoveCertificateCommand");
 }

@@ -15,6 +15,10 @@
 //   deleted from, one of the certificate folders.
 // - ExportPublicCertificateToFileCommand / ...DirectCommand: a public-only copy
 //   "<stem>_public.vcert" of the file "pathCert", by the node's tool or in this process.
+// - ExportPublicCertificateToMempoolCommand: the node's tool adds the certificate "certName"
+//   to the mempool of "network" ("ostrel-testnet" by default); submitted only when the tool
+//   ran, ended with status 0 and printed no error.
+// - AddSignatureToCertificateCommand: not available; always answers its fixed failure.
 //
 // Files written here are never written over an existing file; names longer than a
 // certificate keeps (39 characters) are refused rather than cut.
@@ -42,5 +46,7 @@ ZYR_CERTIFICATE_COMMAND(CopyCertificateCommand);
 ZYR_CERTIFICATE_COMMAND(DeleteCertificateCommand);
 ZYR_CERTIFICATE_COMMAND(ExportPublicCertificateToFileCommand);
 ZYR_CERTIFICATE_COMMAND(ExportPublicCertificateToFileDirectCommand);
+ZYR_CERTIFICATE_COMMAND(ExportPublicCertificateToMempoolCommand);
+ZYR_CERTIFICATE_COMMAND(AddSignatureToCertificateCommand);
 
 #undef ZYR_CERTIFICATE_COMMAND

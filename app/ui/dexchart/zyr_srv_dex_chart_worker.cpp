@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QQmlContext>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -51,15 +52,22 @@ bool s_toNumber(const QString& text, double& out)
 } // namespace
 
 ZyrSrvDexChartWorker::ZyrSrvDexChartWorker(QQmlContext* context, QObject* parent)
-    : QObject(parent), m_candleModel(new ZyrSrvDexCandleModel(this)), m_priceModel(new ZyrSrvDexPriceModel(this))
+    : QObject(parent),
+      m_candleModel(new ZyrSrvDexCandleModel(this)),
+      m_priceModel(new ZyrSrvDexPriceModel(this)),
+      m_candleTimer(new QTimer(this))
 {
+    connect(m_candleTimer, &QTimer::timeout, this, &ZyrSrvDexChartWorker::checkNewCandleInterval);
     if (context) {
         context->setContextProperty(QStringLiteral("srvDexCandlesModel"), m_candleModel);
         context->setContextProperty(QStringLiteral("srvDexPricesModel"), m_priceModel);
     }
 }
 
-ZyrSrvDexChartWorker::~ZyrSrvDexChartWorker() = default;
+ZyrSrvDexChartWorker::~ZyrSrvDexChartWorker()
+{
+    m_candleTimer->stop();
+}
 
 qint64 ZyrSrvDexChartWorker::now() const
 {
@@ -146,6 +154,7 @@ void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
     // New trades are merged into the ordered view; a replaced one (first seen without a
     // price) makes it rebuild on the next read.
     QList<ZyrSrvDexTradeItem> added;
+    QList<ZyrSrvDexTradeItem> newTrades; // kept for the candles built from trades
     bool replaced = false;
     for (ZyrSrvDexTradeItem& trade : trades) {
         const auto known = m_tradesByHash.constFind(trade.txHash);
@@ -158,6 +167,8 @@ void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
         m_tradesByHash.insert(hash, trade);
         added.append(std::move(trade));
     }
+    if (!candlesFromEngine)
+        newTrades = added;
     if (replaced) {
         m_sortedTradesDirty = true;
     } else if (!m_sortedTradesDirty && !added.isEmpty()) {
@@ -167,10 +178,10 @@ void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
         std::inplace_merge(m_sortedTrades.begin(), m_sortedTrades.begin() + old, m_sortedTrades.end(), &s_tradeLess);
     }
     recalculateStats();
-    // Candles built from trades are not made here: the DEX screen takes its candles from the
-    // history store (candlesFromEngine), and trades only feed the statistics.
+    // On the DEX screen candles come from the history store (candlesFromEngine) and trades
+    // only feed the statistics.
     if (!candlesFromEngine)
-        emit historyUpdated();
+        candlesAfterTrades(newTrades);
 }
 
 void ZyrSrvDexChartWorker::recalculateStats()
@@ -343,6 +354,14 @@ void ZyrSrvDexChartWorker::setTimeframe(const QString& timeframe)
     if (timeframe == m_timeframe && oldBucket == m_bucketSeconds)
         return;
     m_timeframe = timeframe;
+    if (!candlesFromEngine) {
+        buildCandlesFromTrades();
+        ensureLiveCandle();
+        buildPricesFromTrades();
+        calculatePriceRange();
+        m_nextCandleTime = getNextCandleTime(timestampToCandleTime(now()));
+        scheduleNextIntervalTimer();
+    }
     emit timeframeChanged();
     emit historyUpdated();
 }
@@ -350,6 +369,8 @@ void ZyrSrvDexChartWorker::setTimeframe(const QString& timeframe)
 void ZyrSrvDexChartWorker::clear()
 {
     ZYR_ASSERT_MAIN_THREAD();
+    m_candleTimer->stop();
+    m_nextCandleTime = 0;
     m_tradesByHash.clear();
     m_sortedTrades.clear(); // the ordered view of no trades
     m_sortedTradesDirty = false;

@@ -10,7 +10,12 @@
 // reply naming another pair than the current one (a late reply after a pair change) is
 // dropped. Replies over 16 MiB are refused.
 //
-// Main thread only; the models are children of the worker.
+// With candlesFromEngine clear the worker builds the candles itself from its trades (see
+// zyr_srv_dex_trade_candles.cpp): a full build, a merge of each batch of new trades, a live
+// candle for the period in progress, a price line with one point per trade, and a candle
+// clock that wakes shortly after each candle boundary. All calendar arithmetic is UTC.
+//
+// Main thread only; the models and the candle clock are children of the worker.
 #pragma once
 
 #include "app/ui/dexchart/zyr_candle_reader.h"
@@ -26,6 +31,7 @@
 #include <QVariantMap>
 
 class QQmlContext;
+class QTimer;
 
 class ZyrSrvDexChartWorker : public QObject {
     Q_OBJECT
@@ -107,6 +113,19 @@ public:
     void setCandlesFromEngine(const QList<ZyrCandleData>& candles);
     void calculatePriceRange();
 
+    // Trade-built candles (candlesFromEngine clear). Times are seconds since the epoch.
+    qint64 timestampToCandleTime(qint64 t) const;
+    qint64 getNextCandleTime(qint64 candleTime) const;
+    void buildCandlesFromTrades();
+    void buildPricesFromTrades();
+    void updateCandlesIncremental(const QList<ZyrSrvDexTradeItem>& newTrades);
+    void ensureLiveCandle();
+    void scheduleNextIntervalTimer();
+    void checkNewCandleInterval();
+    qint64 nextCandleTime() const { return m_nextCandleTime; }
+    // The candle clock's interval in milliseconds, -1 while it is stopped.
+    int candleTimerInterval() const;
+
     bool candlesFromEngine = false;
 
 public slots:
@@ -127,6 +146,7 @@ private:
     void recalculateStats();
     void rebuildSortedTrades() const;
     qint64 now() const;
+    void candlesAfterTrades(const QList<ZyrSrvDexTradeItem>& newTrades);
 
     QHash<QString, ZyrSrvDexTradeItem> m_tradesByHash;
     mutable QList<ZyrSrvDexTradeItem> m_sortedTrades;
@@ -155,4 +175,6 @@ private:
     bool m_isInverted = false;
     QByteArray m_lastTradesDigest;
     Clock m_clock = nullptr;
+    QTimer* m_candleTimer = nullptr;
+    qint64 m_nextCandleTime = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/core/zyr_paths.h"
 #include "app/json/coin_calculator.h"
 #include "app/json/json_document.h"
+#include "app/json/wallet_interface.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
@@ -482,4 +483,17 @@ void ZyrSharedFundsController::sharedSign(const QVariantMap& args) {
     QVariantMap params{{QStringLiteral("network"), network}, {QStringLiteral("tx_hash"), operation}};
     params.insert(wallet.isEmpty() ? QStringLiteral("certName") : QStringLiteral("wallet"), wallet.isEmpty() ? cert : wallet);
     runOperation(Operation::sign, QStringLiteral("ZyrTxSharedSign"), params);
+}
+
+bool ZyrSharedFundsController::isRecipientAddress(const QString& address, const QString& network) const
+{
+    const std::string text = address.trimmed().toStdString();
+    if (text.empty() || text == "null" || ZyrWalletInterface::getPublicKeyHashFromAddress(text).empty())
+        return false;
+    const auto known = ZyrWalletInterface::NETWORKS_ID.find(network.toStdString());
+    if (known == ZyrWalletInterface::NETWORKS_ID.end())
+        return true;
+    const QString id = QStringLiteral("0x%1").arg(known->second, 16, 16, QLatin1Char('0')).toUpper().replace(
+        QStringLiteral("0X"), QStringLiteral("0x"));
+    return QString::fromStdString(ZyrWalletInterface::getNetworkIdFromAddress(text)) == id;
 }

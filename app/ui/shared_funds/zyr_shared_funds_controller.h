@@ -67,6 +67,11 @@ public:
     QString getNetworkForSharedFund(const QString& txHash) const;
     QStringList getOwnerHashesFromSharedFund(const QString& txHash) const;
 
+    // Whether `address` may receive a withdrawal from a fund on `network`: a chain address
+    // with a key hash, of that network when the network's identifier is known. "null" and the
+    // blank text are no recipients.
+    Q_INVOKABLE bool isRecipientAddress(const QString& address, const QString& network) const;
+
     Q_INVOKABLE void sharedHold(const QVariantMap& args);
     Q_INVOKABLE void sharedRefill(const QVariantMap& args);
     Q_INVOKABLE void sharedTake(const QVariantMap& args);

@@ -458,6 +458,7 @@ Item {
                       : tag === "Logs" ? "qrc:/horizontal/Logs/ZyrLogsTab.qml"
                       : tag === "Orders" ? "qrc:/horizontal/Orders/ZyrOrdersTab.qml"
                       : tag === "Master Node" ? "qrc:/horizontal/MasterNode/ZyrMasterNodeTab.qml"
+                      : tag === "Console" ? "qrc:/horizontal/Console/ZyrConsoleTab.qml"
                       : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml"
                       : tag === "dApps" ? "qrc:/horizontal/dApps/ZyrAppsTab.qml" : ""
             }

@@ -1,9 +1,9 @@
 // The shared-funds controller against the fake node, through the command client, the
 // dispatcher and the real wallet commands: a list refresh fills the funds list and its waiting
 // withdrawals, and a mempool check fills in a withdrawal's details.
-#include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "app/ui/shared_funds/zyr_shared_funds_waiting_operations_model.h"
+#include "tests/app/ui/shared_funds/shared_funds_test_hub.h"
 #include "tests/app/ui/wallet/wallets_fakenode_util.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +12,6 @@
 #include <QJsonDocument>
 
 namespace {
-
-class Hub : public ZyrServiceControllerBase {
-public:
-    explicit Hub(ZyrDataManager* hub) : m_hub(hub) {}
-    ZyrDataManager* getDataManager() override { return m_hub; }
-    ZyrNotifyController* getNotifyController() override { return nullptr; }
-    void requestToService(const QString&, const QVariant&) override {}
-
-private:
-    ZyrDataManager* m_hub;
-};
 
 QJsonValue s_fixture(const char* name)
 {
@@ -53,7 +42,7 @@ TEST(SharedFundsFakeNode, ListRefreshAndWithdrawalDetails)
     ASSERT_FALSE(s_fixture("wallet_shared_list.json").isNull());
     node.setFixture("mempool check", s_fixture("mempool_check_shared_take.json"));
 
-    Hub services(hub);
+    SharedFundsTestHub services(hub);
     ZyrSharedFundsController controller(&services);
     controller.activateTab();
     ASSERT_TRUE(NetworksTest::waitFor([&] { return controller.fullListModel()->size() == 2; }));

@@ -114,4 +114,33 @@ TEST(SrvDexBridges, CopiesAreSeparateAndMovedFromIsEmpty)
     EXPECT_FALSE(Bridge::setFieldValue(held, "Low", 1));
 }
 
+TEST(SrvDexBridges, OrderBookPriceSelfAssignmentAndAbsentBlock)
+{
+    using Bridge = ZyrGenericBridge<ZyrSrvDexOrderBookItem>;
+    Bridge level;
+    QSignalSpy spy(&level, &ZyrGenericBridgeBase::valueChanged);
+    level.setValue("price", "1.25");
+    level.setValue("Price", "9");
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), "price");
+    EXPECT_EQ(level.getValue("price"), QVariant(QStringLiteral("1.25")));
+
+    // Self-assignment by copy and by move leaves the record as it was.
+    Bridge& same = level;
+    level = same;
+    EXPECT_EQ(level.getValue("price"), QVariant(QStringLiteral("1.25")));
+    level = std::move(same);
+    EXPECT_EQ(level.getValue("price"), QVariant(QStringLiteral("1.25")));
+
+    Bridge none(static_cast<Bridge::Data*>(nullptr));
+    QSignalSpy noneSpy(&none, &ZyrGenericBridgeBase::valueChanged);
+    EXPECT_FALSE(none.getValue("price").isValid());
+    EXPECT_FALSE(none["side"].isValid());
+    none.setValue("price", "2");
+    EXPECT_EQ(noneSpy.count(), 0);
+    // Taking a block back by assignment makes it a full bridge again.
+    none = level;
+    EXPECT_EQ(none.getValue("price"), QVariant(QStringLiteral("1.25")));
+}
+
 } // namespace

@@ -1,0 +1,7 @@
+// The outcome of a create request as the right panel.
+import QtQuick
+import "qrc:/commonComponents"
+
+SharedFundsDoneContent {
+    objectName: "doneCreateSharedFundsPanel"
+}

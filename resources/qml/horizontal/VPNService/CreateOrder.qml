@@ -1,0 +1,32 @@
+// "Create new order": checks that a name was entered and logs the values; nothing is sent.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+Rectangle {
+    id: panel
+    signal closed()
+    color: "#2a2e3f"
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        Text { text: qsTr("Create new order"); color: "#ffffff"; font.pixelSize: 16; font.bold: true }
+        TextField { id: name; Layout.fillWidth: true; placeholderText: qsTr("Name of order") }
+        TextField { id: region; Layout.fillWidth: true; placeholderText: qsTr("Region") }
+        ComboBox { id: units; model: [qsTr("hours"), qsTr("days"), qsTr("seconds")] }
+        TextField { id: price; Layout.fillWidth: true; placeholderText: qsTr("Price") }
+        Text { id: warning; color: "#ff5f5f"; visible: text !== "" }
+        Button {
+            text: qsTr("Create")
+            onClicked: {
+                if (name.text.trim() === "") {
+                    warning.text = qsTr("Name of order")
+                    return
+                }
+                console.log("VPN order:", name.text, region.text, units.currentText, price.text)
+                panel.closed()
+            }
+        }
+        Item { Layout.fillHeight: true }
+    }
+}

@@ -1,0 +1,18 @@
+// The verificators of the chosen fund as a bottom sheet.
+import QtQuick
+import QtQuick.Controls
+import "qrc:/commonComponents"
+
+ZyrBottomScreen {
+    id: sheet
+    objectName: "verificatorsSharedFundsSheet"
+    header: qsTr("Verificators")
+    property real ui: 1
+    signal result(var answer)
+    signal notice(string text, bool ok)
+    SharedFundsVerificatorsContent {
+        anchors.fill: parent
+        ui: sheet.ui
+        onCopied: function (n) { sheet.notice(n, true) }
+    }
+}

@@ -73,7 +73,6 @@ void ZyrVPNOrdersController::retryConnection()
     request.setTransferTimeout(kTimeoutMs);
     request.setMaximumRedirectsAllowed(3);
     m_reply = m_manager->get(request);
-    m_reply->setReadBufferSize(kMaxReplyBytes + 1);
     connect(m_reply, &QNetworkReply::finished, this, &ZyrVPNOrdersController::VPNOrdersReplyFinished);
     connect(m_reply, &QNetworkReply::errorOccurred, this,
             qOverload<QNetworkReply::NetworkError>(&ZyrVPNOrdersController::connectionError));

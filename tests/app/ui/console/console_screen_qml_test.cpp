@@ -156,7 +156,7 @@ TEST_F(ConsoleScreen, ALineRunsAndTheVeilHoldsAfterAQuickAnswer)
     shot("console.png");
 
     // An answer 200 ms after sending: the veil stays 500 ms more; after 1.5 s it goes at once.
-    QObject* hold = object("consoleProcessingHold");
+    QObject* hold = tab()->findChild<QObject*>("consoleProcessingHold");
     ASSERT_TRUE(hold);
     tab()->setProperty("isProcessing", true);
     tab()->setProperty("processingStartTs", double(QDateTime::currentMSecsSinceEpoch() - 200));

@@ -113,7 +113,7 @@ protected:
         const int r = m ? m->rowOfKeyAt(m_row) : -1;
         if (r < 0 || !m->writeField(r, fieldId, value))
             return;
-        emit(static_cast<Bridge*>(this)->*changed)();
+        (static_cast<Bridge*>(this)->*changed)();  // the bridge's change signal
         m->announceRow(r);
     }
 

@@ -835,6 +835,11 @@ TEST_F(Web3CatalogueTest, CatalogueHoldsExactlyTheListedNames)
     QStringList names = catalogue.getMethodNames();
     names.sort();
     EXPECT_EQ(names, expected);
+    EXPECT_EQ(names.size(), 78);
+    // Every alias a method offers reaches a method (a few are shared by two: the later answers).
+    for (const QString& name : std::as_const(names))
+        for (const QString& alias : catalogue.findMethod(name)->methodAliases())
+            EXPECT_FALSE(catalogue.resolveAlias(alias).isEmpty()) << alias.toStdString();
     EXPECT_EQ(catalogue.findMethod(QStringLiteral("CreateOrder"))->category(), QStringLiteral("orders"));
     EXPECT_TRUE(catalogue.findMethod(QStringLiteral("CreateOrder"))->requiresApproval());
     EXPECT_EQ(catalogue.findMethod(QStringLiteral("GetVpnServerList"))->category(), QStringLiteral("vpn"));

@@ -107,6 +107,8 @@ ZyrJsonObject listKeys(const std::string& replyText, const ZyrJsonObject& params
             const ZyrJsonArray errors = list.at(0).toObject().value("errors").toArray();
             error = errors.isEmpty() ? std::string("not found")
                                      : text(errors.at(0).toObject().value("message"));
+            if (error.empty())  // an error entry without its text is still a failure
+                error = "The node reported an error without a message.";
         } else {
             ZyrJsonArray keys;
             const ZyrJsonArray elements = list.at(0).toArray();

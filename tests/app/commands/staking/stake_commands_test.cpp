@@ -66,6 +66,8 @@ TEST_F(StakeCommands, ListKeysFailuresKeepTheNetworkName)
         {R"({"result":[{"errors":[]}]})", R"({"error":"not found","result":{"networkName":"Dunmoor"}})"},
         {R"({"result":[{"errors":[{"code":3,"message":"no keys here"}]}]})",
          R"({"error":"no keys here","result":{"networkName":"Dunmoor"}})"},
+        {R"({"result":[{"errors":[{"code":3}]}]})",
+         R"({"error":"The node reported an error without a message.","result":{"networkName":"Dunmoor"}})"},
         {R"({"result":[]})",
          R"({"error":"The structure of the command output may have been changed.","result":{"networkName":"Dunmoor"}})"},
         {R"({"answer":1})",

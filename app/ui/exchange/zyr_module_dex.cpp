@@ -81,10 +81,14 @@ ZyrModuleDex::ZyrModuleDex(ZyrModuleHost* controller) : ZyrAbstractModule(contro
 
 ZyrModuleDex::~ZyrModuleDex()
 {
+    // Timers and the filter are made only when the module starts in a window; a module
+    // that never did is destroyed without them.
     for (QTimer* timer : {m_pairsTimer, m_rateTimer, m_ordersHistoryTimer, m_txListTimer})
-        timer->stop();
+        if (timer)
+            timer->stop();
     // The filter outlives nothing of ours, but its predicate must not reach a half-destroyed module.
-    m_orderHistoryFilter->setOwnershipPredicate({});
+    if (m_orderHistoryFilter)
+        m_orderHistoryFilter->setOwnershipPredicate({});
 }
 
 void ZyrModuleDex::onInit()

@@ -298,6 +298,8 @@ TEST(ShellModulesControllerTest, NodeStateInitDoneAndApprovalRelay)
     data->setNetworkList({"Ostrel"});
     EXPECT_EQ(initDone.count(), 4);
 
+    // The networks module may already have marked the node working (remote and light modes).
+    controller.setIsNodeWorking(false);
     QSignalSpy progress(&controller, &ZyrModulesController::nodeLoadProgressChanged);
     QSignalSpy working(&controller, &ZyrModulesController::nodeWorkingChanged);
     const int before = log.lines().filter("[NODE LOADING PERCENT]").size();

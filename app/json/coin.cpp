@@ -48,14 +48,30 @@ Limbs8 s_mul_full(const uint256_t& a, const uint256_t& b)
     return r;
 }
 
-// Long division of an n-limb dividend by a 256-bit divisor (not zero), bit by bit; the
-// quotient's low 256 bits are returned. The remainder needs one limb more than the divisor.
+// Long division of an n-limb dividend (n <= 8) by a 256-bit divisor (not zero); the
+// quotient's low 256 bits are returned. A divisor within 64 bits (every product's 10^18, most
+// prices) divides limb by limb in native 128-by-64-bit steps; any other divisor bit by bit
+// from the dividend's highest set bit. Both give floor(dividend / divisor) exactly. The
+// remainder of the bitwise path needs one limb more than the divisor.
 uint256_t s_divide(const uint64_t* dividend, size_t n, const uint256_t& divisor)
 {
+    std::array<uint64_t, 8> q{};
+    if (divisor.hi == 0 && (divisor.lo >> 64) == 0) {
+        const uint64_t d = static_cast<uint64_t>(divisor.lo);
+        uint64_t rem = 0;
+        for (size_t k = n; k-- > 0;) {
+            const uint128_t cur = (static_cast<uint128_t>(rem) << 64) | dividend[k];
+            q[k] = static_cast<uint64_t>(cur / d);  // rem < d, so the quotient fits 64 bits
+            rem = static_cast<uint64_t>(cur % d);
+        }
+        return s_value(q.data());
+    }
+    size_t top = n * 64;
+    while (top > 0 && ((dividend[(top - 1) / 64] >> ((top - 1) % 64)) & 1) == 0)
+        --top;  // leading zero bits leave the remainder and the quotient at zero
     Limbs4 d = s_limbs(divisor);
     std::array<uint64_t, 5> rem{};
-    std::array<uint64_t, 8> q{};
-    for (size_t bit = n * 64; bit-- > 0;) {
+    for (size_t bit = top; bit-- > 0;) {
         // rem = rem * 2 + next bit
         for (size_t k = 4; k > 0; k--)
             rem[k] = (rem[k] << 1) | (rem[k - 1] >> 63);
@@ -272,7 +288,32 @@ Coin Coin::operator/(int n) const
     return Coin(U256::div(m_value, U256::fromUint64(static_cast<uint64_t>(n))));
 }
 
-std::string Coin::toCoinsString() const { return s_take(zyr_uint256_decimal_to_char(m_value), "0.0"); }
+std::string Coin::toCoinsString() const
+{
+    if (m_value.hi != 0)
+        return s_take(zyr_uint256_decimal_to_char(m_value), "0.0");
+    // Within 128 bits the text is written natively, as the SDK's formatter writes it: the
+    // whole coins, a point, the 18 fractional digits without their trailing zeros (one kept).
+    constexpr uint64_t scale = 1000000000000000000ULL;
+    uint128_t whole = m_value.lo / scale;
+    uint64_t fraction = static_cast<uint64_t>(m_value.lo % scale);
+    char text[40 + 1 + 18];
+    char* end = text + 40;
+    char* begin = end;
+    do {
+        *--begin = static_cast<char>('0' + static_cast<int>(whole % 10));
+        whole /= 10;
+    } while (whole != 0);
+    *end = '.';
+    for (int i = 18; i > 0; --i) {
+        end[i] = static_cast<char>('0' + static_cast<int>(fraction % 10));
+        fraction /= 10;
+    }
+    int digits = 18;
+    while (digits > 1 && end[digits] == '0')
+        --digits;
+    return std::string(begin, end + 1 + digits);
+}
 
 std::string Coin::toMivantoString() const { return s_take(zyr_uint256_uninteger_to_char(m_value), "0"); }
 

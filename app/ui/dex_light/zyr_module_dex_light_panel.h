@@ -1,12 +1,12 @@
-// The screen module of the exchange-service screen in its light-panel form, published to QML by the modules controller.
-// For now it carries only its base: its name, place in the module order and status flags;
-// the screen's own data and operations come with the screen.
+// The module of the exchange-service screen in its light-panel form, published to QML by the
+// modules controller as "dexModule". For now it is the exchange module as it stands: the
+// light panel's staged start, its swap tokens and regular orders come with the screen.
 #pragma once
 
-#include "app/core/zyr_abstract_module.h"
+#include "app/ui/exchange/zyr_module_dex.h"
 
-class ZyrModuleDexLightPanel : public ZyrAbstractModule {
+class ZyrModuleDexLightPanel : public ZyrModuleDex {
     Q_OBJECT
 public:
-    explicit ZyrModuleDexLightPanel(ZyrModuleHost* controller) : ZyrAbstractModule(controller) {}
+    explicit ZyrModuleDexLightPanel(ZyrModuleHost* controller) : ZyrModuleDex(controller) {}
 };

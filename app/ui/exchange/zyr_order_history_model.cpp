@@ -90,8 +90,12 @@ ZyrOrderHistoryRow ZyrOrderHistoryModel::rowOf(const DEX::Order& o)
     ZyrOrderHistoryRow r;
     r.pair = o.side == QLatin1String("Buy") ? o.tokenBuy + QLatin1Char('/') + o.tokenSell
                                             : o.tokenSell + QLatin1Char('/') + o.tokenBuy;
-    const qint64 secs = o.unixDate.toLongLong();  // not a number: 0
-    r.date = QDateTime::fromSecsSinceEpoch(secs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    // An order without a creation time (the node's order list carries none) has no date,
+    // rather than 1 January 1970.
+    bool known = false;
+    const qint64 secs = o.unixDate.toLongLong(&known);
+    if (known)
+        r.date = QDateTime::fromSecsSinceEpoch(secs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
     r.unixDate = o.unixDate;
     r.type = QStringLiteral("Limit");
     r.side = o.side;

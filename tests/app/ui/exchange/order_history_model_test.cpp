@@ -39,7 +39,9 @@ TEST(ZyrOrderHistoryModel, RowsFromOrders)
     EXPECT_EQ(m.at(2).pair, "ZORB/KELT");  // the side compares case-sensitively
     EXPECT_EQ(m.at(1).type, "Limit");
     EXPECT_EQ(m.at(1).date, QDateTime::fromSecsSinceEpoch(86400).toString("yyyy-MM-dd hh:mm"));
-    EXPECT_EQ(m.at(0).date, QDateTime::fromSecsSinceEpoch(0).toString("yyyy-MM-dd hh:mm"));
+    // No creation time, or one that is no number: no date (not the start of the epoch).
+    EXPECT_EQ(m.at(0).date, "");
+    EXPECT_EQ(m.at(2).date, "");
 
     // The same number of rows again: nothing for count to hear.
     m.updateModel({order("a", "Sell", "1.0"), order("b", "Sell", "1.0"), order("c", "Sell", "1.0")});

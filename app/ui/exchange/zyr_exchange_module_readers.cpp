@@ -1,0 +1,206 @@
+#include "app/ui/exchange/zyr_exchange_module_readers.h"
+
+#include "app/json/coin.h"
+#include "app/ui/exchange/zyr_common_dex_methods.h"
+#include "app/ui/exchange/zyr_exchange_reply_readers.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <utility>
+
+namespace ZyrExchangeModuleReaders {
+
+namespace {
+
+bool s_tooLarge(const QByteArray& bytes, const char* what)
+{
+    if (bytes.size() <= ZyrExchangeReaders::kMaxReplyBytes)
+        return false;
+    qWarning().noquote() << "[ZyrModuleDex]" << what << "reply refused:" << bytes.size() << "bytes";
+    return true;
+}
+
+// The "result" object of a reply; empty for anything else.
+QJsonObject s_resultObject(const QByteArray& reply, const char* what)
+{
+    if (s_tooLarge(reply, what))
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(reply, &error);
+    if (!doc.isObject()) {
+        if (!reply.isEmpty())
+            qWarning().noquote() << "[ZyrModuleDex]" << what << "reply is not a JSON object";
+        return {};
+    }
+    const QJsonValue result = doc.object().value(QStringLiteral("result"));
+    if (!result.isUndefined() && !result.isObject())
+        qWarning().noquote() << "[ZyrModuleDex]" << what << "reply has no result object";
+    return result.toObject();
+}
+
+bool s_hasTexts(const QJsonObject& o, std::initializer_list<const char*> keys)
+{
+    return std::all_of(keys.begin(), keys.end(), [&](const char* k) { return o.value(QLatin1String(k)).isString(); });
+}
+
+QString s_text(const QJsonObject& o, const char* key)
+{
+    return o.value(QLatin1String(key)).toString();
+}
+
+}  // namespace
+
+bool isSkippedPair(const QString& token1, const QString& token2)
+{
+    static const QStringList kSkipped{QStringLiteral("BUSD"), QStringLiteral("USDT")};
+    return kSkipped.contains(token1) || kSkipped.contains(token2) || token1.contains(QLatin1Char('m')) ||
+           token2.contains(QLatin1Char('m'));
+}
+
+bool readPairs(const QByteArray& resultText, QList<DEX::InfoTokenPair>& pairs, QStringList& networks)
+{
+    pairs.clear();
+    networks.clear();
+    if (s_tooLarge(resultText, "pairs"))
+        return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(resultText);
+    if (!doc.isArray()) {
+        if (!resultText.isEmpty())
+            qWarning() << "[ZyrModuleDex] pairs reply is not a JSON array";
+        return false;
+    }
+    for (const QJsonValue& v : doc.array()) {
+        const QJsonObject o = v.toObject();
+        if (!s_hasTexts(o, {"tokenFrom", "tokenTo", "network"})) {
+            qWarning() << "[ZyrModuleDex] pair without its token and network texts left out";
+            continue;
+        }
+        DEX::InfoTokenPair pair;
+        pair.token1 = s_text(o, "tokenFrom");
+        pair.token2 = s_text(o, "tokenTo");
+        pair.network = s_text(o, "network");
+        pair.rate = QStringLiteral("-");
+        pair.displayText = pair.token1 + QLatin1Char('/') + pair.token2;
+        if (isSkippedPair(pair.token1, pair.token2)) {
+            qDebug().noquote() << "[ZyrModuleDex] pair not listed:" << pair.displayText << "on" << pair.network;
+            continue;
+        }
+        if (!networks.contains(pair.network))
+            networks.append(pair.network);
+        pairs.append(pair);
+    }
+    networks.sort(Qt::CaseSensitive);
+    return true;
+}
+
+ReplyState readRate(const QByteArray& reply, RateReply& out)
+{
+    out = RateReply();
+    const QJsonObject r = s_resultObject(reply, "rate");
+    if (r.isEmpty())
+        return ReplyState::Empty;
+    if (!s_hasTexts(r, {"tokenFrom", "tokenTo", "network", "rate"}))
+        return ReplyState::Changed;
+    out.tokenFrom = s_text(r, "tokenFrom");
+    out.tokenTo = s_text(r, "tokenTo");
+    out.network = s_text(r, "network");
+    out.rate = s_text(r, "rate");
+    out.time = s_text(r, "time");
+    return ReplyState::Ok;
+}
+
+ReplyState readHistory(const QByteArray& reply, HistoryReply& out)
+{
+    out = HistoryReply();
+    const QJsonObject r = s_resultObject(reply, "rate history");
+    if (r.isEmpty())
+        return ReplyState::Empty;
+    if (!s_hasTexts(r, {"tokenFrom", "tokenTo", "network"}) || !r.value(QStringLiteral("history")).isArray())
+        return ReplyState::Changed;
+    const QJsonArray history = r.value(QStringLiteral("history")).toArray();
+    if (history.size() > ZyrExchangeReaders::kMaxHistoryPoints) {
+        qWarning().noquote() << "[ZyrModuleDex] rate history refused:" << history.size() << "points";
+        return ReplyState::Changed;
+    }
+    out.tokenFrom = s_text(r, "tokenFrom");
+    out.tokenTo = s_text(r, "tokenTo");
+    out.network = s_text(r, "network");
+    out.history = history;
+    return ReplyState::Ok;
+}
+
+void readTxList(const QByteArray& reply, QString& walletName, QSet<QString>& hashes)
+{
+    hashes.clear();
+    const QJsonObject r = s_resultObject(reply, "transaction list");
+    walletName = s_text(r, "walletName");
+    for (const QJsonValue& v : r.value(QStringLiteral("orderList")).toArray())
+        hashes.insert(v.toObject().value(QStringLiteral("hash")).toString());
+}
+
+bool readOrders(const QByteArray& resultText, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,
+                QStringList& pairList)
+{
+    if (s_tooLarge(resultText, "order list"))
+        return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(resultText);
+    if (!doc.isObject()) {
+        if (!resultText.isEmpty())
+            qWarning() << "[ZyrModuleDex] order list is not a JSON object";
+        return false;
+    }
+    // Each order with its price read once, for the sort.
+    std::vector<std::pair<Zyr::Coin, DEX::Order>> found;
+    pairList = QStringList{QStringLiteral("All pairs")};
+    const QJsonObject byNetwork = doc.object();
+    for (auto it = byNetwork.begin(); it != byNetwork.end(); ++it) {
+        for (const QJsonValue& v : it.value().toArray()) {
+            const QJsonObject o = v.toObject();
+            DEX::Order order;
+            order.hash = s_text(o, "order_hash");
+            order.tokenSell = s_text(o, "sell_token");
+            order.tokenBuy = s_text(o, "buy_token");
+            order.tokenSellOrigin = order.tokenSell;
+            order.tokenBuyOrigin = order.tokenBuy;
+            order.network = s_text(o, "network");
+            order.amount = s_text(o, "amount");
+            order.amountMivanto = s_text(o, "amount_mivanto");
+            order.rateOrigin = s_text(o, "rate");
+            order.created = s_text(o, "created");
+            order.unixDate = s_text(o, "created_unix");
+            order.filled = s_text(o, "filled");
+            order.status = s_text(o, "status");
+            bool inverse = false;
+            for (const DEX::InfoTokenPair& p : pairs) {
+                if (p.network != order.network)
+                    continue;
+                if (p.token1 == order.tokenBuy && p.token2 == order.tokenSell)
+                    break;
+                if (p.token1 == order.tokenSell && p.token2 == order.tokenBuy) {
+                    inverse = true;
+                    break;
+                }
+            }
+            if (inverse) {
+                order.price = ZyrCommonDexMethods::invertValue(order.rateOrigin);
+                order.side = QStringLiteral("Sell");
+            } else {
+                pairList.append(order.tokenBuy + QLatin1Char('/') + order.tokenSell);
+                order.price = order.rateOrigin;
+                order.side = QStringLiteral("Buy");
+            }
+            found.emplace_back(Zyr::Coin(order.price.toStdString()), std::move(order));
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    orders.clear();
+    orders.reserve(qsizetype(found.size()));
+    for (auto& f : found)
+        orders.append(std::move(f.second));
+    return true;
+}
+
+}  // namespace ZyrExchangeModuleReaders

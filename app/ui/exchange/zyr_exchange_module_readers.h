@@ -1,0 +1,69 @@
+// Readers of the replies the exchange module asks for: the token pairs of every network, the
+// average rate and the rate history of one pair, the exchange transactions of a wallet and
+// the exchange orders of every network. Every reply is outside input: a reply over
+// ZyrExchangeReaders::kMaxReplyBytes, one that is not JSON or has the wrong shape gives an
+// empty result and a warning, and a field that is not a text reads as the empty text.
+// Pure functions over Qt Core; any thread.
+#pragma once
+
+#include "app/ui/exchange/zyr_exchange_records.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace ZyrExchangeModuleReaders {
+
+// True for a pair the exchange screen never lists: a token "BUSD" or "USDT", or one holding
+// a lower-case "m" anywhere.
+bool isSkippedPair(const QString& token1, const QString& token2);
+
+// The pairs of a pairs reply's "result" text (an array of {"tokenFrom", "tokenTo",
+// "network"}), in reply order, rate "-", skipped pairs left out (each logged at debug
+// level); `networks` the sorted names of the networks that have pairs. False, both empty,
+// when the text is not a JSON array.
+bool readPairs(const QByteArray& resultText, QList<DEX::InfoTokenPair>& pairs, QStringList& networks);
+
+enum class ReplyState { Empty, Changed, Ok };
+
+struct RateReply {
+    QString tokenFrom;
+    QString tokenTo;
+    QString network;
+    QString rate;
+    QString time;
+};
+// A current-rate reply ({"result": {"tokenFrom", "tokenTo", "network", "rate", "time"}}):
+// Empty when there is no "result" object (or it is empty), Changed when one of the first
+// four keys is missing or not a text.
+ReplyState readRate(const QByteArray& reply, RateReply& out);
+
+struct HistoryReply {
+    QString tokenFrom;
+    QString tokenTo;
+    QString network;
+    QJsonArray history;
+};
+// A rate-history reply ({"result": {"history": [...], "tokenFrom", "tokenTo", "network"}}):
+// Empty as for readRate, Changed when a key is missing or of the wrong kind, or the history
+// holds more than ZyrExchangeReaders::kMaxHistoryPoints points.
+ReplyState readHistory(const QByteArray& reply, HistoryReply& out);
+
+// A transaction-list reply ({"result": {"walletName", "orderList": [{"hash"}, ...]}}): the
+// wallet name and the set of hashes (an entry without a text "hash" adds the empty text).
+// A reply that is not JSON or lacks "result" gives the empty name and set.
+void readTxList(const QByteArray& reply, QString& walletName, QSet<QString>& hashes);
+
+// The orders of an order-list "result" text ({network: [order objects]}), each seen from the
+// first pair of `pairs` on its network that it matches: directly (pair token1 = buy token,
+// token2 = sell token) or inversely (the other way round, side "Sell", price the inverse of
+// the rate). No match or a direct one: side "Buy", price the rate, and buy/sell appended to
+// `pairList` (which starts with "All pairs"). Orders sorted by price, highest first. False,
+// everything untouched, when the text is not a JSON object.
+bool readOrders(const QByteArray& resultText, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,
+                QStringList& pairList);
+
+}  // namespace ZyrExchangeModuleReaders

@@ -1,0 +1,301 @@
+// The module of the exchange-service screen ("dexModule", published by the modules controller
+// in its light-panel form). It keeps the token pairs of every network and the networks that
+// have pairs, the current pair with its average rate and rate history, the orders of every
+// network with the current wallet's own ones told apart, and the current wallet's token
+// balances; it feeds the screen's workers (candle chart, order book), polls the node while
+// the screen is open, and checks and sends new orders, purchases and removals.
+//
+// Every node command runs by class name through the command client: reads in the System
+// session, order operations in the UI session (the write road with approval and queue).
+// Replies come back on the main thread as the answer's JSON text; a dispatcher refusal
+// arrives as {"error", "errorCode"}. A pairs, rate or history request that never gets an
+// answer does not block its kind: its pending mark is dropped on a refusal and after
+// kReplyTimeoutMs.
+//
+// Invariants: `pairs` never holds a skipped pair (ZyrExchangeModuleReaders::isSkippedPair);
+// `orderBookIsLoad` == `ordersLoaded` && `rateLoaded`; a rate or history reply is applied
+// only to the pair it was asked for. Tests may replace the clock and the scheduler of single
+// shots. Main thread only.
+#pragma once
+
+#include "app/core/zyr_abstract_module.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/exchange/zyr_exchange_records.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+class OrdersHistoryProxyModel;
+class QQmlContext;
+class QTimer;
+class StockDataWorker;
+class TokenPairsProxyModel;
+class TokenProxyModel;
+class ZyrDataManager;
+class ZyrOrderHistoryModel;
+class ZyrStringListModel;
+class ZyrTokenPairModel;
+class ZyrTokensWalletModel;
+class ZyrWalletsManager;
+
+namespace CommonWallet {
+struct WalletInfo;
+}
+
+class ZyrModuleDex : public ZyrAbstractModule {
+    Q_OBJECT
+    Q_PROPERTY(QString ordersLastUpdateTime READ ordersLastUpdateTime NOTIFY ordersLastUpdateTimeChanged)
+    Q_PROPERTY(QString mainLastUpdateTime READ mainLastUpdateTime NOTIFY mainLastUpdateTimeChanged)
+    Q_PROPERTY(QString networkFilter READ getNetworkFilterText WRITE setNetworkFilterText NOTIFY networkFilterChanged)
+    Q_PROPERTY(int stepChart READ getStepChart WRITE setStepChart NOTIFY stepChartChanged)
+    Q_PROPERTY(QString displayText READ getDisplayText NOTIFY currentTokenPairChanged)
+    Q_PROPERTY(QString token1 READ getToken1 NOTIFY currentTokenPairChanged)
+    Q_PROPERTY(QString token2 READ getToken2 NOTIFY currentTokenPairChanged)
+    Q_PROPERTY(QString networkPair READ getNetworkPair NOTIFY currentTokenPairChanged)
+    Q_PROPERTY(QString currentRate READ getCurrentRate NOTIFY currentTokenPairInfoChanged)
+    Q_PROPERTY(bool isReadyDataPair READ getIsReadyDataPair NOTIFY isReadyDataPairChanged)
+    Q_PROPERTY(bool walletInfoIsLoad READ walletInfoIsLoad NOTIFY walletInfoIsLoadChanged)
+    Q_PROPERTY(bool orderBookIsLoad READ orderBookIsLoad NOTIFY orderBookIsLoadChanged)
+    Q_PROPERTY(QString balance READ balance NOTIFY currentBalanceChanged)
+public:
+    using Session = ZyrCommandClient::Session;
+    using Clock = std::function<QDateTime()>;
+    using Scheduler = std::function<void(int ms, std::function<void()> task)>;
+
+    static constexpr int kPairsIntervalMs = 1200000;
+    static constexpr int kRateIntervalMs = 120000;
+    static constexpr int kOrdersHistoryIntervalMs = 120000;
+    static constexpr int kTxListIntervalMs = 1200000;
+    static constexpr int kReplyTimeoutMs = 30000;
+
+    explicit ZyrModuleDex(ZyrModuleHost* controller);
+    ~ZyrModuleDex() override;
+
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void setScheduler(Scheduler scheduler) { m_scheduler = std::move(scheduler); }
+
+    // --- pairs and rates ---
+    Q_INVOKABLE void manualRefreshMain();
+    Q_INVOKABLE QString getNetworkFilterText() const { return m_networkFilter; }
+    Q_INVOKABLE int getStepChart() const { return m_stepChart; }
+    Q_INVOKABLE QString getDisplayText() const { return m_currentPair.displayText; }
+    Q_INVOKABLE QString getCurrentRate() const { return m_currentPair.rate; }
+    Q_INVOKABLE QString getToken1() const { return m_currentPair.token1; }
+    Q_INVOKABLE QString getToken2() const { return m_currentPair.token2; }
+    Q_INVOKABLE QString getNetworkPair() const { return m_currentPair.network; }
+    Q_INVOKABLE bool getIsReadyDataPair() const { return m_currentPair.isReadyData; }
+    Q_INVOKABLE DEX::InfoTokenPair getCurrentTokenPair() const { return m_currentPair; }
+    Q_INVOKABLE void setCurrentTokenPair(const QString& namePair, const QString& network);
+    Q_INVOKABLE void setCurrentPrice(const QString& price) { m_currentPrice = price; }
+    Q_INVOKABLE QString getCurrentPrice() const { return m_currentPrice; }
+    Q_INVOKABLE void tokenPairModelCountChanged(int count);
+
+    // --- amount helpers (see ZyrCommonDexMethods) ---
+    // 1 / the current price (setCurrentPrice), which keeps a ".0" it lacked; "0.0" for zero.
+    Q_INVOKABLE QString invertValue();
+    Q_INVOKABLE QString invertValue(const QString& price) const;
+    Q_INVOKABLE QString multCoins(const QString& a, const QString& b) const;
+    Q_INVOKABLE QString divCoins(const QString& a, const QString& b) const;
+    Q_INVOKABLE QString minusCoins(const QString& a, const QString& b) const;
+    Q_INVOKABLE int diffNumber(const QString& a, const QString& b) const;
+    Q_INVOKABLE bool isValidValue(const QString& value) const;
+
+    // --- order history and transaction list ---
+    Q_INVOKABLE void startTxListTimer();
+    Q_INVOKABLE void stopTxListTimer();
+    Q_INVOKABLE void manualRefreshOrders();
+
+    // --- balances ---
+    Q_INVOKABLE QString getBalance(const QString& tokenName = QString()) const;
+    Q_INVOKABLE void updateBalance() { emit currentBalanceChanged(); }
+    Q_INVOKABLE void setCurrentToken(const QString& token);
+
+    // --- order placement ---
+    // {"code", "firstValue", "secondValue", "message", "tickerName"}; sends nothing.
+    Q_INVOKABLE QVariantMap isCreateOrder(const QString& network, const QString& amount, const QString& tokenName) const;
+    // Always "OK"; buys a matching open order, otherwise creates a new one.
+    Q_INVOKABLE QString tryCreateOrder(bool isSell, const QString& price, const QString& amount, const QString& fee);
+    // "OK", or "There is not enough data" (nothing sent) when hash, amount or fee is empty.
+    Q_INVOKABLE QString tryExecuteOrder(const QString& hash, const QString& amount, const QString& fee,
+                                        const QString& tokenName);
+    // `tokenName` and `amount` are accepted and not used: the order history gives them.
+    Q_INVOKABLE void requestOrderDelete(const QString& network, const QString& hash, const QString& fee,
+                                        const QString& tokenName, const QString& amount);
+
+    QString ordersLastUpdateTime() const { return m_ordersLastUpdateTime; }
+    QString mainLastUpdateTime() const { return m_mainLastUpdateTime; }
+    bool walletInfoIsLoad() const { return m_walletInfoIsLoad; }
+    bool orderBookIsLoad() const { return m_orderBookIsLoad; }
+    QString balance() const { return getBalance(QString()); }
+
+    bool isCurrentPair() const;
+    void setOrderBookIsLoad(bool loaded);
+    void resetOrderBookFlags();
+    void updateOrderBookLoadStatus();
+    void setWalletInfoIsLoad(bool loaded);
+
+    void requestTokenPairs() { executeRequestTokenPairs(Session::System); }
+    void requestCurrentTokenPairs() { executeRequestCurrentTokenPairs(Session::System); }
+    void requestHistoryTokenPairs() { executeRequestHistoryTokenPairs(Session::System); }
+    void requestTXList() { executeRequestTXList(Session::System); }
+    void requestHistoryOrders() { executeRequestHistoryOrders(Session::System); }
+    void executeRequestTokenPairs(Session session);
+    void executeRequestCurrentTokenPairs(Session session);
+    void executeRequestHistoryTokenPairs(Session session);
+    void executeRequestTXList(Session session);
+    void executeRequestHistoryOrders(Session session);
+    void setOrdersHistory(const QByteArray& orders);
+    void setCurrentRateFromModel();
+    void updateDexTokenModel();
+    void requestOrderCreate(const QVariantMap& params);
+    void requestOrderPurchase(const QVariantMap& params);
+
+    // The data manager's wallet manager, or null.
+    ZyrWalletsManager* getWalletManager() const;
+    QPair<int, QString> getCurrentWallet() const;
+    QStringList getListNetwork() const;
+    // True when the current wallet's exchange transactions hold `hash`.
+    bool isOwnOrder(const QString& hash) const;
+
+    // For the screen and for tests.
+    const QList<DEX::InfoTokenPair>& pairs() const { return m_pairs; }
+    const QList<DEX::Order>& ordersHistory() const { return m_ordersHistory; }
+    const QHash<QString, QSet<QString>>& walletTxHashes() const { return m_walletTxHashes; }
+    int txListUserCount() const { return m_txListUserCount; }
+    bool rateRequestPending() const { return m_rateRequestPending; }
+    bool pairsRequestPending() const { return m_pairsRequestPending; }
+    const QStringList& historyRequestedTokens() const { return m_historyRequestedTokens; }
+    bool ordersLoaded() const { return m_ordersLoaded; }
+    bool rateLoaded() const { return m_rateLoaded; }
+    QString currentToken() const { return m_currentToken; }
+    ZyrTokenPairModel* pairModel() const { return m_pairModel; }
+    TokenPairsProxyModel* pairFilter() const { return m_pairFilter; }
+    ZyrOrderHistoryModel* orderHistoryModel() const { return m_orderHistoryModel; }
+    OrdersHistoryProxyModel* orderHistoryFilter() const { return m_orderHistoryFilter; }
+    ZyrStringListModel* netListModel() const { return m_netListModel; }
+    ZyrStringListModel* rightPairModel() const { return m_rightPairModel; }
+    ZyrTokensWalletModel* walletTokenModel() const { return m_walletTokenModel; }
+    TokenProxyModel* walletTokenFilter() const { return m_walletTokenFilter; }
+    StockDataWorker* workers() const { return m_workers; }
+    QTimer* pairsTimer() const { return m_pairsTimer; }
+    QTimer* rateTimer() const { return m_rateTimer; }
+    QTimer* ordersHistoryTimer() const { return m_ordersHistoryTimer; }
+    QTimer* txListTimer() const { return m_txListTimer; }
+
+public slots:
+    void setStatusProcessing(bool processing) override;
+    virtual void setNetworkFilterText(const QString& network);
+    void setStepChart(int index);
+    void startInitData() { requestTokenPairs(); }
+    void respondTokenPairs(const QVariant& rcvData);
+    void respondCurrentTokenPairs(const QVariant& rcvData);
+    void respondTokenPairsHistory(const QVariant& rcvData);
+    void respondOrdersHistory(const QVariant& rcvData);
+    void respondTxList(const QVariant& rcvData);
+    void currentRateFirstTimeSlot();
+    void currentWalletChangedSlot();
+    void walletInfoChangedSlot(const QString& walletName, const QString& networkName);
+    void orderRemovedSlot(const QVariant& rcvData) { emit rcvXchangeRemove(rcvData); }
+    void xchangeOrderCreateSlot(const QVariant& rcvData) { emit rcvXchangeCreate(rcvData); }
+    void xchangeOrderPurchaseSlot(const QVariant& rcvData) { emit rcvXchangeOrderPurchase(rcvData); }
+
+signals:
+    void currentTokenPairChanged();
+    void currentTokenPairInfoChanged();
+    void isReadyDataPairChanged();
+    void orderHistoryChanged();
+    void txListChanged();
+    void currentNetworkChanged();
+    void dexNetListChanged();
+    void networkFilterChanged(const QString& network);
+    void stepChartChanged(int index);
+    void currentRateFirstTime();
+    void currentBalanceChanged();
+    void walletInfoIsLoadChanged();
+    void orderBookIsLoadChanged();
+    void rcvXchangeOrderPurchase(const QVariant& rcvData);
+    void rcvXchangeCreate(const QVariant& rcvData);
+    void rcvXchangeRemove(const QVariant& rcvData);
+    void initRequestCompleted();
+    void ordersLastUpdateTimeChanged();
+    void mainLastUpdateTimeChanged();
+
+protected:
+    virtual bool setCurrentTokenPairVariable(const QString& namePair, const QString& network);
+    virtual void workersUpdate();
+    virtual void updateTokenModels();
+
+    ZyrDataManager* dataManager() const;
+    CommonWallet::WalletInfo currentWalletInfo() const;
+    QString currentWalletName() const;
+
+private slots:
+    void slotUpdateData() override;
+
+private:
+    using Handler = void (ZyrModuleDex::*)(const QVariant&);
+
+    void onInit();
+    void run(const QString& command, const QVariantMap& params, Session session, std::function<void(const QVariant&)> reply);
+    void run(const QString& command, const QVariantMap& params, Session session, Handler handler);
+    void schedule(int ms, std::function<void()> task);
+    QString nowHHmm() const;
+    QVariantMap pairParams() const;
+    void setOrdersLoaded(bool loaded);
+    void setRateLoaded(bool loaded);
+    void onAllAddressesAssigned(const QString& walletName);
+    // The first order history record of that hash adds its pair, rate (and amount) to `params`.
+    void addOrderHistoryKeys(QVariantMap& params, const QString& hash, bool withAmount) const;
+    // A new order of the advanced panel buys the first open record it matches.
+    int matchingOrderRow(const QString& sell, const QString& buy, const QString& price, const QString& amount) const;
+
+    ZyrTokenPairModel* m_pairModel = nullptr;
+    ZyrOrderHistoryModel* m_orderHistoryModel = nullptr;
+    OrdersHistoryProxyModel* m_orderHistoryFilter = nullptr;
+    TokenPairsProxyModel* m_pairFilter = nullptr;
+    ZyrStringListModel* m_netListModel = nullptr;
+    ZyrStringListModel* m_rightPairModel = nullptr;
+    StockDataWorker* m_workers = nullptr;
+    ZyrTokensWalletModel* m_walletTokenModel = nullptr;
+    TokenProxyModel* m_walletTokenFilter = nullptr;
+    QTimer* m_pairsTimer = nullptr;
+    QTimer* m_rateTimer = nullptr;
+    QTimer* m_ordersHistoryTimer = nullptr;
+    QTimer* m_txListTimer = nullptr;
+    int m_txListUserCount = 0;
+    QByteArray m_lastPairsReply;
+    QByteArray m_lastOrdersReply;
+    QByteArray m_lastTxListReply;
+    QList<DEX::Order> m_ordersHistory;
+    QHash<QString, QSet<QString>> m_walletTxHashes;
+    QList<DEX::InfoTokenPair> m_pairs;
+    DEX::InfoTokenPair m_currentPair;
+    QString m_networkFilter;
+    QString m_currentToken;
+    QString m_currentPrice;
+    QStringList m_historyRequestedTokens;
+    bool m_rateRequestPending = false;
+    bool m_pairsRequestPending = false;
+    // Which request a timeout or a refusal belongs to: a newer request of the kind wins.
+    quint64 m_pairsRequest = 0;
+    quint64 m_rateRequest = 0;
+    quint64 m_historyRequest = 0;
+    int m_stepChart = 0;
+    bool m_walletInfoIsLoad = false;
+    bool m_orderBookIsLoad = false;
+    bool m_ordersLoaded = false;
+    bool m_rateLoaded = false;
+    QString m_ordersLastUpdateTime;
+    QString m_mainLastUpdateTime;
+    Clock m_clock;
+    Scheduler m_scheduler;
+};

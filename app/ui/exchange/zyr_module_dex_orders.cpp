@@ -1,0 +1,189 @@
+// The exchange module's order list and transaction list, the current wallet's balances and
+// the ownership of orders; see zyr_module_dex.h.
+#include "app/ui/exchange/zyr_module_dex.h"
+
+#include "app/node/zyr_node_mode.h"
+#include "app/ui/exchange/zyr_exchange_module_readers.h"
+#include "app/ui/exchange/zyr_order_book_worker.h"
+#include "app/ui/exchange/zyr_order_history_model.h"
+#include "app/ui/exchange/zyr_orders_history_proxy_model.h"
+#include "app/ui/exchange/zyr_stock_data_worker.h"
+#include "app/ui/exchange/zyr_token_filter_models.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+
+#include <QDebug>
+#include <QSet>
+#include <QTimer>
+
+// --- transaction list -----------------------------------------------------------------------
+
+void ZyrModuleDex::startTxListTimer()
+{
+    if (m_txListUserCount++ != 0)
+        return;
+    requestTXList();
+    m_txListTimer->start(kTxListIntervalMs);
+}
+
+void ZyrModuleDex::stopTxListTimer()
+{
+    if (m_txListUserCount > 0)
+        --m_txListUserCount;
+    if (m_txListUserCount == 0)
+        m_txListTimer->stop();
+}
+
+void ZyrModuleDex::manualRefreshOrders()
+{
+    requestTXList();
+    requestHistoryOrders();
+}
+
+void ZyrModuleDex::executeRequestTXList(Session session)
+{
+    if (!statusProcessing())
+        return;
+    const QStringList nodeNetworks = getListNetwork();
+    const CommonWallet::WalletInfo wallet = currentWalletInfo();
+    const QStringList walletNetworks = wallet.networks.keys();
+    if (QSet<QString>(walletNetworks.begin(), walletNetworks.end()) !=
+        QSet<QString>(nodeNetworks.begin(), nodeNetworks.end())) {
+        qDebug() << "[ZyrModuleDex] net list is not equal.";
+        return;
+    }
+    QVariantMap addresses;
+    for (const QString& network : walletNetworks) {
+        const QString address = wallet.networks.value(network).address;
+        if (!address.isEmpty())
+            addresses.insert(network, address);
+    }
+    if (addresses.isEmpty()) {
+        qDebug() << "[ZyrModuleDex] No networks or wallet addresses were found.";
+        return;
+    }
+    run(QStringLiteral("ZyrGetXchangeTxList"),
+        {{QStringLiteral("walletAddreses"), addresses},
+         {QStringLiteral("wallet"), currentWalletName()},
+         {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
+        session, &ZyrModuleDex::respondTxList);
+}
+
+void ZyrModuleDex::respondTxList(const QVariant& rcvData)
+{
+    const QByteArray bytes = rcvData.toByteArray();
+    if (bytes == m_lastTxListReply)
+        return;
+    m_lastTxListReply = bytes;
+    QString wallet;
+    QSet<QString> hashes;
+    ZyrExchangeModuleReaders::readTxList(bytes, wallet, hashes);
+    m_walletTxHashes.insert(wallet, hashes);
+    m_orderHistoryFilter->tryUpdateFilter();
+    emit txListChanged();
+}
+
+bool ZyrModuleDex::isOwnOrder(const QString& hash) const
+{
+    const auto it = m_walletTxHashes.constFind(currentWalletName());
+    return it != m_walletTxHashes.constEnd() && it->contains(hash);
+}
+
+// --- order list -----------------------------------------------------------------------------
+
+void ZyrModuleDex::executeRequestHistoryOrders(Session session)
+{
+    run(QStringLiteral("ZyrGetXchangeOrdersList"),
+        {{QStringLiteral("nodeMode"),
+          ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},
+         {QStringLiteral("network_list"), getListNetwork()},
+         {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
+        session, &ZyrModuleDex::respondOrdersHistory);
+}
+
+void ZyrModuleDex::respondOrdersHistory(const QVariant& rcvData)
+{
+    emit initRequestCompleted();
+    const QByteArray result = convertJsonResult(rcvData.toByteArray());
+    if (result == m_lastOrdersReply)
+        return;
+    m_lastOrdersReply = result;
+    setOrdersHistory(result);
+    OrderBookWorker* book = m_workers->orderBookWorker();
+    book->setCurrentRate(m_currentPair.rate);
+    book->setBookModel(result);
+    m_ordersLastUpdateTime = nowHHmm();
+    emit ordersLastUpdateTimeChanged();
+    setOrdersLoaded(true);
+}
+
+void ZyrModuleDex::setOrdersHistory(const QByteArray& orders)
+{
+    QList<DEX::Order> converted;
+    QStringList pairList;
+    if (!ZyrExchangeModuleReaders::readOrders(orders, m_pairs, converted, pairList))
+        return;
+    m_ordersHistory = converted;
+    m_rightPairModel->setStringList(pairList);
+    m_orderHistoryModel->updateModel(m_ordersHistory);
+    emit orderHistoryChanged();
+}
+
+// --- balances -------------------------------------------------------------------------------
+
+void ZyrModuleDex::updateDexTokenModel()
+{
+    const QString name = currentWalletName();
+    ZyrWalletsManager* wallets = getWalletManager();
+    QList<CommonWallet::WalletTokensInfo> tokens;
+    if (wallets && !name.isEmpty()) {
+        const CommonWallet::WalletInfo wallet = wallets->getWalletInfo(name);
+        for (const CommonWallet::WalletNetworkInfo& network : wallet.networks)
+            tokens += network.tokens;
+    }
+    m_walletTokenModel->updateAllToken(tokens);
+    m_walletTokenFilter->updateCount();
+    emit currentBalanceChanged();
+    setWalletInfoIsLoad(wallets && !name.isEmpty() && wallets->walletIsLoad(name));
+}
+
+QString ZyrModuleDex::getBalance(const QString& tokenName) const
+{
+    const QString none = tokenName.isEmpty() ? QString() : QStringLiteral("0.0");
+    if (m_walletTokenModel->size() == 0)
+        return none;
+    const QString token = tokenName.isEmpty() ? m_currentToken : tokenName;
+    const QString& network = m_walletTokenFilter->networkFilter();
+    for (const ZyrTokensWalletItem& row : m_walletTokenModel->items()) {
+        if (row.tokenName == token && (network.isEmpty() || row.network == network))
+            return row.value;
+    }
+    return none;
+}
+
+void ZyrModuleDex::setCurrentToken(const QString& token)
+{
+    m_currentToken = token;
+    emit currentBalanceChanged();
+}
+
+void ZyrModuleDex::walletInfoChangedSlot(const QString& walletName, const QString&)
+{
+    if (walletName == currentWalletName())
+        updateDexTokenModel();
+}
+
+void ZyrModuleDex::currentWalletChangedSlot()
+{
+    setWalletInfoIsLoad(false);
+    requestTXList();
+    requestHistoryOrders();
+    emit currentBalanceChanged();
+    updateDexTokenModel();
+    m_orderHistoryFilter->tryUpdateFilter();
+}
+
+void ZyrModuleDex::onAllAddressesAssigned(const QString& walletName)
+{
+    if (walletName == currentWalletName())
+        requestTXList();
+}

@@ -1,0 +1,83 @@
+// Feeds arbitrary bytes to the exchange module's readers as a node reply. The first byte
+// picks the reader (pairs, average rate, rate history, transaction list, order list); the
+// rest is the reply. Whatever the bytes, no skipped pair is listed and the networks come
+// sorted, a history stays within its point limit, and the orders come sorted by price with
+// a known side.
+#include "app/json/coin.h"
+#include "app/ui/exchange/zyr_exchange_module_readers.h"
+#include "app/ui/exchange/zyr_exchange_reply_readers.h"
+
+#include <QtGlobal>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void s_quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool s_init = [] {
+        qInstallMessageHandler(s_quiet);
+        return true;
+    }();
+    (void)s_init;
+    if (size < 1)
+        return 0;
+    const QByteArray reply(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    namespace R = ZyrExchangeModuleReaders;
+    switch (data[0] % 5) {
+    case 0: {
+        QList<DEX::InfoTokenPair> pairs;
+        QStringList networks;
+        R::readPairs(reply, pairs, networks);
+        for (const DEX::InfoTokenPair& p : pairs)
+            if (R::isSkippedPair(p.token1, p.token2) || !networks.contains(p.network) || p.rate != QLatin1String("-"))
+                abort();
+        for (qsizetype i = 1; i < networks.size(); ++i)
+            if (!(networks.at(i - 1) < networks.at(i)))
+                abort();
+        return 0;
+    }
+    case 1: {
+        R::RateReply rate;
+        R::readRate(reply, rate);
+        return 0;
+    }
+    case 2: {
+        R::HistoryReply history;
+        if (R::readHistory(reply, history) == R::ReplyState::Ok &&
+            history.history.size() > ZyrExchangeReaders::kMaxHistoryPoints)
+            abort();
+        return 0;
+    }
+    case 3: {
+        QString wallet;
+        QSet<QString> hashes;
+        R::readTxList(reply, wallet, hashes);
+        return 0;
+    }
+    default: {
+        const QList<DEX::InfoTokenPair> pairs{{QString(), QStringLiteral("Dunmoor"), QStringLiteral("-"),
+                                               QStringLiteral("ZORB"), QStringLiteral("KELT"),
+                                               QStringLiteral("ZORB/KELT")}};
+        QList<DEX::Order> orders;
+        QStringList pairList;
+        if (!R::readOrders(reply, pairs, orders, pairList))
+            return 0;
+        if (pairList.isEmpty() || pairList.first() != QLatin1String("All pairs"))
+            abort();
+        for (qsizetype i = 0; i < orders.size(); ++i) {
+            const DEX::Order& o = orders.at(i);
+            if (o.side != QLatin1String("Buy") && o.side != QLatin1String("Sell"))
+                abort();
+            if (i > 0 && Zyr::Coin(orders.at(i - 1).price.toStdString()) < Zyr::Coin(o.price.toStdString()))
+                abort();
+        }
+        return 0;
+    }
+    }
+}

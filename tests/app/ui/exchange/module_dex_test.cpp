@@ -1,0 +1,749 @@
+// The exchange module ("dexModule"): token pairs, the current pair and its rate, the order
+// and transaction lists, the wallet's balances and the order operations. Read commands run
+// against the fake node as the task runner would run them; every call the module makes is
+// recorded with its command, session and parameter map at the command client's transport,
+// and transaction commands (the write road) are only recorded, answered by the test.
+#include "app/commands/xchange/register_xchange_commands.h"
+#include "app/core/zyr_module_host.h"
+#include "app/json/json_document.h"
+#include "app/ui/common/zyr_service_controller_base.h"
+#include "app/ui/exchange/zyr_exchange_module_readers.h"
+#include "app/ui/exchange/zyr_exchange_reply_readers.h"
+#include "app/ui/exchange/zyr_module_dex.h"
+#include "app/ui/exchange/zyr_order_history_model.h"
+#include "app/ui/exchange/zyr_orders_history_proxy_model.h"
+#include "app/ui/exchange/zyr_token_filter_models.h"
+#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_name_list_models.h"
+#include "tests/app/commands/command_run_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+class Services : public ZyrServiceControllerBase {
+public:
+    ZyrDataManager* getDataManager() override { return &hub; }
+    ZyrNotifyController* getNotifyController() override { return nullptr; }
+    void requestToService(const QString&, const QVariant&) override {}
+    ZyrDataManager hub;
+};
+
+class Host : public ZyrModuleHost {
+public:
+    ZyrServiceControllerBase* services() const override { return m_services; }
+    QQmlApplicationEngine* engine() const override { return nullptr; }
+    int getCountRestart() const override { return 0; }
+    Services* m_services = nullptr;
+};
+
+struct Call {
+    QString command;
+    QVariantMap params;
+    ZyrCommandClient::Session session;
+    std::function<void(const QVariant&)> reply;
+    std::function<void(int, const QString&)> refuse;
+};
+
+// Warnings and debug lines, to check what the module reports.
+QStringList& s_log()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void s_capture(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    s_log() << text;
+}
+
+bool s_logged(const QString& part)
+{
+    return std::any_of(s_log().begin(), s_log().end(), [&](const QString& l) { return l.contains(part); });
+}
+
+CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& value, const QString& network)
+{
+    CommonWallet::WalletTokensInfo t;
+    t.isLoad = true;
+    t.tokenName = ticker;
+    t.ticker = ticker;
+    t.value = value;
+    t.network = network;
+    return t;
+}
+
+CommonWallet::WalletNetworkInfo s_network(const QString& name, const QString& address,
+                                          const QList<CommonWallet::WalletTokensInfo>& tokens = {})
+{
+    CommonWallet::WalletNetworkInfo n;
+    n.network = name;
+    n.address = address;
+    n.isLoad = true;
+    n.tokens = tokens;
+    return n;
+}
+
+QByteArray s_pairsReply(const QList<QStringList>& pairs)
+{
+    QJsonArray list;
+    for (const QStringList& p : pairs)
+        list.append(QJsonObject{{"tokenFrom", p[0]}, {"tokenTo", p[1]}, {"network", p[2]}});
+    return QJsonDocument(QJsonObject{{"result", list}}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray s_rateReply(const QString& from, const QString& to, const QString& network, const QString& rate)
+{
+    return QJsonDocument(QJsonObject{{"result", QJsonObject{{"tokenFrom", from},
+                                                            {"tokenTo", to},
+                                                            {"network", network},
+                                                            {"rate", rate},
+                                                            {"time", "100"}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray s_ordersReply(const QJsonObject& byNetwork)
+{
+    return QJsonDocument(QJsonObject{{"result", byNetwork}}).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject s_order(const QString& hash, const QString& sell, const QString& buy, const QString& rate,
+                    const QString& network, const QString& amount = "7.0")
+{
+    return QJsonObject{{"order_hash", hash}, {"sell_token", sell}, {"buy_token", buy}, {"rate", rate},
+                       {"network", network}, {"amount", amount}};
+}
+
+class DexModule : public ZyrFakeNodeSuite {
+protected:
+    void SetUp() override
+    {
+        s_node->clear();
+        s_log().clear();
+        registerXchangeCommands(ZyrWorkerFactory::instance());
+        services.hub.configureManagers("remote", "/w", "/w/node", {});
+        services.hub.setNetworkList({"Aster", "Bree"});
+        host.m_services = &services;
+        ZyrCommandClient::setTransport([this](const QString& c, const QVariantMap& p, ZyrCommandClient::Session s,
+                                              std::function<void(const QVariant&)> reply,
+                                              std::function<void(int, const QString&)> refuse) {
+            calls.push_back({c, p, s, reply, refuse});
+            if (!hold && s == ZyrCommandClient::Session::System && c.startsWith("ZyrGetXchange"))
+                reply(QVariant(runOnNode(c, p)));
+        });
+        module = std::make_unique<ZyrModuleDex>(&host);
+        module->setClock([] { return QDateTime(QDate(2026, 1, 2), QTime(9, 41)); });
+        module->setScheduler([this](int ms, std::function<void()> task) { shots.emplace(ms, std::move(task)); });
+        previousHandler = qInstallMessageHandler(s_capture);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(previousHandler);
+        module.reset();
+        ZyrCommandClient::setTransport({});
+    }
+
+    static QByteArray runOnNode(const QString& command, const QVariantMap& params)
+    {
+        std::unique_ptr<ZyrAbstractCommand> c = makeCommandAt(command.toStdString(), s_node->url());
+        if (!c)
+            return {};
+        const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap(params)).toJson(QJsonDocument::Compact);
+        return QByteArray::fromStdString(
+            ZyrJsonDocument(c->executeCommand(ZyrJsonDocument::fromJson(json.toStdString()).object())).toJson());
+    }
+    QList<Call> named(const QString& command) const
+    {
+        QList<Call> out;
+        for (const Call& c : calls)
+            if (c.command == command)
+                out << c;
+        return out;
+    }
+    std::vector<std::string> lines() const { return fakeNodeLines(*s_node); }
+    void fireShots(int ms)
+    {
+        auto range = shots.equal_range(ms);
+        std::vector<std::function<void()>> tasks;
+        for (auto it = range.first; it != range.second; ++it)
+            tasks.push_back(it->second);
+        shots.erase(range.first, range.second);
+        for (auto& t : tasks)
+            t();
+    }
+    void setWallets(const QList<CommonWallet::WalletInfo>& list, const QString& current)
+    {
+        QMap<QString, CommonWallet::WalletInfo> map;
+        for (const CommonWallet::WalletInfo& w : list)
+            map.insert(w.walletName, w);
+        services.hub.getWalletManager()->setWalletsInfo(map);
+        services.hub.getWalletManager()->setCurrentWallet(current);
+    }
+    static CommonWallet::WalletInfo wallet(const QString& name, const QList<CommonWallet::WalletNetworkInfo>& networks)
+    {
+        CommonWallet::WalletInfo w;
+        w.walletName = name;
+        w.path = "/w/" + name;
+        for (const CommonWallet::WalletNetworkInfo& n : networks)
+            w.networks.insert(n.network, n);
+        return w;
+    }
+    void setFee(const QString& network, const QString& netTicker, const QString& netFee, const QString& valTicker,
+                const QString& valFee)
+    {
+        CommonWallet::FeeInfo& fee = services.hub.getFeeManager()->getFee(network);
+        fee.networkFee = {{"fee_ticker", netTicker}, {"fee_coins", netFee}};
+        fee.validatorFee = {{"fee_ticker", valTicker}, {"median_fee_coins", valFee}};
+    }
+    // A pair list and the current pair, without the node.
+    void selectPairs(const QList<QStringList>& pairs, const QString& name, const QString& network)
+    {
+        hold = true;
+        module->respondTokenPairs(QVariant(s_pairsReply(pairs)));
+        module->setCurrentTokenPair(name, network);
+        calls.clear();
+    }
+
+    Services services;
+    Host host;
+    std::unique_ptr<ZyrModuleDex> module;
+    std::vector<Call> calls;
+    std::multimap<int, std::function<void()>> shots;
+    bool hold = false;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DexModule, OpeningReadsPairsRateHistoryAndOrdersAndPollsWhileOpen)
+{
+    s_node->setRawFixture("srv_xchange token_pair -net Aster rate average -token_from ZORB -token_to DUNC",
+                          R"({"result":[{"last_rate":"2.5","last_rate_time":"Thu, 01 Jan 1970 00:03:20"}]})");
+    s_node->setRawFixture("srv_xchange token_pair -net Aster rate average -token_from DUNC -token_to ZORB",
+                          R"({"result":[{"last_rate":"0.5","last_rate_time":"Thu, 01 Jan 1970 00:01:40"}]})");
+    QSignalSpy filter(module.get(), &ZyrModuleDex::networkFilterChanged);
+    QSignalSpy firstRate(module.get(), &ZyrModuleDex::currentRateFirstTime);
+    module->setStatusProcessing(true);
+
+    // The pairs of both networks (the node's pair list answers each in its name).
+    EXPECT_EQ(module->pairs().size(), 2);
+    EXPECT_EQ(module->netListModel()->size(), 2);
+    EXPECT_EQ(module->getDisplayText(), "ZORB/DUNC");
+    EXPECT_EQ(module->getNetworkPair(), "Aster");
+    ASSERT_GE(filter.count(), 1);
+    EXPECT_EQ(filter.last().at(0).toString(), "Aster");
+    EXPECT_EQ(module->getCurrentRate(), "2.5");
+    EXPECT_TRUE(module->getIsReadyDataPair());
+    EXPECT_EQ(firstRate.count(), 1);
+    EXPECT_EQ(module->mainLastUpdateTime(), "09:41");
+    EXPECT_EQ(module->ordersLastUpdateTime(), "09:41");
+    EXPECT_EQ(module->ordersHistory().size(), 2);  // the node's order list answers both networks
+    EXPECT_TRUE(module->dataIsLoad());
+    EXPECT_TRUE(module->orderBookIsLoad());
+    EXPECT_FALSE(module->rateRequestPending());
+    EXPECT_FALSE(module->pairsRequestPending());
+
+    const std::vector<std::string> sent = lines();
+    for (const char* line : {"srv_xchange token_pair -net Aster list all", "srv_xchange token_pair -net Bree list all",
+                             "srv_xchange token_pair -net Aster rate average -token_from ZORB -token_to DUNC",
+                             "srv_xchange token_pair -net Aster rate history -token_from ZORB -token_to DUNC",
+                             "srv_xchange orders -net Aster -head", "srv_xchange orders -net Bree -head"})
+        EXPECT_NE(std::find(sent.begin(), sent.end(), line), sent.end()) << line;
+    // Every call: its command, the System session, and its parameter map.
+    const Call pairs = named("ZyrGetXchangeTokenPair").first();
+    EXPECT_EQ(pairs.session, ZyrCommandClient::Session::System);
+    EXPECT_EQ(pairs.params.value("network_list").toStringList(), (QStringList{"Aster", "Bree"}));
+    EXPECT_EQ(pairs.params.value("nodeMode").toString(), "remote");
+    EXPECT_TRUE(pairs.params.contains("nodeUrl"));
+    const Call rate = named("ZyrGetXchangeTokenPriceAverage").first();
+    EXPECT_EQ(rate.params.value("tokenFrom").toString(), "ZORB");
+    EXPECT_EQ(rate.params.value("tokenTo").toString(), "DUNC");
+    EXPECT_EQ(rate.params.value("network").toString(), "Aster");
+    EXPECT_EQ(named("ZyrGetXchangeOrdersList").first().params.value("network_list").toStringList(),
+              (QStringList{"Aster", "Bree"}));
+
+    // The timers of an open screen.
+    EXPECT_TRUE(module->pairsTimer()->isActive());
+    EXPECT_EQ(module->pairsTimer()->interval(), 1200000);
+    EXPECT_TRUE(module->rateTimer()->isActive());
+    EXPECT_EQ(module->rateTimer()->interval(), 120000);
+    EXPECT_TRUE(module->ordersHistoryTimer()->isActive());
+    EXPECT_EQ(module->ordersHistoryTimer()->interval(), 120000);
+    EXPECT_FALSE(module->txListTimer()->isActive());
+    EXPECT_EQ(module->txListTimer()->interval(), 1200000);
+    calls.clear();
+    QMetaObject::invokeMethod(module->rateTimer(), "timeout");
+    EXPECT_EQ(named("ZyrGetXchangeTokenPriceAverage").size(), 1);
+    EXPECT_EQ(firstRate.count(), 1) << "only the first accepted rate of a pair";
+
+    // Closing: no timer, and the loading indicators show again.
+    module->setStatusProcessing(false);
+    for (QTimer* t : {module->pairsTimer(), module->rateTimer(), module->ordersHistoryTimer(), module->txListTimer()})
+        EXPECT_FALSE(t->isActive());
+    EXPECT_FALSE(module->orderBookIsLoad());
+    EXPECT_FALSE(module->dataIsLoad());
+    EXPECT_EQ(module->getDisplayText(), "ZORB/DUNC") << "the lists and the pair stay";
+}
+
+TEST_F(DexModule, PairsReplyChoosesThePairAndTheNetworkFilter)
+{
+    hold = true;
+    QSignalSpy filter(module.get(), &ZyrModuleDex::networkFilterChanged);
+    QSignalSpy pairChanged(module.get(), &ZyrModuleDex::currentTokenPairChanged);
+    QSignalSpy completed(module.get(), &ZyrModuleDex::initRequestCompleted);
+    QSignalSpy netList(module.get(), &ZyrModuleDex::dexNetListChanged);
+    const QByteArray reply = s_pairsReply({{"ZORB", "KELT", "B"},
+                                           {"BUSD", "ZORB", "C"},
+                                           {"ZORB", "USDT", "C"},
+                                           {"mZORB", "KELT", "C"},
+                                           {"KELT", "ZORB", "A"}});
+    module->respondTokenPairs(QVariant(reply));
+    EXPECT_EQ(module->getDisplayText(), "ZORB/KELT");
+    EXPECT_EQ(module->getNetworkPair(), "B");
+    ASSERT_EQ(filter.count(), 1);
+    EXPECT_EQ(filter.at(0).at(0).toString(), "A");
+    EXPECT_EQ(module->getNetworkFilterText(), "A");
+    // Skipped pairs are never listed, nor a network that has only those.
+    EXPECT_EQ(module->pairs().size(), 2);
+    EXPECT_EQ(module->netListModel()->size(), 2);
+    EXPECT_TRUE(s_logged("pair not listed: mZORB/KELT"));
+    EXPECT_EQ(pairChanged.count(), 1);
+    EXPECT_EQ(netList.count(), 1);
+
+    // The same reply again: only the completion.
+    const int completedBefore = int(completed.count());
+    module->respondTokenPairs(QVariant(reply));
+    EXPECT_EQ(completed.count(), completedBefore + 1);
+    EXPECT_EQ(pairChanged.count(), 1);
+    EXPECT_EQ(netList.count(), 1);
+    EXPECT_EQ(filter.count(), 1);
+
+    // An empty network text changes nothing.
+    module->setNetworkFilterText("");
+    EXPECT_EQ(filter.count(), 1);
+    EXPECT_EQ(module->getNetworkFilterText(), "A");
+
+    // A pair that is not in the list: logged, the pair reset (its network kept), nothing sent.
+    calls.clear();
+    module->setCurrentTokenPair("QAV/KELT", "A");
+    EXPECT_TRUE(s_logged("Not found pair: QAV/KELT"));
+    EXPECT_EQ(module->getDisplayText(), "");
+    EXPECT_EQ(module->getNetworkPair(), "B");
+    EXPECT_EQ(pairChanged.count(), 1);
+    EXPECT_TRUE(calls.empty());
+
+    // No pair at all: an empty current pair, whose requests have nothing to ask.
+    s_log().clear();
+    module->setCurrentTokenPair("", "");
+    EXPECT_EQ(module->getNetworkPair(), "");
+    EXPECT_EQ(pairChanged.count(), 2);
+    EXPECT_TRUE(s_logged("The request cannot be executed, there is no data"));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DexModule, RatesAndHistoriesOfAPairTheUserLeftAreDropped)
+{
+    selectPairs({{"ZORB", "KELT", "Aster"}, {"QAV", "KELT", "Aster"}}, "ZORB/KELT", "Aster");
+    module->requestCurrentTokenPairs();
+    module->requestHistoryTokenPairs();
+    EXPECT_TRUE(calls.empty()) << "the pair's requests are under way already";
+    QSignalSpy firstRate(module.get(), &ZyrModuleDex::currentRateFirstTime);
+
+    module->setCurrentTokenPair("QAV/KELT", "Aster");
+    ASSERT_EQ(named("ZyrGetXchangeTokenPriceAverage").size(), 1);
+    module->respondCurrentTokenPairs(QVariant(s_rateReply("ZORB", "KELT", "Aster", "3.0")));
+    EXPECT_EQ(module->getCurrentRate(), "-");
+    EXPECT_FALSE(module->getIsReadyDataPair());
+    const QByteArray oldHistory =
+        R"({"result":{"history":[],"tokenFrom":"ZORB","tokenTo":"KELT","network":"Aster"}})";
+    module->respondTokenPairsHistory(QVariant(oldHistory));
+    EXPECT_TRUE(s_logged("The current pair has changed. The story is rejected"));
+    EXPECT_EQ(module->historyRequestedTokens(), (QStringList{"QAV", "KELT"}));
+    EXPECT_FALSE(module->dataIsLoad());
+
+    // The current pair's own replies; the first rate of a "-" pair is announced once.
+    module->respondCurrentTokenPairs(QVariant(s_rateReply("QAV", "KELT", "Aster", "4.0")));
+    module->respondCurrentTokenPairs(QVariant(s_rateReply("QAV", "KELT", "Aster", "5.0")));
+    EXPECT_EQ(firstRate.count(), 1);
+    EXPECT_EQ(module->getCurrentRate(), "5.0");
+    EXPECT_EQ(module->pairs().at(1).rate, "5.0");
+    module->respondTokenPairsHistory(
+        QVariant(QByteArray(R"({"result":{"history":[],"tokenFrom":"QAV","tokenTo":"KELT","network":"Aster"}})")));
+    EXPECT_TRUE(module->historyRequestedTokens().isEmpty());
+    EXPECT_TRUE(module->dataIsLoad());
+
+    // Replies of a changed shape are reported and change nothing.
+    s_log().clear();
+    module->respondCurrentTokenPairs(QVariant(QByteArray(R"({"result":{"tokenFrom":"QAV","rate":5}})")));
+    EXPECT_TRUE(s_logged("there have been changes in the response"));
+    module->respondTokenPairsHistory(QVariant(QByteArray(R"({"result":{"history":{},"tokenFrom":"QAV"}})")));
+    EXPECT_TRUE(s_logged("The signature of the story has probably changed"));
+    EXPECT_EQ(module->getCurrentRate(), "5.0");
+}
+
+TEST_F(DexModule, UnansweredRequestsReleaseTheirKindAfterARefusalOrThirtySeconds)
+{
+    selectPairs({{"ZORB", "KELT", "Aster"}}, "ZORB/KELT", "Aster");
+    // Both requests of the selection are out, unanswered.
+    shots.clear();
+    module->setCurrentTokenPair("ZORB/KELT", "Aster");
+    ASSERT_TRUE(module->rateRequestPending());
+    ASSERT_FALSE(module->historyRequestedTokens().isEmpty());
+    calls.clear();
+    module->requestCurrentTokenPairs();
+    module->requestHistoryTokenPairs();
+    EXPECT_TRUE(calls.empty());
+
+    fireShots(ZyrModuleDex::kReplyTimeoutMs);
+    EXPECT_FALSE(module->rateRequestPending());
+    EXPECT_TRUE(module->historyRequestedTokens().isEmpty());
+    module->requestCurrentTokenPairs();
+    module->requestHistoryTokenPairs();
+    ASSERT_EQ(calls.size(), 2u);
+
+    // A refusal by the dispatcher releases at once.
+    calls[0].refuse(-32001, "Session busy");
+    calls[1].refuse(-32001, "Session busy");
+    EXPECT_FALSE(module->rateRequestPending());
+    EXPECT_TRUE(module->historyRequestedTokens().isEmpty());
+    EXPECT_EQ(module->getCurrentRate(), "-");
+
+    // The pairs request likewise.
+    calls.clear();
+    module->requestTokenPairs();
+    EXPECT_TRUE(module->pairsRequestPending());
+    calls[0].refuse(-32001, "Session busy");
+    EXPECT_FALSE(module->pairsRequestPending());
+    EXPECT_EQ(module->pairs().size(), 1) << "a refusal keeps the list";
+}
+
+TEST_F(DexModule, OrderListSidesPricesAndPairList)
+{
+    s_node->setRawFixture("srv_xchange orders -net Aster -head",
+                          R"({"result":[{"orders":[{"order_hash":"0xO1","sell_token":"B","buy_token":"A","rate":"2.0",)"
+                          R"("remain_coins":"7.0","remain_mivanto":"7000000000000000000"}]}]})");
+    s_node->setRawFixture("srv_xchange orders -net Bree -head", R"({"result":[{"orders":[]}]})");
+    selectPairs({{"A", "B", "Aster"}}, "A/B", "Aster");
+    hold = false;
+    QSignalSpy changed(module.get(), &ZyrModuleDex::orderHistoryChanged);
+    module->requestHistoryOrders();
+    ASSERT_EQ(module->ordersHistory().size(), 1);
+    EXPECT_EQ(module->ordersHistory().at(0).side, "Buy");
+    EXPECT_EQ(module->ordersHistory().at(0).price, "2.0");
+    EXPECT_EQ(module->rightPairModel()->size(), 2);
+    EXPECT_EQ(module->rightPairModel()->at(0).name, "All pairs");
+    EXPECT_EQ(module->rightPairModel()->at(1).name, "A/B");
+    EXPECT_EQ(module->orderHistoryModel()->size(), 1);
+    EXPECT_EQ(module->orderHistoryModel()->at(0).date, "") << "the node's order list has no creation time";
+    EXPECT_EQ(changed.count(), 1);
+    // The same list again costs nothing.
+    module->requestHistoryOrders();
+    EXPECT_EQ(changed.count(), 1);
+
+    // The pair B/A sees the same order as a sale at the inverse rate.
+    struct Case {
+        QList<QStringList> pairs;
+        const char* side;
+        const char* price;
+        QStringList pairList;
+    };
+    const Case cases[] = {
+        {{{"A", "B", "Aster"}}, "Buy", "2.0", {"All pairs", "A/B"}},
+        {{{"B", "A", "Aster"}}, "Sell", "0.5", {"All pairs"}},
+        {{{"B", "A", "Bree"}}, "Buy", "2.0", {"All pairs", "A/B"}},  // another network: no match
+        {{}, "Buy", "2.0", {"All pairs", "A/B"}},
+    };
+    const QByteArray result =
+        R"({"Aster":[{"order_hash":"0xO1","sell_token":"B","buy_token":"A","rate":"2.0","network":"Aster"}]})";
+    for (const Case& c : cases) {
+        QList<DEX::InfoTokenPair> pairs;
+        for (const QStringList& p : c.pairs)
+            pairs << DEX::InfoTokenPair{"", p[2], "-", p[0], p[1], p[0] + "/" + p[1]};
+        QList<DEX::Order> orders;
+        QStringList pairList;
+        ASSERT_TRUE(ZyrExchangeModuleReaders::readOrders(result, pairs, orders, pairList));
+        ASSERT_EQ(orders.size(), 1);
+        EXPECT_EQ(orders[0].side, c.side);
+        EXPECT_EQ(orders[0].price, c.price);
+        EXPECT_EQ(orders[0].rateOrigin, "2.0");
+        EXPECT_EQ(pairList, c.pairList);
+    }
+
+    // Highest price first; "5" without a point is 5 mivanto. An empty object empties the list.
+    QList<DEX::Order> orders;
+    QStringList pairList;
+    ASSERT_TRUE(ZyrExchangeModuleReaders::readOrders(
+        R"({"N":[{"rate":"0.5","order_hash":"a"},{"rate":"5","order_hash":"b"},{"rate":"3.0","order_hash":"c"},)"
+        R"({"rate":"0.0001","order_hash":"d"}]})",
+        {}, orders, pairList));
+    QStringList hashes;
+    for (const DEX::Order& o : orders)
+        hashes << o.hash;
+    EXPECT_EQ(hashes, (QStringList{"c", "a", "d", "b"}));
+    module->setOrdersHistory("{}");
+    EXPECT_EQ(module->orderHistoryModel()->size(), 0);
+    EXPECT_EQ(module->rightPairModel()->size(), 1);
+    module->setOrdersHistory("[1]");
+    EXPECT_EQ(module->rightPairModel()->size(), 1) << "not an object: nothing changes";
+}
+
+TEST_F(DexModule, TransactionListsPerWalletAndOwnership)
+{
+    setWallets({wallet("W1", {s_network("Aster", "addrA1"), s_network("Bree", "")}),
+                wallet("W2", {s_network("Aster", "addrA2"), s_network("Bree", "addrB2")}),
+                wallet("W3", {s_network("Aster", "addrA3")})},
+               "W3");
+    module->setStatusProcessing(true);
+    s_log().clear();
+    calls.clear();
+    module->startTxListTimer();
+    EXPECT_TRUE(named("ZyrGetXchangeTxList").isEmpty());
+    EXPECT_TRUE(s_logged("[ZyrModuleDex] net list is not equal."));
+
+    s_node->setRawFixture("srv_xchange tx_list -net Aster -addr addrA1",
+                          R"({"result":[{"transactions":[{"hash":"0xO1"},{"hash":"0xO2"}]}]})");
+    s_node->setRawFixture("srv_xchange tx_list -net Aster -addr addrA2",
+                          R"({"result":[{"transactions":[{"hash":"0xO3"}]}]})");
+    s_node->setRawFixture("srv_xchange tx_list -net Bree -addr addrB2", R"({"result":[{"transactions":[]}]})");
+    EXPECT_FALSE(module->isOwnOrder("0xO1")) << "nothing known before the list arrives";
+    services.hub.getWalletManager()->setCurrentWallet("W1");
+    const QList<Call> w1 = named("ZyrGetXchangeTxList");
+    ASSERT_EQ(w1.size(), 1);
+    EXPECT_EQ(w1[0].params.value("wallet").toString(), "W1");
+    EXPECT_EQ(w1[0].params.value("walletAddreses").toMap(), (QVariantMap{{"Aster", "addrA1"}}));
+    EXPECT_TRUE(module->isOwnOrder("0xO1"));
+    EXPECT_FALSE(module->isOwnOrder("0xO3"));
+
+    services.hub.getWalletManager()->setCurrentWallet("W2");
+    EXPECT_TRUE(module->isOwnOrder("0xO3"));
+    EXPECT_EQ(module->walletTxHashes().value("W1").size(), 2) << "W1's set is kept";
+
+    // An empty list for W1 empties W1's set only.
+    module->respondTxList(QVariant(QByteArray(R"({"result":{"walletName":"W1","orderList":[]}})")));
+    EXPECT_TRUE(module->walletTxHashes().value("W1").isEmpty());
+    EXPECT_EQ(module->walletTxHashes().value("W2"), QSet<QString>{"0xO3"});
+
+    // The timer runs while any my-orders view is open.
+    EXPECT_TRUE(module->txListTimer()->isActive());
+    module->startTxListTimer();
+    module->stopTxListTimer();
+    EXPECT_TRUE(module->txListTimer()->isActive());
+    module->stopTxListTimer();
+    module->stopTxListTimer();
+    EXPECT_FALSE(module->txListTimer()->isActive());
+    EXPECT_EQ(module->txListUserCount(), 0);
+
+    // Closed screen: nothing is asked.
+    module->setStatusProcessing(false);
+    calls.clear();
+    module->requestTXList();
+    EXPECT_TRUE(named("ZyrGetXchangeTxList").isEmpty());
+}
+
+TEST_F(DexModule, BalancesFollowTheCurrentWallet)
+{
+    EXPECT_EQ(module->balance(), "");
+    EXPECT_EQ(module->getBalance("ZORB"), "0.0");
+    EXPECT_FALSE(module->walletInfoIsLoad());
+
+    QSignalSpy balance(module.get(), &ZyrModuleDex::currentBalanceChanged);
+    setWallets({wallet("W1", {s_network("Aster", "a", {s_token("ZORB", "1.5", "Aster")}),
+                              s_network("Bree", "b", {s_token("KELT", "2.0", "Bree")})})},
+               "W1");
+    module->updateDexTokenModel();
+    EXPECT_TRUE(module->walletInfoIsLoad());
+    EXPECT_GE(balance.count(), 1);
+    module->setCurrentToken("KELT");
+    EXPECT_EQ(module->balance(), "2.0");
+    module->walletTokenFilter()->setNetworkFilter("Aster");
+    EXPECT_EQ(module->balance(), "") << "not on the filter's network";
+    EXPECT_EQ(module->getBalance("ZORB"), "1.5");
+    module->setCurrentToken("QAV");
+    EXPECT_EQ(module->balance(), "");
+    EXPECT_EQ(module->getBalance("QAV"), "0.0");
+}
+
+TEST_F(DexModule, PreCheckCodes)
+{
+    setFee("Aster", "A", "0.01", "A", "0.05");
+    setFee("Bree", "A", "0.01", "A", "0.05");
+    setFee("Cald", "A", "0.01", "A", "0.05");
+    setFee("Drey", "A", "0.01", "A", "0.05");
+    setFee("Eld", "A", "0.01", "B", "0.05");
+    setWallets({wallet("W1", {s_network("Aster", "a", {s_token("A", "10.05", "Aster"), s_token("B", "100.0", "Aster")}),
+                              s_network("Bree", "b", {s_token("A", "10.06", "Bree")}),
+                              s_network("Cald", "c", {s_token("A", "0.05", "Cald"), s_token("B", "100.0", "Cald")}),
+                              s_network("Drey", "d", {s_token("A", "lots", "Drey")}), s_network("Eld", "e")})},
+               "W1");
+    struct Case {
+        const char* network;
+        const char* amount;
+        const char* token;
+        int code;
+        const char* first;
+        const char* second;
+        const char* ticker;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Nowhere", "10", "A", 1, "", "", "", "Error. Network not found"},
+        {"Eld", "10", "A", 2, "", "", "", "Error. The Network and the Validate fee have different ticker"},
+        {"Aster", "10", "A", 4, "10.05", "10.06", "A", "Error. It is not possible to pay"},
+        {"Bree", "10", "A", 0, "", "", "", "OK"},
+        {"Cald", "1", "B", 3, "0.05", "0.06", "A", "Error. It is not possible to pay fees"},
+        {"Aster", "100", "B", 0, "", "", "", "OK"},
+        {"Aster", "1", "QAV", 4, "0.0", "1.0", "QAV", "Error. It is not possible to pay"},
+        // A balance that is no number never passes.
+        {"Drey", "1", "A", 1, "", "", "", "Error. Network not found"},
+    };
+    for (const Case& c : cases) {
+        const QVariantMap r = module->isCreateOrder(c.network, c.amount, c.token);
+        EXPECT_EQ(r.value("code").toInt(), c.code) << c.network << " " << c.token;
+        EXPECT_EQ(r.value("firstValue").toString(), c.first) << c.network;
+        EXPECT_EQ(r.value("secondValue").toString(), c.second) << c.network;
+        EXPECT_EQ(r.value("tickerName").toString(), c.ticker) << c.network;
+        EXPECT_EQ(r.value("message").toString(), c.message) << c.network;
+    }
+    // A fee that is no number: code 1 and a warning, never a pass.
+    setFee("Bree", "A", "", "A", "0.05");
+    s_log().clear();
+    EXPECT_EQ(module->isCreateOrder("Bree", "1", "A").value("code").toInt(), 1);
+    EXPECT_TRUE(s_logged("are not numbers"));
+}
+
+TEST_F(DexModule, OrderPlacementPurchaseAndRemoval)
+{
+    setWallets({wallet("W1", {s_network("Aster", "addrA", {}), s_network("Bree", "addrB", {})})}, "W1");
+    selectPairs({{"A", "B", "Aster"}}, "A/B", "Aster");
+    // Two open sales of A for B, seen by the pair A/B at the price 2.0: one covers 5 A, one
+    // does not.
+    const QJsonObject list{{"Aster", QJsonArray{s_order("0xBIG", "A", "B", "0.5", "Aster", "7.0"),
+                                                s_order("0xSMALL", "A", "B", "0.5", "Aster", "3.0")}}};
+    module->respondOrdersHistory(QVariant(s_ordersReply(list)));
+    ASSERT_EQ(module->orderHistoryModel()->size(), 2);
+    calls.clear();
+
+    // A buy of A at "2" with the fee "0": the open sale is bought, with the fee 0.05.
+    EXPECT_EQ(module->tryCreateOrder(false, "2", "5", "0"), "OK");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].command, "ZyrTxDexPurchase");
+    EXPECT_EQ(calls[0].session, ZyrCommandClient::Session::UI);
+    EXPECT_EQ(calls[0].params.value("tx_hash").toString(), "0xBIG");
+    EXPECT_EQ(calls[0].params.value("token_name").toString(), "B");
+    EXPECT_EQ(calls[0].params.value("rate").toString(), "2.0");
+    EXPECT_EQ(calls[0].params.value("token_sell").toString(), "A");
+    EXPECT_EQ(calls[0].params.value("fee").toString(), "50000000000000000");
+    EXPECT_EQ(calls[0].params.value("amount").toString(), "5000000000000000000");
+
+    struct Case {
+        bool isSell;
+        const char* price;
+        const char* amount;
+        const char* command;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {false, "2", "8", "ZyrTxDexOrderCreate", "2.0"},     // more than the open orders hold
+        {false, "2.00", "5", "ZyrTxDexOrderCreate", "2.00"},  // the price must match as text
+        {true, "2", "5", "ZyrTxDexOrderCreate", "0.5"},      // a sale sends the inverse rate
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        module->tryCreateOrder(c.isSell, c.price, c.amount, "0.0");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].command, c.command) << c.price;
+        EXPECT_EQ(calls[0].params.value("rate").toString(), c.rate) << c.price;
+        EXPECT_EQ(calls[0].params.value("token_sell").toString(), c.isSell ? "A" : "B");
+        EXPECT_EQ(calls[0].params.value("wallet").toString(), "W1");
+        EXPECT_EQ(calls[0].params.value("wallet_path").toString(), "/w/W1");
+        EXPECT_EQ(calls[0].params.value("fee").toString(), "50000000000000000");
+    }
+    EXPECT_TRUE(s_logged("The validator's commission is zero"));
+
+    // The forwarded result carries the fee sent.
+    QSignalSpy created(module.get(), &ZyrModuleDex::rcvXchangeCreate);
+    calls[0].reply(QVariant(QByteArray(R"({"result":{"success":false,"message":"removed"}})")));
+    ASSERT_EQ(created.count(), 1);
+    const QJsonObject result =
+        QJsonDocument::fromJson(created.at(0).at(0).toByteArray()).object().value("result").toObject();
+    EXPECT_EQ(result.value("fee").toString(), "0.05");
+    EXPECT_EQ(result.value("message").toString(), "removed");
+
+    // A picked order: nothing without a hash; a zero fee is sent as it is.
+    calls.clear();
+    EXPECT_EQ(module->tryExecuteOrder("", "1", "0.05", "A"), "There is not enough data");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(module->tryExecuteOrder("0xSMALL", "1", "0.0", ""), "OK");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].params.value("fee").toString(), "0");
+    EXPECT_EQ(calls[0].params.value("rate").toString(), "2.0") << "the order's price from the history";
+
+    // Removal and creation read a fee "5" alike: five coins.
+    for (const auto& [typed, mivanto] : {std::pair<const char*, const char*>{"5", "5000000000000000000"},
+                                         std::pair<const char*, const char*>{"0.05", "50000000000000000"}}) {
+        calls.clear();
+        module->requestOrderDelete("Aster", "0xBIG", typed, "A", "7.0");
+        module->tryCreateOrder(false, "9", "1", typed);
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].command, "ZyrTxDexOrderRemove");
+        EXPECT_EQ(calls[0].params.value("fee").toString(), mivanto) << typed;
+        EXPECT_EQ(calls[1].params.value("fee").toString(), mivanto) << typed;
+    }
+    EXPECT_EQ(calls[0].params.value("wallet_address").toString(), "addrA");
+    EXPECT_EQ(calls[0].params.value("amount").toString(), "7.0");
+    EXPECT_EQ(calls[0].params.value("token_buy").toString(), "B");
+    calls.clear();
+    module->requestOrderDelete("Aster", "0xGONE", "0.05", "", "");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(calls[0].params.contains("token_sell"));
+    EXPECT_FALSE(calls[0].params.contains("amount"));
+    calls.clear();
+    module->requestOrderDelete("Cald", "0xBIG", "0.05", "", "");
+    EXPECT_TRUE(calls.empty()) << "no address on that network";
+    EXPECT_TRUE(s_logged("requestOrderDelete: wallet address not found for"));
+}
+
+TEST(DexModuleReaders, BadRepliesGiveEmptyResults)
+{
+    QList<DEX::InfoTokenPair> pairs;
+    QStringList networks;
+    EXPECT_FALSE(ZyrExchangeModuleReaders::readPairs("not json", pairs, networks));
+    EXPECT_TRUE(ZyrExchangeModuleReaders::readPairs(R"([{"tokenFrom":1,"tokenTo":"B","network":"N"},5,"x"])", pairs,
+                                                    networks));
+    EXPECT_TRUE(pairs.isEmpty());
+
+    ZyrExchangeModuleReaders::RateReply rate;
+    EXPECT_EQ(ZyrExchangeModuleReaders::readRate("{", rate), ZyrExchangeModuleReaders::ReplyState::Empty);
+    EXPECT_EQ(ZyrExchangeModuleReaders::readRate(R"({"result":[1]})", rate),
+              ZyrExchangeModuleReaders::ReplyState::Empty);
+
+    QString wallet = "x";
+    QSet<QString> hashes{"y"};
+    ZyrExchangeModuleReaders::readTxList("[]", wallet, hashes);
+    EXPECT_EQ(wallet, "");
+    EXPECT_TRUE(hashes.isEmpty());
+    ZyrExchangeModuleReaders::readTxList(R"({"result":{"walletName":"W","orderList":[{"hash":7},{}]}})", wallet,
+                                         hashes);
+    EXPECT_EQ(wallet, "W");
+    EXPECT_EQ(hashes, QSet<QString>{""});
+
+    QList<DEX::Order> orders;
+    QStringList pairList;
+    ASSERT_TRUE(ZyrExchangeModuleReaders::readOrders(R"({"N":[{"order_hash":5,"rate":2.5,"sell_token":["A"]}],"M":7})",
+                                                     {}, orders, pairList));
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders[0].hash, "");
+    EXPECT_EQ(orders[0].rateOrigin, "");
+    EXPECT_EQ(orders[0].tokenSell, "");
+    QByteArray huge(ZyrExchangeReaders::kMaxReplyBytes + 1, ' ');
+    EXPECT_FALSE(ZyrExchangeModuleReaders::readOrders(huge, {}, orders, pairList));
+}

@@ -65,12 +65,19 @@ ZyrModuleWeb3::~ZyrModuleWeb3()
         Web3Method::s_web3Dispatcher = nullptr;
 }
 
+int ZyrModuleWeb3::httpPort()
+{
+    bool ok = false;
+    const int port = qEnvironmentVariable("ZYR_WEB3_PORT").trimmed().toInt(&ok);
+    return ok && port >= 0 && port <= 65535 ? port : kHttpPort;
+}
+
 void ZyrModuleWeb3::initializeProtocols(const ProtocolMaker& maker)
 {
     Web3Method::s_web3Module = this;
     if (IWeb3Protocol* wc = maker(QStringLiteral("walletconnect"), {{QStringLiteral("projectId"), relayProjectId()}}, this))
         setupProtocol(wc);
-    if (IWeb3Protocol* http = maker(QStringLiteral("http"), {{QStringLiteral("port"), kHttpPort}}, this))
+    if (IWeb3Protocol* http = maker(QStringLiteral("http"), {{QStringLiteral("port"), httpPort()}}, this))
         setupProtocol(http);
 }
 

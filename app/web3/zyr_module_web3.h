@@ -41,6 +41,9 @@ public:
     using ProtocolMaker = std::function<IWeb3Protocol*(const QString& id, const QVariantMap& config, QObject* parent)>;
 
     static constexpr int kHttpPort = 8045;
+    // The local server's port: kHttpPort, unless ZYR_WEB3_PORT holds a port number (0 lets
+    // the system choose one; test runs use it so that parallel runs do not fight over 8045).
+    static int httpPort();
 
     explicit ZyrModuleWeb3(ZyrModuleHost* controller, ProtocolMaker maker = {});
     ~ZyrModuleWeb3() override;

@@ -43,6 +43,8 @@ int s_runInFreshHome(char** argv)
     setenv("ZYR_DAPPS_REPOSITORY", "http://127.0.0.1:1", 1);
     // Nor the real WalletConnect relay.
     setenv("ZYR_WC_RELAY_URL", "ws://127.0.0.1:1", 1);
+    // Nor the local Web3 server's fixed port, which parallel test processes would share.
+    setenv("ZYR_WEB3_PORT", "0", 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

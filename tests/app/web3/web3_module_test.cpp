@@ -83,11 +83,26 @@ protected:
     std::unique_ptr<ZyrModuleWeb3> module;
 };
 
+TEST(Web3ModulePort, FixedUnlessTheEnvironmentNamesAPort)
+{
+    const QByteArray saved = qgetenv("ZYR_WEB3_PORT");
+    const std::pair<const char*, int> cases[] = {{nullptr, 8045}, {"0", 0}, {" 9100 ", 9100}, {"65535", 65535},
+                                                 {"65536", 8045}, {"-1", 8045}, {"port", 8045}, {"", 8045}};
+    for (const auto& [value, port] : cases) {
+        if (value)
+            qputenv("ZYR_WEB3_PORT", value);
+        else
+            qunsetenv("ZYR_WEB3_PORT");
+        EXPECT_EQ(ZyrModuleWeb3::httpPort(), port) << (value ? value : "(unset)");
+    }
+    qputenv("ZYR_WEB3_PORT", saved);
+}
+
 TEST_F(Web3ModuleTest, ProtocolsAreMadeInOrderConfiguredStartedAndListedHttpFirst)
 {
     ASSERT_TRUE(http && wc);
     EXPECT_EQ(module->registeredProtocols(), QStringList({"http", "walletconnect"}));
-    EXPECT_EQ(configs.value("http").value("port").toInt(), 8045);
+    EXPECT_EQ(configs.value("http").value("port").toInt(), ZyrModuleWeb3::httpPort());
     EXPECT_TRUE(configs.value("walletconnect").contains("projectId"));
     EXPECT_EQ(http->calls, QStringList{"start"});
     EXPECT_EQ(http->availableWallets(), QStringList({"alpha", "beta"}));

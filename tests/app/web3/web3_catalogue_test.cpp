@@ -346,6 +346,8 @@ TEST_F(Web3CatalogueTest, ConditionalTransactionMethods)
          R"({"network":"Dunmoor","tx_hash":"3","H":"hex"})", "{}", "{}"},
         {"CondTxHistory", R"({"network":"Dunmoor","tx":"4","hashFormat":"base58","action":"refill"})",
          R"({"network":"Dunmoor","tx_hash":"4","H":"base58","action":"refill"})", "{}", "{}"},
+        {"CondTxHistory", R"({"network":"Dunmoor","tx":"4","tx_hash":"3","hashTx":"2"})",
+         R"({"network":"Dunmoor","tx_hash":"2"})", "{}", "{}"},
         {"CondTxList", R"({"network":"Dunmoor","w":"w1","status":"all"})",
          R"({"network":"Dunmoor","wallet":"w1","status":"all"})", "{}", "{}"},
         {"CondTxList", R"({"network":"Dunmoor","wallet":"","address":"ADDR1","pkey_cert":"0xK"})",

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <map>
 #include <set>
 
 using CommandExecution::AppCommandDispatcher;
@@ -345,6 +346,8 @@ TEST_F(Web3CatalogueTest, ConditionalTransactionMethods)
          R"({"network":"Dunmoor","tx_hash":"3","H":"hex"})", "{}", "{}"},
         {"CondTxHistory", R"({"network":"Dunmoor","tx":"4","hashFormat":"base58","action":"refill"})",
          R"({"network":"Dunmoor","tx_hash":"4","H":"base58","action":"refill"})", "{}", "{}"},
+        {"CondTxHistory", R"({"network":"Dunmoor","tx":"4","tx_hash":"3","hashTx":"2"})",
+         R"({"network":"Dunmoor","tx_hash":"2"})", "{}", "{}"},
         {"CondTxList", R"({"network":"Dunmoor","w":"w1","status":"all"})",
          R"({"network":"Dunmoor","wallet":"w1","status":"all"})", "{}", "{}"},
         {"CondTxList", R"({"network":"Dunmoor","wallet":"","address":"ADDR1","pkey_cert":"0xK"})",
@@ -467,8 +470,28 @@ TEST_F(Web3CatalogueTest, EveryWriteMethodWaitsForTheUser)
                               "vorteline_srvStakeInvalidate", "vorteline_createOrderStaker",
                               "vorteline_createOrderValidator", "SrvDexOrderCreate", "SrvDexOrderRemove",
                               "SrvDexOrderUpdate", "SrvDexPurchase", "SrvDexPurchaseMulti", "SrvDexPurchaseAuto",
-                              "SrvDexCancelAll", "SrvDexMigrate", "vorteline_cancelXchangeOrder"})
+                              "SrvDexCancelAll", "SrvDexMigrate", "vorteline_cancelXchangeOrder",
+                              "vorteline_txCreateJson", "vorteline_condTxCreate", "vorteline_condTxRefill",
+                              "vorteline_txSharedHold", "vorteline_txSharedTake", "vorteline_txSharedRefill",
+                              "vorteline_votingCreate", "vorteline_votingVote"})
         EXPECT_TRUE(walked.contains(QString::fromLatin1(write))) << write;
+
+    // The two older exchange writes answer by themselves, and only once the user has answered.
+    for (const char* removed : {"DexOrderCreate", "DexOrderPurchase"}) {
+        SCOPED_TRACE(removed);
+        bool answered = false;
+        Web3Dispatcher::RequestContext ctx;
+        ctx.requestId = QStringLiteral("w-") + QString::fromLatin1(removed);
+        ctx.method = QString::fromLatin1(removed);
+        ctx.session = &session;
+        ctx.onResult = [&answered](const QJsonValue&) { answered = true; };
+        ctx.onError = [&answered](int, const QString&) { answered = true; };
+        dispatcher.dispatch(ctx);
+        EXPECT_TRUE(dispatcher.pendingDirectApprovalIds().contains(ctx.requestId));
+        EXPECT_FALSE(answered);
+        dispatcher.rejectDirectMethod(ctx.requestId);
+        EXPECT_TRUE(answered);
+    }
 }
 
 namespace {
@@ -844,4 +867,156 @@ TEST_F(Web3CatalogueTest, CatalogueHoldsExactlyTheListedNames)
     EXPECT_TRUE(catalogue.findMethod(QStringLiteral("CreateOrder"))->requiresApproval());
     EXPECT_EQ(catalogue.findMethod(QStringLiteral("GetVpnServerList"))->category(), QStringLiteral("vpn"));
     EXPECT_FALSE(catalogue.findMethod(QStringLiteral("GetVpnServerList"))->requiresApproval());
+}
+
+namespace {
+
+QStringList s_registered;
+
+void collectRegistrations(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    const QString head = QStringLiteral("[Web3Method] Registering method: ");
+    if (message.startsWith(head))
+        s_registered << message.mid(head.size()).section(QLatin1Char(' '), 0, 0);
+}
+
+}  // namespace
+
+// The catalogue registers the 78 methods in its fixed order, each with exactly the aliases it
+// promises: 106 declarations naming 103 aliases, since three are declared twice and the later
+// registration keeps them. The method list a dApp reads counts the same 78.
+TEST_F(Web3CatalogueTest, RegistrationOrderAndAliasTable)
+{
+    struct Entry {
+        const char* name;
+        const char* aliases;  // space-separated, in declaration order
+    };
+    const Entry promised[] = {
+        {"vorteline_getWallets", "GetWallets"},
+        {"vorteline_getWalletData", "GetDataWallet"},
+        {"vorteline_getWalletsWithData", "GetWallets"},
+        {"vorteline_getWalletOutputs", "GetWalletOutputs"},
+        {"vorteline_getNetworks", "GetNetworks"},
+        {"vorteline_getFee", "GetFee"},
+        {"vorteline_getNetId", "GetNetId"},
+        {"vorteline_getNodeNetState", "GetNodeNetState"},
+        {"vorteline_getNodeStatus", "GetNodeStatus"},
+        {"vorteline_getNodeIP", "GetNodeIP"},
+        {"vorteline_nodeDump", "NodeDump"},
+        {"vorteline_nodeList", "NodeList"},
+        {"vorteline_nodeAdd", "NodeAdd"},
+        {"vorteline_getTransactions", "GetTransactions"},
+        {"vorteline_getLedgerTxHash", "GetLedgerTxHash"},
+        {"vorteline_sendTransaction", "SendTransaction"},
+        {"vorteline_txCreateJson", "TxCreateJson"},
+        {"vorteline_condTxCreate", "CondTxCreate"},
+        {"vorteline_condTxRefill", "CondTxRefill"},
+        {"vorteline_condTxRemove", "CondTxRemove"},
+        {"vorteline_condTxInfo", "CondTxInfo"},
+        {"vorteline_condTxHistory", "CondTxHistory"},
+        {"vorteline_condTxList", "CondTxList"},
+        {"vorteline_txSharedHold", "TxSharedHold"},
+        {"vorteline_txSharedTake", "TxSharedTake"},
+        {"vorteline_txSharedRefill", "TxSharedRefill"},
+        {"vorteline_txSharedSign", "TxSharedSign"},
+        {"vorteline_stake", "StakeLockHold"},
+        {"vorteline_unstake", "StakeLockTake Unstake"},
+        {"vorteline_stakeLockHold", "StakeLockHold"},
+        {"vorteline_stakeLockTake", "StakeLockTake"},
+        {"vorteline_delegate", "Delegate"},
+        {"vorteline_srvStakeDelegate", "SrvStakeDelegate"},
+        {"vorteline_srvStakeInvalidate", "SrvStakeInvalidate"},
+        {"vorteline_createOrderStaker", "CreateOrderStaker"},
+        {"vorteline_createOrderValidator", "CreateOrderValidator"},
+        {"vorteline_getStakeKeys", "GetStakeKeys"},
+        {"vorteline_getListKeys", "GetListKeys"},
+        {"vorteline_getCertificates", "GetCertificates"},
+        {"vorteline_createCertificate", "CreateCertificate"},
+        {"vorteline_getOrdersList", "GetOrdersList"},
+        {"vorteline_createOrder", "CreateOrder"},
+        {"vorteline_getMempoolList", "GetMempoolList"},
+        {"vorteline_getMempoolTxHash", "GetMempoolTxHash"},
+        {"GetQueueList", "vorteline_getQueueList getQueueList"},
+        {"vorteline_getQueueHash", "GetQueueHash"},
+        {"vorteline_removeItemQueue", "RemoveItemQueue"},
+        {"GetDexOrderList", "vorteline_getDexOrderList getDexOrderList"},
+        {"GetDexPairs", "vorteline_getDexPairs getDexPairs"},
+        {"GetDexPairRate", "vorteline_getDexPairRate getDexPairRate"},
+        {"DexOrderPurchase", "vorteline_dexOrderPurchase dexOrderPurchase"},
+        {"DexOrderCreate", "vorteline_dexOrderCreate dexOrderCreate"},
+        {"vorteline_cancelXchangeOrder", "CancelXchangeOrder cancelXchangeOrder"},
+        {"GetSrvDexPairs", "vorteline_getSrvDexPairs getSrvDexPairs"},
+        {"GetSrvDexOrderBook", "vorteline_getSrvDexOrderBook getSrvDexOrderBook"},
+        {"GetSrvDexOrders", "vorteline_getSrvDexOrders getSrvDexOrders"},
+        {"GetSrvDexHistory", "vorteline_getSrvDexHistory getSrvDexHistory"},
+        {"GetSrvDexStatus", "vorteline_getSrvDexStatus getSrvDexStatus"},
+        {"SrvDexOrderCreate", "vorteline_srvDexOrderCreate srvDexOrderCreate"},
+        {"SrvDexOrderRemove", "vorteline_srvDexOrderRemove srvDexOrderRemove"},
+        {"SrvDexOrderUpdate", "vorteline_srvDexOrderUpdate srvDexOrderUpdate"},
+        {"SrvDexPurchase", "vorteline_srvDexPurchase srvDexPurchase"},
+        {"SrvDexPurchaseMulti", "vorteline_srvDexPurchaseMulti srvDexPurchaseMulti"},
+        {"GetSrvDexPurchaseAutoDryRun", "vorteline_getSrvDexPurchaseAutoDryRun getSrvDexPurchaseAutoDryRun"},
+        {"SrvDexPurchaseAuto", "vorteline_srvDexPurchaseAuto srvDexPurchaseAuto"},
+        {"SrvDexCancelAll", "vorteline_srvDexCancelAll srvDexCancelAll"},
+        {"SrvDexMigrate", "vorteline_srvDexMigrate srvDexMigrate"},
+        {"vorteline_votingList", "VotingList"},
+        {"vorteline_votingDump", "VotingDump"},
+        {"vorteline_votingCreate", "VotingCreate"},
+        {"vorteline_votingVote", "VotingVote"},
+        {"vorteline_getVpnServerList", "GetVpnServerList"},
+        {"vorteline_ping", "ping Ping"},
+        {"vorteline_getMethods", "GetMethods"},
+        {"vorteline_getVersions", "GetVersions"},
+        {"vorteline_connect", "connect Connect session_connect"},
+        {"vorteline_disconnect", "disconnect Disconnect session_disconnect"},
+        {"vorteline_checkMethodPermission", "checkMethodPermission checkPermission"},
+    };
+    s_registered.clear();
+    Web3::Web3MethodRegistry catalogue;
+    const QtMessageHandler previous = qInstallMessageHandler(collectRegistrations);
+    Web3::registerWeb3Catalogue(catalogue);
+    qInstallMessageHandler(previous);
+
+    QStringList order;
+    std::map<QString, QString> owner;  // alias -> the last method that declared it
+    int declared = 0;
+    for (const Entry& entry : promised) {
+        const QString name = QString::fromLatin1(entry.name);
+        order << name;
+        const QStringList aliases = QString::fromLatin1(entry.aliases).split(QLatin1Char(' '));
+        const Web3::Web3Method* method = catalogue.findMethod(name);
+        ASSERT_NE(method, nullptr) << entry.name;
+        EXPECT_EQ(method->methodName(), name);
+        EXPECT_EQ(method->methodAliases(), aliases) << entry.name;
+        for (const QString& alias : aliases) {
+            owner[alias] = name;
+            ++declared;
+        }
+    }
+    EXPECT_EQ(s_registered, order);
+    EXPECT_EQ(order.size(), 78);
+    EXPECT_EQ(declared, 106);
+    EXPECT_EQ(owner.size(), 103u);
+    for (const auto& [alias, name] : owner)
+        EXPECT_EQ(catalogue.resolveAlias(alias), name) << alias.toStdString();
+    EXPECT_EQ(owner[QStringLiteral("GetWallets")], QStringLiteral("vorteline_getWalletsWithData"));
+    EXPECT_EQ(owner[QStringLiteral("StakeLockHold")], QStringLiteral("vorteline_stakeLockHold"));
+    EXPECT_EQ(owner[QStringLiteral("StakeLockTake")], QStringLiteral("vorteline_stakeLockTake"));
+    EXPECT_EQ(owner[QStringLiteral("Unstake")], QStringLiteral("vorteline_unstake"));
+
+    // The method list as a dApp gets it (the process-wide catalogue may also hold the probe
+    // methods other tests of this program add).
+    const Outcome listed = call(QStringLiteral("vorteline_getMethods"), {});
+    ASSERT_TRUE(listed.answered);
+    const QJsonObject reply = listed.reply.toObject();
+    const QJsonArray names = reply.value(QStringLiteral("methods")).toArray();
+    EXPECT_EQ(reply.value(QStringLiteral("count")).toInteger(), names.size());
+    QStringList ours;
+    for (const QJsonValue& name : names) {
+        if (!name.toString().startsWith(QStringLiteral("vorteline_probe")))
+            ours << name.toString();
+    }
+    EXPECT_EQ(ours, catalogue.getMethodNames());
+    EXPECT_EQ(ours.size(), 78);
+    EXPECT_TRUE(reply.value(QStringLiteral("details")).toObject().contains(QStringLiteral("vorteline_getWallets (GetWallets)")));
 }

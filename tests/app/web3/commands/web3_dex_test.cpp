@@ -86,6 +86,9 @@ TEST(Web3DexNode, QueriesReachTheNodeAsTheirCommandsLines)
 
     const auto book = run("GetSrvDexOrderBook", R"({"net":"Dunmoor","pair":"ZORB/QAV","depth":"5"})");
     EXPECT_EQ(book.second, std::vector<std::string>{"srv_dex orderbook -net Dunmoor -pair ZORB/QAV -depth 5"});
+    // A history asked by an order's hash alone names the order.
+    const auto history = run("GetSrvDexHistory", R"({"net":"Dunmoor","hash":"0xO"})");
+    EXPECT_EQ(history.second, std::vector<std::string>{"srv_dex history -net Dunmoor -order 0xO"});
 
     const auto dry = run("GetSrvDexPurchaseAutoDryRun", R"({"network":"Dunmoor","addr":"ADDRW","tokenSell":"ZORB",
         "tokenBuy":"QAV","value":"5","rate":"2","leftoverEnabled":true})");
@@ -189,43 +192,78 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
     EXPECT_TRUE(has(lines, "mempool_add"));
     EXPECT_GT(std::find(lines.begin(), lines.end(), "mempool_add"), composed);
 
-    // Every other exchange write waits for the user too, and only then asks the node to compose
-    // (which answers with an error here: what the node is asked is the point).
-    node.setRawFixture("srv_dex", R"({"result":[{"errors":[{"code":1,"message":"stop here"}]}]})");
-    for (const char* key :
-         {"srv_dex order create", "srv_dex order remove", "srv_dex purchase_auto", "srv_dex purchase"})
-        node.removeFixture(key);
+    // Every other exchange write waits for the user too, only then asks the node to compose, and
+    // the transaction the node composes honestly is signed and kept in its mempool.
+    const zyr_chain_addr_t seller = make_addr(3);
+    const zyr_chain_addr_t service = make_addr(2);
+    // What every honest composition holds: the fee, the network's fee and the change of the
+    // native token.
+    const auto paid = [&](DexTx& t) -> DexTx& {
+        return t.in(1).fee("0.05").out(netFee, "0.002", "ZORB").out(walletAddr, "99.948", "ZORB");
+    };
+    DexTx removal;
+    paid(removal).inCond(1).inCond(2).out(walletAddr, "7.0", "KELP");
+    DexTx update;
+    paid(update).inCond(1).in(2).order(walletAddr, "20.0", "ZORB", "2.5").out(walletAddr, "40.0", "KELP");
+    DexTx migration;
+    paid(migration).inCond(1).order(walletAddr, "7.0", "ZORB", "3.0");
+    // 4 KELP: 3.9 to the seller, 0.1 to the service; the seller's order goes on.
+    DexTx purchase;
+    paid(purchase).in(2).inCond(1).out(seller, "3.9", "KELP").out(service, "0.1", "KELP");
+    purchase.out(walletAddr, "46.0", "KELP").out(walletAddr, "1.5", "QAV").order(seller, "8.5", "KELP", "2.6");
+    // The automatic purchase's transaction comes as indented JSON text.
+    DexTx automatic;
+    paid(automatic).in(2).inCond(1).out(seller, "3.9", "KELP").out(walletAddr, "46.1", "KELP");
+    automatic.out(walletAddr, "1.5", "QAV");
+    const QString automaticText = QString::fromUtf8(
+        QJsonDocument::fromJson(QByteArray::fromStdString(automatic.json())).toJson(QJsonDocument::Indented));
+    const auto verbatim = [](const DexTx& t) { return QString::fromStdString(R"({"result":[{"tx":)" + t.json() + "}]}"); };
+    const QString compact =
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"result", QJsonArray{QJsonObject{{"tx", automaticText}}}}})
+                              .toJson(QJsonDocument::Compact));
     const QString addr = QString::fromStdString(address);
     struct Write {
         const char* method;
         QJsonObject params;
-        const char* line;  // how the composition request begins
+        const char* fixture;  // the node command that composes
+        QString reply;        // the node's composition
+        const char* line;     // how the composition request begins
     };
     const Write writes[] = {
         {"SrvDexOrderRemove",
          {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"fee", "0.05"}},
+         "srv_dex order remove",
+         verbatim(removal),
          "srv_dex order remove -net Dunmoor -order 0xO -unsigned"},
         {"SrvDexOrderUpdate",
-         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "5"}, {"fee", "0.05"}},
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "20.0"}, {"fee", "0.05"}},
+         "srv_dex order update",
+         verbatim(update),
          "srv_dex order update -net Dunmoor -order 0xO -unsigned"},
         {"SrvDexPurchase",
-         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "5"}, {"fee", "0.05"}},
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xO"}, {"value", "4.0"}, {"fee", "0.05"}},
+         "srv_dex purchase",
+         verbatim(purchase),
          "srv_dex purchase -net Dunmoor -order 0xO -unsigned"},
         {"SrvDexPurchaseMulti",
          {{"network", "Dunmoor"},
           {"addr", addr},
           {"orders", QJsonArray{"0xA", "0xB"}},
-          {"value", "5"},
+          {"value", "4.0"},
           {"fee", "0.05"}},
+         "srv_dex purchase_multi",
+         verbatim(purchase),
          "srv_dex purchase_multi -net Dunmoor -orders 0xA,0xB -unsigned"},
         {"SrvDexPurchaseAuto",
          {{"network", "Dunmoor"},
           {"addr", addr},
           {"tokenSell", "KELP"},
-          {"tokenBuy", "ZORB"},
-          {"value", "5"},
+          {"tokenBuy", "QAV"},
+          {"value", "3.9"},
           {"fee", "0.05"}},
-         "srv_dex purchase_auto -net Dunmoor -token_sell KELP -token_buy ZORB -unsigned"},
+         "srv_dex purchase_auto",
+         compact,
+         "srv_dex purchase_auto -net Dunmoor -token_sell KELP -token_buy QAV -unsigned"},
         {"SrvDexCancelAll",
          {{"network", "Dunmoor"},
           {"addr", addr},
@@ -233,9 +271,13 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
           {"pair", "KELP/ZORB"},
           {"fee", "0.05"},
           {"side", "ask"}},
+         "srv_dex cancel_all_by_seller",
+         verbatim(removal),
          "srv_dex cancel_all_by_seller -net Dunmoor -pair KELP/ZORB"},
         {"SrvDexMigrate",
-         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xL"}, {"rate", "2.5"}, {"fee", "0.05"}},
+         {{"network", "Dunmoor"}, {"addr", addr}, {"order", "0xL"}, {"rate", "3.0"}, {"fee", "0.05"}},
+         "srv_dex migrate",
+         verbatim(migration),
          "srv_dex migrate -net Dunmoor -from 0xL"},
     };
     int n = 0;
@@ -246,6 +288,8 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
         const QString rowDir = queueDir.path() + QStringLiteral("/row%1").arg(n);
         ASSERT_TRUE(QDir().mkpath(rowDir));
         Queue::getTransactionController()->setPathToSaves(rowDir, true);
+        node.setRawFixture(QString::fromLatin1(w.fixture), w.reply);
+        node.setMempoolMode(true, "NODEADDR");
         node.clear();
         Reply reply;
         dispatcher.dispatch(Web3Test::callContext(QStringLiteral("x%1").arg(++n), QString::fromLatin1(w.method),
@@ -256,15 +300,15 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
             std::any_of(before.begin(), before.end(), [](const std::string& l) { return l.rfind("srv_dex", 0) == 0; }));
         ZyrOperationUIManager::instance()->userOperationApproved(true);
         EXPECT_TRUE(processUntil([&] { return reply.answered; }, 30000));
-        // The queue answers once it holds the operation and composes it after that.
-        const bool reached = processUntil(
-            [&] {
-                const std::vector<std::string> after = fakeNodeLines(node);
-                return std::any_of(after.begin(), after.end(),
-                                   [&](const std::string& l) { return l.rfind(w.line, 0) == 0; });
-            },
-            20000);
-        EXPECT_TRUE(reached) << ::testing::PrintToString(fakeNodeLines(node));
+        EXPECT_EQ(reply.code, 0) << reply.message.toStdString();
+        // The queue answers once it holds the operation; it composes, signs and sends after that.
+        EXPECT_TRUE(processUntil([&] { return node.mempoolKept().size() == 1; }, 30000))
+            << ::testing::PrintToString(fakeNodeLines(node));
+        const std::vector<std::string> sent = fakeNodeLines(node);
+        const auto asked =
+            std::find_if(sent.begin(), sent.end(), [&](const std::string& l) { return l.rfind(w.line, 0) == 0; });
+        ASSERT_NE(asked, sent.end()) << ::testing::PrintToString(sent);
+        EXPECT_GT(std::find(sent.begin(), sent.end(), "mempool_add"), asked);
     }
 
     Queue::deleteTransactionController();

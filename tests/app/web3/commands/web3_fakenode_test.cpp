@@ -160,7 +160,8 @@ TEST_F(Web3FakeNodeTest, CertificateCreationRefusesMissingAndUnknownTypes)
     EXPECT_EQ(untyped.message, QStringLiteral("Signature type is required for certificate creation"));
     const Reply unknown = call(QStringLiteral("CreateCertificate"), object(R"({"name":"dapp1","type":"sig_bliss"})"), true);
     EXPECT_EQ(unknown.code, -32000);
-    EXPECT_TRUE(unknown.message.contains(QStringLiteral("sig_"))) << unknown.message.toStdString();
+    EXPECT_EQ(unknown.message,
+              QStringLiteral("Unsupported signature type: sig_bliss. Supported types: sig_dil, sig_falcon, sig_sphincs"));
 }
 
 // A signature stands in for the user only for the one request it names, once, made with the

@@ -1592,7 +1592,7 @@ QString s_textOf(const QString& name)
 
 }  // namespace
 
-TEST(ShellWindowTest, DISABLED_MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
+TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
 {
     Shell& shell = s_shell();
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
@@ -1614,6 +1614,7 @@ TEST(ShellWindowTest, DISABLED_MasterNodeScreensShowTheNodeFoundRegisterAndRemov
     ZyrNotifyController* notify = shell.app->serviceController()->getNotifyController();
     shell.app->setNodeMode(0);
     s_closeShellPopups();
+    s_quietWeb3StartError("horizontalMainWindow");
     ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
     ASSERT_GE(shell.node->waitNotifyClients(1), 1);
     const QByteArray status = R"({"current_addr":"AAAA::0000::0000::0001","states":{"current":"NET_STATE_ONLINE","target":"NET_STATE_ONLINE"}})";
@@ -1769,12 +1770,13 @@ TEST(ShellWindowTest, DISABLED_MasterNodeScreensShowTheNodeFoundRegisterAndRemov
     // The compact layout reaches the same page from its networks drawer.
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_quietWeb3StartError("verticalMainWindow");
     s_click(s_item("networkDrawerButton"));
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("networkDrawer")); }));
     s_click(s_item("drawerMasterNode"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeTab") != nullptr && s_item("masterNodeTabs"); }, 10000));
     EXPECT_TRUE(s_find("masterNodeTab")->property("compact").toBool());
-    ASSERT_TRUE(s_wait([]() { return s_find("masterNodeTab_Dunmoor") != nullptr; }));
+    ASSERT_TRUE(s_wait([]() { return s_find("masterNodeTab_Dunmoor") != nullptr && s_pageSettled(); }));
     s_click(s_item("masterNodeTab_Dunmoor"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeDetails") != nullptr; }));
     s_shot("master-node-vertical");

@@ -1705,6 +1705,10 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     s_item("masterNodeStakeField")->setProperty("text", "9.5");
     s_press("masterNodeStartConfirm");
     EXPECT_EQ(s_textOf("masterNodeStartError"), "The specified value is less than the minimum required.");
+    // A whole number is a number of coins: 10 passes the minimum and meets the empty balance.
+    s_item("masterNodeStakeField")->setProperty("text", "10");
+    s_press("masterNodeStartConfirm");
+    EXPECT_EQ(s_textOf("masterNodeStartError"), "There are fewer funds on the balance sheet than indicated.");
     s_find("masterNodeCertWay")->setProperty("currentIndex", 2);
     s_item("masterNodeStakeField")->setProperty("text", "10.0");
     s_press("masterNodeStartConfirm");

@@ -187,7 +187,7 @@ Item {
                             }
                             Text {
                                 visible: screen.compact
-                                text: row.verifed === "1" ? "Verified" : "Unverified"
+                                text: row.verifed === "1" ? qsTr("Verified") : qsTr("Unverified")
                                 color: row.verifed === "1" ? currTheme.highlight : currTheme.textSecondary
                                 font.pixelSize: 11 * pt
                             }

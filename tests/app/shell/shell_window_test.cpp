@@ -1399,12 +1399,38 @@ QString s_text(const QString& name)
     return o ? o->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
 }
 
-// Run on the offered game.zip: the menu's Run downloads it from the stand-in (cut midway, so
-// the second request continues it), unpacks it and activates "game".
-void s_runOfferedGame(const QString& dapps)
+// The wallet's local Web3 server listens on a fixed port; when another process on the machine
+// holds it (parallel test runs), "Web3 Start Failed" opens over the page whenever the server's
+// start gives up and takes the clicks meant for the page. These tests are not about it: the
+// layout's main window is told it was dismissed, and a popup already open is closed.
+void s_quietWeb3StartError(const QString& layout)
+{
+    if (QObject* main = s_find(layout))
+        main->setProperty("web3ErrorDismissed", true);
+    if (QObject* popup = s_find("web3ErrorPopup"); s_opened(popup))
+        QMetaObject::invokeMethod(popup, "close");
+    s_wait([]() { return !s_opened(s_find("web3ErrorPopup")); });
+}
+
+// The page stack has finished its change of page: while it moves (the compact layout fades
+// pages for 300 ms) it takes no clicks.
+bool s_pageSettled()
+{
+    QObject* stack = s_find("pageStack");
+    return stack && !stack->property("busy").toBool();
+}
+
+// Run on the offered game.zip: the menu's Run (labelled `runLabel` in the layout) downloads
+// it from the stand-in (cut midway, so the second request continues it), unpacks it and
+// activates "game".
+void s_runOfferedGame(const QString& dapps, const QString& runLabel)
 {
     s_click(s_item("dappsRowMenu_game.zip"));
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("dappsSettingsMenu")); }));
+    // The menu's items exist only while it is open: a closed popup leaves the window's tree.
+    for (const char* item : {"dappsMenuRun", "dappsMenuStop", "dappsMenuDelete"})
+        ASSERT_TRUE(s_find(QLatin1String(item))) << item;
+    EXPECT_EQ(s_find("dappsMenuRun")->property("text").toString(), runLabel);
     EXPECT_FALSE(s_find("dappsMenuDelete")->property("enabled").toBool());  // only offered: nothing to delete
     EXPECT_FALSE(s_find("dappsMenuStop")->property("enabled").toBool());
     s_press("dappsMenuRun");
@@ -1419,6 +1445,7 @@ void s_deleteGame(const QString& dapps)
 {
     s_click(s_item("dappsRowMenu_game"));
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("dappsSettingsMenu")); }));
+    ASSERT_TRUE(s_find("dappsMenuRun"));
     EXPECT_FALSE(s_find("dappsMenuRun")->property("enabled").toBool());
     s_press("dappsMenuDelete");
     ASSERT_TRUE(s_wait([]() { return s_item("dappsRow_game") == nullptr && s_item("dappsRow_game.zip"); }, 10000));
@@ -1429,16 +1456,14 @@ void s_deleteGame(const QString& dapps)
 }  // namespace
 
 // The dApps page of both layouts against the update-server stand-in as the dApps repository.
-// Disabled until two faults are found: the process sometimes crashes right after the list is
-// published following a Run (the rows are rebuilt while the row menu has just closed), and in
-// the compact layout the panel's Cancel leaves the panel shown. The desktop part passes.
-TEST(ShellWindowTest, DISABLED_DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
+TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
 {
     Shell& shell = s_shell();
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
     s_closeShellPopups();
     shell.app->setNodeMode(2);
     s_closeShellPopups();
+    s_quietWeb3StartError("horizontalMainWindow");
 
     ZyrFakeUpdateServer repo;
     using namespace zyrtest;
@@ -1494,7 +1519,7 @@ TEST(ShellWindowTest, DISABLED_DappsScreensRunDownloadsActivatesAndDeleteOffersI
     s_reportDownload(module, true, "Connected");
     ASSERT_TRUE(s_wait([]() { return !s_item("dappsDownloadPanel")->isVisible(); }));
 
-    s_runOfferedGame(dapps);
+    s_runOfferedGame(dapps, "Activate dApp");
     bool resumed = false;
     for (const auto& r : repo.records())
         resumed |= r.toObject().value("path").toString() == "/wallet/game.zip" &&
@@ -1511,8 +1536,9 @@ TEST(ShellWindowTest, DISABLED_DappsScreensRunDownloadsActivatesAndDeleteOffersI
     // The compact layout: the same page under "Web", its own search field and short labels.
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_quietWeb3StartError("verticalMainWindow");
     s_click(s_item("verticalTab_Web"));
-    ASSERT_TRUE(s_wait([]() { return s_item("dappsTab") && s_item("dappsRow_game.zip"); }, 10000));
+    ASSERT_TRUE(s_wait([]() { return s_item("dappsTab") && s_item("dappsRow_game.zip") && s_pageSettled(); }, 10000));
     EXPECT_EQ(s_text("dappsRowStatus_game.zip"), "Inactive");
     QQuickItem* search = s_item("dappsSearchField");
     ASSERT_TRUE(search && search->isVisible());
@@ -1530,8 +1556,7 @@ TEST(ShellWindowTest, DISABLED_DappsScreensRunDownloadsActivatesAndDeleteOffersI
     EXPECT_EQ(s_text("dappsDownloadPercent"), " 0%");  // cleared by the panel after the cancel
 
     search->setProperty("text", "");
-    s_runOfferedGame(dapps);
-    EXPECT_EQ(s_find("dappsMenuRun")->property("text").toString(), "Run");
+    s_runOfferedGame(dapps, "Run");
     // A tap on the activated dApp runs it in the overlay.
     s_click(s_item("dappsRow_game"));
     ASSERT_TRUE(s_wait([]() { return s_item("nativeAppOverlay")->isVisible() && s_find("gameRoot"); }));
@@ -1567,7 +1592,7 @@ QString s_textOf(const QString& name)
 
 }  // namespace
 
-TEST(ShellWindowTest, DISABLED_MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
+TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
 {
     Shell& shell = s_shell();
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
@@ -1589,6 +1614,7 @@ TEST(ShellWindowTest, DISABLED_MasterNodeScreensShowTheNodeFoundRegisterAndRemov
     ZyrNotifyController* notify = shell.app->serviceController()->getNotifyController();
     shell.app->setNodeMode(0);
     s_closeShellPopups();
+    s_quietWeb3StartError("horizontalMainWindow");
     ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
     ASSERT_GE(shell.node->waitNotifyClients(1), 1);
     const QByteArray status = R"({"current_addr":"AAAA::0000::0000::0001","states":{"current":"NET_STATE_ONLINE","target":"NET_STATE_ONLINE"}})";
@@ -1679,6 +1705,10 @@ TEST(ShellWindowTest, DISABLED_MasterNodeScreensShowTheNodeFoundRegisterAndRemov
     s_item("masterNodeStakeField")->setProperty("text", "9.5");
     s_press("masterNodeStartConfirm");
     EXPECT_EQ(s_textOf("masterNodeStartError"), "The specified value is less than the minimum required.");
+    // A whole number is a number of coins: 10 passes the minimum and meets the empty balance.
+    s_item("masterNodeStakeField")->setProperty("text", "10");
+    s_press("masterNodeStartConfirm");
+    EXPECT_EQ(s_textOf("masterNodeStartError"), "There are fewer funds on the balance sheet than indicated.");
     s_find("masterNodeCertWay")->setProperty("currentIndex", 2);
     s_item("masterNodeStakeField")->setProperty("text", "10.0");
     s_press("masterNodeStartConfirm");
@@ -1744,12 +1774,13 @@ TEST(ShellWindowTest, DISABLED_MasterNodeScreensShowTheNodeFoundRegisterAndRemov
     // The compact layout reaches the same page from its networks drawer.
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_quietWeb3StartError("verticalMainWindow");
     s_click(s_item("networkDrawerButton"));
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("networkDrawer")); }));
     s_click(s_item("drawerMasterNode"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeTab") != nullptr && s_item("masterNodeTabs"); }, 10000));
     EXPECT_TRUE(s_find("masterNodeTab")->property("compact").toBool());
-    ASSERT_TRUE(s_wait([]() { return s_find("masterNodeTab_Dunmoor") != nullptr; }));
+    ASSERT_TRUE(s_wait([]() { return s_find("masterNodeTab_Dunmoor") != nullptr && s_pageSettled(); }));
     s_click(s_item("masterNodeTab_Dunmoor"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeDetails") != nullptr; }));
     s_shot("master-node-vertical");

@@ -79,15 +79,32 @@ function balanceRequirement(network, nativeTicker, stakeTicker) {
         .arg(nativeTicker).arg(stakeTicker)
 }
 
+// An amount as the user typed it, as coin text: whole numbers ("100") get ".0", since the
+// calculator reads plain digits as the smallest unit.
+function coinText(text) {
+    var t = String(text || "").trim()
+    return /^[0-9]+$/.test(t) ? t + ".0" : t
+}
+
+// The validator fee within its bounds, as coin text. math: the coin calculator.
+function boundedFee(math, text) {
+    var fee = coinText(text)
+    if (!math.isValid(fee) || math.isLess(fee, "0.000000000000000001"))
+        fee = "0.000000000000000001"
+    if (math.isGreater(fee, "100.0"))
+        fee = "100.0"
+    return fee
+}
+
 // The form's own checks before the module is asked, in order; the first failure's text or "".
-// math: the coin arithmetic helper (isValid, isLess).
+// math: the coin calculator (isValid, isLess, isGreater).
 function formError(math, form, balance) {
     if (form.certLogic === "existingCertificate" && !form.certPath)
         return qsTr("There is no path to the certificate.")
-    var stake = String(form.stakeValue || "")
+    var stake = coinText(form.stakeValue)
     if (stake === "" || !math.isValid(stake) || !math.isGreater(stake, "0") || math.isLess(stake, "10.0"))
         return qsTr("The specified value is less than the minimum required.")
-    if (!math.isValid(String(balance || "")) || math.isLess(String(balance || "0"), stake))
+    if (!math.isValid(coinText(balance)) || math.isLess(coinText(balance || "0"), stake))
         return qsTr("There are fewer funds on the balance sheet than indicated.")
     return ""
 }

@@ -4,6 +4,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import ZyrCoinCalculator 1.0
+import "MasterNodeTexts.js" as Texts
 
 Rectangle {
     id: panel
@@ -12,17 +14,15 @@ Rectangle {
     radius: 8 * pt
     signal backClicked()
 
+    ZyrCoinCalculator { id: coinMath }
+
     function feeMedian() {
         var fee = walletModule.getFee(nodeMasterModule.currentNetwork)
         var median = fee && fee.validator_fee !== undefined ? String(fee.validator_fee) : ""
         return median === "" || median === "0.0" ? "0.05" : median
     }
     function committedFee() {
-        var fee = feeField.text.trim()
-        if (!mathWorker.isValid(fee) || mathWorker.isLess(fee, "0.000000000000000001"))
-            fee = "0.000000000000000001"
-        if (mathWorker.isGreater(fee, "100.0"))
-            fee = "100.0"
+        var fee = Texts.boundedFee(coinMath, feeField.text)
         feeField.text = fee
         return fee
     }

@@ -82,7 +82,9 @@ Item {
 
     GridLayout {
         anchors.fill: parent
-        anchors.rightMargin: page.compact ? 0 : 16 * pt
+        // The compact page has no side menu to its left: it keeps the same margin on both sides.
+        anchors.leftMargin: page.compact ? 12 * pt : 0
+        anchors.rightMargin: page.compact ? 12 * pt : 16 * pt
         anchors.bottomMargin: 16 * pt
         columns: page.compact ? 1 : 2
         rowSpacing: 12 * pt
@@ -91,7 +93,8 @@ Item {
         ZyrMasterNodeScreen {
             id: screen
             Layout.fillWidth: true
-            Layout.fillHeight: true
+            // Compact: the screen keeps its share and the panels below it take the rest.
+            Layout.fillHeight: !page.compact
             Layout.preferredHeight: page.compact ? page.height * 0.45 : -1
             compact: page.compact
             onNotFoundClicked: function (record) { notFoundPopup.show(record) }

@@ -5,6 +5,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import ZyrCoinCalculator 1.0
 import QtQuick.Dialogs
 import "qrc:/horizontal/controls"
 import "MasterNodeTexts.js" as Texts
@@ -15,6 +16,8 @@ Rectangle {
     color: currTheme.panel
     radius: 8 * pt
     signal closeClicked()
+
+    ZyrCoinCalculator { id: coinMath }
 
     readonly property var ways: [
         { key: "newCertificate", title: qsTr("Create new certificate") },
@@ -40,11 +43,7 @@ Rectangle {
     }
     // The fee within its bounds.
     function committedFee() {
-        var fee = feeField.text.trim()
-        if (!mathWorker.isValid(fee) || mathWorker.isLess(fee, "0.000000000000000001"))
-            fee = "0.000000000000000001"
-        if (mathWorker.isGreater(fee, "100.0"))
-            fee = "100.0"
+        var fee = Texts.boundedFee(coinMath, feeField.text)
         feeField.text = fee
         return fee
     }
@@ -67,7 +66,7 @@ Rectangle {
             feeToken: nodeMasterModule.mainTokenName,
             nodeIP: ipField.text,
             port: portField.text,
-            stakeValue: stakeField.text.trim(),
+            stakeValue: Texts.coinText(stakeField.text),
             stakeToken: nodeMasterModule.stakeTokenName,
             stakeFee: String(walletModule.getFee(network).validator_fee || "")
         }
@@ -75,7 +74,7 @@ Rectangle {
 
     function start() {
         var values = buildForm()
-        errorText = Texts.formError(mathWorker, values, stakeBalance())
+        errorText = Texts.formError(coinMath, values, stakeBalance())
         if (errorText !== "")
             return
         var code = nodeMasterModule.startMasterNode(values)

@@ -40,7 +40,10 @@ Rectangle {
             id: closeButton
             objectName: "nativeAppClose"
             anchors.left: parent.left
+            anchors.leftMargin: 6 * pt
             anchors.verticalCenter: parent.verticalCenter
+            width: 44 * pt
+            height: 44 * pt
             text: "×"
             font.pixelSize: 20 * pt
             onClicked: overlay.closeApp()

@@ -1,6 +1,7 @@
 // Stand-ins for the objects the DEX page reads besides the DEX module: the wallet module
 // (one wallet with its balances, address and fees), the modules controller (node link and
-// approval answers) and the application (node mode). Main thread only.
+// approval answers), the application (node mode, clipboard) and the transaction explorer's
+// link. Main thread only.
 #pragma once
 
 #include <QObject>
@@ -50,5 +51,17 @@ class DexAppStub : public QObject {
     Q_OBJECT
     Q_PROPERTY(int nodeMode READ nodeMode CONSTANT)
 public:
+    QString clipboard;
     int nodeMode() const { return 1; }
+    Q_INVOKABLE void setClipboardText(const QString& text) { clipboard = text; }
+};
+
+// The transaction explorer module's link to the block explorer, with an invented address.
+class DexExplorerStub : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString explorerUrl(const QString& hash, const QString& network) const
+    {
+        return QStringLiteral("https://scan.invalid/datum-details/") + hash + QStringLiteral("?net=") + network;
+    }
 };

@@ -10,6 +10,7 @@
 #include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
 #include "dex_screen/dex_screen_stubs.h"
 #include "qml_test_util.h"
 #include "tests/app/ui/srv_dex/srv_dex_test_host.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
@@ -55,6 +57,7 @@ struct Page {
     DexWalletStub wallet;
     DexControllerStub controller;
     DexAppStub app;
+    DexExplorerStub explorer;
     QStandardItemModel networks;
     QList<Sent> sent;
     std::deque<QByteArray> txReplies;  // answered in order; none left: no answer (awaiting approval)
@@ -199,6 +202,7 @@ protected:
         context->setContextProperty(QStringLiteral("modulesController"), &p.controller);
         context->setContextProperty(QStringLiteral("app"), &p.app);
         context->setContextProperty(QStringLiteral("networkModel"), &p.networks);
+        context->setContextProperty(QStringLiteral("txExplorerModule"), &p.explorer);
         p.host = std::make_unique<Host>(p.engine.get());
         p.module = std::make_unique<ZyrModuleSrvDex>(p.host.get());
         p.module->setScheduler([](int, std::function<void()>) {});
@@ -409,9 +413,222 @@ TEST_F(DexScreen, TimeframeAndChangeColour)
     s_click("dexTimeframe_1H");
 }
 
+TEST_F(DexScreen, FeeSliderLevelsFromTheNetworkMap)
+{
+    QObject* fee = s_find("dexFeeWidget");
+    ASSERT_NE(fee, nullptr);
+    const QVariantMap walletFees = s_page->wallet.fee;
+    // The wallet's map: minimum 0.01, validator fee 0.05 (Normal), maximum 1.0.
+    EXPECT_EQ(fee->property("value").toString(), "0.05");
+    EXPECT_EQ(fee->property("activeLevel").toInt(), 1);
+    EXPECT_EQ(s_prop("dexFeeValue", "text").toString(), "0.05 ZORB");
+    EXPECT_FALSE(s_prop("dexFeeSlider", "visible").toBool());
+    s_click("dexFeeExpand");
+    EXPECT_TRUE(s_prop("dexFeeSlider", "visible").toBool());
+
+    // Paying the fee token after MAX (a limit order, no service fee): the amount follows the
+    // chosen fee.
+    s_call(form, "setOrderType", {1});
+    s_click("dexSwapButton");
+    s_click("dexMaxButton");
+    ASSERT_EQ(form->property("payAmount").toString(), "99.94");
+    s_click("dexFeeLevel2");
+    EXPECT_EQ(form->property("selectedFee").toString(), "1.0");
+    EXPECT_EQ(fee->property("activeLevel").toInt(), 2);
+    EXPECT_EQ(form->property("payAmount").toString(), "98.99");
+    s_click("dexFeeLevel0");
+    EXPECT_EQ(form->property("selectedFee").toString(), "0.01");
+    EXPECT_EQ(fee->property("activeLevel").toInt(), 0);
+    // The slider's points are the same levels.
+    QObject* slider = s_find("dexFeeSlider");
+    slider->setProperty("value", 1);
+    QMetaObject::invokeMethod(slider, "moved");
+    EXPECT_EQ(form->property("selectedFee").toString(), "0.05");
+    EXPECT_EQ(slider->property("value").toInt(), 1);
+
+    // Low is refused while the minimum is not below the median; a level outside the bounds
+    // is clamped; a map without every key changes nothing.
+    QVariantMap flat = walletFees;
+    flat.insert("min_validator_fee", "0.05");
+    EXPECT_TRUE(s_call(fee, "applyFeeMap", {flat}).toBool());
+    EXPECT_FALSE(s_prop("dexFeeLevel0", "enabled").toBool());
+    slider->setProperty("value", 0);
+    QMetaObject::invokeMethod(slider, "moved");
+    EXPECT_EQ(fee->property("value").toString(), "0.05");
+    EXPECT_EQ(slider->property("value").toInt(), 1) << "the slider springs back to the active level";
+    QVariantMap above = walletFees;
+    above.insert("validator_fee", "2.0");
+    EXPECT_TRUE(s_call(fee, "applyFeeMap", {above}).toBool());
+    s_call(fee, "chooseLevel", {1});
+    EXPECT_EQ(fee->property("value").toString(), "1.0");
+    QVariantMap partial = walletFees;
+    partial.remove("max_validator_fee");
+    partial.insert("validator_fee", "0.3");
+    EXPECT_FALSE(s_call(fee, "applyFeeMap", {partial}).toBool());
+    EXPECT_EQ(fee->property("value").toString(), "1.0");
+
+    // By hash without an order the widget reads "-" and cannot be opened.
+    s_call(form, "setOrderType", {2});
+    EXPECT_EQ(s_prop("dexFeeValue", "text").toString(), "-");
+    EXPECT_FALSE(s_prop("dexFeeExpand", "enabled").toBool());
+
+    s_call(fee, "applyFeeMap", {walletFees});
+    fee->setProperty("expanded", false);
+}
+
+TEST_F(DexScreen, RowMenuAndOrderDetails)
+{
+    const QString ask = "0xC3E81F06A7D2B49E5F1C83A0D6B27E94F05A3C18B7E2D69F40C1A85B3E7D2F16";
+    QObject* tabs = s_find("dexOrdersTabs");
+    tabs->setProperty("currentTab", 0);
+    s_page->module->requestAllOrders();
+    ASSERT_TRUE(s_wait([&] { return s_findVisible("dexOrderRow_" + ask) != nullptr; }));
+    const auto openMenu = [&] {
+        QQuickItem* settings = s_findVisibleIn(s_findVisible("dexOrderRow_" + ask), "dexOrderSettings");
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->isEnabled());
+        QMetaObject::invokeMethod(settings, "clicked");
+        ASSERT_TRUE(s_wait([] { return s_prop("dexRowMenu", "visible").toBool(); }));
+    };
+    openMenu();
+    EXPECT_EQ(s_prop("dexRowMenuHash", "text").toString(), "0xC3E8...2F16");
+    // The ask order asks for the whole of it (a minimum of 100 %).
+    EXPECT_EQ(s_prop("dexRowMenuFillPolicy", "text").toString(), "AON");
+    const QVariant menuRow = s_prop("dexRowMenu", "row");
+    EXPECT_EQ(s_call(tabs, "explorerLink", {menuRow, "all"}).toString(),
+              "https://scan.invalid/datum-details/" + ask + "?net=Dunmoor");
+    s_click("dexRowMenuCopy");
+    EXPECT_EQ(s_page->app.clipboard, ask);
+    EXPECT_EQ(s_prop("dexOrdersNotice", "text").toString(), "Hash copied");
+    EXPECT_FALSE(s_prop("dexRowMenu", "visible").toBool());
+
+    // The other order: a minimum of 50 % of what it started with.
+    const QString bid = "0x5A0B7C1E9D24F3A86B105E7D2C9A4F18E3B6D0C7A2F95E14B8D36C0A7E1F4B29";
+    QMetaObject::invokeMethod(s_findVisibleIn(s_findVisible("dexOrderRow_" + bid), "dexOrderSettings"), "clicked");
+    ASSERT_TRUE(s_wait([] { return s_prop("dexRowMenu", "visible").toBool(); }));
+    EXPECT_EQ(s_prop("dexRowMenuFillPolicy", "text").toString(), "Min 50% from origin");
+    s_find("dexRowMenu")->setProperty("visible", false);
+
+    // Details: created, partly bought, then cancelled: nothing stays locked or to receive.
+    s_page->node->setFixture("srv_dex history", QJsonDocument::fromJson(R"({"result":[{"events":[
+        {"type":"new order","amount":"100.0","remaining":"200.0","price":"2.0","tx_hash":")" + ask.toUtf8() + R"(","ts_str":"Tue, 14 Nov 2023 22:13:20 +0000"},
+        {"type":"market trade","amount":"75.0","remaining":"150.0","base":"25.0","price":"2.0","ts_str":"Tue, 14 Nov 2023 23:13:20 +0000",
+         "tx_hash":"0x0F4D9A2C7E15B83D6A0F9C2E4B71D85A3F6C0E29B8D14A7F5C3E2B90D6A18F47"},
+        {"type":"order cancel","amount":"0","remaining":"0","price":"2.0","ts_str":"Wed, 15 Nov 2023 00:13:20 +0000",
+         "tx_hash":"0x3D8A1F5C0E7B294D6A3F8C1E5B0D72A9F4C6E18B3D5A07F2C9E4B61D8A3F0C57"}],"count":3}]})").object());
+    openMenu();
+    s_click("dexRowMenuOpen");
+    QObject* details = s_find("srvDexOrderDetailsPopup");
+    ASSERT_TRUE(s_wait([details] { return details->property("visible").toBool(); }));
+    bool asked = false;
+    for (const Sent& s : s_page->sent)
+        asked = asked || (s.command == "ZyrGetSrvDexHistoryCommand" && s.params.value("order") == ask &&
+                          s.params.value("view") == "events");
+    EXPECT_TRUE(asked) << "the events of the order's root are asked for";
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexDetailsOperations", "text").toString() == "3"; }));
+    EXPECT_EQ(s_prop("srvDexDetailsTitle", "text").toString(), "Sell ZORB/QAV");
+    EXPECT_EQ(s_prop("srvDexDetailsHash", "text").toString(), "0xC3E81F...7D2F16");
+    EXPECT_EQ(s_prop("srvDexDetailsInitial", "text").toString(), "100.0 ZORB");
+    EXPECT_EQ(s_prop("srvDexDetailsAmount", "text").toString(), "0.0 ZORB");
+    EXPECT_EQ(s_prop("srvDexDetailsRemaining", "text").toString(), "0.0 QAV");
+    EXPECT_EQ(s_prop("srvDexDetailsState", "text").toString(), "Cancelled");
+    ASSERT_TRUE(s_wait([] { return s_findVisible("srvDexDetailsEvent2") != nullptr; }));
+    QStringList labels;
+    for (int i = 0; i < 3; ++i)
+        labels << s_findVisibleIn(s_findVisible(QString("srvDexDetailsEvent%1").arg(i)), "srvDexDetailsEventLabel")
+                      ->property("text").toString();
+    EXPECT_EQ(labels, (QStringList{"Order Created", "Market Fill", "Order Closed"}));
+    EXPECT_EQ(s_findVisibleIn(s_findVisible("srvDexDetailsEvent1"), "srvDexDetailsEventHash")->property("text").toString(),
+              "0x0F4D9A...A18F47");
+    ASSERT_TRUE(s_wait([details] { return !details->property("loading").toBool(); }, 3000));
+
+    // A summary row of the wallet's history: what was received is read before the
+    // cancellation (200 - 150), not from its zero amounts.
+    s_call(details, "show", {QVariantMap{{"orderRoot", ask}, {"side", "ask"}, {"baseToken", "ZORB"},
+                                         {"quoteToken", "QAV"}, {"pair", "ZORB/QAV"}, {"filledAmount", "0"}},
+                             "history"});
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexDetailsReceive", "text").toString() == "50.0 QAV"; }))
+        << s_prop("srvDexDetailsReceive", "text").toString().toStdString();
+
+    // A queued operation has no root yet: nothing is asked and no events are shown.
+    s_page->sent.clear();
+    s_call(details, "show", {QVariantMap{{"hash", "q-1"}, {"isPending", true}, {"pendingStatus", "creating_queued"},
+                                         {"side", "bid"}, {"baseToken", "ZORB"}, {"quoteToken", "QAV"}},
+                             "active"});
+    EXPECT_EQ(s_prop("srvDexDetailsHash", "text").toString(), "Queued");
+    EXPECT_EQ(s_prop("srvDexDetailsTitle", "text").toString(), "Buy ZORB/QAV");
+    EXPECT_TRUE(s_prop("srvDexDetailsNoEvents", "visible").toBool());
+    for (const Sent& s : s_page->sent)
+        EXPECT_NE(s.command, "ZyrGetSrvDexHistoryCommand");
+    s_click("srvDexDetailsClose");
+    EXPECT_FALSE(details->property("visible").toBool());
+    s_page->node->removeFixture("srv_dex history");
+}
+
+TEST_F(DexScreen, QueuedRowShowsQueuedWithoutMenu)
+{
+    QObject* tabs = s_find("dexOrdersTabs");
+    tabs->setProperty("currentTab", 1);
+    tabs->setProperty("subTab", 0);
+    QTest::qWait(50);
+    ZyrPendingOrderInfo queued;
+    queued.queueHash = "q-create-1";
+    queued.status = "creating_queued";
+    queued.tokenSell = "ZORB";
+    queued.tokenBuy = "QAV";
+    queued.amount = "3.0";
+    queued.rate = "2.0";
+    queued.side = "ask";
+    queued.unit = "sell";
+    queued.timestamp = QDateTime::currentSecsSinceEpoch();
+    queued.targetTab = "active";
+    ZyrPendingOrderInfo mempool = queued;
+    mempool.queueHash = "q-create-2";
+    mempool.status = "creating";
+    s_page->module->ordersWorker()->updatePendingOrders({queued, mempool});
+    ASSERT_TRUE(s_wait([] { return s_findVisible("dexOrderRow_q-create-1") != nullptr; }));
+    QQuickItem* row = s_findVisible("dexOrderRow_q-create-1");
+    EXPECT_EQ(s_findVisibleIn(row, "dexOrderPendingAction")->property("text").toString(), "Queued");
+    EXPECT_EQ(s_findVisibleIn(row, "dexOrderDate")->property("text").toString(), "Creating in queue");
+    EXPECT_EQ(s_findVisibleIn(row, "dexOrderAction"), nullptr) << "no action on a queued row";
+    EXPECT_FALSE(s_findVisibleIn(row, "dexOrderSettings")->isEnabled()) << "no menu on a queued row";
+    QQuickItem* seen = s_findVisible("dexOrderRow_q-create-2");
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(s_findVisibleIn(seen, "dexOrderPendingAction")->property("text").toString(), "Mempool");
+    EXPECT_TRUE(s_findVisibleIn(seen, "dexOrderSettings")->isEnabled());
+
+    s_page->module->ordersWorker()->updatePendingOrders({});
+    tabs->setProperty("currentTab", 0);
+}
+
 }  // namespace
 
 namespace {
+
+// The visible children of `container` named with `prefix` lie within its width and do not
+// overlap one another; a text's painted width stays within its own box.
+void s_expectLaidOut(QQuickItem* container, const QString& prefix)
+{
+    ASSERT_NE(container, nullptr) << prefix.toStdString();
+    QList<QRectF> boxes;
+    QStringList names;
+    for (QQuickItem* child : container->childItems()) {
+        if (!child->isVisible() || !child->objectName().startsWith(prefix) || child->width() <= 0)
+            continue;
+        const QRectF box(child->x(), child->y(), child->width(), child->height());
+        EXPECT_LE(box.right(), container->width() + 0.5) << child->objectName().toStdString() << " sticks out";
+        const QVariant painted = child->property("paintedWidth");
+        if (painted.isValid()) {
+            EXPECT_LE(painted.toReal(), child->width() + 0.5) << child->objectName().toStdString() << " overflows its box";
+        }
+        for (int i = 0; i < boxes.size(); ++i) {
+            EXPECT_FALSE(boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(box))
+                << child->objectName().toStdString() << " overlaps " << names[i].toStdString();
+        }
+        boxes << box;
+        names << child->objectName();
+    }
+}
 
 // Last: both layouts render the page; each frame is kept beside the test for a look.
 TEST_F(DexScreen, ZzBothLayoutsRender)
@@ -435,6 +652,20 @@ TEST_F(DexScreen, ZzBothLayoutsRender)
     EXPECT_TRUE(s_wait([] { return s_prop("dexPairText", "text").toString() == "ZORB/QAV"; }));
     s_page->window->setWidth(480);
     EXPECT_GT(shot("dex_page_vertical.png"), 8);
+    // At 480 px the order tabs wrap their buttons and lay a row out on two lines.
+    QQuickItem* tabs = s_findVisible("dexOrdersTabs");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_LT(tabs->width(), 480);
+    QQuickItem* header = s_findVisible("dexOrdersHeader");
+    s_expectLaidOut(header, "dex");
+    ASSERT_TRUE(s_wait([] { return s_findVisible("dexOrderPair") != nullptr; }));
+    QQuickItem* row = s_findVisible("dexOrderPair")->parentItem();
+    s_expectLaidOut(row, "dexOrder");
+    for (QQuickItem* cell : row->childItems()) {
+        if (cell->isVisible() && cell->property("truncated").isValid()) {
+            EXPECT_FALSE(cell->property("truncated").toBool()) << cell->objectName().toStdString() << " is cut short";
+        }
+    }
 }
 
 }  // namespace

@@ -31,10 +31,13 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QtWebView>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -65,6 +68,28 @@ struct Page {
 };
 
 Page* s_page = nullptr;
+
+// With ZYR_DEX_SHOTS naming a folder (run under xvfb-run with QT_QPA_PLATFORM=xcb), the tests
+// save pictures of the page, the row menu and the details popup there, and the chart runs in
+// its web view, which has to be set up before the application object exists.
+const QString s_shotsDir = [] {
+    const QString dir = qEnvironmentVariable("ZYR_DEX_SHOTS");
+    if (!dir.isEmpty()) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QtWebView::initialize();
+    }
+    return dir;
+}();
+
+// The window's picture as `name` in the shots folder; nothing without one.
+void s_shot(const QString& name)
+{
+    if (s_shotsDir.isEmpty())
+        return;
+    QTest::qWait(400);
+    QDir().mkpath(s_shotsDir);
+    s_page->window->grabWindow().save(s_shotsDir + "/" + name);
+}
 
 bool s_wait(const std::function<bool()>& done, int ms = 8000)
 {
@@ -197,7 +222,7 @@ protected:
         p.engine = std::make_unique<QQmlApplicationEngine>();
         QQmlContext* context = p.engine->rootContext();
         context->setContextProperty(QStringLiteral("pt"), 1.0);
-        context->setContextProperty(QStringLiteral("dexChartWebEnabled"), false);
+        context->setContextProperty(QStringLiteral("dexChartWebEnabled"), !s_shotsDir.isEmpty());
         context->setContextProperty(QStringLiteral("walletModule"), &p.wallet);
         context->setContextProperty(QStringLiteral("modulesController"), &p.controller);
         context->setContextProperty(QStringLiteral("app"), &p.app);
@@ -206,9 +231,19 @@ protected:
         p.host = std::make_unique<Host>(p.engine.get());
         p.module = std::make_unique<ZyrModuleSrvDex>(p.host.get());
         p.module->setScheduler([](int, std::function<void()>) {});
+        // The window carries the program's dark palette; for pictures also its style.
+        if (!s_shotsDir.isEmpty())
+            QQuickStyle::setStyle(QStringLiteral("Fusion"));
         p.engine->loadData(R"(import QtQuick
             import QtQuick.Window
-            Window { width: 1400; height: 1700; visible: true
+            import QtQuick.Controls
+            ApplicationWindow { width: 1400; height: 1700; visible: true
+                palette.window: "#1f2230"; palette.windowText: "#ffffff"; palette.base: "#181b27"
+                palette.alternateBase: "#2a2e3f"; palette.text: "#ffffff"; palette.button: "#353a50"
+                palette.buttonText: "#ffffff"; palette.brightText: "#ffffff"; palette.highlight: "#2f9c82"
+                palette.highlightedText: "#ffffff"; palette.placeholderText: "#9aa3c0"; palette.light: "#4a506a"
+                palette.midlight: "#3f4560"; palette.mid: "#30354a"; palette.dark: "#181b27"; palette.shadow: "#0d0f16"
+                palette.toolTipBase: "#2a2e3f"; palette.toolTipText: "#ffffff"
                 Loader { objectName: "dexLoader"; anchors.fill: parent; source: "qrc:/horizontal/Dex/ZyrDexTab.qml" } })");
         ASSERT_FALSE(p.engine->rootObjects().isEmpty());
         p.window = qobject_cast<QQuickWindow*>(p.engine->rootObjects().first());
@@ -491,6 +526,7 @@ TEST_F(DexScreen, RowMenuAndOrderDetails)
         ASSERT_TRUE(s_wait([] { return s_prop("dexRowMenu", "visible").toBool(); }));
     };
     openMenu();
+    s_shot("dex_row_menu.png");
     EXPECT_EQ(s_prop("dexRowMenuHash", "text").toString(), "0xC3E8...2F16");
     // The ask order asks for the whole of it (a minimum of 100 %).
     EXPECT_EQ(s_prop("dexRowMenuFillPolicy", "text").toString(), "AON");
@@ -541,6 +577,7 @@ TEST_F(DexScreen, RowMenuAndOrderDetails)
     EXPECT_EQ(s_findVisibleIn(s_findVisible("srvDexDetailsEvent1"), "srvDexDetailsEventHash")->property("text").toString(),
               "0x0F4D9A...A18F47");
     ASSERT_TRUE(s_wait([details] { return !details->property("loading").toBool(); }, 3000));
+    s_shot("dex_order_details.png");
 
     // A summary row of the wallet's history: what was received is read before the
     // cancellation (200 - 150), not from its zero amounts.
@@ -637,13 +674,32 @@ TEST_F(DexScreen, ZzBothLayoutsRender)
         QTest::qWait(300);
         const QImage image = s_page->window->grabWindow();
         EXPECT_FALSE(image.isNull());
-        image.save(QDir::currentPath() + "/" + name);
+        image.save((s_shotsDir.isEmpty() ? QDir::currentPath() : s_shotsDir) + "/" + name);
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); y += 9)
             for (int x = 0; x < image.width(); x += 9)
                 colours.insert(image.pixel(x, y));
         return colours.size();
     };
+    if (!s_shotsDir.isEmpty()) {
+        // Two days of hourly candles for the chart's picture, on a fixed walk.
+        QJsonArray candles;
+        double close = 2.0;
+        const qint64 start = QDateTime::currentSecsSinceEpoch() / 3600 * 3600 - 47 * 3600;
+        for (int i = 0; i < 48; ++i) {
+            const double open = close;
+            close = open * (1.0 + 0.04 * std::sin(i * 0.7) + 0.01 * ((i * 7) % 5 - 2));
+            const auto text = [](double v) { return QString::number(v, 'f', 4); };
+            candles.append(QJsonObject{{"ts", start + i * 3600}, {"open", text(open)},
+                                       {"high", text(std::max(open, close) * 1.01)}, {"low", text(std::min(open, close) * 0.99)},
+                                       {"close", text(close)}, {"volume_base", text(5 + (i * 13) % 17)},
+                                       {"volume_quote", text((5 + (i * 13) % 17) * close)}, {"trades", 2}});
+        }
+        s_page->node->setFixture("srv_dex history",
+                                 QJsonObject{{"result", QJsonObject{{"pair", "ZORB/QAV"}, {"bucket", 3600}, {"ohlc", candles}}}});
+        s_page->module->requestChartHistory("1H");
+        QTest::qWait(3000);
+    }
     EXPECT_GT(shot("dex_page_horizontal.png"), 8);
     QObject* loader = s_find("dexLoader");
     loader->setProperty("source", QUrl("qrc:/vertical/Dex/ZyrDexScreen.qml"));
@@ -651,7 +707,13 @@ TEST_F(DexScreen, ZzBothLayoutsRender)
     EXPECT_TRUE(s_wait([] { return s_findVisible("dexScreen") && s_findVisible("dexScreen")->property("compact").toBool(); }));
     EXPECT_TRUE(s_wait([] { return s_prop("dexPairText", "text").toString() == "ZORB/QAV"; }));
     s_page->window->setWidth(480);
+    if (!s_shotsDir.isEmpty())
+        QTest::qWait(3000);
     EXPECT_GT(shot("dex_page_vertical.png"), 8);
+    s_page->node->removeFixture("srv_dex history");
+    // The chart's buttons wrap and the figures take their own line.
+    s_expectLaidOut(s_findVisible("dexChartToolBar"), "dex");
+    s_expectLaidOut(s_findVisible("dexPairButton")->parentItem(), "dex");
     // At 480 px the order tabs wrap their buttons and lay a row out on two lines.
     QQuickItem* tabs = s_findVisible("dexOrdersTabs");
     ASSERT_NE(tabs, nullptr);

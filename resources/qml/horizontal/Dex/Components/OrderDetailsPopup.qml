@@ -25,7 +25,7 @@ Popup {
 
     modal: true
     anchors.centerIn: Overlay.overlay
-    width: 460
+    width: Math.min(460, (parent ? parent.width : 480) - 20)
     height: Math.min(640, (parent ? parent.height : 640) - 40)
     padding: 20
     background: Rectangle { color: "#2a2e3f"; radius: 12; border.color: "#3a3f55" }

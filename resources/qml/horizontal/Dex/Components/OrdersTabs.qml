@@ -265,13 +265,6 @@ Rectangle {
                 delegate: Text { width: body.cell; text: modelData; color: "#9aa3c0"; font.pixelSize: 11 * tabs.u; elide: Text.ElideRight }
             }
         }
-        Text {
-            objectName: "dexOrdersNotice"
-            visible: tabs.notice !== ""
-            text: tabs.notice
-            color: "#79ffda"
-            font.pixelSize: 12 * tabs.u
-        }
         ListView {
             id: list
             objectName: "dexOrdersList"
@@ -433,6 +426,18 @@ Rectangle {
                 Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#33384c" }
             }
         }
+    }
+
+    // Over the tabs' top right corner, so the list does not move while it shows.
+    Text {
+        objectName: "dexOrdersNotice"
+        visible: tabs.notice !== ""
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 4 * tabs.u
+        text: tabs.notice
+        color: "#79ffda"
+        font.pixelSize: 12 * tabs.u
     }
 
     // The settings menu of one row, filled from the row's map when it opens.

@@ -30,12 +30,15 @@ public:
     }
     Q_INVOKABLE QString getAddressWallet(const QString&, const QString& = QString()) const { return address; }
     Q_INVOKABLE QVariantMap getFee(const QString&) const { return fee; }
-    Q_INVOKABLE QString getWalletStatus(const QString&) const { return QStringLiteral("Active"); }
+    QString status = QStringLiteral("Active");
+    Q_INVOKABLE QString getWalletStatus(const QString&) const { return status; }
     Q_INVOKABLE void updateFee(const QString&) {}
 
 signals:
     void currentWalletChanged();
     void sigFeeUpdated();
+    void tokenModelChanged();
+    void rcvActivateOrDeactivateReply(const QVariant& reply);
 };
 
 class DexControllerStub : public QObject {

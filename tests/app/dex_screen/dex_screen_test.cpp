@@ -638,6 +638,98 @@ TEST_F(DexScreen, QueuedRowShowsQueuedWithoutMenu)
     tabs->setProperty("currentTab", 0);
 }
 
+// The orders asked for since the last clear: all of the pair's, and the wallet's own.
+struct OrdersAsked {
+    bool all = false;
+    bool mine = false;
+};
+OrdersAsked s_ordersAsked()
+{
+    OrdersAsked asked;
+    for (const Sent& s : s_page->sent) {
+        if (s.command != "ZyrGetSrvDexOrdersCommand")
+            continue;
+        if (s.params.contains("seller"))
+            asked.mine = asked.mine || s.params.value("seller") == "addrMine";
+        else
+            asked.all = true;
+    }
+    return asked;
+}
+
+TEST_F(DexScreen, WalletListsWaitForTheAddressAndFollowActivation)
+{
+    // No address yet: only the pair's orders; the wallet's come once its tokens arrive.
+    s_page->wallet.address = "";
+    emit s_page->wallet.currentWalletChanged();
+    EXPECT_TRUE(s_ordersAsked().all);
+    EXPECT_FALSE(s_ordersAsked().mine);
+    s_page->sent.clear();
+    s_page->wallet.address = "addrMine";
+    emit s_page->wallet.tokenModelChanged();
+    EXPECT_TRUE(s_ordersAsked().mine);
+    s_page->sent.clear();
+    emit s_page->wallet.tokenModelChanged();
+    EXPECT_FALSE(s_ordersAsked().all) << "nothing was waiting for the address";
+
+    // A deactivation answer: only the pair's orders; an activation: the wallet's again. A
+    // failed answer changes nothing.
+    s_page->wallet.status = "non-Active";
+    emit s_page->wallet.rcvActivateOrDeactivateReply(QByteArray(R"({"result":{"success":true,"cmd":"deactivate"}})"));
+    EXPECT_TRUE(s_ordersAsked().all);
+    EXPECT_FALSE(s_ordersAsked().mine);
+    EXPECT_FALSE(s_prop("dexOrdersTabs", "walletIsActive").toBool());
+    s_page->sent.clear();
+    s_page->wallet.status = "Active";
+    emit s_page->wallet.rcvActivateOrDeactivateReply(QByteArray(R"({"error":"wrong password","errorCode":1})"));
+    EXPECT_TRUE(s_page->sent.isEmpty());
+    emit s_page->wallet.rcvActivateOrDeactivateReply(QByteArray(R"({"result":{"success":true,"cmd":"activate"}})"));
+    EXPECT_TRUE(s_ordersAsked().mine);
+    EXPECT_TRUE(s_prop("dexOrdersTabs", "walletIsActive").toBool());
+}
+
+TEST_F(DexScreen, CancelShowsTheLockedAmountAndAsksAgainAfterAFullBatch)
+{
+    const QString ask = "0xC3E81F06A7D2B49E5F1C83A0D6B27E94F05A3C18B7E2D69F40C1A85B3E7D2F16";
+    QObject* tabs = s_find("dexOrdersTabs");
+    tabs->setProperty("currentTab", 1);
+    tabs->setProperty("subTab", 0);
+    ASSERT_TRUE(s_wait([&] { return s_findVisible("dexOrderRow_" + ask) != nullptr; }));
+    QQuickItem* action = s_findVisibleIn(s_findVisible("dexOrderRow_" + ask), "dexOrderAction");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->property("text").toString(), "Cancel");
+    QMetaObject::invokeMethod(action, "clicked");
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexCancelPopup", "visible").toBool(); }));
+    // The row's side is lower-case "ask": a sale of what the order locks, in the base token.
+    EXPECT_EQ(s_prop("srvDexCancelPopupRow0", "text").toString(), "10.0 ZORB");
+    s_page->txReplies.push_back(R"({"result":{"tx_hash":"0xREMOVED","success":true}})");
+    s_click("srvDexCancelPopupConfirm");
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexDonePopup", "visible").toBool(); }));
+    EXPECT_EQ(s_lastTx().command, "ZyrTxSrvDexOrderRemove");
+    EXPECT_EQ(s_lastTx().params.value("token_sell").toString(), "ZORB");
+    EXPECT_EQ(s_lastTx().params.value("side").toString(), "ask");
+    s_click("srvDexDoneButton");
+
+    // Cancel all: a side that answers a full 100 is asked again; the total counts every answer.
+    s_page->sent.clear();
+    s_page->txReplies.push_back(R"({"result":[{"count":100,"command":"cancel_all","result":[{"tx":"0xC1"}]}]})");
+    s_page->txReplies.push_back(R"({"result":[{"count":3,"command":"cancel_all","result":[{"tx":"0xC2"}]}]})");
+    s_page->txReplies.push_back(R"({"result":[{"count":2,"command":"cancel_all","result":[{"tx":"0xC3"}]}]})");
+    QObject* all = s_find("srvDexCancelAllPopup");
+    s_call(all, "show", {QVariantMap{{"ordersCount", 105}, {"pairName", "ZORB/QAV"}, {"validatorFee", "0.05"},
+                                     {"validatorFeeToken", "ZORB"}, {"networkFee", "0.01"}, {"networkFeeToken", "ZORB"}}});
+    s_click("srvDexCancelAllPopupConfirm");
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexDonePopup", "visible").toBool(); }, 5000));
+    QStringList sides;
+    for (const Sent& s : s_page->sent)
+        if (s.command == "ZyrTxSrvDexCancelAll")
+            sides << s.params.value("side").toString();
+    EXPECT_EQ(sides, (QStringList{"ask", "ask", "bid"}));
+    EXPECT_EQ(all->property("cancelledCount").toInt(), 105);
+    s_click("srvDexDoneButton");
+    tabs->setProperty("currentTab", 0);
+}
+
 }  // namespace
 
 namespace {

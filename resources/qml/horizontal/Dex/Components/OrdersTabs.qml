@@ -18,9 +18,12 @@ Rectangle {
     property int subTab: 0
     property string sideFilter: "Both"
     readonly property string walletName: wallets ? wallets.currentWalletName : ""
-    readonly property bool walletIsActive: walletName !== "" && (!wallets || wallets.getWalletStatus(walletName) !== "non-Active")
+    property int walletStatusRevision: 0
+    readonly property bool walletIsActive: walletStatusRevision >= 0 && walletName !== ""
+                                           && (!wallets || wallets.getWalletStatus(walletName) !== "non-Active")
     // Read again whenever the wallet module reports a wallet change, even to the same name.
-    readonly property string walletAddress: wallets && module ? wallets.getAddressWallet(module.network, wallets.currentWalletName) : ""
+    readonly property string walletAddress: walletStatusRevision >= 0 && wallets && module
+                                            ? wallets.getAddressWallet(module.network, wallets.currentWalletName) : ""
     property bool pendingWalletDataReload: false
     property bool compact: false
     property string notice: ""
@@ -156,7 +159,9 @@ Rectangle {
     }
     function openCancel(row) {
         var d = fees()
-        d.orderHash = row.hash; d.orderPrice = row.price; d.orderAmount = row.amount; d.orderSide = row.side
+        // What the order still locks, in the token it sells (the row's `amount` is what it
+        // would receive, in the other token).
+        d.orderHash = row.hash; d.orderPrice = row.price; d.orderAmount = row.valueSell || row.amount; d.orderSide = row.side
         d.baseToken = row.baseToken; d.quoteToken = row.quoteToken; d.network = module ? module.network : ""
         page.cancelPopup.show(d)
     }
@@ -187,6 +192,23 @@ Rectangle {
         target: tabs.wallets
         ignoreUnknownSignals: true
         function onCurrentWalletChanged() { if (tabs.module) tabs.module.resetWalletData(); tabs.loadAllData() }
+        // The wallet's address becomes known with its tokens.
+        function onTokenModelChanged() {
+            if (!tabs.pendingWalletDataReload)
+                return
+            ++tabs.walletStatusRevision
+            tabs.loadAllData()
+        }
+        // A wallet activated or deactivated: its status is read again; a deactivated wallet
+        // loads only all orders.
+        function onRcvActivateOrDeactivateReply(reply) {
+            if (!Logic.replySucceeded(reply))
+                return
+            if (tabs.module)
+                tabs.module.resetWalletData()
+            ++tabs.walletStatusRevision
+            tabs.loadAllData()
+        }
     }
     Component.onCompleted: { setSide("Both"); loadAllData() }
     onCurrentTabChanged: requestTabData()

@@ -730,6 +730,41 @@ TEST_F(DexScreen, CancelShowsTheLockedAmountAndAsksAgainAfterAFullBatch)
     tabs->setProperty("currentTab", 0);
 }
 
+TEST_F(DexScreen, MigratableOrderOffersMigrateAndCancel)
+{
+    // The tab asks the node first; the orders below stand for its answer.
+    QObject* tabs = s_find("dexOrdersTabs");
+    tabs->setProperty("currentTab", 1);
+    tabs->setProperty("subTab", 2);
+    QTest::qWait(50);
+    s_page->module->ordersWorker()->updateMigrationOrders(R"({"ORDERS":[
+        {"order_hash":"0xM1","availability":"migrate","sell_token":"ZORB","buy_token":"QAV","rate":"2.0",
+         "amount":"4.0","proposed_amount":"4.0","network":"Dunmoor","owner_addr":"addrMine","created_unix":1700000000},
+        {"order_hash":"0xM2","availability":"cancel_only","sell_token":"ZORB","buy_token":"QAV","rate":"2.0",
+         "amount":"1.0","proposed_amount":"1.0","network":"Dunmoor","owner_addr":"addrMine","created_unix":1700000000}]})");
+    ASSERT_TRUE(s_wait([] { return s_findVisible("dexOrderRow_0xM1") != nullptr; }));
+    QQuickItem* onlyCancel = s_findVisibleIn(s_findVisible("dexOrderRow_0xM2"), "dexOrderAction");
+    ASSERT_NE(onlyCancel, nullptr);
+    EXPECT_EQ(onlyCancel->property("text").toString(), "Cancel");
+    QQuickItem* action = s_findVisibleIn(s_findVisible("dexOrderRow_0xM1"), "dexOrderAction");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->property("text").toString(), "Action");
+    QMetaObject::invokeMethod(action, "clicked");
+    ASSERT_TRUE(s_wait([] { return s_prop("dexMigrationMenu", "visible").toBool(); }));
+    QMetaObject::invokeMethod(s_find("dexMigrationMenuCancel"), "triggered");
+    s_find("dexMigrationMenu")->setProperty("visible", false);
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexLegacyCancelPopup", "visible").toBool(); }));
+    s_click("srvDexLegacyCancelPopupBack");
+    QMetaObject::invokeMethod(action, "clicked");
+    ASSERT_TRUE(s_wait([] { return s_prop("dexMigrationMenu", "visible").toBool(); }));
+    QMetaObject::invokeMethod(s_find("dexMigrationMenuMigrate"), "triggered");
+    s_find("dexMigrationMenu")->setProperty("visible", false);
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexMigratePopup", "visible").toBool(); }));
+    s_click("srvDexMigratePopupBack");
+    s_page->module->ordersWorker()->clearMigrationOrders();
+    tabs->setProperty("currentTab", 0);
+}
+
 }  // namespace
 
 namespace {

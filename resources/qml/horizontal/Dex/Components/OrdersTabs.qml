@@ -140,6 +140,16 @@ Rectangle {
         rowMenu.y = Math.min(p.y, tabs.height - rowMenu.implicitHeight)
         rowMenu.open()
     }
+    // "Migrate" or "Cancel" for an order of the older service that can move to this one.
+    function openMigrationMenu(index, anchor) {
+        if (!currentModel)
+            return
+        migrationMenu.row = currentModel.getObject(index)
+        var p = anchor.mapToItem(tabs, 0, anchor.height)
+        migrationMenu.x = Math.max(0, Math.min(p.x, tabs.width - migrationMenu.width))
+        migrationMenu.y = p.y
+        migrationMenu.open()
+    }
     function openDetails(row, kind) {
         if (page && page.detailsPopup)
             page.detailsPopup.show(row, kind)
@@ -403,6 +413,7 @@ Rectangle {
                         font.pixelSize: 12 * tabs.u
                     }
                     Button {
+                        id: actionButton
                         objectName: "dexOrderAction"
                         visible: !row.pending && tabs.currentTab !== 2 && !row.history
                         anchors.verticalCenter: parent.verticalCenter
@@ -410,12 +421,13 @@ Rectangle {
                         height: (tabs.compact ? 24 : 28) * tabs.u
                         opacity: row.mine ? 0.4 : 1
                         text: tabs.currentTab === 0 ? qsTr("Purchase")
-                              : tabs.subTab === 2 && model.status === "migrate" ? qsTr("Migrate") : qsTr("Cancel")
+                              : tabs.subTab === 2 && model.status === "migrate" ? qsTr("Action") : qsTr("Cancel")
                         ToolTip.visible: row.mine && hovered
                         ToolTip.text: qsTr("This is my order")
                         onClicked: {
                             if (tabs.currentTab === 0) tabs.purchase(model)
-                            else if (tabs.subTab === 2) tabs.openLegacy(model, model.status === "migrate")
+                            else if (tabs.subTab === 2 && model.status === "migrate") tabs.openMigrationMenu(index, actionButton)
+                            else if (tabs.subTab === 2) tabs.openLegacy(model, false)
                             else if (tabs.subTab === 0) tabs.openCancel(model)
                         }
                     }
@@ -460,6 +472,22 @@ Rectangle {
         text: tabs.notice
         color: "#79ffda"
         font.pixelSize: 12 * tabs.u
+    }
+
+    Menu {
+        id: migrationMenu
+        objectName: "dexMigrationMenu"
+        property var row: ({})
+        MenuItem {
+            objectName: "dexMigrationMenuMigrate"
+            text: qsTr("Migrate")
+            onTriggered: tabs.openLegacy(migrationMenu.row, true)
+        }
+        MenuItem {
+            objectName: "dexMigrationMenuCancel"
+            text: qsTr("Cancel")
+            onTriggered: tabs.openLegacy(migrationMenu.row, false)
+        }
     }
 
     // The settings menu of one row, filled from the row's map when it opens.

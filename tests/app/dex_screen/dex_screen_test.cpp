@@ -749,18 +749,17 @@ TEST_F(DexScreen, MigratableOrderOffersMigrateAndCancel)
     QQuickItem* action = s_findVisibleIn(s_findVisible("dexOrderRow_0xM1"), "dexOrderAction");
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->property("text").toString(), "Action");
-    QMetaObject::invokeMethod(action, "clicked");
-    ASSERT_TRUE(s_wait([] { return s_prop("dexMigrationMenu", "visible").toBool(); }));
-    QMetaObject::invokeMethod(s_find("dexMigrationMenuCancel"), "triggered");
-    s_find("dexMigrationMenu")->setProperty("visible", false);
-    ASSERT_TRUE(s_wait([] { return s_prop("srvDexLegacyCancelPopup", "visible").toBool(); }));
-    s_click("srvDexLegacyCancelPopupBack");
-    QMetaObject::invokeMethod(action, "clicked");
-    ASSERT_TRUE(s_wait([] { return s_prop("dexMigrationMenu", "visible").toBool(); }));
-    QMetaObject::invokeMethod(s_find("dexMigrationMenuMigrate"), "triggered");
-    s_find("dexMigrationMenu")->setProperty("visible", false);
-    ASSERT_TRUE(s_wait([] { return s_prop("srvDexMigratePopup", "visible").toBool(); }));
-    s_click("srvDexMigratePopupBack");
+    // Each choice of the menu opens its popup.
+    const std::pair<QString, QString> choices[] = {{"dexMigrationMenuCancel", "srvDexLegacyCancelPopup"},
+                                                   {"dexMigrationMenuMigrate", "srvDexMigratePopup"}};
+    for (const auto& [item, popup] : choices) {
+        QMetaObject::invokeMethod(action, "clicked");
+        ASSERT_TRUE(s_wait([] { return s_prop("dexMigrationMenu", "visible").toBool(); }));
+        QMetaObject::invokeMethod(s_find(item), "triggered");
+        s_find("dexMigrationMenu")->setProperty("visible", false);
+        ASSERT_TRUE(s_wait([&popup] { return s_prop(popup, "visible").toBool(); })) << popup.toStdString();
+        s_click(popup + "Back");
+    }
     s_page->module->ordersWorker()->clearMigrationOrders();
     tabs->setProperty("currentTab", 0);
 }

@@ -57,7 +57,8 @@ Rectangle {
                 flat: true
                 highlighted: graph.selectedTimeframe === modelData
                 font.pixelSize: 12 * graph.u
-                implicitWidth: 36 * graph.u
+                // At least 36 units, wider where the program's font needs it ("30m").
+                implicitWidth: Math.max(36 * graph.u, implicitContentWidth + leftPadding + rightPadding)
                 onClicked: graph.applyTimeframe(modelData)
             }
         }

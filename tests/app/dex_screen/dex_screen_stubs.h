@@ -1,6 +1,7 @@
 // Stand-ins for the objects the DEX page reads besides the DEX module: the wallet module
 // (one wallet with its balances, address and fees), the modules controller (node link and
-// approval answers) and the application (node mode). Main thread only.
+// approval answers), the application (node mode, clipboard) and the transaction explorer's
+// link. Main thread only.
 #pragma once
 
 #include <QObject>
@@ -29,12 +30,15 @@ public:
     }
     Q_INVOKABLE QString getAddressWallet(const QString&, const QString& = QString()) const { return address; }
     Q_INVOKABLE QVariantMap getFee(const QString&) const { return fee; }
-    Q_INVOKABLE QString getWalletStatus(const QString&) const { return QStringLiteral("Active"); }
+    QString status = QStringLiteral("Active");
+    Q_INVOKABLE QString getWalletStatus(const QString&) const { return status; }
     Q_INVOKABLE void updateFee(const QString&) {}
 
 signals:
     void currentWalletChanged();
     void sigFeeUpdated();
+    void tokenModelChanged();
+    void rcvActivateOrDeactivateReply(const QVariant& reply);
 };
 
 class DexControllerStub : public QObject {
@@ -50,5 +54,17 @@ class DexAppStub : public QObject {
     Q_OBJECT
     Q_PROPERTY(int nodeMode READ nodeMode CONSTANT)
 public:
+    QString clipboard;
     int nodeMode() const { return 1; }
+    Q_INVOKABLE void setClipboardText(const QString& text) { clipboard = text; }
+};
+
+// The transaction explorer module's link to the block explorer, with an invented address.
+class DexExplorerStub : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString explorerUrl(const QString& hash, const QString& network) const
+    {
+        return QStringLiteral("https://scan.invalid/datum-details/") + hash + QStringLiteral("?net=") + network;
+    }
 };

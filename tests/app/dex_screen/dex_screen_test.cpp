@@ -10,6 +10,7 @@
 #include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
 #include "dex_screen/dex_screen_stubs.h"
 #include "qml_test_util.h"
 #include "tests/app/ui/srv_dex/srv_dex_test_host.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
@@ -29,10 +31,13 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QtWebView>
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -55,6 +60,7 @@ struct Page {
     DexWalletStub wallet;
     DexControllerStub controller;
     DexAppStub app;
+    DexExplorerStub explorer;
     QStandardItemModel networks;
     QList<Sent> sent;
     std::deque<QByteArray> txReplies;  // answered in order; none left: no answer (awaiting approval)
@@ -62,6 +68,28 @@ struct Page {
 };
 
 Page* s_page = nullptr;
+
+// With ZYR_DEX_SHOTS naming a folder (run under xvfb-run with QT_QPA_PLATFORM=xcb), the tests
+// save pictures of the page, the row menu and the details popup there, and the chart runs in
+// its web view, which has to be set up before the application object exists.
+const QString s_shotsDir = [] {
+    const QString dir = qEnvironmentVariable("ZYR_DEX_SHOTS");
+    if (!dir.isEmpty()) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QtWebView::initialize();
+    }
+    return dir;
+}();
+
+// The window's picture as `name` in the shots folder; nothing without one.
+void s_shot(const QString& name)
+{
+    if (s_shotsDir.isEmpty())
+        return;
+    QTest::qWait(400);
+    QDir().mkpath(s_shotsDir);
+    s_page->window->grabWindow().save(s_shotsDir + "/" + name);
+}
 
 bool s_wait(const std::function<bool()>& done, int ms = 8000)
 {
@@ -194,17 +222,28 @@ protected:
         p.engine = std::make_unique<QQmlApplicationEngine>();
         QQmlContext* context = p.engine->rootContext();
         context->setContextProperty(QStringLiteral("pt"), 1.0);
-        context->setContextProperty(QStringLiteral("dexChartWebEnabled"), false);
+        context->setContextProperty(QStringLiteral("dexChartWebEnabled"), !s_shotsDir.isEmpty());
         context->setContextProperty(QStringLiteral("walletModule"), &p.wallet);
         context->setContextProperty(QStringLiteral("modulesController"), &p.controller);
         context->setContextProperty(QStringLiteral("app"), &p.app);
         context->setContextProperty(QStringLiteral("networkModel"), &p.networks);
+        context->setContextProperty(QStringLiteral("txExplorerModule"), &p.explorer);
         p.host = std::make_unique<Host>(p.engine.get());
         p.module = std::make_unique<ZyrModuleSrvDex>(p.host.get());
         p.module->setScheduler([](int, std::function<void()>) {});
+        // The window carries the program's dark palette; for pictures also its style.
+        if (!s_shotsDir.isEmpty())
+            QQuickStyle::setStyle(QStringLiteral("Fusion"));
         p.engine->loadData(R"(import QtQuick
             import QtQuick.Window
-            Window { width: 1400; height: 1700; visible: true
+            import QtQuick.Controls
+            ApplicationWindow { width: 1400; height: 1700; visible: true
+                palette.window: "#1f2230"; palette.windowText: "#ffffff"; palette.base: "#181b27"
+                palette.alternateBase: "#2a2e3f"; palette.text: "#ffffff"; palette.button: "#353a50"
+                palette.buttonText: "#ffffff"; palette.brightText: "#ffffff"; palette.highlight: "#2f9c82"
+                palette.highlightedText: "#ffffff"; palette.placeholderText: "#9aa3c0"; palette.light: "#4a506a"
+                palette.midlight: "#3f4560"; palette.mid: "#30354a"; palette.dark: "#181b27"; palette.shadow: "#0d0f16"
+                palette.toolTipBase: "#2a2e3f"; palette.toolTipText: "#ffffff"
                 Loader { objectName: "dexLoader"; anchors.fill: parent; source: "qrc:/horizontal/Dex/ZyrDexTab.qml" } })");
         ASSERT_FALSE(p.engine->rootObjects().isEmpty());
         p.window = qobject_cast<QQuickWindow*>(p.engine->rootObjects().first());
@@ -409,9 +448,350 @@ TEST_F(DexScreen, TimeframeAndChangeColour)
     s_click("dexTimeframe_1H");
 }
 
+TEST_F(DexScreen, FeeSliderLevelsFromTheNetworkMap)
+{
+    QObject* fee = s_find("dexFeeWidget");
+    ASSERT_NE(fee, nullptr);
+    const QVariantMap walletFees = s_page->wallet.fee;
+    // The wallet's map: minimum 0.01, validator fee 0.05 (Normal), maximum 1.0.
+    EXPECT_EQ(fee->property("value").toString(), "0.05");
+    EXPECT_EQ(fee->property("activeLevel").toInt(), 1);
+    EXPECT_EQ(s_prop("dexFeeValue", "text").toString(), "0.05 ZORB");
+    EXPECT_FALSE(s_prop("dexFeeSlider", "visible").toBool());
+    s_click("dexFeeExpand");
+    EXPECT_TRUE(s_prop("dexFeeSlider", "visible").toBool());
+
+    // Paying the fee token after MAX (a limit order, no service fee): the amount follows the
+    // chosen fee.
+    s_call(form, "setOrderType", {1});
+    s_click("dexSwapButton");
+    s_click("dexMaxButton");
+    ASSERT_EQ(form->property("payAmount").toString(), "99.94");
+    s_click("dexFeeLevel2");
+    EXPECT_EQ(form->property("selectedFee").toString(), "1.0");
+    EXPECT_EQ(fee->property("activeLevel").toInt(), 2);
+    EXPECT_EQ(form->property("payAmount").toString(), "98.99");
+    s_click("dexFeeLevel0");
+    EXPECT_EQ(form->property("selectedFee").toString(), "0.01");
+    EXPECT_EQ(fee->property("activeLevel").toInt(), 0);
+    // The slider's points are the same levels.
+    QObject* slider = s_find("dexFeeSlider");
+    slider->setProperty("value", 1);
+    QMetaObject::invokeMethod(slider, "moved");
+    EXPECT_EQ(form->property("selectedFee").toString(), "0.05");
+    EXPECT_EQ(slider->property("value").toInt(), 1);
+
+    // Low is refused while the minimum is not below the median; a level outside the bounds
+    // is clamped; a map without every key changes nothing.
+    QVariantMap flat = walletFees;
+    flat.insert("min_validator_fee", "0.05");
+    EXPECT_TRUE(s_call(fee, "applyFeeMap", {flat}).toBool());
+    EXPECT_FALSE(s_prop("dexFeeLevel0", "enabled").toBool());
+    slider->setProperty("value", 0);
+    QMetaObject::invokeMethod(slider, "moved");
+    EXPECT_EQ(fee->property("value").toString(), "0.05");
+    EXPECT_EQ(slider->property("value").toInt(), 1) << "the slider springs back to the active level";
+    QVariantMap above = walletFees;
+    above.insert("validator_fee", "2.0");
+    EXPECT_TRUE(s_call(fee, "applyFeeMap", {above}).toBool());
+    s_call(fee, "chooseLevel", {1});
+    EXPECT_EQ(fee->property("value").toString(), "1.0");
+    QVariantMap partial = walletFees;
+    partial.remove("max_validator_fee");
+    partial.insert("validator_fee", "0.3");
+    EXPECT_FALSE(s_call(fee, "applyFeeMap", {partial}).toBool());
+    EXPECT_EQ(fee->property("value").toString(), "1.0");
+
+    // By hash without an order the widget reads "-" and cannot be opened.
+    s_call(form, "setOrderType", {2});
+    EXPECT_EQ(s_prop("dexFeeValue", "text").toString(), "-");
+    EXPECT_FALSE(s_prop("dexFeeExpand", "enabled").toBool());
+
+    s_call(fee, "applyFeeMap", {walletFees});
+    fee->setProperty("expanded", false);
+}
+
+TEST_F(DexScreen, RowMenuAndOrderDetails)
+{
+    const QString ask = "0xC3E81F06A7D2B49E5F1C83A0D6B27E94F05A3C18B7E2D69F40C1A85B3E7D2F16";
+    QObject* tabs = s_find("dexOrdersTabs");
+    tabs->setProperty("currentTab", 0);
+    s_page->module->requestAllOrders();
+    ASSERT_TRUE(s_wait([&] { return s_findVisible("dexOrderRow_" + ask) != nullptr; }));
+    const auto openMenu = [&] {
+        QQuickItem* settings = s_findVisibleIn(s_findVisible("dexOrderRow_" + ask), "dexOrderSettings");
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->isEnabled());
+        QMetaObject::invokeMethod(settings, "clicked");
+        ASSERT_TRUE(s_wait([] { return s_prop("dexRowMenu", "visible").toBool(); }));
+    };
+    openMenu();
+    s_shot("dex_row_menu.png");
+    EXPECT_EQ(s_prop("dexRowMenuHash", "text").toString(), "0xC3E8...2F16");
+    // The ask order asks for the whole of it (a minimum of 100 %).
+    EXPECT_EQ(s_prop("dexRowMenuFillPolicy", "text").toString(), "AON");
+    const QVariant menuRow = s_prop("dexRowMenu", "row");
+    EXPECT_EQ(s_call(tabs, "explorerLink", {menuRow, "all"}).toString(),
+              "https://scan.invalid/datum-details/" + ask + "?net=Dunmoor");
+    s_click("dexRowMenuCopy");
+    EXPECT_EQ(s_page->app.clipboard, ask);
+    EXPECT_EQ(s_prop("dexOrdersNotice", "text").toString(), "Hash copied");
+    EXPECT_FALSE(s_prop("dexRowMenu", "visible").toBool());
+
+    // The other order: a minimum of 50 % of what it started with.
+    const QString bid = "0x5A0B7C1E9D24F3A86B105E7D2C9A4F18E3B6D0C7A2F95E14B8D36C0A7E1F4B29";
+    QMetaObject::invokeMethod(s_findVisibleIn(s_findVisible("dexOrderRow_" + bid), "dexOrderSettings"), "clicked");
+    ASSERT_TRUE(s_wait([] { return s_prop("dexRowMenu", "visible").toBool(); }));
+    EXPECT_EQ(s_prop("dexRowMenuFillPolicy", "text").toString(), "Min 50% from origin");
+    s_find("dexRowMenu")->setProperty("visible", false);
+
+    // Details: created, partly bought, then cancelled: nothing stays locked or to receive.
+    s_page->node->setFixture("srv_dex history", QJsonDocument::fromJson(R"({"result":[{"events":[
+        {"type":"new order","amount":"100.0","remaining":"200.0","price":"2.0","tx_hash":")" + ask.toUtf8() + R"(","ts_str":"Tue, 14 Nov 2023 22:13:20 +0000"},
+        {"type":"market trade","amount":"75.0","remaining":"150.0","base":"25.0","price":"2.0","ts_str":"Tue, 14 Nov 2023 23:13:20 +0000",
+         "tx_hash":"0x0F4D9A2C7E15B83D6A0F9C2E4B71D85A3F6C0E29B8D14A7F5C3E2B90D6A18F47"},
+        {"type":"order cancel","amount":"0","remaining":"0","price":"2.0","ts_str":"Wed, 15 Nov 2023 00:13:20 +0000",
+         "tx_hash":"0x3D8A1F5C0E7B294D6A3F8C1E5B0D72A9F4C6E18B3D5A07F2C9E4B61D8A3F0C57"}],"count":3}]})").object());
+    openMenu();
+    s_click("dexRowMenuOpen");
+    QObject* details = s_find("srvDexOrderDetailsPopup");
+    ASSERT_TRUE(s_wait([details] { return details->property("visible").toBool(); }));
+    bool asked = false;
+    for (const Sent& s : s_page->sent)
+        asked = asked || (s.command == "ZyrGetSrvDexHistoryCommand" && s.params.value("order") == ask &&
+                          s.params.value("view") == "events");
+    EXPECT_TRUE(asked) << "the events of the order's root are asked for";
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexDetailsOperations", "text").toString() == "3"; }));
+    EXPECT_EQ(s_prop("srvDexDetailsTitle", "text").toString(), "Sell ZORB/QAV");
+    EXPECT_EQ(s_prop("srvDexDetailsHash", "text").toString(), "0xC3E81F...7D2F16");
+    EXPECT_EQ(s_prop("srvDexDetailsInitial", "text").toString(), "100.0 ZORB");
+    EXPECT_EQ(s_prop("srvDexDetailsAmount", "text").toString(), "0.0 ZORB");
+    EXPECT_EQ(s_prop("srvDexDetailsRemaining", "text").toString(), "0.0 QAV");
+    EXPECT_EQ(s_prop("srvDexDetailsState", "text").toString(), "Cancelled");
+    ASSERT_TRUE(s_wait([] { return s_findVisible("srvDexDetailsEvent2") != nullptr; }));
+    QStringList labels;
+    for (int i = 0; i < 3; ++i)
+        labels << s_findVisibleIn(s_findVisible(QString("srvDexDetailsEvent%1").arg(i)), "srvDexDetailsEventLabel")
+                      ->property("text").toString();
+    EXPECT_EQ(labels, (QStringList{"Order Created", "Market Fill", "Order Closed"}));
+    EXPECT_EQ(s_findVisibleIn(s_findVisible("srvDexDetailsEvent1"), "srvDexDetailsEventHash")->property("text").toString(),
+              "0x0F4D9A...A18F47");
+    ASSERT_TRUE(s_wait([details] { return !details->property("loading").toBool(); }, 3000));
+    s_shot("dex_order_details.png");
+
+    // A summary row of the wallet's history: what was received is read before the
+    // cancellation (200 - 150), not from its zero amounts.
+    s_call(details, "show", {QVariantMap{{"orderRoot", ask}, {"side", "ask"}, {"baseToken", "ZORB"},
+                                         {"quoteToken", "QAV"}, {"pair", "ZORB/QAV"}, {"filledAmount", "0"}},
+                             "history"});
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexDetailsReceive", "text").toString() == "50.0 QAV"; }))
+        << s_prop("srvDexDetailsReceive", "text").toString().toStdString();
+
+    // A queued operation has no root yet: nothing is asked and no events are shown.
+    s_page->sent.clear();
+    s_call(details, "show", {QVariantMap{{"hash", "q-1"}, {"isPending", true}, {"pendingStatus", "creating_queued"},
+                                         {"side", "bid"}, {"baseToken", "ZORB"}, {"quoteToken", "QAV"}},
+                             "active"});
+    EXPECT_EQ(s_prop("srvDexDetailsHash", "text").toString(), "Queued");
+    EXPECT_EQ(s_prop("srvDexDetailsTitle", "text").toString(), "Buy ZORB/QAV");
+    EXPECT_TRUE(s_prop("srvDexDetailsNoEvents", "visible").toBool());
+    for (const Sent& s : s_page->sent)
+        EXPECT_NE(s.command, "ZyrGetSrvDexHistoryCommand");
+    s_click("srvDexDetailsClose");
+    EXPECT_FALSE(details->property("visible").toBool());
+    s_page->node->removeFixture("srv_dex history");
+}
+
+TEST_F(DexScreen, QueuedRowShowsQueuedWithoutMenu)
+{
+    QObject* tabs = s_find("dexOrdersTabs");
+    tabs->setProperty("currentTab", 1);
+    tabs->setProperty("subTab", 0);
+    QTest::qWait(50);
+    ZyrPendingOrderInfo queued;
+    queued.queueHash = "q-create-1";
+    queued.status = "creating_queued";
+    queued.tokenSell = "ZORB";
+    queued.tokenBuy = "QAV";
+    queued.amount = "3.0";
+    queued.rate = "2.0";
+    queued.side = "ask";
+    queued.unit = "sell";
+    queued.timestamp = QDateTime::currentSecsSinceEpoch();
+    queued.targetTab = "active";
+    ZyrPendingOrderInfo mempool = queued;
+    mempool.queueHash = "q-create-2";
+    mempool.status = "creating";
+    s_page->module->ordersWorker()->updatePendingOrders({queued, mempool});
+    ASSERT_TRUE(s_wait([] { return s_findVisible("dexOrderRow_q-create-1") != nullptr; }));
+    QQuickItem* row = s_findVisible("dexOrderRow_q-create-1");
+    EXPECT_EQ(s_findVisibleIn(row, "dexOrderPendingAction")->property("text").toString(), "Queued");
+    EXPECT_EQ(s_findVisibleIn(row, "dexOrderDate")->property("text").toString(), "Creating in queue");
+    EXPECT_EQ(s_findVisibleIn(row, "dexOrderAction"), nullptr) << "no action on a queued row";
+    EXPECT_FALSE(s_findVisibleIn(row, "dexOrderSettings")->isEnabled()) << "no menu on a queued row";
+    QQuickItem* seen = s_findVisible("dexOrderRow_q-create-2");
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(s_findVisibleIn(seen, "dexOrderPendingAction")->property("text").toString(), "Mempool");
+    EXPECT_TRUE(s_findVisibleIn(seen, "dexOrderSettings")->isEnabled());
+
+    s_page->module->ordersWorker()->updatePendingOrders({});
+    tabs->setProperty("currentTab", 0);
+}
+
+// The orders asked for since the last clear: all of the pair's, and the wallet's own.
+struct OrdersAsked {
+    bool all = false;
+    bool mine = false;
+};
+OrdersAsked s_ordersAsked()
+{
+    OrdersAsked asked;
+    for (const Sent& s : s_page->sent) {
+        if (s.command != "ZyrGetSrvDexOrdersCommand")
+            continue;
+        if (s.params.contains("seller"))
+            asked.mine = asked.mine || s.params.value("seller") == "addrMine";
+        else
+            asked.all = true;
+    }
+    return asked;
+}
+
+TEST_F(DexScreen, WalletListsWaitForTheAddressAndFollowActivation)
+{
+    // No address yet: only the pair's orders; the wallet's come once its tokens arrive.
+    s_page->wallet.address = "";
+    emit s_page->wallet.currentWalletChanged();
+    EXPECT_TRUE(s_ordersAsked().all);
+    EXPECT_FALSE(s_ordersAsked().mine);
+    s_page->sent.clear();
+    s_page->wallet.address = "addrMine";
+    emit s_page->wallet.tokenModelChanged();
+    EXPECT_TRUE(s_ordersAsked().mine);
+    s_page->sent.clear();
+    emit s_page->wallet.tokenModelChanged();
+    EXPECT_FALSE(s_ordersAsked().all) << "nothing was waiting for the address";
+
+    // A deactivation answer: only the pair's orders; an activation: the wallet's again. A
+    // failed answer changes nothing.
+    s_page->wallet.status = "non-Active";
+    emit s_page->wallet.rcvActivateOrDeactivateReply(QByteArray(R"({"result":{"success":true,"cmd":"deactivate"}})"));
+    EXPECT_TRUE(s_ordersAsked().all);
+    EXPECT_FALSE(s_ordersAsked().mine);
+    EXPECT_FALSE(s_prop("dexOrdersTabs", "walletIsActive").toBool());
+    s_page->sent.clear();
+    s_page->wallet.status = "Active";
+    emit s_page->wallet.rcvActivateOrDeactivateReply(QByteArray(R"({"error":"wrong password","errorCode":1})"));
+    EXPECT_TRUE(s_page->sent.isEmpty());
+    emit s_page->wallet.rcvActivateOrDeactivateReply(QByteArray(R"({"result":{"success":true,"cmd":"activate"}})"));
+    EXPECT_TRUE(s_ordersAsked().mine);
+    EXPECT_TRUE(s_prop("dexOrdersTabs", "walletIsActive").toBool());
+}
+
+TEST_F(DexScreen, CancelShowsTheLockedAmountAndAsksAgainAfterAFullBatch)
+{
+    const QString ask = "0xC3E81F06A7D2B49E5F1C83A0D6B27E94F05A3C18B7E2D69F40C1A85B3E7D2F16";
+    QObject* tabs = s_find("dexOrdersTabs");
+    tabs->setProperty("currentTab", 1);
+    tabs->setProperty("subTab", 0);
+    ASSERT_TRUE(s_wait([&] { return s_findVisible("dexOrderRow_" + ask) != nullptr; }));
+    QQuickItem* action = s_findVisibleIn(s_findVisible("dexOrderRow_" + ask), "dexOrderAction");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->property("text").toString(), "Cancel");
+    QMetaObject::invokeMethod(action, "clicked");
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexCancelPopup", "visible").toBool(); }));
+    // The row's side is lower-case "ask": a sale of what the order locks, in the base token.
+    EXPECT_EQ(s_prop("srvDexCancelPopupRow0", "text").toString(), "10.0 ZORB");
+    s_page->txReplies.push_back(R"({"result":{"tx_hash":"0xREMOVED","success":true}})");
+    s_click("srvDexCancelPopupConfirm");
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexDonePopup", "visible").toBool(); }));
+    EXPECT_EQ(s_lastTx().command, "ZyrTxSrvDexOrderRemove");
+    EXPECT_EQ(s_lastTx().params.value("token_sell").toString(), "ZORB");
+    EXPECT_EQ(s_lastTx().params.value("side").toString(), "ask");
+    s_click("srvDexDoneButton");
+
+    // Cancel all: a side that answers a full 100 is asked again; the total counts every answer.
+    s_page->sent.clear();
+    s_page->txReplies.push_back(R"({"result":[{"count":100,"command":"cancel_all","result":[{"tx":"0xC1"}]}]})");
+    s_page->txReplies.push_back(R"({"result":[{"count":3,"command":"cancel_all","result":[{"tx":"0xC2"}]}]})");
+    s_page->txReplies.push_back(R"({"result":[{"count":2,"command":"cancel_all","result":[{"tx":"0xC3"}]}]})");
+    QObject* all = s_find("srvDexCancelAllPopup");
+    s_call(all, "show", {QVariantMap{{"ordersCount", 105}, {"pairName", "ZORB/QAV"}, {"validatorFee", "0.05"},
+                                     {"validatorFeeToken", "ZORB"}, {"networkFee", "0.01"}, {"networkFeeToken", "ZORB"}}});
+    s_click("srvDexCancelAllPopupConfirm");
+    ASSERT_TRUE(s_wait([] { return s_prop("srvDexDonePopup", "visible").toBool(); }, 5000));
+    QStringList sides;
+    for (const Sent& s : s_page->sent)
+        if (s.command == "ZyrTxSrvDexCancelAll")
+            sides << s.params.value("side").toString();
+    EXPECT_EQ(sides, (QStringList{"ask", "ask", "bid"}));
+    EXPECT_EQ(all->property("cancelledCount").toInt(), 105);
+    s_click("srvDexDoneButton");
+    tabs->setProperty("currentTab", 0);
+}
+
+TEST_F(DexScreen, MigratableOrderOffersMigrateAndCancel)
+{
+    // The tab asks the node first; the orders below stand for its answer.
+    QObject* tabs = s_find("dexOrdersTabs");
+    tabs->setProperty("currentTab", 1);
+    tabs->setProperty("subTab", 2);
+    QTest::qWait(50);
+    s_page->module->ordersWorker()->updateMigrationOrders(R"({"ORDERS":[
+        {"order_hash":"0xM1","availability":"migrate","sell_token":"ZORB","buy_token":"QAV","rate":"2.0",
+         "amount":"4.0","proposed_amount":"4.0","network":"Dunmoor","owner_addr":"addrMine","created_unix":1700000000},
+        {"order_hash":"0xM2","availability":"cancel_only","sell_token":"ZORB","buy_token":"QAV","rate":"2.0",
+         "amount":"1.0","proposed_amount":"1.0","network":"Dunmoor","owner_addr":"addrMine","created_unix":1700000000}]})");
+    ASSERT_TRUE(s_wait([] { return s_findVisible("dexOrderRow_0xM1") != nullptr; }));
+    QQuickItem* onlyCancel = s_findVisibleIn(s_findVisible("dexOrderRow_0xM2"), "dexOrderAction");
+    ASSERT_NE(onlyCancel, nullptr);
+    EXPECT_EQ(onlyCancel->property("text").toString(), "Cancel");
+    QQuickItem* action = s_findVisibleIn(s_findVisible("dexOrderRow_0xM1"), "dexOrderAction");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->property("text").toString(), "Action");
+    // Each choice of the menu opens its popup.
+    const std::pair<QString, QString> choices[] = {{"dexMigrationMenuCancel", "srvDexLegacyCancelPopup"},
+                                                   {"dexMigrationMenuMigrate", "srvDexMigratePopup"}};
+    for (const auto& [item, popup] : choices) {
+        QMetaObject::invokeMethod(action, "clicked");
+        ASSERT_TRUE(s_wait([] { return s_prop("dexMigrationMenu", "visible").toBool(); }));
+        QMetaObject::invokeMethod(s_find(item), "triggered");
+        s_find("dexMigrationMenu")->setProperty("visible", false);
+        ASSERT_TRUE(s_wait([&popup] { return s_prop(popup, "visible").toBool(); })) << popup.toStdString();
+        s_click(popup + "Back");
+    }
+    s_page->module->ordersWorker()->clearMigrationOrders();
+    tabs->setProperty("currentTab", 0);
+}
+
 }  // namespace
 
 namespace {
+
+// The visible children of `container` named with `prefix` lie within its width and do not
+// overlap one another; a text's painted width stays within its own box.
+void s_expectLaidOut(QQuickItem* container, const QString& prefix)
+{
+    ASSERT_NE(container, nullptr) << prefix.toStdString();
+    QList<QRectF> boxes;
+    QStringList names;
+    for (QQuickItem* child : container->childItems()) {
+        if (!child->isVisible() || !child->objectName().startsWith(prefix) || child->width() <= 0)
+            continue;
+        const QRectF box(child->x(), child->y(), child->width(), child->height());
+        EXPECT_LE(box.right(), container->width() + 0.5) << child->objectName().toStdString() << " sticks out";
+        const QVariant painted = child->property("paintedWidth");
+        if (painted.isValid()) {
+            EXPECT_LE(painted.toReal(), child->width() + 0.5) << child->objectName().toStdString() << " overflows its box";
+        }
+        for (int i = 0; i < boxes.size(); ++i) {
+            EXPECT_FALSE(boxes[i].adjusted(0.5, 0.5, -0.5, -0.5).intersects(box))
+                << child->objectName().toStdString() << " overlaps " << names[i].toStdString();
+        }
+        boxes << box;
+        names << child->objectName();
+    }
+}
 
 // Last: both layouts render the page; each frame is kept beside the test for a look.
 TEST_F(DexScreen, ZzBothLayoutsRender)
@@ -420,13 +800,32 @@ TEST_F(DexScreen, ZzBothLayoutsRender)
         QTest::qWait(300);
         const QImage image = s_page->window->grabWindow();
         EXPECT_FALSE(image.isNull());
-        image.save(QDir::currentPath() + "/" + name);
+        image.save((s_shotsDir.isEmpty() ? QDir::currentPath() : s_shotsDir) + "/" + name);
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); y += 9)
             for (int x = 0; x < image.width(); x += 9)
                 colours.insert(image.pixel(x, y));
         return colours.size();
     };
+    if (!s_shotsDir.isEmpty()) {
+        // Two days of hourly candles for the chart's picture, on a fixed walk.
+        QJsonArray candles;
+        double close = 2.0;
+        const qint64 start = QDateTime::currentSecsSinceEpoch() / 3600 * 3600 - 47 * 3600;
+        for (int i = 0; i < 48; ++i) {
+            const double open = close;
+            close = open * (1.0 + 0.04 * std::sin(i * 0.7) + 0.01 * ((i * 7) % 5 - 2));
+            const auto text = [](double v) { return QString::number(v, 'f', 4); };
+            candles.append(QJsonObject{{"ts", start + i * 3600}, {"open", text(open)},
+                                       {"high", text(std::max(open, close) * 1.01)}, {"low", text(std::min(open, close) * 0.99)},
+                                       {"close", text(close)}, {"volume_base", text(5 + (i * 13) % 17)},
+                                       {"volume_quote", text((5 + (i * 13) % 17) * close)}, {"trades", 2}});
+        }
+        s_page->node->setFixture("srv_dex history",
+                                 QJsonObject{{"result", QJsonObject{{"pair", "ZORB/QAV"}, {"bucket", 3600}, {"ohlc", candles}}}});
+        s_page->module->requestChartHistory("1H");
+        QTest::qWait(3000);
+    }
     EXPECT_GT(shot("dex_page_horizontal.png"), 8);
     QObject* loader = s_find("dexLoader");
     loader->setProperty("source", QUrl("qrc:/vertical/Dex/ZyrDexScreen.qml"));
@@ -434,7 +833,27 @@ TEST_F(DexScreen, ZzBothLayoutsRender)
     EXPECT_TRUE(s_wait([] { return s_findVisible("dexScreen") && s_findVisible("dexScreen")->property("compact").toBool(); }));
     EXPECT_TRUE(s_wait([] { return s_prop("dexPairText", "text").toString() == "ZORB/QAV"; }));
     s_page->window->setWidth(480);
+    if (!s_shotsDir.isEmpty())
+        QTest::qWait(3000);
     EXPECT_GT(shot("dex_page_vertical.png"), 8);
+    s_page->node->removeFixture("srv_dex history");
+    // The chart's buttons wrap and the figures take their own line.
+    s_expectLaidOut(s_findVisible("dexChartToolBar"), "dex");
+    s_expectLaidOut(s_findVisible("dexPairButton")->parentItem(), "dex");
+    // At 480 px the order tabs wrap their buttons and lay a row out on two lines.
+    QQuickItem* tabs = s_findVisible("dexOrdersTabs");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_LT(tabs->width(), 480);
+    QQuickItem* header = s_findVisible("dexOrdersHeader");
+    s_expectLaidOut(header, "dex");
+    ASSERT_TRUE(s_wait([] { return s_findVisible("dexOrderPair") != nullptr; }));
+    QQuickItem* row = s_findVisible("dexOrderPair")->parentItem();
+    s_expectLaidOut(row, "dexOrder");
+    for (QQuickItem* cell : row->childItems()) {
+        if (cell->isVisible() && cell->property("truncated").isValid()) {
+            EXPECT_FALSE(cell->property("truncated").toBool()) << cell->objectName().toStdString() << " is cut short";
+        }
+    }
 }
 
 }  // namespace

@@ -1795,3 +1795,38 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     mn->cleareMasterNodeData();
     QDir(root).removeRecursively();
 }
+
+// --- The DEX page: the DEX tab, which the menu keeps hidden, opened in the real window in
+// light mode against the fake node shows the pair, the chart panel, the order form, the book
+// and the pair's orders.
+TEST(ShellWindowTest, DexTabShowsThePairTheChartTheFormAndTheOrders)
+{
+    Shell& shell = s_shell();
+    QQuickItem* main = s_waitLayout("horizontalMainWindow");
+    ASSERT_TRUE(main);
+    s_closeShellPopups();
+    shell.app->setNodeMode(2);
+    // The chart's web engine starts with the page; tests may run as root, where Chromium's
+    // sandbox will not start.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The statistics strip also asks for the pair's spread, which has no default reply.
+    shell.node->setFixture("srv_dex spread", QJsonObject{{"result", QJsonObject{{"pair", "ZORB/QAV"}, {"spread", "0.054"}}}});
+    ASSERT_TRUE(QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("DEX-2"))));
+    ASSERT_TRUE(s_wait([]() { return s_item("dexScreen") != nullptr; }, 10000));
+    EXPECT_TRUE(s_wait([]() {
+        QObject* pair = s_find("dexPairText");
+        return pair && pair->property("text").toString() == "ZORB/QAV";
+    }, 15000));
+    EXPECT_TRUE(s_item("dexGraph") && s_item("dexCreateOrder") && s_item("dexOrdersTabs"));
+    EXPECT_TRUE(s_wait([]() {
+        QObject* list = s_find("dexOrdersList");
+        return list && list->property("count").toInt() > 0;
+    }, 15000));
+    s_shot("dex-tab");
+
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
+    s_click(s_item("menuTab_Settings"));
+    ASSERT_TRUE(s_wait([]() { return s_item("dexScreen") == nullptr; }));
+    shell.node->removeFixture("srv_dex spread");
+}

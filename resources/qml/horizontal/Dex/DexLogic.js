@@ -141,3 +141,97 @@ function resultHash(result) {
         return ""
     return result.tx_hash || result.hash || result.idQueue || ""
 }
+
+// The kind of an order event by its type, the first rule that matches deciding: "created",
+// "closed", "updated", "market", "partial", else "" (the type is shown as it stands).
+function eventKind(type) {
+    var t = String(type || "").toLowerCase()
+    if (t.indexOf("new order") >= 0 || t === "order")
+        return "created"
+    if (t.indexOf("cancel") >= 0)
+        return "closed"
+    if (t.indexOf("update") >= 0)
+        return "updated"
+    if (t.indexOf("market") >= 0)
+        return "market"
+    if (t.indexOf("targeted") >= 0)
+        return "partial"
+    return ""
+}
+
+function isCancelEvent(event) {
+    return String((event && event.type) || "").toLowerCase().indexOf("cancel") >= 0
+}
+
+// The order map of the details popup with what its events say: when the first event creates
+// the order, its "amount" is the initial lock, the last event's "amount" the current lock and
+// "remaining" what is still to be received, and the difference of the first and last
+// "remaining" what was received; a cancellation leaves nothing locked or remaining. A
+// cancellation event states zero amounts whatever was filled, so what was received is read
+// up to the last event that is not one. The received amount fills an empty or zero filled
+// amount. Amounts are the node's decimal texts.
+function orderWithEvents(calc, order, events) {
+    var out = {}
+    for (var key in order)
+        out[key] = order[key]
+    events = events || []
+    out.eventsCount = events.length
+    out.cancelled = false
+    if (events.length === 0)
+        return out
+    var first = events[0]
+    var last = events[events.length - 1]
+    var received = ""
+    var firstType = String(first.type || "").toLowerCase()
+    if (firstType === "new order" || firstType === "order") {
+        out.totalAmount = String(first.amount || "")
+        out.lockedCurrent = String(last.amount || "")
+        out.remainingAmount = String(last.remaining || "")
+        var lastTrade = first
+        for (var j = events.length - 1; j > 0; --j) {
+            if (!isCancelEvent(events[j])) {
+                lastTrade = events[j]
+                break
+            }
+        }
+        var a = normalizeValue(first.remaining)
+        var b = normalizeValue(lastTrade.remaining)
+        if (calc.isValid(a) && calc.isValid(b))
+            received = calc.subtract(a, b)
+    }
+    for (var i = 0; i < events.length; ++i) {
+        if (isCancelEvent(events[i])) {
+            out.cancelled = true
+            out.lockedCurrent = "0"
+            out.remainingAmount = "0"
+        }
+    }
+    if (received !== "" && (!out.filledAmount || out.filledAmount === "0"))
+        out.filledAmount = received
+    return out
+}
+
+
+// The text of a wallet-module reply, which reaches QML as a string or as its bytes.
+function replyText(reply) {
+    if (reply === undefined || reply === null)
+        return ""
+    if (reply instanceof ArrayBuffer) {
+        var bytes = new Uint8Array(reply)
+        var text = ""
+        for (var i = 0; i < bytes.length; ++i)
+            text += String.fromCharCode(bytes[i])
+        return text
+    }
+    return typeof reply === "object" ? JSON.stringify(reply) : String(reply)
+}
+
+// Whether a reply's "result" says "success" true.
+function replySucceeded(reply) {
+    try {
+        var o = JSON.parse(replyText(reply))
+        return !!(o && o.result && o.result.success === true)
+    } catch (e) {
+        return false
+    }
+}

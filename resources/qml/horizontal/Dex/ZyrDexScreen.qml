@@ -38,6 +38,7 @@ Rectangle {
     property alias legacyCancelPopup: legacyCancelPopup
     property alias migratePopup: migratePopup
     property alias donePopup: donePopup
+    property alias detailsPopup: detailsPopup
     property alias orderForm: orderForm
     property alias ordersTabs: ordersTabs
     property bool selectingPay: true
@@ -180,6 +181,7 @@ Rectangle {
                         width: parent.width
                         height: 420 * page.u
                         page: page
+                        compact: page.compact
                         onPurchaseRequested: function (orderData) { page.purchaseOrderRequested(orderData) }
                     }
                 }
@@ -211,6 +213,7 @@ Rectangle {
     DexConfirmPopup { id: cancelAllPopup; objectName: "srvDexCancelAllPopup"; kind: "cancelAll"; onDone: function (d) { donePopup.show(d) } }
     DexConfirmPopup { id: legacyCancelPopup; objectName: "srvDexLegacyCancelPopup"; kind: "cancelLegacy"; onDone: function (d) { donePopup.show(d) } }
     DexConfirmPopup { id: migratePopup; objectName: "srvDexMigratePopup"; kind: "migrate"; onDone: function (d) { donePopup.show(d) } }
+    OrderDetailsPopup { id: detailsPopup }
     DexDonePopup {
         id: donePopup
         onGoToMyOrders: { ordersTabs.currentTab = 1; ordersTabs.subTab = 0 }

@@ -57,7 +57,7 @@ Rectangle {
                                           : (module && module.chartWorker ? module.chartWorker.currentPrice : "")
     readonly property string walletName: wallets ? wallets.currentWalletName : ""
     property var feeMap: ({})
-    readonly property string feeTicker: feeMap.fee_ticker || "ZORB"
+    readonly property string feeTicker: feeWidget.ticker
     readonly property string networkFee: feeMap.network_fee || "0.0"
     readonly property string validatorFee: selectedFee !== "" ? selectedFee : (feeMap.validator_fee || "0.05")
     readonly property var pairsWorker: module ? module.pairsWorker : null
@@ -89,8 +89,7 @@ Rectangle {
             return
         var m = wallets.getFee(currentNetwork) || {}
         feeMap = m
-        if (m.validator_fee)
-            selectedFee = m.validator_fee
+        feeWidget.applyFeeMap(m)
     }
     function maxPay() {
         return Logic.maxPayAmount(calc, payBalance, effectivePayToken, feeTicker, networkFee, validatorFee,
@@ -541,19 +540,15 @@ Rectangle {
             }
         }
 
-        Row {
-            objectName: "dexFeeWidget"
-            spacing: 6 * form.u
-            Text { text: qsTr("Fee"); color: "#9aa3c0"; anchors.verticalCenter: parent.verticalCenter }
-            Text { objectName: "dexFeeValue"; text: form.orderType === 2 && !form.loadedOrder ? "-" : form.validatorFee + " " + form.feeTicker; color: "#ffffff"; anchors.verticalCenter: parent.verticalCenter }
-            Repeater {
-                model: [[qsTr("Low"), "min_validator_fee"], [qsTr("Normal"), "validator_fee"], [qsTr("High"), "max_validator_fee"]]
-                delegate: Button {
-                    text: modelData[0]
-                    flat: true
-                    enabled: form.feeMap[modelData[1]] !== undefined
-                    onClicked: form.selectedFee = form.feeMap[modelData[1]]
-                }
+        ExpandableFeeWidget {
+            id: feeWidget
+            width: parent.width
+            placeholder: form.orderType === 2 && !form.loadedOrder
+            // A MAX amount is recomputed once the new fee is in place.
+            onValueChanged: {
+                form.selectedFee = value
+                if (form.maxActive)
+                    form.applyMax()
             }
         }
 

@@ -45,7 +45,9 @@ Rectangle {
         function onCandlesUpdated() { graph.isLoadingMore = false; graph.tryLoadMore() }
     }
 
-    component ToolBar: Row {
+    // The chart's buttons; they wrap onto more lines when the panel is narrow, and the
+    // buttons an instance declares follow the chart's own.
+    component ToolBar: Flow {
         spacing: 4 * graph.u
         Repeater {
             model: graph.timeframes
@@ -55,7 +57,8 @@ Rectangle {
                 flat: true
                 highlighted: graph.selectedTimeframe === modelData
                 font.pixelSize: 12 * graph.u
-                implicitWidth: 36 * graph.u
+                // At least 36 units, wider where the program's font needs it ("30m").
+                implicitWidth: Math.max(36 * graph.u, implicitContentWidth + leftPadding + rightPadding)
                 onClicked: graph.applyTimeframe(modelData)
             }
         }
@@ -80,9 +83,9 @@ Rectangle {
         anchors.margins: 12 * graph.u
         spacing: 8 * graph.u
 
-        Row {
-            spacing: 8 * graph.u
-            ToolBar {}
+        ToolBar {
+            objectName: "dexChartToolBar"
+            width: parent.width
             Button {
                 objectName: "dexChartScreenshot"
                 text: qsTr("Screenshot")
@@ -168,9 +171,8 @@ Rectangle {
         Column {
             anchors.fill: parent
             spacing: 8 * graph.u
-            Row {
-                spacing: 8 * graph.u
-                ToolBar {}
+            ToolBar {
+                width: parent.width
                 Button { text: "\u00d7"; onClicked: fullScreen.close() }
             }
             Loader {

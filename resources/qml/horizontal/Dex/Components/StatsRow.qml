@@ -20,7 +20,10 @@ Item {
     readonly property string priceText: hasPair && module.currentPrice !== "" ? module.currentPrice : "---"
     readonly property string changeText: hasPair && module.priceChange !== "" ? module.priceChange : "---"
     readonly property bool changeNegative: changeText.charAt(0) === "-"
-    height: 48 * u
+    // Too narrow for the pair button and the figures side by side (the compact layout): the
+    // figures take a line of their own and scroll sideways when they still do not fit.
+    readonly property bool stacked: 185 * u + 12 * u + stats.implicitWidth + 24 * u > width
+    height: (stacked ? 104 : 48) * u
 
     function orPrice(v) { return !hasPair ? "---" : (v === "" || v === "0" ? priceText : v) }
 
@@ -37,15 +40,15 @@ Item {
         function onMarketDataUpdated() { if (root.worker) root.priceUp = root.worker.isPriceUp }
     }
 
-    Row {
+    Flow {
         anchors.fill: parent
-        spacing: 12 * root.u
+        spacing: root.stacked ? 8 * root.u : 12 * root.u
 
         Rectangle {
             id: pairButton
             objectName: "dexPairButton"
             width: 185 * root.u
-            height: parent.height
+            height: 48 * root.u
             radius: 12 * root.u
             color: pairMouse.containsMouse ? "#353a4f" : "#2a2e3f"
             Behavior on color { ColorAnimation { duration: 150 } }
@@ -105,68 +108,76 @@ Item {
 
         Rectangle {
             objectName: "dexStatsStrip"
-            height: parent.height
-            width: Math.min(stats.implicitWidth + 24 * root.u, root.width - pairButton.width - 12 * root.u)
+            height: 48 * root.u
+            width: root.stacked ? root.width : stats.implicitWidth + 24 * root.u
             radius: 12 * root.u
             color: "#2a2e3f"
-            clip: true
-            Row {
-                id: stats
-                anchors.verticalCenter: parent.verticalCenter
-                x: 12 * root.u
-                spacing: 12 * root.u
-
+            Flickable {
+                objectName: "dexStatsScroll"
+                anchors.fill: parent
+                contentWidth: stats.implicitWidth + 24 * root.u
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
                 Row {
-                    spacing: 4 * root.u
-                    anchors.verticalCenter: parent.verticalCenter
-                    Text {
-                        objectName: "dexPriceArrow"
-                        visible: root.hasPair
-                        text: "\u25b2"
-                        rotation: root.priceUp ? 0 : 180
-                        color: root.priceUp ? root.green : root.redColour
-                        font.pixelSize: 12 * root.u
+                    id: stats
+                    y: (parent.height - height) / 2
+                    x: 12 * root.u
+                    spacing: 12 * root.u
+
+                    Row {
+                        spacing: 4 * root.u
                         anchors.verticalCenter: parent.verticalCenter
+                        Text {
+                            objectName: "dexPriceArrow"
+                            visible: root.hasPair
+                            text: "\u25b2"
+                            rotation: root.priceUp ? 0 : 180
+                            color: root.priceUp ? root.green : root.redColour
+                            font.pixelSize: 12 * root.u
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text {
+                            objectName: "dexStatPrice"
+                            text: root.priceText
+                            elide: Text.ElideRight
+                            width: Math.min(implicitWidth, 120 * root.u)
+                            color: !root.hasPair ? root.grey : (root.priceUp ? root.green : root.redColour)
+                            font.pixelSize: 14 * root.u
+                            font.bold: true
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
                     }
-                    Text {
-                        objectName: "dexStatPrice"
-                        text: root.priceText
-                        elide: Text.ElideRight
-                        width: Math.min(implicitWidth, 120 * root.u)
-                        color: !root.hasPair ? root.grey : (root.priceUp ? root.green : root.redColour)
-                        font.pixelSize: 14 * root.u
-                        font.bold: true
-                        anchors.verticalCenter: parent.verticalCenter
+                    Rectangle { width: 1; height: 28 * root.u; color: "#3a3f55"; anchors.verticalCenter: parent.verticalCenter }
+                    StatCell {
+                        label: qsTr("24h Change")
+                        valueName: "dexStatChange"
+                        value: root.changeText
+                        valueColor: !root.hasPair ? root.grey : (root.changeNegative ? root.redColour : root.green)
+                        maxWidth: 65 * root.u
                     }
-                }
-                Rectangle { width: 1; height: 28 * root.u; color: "#3a3f55"; anchors.verticalCenter: parent.verticalCenter }
-                StatCell {
-                    label: qsTr("24h Change")
-                    valueName: "dexStatChange"
-                    value: root.changeText
-                    valueColor: !root.hasPair ? root.grey : (root.changeNegative ? root.redColour : root.green)
-                    maxWidth: 65 * root.u
-                }
-                Rectangle { width: 1; height: 28 * root.u; color: "#3a3f55"; anchors.verticalCenter: parent.verticalCenter }
-                StatCell {
-                    label: qsTr("24h Max")
-                    valueName: "dexStatMax"
-                    value: root.orPrice(root.module ? root.module.high24h : "")
-                    tip: root.worker && root.worker.high24hFull ? root.worker.high24hFull : value
-                }
-                Rectangle { width: 1; height: 28 * root.u; color: "#3a3f55"; anchors.verticalCenter: parent.verticalCenter }
-                StatCell {
-                    label: qsTr("24h Min")
-                    valueName: "dexStatMin"
-                    value: root.orPrice(root.module ? root.module.low24h : "")
-                    tip: root.worker && root.worker.low24hFull ? root.worker.low24hFull : value
-                }
-                Rectangle { width: 1; height: 28 * root.u; color: "#3a3f55"; anchors.verticalCenter: parent.verticalCenter }
-                StatCell {
-                    label: qsTr("24h Vol") + " (" + root.base + ")"
-                    valueName: "dexStatVolume"
-                    value: root.hasPair && root.module.volumeBase !== "" ? root.module.volumeBase : "---"
-                    tip: root.worker && root.worker.volumeBaseFull ? root.worker.volumeBaseFull : value
+                    Rectangle { width: 1; height: 28 * root.u; color: "#3a3f55"; anchors.verticalCenter: parent.verticalCenter }
+                    StatCell {
+                        label: qsTr("24h Max")
+                        valueName: "dexStatMax"
+                        value: root.orPrice(root.module ? root.module.high24h : "")
+                        tip: root.worker && root.worker.high24hFull ? root.worker.high24hFull : value
+                    }
+                    Rectangle { width: 1; height: 28 * root.u; color: "#3a3f55"; anchors.verticalCenter: parent.verticalCenter }
+                    StatCell {
+                        label: qsTr("24h Min")
+                        valueName: "dexStatMin"
+                        value: root.orPrice(root.module ? root.module.low24h : "")
+                        tip: root.worker && root.worker.low24hFull ? root.worker.low24hFull : value
+                    }
+                    Rectangle { width: 1; height: 28 * root.u; color: "#3a3f55"; anchors.verticalCenter: parent.verticalCenter }
+                    StatCell {
+                        label: qsTr("24h Vol") + " (" + root.base + ")"
+                        valueName: "dexStatVolume"
+                        value: root.hasPair && root.module.volumeBase !== "" ? root.module.volumeBase : "---"
+                        tip: root.worker && root.worker.volumeBaseFull ? root.worker.volumeBaseFull : value
+                    }
                 }
             }
         }

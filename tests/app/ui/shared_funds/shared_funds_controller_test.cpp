@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -183,6 +184,26 @@ TEST_F(SharedFundsController, OneRequestPerKeyAndNetworkOneAtATime)
     EXPECT_EQ(model->size(), 0) << "rows of a wallet that is gone are removed";
 }
 
+TEST_F(SharedFundsController, FundWhoseBalanceIsNoAmountIsSkipped)
+{
+    setWallets({s_wallet("alpha", "K1", {"Dunmoor"})});
+    controller.activateTab();
+    QJsonObject bad = s_fundJson("0xBAD");
+    bad.insert("balance", "ten");
+    QJsonObject missing = s_fundJson("0xNOBAL");
+    missing.remove("balance");
+    sent.last().reply(s_reply(s_listResult("Dunmoor", {bad, missing, s_fundJson("0xF1")})));
+    ASSERT_EQ(controller.fullListModel()->size(), 1);
+    EXPECT_EQ(controller.fullListModel()->getItem(0).txHash, "0xF1");
+    EXPECT_EQ(controller.fullListModel()->getItem(0).balance, "10.0");
+    QSignalSpy refill(&controller, &ZyrSharedFundsController::sigSharedRefill);
+    sent.clear();
+    controller.sharedRefill({{"network", "Dunmoor"}, {"wallet_address", "addr1"}, {"wallet_name", "alpha"},
+                             {"value", "1"}, {"transaction_hash", "0xBAD"}});
+    EXPECT_TRUE(sent.isEmpty()) << "a skipped fund is not listed, so nothing is sent to it";
+    EXPECT_EQ(refill.count(), 1);
+}
+
 TEST_F(SharedFundsController, ReplyToAnEarlierRefreshIsNotAppliedToTheNext)
 {
     setWallets({s_wallet("alpha", "K1", {"Dunmoor"}), s_wallet("beta", "K2", {"Dunmoor"})});
@@ -308,9 +329,23 @@ TEST_F(SharedFundsController, RefillAndTakeOnlyOnListedFunds)
     ASSERT_EQ(refill.count(), 2);
     EXPECT_FALSE(refill.at(1).at(0).toMap().value("success").toBool());
 
-    controller.sharedTake({{"network", "Dunmoor"}, {"wallet_address", "addr1"}, {"wallet_name", "alpha"},
-                           {"transaction_hash", "0xF1"}, {"value", "1.0,2.5"}, {"to_addr", "r1,r2"},
-                           {"hold_address", "h1"}});
+    const QVariantMap takeArgs{{"network", "Dunmoor"}, {"wallet_address", "addr1"}, {"wallet_name", "alpha"},
+                               {"transaction_hash", "0xF1"}, {"value", "1.0,2.5"}, {"to_addr", "r1,r2"},
+                               {"hold_address", "h1"}};
+    for (const auto& [key, value] : {std::pair{"network", "Quenric"}, std::pair{"transaction_hash", "0xNONE"}}) {
+        QVariantMap unlisted = takeArgs;
+        unlisted.insert(key, value);
+        controller.sharedTake(unlisted);
+    }
+    EXPECT_EQ(sent.size(), 1) << "no withdrawal from a fund the list does not hold";
+    ASSERT_EQ(take.count(), 2);
+    for (const auto& args : take) {
+        EXPECT_FALSE(args.at(0).toMap().value("success").toBool());
+        EXPECT_TRUE(args.at(0).toMap().value("message").toString().contains("not listed"));
+    }
+    take.clear();
+
+    controller.sharedTake(takeArgs);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[1].params.value("amount").toString(), "1.0,2.5");
     EXPECT_EQ(sent[1].params.value("addr").toString(), "r1,r2");
@@ -408,6 +443,13 @@ TEST(SharedFundsMempool, WithdrawalDetails)
     EXPECT_EQ(d.value("addresses").toString(), "r1");
     EXPECT_EQ(d.value("outputs").toList().size(), 1);
     EXPECT_EQ(signers, QStringList{"O1"});
+
+    QJsonObject badWriteoff = kShared;
+    badWriteoff.insert("operation", QJsonArray{QJsonObject{{"type", "writeoff"}, {"coins", "5,0"}}});
+    EXPECT_TRUE(ZyrSharedFundsReplies::readWaitingOperationDetails(
+                    s_mempool(QJsonArray{kInCond, badWriteoff, s_out("2.0", "r1")}), "", signers)
+                    .isEmpty())
+        << "a write-off that is no amount skips the withdrawal";
 
     QJsonArray noInput{kShared, s_out("2.0", "r1")};
     EXPECT_TRUE(ZyrSharedFundsReplies::readWaitingOperationDetails(s_mempool(noInput), "", signers).isEmpty());

@@ -1,5 +1,8 @@
 // The shared-funds controller: the list refresh and its queue, selection, the four fund
 // transactions' parameters and answers, and the waiting withdrawals read from the mempool.
+#include "app/commands/framework/operation_context.h"
+#include "app/commands/framework/zyr_param_conversions.h"
+#include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
@@ -290,6 +293,15 @@ TEST_F(SharedFundsController, HoldFeeAndAmountAsSent)
         EXPECT_EQ(sent.last().params.value("verificator_addrs").toString(), "a1,a2");
         EXPECT_TRUE(sent.last().params.contains("tag"));
         EXPECT_EQ(sent.last().session, ZyrCommandClient::Session::UI);
+        // What the user is asked to approve names the fee that goes out.
+        CommandExecution::OperationContext context;
+        context.commandName = "ZyrTxSharedHold";
+        context.effectiveParams = Zyr::toParamMap(sent.last().params);
+        context.nativeTicker = "ZORB";
+        QString feeShown;
+        for (const QVariant& row : ZyrUIFormatterFactory::instance()->format("ZyrTxSharedHold", context).value("body").toList())
+            if (row.toMap().value("name").toString() == "Validator fee:") feeShown = row.toMap().value("info").toString();
+        EXPECT_EQ(feeShown, QString::fromLatin1(c.sent)) << c.fee;
     }
     sent.clear();
     QVariantMap bad = base;

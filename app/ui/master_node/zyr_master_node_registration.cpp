@@ -4,6 +4,7 @@
 #include "app/node/vorteline_node.h"
 #include "app/node/zyr_master_node_keys.h"
 #include "app/node/zyr_master_node_launch_stages.h"
+#include "app/node/zyr_master_node_stages.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
@@ -84,6 +85,16 @@ ZyrMasterNodeRegistration::ZyrMasterNodeRegistration(QObject* parent)
                             {Types::START_NODE, 3},       {Types::ADDINNG_NODE_DATA, 4}, {Types::SENDING_STAKE, 5},
                             {Types::SEND_FORM, 6},        {Types::ORDER_VALIDATOR, 7},   {Types::STOP_NODE, 8},
                             {Types::START_NODE, 9}};
+
+    // The key list the permission stage polls is a command of the command framework
+    // ("ZyrGetListKeysCommand"); the node floor's own runner knows only the node's exit and
+    // record removal, so the poll would fail at once with "Command not found".
+    ZyrMasterNodeStageAccess keyList = ZyrMasterNodeStageAccess::defaults();
+    keyList.runCommand = [](const QString& command, const QVariantMap& params, QObject* receiver,
+                            std::function<void(const QVariant&)> onResult, std::function<void(int, const QString&)>) {
+        ZyrCommandClient::runRaw(command, params, receiver, std::move(onResult), ZyrCommandClient::Session::System);
+    };
+    m_permission->setAccess(keyList);
 
     // The stage each object runs as; reports of any other stage than the first are late.
     m_permission->setLaunchStage(Types::SEND_FORM);

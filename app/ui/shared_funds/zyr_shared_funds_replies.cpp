@@ -60,6 +60,13 @@ QMap<QString, QList<ZyrSharedFundsModel::Item>> ZyrSharedFundsReplies::readShare
                 const QJsonObject fund = element.toObject();
                 const QString txHash = fund.value(QStringLiteral("tx_hash")).toString();
                 if (seen.contains(txHash)) continue;
+                // A balance that is no amount would show, and be spent from, as nonsense.
+                const QString balance = fund.value(QStringLiteral("balance")).toString();
+                if (!isCoinText(balance)) {
+                    qWarning().noquote() << "[ZyrSharedFundsController] Shared fund" << txHash
+                                         << "skipped: its balance is not a number:" << balance;
+                    continue;
+                }
                 seen.insert(txHash);
                 auto text = [&](const char* key) { return fund.value(QLatin1String(key)).toString(); };
                 auto number = [&](const char* key) {
@@ -73,7 +80,7 @@ QMap<QString, QList<ZyrSharedFundsModel::Item>> ZyrSharedFundsReplies::readShare
                 item.txHash = txHash;
                 item.addr = text("addr");
                 item.token = text("token");
-                item.balance = text("balance");
+                item.balance = balance;
                 item.txHashFinal = text("tx_hash_final");
                 item.creator = text("creator");
                 item.creatorAddr = text("creator_addr");

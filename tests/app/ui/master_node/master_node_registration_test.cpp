@@ -9,6 +9,7 @@
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_master_node_registration.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
+#include "tests/app/ui/master_node/registration_test_doubles.h"
 #include "tests/app/ui/master_node/stage_test_clock.h"
 #include "tests/fakenode/fakenode_client.h"
 
@@ -27,41 +28,6 @@
 using Types = Zyr::MasterNodeTypes;
 
 namespace {
-
-class FakeWrapper : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(bool nodeRunning READ nodeRunning NOTIFY nodeRunningChange)
-public:
-    bool nodeRunning() const { return running; }
-    Q_INVOKABLE void startNode() { QTimer::singleShot(0, this, [this] { set(true); }); }
-    void set(bool run);
-    bool running = true;
-    QObject* controller = nullptr;
-signals:
-    void nodeRunningChange();
-};
-
-class FakeController : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(bool isNodeWorking READ isNodeWorking NOTIFY nodeWorkingChanged)
-public:
-    bool isNodeWorking() const { return working; }
-    void set(bool w)
-    {
-        working = w;
-        emit nodeWorkingChanged();
-    }
-    bool working = true;
-signals:
-    void nodeWorkingChanged();
-};
-
-void FakeWrapper::set(bool run)
-{
-    running = run;
-    emit nodeRunningChange();
-    static_cast<FakeController*>(controller)->set(run);
-}
 
 const QString kAddr = QStringLiteral("AB12::CD34::EF56::7890");
 
@@ -112,7 +78,7 @@ struct Stand {
     }
 };
 
-class MasterNodeRegistration : public testing::Test {
+class MasterNodeRegistration : public testing::Test, protected RegistrationTestOutcome {
 public:
     void SetUp() override
     {
@@ -199,21 +165,12 @@ public:
             install->bin().toStdString(), install->root().toStdString()));
 
         flow->setStatusProcessingCallback([this] { return tabActive; });
-        flow->setErrorCreationCallback([this](int code) { errors << code; });
-        flow->setFinishRegistrationCallback([this](const QString& n) { finished << n; });
-        flow->setCenceledRegistrationCallback([this] { ++canceled; });
+        watch(*flow);
     }
 
     QVariantMap form(const QString& logic = QStringLiteral("newCertificate")) const
     {
-        return {{MasterNode::CERT_LOGIC_KEY, logic},
-                {MasterNode::CERT_NAME_KEY, QStringLiteral("dunmoor.master")},
-                {MasterNode::CERT_SIGN_KEY, QStringLiteral("sig_dil")},
-                {MasterNode::NETWORK_KEY, QStringLiteral("Dunmoor")},
-                {MasterNode::WALLET_NAME_KEY, QStringLiteral("stake_wallet")},
-                {MasterNode::WALLET_ADDR_KEY, QStringLiteral("W1")},
-                {MasterNode::FEE_KEY, QStringLiteral("0.5")},
-                {MasterNode::STAKE_VALUE_KEY, QStringLiteral("10")}};
+        return registrationTestForm(logic);
     }
 
     // Runs events and the stage clock until pred holds (or about ten seconds pass).
@@ -233,16 +190,13 @@ public:
 
     QTemporaryDir dir;
     std::unique_ptr<ZyrFakeInstall> install;
-    FakeController controller;
-    FakeWrapper wrapper;
+    RegistrationTestController controller;
+    RegistrationTestWrapper wrapper;
     QObject application;
     StageTestClock clock;
     Stand stand;
     bool tabActive = true;
     QStringList uiCommands;
-    QList<int> errors;
-    QStringList finished;
-    int canceled = 0;
     std::unique_ptr<ZyrMasterNodeDataManager> data;
     std::unique_ptr<ZyrMasterNodeRegistration> flow;
 };
@@ -538,4 +492,3 @@ TEST_F(MasterNodeRegistration, FinishOnANetworkAlreadyHeldOnlyWarns)
 
 }  // namespace
 
-#include "master_node_registration_test.moc"

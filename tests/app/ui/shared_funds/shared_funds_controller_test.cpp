@@ -1,5 +1,8 @@
 // The shared-funds controller: the list refresh and its queue, selection, the four fund
 // transactions' parameters and answers, and the waiting withdrawals read from the mempool.
+#include "app/commands/framework/operation_context.h"
+#include "app/commands/framework/zyr_param_conversions.h"
+#include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
@@ -19,6 +22,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -183,6 +187,26 @@ TEST_F(SharedFundsController, OneRequestPerKeyAndNetworkOneAtATime)
     EXPECT_EQ(model->size(), 0) << "rows of a wallet that is gone are removed";
 }
 
+TEST_F(SharedFundsController, FundWhoseBalanceIsNoAmountIsSkipped)
+{
+    setWallets({s_wallet("alpha", "K1", {"Dunmoor"})});
+    controller.activateTab();
+    QJsonObject bad = s_fundJson("0xBAD");
+    bad.insert("balance", "ten");
+    QJsonObject missing = s_fundJson("0xNOBAL");
+    missing.remove("balance");
+    sent.last().reply(s_reply(s_listResult("Dunmoor", {bad, missing, s_fundJson("0xF1")})));
+    ASSERT_EQ(controller.fullListModel()->size(), 1);
+    EXPECT_EQ(controller.fullListModel()->getItem(0).txHash, "0xF1");
+    EXPECT_EQ(controller.fullListModel()->getItem(0).balance, "10.0");
+    QSignalSpy refill(&controller, &ZyrSharedFundsController::sigSharedRefill);
+    sent.clear();
+    controller.sharedRefill({{"network", "Dunmoor"}, {"wallet_address", "addr1"}, {"wallet_name", "alpha"},
+                             {"value", "1"}, {"transaction_hash", "0xBAD"}});
+    EXPECT_TRUE(sent.isEmpty()) << "a skipped fund is not listed, so nothing is sent to it";
+    EXPECT_EQ(refill.count(), 1);
+}
+
 TEST_F(SharedFundsController, ReplyToAnEarlierRefreshIsNotAppliedToTheNext)
 {
     setWallets({s_wallet("alpha", "K1", {"Dunmoor"}), s_wallet("beta", "K2", {"Dunmoor"})});
@@ -269,6 +293,15 @@ TEST_F(SharedFundsController, HoldFeeAndAmountAsSent)
         EXPECT_EQ(sent.last().params.value("verificator_addrs").toString(), "a1,a2");
         EXPECT_TRUE(sent.last().params.contains("tag"));
         EXPECT_EQ(sent.last().session, ZyrCommandClient::Session::UI);
+        // What the user is asked to approve names the fee that goes out.
+        CommandExecution::OperationContext context;
+        context.commandName = "ZyrTxSharedHold";
+        context.effectiveParams = Zyr::toParamMap(sent.last().params);
+        context.nativeTicker = "ZORB";
+        QString feeShown;
+        for (const QVariant& row : ZyrUIFormatterFactory::instance()->format("ZyrTxSharedHold", context).value("body").toList())
+            if (row.toMap().value("name").toString() == "Validator fee:") feeShown = row.toMap().value("info").toString();
+        EXPECT_EQ(feeShown, QString::fromLatin1(c.sent)) << c.fee;
     }
     sent.clear();
     QVariantMap bad = base;
@@ -308,9 +341,23 @@ TEST_F(SharedFundsController, RefillAndTakeOnlyOnListedFunds)
     ASSERT_EQ(refill.count(), 2);
     EXPECT_FALSE(refill.at(1).at(0).toMap().value("success").toBool());
 
-    controller.sharedTake({{"network", "Dunmoor"}, {"wallet_address", "addr1"}, {"wallet_name", "alpha"},
-                           {"transaction_hash", "0xF1"}, {"value", "1.0,2.5"}, {"to_addr", "r1,r2"},
-                           {"hold_address", "h1"}});
+    const QVariantMap takeArgs{{"network", "Dunmoor"}, {"wallet_address", "addr1"}, {"wallet_name", "alpha"},
+                               {"transaction_hash", "0xF1"}, {"value", "1.0,2.5"}, {"to_addr", "r1,r2"},
+                               {"hold_address", "h1"}};
+    for (const auto& [key, value] : {std::pair{"network", "Quenric"}, std::pair{"transaction_hash", "0xNONE"}}) {
+        QVariantMap unlisted = takeArgs;
+        unlisted.insert(key, value);
+        controller.sharedTake(unlisted);
+    }
+    EXPECT_EQ(sent.size(), 1) << "no withdrawal from a fund the list does not hold";
+    ASSERT_EQ(take.count(), 2);
+    for (const auto& args : take) {
+        EXPECT_FALSE(args.at(0).toMap().value("success").toBool());
+        EXPECT_TRUE(args.at(0).toMap().value("message").toString().contains("not listed"));
+    }
+    take.clear();
+
+    controller.sharedTake(takeArgs);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[1].params.value("amount").toString(), "1.0,2.5");
     EXPECT_EQ(sent[1].params.value("addr").toString(), "r1,r2");
@@ -408,6 +455,13 @@ TEST(SharedFundsMempool, WithdrawalDetails)
     EXPECT_EQ(d.value("addresses").toString(), "r1");
     EXPECT_EQ(d.value("outputs").toList().size(), 1);
     EXPECT_EQ(signers, QStringList{"O1"});
+
+    QJsonObject badWriteoff = kShared;
+    badWriteoff.insert("operation", QJsonArray{QJsonObject{{"type", "writeoff"}, {"coins", "5,0"}}});
+    EXPECT_TRUE(ZyrSharedFundsReplies::readWaitingOperationDetails(
+                    s_mempool(QJsonArray{kInCond, badWriteoff, s_out("2.0", "r1")}), "", signers)
+                    .isEmpty())
+        << "a write-off that is no amount skips the withdrawal";
 
     QJsonArray noInput{kShared, s_out("2.0", "r1")};
     EXPECT_TRUE(ZyrSharedFundsReplies::readWaitingOperationDetails(s_mempool(noInput), "", signers).isEmpty());

@@ -1,0 +1,395 @@
+// Whole registrations against the fake node, in local node mode, through the command client,
+// the dispatcher, the router and the real certificate, node, network, staking and mempool
+// commands: the node's tool, configuration writer and command line are the stand-in install
+// the local mode finds, the node itself is the fake node. One run goes from the certificate
+// to the node's listing and the fee order, one stops and is resumed after a restart of the
+// wallet, and cancellations undo what was done at each undo point.
+//
+// What stays in the test: the shell's node state (wrapper, application, controller: the
+// node is taken as stopped once the fake node received "exit", and started when the start
+// stage asks the wrapper), and the stake transaction's composition and its in-process queue
+// (the transaction answer names its hashes; the mempool checks go to the fake node).
+#include "app/commands/certificates/register_certificate_commands.h"
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+#include "app/commands/framework/zyr_task_runner.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/node/register_node_commands.h"
+#include "app/commands/staking/register_staking_commands.h"
+#include "app/commands/wallet/register_wallet_commands.h"
+#include "app/node/vorteline_node.h"
+#include "app/node/zyr_master_node_keys.h"
+#include "app/node/zyr_master_node_launch_stages.h"
+#include "app/node/zyr_master_node_stages.h"
+#include "app/node/zyr_node_mode.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/master_node/zyr_master_node_registration.h"
+#include "app/ui/master_node/zyr_stake_stages.h"
+#include "tests/app/ui/master_node/registration_test_doubles.h"
+#include "tests/app/ui/master_node/stage_test_clock.h"
+#include "tests/app/ui/networks/networks_test_util.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using Types = Zyr::MasterNodeTypes;
+
+namespace {
+
+const QString kCert = QStringLiteral("dunmoor.master");
+const QString kOwnAddr = QStringLiteral("AAAA::0000::0000::0001");  // the status fixture's address
+const QString kAccepted = QStringLiteral(
+    R"({"result":[{"find":true,"hash":"0xT1","net":"Dunmoor","source":"chain",)"
+    R"("atom":{"hash":"0xAB","ledger_response_code":"ZYR_LEDGER_TX_CHECK_OK"}}]})");
+
+// A list as one readable text, for comparisons whose failures should say what came.
+std::string joined(const QStringList& list)
+{
+    return list.join(QStringLiteral(", ")).toStdString();
+}
+
+// The stand-in tool's public-key hash of a certificate: its name's bytes in hex.
+QString standInKeyHash(const QString& name)
+{
+    return QStringLiteral("0x") + QString::fromLatin1(name.toUtf8().toHex().toUpper());
+}
+
+// A key list of the network, with our node's key when `listed`.
+QString keyList(bool listed)
+{
+    const QString other =
+        QStringLiteral(R"({"tx_hash":"0xEE","pkey_hash":"0xEF","node_addr":"0001::0002::0003::0004"})");
+    const QString own = QStringLiteral(R"(,{"tx_hash":"0xT1","pkey_hash":"%1","node_addr":"%2"})")
+                            .arg(standInKeyHash(kCert), kOwnAddr);
+    return QStringLiteral(R"({"result":[[%1%2],{"key_delegating_min_value":"1.0"}]})").arg(other, listed ? own : QString());
+}
+
+class MasterNodeRegistrationRun : public ZyrFakeNodeSuite, protected RegistrationTestOutcome {
+protected:
+    void SetUp() override
+    {
+        if (ZyrTaskRunner::isShutDown())
+            GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
+        s_node->clear();
+        ASSERT_TRUE(NetworksTest::routerHub(s_node->url()));
+        registerNodeCommands(ZyrWorkerFactory::instance());
+        registerStakingQueryCommands(ZyrWorkerFactory::instance());
+        registerWalletCommands(ZyrWorkerFactory::instance());
+        registerCertificateCommands(ZyrWorkerFactory::instance());
+
+        // The node installed on this computer, which the local mode talks to.
+        root = QString::fromStdString(Zyr::vorteline_node::get_node_configs_path().string());
+        ASSERT_FALSE(root.isEmpty());
+        QDir(root).removeRecursively();
+        install = std::make_unique<ZyrFakeInstall>(root, s_node->rpcPort(), s_node->notifyPort());
+        ZyrNodeMode::setNodeMode(ZyrNodeMode::LOCAL);
+
+        // The node answers: our node in the node list; the key list names our key at the third poll.
+        s_node->setFixture(QStringLiteral("node list"),
+                           QJsonObject{{"result", "Got 1 nodes in Dunmoor:\nnode address            ipv4        port   timestamp\n" +
+                                                      kOwnAddr + "  10.0.0.9    8079   Mon, 15 Dec 2025 10:00:00 +0000\n"}});
+        s_node->setScript(QStringLiteral("srv_stake list keys"), {keyList(false), keyList(false), keyList(true)});
+        // The stake transaction is found accepted in the chain at its first check.
+        s_node->setScript(QStringLiteral("mempool check"), {kAccepted});
+
+        wrapper.controller = &controller;
+        application.wrapper = &wrapper;
+        controller.app = &application;
+        data = std::make_unique<ZyrMasterNodeDataManager>();
+        data->setConfigPath(dir.filePath("config.conf"));
+        QObject::connect(ZyrOperationUIManager::instance(), &ZyrOperationUIManager::sendOperationData, &controller,
+                         [this](const QVariantMap&) { ++shown; });
+        make();
+    }
+    void TearDown() override
+    {
+        flow.reset();
+        ZyrNodeMode::resetNodeMode();
+        ZyrTaskRunner::setMainThreadPoster(nullptr);
+        install.reset();
+        if (!root.isEmpty())
+            QDir(root).removeRecursively();
+    }
+
+    // The workflow as the master-node module makes it (again after a restart of the wallet).
+    void make()
+    {
+        flow = std::make_unique<ZyrMasterNodeRegistration>();
+        flow->setDataManager(data.get());
+        flow->setModulesController(&controller);
+
+        ZyrStakeStageAccess stake = ZyrStakeStageAccess::defaults();
+        stake.clock = &clock;
+        auto toNode = stake.runCommand;
+        stake.runCommand = [this, toNode](const QString& command, const QVariantMap& params, bool ui, QObject* receiver,
+                                          std::function<void(const ZyrCommandResult&)> onResult) {
+            if (command.startsWith(QLatin1String("ZyrTx"))) {
+                txCommands << command;
+                onResult(ZyrCommandResult::fromReply(R"({"result":{"tx_hash":"0xT1","queueHash":"0xQ1"}})"));
+                return;
+            }
+            if (command == QLatin1String("ZyrCheckQueueTransactionCommand")) {
+                onResult(ZyrCommandResult::fromReply(R"({"result":{"queueHash":"0xQ1","state":"notFound"}})"));
+                return;
+            }
+            toNode(command, params, ui, receiver, std::move(onResult));
+        };
+        flow->stakeDelegateStage()->setAccess(stake);
+        flow->stakeInvalidateStage()->setAccess(stake);
+        flow->nodeStartStage()->setWaitMs(5, 5000);
+        flow->permissionStage()->setPollMs(20);
+
+        flow->setStatusProcessingCallback([this] { return tabActive; });
+        watch(*flow);
+    }
+
+    QVariantMap form() const { return registrationTestForm(); }
+
+    // The commands the fake node received, each by the key that answered it, "script " left out.
+    QStringList nodeCommands()
+    {
+        QStringList out;
+        for (const QJsonValue& r : s_node->records()) {
+            QString key = r.toObject().value("key").toString();
+            key.remove(QStringLiteral("script "));
+            const QString first = r.toObject().value("words").toArray().at(0).toString();
+            out << (first == QLatin1String("exit") ? first : key);
+        }
+        return out;
+    }
+    // The stand-in tool's runs, each as its words.
+    QStringList toolRuns() const
+    {
+        QStringList out;
+        for (const QStringList& call : install->calls())
+            if (!call.isEmpty() && call.front() == QStringLiteral("vorteline-node-tool"))
+                out << call.mid(1).join(QLatin1Char(' '));
+        return out;
+    }
+    QString nodeConfig(const QString& section, const QString& key) const
+    {
+        return install->config(QStringLiteral("Dunmoor"), section, key);
+    }
+
+    // Runs the loop and the stage clock until pred holds; the node counts as stopped once the
+    // fake node received "exit".
+    bool until(const std::function<bool()>& pred, int ms = 30000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!pred() && t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(3);
+            clock.advance(200);
+            // The user approves what the wallet shows for approval (the validator fee order).
+            if (ZyrOperationUIManager::instance()->hasPending() && approvals < shown) {
+                ++approvals;
+                ZyrOperationUIManager::instance()->userOperationApproved(true);
+            }
+            if (wrapper.running) {
+                const int exits = int(nodeCommands().count(QStringLiteral("exit")));
+                if (exits > exitsHandled) {
+                    exitsHandled = exits;
+                    wrapper.set(false);
+                }
+            }
+        }
+        return pred();
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    std::unique_ptr<ZyrFakeInstall> install;
+    RegistrationTestController controller;
+    RegistrationTestApplication application;
+    RegistrationTestWrapper wrapper;
+    StageTestClock clock;
+    bool tabActive = true;
+    int exitsHandled = 0;
+    int approvals = 0;
+    int shown = 0;  // operations the wallet showed for approval
+    QStringList txCommands;
+    std::unique_ptr<ZyrMasterNodeDataManager> data;
+    std::unique_ptr<ZyrMasterNodeRegistration> flow;
+};
+
+}  // namespace
+
+TEST_F(MasterNodeRegistrationRun, EveryStageReachesTheNodeInOrderToTheFinish)
+{
+    ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+    ASSERT_TRUE(until([&] { return !finished.isEmpty() || !errors.isEmpty(); }))
+        << nodeCommands().join(", ").toStdString() << " / " << toolRuns().join(", ").toStdString();
+    EXPECT_EQ(errors, QList<int>{});
+    EXPECT_EQ(joined(finished), "Dunmoor");
+
+    // The certificate was made and read by the node's tool.
+    const QStringList tool = toolRuns();
+    ASSERT_GE(tool.size(), 2);
+    EXPECT_EQ(tool.at(0).toStdString(), "cert create dunmoor.master sig_dil");
+    EXPECT_TRUE(tool.contains("cert pkey show dunmoor.master")) << tool.join(", ").toStdString();
+    // The node's configuration holds the master role.
+    EXPECT_EQ(nodeConfig("general", "node-role"), "master");
+    EXPECT_EQ(nodeConfig("tessal", "blocks-sign-cert"), kCert);
+    EXPECT_EQ(nodeConfig("tessal", "fee_addr"), "W1");
+
+    // The node got the stages' commands in order: stop, publication, the stake followed in the
+    // mempool, three polls of the key list, the fee order, stop again.
+    QStringList seen = nodeCommands();
+    seen.removeDuplicates();
+    EXPECT_EQ(joined(seen), "exit, node add, net get status, node list, mempool check, srv_stake list keys, srv_stake order create");
+    const QStringList all = nodeCommands();
+    EXPECT_EQ(all.count("exit"), 2);
+    EXPECT_EQ(all.last().toStdString(), "exit");
+    EXPECT_EQ(all.count("srv_stake list keys"), 3);
+    EXPECT_EQ(joined(txCommands), "ZyrTxStakeDelegate");
+    EXPECT_EQ(wrapper.startsAsked, 2);
+    EXPECT_EQ(shown, 1) << "the fee order is the one operation the user approves";
+    for (const QJsonValue& r : s_node->records()) {
+        const QStringList words = r.toObject().value("words").toVariant().toStringList();
+        if (words.mid(0, 3) == QStringList{"srv_stake", "order", "create"}) {
+            EXPECT_EQ(words.join(' '), "srv_stake order create -net Dunmoor -value 500000000000000000 -cert dunmoor.master");
+        }
+    }
+
+    // The node is recorded with what the run learnt; nothing of the run stays stored.
+    const QVariantMap node = data->getMasterNode("Dunmoor");
+    EXPECT_EQ(node.value(MasterNode::CERT_HASH_KEY).toString(), standInKeyHash(kCert));
+    EXPECT_EQ(node.value(MasterNode::NODE_ADDR_KEY).toString(), kOwnAddr);
+    EXPECT_TRUE(node.value(MasterNode::NODE_ADDED_KEY).toBool());
+    EXPECT_EQ(node.value(MasterNode::STAKE_HASH_KEY).toString(), "0xT1");
+    ZyrMasterNodeDataManager reread;
+    reread.setConfigPath(dir.filePath("config.conf"));
+    reread.loadAllData();
+    EXPECT_TRUE(reread.isStartStageEmpty());
+    EXPECT_TRUE(reread.getCurrentStartMaster().isEmpty());
+    EXPECT_TRUE(reread.hasMasterNode("Dunmoor"));
+
+    // Taking the node down again: removed from the node list, role written back, the stake
+    // invalidated and followed in the mempool, the node restarted.
+    s_node->clear();
+    exitsHandled = 0;
+    s_node->setScript(QStringLiteral("mempool check"), {kAccepted});
+    data->setCurrentStartMaster(data->getMasterNode("Dunmoor"));
+    data->removeMasterNode("Dunmoor");
+    flow->cencelRegistration();
+    EXPECT_EQ(data->getFullStageList(), (ZyrStageList{{Types::NODE_REMOVE, 0},
+                                                      {Types::BACK_CONFIG, 1},
+                                                      {Types::BACK_STAKE, 2},
+                                                      {Types::STOP_NODE, 3},
+                                                      {Types::START_NODE, 4}}));
+    ASSERT_TRUE(until([&] { return canceled == 1 || errors.size() > 0; })) << nodeCommands().join(", ").toStdString();
+    EXPECT_EQ(errors, QList<int>{-1});
+    seen = nodeCommands();
+    seen.removeDuplicates();
+    EXPECT_EQ(joined(seen), "node del, mempool check, exit");
+    EXPECT_EQ(joined(txCommands), "ZyrTxStakeDelegate, ZyrTxStakeInvalidate");
+    EXPECT_EQ(nodeConfig("general", "node-role"), "full");
+    EXPECT_EQ(nodeConfig("tessal", "blocks-sign-cert"), "");
+    EXPECT_TRUE(data->getCurrentStartMaster().isEmpty());
+}
+
+TEST_F(MasterNodeRegistrationRun, StoppedRegistrationResumesAfterARestartOfTheWallet)
+{
+    tabActive = false;  // the stake step refuses to send: the run stops at step 5 with code 8
+    ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+    ASSERT_TRUE(until([&] { return !errors.isEmpty(); })) << nodeCommands().join(", ").toStdString();
+    EXPECT_EQ(errors, QList<int>{8});
+    EXPECT_EQ(data->getErrorStage(), 5);
+
+    // The wallet closes and starts again: the module loads the stored state and retries.
+    flow.reset();
+    data = std::make_unique<ZyrMasterNodeDataManager>();
+    data->setConfigPath(dir.filePath("config.conf"));
+    data->loadAllData();
+    EXPECT_EQ(data->getFirstStage(), ZyrStagePair(Types::SENDING_STAKE, 5));
+    EXPECT_EQ(data->getErrorCode(), 8);
+    s_node->clear();
+    exitsHandled = 0;
+    s_node->setScript(QStringLiteral("srv_stake list keys"), {keyList(true)});
+    s_node->setScript(QStringLiteral("mempool check"), {kAccepted});
+    const int certRuns = int(toolRuns().size());
+    make();
+    tabActive = true;
+    errors.clear();
+    data->clearErrors();
+    flow->createMasterNode();
+    ASSERT_TRUE(until([&] { return !finished.isEmpty() || !errors.isEmpty(); })) << nodeCommands().join(", ").toStdString();
+    EXPECT_EQ(errors, QList<int>{});
+    EXPECT_EQ(int(toolRuns().size()), certRuns);  // the certificate was not made again
+    QStringList seen = nodeCommands();
+    seen.removeDuplicates();
+    EXPECT_EQ(joined(seen), "mempool check, srv_stake list keys, srv_stake order create, exit");
+    EXPECT_TRUE(data->hasMasterNode("Dunmoor"));
+}
+
+TEST_F(MasterNodeRegistrationRun, CancellationUndoesWhatWasDoneAtEachPoint)
+{
+    // At the certificate: nothing to undo, the late certificate answer goes nowhere.
+    ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+    flow->cencelRegistration();
+    EXPECT_EQ(errors, QList<int>{-1});
+    EXPECT_EQ(canceled, 1);
+    EXPECT_TRUE(data->getFullStageList().isEmpty());
+    until([&] { return false; }, 500);
+    EXPECT_FALSE(toolRuns().contains("cert pkey show dunmoor.master"));
+    EXPECT_TRUE(nodeCommands().isEmpty());
+    EXPECT_EQ(nodeConfig("general", "node-role"), "");
+
+    // During the publication (the configuration is written, the node restarted): the role is
+    // written back, the node restarted, and the late publication answer goes nowhere.
+    QDir(root + "/var/lib/ca").removeRecursively();
+    errors.clear();
+    s_node->setSwitch(QStringLiteral("node add"), QStringLiteral("delay"), {{"seconds", 1.0}});
+    ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+    ASSERT_TRUE(until([&] { return data->getFirstStage().first == Types::ADDINNG_NODE_DATA; }));
+    EXPECT_EQ(nodeConfig("general", "node-role"), "master");
+    flow->cencelRegistration();
+    EXPECT_EQ(data->getFullStageList(),
+              (ZyrStageList{{Types::BACK_CONFIG, 0}, {Types::STOP_NODE, 1}, {Types::START_NODE, 2}}));
+    ASSERT_TRUE(until([&] { return canceled == 2; }));
+    until([&] { return nodeCommands().contains("node add"); }, 3000);
+    until([&] { return false; }, 300);
+    EXPECT_FALSE(nodeCommands().contains("net get status"));
+    EXPECT_EQ(nodeConfig("general", "node-role"), "full");
+    EXPECT_EQ(errors, QList<int>{-1});
+
+    // At the stake step, after publication: the node is also taken out of the node list.
+    QDir(root + "/var/lib/ca").removeRecursively();
+    s_node->clear();
+    s_node->setFixture(QStringLiteral("node list"),
+                       QJsonObject{{"result", "Got 1 nodes in Dunmoor:\nnode address            ipv4        port   timestamp\n" +
+                                                  kOwnAddr + "  10.0.0.9    8079   Mon, 15 Dec 2025 10:00:00 +0000\n"}});
+    exitsHandled = 0;
+    errors.clear();
+    tabActive = false;
+    ASSERT_EQ(flow->startMasterNode(form(), "Dunmoor", QString()), 0);
+    ASSERT_TRUE(until([&] { return !errors.isEmpty(); }));
+    EXPECT_EQ(data->getErrorStage(), 5);
+    flow->cencelRegistration();
+    EXPECT_EQ(data->getFullStageList(), (ZyrStageList{{Types::NODE_REMOVE, 0},
+                                                      {Types::BACK_CONFIG, 1},
+                                                      {Types::STOP_NODE, 2},
+                                                      {Types::START_NODE, 3}}));
+    ASSERT_TRUE(until([&] { return canceled == 3; }));
+    const QStringList after = nodeCommands().mid(nodeCommands().indexOf("node list") + 1);
+    EXPECT_EQ(joined(after.mid(0, 2)), "node del, exit");
+    for (const QJsonValue& r : s_node->records()) {
+        const QStringList words = r.toObject().value("words").toVariant().toStringList();
+        if (words.mid(0, 2) == QStringList{"node", "del"}) {
+            EXPECT_TRUE(words.contains(kOwnAddr)) << words.join(' ').toStdString();
+        }
+    }
+    EXPECT_EQ(nodeConfig("general", "node-role"), "full");
+    EXPECT_TRUE(txCommands.isEmpty());
+    EXPECT_EQ(errors, (QList<int>{8, -1}));
+}
+

@@ -5,6 +5,9 @@
 //    two model updates); peer: a plain double-precision grouping of the same levels;
 //  - the chart worker taking in trades: a first reply of 100,000 trades, then the same trades
 //    with 100 new ones (the known ones skipped); peer: the reply's parse alone;
+//  - candles built from trades (no history store), per timeframe: the full build a timeframe
+//    change makes and one refresh with 100 new trades; peers: a plain OHLC bucketing of the
+//    same trades, and the refresh reply's parse alone;
 //  - the candle store: a history reply of 300 candles merged into a full 6,000-candle series,
 //    handed to the chart worker's candle model and exported for the web chart (also inverted).
 #include "app/ui/dexchart/zyr_candle_engine.h"
@@ -17,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +96,46 @@ QJsonArray s_candles(qint64 first, int count)
                                {"close", p + 0.02}, {"volume_base", 12.5}});
     }
     return out;
+}
+
+// Trades `spacing` seconds apart from `firstTs`, prices wandering over a thousand steps.
+QByteArray s_spacedTradesReply(int first, int count, int spacing, qint64 firstTs)
+{
+    QJsonArray trades;
+    for (int i = 0; i < count; ++i) {
+        const int n = first + i;
+        trades.append(QJsonObject{{"tx_hash", QStringLiteral("0x%1").arg(n, 64, 16, QLatin1Char('0'))},
+                                  {"ts", firstTs + qint64(spacing) * i},
+                                  {"price", QString::number(1.5 + (n % 1000) * 0.001, 'f', 6)},
+                                  {"base", "1.5"},
+                                  {"quote", "2.25"}});
+    }
+    return QJsonDocument(QJsonObject{{"result", QJsonArray{QJsonObject{{"pair", "ZORB/QAV"}, {"trades", trades}}}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// The trade-built candles' peer: open, high, low, close and volume in doubles, one pass over
+// the worker's sorted trades on its own calendar; no gaps, no live candle, no model.
+size_t s_plainCandles(const ZyrSrvDexChartWorker& worker)
+{
+    struct Plain {
+        qint64 time;
+        double open, high, low, close, volume;
+    };
+    std::vector<Plain> out;
+    for (const ZyrSrvDexTradeItem& t : worker.sortedTrades()) {
+        const qint64 at = worker.timestampToCandleTime(t.ts);
+        if (out.empty() || out.back().time != at) {
+            out.push_back({at, t.price, t.price, t.price, t.price, t.base});
+            continue;
+        }
+        Plain& c = out.back();
+        c.high = std::max(c.high, t.price);
+        c.low = std::min(c.low, t.price);
+        c.close = t.price;
+        c.volume += t.base;
+    }
+    return out.size();
 }
 
 qint64 s_now() { return 1797501600; }
@@ -198,13 +242,19 @@ int main(int argc, char** argv)
 
     }
 
-    // --- Candles built from trades (engine flag clear), per timeframe.
+    // --- Candles built from trades (engine flag clear), per timeframe, for trades one second
+    // apart (a busy day) and five minutes apart (a year). Peers in the same rounds: a plain
+    // OHLC bucketing in doubles over the same sorted trades (the least a build can do), and
+    // the parse of the refresh's reply alone.
     if (runs("tradecandles")) {
-    const QByteArray first = s_tradesReply(0, 100000);
-    const QByteArray next = s_tradesReply(100000, 100);
-    std::printf("%-44s %10s %10s %10s\n", "trade-built candles, 100,000 trades", "build ms", "refresh ms", "candles");
+    const QByteArray next = s_spacedTradesReply(100000, 100, 1, s_now() - 200);
+    std::printf("%-26s %9s %9s %7s %9s %9s %7s %8s\n", "trade-built candles", "build ms", "peer ms", "ratio",
+                "refresh", "parse", "ratio", "candles");
+    for (int spacing : {1, 300}) {
+    const QByteArray first = s_spacedTradesReply(0, 100000, spacing, s_now() - 3600 - qint64(spacing) * 99999);
+    std::printf("100,000 trades %d s apart\n", spacing);
     for (const char* tf : {"1m", "1H", "1D", "1W", "1M"}) {
-        std::vector<double> builds, refreshes;
+        std::vector<double> builds, peers, refreshes, parses;
         int candles = 0;
         for (int r = 0; r < reps; ++r) {
             ZyrSrvDexChartWorker worker;
@@ -217,13 +267,29 @@ int main(int argc, char** argv)
             double t0 = zyr_bench::thread_cpu_ms();
             worker.setTimeframe(QString::fromLatin1(tf));
             builds.push_back(zyr_bench::thread_cpu_ms() - t0);
+            // The peer over the same held trades and calendar.
+            t0 = zyr_bench::thread_cpu_ms();
+            const size_t plain = s_plainCandles(worker);
+            peers.push_back(zyr_bench::thread_cpu_ms() - t0);
             // One refresh: 100 new trades merged, the live candle, the price line.
             t0 = zyr_bench::thread_cpu_ms();
             worker.updateTrades(next);
             refreshes.push_back(zyr_bench::thread_cpu_ms() - t0);
+            QList<ZyrSrvDexTradeItem> parsed;
+            t0 = zyr_bench::thread_cpu_ms();
+            ZyrSrvDexTradeReader::read(next, parsed);
+            parses.push_back(zyr_bench::thread_cpu_ms() - t0);
             candles = worker.candlesCount();
+            if (plain == 0 || candles == 0) {
+                std::fprintf(stderr, "no candles for %s\n", tf);
+                return 1;
+            }
         }
-        std::printf("  %-42s %10.2f %10.2f %10d\n", tf, zyr_bench::median_ms(builds), zyr_bench::median_ms(refreshes), candles);
+        const double b = zyr_bench::median_ms(builds), pe = zyr_bench::median_ms(peers);
+        const double rf = zyr_bench::median_ms(refreshes), pa = zyr_bench::median_ms(parses);
+        std::printf("  %-24s %9.2f %9.2f %6.1fx %9.2f %9.3f %6.1fx %8d\n", tf, b, pe, b / std::max(pe, 0.001), rf, pa,
+                    rf / std::max(pa, 0.001), candles);
+    }
     }
     }
 

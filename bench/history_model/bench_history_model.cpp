@@ -3,7 +3,9 @@
 // the filter proxy's search, status and period changes, a refresh that brings 15 new records
 // through the history cache, the row order of the assembly and the model's keyed update, and
 // an offscreen list over the proxy scrolled from the first row to the last (the longest
-// frame). Times are the main thread's CPU time, so a busy machine does not inflate them.
+// frame). Peers in the same run: the filter changes against one plain pass over the same
+// records with the same test, the refresh against a reset of a model with the same rows,
+// a scrolled frame against the same frame drawn again with the list standing still. Times are the main thread's CPU time, so a busy machine does not inflate them.
 // Each figure is the median of the rounds (--reps N, default 5; --count N entries).
 #include "app/ui/transactions/zyr_history_cache_manager.h"
 #include "app/ui/transactions/zyr_history_proxy_model.h"
@@ -103,6 +105,8 @@ int main(int argc, char** argv)
         records.append(ZyrTxHistoryItem::fromJson(v.toObject()));
 
     std::vector<double> fill, reset, search, status, period, refresh, frame;
+    std::vector<double> searchPeer, statusPeer, periodPeer, refreshPeer, stillPeer;
+    std::vector<double> refreshReply, refreshFull, refreshSort, refreshModel;
     for (int r = 0; r < reps; ++r) {
         {
             ZyrTxHistoryModel peer;
@@ -118,28 +122,72 @@ int main(int argc, char** argv)
         ZyrHistoryProxyModel proxy;
         proxy.setSourceModel(&model);
         proxy.setLastActions(false);
+        // The proxy filters when asked for its rows, as a view does after every change.
+        proxy.rowCount();
         t0 = thread_cpu_ms();
         proxy.setFilterString("0x00000000000001");
+        proxy.rowCount();
         search.push_back(thread_cpu_ms() - t0);
         proxy.setFilterString();
+        proxy.rowCount();
         t0 = thread_cpu_ms();
         proxy.setCurrentStatus("Declined");
+        proxy.rowCount();
         status.push_back(thread_cpu_ms() - t0);
         proxy.setCurrentStatus("All statuses");
+        proxy.rowCount();
         t0 = thread_cpu_ms();
         proxy.setCurrentPeriod(QVariantList{QDateTime::fromSecsSinceEpoch(kNewest).date().toString("dd.MM.yyyy") + "-" +
                                                 QDateTime::fromSecsSinceEpoch(kNewest).date().toString("dd.MM.yyyy"),
                                             true});
+        proxy.rowCount();
         period.push_back(thread_cpu_ms() - t0);
+
+        // The peers: one plain pass over the same records with the same test, no proxy.
+        const QDateTime dayStart(QDateTime::fromSecsSinceEpoch(kNewest).date(), QTime(0, 0));
+        const QDateTime dayEnd = dayStart.addMSecs(86399999);
+        int kept = 0;
+        t0 = thread_cpu_ms();
+        for (int i = 0; i < model.size(); ++i) {
+            const ZyrTxHistoryItem& it = model.at(i);
+            for (const QString* hay : {&it.network, &it.token, &it.status, &it.value, &it.tx_hash})
+                if (hay->toLower().contains(QLatin1String("0x00000000000001"))) {
+                    ++kept;
+                    break;
+                }
+        }
+        searchPeer.push_back(thread_cpu_ms() - t0);
+        t0 = thread_cpu_ms();
+        for (int i = 0; i < model.size(); ++i)
+            kept += model.at(i).tx_status == QLatin1String("DECLINED");
+        statusPeer.push_back(thread_cpu_ms() - t0);
+        t0 = thread_cpu_ms();
+        for (int i = 0; i < model.size(); ++i) {
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(model.at(i).date_to_secs);
+            kept += at >= dayStart && at <= dayEnd;
+        }
+        periodPeer.push_back(thread_cpu_ms() - t0);
+        if (kept == 0)
+            std::fprintf(stderr, "the peers kept no rows\n");
     }
 
     // A refresh: the cache holds the history; a reply brings 15 newer records; the module's
     // row order and the model's keyed update follow.
     ZyrHistoryCacheManager cache;
     cache.setWalletAddresses("alpha", {{"alpha", "Dunmoor", "addrA"}});
-    cache.processHistoryResponse(s_reply(history));
+    // In replies of 10,000 records: one reply of them all would be over the reader's bound.
+    for (int at = 0; at < count; at += 10000) {
+        QJsonArray page;
+        for (int i = at; i < std::min(count, at + 10000); ++i)
+            page.append(history.at(i));
+        cache.processHistoryResponse(s_reply(page));
+    }
     ZyrTxHistoryModel shown;
     ZyrTxHistoryList rows = cache.getFullHistory("alpha");
+    if (rows.size() != count) {
+        std::fprintf(stderr, "the cache holds %lld records, not %d\n", static_cast<long long>(rows.size()), count);
+        return 1;
+    }
     ZyrModuleTxExplorer::sortRows(rows);
     shown.updateModel(rows);
     for (int r = 0; r < reps; ++r) {
@@ -149,10 +197,24 @@ int main(int argc, char** argv)
         const QByteArray reply = s_reply(fresh);
         double t0 = thread_cpu_ms();
         cache.processHistoryResponse(reply);
+        const double t1 = thread_cpu_ms();
         rows = cache.getFullHistory("alpha");
+        const double t2 = thread_cpu_ms();
         ZyrModuleTxExplorer::sortRows(rows);
+        const double t3 = thread_cpu_ms();
         shown.updateModel(rows);
-        refresh.push_back(thread_cpu_ms() - t0);
+        const double t4 = thread_cpu_ms();
+        refresh.push_back(t4 - t0);
+        refreshReply.push_back(t1 - t0);
+        refreshFull.push_back(t2 - t1);
+        refreshSort.push_back(t3 - t2);
+        refreshModel.push_back(t4 - t3);
+        // The peer: the same rows put in by a reset of a second model.
+        ZyrTxHistoryModel plain;
+        plain.setItems(rows);
+        t0 = thread_cpu_ms();
+        plain.setItems(rows);
+        refreshPeer.push_back(thread_cpu_ms() - t0);
     }
 
     // The list offscreen, scrolled end to end a page at a time; the longest frame counts.
@@ -175,18 +237,31 @@ int main(int argc, char** argv)
             double t0 = thread_cpu_ms();
             list->setProperty("contentY", y);
             view.grabWindow();  // one rendered frame
-            longest = std::max(longest, thread_cpu_ms() - t0);
+            frame.push_back(thread_cpu_ms() - t0);
+            longest = std::max(longest, frame.back());
             ++frames;
+            // The peer: the same frame drawn again with the list standing still.
+            t0 = thread_cpu_ms();
+            view.grabWindow();
+            stillPeer.push_back(thread_cpu_ms() - t0);
         }
     }
 
     std::printf("history model, %d entries, median of %d rounds\n", count, reps);
     std::printf("  fill (keyed update into an empty model): %8.1f ms   peer reset: %8.1f ms   ratio %.2f\n",
                 median_ms(fill), median_ms(reset), median_ms(fill) / std::max(0.001, median_ms(reset)));
-    std::printf("  search change:                          %8.1f ms\n", median_ms(search));
-    std::printf("  status change:                          %8.1f ms\n", median_ms(status));
-    std::printf("  period change (one day range):          %8.1f ms\n", median_ms(period));
-    std::printf("  refresh, 15 new (cache, order, model):  %8.1f ms\n", median_ms(refresh));
-    std::printf("  list scrolled end to end: %d frames, longest %.1f ms\n", frames, longest);
+    const auto line = [](const char* what, const std::vector<double>& v, const char* peerName, const std::vector<double>& p) {
+        std::printf("  %-40s %8.1f ms   %s: %8.1f ms   ratio %.2f\n", what, median_ms(v), peerName, median_ms(p),
+                    median_ms(v) / std::max(0.001, median_ms(p)));
+    };
+    line("search change:", search, "peer plain scan", searchPeer);
+    line("status change:", status, "peer plain scan", statusPeer);
+    line("period change (one day range):", period, "peer plain scan", periodPeer);
+    line("refresh, 15 new (cache, order, model):", refresh, "peer model reset", refreshPeer);
+    std::printf("    of which: reply into the cache %.1f ms, the wallet's full history %.1f ms, row order %.1f ms, "
+                "keyed model update %.1f ms\n",
+                median_ms(refreshReply), median_ms(refreshFull), median_ms(refreshSort), median_ms(refreshModel));
+    std::printf("  list scrolled end to end: %d frames, longest %.1f ms, median %.1f ms   peer still frame: median %.1f ms\n",
+                frames, longest, frames ? median_ms(frame) : 0.0, stillPeer.empty() ? 0.0 : median_ms(stillPeer));
     return 0;
 }

@@ -90,6 +90,8 @@ void ZyrHistoryProxyModel::setCurrentPeriod(const QVariant& str)
         m_rangeStart = QDateTime(QDate::fromString(first, kRangeFormat), QTime(0, 0));
         const QDate lastDay = QDate::fromString(last, kRangeFormat);
         m_rangeEnd = lastDay.isValid() ? QDateTime(lastDay, QTime(0, 0)).addMSecs(86399999) : QDateTime();
+        m_rangeStartMs = m_rangeStart.isValid() ? m_rangeStart.toMSecsSinceEpoch() : 0;
+        m_rangeEndMs = m_rangeEnd.isValid() ? m_rangeEnd.toMSecsSinceEpoch() : -1;
     } else {
         initializeDaysSet();
     }
@@ -174,8 +176,8 @@ bool ZyrHistoryProxyModel::periodAccepts(const ZyrTxHistoryItem& item) const
     if (m_isRange) {
         if (!m_rangeStart.isValid() || !m_rangeEnd.isValid())
             return false;
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(item.date_to_secs);
-        return at >= m_rangeStart && at <= m_rangeEnd;
+        const qint64 at = item.date_to_secs * 1000;
+        return at >= m_rangeStartMs && at <= m_rangeEndMs;
     }
     if (m_currentPeriod == kAllTime)
         return true;
@@ -200,11 +202,10 @@ bool ZyrHistoryProxyModel::searchAccepts(const ZyrTxHistoryItem& item) const
     if (item.network.isEmpty() || (item.token.isEmpty() && item.tx_status != kProcessingState) ||
         item.tx_status.isEmpty() || item.status.isEmpty() || item.value.isEmpty() || item.date.isEmpty())
         return false;
-    const QString needle = m_filterString.toLower();
-    const QString statusText =
+    const QString& statusText =
         item.tx_status == kAcceptedState || item.tx_status == kProcessingState ? item.status : kDeclined;
     for (const QString* hay : {&item.network, &item.token, &statusText, &item.value, &item.tx_hash})
-        if (hay->toLower().contains(needle))
+        if (hay->contains(m_filterString, Qt::CaseInsensitive))
             return true;
     return false;
 }

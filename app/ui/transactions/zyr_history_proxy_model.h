@@ -78,6 +78,9 @@ private:
     bool m_isRange = false;
     QDateTime m_rangeStart;
     QDateTime m_rangeEnd;
+    // The range's ends in milliseconds since the epoch, so a row is judged without a date.
+    qint64 m_rangeStartMs = 0;
+    qint64 m_rangeEndMs = -1;
     QSet<QString> m_daysSet;
     bool m_lastActions = true;
     int m_count = 0;

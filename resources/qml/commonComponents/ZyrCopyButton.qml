@@ -9,10 +9,29 @@ ToolButton {
     property real scale_: 1
     signal copied(string text)
 
-    text: "⧉"
+    // Two overlapping sheets drawn here: the fonts the program runs with need not have a
+    // copy sign (a blank box showed in its place).
+    text: qsTr("Copy")
+    display: AbstractButton.IconOnly
     font.pixelSize: 12 * scale_
     implicitWidth: 24 * scale_
     implicitHeight: 24 * scale_
+    contentItem: Item {
+        objectName: "copyButtonSign"
+        readonly property color ink: button.palette.buttonText
+        Rectangle {
+            x: (parent.width - width) / 2 - 2 * button.scale_
+            y: (parent.height - height) / 2 - 2 * button.scale_
+            width: 9 * button.scale_; height: 11 * button.scale_
+            color: "transparent"; border.color: parent.ink; border.width: 1; radius: 1
+        }
+        Rectangle {
+            x: (parent.width - width) / 2 + 2 * button.scale_
+            y: (parent.height - height) / 2 + 2 * button.scale_
+            width: 9 * button.scale_; height: 11 * button.scale_
+            color: "transparent"; border.color: parent.ink; border.width: 1; radius: 1
+        }
+    }
     onClicked: {
         if (typeof app !== "undefined" && app && app.setClipboardText)
             app.setClipboardText(textToCopy)

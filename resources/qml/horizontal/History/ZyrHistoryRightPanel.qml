@@ -1,6 +1,6 @@
 // The history filters of the desktop page: status, period and network. The proxy gets the
 // fixed texts whatever the language shown. When the panel goes away the shared proxy is put
-// back to no filter, so the other screens that show history start unfiltered.
+// back to no filter (the page's search too), so the other screens that show history start unfiltered.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -77,6 +77,7 @@ Rectangle {
     }
 
     Component.onDestruction: {
+        modelHistory.setFilterString("")
         modelHistory.setNetworkFilter("All")
         modelHistory.setCurrentPeriod(["All time", false])
         modelHistory.setCurrentStatus("All statuses")

@@ -21,14 +21,20 @@ Item {
     function updateLock() {
         locked = typeof walletModule !== "undefined" && walletModule && walletName !== ""
                 && walletModule.getWalletStatus(walletName) === "non-Active"
-        if (!locked && !txExplorerModule.statusProcessing) {
-            modelHistory.setFilterString()
-            modelHistory.setCurrentStatus(currentStatus)
-            modelHistory.setLastActions(false)
+        if (!locked && !txExplorerModule.statusProcessing)
             txExplorerModule.statusProcessing = true
-        } else if (locked && txExplorerModule.statusProcessing) {
+        else if (locked && txExplorerModule.statusProcessing)
             txExplorerModule.statusProcessing = false
-        }
+    }
+    // The shared list starts as the page shows it: no search, the chosen status, all time,
+    // every network, the whole history. The page before this one (the wallet's last actions,
+    // say) may have left other filters on it, and goes away only after this page is made.
+    function applyFilters() {
+        modelHistory.setFilterString(searchText)
+        modelHistory.setCurrentStatus(currentStatus)
+        modelHistory.setCurrentPeriod(["All time", false])
+        modelHistory.setNetworkFilter("All")
+        modelHistory.setLastActions(false)
     }
 
     Connections {
@@ -37,7 +43,7 @@ Item {
         function onCurrentWalletChanged() { tab.updateLock() }
         function onWalletsModelChanged() { tab.updateLock() }
     }
-    Component.onCompleted: updateLock()
+    Component.onCompleted: { applyFilters(); updateLock() }
     Component.onDestruction: txExplorerModule.statusProcessing = false
 
     Timer {

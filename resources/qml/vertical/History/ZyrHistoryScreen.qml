@@ -34,10 +34,18 @@ Item {
         return Texts.colour(theme, Texts.statusColourName(row.status))
     }
 
+    // The shared list starts as the selectors show it (every status, all time, every network,
+    // no search), whatever the last visit or the wallet page left on it.
+    // The list takes the model only then: rows that came in around rows already shown kept a
+    // stale date heading (the same date twice).
+    property bool filtersSet: false
     Component.onCompleted: {
         modelHistory.setLastActions(false)
+        modelHistory.setFilterString("")
+        modelHistory.setCurrentStatus("All statuses")
         modelHistory.setCurrentPeriod(["All time", false])
         modelHistory.setNetworkFilter("All")
+        filtersSet = true
     }
     Connections {
         target: txExplorerModule
@@ -61,7 +69,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: modelHistory
+            model: screen.filtersSet ? modelHistory : null
             spacing: 4
             opacity: screen.refreshing ? 0.3 : 1
             section.property: "date"

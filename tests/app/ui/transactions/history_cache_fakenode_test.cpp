@@ -11,6 +11,7 @@
 
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -158,6 +159,38 @@ TEST_F(HistoryCacheFakeNode, ForeignOrMalformedRepliesGiveNoRowsAndTheWalkGoesOn
     cache.processHistoryResponse(s_reply("alpha", "addrA", {s_record("0xG1", "Received")}));
     EXPECT_EQ(cache.getHistoryForAddress("addrA").value(0).status, "Received");
     EXPECT_EQ(changed.count(), 2);
+}
+
+// The walk's clocks as shipped: 30 s for an answer, the next walk 60 s after the last; a
+// silent address is logged as an alarm and the walk goes on to the next one.
+TEST(HistoryCacheParams, WatchdogAndRefreshIntervalsAndTheAlarmLine)
+{
+    CaughtTransport transport;  // requests go nowhere
+    Cache cache;
+    cache.setWalletAddresses("alpha", {{"alpha", "Dunmoor", "addrA"}, {"alpha", "Dunmoor", "addrB"}});
+    const auto running = [&](int interval) {
+        int n = 0;
+        for (QTimer* t : cache.findChildren<QTimer*>())
+            n += t->isActive() && t->interval() == interval;
+        return n;
+    };
+    cache.requestUpdate();
+    ASSERT_EQ(transport.sent.size(), 1);
+    EXPECT_EQ(running(Cache::kAlarmMs), 1);
+    EXPECT_EQ(Cache::kAlarmMs, 30000);
+    cache.processHistoryResponse(s_reply("alpha", "addrA", {s_record("0xD1")}));
+    ASSERT_EQ(transport.sent.size(), 2);
+    cache.processHistoryResponse(s_reply("alpha", "addrB", {s_record("0xD2")}));
+    EXPECT_EQ(running(Cache::kUpdateIntervalMs), 1);
+    EXPECT_EQ(Cache::kUpdateIntervalMs, 60000);
+    EXPECT_EQ(running(Cache::kAlarmMs), 0);
+
+    const HistoryTest::CaughtLog log;
+    cache.setIntervals(20, 60000);
+    cache.requestUpdate();
+    ASSERT_TRUE(waitFor([&] { return transport.sent.size() == 4; }));
+    EXPECT_EQ(transport.sent.at(3).params.value("wallet_address").toString(), "addrB");
+    EXPECT_TRUE(log.has("ALARM TIMEOUT"));
 }
 
 TEST(HistoryCacheParams, NodeModeTextAndEmptyState)

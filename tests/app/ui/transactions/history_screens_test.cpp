@@ -174,10 +174,22 @@ protected:
 TEST_F(HistoryScreens, DesktopRowsFiltersActionsAndReset)
 {
     translate();
+    // What the wallet page leaves on the shared list while it is still there: the page starts
+    // with its own filters all the same.
+    module->setStatusProcessing(true);
+    modelHistory()->setLastActions(true);
+    modelHistory()->setFilterString("0xdec1");
+    modelHistory()->setCurrentStatus("Declined");
+    modelHistory()->setNetworkFilter("Pravon");
     QQuickItem* root = load("horizontal", 1200);
     ASSERT_TRUE(root);
     ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() >= 4; }));
     EXPECT_FALSE(module->proxyModel()->lastActions());  // the page shows the whole history
+    EXPECT_EQ(modelHistory()->filterString(), "");
+    EXPECT_EQ(modelHistory()->currentStatus(), "All statuses");
+    EXPECT_EQ(modelHistory()->getNetworkFiltr(), "All");
+    EXPECT_EQ(modelHistory()->rowCount(), module->historyModel()->size());
+    shot("history-horizontal.png");
 
     QList<QQuickItem*> rows = s_rows(root);
     EXPECT_EQ(s_text(rows.at(0), "historyStatus"), "Pending");
@@ -226,10 +238,12 @@ TEST_F(HistoryScreens, DesktopRowsFiltersActionsAndReset)
     QMetaObject::invokeMethod(s_find(root, "historyStatus_Declined"), "clicked");
     EXPECT_EQ(modelHistory()->currentStatus(), "Declined");
     modelHistory()->setNetworkFilter("Pravon");
+    modelHistory()->setFilterString("0xdec1");
 
-    shot("history-horizontal.png");
+    shot("history-horizontal-filters.png");
     // Leaving the page puts the shared filters back.
     m_root.reset();
+    EXPECT_EQ(modelHistory()->filterString(), "");
     EXPECT_EQ(modelHistory()->getNetworkFiltr(), "All");
     EXPECT_EQ(modelHistory()->currentPeriod(), "All time");
     EXPECT_EQ(modelHistory()->currentStatus(), "All statuses");
@@ -237,9 +251,15 @@ TEST_F(HistoryScreens, DesktopRowsFiltersActionsAndReset)
 
 TEST_F(HistoryScreens, CompactRowsStatusTagsAndDetails)
 {
+    // A status and a search left from an earlier visit: the page shows every row, as its
+    // selectors say.
+    modelHistory()->setCurrentStatus("Declined");
+    modelHistory()->setFilterString("0xdec1");
     QQuickItem* root = load("vertical", 420);
     ASSERT_TRUE(root);
     ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() >= 3; }));
+    EXPECT_EQ(modelHistory()->rowCount(), module->historyModel()->size());
+    shot("history-vertical.png");
     QList<QQuickItem*> rows = s_rows(root);
     EXPECT_EQ(s_text(rows.at(0), "historyStatus"), "Pending");
     EXPECT_EQ(s_text(rows.at(0), "historyTime").left(11), "Timestamp: ");
@@ -255,8 +275,8 @@ TEST_F(HistoryScreens, CompactRowsStatusTagsAndDetails)
     QQuickItem* declined = s_rows(root).first();
     EXPECT_EQ(s_find(declined, "historyStatus")->property("color").value<QColor>(), QColor("#ff5f5f"));
     EXPECT_FALSE(s_find(declined, "historyExplorerButton")->isEnabled());
+    shot("history-vertical-error.png");
     QMetaObject::invokeMethod(s_find(root, "historyStatus_All statuses"), "clicked");
-    shot("history-vertical.png");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QMutex>
+#include <QStringList>
 
 namespace HistoryTest {
 
@@ -57,6 +59,48 @@ public:
              CommandExecution::IExecutionSession*, Answer) override
     {
     }
+};
+
+// The log lines written while it lives (any thread), for a test that a line was written.
+class CaughtLog {
+public:
+    CaughtLog()
+    {
+        {
+            QMutexLocker lock(&mutex());
+            lines().clear();
+        }
+        m_previous = qInstallMessageHandler(&CaughtLog::take);
+    }
+    ~CaughtLog() { qInstallMessageHandler(m_previous); }
+    CaughtLog(const CaughtLog&) = delete;
+    CaughtLog& operator=(const CaughtLog&) = delete;
+    static bool has(const QString& part, const QString& also = QString())
+    {
+        QMutexLocker lock(&mutex());
+        for (const QString& line : lines())
+            if (line.contains(part) && line.contains(also))
+                return true;
+        return false;
+    }
+
+private:
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    static void take(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        QMutexLocker lock(&mutex());
+        lines().append(text);
+    }
+    QtMessageHandler m_previous = nullptr;
 };
 
 }  // namespace HistoryTest

@@ -8,6 +8,8 @@
 #include <QQmlContext>
 #include <QSignalSpy>
 
+#include <memory>
+
 namespace {
 
 using NetworksTest::waitFor;
@@ -35,10 +37,13 @@ TEST_F(ModuleTxExplorer, CacheAndQueueRowsInOneOrder)
     queueOp("addrB", "qb0", "0xB000");  // the cache holds this hash: the queue row is skipped
     setWallets();  // an empty status counts as unlocked
     QSignalSpy updating(module.get(), &ZyrModuleTxExplorer::isUpdatingChanged);
+    auto log = std::make_unique<HistoryTest::CaughtLog>();
     emit host->initDone();
     EXPECT_TRUE(module->isUpdating());
     ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 21; }))
         << rows().join(",").toStdString();
+    EXPECT_TRUE(log->has("Skipping duplicate tx from queue:", "0xB000"));
+    log.reset();
     EXPECT_TRUE(module->statusInit());
     EXPECT_TRUE(module->dataIsLoad());
     const QStringList hashes = rows();

@@ -279,6 +279,14 @@ TEST_F(ExchangeScreen, ChartGridAndBookRounding)
     EXPECT_EQ(item("exchangeBookRounding")->property("model").toStringList(),
               (QStringList{"0.000001", "0.00001", "0.0001", "0.001", "0.01", "0.1"}));
     EXPECT_EQ(module->workers()->orderBookWorker()->bookRoundPower(), 6);
+    // A chosen entry is remembered when the choices are rebuilt.
+    QQuickItem* rounding = item("exchangeBookRounding");
+    rounding->setProperty("currentIndex", 2);
+    QMetaObject::invokeMethod(rounding, "activated", Q_ARG(int, 2));
+    emit module->workers()->orderBookWorker()->setNewBookRoundPowerMinimum(5);
+    EXPECT_EQ(rounding->property("currentIndex").toInt(), 2);
+    EXPECT_EQ(rounding->property("currentText").toString(), "0.001");
+    EXPECT_EQ(module->workers()->orderBookWorker()->bookRoundPower(), 3);
     click("exchangeBookToggle_buy");
     EXPECT_FALSE(item("exchangeBookSellList")->isVisible());
     EXPECT_TRUE(item("exchangeBookBuyList")->isVisible());
@@ -306,6 +314,19 @@ TEST_F(ExchangeScreen, MyOrdersAskTheTransactionListOnceAndReportARefusedRemoval
     EXPECT_TRUE(QTest::qWaitFor([this] { return item("exchangeOrderRow_0xA1") || item("exchangeOrderRow_0xA2"); }, 3000))
         << "the open orders of others";
     screenshot("exchange_orders_list");
+
+    // Buying from the open sale: half of its amount, checked, then purchased by its hash.
+    click("exchangeOrderAction");
+    ASSERT_TRUE(waitItem("exchangeBuySellPanel"));
+    EXPECT_EQ(text("exchangeBuySellTitle"), "Buy ZORB");
+    click("exchangePercent1");
+    EXPECT_EQ(text("exchangeAmountField"), "3.5");
+    click("exchangeFieldsConfirm");
+    const QList<Call> bought = named("ZyrTxDexPurchase");
+    ASSERT_EQ(bought.size(), 1);
+    EXPECT_EQ(bought.first().params.value("tx_hash").toString(), "0xA1");
+    EXPECT_EQ(bought.first().params.value("token_name").toString(), "DUNC");
+    screenshot("exchange_buy_sell_panel");
     click("exchangeOrdersTab_My orders");
     EXPECT_EQ(text("exchangeOrdersListTitle"), "My orders");
     EXPECT_TRUE(module->txListTimer()->isActive()) << "switching lists keeps it";

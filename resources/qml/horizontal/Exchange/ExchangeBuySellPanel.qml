@@ -51,6 +51,7 @@ ColumnLayout {
         Layout.fillWidth: true
         mode: "BUY_SELL"
         isSell: !panel.buying
+        percentBase: String(panel.row.amount)
         Component.onCompleted: setPrice(String(panel.row.price))
         onConfirmed: panel.confirm()
     }

@@ -38,6 +38,11 @@ Item {
         target: orderBookWorker
         function onSetNewBookRoundPowerMinimum(power) { book.rebuildRounding(power) }
     }
+    // The old pair's levels go until the next order list is built.
+    Connections {
+        target: dexModule
+        function onCurrentTokenPairChanged() { orderBookWorker.resetBookModel() }
+    }
 
     RowLayout {
         id: header

@@ -18,6 +18,8 @@ ColumnLayout {
     property string priceToken: dexModule.token2
     property string message: ""
     property int selectedPercent: -1
+    // Buy/sell mode: the percent buttons take their share of this amount (the order's own).
+    property string percentBase: ""
     property alias price: priceField.text
     property alias amount: amountField.text
     property alias total: totalField.text
@@ -60,6 +62,17 @@ ColumnLayout {
             return
         }
         selectedPercent = index
+        if (mode === "BUY_SELL" && percentBase !== "") {
+            var share = dexModule.multCoins(percentBase, percent)
+            if (!isSell) {
+                amountField.setByCode(share)
+                recalcFromAmount()
+            } else {
+                totalField.setByCode(share)
+                recalcFromTotal()
+            }
+            return
+        }
         var value = String(walletModule.calculatePrecentAmount({
             network: dexModule.networkPair, percent: percent,
             send_ticker: isSell ? amountToken : priceToken,
@@ -136,11 +149,15 @@ ColumnLayout {
     }
 
     RowLayout {
+        Layout.fillWidth: true
         spacing: 4 * pt
         Repeater {
             model: [["25%", "0.25"], ["50%", "0.5"], ["75%", "0.75"], ["100%", "1.0"]]
             Button {
                 objectName: "exchangePercent" + index
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                Layout.minimumWidth: 0
                 text: modelData[0]
                 checkable: true
                 checked: fields.selectedPercent === index

@@ -84,7 +84,7 @@ public:
     void setScheduler(Scheduler scheduler) { m_scheduler = std::move(scheduler); }
 
     // --- pairs and rates ---
-    Q_INVOKABLE void manualRefreshMain();
+    Q_INVOKABLE virtual void manualRefreshMain();
     Q_INVOKABLE QString getNetworkFilterText() const { return m_networkFilter; }
     Q_INVOKABLE int getStepChart() const { return m_stepChart; }
     Q_INVOKABLE QString getDisplayText() const { return m_currentPair.displayText; }
@@ -237,6 +237,9 @@ protected:
     ZyrDataManager* dataManager() const;
     CommonWallet::WalletInfo currentWalletInfo() const;
     QString currentWalletName() const;
+    // The light panel swaps and inverts the current pair in place.
+    DEX::InfoTokenPair& currentPairRef() { return m_currentPair; }
+    void resetTxListUsers() { m_txListUserCount = 0; }
 
 private slots:
     void slotUpdateData() override;

@@ -460,6 +460,8 @@ Item {
                       : tag === "Master Node" ? "qrc:/horizontal/MasterNode/ZyrMasterNodeTab.qml"
                       : tag === "Console" ? "qrc:/horizontal/Console/ZyrConsoleTab.qml"
                       : tag === "Diagnostics" ? "qrc:/horizontal/Diagnostics/ZyrDiagnosticTab.qml"
+                      // The exchange-service page; its menu entry stays hidden, openTab("DEX") reaches it.
+                      : tag === "DEX" ? "qrc:/horizontal/Exchange/ZyrExchangeTab.qml"
                       : tag === "dApps" ? "qrc:/horizontal/dApps/ZyrAppsTab.qml" : ""
             }
         }

@@ -1830,3 +1830,21 @@ TEST(ShellWindowTest, DexTabShowsThePairTheChartTheFormAndTheOrders)
     ASSERT_TRUE(s_wait([]() { return s_item("dexScreen") == nullptr; }));
     shell.node->removeFixture("srv_dex spread");
 }
+// --- The exchange-service page: its menu entry stays hidden, the page loader still opens it.
+TEST(ShellWindowTest, ExchangePageOpensThroughThePageLoaderAndStopsItsModuleOnLeaving)
+{
+    Shell& shell = s_shell();
+    QQuickItem* window = s_waitLayout("horizontalMainWindow");
+    ASSERT_TRUE(window);
+    s_closeShellPopups();
+    shell.app->setNodeMode(1);
+    EXPECT_FALSE(s_item("menuTab_DEX") && s_item("menuTab_DEX")->isVisible());
+    QObject* dex = s_gui()->qmlEngine()->rootContext()->contextProperty("dexModule").value<QObject*>();
+    ASSERT_TRUE(dex);
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "openTab", Q_ARG(QVariant, QVariant(QStringLiteral("DEX")))));
+    ASSERT_TRUE(s_wait([]() { return s_item("exchangeTab") != nullptr; }, 10000));
+    EXPECT_TRUE(dex->property("statusProcessing").toBool());
+    ASSERT_TRUE(QMetaObject::invokeMethod(window, "openTab", Q_ARG(QVariant, QVariant(QStringLiteral("Wallet")))));
+    ASSERT_TRUE(s_wait([]() { return s_item("exchangeTab") == nullptr; }));
+    EXPECT_FALSE(dex->property("statusProcessing").toBool());
+}

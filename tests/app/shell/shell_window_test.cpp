@@ -1830,6 +1830,7 @@ TEST(ShellWindowTest, DexTabShowsThePairTheChartTheFormAndTheOrders)
     ASSERT_TRUE(s_wait([]() { return s_item("dexScreen") == nullptr; }));
     shell.node->removeFixture("srv_dex spread");
 }
+
 // --- The exchange-service page: its menu entry stays hidden, the page loader still opens it.
 TEST(ShellWindowTest, ExchangePageOpensThroughThePageLoaderAndStopsItsModuleOnLeaving)
 {

@@ -41,6 +41,15 @@ ApplicationWindow {
     function showRemove(row) { removePopup.show(modelMasterNode.getObject(row)) }
     ZyrMasterNodeScreen { anchors.fill: parent }
     ZyrRemoveMasterNodePopup { id: removePopup; objectName: "removeMasterNodePopup" }
+    // The progress panel, built anew from the module's state at every opening.
+    function openProgress() { progress.active = false; progress.active = true }
+    Loader {
+        id: progress
+        active: false
+        width: 400
+        height: 500
+        sourceComponent: Component { ZyrLoaderMasterNodeRightPanel {} }
+    }
 }
 )";
 
@@ -250,4 +259,44 @@ TEST_F(Screens, EveryStageAndErrorCodeShowsItsText)
     };
     for (const auto& [code, expected] : codes)
         EXPECT_EQ(call("errorText", code), QString::fromUtf8(expected)) << code;
+}
+
+// The node-list, node-stop and node-start failures carry the workflow's own wording in its
+// log; the progress panel shows the screen's text for the code, both when it opens on a
+// stored error and when the error arrives while it is open.
+TEST_F(Screens, TheProgressPanelShowsTheScreensTextForTheWorkflowsCodes)
+{
+    using Types = Zyr::MasterNodeTypes;
+    struct Case {
+        Types::LaunchStage stage;
+        int code;
+        const char* workflow;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {Types::ADDINNG_NODE_DATA, 16, "Your node was not found in the list.",
+         "Node is not on the list yet. Please check its status in 15 seconds."},
+        {Types::STOP_NODE, 21, "Node stop timeout - failed to stop node within 30 seconds",
+         "Problems with stopping the node."},
+        {Types::START_NODE, 22, "Node start timeout - failed to start node after manual call within 30 seconds",
+         "There is a problem with launching the node. You may not have confirmed the launch."},
+    };
+    load();
+    ZyrMasterNodeDataManager* data = module->dataManager();
+    for (const Case& c : cases) {
+        data->setFullStageList({{Types::CHECK_PUBLIC_KEY, 0}, {Types::UPDATE_CONFIG, 1}, {c.stage, 2}});
+        data->setStartStage({{c.stage, 2}});
+        data->setErrorStage(2);
+        data->setErrorCode(c.code);
+        QMetaObject::invokeMethod(window.get(), "openProgress");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeProgressPanel") != nullptr; }, 3000));
+        EXPECT_EQ(text("masterNodeProgressText"), QString::fromUtf8(c.screen)) << c.code;
+        EXPECT_NE(text("masterNodeProgressText"), QString::fromUtf8(c.workflow)) << c.code;
+        EXPECT_TRUE(item("masterNodeRetryButton")->isVisible()) << c.code;
+
+        QMetaObject::invokeMethod(module.get(), "errorCreation", Q_ARG(int, -1));
+        EXPECT_FALSE(item("masterNodeRetryButton")->isVisible()) << c.code;
+        QMetaObject::invokeMethod(module.get(), "errorCreation", Q_ARG(int, c.code));
+        EXPECT_EQ(text("masterNodeProgressText"), QString::fromUtf8(c.screen)) << c.code;
+    }
 }

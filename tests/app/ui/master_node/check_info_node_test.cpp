@@ -272,6 +272,7 @@ TEST(ZyrExtendedNetworkInfo, BuiltFromStatusAndMergedFromMaps)
     EXPECT_EQ(n.address, kAddrA);
     EXPECT_EQ(n.syncPercent, "100");
     EXPECT_TRUE(n.nodeIp.isEmpty());
+    EXPECT_TRUE(n.nodePort.isEmpty());
 
     const ZyrExtendedNetworkInfo before = n;
     n.addStakeData({});

@@ -1,0 +1,302 @@
+// The master-node screens' shared parts offscreen over the real master-node module: the main
+// screen with an empty list (nothing shown, no update button) and with a stored master node,
+// the remove popup naming the network, the node address and the stake before the user
+// confirms, and the text of every launch stage and error code the progress panel shows.
+#include "app/core/zyr_module_host.h"
+#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/master_node/zyr_check_info_node.h"
+#include "app/ui/master_node/zyr_master_node_data_manager.h"
+#include "app/ui/master_node/zyr_master_node_item.h"
+#include "app/ui/master_node/zyr_module_master_node.h"
+#include "tests/app/ui/quick_item_find.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlPropertyMap>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const char kScene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import "qrc:/commonComponents/MasterNode"
+import "qrc:/commonComponents/MasterNode/MasterNodeTexts.js" as Texts
+
+ApplicationWindow {
+    width: 1000
+    height: 700
+    visible: true
+    function stageText(stage, upload) { return Texts.stageText(stage, upload) }
+    function errorText(code) { return Texts.errorText(code) }
+    function showRemove(row) { removePopup.show(modelMasterNode.getObject(row)) }
+    ZyrMasterNodeScreen { anchors.fill: parent }
+    ZyrRemoveMasterNodePopup { id: removePopup; objectName: "removeMasterNodePopup" }
+    // The progress panel, built anew from the module's state at every opening.
+    function openProgress() { progress.active = false; progress.active = true }
+    Loader {
+        id: progress
+        active: false
+        width: 400
+        height: 500
+        sourceComponent: Component { ZyrLoaderMasterNodeRightPanel {} }
+    }
+}
+)";
+
+class Host : public ZyrModuleHost {
+public:
+    ZyrServiceControllerBase* services() const override { return nullptr; }
+    QQmlApplicationEngine* engine() const override { return nullptr; }
+    int getCountRestart() const override { return 0; }
+};
+
+// The module over a store of its own and the node's networks; the commands the
+// workflow would send stay unanswered.
+class Screens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        theme.insert("panel", "#2b2f3e");
+        theme.insert("border", "#444a5e");
+        theme.insert("highlight", "#79ffc6");
+        theme.insert("red", "#ff5c5c");
+        theme.insert("text", "#ffffff");
+        theme.insert("textSecondary", "#a0a4b8");
+        theme.insert("yellow", "#ffd166");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        module.reset();
+    }
+
+    void store(const ZyrMasterNodeBase& nodes)
+    {
+        ZyrMasterNodeDataManager data;
+        data.setConfigPath(dir.filePath("config.conf"));
+        data.setMasterNodes(nodes);
+        data.saveMasterNodeBase();
+    }
+
+    void load()
+    {
+        ZyrMasterNodeModuleAccess a;
+        a.networkList = [this] { return networks; };
+        a.networksInfo = [] { return QList<NetworkInfo>(); };
+        a.currentWalletName = [] { return QString(); };
+        a.walletIndex = [](const QString&) { return -1; };
+        a.selectWallet = [](int, const QString&) {};
+        a.nodeUrl = [] { return QStringLiteral("http://127.0.0.1:1"); };
+        a.configPath = dir.filePath("config.conf");
+        a.registration.runCommand = [](const QString&, const QVariantMap&, bool, QObject*,
+                                       std::function<void(const ZyrCommandResult&)>) {};
+        a.registration.nodeUrl = [] { return QStringLiteral("local"); };
+        a.registration.nodeMode = [] { return 0; };
+        a.registration.localNodeInstalled = [] { return true; };
+        a.checker.refreshWallets = [](QObject*, std::function<void()> done) { done(); };
+        a.checker.wallets = [] { return QMap<QString, CommonWallet::WalletInfo>(); };
+        a.checker.readNodeConfig = [this](const QStringList&, QObject*,
+                                          std::function<void(QMap<QString, QVariantMap>)> done) {
+            if (!holdConfig)
+                done({});
+        };
+        module = std::make_unique<ZyrModuleMasterNode>(&host, a);
+        engine.rootContext()->setContextProperty("pt", 1.0);
+        engine.rootContext()->setContextProperty("currTheme", &theme);
+        engine.rootContext()->setContextProperty("nodeMasterModule", module.get());
+        engine.rootContext()->setContextProperty("modelMasterNode", module->model());
+        engine.rootContext()->setContextProperty("checkInfoNode", module->checker());
+        QQmlComponent component(&engine);
+        component.setData(kScene, QUrl(QStringLiteral("qrc:/master_node_scene.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QQuickItem* item(const char* name) const { return QuickFind::item(window.get(), QString::fromLatin1(name), false); }
+    QString text(const char* name) const
+    {
+        QQuickItem* i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+    QString call(const char* function, const QVariant& a, const QVariant& b = {})
+    {
+        QVariant out;
+        const bool ok = b.isValid() ? QMetaObject::invokeMethod(window.get(), function, Q_RETURN_ARG(QVariant, out),
+                                                                Q_ARG(QVariant, a), Q_ARG(QVariant, b))
+                                    : QMetaObject::invokeMethod(window.get(), function, Q_RETURN_ARG(QVariant, out),
+                                                                Q_ARG(QVariant, a));
+        EXPECT_TRUE(ok) << function;
+        return out.toString();
+    }
+
+    QTemporaryDir dir;
+    QStringList networks;  // the node's networks; none unless a test names some
+    bool holdConfig = false;  // the configuration read never answers: a check stays under way
+    Host host;
+    QQmlPropertyMap theme;
+    QQmlApplicationEngine engine;
+    std::unique_ptr<ZyrModuleMasterNode> module;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+}  // namespace
+
+TEST_F(Screens, AnEmptyListShowsNothingAndHidesTheUpdateButton)
+{
+    holdConfig = true;
+    load();
+    ASSERT_EQ(module->model()->count(), 0);
+    ASSERT_TRUE(item("masterNodeScreen"));
+    EXPECT_TRUE(module->property("statusProcessing").toBool());
+    // Even while a check runs (which alone would show the button).
+    NetworkInfo other;
+    other.networkName = "Dunmoor";
+    other.address = "AAAA::0000::0000::0007";
+    module->checker()->checkInfo({other}, ZyrCheckInfoNode::Once);
+    ASSERT_TRUE(module->checker()->isUpdating());
+    EXPECT_FALSE(item("masterNodeUpdateButton")->isVisible());
+    EXPECT_FALSE(item("masterNodeCheckingText")->isVisible());
+    EXPECT_FALSE(item("masterNodeTabs")->isVisible());
+    EXPECT_FALSE(item("masterNodeScreenContent")->isVisible());
+}
+
+TEST_F(Screens, AStoredMasterNodeShowsItsTabAndTheRemovePopupNamesWhatGoes)
+{
+    store({{"Dunmoor",
+            {{MasterNode::NETWORK_KEY, "Dunmoor"},
+             {MasterNode::NODE_ADDR_KEY, "AAAA::0000::0000::0007"},
+             {MasterNode::STAKE_VALUE_KEY, "12.5"},
+             {MasterNode::STAKE_TOKEN_KEY, "mZORB"},
+             {MasterNode::WALLET_NAME_KEY, "alpha"},
+             {MasterNode::ACTIVE_KEY, "true"},
+             {MasterNode::IS_ACTIVE_KEY, true}}}});
+    networks = {"Dunmoor"};
+    load();
+    ASSERT_EQ(module->model()->count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeTab_Dunmoor") && item("masterNodeTab_Dunmoor")->isVisible(); }, 3000));
+    module->setCurrentIndexModel(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeUpdateButton")->isVisible(); }, 3000));
+
+    QMetaObject::invokeMethod(window.get(), "showRemove", Q_ARG(QVariant, 0));
+    QObject* popup = window->findChild<QObject*>("removeMasterNodePopup");
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 3000));
+    EXPECT_EQ(text("removeMasterNodeNetwork"), "Dunmoor");
+    EXPECT_EQ(text("removeMasterNodeAddress"), "AAAA::0000::0000::0007");
+    EXPECT_EQ(text("removeMasterNodeStake"), "12.5 mZORB");
+    EXPECT_TRUE(item("removeMasterNodeStake")->isVisible());
+    EXPECT_FALSE(item("removeMasterNodeConfirm")->isEnabled());
+}
+
+// Every launch stage and every error code of a registration, as the progress panel shows
+// them. Codes 16, 21 and 22 carry a different text where the workflow raises them; the panel
+// shows its own, since it only ever reads the code.
+TEST_F(Screens, EveryStageAndErrorCodeShowsItsText)
+{
+    load();
+    const std::pair<int, const char*> stages[] = {
+        {1, "Configuring the node"},
+        {2, "Rebooting the node"},
+        {3, "Publishing your node"},
+        {4, "Locking tokens"},
+        {5, "Requesting to become a master node"},
+        {6, "Creating an order for the validator fee"},
+        {7, "Deleting an order"},
+        {8, "Returning the configuration settings"},
+        {9, "Return of m-tokens"},
+        {10, "Deleting a node"},
+        {11, "Stopping the node"},
+        {12, "Launching the node"},
+        {13, ""},
+        {-1, ""},
+    };
+    EXPECT_EQ(call("stageText", 0, true), "Certificate verification");
+    EXPECT_EQ(call("stageText", 0, false), "Creating and verification a certificate");
+    for (const auto& [stage, expected] : stages) {
+        EXPECT_EQ(call("stageText", stage, true), QString::fromUtf8(expected)) << stage;
+        EXPECT_EQ(call("stageText", stage, false), QString::fromUtf8(expected)) << stage;
+    }
+
+    const std::pair<int, const char*> codes[] = {
+        {0, "There is no certificate name or signature."},
+        {1, "An empty value was specified for freezing m-tokens."},
+        {2, "Other problems. Contact customer support."},
+        {3, "No stake delegate hash found in the mempool."},
+        {4, "No stake delegate hash found in the queue."},
+        {5, "There are node configuration problems."},
+        {6, "The transaction may have failed."},
+        {7, "The value of the desired commission was not found."},
+        {8, "The transaction was not created."},
+        {9, "There was a problem with the detention of tokens, we need to make another attempt."},
+        {10, "The commission payment order has not been created."},
+        {11, "Couldn't create a certificate."},
+        {12, "The public key of the certificate was not found."},
+        {13, "Couldn't copy the file."},
+        {14, "Other problems."},
+        {15, "The list of nodes has not been received."},
+        {16, "Node is not on the list yet. Please check its status in 15 seconds."},
+        {17, "I couldn't add a node."},
+        {18, ""},
+        {19, "There was a problem with the return of tokens."},
+        {20, "No stake invalidate hash found in the mempool."},
+        {21, "Problems with stopping the node."},
+        {22, "There is a problem with launching the node. You may not have confirmed the launch."},
+        {23, ""},
+        {24, ""},
+        {-1, ""},
+    };
+    for (const auto& [code, expected] : codes)
+        EXPECT_EQ(call("errorText", code), QString::fromUtf8(expected)) << code;
+}
+
+// The node-list, node-stop and node-start failures carry the workflow's own wording in its
+// log; the progress panel shows the screen's text for the code, both when it opens on a
+// stored error and when the error arrives while it is open.
+TEST_F(Screens, TheProgressPanelShowsTheScreensTextForTheWorkflowsCodes)
+{
+    using Types = Zyr::MasterNodeTypes;
+    struct Case {
+        Types::LaunchStage stage;
+        int code;
+        const char* workflow;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {Types::ADDINNG_NODE_DATA, 16, "Your node was not found in the list.",
+         "Node is not on the list yet. Please check its status in 15 seconds."},
+        {Types::STOP_NODE, 21, "Node stop timeout - failed to stop node within 30 seconds",
+         "Problems with stopping the node."},
+        {Types::START_NODE, 22, "Node start timeout - failed to start node after manual call within 30 seconds",
+         "There is a problem with launching the node. You may not have confirmed the launch."},
+    };
+    load();
+    ZyrMasterNodeDataManager* data = module->dataManager();
+    for (const Case& c : cases) {
+        data->setFullStageList({{Types::CHECK_PUBLIC_KEY, 0}, {Types::UPDATE_CONFIG, 1}, {c.stage, 2}});
+        data->setStartStage({{c.stage, 2}});
+        data->setErrorStage(2);
+        data->setErrorCode(c.code);
+        QMetaObject::invokeMethod(window.get(), "openProgress");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeProgressPanel") != nullptr; }, 3000));
+        EXPECT_EQ(text("masterNodeProgressText"), QString::fromUtf8(c.screen)) << c.code;
+        EXPECT_NE(text("masterNodeProgressText"), QString::fromUtf8(c.workflow)) << c.code;
+        EXPECT_TRUE(item("masterNodeRetryButton")->isVisible()) << c.code;
+
+        QMetaObject::invokeMethod(module.get(), "errorCreation", Q_ARG(int, -1));
+        EXPECT_FALSE(item("masterNodeRetryButton")->isVisible()) << c.code;
+        QMetaObject::invokeMethod(module.get(), "errorCreation", Q_ARG(int, c.code));
+        EXPECT_EQ(text("masterNodeProgressText"), QString::fromUtf8(c.screen)) << c.code;
+    }
+}

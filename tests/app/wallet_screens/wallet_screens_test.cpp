@@ -14,11 +14,13 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app_test_util.h"
+#include "tests/app/ui/transactions/history_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
@@ -200,6 +202,9 @@ CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& coi
     return t;
 }
 
+const QString kAddress =
+    "o9z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
+
 // A wallet on Dunmoor holding `tokens`, put straight into the wallets manager and chosen.
 void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens)
 {
@@ -210,13 +215,34 @@ void s_putWallet(const QString& name, const QString& status, const QList<CommonW
     w.isLoad = true;
     CommonWallet::WalletNetworkInfo net;
     net.network = "Dunmoor";
-    net.address = "o9z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
+    net.address = kAddress;
     net.isLoad = true;
     net.tokens = tokens;
     w.networks.insert("Dunmoor", net);
     s_wallets()->setWalletsInfo({{name, w}});
     s_wallets()->setCurrentWallet(name);
     QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+}
+
+// Two of the wallet's transactions on the node, made a minute and two minutes ago: one
+// accepted, one declined.
+void s_putHistory()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    s_app().node->setHistory(kAddress, QJsonArray{HistoryTest::nodeTx("0xACC1", now - 60),
+                                                  HistoryTest::nodeTx("0xDEC1", now - 120, "DECLINED")});
+}
+
+// The layout in light mode on the fake node, once the node counts as connected, with the
+// wallet's history on the node.
+QQuickItem* s_lightLayoutWithHistory(const QString& guiMode)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout(guiMode);
+    if (!main || !s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000))
+        return nullptr;
+    s_putHistory();
+    return main;
 }
 
 void s_clearWallets()
@@ -492,6 +518,78 @@ TEST(WalletScreens, CompactPageTokensOfflineLockAndQrImage)
     EXPECT_FALSE(s_shown("walletShowScreen"));
     s_shot("wallet-page-locked-vertical");
     s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
+{
+    QQuickItem* main = s_lightLayoutWithHistory("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+    QObject* tab = s_find("walletTab");
+    ASSERT_TRUE(tab);
+    QMetaObject::invokeMethod(tab, "popPage");
+
+    // The history's last actions in the right-hand panel, newest first.
+    ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsScreen") && s_shown("lastAction_1"); }, 20000))
+        << s_shown("lastActionsScreen") << " " << s_text("lastActionsLoading").toStdString();
+    QObject* accepted = s_find("lastAction_0");
+    QObject* declined = s_find("lastAction_1");
+    auto inside = [](QObject* entry, const char* name) { return entry->findChild<QObject*>(QLatin1String(name)); };
+    EXPECT_EQ(inside(accepted, "lastActionNetwork")->property("text").toString(), "Dunmoor");
+    EXPECT_EQ(inside(accepted, "lastActionStatus")->property("text").toString(), "Sent");
+    EXPECT_TRUE(inside(accepted, "lastActionTime")->property("text").toString().startsWith("Timestamp: "));
+    EXPECT_EQ(inside(accepted, "lastActionAmount")->property("text").toString(), "- 1.0 ZORB");
+    EXPECT_TRUE(inside(accepted, "lastActionExplorer")->property("enabled").toBool());
+    EXPECT_TRUE(inside(accepted, "lastActionDetails")->property("tip").toString().contains("Total fee: "));
+    EXPECT_EQ(inside(declined, "lastActionStatus")->property("text").toString(), "Declined");
+    EXPECT_FALSE(inside(declined, "lastActionExplorer")->property("enabled").toBool());
+    s_shot("dashboard-last-actions-horizontal");
+
+    // "Shared funds" takes the centre and the right-hand panel; "Tokens" brings them back.
+    s_press("walletCentreTab_sharedFunds");
+    ASSERT_TRUE(s_wait([]() { return s_shown("sharedFundsTab") && s_shown("sharedFundsScreen"); }));
+    EXPECT_FALSE(s_shown("walletTokensArea"));
+    EXPECT_TRUE(s_shown("sharedFundsRightPanel"));
+    s_shot("dashboard-shared-funds-horizontal");
+    QMetaObject::invokeMethod(tab, "popPage");  // the shared-funds default page, same tab
+    EXPECT_TRUE(s_shown("sharedFundsTab"));
+    s_press("walletCentreTab_tokens");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensArea") && s_shown("lastActionsScreen"); }));
+    EXPECT_FALSE(s_shown("sharedFundsTab"));
+
+    // Without wallets the tabs go and the tokens' place is back.
+    s_press("walletCentreTab_sharedFunds");
+    ASSERT_TRUE(s_wait([]() { return s_shown("sharedFundsTab"); }));
+    s_clearWallets();
+    ASSERT_TRUE(s_wait([]() { return !s_shown("sharedFundsTab") && s_shown("walletGetStarted"); }));
+    EXPECT_FALSE(s_shown("walletCentreTabs"));
+    s_app().node->clearHistory(kAddress);
+}
+
+TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
+{
+    QQuickItem* main = s_lightLayoutWithHistory("vertical");
+    ASSERT_TRUE(main);
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsListCompact") && s_shown("lastAction_1"); }, 20000));
+    QObject* declined = s_find("lastAction_1");
+    EXPECT_EQ(declined->findChild<QObject*>("lastActionStatus")->property("text").toString(), "Declined");
+    EXPECT_FALSE(declined->findChild<QObject*>("lastActionExplorer")->property("enabled").toBool());
+    EXPECT_TRUE(s_find("lastAction_0")->findChild<QObject*>("lastActionTime")->property("text").toString()
+                    .startsWith("Timestamp: "));
+    s_shot("wallet-page-last-actions-vertical");
+
+    s_press("walletPageTab_sharedFunds");
+    ASSERT_TRUE(s_wait([]() { return s_shown("sharedFundsScreenCompact"); }));
+    EXPECT_FALSE(s_shown("walletTokensFlick"));
+    s_shot("wallet-page-shared-funds-vertical");
+    s_press("walletPageTab_tokens");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensFlick") && !s_shown("sharedFundsScreenCompact"); }));
+    s_clearWallets();
+    s_app().node->clearHistory(kAddress);
     s_gui()->setGuiMode("horizontal");
     s_layout("horizontal");
 }

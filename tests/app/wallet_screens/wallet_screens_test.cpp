@@ -767,7 +767,7 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
     QObject::connect(s_walletModule(), &ZyrModuleWallet::sigTxCreate, &guard, [&](const QVariant& m) { txAnswer = m.toMap(); });
     // Approve it in the confirmation.
     ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000));
-    s_shot("road-confirmation-" + guiMode);
+    s_shot("road-confirmation-" + guiMode + "-mode" + QString::number(s_app().app->property("nodeMode").toInt()));
     s_press("confirmationConfirm");
 
     // The node's mempool takes it, and the last actions show it.
@@ -777,7 +777,17 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
             words += r.toObject().value("words").toVariant().toStringList().join(' ').left(60).toStdString() + "\n";
         return words + QJsonDocument(QJsonObject::fromVariantMap(txAnswer)).toJson().toStdString();
     }();
-    ASSERT_TRUE(s_wait([]() {
+    // The history follows on its own cycle; the refresh (the panel's button, the compact
+    // page's pull) asks for it at once, again every 2 s.
+    QElapsedTimer sinceHistory;
+    const bool listed = s_wait([&]() {
+        if (!sinceHistory.isValid() || sinceHistory.elapsed() > 2000) {
+            sinceHistory.start();
+            if (QObject* refresh = s_find("lastActionsRefresh"); refresh && guiMode == "horizontal")
+                QMetaObject::invokeMethod(refresh, "clicked");
+            else if (guiMode != "horizontal")
+                QMetaObject::invokeMethod(s_app().app->modulesController()->getModule("txExplorerModule"), "updateHistory");
+        }
         for (int i = 0; i < 5; ++i) {
             QObject* entry = s_find(QStringLiteral("lastAction_%1").arg(i));
             QObject* amount = entry ? entry->findChild<QObject*>("lastActionAmount") : nullptr;
@@ -785,8 +795,16 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
                 return true;
         }
         return false;
-    }, 30000));
-    s_shot("road-last-actions-" + guiMode);
+    }, 30000);
+    s_shot("road-last-actions-" + guiMode + "-mode" + QString::number(s_app().app->property("nodeMode").toInt()));
+    ASSERT_TRUE(listed) << [&]() {
+        std::string seen = guiMode.toStdString();
+        for (int i = 0; i < 5; ++i)
+            if (QObject* entry = s_find(QStringLiteral("lastAction_%1").arg(i)))
+                if (QObject* amount = entry->findChild<QObject*>("lastActionAmount"))
+                    seen += " [" + amount->property("text").toString().toStdString() + "]";
+        return seen;
+    }();
     node->clearHistory(address);
 }
 

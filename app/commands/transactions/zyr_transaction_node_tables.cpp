@@ -5,6 +5,9 @@
 #include "app/core/zyr_log_message.h"
 #include "app/node/vorteline_node.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
@@ -47,9 +50,20 @@ std::vector<std::string> ZyrAbstractTransactionCommand::getUrl(const std::string
             return {"Node is not configured for TCP data exchange."};
         return splitHostPort(address);
     }
-    // A scheme ("https://...") does not split and is refused: composition speaks plain
-    // HTTP, and an address the user gave as TLS must never be reached without it.
-    return splitHostPort(url);
+    // Composition speaks plain HTTP: an address the node link keeps as "http://host:port"
+    // (with or without a closing "/") is that same host and port. Any other scheme
+    // ("https://...") does not split and is refused: an address the user gave as TLS must
+    // never be reached without it.
+    static const std::string kPlain = "http://";
+    std::string bare = url;
+    if (bare.size() > kPlain.size() && std::equal(kPlain.begin(), kPlain.end(), bare.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        bare.erase(0, kPlain.size());
+        if (!bare.empty() && bare.back() == '/')
+            bare.pop_back();
+    }
+    return splitHostPort(bare);
 }
 
 std::string ZyrAbstractTransactionCommand::resolveIpFromName(const std::string& name)

@@ -159,3 +159,43 @@ function rowFromModel(m) {
     return r
 }
 
+
+// --- The wallet pages' last actions
+
+function hasFee(row) {
+    return row.fee !== "" && row.fee !== undefined && row.fee !== "0.0" && row.fee !== "0"
+}
+// A take from a shared fund, as the history names it.
+function isSharedTake(row) {
+    return row.status === "Received" && row.direction === "from" && row.address === "account"
+}
+// The lines of the desktop last-actions "Details" tooltip: the fees of an outgoing (or order,
+// exchange, shared-fund take with a fee) entry that is not a reward, then what the entry
+// deposited or burned of its m-token.
+function lastActionDetails(row) {
+    var lines = []
+    var outgoing = ["Sent", "Queued", "Order create", "Order cancel", "Exchange"].indexOf(row.status) >= 0
+    if ((outgoing || (isSharedTake(row) && hasFee(row))) && row.address !== "Reward") {
+        lines.push(qsTr("Network fee: ") + zeroOr(row.fee_net) + " " + row.fee_token)
+        lines.push(qsTr("Validator fee: ") + zeroOr(row.fee_validator) + " " + row.fee_token)
+        if (row.service_fee !== "" && row.service_fee !== "0.0" && row.service_fee !== undefined)
+            lines.push(qsTr("Service fee: ") + row.service_fee + " " + serviceFeeToken(row))
+        var total = zeroOr(row.fee) + " " + row.fee_token
+        if (serviceFeeApart(row))
+            total += " + " + row.service_fee + " " + serviceFeeToken(row)
+        lines.push(qsTr("Total fee: ") + total)
+    }
+    if (row.m_value !== "" && row.m_value !== "0.0" && row.m_value !== undefined) {
+        if (row.m_direction === "from")
+            lines.push(qsTr("Deposited: ") + "+" + row.m_value + " " + row.m_token)
+        else
+            lines.push(qsTr("Burning: ") + "-" + row.m_value + " " + row.m_token)
+    }
+    return lines
+}
+// Whether the compact last actions show the "fee: " line of an entry.
+function compactFeeShown(row) {
+    if (row.fee === "" || row.fee === undefined || row.address === "Reward")
+        return false
+    return (row.direction !== "from" && (row.status === "Sent" || row.status === "Queued")) || isSharedTake(row)
+}

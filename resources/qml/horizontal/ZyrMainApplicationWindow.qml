@@ -27,7 +27,7 @@ Item {
     // The wallet popups every screen opens (unlock, passwords, transfer).
     property alias walletPopups: walletPopupsItem
     // The history's last-actions screen for the dashboard's right-hand panel ("historyScreen").
-    property string historyScreenSource: ""
+    property string historyScreenSource: "qrc:/horizontal/History/ZyrLastActionsScreen.qml"
     function showAddressQr(info) {
         addressQrPopup.walletName = info.walletName
         addressQrPopup.address = info.address

@@ -22,7 +22,7 @@ Item {
     // The wallet popups every screen opens (unlock, passwords, transfer).
     property alias walletPopups: walletPopupsItem
     // The history's last-actions list for the wallet page ("historyScreen").
-    property string historyScreenSource: ""
+    property string historyScreenSource: "qrc:/vertical/History/ZyrLastActionsList.qml"
 
     function showNextWeb3Request() {
         if (confirmPopup.visible || web3Requests.length === 0)

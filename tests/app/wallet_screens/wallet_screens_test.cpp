@@ -3,7 +3,9 @@
 // are put into the wallets manager directly where a test needs a given wallet (four tokens,
 // a locked one, a queued balance); the creation flow runs the real command.
 #include "app/core/config_data_manager.h"
+#include "app/core/sdk_runtime.h"
 #include "app/core/zyr_gui_application.h"
+#include "app/json/wallet_interface.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/shell/zyr_application.h"
 #include "app/shell/zyr_modules_controller.h"
@@ -14,13 +16,20 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app_test_util.h"
+#include "tests/app/ui/transactions/history_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlContext>
@@ -58,6 +67,9 @@ Screens& s_app()
         s.node = new ZyrFakeNode;
         s.node->allowUnknownCommands();
         qputenv("ZYR_PUBLIC_RPC_HOST", QByteArray::fromStdString(s.node->url()));
+        // The SDK's reactor, as the program starts it: the composition of a transfer sends
+        // its node requests through it.
+        Zyr::SdkRuntime::start();
         s.app = new ZyrApplication(nullptr);
         s.app->setModulesControllerOption(0);
         s.app->setGuiApp(s_gui());
@@ -73,6 +85,7 @@ public:
         Screens& s = s_state();
         if (s.app)
             s.app->stopServices();
+        Zyr::SdkRuntime::stopEvents();
         delete s.node;
         s.node = nullptr;
     }
@@ -200,6 +213,9 @@ CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& coi
     return t;
 }
 
+const QString kAddress =
+    "o9z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
+
 // A wallet on Dunmoor holding `tokens`, put straight into the wallets manager and chosen.
 void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens)
 {
@@ -210,13 +226,34 @@ void s_putWallet(const QString& name, const QString& status, const QList<CommonW
     w.isLoad = true;
     CommonWallet::WalletNetworkInfo net;
     net.network = "Dunmoor";
-    net.address = "o9z3wUTSTicckJuoxkLc5q7CwKwpCp9J2Km8Rz6eL3ocqtGLxBFxq9ggeCv1Fx2p8Bjmm4pb7aH4ZB9DCSh6wmu9KGL8KQHJRk56ZaU";
+    net.address = kAddress;
     net.isLoad = true;
     net.tokens = tokens;
     w.networks.insert("Dunmoor", net);
     s_wallets()->setWalletsInfo({{name, w}});
     s_wallets()->setCurrentWallet(name);
     QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+}
+
+// Two of the wallet's transactions on the node, made a minute and two minutes ago: one
+// accepted, one declined.
+void s_putHistory()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    s_app().node->setHistory(kAddress, QJsonArray{HistoryTest::nodeTx("0xACC1", now - 60),
+                                                  HistoryTest::nodeTx("0xDEC1", now - 120, "DECLINED")});
+}
+
+// The layout in light mode on the fake node, once the node counts as connected, with the
+// wallet's history on the node.
+QQuickItem* s_lightLayoutWithHistory(const QString& guiMode)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout(guiMode);
+    if (!main || !s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000))
+        return nullptr;
+    s_putHistory();
+    return main;
 }
 
 void s_clearWallets()
@@ -492,6 +529,315 @@ TEST(WalletScreens, CompactPageTokensOfflineLockAndQrImage)
     EXPECT_FALSE(s_shown("walletShowScreen"));
     s_shot("wallet-page-locked-vertical");
     s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
+{
+    QQuickItem* main = s_lightLayoutWithHistory("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+    QObject* tab = s_find("walletTab");
+    ASSERT_TRUE(tab);
+    QMetaObject::invokeMethod(tab, "popPage");
+
+    // The history's last actions in the right-hand panel, newest first.
+    ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsScreen") && s_shown("lastAction_1"); }, 20000))
+        << s_shown("lastActionsScreen") << " " << s_text("lastActionsLoading").toStdString();
+    QObject* accepted = s_find("lastAction_0");
+    QObject* declined = s_find("lastAction_1");
+    auto inside = [](QObject* entry, const char* name) { return entry->findChild<QObject*>(QLatin1String(name)); };
+    EXPECT_EQ(inside(accepted, "lastActionNetwork")->property("text").toString(), "Dunmoor");
+    EXPECT_EQ(inside(accepted, "lastActionStatus")->property("text").toString(), "Sent");
+    EXPECT_TRUE(inside(accepted, "lastActionTime")->property("text").toString().startsWith("Timestamp: "));
+    EXPECT_EQ(inside(accepted, "lastActionAmount")->property("text").toString(), "- 1.0 ZORB");
+    EXPECT_TRUE(inside(accepted, "lastActionExplorer")->property("enabled").toBool());
+    EXPECT_TRUE(inside(accepted, "lastActionDetails")->property("tip").toString().contains("Total fee: "));
+    EXPECT_EQ(inside(declined, "lastActionStatus")->property("text").toString(), "Declined");
+    EXPECT_FALSE(inside(declined, "lastActionExplorer")->property("enabled").toBool());
+    s_shot("dashboard-last-actions-horizontal");
+
+    // "Shared funds" takes the centre and the right-hand panel; "Tokens" brings them back.
+    s_press("walletCentreTab_sharedFunds");
+    ASSERT_TRUE(s_wait([]() { return s_shown("sharedFundsTab") && s_shown("sharedFundsScreen"); }));
+    EXPECT_FALSE(s_shown("walletTokensArea"));
+    EXPECT_TRUE(s_shown("sharedFundsRightPanel"));
+    s_shot("dashboard-shared-funds-horizontal");
+    QMetaObject::invokeMethod(tab, "popPage");  // the shared-funds default page, same tab
+    EXPECT_TRUE(s_shown("sharedFundsTab"));
+    s_press("walletCentreTab_tokens");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensArea") && s_shown("lastActionsScreen"); }));
+    EXPECT_FALSE(s_shown("sharedFundsTab"));
+
+    // Without wallets the tabs go and the tokens' place is back.
+    s_press("walletCentreTab_sharedFunds");
+    ASSERT_TRUE(s_wait([]() { return s_shown("sharedFundsTab"); }));
+    s_clearWallets();
+    ASSERT_TRUE(s_wait([]() { return !s_shown("sharedFundsTab") && s_shown("walletGetStarted"); }));
+    EXPECT_FALSE(s_shown("walletCentreTabs"));
+    s_app().node->clearHistory(kAddress);
+}
+
+TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
+{
+    QQuickItem* main = s_lightLayoutWithHistory("vertical");
+    ASSERT_TRUE(main);
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsListCompact") && s_shown("lastAction_1"); }, 20000));
+    QObject* declined = s_find("lastAction_1");
+    EXPECT_EQ(declined->findChild<QObject*>("lastActionStatus")->property("text").toString(), "Declined");
+    EXPECT_FALSE(declined->findChild<QObject*>("lastActionExplorer")->property("enabled").toBool());
+    EXPECT_TRUE(s_find("lastAction_0")->findChild<QObject*>("lastActionTime")->property("text").toString()
+                    .startsWith("Timestamp: "));
+    s_shot("wallet-page-last-actions-vertical");
+
+    s_press("walletPageTab_sharedFunds");
+    ASSERT_TRUE(s_wait([]() { return s_shown("sharedFundsScreenCompact"); }));
+    EXPECT_FALSE(s_shown("walletTokensFlick"));
+    s_shot("wallet-page-shared-funds-vertical");
+    s_press("walletPageTab_tokens");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensFlick") && !s_shown("sharedFundsScreenCompact"); }));
+    s_clearWallets();
+    s_app().node->clearHistory(kAddress);
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+// --- The wallet road end to end: create a wallet, see its networks and balance, send a
+// transfer, approve it and find it in the last actions, per layout and node mode. The fake
+// node plays one coherent scenario: the wallet's balance (wallet_info.json), the fees the
+// screens show (net_get_fee.json) and the composition pays (net_get_fee_road.json: the same
+// fees to a real fee address), the outputs it spends (wallet_outputs_road.json), the
+// mempool that takes the signed transfer (mempool mode) and the address's history (empty
+// until the transfer).
+namespace {
+
+// The recipient: a Dunmoor address of a key made from a fixed seed hash.
+QString s_recipient()
+{
+    return QString::fromStdString(ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, '7'), "sig_dil", "Dunmoor"));
+}
+
+QString s_fixtureText(const QString& file)
+{
+    QFile f(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/") + file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool s_hasWallet(const QString& name)
+{
+    return s_walletModule()->getWalletsInfo().contains(name);
+}
+
+// The desktop creation flow: name, seed words copied, both ticks, "Continue".
+void s_createOnTheDashboard(QQuickItem* main, const QString& name)
+{
+    s_openTab(main, "Wallet");
+    QObject* tab = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+    QMetaObject::invokeMethod(tab, "createWallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+    s_find("createWalletName")->setProperty("text", name);
+    s_find("createWalletReminder")->setProperty("checked", true);
+    s_press("createWalletNext");
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); })) << s_text("createWalletMessage").toStdString();
+    s_press("recoveryCopy");
+    s_press("recoveryNext");
+    ASSERT_TRUE(s_wait([]() { return s_shown("confirmCreationAware1"); }));
+    s_find("confirmCreationAware1")->setProperty("checked", true);
+    s_find("confirmCreationAware2")->setProperty("checked", true);
+    s_press("confirmCreationContinue");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }, 20000));
+    EXPECT_EQ(s_text("createResultHeader"), "Wallet created\nsuccessfully!") << s_text("createResultMessage").toStdString();
+    s_press("createResultDone");
+}
+
+void s_clickItem(QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// One road in the layout and node mode in use (the caller sets them).
+void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
+{
+    Screens& s = s_app();
+    ZyrFakeNode* node = s.node;
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+
+    // Create the wallet: the dashboard's flow on the desktop; the compact layout has no
+    // creation sheet of its own, so it asks the module as that sheet would.
+    if (guiMode == "horizontal") {
+        s_createOnTheDashboard(main, name);
+    } else {
+        QMetaObject::invokeMethod(s_walletModule(), "createWallet",
+                                  Q_ARG(QStringList, (QStringList{name, "sig_dil", "0x" + QString(64, 'C'), "Wallet"})));
+    }
+    ASSERT_TRUE(s_wait([&]() { return s_hasWallet(name); }, 30000)) << name.toStdString();
+    s_walletModule()->setCurrentWallet(name);
+    s_walletModule()->setCurrentNetworkName("Dunmoor");
+    // The wallet's balances are asked for once its addresses are known; a wallet picked before
+    // that waits for the next 30-second cycle, which the refresh (the desktop's refresh
+    // button, the compact page's pull) brings forward.
+    ASSERT_TRUE(s_wait([&]() {
+        return !s_walletModule()->getWalletsInfo().value(name).networks.value("Dunmoor").address.isEmpty();
+    }, 30000));
+    // A refresh while a cycle is under way waits for that cycle: asked again every 2 s.
+    QElapsedTimer sinceRefresh;
+    ASSERT_TRUE(s_wait([&]() {
+        if (!s_walletModule()->getWalletsInfo().value(name).networks.value("Dunmoor").tokens.isEmpty())
+            return true;
+        if (!sinceRefresh.isValid() || sinceRefresh.elapsed() > 2000) {
+            sinceRefresh.start();
+            if (guiMode == "horizontal")
+                QMetaObject::invokeMethod(s_find("walletRefresh"), "clicked");
+            else
+                s_walletModule()->updateWalletInfo();
+        }
+        return false;
+    }, 30000));
+
+    // The token row of ZORB among the repeater's rows (the list is rebuilt when balances come).
+    auto zorbRow = []() -> QQuickItem* {
+        QObject* repeater = s_find("walletTokensRepeater");
+        const int n = repeater ? repeater->property("count").toInt() : 0;
+        for (int r = 0; r < n; ++r) {
+            QQuickItem* row = nullptr;
+            QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, r));
+            if (row && row->objectName() == "walletTokenRow_ZORB" && row->isVisible())
+                return row;
+        }
+        return nullptr;
+    };
+    // Its networks and balance appear.
+    if (guiMode == "horizontal") {
+        ASSERT_TRUE(s_wait([]() { return s_shown("walletNetwork_Dunmoor") && s_shown("walletBalance_Dunmoor_ZORB"); }, 30000));
+        EXPECT_EQ(s_text("walletBalance_Dunmoor_ZORB"), "1.5 ZORB");
+    } else {
+        ASSERT_TRUE(s_wait([&]() { return s_shown("walletNetworkButton_Dunmoor") && zorbRow(); }, 30000))
+            << s_find("walletTokensRepeater")->property("count").toInt() << " rows, model "
+            << s_gui()->qmlEngine()->rootContext()->contextProperty("walletTokensModel").value<QAbstractItemModel*>()->rowCount()
+            << " network " << s_walletModule()->getCurrentNetworkName().toStdString();
+    }
+    const QString address = s_walletModule()->getCurrentAddressWallet();
+    ASSERT_FALSE(address.isEmpty());
+    node->setHistory(address, QJsonArray{});
+    ASSERT_TRUE(s_wait([]() { return s_walletModule()->getFee("Dunmoor").value("validator_fee").toString() != ""; },
+                       20000));
+
+    // Send 0.5 ZORB.
+    if (guiMode == "horizontal") {
+        s_press("walletSendButton");
+    } else {
+        ASSERT_TRUE(s_wait([&]() {
+            if (QQuickItem* row = zorbRow(); row && !s_shown("walletTokenSheetSend"))
+                s_clickItem(row);
+            return s_shown("walletTokenSheetSend");
+        }));
+        s_press("walletTokenSheetSend");
+    }
+    QObject* transfer = s_find("batchTransactionPopup");
+    ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAddress_0"); }));
+    // The token: ZORB, picked in the token box.
+    QObject* tokenBox = s_find("transferTokenCombo");
+    const int zorb = tokenBox->property("model").toStringList().indexOf("ZORB");
+    ASSERT_GE(zorb, 0);
+    tokenBox->setProperty("currentIndex", zorb);
+    QMetaObject::invokeMethod(tokenBox, "activated", Q_ARG(int, zorb));
+    EXPECT_EQ(transfer->property("ticker").toString(), "ZORB");
+    s_find("transferAddress_0")->setProperty("text", s_recipient());
+    s_find("transferAmount_0")->setProperty("text", "0.5");
+    // "Send" checks the amount against the balance and the network's fees; while the fee
+    // manager is between cycles it answers "Fee not found", and "Send" is pressed again.
+    QElapsedTimer sinceSend;
+    ASSERT_TRUE(s_wait([&]() {
+        if (!transfer->property("opened").toBool())
+            return true;
+        if (!sinceSend.isValid() || sinceSend.elapsed() > 1000) {
+            sinceSend.start();
+            QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+        }
+        return false;
+    }, 20000)) << s_text("transferError").toStdString();
+
+    QVariantMap txAnswer;
+    QObject guard;
+    QObject::connect(s_walletModule(), &ZyrModuleWallet::sigTxCreate, &guard, [&](const QVariant& m) { txAnswer = m.toMap(); });
+    // Approve it in the confirmation.
+    ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000));
+    s_shot("road-confirmation-" + guiMode + "-mode" + QString::number(s_app().app->property("nodeMode").toInt()));
+    s_press("confirmationConfirm");
+
+    // The node's mempool takes it, and the last actions show it.
+    ASSERT_TRUE(s_wait([&]() { return !node->mempoolKept().isEmpty(); }, 30000)) << [&]() {
+        std::string words;
+        for (const QJsonValue& r : node->records())
+            words += r.toObject().value("words").toVariant().toStringList().join(' ').left(60).toStdString() + "\n";
+        return words + QJsonDocument(QJsonObject::fromVariantMap(txAnswer)).toJson().toStdString();
+    }();
+    // The history follows on its own cycle; the refresh (the panel's button, the compact
+    // page's pull) asks for it at once, again every 2 s.
+    QElapsedTimer sinceHistory;
+    const bool listed = s_wait([&]() {
+        if (!sinceHistory.isValid() || sinceHistory.elapsed() > 2000) {
+            sinceHistory.start();
+            if (QObject* refresh = s_find("lastActionsRefresh"); refresh && guiMode == "horizontal")
+                QMetaObject::invokeMethod(refresh, "clicked");
+            else if (guiMode != "horizontal")
+                QMetaObject::invokeMethod(s_app().app->modulesController()->getModule("txExplorerModule"), "updateHistory");
+        }
+        for (int i = 0; i < 5; ++i) {
+            QObject* entry = s_find(QStringLiteral("lastAction_%1").arg(i));
+            QObject* amount = entry ? entry->findChild<QObject*>("lastActionAmount") : nullptr;
+            if (amount && amount->property("text").toString() == "- 0.5 ZORB")
+                return true;
+        }
+        return false;
+    }, 30000);
+    s_shot("road-last-actions-" + guiMode + "-mode" + QString::number(s_app().app->property("nodeMode").toInt()));
+    ASSERT_TRUE(listed) << [&]() {
+        std::string seen = guiMode.toStdString();
+        for (int i = 0; i < 5; ++i)
+            if (QObject* entry = s_find(QStringLiteral("lastAction_%1").arg(i)))
+                if (QObject* amount = entry->findChild<QObject*>("lastActionAmount"))
+                    seen += " [" + amount->property("text").toString().toStdString() + "]";
+        return seen;
+    }();
+    node->clearHistory(address);
+}
+
+// The scenario's replies, set for one road and taken away after it.
+struct RoadScenario {
+    RoadScenario()
+    {
+        ZyrFakeNode* node = s_app().node;
+        node->setMempoolMode(true, "NODEADDR");
+        node->setRawFixture("wallet outputs", s_fixtureText("wallet_outputs_road.json"));
+        node->setRawFixture("net get fee", s_fixtureText("net_get_fee_road.json"));
+    }
+    ~RoadScenario()
+    {
+        ZyrFakeNode* node = s_app().node;
+        node->setMempoolMode(false);
+        node->removeFixture("wallet outputs");
+        node->removeFixture("net get fee");
+    }
+};
+
+}  // namespace
+
+TEST(WalletRoad, LightModeInBothLayouts)
+{
+    RoadScenario scenario;
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_road(main, "horizontal", "road_light_h");
+    main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_road(main, "vertical", "road_light_v");
     s_gui()->setGuiMode("horizontal");
     s_layout("horizontal");
 }

@@ -1,7 +1,9 @@
 // The dashboard tab of the desktop layout: the top panel with the wallet choice and actions,
 // the centre with the current wallet's networks, addresses and balances (or the no-wallets
 // screen), and the right-hand panel stack: last actions (the history screen plugs in there,
-// see "historyScreen"), and the wallet creation and restore flow.
+// see "historyScreen"), and the wallet creation and restore flow. While wallets exist the
+// centre offers two tabs: "Tokens" (the above) and "Shared funds", whose list and right-hand
+// panels take the place of the centre and the right panel.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -17,6 +19,7 @@ Item {
     property bool walletShown: false
     property string currentStatus: ""
     property string currentName: ""
+    property string centreTab: "tokens"   // "tokens" or "sharedFunds"
     property var walletPopups: mainWindow.walletPopups
     property QtObject logicWallet: QtObject {
         property bool restoreWalletMode: false
@@ -71,7 +74,23 @@ Item {
     }
     function recoveryWalletFunc() { txExplorerModule.statusProcessing = false; rightStack.push(recoveryComponent) }
     function doneWalletFunc() { state_ = "WALLETSHOW"; txExplorerModule.statusProcessing = true; rightStack.push(resultComponent) }
+    function sharedFundsPanel() { return sharedFundsLoader.item }
+    function showCentreTab(name) {
+        if (name === "sharedFunds" && walletModelList.count === 0)
+            name = "tokens"
+        if (name === centreTab)
+            return
+        if (name === "tokens" && typeof sharedFundsController !== "undefined")
+            sharedFundsController.clearSelectedSharedFund()
+        centreTab = name
+    }
     function popPage() {
+        if (centreTab === "sharedFunds" && sharedFundsPanel()) {
+            sharedFundsPanel().openDefault()
+            state_ = walletModelList.count === 0 ? "WALLETDEFAULT" : "WALLETSHOW"
+            updateScreen()
+            return
+        }
         rightStack.clear()
         rightStack.push(lastActionsComponent)
         if (!isLocked())
@@ -91,17 +110,26 @@ Item {
     Component.onDestruction: {
         walletModule.statusProcessing = false
         setHistoryProcessing(false)
+        if (typeof sharedFundsController !== "undefined")
+            sharedFundsController.clearSelectedSharedFund()
+        rightStack.clear()
     }
 
     Connections {
         target: walletModule
         function onCurrentWalletChanged() {
-            if (walletModelList.count !== 1 && walletCombo.currentText !== walletModule.currentWalletName)
+            var creatingFund = tab.centreTab === "sharedFunds" && tab.sharedFundsPanel()
+                               && tab.sharedFundsPanel().currentPanel === "create"
+            if (!creatingFund && walletModelList.count !== 1 && walletCombo.currentText !== walletModule.currentWalletName)
                 tab.popPage()
             tab.walletShown = false
             tab.updateScreen()
         }
-        function onListWalletChanged() { tab.updateScreen() }
+        function onListWalletChanged() {
+            if (walletModelList.count === 0)
+                tab.showCentreTab("tokens")
+            tab.updateScreen()
+        }
         function onWalletsModelChanged(name) {
             tab.updateScreen()
             tab.setHistoryProcessing(!tab.isLocked())
@@ -188,9 +216,44 @@ Item {
             }
         }
 
+        // ---- centre tabs ----
         RowLayout {
+            objectName: "walletCentreTabs"
+            Layout.fillWidth: true
+            visible: walletModelList.count > 0
+            spacing: 4 * pt
+            Repeater {
+                model: [{ tag: "tokens", name: qsTr("Tokens") }, { tag: "sharedFunds", name: qsTr("Shared funds") }]
+                delegate: Button {
+                    objectName: "walletCentreTab_" + modelData.tag
+                    flat: true
+                    checkable: true
+                    checked: tab.centreTab === modelData.tag
+                    text: modelData.name
+                    font.bold: checked
+                    font.pixelSize: 15 * pt
+                    onClicked: tab.showCentreTab(modelData.tag)
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        // The shared funds of the current wallet: their list and their own right-hand panels.
+        Loader {
+            id: sharedFundsLoader
+            objectName: "walletSharedFunds"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            visible: active
+            active: tab.centreTab === "sharedFunds" && walletModelList.count > 0
+            source: "qrc:/horizontal/SharedFunds/ZyrSharedFundsTab.qml"
+        }
+
+        RowLayout {
+            objectName: "walletTokensArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !sharedFundsLoader.active
             spacing: 16 * pt
 
             // ---- centre ----
@@ -252,8 +315,6 @@ Item {
                     anchors.margins: 16 * pt
                     visible: tab.screen === "wallet"
                     RowLayout {
-                        Text { text: qsTr("Tokens"); color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt }
-                        Text { text: qsTr("Shared funds"); color: "#9aa3c0"; font.pixelSize: 16 * pt }
                         Item { Layout.fillWidth: true }
                         ToolButton { objectName: "walletRefresh"; text: "⟳"; onClicked: walletModule.updateWalletInfo() }
                     }
@@ -363,9 +424,8 @@ Item {
                 text: qsTr("Last actions")
                 color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt
             }
-            // The place of the transaction history's last-actions screen. The history issue
-            // fills it with its own component; until then it stays empty for a locked wallet
-            // and without a node.
+            // The history's last-actions screen (the main window names it); nothing for a
+            // locked wallet and without a node.
             Loader {
                 id: historyScreen
                 objectName: "historyScreen"

@@ -23,6 +23,8 @@ Item {
         var w = screen.Window.window
         if (w && typeof w.showInfoNotification === "function")
             w.showInfoNotification(text, ok ? "check_icon.png" : "no_icon.png")
+        else if (typeof infoBar !== "undefined" && infoBar)
+            infoBar.show(text, ok ? "check_icon.png" : "no_icon.png")
     }
     function applyFilters() {
         sharedFundsProxyModel.setWalletFilter(walletModule.getCurrentWalletName())
@@ -98,6 +100,8 @@ Item {
             onCopied: function (notice) { screen.notify(notice, true) }
             onDragEnded: if (contentY < -60 * screen.ui) sharedFundsController.smartUpdateWalletsSharedFunds()
         }
+        // Without a list the rows above stay at the top.
+        Item { Layout.fillHeight: true; visible: !list.visible }
         Button {
             objectName: "sharedFundsShowAll"
             Layout.fillWidth: true

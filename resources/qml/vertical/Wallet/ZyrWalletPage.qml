@@ -1,6 +1,8 @@
 // The compact layout's wallet page: the get-started screen, the locked screen or the wallet
 // with its networks, address, tokens and last actions (the history's last-actions list plugs
-// in at "historyScreen"), with the token sheet and the receive screen.
+// in at "historyScreen"), with the token sheet and the receive screen. Two tabs under the
+// network buttons: "Tokens" (the above) and "Shared funds" (the shared-funds screen with its
+// own sheets); returning to the tokens clears the shared-funds selection.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,6 +17,14 @@ Item {
     property bool showAllTokens: false
     property string address: ""
     property var selectedToken: null
+    property string walletTab: "tokens"   // "tokens" or "sharedFunds"
+    function showWalletTab(name) {
+        if (name === walletTab)
+            return
+        if (name === "tokens" && typeof sharedFundsController !== "undefined")
+            sharedFundsController.clearSelectedSharedFund()
+        walletTab = name
+    }
     property var walletPopups: mainWindow.walletPopups
 
     function isLocked() {
@@ -134,107 +144,134 @@ Item {
     }
 
     // ---- wallet ----
-    Flickable {
-        id: walletFlick
+    ColumnLayout {
         objectName: "walletShowScreen"
         anchors.fill: parent
         anchors.margins: 12 * pt
         visible: page.pageState === "WALLETSHOW"
-        contentHeight: walletColumn.implicitHeight
-        clip: true
-        onDragEnded: if (contentY < -60 * pt) { walletModule.updateWalletInfo(); txExplorerModule.updateHistory() }
-        ColumnLayout {
-            id: walletColumn
-            width: walletFlick.width
-            spacing: 10 * pt
-            RowLayout {
-                Layout.fillWidth: true
-                Text { objectName: "walletOffline"; visible: walletModule.isCachedData; text: qsTr("Offline"); color: "#ffcb5f" }
-                Item { Layout.fillWidth: true }
-                Button { objectName: "walletAddressBookButton"; flat: true; text: qsTr("Address book")
-                         onClicked: page.walletPopups.addressBookScreen.show() }
-            }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 6 * pt
-                Repeater {
-                    model: walletModelInfo
-                    delegate: Button {
-                        objectName: "walletNetworkButton_" + model.networkName
-                        text: model.networkName
-                        highlighted: model.networkName === page.currentNetwork()
-                        onClicked: walletModule.setCurrentNetworkName(model.networkName)
-                    }
-                }
-            }
-            RowLayout {
-                Text { text: qsTr("Tokens"); color: "#ffffff"; font.bold: true }
-                Text { text: qsTr("Shared funds"); color: "#9aa3c0" }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                Text {
-                    objectName: "walletAddressLine"
-                    Layout.fillWidth: true
-                    elide: Text.ElideMiddle
-                    color: "#9aa3c0"
-                    text: page.currentNetwork() + qsTr(" address: ") + page.address
-                }
-                ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt }
-                ToolButton { objectName: "walletReceiveButton"; text: "▦"; onClicked: receiveScreen.open() }
-            }
-            Text {
-                objectName: "walletLoadingText"
-                visible: !walletModule.dataIsLoad || !txExplorerModule.dataIsLoad
-                color: "#9aa3c0"
-                text: !walletModule.dataIsLoad && txExplorerModule.dataIsLoad ? qsTr("Wallet loading...")
-                      : walletModule.dataIsLoad && !txExplorerModule.dataIsLoad ? qsTr("Last Actions loading...")
-                      : qsTr("Data loading...")
-            }
-            Text {
-                objectName: "walletNoTokens"
-                visible: walletTokensModel.count === 0
-                color: "#9aa3c0"
-                text: qsTr("There are no tokens yet")
-            }
+        spacing: 10 * pt
+        RowLayout {
+            Layout.fillWidth: true
+            Text { objectName: "walletOffline"; visible: walletModule.isCachedData; text: qsTr("Offline"); color: "#ffcb5f" }
+            Item { Layout.fillWidth: true }
+            Button { objectName: "walletAddressBookButton"; flat: true; text: qsTr("Address book")
+                     onClicked: page.walletPopups.addressBookScreen.show() }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 6 * pt
             Repeater {
-                objectName: "walletTokensRepeater"
-                model: walletTokensModel
-                delegate: Rectangle {
-                    objectName: "walletTokenRow_" + model.tiker
-                    visible: page.showAllTokens || index < 3
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: visible ? 40 * pt : 0
-                    color: "#2a2e3f"
-                    radius: 6 * pt
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.margins: 8 * pt
-                        Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff" }
-                        Text { text: model.value + " " + model.tiker; color: "#ffffff" }
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: { page.selectedToken = { name: model.tokenName, value: model.value, ticker: model.tiker }; tokenSheet.open() }
-                    }
+                model: walletModelInfo
+                delegate: Button {
+                    objectName: "walletNetworkButton_" + model.networkName
+                    text: model.networkName
+                    highlighted: model.networkName === page.currentNetwork()
+                    onClicked: walletModule.setCurrentNetworkName(model.networkName)
                 }
             }
-            Button {
-                objectName: "walletShowAllTokens"
-                visible: walletTokensModel.count > 3
-                flat: true
-                text: page.showAllTokens ? qsTr("Show less tokens") : qsTr("Show all tokens")
-                onClicked: page.showAllTokens = !page.showAllTokens
+        }
+        RowLayout {
+            objectName: "walletPageTabs"
+            Layout.fillWidth: true
+            Repeater {
+                model: [{ tag: "tokens", name: qsTr("Tokens") }, { tag: "sharedFunds", name: qsTr("Shared funds") }]
+                delegate: Button {
+                    objectName: "walletPageTab_" + modelData.tag
+                    flat: true
+                    checkable: true
+                    checked: page.walletTab === modelData.tag
+                    font.bold: checked
+                    text: modelData.name
+                    onClicked: page.showWalletTab(modelData.tag)
+                }
             }
-            Text { text: qsTr("Last actions"); color: "#ffffff"; font.bold: true }
-            // The place of the transaction history's last-actions list (the history
-            // issue fills it).
-            Loader {
-                objectName: "historyScreen"
-                Layout.fillWidth: true
-                Layout.preferredHeight: item ? item.implicitHeight : 0
-                active: !page.isLocked()
-                source: mainWindow.historyScreenSource !== undefined ? mainWindow.historyScreenSource : ""
+            Item { Layout.fillWidth: true }
+        }
+        Loader {
+            objectName: "walletPageSharedFunds"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: active
+            active: page.walletTab === "sharedFunds" && page.pageState === "WALLETSHOW"
+            source: "qrc:/vertical/SharedFunds/SharedFundsScreen.qml"
+        }
+        Flickable {
+            id: walletFlick
+            objectName: "walletTokensFlick"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: page.walletTab === "tokens"
+            contentHeight: walletColumn.implicitHeight
+            clip: true
+            onDragEnded: if (contentY < -60 * pt) { walletModule.updateWalletInfo(); txExplorerModule.updateHistory() }
+            ColumnLayout {
+                id: walletColumn
+                width: walletFlick.width
+                spacing: 10 * pt
+                RowLayout {
+                    Layout.fillWidth: true
+                    Text {
+                        objectName: "walletAddressLine"
+                        Layout.fillWidth: true
+                        elide: Text.ElideMiddle
+                        color: "#9aa3c0"
+                        text: page.currentNetwork() + qsTr(" address: ") + page.address
+                    }
+                    ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt }
+                    ToolButton { objectName: "walletReceiveButton"; text: "▦"; onClicked: receiveScreen.open() }
+                }
+                Text {
+                    objectName: "walletLoadingText"
+                    visible: !walletModule.dataIsLoad || !txExplorerModule.dataIsLoad
+                    color: "#9aa3c0"
+                    text: !walletModule.dataIsLoad && txExplorerModule.dataIsLoad ? qsTr("Wallet loading...")
+                          : walletModule.dataIsLoad && !txExplorerModule.dataIsLoad ? qsTr("Last Actions loading...")
+                          : qsTr("Data loading...")
+                }
+                Text {
+                    objectName: "walletNoTokens"
+                    visible: walletTokensModel.count === 0
+                    color: "#9aa3c0"
+                    text: qsTr("There are no tokens yet")
+                }
+                Repeater {
+                    objectName: "walletTokensRepeater"
+                    model: walletTokensModel
+                    delegate: Rectangle {
+                        objectName: "walletTokenRow_" + model.tiker
+                        visible: page.showAllTokens || index < 3
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: visible ? 40 * pt : 0
+                        color: "#2a2e3f"
+                        radius: 6 * pt
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.margins: 8 * pt
+                            Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff" }
+                            Text { text: model.value + " " + model.tiker; color: "#ffffff" }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: { page.selectedToken = { name: model.tokenName, value: model.value, ticker: model.tiker }; tokenSheet.open() }
+                        }
+                    }
+                }
+                Button {
+                    objectName: "walletShowAllTokens"
+                    visible: walletTokensModel.count > 3
+                    flat: true
+                    text: page.showAllTokens ? qsTr("Show less tokens") : qsTr("Show all tokens")
+                    onClicked: page.showAllTokens = !page.showAllTokens
+                }
+                Text { text: qsTr("Last actions"); color: "#ffffff"; font.bold: true }
+                // The history's last-actions list (the main window names it).
+                Loader {
+                    objectName: "historyScreen"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: item ? item.implicitHeight : 0
+                    active: !page.isLocked()
+                    source: mainWindow.historyScreenSource !== undefined ? mainWindow.historyScreenSource : ""
+                }
             }
         }
     }

@@ -21,7 +21,10 @@ TEST(TransactionNodeTables, GetUrl)
         {"h: 8079", {"h", " 8079"}},
         {"", {"The node url is not specified."}},
         {"[::1]:80", {bad}},
-        {"http://h:1", {bad}},
+        {"http://h:1", {"h", "1"}},  // the node link's plain-HTTP address
+        {"HTTP://127.0.0.1:8079/", {"127.0.0.1", "8079"}},
+        {"http://", {bad}},
+        {"http://h:1/path", {bad}},
         {"https://node.example", {bad}},
         {"h:", {bad}},
         {":80", {bad}},

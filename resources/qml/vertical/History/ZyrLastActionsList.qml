@@ -1,0 +1,94 @@
+// The compact wallet page's last actions: the rows of "modelHistory" (the page sets its
+// last-actions view and network filter), each with its status, time, amounts, the fee line
+// where an outgoing entry or a shared-fund take carries one, and "Explorer". The list sits
+// inside the page's own scrolling, so it is as tall as its rows.
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+
+Column {
+    id: list
+    objectName: "lastActionsListCompact"
+    readonly property real ui: typeof pt !== "undefined" ? pt : 1
+    property var theme: typeof currTheme !== "undefined" ? currTheme : null
+    width: parent ? parent.width : 300
+    spacing: 6 * ui
+
+    Text {
+        objectName: "lastActionsEmpty"
+        visible: rows.count === 0 && txExplorerModule.dataIsLoad
+        text: qsTr("There are no transactions yet")
+        color: "#9aa3c0"
+    }
+
+    Repeater {
+        id: rows
+        model: modelHistory
+        delegate: Rectangle {
+            id: entry
+            objectName: "lastAction_" + index
+            readonly property var row: Texts.rowFromModel(model)
+            width: list.width
+            height: entryColumn.implicitHeight + 12 * list.ui
+            radius: 6 * list.ui
+            color: "#2a2e3f"
+            RowLayout {
+                id: entryColumn
+                anchors.fill: parent
+                anchors.margins: 6 * list.ui
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2 * list.ui
+                    Text {
+                        objectName: "lastActionStatus"
+                        text: Texts.statusLabel(entry.row)
+                        color: Texts.colour(list.theme, Texts.statusColourName(Texts.statusText(entry.row)))
+                    }
+                    Text {
+                        objectName: "lastActionTime"
+                        text: qsTr("Timestamp: ") + entry.row.time
+                        color: "#9aa3c0"
+                        font.pixelSize: 11 * list.ui
+                    }
+                }
+                ColumnLayout {
+                    spacing: 2 * list.ui
+                    Text {
+                        objectName: "lastActionAmount"
+                        Layout.alignment: Qt.AlignRight
+                        text: Texts.amountText(entry.row.direction, entry.row.value, entry.row.token)
+                        color: "#ffffff"
+                    }
+                    Text {
+                        objectName: "lastActionExchangeAmount"
+                        Layout.alignment: Qt.AlignRight
+                        visible: entry.row.x_value !== "" && entry.row.x_value !== undefined
+                        text: Texts.amountText(entry.row.x_direction, entry.row.x_value, entry.row.x_token)
+                        color: "#ffffff"
+                    }
+                    Text {
+                        objectName: "lastActionFee"
+                        Layout.alignment: Qt.AlignRight
+                        visible: Texts.compactFeeShown(entry.row)
+                        text: qsTr("fee: ") + entry.row.fee + " " + entry.row.fee_token
+                        color: "#9aa3c0"
+                        font.pixelSize: 11 * list.ui
+                    }
+                    Button {
+                        objectName: "lastActionExplorer"
+                        Layout.alignment: Qt.AlignRight
+                        flat: true
+                        text: qsTr("Explorer")
+                        enabled: Texts.explorerEnabled(entry.row, false)
+                        onClicked: {
+                            var url = txExplorerModule.explorerUrl(entry.row.tx_hash, entry.row.network)
+                            if (url !== "")
+                                Qt.openUrlExternally(url)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

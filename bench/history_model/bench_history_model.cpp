@@ -197,6 +197,11 @@ int main(int argc, char** argv)
     QObject::connect(&cache, &ZyrHistoryCacheManager::historyRecordsChanged,
                      [&changed](const QString&, const ZyrTxHistoryList& got) { changed = got; });
     const auto noQueueRow = [](const ZyrTxHistoryItem& row) { return !row.queue_hash.isEmpty(); };
+    // After the merge the module makes its proxy filter again; its next read pays that.
+    ZyrHistoryProxyModel refreshProxy;
+    refreshProxy.setSourceModel(&shown);
+    refreshProxy.rowCount();
+    std::vector<double> refilter;
     for (int r = 0; r < reps; ++r) {
         QJsonArray fresh;
         for (int i = 0; i < 15; ++i)
@@ -210,6 +215,10 @@ int main(int argc, char** argv)
         refresh.push_back(t2 - t0);
         refreshReply.push_back(t1 - t0);
         refreshModel.push_back(t2 - t1);
+        t0 = thread_cpu_ms();
+        refreshProxy.forceInvalidate();
+        refreshProxy.rowCount();
+        refilter.push_back(thread_cpu_ms() - t0);
         const qsizetype want = count + 15LL * (r + 1);
         if (changed.size() != 15 || shown.size() != want || shown.at(0).date_to_secs != kNewest + 600LL * (r * 15 + 15)) {
             std::fprintf(stderr, "the refresh left %lld rows (want %lld) from %lld changed records\n",
@@ -286,6 +295,8 @@ int main(int argc, char** argv)
     line("refresh, 15 new (cache, order, model):", refresh, "peer model reset", refreshPeer);
     std::printf("    of which: reply into the cache %.1f ms, ordered merge into the model %.1f ms\n",
                 median_ms(refreshReply), median_ms(refreshModel));
+    std::printf("    then the proxy's filter again and its next read (not in the refresh figure): %.1f ms\n",
+                median_ms(refilter));
     std::printf("    the same refresh rebuilt whole (full history signal, row order, keyed update), once: %.1f ms\n",
                 median_ms(refreshFull));
     std::printf("  list scrolled end to end: %d frames, longest %.1f ms, median %.1f ms   peer still frame: median %.1f ms\n",

@@ -229,7 +229,9 @@ void ZyrModuleTxExplorer::deleteNetworksSlot(const QStringList& list)
 {
     m_historyCacheManager->deleteNetworks(list);
     updateWalletAddresses();
-    updateModelBySaves();
+    // Nothing cached left: the deleted networks' rows go now (a refresh only adds rows).
+    if (!updateModelBySaves())
+        m_historyModel->clear();
 }
 
 void ZyrModuleTxExplorer::onHistoryRecordsChanged(const QString& walletName, const ZyrTxHistoryList& records)

@@ -101,6 +101,12 @@ TEST_F(ModuleTxExplorer, RefreshFoldsInOnlyTheNewRecordsBelowTheQueue)
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(reset.count(), 0);
+
+    // Both networks deleted: nothing cached is left, so the list empties at once (a later
+    // refresh would only add rows).
+    emit hub->deleteNetworksSignal({"Dunmoor", "Pravon"});
+    EXPECT_FALSE(module->cacheManager()->hasCachedData("alpha"));
+    EXPECT_EQ(module->historyModel()->size(), 0);
 }
 
 TEST_F(ModuleTxExplorer, LastWalletDeletedEmptiesTheList)

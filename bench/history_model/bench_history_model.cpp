@@ -1,7 +1,7 @@
 // The model side of the transaction history over 100,000 entries: filling the history list
 // model (keyed update into an empty model; the peer is a plain reset with the same records),
 // the filter proxy's search, status and period changes, a refresh that brings 15 new records
-// through the history cache, the row order of the assembly and the model's keyed update, and
+// through the history cache (which hands on only those) and the model's ordered merge, and
 // an offscreen list over the proxy scrolled from the first row to the last (the longest
 // frame). Peers in the same run: the filter changes against one plain pass over the same
 // records with the same test, the refresh against a reset of a model with the same rows,
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
 
     std::vector<double> fill, reset, search, status, period, refresh, frame;
     std::vector<double> searchPeer, statusPeer, periodPeer, refreshPeer, stillPeer;
-    std::vector<double> refreshReply, refreshFull, refreshSort, refreshModel;
+    std::vector<double> refreshReply, refreshFull, refreshModel;
     for (int r = 0; r < reps; ++r) {
         {
             ZyrTxHistoryModel peer;
@@ -190,6 +190,18 @@ int main(int argc, char** argv)
     }
     ZyrModuleTxExplorer::sortRows(rows);
     shown.updateModel(rows);
+    rows.clear();  // the model's rows are its own, as in the program (no copy on the first change)
+    // The cache hands on only the records a reply added or changed; the module folds them
+    // into the ordered rows (ZyrModuleTxExplorer::updateModelWith without a queue).
+    ZyrTxHistoryList changed;
+    QObject::connect(&cache, &ZyrHistoryCacheManager::historyRecordsChanged,
+                     [&changed](const QString&, const ZyrTxHistoryList& got) { changed = got; });
+    const auto noQueueRow = [](const ZyrTxHistoryItem& row) { return !row.queue_hash.isEmpty(); };
+    // After the merge the module makes its proxy filter again; its next read pays that.
+    ZyrHistoryProxyModel refreshProxy;
+    refreshProxy.setSourceModel(&shown);
+    refreshProxy.rowCount();
+    std::vector<double> refilter;
     for (int r = 0; r < reps; ++r) {
         QJsonArray fresh;
         for (int i = 0; i < 15; ++i)
@@ -198,23 +210,46 @@ int main(int argc, char** argv)
         double t0 = thread_cpu_ms();
         cache.processHistoryResponse(reply);
         const double t1 = thread_cpu_ms();
-        rows = cache.getFullHistory("alpha");
+        shown.mergeOrdered(changed, &ZyrModuleTxExplorer::rowBefore, noQueueRow);
         const double t2 = thread_cpu_ms();
-        ZyrModuleTxExplorer::sortRows(rows);
-        const double t3 = thread_cpu_ms();
-        shown.updateModel(rows);
-        const double t4 = thread_cpu_ms();
-        refresh.push_back(t4 - t0);
+        refresh.push_back(t2 - t0);
         refreshReply.push_back(t1 - t0);
-        refreshFull.push_back(t2 - t1);
-        refreshSort.push_back(t3 - t2);
-        refreshModel.push_back(t4 - t3);
-        // The peer: the same rows put in by a reset of a second model.
-        ZyrTxHistoryModel plain;
-        plain.setItems(rows);
+        refreshModel.push_back(t2 - t1);
         t0 = thread_cpu_ms();
-        plain.setItems(rows);
-        refreshPeer.push_back(thread_cpu_ms() - t0);
+        refreshProxy.forceInvalidate();
+        refreshProxy.rowCount();
+        refilter.push_back(thread_cpu_ms() - t0);
+        const qsizetype want = count + 15LL * (r + 1);
+        if (changed.size() != 15 || shown.size() != want || shown.at(0).date_to_secs != kNewest + 600LL * (r * 15 + 15)) {
+            std::fprintf(stderr, "the refresh left %lld rows (want %lld) from %lld changed records\n",
+                         static_cast<long long>(shown.size()), static_cast<long long>(want),
+                         static_cast<long long>(changed.size()));
+            return 1;
+        }
+        // The peer: the same rows put in by a reset of a second model.
+        {
+            // Gone at the end of the round, so the model's rows are unshared again.
+            const ZyrTxHistoryList same = shown.getItemsCopy();
+            ZyrTxHistoryModel plain;
+            plain.setItems(same);
+            t0 = thread_cpu_ms();
+            plain.setItems(same);
+            refreshPeer.push_back(thread_cpu_ms() - t0);
+        }
+    }
+    // Before: the cache's whole history for its change signal, ordered again for the module,
+    // and the model's keyed update with every row (the same records once more).
+    {
+        QObject::connect(&cache, &ZyrHistoryCacheManager::historyDataChanged, [](const QString&, const ZyrTxHistoryList&) {});
+        QJsonArray fresh;
+        for (int i = 0; i < 15; ++i)
+            fresh.append(s_record(count + reps * 15 + i, kNewest + 600LL * (reps * 15 + i + 1)));
+        double t0 = thread_cpu_ms();
+        cache.processHistoryResponse(s_reply(fresh));
+        rows = cache.getFullHistory("alpha");
+        ZyrModuleTxExplorer::sortRows(rows);
+        shown.updateModel(rows);
+        refreshFull.push_back(thread_cpu_ms() - t0);
     }
 
     // The list offscreen, scrolled end to end a page at a time; the longest frame counts.
@@ -258,9 +293,12 @@ int main(int argc, char** argv)
     line("status change:", status, "peer plain scan", statusPeer);
     line("period change (one day range):", period, "peer plain scan", periodPeer);
     line("refresh, 15 new (cache, order, model):", refresh, "peer model reset", refreshPeer);
-    std::printf("    of which: reply into the cache %.1f ms, the wallet's full history %.1f ms, row order %.1f ms, "
-                "keyed model update %.1f ms\n",
-                median_ms(refreshReply), median_ms(refreshFull), median_ms(refreshSort), median_ms(refreshModel));
+    std::printf("    of which: reply into the cache %.1f ms, ordered merge into the model %.1f ms\n",
+                median_ms(refreshReply), median_ms(refreshModel));
+    std::printf("    then the proxy's filter again and its next read (not in the refresh figure): %.1f ms\n",
+                median_ms(refilter));
+    std::printf("    the same refresh rebuilt whole (full history signal, row order, keyed update), once: %.1f ms\n",
+                median_ms(refreshFull));
     std::printf("  list scrolled end to end: %d frames, longest %.1f ms, median %.1f ms   peer still frame: median %.1f ms\n",
                 frames, longest, frames ? median_ms(frame) : 0.0, stillPeer.empty() ? 0.0 : median_ms(stillPeer));
     return 0;

@@ -5,6 +5,8 @@
 #include "app/ui/transactions/zyr_history_reply_reader.h"
 
 #include <QDebug>
+#include <QMetaMethod>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -226,14 +228,22 @@ void ZyrHistoryCacheManager::processReply(quint64 number, const QVariant& rcvDat
     entry.network = reply.networkName;
     int newCount = 0;
     int updatedCount = 0;
+    QStringList changedHashes;  // in reply order, each once
+    QSet<QString> changedSeen;
     for (const ZyrTxHistoryItem& record : reply.records) {
         if (record.tx_hash.isEmpty())
             continue;
         auto held = entry.transactions.find(record.tx_hash);
         if (held == entry.transactions.end()) {
             entry.transactions.insert(record.tx_hash, record);
+            changedHashes.append(record.tx_hash);
+            changedSeen.insert(record.tx_hash);
             ++newCount;
         } else if (held->status != record.status || held->tx_status != record.tx_status) {
+            if (!changedSeen.contains(record.tx_hash)) {
+                changedHashes.append(record.tx_hash);
+                changedSeen.insert(record.tx_hash);
+            }
             qDebug().noquote() << QStringLiteral("[ZyrHistoryCacheManager] Transaction %1 status changed: %2/%3 -> %4/%5")
                                       .arg(record.tx_hash, held->status, held->tx_status, record.status, record.tx_status);
             *held = record;
@@ -281,7 +291,14 @@ void ZyrHistoryCacheManager::processReply(quint64 number, const QVariant& rcvDat
     if (newCount > 0 || updatedCount > 0) {
         if (newCount > 0)
             emit newTransactionsFound(reply.walletName, reply.walletAddr, newCount);
-        emit historyDataChanged(reply.walletName, getFullHistory(reply.walletName));
+        ZyrTxHistoryList changed;
+        changed.reserve(changedHashes.size());
+        for (const QString& hash : std::as_const(changedHashes))
+            changed.append(entry.transactions.value(hash));
+        emit historyRecordsChanged(reply.walletName, changed);
+        // The whole history is copied and ordered only for a listener that wants it.
+        if (isSignalConnected(QMetaMethod::fromSignal(&ZyrHistoryCacheManager::historyDataChanged)))
+            emit historyDataChanged(reply.walletName, getFullHistory(reply.walletName));
     }
     if (loadMore)
         emit moreHistoryLoaded(reply.walletName, received);

@@ -91,7 +91,12 @@ public:
     void processHistoryResponse(const QVariant& rcvData) { processReply(m_requestNumber, rcvData); }
 
 signals:
+    // After a reply that added or changed records: the whole history of the wallet
+    // (getFullHistory), built only when something is connected.
     void historyDataChanged(const QString& walletName, const ZyrTxHistoryList& history);
+    // The same moment, before historyDataChanged: only the records the reply added or
+    // changed, each once, as now held.
+    void historyRecordsChanged(const QString& walletName, const ZyrTxHistoryList& records);
     void newTransactionsFound(const QString& walletName, const QString& address, int newCount);
     void cacheCleared();
     void dataLoadStateChanged(bool isLoaded);

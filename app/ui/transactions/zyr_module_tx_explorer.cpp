@@ -73,8 +73,9 @@ ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
     }
     connect(m_historyProxyModel, &ZyrHistoryProxyModel::sigUpdatedFiltrNetwork, this,
             &ZyrModuleTxExplorer::slotFiltrNetworkAccept);
-    connect(m_historyCacheManager, &ZyrHistoryCacheManager::historyDataChanged, this,
-            &ZyrModuleTxExplorer::onHistoryDataChanged);
+    // Only the changed records: the whole history is not copied for a refresh.
+    connect(m_historyCacheManager, &ZyrHistoryCacheManager::historyRecordsChanged, this,
+            &ZyrModuleTxExplorer::onHistoryRecordsChanged);
     connect(m_historyCacheManager, &ZyrHistoryCacheManager::newTransactionsFound, this,
             &ZyrModuleTxExplorer::onNewTransactionsFound);
     connect(m_historyCacheManager, &ZyrHistoryCacheManager::dataLoadStateChanged, this,
@@ -228,15 +229,16 @@ void ZyrModuleTxExplorer::deleteNetworksSlot(const QStringList& list)
 {
     m_historyCacheManager->deleteNetworks(list);
     updateWalletAddresses();
-    updateModelBySaves();
+    // Nothing cached left: the deleted networks' rows go now (a refresh only adds rows).
+    if (!updateModelBySaves())
+        m_historyModel->clear();
 }
 
-void ZyrModuleTxExplorer::onHistoryDataChanged(const QString& walletName, const ZyrTxHistoryList& history)
+void ZyrModuleTxExplorer::onHistoryRecordsChanged(const QString& walletName, const ZyrTxHistoryList& records)
 {
-    Q_UNUSED(history);  // rebuilt from the cache with the queue
     if (walletName != currentWallet())
         return;
-    updateModel(walletName);
+    updateModelWith(walletName, records);
     setStatusInit(true);
     emit updateHistoryModel();
 }
@@ -246,8 +248,7 @@ void ZyrModuleTxExplorer::onNewTransactionsFound(const QString& walletName, cons
     qDebug().noquote() << QStringLiteral("[ZyrModuleTxExplorer] New transactions found: wallet=%1, address=%2, count=%3")
                               .arg(walletName, address)
                               .arg(newCount);
-    if (walletName == currentWallet())
-        updateModel(walletName);
+    // The new records themselves follow at once in historyRecordsChanged.
 }
 
 void ZyrModuleTxExplorer::slotUpdateData()

@@ -67,10 +67,16 @@ public:
 
     // --- assembly (zyr_tx_history_assembly.cpp)
     void updateModel(const QString& walletName);
+    // A refresh: only the records the cache added or changed, folded into the rows shown at
+    // their place in the row order (queue rows they duplicate go); on an empty list the whole
+    // list is built with updateModel.
+    void updateModelWith(const QString& walletName, const ZyrTxHistoryList& records);
     void updateHistoryByQueue(ZyrTxHistoryList& rows, const QString& walletName);
     static ZyrTxHistoryItem getItemFromValue(const QJsonObject& object);
     // Pending rows (newest first), then Queued rows by queue position, then the rest newest first.
     static void sortRows(ZyrTxHistoryList& rows);
+    // The row order of sortRows: true when a goes before b.
+    static bool rowBefore(const ZyrTxHistoryItem& a, const ZyrTxHistoryItem& b);
     void executeUpdateHistory();
     QString getNewLastNetwork();
     ZyrTxHistoryList getFullList(const QString& walletName) const;
@@ -91,7 +97,7 @@ protected slots:
 
 private slots:
     void slotUpdateData() override;
-    void onHistoryDataChanged(const QString& walletName, const ZyrTxHistoryList& history);
+    void onHistoryRecordsChanged(const QString& walletName, const ZyrTxHistoryList& records);
     void onNewTransactionsFound(const QString& walletName, const QString& address, int newCount);
     void walletInfoChangedSlot(const QString& walletName, const QString& networkName);
     void deleteNetworksSlot(const QStringList& list);

@@ -64,6 +64,48 @@ void ZyrModuleTxExplorer::sortRows(ZyrTxHistoryList& rows)
     std::sort(rows.begin(), rows.end(), s_before);
 }
 
+bool ZyrModuleTxExplorer::rowBefore(const ZyrTxHistoryItem& a, const ZyrTxHistoryItem& b)
+{
+    return s_before(a, b);
+}
+
+void ZyrModuleTxExplorer::updateModelWith(const QString& walletName, const ZyrTxHistoryList& records)
+{
+    if (m_historyModel->size() == 0) {
+        updateModel(walletName);
+        return;
+    }
+    // As updateModel would show them: a queue row whose hash a record now carries goes, and
+    // so does a record of an operation removed from the queue that still reads PROCESSING.
+    QSet<QString> removed;
+    ZyrWalletsManager* wallets = getWalletManager();
+    const ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
+    if (wallets && queue)
+        if (const auto table = wallets->snapshot())
+            removed = s_removedHashes(queue, *table);
+    const auto drop = [&removed](const ZyrTxHistoryItem& row) {
+        if (!row.queue_hash.isEmpty()) {
+            if (row.tx_hash.isEmpty() || row.tx_hash == kUnknownHash)
+                return false;
+            qDebug() << "[ZyrModuleTxExplorer] Skipping duplicate tx from queue:" << row.tx_hash;
+            return true;
+        }
+        return row.tx_status == QLatin1String("PROCESSING") && row.status != kPending && removed.contains(row.tx_hash);
+    };
+    if (m_isLoadingMore) {
+        // A page of older history only adds rows, as updateModel does then.
+        ZyrTxHistoryList rows = records;
+        rows.removeIf(drop);
+        sortRows(rows);
+        m_historyModel->mergeHistoryItems(rows);
+    } else {
+        m_historyModel->mergeOrdered(records, s_before, drop);
+    }
+    m_historyProxyModel->forceInvalidate();
+    if (m_historyCacheManager->hasCachedData(walletName) || m_historyProxyModel->getNetworkFiltr() == QLatin1String("All"))
+        setDataIsLoad(true);
+}
+
 void ZyrModuleTxExplorer::updateModel(const QString& walletName)
 {
     ZyrTxHistoryList rows = m_historyCacheManager->getFullHistory(walletName);

@@ -1,6 +1,10 @@
 #include "app/ui/transactions/zyr_tx_history_model.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 ZyrTxHistoryModel::ZyrTxHistoryModel(QObject* parent) : ZyrGenericModel<ZyrTxHistoryItem>(parent) {}
 
@@ -37,6 +41,79 @@ void ZyrTxHistoryModel::mergeHistoryItems(const ZyrTxHistoryList& items)
         ++inserted;
     }
     if (inserted || updated) {
+        emit sizeChanged();
+        emit sigSizeChanged(size());
+    }
+}
+
+void ZyrTxHistoryModel::mergeOrdered(const ZyrTxHistoryList& items, RowOrder before, const Drop& drop)
+{
+    QSet<QString> hashes;
+    for (const ZyrTxHistoryItem& x : items)
+        if (!x.tx_hash.isEmpty())
+            hashes.insert(x.tx_hash);
+    if (hashes.isEmpty())
+        return;
+
+    // One pass over the rows: the rows to remove and the rows of the records.
+    std::vector<int> matched(static_cast<size_t>(items.size()), -1);
+    std::vector<int> gone;
+    for (int r = 0; r < size(); ++r) {
+        const ZyrTxHistoryItem& row = at(r);
+        if (!hashes.contains(row.tx_hash))
+            continue;
+        if (drop && drop(row)) {
+            gone.push_back(r);
+            continue;
+        }
+        for (int j = 0; j < items.size(); ++j)
+            if (matched[static_cast<size_t>(j)] < 0 && items.at(j) == row) {
+                matched[static_cast<size_t>(j)] = r;
+                break;
+            }
+    }
+    ZyrTxHistoryList toInsert;
+    int updated = 0;
+    for (int j = 0; j < items.size(); ++j) {
+        const ZyrTxHistoryItem& x = items.at(j);
+        if (x.tx_hash.isEmpty())
+            continue;
+        const int r = matched[static_cast<size_t>(j)];
+        if (drop && drop(x)) {
+            if (r >= 0)
+                gone.push_back(r);
+            continue;
+        }
+        if (r < 0) {
+            toInsert.append(x);
+            continue;
+        }
+        const bool fits = (r == 0 || !before(x, at(r - 1))) && (r + 1 == size() || !before(at(r + 1), x));
+        if (fits) {
+            set(r, x);
+            ++updated;
+        } else {
+            gone.push_back(r);
+            toInsert.append(x);
+        }
+    }
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        remove(*it);
+    for (const ZyrTxHistoryItem& x : std::as_const(toInsert)) {
+        int lo = 0;
+        int hi = size();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (before(x, at(mid)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        insert(lo, x);
+    }
+    if (!gone.empty() || !toInsert.isEmpty() || updated) {
         emit sizeChanged();
         emit sigSizeChanged(size());
     }

@@ -63,6 +63,7 @@ TEST_F(HistoryCacheFakeNode, RefreshThenLoadMoreByPages)
 {
     QSignalSpy found(&cache, &Cache::newTransactionsFound);
     QSignalSpy changed(&cache, &Cache::historyDataChanged);
+    QSignalSpy records(&cache, &Cache::historyRecordsChanged);
     QSignalSpy completed(&cache, &Cache::historyUpdateCompleted);
     cache.requestUpdate();
     EXPECT_TRUE(cache.isRequestInFlight());
@@ -84,6 +85,12 @@ TEST_F(HistoryCacheFakeNode, RefreshThenLoadMoreByPages)
     EXPECT_EQ(all.first().tx_hash, "0xA000");  // newest first across both addresses
     EXPECT_EQ(all.at(1).tx_hash, "0xB000");
     EXPECT_EQ(all.first().wallet_name, "alpha");
+    // Beside it, only the records each reply brought.
+    ASSERT_EQ(records.count(), 2);
+    EXPECT_EQ(records.at(0).at(1).value<ZyrTxHistoryList>().size(), 15);
+    const ZyrTxHistoryList fromB = records.at(1).at(1).value<ZyrTxHistoryList>();
+    ASSERT_EQ(fromB.size(), 3);
+    EXPECT_EQ(fromB.first().tx_hash, "0xB000");
     EXPECT_TRUE(cache.hasMoreData("alpha"));
 
     node.clear();

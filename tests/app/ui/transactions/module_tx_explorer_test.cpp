@@ -5,6 +5,7 @@
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "tests/app/ui/transactions/history_module_fixture.h"
 
+#include <QJsonArray>
 #include <QQmlContext>
 #include <QSignalSpy>
 
@@ -72,6 +73,40 @@ TEST_F(ModuleTxExplorer, CacheAndQueueRowsInOneOrder)
     queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
     EXPECT_EQ(module->historyModel()->size(), 25);
     EXPECT_FALSE(rows().contains("0xBEEF01"));
+}
+
+TEST_F(ModuleTxExplorer, RefreshFoldsInOnlyTheNewRecordsBelowTheQueue)
+{
+    queueOp("addrA", "qa0", "0xBEEF01");
+    queueOp("addrA", "qa1");
+    setWallets();
+    emit host->initDone();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 20; }))
+        << rows().join(",").toStdString();
+
+    // One newer record on the node, newer than the queue rows too: it goes in below them,
+    // alone; no other row is touched (a whole rebuild would set every row).
+    QJsonArray history = HistoryTest::nodeHistory("N", 1, 1750000000 + 3600);
+    for (const QJsonValue& v : HistoryTest::nodeHistory("A", 20))
+        history.append(v);
+    node.setHistory("addrA", history);
+    QSignalSpy inserted(module->historyModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(module->historyModel(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(module->historyModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(module->historyModel(), &QAbstractItemModel::modelReset);
+    module->updateHistory();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 21; }));
+    EXPECT_EQ(rows().mid(0, 4), (QStringList{"0xBEEF01", "UNKNOWN", "0xN000", "0xA000"}));
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(reset.count(), 0);
+
+    // Both networks deleted: nothing cached is left, so the list empties at once (a later
+    // refresh would only add rows).
+    emit hub->deleteNetworksSignal({"Dunmoor", "Pravon"});
+    EXPECT_FALSE(module->cacheManager()->hasCachedData("alpha"));
+    EXPECT_EQ(module->historyModel()->size(), 0);
 }
 
 TEST_F(ModuleTxExplorer, LastWalletDeletedEmptiesTheList)

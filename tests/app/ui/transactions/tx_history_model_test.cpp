@@ -133,3 +133,52 @@ TEST(TxHistoryModel, MergeIntoRowsWithoutHashes)
 }
 
 }  // namespace
+
+// A refresh folds only the changed records into ordered rows: Pending rows first, then the
+// rest newest first (the shape of the assembly's order).
+bool s_pendingThenNewest(const ZyrTxHistoryItem& a, const ZyrTxHistoryItem& b)
+{
+    const bool ap = a.status == "Pending", bp = b.status == "Pending";
+    if (ap != bp)
+        return ap;
+    return a.date_to_secs > b.date_to_secs;
+}
+
+TEST(TxHistoryModel, MergeOrderedPlacesReplacesMovesAndDrops)
+{
+    ZyrTxHistoryModel model;
+    ZyrTxHistoryItem queued = s_row("0xC3", 150, "Pending");
+    queued.queue_hash = "q1";
+    model.setItems({s_row("0xP1", 50, "Pending"), queued, s_row("0xA1", 300), s_row("0xA2", 200), s_row("0xA3", 100)});
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy sizes(&model, &ZyrTxHistoryModel::sigSizeChanged);
+    const auto dropQueueDuplicates = [](const ZyrTxHistoryItem& row) { return !row.queue_hash.isEmpty(); };
+
+    // Newer than every dated row but not Pending: below the Pending rows, above 0xA1; one of
+    // the same time as 0xA2 goes after it; the record of the queued hash takes its row's place.
+    model.mergeOrdered({s_row("0xN1", 400), s_row("0xN2", 200), s_row("0xC3", 150), s_row("", 10), s_row("0xA3", 100)},
+                       s_pendingThenNewest, dropQueueDuplicates);
+    EXPECT_EQ(s_hashes(model), (QStringList{"0xP1", "0xN1", "0xA1", "0xA2", "0xN2", "0xC3", "0xA3"}));
+    EXPECT_TRUE(model.at(5).queue_hash.isEmpty());
+    EXPECT_EQ(inserted.count(), 3);
+    EXPECT_EQ(changed.count(), 1);  // 0xA3 set in place
+    EXPECT_EQ(reset.count(), 0);
+    ASSERT_EQ(sizes.count(), 1);
+    EXPECT_EQ(sizes.first().at(0).toInt(), 7);
+
+    // A changed status that moves a row out of its group: removed and put in again; one that
+    // keeps it in place: replaced; a dropped record takes its row away.
+    model.mergeOrdered({s_row("0xA2", 200, "Pending"), s_row("0xA1", 300, "Sent", "DECLINED"),
+                        s_row("0xN1", 400, "Sent", "PROCESSING")},
+                       s_pendingThenNewest, [](const ZyrTxHistoryItem& r) { return r.tx_status == "PROCESSING"; });
+    EXPECT_EQ(s_hashes(model), (QStringList{"0xA2", "0xP1", "0xA1", "0xN2", "0xC3", "0xA3"}));
+    EXPECT_EQ(model.at(2).tx_status, "DECLINED");
+    EXPECT_EQ(reset.count(), 0);
+
+    // Nothing that changes anything: no signal.
+    sizes.clear();
+    model.mergeOrdered({s_row("", 10)}, s_pendingThenNewest);
+    EXPECT_EQ(sizes.count(), 0);
+}

@@ -1849,3 +1849,46 @@ TEST(ShellWindowTest, ExchangePageOpensThroughThePageLoaderAndStopsItsModuleOnLe
     ASSERT_TRUE(s_wait([]() { return s_item("exchangeTab") == nullptr; }));
     EXPECT_FALSE(dex->property("statusProcessing").toBool());
 }
+
+// --- The VPN client and service screens are kept but unreachable: no menu row of either
+// layout names them, and the desktop page loader has no page for them.
+TEST(ShellWindowTest, VpnScreensStayOutOfTheMenuInBothLayouts)
+{
+    const auto rowsOf = [](const QVariant& v) {
+        return v.canConvert<QJSValue>() ? v.value<QJSValue>().toVariant().toList() : v.toList();
+    };
+    const auto namesVpn = [](const QVariantList& rows) {
+        for (const QVariant& r : rows) {
+            const QVariantMap row = r.toMap();
+            if (row.value("tag").toString().contains("vpn", Qt::CaseInsensitive) ||
+                row.value("name").toString().contains("vpn", Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    s_shell();
+    QQuickItem* main = s_waitLayout("horizontalMainWindow");
+    ASSERT_TRUE(main);
+    s_closeShellPopups();
+    QVariant rows;
+    ASSERT_TRUE(QMetaObject::invokeMethod(main, "tabRows", Q_RETURN_ARG(QVariant, rows)));
+    const QVariantList desktop = rowsOf(rows);
+    ASSERT_GT(desktop.size(), 5);
+    EXPECT_FALSE(namesVpn(desktop));
+    for (const char* tag : {"VPN", "VPN Client", "VPN Service", "VPNClient", "VPNService"}) {
+        QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QVariant(QString::fromLatin1(tag))));
+        QCoreApplication::processEvents();
+        QObject* page = s_find(QStringLiteral("pageContent_") + QString::fromLatin1(tag));
+        EXPECT_TRUE(!page || page->property("source").toUrl().isEmpty()) << tag;
+    }
+    ASSERT_TRUE(QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QVariant(QStringLiteral("Wallet")))));
+
+    s_gui()->setGuiMode("vertical");
+    QQuickItem* compact = s_waitLayout("verticalMainWindow");
+    ASSERT_TRUE(compact);
+    const QVariantList phone = rowsOf(compact->property("tabs"));
+    ASSERT_EQ(phone.size(), 4);
+    EXPECT_FALSE(namesVpn(phone));
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+}

@@ -40,6 +40,12 @@ QString s_q(const std::string& s)
     return QString::fromStdString(s);
 }
 
+// An answer's error for the log: a text as it is, anything else as its compact JSON.
+QString s_errorText(const ZyrJsonValue& error)
+{
+    return s_q(error.isString() ? error.toString() : ZyrJsonDocument(error).toJson(false));
+}
+
 }  // namespace
 
 // --- lifecycle -----------------------------------------------------------------------------
@@ -581,7 +587,7 @@ void ZyrTransactionQueueController::createTransactionRespond(const QVariant& rcv
 {
     const ZyrJsonObject answer = s_answerObject(rcvData);
     if (answer.contains("error"))
-        qDebug() << "[Queue]" << "Transaction error:" << s_q(answer.value("error").toString());
+        qDebug().noquote() << "[Queue]" << "Transaction error:" << s_errorText(answer.value("error"));
     const QString wallet = s_q(op.walletAddress);
     if (wallet.isEmpty()) {
         qWarning() << "[Queue]" << "walletAddress is empty in operation context, queueHash:" << s_q(op.queueHash);
@@ -616,7 +622,7 @@ void ZyrTransactionQueueController::createTransactionRespond(const QVariant& rcv
 {
     const ZyrJsonObject answer = s_answerObject(rcvData);
     if (answer.contains("error"))
-        qDebug() << "[Queue]" << "Transaction error:" << s_q(answer.value("error").toString());
+        qDebug().noquote() << "[Queue]" << "Transaction error:" << s_errorText(answer.value("error"));
     const ZyrJsonObject result = answer.value("result").toObject();
     const QString wallet = s_q(result.value("wallet_address").toString());
     if (wallet.isEmpty()) {

@@ -184,18 +184,36 @@ void ZyrModuleWallet::sendTx(const QVariantMap& args)
     };
     ZyrCommandClient::run(QStringLiteral("ZyrTxCreate"), params, this, [this](const ZyrCommandResult& r) {
         QJsonObject reply;
-        if (r.ok && r.data.isObject())
+        if (!r.ok) {
+            // A transfer that was not created reaches the screens as a failure with its reason.
+            reply.insert("error", r.message.isEmpty() ? tr("Transfer error") : r.message);
+            reply.insert("errorCode", r.errorCode);
+        } else if (r.data.isObject()) {
             reply.insert("result", QJsonDocument::fromJson(
                                        QByteArray::fromStdString(ZyrJsonDocument(r.data).toJson()))
                                        .object());
+        }
         rcvCreateTx(QJsonDocument(reply).toJson(QJsonDocument::Compact));
     });
 }
 
 void ZyrModuleWallet::rcvCreateTx(const QVariant& reply)
 {
-    const QJsonObject result =
-        QJsonDocument::fromJson(reply.toByteArray()).object().value(QStringLiteral("result")).toObject();
+    const QJsonObject answer = QJsonDocument::fromJson(reply.toByteArray()).object();
+    const QJsonValue error = answer.value(QStringLiteral("error"));
+    if (!error.isUndefined() && !error.isNull()) {
+        // The reason as text: a text error as it is, an object's "message", else its JSON.
+        QString message = error.isString() ? error.toString() : error.toObject().value(QStringLiteral("message")).toString();
+        if (message.isEmpty() && (error.isObject() || error.isArray()))
+            message = QString::fromUtf8(error.isObject() ? QJsonDocument(error.toObject()).toJson(QJsonDocument::Compact)
+                                                         : QJsonDocument(error.toArray()).toJson(QJsonDocument::Compact));
+        if (message.isEmpty())
+            message = tr("Transfer error");
+        const int code = answer.value(QStringLiteral("errorCode")).toInt();
+        emit sigTxCreate(QVariantMap{{"error", code != 0 ? code : 1}, {"success", false}, {"message", message}});
+        return;
+    }
+    const QJsonObject result = answer.value(QStringLiteral("result")).toObject();
     if (result.contains(QStringLiteral("number_error")) && result.value(QStringLiteral("number_error")).toInt() == 1)
         return;
     emit sigTxCreate(result.toVariantMap());

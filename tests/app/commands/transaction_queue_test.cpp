@@ -594,6 +594,36 @@ TEST_F(QueueTest, TransactionAnswersWithoutOrWithBadHash)
     }
 }
 
+namespace {
+
+QStringList s_queueLog;
+
+void s_catchQueueLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    s_queueLog.append(message);
+}
+
+}  // namespace
+
+TEST_F(QueueTest, ErrorsOfAnyShapeReachTheLogAsText)
+{
+    const char* const answers[] = {R"({"error":"node refused"})", R"({"error":{"code":-3,"message":"no funds"}})"};
+    const char* const logged[] = {"node refused", R"({"code":-3,"message":"no funds"})"};
+    s_queueLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&s_catchQueueLog);
+    for (int i = 0; i < 2; ++i) {
+        const QString wallet = "E" + QString::number(i);
+        ASSERT_TRUE(queue->addOperation(op(wallet.toStdString(), "0xQ"), false));
+        queue->startHead(wallet, nullptr);
+        last().answer(walletInfo(wallet.toStdString(), R"([{"tokenName":"ZYR","balance":"9.0"}])"));
+        last().answer(QByteArray(answers[i]));
+    }
+    qInstallMessageHandler(previous);
+    for (const char* text : logged)
+        EXPECT_TRUE(s_queueLog.filter("Transaction error:").filter(text).size() == 1)
+            << text << "\n" << s_queueLog.join('\n').toStdString();
+}
+
 TEST_F(QueueTest, AddOperationRefusesMissingWalletAndMalformedHash)
 {
     QSignalSpy updated(queue, &Queue::queueUpdated);

@@ -186,7 +186,37 @@ TEST(WalletTransfer, RepliesReachTheScreens)
     EXPECT_TRUE(replies.last().at(0).toMap().value("toQueue").toBool());
     f.module->rcvCreateTx(QByteArray(R"({"result":{"number_error":1}})"));
     EXPECT_EQ(replies.count(), 1) << "dropped silently";
-    f.module->rcvCreateTx(QByteArray(R"({"error":"refused"})"));
-    ASSERT_EQ(replies.count(), 2);
-    EXPECT_TRUE(replies.last().at(0).toMap().isEmpty());
+    // A failed creation is a failure with the reason, never an empty (sent) answer.
+    struct Case {
+        const char* reply;
+        const char* message;
+    };
+    const Case failures[] = {
+        {R"({"error":"refused"})", "refused"},
+        {R"({"error":{"message":"Not enough funds","code":-3}})", "Not enough funds"},
+        {R"({"error":{"code":-3}})", R"({"code":-3})"},
+    };
+    for (const Case& c : failures) {
+        f.module->rcvCreateTx(QByteArray(c.reply));
+        const QVariantMap answer = replies.last().at(0).toMap();
+        EXPECT_NE(answer.value("error").toInt(), 0) << c.reply;
+        EXPECT_FALSE(answer.value("success").toBool()) << c.reply;
+        EXPECT_EQ(answer.value("message").toString(), c.message) << c.reply;
+    }
+    EXPECT_EQ(replies.count(), 4);
+}
+
+TEST(WalletTransfer, RefusedCreationReachesTheScreensAsAFailure)
+{
+    TxFixture f;
+    f.hold({s_token("ZORB", "5.06")});
+    f.transport.refuse = true;
+    QSignalSpy replies(f.module, &ZyrModuleWallet::sigTxCreate);
+    f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA"}, {"amount", "1"},
+                      {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
+    ASSERT_EQ(replies.count(), 1);
+    const QVariantMap answer = replies.last().at(0).toMap();
+    EXPECT_EQ(answer.value("error").toInt(), 7);
+    EXPECT_FALSE(answer.value("success").toBool());
+    EXPECT_EQ(answer.value("message").toString(), "refused");
 }

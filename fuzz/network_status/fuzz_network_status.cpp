@@ -3,7 +3,8 @@
 //  0  a notification document as the notify controller hands it over: a "NetList" array,
 //     a "NetsInfo" object of status objects, or a "NetInfo" status object; every record has
 //     its name, a whole-number sync percent from 0 to 100, and link counts never left
-//     empty when "links" is missing;
+//     empty when "links" is missing, and "ONLINE" shown only for the online state or for a
+//     node's own "ONLINE" text;
 //  1  the network-list answer: a failure has no names;
 //  2  the network-state answer: one record per element, and a network the online memory
 //     still holds was last shown online.
@@ -63,7 +64,10 @@ void notification(const QByteArray& text)
     const QString name = net.isString() ? net.toString() : QString();
     const NetworkInfo info = readLocalStatus(name, object, online);
     checkRecord(info, name, object);
-    if (info.displayNetworkState == QLatin1String("ONLINE") && info.networkState != QLatin1String(kOnline))
+    // "ONLINE" is shown for the online state, or for a node that sent that very text (an
+    // unknown state is shown as the node wrote it).
+    if (info.displayNetworkState == QLatin1String("ONLINE") && info.networkState != QLatin1String(kOnline) &&
+        info.networkState != QLatin1String("ONLINE"))
         check(false, "online shown for another state");
 }
 

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Splits one test executable's sources into unity groups.
+
+Usage: unity_groups.py BATCH FILE...   prints "GROUP FILE" lines (GROUP -1: built alone).
+
+Files of one group are compiled as one unit, so names private to a file (an unnamed
+namespace, a static function, a macro, a file-scope alias) must not repeat within a group.
+The scan below reads such names at file scope; two files sharing one never meet in a group.
+A file that starts with the line "// unity: alone" is always built on its own.
+"""
+import os
+import re
+import sys
+
+_BLOCK_COMMENT = re.compile(r'/\*.*?\*/', re.S)
+_LINE_COMMENT = re.compile(r'//.*')
+_STRING = re.compile(r'"(?:\\.|[^"\\\n])*"')
+_TYPE = re.compile(r'^(?:template\s*<[^>]*>\s*)?(?:struct|class|union|enum(?:\s+class)?)\s+(\w+)')
+_ALIAS = re.compile(r'^using\s+(\w+)\s*=')
+_MACRO = re.compile(r'^\s*#\s*define\s+(\w+)')
+_DECL = re.compile(r'^(?:(?:static|inline|constexpr|const|thread_local|extern)\s+)*'
+                   r'[\w:<>,\*&\s]+?[\s\*&](\w+)\s*(?:\(|=|\{|\[|;)')
+_MORE = re.compile(r',\s*(\w+)\s*[={;,]')
+_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+_KEYWORDS = {'TEST', 'TEST_F', 'TEST_P', 'INSTANTIATE_TEST_SUITE_P', 'TYPED_TEST',
+             'main', 'Q_OBJECT', 'namespace', 'return'}
+
+
+def private_names(path):
+    raw = open(path, encoding='utf-8', errors='replace').read()
+    if raw.startswith('// unity: alone'):
+        return None
+    text = _LINE_COMMENT.sub('', _BLOCK_COMMENT.sub('', _STRING.sub('""', raw)))
+    names = set()
+    for line in text.split('\n'):
+        m = _MACRO.match(line)
+        if m:
+            names.add('#' + m.group(1))
+            continue
+        # File scope: not indented, not a closing brace or directive.
+        if not line or line[0] in ' \t}#' or line.startswith('using namespace'):
+            continue
+        for rx in (_TYPE, _ALIAS, _DECL):
+            m = rx.match(line)
+            if m:
+                if m.group(1) not in _KEYWORDS:
+                    names.add(m.group(1))
+                # "constexpr int a = 1, b{2};" declares b too.
+                names.update(_MORE.findall(line))
+                break
+    return names
+
+
+def header_names(path, roots):
+    """Names declared at file scope by the project headers PATH includes."""
+    names = set()
+    text = open(path, encoding='utf-8', errors='replace').read()
+    for inc in _INCLUDE.findall(text):
+        for root in [os.path.dirname(path)] + roots:
+            candidate = os.path.join(root, inc)
+            if os.path.isfile(candidate):
+                names |= private_names(candidate) or set()
+                break
+    return names
+
+
+def main():
+    batch = int(sys.argv[1])
+    roots = [r for r in os.environ.get('ZYR_UNITY_INCLUDE_ROOTS', '').split(os.pathsep) if r]
+    groups = []  # [(own names, header names, files)]
+    for path in sys.argv[2:]:
+        own = private_names(path)
+        if own is None:
+            print(-1, path)
+            continue
+        # A name a file defines must not meet the same name from another file, nor from a
+        # header another file includes; two files including one header is fine.
+        headers = header_names(path, roots)
+        for index, (taken, taken_headers, files) in enumerate(groups):
+            if len(files) < batch and not (taken & own) and not (taken & headers) \
+                    and not (taken_headers & own):
+                taken |= own
+                taken_headers |= headers
+                files.append(path)
+                print(index, path)
+                break
+        else:
+            groups.append((set(own), set(headers), [path]))
+            print(len(groups) - 1, path)
+
+
+if __name__ == '__main__':
+    main()

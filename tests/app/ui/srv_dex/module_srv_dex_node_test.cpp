@@ -3,6 +3,7 @@
 // answers back, in order, as the dispatcher would on a later turn of the event loop. Timers
 // tick and single shots fire on the test's word, on a fixed clock.
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/dexchart/zyr_candle_engine.h"
 #include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
@@ -10,6 +11,7 @@
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
 #include "app/ui/srv_dex/zyr_srv_dex_pairs_worker.h"
 #include "app/ui/srv_dex/zyr_srv_dex_replies.h"
+#include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/app/commands/network/network_test_util.h"
 #include "tests/app/ui/srv_dex/srv_dex_queue_util.h"
 #include "tests/app/ui/srv_dex/srv_dex_test_host.h"
@@ -296,6 +298,33 @@ TEST_F(ModuleSrvDexOnNode, NodeLossClearsEvenWhileInactiveAndItsReturnStartsNoth
     module->onNodeConnectionChanged(true);
     EXPECT_TRUE(module->orderBookTimer()->isActive());
     EXPECT_TRUE(fresh().empty());
+}
+
+// The module hears of the node link through the data manager's isConnectedChanged.
+TEST_F(ModuleSrvDexOnNode, TheDataManagersLinkReportsReachTheModule)
+{
+    struct Services : ZyrServiceControllerBase {
+        ZyrDataManager* getDataManager() override { return &hub; }
+        ZyrNotifyController* getNotifyController() override { return nullptr; }
+        void requestToService(const QString&, const QVariant&) override {}
+        ZyrDataManager hub;
+    } services;
+    SrvDexTestHost linked(nullptr, &services);
+    ZyrModuleSrvDex dex(&linked);
+    dex.setScheduler(shots.scheduler());
+    dex.setNetworkFilter("Dunmoor");
+    pump();
+    ASSERT_EQ(dex.displayText(), "ZORB/QAV");
+    dex.setStatusProcessing(true);
+    pump();
+    QSignalSpy cleared(&dex, &ZyrModuleSrvDex::allDataCleared);
+    emit services.hub.isConnectedChanged(false);
+    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_FALSE(dex.orderBookTimer()->isActive());
+    EXPECT_EQ(dex.baseToken(), "");
+    emit services.hub.isConnectedChanged(true);
+    EXPECT_TRUE(dex.orderBookTimer()->isActive());
+    dex.setStatusProcessing(false);
 }
 
 TEST_F(ModuleSrvDexOnNode, CurrentPriceIsTheEnginesLastCloseElseTheWorkersText)

@@ -1,5 +1,5 @@
-// The modules controller as the DEX module's tests give it: no services, and the QML engine
-// only where a test publishes the module to a page. SrvDexShots holds the module's single
+// The modules controller as the DEX module's tests give it: services only where a test
+// gives them, and the QML engine only where a test publishes the module to a page. SrvDexShots holds the module's single
 // shots until the test fires them.
 #pragma once
 
@@ -11,13 +11,17 @@
 
 class SrvDexTestHost : public ZyrModuleHost {
 public:
-    explicit SrvDexTestHost(QQmlApplicationEngine* engine = nullptr) : m_engine(engine) {}
-    ZyrServiceControllerBase* services() const override { return nullptr; }
+    explicit SrvDexTestHost(QQmlApplicationEngine* engine = nullptr, ZyrServiceControllerBase* services = nullptr)
+        : m_engine(engine), m_services(services)
+    {
+    }
+    ZyrServiceControllerBase* services() const override { return m_services; }
     QQmlApplicationEngine* engine() const override { return m_engine; }
     int getCountRestart() const override { return 0; }
 
 private:
     QQmlApplicationEngine* m_engine;
+    ZyrServiceControllerBase* m_services;
 };
 
 // Single shots wait here, by their delay, until the test fires those of one delay.

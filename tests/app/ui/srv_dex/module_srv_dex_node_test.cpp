@@ -506,6 +506,17 @@ TEST_F(ModuleSrvDexOnNode, QueriesThatNeverAnswerDoNotHoldTheirFlags)
     EXPECT_EQ(details.count(), 0);
     pump();
     EXPECT_EQ(details.count(), 1);
+
+    // Refused by the dispatcher: reported as an empty list, and the hash may be asked again.
+    module->requestOrderDetails("0xB2");
+    held.front().refuse(-32602, "Invalid params");
+    ASSERT_EQ(details.count(), 2);
+    EXPECT_EQ(details.last().at(0).toString(), "0xB2");
+    EXPECT_TRUE(details.last().at(1).toList().isEmpty());
+    held.clear();
+    mark();
+    module->requestOrderDetails("0xB2");
+    EXPECT_EQ(fresh(), Lines{"srv_dex history -net Dunmoor -order 0xB2 -view events"});
 }
 
 // --- pending orders: the queue and the node's list of the wallet's orders ------------------------

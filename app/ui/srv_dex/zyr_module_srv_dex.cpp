@@ -691,27 +691,33 @@ void ZyrModuleSrvDex::requestOrderDetails(const QString& orderHash)
         qWarning() << "[ZyrModuleSrvDex] requestOrderDetails: no network selected";
         return;
     }
-    // One request per order hash; each reply is reported under the hash it was asked for.
-    if (m_pendingDetailsHashes.contains(orderHash))
+    // One request per order hash; each reply is reported under the hash it was asked for,
+    // and only while that request is the one awaited for the hash (not after its time-out).
+    if (m_pendingDetails.contains(orderHash))
         return;
-    m_pendingDetailsHashes.insert(orderHash);
+    const quint64 request = ++m_detailsRequests;
+    m_pendingDetails.insert(orderHash, request);
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
                              {QStringLiteral("network"), network()},
                              {QStringLiteral("order"), orderHash},
                              {QStringLiteral("view"), QStringLiteral("events")}};
-    runUI(kHistoryCommand, params, [this, orderHash](const QVariant& reply) { onOrderDetailsReply(orderHash, reply); });
-    schedule(kReplyTimeoutMs, [this, orderHash] {
-        if (m_pendingDetailsHashes.remove(orderHash))
-            qWarning() << "[ZyrModuleSrvDex] Order details got no reply in time:" << orderHash;
+    runUI(kHistoryCommand, params,
+          [this, orderHash, request](const QVariant& reply) { onOrderDetailsReply(orderHash, request, reply); });
+    schedule(kReplyTimeoutMs, [this, orderHash, request] {
+        if (m_pendingDetails.value(orderHash) != request)
+            return;
+        m_pendingDetails.remove(orderHash);
+        qWarning() << "[ZyrModuleSrvDex] Order details got no reply in time:" << orderHash;
     });
 }
 
-void ZyrModuleSrvDex::onOrderDetailsReply(const QString& hash, const QVariant& rcvData)
+void ZyrModuleSrvDex::onOrderDetailsReply(const QString& hash, quint64 request, const QVariant& rcvData)
 {
-    if (!m_pendingDetailsHashes.remove(hash)) {
+    if (m_pendingDetails.value(hash) != request) {
         qWarning() << "[ZyrModuleSrvDex] onOrderDetailsResponse: no pending orderHash";
         return;
     }
+    m_pendingDetails.remove(hash);
     const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
     if (bytes.isEmpty()) {
         qWarning() << "[ZyrModuleSrvDex] onOrderDetailsResponse: empty response";

@@ -17,6 +17,7 @@
 #include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
@@ -297,7 +298,7 @@ private:
     bool hasCurrentPair() const;
     QVariantMap pairParams() const;
     void sendHistory(const QVariantMap& query, std::function<void(const QVariant&)> apply);
-    void onOrderDetailsReply(const QString& hash, const QVariant& rcvData);
+    void onOrderDetailsReply(const QString& hash, quint64 request, const QVariant& rcvData);
     struct TxReply;
     // Sends one order operation: false (and transactionError) when a required value is empty.
     bool sendTransaction(const char* operation, const QStringList& required, const QString& command,
@@ -323,7 +324,8 @@ private:
     QString m_tradeHistoryAddress;
     QString m_myOrdersAddress;
     QString m_migrationOwnerAddress;
-    QSet<QString> m_pendingDetailsHashes;
+    QHash<QString, quint64> m_pendingDetails;  // order hash -> number of the request awaited
+    quint64 m_detailsRequests = 0;
     QString m_pendingMatchesHash;
     QString m_dryRunTokenSell;
     QString m_dryRunTokenBuy;

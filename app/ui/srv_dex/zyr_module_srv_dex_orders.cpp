@@ -21,6 +21,20 @@
 
 namespace {
 
+// A reply as the debug log shows it: its first 512 bytes and its size, so an answer of any
+// size makes one short line.
+QString s_logExcerpt(const QVariant& reply)
+{
+    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(reply);
+    if (bytes.isEmpty())
+        return reply.isValid() ? QStringLiteral("(%1, no text)").arg(QLatin1String(reply.typeName()))
+                               : QStringLiteral("(none)");
+    constexpr qsizetype kShown = 512;
+    if (bytes.size() <= kShown)
+        return QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes.left(kShown)) + QStringLiteral("… (%1 bytes)").arg(bytes.size());
+}
+
 // How a reply slot turns "result" into the map of its success signal.
 enum class ResultRule { FirstOrObject, ObjectOnly, CancelAll, Migrate };
 
@@ -292,7 +306,7 @@ void ZyrModuleSrvDex::findMatches(const QString& orderHash, const QString& walle
 
 void ZyrModuleSrvDex::handleTransactionReply(const QVariant& rcvData, const TxReply& reply)
 {
-    qDebug().noquote() << "[ZyrModuleSrvDex]" << (QLatin1String(reply.slot) + QLatin1Char(':')) << rcvData;
+    qDebug().noquote() << "[ZyrModuleSrvDex]" << (QLatin1String(reply.slot) + QLatin1Char(':')) << s_logExcerpt(rcvData);
     const auto fail = [&](const QString& text) {
         emit transactionError(QLatin1String(reply.operation), text);
         if (reply.extraError)
@@ -419,7 +433,7 @@ void ZyrModuleSrvDex::onCancelXchangeOrderResponse(const QVariant& rcvData)
 
 void ZyrModuleSrvDex::onFindMatchesResponse(const QVariant& rcvData)
 {
-    qDebug().noquote() << "[ZyrModuleSrvDex] onFindMatchesResponse:" << rcvData;
+    qDebug().noquote() << "[ZyrModuleSrvDex] onFindMatchesResponse:" << s_logExcerpt(rcvData);
     const QString hash = m_pendingMatchesHash;
     m_pendingMatchesHash.clear();
     const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);

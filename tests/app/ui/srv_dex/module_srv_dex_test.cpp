@@ -15,6 +15,8 @@
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
 #include "app/ui/srv_dex/zyr_srv_dex_pairs_worker.h"
 #include "app/ui/srv_dex/zyr_srv_dex_replies.h"
+#include "tests/app/ui/srv_dex/srv_dex_queue_util.h"
+#include "tests/app/ui/srv_dex/srv_dex_test_host.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +36,7 @@
 
 namespace {
 
-class FakeHost : public ZyrModuleHost {
-public:
-    explicit FakeHost(QQmlApplicationEngine* engine = nullptr) : m_engine(engine) {}
-    ZyrServiceControllerBase* services() const override { return nullptr; }
-    QQmlApplicationEngine* engine() const override { return m_engine; }
-    int getCountRestart() const override { return 0; }
-
-private:
-    QQmlApplicationEngine* m_engine;
-};
+using FakeHost = SrvDexTestHost;
 
 struct Sent {
     QString command;
@@ -74,20 +67,7 @@ public:
     std::vector<Sent> sent;
 };
 
-// Single shots wait here until the test fires them, in the order of their delay.
-struct Shots {
-    std::multimap<int, std::function<void()>> pending;
-    void fire(int ms)
-    {
-        auto range = pending.equal_range(ms);
-        std::vector<std::function<void()>> tasks;
-        for (auto it = range.first; it != range.second; ++it)
-            tasks.push_back(it->second);
-        pending.erase(range.first, range.second);
-        for (auto& task : tasks)
-            task();
-    }
-};
+using Shots = SrvDexShots;
 
 qint64 s_now = 1'700'000'000;
 
@@ -381,57 +361,29 @@ TEST_F(ModuleSrvDex, PairsLoadingFlagClearedOnRefusalAndAfterTimeout)
 
 // --- pending order operations ----------------------------------------------------------------
 
-using Queue = ZyrTransactionQueueController;
-
-// The queue's requests go nowhere: operations stay where the test puts them.
-class IdleRunner : public ZyrQueueCommandRunner {
-public:
-    void dispatch(const QString&, const QVariantMap&, CommandExecution::IExecutionSession*, Answer) override {}
-    void run(const QString&, const ZyrJsonObject&, const CommandExecution::OperationContext&,
-             CommandExecution::IExecutionSession*, Answer) override
-    {
-    }
-};
-
 QByteArray s_myOrders(const QStringList& askHashes, const QStringList& bidHashes = {})
 {
-    QJsonArray orders;
-    for (const QString& h : askHashes)
-        orders.append(QJsonObject{{"side", "ASK"}, {"root", h}, {"price", "0.5"}, {"value_sell", "1.0"}, {"ts", 1700000000}});
-    for (const QString& h : bidHashes)
-        orders.append(QJsonObject{{"side", "BID"}, {"root", h}, {"price", "0.5"}, {"value_sell", "1.0"}, {"ts", 1700000000}});
-    return s_json(QJsonObject{{"result", QJsonArray{QJsonObject{{"orders", orders}}}}});
+    return srvDexMyOrdersJson(askHashes, bidHashes, 1700000000);
 }
 
 class ModuleSrvDexPending : public ModuleSrvDex {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        Queue::deleteTransactionController();
-        queue = Queue::getTransactionController();
-        queue->setCommandRunner(std::make_unique<IdleRunner>());
-        queue->setClock([] { return s_now; });
-        queue->setPathToSaves(dir.path(), true);
+        queued.start([] { return s_now; });
+        queue = queued.queue;
         ModuleSrvDex::SetUp();
         selectPair();
     }
     void TearDown() override
     {
         module.reset();
-        Queue::deleteTransactionController();
+        queued.stop();
     }
     void add(const std::string& command, const std::string& queueHash, CommandExecution::ParamMap params = {},
              const std::string& wallet = "addrW")
     {
-        CommandExecution::OperationContext op;
-        op.commandName = command;
-        op.walletAddress = wallet;
-        op.queueHash = queueHash;
-        op.createdAt = s_now;
-        op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
-        op.effectiveParams = std::move(params);
-        ASSERT_TRUE(queue->addOperation(op, true));
+        queued.add(command, queueHash, std::move(params), wallet);
     }
     // Asks for the wallet's orders and answers with the given list.
     void answerMyOrders(const QByteArray& reply)
@@ -442,9 +394,10 @@ protected:
     }
     QString status(const QString& key) const { return module->pendingOrderMap().value(key).status; }
 
-    QTemporaryDir dir;
-    Queue* queue = nullptr;
+    SrvDexTestQueue queued;
+    ZyrTransactionQueueController* queue = nullptr;
 };
+using Queue = ZyrTransactionQueueController;
 
 TEST_F(ModuleSrvDexPending, QueuedCreationThenRemovalDoneUntilConfirmedOrTimedOut)
 {
@@ -663,6 +616,10 @@ TEST(SrvDexReplies, OhlcArrayShapes)
         EXPECT_EQ(ZyrSrvDexReplies::extractOhlcArray(QVariant(QByteArray(c.json))).size(), c.count) << c.json;
     EXPECT_EQ(ZyrSrvDexReplies::extractOhlcArray(QVariant(QString(R"({"ohlc":[1,2]})"))).size(), 2);
     EXPECT_EQ(ZyrSrvDexReplies::extractOhlcArray(QVariant(QVariantMap{{"ohlc", QVariantList{1}}})).size(), 1);
+    // A well-formed candle array over the reply limit is refused, as bytes and as text.
+    const QByteArray big = "[1," + QByteArray(ZyrSrvDexReplies::kMaxReplyBytes, ' ') + "2]";
+    EXPECT_TRUE(ZyrSrvDexReplies::extractOhlcArray(QVariant(big)).isEmpty());
+    EXPECT_TRUE(ZyrSrvDexReplies::extractOhlcArray(QVariant(QString::fromLatin1(big))).isEmpty());
 }
 
 }  // namespace

@@ -183,6 +183,15 @@ TEST(WalletSeedWords, CopiedWordsLeaveTheClipboardAfterAMinuteOrAtTheEnd)
     EXPECT_TRUE(clipboard->text().isEmpty());
     EXPECT_FALSE(timer->isActive());
 
+    // Pasting the words this wallet copied (a restore right after the copy) still reads them;
+    // the paste ends their time on the clipboard.
+    seed.generateNewWords("");
+    const QStringList copied = seed.words();
+    seed.copyWordsToClipboard();
+    EXPECT_TRUE(seed.pasteClipboardWords());
+    EXPECT_EQ(seed.words(), copied);
+    EXPECT_TRUE(clipboard->text().isEmpty());
+
     // Something else the user copied meanwhile is left alone.
     seed.generateNewWords("");
     seed.copyWordsToClipboard();

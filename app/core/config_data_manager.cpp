@@ -40,6 +40,10 @@ ConfigDataManger::ConfigDataManger(const QString& filePath, QObject* parent)
 {
     keepOwnerOnly(filePath);
     settings = new QSettings(filePath, QSettings::IniFormat);
+    // Each save writes a temporary file beside it, syncs it to disk and renames it over the
+    // old one, so a crash mid-save leaves the former settings whole (the toolkit's default,
+    // kept explicit: no direct write into the file when the folder refuses a temporary file).
+    settings->setAtomicSyncRequired(true);
 }
 
 ConfigDataManger::~ConfigDataManger()

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -23,16 +24,17 @@ QVariantMap s_done(const QString& message)
     return {{QStringLiteral("success"), true}, {QStringLiteral("message"), message}};
 }
 
-// Copies through a temporary file beside `destination`, flushed and renamed over it.
+// Copies through a temporary file beside `destination`, written to disk and renamed over it,
+// so an existing file at `destination` stays whole until the new one is complete. The copy
+// is readable by its owner only: a wallet file holds keys.
 bool s_copyReplacing(const QString& source, const QString& destination)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QString temp = destination + QStringLiteral(".part");
-    QFile::remove(temp);
-    QFile out(temp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile out(destination);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     bool ok = true;
@@ -40,15 +42,7 @@ bool s_copyReplacing(const QString& source, const QString& destination)
         const QByteArray chunk = in.read(1 << 16);
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
     }
-    ok = ok && out.flush();
-    out.close();
-    if (ok) {
-        QFile::remove(destination);
-        ok = QFile::rename(temp, destination);
-    }
-    if (!ok)
-        QFile::remove(temp);
-    return ok;
+    return ok && out.commit();  // uncommitted, the temporary file is dropped
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "app/core/zyr_random_file.h"
 
+#include <QClipboard>
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QQmlContext>
@@ -83,10 +85,15 @@ void WalletHashManager::clearWords()
 
 bool WalletHashManager::pasteClipboardWords()
 {
+    // Read before clearing: clearing takes the words this object copied off the clipboard,
+    // and those may be the very words being pasted.
+    const QClipboard* clipboard =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    const QString text = clipboard ? clipboard->text() : QString();
     clearWords();
-    const bool ok = pasteWordsFromClipboard();
+    setWords(parseWords(text, maxWordsCount()));
     forceWordsModelUpdate();
-    return ok;
+    return true;
 }
 
 void WalletHashManager::generateNewFile(const QString& password)

@@ -163,6 +163,9 @@ ZyrWalletPopup {
         target: walletModule
         function onSigTxCreate(result) {
             if (result.error !== undefined && result.error !== 0) {
+                // This transfer's recipients are done with: a later transfer's success must
+                // not add them.
+                popup.sentRecipients = []
                 popup.notice(result.message ? String(result.message) : qsTr("Transfer error"), false)
                 return
             }

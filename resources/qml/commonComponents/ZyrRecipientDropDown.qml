@@ -15,6 +15,8 @@ ToolButton {
 
     objectName: "recipientDropDownButton"
     text: "▾"
+    // Light glyphs: the button and the list's row buttons sit on dark backgrounds.
+    palette.buttonText: "#c8cde0"
     enabled: contacts.length > 0
     ToolTip.visible: hovered
     ToolTip.text: qsTr("Address book")
@@ -78,6 +80,7 @@ ToolButton {
                 }
                 ToolButton {
                     objectName: "recipientEdit_" + index
+                    palette.buttonText: "#c8cde0"
                     text: row.editing ? "✓" : "✎"
                     ToolTip.visible: hovered
                     ToolTip.text: row.editing ? qsTr("Save name") : qsTr("Edit name")
@@ -89,6 +92,7 @@ ToolButton {
                 }
                 ToolButton {
                     objectName: "recipientDelete_" + index
+                    palette.buttonText: "#c8cde0"
                     text: "✕"
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Delete contact")

@@ -7,6 +7,7 @@
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_fee_manager.h"
 #include "qt_test_app.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,24 @@ TEST_F(WalletTableEnrichment, AWalletInTheTableIsCompleted)
     EXPECT_EQ(node.context.effectiveParams.at("wallet"), "nodew");
     EXPECT_FALSE(node.context.needsSign);
     EXPECT_EQ(node.context.walletPath, "");
+}
+
+TEST_F(WalletTableEnrichment, AWriteWithoutItsOwnFeeTakesItsNetworksMedianFromTheFeeManager)
+{
+    setTable();
+    EXPECT_EQ(prepare({{"network", "Dunmoor"}, {"wallet", "w1"}}).message, "Fee not found");
+    CommonWallet::FeeInfo& fee = m_data->getFeeManager()->getFee("Dunmoor");
+    fee.networkFee = {{"fee_mivanto", "10000000000000000"}, {"fee_addr", "FEEADDR"}};
+    fee.validatorFee = {{"median_fee_mivanto", "50000000000000000"}, {"fee_ticker", "ZORB"}};
+    const Prepared p = prepare({{"network", "Dunmoor"}, {"wallet", "w1"}});
+    ASSERT_TRUE(p.ok) << p.message.toStdString();
+    EXPECT_EQ(p.context.effectiveParams.at("fee"), "50000000000000000");
+    EXPECT_EQ(p.context.feeNet, "10000000000000000");
+    EXPECT_EQ(p.context.feeNetAddr, "FEEADDR");
+    EXPECT_EQ(p.context.nativeTicker, "ZORB");
+    // A fee of its own still wins over the network's.
+    EXPECT_EQ(prepare({{"network", "Dunmoor"}, {"wallet", "w1"}, {"fee", "0.2"}}).context.effectiveParams.at("fee"),
+              "200000000000000000");
 }
 
 TEST_F(WalletTableEnrichment, RefusalsCarryTheirCodes)

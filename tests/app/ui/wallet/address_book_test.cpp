@@ -1,13 +1,18 @@
 // The address book: chain addresses only, one contact per address, persistence in order with
 // the same ids, an unreadable stored book kept aside and never overwritten by the empty one.
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_paths.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/wallet/zyr_address_book.h"
 
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -127,4 +132,28 @@ TEST(AddressBook, UnreadableBookIsKeptAsideAndNotOverwritten)
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(config.settings->value(aside.first()).toByteArray(), stored);
     }
+}
+
+TEST(AddressBook, SavesTheSettingsFileWholeThroughARename)
+{
+    s_store({});
+    const QString path = Zyr::WalletDefines::WalletStorage::DATA_PATH + "/config.conf";
+    const auto inode = [&]() {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t(0));
+    {
+        ZyrAddressBook book;
+        ASSERT_TRUE(book.addContact("One", s_address('5'), "Dunmoor"));
+    }
+    EXPECT_NE(inode(), before) << "a new file renamed over the old, not the old one rewritten in place";
+    const QStringList left = QDir(Zyr::WalletDefines::WalletStorage::DATA_PATH)
+                                 .entryList(QDir::Files | QDir::Hidden)
+                                 .filter("config.conf");
+    EXPECT_EQ(left, QStringList{"config.conf"}) << "no temporary file stays behind";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("address_book")) << "the saved book is in the file";
 }

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -150,4 +152,52 @@ TEST(WalletSeedFile, SaveOpenHeadersAndBounds)
     QSignalSpy emptyErrors(&empty, &WalletHashManager::fileError);
     empty.saveFile(dir.filePath("none.walletbackup"));
     EXPECT_EQ(emptyErrors.count(), 1) << "no data, no file";
+}
+
+TEST(WalletSeedWords, CopiedWordsLeaveTheClipboardAfterAMinuteOrAtTheEnd)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("probe");
+    if (clipboard->text() != "probe")
+        GTEST_SKIP() << "no clipboard on this platform";
+    WalletHashManager seed;
+    seed.setWordsNumber(12);
+    seed.generateNewWords("");
+    ASSERT_EQ(seed.words().size(), 12);
+    const QString phrase = seed.words().join(' ');
+
+    // Copied, the words stay for a minute, then go.
+    seed.copyWordsToClipboard();
+    EXPECT_EQ(clipboard->text(), phrase);
+    auto* timer = seed.findChild<QTimer*>();
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60000);
+    timer->start(10);  // the minute, shortened
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clipboard->text().isEmpty(); }, 5000));
+
+    // The flow ends (the words are cleared) before the minute: they go at once.
+    seed.copyWordsToClipboard();
+    EXPECT_EQ(clipboard->text(), phrase);
+    seed.clearWords();
+    EXPECT_TRUE(clipboard->text().isEmpty());
+    EXPECT_FALSE(timer->isActive());
+
+    // Pasting the words this wallet copied (a restore right after the copy) still reads them;
+    // the paste ends their time on the clipboard.
+    seed.generateNewWords("");
+    const QStringList copied = seed.words();
+    seed.copyWordsToClipboard();
+    EXPECT_TRUE(seed.pasteClipboardWords());
+    EXPECT_EQ(seed.words(), copied);
+    EXPECT_TRUE(clipboard->text().isEmpty());
+
+    // Something else the user copied meanwhile is left alone.
+    seed.generateNewWords("");
+    seed.copyWordsToClipboard();
+    clipboard->setText("the user's own text");
+    timer->start(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 5000));
+    EXPECT_EQ(clipboard->text(), "the user's own text");
+    clipboard->clear();
 }

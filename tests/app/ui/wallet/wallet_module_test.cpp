@@ -1,11 +1,13 @@
 // The wallet module over a hub it does not own: published names, node loss turned into
 // cached mode, the mode-change reset, the read accessors and the out-of-turn fee request.
 #include "app/ui/common/zyr_service_controller_base.h"
+#include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_tokens_wallet_model.h"
 #include "app/ui/wallet/zyr_wallet_list_models.h"
 #include "tests/app/ui/wallet/caught_transport.h"
+#include "tests/app/ui/wallet/wallet_module_host.h"
 
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
@@ -20,21 +22,11 @@
 
 namespace {
 
-class FakeServices : public ZyrServiceControllerBase {
-public:
-    ZyrDataManager* getDataManager() override { return &hub; }
-    ZyrNotifyController* getNotifyController() override { return nullptr; }
-    void requestToService(const QString&, const QVariant&) override {}
-    ZyrDataManager hub;
-};
-
-class FakeHost : public ZyrModuleHost {
+// The shell's node-connected flag, which the module follows.
+class FakeHost : public WalletTestHost {
     Q_OBJECT
     Q_PROPERTY(bool nodeIsConnected READ nodeIsConnected NOTIFY nodeIsConnectedChanged)
 public:
-    ZyrServiceControllerBase* services() const override { return m_services; }
-    QQmlApplicationEngine* engine() const override { return m_engine; }
-    int getCountRestart() const override { return 0; }
     bool nodeIsConnected() const { return connected; }
     void setConnected(bool on)
     {
@@ -43,8 +35,6 @@ public:
     }
     void modeChanged() { emit sigNodeModeChagned(); }
 
-    FakeServices* m_services = nullptr;
-    QQmlApplicationEngine* m_engine = nullptr;
     bool connected = true;
 
 signals:
@@ -85,7 +75,7 @@ QString s_setting(const char* key)
 
 struct ModuleFixture {
     CaughtTransport transport;
-    FakeServices services;
+    WalletTestServices services;
     QQmlApplicationEngine engine;
     FakeHost host;
     ZyrModuleWallet* module = nullptr;
@@ -113,6 +103,10 @@ TEST(WalletModule, PublishesItsObjects)
                              "sharedFundsProxyModel", "sharedFundsSelectedItemModel",
                              "sharedFundsOperationsProxyModel"})
         EXPECT_NE(root->contextProperty(name).value<QObject*>(), nullptr) << name;
+    // The shared-funds names are the real controller and its models, not stand-ins.
+    auto* funds = qobject_cast<ZyrSharedFundsController*>(root->contextProperty("sharedFundsController").value<QObject*>());
+    ASSERT_TRUE(funds);
+    EXPECT_EQ(root->contextProperty("sharedFundsModel").value<QObject*>(), funds->fullListModel());
 }
 
 TEST(WalletModule, QueriesReadTheWalletsManager)

@@ -7,6 +7,7 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallet_file_controller.h"
 #include "tests/app/ui/wallet/caught_transport.h"
+#include "tests/app/ui/wallet/wallet_module_host.h"
 
 #include "app/core/zyr_module_host.h"
 
@@ -17,28 +18,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
-
-class OpsServices : public ZyrServiceControllerBase {
-public:
-    ZyrDataManager* getDataManager() override { return &hub; }
-    ZyrNotifyController* getNotifyController() override { return nullptr; }
-    void requestToService(const QString&, const QVariant&) override {}
-    ZyrDataManager hub;
-};
-
-class OpsHost : public ZyrModuleHost {
-public:
-    ZyrServiceControllerBase* services() const override { return m_services; }
-    QQmlApplicationEngine* engine() const override { return nullptr; }
-    int getCountRestart() const override { return 0; }
-    OpsServices* m_services = nullptr;
-};
 
 struct OpsFixture {
     CaughtTransport transport;
-    OpsServices services;
-    OpsHost host;
+    WalletTestServices services;
+    WalletTestHost host;
     ZyrModuleWallet* module = nullptr;
     QTemporaryDir dir;
 
@@ -189,4 +176,44 @@ TEST(WalletFiles, ExportAndImport)
     }
     EXPECT_EQ(f.module->importWallet(f.dir.filePath("missing.vwallet")).value("error").toString(),
               "Invalid file format");
+}
+
+TEST(WalletFiles, ExportReplacesAnOldFileOnlyOnceTheCopyIsWhole)
+{
+    OpsFixture f;
+    const QString home = f.dir.filePath("src");
+    const QString out = f.dir.filePath("out");
+    QDir().mkpath(home);
+    QDir().mkpath(out);
+    const QString file = s_makeWallet(home, "w1");
+    f.setWallets({s_record("w1", home), s_record("lost", f.dir.filePath("nowhere"))});
+    const QString destination = out + "/mine.vwallet";
+    const auto write = [](const QString& path, const QByteArray& body) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(body);
+    };
+    const auto inode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    write(destination, "the user's older copy");
+    const ino_t before = inode(destination);
+
+    // A wallet whose file is gone fails before the old copy is touched.
+    EXPECT_EQ(f.module->exportWallet("lost", destination).value("error").toString(), "Source wallet file not found");
+    QFile kept(destination);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the user's older copy");
+    kept.close();
+
+    // The new copy is written beside it and renamed over it: a new file, the wallet's bytes,
+    // readable by its owner only, and nothing left behind.
+    ASSERT_TRUE(f.module->exportWallet("w1", destination).value("success").toBool());
+    EXPECT_NE(inode(destination), before);
+    QFile a(file), b(destination);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+    EXPECT_EQ(b.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"mine.vwallet"});
 }

@@ -4,6 +4,7 @@
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "tests/app/ui/wallet/caught_transport.h"
+#include "tests/app/ui/wallet/wallet_module_host.h"
 
 #include "app/core/zyr_module_host.h"
 
@@ -12,22 +13,6 @@
 #include <QSignalSpy>
 
 namespace {
-
-class TxServices : public ZyrServiceControllerBase {
-public:
-    ZyrDataManager* getDataManager() override { return &hub; }
-    ZyrNotifyController* getNotifyController() override { return nullptr; }
-    void requestToService(const QString&, const QVariant&) override {}
-    ZyrDataManager hub;
-};
-
-class TxHost : public ZyrModuleHost {
-public:
-    ZyrServiceControllerBase* services() const override { return m_services; }
-    QQmlApplicationEngine* engine() const override { return nullptr; }
-    int getCountRestart() const override { return 0; }
-    TxServices* m_services = nullptr;
-};
 
 CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& value, const QString& available = {})
 {
@@ -40,8 +25,8 @@ CommonWallet::WalletTokensInfo s_token(const QString& ticker, const QString& val
 
 struct TxFixture {
     CaughtTransport transport;
-    TxServices services;
-    TxHost host;
+    WalletTestServices services;
+    WalletTestHost host;
     ZyrModuleWallet* module = nullptr;
 
     TxFixture()

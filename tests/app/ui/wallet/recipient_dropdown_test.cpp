@@ -1,0 +1,250 @@
+// The transfer popup's recipient drop-down offscreen, in a desktop-sized and a compact-sized
+// window (both layouts show the same popup), over the real wallet module and address book:
+// the contacts of the popup's network only, a pick fills the address and closes the list, a
+// name edited in place, rows deleted until the list closes by itself, and, after a created
+// transfer, each new recipient joining the book as "Address N". With ZYR_WALLET_SHOTS set to
+// a folder, the open list is saved there as a screenshot per layout.
+#include "app/core/config_data_manager.h"
+#include "app/json/wallet_interface.h"
+#include "app/ui/wallet/zyr_address_book.h"
+#include "app/ui/wallet/zyr_module_wallet.h"
+#include "tests/app/ui/quick_item_find.h"
+#include "tests/app/ui/wallet/caught_transport.h"
+#include "tests/app/ui/wallet/wallet_module_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const char kScene[] = R"(
+import QtQuick
+import QtQuick.Controls
+import "qrc:/commonComponents"
+ApplicationWindow {
+    width: %1; height: %2; visible: true; color: "#1f2230"
+    PopupBatchTransaction { }
+}
+)";
+
+QString s_address(char digit, const char* network = "Dunmoor")
+{
+    return QString::fromStdString(
+        ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, digit), "sig_dil", network));
+}
+
+void s_emptyBook()
+{
+    ConfigDataManger config;
+    for (const QString& key : config.settings->allKeys())
+        if (key.startsWith(QLatin1String(ZyrAddressBook::SETTINGS_KEY)))
+            config.settings->remove(key);
+}
+
+struct DropDownScene {
+    CaughtTransport transport;
+    WalletTestServices services;
+    QQmlApplicationEngine engine;
+    WalletTestHost host;
+    std::unique_ptr<ZyrModuleWallet> module;
+    std::unique_ptr<ZyrAddressBook> book;
+    std::unique_ptr<QQuickWindow> window;
+
+    DropDownScene()
+    {
+        s_emptyBook();
+        services.hub.configureManagers("remote", "/w", "/w/node", {});
+        host.m_services = &services;
+        host.m_engine = &engine;
+        module = std::make_unique<ZyrModuleWallet>(&host);
+        book = std::make_unique<ZyrAddressBook>();
+        engine.rootContext()->setContextProperty("walletModule", module.get());
+        engine.rootContext()->setContextProperty("addressBook", book.get());
+        engine.rootContext()->setContextProperty("pt", 1.0);
+
+        CommonWallet::FeeInfo& fee = services.hub.getFeeManager()->getFee("Dunmoor");
+        fee.networkFee = {{"fee_coins", "0.01"}, {"fee_addr", "feeAddr"}};
+        fee.validatorFee = {{"median_fee_coins", "0.05"}, {"fee_ticker", "ZORB"}};
+        CommonWallet::WalletInfo w;
+        w.walletName = "w1";
+        w.status = "Active";
+        CommonWallet::WalletNetworkInfo net;
+        net.network = "Dunmoor";
+        net.isLoad = true;
+        CommonWallet::WalletTokensInfo zorb;
+        zorb.ticker = zorb.tokenName = "ZORB";
+        zorb.value = "10.0";
+        net.tokens << zorb;
+        w.networks.insert("Dunmoor", net);
+        services.hub.setNetworkList({"Dunmoor"});
+        services.hub.getWalletManager()->setWalletsInfo({{"w1", w}});
+        module->walletListChangedSlot();
+    }
+    ~DropDownScene()
+    {
+        window.reset();
+        book.reset();
+        s_emptyBook();
+    }
+
+    bool load(int width, int height)
+    {
+        QQmlComponent component(&engine);
+        component.setData(QByteArray(kScene).replace("%1", QByteArray::number(width)).replace("%2", QByteArray::number(height)),
+                          QUrl(QStringLiteral("qrc:/recipient_dropdown_scene.qml")));
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        EXPECT_TRUE(window) << component.errorString().toStdString();
+        return window && QTest::qWaitForWindowExposed(window.get());
+    }
+    QQuickItem* item(const QString& name) const { return QuickFind::item(window.get(), name); }
+    QQuickItem* waitItem(const QString& name) const
+    {
+        QQuickItem* found = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (found = item(name)) != nullptr; }, 5000)) << name.toStdString();
+        return found;
+    }
+    QString text(const QString& name) const
+    {
+        QQuickItem* i = waitItem(name);
+        return i ? i->property("text").toString() : QStringLiteral("<no %1>").arg(name);
+    }
+    void press(const QString& name) const
+    {
+        QQuickItem* button = waitItem(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        ASSERT_TRUE(button->isEnabled()) << name.toStdString();
+        QMetaObject::invokeMethod(button, "clicked");
+    }
+    void tap(const QString& name) const
+    {
+        QQuickItem* target = waitItem(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    QObject* popup(const QString& name) const { return window->findChild<QObject*>(name); }
+    bool listOpen() const
+    {
+        QQuickItem* button = item("transferAddressBook_0");
+        QObject* list = button ? button->findChild<QObject*>("recipientDropDownList") : nullptr;
+        return list && list->property("opened").toBool();
+    }
+    void shot(const QString& name) const
+    {
+        const QByteArray folder = qgetenv("ZYR_WALLET_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QTest::qWait(300);
+        window->grabWindow().save(QString::fromLocal8Bit(folder) + '/' + name);
+    }
+};
+
+}  // namespace
+
+TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransfer)
+{
+    const struct {
+        const char* layout;
+        int width, height;
+    } layouts[] = {{"desktop", 1100, 760}, {"compact", 420, 820}};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        DropDownScene s;
+        const QString ann = s_address('1'), bob = s_address('2'), fresh = s_address('3');
+        ASSERT_TRUE(s.book->addContact("Ann", ann, "Dunmoor"));
+        ASSERT_TRUE(s.book->addContact("Bob", bob, "Dunmoor"));
+        ASSERT_TRUE(s.load(layout.width, layout.height));
+        QObject* transfer = s.popup("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("ZORB")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+
+        // A transfer to a new address and to Ann's: once the module reports it created, the
+        // new address joins the book as "Address 3" (the book held two); Ann's is not added
+        // again. A transfer that failed adds nobody, also not when a later one succeeds.
+        QSignalSpy notices(transfer, SIGNAL(notice(QString, bool)));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt) {
+                QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")),
+                                          Q_ARG(QVariant, QVariant("ZORB")));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+            }
+            s.waitItem("transferAddress_0")->setProperty("text", "  " + fresh + " ");
+            s.waitItem("transferAmount_0")->setProperty("text", "1");
+            s.press("transferAddRecipient");
+            s.waitItem("transferAddress_1")->setProperty("text", ann);
+            s.waitItem("transferAmount_1")->setProperty("text", "2.5");
+            s.press("batchTransactionPopupAccept");
+            ASSERT_EQ(s.transport.named("ZyrTxCreate").size(), attempt + 1) << s.text("transferError").toStdString();
+            EXPECT_EQ(s.transport.named("ZyrTxCreate").last().params.value("addr").toString(), fresh + "," + ann);
+            if (attempt)
+                break;
+            s.module->rcvCreateTx(QByteArray(R"({"error":"refused"})"));
+            ASSERT_EQ(notices.count(), 1);
+            EXPECT_EQ(notices.last().at(0).toString(), "refused");
+            EXPECT_FALSE(notices.last().at(1).toBool());
+            s.module->rcvCreateTx(QByteArray(R"({"result":{"queueHash":"0xO","toQueue":false,"success":true}})"));
+            EXPECT_EQ(s.book->count(), 2) << "another transfer's success adds the failed one's recipients";
+            notices.clear();
+        }
+        s.module->rcvCreateTx(QByteArray(R"({"result":{"queueHash":"0xQ","toQueue":true,"success":true}})"));
+        ASSERT_EQ(notices.count(), 1);
+        EXPECT_EQ(notices.last().at(0).toString(), "Transfer queued");
+        ASSERT_EQ(s.book->count(), 3);
+        const QVariantMap added = s.book->getContacts().at(2).toMap();
+        EXPECT_EQ(added.value("name").toString(), "Address 3");
+        EXPECT_EQ(added.value("address").toString(), fresh) << "the address is stored trimmed";
+        EXPECT_EQ(added.value("network").toString(), "Dunmoor");
+
+        // A contact of another network stays out of the list.
+        ASSERT_TRUE(s.book->addContact("Pia", s_address('4', "Pravon"), "Pravon"));
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("ZORB")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+        EXPECT_EQ(s.text("transferAddressBook_0"), "▾");
+        s.press("transferAddressBook_0");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, 5000));
+        EXPECT_EQ(s.text("recipientName_0"), "Ann");
+        EXPECT_EQ(s.text("recipientName_1"), "Bob");
+        EXPECT_EQ(s.text("recipientName_2"), "Address 3");
+        EXPECT_EQ(s.item("recipientRow_3"), nullptr) << "Pia is on Pravon";
+        s.shot(QStringLiteral("recipient-dropdown-%1.png").arg(layout.layout));
+
+        // Picking a row hands its address to the field and closes the list.
+        s.tap("recipientName_1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, 5000));
+        EXPECT_EQ(s.text("transferAddress_0"), bob);
+
+        // A name edited in place.
+        s.press("transferAddressBook_0");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, 5000));
+        EXPECT_EQ(s.text("recipientEdit_0"), "✎");
+        s.press("recipientEdit_0");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.item("recipientNameEdit_0") != nullptr; }, 5000));
+        EXPECT_EQ(s.text("recipientEdit_0"), "✓");
+        s.item("recipientNameEdit_0")->setProperty("text", "  Annie ");
+        s.shot(QStringLiteral("recipient-dropdown-edit-%1.png").arg(layout.layout));
+        s.press("recipientEdit_0");
+        EXPECT_EQ(s.book->getContacts().at(0).toMap().value("name").toString(), "Annie");
+        EXPECT_EQ(s.book->getContacts().at(0).toMap().value("network").toString(), "Dunmoor");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.item("recipientName_0") &&
+                                                 s.text("recipientName_0") == "Annie"; }, 5000));
+
+        // Deleting every row of the network closes the list and leaves nothing to open.
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(s.listOpen()) << i;
+            s.press("recipientDelete_0");
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, 5000));
+        EXPECT_FALSE(s.waitItem("transferAddressBook_0")->isEnabled());
+        EXPECT_EQ(s.book->count(), 1) << "Pia of Pravon stays";
+    }
+}

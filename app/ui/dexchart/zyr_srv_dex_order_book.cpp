@@ -253,19 +253,30 @@ ZyrSrvDexOrderBook::PreparedSide ZyrSrvDexOrderBook::prepare(const QList<ZyrSrvD
     const auto higherLevel = [](const PreparedLevel& a, const PreparedLevel& b) { return s_less(b.price, a.price); };
     if (std::is_sorted(read.begin(), read.end(), higherLevel))
         return read;
-    struct Priced {
-        uint256_t price;
-        size_t at;
-    };
-    std::vector<Priced> priced;
-    priced.reserve(read.size());
-    for (size_t i = 0; i < read.size(); ++i)
-        priced.push_back({read[i].price, i});
-    std::sort(priced.begin(), priced.end(), [](const Priced& a, const Priced& b) { return s_less(b.price, a.price); });
     PreparedSide out;
     out.reserve(read.size());
-    for (const Priced& p : priced)
-        out.push_back(read[p.at]);
+    const bool narrow = std::all_of(read.begin(), read.end(), [](const PreparedLevel& l) { return l.price.hi == 0; });
+    if (narrow) {
+        // Every price within 128 bits (any real book): one native comparison per step.
+        struct Priced {
+            uint128_t price;
+            size_t at;
+        };
+        std::vector<Priced> priced;
+        priced.reserve(read.size());
+        for (size_t i = 0; i < read.size(); ++i)
+            priced.push_back({read[i].price.lo, i});
+        std::sort(priced.begin(), priced.end(), [](const Priced& a, const Priced& b) { return b.price < a.price; });
+        for (const Priced& p : priced)
+            out.push_back(read[p.at]);
+        return out;
+    }
+    std::vector<size_t> order(read.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&read](size_t a, size_t b) { return s_less(read[b].price, read[a].price); });
+    for (size_t at : order)
+        out.push_back(read[at]);
     return out;
 }
 

@@ -16,6 +16,7 @@
 #include "bench/common/cpu_time_bench_util.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -149,6 +151,31 @@ double s_median(int reps, F&& run)
     return zyr_bench::median_ms(v);
 }
 
+// One measured step: the calling thread's CPU time and the wall time (on a loaded machine
+// the wall time also counts the waits for a core).
+struct Step {
+    double cpu0 = zyr_bench::thread_cpu_ms();
+    QElapsedTimer wall;
+    Step() { wall.start(); }
+    std::pair<double, double> stop() const
+    {
+        return {zyr_bench::thread_cpu_ms() - cpu0, double(wall.nsecsElapsed()) / 1e6};
+    }
+};
+
+// Medians of CPU and wall time of a step run `reps` times (the step returns both).
+template <class F>
+std::pair<double, double> s_medians(int reps, F&& run)
+{
+    std::vector<double> cpu, wall;
+    for (int r = 0; r < reps; ++r) {
+        const auto [c, w] = run();
+        cpu.push_back(c);
+        wall.push_back(w);
+    }
+    return {zyr_bench::median_ms(cpu), zyr_bench::median_ms(wall)};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -173,32 +200,52 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "order book reply refused (%lld bytes)\n", static_cast<long long>(book.size()));
         return 1;
     }
-    std::printf("%-44s %10s %10s\n", "order book, 100,000 orders", "ms", "levels");
+    std::printf("%-44s %10s %10s %10s\n", "order book, 100,000 orders", "CPU ms", "wall ms", "levels");
     for (const char* precision : {"0.1", "0.0001"}) {
         qsizetype levels = 0;
-        const double fixed = s_median(reps, [&] {
-            const double t0 = zyr_bench::thread_cpu_ms();
+        const auto fixed = s_medians(reps, [&] {
+            const Step step;
             levels = ZyrSrvDexOrderBook::group(raw.asks, precision).size() + ZyrSrvDexOrderBook::group(raw.bids, precision).size();
-            return zyr_bench::thread_cpu_ms() - t0;
+            return step.stop();
         });
-        std::printf("  group at %-34s %10.2f %10lld\n", precision, fixed, static_cast<long long>(levels));
+        std::printf("  group at %-34s %10.2f %10.2f %10lld\n", precision, fixed.first, fixed.second,
+                    static_cast<long long>(levels));
         size_t peerLevels = 0;
-        const double peer = s_median(reps, [&] {
-            const double t0 = zyr_bench::thread_cpu_ms();
+        const auto peer = s_medians(reps, [&] {
+            const Step step;
             peerLevels = s_doubleGroups(raw.asks, std::atof(precision)) + s_doubleGroups(raw.bids, std::atof(precision));
-            return zyr_bench::thread_cpu_ms() - t0;
+            return step.stop();
         });
-        std::printf("  peer: double grouping at %-18s %10.2f %10zu\n", precision, peer, peerLevels);
-        const double regroup = s_median(reps, [&] {
+        std::printf("  peer: double grouping at %-18s %10.2f %10.2f %10zu\n", precision, peer.first, peer.second, peerLevels);
+        // A change of precision on a worker holding the book (the book's levels were read
+        // for grouping when the reply came in).
+        const auto regroup = s_medians(reps, [&] {
             ZyrSrvDexOrderBookWorker worker;
             worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
             worker.updateFromJson(book);
             worker.setCurrentPrecision(std::strcmp(precision, "0.1") ? "0.1" : "0.0001");
-            const double t0 = zyr_bench::thread_cpu_ms();
+            const Step step;
             worker.setCurrentPrecision(precision);
-            return zyr_bench::thread_cpu_ms() - t0;
+            return step.stop();
         });
-        std::printf("  worker regroup to %-25s %10.2f\n", precision, regroup);
+        std::printf("  worker regroup to %-25s %10.2f %10.2f\n", precision, regroup.first, regroup.second);
+    }
+    // A new reply (the first ask's price changed) taken in and grouped at "0.0001": the
+    // whole refresh, the reply's parse included.
+    {
+        QByteArray changed = book;
+        const qsizetype at = changed.indexOf("\"price\":\"");
+        changed[at + 11] = changed[at + 11] == '9' ? '8' : '9';
+        const auto refresh = s_medians(reps, [&] {
+            ZyrSrvDexOrderBookWorker worker;
+            worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
+            worker.updateFromJson(book);
+            worker.setCurrentPrecision("0.0001");
+            const Step step;
+            worker.updateFromJson(changed);
+            return step.stop();
+        });
+        std::printf("  worker, new reply at 0.0001 %-15s %10.2f %10.2f\n", "", refresh.first, refresh.second);
     }
 
     }
@@ -207,9 +254,9 @@ int main(int argc, char** argv)
     if (runs("trades")) {
     const QByteArray first = s_tradesReply(0, 100000);
     const QByteArray next = s_tradesReply(100, 100000);
-    double parse = 0, intake = 0, again = 0;
+    double parse = 0, intake = 0, again = 0, intakeWall = 0, againWall = 0;
     {
-        std::vector<double> p, in, ag;
+        std::vector<double> p, in, ag, inWall, agWall;
         for (int r = 0; r < reps; ++r) {
             QList<ZyrSrvDexTradeItem> trades;
             double t0 = zyr_bench::thread_cpu_ms();
@@ -220,12 +267,16 @@ int main(int argc, char** argv)
             worker.setClock(&s_now);
             worker.candlesFromEngine = true;
             worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
-            t0 = zyr_bench::thread_cpu_ms();
-            worker.updateTrades(first);
-            in.push_back(zyr_bench::thread_cpu_ms() - t0);
-            t0 = zyr_bench::thread_cpu_ms();
-            worker.updateTrades(next);
-            ag.push_back(zyr_bench::thread_cpu_ms() - t0);
+            {
+                const Step step;
+                worker.updateTrades(first);
+                std::tie(in.emplace_back(), inWall.emplace_back()) = step.stop();
+            }
+            {
+                const Step step;
+                worker.updateTrades(next);
+                std::tie(ag.emplace_back(), agWall.emplace_back()) = step.stop();
+            }
             if (worker.tradesCount() != 100100) {
                 std::fprintf(stderr, "wrong trade count %d\n", worker.tradesCount());
                 return 1;
@@ -234,11 +285,13 @@ int main(int argc, char** argv)
         parse = zyr_bench::median_ms(p);
         intake = zyr_bench::median_ms(in);
         again = zyr_bench::median_ms(ag);
+        intakeWall = zyr_bench::median_ms(inWall);
+        againWall = zyr_bench::median_ms(agWall);
     }
-    std::printf("%-44s %10s\n", "chart worker, 100,000 trades", "ms");
+    std::printf("%-44s %10s %10s\n", "chart worker, 100,000 trades", "CPU ms", "wall ms");
     std::printf("  peer: parse alone %-25s %10.2f\n", "", parse);
-    std::printf("  first reply %-31s %10.2f\n", "", intake);
-    std::printf("  same trades + 100 new (known skipped) %-5s %10.2f\n", "", again);
+    std::printf("  first reply %-31s %10.2f %10.2f\n", "", intake, intakeWall);
+    std::printf("  same trades + 100 new (known skipped) %-5s %10.2f %10.2f\n", "", again, againWall);
 
     }
 

@@ -111,30 +111,60 @@ int main(int argc, char** argv)
     book.setCurrentRate(QStringLiteral("0.75"));
     Zyr::Coin rate;
     rate = std::string("0.75");
-    std::vector<double> refresh, depth, read, regroup;
+    // Thread CPU time and wall time of each step: the machine may be shared, and wall time
+    // alone counts the waits of a loaded one.
+    struct Timed {
+        std::vector<double> cpu, wall;
+        double c0 = 0;
+        QElapsedTimer w;
+        void start()
+        {
+            w.start();
+            c0 = zyr_bench::thread_cpu_ms();
+        }
+        void stop()
+        {
+            cpu.push_back(zyr_bench::thread_cpu_ms() - c0);
+            wall.push_back(double(w.nsecsElapsed()) / 1e6);
+        }
+        void print(const char* what, const QString& size) const
+        {
+            std::printf("| %s | %s | %.2f ms CPU, %.2f ms wall |\n", what, qPrintable(size), zyr_bench::median_ms(cpu),
+                        zyr_bench::median_ms(wall));
+        }
+    };
+    Timed refresh, depth, read, regroup, parse;
     for (int r = 0; r < reps; ++r) {
-        const double t0 = zyr_bench::thread_cpu_ms();
+        // The reply's JSON parse alone, the least a reading of it costs.
+        parse.start();
+        const qsizetype orders = QJsonDocument::fromJson(reply).object().value(QStringLiteral("Dunmoor")).toArray().size();
+        parse.stop();
+        if (orders != 10000)
+            return 1;
+        refresh.start();
         book.setBookModel(reply);
-        refresh.push_back(zyr_bench::thread_cpu_ms() - t0);
-        const double t2 = zyr_bench::thread_cpu_ms();
+        refresh.stop();
+        read.start();
         QList<FullOrderInfo> parsed;
         ZyrExchangeReaders::readBookOrders(reply, QStringLiteral("ZORB"), QStringLiteral("KELT"), QStringLiteral("Dunmoor"),
                                            rate, parsed);
-        read.push_back(zyr_bench::thread_cpu_ms() - t2);
-        const double t3 = zyr_bench::thread_cpu_ms();
+        read.stop();
+        regroup.start();
         book.setBookRoundPower(r % 2 ? QStringLiteral("0.001") : QStringLiteral("0.0001"));
-        regroup.push_back(zyr_bench::thread_cpu_ms() - t3);
-        const double t1 = zyr_bench::thread_cpu_ms();
+        regroup.stop();
+        depth.start();
         double sum = 0;
         for (int row = 0; row < 50 && row < book.buyOrders().size(); ++row)
             sum += book.getfilledForPrice(false, book.buyOrders().at(row).price);
-        depth.push_back(zyr_bench::thread_cpu_ms() - t1);
+        depth.stop();
         (void)sum;
     }
-    std::printf("| order book refresh | 10000 orders (%d buy, %d sell levels) | %.2f ms |\n",
-                book.buyOrderModelSize(), book.sellOrderModelSize(), zyr_bench::median_ms(refresh));
-    std::printf("| of which: reading the order list | 10000 orders | %.2f ms |\n", zyr_bench::median_ms(read));
-    std::printf("| regrouping at another rounding | 10000 orders | %.2f ms |\n", zyr_bench::median_ms(regroup));
-    std::printf("| depth of 50 visible rows | 10000 orders | %.3f ms |\n", zyr_bench::median_ms(depth));
+    refresh.print("order book refresh", QStringLiteral("10000 orders (%1 buy, %2 sell levels)")
+                                            .arg(book.buyOrderModelSize())
+                                            .arg(book.sellOrderModelSize()));
+    read.print("of which: reading the order list", QStringLiteral("10000 orders"));
+    parse.print("peer: the reply's JSON parse alone", QStringLiteral("10000 orders"));
+    regroup.print("regrouping at another rounding", QStringLiteral("10000 orders"));
+    depth.print("depth of 50 visible rows", QStringLiteral("10000 orders"));
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "app/ui/dexchart/zyr_dex_number_texts.h"
 #include "app/ui/dexchart/zyr_srv_dex_trade_reader.h"
 
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,16 +105,6 @@ uint256_t s_sum(const uint256_t& a, const uint256_t& b)
 bool s_less(const uint256_t& a, const uint256_t& b)
 {
     return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
-}
-
-struct Key256 {
-    uint256_t v;
-    bool operator==(const Key256& o) const { return v.hi == o.v.hi && v.lo == o.v.lo; }
-};
-
-size_t qHash(const Key256& k, size_t seed = 0)
-{
-    return qHashMulti(seed, quint64(k.v.hi >> 64), quint64(k.v.hi), quint64(k.v.lo >> 64), quint64(k.v.lo));
 }
 
 // floor(price / precision) * precision; zero when the precision is zero.
@@ -249,73 +238,98 @@ QString ZyrSrvDexOrderBook::roundPrice(const QString& price, const QString& prec
     return s_coinText(s_round(p, q));
 }
 
+ZyrSrvDexOrderBook::PreparedSide ZyrSrvDexOrderBook::prepare(const QList<ZyrSrvDexOrderBookItem>& levels)
+{
+    // The texts are read in the levels' order (their memory order); then only prices and
+    // places are ordered (small records to move) and the numbers gathered in that order. A
+    // node lists a side in price order already; only another order is sorted. Levels of one
+    // price may end up in any order: a group sums them and takes its first level by index.
+    PreparedSide read;
+    read.reserve(size_t(levels.size()));
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        const ZyrSrvDexOrderBookItem& level = levels.at(i);
+        read.push_back({s_amount(level.price), s_amount(level.amount), s_amount(level.total), level.ordersCount, i});
+    }
+    const auto higherLevel = [](const PreparedLevel& a, const PreparedLevel& b) { return s_less(b.price, a.price); };
+    if (std::is_sorted(read.begin(), read.end(), higherLevel))
+        return read;
+    PreparedSide out;
+    out.reserve(read.size());
+    const bool narrow = std::all_of(read.begin(), read.end(), [](const PreparedLevel& l) { return l.price.hi == 0; });
+    if (narrow) {
+        // Every price within 128 bits (any real book): one native comparison per step.
+        struct Priced {
+            uint128_t price;
+            size_t at;
+        };
+        std::vector<Priced> priced;
+        priced.reserve(read.size());
+        for (size_t i = 0; i < read.size(); ++i)
+            priced.push_back({read[i].price.lo, i});
+        std::sort(priced.begin(), priced.end(), [](const Priced& a, const Priced& b) { return b.price < a.price; });
+        for (const Priced& p : priced)
+            out.push_back(read[p.at]);
+        return out;
+    }
+    std::vector<size_t> order(read.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&read](size_t a, size_t b) { return s_less(read[b].price, read[a].price); });
+    for (size_t at : order)
+        out.push_back(read[at]);
+    return out;
+}
+
 QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrderBookItem>& levels,
                                                          const QString& precision, double* totalSum)
 {
-    // Plain values only, so growing and sorting the groups moves no text. The first level of
-    // each group is copied while the levels are walked in order and moved out at the end, so
-    // the texts are not touched again in the sorted, scattered order; a group of one keeps
-    // the texts of its level apart from the price.
-    struct Group {
-        uint256_t key;
-        uint256_t amount;
-        uint256_t total;
-        qint64 orders = 0;
-        int first = 0;
-        int members = 0;
-    };
+    return group(levels, prepare(levels), precision, totalSum);
+}
+
+QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrderBookItem>& levels,
+                                                         const PreparedSide& prepared, const QString& precision,
+                                                         double* totalSum)
+{
+    // The prepared levels run from the highest price down, and rounding down keeps that
+    // order: each group is a run of neighbours, met in the order of the result, so nothing is
+    // looked up or sorted. Sums of amounts are exact and stop at the largest amount, so they
+    // do not depend on the order they are taken in; the first level of a group (in the
+    // levels' order) is the one whose texts a group of one keeps.
     const uint256_t q = s_amount(precision);
     const bool zeroPrecision = Zyr::U256::isZero(q);
-    std::vector<Group> groups;
-    std::vector<ZyrSrvDexOrderBookItem> firsts;
-    QHash<Key256, int> index; // rounded price -> group + 1 (0: none yet)
-    index.reserve(std::min<qsizetype>(levels.size(), 1 << 15));
-    for (const ZyrSrvDexOrderBookItem& level : levels) {
-        const uint256_t p = s_amount(level.price);
-        const uint256_t key = s_less(p, q) ? uint256_0 : s_round(p, q);
-        int& slot = index[Key256{key}];
-        if (slot == 0) {
-            slot = int(groups.size()) + 1;
-            Group g;
-            g.key = key;
-            g.total = s_amount(level.total);
-            g.orders = level.ordersCount;
-            g.first = int(firsts.size());
-            g.members = 1;
-            groups.push_back(g);
-            firsts.push_back(level);
-            continue;
-        }
-        Group& g = groups[size_t(slot - 1)];
-        if (g.members == 1)
-            g.amount = s_amount(firsts[size_t(g.first)].amount);
-        g.amount = s_sum(g.amount, s_amount(level.amount));
-        g.total = s_sum(g.total, s_amount(level.total));
-        g.orders += level.ordersCount;
-        ++g.members;
-    }
-
-    std::sort(groups.begin(), groups.end(),
-              [](const Group& a, const Group& b) { return s_less(b.key, a.key); });
     QList<ZyrSrvDexOrderBookItem> out;
-    out.reserve(qsizetype(groups.size()));
     std::vector<double> totals;
-    totals.reserve(groups.size());
     double largest = 0;
     double sum = 0;
-    for (const Group& g : groups) {
-        out.append(std::move(firsts[size_t(g.first)]));
+    for (size_t i = 0; i < prepared.size();) {
+        const PreparedLevel& head = prepared[i];
+        const uint256_t key = s_less(head.price, q) ? uint256_0 : s_round(head.price, q);
+        uint256_t amount = head.amount;
+        uint256_t total = head.total;
+        qint64 orders = head.orders;
+        qsizetype first = head.index;
+        size_t end = i + 1;
+        // Below the head's price and not below its rounded price: the head's group.
+        for (; end < prepared.size() && !s_less(prepared[end].price, key); ++end) {
+            const PreparedLevel& next = prepared[end];
+            amount = s_sum(amount, next.amount);
+            total = s_sum(total, next.total);
+            orders += next.orders;
+            first = std::min(first, next.index);
+        }
+        out.append(levels.at(first));
         ZyrSrvDexOrderBookItem& level = out.last();
         // Only prices below a non-zero precision round to zero.
-        level.price = Zyr::U256::isZero(g.key) && !zeroPrecision ? QStringLiteral("0") : s_coinText(g.key);
-        if (g.members > 1) {
-            level.amount = level.volumeBase = s_coinText(g.amount);
-            level.total = level.volumeQuote = s_coinText(g.total);
-            level.ordersCount = g.orders;
+        level.price = Zyr::U256::isZero(key) && !zeroPrecision ? QStringLiteral("0") : s_coinText(key);
+        if (end - i > 1) {
+            level.amount = level.volumeBase = s_coinText(amount);
+            level.total = level.volumeQuote = s_coinText(total);
+            level.ordersCount = orders;
         }
-        totals.push_back(s_toDouble(g.total));
+        totals.push_back(s_toDouble(total));
         largest = std::max(largest, totals.back());
         sum += totals.back();
+        i = end;
     }
     if (largest > 0)
         for (qsizetype i = 0; i < out.size(); ++i)

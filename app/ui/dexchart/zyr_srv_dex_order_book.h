@@ -9,11 +9,14 @@
 #pragma once
 
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
+#include "sdk/core/zyr_math_types.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 struct ZyrSrvDexOrderBookReply {
     QString bestAsk;
@@ -55,4 +58,20 @@ public:
     // largest total. totalSum, when given, gets the sum of the groups' totals.
     static QList<ZyrSrvDexOrderBookItem> group(const QList<ZyrSrvDexOrderBookItem>& levels, const QString& precision,
                                                double* totalSum = nullptr);
+
+    // The numbers of one side's levels, read once and ordered by price from highest to
+    // lowest, so that grouping at any precision is one pass: rounding down keeps that order,
+    // so the levels of a group are neighbours.
+    struct PreparedLevel {
+        uint256_t price;
+        uint256_t amount;
+        uint256_t total;
+        qint64 orders;
+        qsizetype index; // in the levels it was read from
+    };
+    using PreparedSide = std::vector<PreparedLevel>;
+    static PreparedSide prepare(const QList<ZyrSrvDexOrderBookItem>& levels);
+    // As group(), for levels and the side prepare() made of them.
+    static QList<ZyrSrvDexOrderBookItem> group(const QList<ZyrSrvDexOrderBookItem>& levels, const PreparedSide& prepared,
+                                               const QString& precision, double* totalSum = nullptr);
 };

@@ -49,6 +49,7 @@ void ZyrSrvDexOrderBookWorker::updateFromJson(const QByteArray& json)
     m_spread = reply.spread;
     m_rawAsks = std::move(reply.asks);
     m_rawBids = std::move(reply.bids);
+    m_prepared = false;
     m_midPrice = reply.mid;
     calculatePrecisionSteps();
     groupOrdersByPrecision();
@@ -98,8 +99,13 @@ void ZyrSrvDexOrderBookWorker::groupOrdersByPrecision()
     // The shares are taken from the grouped totals, which are the models' rows.
     double a = 0;
     double b = 0;
-    m_asksModel->updateModel(ZyrSrvDexOrderBook::group(m_rawAsks, m_currentPrecision, &a));
-    m_bidsModel->updateModel(ZyrSrvDexOrderBook::group(m_rawBids, m_currentPrecision, &b));
+    if (!m_prepared) {
+        m_preparedAsks = ZyrSrvDexOrderBook::prepare(m_rawAsks);
+        m_preparedBids = ZyrSrvDexOrderBook::prepare(m_rawBids);
+        m_prepared = true;
+    }
+    m_asksModel->updateModel(ZyrSrvDexOrderBook::group(m_rawAsks, m_preparedAsks, m_currentPrecision, &a));
+    m_bidsModel->updateModel(ZyrSrvDexOrderBook::group(m_rawBids, m_preparedBids, m_currentPrecision, &b));
     if (a + b > 0) {
         m_buyRatio = b / (a + b);
         m_sellRatio = a / (a + b);
@@ -127,6 +133,9 @@ void ZyrSrvDexOrderBookWorker::clear()
     m_bidsModel->clear();
     m_rawAsks.clear();
     m_rawBids.clear();
+    m_preparedAsks.clear();
+    m_preparedBids.clear();
+    m_prepared = false;
     m_bestAsk.clear();
     m_bestBid.clear();
     m_spread.clear();

@@ -86,6 +86,10 @@ private:
     int m_currentPrecisionIndex = kDefaultPrecisionIndex;
     QList<ZyrSrvDexOrderBookItem> m_rawAsks;
     QList<ZyrSrvDexOrderBookItem> m_rawBids;
+    // The raw levels read for grouping, made when they are first grouped after a reply.
+    ZyrSrvDexOrderBook::PreparedSide m_preparedAsks;
+    ZyrSrvDexOrderBook::PreparedSide m_preparedBids;
+    bool m_prepared = false;
 
     struct GroupingKey {
         QString precision;

@@ -24,6 +24,41 @@ QString textOf(const Zyr::Coin& c)
     return QString::fromStdString(c.toCoinsString());
 }
 
+enum class PlainDecimal { Positive, Zero, Other };
+
+// Digits with at most one point between digits, no leading zero before more digits, at
+// most 60 characters: such a text always reads as a finite double, and a positive one
+// unless every digit is 0 (its smallest non-zero value, 10^-58, is far from underflow). Every
+// price and amount the node and Zyr::Coin write has this form; telling it apart is much
+// cheaper than the exact conversion of an 18-decimal text to a double.
+PlainDecimal s_plainDecimal(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 60)
+        return PlainDecimal::Other;
+    const QChar* c = text.constData();
+    qsizetype intDigits = 0;
+    qsizetype fracDigits = 0;
+    bool point = false;
+    bool nonZero = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u == u'.') {
+            if (point)
+                return PlainDecimal::Other;
+            point = true;
+            continue;
+        }
+        if (u < u'0' || u > u'9')
+            return PlainDecimal::Other;
+        ++(point ? fracDigits : intDigits);
+        nonZero = nonZero || u != u'0';
+    }
+    if (intDigits == 0 || (point && fracDigits == 0) || (intDigits > 1 && c[0] == QLatin1Char('0')))
+        return PlainDecimal::Other;
+    return nonZero ? PlainDecimal::Positive : PlainDecimal::Zero;
+}
+
 }  // namespace
 
 bool readRateHistory(const QByteArray& bytes, QJsonArray& out)
@@ -49,6 +84,15 @@ bool isValidCoinString(const QString& text, QString& out)
     if (text.isEmpty() || text == QLatin1String("0.0") || text == QLatin1String("0") || text == QLatin1String("nan") ||
         text == QLatin1String("inf") || text == QLatin1String("-"))
         return false;
+    switch (s_plainDecimal(text)) {
+    case PlainDecimal::Positive:
+        out = text.contains(QLatin1Char('.')) ? text : text + QLatin1String(".0");
+        return true;
+    case PlainDecimal::Zero:
+        return false;
+    case PlainDecimal::Other:
+        break;
+    }
     const QString lower = text.toLower();
     if (lower == QLatin1String("nan") || lower.contains(QLatin1String("inf")))
         return false;
@@ -72,6 +116,7 @@ bool readBookOrders(const QByteArray& bytes, const QString& token1, const QStrin
         return false;
     out.clear();
     const QJsonArray orders = doc.object().value(network).toArray();
+    out.reserve(orders.size());
     for (const QJsonValue& v : orders) {
         const QJsonObject o = v.toObject();
         if (o.value(QStringLiteral("status")).toString() == QLatin1String("CLOSED"))
@@ -87,12 +132,14 @@ bool readBookOrders(const QByteArray& bytes, const QString& token1, const QStrin
             continue;
         info.rateText = o.value(QStringLiteral("rate")).toString();
         if (!info.isBuy) {
+            // The reciprocal is below 2^128 mivanto, so its text reads back as the same amount.
+            static const Zyr::Coin one(std::string("1.0"));
             QString norm;
-            info.rateText = isValidCoinString(info.rateText, norm)
-                                ? textOf(Zyr::Coin(std::string("1.0")) / Zyr::Coin(norm.toStdString()))
-                                : QStringLiteral("0.0");
+            info.rate = isValidCoinString(info.rateText, norm) ? one / Zyr::Coin(norm.toStdString()) : Zyr::Coin();
+            info.rateText = textOf(info.rate);
+        } else {
+            info.rate = coinsOf(info.rateText);
         }
-        info.rate = coinsOf(info.rateText);
         if (info.isBuy ? info.rate > currentRate : info.rate < currentRate)
             continue;
         info.amountText = o.value(QStringLiteral("amount")).toString();
@@ -112,7 +159,7 @@ bool readBookOrders(const QByteArray& bytes, const QString& token1, const QStrin
             info.amount = coinsOf(info.amountText);
             info.total = Zyr::Coin();
         }
-        out.append(info);
+        out.append(std::move(info));
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QQmlContext>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -12,6 +13,11 @@ using ZyrExchangeReaders::isValidCoinString;
 QString textOf(const Zyr::Coin& c)
 {
     return QString::fromStdString(c.toCoinsString());
+}
+
+bool s_less(const uint256_t& a, const uint256_t& b)
+{
+    return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
 }
 
 }  // namespace
@@ -50,32 +56,90 @@ void OrderBookWorker::setBookModel(const QByteArray& json)
     updateBookModels();
 }
 
+bool OrderBookWorker::levelPrice(const Zyr::Coin& rate, Zyr::Coin& price) const
+{
+    // The price's text cut after m_bookRoundPower decimals is the price less its remainder
+    // below 10^-power; a power of zero or below, or of 18 and more, keeps the price whole.
+    static constexpr unsigned long long kPow10[19] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
+                                                      10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL,
+                                                      100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+                                                      100000000000000ULL, 1000000000000000ULL,
+                                                      10000000000000000ULL, 100000000000000000ULL,
+                                                      1000000000000000000ULL};
+    const uint256_t& v = rate.value();
+    if (v.hi != 0) {
+        // Beyond 128 bits (no real rate): through the price's text.
+        static const QRegularExpression zerosOnly(QStringLiteral("^(0|\\.)+$"));
+        const QString rounded = roundDoubleValue(textOf(rate));
+        if (rounded.isEmpty() || zerosOnly.match(rounded).hasMatch())
+            return false;
+        price = Zyr::Coin(rounded.toStdString());
+        return true;
+    }
+    uint128_t kept = v.lo;
+    if (m_bookRoundPower > 0 && m_bookRoundPower < 18)
+        kept -= kept % kPow10[18 - m_bookRoundPower];
+    if (kept == 0)
+        return false;  // nothing of the price is left at this rounding
+    price = Zyr::Coin(uint256_t{0, kept});
+    return true;
+}
+
 void OrderBookWorker::updateBookModels()
 {
-    m_sellOrders.clear();
-    m_buyOrders.clear();
-    m_sellLevelRows.clear();
-    m_buyLevelRows.clear();
-    for (const FullOrderInfo& o : m_fullOrders)
-        insertBookOrder(o);
-    auto maxTotal = [](const QList<OrderInfo>& levels) {
-        QString max = QStringLiteral("0.0");
-        Zyr::Coin maxCoin;
-        for (const OrderInfo& l : levels) {
-            QString norm;
-            if (isValidCoinString(l.total, norm) && Zyr::Coin(norm.toStdString()) > maxCoin) {
-                maxCoin = Zyr::Coin(norm.toStdString());
-                max = l.total;
-            }
-        }
-        return max;
+    // Each order's level price once, then the orders of a side ordered by it, so the orders
+    // of one level are neighbours and each level is summed and written once.
+    struct Placed {
+        uint256_t price;
+        qsizetype order;
     };
-    m_sellMaxTotal = maxTotal(m_sellOrders);
-    std::sort(m_sellOrders.begin(), m_sellOrders.end(),
-              [](const OrderInfo& a, const OrderInfo& b) { return a.priceCoin < b.priceCoin; });
-    m_buyMaxTotal = maxTotal(m_buyOrders);
-    std::sort(m_buyOrders.begin(), m_buyOrders.end(),
-              [](const OrderInfo& a, const OrderInfo& b) { return b.priceCoin < a.priceCoin; });
+    std::vector<Placed> sides[2];  // 0: sell, 1: buy
+    for (qsizetype i = 0; i < m_fullOrders.size(); ++i) {
+        const FullOrderInfo& o = m_fullOrders.at(i);
+        Zyr::Coin price;
+        if (levelPrice(o.rate, price))
+            sides[o.isBuy ? 1 : 0].push_back({price.value(), i});
+    }
+    auto build = [this](std::vector<Placed>& placed, bool highestFirst, QString& maxTotal) {
+        std::stable_sort(placed.begin(), placed.end(), [highestFirst](const Placed& a, const Placed& b) {
+            return highestFirst ? s_less(b.price, a.price) : s_less(a.price, b.price);
+        });
+        QList<OrderInfo> levels;
+        Zyr::Coin maxCoin;
+        for (size_t i = 0; i < placed.size();) {
+            size_t end = i + 1;
+            while (end < placed.size() && placed[end].price.hi == placed[i].price.hi &&
+                   placed[end].price.lo == placed[i].price.lo)
+                ++end;
+            const FullOrderInfo& first = m_fullOrders.at(placed[i].order);
+            OrderInfo level;
+            level.priceCoin = Zyr::Coin(placed[i].price);
+            level.price = textOf(level.priceCoin);
+            level.amountCoin = first.amount;
+            if (end - i == 1) {
+                // A level of one order keeps the order's own texts.
+                level.amount = first.amountText;
+                level.total = first.totalText;
+                level.totalCoin = first.total;
+            } else {
+                for (size_t j = i + 1; j < end; ++j)
+                    level.amountCoin += m_fullOrders.at(placed[j].order).amount;
+                level.amount = textOf(level.amountCoin);
+                level.totalCoin = level.amountCoin * level.priceCoin;
+                level.total = textOf(level.totalCoin);
+            }
+            // Every total text is the exact text of its amount, so the largest text is the
+            // text of the largest amount; a zero total is never the largest.
+            if (level.totalCoin > maxCoin)
+                maxCoin = level.totalCoin;
+            levels.append(std::move(level));
+            i = end;
+        }
+        maxTotal = maxCoin > Zyr::Coin() ? textOf(maxCoin) : QStringLiteral("0.0");
+        return levels;
+    };
+    m_sellOrders = build(sides[0], false, m_sellMaxTotal);
+    m_buyOrders = build(sides[1], true, m_buyMaxTotal);
     sendCurrentBookModels();
 }
 
@@ -87,37 +151,6 @@ QString OrderBookWorker::roundDoubleValue(const QString& text) const
         return text;
     const QString joined = parts[0] + QLatin1Char('.') + parts[1].left(m_bookRoundPower);
     return m_emptyRounding.match(joined).hasMatch() ? QString() : joined;
-}
-
-void OrderBookWorker::insertBookOrder(const FullOrderInfo& order)
-{
-    static const QRegularExpression zerosOnly(QStringLiteral("^(0|\\.)+$"));
-    const QString rounded = roundDoubleValue(textOf(order.rate));
-    if (rounded.isEmpty() || zerosOnly.match(rounded).hasMatch())
-        return;
-    const Zyr::Coin key(rounded.toStdString());
-    const QString price = textOf(key);
-    QList<OrderInfo>& side = order.isBuy ? m_buyOrders : m_sellOrders;
-    // Levels are found by their price text (one text per price), not by a scan of the side.
-    QHash<QString, qsizetype>& rows = order.isBuy ? m_buyLevelRows : m_sellLevelRows;
-    const auto found = rows.constFind(price);
-    if (found != rows.constEnd()) {
-        OrderInfo& level = side[found.value()];
-        level.amountCoin += order.amount;
-        level.amount = textOf(level.amountCoin);
-        level.totalCoin = level.amountCoin * level.priceCoin;
-        level.total = textOf(level.totalCoin);
-        return;
-    }
-    rows.insert(price, side.size());
-    OrderInfo level;
-    level.price = price;
-    level.amount = order.amountText;
-    level.total = order.totalText;
-    level.priceCoin = key;
-    level.amountCoin = order.amount;
-    level.totalCoin = order.total;
-    side.append(level);
 }
 
 void OrderBookWorker::sendCurrentBookModels()

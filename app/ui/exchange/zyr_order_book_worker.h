@@ -9,7 +9,6 @@
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -83,7 +82,8 @@ signals:
 
 private:
     void updateBookModels();
-    void insertBookOrder(const FullOrderInfo& order);
+    // The level price of an order at the current rounding; false when nothing is left of it.
+    bool levelPrice(const Zyr::Coin& rate, Zyr::Coin& price) const;
     void sendCurrentBookModels();
 
     QString m_token1;
@@ -93,8 +93,6 @@ private:
     QList<OrderInfo> m_sellOrders;
     QList<OrderInfo> m_buyOrders;
     QList<FullOrderInfo> m_fullOrders;
-    QHash<QString, qsizetype> m_sellLevelRows;  // price text -> row, while placing orders
-    QHash<QString, qsizetype> m_buyLevelRows;
     QVariantList m_buyVariants;
     QVariantList m_sellVariants;
     int m_bookRoundPower = 0;

@@ -4,9 +4,11 @@
 // a locked one, a queued balance); the creation flow runs the real command.
 #include "app/core/config_data_manager.h"
 #include "app/core/sdk_runtime.h"
+#include "app/core/zyr_paths.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/node/zyr_node_mode.h"
+#include "app/node/zyr_notify_controller.h"
 #include "app/shell/zyr_application.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/shell/zyr_service_controller.h"
@@ -23,6 +25,7 @@
 
 #include <QAbstractItemModel>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -387,6 +390,38 @@ TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
     s_clearWallets();
 }
 
+// The wallet rows of the closed wallets-list and export popups are made again on every change
+// of the wallet list; a change of scale afterwards (a layout switch) resizes the closed popups,
+// which must not measure rows already gone. Then both popups list the wallets of the moment.
+TEST(WalletScreens, ClosedWalletPopupsFollowListChangesAcrossAScaleChange)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([]() { return s_find("exportWalletPopup") && s_find("walletsListPopup"); }));
+    for (const char* name : {"alpha", "beta", "gamma"}) {
+        s_putWallet(name, "", {s_token("ZORB", "1.0")});
+        QTest::qWait(50);
+    }
+    const double scale = s_gui()->qmlEngine()->rootContext()->contextProperty("pt").toDouble();
+    for (double pt : {scale + 0.25, scale})
+        s_gui()->qmlEngine()->rootContext()->setContextProperty("pt", pt);
+    for (const char* popup : {"exportWalletPopup", "walletsListPopup"}) {
+        QObject* p = s_find(popup);
+        ASSERT_TRUE(p) << popup;
+        QMetaObject::invokeMethod(p, "show");
+        ASSERT_TRUE(s_wait([&]() { return p->property("opened").toBool(); })) << popup;
+        const QString row = QLatin1String(popup) == QLatin1String("exportWalletPopup") ? "exportWallet_" : "walletsListRow_";
+        ASSERT_TRUE(s_wait([&]() { return s_shown(row + "gamma"); })) << popup;
+        EXPECT_FALSE(s_find(row + "alpha")) << popup;
+        EXPECT_GT(qobject_cast<QQuickItem*>(s_find(row + "gamma"))->width(), 100) << popup;
+        QMetaObject::invokeMethod(p, "close");
+        ASSERT_TRUE(s_wait([&]() { return !p->property("visible").toBool(); })) << popup;
+    }
+    s_clearWallets();
+}
+
 TEST(WalletScreens, CreationFormChecksAndBuildsTheSignatureType)
 {
     s_app().app->setNodeMode(2);
@@ -674,8 +709,10 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
     if (guiMode == "horizontal") {
         s_createOnTheDashboard(main, name);
     } else {
+        // A seed of its own per road, so the roads' wallets never share an address.
+        const QString seed = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
         QMetaObject::invokeMethod(s_walletModule(), "createWallet",
-                                  Q_ARG(QStringList, (QStringList{name, "sig_dil", "0x" + QString(64, 'C'), "Wallet"})));
+                                  Q_ARG(QStringList, (QStringList{name, "sig_dil", "0x" + seed.toUpper(), "Wallet"})));
     }
     ASSERT_TRUE(s_wait([&]() { return s_hasWallet(name); }, 30000)) << name.toStdString();
     s_walletModule()->setCurrentWallet(name);
@@ -828,18 +865,63 @@ struct RoadScenario {
     }
 };
 
+// The road on the desktop, then on the compact layout, in the node mode in use; back to the
+// desktop afterwards. The wallets are named `prefix` + "_h" and "_v".
+void s_roadInBothLayouts(const QString& prefix)
+{
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_road(main, "horizontal", prefix + "_h");
+    main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_road(main, "vertical", prefix + "_v");
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
 }  // namespace
 
 TEST(WalletRoad, LightModeInBothLayouts)
 {
     RoadScenario scenario;
     s_app().app->setNodeMode(2);
-    QQuickItem* main = s_layout("horizontal");
-    ASSERT_TRUE(main);
-    s_road(main, "horizontal", "road_light_h");
-    main = s_layout("vertical");
-    ASSERT_TRUE(main);
-    s_road(main, "vertical", "road_light_v");
-    s_gui()->setGuiMode("horizontal");
-    s_layout("horizontal");
+    s_roadInBothLayouts("road_light");
+}
+
+// Remote mode: the fake node as the user's own remote node (its address by name, since the
+// address of the built-in public host is refused for this mode).
+TEST(WalletRoad, RemoteModeInBothLayouts)
+{
+    RoadScenario scenario;
+    Screens& s = s_app();
+    const std::string savedRemote = ZyrNodeMode::getRPCAddress();
+    const QString remote = QString::fromStdString(s.node->url()).replace("127.0.0.1", "localhost");
+    s.app->setNodeMode(1);
+    s.app->setRPCAddress(remote);
+    ASSERT_EQ(QString::fromStdString(ZyrNodeMode::getRPCAddress()), remote);
+    s_roadInBothLayouts("road_remote");
+    ZyrNodeMode::setRPCAddressRemote(savedRemote);
+    s.app->setNodeMode(2);
+}
+
+// Local mode: the fake node's stand-in install in the node's folder (its configuration names
+// the fake node's command and notification ports), the networks announced by notification.
+TEST(WalletRoad, LocalModeInBothLayouts)
+{
+    RoadScenario scenario;
+    Screens& s = s_app();
+    const QString root = QDir::cleanPath(QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::CONFIG_PATH) + "/..");
+    {
+        ZyrFakeInstall install(root, s.node->rpcPort(), s.node->notifyPort());
+        ZyrNotifyController* notify = s.app->serviceController()->getNotifyController();
+        s.app->setNodeMode(0);
+        ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
+        ASSERT_GE(s.node->waitNotifyClients(1), 1);
+        auto frame = [](const char* json) { return QByteArray(json) + QByteArray(1, '\0'); };
+        s.node->notify({frame(R"({"class":"NetList","networks":["Dunmoor"]})"),
+                        frame(R"({"class":"NetsInfo","networks":{"Dunmoor":{"states":{"current":"NET_STATE_ONLINE","target":"NET_STATE_ONLINE"},"processed":{"main":"100 %","zerochain":"100 %"},"links":{"active":3,"required":3}}}})")});
+        s_roadInBothLayouts("road_local");
+        s.app->setNodeMode(2);
+    }
+    QDir(root).removeRecursively();
 }

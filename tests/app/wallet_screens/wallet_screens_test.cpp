@@ -14,6 +14,7 @@
 #include "app/shell/zyr_service_controller.h"
 #include "app/ui/networks/zyr_module_networks.h"
 #include "app/ui/networks/zyr_network_model.h"
+#include "app/ui/networks/zyr_networks_manager_remote.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
@@ -156,6 +157,12 @@ void s_press(const QString& name)
     ASSERT_TRUE(button) << name.toStdString();
     ASSERT_TRUE(button->property("enabled").toBool()) << name.toStdString();
     QMetaObject::invokeMethod(button, "clicked");
+}
+
+void s_clickItem(QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
@@ -570,6 +577,61 @@ TEST(WalletScreens, CompactPageTokensOfflineLockAndQrImage)
     s_layout("horizontal");
 }
 
+// The node goes away under the compact page: the wallet module falls back to the wallet data
+// it holds, the page says "Offline", keeps the wallet's tokens and address on screen, and the
+// token sheet's "Send" is disabled; when the node answers again, "Send" comes back.
+TEST(WalletScreens, CompactPageShowsTheCachedWalletWhenTheNodeIsLost)
+{
+    Screens& s = s_app();
+    s.app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    s_putWallet("alpha", "", {s_token("ZORB", "1.5"), s_token("VEX", "2.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletShowScreen") && s_shown("walletTokenRow_VEX"); }));
+    EXPECT_FALSE(s_shown("walletOffline"));
+
+    // The node closes every connection unanswered now; the networks manager asks again at once
+    // and, after its retries, declares the node unreachable.
+    s.node->setSwitch("*", "drop");
+    auto* remote = qobject_cast<ZyrNetworksManagerRemote*>(
+        s.app->serviceController()->getDataManager()->getNetworkManager());
+    ASSERT_TRUE(remote);
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    ASSERT_TRUE(s_wait([]() { return s_walletModule()->isCachedData() && s_shown("walletOffline"); }));
+    EXPECT_EQ(s_text("walletOffline"), "Offline");
+    EXPECT_TRUE(s_shown("walletShowScreen"));
+    EXPECT_TRUE(s_shown("walletTokenRow_ZORB"));
+    EXPECT_TRUE(s_shown("walletTokenRow_VEX"));
+    EXPECT_EQ(s_walletModule()->getCurrentAddressWallet(), kAddress);
+    // The token sheet of ZORB: its balance from the held data, "Send" disabled.
+    QQuickItem* zorb = qobject_cast<QQuickItem*>(s_find("walletTokenRow_ZORB"));
+    ASSERT_TRUE(zorb);
+    s_clickItem(zorb);
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletTokenSheetSend"); }));
+    EXPECT_FALSE(s_find("walletTokenSheetSend")->property("enabled").toBool());
+    s_shot("wallet-page-offline-vertical");
+
+    // The node answers again.
+    s.node->setSwitch("*", "off");
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    // The live wallet list (no wallet files here) takes over again: the wallet is put back.
+    s_putWallet("alpha", "", {s_token("ZORB", "1.5"), s_token("VEX", "2.0")});
+    EXPECT_TRUE(s_wait([]() { return !s_walletModule()->isCachedData() && !s_shown("walletOffline"); }, 20000));
+    // The sheet (still open, or opened again) offers "Send" once more.
+    EXPECT_TRUE(s_wait([]() {
+        if (!s_shown("walletTokenSheetSend"))
+            if (auto* row = qobject_cast<QQuickItem*>(s_find("walletTokenRow_ZORB")))
+                s_clickItem(row);
+        return s_shown("walletTokenSheetSend") && s_find("walletTokenSheetSend")->property("enabled").toBool();
+    }));
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
 TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
 {
     QQuickItem* main = s_lightLayoutWithHistory("horizontal");
@@ -689,12 +751,6 @@ void s_createOnTheDashboard(QQuickItem* main, const QString& name)
     ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }, 20000));
     EXPECT_EQ(s_text("createResultHeader"), "Wallet created\nsuccessfully!") << s_text("createResultMessage").toStdString();
     s_press("createResultDone");
-}
-
-void s_clickItem(QQuickItem* item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 // One road in the layout and node mode in use (the caller sets them).

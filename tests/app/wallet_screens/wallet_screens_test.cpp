@@ -7,6 +7,7 @@
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
+#include "app/node/zyr_http_client.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
 #include "app/shell/zyr_application.h"
@@ -20,6 +21,7 @@
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app_test_util.h"
 #include "tests/app/ui/transactions/history_test_util.h"
+#include "sdk/io/zyr_events.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
@@ -905,20 +907,19 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
 
 // The scenario's replies, set for one road and taken away after it.
 struct RoadScenario {
-    RoadScenario()
+    explicit RoadScenario(ZyrFakeNode* on = s_app().node) : node(on)
     {
-        ZyrFakeNode* node = s_app().node;
         node->setMempoolMode(true, "NODEADDR");
         node->setRawFixture("wallet outputs", s_fixtureText("wallet_outputs_road.json"));
         node->setRawFixture("net get fee", s_fixtureText("net_get_fee_road.json"));
     }
     ~RoadScenario()
     {
-        ZyrFakeNode* node = s_app().node;
         node->setMempoolMode(false);
         node->removeFixture("wallet outputs");
         node->removeFixture("net get fee");
     }
+    ZyrFakeNode* node;
 };
 
 // The road on the desktop, then on the compact layout, in the node mode in use; back to the
@@ -980,4 +981,39 @@ TEST(WalletRoad, LocalModeInBothLayouts)
         s.app->setNodeMode(2);
     }
     QDir(root).removeRecursively();
+}
+
+// Light mode at an https address (as the built-in one is): the node link and the composition of
+// the transfer both reach the node over TLS, trusting the node's certificate.
+TEST(WalletRoad, LightModeOverTls)
+{
+    Screens& s = s_app();
+    ZyrFakeNode::Options options;
+    options.tls = true;
+    ZyrFakeNode secure(options);
+    secure.allowUnknownCommands();
+    ASSERT_TRUE(ZyrHttpClient::addTrustedCaCertificates(secure.certPath().toStdString()));
+    zyr_events_tls_set_ca_file(secure.certPath().toLocal8Bit().constData());
+    const QByteArray plainHost = qgetenv("ZYR_PUBLIC_RPC_HOST");
+    qputenv("ZYR_PUBLIC_RPC_HOST", QString::fromStdString(secure.url()).replace("127.0.0.1", "localhost").toUtf8());
+    s.app->resetRPCAddress();
+    s.app->setNodeMode(2);
+    {
+        RoadScenario scenario(&secure);
+        QQuickItem* main = s_layout("horizontal");
+        ASSERT_TRUE(main);
+        // The road finds the transfer in this node's mempool.
+        ZyrFakeNode* plain = s.node;
+        s.node = &secure;
+        s_road(main, "horizontal", "road_tls_h");
+        s.node = plain;
+    }
+    // Nothing of it went to a node in plain text.
+    for (const QJsonValue& r : s.node->records())
+        EXPECT_NE(r.toObject().value("form").toString(), "composition");
+    qputenv("ZYR_PUBLIC_RPC_HOST", plainHost);
+    s.app->resetRPCAddress();
+    s.app->setNodeMode(2);
+    zyr_events_tls_set_ca_file(nullptr);
+    ZyrHttpClient::clearTrustedCaCertificates();
 }

@@ -425,6 +425,7 @@ TEST(WalletScreens, ClosedWalletPopupsFollowListChangesAcrossAScaleChange)
         ASSERT_TRUE(s_wait([&]() { return s_shown(row + "gamma"); })) << popup;
         EXPECT_FALSE(s_find(row + "alpha")) << popup;
         EXPECT_GT(qobject_cast<QQuickItem*>(s_find(row + "gamma"))->width(), 100) << popup;
+        s_shot(QLatin1String(popup));
         QMetaObject::invokeMethod(p, "close");
         ASSERT_TRUE(s_wait([&]() { return !p->property("visible").toBool(); })) << popup;
     }

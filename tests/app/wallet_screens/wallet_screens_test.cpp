@@ -292,6 +292,11 @@ TEST(WalletScreens, GetStartedWaitsForTheNodeWithTheModesHint)
     EXPECT_EQ(s_text("walletGetStartedHint"),
               "To get started, enter the node address in Settings → General → Remote node address");
     s_shot("dashboard-no-wallets-horizontal");
+    // Local mode with no node installed here: the local hint.
+    s.app->setNodeMode(0);
+    ASSERT_TRUE(s_wait([]() { return s_text("walletGetStartedHint") == "Waiting for local node connection..."; }))
+        << s_text("walletGetStartedHint").toStdString();
+    EXPECT_FALSE(s_find("walletGetStarted")->property("enabled").toBool());
 
     ZyrNodeMode::setRPCAddressRemote(savedRemote);
     s.app->setNodeMode(2);  // light mode on the fake node: its networks connect the node
@@ -999,6 +1004,7 @@ TEST(WalletRoad, LightModeOverTls)
     qputenv("ZYR_PUBLIC_RPC_HOST", QString::fromStdString(secure.url()).replace("127.0.0.1", "localhost").toUtf8());
     s.app->resetRPCAddress();
     s.app->setNodeMode(2);
+    const qsizetype plainBefore = s.node->records().size();
     {
         RoadScenario scenario(&secure);
         QQuickItem* main = s_layout("horizontal");
@@ -1009,9 +1015,10 @@ TEST(WalletRoad, LightModeOverTls)
         s_road(main, "horizontal", "road_tls_h");
         s.node = plain;
     }
-    // Nothing of it went to a node in plain text.
-    for (const QJsonValue& r : s.node->records())
-        EXPECT_NE(r.toObject().value("form").toString(), "composition");
+    // Nothing of it went to the plain node.
+    const QJsonArray plainRecords = s.node->records();
+    for (qsizetype i = plainBefore; i < plainRecords.size(); ++i)
+        EXPECT_NE(plainRecords.at(i).toObject().value("form").toString(), "composition");
     qputenv("ZYR_PUBLIC_RPC_HOST", plainHost);
     s.app->resetRPCAddress();
     s.app->setNodeMode(2);

@@ -33,16 +33,19 @@ typedef struct zyr_chain_tx_compose_config {
     uint64_t net_id;
     const char *net_name;
     const char *native_ticker;
-    const char *url;
+    const char *url;       /* the node's host, without a scheme */
     const char *cert_name; /* selects the encrypted node channel (not built in this layer) */
     uint16_t port;
+    bool tls;              /* the host was given as "https://host": requests go over verified TLS */
     struct json_object *response_handler;
 } zyr_chain_tx_compose_config_t;
 
 /* ---- transport ---- */
 
 /* New context with an empty reply object, or NULL (sanity warning) when the network id is 0,
- * a text is missing or the port is 0. The caller ends it with ..._return_response. */
+ * a text is missing or the port is 0. The caller ends it with ..._return_response. A host
+ * written "https://name" is the node `name` reached over TLS (its certificate verified for that
+ * name), never in plain text; any other host text is reached over plain HTTP. */
 zyr_chain_tx_compose_config_t *zyr_chain_tx_compose_config_init(uint64_t net_id, const char *net_name,
                                                                  const char *native_ticker, const char *url,
                                                                  uint16_t port, const char *cert_name);

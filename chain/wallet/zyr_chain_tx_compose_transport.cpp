@@ -110,9 +110,9 @@ json_object *s_send_http(zyr_chain_tx_compose_config_t *config, const std::strin
         zyr_chain_tx_compose_error_add(config->response_handler, -3, "Failed to initialize command request");
         return nullptr;
     }
-    zyr_client_http_request(zyr_events_worker_get_auto(), config->url, config->port, "POST", "application/json",
-                            nullptr, body.data(), body.size(), nullptr, s_cmd_response_handler, s_cmd_error_handler,
-                            r, nullptr);
+    zyr_client_http_request_over(zyr_events_worker_get_auto(), config->url, config->port, "POST", "application/json",
+                                 nullptr, body.data(), body.size(), nullptr, s_cmd_response_handler,
+                                 s_cmd_error_handler, r, nullptr, config->tls);
     std::unique_lock<std::mutex> l(r->lock);
     bool answered = r->cond.wait_for(l, std::chrono::milliseconds(s_wait_ms.load()), [r] { return r->answered; });
     if (!answered) {
@@ -181,7 +181,9 @@ zyr_chain_tx_compose_config_t *zyr_chain_tx_compose_config_init(uint64_t net_id,
     c->net_id = net_id;
     c->net_name = net_name;
     c->native_ticker = native_ticker;
-    c->url = url;
+    static const char kTls[] = "https://";
+    c->tls = strncmp(url, kTls, sizeof(kTls) - 1) == 0;
+    c->url = c->tls ? url + sizeof(kTls) - 1 : url;
     c->port = port;
     c->cert_name = cert_name;
     return c;

@@ -1160,22 +1160,33 @@ void zyr_client_http_set_deadline(int64_t a_deadline_ms) {
     s_deadline_ms.store(a_deadline_ms > 0 ? a_deadline_ms : 0, std::memory_order_relaxed);
 }
 
-uint64_t zyr_client_http_request(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
-                                 const char *a_method, const char *a_request_content_type, const char *a_path,
-                                 const void *a_request, size_t a_request_size, const char *a_cookie,
-                                 zyr_client_http_response_cb_t a_response_callback,
-                                 zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
-                                 const char *a_custom_headers) {
+uint64_t zyr_client_http_request_over(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
+                                      const char *a_method, const char *a_request_content_type, const char *a_path,
+                                      const void *a_request, size_t a_request_size, const char *a_cookie,
+                                      zyr_client_http_response_cb_t a_response_callback,
+                                      zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
+                                      const char *a_custom_headers, bool a_tls) {
     uint64_t l_uuid = 0;
     int l_rc = s_client_http_create_and_connect(a_worker, a_uplink_addr, a_uplink_port, a_method, a_request_content_type,
                                                 a_path, a_request, a_request_size, a_cookie, a_response_callback, nullptr,
-                                                a_error_callback, a_callbacks_arg, a_custom_headers, false, 0, false, 0,
+                                                a_error_callback, a_callbacks_arg, a_custom_headers, false, 0, a_tls, 0,
                                                 &l_uuid);
     if (l_rc) {
         if (a_error_callback) a_error_callback(l_rc, a_callbacks_arg);
         return 0;
     }
     return l_uuid;
+}
+
+uint64_t zyr_client_http_request(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
+                                 const char *a_method, const char *a_request_content_type, const char *a_path,
+                                 const void *a_request, size_t a_request_size, const char *a_cookie,
+                                 zyr_client_http_response_cb_t a_response_callback,
+                                 zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
+                                 const char *a_custom_headers) {
+    return zyr_client_http_request_over(a_worker, a_uplink_addr, a_uplink_port, a_method, a_request_content_type, a_path,
+                                        a_request, a_request_size, a_cookie, a_response_callback, a_error_callback,
+                                        a_callbacks_arg, a_custom_headers, false);
 }
 
 zyr_client_http_t *zyr_client_http_find_unsafe(uint64_t a_uuid) {

@@ -141,6 +141,17 @@ uint64_t zyr_client_http_request(zyr_worker_t *a_worker, const char *a_uplink_ad
                                            zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
                                            const char *a_custom_headers);
 
+// The same request, over a verified TLS session with a_uplink_addr when a_tls is set (a host
+// name, checked against the peer's certificate; the trusted store is zyr_events_tls_set_ca_file's
+// or the system's). A TLS request is never sent in plain text: a peer that does not speak TLS or
+// cannot be verified ends in ZYR_HTTP_ERR_TLS_*.
+uint64_t zyr_client_http_request_over(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
+                                      const char *a_method, const char *a_request_content_type, const char *a_path,
+                                      const void *a_request, size_t a_request_size, const char *a_cookie,
+                                      zyr_client_http_response_cb_t a_response_callback,
+                                      zyr_client_http_error_cb_t a_error_callback, void *a_callbacks_arg,
+                                      const char *a_custom_headers, bool a_tls);
+
 void zyr_client_http_request_async(zyr_worker_t *a_worker, const char *a_uplink_addr, uint16_t a_uplink_port,
                                    const char *a_method, const char *a_request_content_type, const char *a_path,
                                    const void *a_request, size_t a_request_size, const char *a_cookie,

@@ -25,7 +25,9 @@ public:
 #ifdef ZYR_TEST_FIXTURES
     ZyrFakeNodeStd() : ZyrFakeNodeStd(ZYR_TEST_FIXTURES "/../fakenode/fakenode.py") {}
 #endif
-    explicit ZyrFakeNodeStd(const char *script)
+    // With tls the command server speaks TLS (a fresh self-signed certificate for localhost,
+    // certPath()).
+    explicit ZyrFakeNodeStd(const char *script, bool tls = false)
     {
         int to_child[2], from_child[2];
         if (pipe(to_child) || pipe(from_child))
@@ -36,7 +38,10 @@ public:
             dup2(from_child[1], 1);
             close(to_child[1]);
             close(from_child[0]);
-            execlp("python3", "python3", script, (char *)nullptr);
+            if (tls)
+                execlp("python3", "python3", script, "--tls", (char *)nullptr);
+            else
+                execlp("python3", "python3", script, (char *)nullptr);
             _exit(127);
         }
         close(to_child[0]);
@@ -47,6 +52,8 @@ public:
         json_object *p = nullptr;
         if (hello && json_object_object_get_ex(hello, "rpc_port", &p))
             m_port = (uint16_t)json_object_get_int(p);
+        if (hello && json_object_object_get_ex(hello, "cert", &p))
+            m_cert = json_object_get_string(p);
         json_object_put(hello);
     }
     ~ZyrFakeNodeStd()
@@ -76,6 +83,8 @@ public:
 
     bool ok() const { return m_port != 0; }
     uint16_t port() const { return m_port; }
+    // The PEM certificate of the TLS command server (empty without tls).
+    const std::string &certPath() const { return m_cert; }
 
     // The reply of a command key ("wallet outputs", "net get"), as JSON text; false when the
     // text is not JSON.
@@ -167,4 +176,5 @@ private:
     pid_t m_pid = -1;
     FILE *m_in = nullptr, *m_out = nullptr;
     uint16_t m_port = 0;
+    std::string m_cert;
 };

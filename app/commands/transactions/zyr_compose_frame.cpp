@@ -58,7 +58,9 @@ bool ZyrComposeFrame::resolveNode()
     if (end == m_portText.c_str() || errno == ERANGE || port < 1 || port > 65535)
         return fail("The node port '" + m_portText + "' is not a port number from 1 to 65535");
     m_port = static_cast<uint16_t>(port);
-    m_host = ZyrAbstractTransactionCommand::resolveIpFromName(m_host);
+    // A TLS node keeps its name: its certificate is checked against it.
+    if (m_host.rfind("https://", 0) != 0)
+        m_host = ZyrAbstractTransactionCommand::resolveIpFromName(m_host);
     return true;
 }
 

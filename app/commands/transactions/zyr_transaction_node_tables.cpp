@@ -50,19 +50,31 @@ std::vector<std::string> ZyrAbstractTransactionCommand::getUrl(const std::string
             return {"Node is not configured for TCP data exchange."};
         return splitHostPort(address);
     }
-    // Composition speaks plain HTTP: an address the node link keeps as "http://host:port"
-    // (with or without a closing "/") is that same host and port. Any other scheme
-    // ("https://...") does not split and is refused: an address the user gave as TLS must
-    // never be reached without it.
-    static const std::string kPlain = "http://";
+    // An address the node link keeps as "http://host:port" (with or without a closing "/") is
+    // that same host and port, reached over plain HTTP. One given as "https://host[:port]" stays
+    // TLS: the host comes back as "https://host" (port 443 unless named), which the composition
+    // reaches over verified TLS only, never in plain text.
+    auto dropScheme = [](std::string& text, const std::string& scheme) {
+        if (text.size() <= scheme.size() || !std::equal(scheme.begin(), scheme.end(), text.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return false;
+        text.erase(0, scheme.size());
+        if (!text.empty() && text.back() == '/')
+            text.pop_back();
+        return true;
+    };
     std::string bare = url;
-    if (bare.size() > kPlain.size() && std::equal(kPlain.begin(), kPlain.end(), bare.begin(), [](char a, char b) {
-            return a == std::tolower(static_cast<unsigned char>(b));
-        })) {
-        bare.erase(0, kPlain.size());
-        if (!bare.empty() && bare.back() == '/')
-            bare.pop_back();
+    if (dropScheme(bare, "https://")) {
+        std::vector<std::string> parts = splitHostPort(bare);
+        if (parts.size() != 2)
+            return parts;
+        if (bare.find(':') == std::string::npos)
+            parts[1] = "443";
+        parts[0] = "https://" + parts[0];
+        return parts;
     }
+    dropScheme(bare, "http://");
     return splitHostPort(bare);
 }
 

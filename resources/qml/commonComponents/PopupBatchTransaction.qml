@@ -96,35 +96,42 @@ ZyrWalletPopup {
         color: "#9aa3c0"
         text: qsTr("Balance: %1 %2").arg(walletModule.getTokenBalance(popup.network, popup.ticker)).arg(popup.ticker)
     }
-    Repeater {
-        model: recipients
-        delegate: RowLayout {
-            Layout.fillWidth: true
-            TextField {
-                id: addressField
-                objectName: "transferAddress_" + index
-                Layout.fillWidth: true
-                placeholderText: qsTr("Recipient address")
-                text: model.address
-                onTextChanged: recipients.setProperty(index, "address", text)
-            }
-            ZyrRecipientDropDown {
-                objectName: "transferAddressBook_" + index
-                network: popup.network
-                onPicked: function (address) { addressField.text = address }
-            }
-            TextField {
-                objectName: "transferAmount_" + index
-                Layout.preferredWidth: 110 * pt
-                placeholderText: qsTr("Amount")
-                text: model.amount
-                validator: RegularExpressionValidator { regularExpression: /^[0-9]*\.?[0-9]*$/ }
-                onTextChanged: recipients.setProperty(index, "amount", text)
-            }
-            ToolButton {
-                visible: recipients.count > 1
-                text: "✕"
-                onClicked: recipients.remove(index)
+    // The recipient rows are made again on every opening, while the popup is still closed:
+    // they sit in a Column, which lets go of a removed row at once, not in the popup's layout,
+    // which would keep measuring it until it is next polished.
+    Column {
+        Layout.fillWidth: true
+        spacing: 10 * pt
+        Repeater {
+            model: recipients
+            delegate: RowLayout {
+                width: parent ? parent.width : 0
+                TextField {
+                    id: addressField
+                    objectName: "transferAddress_" + index
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Recipient address")
+                    text: model.address
+                    onTextChanged: recipients.setProperty(index, "address", text)
+                }
+                ZyrRecipientDropDown {
+                    objectName: "transferAddressBook_" + index
+                    network: popup.network
+                    onPicked: function (address) { addressField.text = address }
+                }
+                TextField {
+                    objectName: "transferAmount_" + index
+                    Layout.preferredWidth: 110 * pt
+                    placeholderText: qsTr("Amount")
+                    text: model.amount
+                    validator: RegularExpressionValidator { regularExpression: /^[0-9]*\.?[0-9]*$/ }
+                    onTextChanged: recipients.setProperty(index, "amount", text)
+                }
+                ToolButton {
+                    visible: recipients.count > 1
+                    text: "✕"
+                    onClicked: recipients.remove(index)
+                }
             }
         }
     }

@@ -33,23 +33,29 @@ Popup {
             font.pixelSize: 18 * pt
             font.bold: true
         }
-        Repeater {
-            model: popup.rows
-            RowLayout {
-                Layout.fillWidth: true
-                Text { text: modelData.label; color: "#9aa3c0"; font.pixelSize: 13 * pt }
-                Text {
-                    objectName: "confirmRow_" + modelData.label
-                    Layout.fillWidth: true
-                    text: modelData.value
-                    color: "#ffffff"
-                    font.pixelSize: 13 * pt
-                    wrapMode: Text.WrapAnywhere
-                }
-                Button {
-                    visible: modelData.copy === true
-                    text: qsTr("Copy")
-                    onClicked: app.setClipboardText(modelData.value)
+        // Rows change while the popup is closed (no window, so no polish): a Column lets go of
+        // a removed row at once, where a layout would go on measuring it until its next polish.
+        Column {
+            Layout.fillWidth: true
+            spacing: 10 * pt
+            Repeater {
+                model: popup.rows
+                RowLayout {
+                    width: parent ? parent.width : 0
+                    Text { text: modelData.label; color: "#9aa3c0"; font.pixelSize: 13 * pt }
+                    Text {
+                        objectName: "confirmRow_" + modelData.label
+                        Layout.fillWidth: true
+                        text: modelData.value
+                        color: "#ffffff"
+                        font.pixelSize: 13 * pt
+                        wrapMode: Text.WrapAnywhere
+                    }
+                    Button {
+                        visible: modelData.copy === true
+                        text: qsTr("Copy")
+                        onClicked: app.setClipboardText(modelData.value)
+                    }
                 }
             }
         }

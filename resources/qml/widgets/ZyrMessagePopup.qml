@@ -51,7 +51,7 @@ Popup {
             wrapMode: Text.Wrap
             textFormat: Text.StyledText
         }
-        RowLayout {
+        Row {  // a positioner, not a layout: the buttons may change while the popup is closed
             Layout.alignment: Qt.AlignRight
             spacing: 8 * pt
             Repeater {

@@ -4,25 +4,31 @@
 // a locked one, a queued balance); the creation flow runs the real command.
 #include "app/core/config_data_manager.h"
 #include "app/core/sdk_runtime.h"
+#include "app/core/zyr_paths.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
+#include "app/node/zyr_http_client.h"
 #include "app/node/zyr_node_mode.h"
+#include "app/node/zyr_notify_controller.h"
 #include "app/shell/zyr_application.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/shell/zyr_service_controller.h"
 #include "app/ui/networks/zyr_module_networks.h"
 #include "app/ui/networks/zyr_network_model.h"
+#include "app/ui/networks/zyr_networks_manager_remote.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app_test_util.h"
 #include "tests/app/ui/transactions/history_test_util.h"
+#include "sdk/io/zyr_events.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -155,6 +161,12 @@ void s_press(const QString& name)
     QMetaObject::invokeMethod(button, "clicked");
 }
 
+void s_clickItem(QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
 void s_shot(const QString& name)
 {
@@ -280,6 +292,11 @@ TEST(WalletScreens, GetStartedWaitsForTheNodeWithTheModesHint)
     EXPECT_EQ(s_text("walletGetStartedHint"),
               "To get started, enter the node address in Settings → General → Remote node address");
     s_shot("dashboard-no-wallets-horizontal");
+    // Local mode with no node installed here: the local hint.
+    s.app->setNodeMode(0);
+    ASSERT_TRUE(s_wait([]() { return s_text("walletGetStartedHint") == "Waiting for local node connection..."; }))
+        << s_text("walletGetStartedHint").toStdString();
+    EXPECT_FALSE(s_find("walletGetStarted")->property("enabled").toBool());
 
     ZyrNodeMode::setRPCAddressRemote(savedRemote);
     s.app->setNodeMode(2);  // light mode on the fake node: its networks connect the node
@@ -384,6 +401,39 @@ TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
     ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
     EXPECT_EQ(unlock->property("walletName").toString(), "locked");
     QMetaObject::invokeMethod(unlock, "close");
+    s_clearWallets();
+}
+
+// The wallet rows of the closed wallets-list and export popups are made again on every change
+// of the wallet list; a change of scale afterwards (a layout switch) resizes the closed popups,
+// which must not measure rows already gone. Then both popups list the wallets of the moment.
+TEST(WalletScreens, ClosedWalletPopupsFollowListChangesAcrossAScaleChange)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([]() { return s_find("exportWalletPopup") && s_find("walletsListPopup"); }));
+    for (const char* name : {"alpha", "beta", "gamma"}) {
+        s_putWallet(name, "", {s_token("ZORB", "1.0")});
+        QTest::qWait(50);
+    }
+    const double scale = s_gui()->qmlEngine()->rootContext()->contextProperty("pt").toDouble();
+    for (double pt : {scale + 0.25, scale})
+        s_gui()->qmlEngine()->rootContext()->setContextProperty("pt", pt);
+    for (const char* popup : {"exportWalletPopup", "walletsListPopup"}) {
+        QObject* p = s_find(popup);
+        ASSERT_TRUE(p) << popup;
+        QMetaObject::invokeMethod(p, "show");
+        ASSERT_TRUE(s_wait([&]() { return p->property("opened").toBool(); })) << popup;
+        const QString row = QLatin1String(popup) == QLatin1String("exportWalletPopup") ? "exportWallet_" : "walletsListRow_";
+        ASSERT_TRUE(s_wait([&]() { return s_shown(row + "gamma"); })) << popup;
+        EXPECT_FALSE(s_find(row + "alpha")) << popup;
+        EXPECT_GT(qobject_cast<QQuickItem*>(s_find(row + "gamma"))->width(), 100) << popup;
+        s_shot(QLatin1String(popup));
+        QMetaObject::invokeMethod(p, "close");
+        ASSERT_TRUE(s_wait([&]() { return !p->property("visible").toBool(); })) << popup;
+    }
     s_clearWallets();
 }
 
@@ -535,6 +585,61 @@ TEST(WalletScreens, CompactPageTokensOfflineLockAndQrImage)
     s_layout("horizontal");
 }
 
+// The node goes away under the compact page: the wallet module falls back to the wallet data
+// it holds, the page says "Offline", keeps the wallet's tokens and address on screen, and the
+// token sheet's "Send" is disabled; when the node answers again, "Send" comes back.
+TEST(WalletScreens, CompactPageShowsTheCachedWalletWhenTheNodeIsLost)
+{
+    Screens& s = s_app();
+    s.app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    s_putWallet("alpha", "", {s_token("ZORB", "1.5"), s_token("VEX", "2.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletShowScreen") && s_shown("walletTokenRow_VEX"); }));
+    EXPECT_FALSE(s_shown("walletOffline"));
+
+    // The node closes every connection unanswered now; the networks manager asks again at once
+    // and, after its retries, declares the node unreachable.
+    s.node->setSwitch("*", "drop");
+    auto* remote = qobject_cast<ZyrNetworksManagerRemote*>(
+        s.app->serviceController()->getDataManager()->getNetworkManager());
+    ASSERT_TRUE(remote);
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    ASSERT_TRUE(s_wait([]() { return s_walletModule()->isCachedData() && s_shown("walletOffline"); }));
+    EXPECT_EQ(s_text("walletOffline"), "Offline");
+    EXPECT_TRUE(s_shown("walletShowScreen"));
+    EXPECT_TRUE(s_shown("walletTokenRow_ZORB"));
+    EXPECT_TRUE(s_shown("walletTokenRow_VEX"));
+    EXPECT_EQ(s_walletModule()->getCurrentAddressWallet(), kAddress);
+    // The token sheet of ZORB: its balance from the held data, "Send" disabled.
+    QQuickItem* zorb = qobject_cast<QQuickItem*>(s_find("walletTokenRow_ZORB"));
+    ASSERT_TRUE(zorb);
+    s_clickItem(zorb);
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletTokenSheetSend"); }));
+    EXPECT_FALSE(s_find("walletTokenSheetSend")->property("enabled").toBool());
+    s_shot("wallet-page-offline-vertical");
+
+    // The node answers again.
+    s.node->setSwitch("*", "off");
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    // The live wallet list (no wallet files here) takes over again: the wallet is put back.
+    s_putWallet("alpha", "", {s_token("ZORB", "1.5"), s_token("VEX", "2.0")});
+    EXPECT_TRUE(s_wait([]() { return !s_walletModule()->isCachedData() && !s_shown("walletOffline"); }, 20000));
+    // The sheet (still open, or opened again) offers "Send" once more.
+    EXPECT_TRUE(s_wait([]() {
+        if (!s_shown("walletTokenSheetSend"))
+            if (auto* row = qobject_cast<QQuickItem*>(s_find("walletTokenRow_ZORB")))
+                s_clickItem(row);
+        return s_shown("walletTokenSheetSend") && s_find("walletTokenSheetSend")->property("enabled").toBool();
+    }));
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
 TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
 {
     QQuickItem* main = s_lightLayoutWithHistory("horizontal");
@@ -656,12 +761,6 @@ void s_createOnTheDashboard(QQuickItem* main, const QString& name)
     s_press("createResultDone");
 }
 
-void s_clickItem(QQuickItem* item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-}
-
 // One road in the layout and node mode in use (the caller sets them).
 void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
 {
@@ -674,8 +773,10 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
     if (guiMode == "horizontal") {
         s_createOnTheDashboard(main, name);
     } else {
+        // A seed of its own per road, so the roads' wallets never share an address.
+        const QString seed = QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
         QMetaObject::invokeMethod(s_walletModule(), "createWallet",
-                                  Q_ARG(QStringList, (QStringList{name, "sig_dil", "0x" + QString(64, 'C'), "Wallet"})));
+                                  Q_ARG(QStringList, (QStringList{name, "sig_dil", "0x" + seed.toUpper(), "Wallet"})));
     }
     ASSERT_TRUE(s_wait([&]() { return s_hasWallet(name); }, 30000)) << name.toStdString();
     s_walletModule()->setCurrentWallet(name);
@@ -812,21 +913,34 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
 
 // The scenario's replies, set for one road and taken away after it.
 struct RoadScenario {
-    RoadScenario()
+    explicit RoadScenario(ZyrFakeNode* on = s_app().node) : node(on)
     {
-        ZyrFakeNode* node = s_app().node;
         node->setMempoolMode(true, "NODEADDR");
         node->setRawFixture("wallet outputs", s_fixtureText("wallet_outputs_road.json"));
         node->setRawFixture("net get fee", s_fixtureText("net_get_fee_road.json"));
     }
     ~RoadScenario()
     {
-        ZyrFakeNode* node = s_app().node;
         node->setMempoolMode(false);
         node->removeFixture("wallet outputs");
         node->removeFixture("net get fee");
     }
+    ZyrFakeNode* node;
 };
+
+// The road on the desktop, then on the compact layout, in the node mode in use; back to the
+// desktop afterwards. The wallets are named `prefix` + "_h" and "_v".
+void s_roadInBothLayouts(const QString& prefix)
+{
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_road(main, "horizontal", prefix + "_h");
+    main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    s_road(main, "vertical", prefix + "_v");
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
 
 }  // namespace
 
@@ -834,12 +948,80 @@ TEST(WalletRoad, LightModeInBothLayouts)
 {
     RoadScenario scenario;
     s_app().app->setNodeMode(2);
-    QQuickItem* main = s_layout("horizontal");
-    ASSERT_TRUE(main);
-    s_road(main, "horizontal", "road_light_h");
-    main = s_layout("vertical");
-    ASSERT_TRUE(main);
-    s_road(main, "vertical", "road_light_v");
-    s_gui()->setGuiMode("horizontal");
-    s_layout("horizontal");
+    s_roadInBothLayouts("road_light");
+}
+
+// Remote mode: the fake node as the user's own remote node (its address by name, since the
+// address of the built-in public host is refused for this mode).
+TEST(WalletRoad, RemoteModeInBothLayouts)
+{
+    RoadScenario scenario;
+    Screens& s = s_app();
+    const std::string savedRemote = ZyrNodeMode::getRPCAddress();
+    const QString remote = QString::fromStdString(s.node->url()).replace("127.0.0.1", "localhost");
+    s.app->setNodeMode(1);
+    s.app->setRPCAddress(remote);
+    ASSERT_EQ(QString::fromStdString(ZyrNodeMode::getRPCAddress()), remote);
+    s_roadInBothLayouts("road_remote");
+    ZyrNodeMode::setRPCAddressRemote(savedRemote);
+    s.app->setNodeMode(2);
+}
+
+// Local mode: the fake node's stand-in install in the node's folder (its configuration names
+// the fake node's command and notification ports), the networks announced by notification.
+TEST(WalletRoad, LocalModeInBothLayouts)
+{
+    RoadScenario scenario;
+    Screens& s = s_app();
+    const QString root = QDir::cleanPath(QString::fromStdString(Zyr::UiSdkDefines::VortelineNode::CONFIG_PATH) + "/..");
+    {
+        ZyrFakeInstall install(root, s.node->rpcPort(), s.node->notifyPort());
+        ZyrNotifyController* notify = s.app->serviceController()->getNotifyController();
+        s.app->setNodeMode(0);
+        ASSERT_TRUE(s_wait([&]() { return notify->isConnected(); }, 15000));
+        ASSERT_GE(s.node->waitNotifyClients(1), 1);
+        auto frame = [](const char* json) { return QByteArray(json) + QByteArray(1, '\0'); };
+        s.node->notify({frame(R"({"class":"NetList","networks":["Dunmoor"]})"),
+                        frame(R"({"class":"NetsInfo","networks":{"Dunmoor":{"states":{"current":"NET_STATE_ONLINE","target":"NET_STATE_ONLINE"},"processed":{"main":"100 %","zerochain":"100 %"},"links":{"active":3,"required":3}}}})")});
+        s_roadInBothLayouts("road_local");
+        s.app->setNodeMode(2);
+    }
+    QDir(root).removeRecursively();
+}
+
+// Light mode at an https address (as the built-in one is): the node link and the composition of
+// the transfer both reach the node over TLS, trusting the node's certificate.
+TEST(WalletRoad, LightModeOverTls)
+{
+    Screens& s = s_app();
+    ZyrFakeNode::Options options;
+    options.tls = true;
+    ZyrFakeNode secure(options);
+    secure.allowUnknownCommands();
+    ASSERT_TRUE(ZyrHttpClient::addTrustedCaCertificates(secure.certPath().toStdString()));
+    zyr_events_tls_set_ca_file(secure.certPath().toLocal8Bit().constData());
+    const QByteArray plainHost = qgetenv("ZYR_PUBLIC_RPC_HOST");
+    qputenv("ZYR_PUBLIC_RPC_HOST", QString::fromStdString(secure.url()).replace("127.0.0.1", "localhost").toUtf8());
+    s.app->resetRPCAddress();
+    s.app->setNodeMode(2);
+    const qsizetype plainBefore = s.node->records().size();
+    {
+        RoadScenario scenario(&secure);
+        QQuickItem* main = s_layout("horizontal");
+        ASSERT_TRUE(main);
+        // The road finds the transfer in this node's mempool.
+        ZyrFakeNode* plain = s.node;
+        s.node = &secure;
+        s_road(main, "horizontal", "road_tls_h");
+        s.node = plain;
+    }
+    // Nothing of it went to the plain node.
+    const QJsonArray plainRecords = s.node->records();
+    for (qsizetype i = plainBefore; i < plainRecords.size(); ++i)
+        EXPECT_NE(plainRecords.at(i).toObject().value("form").toString(), "composition");
+    qputenv("ZYR_PUBLIC_RPC_HOST", plainHost);
+    s.app->resetRPCAddress();
+    s.app->setNodeMode(2);
+    zyr_events_tls_set_ca_file(nullptr);
+    ZyrHttpClient::clearTrustedCaCertificates();
 }

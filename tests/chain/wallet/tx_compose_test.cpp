@@ -7,6 +7,7 @@
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 #include "sdk/core/zyr_math_convert.h"
+#include "sdk/io/zyr_events.h"
 #include "tests/chain/wallet/compose_test_support.h"
 
 #include <json-c/json.h>
@@ -275,6 +276,44 @@ TEST_F(ComposeTest, SilentNodeTimesOutAndRefusedConnectionFailsAtOnce)
     EXPECT_EQ(errors[0].second.rfind("Response error code: ", 0), 0u);
     EXPECT_NE(errors[0].second, "Response error code: 0");
     json_object_put(reply);
+}
+
+// A node given as "https://name" is asked over TLS with its certificate checked for that name:
+// a trusted node answers; an untrusted one, or a name that does not resolve, is never sent the
+// command. A plain-HTTP node given as https is not asked in plain text either.
+TEST_F(ComposeTest, HttpsNodeIsAskedOverVerifiedTlsOnly)
+{
+    ZyrFakeNodeStd secure(ZYR_TEST_FIXTURES "/../fakenode/fakenode.py", true);
+    ASSERT_TRUE(secure.ok());
+    ASSERT_FALSE(secure.certPath().empty());
+    EXPECT_TRUE(secure.fixture("net get fee", fee_reply("0.2", fee_addr)));
+    const char *words[] = {"get", "fee", "-net", c_net};
+    struct row {
+        const char *name, *host;
+        uint16_t port;
+        bool trusted, answered;
+    } rows[] = {
+        {"trusted", "https://localhost", secure.port(), true, true},
+        {"untrusted", "https://localhost", secure.port(), false, false},
+        {"name that does not resolve", "https://no-such-name.invalid", secure.port(), true, false},
+        {"plain node as https", "https://localhost", port, true, false},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        zyr_events_tls_set_ca_file(r.trusted ? secure.certPath().c_str() : nullptr);
+        s_node->clear();
+        zyr_chain_tx_compose_config_t *c = zyr_chain_tx_compose_config_init(c_net_id, c_net, c_native, r.host, r.port, nullptr);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->tls);
+        json_object *result = zyr_chain_tx_compose_rpc_request(c, "net", words, 4);
+        EXPECT_EQ(result != nullptr, r.answered);
+        json_object_put(result);
+        json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+        EXPECT_EQ(errors_of(reply).empty(), r.answered);
+        json_object_put(reply);
+    }
+    EXPECT_EQ(s_node->requestCount(), 0u);  // the plain node never got the command
+    zyr_events_tls_set_ca_file(nullptr);
 }
 
 TEST(ComposeBody, EscapesTextsAndRefusesInjectedWords)

@@ -741,7 +741,7 @@ SSL_CTX *s_server_tls() {
 }
 }  // namespace
 
-TEST_F(HttpClientTest, HttpsRedirectRunsOverVerifiedTlsOrFails) {
+TEST_F(HttpClientTest, HttpsRedirectAndTlsRequestRunOverVerifiedTlsOrFail) {
     SSL_CTX *l_tls = s_server_tls();
     http_test_server l_secure([](http_test_server::conn &a_conn, const std::string &) {
         a_conn.send("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
@@ -788,11 +788,40 @@ TEST_F(HttpClientTest, HttpsRedirectRunsOverVerifiedTlsOrFails) {
             EXPECT_EQ(l_out.body, "secret");
         }
     }
+    // A request started for TLS (a node address given as https) runs the same way.
+    struct {
+        const char *name, *host;
+        uint16_t port;
+        const char *ca_file;
+        int error;
+    } l_direct[] = {
+        {"direct: trusted certificate", "localhost", l_secure.port(), l_ca, 0},
+        {"direct: untrusted certificate", "localhost", l_secure.port(), nullptr, ZYR_HTTP_ERR_TLS_VERIFY},
+        {"direct: name does not match", "127.0.0.1", l_secure.port(), l_ca, ZYR_HTTP_ERR_TLS_VERIFY},
+        {"direct: peer does not speak TLS", "localhost", l_plain.port(), l_ca, ZYR_HTTP_ERR_TLS_HANDSHAKE},
+    };
+    const std::string l_body = "{}";
+    for (auto &c : l_direct) {
+        SCOPED_TRACE(c.name);
+        zyr_events_tls_set_ca_file(c.ca_file);
+        outcome l_out;
+        EXPECT_NE(zyr_client_http_request_over(nullptr, c.host, c.port, "POST", "application/json", "/rpc", l_body.data(),
+                                               l_body.size(), nullptr, s_on_plain_response, s_on_error, &l_out, nullptr,
+                                               true),
+                  0u);
+        wait_for([&] { return l_out.finished(); }, c_wait_ms);
+        std::lock_guard<std::mutex> l(l_out.mtx);
+        EXPECT_EQ(l_out.finals, 1);
+        EXPECT_EQ(l_out.error, c.error);
+        EXPECT_EQ(l_out.body, c.error ? "" : "secret");
+    }
     // Nothing ever reached the plain server as an HTTP request.
     EXPECT_TRUE(l_plain.requests().empty());
     EXPECT_EQ(l_plain.stray().find("GET"), std::string::npos);
+    EXPECT_EQ(l_plain.stray().find("POST"), std::string::npos);
     zyr_events_tls_set_ca_file(nullptr);
     stop();
     l_secure.stop();
     SSL_CTX_free(l_tls);
 }
+

@@ -87,48 +87,57 @@ Item {
         rejectText: ""
         onAccepted: close()
         Text { text: qsTr("Wallets"); color: "#9aa3c0"; font.pixelSize: 13 * pt }
-        Repeater {
-            model: controls.walletRows()
-            delegate: RowLayout {
-                objectName: "walletsListRow_" + modelData.walletName
-                Layout.fillWidth: true
-                spacing: 8 * pt
-                Text {
-                    Layout.fillWidth: true
-                    text: modelData.walletName
-                    color: modelData.isNodeWallet ? "#9aa3c0" : modelData.isMigrate ? "#79ffda" : "#ffffff"
-                    font.pixelSize: 14 * pt
-                }
-                Text {
-                    visible: modelData.isSignatureOutdated
-                    text: qsTr("Outdated signature!")
-                    color: "#ff5f5f"
-                    MouseArea { anchors.fill: parent; onClicked: { listPopup.close(); walletOutdatedChecker.reshowPopupIfNeeded() } }
-                }
-                Text {
-                    objectName: "walletsListSignature_" + modelData.walletName
-                    visible: modelData.statusProtected !== "non-Active"
-                    text: WalletLogic.signatureName(modelData.signature)
-                    color: "#9aa3c0"
-                    font.pixelSize: 12 * pt
-                }
-                Text { visible: modelData.isMigrate; text: qsTr("Imported from node"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
-                Text { visible: modelData.isNodeWallet; text: qsTr("Node wallet cannot be modified"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
-                Button {
-                    visible: modelData.statusProtected !== ""
-                    text: modelData.statusProtected === "non-Active" ? qsTr("Unlock wallet") : qsTr("Deactivate wallet")
-                    onClicked: modelData.statusProtected === "non-Active"
-                               ? controls.walletPopups.activate.show(modelData.walletName, false)
-                               : controls.walletPopups.deactivate.show(modelData.walletName)
-                }
-                ToolButton {
-                    objectName: "walletsListDelete_" + modelData.walletName
-                    visible: !modelData.isNodeWallet
-                    text: "✕"
-                    ToolTip.visible: hovered
-                    ToolTip.text: modelData.statusProtected === "non-Active"
-                                  ? qsTr("You must unlock the wallet before you can delete it.") : qsTr("Delete wallet")
-                    onClicked: if (modelData.statusProtected !== "non-Active") removePopup.show(modelData.walletName, modelData.isMigrate)
+        // Rows made per wallet sit in a Column, never straight in the popup's layout: a layout
+        // forgets a removed child only when it is next polished, which never happens while the
+        // popup is closed (it has no window then), so a resize of the closed popup (the scale
+        // change of a layout switch) would measure rows already destroyed. A Column lets go of
+        // a removed child at once.
+        Column {
+            Layout.fillWidth: true
+            spacing: 10 * pt
+            Repeater {
+                model: controls.walletRows()
+                delegate: RowLayout {
+                    objectName: "walletsListRow_" + modelData.walletName
+                    width: parent ? parent.width : 0
+                    spacing: 8 * pt
+                    Text {
+                        Layout.fillWidth: true
+                        text: modelData.walletName
+                        color: modelData.isNodeWallet ? "#9aa3c0" : modelData.isMigrate ? "#79ffda" : "#ffffff"
+                        font.pixelSize: 14 * pt
+                    }
+                    Text {
+                        visible: modelData.isSignatureOutdated
+                        text: qsTr("Outdated signature!")
+                        color: "#ff5f5f"
+                        MouseArea { anchors.fill: parent; onClicked: { listPopup.close(); walletOutdatedChecker.reshowPopupIfNeeded() } }
+                    }
+                    Text {
+                        objectName: "walletsListSignature_" + modelData.walletName
+                        visible: modelData.statusProtected !== "non-Active"
+                        text: WalletLogic.signatureName(modelData.signature)
+                        color: "#9aa3c0"
+                        font.pixelSize: 12 * pt
+                    }
+                    Text { visible: modelData.isMigrate; text: qsTr("Imported from node"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
+                    Text { visible: modelData.isNodeWallet; text: qsTr("Node wallet cannot be modified"); color: "#9aa3c0"; font.pixelSize: 12 * pt }
+                    Button {
+                        visible: modelData.statusProtected !== ""
+                        text: modelData.statusProtected === "non-Active" ? qsTr("Unlock wallet") : qsTr("Deactivate wallet")
+                        onClicked: modelData.statusProtected === "non-Active"
+                                   ? controls.walletPopups.activate.show(modelData.walletName, false)
+                                   : controls.walletPopups.deactivate.show(modelData.walletName)
+                    }
+                    ToolButton {
+                        objectName: "walletsListDelete_" + modelData.walletName
+                        visible: !modelData.isNodeWallet
+                        text: "✕"
+                        ToolTip.visible: hovered
+                        ToolTip.text: modelData.statusProtected === "non-Active"
+                                      ? qsTr("You must unlock the wallet before you can delete it.") : qsTr("Delete wallet")
+                        onClicked: if (modelData.statusProtected !== "non-Active") removePopup.show(modelData.walletName, modelData.isMigrate)
+                    }
                 }
             }
         }
@@ -152,20 +161,24 @@ Item {
         rejectText: ""
         onAccepted: close()
         Text { text: qsTr("Select wallet to export"); color: "#9aa3c0"; font.pixelSize: 13 * pt }
-        Repeater {
-            model: controls.walletRows()
-            delegate: Button {
-                objectName: "exportWallet_" + modelData.walletName
-                Layout.fillWidth: true
-                enabled: !modelData.isNodeWallet
-                text: modelData.walletName + "  ·  "
-                      + (modelData.isNodeWallet ? qsTr("Node wallet") : modelData.isMigrate ? qsTr("Imported wallet") : qsTr("App wallet"))
-                      + (modelData.statusProtected === "" ? "" : "  ·  " + (modelData.statusProtected === "non-Active"
-                                                                          ? qsTr("Wallet is locked") : qsTr("Wallet is unlocked")))
-                      + (modelData.isMigrate ? "  ·  " + qsTr("Imported from node") : "")
-                ToolTip.visible: hovered && modelData.isNodeWallet
-                ToolTip.text: qsTr("Node wallet cannot be exported")
-                onClicked: { exportPopup.picked = modelData.walletName; exportDialog.open() }
+        Column {  // not the layout itself: see the wallets list above
+            Layout.fillWidth: true
+            spacing: 10 * pt
+            Repeater {
+                model: controls.walletRows()
+                delegate: Button {
+                    objectName: "exportWallet_" + modelData.walletName
+                    width: parent ? parent.width : 0
+                    enabled: !modelData.isNodeWallet
+                    text: modelData.walletName + "  ·  "
+                          + (modelData.isNodeWallet ? qsTr("Node wallet") : modelData.isMigrate ? qsTr("Imported wallet") : qsTr("App wallet"))
+                          + (modelData.statusProtected === "" ? "" : "  ·  " + (modelData.statusProtected === "non-Active"
+                                                                              ? qsTr("Wallet is locked") : qsTr("Wallet is unlocked")))
+                          + (modelData.isMigrate ? "  ·  " + qsTr("Imported from node") : "")
+                    ToolTip.visible: hovered && modelData.isNodeWallet
+                    ToolTip.text: qsTr("Node wallet cannot be exported")
+                    onClicked: { exportPopup.picked = modelData.walletName; exportDialog.open() }
+                }
             }
         }
     }

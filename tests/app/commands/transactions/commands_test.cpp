@@ -84,7 +84,10 @@ TEST_F(TransactionCommandsTest, TransferChecks)
         EXPECT_EQ(failure<ZyrTxCreate>(url, "ZyrTxCreate", r.params), r.error) << r.params;
 
     // The node address: split, and a port the composition could not reach refused with a reason.
-    EXPECT_EQ(failure<ZyrTxCreate>("https://node.example", "ZyrTxCreate", full), "An unspecified url format");
+    // A TLS address is taken (its name kept, port 443 unless named) and reached over TLS.
+    EXPECT_EQ(failure<ZyrTxCreate>("https://127.0.0.1:1", "ZyrTxCreate",
+                                   transfer(R"(,"fee":"0.1","addr_to":")" + a + R"(","amount":"1")")),
+              "Error code: -5 message: Response error code: 10061");  // refused: nothing listens
     EXPECT_EQ(failure<ZyrTxCreate>("10.0.0.1:70000", "ZyrTxCreate", full),
               "The node port '70000' is not a port number from 1 to 65535");
     EXPECT_EQ(failure<ZyrTxCreate>("10.0.0.1:0", "ZyrTxCreate", full),

@@ -25,7 +25,10 @@ TEST(TransactionNodeTables, GetUrl)
         {"HTTP://127.0.0.1:8079/", {"127.0.0.1", "8079"}},
         {"http://", {bad}},
         {"http://h:1/path", {bad}},
-        {"https://node.example", {bad}},
+        {"https://node.example", {"https://node.example", "443"}},  // TLS: the name kept, its port
+        {"HTTPS://node.example:8443/", {"https://node.example", "8443"}},
+        {"https://", {bad}},
+        {"https://h:1/path", {bad}},
         {"h:", {bad}},
         {":80", {bad}},
         {"h:80x", {bad}},

@@ -30,6 +30,7 @@ import "qrc:/commonComponents"
 import "qrc:/horizontal/Settings"
 import "qrc:/horizontal"
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
+import "qrc:/widgets/ShellLogic.js" as Logic
 
 ApplicationWindow {
     id: window
@@ -59,6 +60,7 @@ ApplicationWindow {
     function validate(fn, input) { return validator[fn](input) }
     function parse(uri) { return JSON.stringify(validator.parseWalletConnectUri(uri)) }
     function heldRows(info) { return Web3Sessions.directCallRows(info) }
+    function requestRows(info, compact) { return Logic.proposalRows(info, compact) }
     function texts(name) {
         var out = []
         collect(window.contentItem, name, out)
@@ -272,6 +274,44 @@ TEST_F(Web3ScreensTest, UrlValidatorAndHeldCallRows)
     for (const QVariant& r : rows)
         shown << r.toMap().value("label").toString() + " " + r.toMap().value("value").toString();
     EXPECT_EQ(shown, QStringList({"dApp: Halvern Market", "URL: http://localhost:3000", "Method: vorteline_nodeAdd"}));
+}
+
+// The rows of the "Connection Request" popup (desktop) and of the compact layout's sheet.
+TEST_F(Web3ScreensTest, ConnectionRequestRowsInBothLayouts)
+{
+    const QVariantMap full{{"id", "p1"},
+                           {"peerName", "Halvern+Market%21"},
+                           {"peerUrl", "http://localhost:3000"},
+                           {"peerDescription", "Swaps ZORB"},
+                           {"pKeyHashCert", "0xC3"},
+                           {"allowedMethods", QStringList{"vorteline_ping", "vorteline_getFee"}},
+                           {"lifetimeDays", 7}};
+    const QVariantMap bare{{"id", "p2"}, {"peerName", "null"}, {"peerUrl", "null"}, {"lifetimeDays", 0},
+                           {"peerDescription", ""}, {"allowedMethods", QStringList{}}};
+    struct Case {
+        QVariantMap info;
+        bool compact;
+        QStringList rows;
+    } cases[] = {
+        {full, false,
+         {"dApp: Halvern Market!", "URL: http://localhost:3000 copy", "Description: Swaps ZORB", "Certificate: 0xC3 copy",
+          "Methods: vorteline_ping, vorteline_getFee", "Session lifetime: 7 days"}},
+        {full, true,
+         {"dApp: Halvern+Market%21", "URL: http://localhost:3000 copy", "Description: Swaps ZORB",
+          "Certificate: 0xC3 copy", "Methods: vorteline_ping, vorteline_getFee", "Session lifetime: 7 days"}},
+        // "null" is no name and no address on the desktop; a lifetime of 0 days has no row.
+        {bare, false, {"dApp: Unknown"}},
+        {QVariantMap{{"id", "p3"}}, true, {"dApp: Unknown", "URL:  copy"}},
+    };
+    for (const Case& c : cases) {
+        QStringList shown;
+        for (const QVariant& r : call("requestRows", c.info, c.compact).toList()) {
+            const QVariantMap row = r.toMap();
+            shown << row.value("label").toString() + " " + row.value("value").toString() +
+                         (row.value("copy").toBool() ? " copy" : "");
+        }
+        EXPECT_EQ(shown, c.rows) << c.info.value("id").toString().toStdString();
+    }
 }
 
 TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)

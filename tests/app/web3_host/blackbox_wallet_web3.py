@@ -313,9 +313,10 @@ def look_around(driver, shots, layout):
     driver.cmd("call", "web3ConnectPopup", "open")
     shot(driver, shots, "horizontal-web3-connect")
     driver.cmd("call", "web3ConnectPopup", "close")
-    if driver.cmd("press", "menuTab_Settings")["ok"]:
-        wait_for("the settings", lambda: driver.cmd("prop", "web3ConnectionsBlock", "objectName")["ok"], 10)
-        shot(driver, shots, "horizontal-settings-connections")
+    wait_for("the connect popup to close", lambda: driver.prop("web3ConnectPopup", "visible") is False, 10)
+    assert driver.cmd("press", "menuTab_Settings")["ok"]
+    wait_for("the settings", lambda: driver.cmd("prop", "web3ConnectionsBlock", "objectName")["ok"], 10)
+    shot(driver, shots, "horizontal-settings-connections")
 
 
 if __name__ == "__main__":

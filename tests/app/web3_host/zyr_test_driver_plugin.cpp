@@ -28,7 +28,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
@@ -86,17 +85,13 @@ QJsonObject s_run(const QStringList& words)
     if (cmd == QLatin1String("click") && words.size() == 2)
         return s_reply(QMetaObject::invokeMethod(target, "clicked"));
     if (cmd == QLatin1String("press") && words.size() == 2) {
-        // A left click at the item's centre, through the window as the mouse would give it.
+        // A left click at the item's centre, through the window system as the mouse would give it.
         auto* item = qobject_cast<QQuickItem*>(target);
         QQuickWindow* w = item ? item->window() : nullptr;
         if (!w || !item->isVisible())
             return s_reply(false);
         const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        const QPointF global = w->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QGuiApplication::sendEvent(w, &press);
-        QGuiApplication::sendEvent(w, &release);
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.toPoint());
         return s_reply(true);
     }
     if (cmd == QLatin1String("call") && words.size() == 3)

@@ -164,7 +164,7 @@ def main():
         wait_for("the start error", lambda: driver.prop("web3ErrorPopup", "opened") is True, 60)
         assert driver.prop("web3ErrorTitle", "text") == "Web3 Start Failed"
         shot(driver, shots, layout + "-start-failed")
-        assert driver.cmd("set", "web3ErrorDontShow", "checked", "true")["ok"]
+        assert driver.cmd("press", "web3ErrorDontShow")["ok"]
         assert driver.prop("web3ErrorDontShow", "checked") is True
         driver.click("web3ErrorOk")
         wait_for("the start error to close", lambda: driver.prop("web3ErrorPopup", "visible") is False, 10)

@@ -10,7 +10,6 @@
 //   prop NAME PROPERTY        {"ok": true, "value": <the property as JSON>}
 //   click NAME                emits the object's clicked() signal, as a press would
 //   press NAME                a left mouse click at the centre of a visible item
-//   set NAME PROPERTY JSON    sets a property (a tick in a check box, say)
 //   call NAME METHOD          calls a method without arguments
 //   shot PATH                 saves the window as a PNG
 //
@@ -24,7 +23,6 @@
 #include <QGuiApplication>
 #include <QHostAddress>
 #include <QJSValue>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -76,11 +74,6 @@ QJsonObject s_run(const QStringList& words)
         if (v.metaType() == QMetaType::fromType<QJSValue>())
             v = v.value<QJSValue>().toVariant();
         return s_reply(v.isValid(), QJsonValue::fromVariant(v));
-    }
-    if (cmd == QLatin1String("set") && words.size() == 4) {
-        const QJsonDocument value = QJsonDocument::fromJson("[" + words.at(3).toUtf8() + "]");
-        return s_reply(value.isArray() && target->setProperty(words.at(2).toUtf8().constData(),
-                                                               value.array().at(0).toVariant()));
     }
     if (cmd == QLatin1String("click") && words.size() == 2)
         return s_reply(QMetaObject::invokeMethod(target, "clicked"));

@@ -231,6 +231,8 @@ def run(port, driver, layout, shots):
     vertical = layout == "vertical"
     shot(driver, shots, layout + "-start")
 
+    if not vertical:
+        assert driver.prop("walletWeb3Dot", "visible") is False  # no relay, no session
     # Connect: the popup names the dApp; the dApp waits for the user, then gets its token.
     dapp = Dapp(port, "method=Connect&name=Dunmoor+Swap&description=Swaps%20ZORB")
     wait_request(driver, "dApp: Dunmoor+Swap" if vertical else "dApp: Dunmoor Swap")
@@ -298,6 +300,7 @@ def run(port, driver, layout, shots):
     assert call(port, "method=vorteline_ping&id=" + token)["status"] == "ok"
     if not vertical:
         wait_for("the Web3 button's count", lambda: driver.prop("walletWeb3Button", "sessions") == 1, 10)
+        assert driver.prop("walletWeb3Dot", "visible") is True  # the relay is down: only a session lights it
     if shots:
         look_around(driver, shots, layout)
 

@@ -89,6 +89,22 @@ function proposalRows(info, raw) {
     return rows
 }
 
+// The confirmation data of a dApp request for the confirmation popup and sheet: the rows
+// (label, value, copy) as the popup's body, `raw` (the request as received) for the
+// technical view, answered with "Approve" or "Reject". Lists from C++ become plain Arrays so
+// the technical view writes them as JSON arrays.
+function requestConfirmation(head, rows, raw) {
+    var body = rows.map(function (r) { return { name: r.label, info: r.value, copyButton: r.copy === true } })
+    var params = {}
+    if (raw !== null && raw !== undefined && typeof raw === "object") {
+        for (var key in raw) {
+            var v = raw[key]
+            params[key] = (v !== null && typeof v === "object" && typeof v.length === "number") ? listOf(v) : v
+        }
+    }
+    return { head: head, body: body, rawParams: params, confirmText: qsTr("Approve"), cancelText: qsTr("Reject") }
+}
+
 // The token model from a token-list reply, without the tokens named "BUSD" or "USDT";
 // null when nothing changed or the reply is unreadable.
 function tokenNetworks(text) {

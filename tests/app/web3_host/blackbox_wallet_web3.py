@@ -5,10 +5,12 @@ Starts the wallet executable offscreen in a throw-away home against the fake nod
 test driver plugin loaded (it lets this script read the window's objects and press their
 buttons, as the user would), and speaks HTTP to the wallet's local Web3 port on loopback:
 
-- a dApp's Connect opens the "Connection Request" popup and gets nothing until the test
+- a dApp's Connect opens the "Connection Request" in the layout's confirmation (the desktop
+  popup, or the compact layout's sheet on the Wallet tab) and gets nothing until the test
   presses a button; Approve returns its token, which then works from its origin only;
-- Reject refuses the dApp without a token; a held call (adding a node) waits in the same
-  popup and Reject answers it with "User rejected";
+- Reject refuses the dApp without a token, and so does closing the confirmation with its
+  close control; a held call (adding a node) waits in the same confirmation and Reject
+  answers it with "User rejected";
 - a site the stored list blocks is refused at once without a popup;
 - several Connects at once queue in the popup one after another, and none is answered
   before the test's answer;
@@ -153,6 +155,7 @@ def main():
     try:
         wait_for("the driver", lambda: os.path.exists(driver_file), 60)
         driver = Driver(int(open(driver_file).read()))
+        driver.layout = layout
         main_window = layout + "MainWindow"
         wait_for("the main window", lambda: driver.cmd("prop", main_window, "objectName")["ok"], 90)
         # A fresh home asks the desktop user for the node mode first; the offered one is kept.
@@ -207,13 +210,25 @@ def port_open(port):
         return False
 
 
+# The confirmation of each layout: the desktop popup, or the compact layout's bottom sheet
+# (shown while the bottom popup is open with the sheet on top), and its close control.
+CONFIRM = {"horizontal": "popupWeb3Confirm", "vertical": "confirmationSheet"}
+CLOSE = {"horizontal": "popupWeb3Confirm/web3ConfirmClose", "vertical": "confirmationSheet/bottomScreenClose"}
+
+
 def shown_rows(driver):
-    rows = driver.prop("popupConfirm", "rows") or []
-    return ["%s %s" % (r.get("label", ""), r.get("value", "")) for r in rows]
+    rows = driver.prop("confirmationContent", "rows") or []
+    return ["%s %s" % (r.get("name", ""), r.get("info", "")) for r in rows]
 
 
 def popup_open(driver):
-    return driver.prop("popupConfirm", "opened") is True
+    if driver.layout == "vertical":
+        return driver.prop("bottomPopup", "opened") is True and driver.prop("confirmationSheet", "visible") is True
+    return driver.prop("popupWeb3Confirm", "opened") is True
+
+
+def title(driver):
+    return driver.prop("confirmationTitle", "text")
 
 
 def wait_request(driver, first_row):
@@ -236,12 +251,16 @@ def run(port, driver, layout, shots):
     # Connect: the popup names the dApp; the dApp waits for the user, then gets its token.
     dapp = Dapp(port, "method=Connect&name=Dunmoor+Swap&description=Swaps%20ZORB")
     wait_request(driver, "dApp: Dunmoor+Swap" if vertical else "dApp: Dunmoor Swap")
-    assert driver.prop("popupConfirm", "title") == "Connection Request"
+    assert title(driver) == "Connection Request"
+    assert driver.prop("confirmationConfirm", "text") == "Approve"
+    if vertical:  # the sheet waits on the Wallet tab, which shows a dot meanwhile
+        assert driver.prop(layout + "MainWindow", "currentTag") == "Wallet"
+        assert driver.prop("verticalTabPending_Wallet", "visible") is True
     rows = shown_rows(driver)
     assert rows[1:] == ["URL: " + ORIGIN, "Description: Swaps ZORB"], rows
     assert dapp.nothing_yet(1.0), "a Connect was answered before the user"
     shot(driver, shots, layout + "-connection-request")
-    driver.click("confirmAccept")
+    driver.click("confirmationConfirm")
     reply = dapp.reply()
     assert reply["status"] == "ok", reply
     token = reply["data"]["id"]
@@ -252,30 +271,38 @@ def run(port, driver, layout, shots):
 
     # A call the dispatcher holds for the user waits in the same popup; Reject answers it.
     held = Dapp(port, "method=vorteline_connect&id=" + token)
-    wait_for("the held call", lambda: popup_open(driver) and driver.prop("popupConfirm", "title") == "dApp Request", 30)
+    wait_for("the held call", lambda: popup_open(driver) and title(driver) == "dApp Request", 30)
     assert held.nothing_yet(0.5), "a held call ran before the user"
     shot(driver, shots, layout + "-held-call")
-    driver.click("confirmReject")
+    driver.click("confirmationCancel")
     answer = held.reply()
     assert answer["status"] == "bad" and "User rejected" in json.dumps(answer), answer
 
     # A call whose command changes the node waits in the operation confirmation; Cancel
     # refuses it and nothing reaches the node.
     node_add = Dapp(port, "method=vorteline_nodeAdd&net=Dunmoor&addr=AB12%3A%3ACD34&id=" + token)
-    confirm = "bottomPopup" if vertical else "popupWeb3Confirm"
-    wait_for("the operation confirmation", lambda: driver.prop(confirm, "opened") is True, 30)
+    wait_for("the operation confirmation", lambda: popup_open(driver) and title(driver) != "dApp Request", 30)
     assert node_add.nothing_yet(0.5), "a node change ran before the user"
     shot(driver, shots, layout + "-operation-confirm")
     driver.click("confirmationCancel")
     answer = node_add.reply()
     assert answer["status"] == "bad", answer
 
-    # Reject: no token.
-    refused = Dapp(port, "method=Connect&name=Riftvale", "http://localhost:4000")
-    wait_request(driver, "dApp: Riftvale")
-    driver.click("confirmReject")
-    answer = refused.reply()
-    assert answer["status"] == "bad" and "0x" not in json.dumps(answer.get("data", {})), answer
+    # Reject: no token. Closing the confirmation with its close control is a Reject too.
+    if vertical:  # the user is on another tab when the request comes
+        assert driver.cmd("press", "verticalTab_Settings")["ok"]
+        wait_for("the Settings tab", lambda: driver.prop(layout + "MainWindow", "currentTag") == "Settings", 10)
+    for name, closer, origin in (("Riftvale", "confirmationCancel", "http://localhost:4000"),
+                                 ("Greyharbor", CLOSE[layout], "http://localhost:4001")):
+        refused = Dapp(port, "method=Connect&name=" + name, origin)
+        wait_request(driver, "dApp: " + name)
+        assert driver.cmd("click", closer)["ok"], closer
+        answer = refused.reply()
+        assert answer["status"] == "bad" and "0x" not in json.dumps(answer.get("data", {})), answer
+        wait_for("the confirmation to close", lambda: not popup_open(driver), 10)
+    if vertical:  # back on the tab the user was on, without the dot
+        wait_for("the way back", lambda: driver.prop(layout + "MainWindow", "currentTag") == "Settings", 10)
+        assert driver.prop("verticalTabPending_Wallet", "visible") is False
 
     # A site the stored list blocks is refused at once, without a popup.
     wait_for("the popup to close", lambda: not popup_open(driver), 10)
@@ -291,7 +318,7 @@ def run(port, driver, layout, shots):
         wait_for("a queued request", lambda: popup_open(driver) and shown_rows(driver)[0] not in seen, 30)
         seen.append(shown_rows(driver)[0])
         assert all(d.nothing_yet(0.2) for d in many[len(seen):]), "a queued Connect was answered"
-        driver.click("confirmReject")
+        driver.click("confirmationCancel")
     assert sorted(seen) == ["dApp: Queue0", "dApp: Queue1", "dApp: Queue2"], seen
     for d in many:
         assert d.reply()["status"] == "bad"

@@ -14,7 +14,9 @@
 //   shot PATH                 saves the window as a PNG
 //
 // NAME is an objectName looked up in the window's object tree and then its item tree (the
-// same order the shell tests use). An unknown name answers {"ok": false}. Main thread only.
+// same order the shell tests use); "OUTER/NAME" looks for NAME only below the object OUTER
+// (its items, or a popup's content), for names that several screens use. An unknown name
+// answers {"ok": false}. Main thread only.
 #include "qml_test_util.h"
 
 #include <QDir>
@@ -46,6 +48,14 @@ QObject* s_find(const QString& name)
     QQuickWindow* w = s_window();
     if (!w)
         return nullptr;
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (slash > 0) {
+        QObject* outer = s_find(name.left(slash));
+        auto* root = qobject_cast<QQuickItem*>(outer);
+        if (!root && outer)
+            root = outer->property("contentItem").value<QQuickItem*>();
+        return zyrQmlFindItem(root, name.mid(slash + 1));
+    }
     if (QObject* o = w->findChild<QObject*>(name))
         return o;
     return zyrQmlFindItem(w->contentItem(), name);

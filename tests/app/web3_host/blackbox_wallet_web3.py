@@ -260,6 +260,10 @@ def run(port, driver, layout, shots):
     assert rows[1:] == ["URL: " + ORIGIN, "Description: Swaps ZORB"], rows
     assert dapp.nothing_yet(1.0), "a Connect was answered before the user"
     shot(driver, shots, layout + "-connection-request")
+    if shots:  # the technical view of the same request
+        driver.click("confirmationModeToggle")
+        shot(driver, shots, layout + "-connection-request-technical")
+        driver.click("confirmationModeToggle")
     driver.click("confirmationConfirm")
     reply = dapp.reply()
     assert reply["status"] == "ok", reply

@@ -23,10 +23,15 @@ Popup {
     readonly property real scaleFactor: popupContent.scaleFactor
 
     function showConfirm(data, confirmCb, cancelCb) {
-        if (!answered && visible) {
+        // Behind the one on screen and behind those already waiting, in the order they came.
+        if ((!answered && visible) || waiting.length > 0) {
             waiting = waiting.concat([{ data: data, confirm: confirmCb, cancel: cancelCb }])
+            Qt.callLater(popup.showWaiting)
             return
         }
+        present(data, confirmCb, cancelCb)
+    }
+    function present(data, confirmCb, cancelCb) {
         confirmationData = data
         confirmCallback = typeof confirmCb === "function" ? confirmCb : null
         cancelCallback = typeof cancelCb === "function" ? cancelCb : null
@@ -76,7 +81,7 @@ Popup {
             return
         var next = waiting[0]
         waiting = waiting.slice(1)
-        showConfirm(next.data, next.confirm, next.cancel)
+        present(next.data, next.confirm, next.cancel)
     }
 
     parent: Overlay.overlay

@@ -1,61 +1,137 @@
-// The desktop layout's confirmation popup for operations awaiting the user's approval: the
-// bridge's data (title from "head", rows from "body" without sensitive or empty rows, the
-// technical view of "rawParams") and one answer to the modules controller per shown
-// confirmation: confirm, cancel, or a close without an answer (treated as cancel). The dApp
-// browser's native web view is hidden while the popup is visible.
+// The desktop layout's one confirmation popup, "Action required": connection requests, dApp
+// calls held for the user and operations awaiting approval. showConfirm() shows the data
+// (title from "head", rows from "body" without sensitive or empty rows, the technical view of
+// "rawParams") with a confirm and a cancel callback; every showing calls exactly one of them:
+// the button pressed, or cancel when the popup is closed any other way (its close button, a
+// tap outside, Escape). A confirmation handed in while another is unanswered waits its turn,
+// so none replaces another. The dApp browser's native web view is hidden while it is visible.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import "qrc:/commonComponents"
 
 Popup {
     id: popup
     objectName: "popupWeb3Confirm"
-    property var operationData: null
+    property var confirmationData: null
+    property var confirmCallback: null
+    property var cancelCallback: null
+    // True once the showing has its answer (and while nothing is shown).
     property bool answered: true
+    // Confirmations waiting for the one on screen: [{data, confirm, cancel}].
+    property var waiting: []
+    readonly property real scaleFactor: popupContent.scaleFactor
 
-    function openWithData(data) {
-        console.log("[Web3ConfirmPopup] openWithData")
-        if (!answered)
-            answer(false)
-        operationData = data
+    function showConfirm(data, confirmCb, cancelCb) {
+        // Behind the one on screen and behind those already waiting, in the order they came.
+        if ((!answered && visible) || waiting.length > 0) {
+            waiting = waiting.concat([{ data: data, confirm: confirmCb, cancel: cancelCb }])
+            Qt.callLater(popup.showWaiting)
+            return
+        }
+        present(data, confirmCb, cancelCb)
+    }
+    function present(data, confirmCb, cancelCb) {
+        confirmationData = data
+        confirmCallback = typeof confirmCb === "function" ? confirmCb : null
+        cancelCallback = typeof cancelCb === "function" ? cancelCb : null
         answered = false
-        popupContent.setData({ head: data && data.head ? data.head : qsTr("Confirmation Required"),
+        popupContent.setData({ head: data && data.head ? String(data.head) : "",
                                body: data && data.body ? data.body : [],
-                               rawParams: data ? data.rawParams : undefined })
+                               rawParams: data ? data.rawParams : undefined,
+                               confirmText: data && data.confirmText ? data.confirmText : qsTr("Confirm"),
+                               cancelText: data && data.cancelText ? data.cancelText : qsTr("Cancel") })
         open()
     }
-    function answer(approved) {
+    // An operation of the modules controller: the answer goes back to it.
+    function openWithData(data) {
+        var approved = function (ok) {
+            return function () {
+                if (typeof modulesController !== "undefined" && modulesController)
+                    modulesController.userOperationApproved(ok)
+            }
+        }
+        showConfirm({ head: data && data.head ? data.head : qsTr("Confirmation Required"),
+                      body: data && data.body ? data.body : [],
+                      rawParams: data ? data.rawParams : undefined },
+                    approved(true), approved(false))
+    }
+    function reset() {
+        confirmationData = null
+        confirmCallback = null
+        cancelCallback = null
+        popupContent.reset()
+    }
+    // Records the answer of the shown confirmation, hides the popup, then calls the callback;
+    // a showing answers only once.
+    function answer(confirmed) {
         if (answered)
             return
         answered = true
+        var callback = confirmed ? confirmCallback : cancelCallback
+        confirmCallback = null
+        cancelCallback = null
         if (visible)
             close()
-        if (typeof modulesController !== "undefined" && modulesController)
-            modulesController.userOperationApproved(approved)
+        if (typeof callback === "function")
+            callback()
+    }
+    function showWaiting() {
+        if (waiting.length === 0 || (visible && !answered))
+            return
+        var next = waiting[0]
+        waiting = waiting.slice(1)
+        present(next.data, next.confirm, next.cancel)
     }
 
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
     z: 210
-    width: Math.min(520 * popupContent.scaleFactor, parent ? parent.width - 20 : 520)
-    height: Math.min(560 * popupContent.scaleFactor, parent ? parent.height - 20 : 560)
+    width: Math.min(520 * scaleFactor, parent ? parent.width - 20 : 520)
+    height: Math.min(600 * scaleFactor, parent ? parent.height - 20 : 600)
     padding: 0
-    topPadding: 16 * popupContent.scaleFactor
+    topPadding: 12 * scaleFactor
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-    background: Rectangle { color: "#2a2e3f"; radius: 12 * popupContent.scaleFactor; border.color: "#3a3f55" }
+    background: Rectangle { color: "#2a2e3f"; radius: 12 * popup.scaleFactor; border.color: "#3a3f55" }
 
     onOpened: if (typeof browserModule !== "undefined" && browserModule) browserModule.hideNativeWebView()
     onClosed: {
         if (typeof browserModule !== "undefined" && browserModule)
             browserModule.showNativeWebView()
-        answer(false)
+        if (!answered) {
+            console.log("[Web3ConfirmPopup] Closed without action, treating as cancel")
+            answer(false)
+        }
+        Qt.callLater(popup.showWaiting)
     }
 
-    contentItem: ZyrUserConfirmationPopupContent {
-        id: popupContent
-        hideEmptyRows: true
-        onConfirmClicked: popup.answer(true)
-        onCancelClicked: popup.answer(false)
+    contentItem: ColumnLayout {
+        spacing: 4 * popup.scaleFactor
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16 * popup.scaleFactor
+            Layout.rightMargin: 8 * popup.scaleFactor
+            Text {
+                objectName: "web3ConfirmHeader"
+                Layout.fillWidth: true
+                text: qsTr("Action required")
+                color: "#9aa3c0"
+                font.pixelSize: 13 * popup.scaleFactor
+            }
+            ToolButton {
+                objectName: "web3ConfirmClose"
+                text: "✕"
+                onClicked: popup.close()
+            }
+        }
+        ZyrUserConfirmationPopupContent {
+            id: popupContent
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            hideEmptyRows: true
+            onConfirmClicked: popup.answer(true)
+            onCancelClicked: popup.answer(false)
+        }
     }
 }

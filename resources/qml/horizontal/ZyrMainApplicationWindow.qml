@@ -22,8 +22,6 @@ Item {
     property string lastWalletVersion: ""
     property string walletDownloadUrl: ""
     property bool web3ErrorDismissed: false
-    // dApp requests waiting for the popup: one is shown at a time, none is overwritten.
-    property var web3Requests: []
     // The wallet popups every screen opens (unlock, passwords, transfer).
     property alias walletPopups: walletPopupsItem
     // The history's last-actions screen for the dashboard's right-hand panel ("historyScreen").
@@ -34,18 +32,6 @@ Item {
         addressQrPopup.open()
     }
 
-    function showNextWeb3Request() {
-        if (confirmPopup.visible || web3Requests.length === 0)
-            return
-        var next = web3Requests.shift()
-        confirmPopup.mode = next.mode
-        confirmPopup.proposalId = next.id
-        confirmPopup.title = next.title
-        confirmPopup.acceptText = qsTr("Approve")
-        confirmPopup.rejectText = qsTr("Reject")
-        confirmPopup.rows = next.rows
-        confirmPopup.open()
-    }
     property var lastSocketState: undefined
     // The registry's list as "dAppsModule" last published it (rows of name, path, status,
     // verifed); the dApps page filters it.
@@ -542,34 +528,6 @@ Item {
     // Pairing with dApps and their live sessions; opened from the settings' "Connections".
     Web3ConnectPopup { id: walletConnectPopup }
 
-    ZyrConfirmPopup {
-        id: confirmPopup
-        objectName: "popupConfirm"
-        property string mode: ""
-        property string proposalId: ""
-        onOpened: browserModule.hideNativeWebView()
-        onClosed: {
-            browserModule.showNativeWebView()
-            Qt.callLater(mainWindow.showNextWeb3Request)
-        }
-        onAccepted: {
-            if (mode === "proposal")
-                web3Module.approveProposal(proposalId)
-            else if (mode === "direct")
-                web3Module.approveDirectMethod(proposalId)
-            else
-                modulesController.userOperationApproved(true)
-        }
-        onRejected: {
-            if (mode === "proposal")
-                web3Module.rejectProposal(proposalId)
-            else if (mode === "direct")
-                web3Module.rejectDirectMethod(proposalId)
-            else
-                modulesController.userOperationApproved(false)
-        }
-    }
-
     Connections {
         target: app
         function onNodeModeChanged() {
@@ -634,16 +592,22 @@ Item {
 
     Connections {
         target: web3Module
+        // A connection request in the confirmation popup: Approve or Reject answers the
+        // module once; closing the popup without an answer rejects.
         function onProposalReceived(info) {
-            mainWindow.web3Requests.push({ mode: "proposal", id: String(info.id), title: qsTr("Connection Request"),
-                                           rows: Logic.proposalRows(info) })
-            mainWindow.showNextWeb3Request()
+            console.log("[MainWindow] Session proposal received")
+            var id = String(info.id)
+            web3ConfirmPopup.showConfirm(Logic.requestConfirmation(qsTr("Connection Request"), Logic.proposalRows(info), info),
+                                         function () { web3Module.approveProposal(id) },
+                                         function () { web3Module.rejectProposal(id) })
         }
         // A dApp call held for the user's approval, answered in the same popup.
         function onDirectMethodApprovalRequired(requestId) {
-            mainWindow.web3Requests.push({ mode: "direct", id: String(requestId), title: qsTr("dApp Request"),
-                                           rows: Web3Sessions.directCallRows(web3Module.getDirectApprovalInfo(requestId)) })
-            mainWindow.showNextWeb3Request()
+            var id = String(requestId)
+            var info = web3Module.getDirectApprovalInfo(id)
+            web3ConfirmPopup.showConfirm(Logic.requestConfirmation(qsTr("dApp Request"), Web3Sessions.directCallRows(info), info),
+                                         function () { web3Module.approveDirectMethod(id) },
+                                         function () { web3Module.rejectDirectMethod(id) })
         }
     }
 

@@ -17,24 +17,38 @@ Item {
     property var tokenNetworks: []
     property var pluginList: []
     property bool web3ErrorDismissed: false
-    // dApp requests waiting for the sheet: one is shown at a time, none is overwritten.
-    property var web3Requests: []
+    // Confirmations waiting for the sheet, [{data, confirm, cancel, request}]: one is shown at
+    // a time and none replaces another, so each caller gets its one answer.
+    property var confirmQueue: []
+    // Set while a dApp's request is on the sheet: the Wallet tab shows a dot, and closing the
+    // sheet returns to the tab the user was on (returnTab).
+    property bool pendingApproval: false
+    property string returnTab: ""
     // The wallet popups every screen opens (unlock, passwords, transfer).
     property alias walletPopups: walletPopupsItem
     // The history's last-actions list for the wallet page ("historyScreen").
     property string historyScreenSource: "qrc:/vertical/History/ZyrLastActionsList.qml"
 
-    function showNextWeb3Request() {
-        if (confirmPopup.visible || web3Requests.length === 0)
+    function queueConfirmation(entry) {
+        confirmQueue = confirmQueue.concat([entry])
+        showNextConfirmation()
+    }
+    // Shows the next waiting confirmation once the bottom popup is free; a dApp's request
+    // switches to the Wallet tab first.
+    function showNextConfirmation() {
+        if (zyrBottomPopup.visible || confirmQueue.length === 0)
             return
-        var next = web3Requests.shift()
-        confirmPopup.directCall = next.direct
-        confirmPopup.proposalId = next.id
-        confirmPopup.title = next.title
-        confirmPopup.acceptText = qsTr("Approve")
-        confirmPopup.rejectText = qsTr("Reject")
-        confirmPopup.rows = next.rows
-        confirmPopup.open()
+        var next = confirmQueue[0]
+        confirmQueue = confirmQueue.slice(1)
+        browserModule.hideNativeWebView()
+        confirmationShown = true
+        if (next.request) {
+            returnTab = currentTag
+            pendingApproval = true
+            openTab("Wallet")
+        }
+        confirmationSheet.setData(next.data, next.confirm, next.cancel)
+        zyrBottomPopup.show(confirmationSheet)
     }
     // The operation data last received for approval, and whether its confirmation is shown
     // (the dApp browser's native web view stays hidden meanwhile).
@@ -212,6 +226,19 @@ Item {
                         }
                     }
                     MouseArea { anchors.fill: parent; onClicked: mainWindow.openTab(modelData.tag) }
+                    // A dApp's request waits for an answer on the Wallet tab.
+                    Rectangle {
+                        objectName: "verticalTabPending_" + modelData.tag
+                        visible: modelData.tag === "Wallet" && mainWindow.pendingApproval
+                        anchors.top: parent.top
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.topMargin: 8 * pt
+                        anchors.horizontalCenterOffset: 12 * pt
+                        width: 8 * pt
+                        height: 8 * pt
+                        radius: width / 2
+                        color: "#f59e0b"
+                    }
                 }
             }
         }
@@ -327,27 +354,21 @@ Item {
         onSignalAccept: function (accept) { if (accept) mainWindow.web3ErrorDismissed = true }
     }
 
-    ZyrConfirmPopup {
-        id: confirmPopup
-        objectName: "popupConfirm"
-        title: qsTr("Confirm Transaction")
-        acceptText: qsTr("Confirm")
-        rejectText: qsTr("Cancel")
-        property string proposalId: ""
-        property bool directCall: false
-        onAccepted: directCall ? web3Module.approveDirectMethod(proposalId) : web3Module.approveProposal(proposalId)
-        onRejected: directCall ? web3Module.rejectDirectMethod(proposalId) : web3Module.rejectProposal(proposalId)
-        onClosed: Qt.callLater(mainWindow.showNextWeb3Request)
-    }
-
     ZyrBottomPopup {
         id: zyrBottomPopup
         objectName: "bottomPopup"
         onClosed: {
-            if (!mainWindow.confirmationShown)
-                return
-            mainWindow.confirmationShown = false
-            browserModule.showNativeWebView()
+            if (mainWindow.pendingApproval) {
+                console.log("[MainWindow] Unified confirmation closed, returning to tab:", mainWindow.returnTab)
+                mainWindow.pendingApproval = false
+                if (mainWindow.returnTab !== "")
+                    mainWindow.openTab(mainWindow.returnTab)
+            }
+            if (mainWindow.confirmationShown) {
+                mainWindow.confirmationShown = false
+                browserModule.showNativeWebView()
+            }
+            Qt.callLater(mainWindow.showNextConfirmation)
         }
     }
 
@@ -368,16 +389,14 @@ Item {
         function onSendOperationDataToUI(data) {
             console.log("[MainWindow] Transaction data received, showing unified confirmation")
             mainWindow.transactionData = data
-            browserModule.hideNativeWebView()
-            mainWindow.confirmationShown = true
-            confirmationSheet.setData({ head: data.head ? data.head : qsTr("Confirm Transaction"),
-                                        body: data.body ? data.body : [],
-                                        rawParams: data,
-                                        confirmText: qsTr("Confirm"),
-                                        cancelText: qsTr("Cancel") },
-                                      function () { mainWindow.endConfirmation(true) },
-                                      function () { mainWindow.endConfirmation(false) })
-            zyrBottomPopup.show(confirmationSheet)
+            mainWindow.queueConfirmation({ data: { head: data.head ? data.head : qsTr("Confirm Transaction"),
+                                                   body: data.body ? data.body : [],
+                                                   rawParams: data,
+                                                   confirmText: qsTr("Confirm"),
+                                                   cancelText: qsTr("Cancel") },
+                                           confirm: function () { mainWindow.endConfirmation(true) },
+                                           cancel: function () { mainWindow.endConfirmation(false) },
+                                           request: false })
         }
     }
 
@@ -438,16 +457,26 @@ Item {
 
     Connections {
         target: web3Module
+        // A connection request in the confirmation sheet: Approve or Reject answers the module
+        // once; closing the sheet without an answer rejects.
         function onProposalReceived(info) {
-            mainWindow.web3Requests.push({ direct: false, id: String(info.id), title: qsTr("Connection Request"),
-                                           rows: Logic.proposalRows(info, true) })
-            mainWindow.showNextWeb3Request()
+            console.log("[MainWindow] Session proposal received")
+            var id = String(info.id)
+            mainWindow.queueConfirmation({ data: Logic.requestConfirmation(qsTr("Connection Request"),
+                                                                           Logic.proposalRows(info, true), info),
+                                           confirm: function () { web3Module.approveProposal(id) },
+                                           cancel: function () { web3Module.rejectProposal(id) },
+                                           request: true })
         }
         // A dApp call held for the user's approval, answered in the same sheet.
         function onDirectMethodApprovalRequired(requestId) {
-            mainWindow.web3Requests.push({ direct: true, id: String(requestId), title: qsTr("dApp Request"),
-                                           rows: Web3Sessions.directCallRows(web3Module.getDirectApprovalInfo(requestId)) })
-            mainWindow.showNextWeb3Request()
+            var id = String(requestId)
+            var info = web3Module.getDirectApprovalInfo(id)
+            mainWindow.queueConfirmation({ data: Logic.requestConfirmation(qsTr("dApp Request"),
+                                                                           Web3Sessions.directCallRows(info), info),
+                                           confirm: function () { web3Module.approveDirectMethod(id) },
+                                           cancel: function () { web3Module.rejectDirectMethod(id) },
+                                           request: true })
         }
     }
 

@@ -56,22 +56,53 @@ function present(v) {
     return v !== undefined && v !== null && v !== "" && !(Array.isArray(v) && v.length === 0)
 }
 
+// A list from C++ (a string list reaches JavaScript as a list-like object, not an Array) or
+// from JavaScript as a plain Array; a single text is a list of one.
+function listOf(v) {
+    if (v === undefined || v === null || v === "")
+        return []
+    if (typeof v === "string")
+        return [v]
+    return typeof v.length === "number" ? Array.prototype.slice.call(v) : []
+}
+
 // The rows of the connection-request popup. The mobile sheet (`raw`) shows the name as the
 // dApp sent it and always has a "URL:" row, empty when none was given.
 function proposalRows(info, raw) {
     var name = raw ? (present(info.peerName) ? String(info.peerName) : qsTr("Unknown")) : peerName(info.peerName)
     var rows = [{ label: qsTr("dApp:"), value: name, copy: false }]
-    if (raw || present(info.peerUrl))
-        rows.push({ label: qsTr("URL:"), value: present(info.peerUrl) ? String(info.peerUrl) : "", copy: true })
+    // The desktop popup reads the texts "undefined" and "null" a page may send as no address.
+    var url = present(info.peerUrl) ? String(info.peerUrl) : ""
+    if (!raw && (url === "undefined" || url === "null"))
+        url = ""
+    if (raw || url !== "")
+        rows.push({ label: qsTr("URL:"), value: url, copy: true })
     if (present(info.peerDescription))
         rows.push({ label: qsTr("Description:"), value: String(info.peerDescription), copy: false })
     if (present(info.pKeyHashCert))
         rows.push({ label: qsTr("Certificate:"), value: String(info.pKeyHashCert), copy: true })
-    if (present(info.allowedMethods))
-        rows.push({ label: qsTr("Methods:"), value: info.allowedMethods.join(", "), copy: false })
-    if (present(info.lifetimeDays))
+    var methods = listOf(info.allowedMethods).filter(present)
+    if (methods.length > 0)
+        rows.push({ label: qsTr("Methods:"), value: methods.join(", "), copy: false })
+    if (Number(info.lifetimeDays) > 0)
         rows.push({ label: qsTr("Session lifetime:"), value: qsTr("%1 days").arg(info.lifetimeDays), copy: false })
     return rows
+}
+
+// The confirmation data of a dApp request for the confirmation popup and sheet: the rows
+// (label, value, copy) as the popup's body, `raw` (the request as received) for the
+// technical view, answered with "Approve" or "Reject". Lists from C++ become plain Arrays so
+// the technical view writes them as JSON arrays.
+function requestConfirmation(head, rows, raw) {
+    var body = rows.map(function (r) { return { name: r.label, info: r.value, copyButton: r.copy === true } })
+    var params = {}
+    if (raw !== null && raw !== undefined && typeof raw === "object") {
+        for (var key in raw) {
+            var v = raw[key]
+            params[key] = (v !== null && typeof v === "object" && typeof v.length === "number") ? listOf(v) : v
+        }
+    }
+    return { head: head, body: body, rawParams: params, confirmText: qsTr("Approve"), cancelText: qsTr("Reject") }
 }
 
 // The token model from a token-list reply, without the tokens named "BUSD" or "USDT";

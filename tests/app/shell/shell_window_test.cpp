@@ -386,21 +386,34 @@ TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
     EXPECT_EQ(answers, std::vector<bool>{false});
     ASSERT_TRUE(s_wait([]() { return !ZyrOperationUIManager::instance()->hasPending(); }));
 
-    // A connection request in the compact layout: the name as sent and an empty "URL:" row;
-    // rejecting answers the module.
+    // A connection request in the compact layout opens the sheet on the Wallet tab: the name
+    // as sent and an empty "URL:" row; closing the sheet rejects once and returns to the tab
+    // the user was on.
     auto* web3 = qobject_cast<Web3::ZyrModuleWeb3*>(s_shell().app->modulesController()->getModule("web3Module"));
     ASSERT_TRUE(web3);
+    QMetaObject::invokeMethod(vertical, "openTab", Q_ARG(QVariant, "Settings"));
+    MessageCapture sheetLog;
     QMetaObject::invokeMethod(web3, "onProposalReceived",
                               Q_ARG(QVariantMap, (QVariantMap{{"id", "v1"}, {"peerName", "My+dApp"}})));
-    QObject* confirm = s_find("popupConfirm");
-    ASSERT_TRUE(confirm);
-    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    ASSERT_TRUE(s_wait([&]() { return bottom->property("opened").toBool(); }));
+    EXPECT_EQ(vertical->property("currentTag").toString(), "Wallet");
+    EXPECT_TRUE(s_find("verticalTabPending_Wallet")->property("visible").toBool());
+    EXPECT_EQ(s_find("confirmationTitle")->property("text").toString(), "Connection Request");
     QStringList shown;
-    for (const QVariant& row : confirm->property("rows").toList())
-        shown << row.toMap().value("label").toString() + " " + row.toMap().value("value").toString();
+    for (const QVariant& row : s_find("confirmationContent")->property("rows").toList())
+        shown << row.toMap().value("name").toString() + " " + row.toMap().value("info").toString();
     EXPECT_EQ(shown, (QStringList{"dApp: My+dApp", "URL: "}));
-    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    EXPECT_EQ(s_find("confirmationConfirm")->property("text").toString(), "Approve");
+    QMetaObject::invokeMethod(s_find("bottomScreenClose"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return !bottom->property("visible").toBool(); }));
     EXPECT_TRUE(web3->pendingProposals().isEmpty());
+    QTest::qWait(50);
+    EXPECT_TRUE(sheetLog.contains("[ConfirmationSheet] Cancel clicked"));
+    EXPECT_FALSE(sheetLog.contains("Proposal not found"));  // one rejection, not two
+    EXPECT_TRUE(sheetLog.contains("[MainWindow] Unified confirmation closed, returning to tab: Settings"));
+    EXPECT_EQ(vertical->property("currentTag").toString(), "Settings");
+    EXPECT_FALSE(s_find("verticalTabPending_Wallet")->property("visible").toBool());
+    QMetaObject::invokeMethod(vertical, "openTab", Q_ARG(QVariant, "Wallet"));
 
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
@@ -414,8 +427,16 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     Shell& shell = s_shell();
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
     ZyrModulesController* controller = shell.app->modulesController();
-    QObject* confirm = s_find("popupConfirm");
+    QObject* confirm = s_find("popupWeb3Confirm");
     ASSERT_TRUE(confirm);
+    // The confirmation's title and its shown rows as "name info".
+    const auto title = []() { return s_find("confirmationTitle")->property("text").toString(); };
+    const auto rowsShown = []() {
+        QStringList shown;
+        for (const QVariant& row : s_find("confirmationContent")->property("rows").toList())
+            shown << row.toMap().value("name").toString() + " " + row.toMap().value("info").toString();
+        return shown;
+    };
 
     MessageCapture log;
     std::vector<bool> answers;
@@ -457,21 +478,37 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
                                                               {"lifetimeDays", 7}})));
     ASSERT_EQ(web3->pendingProposals().size(), 1);
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
-    EXPECT_EQ(confirm->property("title").toString(), "Connection Request");
-    const QVariantList rows = confirm->property("rows").toList();
-    QStringList shown;
-    for (const QVariant& row : rows)
-        shown << row.toMap().value("label").toString() + " " + row.toMap().value("value").toString();
-    EXPECT_EQ(shown, (QStringList{"dApp: My dApp!", "Methods: a, b", "Session lifetime: 7 days"}));
-    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    EXPECT_EQ(title(), "Connection Request");
+    EXPECT_EQ(s_find("web3ConfirmHeader")->property("text").toString(), "Action required");
+    EXPECT_EQ(rowsShown(), (QStringList{"dApp: My dApp!", "Methods: a, b", "Session lifetime: 7 days"}));
+    EXPECT_EQ(s_find("confirmationCancel")->property("text").toString(), "Reject");
+    // The technical view holds the request as the dApp sent it.
+    QMetaObject::invokeMethod(s_find("confirmationModeToggle"), "clicked");
+    EXPECT_TRUE(s_find("confirmationJson")->property("text").toString().contains(R"("allowedMethods": [)"));
+    // The close button rejects once; nothing more follows.
+    MessageCapture closeLog;
+    QMetaObject::invokeMethod(s_find("web3ConfirmClose"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return !confirm->property("visible").toBool(); }));
+    QTest::qWait(50);
     EXPECT_TRUE(web3->pendingProposals().isEmpty());
+    EXPECT_TRUE(closeLog.contains("[Web3ConfirmPopup] Closed without action, treating as cancel"));
+    EXPECT_FALSE(closeLog.contains("Proposal not found"));
+
+    // Approve, then a close of the hidden popup: the module hears one approval only.
+    QMetaObject::invokeMethod(web3, "onProposalReceived", Q_ARG(QVariantMap, (QVariantMap{{"id", "p0"}})));
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    QMetaObject::invokeMethod(s_find("confirmationConfirm"), "clicked");
+    QMetaObject::invokeMethod(confirm, "close");
+    QTest::qWait(50);
+    EXPECT_TRUE(web3->pendingProposals().isEmpty());
+    EXPECT_FALSE(closeLog.contains("Proposal not found"));
+    EXPECT_EQ(closeLog.lines().filter("Closed without action").size(), 1);
 
     // A dApp call held for approval shows in the same popup; rejecting answers the module.
     emit web3->directMethodApprovalRequired("r9");
-    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
-    EXPECT_EQ(confirm->property("title").toString(), "dApp Request");
-    EXPECT_EQ(confirm->property("rows").toList().first().toMap().value("value").toString(), "Unknown");
-    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool() && title() == "dApp Request"; }));
+    EXPECT_EQ(rowsShown().value(0), "dApp: Unknown");
+    QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return !confirm->property("opened").toBool(); }));
 
     // A busy port opens "Web3 Start Failed"; "Don't show again" holds for the rest of the run.
@@ -495,10 +532,9 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
         dapp.send("GET /?method=Connect&name=Halvern%20Market HTTP/1.1\r\nHost: localhost\r\n"
                   "Origin: http://localhost:3000\r\n\r\n");
         ASSERT_TRUE(s_wait([&]() {
-            return confirm->property("opened").toBool() &&
-                   confirm->property("rows").toList().first().toMap().value("value").toString() == "Halvern Market";
+            return confirm->property("opened").toBool() && rowsShown().value(0) == "dApp: Halvern Market";
         }));
-        QMetaObject::invokeMethod(s_find("confirmAccept"), "clicked");
+        QMetaObject::invokeMethod(s_find("confirmationConfirm"), "clicked");
         const QByteArray reply = dapp.untilClosed();
         EXPECT_TRUE(reply.contains("\"id\": \"0x")) << reply.constData();
         ASSERT_TRUE(s_wait([&]() { return web3->activeSessionCount() == 1; }));
@@ -512,14 +548,11 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     QMetaObject::invokeMethod(web3, "onProposalReceived",
                               Q_ARG(QVariantMap, (QVariantMap{{"id", "p3"}, {"peerName", "Halvern"}})));
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
-    EXPECT_EQ(confirm->property("rows").toList().first().toMap().value("value").toString(), "Unknown");
-    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
-    ASSERT_TRUE(s_wait([&]() {
-        return confirm->property("opened").toBool() &&
-               confirm->property("rows").toList().first().toMap().value("value").toString() == "Halvern";
-    }));
+    EXPECT_EQ(rowsShown().value(0), "dApp: Unknown");
+    QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool() && rowsShown().value(0) == "dApp: Halvern"; }));
     EXPECT_EQ(web3->pendingProposals().size(), 1);
-    QMetaObject::invokeMethod(s_find("confirmReject"), "clicked");
+    QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return web3->pendingProposals().isEmpty(); }));
 
     auto* tokens = qobject_cast<ZyrModuleTokens*>(controller->getModule("tokensModule"));

@@ -1,5 +1,6 @@
 // The Web3 screens' parts offscreen over the real module: the "Connections" block with its
-// sessions and sites, the session card, the address classifier and the held-call rows.
+// sessions and sites, the session card, the address classifier, the held-call rows, and a
+// connection request in the desktop confirmation popup and the compact layout's sheet.
 // With ZYR_WEB3_SHOTS set to a folder, the scene is also saved there as web3.png.
 #include "app/core/config_data_manager.h"
 #include "app/web3/zyr_module_web3.h"
@@ -30,6 +31,7 @@ import "qrc:/commonComponents"
 import "qrc:/horizontal/Settings"
 import "qrc:/horizontal"
 import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
+import "qrc:/widgets/ShellLogic.js" as Logic
 
 ApplicationWindow {
     id: window
@@ -55,10 +57,27 @@ ApplicationWindow {
         sourceComponent: Component { ZyrWeb3SessionsPanel { width: 420 } }
     }
     Web3ConnectPopup { id: connectPopup }
+    Web3ConfirmPopup { id: requestPopup }
+    ZyrBottomPopup { id: bottomPopup; objectName: "bottomPopup" }
+    ZyrUserConfirmationBottomSheet { id: requestSheet; visible: false; bottomPopup: bottomPopup }
 
     function validate(fn, input) { return validator[fn](input) }
     function parse(uri) { return JSON.stringify(validator.parseWalletConnectUri(uri)) }
     function heldRows(info) { return Web3Sessions.directCallRows(info) }
+    function requestRows(info, compact) { return Logic.proposalRows(info, compact) }
+    // A connection request as each main window shows it: the desktop popup or the sheet.
+    function showRequest(info, compact) {
+        var id = String(info.id)
+        var data = Logic.requestConfirmation(qsTr("Connection Request"), Logic.proposalRows(info, compact), info)
+        var approve = function () { web3Module.approveProposal(id) }
+        var reject = function () { web3Module.rejectProposal(id) }
+        if (compact) {
+            requestSheet.setData(data, approve, reject)
+            bottomPopup.show(requestSheet)
+        } else {
+            requestPopup.showConfirm(data, approve, reject)
+        }
+    }
     function texts(name) {
         var out = []
         collect(window.contentItem, name, out)
@@ -274,6 +293,44 @@ TEST_F(Web3ScreensTest, UrlValidatorAndHeldCallRows)
     EXPECT_EQ(shown, QStringList({"dApp: Halvern Market", "URL: http://localhost:3000", "Method: vorteline_nodeAdd"}));
 }
 
+// The rows of the "Connection Request" popup (desktop) and of the compact layout's sheet.
+TEST_F(Web3ScreensTest, ConnectionRequestRowsInBothLayouts)
+{
+    const QVariantMap full{{"id", "p1"},
+                           {"peerName", "Halvern+Market%21"},
+                           {"peerUrl", "http://localhost:3000"},
+                           {"peerDescription", "Swaps ZORB"},
+                           {"pKeyHashCert", "0xC3"},
+                           {"allowedMethods", QStringList{"vorteline_ping", "vorteline_getFee"}},
+                           {"lifetimeDays", 7}};
+    const QVariantMap bare{{"id", "p2"}, {"peerName", "null"}, {"peerUrl", "null"}, {"lifetimeDays", 0},
+                           {"peerDescription", ""}, {"allowedMethods", QStringList{}}};
+    struct Case {
+        QVariantMap info;
+        bool compact;
+        QStringList rows;
+    } cases[] = {
+        {full, false,
+         {"dApp: Halvern Market!", "URL: http://localhost:3000 copy", "Description: Swaps ZORB", "Certificate: 0xC3 copy",
+          "Methods: vorteline_ping, vorteline_getFee", "Session lifetime: 7 days"}},
+        {full, true,
+         {"dApp: Halvern+Market%21", "URL: http://localhost:3000 copy", "Description: Swaps ZORB",
+          "Certificate: 0xC3 copy", "Methods: vorteline_ping, vorteline_getFee", "Session lifetime: 7 days"}},
+        // "null" is no name and no address on the desktop; a lifetime of 0 days has no row.
+        {bare, false, {"dApp: Unknown"}},
+        {QVariantMap{{"id", "p3"}}, true, {"dApp: Unknown", "URL:  copy"}},
+    };
+    for (const Case& c : cases) {
+        QStringList shown;
+        for (const QVariant& r : call("requestRows", c.info, c.compact).toList()) {
+            const QVariantMap row = r.toMap();
+            shown << row.value("label").toString() + " " + row.value("value").toString() +
+                         (row.value("copy").toBool() ? " copy" : "");
+        }
+        EXPECT_EQ(shown, c.rows) << c.info.value("id").toString().toStdString();
+    }
+}
+
 TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
 {
     QObject* popup = m_root->findChild<QObject*>("web3ConnectPopup");
@@ -349,6 +406,75 @@ TEST_F(Web3ScreensTest, CompactPanelPairsAndAsksBeforeEndingASession)
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("opened").toBool(); }, 2000));
     click(find("web3DisconnectOk"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return m_wc->calls.contains("disconnect w1"); }, 2000));
+}
+
+// A connection request in the desktop popup and in the compact sheet: the close control
+// rejects exactly once, Approve and then a close approves only, and a second request waits
+// for the first instead of replacing it.
+TEST_F(Web3ScreensTest, ConnectionRequestPopupAndSheetAnswerOnce)
+{
+    struct Layout {
+        bool compact;
+        const char* holder;  // the popup or sheet that holds the content
+        const char* close;   // its close control
+        const char* shown;   // the popup whose opened state tells it is on screen
+    } layouts[] = {{false, "popupWeb3Confirm", "web3ConfirmClose", "popupWeb3Confirm"},
+                   {true, "confirmationSheet", "bottomScreenClose", "bottomPopup"}};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.holder);
+        QObject* holderObject = m_root->findChild<QObject*>(l.holder);
+        ASSERT_TRUE(holderObject);
+        QQuickItem* holder = qobject_cast<QQuickItem*>(holderObject);
+        if (!holder)
+            holder = holderObject->property("contentItem").value<QQuickItem*>();
+        QObject* shown = m_root->findChild<QObject*>(l.shown);
+        ASSERT_TRUE(holder && shown);
+        const auto open = [&] { return shown->property("opened").toBool(); };
+        const auto press = [&](const char* name) {
+            QQuickItem* button = below(holder, name);
+            ASSERT_TRUE(button) << name;
+            QMetaObject::invokeMethod(button, "clicked");
+        };
+        const auto propose = [&](const QString& id) {
+            emit m_http->proposalReceived({{"id", id}, {"protocol", "http"}, {"peerName", "Halvern Market"},
+                                           {"peerUrl", "http://localhost:3000"}});
+            call("showRequest", QVariantMap{{"id", id}, {"peerName", "Halvern+Market"}, {"peerUrl", "http://localhost:3000"},
+                                            {"allowedMethods", QStringList{"vorteline_ping"}}},
+                 l.compact);
+            ASSERT_TRUE(QTest::qWaitFor(open, 2000));
+        };
+        m_http->calls.clear();
+
+        propose("c1");
+        EXPECT_EQ(below(holder, "confirmationTitle")->property("text").toString(), "Connection Request");
+        EXPECT_EQ(below(holder, "confirmationConfirm")->property("text").toString(), "Approve");
+        EXPECT_EQ(below(holder, "confirmationCancel")->property("text").toString(), "Reject");
+        EXPECT_TRUE(below(holder, "confirmationRow_URL:"));
+        press(l.close);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open(); }, 2000));
+        QTest::qWait(50);
+        EXPECT_EQ(m_http->calls, QStringList{"reject c1 User rejected"});
+
+        propose("c2");
+        press("confirmationConfirm");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open(); }, 2000));
+        QMetaObject::invokeMethod(shown, "close");
+        QTest::qWait(50);
+        EXPECT_EQ(m_http->calls, (QStringList{"reject c1 User rejected", "approve c2 "}));
+
+        if (!l.compact) {
+            // The popup keeps a second request waiting until the first has its answer.
+            m_http->calls.clear();
+            propose("c3");
+            propose("c4");
+            EXPECT_EQ(below(holder, "confirmationValue")->property("text").toString(), "Halvern Market");
+            press("confirmationCancel");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_http->calls.size() == 1 && open(); }, 2000));
+            press("confirmationConfirm");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !open(); }, 2000));
+            EXPECT_EQ(m_http->calls, (QStringList{"reject c3 User rejected", "approve c4 "}));
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 #include "app/core/config_data_manager.h"
 #include "app/web3/zyr_web3_site_manager.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <sys/stat.h>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -130,6 +134,24 @@ TEST_F(Web3SiteManagerTest, RemovingTheLastSiteStoresEmptyTextAndNextStartLoadsN
     }
     Web3::Web3SiteManager again;
     EXPECT_EQ(again.count(), 0);
+}
+
+// A save replaces "config.conf" whole: written under another name and renamed over it, so
+// the file on disk is a new one and a crash mid-write leaves the old list intact.
+TEST_F(Web3SiteManagerTest, SavingReplacesTheSettingsFileByRename)
+{
+    storeSites("Halvern,true");
+    const QString file = ConfigDataManger().settings->fileName();
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+    Web3::Web3SiteManager m;
+    m.setSiteEnabled(0, false);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(storedSites().toString(), "Halvern,false");
+    const QStringList leftovers = QDir(QFileInfo(file).path()).entryList({"config.conf?*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(' ').toStdString();
 }
 
 }  // namespace

@@ -190,12 +190,30 @@ Item {
                 onClicked: controls.controlsPopup.open()
             }
             Button {
+                id: web3Button
                 objectName: "walletWeb3Button"
-                visible: modulesController.nodeIsConnected
+                // The Web3 entry: a dot tells whether dApps are connected (green), the relay is
+                // up without sessions (amber) or nothing is (grey, shown only beside a session).
+                readonly property var web3: typeof web3Module !== "undefined" ? web3Module : null
+                readonly property int sessions: web3 ? web3.activeSessionCount : 0
+                readonly property bool relayConnected: web3 && web3.protocolsStatus["walletconnect"]
+                                                       ? web3.protocolsStatus["walletconnect"].connected === true : false
+                visible: modulesController.nodeIsConnected && web3 !== null
                 text: qsTr("Web3")
                 ToolTip.visible: hovered
-                ToolTip.text: qsTr("Web3: Connect to dApp")
+                ToolTip.text: !web3 ? qsTr("Web3 Connect")
+                              : sessions > 0 ? qsTr("Web3: %1 active session(s)").arg(sessions)
+                              : relayConnected ? qsTr("Web3: Ready") : qsTr("Web3: Connect to dApp")
                 onClicked: if (typeof walletConnectPopup !== "undefined") walletConnectPopup.open()
+                Rectangle {
+                    objectName: "walletWeb3Dot"
+                    visible: web3Button.relayConnected || web3Button.sessions > 0
+                    width: 8; height: 8; radius: 4
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 3
+                    color: web3Button.sessions > 0 ? "#22c55e" : web3Button.relayConnected ? "#f59e0b" : "#6b7280"
+                }
             }
             Text {
                 objectName: "walletOffline"

@@ -192,7 +192,9 @@ TEST_F(ConfirmationSheetTest, TheDesktopPopupShowsTheMarkupAndAnswersOnce)
 {
     const QVariantMap data{
         {"head", "Create"},
-        {"body", QVariantList{row("Wallet name:", "w1"), row("Memo:", ""), row("Send to:", "addr", true)}},
+        {"body", QVariantList{row("Wallet name:", "w1"), row("Memo:", ""), row("Send to:", "addr", true),
+                              QVariantMap{{"name", "Fee:"}, {"info", 0}},
+                              QVariantMap{{"name", "Note:"}, {"info", QVariant::fromValue(nullptr)}}}},
         {"rawParams", QVariantMap{{"operationContext", QVariantMap{{"commandName", "ZyrTxCreate"}}}}},
         {"operationType", "write"},
         {"commandName", "ZyrTxCreate"}};
@@ -204,6 +206,9 @@ TEST_F(ConfirmationSheetTest, TheDesktopPopupShowsTheMarkupAndAnswersOnce)
     EXPECT_EQ(find("confirmationTitle")->property("text").toString(), "Create");
     EXPECT_TRUE(find("confirmationRow_Send to:"));
     EXPECT_FALSE(find("confirmationRow_Memo:"));  // no value, no row
+    ASSERT_TRUE(find("confirmationRow_Fee:"));     // a 0 is a value
+    EXPECT_EQ(find("confirmationRow_Fee:")->property("rowInfo").toString(), "0");
+    EXPECT_FALSE(find("confirmationRow_Note:"));  // null is none
     EXPECT_TRUE(find("confirmationModeToggle"));
     tapOutside();
     ASSERT_TRUE(waitFor([&] { return !popup->property("visible").toBool(); }));

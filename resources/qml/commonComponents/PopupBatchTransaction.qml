@@ -91,8 +91,12 @@ ZyrWalletPopup {
             onActivated: popup.ticker = currentText
         }
     }
+    // The texts fill the card's width and wrap: a text sized to its own length would set the
+    // width of the whole column and push the controls past the card's edge.
     Text {
         objectName: "transferBalance"
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
         color: "#9aa3c0"
         text: qsTr("Balance: %1 %2").arg(walletModule.getTokenBalance(popup.network, popup.ticker)).arg(popup.ticker)
     }
@@ -128,7 +132,9 @@ ZyrWalletPopup {
                     onTextChanged: recipients.setProperty(index, "amount", text)
                 }
                 ToolButton {
+                    objectName: "transferRemove_" + index
                     visible: recipients.count > 1
+                    palette.buttonText: "#c8cde0"
                     text: "✕"
                     onClicked: recipients.remove(index)
                 }
@@ -142,6 +148,8 @@ ZyrWalletPopup {
     }
     Text {
         objectName: "transferFee"
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
         color: "#9aa3c0"
         text: qsTr("Network fee: ") + popup.fee().network_fee + " " + popup.fee().fee_ticker
               + "   " + qsTr("Validator fee: ") + popup.fee().validator_fee + " " + popup.fee().fee_ticker

@@ -23,6 +23,9 @@ Popup {
     padding: 18 * pt
     closePolicy: Popup.CloseOnEscape
     background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
+    // The screen behind is dimmed plainly: the card has the colour of the screen's own cards,
+    // and under the style's faint shade their texts beside the card read as part of it.
+    Overlay.modal: Rectangle { color: "#b0101219" }
 
     contentItem: ColumnLayout {
         spacing: 12 * pt

@@ -1285,6 +1285,15 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     s_click(s_item("logsRow_0"));
     EXPECT_FALSE(logs->property("flagLogUpdate").toBool());
     EXPECT_TRUE(s_item("logsCopyButton") && s_item("logsCopyButton")->isVisible());
+    if (QQuickItem* copy = s_item("logsCopyButton")) {
+        // The shared copy button, with a drawn sign (the fonts here have no copy glyph).
+        QString first;
+        QMetaObject::invokeMethod(logs, "getLineText", Q_RETURN_ARG(QString, first), Q_ARG(qlonglong, 0));
+        EXPECT_EQ(copy->property("textToCopy").toString(), first);
+        auto* sign = copy->property("contentItem").value<QQuickItem*>();
+        EXPECT_TRUE(sign && sign->objectName() == "copyButtonSign");
+    }
+    s_shot("logs-row-selected");
     s_click(s_item("logsRow_0"));
     EXPECT_TRUE(logs->property("flagLogUpdate").toBool());
 

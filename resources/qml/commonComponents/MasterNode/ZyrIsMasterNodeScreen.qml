@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 
 Flickable {
     id: details
@@ -121,11 +122,12 @@ Flickable {
                         onClicked: details.notFoundClicked()
                     }
                 }
-                ToolButton {
+                ZyrCopyButton {
                     visible: modelData.copy && modelData.value !== ""
                     objectName: "masterNodeCopy_" + modelData.id
-                    text: "⧉"
-                    onClicked: details.copy(modelData.value, qsTr("Value copied"))
+                    palette.buttonText: currTheme.text
+                    textToCopy: modelData.value
+                    onCopied: details.notice(qsTr("Value copied"), true)
                 }
             }
         }

@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 
 Popup {
     id: popup
@@ -50,10 +51,11 @@ Popup {
             Text { text: popup.record.nodeAddress || ""; color: currTheme.text; font.pixelSize: 13 * pt; elide: Text.ElideMiddle; Layout.fillWidth: true; Layout.columnSpan: 2 }
             Text { text: qsTr("TX hash:"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
             Text { text: popup.record.stakeHash || ""; color: currTheme.text; font.pixelSize: 13 * pt; elide: Text.ElideMiddle; Layout.fillWidth: true }
-            ToolButton {
+            ZyrCopyButton {
                 visible: !!popup.record.stakeHash
-                text: "⧉"
-                onClicked: { app.setClipboardText(popup.record.stakeHash); popup.notice(qsTr("Value copied"), true) }
+                palette.buttonText: currTheme.text
+                textToCopy: popup.record.stakeHash || ""
+                onCopied: popup.notice(qsTr("Value copied"), true)
             }
         }
         Button {

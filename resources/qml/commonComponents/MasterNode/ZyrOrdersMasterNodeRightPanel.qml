@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 
 Rectangle {
     id: panel
@@ -71,9 +72,10 @@ Rectangle {
                 Text { text: qsTr("Price") + " " + (model.price || "") + " " + (model.price_token || ""); color: currTheme.text; font.pixelSize: 13 * pt }
                 RowLayout {
                     Text { text: qsTr("Hash") + " " + (model.hash || ""); color: currTheme.text; font.pixelSize: 12 * pt; elide: Text.ElideMiddle; Layout.fillWidth: true }
-                    ToolButton {
-                        text: "⧉"
-                        onClicked: { app.setClipboardText(model.hash || ""); panel.notice(qsTr("Address copied"), true) }
+                    ZyrCopyButton {
+                        palette.buttonText: currTheme.text
+                        textToCopy: model.hash || ""
+                        onCopied: panel.notice(qsTr("Address copied"), true)
                     }
                 }
             }

@@ -3,6 +3,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 
 Item {
     id: screen
@@ -138,17 +139,15 @@ Item {
                     }
                     Label { text: row.file; color: currTheme.textSecondary }
                     Label { text: row.time; color: currTheme.textSecondary }
-                    ToolButton {
+                    ZyrCopyButton {
                         objectName: "logsCopyButton"
                         visible: screen.selectedRow === row.index
-                        text: "⧉"
+                        palette.buttonText: currTheme.text
+                        // Read only for the selected row: the other rows' buttons are hidden.
+                        textToCopy: visible ? logsModule.getLineText(row.index) : ""
                         ToolTip.visible: hovered
                         ToolTip.text: qsTr("Copy")
-                        onClicked: {
-                            if (app.setClipboardText)
-                                app.setClipboardText(logsModule.getLineText(row.index))
-                            screen.notice(qsTr("Copied to clipboard"))
-                        }
+                        onCopied: screen.notice(qsTr("Copied to clipboard"))
                     }
                 }
             }

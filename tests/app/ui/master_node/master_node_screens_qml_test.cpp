@@ -179,6 +179,7 @@ TEST_F(Screens, AStoredMasterNodeShowsItsTabAndTheRemovePopupNamesWhatGoes)
              {MasterNode::NODE_ADDR_KEY, "AAAA::0000::0000::0007"},
              {MasterNode::STAKE_VALUE_KEY, "12.5"},
              {MasterNode::STAKE_TOKEN_KEY, "mZORB"},
+             {MasterNode::STAKE_HASH_KEY, "0xABC0"},
              {MasterNode::WALLET_NAME_KEY, "alpha"},
              {MasterNode::ACTIVE_KEY, "true"},
              {MasterNode::IS_ACTIVE_KEY, true}}}});
@@ -188,6 +189,17 @@ TEST_F(Screens, AStoredMasterNodeShowsItsTabAndTheRemovePopupNamesWhatGoes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeTab_Dunmoor") && item("masterNodeTab_Dunmoor")->isVisible(); }, 3000));
     module->setCurrentIndexModel(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("masterNodeUpdateButton")->isVisible(); }, 3000));
+
+    // The stake hash's copy button draws its own sign (the fonts here have no copy glyph).
+    QQuickItem* copy = item("masterNodeCopy_stakeHash");
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->isVisible());
+    EXPECT_EQ(copy->property("textToCopy").toString(), "0xABC0");
+    auto* sign = copy->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->objectName(), "copyButtonSign");
+    if (qEnvironmentVariableIsSet("ZYR_SHOTS_DIR"))
+        window->grabWindow().save(qEnvironmentVariable("ZYR_SHOTS_DIR") + "/master-node-details.png");
 
     QMetaObject::invokeMethod(window.get(), "showRemove", Q_ARG(QVariant, 0));
     QObject* popup = window->findChild<QObject*>("removeMasterNodePopup");

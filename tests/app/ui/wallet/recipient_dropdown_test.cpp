@@ -3,7 +3,8 @@
 // the contacts of the popup's network only, a pick fills the address and closes the list, a
 // name edited in place, rows deleted until the list closes by itself, and, after a created
 // transfer, each new recipient joining the book as "Address N". With ZYR_WALLET_SHOTS set to
-// a folder, the open list is saved there as a screenshot per layout.
+// a folder, the open list is saved there as a screenshot per layout. Last, the geometry of the
+// popup's controls against its card at both layouts' sizes.
 #include "app/core/config_data_manager.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/wallet/zyr_address_book.h"
@@ -59,7 +60,7 @@ struct DropDownScene {
     std::unique_ptr<ZyrAddressBook> book;
     std::unique_ptr<QQuickWindow> window;
 
-    DropDownScene()
+    explicit DropDownScene(const QString& balance = QStringLiteral("10.0"), double pt = 1.0)
     {
         s_emptyBook();
         services.hub.configureManagers("remote", "/w", "/w/node", {});
@@ -69,7 +70,7 @@ struct DropDownScene {
         book = std::make_unique<ZyrAddressBook>();
         engine.rootContext()->setContextProperty("walletModule", module.get());
         engine.rootContext()->setContextProperty("addressBook", book.get());
-        engine.rootContext()->setContextProperty("pt", 1.0);
+        engine.rootContext()->setContextProperty("pt", pt);
 
         CommonWallet::FeeInfo& fee = services.hub.getFeeManager()->getFee("Dunmoor");
         fee.networkFee = {{"fee_coins", "0.01"}, {"fee_addr", "feeAddr"}};
@@ -82,7 +83,7 @@ struct DropDownScene {
         net.isLoad = true;
         CommonWallet::WalletTokensInfo zorb;
         zorb.ticker = zorb.tokenName = "ZORB";
-        zorb.value = "10.0";
+        zorb.value = balance;
         net.tokens << zorb;
         w.networks.insert("Dunmoor", net);
         services.hub.setNetworkList({"Dunmoor"});
@@ -246,5 +247,71 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
         EXPECT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, 5000));
         EXPECT_FALSE(s.waitItem("transferAddressBook_0")->isEnabled());
         EXPECT_EQ(s.book->count(), 1) << "Pia of Pravon stays";
+    }
+}
+
+// Every control of the transfer popup lies inside its card, at the desktop and compact window
+// sizes and scales, also with a balance of many digits and a second recipient row: a text
+// sized to its own length once widened the whole column and pushed the combo boxes, the fee
+// line and "Send" past the card's right edge.
+TEST(TransferPopup, ControlsStayInsideTheCard)
+{
+    const struct {
+        const char* layout;
+        int width, height;
+        double pt;
+    } layouts[] = {{"desktop", 1100, 760, 1.0}, {"desktop, small", 800, 450, 0.625},
+                   {"compact", 420, 820, 1.0}, {"compact, small", 320, 568, 0.75}};
+    const char* controls[] = {"transferNetworkCombo", "transferTokenCombo", "transferBalance",
+                              "transferAddress_0", "transferAddressBook_0", "transferAmount_0",
+                              "transferRemove_0", "transferAddress_1", "transferAmount_1",
+                              "transferRemove_1", "transferAddRecipient", "transferFee",
+                              "batchTransactionPopupReject", "batchTransactionPopupAccept"};
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        DropDownScene s(QStringLiteral("123456789012345678.123456789012345678"), layout.pt);
+        ASSERT_TRUE(s.load(layout.width, layout.height));
+        QObject* transfer = s.popup("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("ZORB")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+        s.press("transferAddRecipient");
+        ASSERT_TRUE(s.waitItem("transferRemove_1"));
+        EXPECT_TRUE(s.text("transferBalance").startsWith("Balance: 123456789012345678.123456789012345678"));
+
+        auto* card = transfer->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(card);
+        const auto sceneRect = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+        // The layouts and the popup's size settle over a few passes: frames are grabbed (each
+        // runs the pending polish) until the card and the controls keep their geometry.
+        QList<QQuickItem*> items;
+        for (const char* name : controls) {
+            items << s.waitItem(QLatin1String(name));
+            ASSERT_TRUE(items.last()) << name;
+        }
+        QList<QRectF> before;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            s.window->grabWindow();
+            QList<QRectF> now{sceneRect(card)};
+            for (QQuickItem* i : items)
+                now << sceneRect(i);
+            const bool same = now == before;
+            before = now;
+            return same;
+        }, 5000));
+        const QRectF cardRect = sceneRect(card);
+        EXPECT_TRUE(QRectF(0, 0, layout.width, layout.height).contains(cardRect));
+        // Layouts place items at fractional positions: half a pixel of slack.
+        const QRectF inside = cardRect.adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (int n = 0; n < items.size(); ++n) {
+            const char* name = controls[n];
+            EXPECT_TRUE(items[n]->isVisible()) << name;
+            EXPECT_GT(items[n]->width(), 0) << name;
+            const QRectF r = sceneRect(items[n]);
+            EXPECT_TRUE(inside.contains(r)) << name << ": " << r.x() << "," << r.y() << " " << r.width() << "x"
+                                            << r.height() << " outside the card " << cardRect.x() << ","
+                                            << cardRect.y() << " " << cardRect.width() << "x" << cardRect.height();
+        }
+        s.shot(QStringLiteral("transfer-popup-%1.png").arg(QString::fromLatin1(layout.layout).replace(", ", "-")));
     }
 }

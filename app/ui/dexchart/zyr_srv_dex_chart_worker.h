@@ -15,6 +15,11 @@
 // candle for the period in progress, a price line with one point per trade, and a candle
 // clock that wakes shortly after each candle boundary. All calendar arithmetic is UTC.
 //
+// A batch of new trades costs what it touches, not what is held: the trades are merged from
+// the first place a new one goes, the 24-hour figures continue from the window they last
+// covered unless it moved, and the price line and the candles change from the first new
+// trade's row on; the results are those of a computation over all trades.
+//
 // Main thread only; the models and the candle clock are children of the worker.
 #pragma once
 
@@ -143,10 +148,16 @@ signals:
 
 private:
     void takeTrades(const QByteArray& json);
-    void recalculateStats();
+    // firstChanged: the first index of the ordered trades a batch moved or added (their
+    // count when it changed nothing), -1 when they were rebuilt as a whole.
+    void recalculateStats(qsizetype firstChanged);
     void rebuildSortedTrades() const;
     qint64 now() const;
-    void candlesAfterTrades(const QList<ZyrSrvDexTradeItem>& newTrades);
+    void candlesAfterTrades(const QList<ZyrSrvDexTradeItem>& newTrades, qsizetype firstChanged);
+    // The price line from the ordered trade at index first on (the rows before it stand);
+    // the whole line when its rows are not known to follow the trades.
+    void updatePricesFrom(qsizetype first);
+    int candleRowAtOrAfter(qint64 time) const;
 
     QHash<QString, ZyrSrvDexTradeItem> m_tradesByHash;
     mutable QList<ZyrSrvDexTradeItem> m_sortedTrades;
@@ -177,4 +188,26 @@ private:
     Clock m_clock = nullptr;
     QTimer* m_candleTimer = nullptr;
     qint64 m_nextCandleTime = 0;
+    // The price line's rows are the points of the first m_pricedTrades ordered trades as they
+    // stood when it was last updated; -1 when they may not be.
+    qsizetype m_pricedTrades = 0;
+    // Rows from which the next batch checks that candles without trades follow the close of
+    // the one before them (rows before it already do).
+    int m_flatCheckFrom = 1;
+    // The 24-hour window the statistics last went over: ordered trades [start, end), with its
+    // running figures, so a batch that only adds trades after it continues from there (the
+    // sums keep their order of addition). start -1: nothing kept.
+    struct StatsWindow {
+        qsizetype start = -1;
+        qsizetype end = 0;
+        double open = 0;
+        bool started = false;
+        double maxPrice = 0;
+        QString maxText;
+        double minPrice = 0;
+        QString minText;
+        double sumBase = 0;
+        double sumQuote = 0;
+    };
+    StatsWindow m_window;
 };

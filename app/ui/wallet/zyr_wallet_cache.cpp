@@ -974,6 +974,8 @@ void ZyrWalletCache::writeToDisk()
     const QByteArray text = currentText(unchanged);
     if (unchanged || (!textsWereWritten && text == m_lastText)) {
         m_walletTextsWritten = !m_walletTexts.isEmpty();
+        if (m_walletTextsWritten)
+            m_lastText.clear();  // the wallet texts stand for the file now
         return;
     }
     m_walletTextsWritten = false;  // until the new text is on the disk
@@ -1006,8 +1008,9 @@ void ZyrWalletCache::writeToDisk()
         qWarning() << "[ZyrWalletCache]" << "Failed to commit cache file:" << m_filePath;
         return;
     }
-    m_lastText = text;
     m_walletTextsWritten = !m_walletTexts.isEmpty();
+    // While the file is known to be the wallet texts joined, its text is not kept twice.
+    m_lastText = m_walletTextsWritten ? QByteArray() : text;
     m_corrupt = false;
     m_dirty = false;
     qDebug() << "[ZyrWalletCache]" << "Cache updated:" << m_records.size() << "wallets";

@@ -80,7 +80,7 @@ protected:
 
     Records m_records;
     QString m_filePath;
-    QByteArray m_lastText;
+    QByteArray m_lastText;  // the file's text, while the wallet texts below do not stand for it
     // Each wallet's part of the text as last made, beside the record it was made from (a copy
     // that shares the record's data, so a record kept as it was compares at once).
     struct WalletText {

@@ -5,7 +5,9 @@
 // shown as its reciprocal.
 //
 // Invariants: whenever m_sortedTradesDirty is false, m_sortedTrades holds exactly the values of
-// m_tradesByHash ordered by time, then hash. Stored candles are never inverted; inversion is
+// m_tradesByHash ordered by time, then hash. Candle rows ascend by time, one per start (the
+// builds from trades, their batches and live candles keep them so), so a candle's row is
+// found by halving. Stored candles are never inverted; inversion is
 // applied on the way out. A trades reply is read only once per content (its MD5 digest), and a
 // reply naming another pair than the current one (a late reply after a pair change) is
 // dropped. Replies over 16 MiB are refused.
@@ -18,7 +20,8 @@
 // A batch of new trades costs what it touches, not what is held: the trades are merged from
 // the first place a new one goes, the 24-hour figures continue from the window they last
 // covered unless it moved, and the price line and the candles change from the first new
-// trade's row on; the results are those of a computation over all trades.
+// trade's row on. The ordered trades, the price line and the figures are exactly what a pass
+// over all held trades gives, and the candles what the batch rule applied row by row gives.
 //
 // Main thread only; the models and the candle clock are children of the worker.
 #pragma once

@@ -6,8 +6,9 @@
 //  - the chart worker taking in trades: a first reply of 100,000 trades, then the same trades
 //    with 100 new ones (the known ones skipped); peer: the reply's parse alone;
 //  - candles built from trades (no history store), per timeframe: the full build a timeframe
-//    change makes and one refresh with 100 new trades; peers: a plain OHLC bucketing of the
-//    same trades, and the refresh reply's parse alone;
+//    change makes and one refresh with 100 new trades, then another 5 minutes later (trades
+//    have left the 24-hour window, so its figures are summed again); peers: a plain OHLC
+//    bucketing of the same trades, and the refresh reply's parse alone;
 //  - the candle store: a history reply of 300 candles merged into a full 6,000-candle series,
 //    handed to the chart worker's candle model and exported for the web chart (also inverted).
 #include "app/ui/dexchart/zyr_candle_engine.h"
@@ -140,7 +141,9 @@ size_t s_plainCandles(const ZyrSrvDexChartWorker& worker)
     return out.size();
 }
 
-qint64 s_now() { return 1797501600; }
+// The benchmark's clock; moved forward to see a refresh after trades left the 24-hour window.
+qint64 g_clockShift = 0;
+qint64 s_now() { return 1797501600 + g_clockShift; }
 
 template <class F>
 double s_median(int reps, F&& run)
@@ -301,15 +304,17 @@ int main(int argc, char** argv)
     // the parse of the refresh's reply alone.
     if (runs("tradecandles")) {
     const QByteArray next = s_spacedTradesReply(100000, 100, 1, s_now() - 200);
-    std::printf("%-26s %9s %9s %7s %9s %9s %7s %8s\n", "trade-built candles", "build ms", "peer ms", "ratio",
-                "refresh", "parse", "ratio", "candles");
+    const QByteArray later = s_spacedTradesReply(100100, 100, 1, s_now() + 100);
+    std::printf("%-26s %9s %9s %7s %9s %9s %7s %9s %8s\n", "trade-built candles", "build ms", "peer ms", "ratio",
+                "refresh", "parse", "ratio", "+5 min", "candles");
     for (int spacing : {1, 300}) {
     const QByteArray first = s_spacedTradesReply(0, 100000, spacing, s_now() - 3600 - qint64(spacing) * 99999);
     std::printf("100,000 trades %d s apart\n", spacing);
     for (const char* tf : {"1m", "1H", "1D", "1W", "1M"}) {
-        std::vector<double> builds, peers, refreshes, parses;
+        std::vector<double> builds, peers, refreshes, parses, laters;
         int candles = 0;
         for (int r = 0; r < reps; ++r) {
+            g_clockShift = 0;
             ZyrSrvDexChartWorker worker;
             worker.setClock(&s_now);
             worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
@@ -332,6 +337,11 @@ int main(int argc, char** argv)
             t0 = zyr_bench::thread_cpu_ms();
             ZyrSrvDexTradeReader::read(next, parsed);
             parses.push_back(zyr_bench::thread_cpu_ms() - t0);
+            g_clockShift = 300;
+            t0 = zyr_bench::thread_cpu_ms();
+            worker.updateTrades(later);
+            laters.push_back(zyr_bench::thread_cpu_ms() - t0);
+            g_clockShift = 0;
             candles = worker.candlesCount();
             if (plain == 0 || candles == 0) {
                 std::fprintf(stderr, "no candles for %s\n", tf);
@@ -340,8 +350,8 @@ int main(int argc, char** argv)
         }
         const double b = zyr_bench::median_ms(builds), pe = zyr_bench::median_ms(peers);
         const double rf = zyr_bench::median_ms(refreshes), pa = zyr_bench::median_ms(parses);
-        std::printf("  %-24s %9.2f %9.2f %6.1fx %9.2f %9.3f %6.1fx %8d\n", tf, b, pe, b / std::max(pe, 0.001), rf, pa,
-                    rf / std::max(pa, 0.001), candles);
+        std::printf("  %-24s %9.2f %9.2f %6.1fx %9.2f %9.3f %6.1fx %9.2f %8d\n", tf, b, pe, b / std::max(pe, 0.001), rf,
+                    pa, rf / std::max(pa, 0.001), zyr_bench::median_ms(laters), candles);
     }
     }
     }

@@ -169,54 +169,75 @@ void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
     }
     if (!candlesFromEngine)
         newTrades = added;
+    qsizetype firstChanged = -1;
     if (replaced) {
         m_sortedTradesDirty = true;
-    } else if (!m_sortedTradesDirty && !added.isEmpty()) {
-        std::sort(added.begin(), added.end(), &s_tradeLess);
-        const qsizetype old = m_sortedTrades.size();
-        m_sortedTrades.append(std::move(added));
-        std::inplace_merge(m_sortedTrades.begin(), m_sortedTrades.begin() + old, m_sortedTrades.end(), &s_tradeLess);
+    } else if (!m_sortedTradesDirty) {
+        firstChanged = m_sortedTrades.size();
+        if (!added.isEmpty()) {
+            std::sort(added.begin(), added.end(), &s_tradeLess);
+            // The trades before the first new one stay where they are; only the rest is merged.
+            firstChanged = std::upper_bound(m_sortedTrades.cbegin(), m_sortedTrades.cend(), added.first(), &s_tradeLess) -
+                           m_sortedTrades.cbegin();
+            const qsizetype old = m_sortedTrades.size();
+            m_sortedTrades.append(std::move(added));
+            if (firstChanged < old)
+                std::inplace_merge(m_sortedTrades.begin() + firstChanged, m_sortedTrades.begin() + old,
+                                   m_sortedTrades.end(), &s_tradeLess);
+        }
     }
-    recalculateStats();
+    recalculateStats(firstChanged);
     // On the DEX screen candles come from the history store (candlesFromEngine) and trades
     // only feed the statistics.
     if (!candlesFromEngine)
-        candlesAfterTrades(newTrades);
+        candlesAfterTrades(newTrades, firstChanged);
+    else
+        m_pricedTrades = -1;
 }
 
-void ZyrSrvDexChartWorker::recalculateStats()
+void ZyrSrvDexChartWorker::recalculateStats(qsizetype firstChanged)
 {
     if (m_tradesByHash.isEmpty())
         return;
     rebuildSortedTrades();
     const qint64 cutoff = now() - 86400;
 
-    double windowOpen = 0;
-    bool windowStarted = false;
-    double maxPrice = 0;
-    QString maxText;
-    double minPrice = std::numeric_limits<double>::max();
-    QString minText;
-    double sumBase = 0;
-    double sumQuote = 0;
-    for (const ZyrSrvDexTradeItem& t : m_sortedTrades) {
-        if (t.ts < cutoff)
-            continue;
-        if (!windowStarted) {
-            windowOpen = t.price;
-            windowStarted = true;
-        }
-        if (t.price > maxPrice) {
-            maxPrice = t.price;
-            maxText = t.priceText;
-        }
-        if (t.price < minPrice) {
-            minPrice = t.price;
-            minText = t.priceText;
-        }
-        sumBase += t.base;
-        sumQuote += t.quote;
+    // The window is the trades from the first at or after the cutoff. When it starts where it
+    // did and the batch changed nothing inside it, the figures continue from its old end.
+    const qsizetype start = std::lower_bound(m_sortedTrades.cbegin(), m_sortedTrades.cend(), cutoff,
+                                             [](const ZyrSrvDexTradeItem& t, qint64 ts) { return t.ts < ts; }) -
+                            m_sortedTrades.cbegin();
+    StatsWindow& w = m_window;
+    if (w.start != start || firstChanged < 0 || firstChanged < w.end || w.end > m_sortedTrades.size()) {
+        w = StatsWindow{};
+        w.start = w.end = start;
+        w.minPrice = std::numeric_limits<double>::max();
     }
+    for (qsizetype i = w.end; i < m_sortedTrades.size(); ++i) {
+        const ZyrSrvDexTradeItem& t = m_sortedTrades.at(i);
+        if (!w.started) {
+            w.open = t.price;
+            w.started = true;
+        }
+        if (t.price > w.maxPrice) {
+            w.maxPrice = t.price;
+            w.maxText = t.priceText;
+        }
+        if (t.price < w.minPrice) {
+            w.minPrice = t.price;
+            w.minText = t.priceText;
+        }
+        w.sumBase += t.base;
+        w.sumQuote += t.quote;
+    }
+    w.end = m_sortedTrades.size();
+    const double windowOpen = w.open;
+    const double maxPrice = w.maxPrice;
+    const QString& maxText = w.maxText;
+    const double minPrice = w.minPrice;
+    const QString& minText = w.minText;
+    const double sumBase = w.sumBase;
+    const double sumQuote = w.sumQuote;
     const ZyrSrvDexTradeItem& last = m_sortedTrades.last();
     if (last.price > 0) {
         if (m_lastPrice > 0)
@@ -328,6 +349,7 @@ void ZyrSrvDexChartWorker::setCandlesFromEngine(const QList<ZyrCandleData>& cand
         items.append(item);
     }
     m_candleModel->updateModel(items);
+    m_flatCheckFrom = 1;
     calculatePriceRange();
     emit historyUpdated();
 }
@@ -374,6 +396,9 @@ void ZyrSrvDexChartWorker::clear()
     m_tradesByHash.clear();
     m_sortedTrades.clear(); // the ordered view of no trades
     m_sortedTradesDirty = false;
+    m_window = StatsWindow{};
+    m_pricedTrades = 0;
+    m_flatCheckFrom = 1;
     m_candleModel->clear();
     m_priceModel->clear();
     m_priceMin = m_priceMax = 0;

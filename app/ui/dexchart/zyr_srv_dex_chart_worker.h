@@ -5,7 +5,9 @@
 // shown as its reciprocal.
 //
 // Invariants: whenever m_sortedTradesDirty is false, m_sortedTrades holds exactly the values of
-// m_tradesByHash ordered by time, then hash. Stored candles are never inverted; inversion is
+// m_tradesByHash ordered by time, then hash. Candle rows ascend by time, one per start (the
+// builds from trades, their batches and live candles keep them so), so a candle's row is
+// found by halving. Stored candles are never inverted; inversion is
 // applied on the way out. A trades reply is read only once per content (its MD5 digest), and a
 // reply naming another pair than the current one (a late reply after a pair change) is
 // dropped. Replies over 16 MiB are refused.
@@ -14,6 +16,12 @@
 // zyr_srv_dex_trade_candles.cpp): a full build, a merge of each batch of new trades, a live
 // candle for the period in progress, a price line with one point per trade, and a candle
 // clock that wakes shortly after each candle boundary. All calendar arithmetic is UTC.
+//
+// A batch of new trades costs what it touches, not what is held: the trades are merged from
+// the first place a new one goes, the 24-hour figures continue from the window they last
+// covered unless it moved, and the price line and the candles change from the first new
+// trade's row on. The ordered trades, the price line and the figures are exactly what a pass
+// over all held trades gives, and the candles what the batch rule applied row by row gives.
 //
 // Main thread only; the models and the candle clock are children of the worker.
 #pragma once
@@ -143,10 +151,16 @@ signals:
 
 private:
     void takeTrades(const QByteArray& json);
-    void recalculateStats();
+    // firstChanged: the first index of the ordered trades a batch moved or added (their
+    // count when it changed nothing), -1 when they were rebuilt as a whole.
+    void recalculateStats(qsizetype firstChanged);
     void rebuildSortedTrades() const;
     qint64 now() const;
-    void candlesAfterTrades(const QList<ZyrSrvDexTradeItem>& newTrades);
+    void candlesAfterTrades(const QList<ZyrSrvDexTradeItem>& newTrades, qsizetype firstChanged);
+    // The price line from the ordered trade at index first on (the rows before it stand);
+    // the whole line when its rows are not known to follow the trades.
+    void updatePricesFrom(qsizetype first);
+    int candleRowAtOrAfter(qint64 time) const;
 
     QHash<QString, ZyrSrvDexTradeItem> m_tradesByHash;
     mutable QList<ZyrSrvDexTradeItem> m_sortedTrades;
@@ -177,4 +191,26 @@ private:
     Clock m_clock = nullptr;
     QTimer* m_candleTimer = nullptr;
     qint64 m_nextCandleTime = 0;
+    // The price line's rows are the points of the first m_pricedTrades ordered trades as they
+    // stood when it was last updated; -1 when they may not be.
+    qsizetype m_pricedTrades = 0;
+    // Rows from which the next batch checks that candles without trades follow the close of
+    // the one before them (rows before it already do).
+    int m_flatCheckFrom = 1;
+    // The 24-hour window the statistics last went over: ordered trades [start, end), with its
+    // running figures, so a batch that only adds trades after it continues from there (the
+    // sums keep their order of addition). start -1: nothing kept.
+    struct StatsWindow {
+        qsizetype start = -1;
+        qsizetype end = 0;
+        double open = 0;
+        bool started = false;
+        double maxPrice = 0;
+        QString maxText;
+        double minPrice = 0;
+        QString minText;
+        double sumBase = 0;
+        double sumQuote = 0;
+    };
+    StatsWindow m_window;
 };

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -119,6 +120,7 @@ void ZyrSrvDexChartWorker::buildCandlesFromTrades()
     m_nextCandleTime = getNextCandleTime(candles.last().time);
     m_candleModel->clear();
     m_candleModel->updateModel(candles);
+    m_flatCheckFrom = 1;
 }
 
 void ZyrSrvDexChartWorker::buildPricesFromTrades()
@@ -138,6 +140,46 @@ void ZyrSrvDexChartWorker::buildPricesFromTrades()
     }
     m_priceModel->clear();
     m_priceModel->updateModel(points);
+    m_pricedTrades = trades.size();
+}
+
+void ZyrSrvDexChartWorker::updatePricesFrom(qsizetype first)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    const QList<ZyrSrvDexTradeItem>& trades = sortedTrades();
+    if (first < 0 || m_pricedTrades < 0 || m_pricedTrades != m_priceModel->size() || first > m_pricedTrades ||
+        trades.isEmpty()) {
+        buildPricesFromTrades();
+        return;
+    }
+    QList<ZyrSrvDexPriceItem> points;
+    points.reserve(trades.size() - first);
+    for (qsizetype i = first; i < trades.size(); ++i) {
+        const ZyrSrvDexTradeItem& t = trades.at(i);
+        ZyrSrvDexPriceItem p;
+        p.time = t.ts;
+        p.price = t.price;
+        p.priceText = QString::number(t.price, 'f', 6);
+        points.append(std::move(p));
+    }
+    const int stale = int(m_pricedTrades - first);
+    if (stale > 0 || !points.isEmpty())
+        m_priceModel->replaceItems(int(first), stale, points);
+    m_pricedTrades = trades.size();
+}
+
+int ZyrSrvDexChartWorker::candleRowAtOrAfter(qint64 time) const
+{
+    int low = 0;
+    int high = m_candleModel->size();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (m_candleModel->at(mid).time < time)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
 }
 
 void ZyrSrvDexChartWorker::updateCandlesIncremental(const QList<ZyrSrvDexTradeItem>& newTrades)
@@ -148,25 +190,22 @@ void ZyrSrvDexChartWorker::updateCandlesIncremental(const QList<ZyrSrvDexTradeIt
     QList<ZyrSrvDexTradeItem> batch = newTrades;
     std::stable_sort(batch.begin(), batch.end(), &s_tradeLess);
 
-    QHash<qint64, int> rowOf;
-    const auto reindex = [&] {
-        rowOf.clear();
-        for (int r = 0; r < m_candleModel->size(); ++r)
-            rowOf.insert(m_candleModel->at(r).time, r);
-    };
-    reindex();
-
     QMap<qint64, QList<ZyrSrvDexTradeItem>> groups;
     for (const ZyrSrvDexTradeItem& t : batch)
         groups[timestampToCandleTime(t.ts)].append(t);
 
+    // Rows are in ascending time, one per candle, so a candle's row is found by halving. Groups
+    // go in ascending time, so every later change lands after the first one's row.
+    int firstRow = -1;
     for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
         const qint64 start = g.key();
         const QList<ZyrSrvDexTradeItem>& group = g.value();
-        const auto found = rowOf.constFind(start);
-        if (found != rowOf.constEnd()) {
+        const int row = candleRowAtOrAfter(start);
+        if (firstRow < 0)
+            firstRow = row;
+        if (row < m_candleModel->size() && m_candleModel->at(row).time == start) {
             for (const ZyrSrvDexTradeItem& t : group)
-                m_candleModel->modifyItem(*found, [&t](ZyrSrvDexCandleItem& c) {
+                m_candleModel->modifyItem(row, [&t](ZyrSrvDexCandleItem& c) {
                     c.high = std::max(c.high, t.price);
                     c.low = std::min(c.low, t.price);
                     if (c.firstTradeTs == 0 || t.ts < c.firstTradeTs ||
@@ -184,23 +223,18 @@ void ZyrSrvDexChartWorker::updateCandlesIncremental(const QList<ZyrSrvDexTradeIt
                 });
             continue;
         }
-        int before = -1;
-        for (int r = m_candleModel->size() - 1; r >= 0; --r)
-            if (m_candleModel->at(r).time < start) {
-                before = r;
-                break;
-            }
+        const int before = row - 1;
         const double open = before >= 0 ? m_candleModel->at(before).close : group.first().price;
         ZyrSrvDexCandleItem c = s_candleOf(start, open, group.first());
         for (qsizetype i = 1; i < group.size(); ++i)
             s_extend(c, group.at(i));
         c.isGreen = c.close >= c.open;
-        m_candleModel->insert(before + 1, c);
-        reindex();
+        m_candleModel->insert(row, c);
     }
 
-    // A candle without trades follows the close and colour of the one before it.
-    for (int j = 1; j < m_candleModel->size(); ++j) {
+    // A candle without trades follows the close and colour of the one before it. Rows before
+    // the first changed one (and before those a build left unchecked) already do.
+    for (int j = std::max(1, std::min(firstRow, m_flatCheckFrom)); j < m_candleModel->size(); ++j) {
         const ZyrSrvDexCandleItem& prev = m_candleModel->at(j - 1);
         const ZyrSrvDexCandleItem& cur = m_candleModel->at(j);
         if (cur.firstTradeTs != 0 || (cur.close == prev.close && cur.isGreen == prev.isGreen))
@@ -212,6 +246,7 @@ void ZyrSrvDexChartWorker::updateCandlesIncremental(const QList<ZyrSrvDexTradeIt
             c.isGreen = green;
         });
     }
+    m_flatCheckFrom = std::numeric_limits<int>::max();
 }
 
 void ZyrSrvDexChartWorker::ensureLiveCandle()
@@ -285,19 +320,20 @@ int ZyrSrvDexChartWorker::candleTimerInterval() const
     return m_candleTimer->isActive() ? m_candleTimer->interval() : -1;
 }
 
-void ZyrSrvDexChartWorker::candlesAfterTrades(const QList<ZyrSrvDexTradeItem>& newTrades)
+void ZyrSrvDexChartWorker::candlesAfterTrades(const QList<ZyrSrvDexTradeItem>& newTrades, qsizetype firstChanged)
 {
     if (m_candleModel->isEmpty()) {
         buildCandlesFromTrades();
         ensureLiveCandle();
         buildPricesFromTrades();
+        firstChanged = sortedTrades().size(); // the line is whole
         if (!m_candleModel->isEmpty())
             m_nextCandleTime = getNextCandleTime(timestampToCandleTime(now()));
     } else if (!newTrades.isEmpty()) {
         updateCandlesIncremental(newTrades);
         ensureLiveCandle();
     }
-    buildPricesFromTrades();
+    updatePricesFrom(firstChanged);
     calculatePriceRange();
     emit historyUpdated();
     scheduleNextIntervalTimer();

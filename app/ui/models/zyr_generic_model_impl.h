@@ -152,6 +152,22 @@ void removeAt(QList<T>& list, qsizetype row)
     }
 }
 
+// items put into list at row; at the end the rows already held are not copied.
+template <class T>
+void spliceAt(QList<T>& list, int row, const QList<T>& items)
+{
+    if (row == list.size()) {
+        list.append(items);
+        return;
+    }
+    QList<T> merged;
+    merged.reserve(list.size() + items.size());
+    merged.append(list.first(row));
+    merged.append(items);
+    merged.append(list.sliced(row));
+    list = std::move(merged);
+}
+
 } // namespace zyr_generic_detail
 
 template <class T>
@@ -429,13 +445,9 @@ void ZyrGenericModel<T>::insertItems(int row, const QList<T>& items)
     if (row < 0 || items.isEmpty() || row > m_items.size())
         return;
     const int n = static_cast<int>(items.size());
-    QList<T> merged;
-    merged.reserve(m_items.size() + n);
-    merged.append(m_items.first(row));
-    merged.append(items);
-    merged.append(m_items.sliced(row));
+    const QList<T> incoming = items; // items may be the model's own list
     beginInsertRows(QModelIndex(), row, row + n - 1);
-    m_items = std::move(merged);
+    zyr_generic_detail::spliceAt(m_items, row, incoming);
     endInsertRows();
     emit sizeChanged();
     emit sigSizeChanged(size());
@@ -581,13 +593,8 @@ void ZyrGenericModel<T>::replaceItems(int first, int count, const QList<T>& item
     }
     if (!incoming.isEmpty()) {
         const int n = static_cast<int>(incoming.size());
-        QList<T> merged;
-        merged.reserve(m_items.size() + n);
-        merged.append(m_items.first(first));
-        merged.append(incoming);
-        merged.append(m_items.sliced(first));
         beginInsertRows(QModelIndex(), first, first + n - 1);
-        m_items = std::move(merged);
+        zyr_generic_detail::spliceAt(m_items, first, incoming);
         endInsertRows();
     }
     emit sizeChanged();

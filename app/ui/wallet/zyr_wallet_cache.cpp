@@ -9,6 +9,11 @@
 #include <QJsonArray>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -157,7 +162,7 @@ namespace {
 // JSON objects a large cache would need. Members go in the order the toolkit sorts them in.
 class IndentedWriter {
 public:
-    explicit IndentedWriter(qsizetype reserve) { m_out.reserve(reserve); }
+    explicit IndentedWriter(qsizetype reserve, int depth = 0) : m_depth(depth) { m_out.reserve(reserve); }
     QByteArray take() { return std::move(m_out); }
 
     void open(char bracket)
@@ -172,7 +177,7 @@ public:
         --m_depth;
         if (!m_first)
             m_out += '\n';
-        m_out.append(4 * m_depth, ' ');
+        indent();
         m_out += bracket;
         m_first = false;
     }
@@ -181,7 +186,7 @@ public:
         if (!m_first)
             m_out += ",\n";
         m_first = false;
-        m_out.append(4 * m_depth, ' ');
+        indent();
     }
     void name(const QString& key)
     {
@@ -213,7 +218,10 @@ public:
     void string(const QString& s)
     {
         const qsizetype at = m_out.size();
-        m_out.resize(at + 2 + 3 * s.size());
+        const qsizetype most = at + 2 + 3 * s.size();
+        if (most > m_out.capacity())
+            m_out.reserve(std::max(most, 2 * m_out.capacity()));
+        m_out.resize(most);
         char* p = m_out.data() + at;
         *p++ = '"';
         for (const QChar c : s) {
@@ -236,6 +244,13 @@ public:
     }
 
 private:
+    void indent()
+    {
+        static constexpr char kSpaces[] = "                                                                ";
+        for (int n = 4 * m_depth; n > 0; n -= int(sizeof kSpaces - 1))
+            m_out.append(kSpaces, std::min<qsizetype>(n, sizeof kSpaces - 1));
+    }
+
     QByteArray m_out;
     int m_depth = 0;
     bool m_first = true;
@@ -253,22 +268,126 @@ bool plainText(const QString& s)
     return true;
 }
 
-bool plainRecords(const ZyrWalletCache::Records& records)
+bool plainWallet(const QString& key, const CommonWallet::WalletInfo& w)
 {
-    for (auto w = records.cbegin(); w != records.cend(); ++w) {
-        for (const QString* t : {&w.key(), &w->walletName, &w->status, &w->path, &w->publicKeyHash, &w->walletSign})
-            if (!plainText(*t))
-                return false;
-        for (auto n = w->networks.cbegin(); n != w->networks.cend(); ++n) {
-            if (!plainText(n.key()) || !plainText(n->network) || !plainText(n->address))
-                return false;
-            for (const CommonWallet::WalletTokensInfo& t : n->tokens)
-                for (const QString* x : {&t.tokenName, &t.value, &t.mivanto, &t.ticker, &t.network, &t.availableMivanto,
-                                         &t.availableCoins})
-                    if (!plainText(*x))
-                        return false;
-        }
+    for (const QString* t : {&key, &w.walletName, &w.status, &w.path, &w.publicKeyHash, &w.walletSign})
+        if (!plainText(*t))
+            return false;
+    for (auto n = w.networks.cbegin(); n != w.networks.cend(); ++n) {
+        if (!plainText(n.key()) || !plainText(n->network) || !plainText(n->address))
+            return false;
+        for (const CommonWallet::WalletTokensInfo& t : n->tokens)
+            for (const QString* x : {&t.tokenName, &t.value, &t.mivanto, &t.ticker, &t.network, &t.availableMivanto,
+                                     &t.availableCoins})
+                if (!plainText(*x))
+                    return false;
     }
+    return true;
+}
+
+// One wallet's member of "wallets", from its indentation to its closing brace.
+QByteArray walletText(const QString& key, const CommonWallet::WalletInfo& w)
+{
+    qsizetype tokens = 1;
+    for (const CommonWallet::WalletNetworkInfo& n : w.networks)
+        tokens += n.tokens.size() + 1;
+    IndentedWriter out(512 * tokens, 2);
+    out.name(key);
+    out.open('{');
+    out.flag("isMigrate", w.isMigrate);
+    out.flag("isNodeWallet", w.isNodeWallet);
+    out.flag("isSignDeprecated", w.isSignDeprecated);
+    out.name("networks");
+    out.open('{');
+    for (auto n = w.networks.cbegin(); n != w.networks.cend(); ++n) {
+        out.name(n.key());
+        out.open('{');
+        out.text("address", n->address);
+        out.text("network", n->network);
+        out.name("tokens");
+        out.open('[');
+        for (const CommonWallet::WalletTokensInfo& t : n->tokens) {
+            out.element();
+            out.open('{');
+            out.text("availableCoins", t.availableCoins);
+            out.text("availableMivanto", t.availableMivanto);
+            out.text("mivanto", t.mivanto);
+            out.text("network", t.network);
+            out.text("ticker", t.ticker);
+            out.text("tokenName", t.tokenName);
+            out.text("value", t.value);
+            out.close('}');
+        }
+        out.close(']');
+        out.close('}');
+    }
+    out.close('}');
+    out.text("path", w.path);
+    out.text("publicKeyHash", w.publicKeyHash);
+    out.text("status", storedStatus(w.status));
+    out.text("walletName", w.walletName);
+    out.text("walletSign", w.walletSign);
+    out.close('}');
+    return out.take();
+}
+
+// The document around the wallets' texts, in one buffer of the exact size.
+QByteArray joinWalletTexts(const QList<const QByteArray*>& wallets)
+{
+    static constexpr char kHead[] = "{\n    \"version\": 1,\n    \"wallets\": {\n";
+    static constexpr char kTail[] = "\n    }\n}\n";
+    if (wallets.isEmpty())
+        return QByteArray("{\n    \"version\": 1,\n    \"wallets\": {\n    }\n}\n");
+    qsizetype size = qsizetype(sizeof kHead - 1 + sizeof kTail - 1) + 2 * (wallets.size() - 1);
+    for (const QByteArray* w : wallets)
+        size += w->size();
+    QByteArray out(size, Qt::Uninitialized);
+    char* p = out.data();
+    const auto put = [&p](const char* data, qsizetype n) {
+        std::memcpy(p, data, size_t(n));
+        p += n;
+    };
+    put(kHead, sizeof kHead - 1);
+    for (qsizetype i = 0; i < wallets.size(); ++i) {
+        if (i)
+            put(",\n", 2);
+        put(wallets.at(i)->constData(), wallets.at(i)->size());
+    }
+    put(kTail, sizeof kTail - 1);
+    Q_ASSERT(p == out.constData() + out.size());
+    return out;
+}
+
+bool sameTokenTexts(const QList<CommonWallet::WalletTokensInfo>& a, const QList<CommonWallet::WalletTokensInfo>& b)
+{
+    if (a.isSharedWith(b))
+        return true;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const CommonWallet::WalletTokensInfo &x = a.at(i), &y = b.at(i);
+        if (x.tokenName != y.tokenName || x.value != y.value || x.mivanto != y.mivanto || x.ticker != y.ticker ||
+            x.network != y.network || x.availableMivanto != y.availableMivanto || x.availableCoins != y.availableCoins)
+            return false;
+    }
+    return true;
+}
+
+// Whether two records give the same wallet text (the age and load flags are not written).
+bool sameStoredForm(const CommonWallet::WalletInfo& a, const CommonWallet::WalletInfo& b)
+{
+    if (a.walletName != b.walletName || a.status != b.status || a.path != b.path ||
+        a.publicKeyHash != b.publicKeyHash || a.walletSign != b.walletSign || a.isSignDeprecated != b.isSignDeprecated ||
+        a.isNodeWallet != b.isNodeWallet || a.isMigrate != b.isMigrate)
+        return false;
+    if (a.networks.isSharedWith(b.networks))
+        return true;
+    if (a.networks.size() != b.networks.size())
+        return false;
+    for (auto x = a.networks.cbegin(), y = b.networks.cbegin(); x != a.networks.cend(); ++x, ++y)
+        if (x.key() != y.key() || x->network != y->network || x->address != y->address ||
+            !sameTokenTexts(x->tokens, y->tokens))
+            return false;
     return true;
 }
 
@@ -276,60 +395,51 @@ bool plainRecords(const ZyrWalletCache::Records& records)
 
 QByteArray ZyrWalletCache::documentText(const Records& records)
 {
-    if (!plainRecords(records))
-        return buildDocument(records).toJson(QJsonDocument::Indented);  // QJsonObject sorts its members
-    qsizetype tokens = 0;
-    for (const CommonWallet::WalletInfo& w : records)
-        for (const CommonWallet::WalletNetworkInfo& n : w.networks)
-            tokens += n.tokens.size() + 1;
-    IndentedWriter out(512 * records.size() + 512 * tokens + 64);
-    out.open('{');
-    out.name("version");
-    out.raw("1");
-    out.name("wallets");
-    out.open('{');
+    for (auto w = records.cbegin(); w != records.cend(); ++w)
+        if (!plainWallet(w.key(), *w))
+            return buildDocument(records).toJson(QJsonDocument::Indented);  // QJsonObject sorts its members
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(records.size()));
+    QList<const QByteArray*> parts;
+    parts.reserve(records.size());
     for (auto w = records.cbegin(); w != records.cend(); ++w) {
-        out.name(w.key());
-        out.open('{');
-        out.flag("isMigrate", w->isMigrate);
-        out.flag("isNodeWallet", w->isNodeWallet);
-        out.flag("isSignDeprecated", w->isSignDeprecated);
-        out.name("networks");
-        out.open('{');
-        for (auto n = w->networks.cbegin(); n != w->networks.cend(); ++n) {
-            out.name(n.key());
-            out.open('{');
-            out.text("address", n->address);
-            out.text("network", n->network);
-            out.name("tokens");
-            out.open('[');
-            for (const CommonWallet::WalletTokensInfo& t : n->tokens) {
-                out.element();
-                out.open('{');
-                out.text("availableCoins", t.availableCoins);
-                out.text("availableMivanto", t.availableMivanto);
-                out.text("mivanto", t.mivanto);
-                out.text("network", t.network);
-                out.text("ticker", t.ticker);
-                out.text("tokenName", t.tokenName);
-                out.text("value", t.value);
-                out.close('}');
-            }
-            out.close(']');
-            out.close('}');
-        }
-        out.close('}');
-        out.text("path", w->path);
-        out.text("publicKeyHash", w->publicKeyHash);
-        out.text("status", storedStatus(w->status));
-        out.text("walletName", w->walletName);
-        out.text("walletSign", w->walletSign);
-        out.close('}');
+        texts.push_back(walletText(w.key(), *w));
+        parts.append(&texts.back());
     }
-    out.close('}');
-    out.close('}');
-    out.raw("\n");
-    return out.take();
+    return joinWalletTexts(parts);
+}
+
+QByteArray ZyrWalletCache::currentText(bool& unchanged)
+{
+    unchanged = false;
+    bool changed = m_walletTexts.size() != m_records.size();
+    QMap<QString, WalletText> texts;
+    for (auto w = m_records.cbegin(); w != m_records.cend(); ++w) {
+        const auto old = m_walletTexts.constFind(w.key());
+        if (old != m_walletTexts.cend() && sameStoredForm(old->record, *w)) {
+            texts.insert(w.key(), *old);
+            continue;
+        }
+        if (!plainWallet(w.key(), *w)) {
+            m_walletTexts.clear();
+            m_walletTextsWritten = false;
+            return documentText(m_records);
+        }
+        WalletText fresh{*w, walletText(w.key(), *w)};
+        if (old == m_walletTexts.cend() || old->text != fresh.text)
+            changed = true;
+        texts.insert(w.key(), std::move(fresh));
+    }
+    m_walletTexts = std::move(texts);
+    if (!changed && m_walletTextsWritten) {
+        unchanged = true;
+        return {};
+    }
+    QList<const QByteArray*> parts;
+    parts.reserve(m_walletTexts.size());
+    for (const WalletText& w : std::as_const(m_walletTexts))
+        parts.append(&w.text);
+    return joinWalletTexts(parts);
 }
 
 ZyrWalletCache::Records ZyrWalletCache::recordsFromDocument(const QJsonDocument& document)
@@ -363,6 +473,358 @@ bool ZyrWalletCache::hasCachedData() const
 
 // ---- the file ----
 
+namespace {
+
+// Reads a cache file straight into records, without the toolkit's document in between. It
+// takes only what it is sure to read as the toolkit would: the members it knows, each once,
+// of the types it writes; wallet and network names in ascending order; strings in valid UTF-8
+// with the plain escapes. Anything else (also any fault) leaves the file to the toolkit's
+// parser, which then decides, as it always did, what the file holds or that it is damaged.
+class DirectReader {
+public:
+    DirectReader(const char* begin, const char* end) : m_p(begin), m_end(end) {}
+
+    bool read(ZyrWalletCache::Records& out)
+    {
+        if (!object([&](QByteArrayView key) {
+                if (key == "version")
+                    return once(0) && integer();
+                if (key == "wallets")
+                    return once(1) && wallets(out);
+                return false;
+            }))
+            return false;
+        space();
+        return m_p == m_end;
+    }
+
+private:
+    // The members seen of the object being read; a repeated one is left to the toolkit.
+    bool once(int bit)
+    {
+        if (*m_seen & (1u << bit))
+            return false;
+        *m_seen |= 1u << bit;
+        return true;
+    }
+
+    void space()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+    }
+    bool take(char c)
+    {
+        space();
+        if (m_p == m_end || *m_p != c)
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // "{" [name ":" value ("," name ":" value)*] "}"; member(name) reads the value.
+    template <class Member>
+    bool object(Member&& member)
+    {
+        unsigned seen = 0;
+        unsigned* outer = std::exchange(m_seen, &seen);
+        bool ok = take('{');
+        if (ok && !take('}')) {
+            do {
+                QByteArrayView key;
+                space();
+                ok = plainName(key) && take(':') && member(key);
+            } while (ok && take(','));
+            ok = ok && take('}');
+        }
+        m_seen = outer;
+        return ok;
+    }
+
+    // A member name without escapes or non-ASCII bytes, as a view into the file.
+    bool plainName(QByteArrayView& key)
+    {
+        if (m_p == m_end || *m_p != '"')
+            return false;
+        const char* begin = ++m_p;
+        while (m_p < m_end && *m_p != '"') {
+            const unsigned char c = static_cast<unsigned char>(*m_p);
+            if (c < 0x20 || c >= 0x80 || c == '\\')
+                return false;
+            ++m_p;
+        }
+        if (m_p == m_end)
+            return false;
+        key = QByteArrayView(begin, m_p++ - begin);
+        return true;
+    }
+
+    bool integer()
+    {
+        space();
+        const char* begin = m_p;
+        while (m_p < m_end && *m_p >= '0' && *m_p <= '9')
+            ++m_p;
+        const qsizetype n = m_p - begin;
+        return n > 0 && n < 16 && (n == 1 || *begin != '0') &&
+               (m_p == m_end || (*m_p != '.' && *m_p != 'e' && *m_p != 'E'));
+    }
+
+    bool flag(bool& out)
+    {
+        space();
+        if (m_end - m_p >= 4 && std::memcmp(m_p, "true", 4) == 0) {
+            m_p += 4;
+            out = true;
+            return true;
+        }
+        if (m_end - m_p >= 5 && std::memcmp(m_p, "false", 5) == 0) {
+            m_p += 5;
+            out = false;
+            return true;
+        }
+        return false;
+    }
+
+    bool text(QString& out)
+    {
+        space();
+        if (m_p == m_end || *m_p != '"')
+            return false;
+        const char* begin = ++m_p;
+        while (m_p < m_end && *m_p != '"' && *m_p != '\\' && static_cast<unsigned char>(*m_p) >= 0x20 &&
+               static_cast<unsigned char>(*m_p) < 0x80)
+            ++m_p;
+        if (m_p < m_end && *m_p == '"') {
+            out = QString::fromLatin1(begin, m_p++ - begin);
+            return true;
+        }
+        m_p = begin;
+        return escapedText(out);
+    }
+
+    // A string with escapes or multi-byte characters: decoded to UTF-8 and checked.
+    bool escapedText(QString& out)
+    {
+        QByteArray utf8;
+        while (m_p < m_end && *m_p != '"') {
+            const unsigned char c = static_cast<unsigned char>(*m_p++);
+            if (c < 0x20)
+                return false;
+            if (c != '\\') {
+                utf8 += char(c);
+                continue;
+            }
+            if (m_p == m_end)
+                return false;
+            const char e = *m_p++;
+            switch (e) {
+            case '"': case '\\': case '/': utf8 += e; break;
+            case 'b': utf8 += '\b'; break;
+            case 'f': utf8 += '\f'; break;
+            case 'n': utf8 += '\n'; break;
+            case 'r': utf8 += '\r'; break;
+            case 't': utf8 += '\t'; break;
+            case 'u': {
+                if (m_end - m_p < 4)
+                    return false;
+                unsigned u = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const char h = *m_p++;
+                    u <<= 4;
+                    if (h >= '0' && h <= '9')
+                        u |= unsigned(h - '0');
+                    else if (h >= 'a' && h <= 'f')
+                        u |= unsigned(h - 'a' + 10);
+                    else if (h >= 'A' && h <= 'F')
+                        u |= unsigned(h - 'A' + 10);
+                    else
+                        return false;
+                }
+                if (u == 0 || (u >= 0xD800 && u <= 0xDFFF))
+                    return false;  // NUL and surrogate pairs are left to the toolkit
+                if (u < 0x80) {
+                    utf8 += char(u);
+                } else if (u < 0x800) {
+                    utf8 += char(0xC0 | (u >> 6));
+                    utf8 += char(0x80 | (u & 0x3F));
+                } else {
+                    utf8 += char(0xE0 | (u >> 12));
+                    utf8 += char(0x80 | ((u >> 6) & 0x3F));
+                    utf8 += char(0x80 | (u & 0x3F));
+                }
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        if (m_p == m_end || !validUtf8(utf8))
+            return false;
+        ++m_p;
+        out = QString::fromUtf8(utf8);
+        return true;
+    }
+
+    // Well-formed UTF-8 without overlong forms, surrogates or noncharacters.
+    static bool validUtf8(const QByteArray& bytes)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+        const auto* end = p + bytes.size();
+        while (p < end) {
+            const unsigned char c = *p++;
+            if (c < 0x80)
+                continue;
+            int more = 0;
+            char32_t cp = 0;
+            if (c >= 0xC2 && c <= 0xDF) {
+                more = 1;
+                cp = c & 0x1F;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                more = 2;
+                cp = c & 0x0F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                more = 3;
+                cp = c & 0x07;
+            } else {
+                return false;
+            }
+            if (end - p < more)
+                return false;
+            for (int i = 0; i < more; ++i) {
+                if ((p[i] & 0xC0) != 0x80)
+                    return false;
+                cp = (cp << 6) | (p[i] & 0x3F);
+            }
+            p += more;
+            if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                (cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE)
+                return false;
+        }
+        return true;
+    }
+
+    // Names of a map in ascending order (so none repeats), each read by value(name).
+    template <class Value>
+    bool ascending(Value&& value)
+    {
+        QString previous;
+        bool first = true;
+        return object([&](QByteArrayView key) {
+            QString name = QString::fromLatin1(key);
+            if (!first && !(previous < name))
+                return false;
+            first = false;
+            previous = name;
+            return value(name);
+        });
+    }
+
+    bool wallets(ZyrWalletCache::Records& out)
+    {
+        return ascending([&](const QString&) {
+            CommonWallet::WalletInfo w;
+            if (!wallet(w))
+                return false;
+            if (w.walletName.isEmpty())
+                return true;  // unnamed: dropped, as the toolkit's reading does
+            if (out.contains(w.walletName))
+                return false;  // which one wins depends on the toolkit's member order
+            out.insert(w.walletName, w);
+            return true;
+        });
+    }
+
+    bool wallet(CommonWallet::WalletInfo& w)
+    {
+        const bool ok = object([&](QByteArrayView key) {
+            if (key == "walletName")
+                return once(0) && text(w.walletName);
+            if (key == "status")
+                return once(1) && text(w.status);
+            if (key == "path")
+                return once(2) && text(w.path);
+            if (key == "publicKeyHash")
+                return once(3) && text(w.publicKeyHash);
+            if (key == "walletSign")
+                return once(4) && text(w.walletSign);
+            if (key == "isSignDeprecated")
+                return once(5) && flag(w.isSignDeprecated);
+            if (key == "isNodeWallet")
+                return once(6) && flag(w.isNodeWallet);
+            if (key == "isMigrate")
+                return once(7) && flag(w.isMigrate);
+            if (key == "networks")
+                return once(8) && ascending([&](const QString& name) {
+                           CommonWallet::WalletNetworkInfo n;
+                           if (!network(n))
+                               return false;
+                           w.networks.insert(name, n);
+                           return true;
+                       });
+            return false;
+        });
+        w.status = storedStatus(w.status);
+        w.isLoad = !w.networks.isEmpty();
+        return ok;
+    }
+
+    bool network(CommonWallet::WalletNetworkInfo& n)
+    {
+        n.isLoad = true;
+        n.lastUpdateMs = 0;
+        return object([&](QByteArrayView key) {
+            if (key == "network")
+                return once(0) && text(n.network);
+            if (key == "address")
+                return once(1) && text(n.address);
+            if (key == "tokens")
+                return once(2) && tokens(n.tokens);
+            return false;
+        });
+    }
+
+    bool tokens(QList<CommonWallet::WalletTokensInfo>& out)
+    {
+        if (!take('['))
+            return false;
+        if (take(']'))
+            return true;
+        do {
+            CommonWallet::WalletTokensInfo t;
+            t.isLoad = true;
+            space();
+            if (!object([&](QByteArrayView key) {
+                    if (key == "tokenName")
+                        return once(0) && text(t.tokenName);
+                    if (key == "value")
+                        return once(1) && text(t.value);
+                    if (key == "mivanto")
+                        return once(2) && text(t.mivanto);
+                    if (key == "ticker")
+                        return once(3) && text(t.ticker);
+                    if (key == "network")
+                        return once(4) && text(t.network);
+                    if (key == "availableMivanto")
+                        return once(5) && text(t.availableMivanto);
+                    if (key == "availableCoins")
+                        return once(6) && text(t.availableCoins);
+                    return false;
+                }))
+                return false;
+            out.append(std::move(t));
+        } while (take(','));
+        return take(']');
+    }
+
+    const char* m_p;
+    const char* m_end;
+    unsigned* m_seen = nullptr;
+};
+
+}  // namespace
+
+
 ZyrWalletCache::Records ZyrWalletCache::load()
 {
     m_records.clear();
@@ -383,39 +845,37 @@ ZyrWalletCache::Records ZyrWalletCache::load()
         m_loadAttempted = true;
         return m_records;
     }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    file.close();
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || bytes.size() > kMaxFileBytes) {
-        qWarning() << "[ZyrWalletCache]" << "Cache file corrupted, ignoring:" << error.errorString();
-        m_corrupt = true;
-        m_loadAttempted = true;
-        return m_records;
+    // One read of the size the file has (a file that grew meanwhile is read on to the bound).
+    QByteArray bytes(std::min(file.size(), kMaxFileBytes), Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    bytes.truncate(std::max<qint64>(got, 0));
+    char more = 0;
+    if (got == bytes.size() && file.read(&more, 1) == 1) {
+        bytes += more;
+        bytes += file.read(kMaxFileBytes + 1 - bytes.size());
     }
-    m_records = recordsFromDocument(document);
+    file.close();
+    Records direct;
+    if (bytes.size() <= kMaxFileBytes && DirectReader(bytes.constData(), bytes.constData() + bytes.size()).read(direct)) {
+        m_records = std::move(direct);
+    } else {
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError || bytes.size() > kMaxFileBytes) {
+            qWarning() << "[ZyrWalletCache]" << "Cache file corrupted, ignoring:" << error.errorString();
+            m_corrupt = true;
+            m_loadAttempted = true;
+            return m_records;
+        }
+        m_records = recordsFromDocument(document);
+    }
     m_lastText = bytes;
+    m_walletTexts.clear();
+    m_walletTextsWritten = false;
     m_loadAttempted = true;
     qDebug() << "[ZyrWalletCache]" << "Loaded" << m_records.size() << "wallets from cache";
     return m_records;
 }
-
-namespace {
-
-bool sameTokens(const QList<CommonWallet::WalletTokensInfo>& a, const QList<CommonWallet::WalletTokensInfo>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const CommonWallet::WalletTokensInfo &x = a.at(i), &y = b.at(i);
-        if (x.tokenName != y.tokenName || x.value != y.value || x.mivanto != y.mivanto || x.ticker != y.ticker ||
-            x.network != y.network || x.availableMivanto != y.availableMivanto || x.availableCoins != y.availableCoins)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void ZyrWalletCache::merge(const Records& liveWallets)
 {
@@ -469,7 +929,7 @@ void ZyrWalletCache::merge(const Records& liveWallets)
                 continue;  // an entry without an address never replaces one that has it
             if (!m_dirty) {
                 auto old = cached.networks.constFind(n.key());
-                if (old == cached.networks.cend() || old->address != n->address || !sameTokens(old->tokens, n->tokens))
+                if (old == cached.networks.cend() || old->address != n->address || !sameTokenTexts(old->tokens, n->tokens))
                     m_dirty = true;
             }
             cached.networks.insert(n.key(), n.value());
@@ -502,12 +962,23 @@ void ZyrWalletCache::writeToDisk()
         }
         m_corrupt = false;
         m_lastText.clear();
+        m_walletTexts.clear();
+        m_walletTextsWritten = false;
         m_dirty = false;
         return;
     }
-    const QByteArray text = documentText(m_records);
-    if (text == m_lastText)
+    // Only the wallets whose records changed are written out again; the text is compared with
+    // the file's only when the file is not known to be the wallets' texts (after a load).
+    const bool textsWereWritten = m_walletTextsWritten;
+    bool unchanged = false;
+    const QByteArray text = currentText(unchanged);
+    if (unchanged || (!textsWereWritten && text == m_lastText)) {
+        m_walletTextsWritten = !m_walletTexts.isEmpty();
+        if (m_walletTextsWritten)
+            m_lastText.clear();  // the wallet texts stand for the file now
         return;
+    }
+    m_walletTextsWritten = false;  // until the new text is on the disk
     const QFileInfo info(m_filePath);
     QDir dir = info.absoluteDir();
     if (!dir.exists() && !dir.mkpath(QStringLiteral("."))) {
@@ -537,7 +1008,9 @@ void ZyrWalletCache::writeToDisk()
         qWarning() << "[ZyrWalletCache]" << "Failed to commit cache file:" << m_filePath;
         return;
     }
-    m_lastText = text;
+    m_walletTextsWritten = !m_walletTexts.isEmpty();
+    // While the file is known to be the wallet texts joined, its text is not kept twice.
+    m_lastText = m_walletTextsWritten ? QByteArray() : text;
     m_corrupt = false;
     m_dirty = false;
     qDebug() << "[ZyrWalletCache]" << "Cache updated:" << m_records.size() << "wallets";

@@ -74,9 +74,21 @@ protected:
     // Moves a damaged file aside under a dated name, so that the write that follows keeps it.
     void keepDamagedFile();
 
+    // The text of the cached records, from each wallet's own text where its record did not
+    // change since it was made; unchanged is set when that text is the file's.
+    QByteArray currentText(bool& unchanged);
+
     Records m_records;
     QString m_filePath;
-    QByteArray m_lastText;
+    QByteArray m_lastText;  // the file's text, while the wallet texts below do not stand for it
+    // Each wallet's part of the text as last made, beside the record it was made from (a copy
+    // that shares the record's data, so a record kept as it was compares at once).
+    struct WalletText {
+        CommonWallet::WalletInfo record;
+        QByteArray text;
+    };
+    QMap<QString, WalletText> m_walletTexts;
+    bool m_walletTextsWritten = false; // the file holds exactly the wallet texts, joined
     bool m_corrupt = false;
     bool m_dirty = false;
     bool m_loadAttempted = false;

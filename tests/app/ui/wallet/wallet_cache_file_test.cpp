@@ -11,6 +11,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 CommonWallet::WalletNetworkInfo network(const QString& name, const QString& address, const QString& mivanto)
@@ -196,4 +199,144 @@ TEST(WalletCacheText, TheDirectTextEqualsTheToolkitsSerialisation)
         EXPECT_EQ(ZyrWalletCache::documentText(withOdd),
                   ZyrWalletCache::buildDocument(withOdd).toJson(QJsonDocument::Indented));
     }
+}
+
+namespace {
+
+// What the toolkit's reading of the same bytes gives: the records (as their text, with the
+// load flags), or nullopt for a damaged file.
+std::optional<QByteArray> s_toolkitReading(const QByteArray& bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    const ZyrWalletCache::Records records = ZyrWalletCache::recordsFromDocument(doc);
+    QByteArray flags;
+    for (const CommonWallet::WalletInfo& w : records)
+        flags += w.isLoad ? '1' : '0';
+    return ZyrWalletCache::documentText(records) + flags;
+}
+
+}  // namespace
+
+TEST_F(WalletCacheFile, TheLoaderReadsEveryFileAsTheToolkitDoes)
+{
+    ZyrWalletCache::Records rich;
+    for (const QString& name : {QStringLiteral("Zed"), QStringLiteral("alpha"), QStringLiteral("a\"q\\b"),
+                                QStringLiteral("Ölwallet")}) {
+        CommonWallet::WalletInfo w = wallet(name, "Active");
+        w.networks.insert("Émber", network("Émber", "addr/" + name, "7"));
+        w.networks.insert("bare", CommonWallet::WalletNetworkInfo{"bare", "", true, 0, {}});
+        rich.insert(name, w);
+    }
+    const QByteArray token = R"({"tokenName":"ZORB","value":"1.0","mivanto":"1000","ticker":"ZORB","network":"Dunmoor"})";
+    const auto file = [&](const QByteArray& walletMembers) {
+        return R"({"version": 1, "wallets": {"w1": {"walletName": "w1", "networks": {"Dunmoor": {"network": "Dunmoor", "address": "a1", "tokens": [)" +
+               token + "]}}" + walletMembers + "}}}";
+    };
+    const QList<QByteArray> files = {
+        ZyrWalletCache::documentText({{"w1", wallet("w1")}, {"w2", wallet("w2", "Active")}}),
+        ZyrWalletCache::documentText(rich),
+        ZyrWalletCache::buildDocument(rich).toJson(QJsonDocument::Compact),
+        file(""),
+        file(R"(, "status": "Active", "isMigrate": true, "path": "/p")"),
+        file(R"(, "path": "esc \" \\ \/ \n \t \u00e9 \u4e2d")"),
+        file(R"(, "path": "pair \ud83d\ude00")"),
+        file(", \"path\": \"raw \xc3\x96l \xe4\xb8\xad\""),
+        file(", \"path\": \"bad \xff\""),
+        file(", \"path\": \"overlong \xc0\xaf\""),
+        file(R"(, "path": "nul \u0000")"),
+        file(R"(, "isMigrate": "true")"),
+        file(R"(, "path": 5)"),
+        file(R"(, "path": "/a", "path": "/b")"),
+        file(R"(, "colour": "red")"),
+        file(R"(, "tokens": [1])"),
+        file(","),
+        R"({"version": 1, "wallets": {"b": {"walletName": "same"}, "a": {"walletName": "same", "path": "/a"}}})",
+        R"({"version": 1, "wallets": {"a": {"walletName": "same"}, "b": {"walletName": "same", "path": "/b"}}})",
+        R"({"version": 1, "wallets": {"a": {"walletName": ""}, "b": {"networks": {"N": {"tokens": [{}, 7]}}}}})",
+        R"({"version": 1, "wallets": {"w": {"walletName": "w"}, "w": {"walletName": "w", "path": "/2"}}})",
+        R"({"version": 01, "wallets": {}})",
+        R"({"version": 1.0, "wallets": {}})",
+        R"({"version": "1", "wallets": []})",
+        R"({"wallets": {}} x)",
+        "\xef\xbb\xbf{\"version\": 1, \"wallets\": {}}",
+        R"([{"version": 1}])",
+        "",
+        " \n ",
+    };
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        writeAll(path(), files.at(i));
+        ZyrWalletCache cache(dir.path());
+        const ZyrWalletCache::Records loaded = cache.load();
+        const std::optional<QByteArray> expected = s_toolkitReading(files.at(i));
+        EXPECT_EQ(cache.isCorrupt(), !expected.has_value());
+        if (!expected)
+            continue;
+        QByteArray flags;
+        for (const CommonWallet::WalletInfo& w : loaded) {
+            flags += w.isLoad ? '1' : '0';
+            for (const CommonWallet::WalletNetworkInfo& n : w.networks) {
+                EXPECT_TRUE(n.isLoad);
+                EXPECT_EQ(n.lastUpdateMs, 0);
+                for (const CommonWallet::WalletTokensInfo& t : n.tokens)
+                    EXPECT_TRUE(t.isLoad);
+            }
+        }
+        EXPECT_EQ(ZyrWalletCache::documentText(loaded) + flags, *expected);
+    }
+}
+
+TEST_F(WalletCacheFile, EveryWriteIsTheWholeTextOfTheRecordsAndOnlyChangesWrite)
+{
+    // A sentinel put in the file shows whether a merge wrote: it stays when nothing that is
+    // written changed, and is replaced by the records' whole text when something did.
+    const QByteArray sentinel = "left alone";
+    ZyrWalletCache::Records live{{"w1", wallet("w1")}, {"w2", wallet("w2")}, {"w3", wallet("w3")}};
+    ZyrWalletCache cache(dir.path());
+    cache.merge(live);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool writes;
+    };
+    const Step steps[] = {
+        {"a balance", [&] { live["w2"].networks["Dunmoor"].tokens[0].mivanto = "2000"; }, true},
+        {"the age of a reply", [&] { live["w2"].networks["Dunmoor"].lastUpdateMs += 5; }, false},
+        {"activation (cached locked)", [&] { live["w1"].status = "non-Active"; }, true},
+        {"Active, stored as non-Active", [&] { live["w1"].status = "Active"; }, false},
+        {"a new token list, same texts", [&] {
+             CommonWallet::WalletNetworkInfo& n = live["w3"].networks["Dunmoor"];
+             n.tokens = {CommonWallet::WalletTokensInfo(n.tokens[0])};
+         }, false},
+        {"a new network", [&] { live["w3"].networks.insert("Pravon", network("Pravon", "p3", "9")); }, true},
+        {"a wallet removed", [&] { live.remove("w2"); }, true},
+        {"a wallet added", [&] { live.insert("w0", wallet("w0")); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        writeAll(path(), sentinel);
+        step.change();
+        cache.merge(live);
+        if (step.writes)
+            EXPECT_EQ(readAll(path()), ZyrWalletCache::documentText(cache.records()));
+        else
+            EXPECT_EQ(readAll(path()), sentinel);
+    }
+
+    // Records set from outside, and a load followed by a merge of what the file holds.
+    ZyrWalletCache::Records other = cache.records();
+    other["w1"].path = "/elsewhere";
+    cache.setRecords(other);
+    cache.writeToDisk();
+    EXPECT_EQ(readAll(path()), ZyrWalletCache::documentText(other));
+    ZyrWalletCache reader(dir.path());
+    reader.load();
+    writeAll(path(), sentinel);
+    reader.writeToDisk();
+    EXPECT_EQ(readAll(path()), sentinel) << "the loaded text is what the file held";
+    reader.merge(live);
+    EXPECT_EQ(readAll(path()), ZyrWalletCache::documentText(reader.records()));
 }

@@ -17,6 +17,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QtWebView/QtWebView>
 
@@ -119,24 +120,35 @@ TEST_F(ChartPage, ScrollingNearTheOldestBarAsksOnceFor1500Ms)
     // Building the view may itself have asked for older bars: let that request's 1500 ms pass.
     QTest::qWait(1600);
     poll();
+    // The chart reports a range change from its own next frame: collect until it has.
+    struct Seen {
+        int older = 0, ranges = 0;
+    };
+    const auto collect = [](Seen& seen) {
+        for (int i = 0; i < 100 && seen.ranges == 0; ++i) {
+            for (const QJsonValue& e : poll()) {
+                seen.older += e.toObject().value("t") == "needOlder";
+                seen.ranges += e.toObject().value("t") == "range";
+            }
+            if (seen.ranges == 0)
+                QTest::qWait(20);
+        }
+    };
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     eval("DexChart.setVisibleLogicalRange(11.5, 40); 1");
-    const QJsonArray first = poll();
-    int older = 0, ranges = 0;
-    for (const QJsonValue& e : first) {
-        older += e.toObject().value("t") == "needOlder";
-        ranges += e.toObject().value("t") == "range";
-    }
-    EXPECT_EQ(older, 1);
-    EXPECT_GE(ranges, 1);
+    Seen first;
+    collect(first);
+    EXPECT_EQ(first.older, 1);
+    EXPECT_GE(first.ranges, 1);
     eval("DexChart.setVisibleLogicalRange(11.0, 39); 1");
-    older = 0;
-    ranges = 0;
-    for (const QJsonValue& e : poll()) {
-        older += e.toObject().value("t") == "needOlder";
-        ranges += e.toObject().value("t") == "range";
+    Seen second;
+    collect(second);
+    EXPECT_GE(second.ranges, 1);
+    // A machine slow enough to take the whole gap may rightly ask again.
+    if (sinceFirst.elapsed() < 1400) {
+        EXPECT_EQ(second.older, 0) << "within 1500 ms no second request";
     }
-    EXPECT_EQ(older, 0) << "within 1500 ms no second request";
-    EXPECT_GE(ranges, 1);
 }
 
 TEST_F(ChartPage, UnreadableVolumesAreZeroAndScriptTextStaysData)

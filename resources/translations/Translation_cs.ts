@@ -2,869 +2,8675 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs">
 <context>
+    <name>AllNodesBlock</name>
+    <message>
+        <source>Available nodes </source>
+        <translation>Dostupné uzly </translation>
+    </message>
+</context>
+<context>
+    <name>CertificateInfoItem</name>
+    <message>
+        <source>Date of creation</source>
+        <translation>Datum vytvoření</translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation>Doména</translation>
+    </message>
+    <message>
+        <source>Expiration date</source>
+        <translation>Datum vypršení</translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation>Organizace</translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation>Celé jméno</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Typ podpisu</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Soukromí</translation>
+    </message>
+    <message>
+        <source>Ownership</source>
+        <translation>Vlastnictví</translation>
+    </message>
+    <message>
+        <source>Public key</source>
+        <translation>Veřejný klíč</translation>
+    </message>
+    <message>
+        <source>Metadata</source>
+        <translation>Metadata</translation>
+    </message>
+    <message>
+        <source>Info about certificate</source>
+        <translation>Informace o certifikátu</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopírovat</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Zkopírováno</translation>
+    </message>
+</context>
+<context>
+    <name>CreateCertificateItem</name>
+    <message>
+        <source>Domain</source>
+        <translation>Doména</translation>
+    </message>
+    <message>
+        <source>Expiration date (DD.MM.YYYY)</source>
+        <translation>Datum vypršení (DD.MM.RRRR)</translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation>Organizace</translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation>Celé jméno</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Recovery certificate</source>
+        <translation>Obnovení certifikátu</translation>
+    </message>
+    <message>
+        <source>Create certificate</source>
+        <translation>Vytvořit certifikát</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>Povinné</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Certificate storage location</source>
+        <translation>Umístění úložiště certifikátu</translation>
+    </message>
+    <message>
+        <source>Wallet - the ownership rights of the created certificate</source>
+        <translation>Peněženka – vlastnická práva k vytvořenému certifikátu</translation>
+    </message>
+    <message>
+        <source>belong to the Vortelne Wallet application.</source>
+        <translation>patří aplikaci Vorteline Wallet.</translation>
+    </message>
+    <message>
+        <source>Node - the ownership rights of the created certificate</source>
+        <translation>Uzel – vlastnická práva k vytvořenému certifikátu</translation>
+    </message>
+    <message>
+        <source>belong to node</source>
+        <translation>patří uzlu</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Peněženka</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Uzel</translation>
+    </message>
+    <message>
+        <source>Using the seed phrase</source>
+        <translation>Pomocí seed fráze</translation>
+    </message>
+    <message>
+        <source>Generation</source>
+        <translation>Generování</translation>
+    </message>
+    <message>
+        <source>Generation with seed</source>
+        <translation>Generování ze seed fráze</translation>
+    </message>
+    <message>
+        <source>Recovery method</source>
+        <translation>Způsob obnovení</translation>
+    </message>
+    <message>
+        <source>24 words</source>
+        <translation>24 slov</translation>
+    </message>
+    <message>
+        <source>12 words</source>
+        <translation>12 slov</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Volitelné</translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation>Obnovení</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Vytvořit</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFinishedItem</name>
+    <message>
+        <source>Done</source>
+        <translation>Hotovo</translation>
+    </message>
+</context>
+<context>
+    <name>CreateOrder</name>
+    <message>
+        <source>Order not found</source>
+        <translation>Příkaz nenalezen</translation>
+    </message>
+    <message>
+        <source>Order loaded</source>
+        <translation>Příkaz načten</translation>
+    </message>
+    <message>
+        <source>Maximum available: </source>
+        <translation>Maximum k dispozici: </translation>
+    </message>
+    <message>
+        <source>AoN policy: You must buy the entire order (</source>
+        <translation>Pravidlo AoN: Musíte koupit celý příkaz (</translation>
+    </message>
+    <message>
+        <source>Minimum required: </source>
+        <translation>Požadované minimum: </translation>
+    </message>
+    <message>
+        <source>No wallet selected</source>
+        <translation>Není vybrána žádná peněženka</translation>
+    </message>
+    <message>
+        <source>Select token pair</source>
+        <translation>Vyberte pár tokenů</translation>
+    </message>
+    <message>
+        <source>Node is not installed</source>
+        <translation>Uzel není nainstalován</translation>
+    </message>
+    <message>
+        <source>Node services are disabled</source>
+        <translation>Služby uzlu jsou vypnuté</translation>
+    </message>
+    <message>
+        <source>Node is not connected</source>
+        <translation>Uzel není připojen</translation>
+    </message>
+    <message>
+        <source>Network is offline</source>
+        <translation>Síť je offline</translation>
+    </message>
+    <message>
+        <source>Network is syncing</source>
+        <translation>Síť se synchronizuje</translation>
+    </message>
+    <message>
+        <source>Enter pay amount</source>
+        <translation>Zadejte placené množství</translation>
+    </message>
+    <message>
+        <source>Enter receive amount</source>
+        <translation>Zadejte přijímané množství</translation>
+    </message>
+    <message>
+        <source>Insufficient balance</source>
+        <translation>Nedostatečný zůstatek</translation>
+    </message>
+    <message>
+        <source>Insufficient %1 balance to pay commission</source>
+        <translation>Nedostatečný zůstatek %1 na zaplacení poplatku</translation>
+    </message>
+    <message>
+        <source>Enter order hash</source>
+        <translation>Zadejte hash příkazu</translation>
+    </message>
+    <message>
+        <source>Load order first</source>
+        <translation>Nejprve načtěte příkaz</translation>
+    </message>
+    <message>
+        <source>Amount exceeds available in order</source>
+        <translation>Množství přesahuje dostupné množství v příkazu</translation>
+    </message>
+    <message>
+        <source>Min fill value cannot exceed receive amount</source>
+        <translation>Min. hodnota plnění nesmí přesáhnout přijímané množství</translation>
+    </message>
+    <message>
+        <source>Percentage must be between 0 and 100</source>
+        <translation>Procento musí být mezi 0 a 100</translation>
+    </message>
+    <message>
+        <source>Failed to get preliminary market execution data</source>
+        <translation>Nepodařilo se získat předběžné údaje o tržním provedení</translation>
+    </message>
+    <message>
+        <source>Order removed</source>
+        <translation>Příkaz odstraněn</translation>
+    </message>
+    <message>
+        <source>Order updated</source>
+        <translation>Příkaz aktualizován</translation>
+    </message>
+    <message>
+        <source>All orders cancelled</source>
+        <translation>Všechny příkazy zrušeny</translation>
+    </message>
+    <message>
+        <source>This is a preliminary estimate based on the last market trade. Click </source>
+        <translation>Toto je předběžný odhad podle posledního tržního obchodu. Klikněte na </translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Koupit</translation>
+    </message>
+    <message>
+        <source> below to get detailed execution data.</source>
+        <translation> níže a získáte podrobné údaje o provedení.</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>MAX</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>Tržní</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>Limitní</translation>
+    </message>
+    <message>
+        <source>By hash</source>
+        <translation>Podle hashe</translation>
+    </message>
+    <message>
+        <source>Type or paste order hash</source>
+        <translation>Zadejte nebo vložte hash příkazu</translation>
+    </message>
+    <message>
+        <source>Find order</source>
+        <translation>Najít příkaz</translation>
+    </message>
+    <message>
+        <source>Available to buy</source>
+        <translation>K dispozici ke koupi</translation>
+    </message>
+    <message>
+        <source>Fill policy</source>
+        <translation>Režim plnění</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>from origin</source>
+        <translation>z původního</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Libovolný</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Prodat</translation>
+    </message>
+    <message>
+        <source>Balance: </source>
+        <translation>Zůstatek: </translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Kurz</translation>
+    </message>
+    <message>
+        <source>Price per %1</source>
+        <translation>Cena za %1</translation>
+    </message>
+    <message>
+        <source>Set to market</source>
+        <translation>Podle trhu</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Pokročilé</translation>
+    </message>
+    <message>
+        <source>AON (All or Nothing)</source>
+        <translation>AON (vše, nebo nic)</translation>
+    </message>
+    <message>
+        <source>Min Amount</source>
+        <translation>Min. množství</translation>
+    </message>
+    <message>
+        <source>Min Percent</source>
+        <translation>Min. procento</translation>
+    </message>
+    <message>
+        <source>Min % from Origin</source>
+        <translation>Min. % z původního</translation>
+    </message>
+    <message>
+        <source>Min Value</source>
+        <translation>Min. hodnota</translation>
+    </message>
+    <message>
+        <source>Min %</source>
+        <translation>Min. %</translation>
+    </message>
+    <message>
+        <source>Leftover</source>
+        <translation>Zbytek</translation>
+    </message>
+    <message>
+        <source>Creates an order for the remaining amount if there are no suitable orders in the book during execution</source>
+        <translation>Pokud při provádění nejsou v knize vhodné příkazy, vytvoří příkaz na zbývající množství</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Rate cap</source>
+        <translation>Strop kurzu</translation>
+    </message>
+    <message>
+        <source>Limits order selection by rate, excluding any orders that exceed the specified value.</source>
+        <translation>Omezuje výběr příkazů podle kurzu a vylučuje všechny příkazy, které přesahují zadanou hodnotu.</translation>
+    </message>
+    <message>
+        <source>Max rate</source>
+        <translation>Max. kurz</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Celkem</translation>
+    </message>
+    <message>
+        <source>Create order</source>
+        <translation>Vytvořit příkaz</translation>
+    </message>
+    <message>
+        <source>Buy %1</source>
+        <translation>Koupit %1</translation>
+    </message>
+    <message>
+        <source>Create new order</source>
+        <translation>Vytvořit nový příkaz</translation>
+    </message>
+    <message>
+        <source>Name of order</source>
+        <translation>Název příkazu</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>hodin</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>dní</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>sekund</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Vytvořit</translation>
+    </message>
+</context>
+<context>
+    <name>CreateSharedFundsBottomScreen</name>
+    <message>
+        <source>New shared fund</source>
+        <translation>Nový sdílený fond</translation>
+    </message>
+</context>
+<context>
+    <name>DefaultSharedFundsRightPanel</name>
+    <message>
+        <source>Actions</source>
+        <translation>Akce</translation>
+    </message>
+    <message>
+        <source>Create shared fund</source>
+        <translation>Vytvořit sdílený fond</translation>
+    </message>
+</context>
+<context>
+    <name>DetailsSharedFundsBottomScreen</name>
+    <message>
+        <source>Shared funds details</source>
+        <translation>Podrobnosti sdíleného fondu</translation>
+    </message>
+</context>
+<context>
+    <name>DetailsSharedFundsRightPanel</name>
+    <message>
+        <source>Shared funds details</source>
+        <translation>Podrobnosti sdíleného fondu</translation>
+    </message>
+</context>
+<context>
+    <name>DexConfirmPopup</name>
+    <message>
+        <source>Insufficient %1 balance to pay commission</source>
+        <translation>Nedostatečný zůstatek %1 na zaplacení poplatku</translation>
+    </message>
+    <message>
+        <source>Cancel All
+Queued!</source>
+        <translation>Zrušení všech
+ve frontě!</translation>
+    </message>
+    <message>
+        <source>Migration
+Queued!</source>
+        <translation>Migrace
+ve frontě!</translation>
+    </message>
+    <message>
+        <source>Migration
+Completed!</source>
+        <translation>Migrace
+dokončena!</translation>
+    </message>
+    <message>
+        <source>Cancel
+Queued!</source>
+        <translation>Zrušení
+ve frontě!</translation>
+    </message>
+    <message>
+        <source>Limit order</source>
+        <translation>Limitní příkaz</translation>
+    </message>
+    <message>
+        <source>Order confirm</source>
+        <translation>Potvrzení příkazu</translation>
+    </message>
+    <message>
+        <source>Buy by hash</source>
+        <translation>Koupit podle hashe</translation>
+    </message>
+    <message>
+        <source>Cancel order</source>
+        <translation>Zrušit příkaz</translation>
+    </message>
+    <message>
+        <source>Cancel legacy order</source>
+        <translation>Zrušit starší příkaz</translation>
+    </message>
+    <message>
+        <source>Cancel All Orders</source>
+        <translation>Zrušit všechny příkazy</translation>
+    </message>
+    <message>
+        <source>Migration</source>
+        <translation>Migrace</translation>
+    </message>
+    <message>
+        <source>Limit Order</source>
+        <translation>Limitní příkaz</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>Tržní</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Koupit</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Prodat</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Příkaz</translation>
+    </message>
+    <message>
+        <source>By Hash</source>
+        <translation>Podle hashe</translation>
+    </message>
+    <message>
+        <source>Orders to Cancel</source>
+        <translation>Příkazy ke zrušení</translation>
+    </message>
+    <message>
+        <source>Migration Order</source>
+        <translation>Migrační příkaz</translation>
+    </message>
+    <message>
+        <source>Order to Cancel</source>
+        <translation>Příkaz ke zrušení</translation>
+    </message>
+    <message>
+        <source>Rate per %1</source>
+        <translation>Kurz za %1</translation>
+    </message>
+    <message>
+        <source>Pay</source>
+        <translation>Zaplatit</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>Přijmout</translation>
+    </message>
+    <message>
+        <source>Dry-run precheck</source>
+        <translation>Zkušební předkontrola</translation>
+    </message>
+    <message>
+        <source>Orders: %1</source>
+        <translation>Příkazy: %1</translation>
+    </message>
+    <message>
+        <source>Rate range</source>
+        <translation>Rozsah kurzu</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>Hash</translation>
+    </message>
+    <message>
+        <source>Fill Policy</source>
+        <translation>Režim plnění</translation>
+    </message>
+    <message>
+        <source>All or Nothing</source>
+        <translation>Vše, nebo nic</translation>
+    </message>
+    <message>
+        <source>Min Amount: %1</source>
+        <translation>Min. množství: %1</translation>
+    </message>
+    <message>
+        <source>Min Percent: %1%</source>
+        <translation>Min. procento: %1%</translation>
+    </message>
+    <message>
+        <source>Min from Origin: %1%</source>
+        <translation>Min. z původního: %1%</translation>
+    </message>
+    <message>
+        <source>Leftover</source>
+        <translation>Zbytek</translation>
+    </message>
+    <message>
+        <source>Max execution rate</source>
+        <translation>Max. kurz provedení</translation>
+    </message>
+    <message>
+        <source>Availability</source>
+        <translation>Dostupnost</translation>
+    </message>
+    <message>
+        <source>Number of orders</source>
+        <translation>Počet příkazů</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n orders</source>
+        <translation>
+            <numerusform>%n příkaz</numerusform>
+            <numerusform>%n příkazy</numerusform>
+            <numerusform>%n příkazů</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Pár</translation>
+    </message>
+    <message>
+        <source>New Rate</source>
+        <translation>Nový kurz</translation>
+    </message>
+    <message>
+        <source>Total fee</source>
+        <translation>Celkový poplatek</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone. The order will be permanently removed from the order book.</source>
+        <translation>Tuto akci nelze vrátit zpět. Příkaz bude trvale odstraněn z knihy příkazů.</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone. The legacy order will be permanently cancelled and your tokens will be returned.</source>
+        <translation>Tuto akci nelze vrátit zpět. Starší příkaz bude trvale zrušen a vaše tokeny budou vráceny.</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone. All orders will be permanently removed from the order book.</source>
+        <translation>Tuto akci nelze vrátit zpět. Všechny příkazy budou trvale odstraněny z knihy příkazů.</translation>
+    </message>
+    <message>
+        <source>If matches exist your order will be instantly executed.
+Your order will be migrated to the new DEX system. The order parameters will be preserved.</source>
+        <translation>Pokud existují shody, váš příkaz bude okamžitě proveden.
+Váš příkaz bude převeden do nového systému DEX. Parametry příkazu zůstanou zachovány.</translation>
+    </message>
+    <message>
+        <source>Real execution values are calculated using current matching orders from dry-run</source>
+        <translation>Skutečné hodnoty provedení se počítají z aktuálních odpovídajících příkazů zkušebního běhu</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zpět</translation>
+    </message>
+    <message>
+        <source>Cancel Order</source>
+        <translation>Zrušit příkaz</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>Zrušit vše</translation>
+    </message>
+    <message>
+        <source>Migrate</source>
+        <translation>Převést</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Potvrdit</translation>
+    </message>
+</context>
+<context>
+    <name>DexDonePopup</name>
+    <message>
+        <source>Order Created</source>
+        <translation>Příkaz vytvořen</translation>
+    </message>
+    <message>
+        <source>Trade Executed</source>
+        <translation>Obchod proveden</translation>
+    </message>
+    <message>
+        <source>Order Cancelled</source>
+        <translation>Příkaz zrušen</translation>
+    </message>
+    <message>
+        <source>Orders Cancelled</source>
+        <translation>Příkazy zrušeny</translation>
+    </message>
+    <message>
+        <source>Order Migrated</source>
+        <translation>Příkaz převeden</translation>
+    </message>
+    <message>
+        <source>Order Creation
+Queued!</source>
+        <translation>Vytvoření příkazu
+ve frontě!</translation>
+    </message>
+    <message>
+        <source>Trade
+Queued!</source>
+        <translation>Obchod
+ve frontě!</translation>
+    </message>
+    <message>
+        <source>Cancellation
+Queued!</source>
+        <translation>Zrušení
+ve frontě!</translation>
+    </message>
+    <message>
+        <source>Cancelled All
+Queued!</source>
+        <translation>Zrušení všech
+ve frontě!</translation>
+    </message>
+    <message>
+        <source>Migration
+Queued!</source>
+        <translation>Migrace
+ve frontě!</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Úspěch</translation>
+    </message>
+    <message>
+        <source>Queued!</source>
+        <translation>Ve frontě!</translation>
+    </message>
+    <message>
+        <source>Successfully!</source>
+        <translation>Úspěšně!</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Neznámá chyba</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hotovo</translation>
+    </message>
+    <message>
+        <source>View trade history</source>
+        <translation>Zobrazit historii obchodů</translation>
+    </message>
+    <message>
+        <source>View orders</source>
+        <translation>Zobrazit příkazy</translation>
+    </message>
+</context>
+<context>
+    <name>DexGraph</name>
+    <message>
+        <source>Candles</source>
+        <translation>Svíčky</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Čára</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Snímek</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Celá obrazovka</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otevřeno</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Vysoký</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Nízký</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Save Chart Screenshot</source>
+        <translation>Uložit snímek grafu</translation>
+    </message>
+    <message>
+        <source>PNG Images (*.png)</source>
+        <translation>Obrázky PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Screenshot saved</source>
+        <translation>Snímek uložen</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>Snímek obrazovky se nepodařilo uložit</translation>
+    </message>
+</context>
+<context>
+    <name>DexLightweightChart</name>
+    <message>
+        <source>Chart WebView failed to load</source>
+        <translation>WebView grafu se nepodařilo načíst</translation>
+    </message>
+    <message>
+        <source>No data for view</source>
+        <translation>Žádná data k zobrazení</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Načítání...</translation>
+    </message>
+</context>
+<context>
+    <name>DiagNodesBlock</name>
+    <message>
+        <source>Search node by mac address</source>
+        <translation>Hledat uzel podle MAC adresy</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeBuySellPanel</name>
+    <message>
+        <source>Error. Enter the amount and the price as numbers</source>
+        <translation>Chyba. Zadejte množství a cenu jako čísla</translation>
+    </message>
+    <message>
+        <source>Buy </source>
+        <translation>Koupit </translation>
+    </message>
+    <message>
+        <source>Sell </source>
+        <translation>Prodat </translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>Zůstatek:</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeChartPanel</name>
+    <message>
+        <source>Regular mode</source>
+        <translation>Běžný režim</translation>
+    </message>
+    <message>
+        <source>Advanced mode</source>
+        <translation>Pokročilý režim</translation>
+    </message>
+    <message>
+        <source>Preparing data...</source>
+        <translation>Příprava dat...</translation>
+    </message>
+    <message>
+        <source>24h High</source>
+        <translation>24h max.</translation>
+    </message>
+    <message>
+        <source>24h Low</source>
+        <translation>24h min.</translation>
+    </message>
+    <message>
+        <source>Open: </source>
+        <translation>Otevírací: </translation>
+    </message>
+    <message>
+        <source>High: </source>
+        <translation>Max.: </translation>
+    </message>
+    <message>
+        <source>Low: </source>
+        <translation>Min.: </translation>
+    </message>
+    <message>
+        <source>Close: </source>
+        <translation>Uzavírací: </translation>
+    </message>
+    <message>
+        <source>Change: </source>
+        <translation>Změna: </translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeCreateOrder</name>
+    <message>
+        <source>Error. Enter the amount and the price as numbers</source>
+        <translation>Chyba. Zadejte množství a cenu jako čísla</translation>
+    </message>
+    <message>
+        <source>Create order</source>
+        <translation>Vytvořit příkaz</translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>Zůstatek:</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Koupit</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Prodat</translation>
+    </message>
+    <message>
+        <source>Sell </source>
+        <translation>Prodat </translation>
+    </message>
+    <message>
+        <source>Buy </source>
+        <translation>Koupit </translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>Limitní</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>Tržní</translation>
+    </message>
+    <message>
+        <source>Stop limit</source>
+        <translation>Stop limit</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeHome</name>
+    <message>
+        <source>Create order</source>
+        <translation>Vytvořit příkaz</translation>
+    </message>
+    <message>
+        <source>My orders</source>
+        <translation>Moje příkazy</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>Příkazy</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeOrderBook</name>
+    <message>
+        <source>Orders</source>
+        <translation>Příkazy</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Množství</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Celkem</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeOrderFields</name>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Not</source>
+        <translation>Ne</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 den</translation>
+    </message>
+    <message>
+        <source>2 days</source>
+        <translation>2 dny</translation>
+    </message>
+    <message>
+        <source>3 days</source>
+        <translation>3 dny</translation>
+    </message>
+    <message>
+        <source>Expires in</source>
+        <translation>Vyprší za</translation>
+    </message>
+    <message>
+        <source>Amount of </source>
+        <translation>Množství </translation>
+    </message>
+    <message>
+        <source> for sale</source>
+        <translation> na prodej</translation>
+    </message>
+    <message>
+        <source> to receive</source>
+        <translation> k přijetí</translation>
+    </message>
+    <message>
+        <source>Warning! To unstake you need to have the exact amount of zorb in the wallet you staked.</source>
+        <translation>Upozornění! Pro zrušení stake musíte mít v peněžence, ze které jste stakovali, přesně stejné množství zorb.</translation>
+    </message>
+    <message>
+        <source>Total </source>
+        <translation>Celkem </translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Prodat</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Koupit</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Vytvořit</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeOrderResult</name>
+    <message>
+        <source>Order creation
+error!</source>
+        <translation>Chyba při vytváření
+příkazu!</translation>
+    </message>
+    <message>
+        <source>Placed to queue</source>
+        <translation>Zařazeno do fronty</translation>
+    </message>
+    <message>
+        <source>Order created
+successfully!</source>
+        <translation>Příkaz byl úspěšně
+vytvořen!</translation>
+    </message>
+    <message>
+        <source>Click on «Orders» to view
+the status of your order</source>
+        <translation>Klikněte na «Příkazy» a zobrazte
+stav svého příkazu</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hotovo</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeOrders</name>
+    <message>
+        <source>Orders</source>
+        <translation>Příkazy</translation>
+    </message>
+    <message>
+        <source>My orders</source>
+        <translation>Moje příkazy</translation>
+    </message>
+    <message>
+        <source>Order history</source>
+        <translation>Historie příkazů</translation>
+    </message>
+    <message>
+        <source>Placed to queue</source>
+        <translation>Zařazeno do fronty</translation>
+    </message>
+    <message>
+        <source>Order removed</source>
+        <translation>Příkaz odstraněn</translation>
+    </message>
+    <message>
+        <source>Error order remove</source>
+        <translation>Chyba při odstranění příkazu</translation>
+    </message>
+    <message>
+        <source>Last update</source>
+        <translation>Aktualizováno</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Pár</translation>
+    </message>
+    <message>
+        <source>Amount (</source>
+        <translation>Množství (</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>You pay</source>
+        <translation>Zaplatíte</translation>
+    </message>
+    <message>
+        <source>Your receive</source>
+        <translation>Přijmete</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Množství</translation>
+    </message>
+    <message>
+        <source>Order rate</source>
+        <translation>Kurz příkazu</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Vytvořeno</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>Vyplněno</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Strana</translation>
+    </message>
+    <message>
+        <source>network</source>
+        <translation>síť</translation>
+    </message>
+    <message>
+        <source>Buy </source>
+        <translation>Koupit </translation>
+    </message>
+    <message>
+        <source>Sell </source>
+        <translation>Prodat </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Koupit</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Prodat</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Obojí</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Období</translation>
+    </message>
+    <message>
+        <source>1 Day</source>
+        <translation>1 den</translation>
+    </message>
+    <message>
+        <source>1 Week</source>
+        <translation>1 týden</translation>
+    </message>
+    <message>
+        <source>1 Month</source>
+        <translation>1 měsíc</translation>
+    </message>
+    <message>
+        <source>3 Month</source>
+        <translation>3 měsíce</translation>
+    </message>
+    <message>
+        <source>6 Month</source>
+        <translation>6 měsíců</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Celé období</translation>
+    </message>
+    <message>
+        <source>Order details</source>
+        <translation>Podrobnosti příkazu</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Order Hash</source>
+        <translation>Hash příkazu</translation>
+    </message>
+    <message>
+        <source>Sell Token</source>
+        <translation>Token k prodeji</translation>
+    </message>
+    <message>
+        <source>Buy Token</source>
+        <translation>Token k nákupu</translation>
+    </message>
+    <message>
+        <source>Created Unix Time</source>
+        <translation>Vytvořeno (Unix čas)</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangePairSelector</name>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Pár</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeSwapForm</name>
+    <message>
+        <source>Warning! To unstake you need to have the exact amount of zorb in the wallet you staked.</source>
+        <translation>Upozornění! Pro zrušení stake musíte mít v peněžence, ze které jste stakovali, přesně stejné množství zorb.</translation>
+    </message>
+    <message>
+        <source>Limit price is </source>
+        <translation>Limitní cena je </translation>
+    </message>
+    <message>
+        <source>higher</source>
+        <translation>vyšší</translation>
+    </message>
+    <message>
+        <source>lower</source>
+        <translation>nižší</translation>
+    </message>
+    <message>
+        <source> than the market. You will be selling your </source>
+        <translation> než tržní. Prodáte své </translation>
+    </message>
+    <message>
+        <source> exceedingly </source>
+        <translation> nepřiměřeně </translation>
+    </message>
+    <message>
+        <source>cheap</source>
+        <translation>levně</translation>
+    </message>
+    <message>
+        <source>expensive</source>
+        <translation>draze</translation>
+    </message>
+    <message>
+        <source>There are not enough tokens available. Not enough to pay the network usage fee. 
+%1
+%2</source>
+        <translation>Není k dispozici dostatek tokenů. Nestačí na zaplacení poplatku za použití sítě. 
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Fee = %1</source>
+        <translation>Poplatek = %1</translation>
+    </message>
+    <message>
+        <source>Current value = %1</source>
+        <translation>Aktuální hodnota = %1</translation>
+    </message>
+    <message>
+        <source>There are not enough tokens available. Not enough to pay the fee. 
+%1
+%2</source>
+        <translation>Není k dispozici dostatek tokenů. Nestačí na zaplacení poplatku. 
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>There are not enough tokens available, taking into account all commissions. 
+%1
+%2</source>
+        <translation>Po započtení všech poplatků není k dispozici dostatek tokenů. 
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Necessary = %1</source>
+        <translation>Potřeba = %1</translation>
+    </message>
+    <message>
+        <source>Available = %1</source>
+        <translation>K dispozici = %1</translation>
+    </message>
+    <message>
+        <source>Error. Enter the amount and the rate as numbers</source>
+        <translation>Chyba. Zadejte množství a kurz jako čísla</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>Limitní</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>Tržní</translation>
+    </message>
+    <message>
+        <source>You pay</source>
+        <translation>Zaplatíte</translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>Zůstatek:</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>MAX</translation>
+    </message>
+    <message>
+        <source>You receive</source>
+        <translation>Přijmete</translation>
+    </message>
+    <message>
+        <source>Pay </source>
+        <translation>Zaplatit </translation>
+    </message>
+    <message>
+        <source> at rate</source>
+        <translation> za kurz</translation>
+    </message>
+    <message>
+        <source>Set to market</source>
+        <translation>Podle trhu</translation>
+    </message>
+    <message>
+        <source>Create order</source>
+        <translation>Vytvořit příkaz</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTokenList</name>
+    <message>
+        <source>Select a token</source>
+        <translation>Vyberte token</translation>
+    </message>
+    <message>
+        <source>Search by name</source>
+        <translation>Hledat podle názvu</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTopPanel</name>
+    <message>
+        <source>DEX</source>
+        <translation>DEX</translation>
+    </message>
+    <message>
+        <source>Wallet: </source>
+        <translation>Peněženka: </translation>
+    </message>
+    <message>
+        <source>Wallets</source>
+        <translation>Peněženky</translation>
+    </message>
+    <message>
+        <source>Token: </source>
+        <translation>Token: </translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Žádný</translation>
+    </message>
+    <message>
+        <source>Token balance: </source>
+        <translation>Zůstatek tokenu: </translation>
+    </message>
+</context>
+<context>
+    <name>ExpandableFeeWidget</name>
+    <message>
+        <source>Low</source>
+        <translation>Nízký</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normální</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Vysoký</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>Poplatek</translation>
+    </message>
+</context>
+<context>
+    <name>LogicOrders</name>
+    <message>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+    <message>
+        <source>DEX Legacy</source>
+        <translation>Starší DEX</translation>
+    </message>
+    <message>
+        <source>Validator&apos;s fee</source>
+        <translation>Poplatek validátoru</translation>
+    </message>
+</context>
+<context>
+    <name>MasterNodeTexts</name>
+    <message>
+        <source>Certificate verification</source>
+        <translation>Ověření certifikátu</translation>
+    </message>
+    <message>
+        <source>Creating and verification a certificate</source>
+        <translation>Vytváření a ověření certifikátu</translation>
+    </message>
+    <message>
+        <source>Configuring the node</source>
+        <translation>Konfigurace uzlu</translation>
+    </message>
+    <message>
+        <source>Rebooting the node</source>
+        <translation>Restartování uzlu</translation>
+    </message>
+    <message>
+        <source>Publishing your node</source>
+        <translation>Zveřejňování vašeho uzlu</translation>
+    </message>
+    <message>
+        <source>Locking tokens</source>
+        <translation>Uzamykání tokenů</translation>
+    </message>
+    <message>
+        <source>Requesting to become a master node</source>
+        <translation>Žádost o status masternode</translation>
+    </message>
+    <message>
+        <source>Creating an order for the validator fee</source>
+        <translation>Vytváření příkazu na poplatek validátoru</translation>
+    </message>
+    <message>
+        <source>Deleting an order</source>
+        <translation>Odstraňování příkazu</translation>
+    </message>
+    <message>
+        <source>Returning the configuration settings</source>
+        <translation>Obnovování nastavení konfigurace</translation>
+    </message>
+    <message>
+        <source>Return of m-tokens</source>
+        <translation>Vrácení m-tokenů</translation>
+    </message>
+    <message>
+        <source>Deleting a node</source>
+        <translation>Odstraňování uzlu</translation>
+    </message>
+    <message>
+        <source>Stopping the node</source>
+        <translation>Zastavování uzlu</translation>
+    </message>
+    <message>
+        <source>Launching the node</source>
+        <translation>Spouštění uzlu</translation>
+    </message>
+    <message>
+        <source>There is no certificate name or signature.</source>
+        <translation>Chybí název nebo podpis certifikátu.</translation>
+    </message>
+    <message>
+        <source>An empty value was specified for freezing m-tokens.</source>
+        <translation>Pro zmrazení m-tokenů byla zadána prázdná hodnota.</translation>
+    </message>
+    <message>
+        <source>Other problems. Contact customer support.</source>
+        <translation>Jiné problémy. Kontaktujte zákaznickou podporu.</translation>
+    </message>
+    <message>
+        <source>No stake delegate hash found in the mempool.</source>
+        <translation>V mempoolu nebyl nalezen hash delegace stake.</translation>
+    </message>
+    <message>
+        <source>No stake delegate hash found in the queue.</source>
+        <translation>Ve frontě nebyl nalezen hash delegace stake.</translation>
+    </message>
+    <message>
+        <source>There are node configuration problems.</source>
+        <translation>Vyskytly se problémy s konfigurací uzlu.</translation>
+    </message>
+    <message>
+        <source>The transaction may have failed.</source>
+        <translation>Transakce možná selhala.</translation>
+    </message>
+    <message>
+        <source>The value of the desired commission was not found.</source>
+        <translation>Hodnota požadovaného poplatku nebyla nalezena.</translation>
+    </message>
+    <message>
+        <source>The transaction was not created.</source>
+        <translation>Transakce nebyla vytvořena.</translation>
+    </message>
+    <message>
+        <source>There was a problem with the detention of tokens, we need to make another attempt.</source>
+        <translation>Při blokaci tokenů nastal problém, je nutný další pokus.</translation>
+    </message>
+    <message>
+        <source>The commission payment order has not been created.</source>
+        <translation>Příkaz k úhradě poplatku nebyl vytvořen.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create a certificate.</source>
+        <translation>Certifikát se nepodařilo vytvořit.</translation>
+    </message>
+    <message>
+        <source>The public key of the certificate was not found.</source>
+        <translation>Veřejný klíč certifikátu nebyl nalezen.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t copy the file.</source>
+        <translation>Soubor se nepodařilo zkopírovat.</translation>
+    </message>
+    <message>
+        <source>Other problems.</source>
+        <translation>Jiné problémy.</translation>
+    </message>
+    <message>
+        <source>The list of nodes has not been received.</source>
+        <translation>Seznam uzlů nebyl přijat.</translation>
+    </message>
+    <message>
+        <source>Node is not on the list yet. Please check its status in 15 seconds.</source>
+        <translation>Uzel zatím není na seznamu. Zkontrolujte jeho stav za 15 sekund.</translation>
+    </message>
+    <message>
+        <source>I couldn&apos;t add a node.</source>
+        <translation>Uzel se nepodařilo přidat.</translation>
+    </message>
+    <message>
+        <source>There was a problem with the return of tokens.</source>
+        <translation>Při vracení tokenů nastal problém.</translation>
+    </message>
+    <message>
+        <source>No stake invalidate hash found in the mempool.</source>
+        <translation>V mempoolu nebyl nalezen hash zneplatnění stake.</translation>
+    </message>
+    <message>
+        <source>Problems with stopping the node.</source>
+        <translation>Problémy se zastavením uzlu.</translation>
+    </message>
+    <message>
+        <source>There is a problem with launching the node. You may not have confirmed the launch.</source>
+        <translation>Při spouštění uzlu nastal problém. Možná jste spuštění nepotvrdili.</translation>
+    </message>
+    <message>
+        <source>The previous master node has not been registered yet.</source>
+        <translation>Předchozí masternode ještě nebyl zaregistrován.</translation>
+    </message>
+    <message>
+        <source>The certificate name is not specified correctly</source>
+        <translation>Název certifikátu není zadán správně</translation>
+    </message>
+    <message>
+        <source>There is no path to the certificate.</source>
+        <translation>Chybí cesta k certifikátu.</translation>
+    </message>
+    <message>
+        <source>The wallet name is not specified.</source>
+        <translation>Název peněženky není zadán.</translation>
+    </message>
+    <message>
+        <source>This wallet name was not found in the list of wallets.</source>
+        <translation>Tento název peněženky nebyl v seznamu peněženek nalezen.</translation>
+    </message>
+    <message>
+        <source>You need to unlock your wallet.</source>
+        <translation>Musíte odemknout peněženku.</translation>
+    </message>
+    <message>
+        <source>The wallet must belong to the node.</source>
+        <translation>Peněženka musí patřit uzlu.</translation>
+    </message>
+    <message>
+        <source>At least 100000 $%1 ready for staking or at least 100 %2 (received for prior stakes in total of at least 100000 $%1)</source>
+        <translation>Alespoň 100000 $%1 připravených ke stakingu nebo alespoň 100 %2 (získaných za předchozí stake v celkové výši alespoň 100000 $%1)</translation>
+    </message>
+    <message>
+        <source>At least 10000 $%1 ready for staking or at least 10 %2 (received for prior stakes in total of at least 10000 $%1)</source>
+        <translation>Alespoň 10000 $%1 připravených ke stakingu nebo alespoň 10 %2 (získaných za předchozí stake v celkové výši alespoň 10000 $%1)</translation>
+    </message>
+    <message>
+        <source>The specified value is less than the minimum required.</source>
+        <translation>Zadaná hodnota je nižší než požadované minimum.</translation>
+    </message>
+    <message>
+        <source>There are fewer funds on the balance sheet than indicated.</source>
+        <translation>Na zůstatku je méně prostředků, než bylo uvedeno.</translation>
+    </message>
+</context>
+<context>
+    <name>NewSharedFundsRightPanel</name>
+    <message>
+        <source>New shared funds</source>
+        <translation>Nové sdílené fondy</translation>
+    </message>
+</context>
+<context>
+    <name>OrderBook</name>
+    <message>
+        <source>Order book</source>
+        <translation>Kniha příkazů</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Množství</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation>Spread</translation>
+    </message>
+</context>
+<context>
+    <name>OrderDetailsPopup</name>
+    <message>
+        <source>Order Created</source>
+        <translation>Příkaz vytvořen</translation>
+    </message>
+    <message>
+        <source>Order Closed</source>
+        <translation>Příkaz uzavřen</translation>
+    </message>
+    <message>
+        <source>Order Updated</source>
+        <translation>Příkaz aktualizován</translation>
+    </message>
+    <message>
+        <source>Market Fill</source>
+        <translation>Tržní vyplnění</translation>
+    </message>
+    <message>
+        <source>Partial Fill</source>
+        <translation>Částečné vyplnění</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Událost</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Koupit</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Prodat</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>Hash</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>Ve frontě</translation>
+    </message>
+    <message>
+        <source>Initial Amount</source>
+        <translation>Počáteční množství</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Množství</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>Přijmout</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>Zbývá</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Kurz</translation>
+    </message>
+    <message>
+        <source>Operations</source>
+        <translation>Operace</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>Vyplněno</translation>
+    </message>
+    <message>
+        <source>Remaining: %1 %2</source>
+        <translation>Zbývá: %1 %2</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Zrušeno</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otevřeno</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Dokončeno</translation>
+    </message>
+    <message>
+        <source>No transactions found</source>
+        <translation>Nenalezeny žádné transakce</translation>
+    </message>
+    <message>
+        <source>Final Amount</source>
+        <translation>Konečné množství</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
+    <name>OrderForm</name>
+    <message>
+        <source>Please select network.</source>
+        <translation>Vyberte síť.</translation>
+    </message>
+    <message>
+        <source>Please input price.</source>
+        <translation>Zadejte cenu.</translation>
+    </message>
+    <message>
+        <source>Please input amount units.</source>
+        <translation>Zadejte počet jednotek.</translation>
+    </message>
+    <message>
+        <source>Please input node address in selected network: </source>
+        <translation>Zadejte adresu uzlu ve vybrané síti: </translation>
+    </message>
+    <message>
+        <source>Please select certifiacte.</source>
+        <translation>Vyberte certifikát.</translation>
+    </message>
+    <message>
+        <source>Please input region.</source>
+        <translation>Zadejte region.</translation>
+    </message>
+    <message>
+        <source>Please select continent.</source>
+        <translation>Vyberte kontinent.</translation>
+    </message>
+    <message>
+        <source>Please input fee value.</source>
+        <translation>Zadejte výši poplatku.</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Směr</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Umístění</translation>
+    </message>
+    <message>
+        <source>Node address</source>
+        <translation>Adresa uzlu</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Pár</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Množství</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>Vyplněno</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Kurz</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Vytvořeno</translation>
+    </message>
+    <message>
+        <source>Order Type</source>
+        <translation>Typ příkazu</translation>
+    </message>
+    <message>
+        <source>Date copied</source>
+        <translation>Datum zkopírováno</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>Hash</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
+    </message>
+    <message>
+        <source>Amount copied</source>
+        <translation>Množství zkopírováno</translation>
+    </message>
+    <message>
+        <source>Buy Token</source>
+        <translation>Token k nákupu</translation>
+    </message>
+    <message>
+        <source>Sell Token</source>
+        <translation>Token k prodeji</translation>
+    </message>
+    <message>
+        <source>Rate copied</source>
+        <translation>Kurz zkopírován</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Verze</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Jednotky</translation>
+    </message>
+    <message>
+        <source>Price copied</source>
+        <translation>Cena zkopírována</translation>
+    </message>
+    <message>
+        <source>Price Token</source>
+        <translation>Token ceny</translation>
+    </message>
+    <message>
+        <source>Price Unit</source>
+        <translation>Jednotka ceny</translation>
+    </message>
+    <message>
+        <source>Node Location</source>
+        <translation>Umístění uzlu</translation>
+    </message>
+    <message>
+        <source>Location copied</source>
+        <translation>Umístění zkopírováno</translation>
+    </message>
+    <message>
+        <source>Node Address</source>
+        <translation>Adresa uzlu</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+</context>
+<context>
+    <name>OrdersTabs</name>
+    <message>
+        <source>No orders</source>
+        <translation>Žádné příkazy</translation>
+    </message>
+    <message>
+        <source>No trades</source>
+        <translation>Žádné obchody</translation>
+    </message>
+    <message>
+        <source>No active orders</source>
+        <translation>Žádné aktivní příkazy</translation>
+    </message>
+    <message>
+        <source>No order history</source>
+        <translation>Žádná historie příkazů</translation>
+    </message>
+    <message>
+        <source>No migration orders</source>
+        <translation>Žádné příkazy k migraci</translation>
+    </message>
+    <message>
+        <source>Min </source>
+        <translation>Min. </translation>
+    </message>
+    <message>
+        <source>% from origin</source>
+        <translation>% z původního</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>Min</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Libovolný</translation>
+    </message>
+    <message>
+        <source>Creating</source>
+        <translation>Vytváření</translation>
+    </message>
+    <message>
+        <source>Removing</source>
+        <translation>Odstraňování</translation>
+    </message>
+    <message>
+        <source>Migrating</source>
+        <translation>Převádění</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Čeká</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Dokončeno</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Zrušeno</translation>
+    </message>
+    <message>
+        <source>Partial</source>
+        <translation>Částečně</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktivní</translation>
+    </message>
+    <message>
+        <source>All orders</source>
+        <translation>Všechny příkazy</translation>
+    </message>
+    <message>
+        <source>My orders</source>
+        <translation>Moje příkazy</translation>
+    </message>
+    <message>
+        <source>Trade history</source>
+        <translation>Historie obchodů</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>Koupit</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Prodat</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Obojí</translation>
+    </message>
+    <message>
+        <source>Cancel all orders</source>
+        <translation>Zrušit všechny příkazy</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historie</translation>
+    </message>
+    <message>
+        <source>Migration</source>
+        <translation>Migrace</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Pár</translation>
+    </message>
+    <message>
+        <source>Pay</source>
+        <translation>Zaplatit</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>K dispozici</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>Přijmout</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Kurz</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Akce</translation>
+    </message>
+    <message>
+        <source>in queue</source>
+        <translation>ve frontě</translation>
+    </message>
+    <message>
+        <source>in mempool</source>
+        <translation>v mempoolu</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>Ve frontě</translation>
+    </message>
+    <message>
+        <source>Mempool</source>
+        <translation>Mempool</translation>
+    </message>
+    <message>
+        <source>Purchase</source>
+        <translation>Nákup</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>This is my order</source>
+        <translation>Toto je můj příkaz</translation>
+    </message>
+    <message>
+        <source>Operation performed on another device. Insufficient data.</source>
+        <translation>Operace byla provedena na jiném zařízení. Nedostatek údajů.</translation>
+    </message>
+    <message>
+        <source>Migrate</source>
+        <translation>Převést</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Podrobnosti</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otevřeno</translation>
+    </message>
+    <message>
+        <source>Fill policy</source>
+        <translation>Režim plnění</translation>
+    </message>
+    <message>
+        <source>VLScan</source>
+        <translation>VLScan</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopírovat</translation>
+    </message>
+</context>
+<context>
+    <name>PendingWindrawalsSharedFundsRightPanel</name>
+    <message>
+        <source>Pending withdrawals</source>
+        <translation>Čekající výběry</translation>
+    </message>
+</context>
+<context>
+    <name>PendingWithdrawalsSharedFundsBottomScreen</name>
+    <message>
+        <source>Pending Withdrawals</source>
+        <translation>Čekající výběry</translation>
+    </message>
+</context>
+<context>
+    <name>PopupBatchTransaction</name>
+    <message>
+        <source>Invalid recipient address</source>
+        <translation>Neplatná adresa příjemce</translation>
+    </message>
+    <message>
+        <source>Enter an amount greater than zero</source>
+        <translation>Zadejte částku větší než nula</translation>
+    </message>
+    <message>
+        <source>Not enough funds</source>
+        <translation>Nedostatek prostředků</translation>
+    </message>
+    <message>
+        <source>Not enough funds to pay the fee</source>
+        <translation>Nedostatek prostředků na zaplacení poplatku</translation>
+    </message>
+    <message>
+        <source>Fee not found</source>
+        <translation>Poplatek nenalezen</translation>
+    </message>
+    <message>
+        <source>No funds of this token</source>
+        <translation>Žádné prostředky v tomto tokenu</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Odeslat</translation>
+    </message>
+    <message>
+        <source>Balance: %1 %2</source>
+        <translation>Zůstatek: %1 %2</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>Adresa příjemce</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Množství</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>Přidat příjemce</translation>
+    </message>
+    <message>
+        <source>Network fee: </source>
+        <translation>Síťový poplatek: </translation>
+    </message>
+    <message>
+        <source>Validator fee: </source>
+        <translation>Poplatek validátoru: </translation>
+    </message>
+    <message>
+        <source>Transfer error</source>
+        <translation>Chyba převodu</translation>
+    </message>
+    <message>
+        <source>Transfer queued</source>
+        <translation>Převod ve frontě</translation>
+    </message>
+    <message>
+        <source>Transfer sent</source>
+        <translation>Převod odeslán</translation>
+    </message>
+    <message>
+        <source>Address %1</source>
+        <translation>Adresa %1</translation>
+    </message>
+</context>
+<context>
+    <name>PopupInfoPanel</name>
+    <message>
+        <source>System information</source>
+        <translation>Informace o systému</translation>
+    </message>
+    <message>
+        <source>MAC address: </source>
+        <translation>MAC adresa: </translation>
+    </message>
+    <message>
+        <source>CPU load: </source>
+        <translation>Zatížení CPU: </translation>
+    </message>
+    <message>
+        <source>Memory usage: </source>
+        <translation>Využití paměti: </translation>
+    </message>
+    <message>
+        <source>System uptime: </source>
+        <translation>Doba běhu systému: </translation>
+    </message>
+    <message>
+        <source>Wallet uptime: </source>
+        <translation>Doba běhu peněženky: </translation>
+    </message>
+    <message>
+        <source>Memory: </source>
+        <translation>Paměť: </translation>
+    </message>
+    <message>
+        <source>Memory free: </source>
+        <translation>Volná paměť: </translation>
+    </message>
+    <message>
+        <source>Node version: </source>
+        <translation>Verze uzlu: </translation>
+    </message>
+    <message>
+        <source>Node uptime: </source>
+        <translation>Doba běhu uzlu: </translation>
+    </message>
+    <message>
+        <source>Node status: </source>
+        <translation>Stav uzlu: </translation>
+    </message>
+    <message>
+        <source>Node RSS: </source>
+        <translation>RSS uzlu: </translation>
+    </message>
+    <message>
+        <source>Log size: </source>
+        <translation>Velikost logu: </translation>
+    </message>
+    <message>
+        <source>DB size: </source>
+        <translation>Velikost DB: </translation>
+    </message>
+    <message>
+        <source>Chain size: </source>
+        <translation>Velikost řetězce: </translation>
+    </message>
+</context>
+<context>
+    <name>PopupRefillSharedFundsTransaction</name>
+    <message>
+        <source>Refill shared funds</source>
+        <translation>Doplnit sdílený fond</translation>
+    </message>
+</context>
+<context>
+    <name>PopupWithdrawalSharedFundsTransaction</name>
+    <message>
+        <source>Request withdrawal</source>
+        <translation>Požádat o výběr</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Upozornění</translation>
     </message>
     <message>
         <source>The application &apos;%1&apos; is already running.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aplikace &apos;%1&apos; již běží.</translation>
+    </message>
+</context>
+<context>
+    <name>RefillBottomScreen</name>
+    <message>
+        <source>Refill shared funds</source>
+        <translation>Doplnit sdílený fond</translation>
+    </message>
+</context>
+<context>
+    <name>RightStackView</name>
+    <message>
+        <source>Top up</source>
+        <translation>Dobít</translation>
+    </message>
+    <message>
+        <source>Refund</source>
+        <translation>Vrácení</translation>
+    </message>
+    <message>
+        <source>Receipts</source>
+        <translation>Potvrzení</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsActionsContent</name>
+    <message>
+        <source>Tag: </source>
+        <translation>Štítek: </translation>
+    </message>
+    <message>
+        <source>Shared fund actions</source>
+        <translation>Akce sdíleného fondu</translation>
+    </message>
+    <message>
+        <source>Refill</source>
+        <translation>Doplnit</translation>
+    </message>
+    <message>
+        <source>Request withdrawal</source>
+        <translation>Požádat o výběr</translation>
+    </message>
+    <message>
+        <source>Pending withdrawals </source>
+        <translation>Čekající výběry </translation>
+    </message>
+    <message>
+        <source>Verificators </source>
+        <translation>Ověřovatelé </translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Podrobnosti</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsCreateForm</name>
+    <message>
+        <source>Tag</source>
+        <translation>Štítek</translation>
+    </message>
+    <message>
+        <source>Input the shared fund tag</source>
+        <translation>Zadejte štítek sdíleného fondu</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Peněženka</translation>
+    </message>
+    <message>
+        <source>Add funds</source>
+        <translation>Přidat prostředky</translation>
+    </message>
+    <message>
+        <source>Balance: </source>
+        <translation>Zůstatek: </translation>
+    </message>
+    <message>
+        <source>Verificators</source>
+        <translation>Ověřovatelé</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Add me as verificator</source>
+        <translation>Přidat mě jako ověřovatele</translation>
+    </message>
+    <message>
+        <source>Add wallet address</source>
+        <translation>Přidat adresu peněženky</translation>
+    </message>
+    <message>
+        <source>Add another address</source>
+        <translation>Přidat další adresu</translation>
+    </message>
+    <message>
+        <source>Signature threshold</source>
+        <translation>Práh podpisů</translation>
+    </message>
+    <message>
+        <source>Minimum required signatures</source>
+        <translation>Minimální počet podpisů</translation>
+    </message>
+    <message>
+        <source>Create shared fund</source>
+        <translation>Vytvořit sdílený fond</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsDetailsContent</name>
+    <message>
+        <source>Address</source>
+        <translation>Adresa</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Tx Hash</source>
+        <translation>Hash TX</translation>
+    </message>
+    <message>
+        <source>Tx Hash Final</source>
+        <translation>Konečný hash TX</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Štítek</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Zůstatek</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Creator Address</source>
+        <translation>Adresa tvůrce</translation>
+    </message>
+    <message>
+        <source>Signature Treshhold</source>
+        <translation>Práh podpisů</translation>
+    </message>
+    <message>
+        <source>Verificators</source>
+        <translation>Ověřovatelé</translation>
+    </message>
+    <message>
+        <source>Waiting Operations Count</source>
+        <translation>Počet čekajících operací</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Waiting Operations Hashes</source>
+        <translation>Hashe čekajících operací</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
+    </message>
+    <message>
+        <source>Owner Addresses</source>
+        <translation>Adresy vlastníků</translation>
+    </message>
+    <message>
+        <source>Copy info</source>
+        <translation>Kopírovat údaje</translation>
+    </message>
+    <message>
+        <source>Details copied</source>
+        <translation>Údaje zkopírovány</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsDoneContent</name>
+    <message>
+        <source>Done</source>
+        <translation>Hotovo</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsList</name>
+    <message>
+        <source>Wallet address: </source>
+        <translation>Adresa peněženky: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Tag:</source>
+        <translation>Štítek:</translation>
+    </message>
+    <message>
+        <source>Address: </source>
+        <translation>Adresa: </translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>Zůstatek:</translation>
+    </message>
+    <message>
+        <source>Verificators:</source>
+        <translation>Ověřovatelé:</translation>
+    </message>
+    <message>
+        <source>Signature threshold:</source>
+        <translation>Práh podpisů:</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsLogic</name>
+    <message>
+        <source>&lt;tag is empty&gt;</source>
+        <translation>&lt;štítek je prázdný&gt;</translation>
+    </message>
+    <message>
+        <source>Invalid wallet address</source>
+        <translation>Neplatná adresa peněženky</translation>
+    </message>
+    <message>
+        <source>Tag is required</source>
+        <translation>Štítek je povinný</translation>
+    </message>
+    <message>
+        <source>Network must be selected</source>
+        <translation>Je nutné vybrat síť</translation>
+    </message>
+    <message>
+        <source>Wallet must be selected</source>
+        <translation>Je nutné vybrat peněženku</translation>
+    </message>
+    <message>
+        <source>Selected wallet must be activated</source>
+        <translation>Vybraná peněženka musí být aktivována</translation>
+    </message>
+    <message>
+        <source>Cannot get wallet address for selected network</source>
+        <translation>Nelze získat adresu peněženky pro vybranou síť</translation>
+    </message>
+    <message>
+        <source>Amount is required</source>
+        <translation>Částka je povinná</translation>
+    </message>
+    <message>
+        <source>Token is not selected</source>
+        <translation>Není vybrán token</translation>
+    </message>
+    <message>
+        <source>At least one verificator address is required</source>
+        <translation>Je vyžadována alespoň jedna adresa ověřovatele</translation>
+    </message>
+    <message>
+        <source>Signature threshold is required</source>
+        <translation>Práh podpisů je povinný</translation>
+    </message>
+    <message>
+        <source>Valid positive signature threshold is required</source>
+        <translation>Je vyžadován platný kladný práh podpisů</translation>
+    </message>
+    <message>
+        <source>Signature threshold cannot exceed number of verificators</source>
+        <translation>Práh podpisů nesmí přesáhnout počet ověřovatelů</translation>
+    </message>
+    <message>
+        <source>Error processing network information</source>
+        <translation>Chyba při zpracování informací o síti</translation>
+    </message>
+    <message>
+        <source>Not enough available tokens. Maximum value with fee = %1.</source>
+        <translation>Nedostatek dostupných tokenů. Maximální hodnota s poplatkem = %1.</translation>
+    </message>
+    <message>
+        <source>Not enough available tokens for fee. Balance = %1. Current fee value = %2</source>
+        <translation>Nedostatek dostupných tokenů na poplatek. Zůstatek = %1. Aktuální výše poplatku = %2</translation>
+    </message>
+    <message>
+        <source>No tokens for create transaction</source>
+        <translation>Žádné tokeny pro vytvoření transakce</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Neznámá chyba</translation>
+    </message>
+    <message>
+        <source>Network is not available</source>
+        <translation>Síť není dostupná</translation>
+    </message>
+    <message>
+        <source>Transaction hash is not available</source>
+        <translation>Hash transakce není k dispozici</translation>
+    </message>
+    <message>
+        <source>Selected wallet not found</source>
+        <translation>Vybraná peněženka nebyla nalezena</translation>
+    </message>
+    <message>
+        <source>Valid refill amount is required</source>
+        <translation>Je vyžadována platná částka doplnění</translation>
+    </message>
+    <message>
+        <source>Invalid refill amount</source>
+        <translation>Neplatná částka doplnění</translation>
+    </message>
+    <message>
+        <source>Not enough tokens for refill. Balance = %1. Required = %2</source>
+        <translation>Nedostatek tokenů na doplnění. Zůstatek = %1. Požadováno = %2</translation>
+    </message>
+    <message>
+        <source>Insufficient funds for transaction</source>
+        <translation>Nedostatek prostředků pro transakci</translation>
+    </message>
+    <message>
+        <source>At least one recipient is required</source>
+        <translation>Je vyžadován alespoň jeden příjemce</translation>
+    </message>
+    <message>
+        <source>Recipient address is required for recipient #</source>
+        <translation>Adresa příjemce je povinná pro příjemce #</translation>
+    </message>
+    <message>
+        <source>Invalid recipient address format for recipient #</source>
+        <translation>Neplatný formát adresy pro příjemce #</translation>
+    </message>
+    <message>
+        <source>Valid amount is required for recipient #</source>
+        <translation>Je vyžadována platná částka pro příjemce #</translation>
+    </message>
+    <message>
+        <source>Invalid amount for recipient #</source>
+        <translation>Neplatná částka pro příjemce #</translation>
+    </message>
+    <message>
+        <source>Total amount must be greater than zero</source>
+        <translation>Celková částka musí být větší než nula</translation>
+    </message>
+    <message>
+        <source>Insufficient shared funds balance. Available: %1 %2, Requested: %3 %2</source>
+        <translation>Nedostatečný zůstatek sdíleného fondu. K dispozici: %1 %2, požadováno: %3 %2</translation>
+    </message>
+    <message>
+        <source>Not enough tokens for fee. Balance = %1. Required fee = %2</source>
+        <translation>Nedostatek tokenů na poplatek. Zůstatek = %1. Požadovaný poplatek = %2</translation>
+    </message>
+    <message>
+        <source>Insufficient funds for transaction fee</source>
+        <translation>Nedostatek prostředků na poplatek za transakci</translation>
+    </message>
+    <message>
+        <source>Sign error</source>
+        <translation>Chyba podpisu</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>Ve frontě</translation>
+    </message>
+    <message>
+        <source>Signed</source>
+        <translation>Podepsáno</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsOwners</name>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsPendingContent</name>
+    <message>
+        <source>Sign error</source>
+        <translation>Chyba podpisu</translation>
+    </message>
+    <message>
+        <source>Signed</source>
+        <translation>Podepsáno</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Výsledek</translation>
+    </message>
+    <message>
+        <source>Timestamp:</source>
+        <translation>Časové razítko:</translation>
+    </message>
+    <message>
+        <source>Verificators:</source>
+        <translation>Ověřovatelé:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Adresa:</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>Podepsat</translation>
+    </message>
+    <message>
+        <source>You have already signed</source>
+        <translation>Již jste podepsali</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsRefillForm</name>
+    <message>
+        <source>From</source>
+        <translation>Od</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Komu</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Množství</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>MAX</translation>
+    </message>
+    <message>
+        <source>Balance: </source>
+        <translation>Zůstatek: </translation>
+    </message>
+    <message>
+        <source>Validator fee</source>
+        <translation>Poplatek validátoru</translation>
+    </message>
+    <message>
+        <source>Fee cannot be set above maximum: %1</source>
+        <translation>Poplatek nelze nastavit nad maximum: %1</translation>
+    </message>
+    <message>
+        <source>Fee cannot be set below minimum: %1</source>
+        <translation>Poplatek nelze nastavit pod minimum: %1</translation>
+    </message>
+    <message>
+        <source>Refill</source>
+        <translation>Doplnit</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsScreen</name>
+    <message>
+        <source>Create shared fund</source>
+        <translation>Vytvořit sdílený fond</translation>
+    </message>
+    <message>
+        <source>Id queue:
+</source>
+        <translation>ID fronty:
+</translation>
+    </message>
+    <message>
+        <source>Id queue copied</source>
+        <translation>ID fronty zkopírováno</translation>
+    </message>
+    <message>
+        <source> address: </source>
+        <translation> adresa: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Show less shared funds</source>
+        <translation>Zobrazit méně sdílených fondů</translation>
+    </message>
+    <message>
+        <source>Show all shared funds</source>
+        <translation>Zobrazit všechny sdílené fondy</translation>
+    </message>
+    <message>
+        <source>Shared Fund
+Placed to queue</source>
+        <translation>Sdílený fond
+zařazen do fronty</translation>
+    </message>
+    <message>
+        <source>Shared fund
+Created successfully!</source>
+        <translation>Sdílený fond
+úspěšně vytvořen!</translation>
+    </message>
+    <message>
+        <source>Shared fund
+Creating error</source>
+        <translation>Sdílený fond
+chyba vytvoření</translation>
+    </message>
+    <message>
+        <source>Address:
+</source>
+        <translation>Adresa:
+</translation>
+    </message>
+    <message>
+        <source>Refill
+Placed to queue</source>
+        <translation>Doplnění
+zařazeno do fronty</translation>
+    </message>
+    <message>
+        <source>Refill
+Successfully!</source>
+        <translation>Doplnění
+úspěšné!</translation>
+    </message>
+    <message>
+        <source>Refill
+Error!</source>
+        <translation>Doplnění
+Chyba!</translation>
+    </message>
+    <message>
+        <source>Hash:
+</source>
+        <translation>Hash:
+</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Placed to queue</source>
+        <translation>Sdílené fondy
+zařazeny do fronty</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Created successfully!</source>
+        <translation>Sdílené fondy
+úspěšně vytvořeny!</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Error create!</source>
+        <translation>Sdílené fondy
+chyba vytvoření!</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsVerificatorsContent</name>
+    <message>
+        <source> total</source>
+        <translation> celkem</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsWithdrawalForm</name>
+    <message>
+        <source>Invalid wallet address</source>
+        <translation>Neplatná adresa peněženky</translation>
+    </message>
+    <message>
+        <source>Address %1</source>
+        <translation>Adresa %1</translation>
+    </message>
+    <message>
+        <source>No valid recipients found</source>
+        <translation>Nenalezeni žádní platní příjemci</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Upozornění</translation>
+    </message>
+    <message>
+        <source>One or more recipient addresses belong to a shared fund. Sending tokens to a shared fund address may result in loss of funds. Do you want to continue?</source>
+        <translation>Jedna nebo více adres příjemců patří sdílenému fondu. Odeslání tokenů na adresu sdíleného fondu může vést ke ztrátě prostředků. Chcete pokračovat?</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Od</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Komu</translation>
+    </message>
+    <message>
+        <source>Select from address book</source>
+        <translation>Vybrat z adresáře</translation>
+    </message>
+    <message>
+        <source>Scan QR code with camera</source>
+        <translation>Naskenovat QR kód kamerou</translation>
+    </message>
+    <message>
+        <source>Scan QR from file</source>
+        <translation>Načíst QR ze souboru</translation>
+    </message>
+    <message>
+        <source>Recipient address list</source>
+        <translation>Seznam adres příjemců</translation>
+    </message>
+    <message>
+        <source>Hide addresses</source>
+        <translation>Skrýt adresy</translation>
+    </message>
+    <message>
+        <source>Show more addresses</source>
+        <translation>Zobrazit více adres</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Celkem</translation>
+    </message>
+    <message>
+        <source>Total amount</source>
+        <translation>Celková částka</translation>
+    </message>
+    <message>
+        <source>Equal</source>
+        <translation>Rovným dílem</translation>
+    </message>
+    <message>
+        <source>Equal split</source>
+        <translation>Rovné rozdělení</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Vlastní</translation>
+    </message>
+    <message>
+        <source>Custom amounts</source>
+        <translation>Vlastní částky</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Množství</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>MAX</translation>
+    </message>
+    <message>
+        <source>Each gets: </source>
+        <translation>Každý obdrží: </translation>
+    </message>
+    <message>
+        <source>Each address will receive: </source>
+        <translation>Každá adresa obdrží: </translation>
+    </message>
+    <message>
+        <source>Total amount: </source>
+        <translation>Celková částka: </translation>
+    </message>
+    <message>
+        <source>Balance: </source>
+        <translation>Zůstatek: </translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Odeslat</translation>
     </message>
 </context>
 <context>
     <name>ShellLogic</name>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>Neznámé</translation>
     </message>
     <message>
         <source>dApp:</source>
-        <translation type="unfinished"></translation>
+        <translation>dApp:</translation>
     </message>
     <message>
         <source>URL:</source>
-        <translation type="unfinished"></translation>
+        <translation>URL:</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>Popis:</translation>
     </message>
     <message>
         <source>Certificate:</source>
-        <translation type="unfinished"></translation>
+        <translation>Certifikát:</translation>
     </message>
     <message>
         <source>Methods:</source>
-        <translation type="unfinished"></translation>
+        <translation>Metody:</translation>
     </message>
     <message>
         <source>Session lifetime:</source>
-        <translation type="unfinished"></translation>
+        <translation>Platnost relace:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <translation>
+            <numerusform>%n den</numerusform>
+            <numerusform>%n dny</numerusform>
+            <numerusform>%n dní</numerusform>
+        </translation>
     </message>
     <message>
-        <source>%1 days</source>
-        <translation type="unfinished"></translation>
+        <source>Approve</source>
+        <translation>Schválit</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Odmítnout</translation>
+    </message>
+</context>
+<context>
+    <name>StatsRow</name>
+    <message>
+        <source>Select pair</source>
+        <translation>Vyberte pár</translation>
+    </message>
+    <message>
+        <source>24h Change</source>
+        <translation>24h změna</translation>
+    </message>
+    <message>
+        <source>24h Max</source>
+        <translation>24h max.</translation>
+    </message>
+    <message>
+        <source>24h Min</source>
+        <translation>24h min.</translation>
+    </message>
+    <message>
+        <source>24h Vol</source>
+        <translation>24h objem</translation>
+    </message>
+</context>
+<context>
+    <name>TokenSelectorPopup</name>
+    <message>
+        <source>Select token</source>
+        <translation>Vyberte token</translation>
+    </message>
+    <message>
+        <source>Search token...</source>
+        <translation>Hledat token...</translation>
+    </message>
+    <message>
+        <source>Pairs with: %1</source>
+        <translation>Páry s: %1</translation>
+    </message>
+    <message>
+        <source>No tokens found</source>
+        <translation>Nenalezeny žádné tokeny</translation>
+    </message>
+    <message>
+        <source>No tokens available</source>
+        <translation>Žádné dostupné tokeny</translation>
+    </message>
+</context>
+<context>
+    <name>TrackedNodesBlock</name>
+    <message>
+        <source>Tracked nodes </source>
+        <translation>Sledované uzly </translation>
+    </message>
+</context>
+<context>
+    <name>TxInfo</name>
+    <message>
+        <source>Transaction details</source>
+        <translation>Podrobnosti transakce</translation>
+    </message>
+</context>
+<context>
+    <name>VPNOrders</name>
+    <message>
+        <source>VPN orders</source>
+        <translation>Objednávky VPN</translation>
+    </message>
+    <message>
+        <source>Sort by region</source>
+        <translation>Řadit podle regionu</translation>
+    </message>
+    <message>
+        <source>Sort by date</source>
+        <translation>Řadit podle data</translation>
+    </message>
+    <message>
+        <source>Connection error</source>
+        <translation>Chyba připojení</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Připojování...</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Opakovat</translation>
+    </message>
+</context>
+<context>
+    <name>VerificatorsSharedFundsBottomScreen</name>
+    <message>
+        <source>Verificators</source>
+        <translation>Ověřovatelé</translation>
+    </message>
+</context>
+<context>
+    <name>VerificatorsSharedFundsRightPanel</name>
+    <message>
+        <source>Verificators</source>
+        <translation>Ověřovatelé</translation>
+    </message>
+</context>
+<context>
+    <name>WalletLogic</name>
+    <message>
+        <source>To get started, enter the node address in Settings → General → Remote node address</source>
+        <translation>Pro začátek zadejte adresu uzlu v Nastavení → Obecné → Adresa vzdáleného uzlu</translation>
+    </message>
+    <message>
+        <source>Waiting for local node connection...</source>
+        <translation>Čekání na připojení k místnímu uzlu...</translation>
+    </message>
+    <message>
+        <source>Waiting for node connection...</source>
+        <translation>Čekání na připojení k uzlu...</translation>
+    </message>
+    <message>
+        <source>Multi-signature</source>
+        <translation>Multipodpis</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>Doporučené</translation>
+    </message>
+    <message>
+        <source>Deprecated</source>
+        <translation>Zastaralé</translation>
+    </message>
+    <message>
+        <source>Fill in the name of wallet</source>
+        <translation>Vyplňte název peněženky</translation>
+    </message>
+    <message>
+        <source>A wallet with that name already exists.</source>
+        <translation>Peněženka s tímto názvem již existuje.</translation>
+    </message>
+    <message>
+        <source>Wallet password must contain at least 4 characters</source>
+        <translation>Heslo peněženky musí obsahovat alespoň 4 znaky</translation>
+    </message>
+    <message>
+        <source>You entered two different passwords. Please try again.</source>
+        <translation>Zadali jste dvě různá hesla. Zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Please add at least 2 signature algorithms for multi-signature wallet</source>
+        <translation>Pro multipodpisovou peněženku přidejte alespoň 2 podpisové algoritmy</translation>
+    </message>
+    <message>
+        <source>Please select signature algorithms for all visible comboboxes</source>
+        <translation>Vyberte podpisové algoritmy ve všech zobrazených rozbalovacích seznamech</translation>
+    </message>
+    <message>
+        <source>Unexpected server response</source>
+        <translation>Neočekávaná odpověď serveru</translation>
+    </message>
+    <message>
+        <source>Removed </source>
+        <translation>Odstraněno </translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <translation>Neomezeně</translation>
+    </message>
+</context>
+<context>
+    <name>WcProtocol</name>
+    <message>
+        <source>Choose at least one wallet with an address on an available network to connect.</source>
+        <translation>Pro připojení vyberte alespoň jednu peněženku s adresou v dostupné síti.</translation>
+    </message>
+</context>
+<context>
+    <name>Web3::WcProtocol</name>
+    <message>
+        <source>Connection timeout. The dApp did not respond. Please try again with a fresh QR code.</source>
+        <translation>Vypršel časový limit připojení. dApp neodpověděla. Zkuste to znovu s novým QR kódem.</translation>
     </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
     <message>
         <source>Confirmation Required</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyžadováno potvrzení</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Potvrdit</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Action required</source>
+        <translation>Vyžadována akce</translation>
+    </message>
+</context>
+<context>
+    <name>Web3ConnectPopup</name>
+    <message>
+        <source>Could not read WalletConnect QR code</source>
+        <translation>QR kód WalletConnect se nepodařilo načíst</translation>
+    </message>
+    <message>
+        <source>Web3 Connect</source>
+        <translation>Web3 připojení</translation>
+    </message>
+    <message>
+        <source>Relay disconnected</source>
+        <translation>Relay odpojen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Connected (%n sessions)</source>
+        <translation>
+            <numerusform>Připojeno (%n relace)</numerusform>
+            <numerusform>Připojeno (%n relace)</numerusform>
+            <numerusform>Připojeno (%n relací)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Connected, no sessions</source>
+        <translation>Připojeno, žádné relace</translation>
+    </message>
+    <message>
+        <source>Relay not connected. Check internet connection.</source>
+        <translation>Relay není připojen. Zkontrolujte připojení k internetu.</translation>
+    </message>
+    <message>
+        <source>Connect to dApp</source>
+        <translation>Připojit k dApp</translation>
+    </message>
+    <message>
+        <source>Enter WalletConnect URI or scan QR code</source>
+        <translation>Zadejte URI WalletConnect nebo naskenujte QR kód</translation>
+    </message>
+    <message>
+        <source>Scan QR from file</source>
+        <translation>Načíst QR ze souboru</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Připojování...</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Připojit</translation>
+    </message>
+    <message>
+        <source>Active Sessions</source>
+        <translation>Aktivní relace</translation>
+    </message>
+    <message>
+        <source>No active sessions</source>
+        <translation>Žádné aktivní relace</translation>
+    </message>
+    <message>
+        <source>Waiting for dApp response</source>
+        <translation>Čekání na odpověď dApp</translation>
+    </message>
+</context>
+<context>
+    <name>Web3ConnectionsBlock</name>
+    <message>
+        <source>Connections</source>
+        <translation>Připojení</translation>
+    </message>
+    <message>
+        <source>%1 active</source>
+        <translation>Aktivní: %1</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Připraveno</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message numerus="yes">
+        <source>Relay connected (%n sessions)</source>
+        <translation>
+            <numerusform>Relay připojen (%n relace)</numerusform>
+            <numerusform>Relay připojen (%n relace)</numerusform>
+            <numerusform>Relay připojen (%n relací)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Relay connected, no sessions</source>
+        <translation>Relay připojen, žádné relace</translation>
+    </message>
+    <message>
+        <source>Relay disconnected</source>
+        <translation>Relay odpojen</translation>
+    </message>
+    <message>
+        <source>WalletConnect</source>
+        <translation>WalletConnect</translation>
+    </message>
+    <message>
+        <source>Sessions established via WalletConnect protocol.
+Used by external dApps to interact with your wallet
+through a secure relay connection.</source>
+        <translation>Relace navázané přes protokol WalletConnect.
+Externí dApp je používají ke komunikaci s vaší peněženkou
+prostřednictvím zabezpečeného připojení přes relay.</translation>
+    </message>
+    <message>
+        <source>No active sessions</source>
+        <translation>Žádné aktivní relace</translation>
+    </message>
+    <message>
+        <source>Relay offline</source>
+        <translation>Relay offline</translation>
+    </message>
+    <message>
+        <source>Disconnect session</source>
+        <translation>Odpojit relaci</translation>
+    </message>
+    <message>
+        <source>Web3 Links</source>
+        <translation>Web3 odkazy</translation>
+    </message>
+    <message>
+        <source>Known sites that have connected to Vorteline Wallet.
+You can allow or block them from sending requests.</source>
+        <translation>Známé weby, které se připojily k Vorteline Wallet.
+Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
+    </message>
+    <message>
+        <source>No connected sites yet</source>
+        <translation>Zatím žádné připojené weby</translation>
+    </message>
+    <message>
+        <source>Remove site</source>
+        <translation>Odebrat web</translation>
+    </message>
+    <message>
+        <source>WalletConnect Manager</source>
+        <translation>Správce WalletConnect</translation>
+    </message>
+</context>
+<context>
+    <name>Web3Sessions</name>
+    <message>
+        <source>Local Application</source>
+        <translation>Místní aplikace</translation>
+    </message>
+    <message>
+        <source>Connected dApp</source>
+        <translation>Připojená dApp</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>Vypršelo</translation>
+    </message>
+    <message>
+        <source>Expires in %1d %2h</source>
+        <translation>Vyprší za %1 d %2 h</translation>
+    </message>
+    <message>
+        <source>Expires in %1h %2m</source>
+        <translation>Vyprší za %1 h %2 min</translation>
+    </message>
+    <message>
+        <source>Expires in %1m</source>
+        <translation>Vyprší za %1 min</translation>
+    </message>
+    <message>
+        <source>dApp:</source>
+        <translation>dApp:</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Neznámé</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>Method:</source>
+        <translation>Metoda:</translation>
+    </message>
+</context>
+<context>
+    <name>Web3UrlValidator</name>
+    <message>
+        <source>Open dApp</source>
+        <translation>Otevřít dApp</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Připojit</translation>
+    </message>
+</context>
+<context>
+    <name>WithdrawalBottomScreen</name>
+    <message>
+        <source>Request withdrawal</source>
+        <translation>Požádat o výběr</translation>
+    </message>
+</context>
+<context>
+    <name>ZWalletController</name>
+    <message>
+        <source>No wallet selected for export</source>
+        <translation>Pro export není vybrána žádná peněženka</translation>
+    </message>
+    <message>
+        <source>Export path not provided</source>
+        <translation>Nebyla zadána cesta pro export</translation>
+    </message>
+    <message>
+        <source>Wallet &apos;%1&apos; not found</source>
+        <translation>Peněženka &apos;%1&apos; nebyla nalezena</translation>
+    </message>
+    <message>
+        <source>Export error</source>
+        <translation>Chyba exportu</translation>
+    </message>
+    <message>
+        <source>Source wallet file not found</source>
+        <translation>Zdrojový soubor peněženky nebyl nalezen</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>Exportováno</translation>
+    </message>
+    <message>
+        <source>Path not provided</source>
+        <translation>Nebyla zadána cesta</translation>
+    </message>
+    <message>
+        <source>Invalid file format</source>
+        <translation>Neplatný formát souboru</translation>
+    </message>
+    <message>
+        <source>The file is not a wallet file</source>
+        <translation>Soubor není souborem peněženky</translation>
+    </message>
+    <message>
+        <source>Wallet already exists</source>
+        <translation>Peněženka již existuje</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Chyba importu</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importováno</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBookScreen</name>
+    <message>
+        <source>Enter a name</source>
+        <translation>Zadejte jméno</translation>
+    </message>
+    <message>
+        <source>Invalid address</source>
+        <translation>Neplatná adresa</translation>
+    </message>
+    <message>
+        <source>This address is already in the address book</source>
+        <translation>Tato adresa již v adresáři je</translation>
+    </message>
+    <message>
+        <source>The contact could not be saved</source>
+        <translation>Kontakt se nepodařilo uložit</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Adresář</translation>
+    </message>
+    <message>
+        <source>The stored address book could not be read; it was kept aside.</source>
+        <translation>Uložený adresář nelze načíst; byl odložen stranou.</translation>
+    </message>
+    <message>
+        <source>No contacts yet</source>
+        <translation>Zatím žádné kontakty</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Upravit kontakt</translation>
+    </message>
+    <message>
+        <source>Delete contact</source>
+        <translation>Smazat kontakt</translation>
+    </message>
+    <message>
+        <source>New contact</source>
+        <translation>Nový kontakt</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresa</translation>
+    </message>
+    <message>
+        <source>Network (optional)</source>
+        <translation>Síť (volitelné)</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Poznámky</translation>
+    </message>
+    <message>
+        <source>Add contact</source>
+        <translation>Přidat kontakt</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Uložit</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressQrContent</name>
+    <message>
+        <source>QR code saved</source>
+        <translation>QR kód uložen</translation>
+    </message>
+    <message>
+        <source>Wallet address</source>
+        <translation>Adresa peněženky</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Save QR image</source>
+        <translation>Uložit obrázek QR</translation>
+    </message>
+    <message>
+        <source>Save QR Code</source>
+        <translation>Uložit QR kód</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png)</source>
+        <translation>Obrázek PNG (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressQrPopup</name>
+    <message>
+        <source>Receive</source>
+        <translation>Přijmout</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAppsDownloadRightPanel</name>
+    <message>
+        <source>dApp</source>
+        <translation>dApp</translation>
+    </message>
+    <message>
+        <source>Activating dApp</source>
+        <translation>Aktivace dApp</translation>
+    </message>
+    <message>
+        <source>TOTAL</source>
+        <translation>CELKEM</translation>
+    </message>
+    <message>
+        <source>SPEED</source>
+        <translation>RYCHLOST</translation>
+    </message>
+    <message>
+        <source>DOWNLOAD</source>
+        <translation>STAHOVÁNÍ</translation>
+    </message>
+    <message>
+        <source>TIME REMAIN</source>
+        <translation>ZBÝVÁ</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Znovu načíst</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAppsScreen</name>
+    <message>
+        <source>Web dApps</source>
+        <translation>Webové dApp</translation>
+    </message>
+    <message>
+        <source>Native dApps</source>
+        <translation>Nativní dApp</translation>
+    </message>
+    <message>
+        <source>Add dApp</source>
+        <translation>Přidat dApp</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Loading dApps...</source>
+        <translation>Načítání dApp...</translation>
+    </message>
+    <message>
+        <source>dApps data is loading...</source>
+        <translation>Načítání dat dApp...</translation>
+    </message>
+    <message>
+        <source>No native dApps installed</source>
+        <translation>Nejsou nainstalovány žádné nativní dApp</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation>Ověřeno</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>Unverified</source>
+        <translation>Neověřeno</translation>
+    </message>
+    <message>
+        <source>Activated</source>
+        <translation>Aktivováno</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Neaktivní</translation>
+    </message>
+    <message>
+        <source>Unactivated</source>
+        <translation>Neaktivováno</translation>
+    </message>
+    <message>
+        <source>Please choose a *.zip file</source>
+        <translation>Vyberte soubor *.zip</translation>
+    </message>
+    <message>
+        <source>Zip files (*.zip)</source>
+        <translation>Soubory ZIP (*.zip)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Všechny soubory (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAppsTab</name>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrBarcodeReader</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>Soubor nenalezen: %1</translation>
+    </message>
+    <message>
+        <source>Image file is too large (over 64 MiB): %1</source>
+        <translation>Soubor obrázku je příliš velký (přes 64 MiB): %1</translation>
+    </message>
+    <message>
+        <source>Image is too large (over 50 megapixels): %1</source>
+        <translation>Obrázek je příliš velký (přes 50 megapixelů): %1</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>Obrázek se nepodařilo načíst: %1</translation>
+    </message>
+    <message>
+        <source>Invalid image</source>
+        <translation>Neplatný obrázek</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrBaseMasterNodeRightPanel</name>
+    <message>
+        <source>Actions</source>
+        <translation>Akce</translation>
+    </message>
+    <message>
+        <source>Import an existing wallet</source>
+        <translation>Importovat existující peněženku</translation>
+    </message>
+    <message>
+        <source>Import certificate</source>
+        <translation>Importovat certifikát</translation>
+    </message>
+    <message>
+        <source>Add service</source>
+        <translation>Přidat službu</translation>
+    </message>
+    <message>
+        <source>Validator Actions</source>
+        <translation>Akce validátoru</translation>
+    </message>
+    <message>
+        <source>Last Actions</source>
+        <translation>Poslední akce</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>Příkazy</translation>
+    </message>
+    <message>
+        <source>Delete Master node</source>
+        <translation>Smazat masternode</translation>
+    </message>
+    <message>
+        <source>Not a success</source>
+        <translation>Neúspěch</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCertificateActions</name>
+    <message>
+        <source>Certificate settings</source>
+        <translation>Nastavení certifikátu</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtr</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Akce</translation>
+    </message>
+    <message>
+        <source>Create certificate</source>
+        <translation>Vytvořit certifikát</translation>
+    </message>
+    <message>
+        <source>Recovery certificate</source>
+        <translation>Obnovení certifikátu</translation>
+    </message>
+    <message>
+        <source>Recovery certificate from seed phrase</source>
+        <translation>Obnovení certifikátu ze seed fráze</translation>
+    </message>
+    <message>
+        <source>Import certificate</source>
+        <translation>Importovat certifikát</translation>
+    </message>
+    <message>
+        <source>Export private certificate to public</source>
+        <translation>Exportovat soukromý certifikát jako veřejný</translation>
+    </message>
+    <message>
+        <source>Delete certificate</source>
+        <translation>Smazat certifikát</translation>
+    </message>
+    <message>
+        <source>Export certificate</source>
+        <translation>Exportovat certifikát</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCertificateTab</name>
+    <message>
+        <source>All</source>
+        <translation>Vše</translation>
+    </message>
+    <message>
+        <source>Wallet certificates</source>
+        <translation>Certifikáty peněženky</translation>
+    </message>
+    <message>
+        <source>Node certificates</source>
+        <translation>Certifikáty uzlu</translation>
+    </message>
+    <message>
+        <source>Public Wallet certificates</source>
+        <translation>Veřejné certifikáty peněženky</translation>
+    </message>
+    <message>
+        <source>Private Wallet certificates</source>
+        <translation>Soukromé certifikáty peněženky</translation>
+    </message>
+    <message>
+        <source>Public node certificates</source>
+        <translation>Veřejné certifikáty uzlu</translation>
+    </message>
+    <message>
+        <source>Private node certificates</source>
+        <translation>Soukromé certifikáty uzlu</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>Certificate created
+successfully</source>
+        <translation>Certifikát byl úspěšně
+vytvořen</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>Importováno</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>Exportováno</translation>
+    </message>
+    <message>
+        <source>Error export certificate</source>
+        <translation>Chyba při exportu certifikátu</translation>
+    </message>
+    <message>
+        <source>Certificate deleted</source>
+        <translation>Certifikát smazán</translation>
+    </message>
+    <message>
+        <source>Error delete certificate</source>
+        <translation>Chyba při mazání certifikátu</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Certificates</source>
+        <translation>Certifikáty</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>public</source>
+        <translation>veřejný</translation>
+    </message>
+    <message>
+        <source>private</source>
+        <translation>soukromý</translation>
+    </message>
+    <message>
+        <source>Certificate not created.</source>
+        <translation>Certifikát nebyl vytvořen.</translation>
+    </message>
+    <message>
+        <source>%1 not correct. Please fill field correctly.</source>
+        <translation>%1 není správně. Vyplňte pole správně.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zpět</translation>
+    </message>
+    <message>
+        <source>Delete certificate %1?</source>
+        <translation>Smazat certifikát %1?</translation>
+    </message>
+    <message>
+        <source>Import certificate...</source>
+        <translation>Importovat certifikát...</translation>
+    </message>
+    <message>
+        <source>Certificate (*.vcert)</source>
+        <translation>Certifikát (*.vcert)</translation>
+    </message>
+    <message>
+        <source>Select destination folder</source>
+        <translation>Vyberte cílovou složku</translation>
+    </message>
+    <message>
+        <source>Import Certificate</source>
+        <translation>Importovat certifikát</translation>
+    </message>
+    <message>
+        <source>Choose where to import the certificate:</source>
+        <translation>Vyberte, kam certifikát importovat:</translation>
+    </message>
+    <message>
+        <source>File: </source>
+        <translation>Soubor: </translation>
+    </message>
+    <message>
+        <source>Import to Node</source>
+        <translation>Importovat do uzlu</translation>
+    </message>
+    <message>
+        <source>Import to Wallet</source>
+        <translation>Importovat do peněženky</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Delete certificate</source>
+        <translation>Smazat certifikát</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Smazat</translation>
+    </message>
+    <message>
+        <source>Confirm Creation</source>
+        <translation>Potvrdit vytvoření</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Pokračovat</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCertificatesComboBox</name>
+    <message>
+        <source>Recommended</source>
+        <translation>Doporučené</translation>
+    </message>
+    <message>
+        <source>Deprecated</source>
+        <translation>Zastaralé</translation>
+    </message>
+    <message>
+        <source>All signatures</source>
+        <translation>Všechny podpisy</translation>
     </message>
 </context>
 <context>
     <name>ZyrConfirmPopup</name>
     <message>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Potvrdit</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Zrušit</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopírovat</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrConsoleRightPanel</name>
+    <message>
+        <source>Last actions</source>
+        <translation>Poslední akce</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrConsoleScreenForm</name>
+    <message>
+        <source>Processing command...</source>
+        <translation>Zpracování příkazu...</translation>
+    </message>
+    <message>
+        <source>Type here...</source>
+        <translation>Pište sem...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrConsoleTopPanel</name>
+    <message>
+        <source>Console mode: </source>
+        <translation>Režim konzole: </translation>
+    </message>
+    <message>
+        <source>Switching between Cli or Tool mode</source>
+        <translation>Přepínání mezi režimem Cli a Tool</translation>
+    </message>
+    <message>
+        <source>Tool mode is only available in local node mode</source>
+        <translation>Režim Tool je dostupný pouze v režimu místního uzlu</translation>
+    </message>
+    <message>
+        <source>Cli</source>
+        <translation>Cli</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Tool</translation>
+    </message>
+    <message>
+        <source>Wiki</source>
+        <translation>Wiki</translation>
     </message>
 </context>
 <context>
     <name>ZyrCopyButton</name>
     <message>
         <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Zkopírováno</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopírovat</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateCertificateWithSeedForm</name>
+    <message>
+        <source>I&apos;m aware that I need to enter the correct seed phrase to recover my certificate</source>
+        <translation>Jsem si vědom(a), že pro obnovení certifikátu musím zadat správnou seed frázi</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that an incorrect seed phrase will result in a different certificate</source>
+        <translation>Jsem si vědom(a), že nesprávná seed fráze povede k jinému certifikátu</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that a certificate seed phrase can&apos;t be generated after certificate creation</source>
+        <translation>Jsem si vědom(a), že seed frázi certifikátu nelze vygenerovat po jeho vytvoření</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that unless I save the seed phrase correctly I will lose access to my certificate after deleting it</source>
+        <translation>Jsem si vědom(a), že pokud seed frázi správně neuložím, ztratím po smazání certifikátu přístup k němu</translation>
+    </message>
+    <message>
+        <source>Recovery certificate from seed phrase</source>
+        <translation>Obnovení certifikátu ze seed fráze</translation>
+    </message>
+    <message>
+        <source>Create certificate with seed phrase</source>
+        <translation>Vytvořit certifikát se seed frází</translation>
+    </message>
+    <message>
+        <source>Certificate: %1</source>
+        <translation>Certifikát: %1</translation>
+    </message>
+    <message>
+        <source>Enter the seed phrase words to recover your certificate. Make sure the words are in the correct order.</source>
+        <translation>Zadejte slova seed fráze pro obnovení certifikátu. Ujistěte se, že jsou slova ve správném pořadí.</translation>
+    </message>
+    <message>
+        <source>Keep these words in a safe place. They will be required to restore your certificate in case of loss of access to it.</source>
+        <translation>Uschovejte tato slova na bezpečném místě. Budou potřeba k obnovení certifikátu v případě ztráty přístupu k němu.</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Vložit</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopírovat</translation>
+    </message>
+    <message>
+        <source>Words copied</source>
+        <translation>Slova zkopírována</translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation>Vymazat vše</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Další</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateMasterNodeDone</name>
+    <message>
+        <source>Master node created successfully!</source>
+        <translation>Masternode byl úspěšně vytvořen!</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
+    </message>
+    <message>
+        <source>The hash from the transaction must be sent to the Vorteline team. There are multiple ways to request approval of your node:</source>
+        <translation>Hash transakce je nutné zaslat týmu Vorteline. O schválení uzlu můžete požádat několika způsoby:</translation>
+    </message>
+    <message>
+        <source>via the administrator in the </source>
+        <translation>přes administrátora – </translation>
+    </message>
+    <message>
+        <source>Vorteline Support group</source>
+        <translation>skupina podpory Vorteline</translation>
+    </message>
+    <message>
+        <source>by e-mail to </source>
+        <translation>e-mailem na adresu </translation>
+    </message>
+    <message>
+        <source>via this </source>
+        <translation>přes tento </translation>
+    </message>
+    <message>
+        <source>Feedback form</source>
+        <translation>formulář zpětné vazby</translation>
+    </message>
+    <message>
+        <source> on the </source>
+        <translation> na stránce </translation>
+    </message>
+    <message>
+        <source>Vorteline website</source>
+        <translation>web Vorteline</translation>
+    </message>
+    <message>
+        <source>If using the </source>
+        <translation>Pokud použijete </translation>
+    </message>
+    <message>
+        <source>, please specify the topic of your request as </source>
+        <translation>, uveďte jako téma svého požadavku </translation>
+    </message>
+    <message>
+        <source>master node</source>
+        <translation>masternode</translation>
+    </message>
+    <message>
+        <source> and leave a valid e-mail address for the team to contact you.</source>
+        <translation> a uveďte platnou e-mailovou adresu, na které vás tým může kontaktovat.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hotovo</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateOrderMasterNode</name>
+    <message>
+        <source>Create order</source>
+        <translation>Vytvořit příkaz</translation>
+    </message>
+    <message>
+        <source>Value fee</source>
+        <translation>Výše poplatku</translation>
+    </message>
+    <message>
+        <source>Select certificate</source>
+        <translation>Vyberte certifikát</translation>
+    </message>
+    <message>
+        <source>You must select the certificate that you created when you launched the master node.</source>
+        <translation>Musíte vybrat certifikát, který jste vytvořili při spuštění masternode.</translation>
+    </message>
+    <message>
+        <source>Certificates</source>
+        <translation>Certifikáty</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateResultPanel</name>
+    <message>
+        <source>Wallet created
+successfully!</source>
+        <translation>Peněženka byla úspěšně
+vytvořena!</translation>
+    </message>
+    <message>
+        <source>Creating wallet error</source>
+        <translation>Chyba při vytváření peněženky</translation>
+    </message>
+    <message>
+        <source>You can now manage your wallets
+in &apos;Wallet controls&apos; menu</source>
+        <translation>Nyní můžete spravovat své peněženky
+v nabídce &apos;Správa peněženek&apos;</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hotovo</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateWalletForm</name>
+    <message>
+        <source>Restore wallet</source>
+        <translation>Obnovit peněženku</translation>
+    </message>
+    <message>
+        <source>Create new wallet</source>
+        <translation>Vytvořit novou peněženku</translation>
+    </message>
+    <message>
+        <source>Name of wallet</source>
+        <translation>Název peněženky</translation>
+    </message>
+    <message>
+        <source>Input name of wallet</source>
+        <translation>Zadejte název peněženky</translation>
+    </message>
+    <message>
+        <source>Amount of signatures</source>
+        <translation>Počet podpisů</translation>
+    </message>
+    <message>
+        <source>Single signature</source>
+        <translation>Jeden podpis</translation>
+    </message>
+    <message>
+        <source>Multi signature</source>
+        <translation>Multipodpis</translation>
+    </message>
+    <message>
+        <source>Choose signature type</source>
+        <translation>Vyberte typ podpisu</translation>
+    </message>
+    <message>
+        <source>Add signature</source>
+        <translation>Přidat podpis</translation>
+    </message>
+    <message>
+        <source>Remove signature</source>
+        <translation>Odebrat podpis</translation>
+    </message>
+    <message>
+        <source>Remember the order</source>
+        <translation>Zapamatujte si pořadí</translation>
+    </message>
+    <message>
+        <source>The order of signatures is crucial. Ensure you remember and record this sequence accurately.</source>
+        <translation>Pořadí podpisů je zásadní. Zapamatujte si ho a přesně si ho zaznamenejte.</translation>
+    </message>
+    <message>
+        <source>Type of wallet</source>
+        <translation>Typ peněženky</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standardní</translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation>Chráněná</translation>
+    </message>
+    <message>
+        <source>Wallet password</source>
+        <translation>Heslo peněženky</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Heslo</translation>
+    </message>
+    <message>
+        <source>Password (Confirmation)</source>
+        <translation>Heslo (potvrzení)</translation>
+    </message>
+    <message>
+        <source>Please switch to English keyboard layout</source>
+        <translation>Přepněte na anglické rozložení klávesnice</translation>
+    </message>
+    <message>
+        <source>Recovery method</source>
+        <translation>Způsob obnovení</translation>
+    </message>
+    <message>
+        <source>24 words</source>
+        <translation>24 slov</translation>
+    </message>
+    <message>
+        <source>12 words</source>
+        <translation>12 slov</translation>
+    </message>
+    <message>
+        <source>Import from file</source>
+        <translation>Importovat ze souboru</translation>
+    </message>
+    <message>
+        <source>Export to file</source>
+        <translation>Exportovat do souboru</translation>
+    </message>
+    <message>
+        <source>Wallet Version</source>
+        <translation>Verze peněženky</translation>
+    </message>
+    <message>
+        <source>Version 1 (Legacy)</source>
+        <translation>Verze 1 (starší)</translation>
+    </message>
+    <message>
+        <source>Version 2 (Enhanced Security)</source>
+        <translation>Verze 2 (vyšší zabezpečení)</translation>
+    </message>
+    <message>
+        <source>Wallet storage location</source>
+        <translation>Umístění úložiště peněženky</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Peněženka</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>Uzel</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Připomínka</translation>
+    </message>
+    <message>
+        <source>I understand that if I enter my
+password incorrectly, I will not be
+able to restore my wallet</source>
+        <translation>Rozumím, že pokud zadám
+heslo nesprávně, nebudu
+moci obnovit svou peněženku</translation>
+    </message>
+    <message>
+        <source>I understand that if I lose my
+password, I will not be able to restore 
+my wallet</source>
+        <translation>Rozumím, že pokud ztratím
+heslo, nebudu moci obnovit 
+svou peněženku</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Další</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDappsNetworkManager</name>
+    <message>
+        <source>Not a dApp archive name</source>
+        <translation>Nejde o název archivu dApp</translation>
+    </message>
+    <message>
+        <source>The download path is not a plain file</source>
+        <translation>Cesta pro stažení není běžný soubor</translation>
+    </message>
+    <message>
+        <source>Failed to open file for writing: %1</source>
+        <translation>Soubor se nepodařilo otevřít pro zápis: %1</translation>
+    </message>
+    <message>
+        <source>Unexpected reply %1 from the repository</source>
+        <translation>Neočekávaná odpověď %1 z repozitáře</translation>
+    </message>
+    <message>
+        <source>Archive larger than the allowed size</source>
+        <translation>Archiv je větší než povolená velikost</translation>
+    </message>
+    <message>
+        <source>The repository sent more than the announced length</source>
+        <translation>Repozitář odeslal více dat, než ohlásil</translation>
+    </message>
+    <message>
+        <source>Failed to write %1</source>
+        <translation>Zápis %1 se nezdařil</translation>
+    </message>
+    <message>
+        <source>Transfer ended at %1 of %2 bytes</source>
+        <translation>Přenos skončil na %1 z %2 bajtů</translation>
+    </message>
+    <message numerus="yes">
+        <source>Download failed after %n attempts</source>
+        <translation>
+            <numerusform>Stahování selhalo po %n pokusu</numerusform>
+            <numerusform>Stahování selhalo po %n pokusech</numerusform>
+            <numerusform>Stahování selhalo po %n pokusech</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No data from the repository</source>
+        <translation>Žádná data z repozitáře</translation>
     </message>
 </context>
 <context>
     <name>ZyrDefaultUIFormatter</name>
     <message>
         <source>Wallet name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Název peněženky:</translation>
     </message>
     <message>
         <source>Wallet addr.:</source>
-        <translation type="unfinished"></translation>
+        <translation>Adr. peněženky:</translation>
     </message>
     <message>
         <source>Network:</source>
-        <translation type="unfinished"></translation>
+        <translation>Síť:</translation>
     </message>
     <message>
         <source>Amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>Částka:</translation>
     </message>
     <message>
         <source>Validator fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>Poplatek validátoru:</translation>
     </message>
     <message>
         <source>Network fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>Síťový poplatek:</translation>
     </message>
     <message>
         <source>Send to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Odeslat na:</translation>
     </message>
     <message>
         <source>Service fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>Poplatek za službu:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDexScreen</name>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>No wallet selected</source>
+        <translation>Není vybrána žádná peněženka</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Podpora</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDiagnosticScreen</name>
+    <message>
+        <source>Diagnostic data is loading...</source>
+        <translation>Načítání diagnostických dat...</translation>
+    </message>
+    <message>
+        <source>Cannot connect to diagtool. Reconnecting...</source>
+        <translation>Nelze se připojit k diagtool. Opětovné připojování...</translation>
+    </message>
+    <message>
+        <source>Diagnostics</source>
+        <translation>Diagnostika</translation>
+    </message>
+    <message>
+        <source>Last update: </source>
+        <translation>Aktualizováno: </translation>
+    </message>
+    <message>
+        <source>MAC address: </source>
+        <translation>MAC adresa: </translation>
+    </message>
+    <message>
+        <source>System uptime: </source>
+        <translation>Doba běhu systému: </translation>
+    </message>
+    <message>
+        <source>Wallet uptime: </source>
+        <translation>Doba běhu peněženky: </translation>
+    </message>
+    <message>
+        <source>CPU load: </source>
+        <translation>Zatížení CPU: </translation>
+    </message>
+    <message>
+        <source>Memory usage: </source>
+        <translation>Využití paměti: </translation>
+    </message>
+    <message>
+        <source>Memory: </source>
+        <translation>Paměť: </translation>
+    </message>
+    <message>
+        <source>Memory free: </source>
+        <translation>Volná paměť: </translation>
+    </message>
+    <message>
+        <source>Node version: </source>
+        <translation>Verze uzlu: </translation>
+    </message>
+    <message>
+        <source>Node uptime: </source>
+        <translation>Doba běhu uzlu: </translation>
+    </message>
+    <message>
+        <source>Node status: </source>
+        <translation>Stav uzlu: </translation>
+    </message>
+    <message>
+        <source>Node RSS: </source>
+        <translation>RSS uzlu: </translation>
+    </message>
+    <message>
+        <source>Log size: </source>
+        <translation>Velikost logu: </translation>
+    </message>
+    <message>
+        <source>DB size: </source>
+        <translation>Velikost DB: </translation>
+    </message>
+    <message>
+        <source>Chain size: </source>
+        <translation>Velikost řetězce: </translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDiagnosticTopPanel</name>
+    <message>
+        <source>System information:</source>
+        <translation>Informace o systému:</translation>
+    </message>
+    <message>
+        <source>Node uptime: </source>
+        <translation>Doba běhu uzlu: </translation>
+    </message>
+    <message>
+        <source>Memory usage: </source>
+        <translation>Využití paměti: </translation>
+    </message>
+    <message>
+        <source>CPU load: </source>
+        <translation>Zatížení CPU: </translation>
+    </message>
+    <message>
+        <source>Diagtool is connected. Data sharing is in progress.</source>
+        <translation>Diagtool je připojen. Probíhá sdílení dat.</translation>
+    </message>
+    <message>
+        <source>Diagtool is not connected. The data will not be updated.</source>
+        <translation>Diagtool není připojen. Data nebudou aktualizována.</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Více</translation>
+    </message>
+    <message>
+        <source>Send System Information</source>
+        <translation>Odeslat informace o systému</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrExportPopup</name>
+    <message>
+        <source>Vorteline node logs</source>
+        <translation>Logy uzlu Vorteline</translation>
+    </message>
+    <message>
+        <source>Wallet logs</source>
+        <translation>Logy peněženky</translation>
+    </message>
+    <message>
+        <source>Logs exported</source>
+        <translation>Logy exportovány</translation>
+    </message>
+    <message>
+        <source>Fail exported logs</source>
+        <translation>Export logů selhal</translation>
+    </message>
+    <message>
+        <source>Export failure logs</source>
+        <translation>Exportovat logy chyb</translation>
+    </message>
+    <message>
+        <source>Select type of logs</source>
+        <translation>Vyberte typ logů</translation>
+    </message>
+    <message>
+        <source>Export </source>
+        <translation>Exportovat </translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textové soubory (*.txt)</translation>
+    </message>
+    <message>
+        <source>Log files (*.log)</source>
+        <translation>Soubory logů (*.log)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryRightPanel</name>
+    <message>
+        <source>All statuses</source>
+        <translation>Všechny stavy</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Čeká</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Odesláno</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Přijato</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Zamítnuto</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Celé období</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Dnes</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Včera</translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation>Minulý týden</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Období</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>Sítě</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryRightPanelInfoTx</name>
+    <message>
+        <source>Transaction details</source>
+        <translation>Podrobnosti transakce</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryScreen</name>
+    <message>
+        <source>Timestamp:</source>
+        <translation>Časové razítko:</translation>
+    </message>
+    <message>
+        <source>Value copied</source>
+        <translation>Hodnota zkopírována</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Odebrat</translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>Průzkumník</translation>
+    </message>
+    <message>
+        <source>Scroll down to load more...</source>
+        <translation>Posuňte dolů pro načtení dalších...</translation>
+    </message>
+    <message>
+        <source>History data loading...</source>
+        <translation>Načítání dat historie...</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Odemknout peněženku</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Celé období</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Dnes</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Včera</translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation>Minulý týden</translation>
+    </message>
+    <message>
+        <source>Timestamp: </source>
+        <translation>Časové razítko: </translation>
+    </message>
+    <message>
+        <source>There are no transactions yet</source>
+        <translation>Zatím nejsou žádné transakce</translation>
+    </message>
+    <message>
+        <source>History loading...</source>
+        <translation>Načítání historie...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryTab</name>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Transactions</source>
+        <translation>Transakce</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Odemknout peněženku</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryTexts</name>
+    <message>
+        <source>Sent</source>
+        <translation>Odesláno</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Přijato</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Čeká</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>Ve frontě</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Zamítnuto</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>Směna</translation>
+    </message>
+    <message>
+        <source>Order create</source>
+        <translation>Vytvoření příkazu</translation>
+    </message>
+    <message>
+        <source>Order cancel</source>
+        <translation>Zrušení příkazu</translation>
+    </message>
+    <message>
+        <source>Poll Create</source>
+        <translation>Nové hlasování</translation>
+    </message>
+    <message>
+        <source>Poll Vote</source>
+        <translation>Hlas v hlasování</translation>
+    </message>
+    <message>
+        <source>Vote</source>
+        <translation>Hlas</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Neznámé</translation>
+    </message>
+    <message>
+        <source>fee: </source>
+        <translation>poplatek: </translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>Hash</translation>
+    </message>
+    <message>
+        <source>TX hash</source>
+        <translation>Hash TX</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>TX status</source>
+        <translation>Stav TX</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Čas</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Od</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Komu</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>Token</translation>
+    </message>
+    <message>
+        <source>Sent to exchange</source>
+        <translation>Odesláno na směnu</translation>
+    </message>
+    <message>
+        <source>Received from exchange</source>
+        <translation>Přijato ze směny</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Hodnota</translation>
+    </message>
+    <message>
+        <source>Deposited</source>
+        <translation>Vloženo</translation>
+    </message>
+    <message>
+        <source>Burning</source>
+        <translation>Spálení</translation>
+    </message>
+    <message>
+        <source>Validator fee</source>
+        <translation>Poplatek validátoru</translation>
+    </message>
+    <message>
+        <source>Network fee</source>
+        <translation>Síťový poplatek</translation>
+    </message>
+    <message>
+        <source>Service fee</source>
+        <translation>Poplatek za službu</translation>
+    </message>
+    <message>
+        <source>Total fee</source>
+        <translation>Celkový poplatek</translation>
+    </message>
+    <message>
+        <source>Atom</source>
+        <translation>Atom</translation>
+    </message>
+    <message>
+        <source>Atom copied</source>
+        <translation>Atom zkopírován</translation>
+    </message>
+    <message>
+        <source>Network fee: </source>
+        <translation>Síťový poplatek: </translation>
+    </message>
+    <message>
+        <source>Validator fee: </source>
+        <translation>Poplatek validátoru: </translation>
+    </message>
+    <message>
+        <source>Service fee: </source>
+        <translation>Poplatek za službu: </translation>
+    </message>
+    <message>
+        <source>Total fee: </source>
+        <translation>Celkový poplatek: </translation>
+    </message>
+    <message>
+        <source>Deposited: </source>
+        <translation>Vloženo: </translation>
+    </message>
+    <message>
+        <source>Burning: </source>
+        <translation>Spálení: </translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryTopPanel</name>
+    <message>
+        <source>All statuses</source>
+        <translation>Všechny stavy</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Čeká</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Odesláno</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>Přijato</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrIsMasterNodeScreen</name>
+    <message>
+        <source>Status:</source>
+        <translation>Stav:</translation>
+    </message>
+    <message>
+        <source>Master Node is not active</source>
+        <translation>Masternode není aktivní</translation>
+    </message>
+    <message>
+        <source>Public key:</source>
+        <translation>Veřejný klíč:</translation>
+    </message>
+    <message>
+        <source>Node address:</source>
+        <translation>Adresa uzlu:</translation>
+    </message>
+    <message>
+        <source>Node IP:</source>
+        <translation>IP uzlu:</translation>
+    </message>
+    <message>
+        <source>Node port:</source>
+        <translation>Port uzlu:</translation>
+    </message>
+    <message>
+        <source>Stake amount:</source>
+        <translation>Výše stake:</translation>
+    </message>
+    <message>
+        <source>Transaction hash of stake:</source>
+        <translation>Hash transakce stake:</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet address:</source>
+        <translation>Adresa peněženky:</translation>
+    </message>
+    <message>
+        <source>Stake wallet name:</source>
+        <translation>Název peněženky stake:</translation>
+    </message>
+    <message>
+        <source>Stake wallet address:</source>
+        <translation>Adresa peněženky stake:</translation>
+    </message>
+    <message>
+        <source>Availability of order:</source>
+        <translation>Dostupnost příkazu:</translation>
+    </message>
+    <message>
+        <source>Node presence in list:</source>
+        <translation>Uzel v seznamu:</translation>
+    </message>
+    <message>
+        <source>Node weight:</source>
+        <translation>Váha uzlu:</translation>
+    </message>
+    <message>
+        <source>Node status:</source>
+        <translation>Stav uzlu:</translation>
+    </message>
+    <message>
+        <source>Blocks signed:</source>
+        <translation>Podepsané bloky:</translation>
+    </message>
+    <message>
+        <source>Total Rewards:</source>
+        <translation>Odměny celkem:</translation>
+    </message>
+    <message>
+        <source>Total Blocks in the Network:</source>
+        <translation>Celkem bloků v síti:</translation>
+    </message>
+    <message>
+        <source>Master Node</source>
+        <translation>Masternode</translation>
+    </message>
+    <message>
+        <source>Copy node info</source>
+        <translation>Kopírovat údaje uzlu</translation>
+    </message>
+    <message>
+        <source>Value copied</source>
+        <translation>Hodnota zkopírována</translation>
+    </message>
+    <message>
+        <source>Validator</source>
+        <translation>Validátor</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLastActionsList</name>
+    <message>
+        <source>There are no transactions yet</source>
+        <translation>Zatím nejsou žádné transakce</translation>
+    </message>
+    <message>
+        <source>Timestamp: </source>
+        <translation>Časové razítko: </translation>
+    </message>
+    <message>
+        <source>fee: </source>
+        <translation>poplatek: </translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>Průzkumník</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLastActionsMasterNode</name>
+    <message>
+        <source>Last actions</source>
+        <translation>Poslední akce</translation>
+    </message>
+    <message>
+        <source>Last Actions data loading...</source>
+        <translation>Načítání posledních akcí...</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Zamítnuto</translation>
+    </message>
+    <message>
+        <source>Timestamp:</source>
+        <translation>Časové razítko:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLastActionsScreen</name>
+    <message>
+        <source>Last Actions data loading...</source>
+        <translation>Načítání posledních akcí...</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Obnovit</translation>
+    </message>
+    <message>
+        <source>There are no transactions yet</source>
+        <translation>Zatím nejsou žádné transakce</translation>
+    </message>
+    <message>
+        <source>Timestamp:</source>
+        <translation>Časové razítko:</translation>
+    </message>
+    <message>
+        <source>Value copied</source>
+        <translation>Hodnota zkopírována</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Podrobnosti</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Odebrat</translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>Průzkumník</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLoaderMasterNodeRightPanel</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorovat</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Opakovat</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLogsRightPanel</name>
+    <message>
+        <source>Command History</source>
+        <translation>Historie příkazů</translation>
+    </message>
+    <message>
+        <source>Refresh history</source>
+        <translation>Obnovit historii</translation>
+    </message>
+    <message>
+        <source>Recent command executions</source>
+        <translation>Nedávno provedené příkazy</translation>
+    </message>
+    <message>
+        <source>No command history yet</source>
+        <translation>Zatím žádná historie příkazů</translation>
+    </message>
+    <message>
+        <source>Commands will appear here as they execute</source>
+        <translation>Příkazy se zde zobrazí při svém provádění</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Neznámé</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Čeká</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLogsScreen</name>
+    <message>
+        <source>Logs data loading...</source>
+        <translation>Načítání logů...</translation>
+    </message>
+    <message>
+        <source>Wallet logs</source>
+        <translation>Logy peněženky</translation>
+    </message>
+    <message>
+        <source>Vorteline node logs</source>
+        <translation>Logy uzlu Vorteline</translation>
+    </message>
+    <message>
+        <source>Pause updates</source>
+        <translation>Zastavit aktualizace</translation>
+    </message>
+    <message>
+        <source>Resume updates</source>
+        <translation>Obnovit aktualizace</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopírovat</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>Zkopírováno do schránky</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLogsTopPanel</name>
+    <message>
+        <source>Export failure logs</source>
+        <translation>Exportovat logy chyb</translation>
+    </message>
+    <message>
+        <source>Export failure logs to file</source>
+        <translation>Exportovat logy chyb do souboru</translation>
     </message>
 </context>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
         <source>Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>Peněženka</translation>
     </message>
     <message>
         <source>DEX OLD</source>
-        <translation type="unfinished"></translation>
+        <translation>STARÝ DEX</translation>
     </message>
     <message>
         <source>DEX</source>
-        <translation type="unfinished"></translation>
+        <translation>DEX</translation>
     </message>
     <message>
         <source>TX explorer</source>
-        <translation type="unfinished"></translation>
+        <translation>Průzkumník TX</translation>
     </message>
     <message>
         <source>Tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>Tokeny</translation>
     </message>
     <message>
         <source>Certificates</source>
-        <translation type="unfinished"></translation>
+        <translation>Certifikáty</translation>
     </message>
     <message>
         <source>Orders</source>
-        <translation type="unfinished"></translation>
+        <translation>Příkazy</translation>
     </message>
     <message>
         <source>Console</source>
-        <translation type="unfinished"></translation>
+        <translation>Konzole</translation>
     </message>
     <message>
         <source>Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>Logy</translation>
     </message>
     <message>
         <source>Master Node</source>
-        <translation type="unfinished"></translation>
+        <translation>Masternode</translation>
     </message>
     <message>
         <source>dApps</source>
-        <translation type="unfinished"></translation>
+        <translation>dApp</translation>
     </message>
     <message>
         <source>Diagnostics</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagnostika</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavení</translation>
     </message>
     <message>
         <source>On this system the node is installed outside the wallet; no installer is offered here.</source>
-        <translation type="unfinished"></translation>
+        <translation>V tomto systému se uzel instaluje mimo peněženku; instalátor zde není nabízen.</translation>
     </message>
     <message>
         <source>Node latest supported version is installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Je nainstalována nejnovější podporovaná verze uzlu</translation>
     </message>
     <message>
         <source>You&apos;re using the most up-to-date version of node.</source>
-        <translation type="unfinished"></translation>
+        <translation>Používáte nejnovější verzi uzlu.</translation>
     </message>
     <message>
         <source>Current node version is unsupported</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktuální verze uzlu není podporována</translation>
     </message>
     <message>
         <source>Your current node version </source>
-        <translation type="unfinished"></translation>
+        <translation>Vaše aktuální verze uzlu </translation>
     </message>
     <message>
         <source> is not compatible. Please update to the latest supported version to continue.</source>
-        <translation type="unfinished"></translation>
+        <translation> není kompatibilní. Pro pokračování aktualizujte na nejnovější podporovanou verzi.</translation>
     </message>
     <message>
         <source>Incompatible node version</source>
-        <translation type="unfinished"></translation>
+        <translation>Nekompatibilní verze uzlu</translation>
     </message>
     <message>
         <source>You&apos;re using version </source>
-        <translation type="unfinished"></translation>
+        <translation>Používáte verzi </translation>
     </message>
     <message>
         <source>, which isn&apos;t tested with this application and may cause issues.</source>
-        <translation type="unfinished"></translation>
+        <translation>, která s touto aplikací nebyla testována a může způsobovat problémy.</translation>
     </message>
     <message>
         <source> Downgrade to a compatible version?</source>
-        <translation type="unfinished"></translation>
+        <translation> Přejít na kompatibilní nižší verzi?</translation>
     </message>
     <message>
         <source>Node new version is available</source>
-        <translation type="unfinished"></translation>
+        <translation>Je k dispozici nová verze uzlu</translation>
     </message>
     <message>
         <source>. Version </source>
-        <translation type="unfinished"></translation>
+        <translation>. Verze </translation>
     </message>
     <message>
         <source> is now available!</source>
-        <translation type="unfinished"></translation>
+        <translation> je nyní k dispozici!</translation>
     </message>
     <message>
         <source>Vorteline node is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>Chybí uzel Vorteline</translation>
     </message>
     <message>
         <source>Your device is missing vorteline-node. Click &quot;Download&quot; to download the latest supported version, or switch to the Remote or Light mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ve vašem zařízení chybí vorteline-node. Klikněte na &quot;Stáhnout&quot; a stáhněte nejnovější podporovanou verzi, nebo přepněte na vzdálený uzel či odlehčený režim.</translation>
     </message>
     <message>
         <source>No vorteline-node was found on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Na tomto počítači nebyl nalezen vorteline-node.</translation>
     </message>
     <message>
         <source>Install the node with your system&apos;s tools, or switch to the Remote or Light mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nainstalujte uzel pomocí nástrojů systému nebo přepněte na vzdálený uzel či odlehčený režim.</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Zavřít</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualizovat</translation>
     </message>
     <message>
         <source>Downgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>Snížit verzi</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Zrušit</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Stáhnout</translation>
     </message>
     <message>
         <source>Switch mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Přepnout režim</translation>
     </message>
     <message>
         <source>Local node</source>
-        <translation type="unfinished"></translation>
+        <translation>Místní uzel</translation>
     </message>
     <message>
         <source>Remote node</source>
-        <translation type="unfinished"></translation>
+        <translation>Vzdálený uzel</translation>
     </message>
     <message>
         <source>Light mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Odlehčený režim</translation>
     </message>
     <message>
         <source>Notify socket</source>
-        <translation type="unfinished"></translation>
+        <translation>Notifikační socket</translation>
     </message>
     <message>
         <source>Lost connection to the Node. Reconnecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Spojení s uzlem bylo ztraceno. Opětovné připojování...</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Wallet update</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualizace peněženky</translation>
     </message>
     <message>
         <source>Duplicate wallets</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Web3 server</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicitní peněženky</translation>
     </message>
     <message>
         <source>Current version: </source>
-        <translation type="unfinished"></translation>
+        <translation>Aktuální verze: </translation>
     </message>
     <message>
         <source>Last version: </source>
-        <translation type="unfinished"></translation>
+        <translation>Poslední verze: </translation>
     </message>
     <message>
         <source>You have the latest version installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Máte nainstalovanou nejnovější verzi.</translation>
     </message>
     <message>
         <source>Connection Request</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Approve</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>Žádost o připojení</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>Úspěch</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>Zrušeno</translation>
     </message>
     <message>
         <source>Transactions</source>
-        <translation type="unfinished"></translation>
+        <translation>Transakce</translation>
     </message>
     <message>
         <source>Web</source>
-        <translation type="unfinished"></translation>
+        <translation>Web</translation>
     </message>
     <message>
         <source>Vorteline Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorteline Wallet</translation>
     </message>
     <message>
         <source>Confirm Transaction</source>
-        <translation type="unfinished"></translation>
+        <translation>Potvrdit transakci</translation>
     </message>
     <message>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>Potvrdit</translation>
     </message>
     <message>
         <source>Duplicate wallets: </source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicitní peněženky: </translation>
     </message>
     <message>
         <source>Networks</source>
-        <translation type="unfinished"></translation>
+        <translation>Sítě</translation>
     </message>
     <message>
         <source>Connected dApps</source>
-        <translation type="unfinished"></translation>
+        <translation>Připojené dApp</translation>
     </message>
     <message>
-        <source>No dApp is connected.</source>
-        <translation type="unfinished"></translation>
+        <source>dApp Request</source>
+        <translation>Požadavek dApp</translation>
+    </message>
+    <message>
+        <source>State: </source>
+        <translation>Stav: </translation>
+    </message>
+    <message>
+        <source>Active links: </source>
+        <translation>Aktivní spojení: </translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> z </translation>
+    </message>
+    <message>
+        <source>Sync network</source>
+        <translation>Synchronizace sítě</translation>
+    </message>
+    <message>
+        <source>On network</source>
+        <translation>V síti</translation>
+    </message>
+    <message>
+        <source>Off network</source>
+        <translation>Mimo síť</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrMainMasterNodeScreen</name>
+    <message>
+        <source>What is needed to set up a master node?</source>
+        <translation>Co je potřeba k nastavení masternode?</translation>
+    </message>
+    <message>
+        <source>— A machine that will stay running 24/7</source>
+        <translation>— Počítač, který bude běžet 24/7</translation>
+    </message>
+    <message>
+        <source>A home PC, a VPS or a Raspberry Pi will be suitable.
+A mechanism has been developed to track the participation of master nodes in the consensus, which takes into account inaccessible nodes at the time of voting. Despite this, your node must be online 24/7, otherwise it will not earn validators fees.</source>
+        <translation>Vhodný bude domácí počítač, VPS nebo Raspberry Pi.
+Byl vyvinut mechanismus sledování účasti masternodů na konsenzu, který zohledňuje uzly nedostupné v době hlasování. Přesto musí být váš uzel online 24/7, jinak nebude získávat poplatky validátorů.</translation>
+    </message>
+    <message>
+        <source>— A public IP address</source>
+        <translation>— Veřejná IP adresa</translation>
+    </message>
+    <message>
+        <source>While it is possible to use a private IP address, this will complicate the maintenance process. In the case of a private one, tracking of IP address changes will be required, as well as timely updates to the public node list. Otherwise, the node will not participate in consensus and will not earn validators fees.</source>
+        <translation>Použít soukromou IP adresu je možné, ale zkomplikuje to údržbu. U soukromé adresy bude nutné sledovat změny IP adresy a včas aktualizovat veřejný seznam uzlů. Jinak se uzel nebude účastnit konsenzu a nebude získávat poplatky validátorů.</translation>
+    </message>
+    <message>
+        <source>— IPv4 protocol</source>
+        <translation>— Protokol IPv4</translation>
+    </message>
+    <message>
+        <source>The option to use an IP address with IPv6 protocol will be implemented in the future.</source>
+        <translation>Možnost použít IP adresu s protokolem IPv6 bude implementována v budoucnu.</translation>
+    </message>
+    <message>
+        <source>— Your wallet balance must have</source>
+        <translation>— Zůstatek vaší peněženky musí obsahovat</translation>
+    </message>
+    <message>
+        <source>Start Master Node</source>
+        <translation>Spustit masternode</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrMasterNodeNotFoundPopup</name>
+    <message>
+        <source>Master Node Not Found</source>
+        <translation>Masternode nenalezen</translation>
+    </message>
+    <message>
+        <source>Your master node was not found in the list of master nodes. This may indicate that the node is inactive or has been removed from the network.
+
+If you did not request this action, please contact technical support.</source>
+        <translation>Váš masternode nebyl nalezen v seznamu masternodů. To může znamenat, že je uzel neaktivní nebo byl ze sítě odebrán.
+
+Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Adresa:</translation>
+    </message>
+    <message>
+        <source>TX hash:</source>
+        <translation>Hash TX:</translation>
+    </message>
+    <message>
+        <source>Value copied</source>
+        <translation>Hodnota zkopírována</translation>
+    </message>
+    <message>
+        <source>Delete Master Node</source>
+        <translation>Smazat masternode</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrMasterNodePage</name>
+    <message>
+        <source>Success</source>
+        <translation>Úspěch</translation>
+    </message>
+    <message>
+        <source>Not a success</source>
+        <translation>Neúspěch</translation>
+    </message>
+    <message>
+        <source>Order created</source>
+        <translation>Příkaz vytvořen</translation>
+    </message>
+    <message>
+        <source>Not created</source>
+        <translation>Nevytvořeno</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrMasterNodeScreen</name>
+    <message>
+        <source>Checking %1... %2/%3</source>
+        <translation>Kontrola %1... %2/%3</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualizovat</translation>
     </message>
 </context>
 <context>
     <name>ZyrMessagePopup</name>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleCertificates</name>
+    <message>
+        <source>Incorrect certificate path</source>
+        <translation>Nesprávná cesta k certifikátu</translation>
+    </message>
+    <message>
+        <source>Invalid source or destination path</source>
+        <translation>Neplatná zdrojová nebo cílová cesta</translation>
+    </message>
+    <message>
+        <source>Source certificate file does not exist</source>
+        <translation>Zdrojový soubor certifikátu neexistuje</translation>
+    </message>
+    <message>
+        <source>Cannot create destination directory</source>
+        <translation>Nelze vytvořit cílovou složku</translation>
+    </message>
+    <message>
+        <source>Destination file already exists</source>
+        <translation>Cílový soubor již existuje</translation>
+    </message>
+    <message>
+        <source>Failed to copy certificate</source>
+        <translation>Certifikát se nepodařilo zkopírovat</translation>
+    </message>
+    <message>
+        <source>The certificate name is not specified.</source>
+        <translation>Název certifikátu není zadán.</translation>
+    </message>
+    <message>
+        <source>Certificate name already exists</source>
+        <translation>Certifikát s tímto názvem již existuje</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleDex</name>
+    <message>
+        <source>Error. Network not found</source>
+        <translation>Chyba. Síť nenalezena</translation>
+    </message>
+    <message>
+        <source>Error. The Network and the Validate fee have different ticker</source>
+        <translation>Chyba. Síť a poplatek validátoru mají odlišný ticker</translation>
+    </message>
+    <message>
+        <source>Error. It is not possible to pay fees</source>
+        <translation>Chyba. Poplatky nelze zaplatit</translation>
+    </message>
+    <message>
+        <source>Error. It is not possible to pay</source>
+        <translation>Chyba. Platbu nelze provést</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleDexLightPanel</name>
+    <message>
+        <source>Error. Enter the amount and the rate as numbers</source>
+        <translation>Chyba. Zadejte množství a kurz jako čísla</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleMasterNode</name>
+    <message>
+        <source>false</source>
+        <translation>ne</translation>
+    </message>
+    <message>
+        <source>true</source>
+        <translation>ano</translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation>aktivní</translation>
+    </message>
+    <message>
+        <source>no active</source>
+        <translation>neaktivní</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleQrScanner</name>
+    <message>
+        <source>QR code does not contain a valid wallet address</source>
+        <translation>QR kód neobsahuje platnou adresu peněženky</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleSrvDex</name>
+    <message>
+        <source>Failed to get pairs data</source>
+        <translation>Nepodařilo se získat data párů</translation>
+    </message>
+    <message>
+        <source>Missing required parameters</source>
+        <translation>Chybí povinné parametry</translation>
+    </message>
+    <message>
+        <source>Empty response from node</source>
+        <translation>Prázdná odpověď od uzlu</translation>
+    </message>
+    <message>
+        <source>The node did not accept the transaction</source>
+        <translation>Uzel transakci nepřijal</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleWallet</name>
+    <message>
+        <source>No seed phrase or recovery file</source>
+        <translation>Chybí seed fráze nebo soubor pro obnovení</translation>
+    </message>
+    <message>
+        <source>Remove error</source>
+        <translation>Chyba odebrání</translation>
+    </message>
+    <message>
+        <source>Fee not found</source>
+        <translation>Poplatek nenalezen</translation>
+    </message>
+    <message>
+        <source>Transfer error</source>
+        <translation>Chyba převodu</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuledApps</name>
+    <message>
+        <source>Vorteline Bridge</source>
+        <translation>Vorteline Bridge</translation>
+    </message>
+    <message>
+        <source>Cross-chain bridge for Vorteline Network</source>
+        <translation>Meziřetězcový most pro síť Vorteline</translation>
+    </message>
+    <message>
+        <source>Vorteline WebDex</source>
+        <translation>Vorteline WebDex</translation>
+    </message>
+    <message>
+        <source>Decentralized exchange for Vorteline Network</source>
+        <translation>Decentralizovaná burza pro síť Vorteline</translation>
     </message>
 </context>
 <context>
     <name>ZyrModulesController</name>
     <message>
         <source>Confirmation Required</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyžadováno potvrzení</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>Peněženka</translation>
     </message>
     <message>
         <source>Please review and confirm the operation</source>
-        <translation type="unfinished"></translation>
+        <translation>Zkontrolujte a potvrďte operaci</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNativeAppOverlay</name>
+    <message>
+        <source>Native dApp</source>
+        <translation>Nativní dApp</translation>
+    </message>
+    <message>
+        <source>Loading %1...</source>
+        <translation>Načítání %1...</translation>
+    </message>
+    <message>
+        <source>Failed to load dApp</source>
+        <translation>dApp se nepodařilo načíst</translation>
+    </message>
+    <message>
+        <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
+        <translation>dApp se nepodařilo načíst. Může být poškozená nebo nekompatibilní.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNativeAppSettingsMenu</name>
+    <message>
+        <source>Run</source>
+        <translation>Spustit</translation>
+    </message>
+    <message>
+        <source>Activate dApp</source>
+        <translation>Aktivovat dApp</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Zastavit</translation>
+    </message>
+    <message>
+        <source>Deactivate dApp</source>
+        <translation>Deaktivovat dApp</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Smazat</translation>
+    </message>
+    <message>
+        <source>Delete dApp</source>
+        <translation>Smazat dApp</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Verified</source>
+        <translation>Ověřeno</translation>
+    </message>
+    <message>
+        <source>Unverified</source>
+        <translation>Neověřeno</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Obojí</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNetworksPanel</name>
+    <message>
+        <source>Local node</source>
+        <translation>Místní uzel</translation>
+    </message>
+    <message>
+        <source>Remote node</source>
+        <translation>Vzdálený uzel</translation>
+    </message>
+    <message>
+        <source>Light mode</source>
+        <translation>Odlehčený režim</translation>
+    </message>
+    <message>
+        <source>State: </source>
+        <translation>Stav: </translation>
+    </message>
+    <message>
+        <source>Target state: </source>
+        <translation>Cílový stav: </translation>
+    </message>
+    <message>
+        <source>Active links: </source>
+        <translation>Aktivní spojení: </translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> z </translation>
+    </message>
+    <message>
+        <source>Address: </source>
+        <translation>Adresa: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Zpracování...</translation>
+    </message>
+    <message>
+        <source>Sync network</source>
+        <translation>Synchronizace sítě</translation>
+    </message>
+    <message>
+        <source>On network</source>
+        <translation>V síti</translation>
+    </message>
+    <message>
+        <source>Off network</source>
+        <translation>Mimo síť</translation>
     </message>
 </context>
 <context>
     <name>ZyrNodeModePopup</name>
     <message>
         <source>Select Node mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyberte režim uzlu</translation>
     </message>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>Místní</translation>
     </message>
     <message>
         <source>Remote</source>
-        <translation type="unfinished"></translation>
+        <translation>Vzdálený</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation type="unfinished"></translation>
+        <translation>Odlehčený</translation>
     </message>
     <message>
         <source>: Operate node locally (may require installation)</source>
-        <translation type="unfinished"></translation>
+        <translation>: Provozovat uzel místně (může vyžadovat instalaci)</translation>
     </message>
     <message>
         <source>: Operate node remotely</source>
-        <translation type="unfinished"></translation>
+        <translation>: Provozovat uzel vzdáleně</translation>
     </message>
     <message>
         <source>: Working with public RPC nodes</source>
-        <translation type="unfinished"></translation>
+        <translation>: Práce s veřejnými RPC uzly</translation>
     </message>
     <message>
         <source>Orders</source>
-        <translation type="unfinished"></translation>
+        <translation>Příkazy</translation>
     </message>
     <message>
         <source>Master Node</source>
-        <translation type="unfinished"></translation>
+        <translation>Masternode</translation>
     </message>
     <message>
         <source>Diagnostics</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagnostika</translation>
     </message>
     <message>
         <source>Console</source>
-        <translation type="unfinished"></translation>
+        <translation>Konzole</translation>
     </message>
     <message>
         <source>• %1 tab is not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>• Karta %1 není podporována</translation>
     </message>
     <message>
         <source>You can change the mode in the settings menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Režim můžete změnit v nabídce nastavení</translation>
     </message>
     <message>
         <source>RPC node address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresa RPC uzlu</translation>
     </message>
     <message>
         <source>Don&apos;t ask again</source>
-        <translation type="unfinished"></translation>
+        <translation>Znovu se neptat</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>Přijmout</translation>
     </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
     <message>
         <source>Go online at start</source>
-        <translation type="unfinished"></translation>
+        <translation>Při spuštění přejít online</translation>
     </message>
     <message>
         <source>Debug mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Režim ladění</translation>
     </message>
     <message>
         <source>Detailed command log</source>
-        <translation type="unfinished"></translation>
+        <translation>Podrobný log příkazů</translation>
     </message>
     <message>
         <source>RPC server</source>
-        <translation type="unfinished"></translation>
+        <translation>RPC server</translation>
     </message>
     <message>
         <source>RPC server address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresa RPC serveru</translation>
     </message>
     <message>
         <source>Notification address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresa pro oznámení</translation>
     </message>
     <message>
         <source>Node settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavení uzlu</translation>
     </message>
     <message>
         <source>No configuration of a local node was found on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Na tomto počítači nebyla nalezena konfigurace místního uzlu.</translation>
     </message>
     <message>
         <source>Networks</source>
-        <translation type="unfinished"></translation>
+        <translation>Sítě</translation>
     </message>
     <message>
         <source>Role: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Role: %1</translation>
     </message>
     <message>
         <source>not set</source>
-        <translation type="unfinished"></translation>
+        <translation>nenastaveno</translation>
     </message>
     <message>
         <source>Saved changes take effect when the node restarts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uložené změny se projeví po restartu uzlu.</translation>
     </message>
     <message>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>Zahodit</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Zavřít</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Uložit</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrderCreate</name>
+    <message>
+        <source>New Order</source>
+        <translation>Nový příkaz</translation>
+    </message>
+    <message>
+        <source>Select Type</source>
+        <translation>Vyberte typ</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>Sítě</translation>
+    </message>
+    <message>
+        <source>Fee value</source>
+        <translation>Výše poplatku</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Tokens</source>
+        <translation>Tokeny</translation>
+    </message>
+    <message>
+        <source>Amount units</source>
+        <translation>Počet jednotek</translation>
+    </message>
+    <message>
+        <source>Node address</source>
+        <translation>Adresa uzlu</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Žádný</translation>
+    </message>
+    <message>
+        <source>Continent</source>
+        <translation>Kontinent</translation>
+    </message>
+    <message>
+        <source>Certificate</source>
+        <translation>Certifikát</translation>
+    </message>
+    <message>
+        <source>Certificates</source>
+        <translation>Certifikáty</translation>
+    </message>
+    <message>
+        <source>Create new Order</source>
+        <translation>Vytvořit nový příkaz</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrderCreateDone</name>
+    <message>
+        <source>Order created
+successfully</source>
+        <translation>Příkaz byl úspěšně
+vytvořen</translation>
+    </message>
+    <message>
+        <source>Creating order error</source>
+        <translation>Chyba při vytváření příkazu</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Hotovo</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrderHeader</name>
+    <message>
+        <source> Order </source>
+        <translation> Příkaz </translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrderInfo</name>
+    <message>
+        <source>Info about order</source>
+        <translation>Informace o příkazu</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrdersMasterNodeRightPanel</name>
+    <message>
+        <source>Orders</source>
+        <translation>Příkazy</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Vše</translation>
+    </message>
+    <message>
+        <source>Personal</source>
+        <translation>Osobní</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>Hash</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Edit order</source>
+        <translation>Upravit příkaz</translation>
+    </message>
+    <message>
+        <source>Create order</source>
+        <translation>Vytvořit příkaz</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrdersPage</name>
+    <message>
+        <source>Orders loading...</source>
+        <translation>Načítání příkazů...</translation>
+    </message>
+    <message>
+        <source>New Order</source>
+        <translation>Nový příkaz</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrdersScreen</name>
+    <message>
+        <source>Orders loading...</source>
+        <translation>Načítání příkazů...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrdersTab</name>
+    <message>
+        <source>New Order</source>
+        <translation>Nový příkaz</translation>
     </message>
 </context>
 <context>
     <name>ZyrPlatformNotifier</name>
     <message>
         <source>Show Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazit peněženku</translation>
     </message>
     <message>
         <source>Enable Notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>Povolit oznámení</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Ukončit</translation>
     </message>
     <message>
         <source>Vorteline Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorteline Wallet</translation>
     </message>
     <message>
         <source>%1 requests approval for &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 žádá o schválení &apos;%2&apos;</translation>
     </message>
     <message>
         <source>Approval Required</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyžadováno schválení</translation>
     </message>
     <message>
         <source>Connection Request</source>
-        <translation type="unfinished"></translation>
+        <translation>Žádost o připojení</translation>
     </message>
     <message>
         <source>%1 wants to connect
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 se chce připojit
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrQrImageDialog</name>
+    <message>
+        <source>Select QR Code Image</source>
+        <translation>Vyberte obrázek QR kódu</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp *.gif)</source>
+        <translation>Obrázky (*.png *.jpg *.jpeg *.bmp *.gif)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Všechny soubory (*)</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>Obrázky (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrQrScannerPopup</name>
+    <message>
+        <source>Could not find valid QR code in image</source>
+        <translation>V obrázku nebyl nalezen platný QR kód</translation>
+    </message>
+    <message>
+        <source>Point camera at wallet address QR code</source>
+        <translation>Namiřte kameru na QR kód adresy peněženky</translation>
+    </message>
+    <message>
+        <source>Point camera at WalletConnect QR code</source>
+        <translation>Namiřte kameru na QR kód WalletConnect</translation>
+    </message>
+    <message>
+        <source>Camera Permission Required</source>
+        <translation>Vyžadován přístup ke kameře</translation>
+    </message>
+    <message>
+        <source>Please allow camera access in your device settings to scan QR codes.</source>
+        <translation>Pro skenování QR kódů povolte přístup ke kameře v nastavení zařízení.</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Otevřít nastavení</translation>
+    </message>
+    <message>
+        <source>Choose from Gallery Instead</source>
+        <translation>Raději vybrat z galerie</translation>
+    </message>
+    <message>
+        <source>Scan QR Code</source>
+        <translation>Skenovat QR kód</translation>
+    </message>
+    <message>
+        <source>Choose from Gallery</source>
+        <translation>Vybrat z galerie</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>QR Code Detected!</source>
+        <translation>QR kód rozpoznán!</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrReceiveScreen</name>
+    <message>
+        <source>Receive</source>
+        <translation>Přijmout</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrRecipientDropDown</name>
+    <message>
+        <source>Address book</source>
+        <translation>Adresář</translation>
+    </message>
+    <message>
+        <source>Save name</source>
+        <translation>Uložit název</translation>
+    </message>
+    <message>
+        <source>Edit name</source>
+        <translation>Upravit název</translation>
+    </message>
+    <message>
+        <source>Delete contact</source>
+        <translation>Smazat kontakt</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrRecoveryPanel</name>
+    <message>
+        <source>File loaded</source>
+        <translation>Soubor načten</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Soubor uložen</translation>
+    </message>
+    <message>
+        <source>File loading error.</source>
+        <translation>Chyba při načítání souboru.</translation>
+    </message>
+    <message>
+        <source>File saving error.</source>
+        <translation>Chyba při ukládání souboru.</translation>
+    </message>
+    <message>
+        <source>The clipboard does not
+contain 24 words</source>
+        <translation>Schránka neobsahuje
+24 slov</translation>
+    </message>
+    <message>
+        <source>Restore wallet</source>
+        <translation>Obnovit peněženku</translation>
+    </message>
+    <message>
+        <source>New wallet</source>
+        <translation>Nová peněženka</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recovery method: %n words</source>
+        <translation>
+            <numerusform>Způsob obnovení: %n slovo</numerusform>
+            <numerusform>Způsob obnovení: %n slova</numerusform>
+            <numerusform>Způsob obnovení: %n slov</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovery method: Backup file</source>
+        <translation>Způsob obnovení: záložní soubor</translation>
+    </message>
+    <message>
+        <source>Copy the previously saved words to the clipboard and click the &apos;Paste&apos; button.</source>
+        <translation>Zkopírujte dříve uložená slova do schránky a klikněte na tlačítko &apos;Vložit&apos;.</translation>
+    </message>
+    <message>
+        <source>Keep these words in a safe place. They will be required to restore your wallet in case of loss of access to it.</source>
+        <translation>Uschovejte tato slova na bezpečném místě. Budou potřeba k obnovení peněženky v případě ztráty přístupu k ní.</translation>
+    </message>
+    <message>
+        <source>Click the &apos;Load&apos; button and select the previously saved backup file.</source>
+        <translation>Klikněte na tlačítko &apos;Načíst&apos; a vyberte dříve uložený záložní soubor.</translation>
+    </message>
+    <message>
+        <source>Click the &apos;Save&apos; button and keep backup file in a safe place. They will be required to restore your wallet in case of loss of access to it.</source>
+        <translation>Klikněte na tlačítko &apos;Uložit&apos; a uschovejte záložní soubor na bezpečném místě. Bude potřeba k obnovení peněženky v případě ztráty přístupu k ní.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopírovat</translation>
+    </message>
+    <message>
+        <source>Words copied</source>
+        <translation>Slova zkopírována</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Vložit</translation>
+    </message>
+    <message>
+        <source>clear all</source>
+        <translation>vymazat vše</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Načíst</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Uložit</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Další</translation>
+    </message>
+    <message>
+        <source>Open wallet recovery file...</source>
+        <translation>Otevřít soubor pro obnovení peněženky...</translation>
+    </message>
+    <message>
+        <source>Save wallet recovery file...</source>
+        <translation>Uložit soubor pro obnovení peněženky...</translation>
+    </message>
+    <message>
+        <source>Wallet recovery files (*.walletbackup)</source>
+        <translation>Soubory pro obnovení peněženky (*.walletbackup)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Všechny soubory (*)</translation>
+    </message>
+    <message>
+        <source>Confirm Creation</source>
+        <translation>Potvrdit vytvoření</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that a wallet seed phrase can&apos;t be generated after wallet creation</source>
+        <translation>Jsem si vědom(a), že seed frázi peněženky nelze vygenerovat po jejím vytvoření</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that a wallet backup file can&apos;t be generated after wallet creation</source>
+        <translation>Jsem si vědom(a), že záložní soubor peněženky nelze vygenerovat po jejím vytvoření</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that unless I save the seed phrase correctly I will lose access to my wallet after deleting it</source>
+        <translation>Jsem si vědom(a), že pokud seed frázi správně neuložím, ztratím po smazání peněženky přístup k ní</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that unless I have an undamaged backup file I will lose access to my wallet after deleting it</source>
+        <translation>Jsem si vědom(a), že bez nepoškozeného záložního souboru ztratím po smazání peněženky přístup k ní</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Pokračovat</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrRemoveMasterNodePopup</name>
+    <message>
+        <source>Are you sure you would like to delete this master node?</source>
+        <translation>Opravdu chcete smazat tento masternode?</translation>
+    </message>
+    <message>
+        <source>Warning: Before deleting the master node, it is recommended to save all data about it for potential future recovery.</source>
+        <translation>Upozornění: Před smazáním masternode doporučujeme uložit všechna data o něm pro případné budoucí obnovení.</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Adresa:</translation>
+    </message>
+    <message>
+        <source>Stake:</source>
+        <translation>Stake:</translation>
+    </message>
+    <message>
+        <source>I am sure that I want to delete this master node</source>
+        <translation>Jsem si jistý(á), že chci smazat tento masternode</translation>
+    </message>
+    <message>
+        <source>Delete Master Node</source>
+        <translation>Smazat masternode</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrRunCmdFormatter</name>
+    <message>
+        <source>Command:</source>
+        <translation>Příkaz:</translation>
+    </message>
+    <message>
+        <source>Runs on:</source>
+        <translation>Spouští se na:</translation>
+    </message>
+    <message>
+        <source>the node&apos;s command server</source>
+        <translation>příkazovém serveru uzlu</translation>
+    </message>
+    <message>
+        <source>the node&apos;s tool program on this computer</source>
+        <translation>nástroji uzlu na tomto počítači</translation>
+    </message>
+    <message>
+        <source>Run console command</source>
+        <translation>Spustit příkaz konzole</translation>
     </message>
 </context>
 <context>
     <name>ZyrSettingsSections</name>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>Místní</translation>
     </message>
     <message>
         <source>Remote</source>
-        <translation type="unfinished"></translation>
+        <translation>Vzdálený</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation type="unfinished"></translation>
+        <translation>Odlehčený</translation>
     </message>
     <message>
         <source>Restart the node?</source>
-        <translation type="unfinished"></translation>
+        <translation>Restartovat uzel?</translation>
     </message>
     <message>
         <source>The node stops and starts again; the wallet reconnects when it is back.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzel se zastaví a znovu spustí; peněženka se po jeho obnovení znovu připojí.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Zrušit</translation>
     </message>
     <message>
         <source>Restart</source>
-        <translation type="unfinished"></translation>
+        <translation>Restartovat</translation>
     </message>
     <message>
         <source>Remove the node&apos;s data?</source>
-        <translation type="unfinished"></translation>
+        <translation>Odstranit data uzlu?</translation>
     </message>
     <message>
         <source>The node&apos;s chains and database are deleted and downloaded again from the network. Wallet files are not touched.</source>
-        <translation type="unfinished"></translation>
+        <translation>Řetězce a databáze uzlu se smažou a znovu stáhnou ze sítě. Soubory peněženek zůstanou nedotčeny.</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Odebrat</translation>
     </message>
     <message>
         <source>Node</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzel</translation>
     </message>
     <message>
         <source>Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Připojení</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>Online</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Offline</translation>
     </message>
     <message>
         <source>Node mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Režim uzlu</translation>
     </message>
     <message>
         <source>Remote node address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresa vzdáleného uzlu</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Použít</translation>
     </message>
     <message>
         <source>The node runs on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Uzel běží na tomto počítači.</translation>
     </message>
     <message>
         <source>The wallet works with a node you trust at the address above.</source>
-        <translation type="unfinished"></translation>
+        <translation>Peněženka pracuje s důvěryhodným uzlem na výše uvedené adrese.</translation>
     </message>
     <message>
         <source>The wallet works with public nodes; the node&apos;s own settings are not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Peněženka pracuje s veřejnými uzly; vlastní nastavení uzlu nejsou k dispozici.</translation>
     </message>
     <message>
         <source>Restart node</source>
-        <translation type="unfinished"></translation>
+        <translation>Restartovat uzel</translation>
     </message>
     <message>
         <source>Removing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Odstraňování...</translation>
     </message>
     <message>
         <source>Remove node data</source>
-        <translation type="unfinished"></translation>
+        <translation>Odstranit data uzlu</translation>
     </message>
     <message>
         <source>Node settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavení uzlu...</translation>
     </message>
     <message>
         <source>Versions</source>
-        <translation type="unfinished"></translation>
+        <translation>Verze</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>Peněženka</translation>
     </message>
     <message>
         <source>Check for updates</source>
-        <translation type="unfinished"></translation>
+        <translation>Zkontrolovat aktualizace</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>neznámé</translation>
     </message>
     <message>
         <source>Check</source>
-        <translation type="unfinished"></translation>
+        <translation>Zkontrolovat</translation>
     </message>
     <message>
         <source>Tell me when a new wallet version is out</source>
-        <translation type="unfinished"></translation>
+        <translation>Upozornit na novou verzi peněženky</translation>
     </message>
     <message>
         <source>Tell me when the node needs an update</source>
-        <translation type="unfinished"></translation>
+        <translation>Upozornit, když uzel potřebuje aktualizaci</translation>
     </message>
     <message>
         <source>Interface</source>
-        <translation type="unfinished"></translation>
+        <translation>Rozhraní</translation>
     </message>
     <message>
         <source>Layout</source>
-        <translation type="unfinished"></translation>
+        <translation>Rozvržení</translation>
     </message>
     <message>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>Desktop</translation>
     </message>
     <message>
         <source>Compact</source>
-        <translation type="unfinished"></translation>
+        <translation>Kompaktní</translation>
     </message>
 </context>
 <context>
-    <name>ZyrUserConfirmationBottomSheet</name>
+    <name>ZyrSharedFundsTab</name>
     <message>
-        <source>Action required</source>
-        <translation type="unfinished"></translation>
+        <source>Shared Fund
+Placed to queue</source>
+        <translation>Sdílený fond
+zařazen do fronty</translation>
+    </message>
+    <message>
+        <source>Id queue:
+</source>
+        <translation>ID fronty:
+</translation>
+    </message>
+    <message>
+        <source>Id queue copied</source>
+        <translation>ID fronty zkopírováno</translation>
+    </message>
+    <message>
+        <source>Shared fund
+Created successfully!</source>
+        <translation>Sdílený fond
+úspěšně vytvořen!</translation>
+    </message>
+    <message>
+        <source>Address:
+</source>
+        <translation>Adresa:
+</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Shared fund
+Creating error</source>
+        <translation>Sdílený fond
+chyba vytvoření</translation>
+    </message>
+    <message>
+        <source>Refill
+Placed to queue</source>
+        <translation>Doplnění
+zařazeno do fronty</translation>
+    </message>
+    <message>
+        <source>Refill
+Successfully!</source>
+        <translation>Doplnění
+úspěšné!</translation>
+    </message>
+    <message>
+        <source>Refill
+Error!</source>
+        <translation>Doplnění
+Chyba!</translation>
+    </message>
+    <message>
+        <source>Hash:
+</source>
+        <translation>Hash:
+</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Placed to queue</source>
+        <translation>Sdílené fondy
+zařazeny do fronty</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Created successfully!</source>
+        <translation>Sdílené fondy
+úspěšně vytvořeny!</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Error create!</source>
+        <translation>Sdílené fondy
+chyba vytvoření!</translation>
     </message>
 </context>
 <context>
-    <name>ZyrUserConfirmationPopupContent</name>
+    <name>ZyrStartMasterNodeRightPanel</name>
     <message>
-        <source>Details</source>
-        <translation type="unfinished"></translation>
+        <source>Create new certificate</source>
+        <translation>Vytvořit nový certifikát</translation>
     </message>
     <message>
-        <source>Technical</source>
-        <translation type="unfinished"></translation>
+        <source>Upload certificate</source>
+        <translation>Nahrát certifikát</translation>
     </message>
     <message>
-        <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <source>Select existing certificate</source>
+        <translation>Vyberte existující certifikát</translation>
     </message>
     <message>
-        <source>No details available</source>
-        <translation type="unfinished"></translation>
+        <source>Certifiacates (</source>
+        <translation>Certifikáty (</translation>
     </message>
     <message>
-        <source>JSON copied</source>
-        <translation type="unfinished"></translation>
+        <source>Start master node</source>
+        <translation>Spustit masternode</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <source>Certificate</source>
+        <translation>Certifikát</translation>
     </message>
     <message>
-        <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <source>Enter certificate name</source>
+        <translation>Zadejte název certifikátu</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Podpis</translation>
+    </message>
+    <message>
+        <source>Unpin certificate</source>
+        <translation>Odepnout certifikát</translation>
+    </message>
+    <message>
+        <source>Certificates</source>
+        <translation>Certifikáty</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>Peněženka</translation>
+    </message>
+    <message>
+        <source>Wallets</source>
+        <translation>Peněženky</translation>
+    </message>
+    <message>
+        <source>Fee value</source>
+        <translation>Výše poplatku</translation>
+    </message>
+    <message>
+        <source>Stake value</source>
+        <translation>Výše stake</translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>Zůstatek:</translation>
+    </message>
+    <message>
+        <source>Start Master Node</source>
+        <translation>Spustit masternode</translation>
     </message>
 </context>
 <context>
-    <name>ZyrWalletOutdatedChecker</name>
+    <name>ZyrTokensTab</name>
     <message>
-        <source>Wallets with outdated signatures</source>
-        <translation type="unfinished"></translation>
+        <source>List of all available tokens in the networks</source>
+        <translation>Seznam všech dostupných tokenů v sítích</translation>
     </message>
     <message>
-        <source>Our service is performing a security upgrade. Your current wallet uses an outdated signature type. Please, to avoid issues, create a new wallet and transfer your funds.</source>
-        <translation type="unfinished"></translation>
+        <source>Total Supply</source>
+        <translation>Celková zásoba</translation>
+    </message>
+    <message>
+        <source>Info about token</source>
+        <translation>Informace o tokenu</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Auth signs</source>
+        <translation>Autoriz. podpisy</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Flags</source>
+        <translation>Příznaky</translation>
+    </message>
+    <message>
+        <source>Decimals</source>
+        <translation>Des. místa</translation>
+    </message>
+    <message>
+        <source>Current supply</source>
+        <translation>Aktuální zásoba</translation>
+    </message>
+    <message>
+        <source>Total supply</source>
+        <translation>Celková zásoba</translation>
+    </message>
+    <message>
+        <source>Total emissions</source>
+        <translation>Celková emise</translation>
+    </message>
+    <message>
+        <source>Ticker from</source>
+        <translation>Ticker z</translation>
+    </message>
+    <message>
+        <source>Ticker rate</source>
+        <translation>Kurz tickeru</translation>
+    </message>
+    <message>
+        <source>Signatures</source>
+        <translation>Podpisy</translation>
+    </message>
+    <message>
+        <source>KEY</source>
+        <translation>KLÍČ</translation>
+    </message>
+    <message>
+        <source>Key sign copied</source>
+        <translation>Podpis klíče zkopírován</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>TYP</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Velikost</translation>
+    </message>
+    <message>
+        <source>Emission</source>
+        <translation>Emise</translation>
     </message>
 </context>
 <context>
-    <name>main</name>
+    <name>ZyrTxCondFormatter</name>
     <message>
-        <source>Vorteline Wallet</source>
-        <translation type="unfinished"></translation>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
     </message>
     <message>
-        <source>Loading...</source>
-        <translation type="unfinished"></translation>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Certifikát:</translation>
+    </message>
+    <message>
+        <source>Public key:</source>
+        <translation>Veřejný klíč:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Conditional transaction creation</source>
+        <translation>Vytvoření podmíněné transakce</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxCondRefillFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Conditional transaction refill</source>
+        <translation>Doplnění podmíněné transakce</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxCondRemoveFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Service UID:</source>
+        <translation>UID služby:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Conditional transaction removal</source>
+        <translation>Odebrání podmíněné transakce</translation>
     </message>
 </context>
 <context>
     <name>ZyrTxCreateFormatter</name>
     <message>
         <source>Wallet name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Název peněženky:</translation>
     </message>
     <message>
         <source>Wallet addr.:</source>
-        <translation type="unfinished"></translation>
+        <translation>Adr. peněženky:</translation>
     </message>
     <message>
         <source>Network:</source>
-        <translation type="unfinished"></translation>
+        <translation>Síť:</translation>
     </message>
     <message>
         <source>Send to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Odeslat na:</translation>
     </message>
     <message>
         <source>Amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>Částka:</translation>
     </message>
     <message>
         <source>Recipient %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Příjemce %1</translation>
     </message>
     <message>
         <source>Total amount</source>
-        <translation type="unfinished"></translation>
+        <translation>Celková částka</translation>
     </message>
     <message>
         <source>too large</source>
-        <translation type="unfinished"></translation>
+        <translation>příliš velké</translation>
     </message>
     <message>
         <source>Warning:</source>
-        <translation type="unfinished"></translation>
+        <translation>Upozornění:</translation>
     </message>
     <message>
         <source>%1 recipients but %2 amounts: the transfer will be refused</source>
-        <translation type="unfinished"></translation>
+        <translation>Příjemci: %1, částky: %2 – převod bude odmítnut</translation>
     </message>
     <message>
         <source>Transfer of tokens to another wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>Převod tokenů do jiné peněženky</translation>
     </message>
     <message>
         <source>Burning of tokens.</source>
-        <translation type="unfinished"></translation>
+        <translation>Spálení tokenů.</translation>
     </message>
     <message>
         <source>Bridge transaction or other custom transactions.</source>
-        <translation type="unfinished"></translation>
+        <translation>Transakce mostu nebo jiné vlastní transakce.</translation>
     </message>
     <message>
         <source>Validator fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>Poplatek validátoru:</translation>
     </message>
     <message>
         <source>Network fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>Síťový poplatek:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxDexOrderCreateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>Pár:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Kurz:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>DEX order creation transaction</source>
+        <translation>Transakce vytvoření příkazu DEX</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxDexOrderRemoveFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>Pár:</translation>
+    </message>
+    <message>
+        <source>You will receive:</source>
+        <translation>Přijmete:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Kurz:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>DEX order removal transaction</source>
+        <translation>Transakce odebrání příkazu DEX</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxDexPurchaseFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>Pár:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Kurz:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>DEX order purchase transaction</source>
+        <translation>Transakce nákupu z příkazu DEX</translation>
     </message>
 </context>
 <context>
     <name>ZyrTxJsonFormatter</name>
     <message>
         <source>JSON transaction creation</source>
-        <translation type="unfinished"></translation>
+        <translation>Vytvoření transakce z JSON</translation>
     </message>
     <message>
         <source>Wallet name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Název peněženky:</translation>
     </message>
     <message>
         <source>Wallet addr.:</source>
-        <translation type="unfinished"></translation>
+        <translation>Adr. peněženky:</translation>
     </message>
     <message>
         <source>Network:</source>
-        <translation type="unfinished"></translation>
+        <translation>Síť:</translation>
     </message>
     <message>
         <source>Transaction:</source>
-        <translation type="unfinished"></translation>
+        <translation>Transakce:</translation>
     </message>
     <message>
         <source>missing</source>
-        <translation type="unfinished"></translation>
+        <translation>chybí</translation>
     </message>
     <message>
         <source>cannot be read as a transaction</source>
-        <translation type="unfinished"></translation>
+        <translation>nelze načíst jako transakci</translation>
     </message>
     <message>
         <source>Validator fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>Poplatek validátoru:</translation>
     </message>
     <message>
         <source>Network fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>Síťový poplatek:</translation>
     </message>
     <message>
         <source>Change:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vráceno:</translation>
     </message>
     <message>
         <source>Send to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Odeslat na:</translation>
     </message>
     <message>
         <source>Amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>Částka:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxOrderStakerFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Tax:</source>
+        <translation>Daň:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Staker order creation transaction</source>
+        <translation>Transakce vytvoření příkazu stakera</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSharedHoldFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Signs minimum:</source>
+        <translation>Min. podpisů:</translation>
+    </message>
+    <message>
+        <source>pKey hashes:</source>
+        <translation>Hashe pKey:</translation>
+    </message>
+    <message>
+        <source>Tag:</source>
+        <translation>Štítek:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Shared Funds Hold</source>
+        <translation>Sdílený fond: uložení</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSharedRefillFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Shared Funds Refill</source>
+        <translation>Sdílený fond: doplnění</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSharedSignFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Certifikát:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Shared Funds Sign</source>
+        <translation>Sdílený fond: podpis</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSharedTakeFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation>Odeslat na:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Shared Funds Take</source>
+        <translation>Sdílený fond: výběr</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexCancelAllFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>Pár:</translation>
+    </message>
+    <message>
+        <source>Side:</source>
+        <translation>Strana:</translation>
+    </message>
+    <message>
+        <source>Seller:</source>
+        <translation>Prodávající:</translation>
+    </message>
+    <message>
+        <source>Limit:</source>
+        <translation>Limit:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>DEX v2 cancel all orders</source>
+        <translation>DEX v2: zrušení všech příkazů</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexMigrateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>From (old tx):</source>
+        <translation>Z (stará TX):</translation>
+    </message>
+    <message>
+        <source>New rate:</source>
+        <translation>Nový kurz:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>DEX v2 order migration</source>
+        <translation>DEX v2: migrace příkazu</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexOrderCreateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>Pár:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>Kurz:</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>Hodnota:</translation>
+    </message>
+    <message>
+        <source>Fill policy:</source>
+        <translation>Režim plnění:</translation>
+    </message>
+    <message>
+        <source>Min fill value:</source>
+        <translation>Min. hodnota plnění:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>DEX v2 order creation</source>
+        <translation>DEX v2: vytvoření příkazu</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexOrderRemoveFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Order:</source>
+        <translation>Příkaz:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>DEX v2 order removal</source>
+        <translation>DEX v2: odebrání příkazu</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexOrderUpdateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Order:</source>
+        <translation>Příkaz:</translation>
+    </message>
+    <message>
+        <source>New value:</source>
+        <translation>Nová hodnota:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>DEX v2 order update</source>
+        <translation>DEX v2: úprava příkazu</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexPurchaseAutoFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>Pár:</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>Hodnota:</translation>
+    </message>
+    <message>
+        <source>Min rate:</source>
+        <translation>Min. kurz:</translation>
+    </message>
+    <message>
+        <source>Leftover order rate:</source>
+        <translation>Kurz příkazu na zbytek:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Service fee:</source>
+        <translation>Poplatek za službu:</translation>
+    </message>
+    <message>
+        <source>DEX v2 auto purchase</source>
+        <translation>DEX v2: automatický nákup</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexPurchaseFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Order:</source>
+        <translation>Příkaz:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>Pár:</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>Hodnota:</translation>
+    </message>
+    <message>
+        <source>Leftover order rate:</source>
+        <translation>Kurz příkazu na zbytek:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Service fee:</source>
+        <translation>Poplatek za službu:</translation>
+    </message>
+    <message>
+        <source>DEX v2 purchase</source>
+        <translation>DEX v2: nákup</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexPurchaseMultiFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Orders count:</source>
+        <translation>Počet příkazů:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>Pár:</translation>
+    </message>
+    <message>
+        <source>Total value:</source>
+        <translation>Celková hodnota:</translation>
+    </message>
+    <message>
+        <source>Leftover order rate:</source>
+        <translation>Kurz příkazu na zbytek:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Service fee:</source>
+        <translation>Poplatek za službu:</translation>
+    </message>
+    <message>
+        <source>DEX v2 multi-order purchase</source>
+        <translation>DEX v2: nákup z více příkazů</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxStakeDelegateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>Certifikát:</translation>
+    </message>
+    <message>
+        <source>Node address:</source>
+        <translation>Adresa uzlu:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Stake delegate transaction</source>
+        <translation>Transakce delegace stake</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxStakeInvalidateFormatter</name>
+    <message>
+        <source>Stake invalidate transaction</source>
+        <translation>Transakce zneplatnění stake</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxStakeLockFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Time staking:</source>
+        <translation>Doba stakingu:</translation>
+    </message>
+    <message>
+        <source>Reinvest:</source>
+        <translation>Reinvestovat:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Stake lock transaction</source>
+        <translation>Transakce uzamčení stake</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxStakeTakeFormatter</name>
+    <message>
+        <source>Stake take transaction</source>
+        <translation>Transakce výběru stake</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxVoteFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>Hash:</translation>
+    </message>
+    <message>
+        <source>Index:</source>
+        <translation>Index:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Voting transaction</source>
+        <translation>Hlasovací transakce</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxVotingFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>Adr. peněženky:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Question:</source>
+        <translation>Otázka:</translation>
+    </message>
+    <message>
+        <source>Option:</source>
+        <translation>Možnost:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>Poplatek validátoru:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>Voting creation transaction</source>
+        <translation>Transakce vytvoření hlasování</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrUserConfirmationBottomSheet</name>
+    <message>
+        <source>Action required</source>
+        <translation>Vyžadována akce</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrUserConfirmationPopupContent</name>
+    <message>
+        <source>Details</source>
+        <translation>Podrobnosti</translation>
+    </message>
+    <message>
+        <source>Technical</source>
+        <translation>Technické</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Zkopírováno</translation>
+    </message>
+    <message>
+        <source>No details available</source>
+        <translation>Podrobnosti nejsou k dispozici</translation>
+    </message>
+    <message>
+        <source>JSON copied</source>
+        <translation>JSON zkopírován</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Potvrdit</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrVPNOrdersController</name>
+    <message>
+        <source>The VPN orders address is not set</source>
+        <translation>Adresa objednávek VPN není nastavena</translation>
+    </message>
+    <message>
+        <source>The VPN orders address is not an http or https address</source>
+        <translation>Adresa objednávek VPN není adresa http ani https</translation>
+    </message>
+    <message>
+        <source>The VPN orders reply is larger than 1 MiB</source>
+        <translation>Odpověď objednávek VPN je větší než 1 MiB</translation>
+    </message>
+    <message>
+        <source>The VPN orders service did not answer within 15 s</source>
+        <translation>Služba objednávek VPN neodpověděla do 15 s</translation>
+    </message>
+    <message>
+        <source>The VPN orders request failed</source>
+        <translation>Požadavek na objednávky VPN selhal</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrVPNServiceTab</name>
+    <message>
+        <source>Create your first VPN order</source>
+        <translation>Vytvořte svou první objednávku VPN</translation>
+    </message>
+    <message>
+        <source>New VPN order</source>
+        <translation>Nová objednávka VPN</translation>
+    </message>
+    <message>
+        <source>Location </source>
+        <translation>Umístění </translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Síť</translation>
+    </message>
+    <message>
+        <source>Node Addr</source>
+        <translation>Adr. uzlu</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>Cena</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrVpnClientScreen</name>
+    <message>
+        <source>Time connected:</source>
+        <translation>Doba připojení:</translation>
+    </message>
+    <message>
+        <source>Connection established</source>
+        <translation>Spojení navázáno</translation>
+    </message>
+    <message>
+        <source>IP requested</source>
+        <translation>Požadovaná IP</translation>
+    </message>
+    <message>
+        <source>Virtual network interface</source>
+        <translation>Virtuální síťové rozhraní</translation>
+    </message>
+    <message>
+        <source>Download speed</source>
+        <translation>Rychlost stahování</translation>
+    </message>
+    <message>
+        <source>Upload speed</source>
+        <translation>Rychlost odesílání</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Stáhnout</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Odesílání</translation>
+    </message>
+    <message>
+        <source>Packets received</source>
+        <translation>Přijaté pakety</translation>
+    </message>
+    <message>
+        <source>Packets sent</source>
+        <translation>Odeslané pakety</translation>
+    </message>
+    <message>
+        <source>Current usage</source>
+        <translation>Aktuální využití</translation>
+    </message>
+    <message>
+        <source>Escrow payment</source>
+        <translation>Platba do úschovy</translation>
+    </message>
+    <message>
+        <source>Escrow spent</source>
+        <translation>Čerpáno z úschovy</translation>
+    </message>
+    <message>
+        <source>Escrow left</source>
+        <translation>Zbývá v úschově</translation>
+    </message>
+    <message>
+        <source>Summary spent</source>
+        <translation>Celkem čerpáno</translation>
+    </message>
+    <message>
+        <source>Summary left</source>
+        <translation>Celkem zbývá</translation>
+    </message>
+    <message>
+        <source>Top up</source>
+        <translation>Dobít</translation>
+    </message>
+    <message>
+        <source>Refund</source>
+        <translation>Vrácení</translation>
+    </message>
+    <message>
+        <source>VPN orders</source>
+        <translation>Objednávky VPN</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrVpnClientTopPanel</name>
+    <message>
+        <source>Connected to:</source>
+        <translation>Připojeno k:</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Odpojit</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletControlPopups</name>
+    <message>
+        <source>Wallet controls</source>
+        <translation>Správa peněženek</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Akce</translation>
+    </message>
+    <message>
+        <source>Create new wallet</source>
+        <translation>Vytvořit novou peněženku</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Vytvořit novou peněženku</translation>
+    </message>
+    <message>
+        <source>Restore wallet</source>
+        <translation>Obnovit peněženku</translation>
+    </message>
+    <message>
+        <source>Restore wallet from seed phrase or backup file</source>
+        <translation>Obnovit peněženku ze seed fráze nebo záložního souboru</translation>
+    </message>
+    <message>
+        <source>Import wallet</source>
+        <translation>Importovat peněženku</translation>
+    </message>
+    <message>
+        <source>Import existing .vwallet file</source>
+        <translation>Importovat existující soubor .vwallet</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>Exportovat peněženku</translation>
+    </message>
+    <message>
+        <source>Export wallet to .vwallet file</source>
+        <translation>Exportovat peněženku do souboru .vwallet</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>Spravovat peněženky</translation>
+    </message>
+    <message>
+        <source>Open wallet manager</source>
+        <translation>Otevřít správce peněženek</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Adresář</translation>
+    </message>
+    <message>
+        <source>Named recipient addresses</source>
+        <translation>Pojmenované adresy příjemců</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Importovat peněženku</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Soubory peněženek (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Chyba importu</translation>
+    </message>
+    <message>
+        <source>Wallets list</source>
+        <translation>Seznam peněženek</translation>
+    </message>
+    <message>
+        <source>Wallets</source>
+        <translation>Peněženky</translation>
+    </message>
+    <message>
+        <source>Outdated signature!</source>
+        <translation>Zastaralý podpis!</translation>
+    </message>
+    <message>
+        <source>Imported from node</source>
+        <translation>Importováno z uzlu</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>Peněženku uzlu nelze upravit</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Odemknout peněženku</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Deaktivovat peněženku</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>Před smazáním musíte peněženku odemknout.</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>Smazat peněženku</translation>
+    </message>
+    <message>
+        <source>Export Wallet</source>
+        <translation>Exportovat peněženku</translation>
+    </message>
+    <message>
+        <source>Select wallet to export</source>
+        <translation>Vyberte peněženku k exportu</translation>
+    </message>
+    <message>
+        <source>Node wallet</source>
+        <translation>Peněženka uzlu</translation>
+    </message>
+    <message>
+        <source>Imported wallet</source>
+        <translation>Importovaná peněženka</translation>
+    </message>
+    <message>
+        <source>App wallet</source>
+        <translation>Peněženka aplikace</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>Peněženka je zamčená</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>Peněženka je odemčená</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be exported</source>
+        <translation>Peněženku uzlu nelze exportovat</translation>
+    </message>
+    <message>
+        <source>Are you sure you would like to delete this wallet?</source>
+        <translation>Opravdu chcete smazat tuto peněženku?</translation>
+    </message>
+    <message>
+        <source>When the Wallet is restarted, this wallet will be re-ported from the vorteline node.</source>
+        <translation>Po restartu aplikace Wallet bude tato peněženka znovu importována z uzlu vorteline.</translation>
+    </message>
+    <message>
+        <source>I am sure that I want to delete this wallet</source>
+        <translation>Jsem si jistý(á), že chci smazat tuto peněženku</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletOutdatedChecker</name>
+    <message>
+        <source>Wallets with outdated signatures</source>
+        <translation>Peněženky se zastaralými podpisy</translation>
+    </message>
+    <message>
+        <source>Our service is performing a security upgrade. Your current wallet uses an outdated signature type. Please, to avoid issues, create a new wallet and transfer your funds.</source>
+        <translation>Naše služba provádí bezpečnostní upgrade. Vaše aktuální peněženka používá zastaralý typ podpisu. Abyste předešli problémům, vytvořte novou peněženku a převeďte na ni své prostředky.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletPage</name>
+    <message>
+        <source>You don’t have any wallets. Create a new wallet or import an existing one.</source>
+        <translation>Nemáte žádné peněženky. Vytvořte novou peněženku nebo importujte existující.</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>Začít</translation>
+    </message>
+    <message>
+        <source>Wallet protected</source>
+        <translation>Peněženka chráněna</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Odemknout peněženku</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Adresář</translation>
+    </message>
+    <message>
+        <source>Tokens</source>
+        <translation>Tokeny</translation>
+    </message>
+    <message>
+        <source>Shared funds</source>
+        <translation>Sdílené fondy</translation>
+    </message>
+    <message>
+        <source> address: </source>
+        <translation> adresa: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Wallet loading...</source>
+        <translation>Načítání peněženky...</translation>
+    </message>
+    <message>
+        <source>Last Actions loading...</source>
+        <translation>Načítání posledních akcí...</translation>
+    </message>
+    <message>
+        <source>Data loading...</source>
+        <translation>Načítání dat...</translation>
+    </message>
+    <message>
+        <source>There are no tokens yet</source>
+        <translation>Zatím nejsou žádné tokeny</translation>
+    </message>
+    <message>
+        <source>Show less tokens</source>
+        <translation>Zobrazit méně tokenů</translation>
+    </message>
+    <message>
+        <source>Show all tokens</source>
+        <translation>Zobrazit všechny tokeny</translation>
+    </message>
+    <message>
+        <source>Last actions</source>
+        <translation>Poslední akce</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Zůstatek</translation>
+    </message>
+    <message>
+        <source>Wallet address</source>
+        <translation>Adresa peněženky</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>Přijmout</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Odeslat</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletPopup</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletPopups</name>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Odemknout peněženku</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Odemknout</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s activation has expired. </source>
+        <translation>Platnost aktivace peněženky vypršela. </translation>
+    </message>
+    <message>
+        <source>Enter the password of the wallet %1</source>
+        <translation>Zadejte heslo peněženky %1</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Heslo</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 hodina</translation>
+    </message>
+    <message>
+        <source>8 hours</source>
+        <translation>8 hodin</translation>
+    </message>
+    <message>
+        <source>24 hours</source>
+        <translation>24 hodin</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Deaktivovat peněženku</translation>
+    </message>
+    <message>
+        <source>Deactivate</source>
+        <translation>Deaktivovat</translation>
+    </message>
+    <message>
+        <source>Lock the wallet %1? Its password will be needed to use it again.</source>
+        <translation>Zamknout peněženku %1? Pro její další použití bude potřeba heslo.</translation>
+    </message>
+    <message>
+        <source>Create password for this wallet</source>
+        <translation>Vytvořte heslo pro tuto peněženku</translation>
+    </message>
+    <message>
+        <source>Create password</source>
+        <translation>Vytvořit heslo</translation>
+    </message>
+    <message>
+        <source>The wallet %1 has no password. Protect it with one?</source>
+        <translation>Peněženka %1 nemá heslo. Chcete ji heslem chránit?</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Vytvořit</translation>
+    </message>
+    <message>
+        <source>Password (Confirmation)</source>
+        <translation>Heslo (potvrzení)</translation>
+    </message>
+    <message>
+        <source>Wallet password must contain at least 4 characters</source>
+        <translation>Heslo peněženky musí obsahovat alespoň 4 znaky</translation>
+    </message>
+    <message>
+        <source>You entered two different passwords. Please try again.</source>
+        <translation>Zadali jste dvě různá hesla. Zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletTab</name>
+    <message>
+        <source>Wallet:</source>
+        <translation>Peněženka:</translation>
+    </message>
+    <message>
+        <source>Wallets</source>
+        <translation>Peněženky</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>Nastavit heslo</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Odemknout</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Zamknout</translation>
+    </message>
+    <message>
+        <source>Create password for this wallet</source>
+        <translation>Vytvořte heslo pro tuto peněženku</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Odemknout peněženku</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Deaktivovat peněženku</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Nastavení peněženky</translation>
+    </message>
+    <message>
+        <source>Web3</source>
+        <translation>Web3</translation>
+    </message>
+    <message>
+        <source>Web3 Connect</source>
+        <translation>Web3 připojení</translation>
+    </message>
+    <message numerus="yes">
+        <source>Web3: %n active session(s)</source>
+        <translation>
+            <numerusform>Web3: %n aktivní relace</numerusform>
+            <numerusform>Web3: %n aktivní relace</numerusform>
+            <numerusform>Web3: %n aktivních relací</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Web3: Ready</source>
+        <translation>Web3: Připraveno</translation>
+    </message>
+    <message>
+        <source>Web3: Connect to dApp</source>
+        <translation>Web3: Připojit k dApp</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Odeslat</translation>
+    </message>
+    <message>
+        <source>Send tokens to one or multiple recipients</source>
+        <translation>Odeslat tokeny jednomu nebo více příjemcům</translation>
+    </message>
+    <message>
+        <source>Tokens</source>
+        <translation>Tokeny</translation>
+    </message>
+    <message>
+        <source>Shared funds</source>
+        <translation>Sdílené fondy</translation>
+    </message>
+    <message>
+        <source>You don’t have any wallets. Create a new wallet or import an existing one.</source>
+        <translation>Nemáte žádné peněženky. Vytvořte novou peněženku nebo importujte existující.</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>Začít</translation>
+    </message>
+    <message>
+        <source>Connecting to a node...</source>
+        <translation>Připojování k uzlu...</translation>
+    </message>
+    <message>
+        <source>Wallet data loading...</source>
+        <translation>Načítání dat peněženky...</translation>
+    </message>
+    <message>
+        <source>Creating wallet...</source>
+        <translation>Vytváření peněženky...</translation>
+    </message>
+    <message>
+        <source>Wallets loading...</source>
+        <translation>Načítání peněženek...</translation>
+    </message>
+    <message>
+        <source>Wallet address: </source>
+        <translation>Adresa peněženky: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>Adresa zkopírována</translation>
+    </message>
+    <message>
+        <source>Show QR code</source>
+        <translation>Zobrazit QR kód</translation>
+    </message>
+    <message>
+        <source>full balance:</source>
+        <translation>celkový zůstatek:</translation>
+    </message>
+    <message>
+        <source>available balance:</source>
+        <translation>dostupný zůstatek:</translation>
+    </message>
+    <message>
+        <source>Last actions</source>
+        <translation>Poslední akce</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWeb3ErrorPopup</name>
+    <message>
+        <source>Web3 Start Failed</source>
+        <translation>Spuštění Web3 selhalo</translation>
+    </message>
+    <message>
+        <source>The port on which the Web3 API server is running is occupied. If you have Vorteline Dashboard running, please turn it off.</source>
+        <translation>Port, na kterém běží server Web3 API, je obsazený. Pokud máte spuštěný Vorteline Dashboard, vypněte ho.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>Znovu nezobrazovat</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWeb3SessionDelegate</name>
+    <message>
+        <source>Local connection</source>
+        <translation>Místní připojení</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>Otevřít v prohlížeči</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Odpojit</translation>
+    </message>
+    <message>
+        <source>Session Details</source>
+        <translation>Podrobnosti relace</translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation>Protokol:</translation>
+    </message>
+    <message>
+        <source>Session ID:</source>
+        <translation>ID relace:</translation>
+    </message>
+    <message>
+        <source>Allowed Methods:</source>
+        <translation>Povolené metody:</translation>
+    </message>
+    <message>
+        <source>All methods allowed</source>
+        <translation>Všechny metody povoleny</translation>
+    </message>
+    <message>
+        <source>No methods specified</source>
+        <translation>Nejsou určeny žádné metody</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWeb3SessionsPanel</name>
+    <message>
+        <source>Connected dApps</source>
+        <translation>Připojené dApp</translation>
+    </message>
+    <message numerus="yes">
+        <source>Web3: %n active session(s)</source>
+        <translation>
+            <numerusform>Web3: %n aktivní relace</numerusform>
+            <numerusform>Web3: %n aktivní relace</numerusform>
+            <numerusform>Web3: %n aktivních relací</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Web3: Ready</source>
+        <translation>Web3: Připraveno</translation>
+    </message>
+    <message>
+        <source>Web3: Disconnected</source>
+        <translation>Web3: Odpojeno</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Připojit</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Připojování...</translation>
+    </message>
+    <message>
+        <source>Waiting for dApp response</source>
+        <translation>Čekání na odpověď dApp</translation>
+    </message>
+    <message>
+        <source>No active sessions</source>
+        <translation>Žádné aktivní relace</translation>
+    </message>
+    <message>
+        <source>Web3 Links</source>
+        <translation>Web3 odkazy</translation>
+    </message>
+    <message>
+        <source>No connected sites yet</source>
+        <translation>Zatím žádné připojené weby</translation>
+    </message>
+    <message>
+        <source>Remove site</source>
+        <translation>Odebrat web</translation>
+    </message>
+    <message>
+        <source>Disconnect Session?</source>
+        <translation>Odpojit relaci?</translation>
+    </message>
+    <message>
+        <source>Disconnect from</source>
+        <translation>Odpojit od</translation>
+    </message>
+    <message>
+        <source>this dApp</source>
+        <translation>této dApp</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Odpojit</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Vorteline Wallet</source>
+        <translation>Vorteline Wallet</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Načítání...</translation>
     </message>
 </context>
 </TS>

@@ -2,869 +2,8659 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh">
 <context>
+    <name>AllNodesBlock</name>
+    <message>
+        <source>Available nodes </source>
+        <translation>可用节点 </translation>
+    </message>
+</context>
+<context>
+    <name>CertificateInfoItem</name>
+    <message>
+        <source>Date of creation</source>
+        <translation>创建日期</translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation>域名</translation>
+    </message>
+    <message>
+        <source>Expiration date</source>
+        <translation>到期日期</translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation>组织</translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation>全名</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>电子邮件</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>签名类型</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>隐私</translation>
+    </message>
+    <message>
+        <source>Ownership</source>
+        <translation>所有权</translation>
+    </message>
+    <message>
+        <source>Public key</source>
+        <translation>公钥</translation>
+    </message>
+    <message>
+        <source>Metadata</source>
+        <translation>元数据</translation>
+    </message>
+    <message>
+        <source>Info about certificate</source>
+        <translation>证书信息</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>已复制</translation>
+    </message>
+</context>
+<context>
+    <name>CreateCertificateItem</name>
+    <message>
+        <source>Domain</source>
+        <translation>域名</translation>
+    </message>
+    <message>
+        <source>Expiration date (DD.MM.YYYY)</source>
+        <translation>到期日期 (DD.MM.YYYY)</translation>
+    </message>
+    <message>
+        <source>Organization</source>
+        <translation>组织</translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation>全名</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>电子邮件</translation>
+    </message>
+    <message>
+        <source>Recovery certificate</source>
+        <translation>恢复证书</translation>
+    </message>
+    <message>
+        <source>Create certificate</source>
+        <translation>创建证书</translation>
+    </message>
+    <message>
+        <source>Required</source>
+        <translation>必填</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Certificate storage location</source>
+        <translation>证书存储位置</translation>
+    </message>
+    <message>
+        <source>Wallet - the ownership rights of the created certificate</source>
+        <translation>钱包 - 所创建证书的所有权</translation>
+    </message>
+    <message>
+        <source>belong to the Vortelne Wallet application.</source>
+        <translation>归属于 Vortelne Wallet 应用程序。</translation>
+    </message>
+    <message>
+        <source>Node - the ownership rights of the created certificate</source>
+        <translation>节点 - 所创建证书的所有权</translation>
+    </message>
+    <message>
+        <source>belong to node</source>
+        <translation>归属于节点</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>节点</translation>
+    </message>
+    <message>
+        <source>Using the seed phrase</source>
+        <translation>使用助记词</translation>
+    </message>
+    <message>
+        <source>Generation</source>
+        <translation>生成</translation>
+    </message>
+    <message>
+        <source>Generation with seed</source>
+        <translation>使用助记词生成</translation>
+    </message>
+    <message>
+        <source>Recovery method</source>
+        <translation>恢复方式</translation>
+    </message>
+    <message>
+        <source>24 words</source>
+        <translation>24 个单词</translation>
+    </message>
+    <message>
+        <source>12 words</source>
+        <translation>12 个单词</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>可选</translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>CreateFinishedItem</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>CreateOrder</name>
+    <message>
+        <source>Order not found</source>
+        <translation>未找到订单</translation>
+    </message>
+    <message>
+        <source>Order loaded</source>
+        <translation>订单已加载</translation>
+    </message>
+    <message>
+        <source>Maximum available: </source>
+        <translation>最大可用: </translation>
+    </message>
+    <message>
+        <source>AoN policy: You must buy the entire order (</source>
+        <translation>AoN 策略: 您必须购买整个订单 (</translation>
+    </message>
+    <message>
+        <source>Minimum required: </source>
+        <translation>最低要求: </translation>
+    </message>
+    <message>
+        <source>No wallet selected</source>
+        <translation>未选择钱包</translation>
+    </message>
+    <message>
+        <source>Select token pair</source>
+        <translation>选择代币交易对</translation>
+    </message>
+    <message>
+        <source>Node is not installed</source>
+        <translation>节点未安装</translation>
+    </message>
+    <message>
+        <source>Node services are disabled</source>
+        <translation>节点服务已禁用</translation>
+    </message>
+    <message>
+        <source>Node is not connected</source>
+        <translation>节点未连接</translation>
+    </message>
+    <message>
+        <source>Network is offline</source>
+        <translation>网络离线</translation>
+    </message>
+    <message>
+        <source>Network is syncing</source>
+        <translation>网络正在同步</translation>
+    </message>
+    <message>
+        <source>Enter pay amount</source>
+        <translation>输入支付数量</translation>
+    </message>
+    <message>
+        <source>Enter receive amount</source>
+        <translation>输入接收数量</translation>
+    </message>
+    <message>
+        <source>Insufficient balance</source>
+        <translation>余额不足</translation>
+    </message>
+    <message>
+        <source>Insufficient %1 balance to pay commission</source>
+        <translation>%1 余额不足，无法支付手续费</translation>
+    </message>
+    <message>
+        <source>Enter order hash</source>
+        <translation>输入订单哈希</translation>
+    </message>
+    <message>
+        <source>Load order first</source>
+        <translation>请先加载订单</translation>
+    </message>
+    <message>
+        <source>Amount exceeds available in order</source>
+        <translation>数量超过订单中的可用数量</translation>
+    </message>
+    <message>
+        <source>Min fill value cannot exceed receive amount</source>
+        <translation>最小成交数额不能超过接收数量</translation>
+    </message>
+    <message>
+        <source>Percentage must be between 0 and 100</source>
+        <translation>百分比必须介于 0 到 100 之间</translation>
+    </message>
+    <message>
+        <source>Failed to get preliminary market execution data</source>
+        <translation>无法获取初步的市场执行数据</translation>
+    </message>
+    <message>
+        <source>Order removed</source>
+        <translation>订单已删除</translation>
+    </message>
+    <message>
+        <source>Order updated</source>
+        <translation>订单已更新</translation>
+    </message>
+    <message>
+        <source>All orders cancelled</source>
+        <translation>所有订单已取消</translation>
+    </message>
+    <message>
+        <source>This is a preliminary estimate based on the last market trade. Click </source>
+        <translation>这是基于最近一笔市场成交的初步估算。点击下方 </translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source> below to get detailed execution data.</source>
+        <translation> 以获取详细的执行数据。</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>市价</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>限价</translation>
+    </message>
+    <message>
+        <source>By hash</source>
+        <translation>按哈希</translation>
+    </message>
+    <message>
+        <source>Type or paste order hash</source>
+        <translation>输入或粘贴订单哈希</translation>
+    </message>
+    <message>
+        <source>Find order</source>
+        <translation>查找订单</translation>
+    </message>
+    <message>
+        <source>Available to buy</source>
+        <translation>可买入</translation>
+    </message>
+    <message>
+        <source>Fill policy</source>
+        <translation>成交策略</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>from origin</source>
+        <translation>相对原始</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>任意</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Balance: </source>
+        <translation>余额: </translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>汇率</translation>
+    </message>
+    <message>
+        <source>Price per %1</source>
+        <translation>每 %1 价格</translation>
+    </message>
+    <message>
+        <source>Set to market</source>
+        <translation>设为市价</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>高级</translation>
+    </message>
+    <message>
+        <source>AON (All or Nothing)</source>
+        <translation>AON (全部或无)</translation>
+    </message>
+    <message>
+        <source>Min Amount</source>
+        <translation>最小数量</translation>
+    </message>
+    <message>
+        <source>Min Percent</source>
+        <translation>最小百分比</translation>
+    </message>
+    <message>
+        <source>Min % from Origin</source>
+        <translation>相对原始的最小 %</translation>
+    </message>
+    <message>
+        <source>Min Value</source>
+        <translation>最小数额</translation>
+    </message>
+    <message>
+        <source>Min %</source>
+        <translation>最小 %</translation>
+    </message>
+    <message>
+        <source>Leftover</source>
+        <translation>剩余部分</translation>
+    </message>
+    <message>
+        <source>Creates an order for the remaining amount if there are no suitable orders in the book during execution</source>
+        <translation>如果执行时订单簿中没有合适的订单，则为剩余数量创建订单</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Rate cap</source>
+        <translation>汇率上限</translation>
+    </message>
+    <message>
+        <source>Limits order selection by rate, excluding any orders that exceed the specified value.</source>
+        <translation>按汇率限制订单选择，排除所有超过指定值的订单。</translation>
+    </message>
+    <message>
+        <source>Max rate</source>
+        <translation>最高汇率</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总额</translation>
+    </message>
+    <message>
+        <source>Create order</source>
+        <translation>创建订单</translation>
+    </message>
+    <message>
+        <source>Buy %1</source>
+        <translation>买入 %1</translation>
+    </message>
+    <message>
+        <source>Create new order</source>
+        <translation>创建新订单</translation>
+    </message>
+    <message>
+        <source>Name of order</source>
+        <translation>订单名称</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>地区</translation>
+    </message>
+    <message>
+        <source>hours</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>天</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>CreateSharedFundsBottomScreen</name>
+    <message>
+        <source>New shared fund</source>
+        <translation>新建共享资金</translation>
+    </message>
+</context>
+<context>
+    <name>DefaultSharedFundsRightPanel</name>
+    <message>
+        <source>Actions</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Create shared fund</source>
+        <translation>创建共享资金</translation>
+    </message>
+</context>
+<context>
+    <name>DetailsSharedFundsBottomScreen</name>
+    <message>
+        <source>Shared funds details</source>
+        <translation>共享资金详情</translation>
+    </message>
+</context>
+<context>
+    <name>DetailsSharedFundsRightPanel</name>
+    <message>
+        <source>Shared funds details</source>
+        <translation>共享资金详情</translation>
+    </message>
+</context>
+<context>
+    <name>DexConfirmPopup</name>
+    <message>
+        <source>Insufficient %1 balance to pay commission</source>
+        <translation>%1 余额不足，无法支付手续费</translation>
+    </message>
+    <message>
+        <source>Cancel All
+Queued!</source>
+        <translation>全部取消
+已加入队列！</translation>
+    </message>
+    <message>
+        <source>Migration
+Queued!</source>
+        <translation>迁移
+已加入队列！</translation>
+    </message>
+    <message>
+        <source>Migration
+Completed!</source>
+        <translation>迁移
+已完成！</translation>
+    </message>
+    <message>
+        <source>Cancel
+Queued!</source>
+        <translation>取消
+已加入队列！</translation>
+    </message>
+    <message>
+        <source>Limit order</source>
+        <translation>限价单</translation>
+    </message>
+    <message>
+        <source>Order confirm</source>
+        <translation>订单确认</translation>
+    </message>
+    <message>
+        <source>Buy by hash</source>
+        <translation>按哈希买入</translation>
+    </message>
+    <message>
+        <source>Cancel order</source>
+        <translation>取消订单</translation>
+    </message>
+    <message>
+        <source>Cancel legacy order</source>
+        <translation>取消旧版订单</translation>
+    </message>
+    <message>
+        <source>Cancel All Orders</source>
+        <translation>取消所有订单</translation>
+    </message>
+    <message>
+        <source>Migration</source>
+        <translation>迁移</translation>
+    </message>
+    <message>
+        <source>Limit Order</source>
+        <translation>限价单</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>市价</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>By Hash</source>
+        <translation>按哈希</translation>
+    </message>
+    <message>
+        <source>Orders to Cancel</source>
+        <translation>待取消订单</translation>
+    </message>
+    <message>
+        <source>Migration Order</source>
+        <translation>迁移订单</translation>
+    </message>
+    <message>
+        <source>Order to Cancel</source>
+        <translation>待取消订单</translation>
+    </message>
+    <message>
+        <source>Rate per %1</source>
+        <translation>每 %1 汇率</translation>
+    </message>
+    <message>
+        <source>Pay</source>
+        <translation>支付</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+    <message>
+        <source>Dry-run precheck</source>
+        <translation>试运行预检</translation>
+    </message>
+    <message>
+        <source>Orders: %1</source>
+        <translation>订单: %1</translation>
+    </message>
+    <message>
+        <source>Rate range</source>
+        <translation>汇率范围</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>哈希</translation>
+    </message>
+    <message>
+        <source>Fill Policy</source>
+        <translation>成交策略</translation>
+    </message>
+    <message>
+        <source>All or Nothing</source>
+        <translation>全部或无</translation>
+    </message>
+    <message>
+        <source>Min Amount: %1</source>
+        <translation>最小数量: %1</translation>
+    </message>
+    <message>
+        <source>Min Percent: %1%</source>
+        <translation>最小百分比: %1%</translation>
+    </message>
+    <message>
+        <source>Min from Origin: %1%</source>
+        <translation>相对原始最小值: %1%</translation>
+    </message>
+    <message>
+        <source>Leftover</source>
+        <translation>剩余部分</translation>
+    </message>
+    <message>
+        <source>Max execution rate</source>
+        <translation>最高执行汇率</translation>
+    </message>
+    <message>
+        <source>Availability</source>
+        <translation>可用性</translation>
+    </message>
+    <message>
+        <source>Number of orders</source>
+        <translation>订单数量</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n orders</source>
+        <translation>
+            <numerusform>%n 个订单</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>交易对</translation>
+    </message>
+    <message>
+        <source>New Rate</source>
+        <translation>新汇率</translation>
+    </message>
+    <message>
+        <source>Total fee</source>
+        <translation>总费用</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone. The order will be permanently removed from the order book.</source>
+        <translation>此操作无法撤销。该订单将从订单簿中永久删除。</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone. The legacy order will be permanently cancelled and your tokens will be returned.</source>
+        <translation>此操作无法撤销。该旧版订单将被永久取消，您的代币将被退回。</translation>
+    </message>
+    <message>
+        <source>This action cannot be undone. All orders will be permanently removed from the order book.</source>
+        <translation>此操作无法撤销。所有订单将从订单簿中永久删除。</translation>
+    </message>
+    <message>
+        <source>If matches exist your order will be instantly executed.
+Your order will be migrated to the new DEX system. The order parameters will be preserved.</source>
+        <translation>如果存在匹配订单，您的订单将立即执行。
+您的订单将迁移到新的 DEX 系统，订单参数将保持不变。</translation>
+    </message>
+    <message>
+        <source>Real execution values are calculated using current matching orders from dry-run</source>
+        <translation>实际执行数值根据试运行中当前匹配的订单计算</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Cancel Order</source>
+        <translation>取消订单</translation>
+    </message>
+    <message>
+        <source>Cancel All</source>
+        <translation>全部取消</translation>
+    </message>
+    <message>
+        <source>Migrate</source>
+        <translation>迁移</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+</context>
+<context>
+    <name>DexDonePopup</name>
+    <message>
+        <source>Order Created</source>
+        <translation>订单已创建</translation>
+    </message>
+    <message>
+        <source>Trade Executed</source>
+        <translation>交易已执行</translation>
+    </message>
+    <message>
+        <source>Order Cancelled</source>
+        <translation>订单已取消</translation>
+    </message>
+    <message>
+        <source>Orders Cancelled</source>
+        <translation>订单已取消</translation>
+    </message>
+    <message>
+        <source>Order Migrated</source>
+        <translation>订单已迁移</translation>
+    </message>
+    <message>
+        <source>Order Creation
+Queued!</source>
+        <translation>订单创建
+已加入队列！</translation>
+    </message>
+    <message>
+        <source>Trade
+Queued!</source>
+        <translation>交易
+已加入队列！</translation>
+    </message>
+    <message>
+        <source>Cancellation
+Queued!</source>
+        <translation>取消
+已加入队列！</translation>
+    </message>
+    <message>
+        <source>Cancelled All
+Queued!</source>
+        <translation>全部取消
+已加入队列！</translation>
+    </message>
+    <message>
+        <source>Migration
+Queued!</source>
+        <translation>迁移
+已加入队列！</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Queued!</source>
+        <translation>已加入队列！</translation>
+    </message>
+    <message>
+        <source>Successfully!</source>
+        <translation>成功！</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>View trade history</source>
+        <translation>查看成交历史</translation>
+    </message>
+    <message>
+        <source>View orders</source>
+        <translation>查看订单</translation>
+    </message>
+</context>
+<context>
+    <name>DexGraph</name>
+    <message>
+        <source>Candles</source>
+        <translation>K 线</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>折线</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>挂单中</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Save Chart Screenshot</source>
+        <translation>保存图表截图</translation>
+    </message>
+    <message>
+        <source>PNG Images (*.png)</source>
+        <translation>PNG 图像 (*.png)</translation>
+    </message>
+    <message>
+        <source>Screenshot saved</source>
+        <translation>截图已保存</translation>
+    </message>
+    <message>
+        <source>Failed to save screenshot</source>
+        <translation>保存截图失败</translation>
+    </message>
+</context>
+<context>
+    <name>DexLightweightChart</name>
+    <message>
+        <source>Chart WebView failed to load</source>
+        <translation>图表 WebView 加载失败</translation>
+    </message>
+    <message>
+        <source>No data for view</source>
+        <translation>无可显示的数据</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+</context>
+<context>
+    <name>DiagNodesBlock</name>
+    <message>
+        <source>Search node by mac address</source>
+        <translation>按 MAC 地址搜索节点</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeBuySellPanel</name>
+    <message>
+        <source>Error. Enter the amount and the price as numbers</source>
+        <translation>错误。请以数字形式输入数量和价格</translation>
+    </message>
+    <message>
+        <source>Buy </source>
+        <translation>买入 </translation>
+    </message>
+    <message>
+        <source>Sell </source>
+        <translation>卖出 </translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>余额:</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeChartPanel</name>
+    <message>
+        <source>Regular mode</source>
+        <translation>常规模式</translation>
+    </message>
+    <message>
+        <source>Advanced mode</source>
+        <translation>高级模式</translation>
+    </message>
+    <message>
+        <source>Preparing data...</source>
+        <translation>正在准备数据...</translation>
+    </message>
+    <message>
+        <source>24h High</source>
+        <translation>24h 最高</translation>
+    </message>
+    <message>
+        <source>24h Low</source>
+        <translation>24h 最低</translation>
+    </message>
+    <message>
+        <source>Open: </source>
+        <translation>开: </translation>
+    </message>
+    <message>
+        <source>High: </source>
+        <translation>高: </translation>
+    </message>
+    <message>
+        <source>Low: </source>
+        <translation>低: </translation>
+    </message>
+    <message>
+        <source>Close: </source>
+        <translation>收: </translation>
+    </message>
+    <message>
+        <source>Change: </source>
+        <translation>涨跌: </translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeCreateOrder</name>
+    <message>
+        <source>Error. Enter the amount and the price as numbers</source>
+        <translation>错误。请以数字形式输入数量和价格</translation>
+    </message>
+    <message>
+        <source>Create order</source>
+        <translation>创建订单</translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>余额:</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Sell </source>
+        <translation>卖出 </translation>
+    </message>
+    <message>
+        <source>Buy </source>
+        <translation>买入 </translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>限价</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>市价</translation>
+    </message>
+    <message>
+        <source>Stop limit</source>
+        <translation>止损限价</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeHome</name>
+    <message>
+        <source>Create order</source>
+        <translation>创建订单</translation>
+    </message>
+    <message>
+        <source>My orders</source>
+        <translation>我的订单</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>订单</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeOrderBook</name>
+    <message>
+        <source>Orders</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总额</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeOrderFields</name>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Not</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 天</translation>
+    </message>
+    <message>
+        <source>2 days</source>
+        <translation>2 天</translation>
+    </message>
+    <message>
+        <source>3 days</source>
+        <translation>3 天</translation>
+    </message>
+    <message>
+        <source>Expires in</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>Amount of </source>
+        <translation>数量 </translation>
+    </message>
+    <message>
+        <source> for sale</source>
+        <translation> (出售)</translation>
+    </message>
+    <message>
+        <source> to receive</source>
+        <translation> (接收)</translation>
+    </message>
+    <message>
+        <source>Warning! To unstake you need to have the exact amount of zorb in the wallet you staked.</source>
+        <translation>警告！要解除质押，您用于质押的钱包中必须持有与质押时完全相同数量的 zorb。</translation>
+    </message>
+    <message>
+        <source>Total </source>
+        <translation>总计 </translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeOrderResult</name>
+    <message>
+        <source>Order creation
+error!</source>
+        <translation>订单创建
+出错！</translation>
+    </message>
+    <message>
+        <source>Placed to queue</source>
+        <translation>已加入队列</translation>
+    </message>
+    <message>
+        <source>Order created
+successfully!</source>
+        <translation>订单
+创建成功！</translation>
+    </message>
+    <message>
+        <source>Click on «Orders» to view
+the status of your order</source>
+        <translation>点击«订单»查看
+您的订单状态</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeOrders</name>
+    <message>
+        <source>Orders</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>My orders</source>
+        <translation>我的订单</translation>
+    </message>
+    <message>
+        <source>Order history</source>
+        <translation>订单历史</translation>
+    </message>
+    <message>
+        <source>Placed to queue</source>
+        <translation>已加入队列</translation>
+    </message>
+    <message>
+        <source>Order removed</source>
+        <translation>订单已删除</translation>
+    </message>
+    <message>
+        <source>Error order remove</source>
+        <translation>删除订单出错</translation>
+    </message>
+    <message>
+        <source>Last update</source>
+        <translation>最后更新</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>交易对</translation>
+    </message>
+    <message>
+        <source>Amount (</source>
+        <translation>数量 (</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>You pay</source>
+        <translation>您支付</translation>
+    </message>
+    <message>
+        <source>Your receive</source>
+        <translation>您接收</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Order rate</source>
+        <translation>订单汇率</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>已成交</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Buy </source>
+        <translation>买入 </translation>
+    </message>
+    <message>
+        <source>Sell </source>
+        <translation>卖出 </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>时间段</translation>
+    </message>
+    <message>
+        <source>1 Day</source>
+        <translation>1 天</translation>
+    </message>
+    <message>
+        <source>1 Week</source>
+        <translation>1 周</translation>
+    </message>
+    <message>
+        <source>1 Month</source>
+        <translation>1 个月</translation>
+    </message>
+    <message>
+        <source>3 Month</source>
+        <translation>3 个月</translation>
+    </message>
+    <message>
+        <source>6 Month</source>
+        <translation>6 个月</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>全部时间</translation>
+    </message>
+    <message>
+        <source>Order details</source>
+        <translation>订单详情</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Order Hash</source>
+        <translation>订单哈希</translation>
+    </message>
+    <message>
+        <source>Sell Token</source>
+        <translation>卖出代币</translation>
+    </message>
+    <message>
+        <source>Buy Token</source>
+        <translation>买入代币</translation>
+    </message>
+    <message>
+        <source>Created Unix Time</source>
+        <translation>创建时间 (Unix)</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangePairSelector</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>交易对</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeSwapForm</name>
+    <message>
+        <source>Warning! To unstake you need to have the exact amount of zorb in the wallet you staked.</source>
+        <translation>警告！要解除质押，您用于质押的钱包中必须持有与质押时完全相同数量的 zorb。</translation>
+    </message>
+    <message>
+        <source>Limit price is </source>
+        <translation>限价相比市价 </translation>
+    </message>
+    <message>
+        <source>higher</source>
+        <translation>偏高</translation>
+    </message>
+    <message>
+        <source>lower</source>
+        <translation>偏低</translation>
+    </message>
+    <message>
+        <source> than the market. You will be selling your </source>
+        <translation> ，这意味着您出售的 </translation>
+    </message>
+    <message>
+        <source> exceedingly </source>
+        <translation> 过于 </translation>
+    </message>
+    <message>
+        <source>cheap</source>
+        <translation>价格偏低</translation>
+    </message>
+    <message>
+        <source>expensive</source>
+        <translation>价格偏高</translation>
+    </message>
+    <message>
+        <source>There are not enough tokens available. Not enough to pay the network usage fee. 
+%1
+%2</source>
+        <translation>可用代币不足，无法支付网络使用费。
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Fee = %1</source>
+        <translation>手续费 = %1</translation>
+    </message>
+    <message>
+        <source>Current value = %1</source>
+        <translation>当前值 = %1</translation>
+    </message>
+    <message>
+        <source>There are not enough tokens available. Not enough to pay the fee. 
+%1
+%2</source>
+        <translation>可用代币不足，无法支付手续费。
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>There are not enough tokens available, taking into account all commissions. 
+%1
+%2</source>
+        <translation>计入所有手续费后，可用代币不足。
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Necessary = %1</source>
+        <translation>所需 = %1</translation>
+    </message>
+    <message>
+        <source>Available = %1</source>
+        <translation>可用 = %1</translation>
+    </message>
+    <message>
+        <source>Error. Enter the amount and the rate as numbers</source>
+        <translation>错误。请以数字形式输入数量和汇率</translation>
+    </message>
+    <message>
+        <source>Limit</source>
+        <translation>限价</translation>
+    </message>
+    <message>
+        <source>Market</source>
+        <translation>市价</translation>
+    </message>
+    <message>
+        <source>You pay</source>
+        <translation>您支付</translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>余额:</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>You receive</source>
+        <translation>您接收</translation>
+    </message>
+    <message>
+        <source>Pay </source>
+        <translation>支付 </translation>
+    </message>
+    <message>
+        <source> at rate</source>
+        <translation> 按汇率</translation>
+    </message>
+    <message>
+        <source>Set to market</source>
+        <translation>设为市价</translation>
+    </message>
+    <message>
+        <source>Create order</source>
+        <translation>创建订单</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTokenList</name>
+    <message>
+        <source>Select a token</source>
+        <translation>选择代币</translation>
+    </message>
+    <message>
+        <source>Search by name</source>
+        <translation>按名称搜索</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeTopPanel</name>
+    <message>
+        <source>DEX</source>
+        <translation>DEX</translation>
+    </message>
+    <message>
+        <source>Wallet: </source>
+        <translation>钱包: </translation>
+    </message>
+    <message>
+        <source>Wallets</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Token: </source>
+        <translation>代币: </translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Token balance: </source>
+        <translation>代币余额: </translation>
+    </message>
+</context>
+<context>
+    <name>ExpandableFeeWidget</name>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Fee</source>
+        <translation>手续费</translation>
+    </message>
+</context>
+<context>
+    <name>LogicOrders</name>
+    <message>
+        <source>VPN</source>
+        <translation>VPN</translation>
+    </message>
+    <message>
+        <source>DEX Legacy</source>
+        <translation>DEX 旧版</translation>
+    </message>
+    <message>
+        <source>Validator&apos;s fee</source>
+        <translation>验证者费</translation>
+    </message>
+</context>
+<context>
+    <name>MasterNodeTexts</name>
+    <message>
+        <source>Certificate verification</source>
+        <translation>证书验证</translation>
+    </message>
+    <message>
+        <source>Creating and verification a certificate</source>
+        <translation>正在创建并验证证书</translation>
+    </message>
+    <message>
+        <source>Configuring the node</source>
+        <translation>正在配置节点</translation>
+    </message>
+    <message>
+        <source>Rebooting the node</source>
+        <translation>正在重启节点</translation>
+    </message>
+    <message>
+        <source>Publishing your node</source>
+        <translation>正在发布您的节点</translation>
+    </message>
+    <message>
+        <source>Locking tokens</source>
+        <translation>正在锁定代币</translation>
+    </message>
+    <message>
+        <source>Requesting to become a master node</source>
+        <translation>正在申请成为主节点</translation>
+    </message>
+    <message>
+        <source>Creating an order for the validator fee</source>
+        <translation>正在创建验证者费订单</translation>
+    </message>
+    <message>
+        <source>Deleting an order</source>
+        <translation>正在删除订单</translation>
+    </message>
+    <message>
+        <source>Returning the configuration settings</source>
+        <translation>正在恢复配置设置</translation>
+    </message>
+    <message>
+        <source>Return of m-tokens</source>
+        <translation>退还 m-token</translation>
+    </message>
+    <message>
+        <source>Deleting a node</source>
+        <translation>正在删除节点</translation>
+    </message>
+    <message>
+        <source>Stopping the node</source>
+        <translation>正在停止节点</translation>
+    </message>
+    <message>
+        <source>Launching the node</source>
+        <translation>正在启动节点</translation>
+    </message>
+    <message>
+        <source>There is no certificate name or signature.</source>
+        <translation>缺少证书名称或签名。</translation>
+    </message>
+    <message>
+        <source>An empty value was specified for freezing m-tokens.</source>
+        <translation>为冻结 m-token 指定了空值。</translation>
+    </message>
+    <message>
+        <source>Other problems. Contact customer support.</source>
+        <translation>其他问题。请联系客户支持。</translation>
+    </message>
+    <message>
+        <source>No stake delegate hash found in the mempool.</source>
+        <translation>在内存池中未找到质押委托哈希。</translation>
+    </message>
+    <message>
+        <source>No stake delegate hash found in the queue.</source>
+        <translation>在队列中未找到质押委托哈希。</translation>
+    </message>
+    <message>
+        <source>There are node configuration problems.</source>
+        <translation>节点配置存在问题。</translation>
+    </message>
+    <message>
+        <source>The transaction may have failed.</source>
+        <translation>交易可能已失败。</translation>
+    </message>
+    <message>
+        <source>The value of the desired commission was not found.</source>
+        <translation>未找到所需的手续费数值。</translation>
+    </message>
+    <message>
+        <source>The transaction was not created.</source>
+        <translation>交易未创建。</translation>
+    </message>
+    <message>
+        <source>There was a problem with the detention of tokens, we need to make another attempt.</source>
+        <translation>锁定代币时出现问题，需要再次尝试。</translation>
+    </message>
+    <message>
+        <source>The commission payment order has not been created.</source>
+        <translation>手续费支付订单未创建。</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t create a certificate.</source>
+        <translation>无法创建证书。</translation>
+    </message>
+    <message>
+        <source>The public key of the certificate was not found.</source>
+        <translation>未找到证书的公钥。</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t copy the file.</source>
+        <translation>无法复制文件。</translation>
+    </message>
+    <message>
+        <source>Other problems.</source>
+        <translation>其他问题。</translation>
+    </message>
+    <message>
+        <source>The list of nodes has not been received.</source>
+        <translation>未收到节点列表。</translation>
+    </message>
+    <message>
+        <source>Node is not on the list yet. Please check its status in 15 seconds.</source>
+        <translation>节点尚未出现在列表中。请在 15 秒后检查其状态。</translation>
+    </message>
+    <message>
+        <source>I couldn&apos;t add a node.</source>
+        <translation>无法添加节点。</translation>
+    </message>
+    <message>
+        <source>There was a problem with the return of tokens.</source>
+        <translation>退还代币时出现问题。</translation>
+    </message>
+    <message>
+        <source>No stake invalidate hash found in the mempool.</source>
+        <translation>在内存池中未找到质押作废哈希。</translation>
+    </message>
+    <message>
+        <source>Problems with stopping the node.</source>
+        <translation>停止节点时出现问题。</translation>
+    </message>
+    <message>
+        <source>There is a problem with launching the node. You may not have confirmed the launch.</source>
+        <translation>启动节点时出现问题。您可能尚未确认启动。</translation>
+    </message>
+    <message>
+        <source>The previous master node has not been registered yet.</source>
+        <translation>上一个主节点尚未注册。</translation>
+    </message>
+    <message>
+        <source>The certificate name is not specified correctly</source>
+        <translation>证书名称指定不正确</translation>
+    </message>
+    <message>
+        <source>There is no path to the certificate.</source>
+        <translation>缺少证书路径。</translation>
+    </message>
+    <message>
+        <source>The wallet name is not specified.</source>
+        <translation>未指定钱包名称。</translation>
+    </message>
+    <message>
+        <source>This wallet name was not found in the list of wallets.</source>
+        <translation>在钱包列表中未找到此钱包名称。</translation>
+    </message>
+    <message>
+        <source>You need to unlock your wallet.</source>
+        <translation>您需要解锁钱包。</translation>
+    </message>
+    <message>
+        <source>The wallet must belong to the node.</source>
+        <translation>钱包必须归属于该节点。</translation>
+    </message>
+    <message>
+        <source>At least 100000 $%1 ready for staking or at least 100 %2 (received for prior stakes in total of at least 100000 $%1)</source>
+        <translation>至少 100000 $%1 可用于质押，或至少 100 %2（通过先前累计至少 100000 $%1 的质押获得）</translation>
+    </message>
+    <message>
+        <source>At least 10000 $%1 ready for staking or at least 10 %2 (received for prior stakes in total of at least 10000 $%1)</source>
+        <translation>至少 10000 $%1 可用于质押，或至少 10 %2（通过先前累计至少 10000 $%1 的质押获得）</translation>
+    </message>
+    <message>
+        <source>The specified value is less than the minimum required.</source>
+        <translation>指定的值低于最低要求。</translation>
+    </message>
+    <message>
+        <source>There are fewer funds on the balance sheet than indicated.</source>
+        <translation>余额中的资金少于指定数额。</translation>
+    </message>
+</context>
+<context>
+    <name>NewSharedFundsRightPanel</name>
+    <message>
+        <source>New shared funds</source>
+        <translation>新建共享资金</translation>
+    </message>
+</context>
+<context>
+    <name>OrderBook</name>
+    <message>
+        <source>Order book</source>
+        <translation>订单簿</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation>价差</translation>
+    </message>
+</context>
+<context>
+    <name>OrderDetailsPopup</name>
+    <message>
+        <source>Order Created</source>
+        <translation>订单已创建</translation>
+    </message>
+    <message>
+        <source>Order Closed</source>
+        <translation>订单已关闭</translation>
+    </message>
+    <message>
+        <source>Order Updated</source>
+        <translation>订单已更新</translation>
+    </message>
+    <message>
+        <source>Market Fill</source>
+        <translation>市价成交</translation>
+    </message>
+    <message>
+        <source>Partial Fill</source>
+        <translation>部分成交</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>哈希</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>Initial Amount</source>
+        <translation>初始数量</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+    <message>
+        <source>Remaining</source>
+        <translation>剩余</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>汇率</translation>
+    </message>
+    <message>
+        <source>Operations</source>
+        <translation>操作记录</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>已成交</translation>
+    </message>
+    <message>
+        <source>Remaining: %1 %2</source>
+        <translation>剩余: %1 %2</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>挂单中</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>No transactions found</source>
+        <translation>未找到交易</translation>
+    </message>
+    <message>
+        <source>Final Amount</source>
+        <translation>最终数量</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+</context>
+<context>
+    <name>OrderForm</name>
+    <message>
+        <source>Please select network.</source>
+        <translation>请选择网络。</translation>
+    </message>
+    <message>
+        <source>Please input price.</source>
+        <translation>请输入价格。</translation>
+    </message>
+    <message>
+        <source>Please input amount units.</source>
+        <translation>请输入数量单位。</translation>
+    </message>
+    <message>
+        <source>Please input node address in selected network: </source>
+        <translation>请输入所选网络中的节点地址: </translation>
+    </message>
+    <message>
+        <source>Please select certifiacte.</source>
+        <translation>请选择证书。</translation>
+    </message>
+    <message>
+        <source>Please input region.</source>
+        <translation>请输入地区。</translation>
+    </message>
+    <message>
+        <source>Please select continent.</source>
+        <translation>请选择大洲。</translation>
+    </message>
+    <message>
+        <source>Please input fee value.</source>
+        <translation>请输入手续费数额。</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Node address</source>
+        <translation>节点地址</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>交易对</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Filled</source>
+        <translation>已成交</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>汇率</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>Order Type</source>
+        <translation>订单类型</translation>
+    </message>
+    <message>
+        <source>Date copied</source>
+        <translation>日期已复制</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>哈希</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
+    <message>
+        <source>Amount copied</source>
+        <translation>数量已复制</translation>
+    </message>
+    <message>
+        <source>Buy Token</source>
+        <translation>买入代币</translation>
+    </message>
+    <message>
+        <source>Sell Token</source>
+        <translation>卖出代币</translation>
+    </message>
+    <message>
+        <source>Rate copied</source>
+        <translation>汇率已复制</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>Price copied</source>
+        <translation>价格已复制</translation>
+    </message>
+    <message>
+        <source>Price Token</source>
+        <translation>计价代币</translation>
+    </message>
+    <message>
+        <source>Price Unit</source>
+        <translation>价格单位</translation>
+    </message>
+    <message>
+        <source>Node Location</source>
+        <translation>节点位置</translation>
+    </message>
+    <message>
+        <source>Location copied</source>
+        <translation>位置已复制</translation>
+    </message>
+    <message>
+        <source>Node Address</source>
+        <translation>节点地址</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+</context>
+<context>
+    <name>OrdersTabs</name>
+    <message>
+        <source>No orders</source>
+        <translation>无订单</translation>
+    </message>
+    <message>
+        <source>No trades</source>
+        <translation>无成交</translation>
+    </message>
+    <message>
+        <source>No active orders</source>
+        <translation>无活跃订单</translation>
+    </message>
+    <message>
+        <source>No order history</source>
+        <translation>无订单历史</translation>
+    </message>
+    <message>
+        <source>No migration orders</source>
+        <translation>无待迁移订单</translation>
+    </message>
+    <message>
+        <source>Min </source>
+        <translation>最小 </translation>
+    </message>
+    <message>
+        <source>% from origin</source>
+        <translation>相对原始 %</translation>
+    </message>
+    <message>
+        <source>Min</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>任意</translation>
+    </message>
+    <message>
+        <source>Creating</source>
+        <translation>创建中</translation>
+    </message>
+    <message>
+        <source>Removing</source>
+        <translation>删除中</translation>
+    </message>
+    <message>
+        <source>Migrating</source>
+        <translation>迁移中</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+    <message>
+        <source>Partial</source>
+        <translation>部分</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>活跃</translation>
+    </message>
+    <message>
+        <source>All orders</source>
+        <translation>所有订单</translation>
+    </message>
+    <message>
+        <source>My orders</source>
+        <translation>我的订单</translation>
+    </message>
+    <message>
+        <source>Trade history</source>
+        <translation>成交历史</translation>
+    </message>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Cancel all orders</source>
+        <translation>取消所有订单</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>Migration</source>
+        <translation>迁移</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>交易对</translation>
+    </message>
+    <message>
+        <source>Pay</source>
+        <translation>支付</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>可用</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>汇率</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>in queue</source>
+        <translation>在队列中</translation>
+    </message>
+    <message>
+        <source>in mempool</source>
+        <translation>在内存池中</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>Mempool</source>
+        <translation>内存池</translation>
+    </message>
+    <message>
+        <source>Purchase</source>
+        <translation>购买</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>This is my order</source>
+        <translation>这是我的订单</translation>
+    </message>
+    <message>
+        <source>Operation performed on another device. Insufficient data.</source>
+        <translation>该操作在其他设备上执行，数据不足。</translation>
+    </message>
+    <message>
+        <source>Migrate</source>
+        <translation>迁移</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>挂单中</translation>
+    </message>
+    <message>
+        <source>Fill policy</source>
+        <translation>成交策略</translation>
+    </message>
+    <message>
+        <source>VLScan</source>
+        <translation>VLScan</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+</context>
+<context>
+    <name>PendingWindrawalsSharedFundsRightPanel</name>
+    <message>
+        <source>Pending withdrawals</source>
+        <translation>待处理提取</translation>
+    </message>
+</context>
+<context>
+    <name>PendingWithdrawalsSharedFundsBottomScreen</name>
+    <message>
+        <source>Pending Withdrawals</source>
+        <translation>待处理提取</translation>
+    </message>
+</context>
+<context>
+    <name>PopupBatchTransaction</name>
+    <message>
+        <source>Invalid recipient address</source>
+        <translation>收款地址无效</translation>
+    </message>
+    <message>
+        <source>Enter an amount greater than zero</source>
+        <translation>请输入大于零的金额</translation>
+    </message>
+    <message>
+        <source>Not enough funds</source>
+        <translation>资金不足</translation>
+    </message>
+    <message>
+        <source>Not enough funds to pay the fee</source>
+        <translation>资金不足，无法支付手续费</translation>
+    </message>
+    <message>
+        <source>Fee not found</source>
+        <translation>未找到手续费</translation>
+    </message>
+    <message>
+        <source>No funds of this token</source>
+        <translation>没有该代币的资金</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Balance: %1 %2</source>
+        <translation>余额: %1 %2</translation>
+    </message>
+    <message>
+        <source>Recipient address</source>
+        <translation>收款地址</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Add recipient</source>
+        <translation>添加收款人</translation>
+    </message>
+    <message>
+        <source>Network fee: </source>
+        <translation>网络费: </translation>
+    </message>
+    <message>
+        <source>Validator fee: </source>
+        <translation>验证者费: </translation>
+    </message>
+    <message>
+        <source>Transfer error</source>
+        <translation>转账错误</translation>
+    </message>
+    <message>
+        <source>Transfer queued</source>
+        <translation>转账已加入队列</translation>
+    </message>
+    <message>
+        <source>Transfer sent</source>
+        <translation>转账已发送</translation>
+    </message>
+    <message>
+        <source>Address %1</source>
+        <translation>地址 %1</translation>
+    </message>
+</context>
+<context>
+    <name>PopupInfoPanel</name>
+    <message>
+        <source>System information</source>
+        <translation>系统信息</translation>
+    </message>
+    <message>
+        <source>MAC address: </source>
+        <translation>MAC 地址: </translation>
+    </message>
+    <message>
+        <source>CPU load: </source>
+        <translation>CPU 负载: </translation>
+    </message>
+    <message>
+        <source>Memory usage: </source>
+        <translation>内存使用: </translation>
+    </message>
+    <message>
+        <source>System uptime: </source>
+        <translation>系统运行时间: </translation>
+    </message>
+    <message>
+        <source>Wallet uptime: </source>
+        <translation>钱包运行时间: </translation>
+    </message>
+    <message>
+        <source>Memory: </source>
+        <translation>内存: </translation>
+    </message>
+    <message>
+        <source>Memory free: </source>
+        <translation>可用内存: </translation>
+    </message>
+    <message>
+        <source>Node version: </source>
+        <translation>节点版本: </translation>
+    </message>
+    <message>
+        <source>Node uptime: </source>
+        <translation>节点运行时间: </translation>
+    </message>
+    <message>
+        <source>Node status: </source>
+        <translation>节点状态: </translation>
+    </message>
+    <message>
+        <source>Node RSS: </source>
+        <translation>节点 RSS: </translation>
+    </message>
+    <message>
+        <source>Log size: </source>
+        <translation>日志大小: </translation>
+    </message>
+    <message>
+        <source>DB size: </source>
+        <translation>数据库大小: </translation>
+    </message>
+    <message>
+        <source>Chain size: </source>
+        <translation>链大小: </translation>
+    </message>
+</context>
+<context>
+    <name>PopupRefillSharedFundsTransaction</name>
+    <message>
+        <source>Refill shared funds</source>
+        <translation>充值共享资金</translation>
+    </message>
+</context>
+<context>
+    <name>PopupWithdrawalSharedFundsTransaction</name>
+    <message>
+        <source>Request withdrawal</source>
+        <translation>申请提取</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>The application &apos;%1&apos; is already running.</source>
-        <translation type="unfinished"></translation>
+        <translation>应用程序“%1”已在运行。</translation>
+    </message>
+</context>
+<context>
+    <name>RefillBottomScreen</name>
+    <message>
+        <source>Refill shared funds</source>
+        <translation>充值共享资金</translation>
+    </message>
+</context>
+<context>
+    <name>RightStackView</name>
+    <message>
+        <source>Top up</source>
+        <translation>充值</translation>
+    </message>
+    <message>
+        <source>Refund</source>
+        <translation>退款</translation>
+    </message>
+    <message>
+        <source>Receipts</source>
+        <translation>收据</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsActionsContent</name>
+    <message>
+        <source>Tag: </source>
+        <translation>标签: </translation>
+    </message>
+    <message>
+        <source>Shared fund actions</source>
+        <translation>共享资金操作</translation>
+    </message>
+    <message>
+        <source>Refill</source>
+        <translation>充值</translation>
+    </message>
+    <message>
+        <source>Request withdrawal</source>
+        <translation>申请提取</translation>
+    </message>
+    <message>
+        <source>Pending withdrawals </source>
+        <translation>待处理提取 </translation>
+    </message>
+    <message>
+        <source>Verificators </source>
+        <translation>核验人 </translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsCreateForm</name>
+    <message>
+        <source>Tag</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Input the shared fund tag</source>
+        <translation>输入共享资金标签</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Add funds</source>
+        <translation>添加资金</translation>
+    </message>
+    <message>
+        <source>Balance: </source>
+        <translation>余额: </translation>
+    </message>
+    <message>
+        <source>Verificators</source>
+        <translation>核验人</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Add me as verificator</source>
+        <translation>将我添加为核验人</translation>
+    </message>
+    <message>
+        <source>Add wallet address</source>
+        <translation>添加钱包地址</translation>
+    </message>
+    <message>
+        <source>Add another address</source>
+        <translation>添加其他地址</translation>
+    </message>
+    <message>
+        <source>Signature threshold</source>
+        <translation>签名阈值</translation>
+    </message>
+    <message>
+        <source>Minimum required signatures</source>
+        <translation>所需最少签名数</translation>
+    </message>
+    <message>
+        <source>Create shared fund</source>
+        <translation>创建共享资金</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsDetailsContent</name>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Tx Hash</source>
+        <translation>交易哈希</translation>
+    </message>
+    <message>
+        <source>Tx Hash Final</source>
+        <translation>最终交易哈希</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>余额</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>代币</translation>
+    </message>
+    <message>
+        <source>Creator Address</source>
+        <translation>创建者地址</translation>
+    </message>
+    <message>
+        <source>Signature Treshhold</source>
+        <translation>签名阈值</translation>
+    </message>
+    <message>
+        <source>Verificators</source>
+        <translation>核验人</translation>
+    </message>
+    <message>
+        <source>Waiting Operations Count</source>
+        <translation>待处理操作数</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Waiting Operations Hashes</source>
+        <translation>待处理操作哈希</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
+    <message>
+        <source>Owner Addresses</source>
+        <translation>所有者地址</translation>
+    </message>
+    <message>
+        <source>Copy info</source>
+        <translation>复制信息</translation>
+    </message>
+    <message>
+        <source>Details copied</source>
+        <translation>详情已复制</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsDoneContent</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsList</name>
+    <message>
+        <source>Wallet address: </source>
+        <translation>钱包地址: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Tag:</source>
+        <translation>标签:</translation>
+    </message>
+    <message>
+        <source>Address: </source>
+        <translation>地址: </translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>余额:</translation>
+    </message>
+    <message>
+        <source>Verificators:</source>
+        <translation>核验人:</translation>
+    </message>
+    <message>
+        <source>Signature threshold:</source>
+        <translation>签名阈值:</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsLogic</name>
+    <message>
+        <source>&lt;tag is empty&gt;</source>
+        <translation>&lt;标签为空&gt;</translation>
+    </message>
+    <message>
+        <source>Invalid wallet address</source>
+        <translation>钱包地址无效</translation>
+    </message>
+    <message>
+        <source>Tag is required</source>
+        <translation>标签为必填项</translation>
+    </message>
+    <message>
+        <source>Network must be selected</source>
+        <translation>必须选择网络</translation>
+    </message>
+    <message>
+        <source>Wallet must be selected</source>
+        <translation>必须选择钱包</translation>
+    </message>
+    <message>
+        <source>Selected wallet must be activated</source>
+        <translation>所选钱包必须已激活</translation>
+    </message>
+    <message>
+        <source>Cannot get wallet address for selected network</source>
+        <translation>无法获取所选网络的钱包地址</translation>
+    </message>
+    <message>
+        <source>Amount is required</source>
+        <translation>金额为必填项</translation>
+    </message>
+    <message>
+        <source>Token is not selected</source>
+        <translation>未选择代币</translation>
+    </message>
+    <message>
+        <source>At least one verificator address is required</source>
+        <translation>至少需要一个核验人地址</translation>
+    </message>
+    <message>
+        <source>Signature threshold is required</source>
+        <translation>签名阈值为必填项</translation>
+    </message>
+    <message>
+        <source>Valid positive signature threshold is required</source>
+        <translation>需要有效的正数签名阈值</translation>
+    </message>
+    <message>
+        <source>Signature threshold cannot exceed number of verificators</source>
+        <translation>签名阈值不能超过核验人数量</translation>
+    </message>
+    <message>
+        <source>Error processing network information</source>
+        <translation>处理网络信息时出错</translation>
+    </message>
+    <message>
+        <source>Not enough available tokens. Maximum value with fee = %1.</source>
+        <translation>可用代币不足。含手续费的最大数额 = %1。</translation>
+    </message>
+    <message>
+        <source>Not enough available tokens for fee. Balance = %1. Current fee value = %2</source>
+        <translation>可用代币不足以支付手续费。余额 = %1。当前手续费 = %2</translation>
+    </message>
+    <message>
+        <source>No tokens for create transaction</source>
+        <translation>没有可用于创建交易的代币</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>Network is not available</source>
+        <translation>网络不可用</translation>
+    </message>
+    <message>
+        <source>Transaction hash is not available</source>
+        <translation>交易哈希不可用</translation>
+    </message>
+    <message>
+        <source>Selected wallet not found</source>
+        <translation>未找到所选钱包</translation>
+    </message>
+    <message>
+        <source>Valid refill amount is required</source>
+        <translation>需要有效的充值金额</translation>
+    </message>
+    <message>
+        <source>Invalid refill amount</source>
+        <translation>充值金额无效</translation>
+    </message>
+    <message>
+        <source>Not enough tokens for refill. Balance = %1. Required = %2</source>
+        <translation>代币不足以充值。余额 = %1。所需 = %2</translation>
+    </message>
+    <message>
+        <source>Insufficient funds for transaction</source>
+        <translation>资金不足，无法完成交易</translation>
+    </message>
+    <message>
+        <source>At least one recipient is required</source>
+        <translation>至少需要一个收款人</translation>
+    </message>
+    <message>
+        <source>Recipient address is required for recipient #</source>
+        <translation>收款地址为必填项，收款人 #</translation>
+    </message>
+    <message>
+        <source>Invalid recipient address format for recipient #</source>
+        <translation>收款地址格式无效，收款人 #</translation>
+    </message>
+    <message>
+        <source>Valid amount is required for recipient #</source>
+        <translation>需要输入有效金额，收款人 #</translation>
+    </message>
+    <message>
+        <source>Invalid amount for recipient #</source>
+        <translation>收款人金额无效 #</translation>
+    </message>
+    <message>
+        <source>Total amount must be greater than zero</source>
+        <translation>总金额必须大于零</translation>
+    </message>
+    <message>
+        <source>Insufficient shared funds balance. Available: %1 %2, Requested: %3 %2</source>
+        <translation>共享资金余额不足。可用: %1 %2，请求: %3 %2</translation>
+    </message>
+    <message>
+        <source>Not enough tokens for fee. Balance = %1. Required fee = %2</source>
+        <translation>代币不足以支付手续费。余额 = %1。所需手续费 = %2</translation>
+    </message>
+    <message>
+        <source>Insufficient funds for transaction fee</source>
+        <translation>资金不足，无法支付交易手续费</translation>
+    </message>
+    <message>
+        <source>Sign error</source>
+        <translation>签名错误</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>Signed</source>
+        <translation>已签名</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsOwners</name>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsPendingContent</name>
+    <message>
+        <source>Sign error</source>
+        <translation>签名错误</translation>
+    </message>
+    <message>
+        <source>Signed</source>
+        <translation>已签名</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Timestamp:</source>
+        <translation>时间戳:</translation>
+    </message>
+    <message>
+        <source>Verificators:</source>
+        <translation>核验人:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>地址:</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>签名</translation>
+    </message>
+    <message>
+        <source>You have already signed</source>
+        <translation>您已签名</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsRefillForm</name>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Balance: </source>
+        <translation>余额: </translation>
+    </message>
+    <message>
+        <source>Validator fee</source>
+        <translation>验证者费</translation>
+    </message>
+    <message>
+        <source>Fee cannot be set above maximum: %1</source>
+        <translation>手续费不能高于最大值: %1</translation>
+    </message>
+    <message>
+        <source>Fee cannot be set below minimum: %1</source>
+        <translation>手续费不能低于最小值: %1</translation>
+    </message>
+    <message>
+        <source>Refill</source>
+        <translation>充值</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsScreen</name>
+    <message>
+        <source>Create shared fund</source>
+        <translation>创建共享资金</translation>
+    </message>
+    <message>
+        <source>Id queue:
+</source>
+        <translation>队列 ID:
+</translation>
+    </message>
+    <message>
+        <source>Id queue copied</source>
+        <translation>队列 ID 已复制</translation>
+    </message>
+    <message>
+        <source> address: </source>
+        <translation> 地址: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Show less shared funds</source>
+        <translation>收起共享资金</translation>
+    </message>
+    <message>
+        <source>Show all shared funds</source>
+        <translation>显示所有共享资金</translation>
+    </message>
+    <message>
+        <source>Shared Fund
+Placed to queue</source>
+        <translation>共享资金
+已加入队列</translation>
+    </message>
+    <message>
+        <source>Shared fund
+Created successfully!</source>
+        <translation>共享资金
+创建成功！</translation>
+    </message>
+    <message>
+        <source>Shared fund
+Creating error</source>
+        <translation>共享资金
+创建出错</translation>
+    </message>
+    <message>
+        <source>Address:
+</source>
+        <translation>地址:
+</translation>
+    </message>
+    <message>
+        <source>Refill
+Placed to queue</source>
+        <translation>充值
+已加入队列</translation>
+    </message>
+    <message>
+        <source>Refill
+Successfully!</source>
+        <translation>充值
+成功！</translation>
+    </message>
+    <message>
+        <source>Refill
+Error!</source>
+        <translation>充值
+出错！</translation>
+    </message>
+    <message>
+        <source>Hash:
+</source>
+        <translation>哈希:
+</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Placed to queue</source>
+        <translation>共享资金
+已加入队列</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Created successfully!</source>
+        <translation>共享资金
+创建成功！</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Error create!</source>
+        <translation>共享资金
+创建出错！</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsVerificatorsContent</name>
+    <message>
+        <source> total</source>
+        <translation> 总计</translation>
+    </message>
+</context>
+<context>
+    <name>SharedFundsWithdrawalForm</name>
+    <message>
+        <source>Invalid wallet address</source>
+        <translation>钱包地址无效</translation>
+    </message>
+    <message>
+        <source>Address %1</source>
+        <translation>地址 %1</translation>
+    </message>
+    <message>
+        <source>No valid recipients found</source>
+        <translation>未找到有效收款人</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>One or more recipient addresses belong to a shared fund. Sending tokens to a shared fund address may result in loss of funds. Do you want to continue?</source>
+        <translation>一个或多个收款地址属于共享资金。向共享资金地址发送代币可能会导致资金损失。是否继续？</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Select from address book</source>
+        <translation>从地址簿中选择</translation>
+    </message>
+    <message>
+        <source>Scan QR code with camera</source>
+        <translation>使用摄像头扫描QR 码</translation>
+    </message>
+    <message>
+        <source>Scan QR from file</source>
+        <translation>从文件扫描QR 码</translation>
+    </message>
+    <message>
+        <source>Recipient address list</source>
+        <translation>收款地址列表</translation>
+    </message>
+    <message>
+        <source>Hide addresses</source>
+        <translation>隐藏地址</translation>
+    </message>
+    <message>
+        <source>Show more addresses</source>
+        <translation>显示更多地址</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>总额</translation>
+    </message>
+    <message>
+        <source>Total amount</source>
+        <translation>总金额</translation>
+    </message>
+    <message>
+        <source>Equal</source>
+        <translation>均分</translation>
+    </message>
+    <message>
+        <source>Equal split</source>
+        <translation>平均分配</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>Custom amounts</source>
+        <translation>自定义金额</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>MAX</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Each gets: </source>
+        <translation>每个收到: </translation>
+    </message>
+    <message>
+        <source>Each address will receive: </source>
+        <translation>每个地址将收到: </translation>
+    </message>
+    <message>
+        <source>Total amount: </source>
+        <translation>总金额: </translation>
+    </message>
+    <message>
+        <source>Balance: </source>
+        <translation>余额: </translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
     </message>
 </context>
 <context>
     <name>ShellLogic</name>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>未知</translation>
     </message>
     <message>
         <source>dApp:</source>
-        <translation type="unfinished"></translation>
+        <translation>dApp:</translation>
     </message>
     <message>
         <source>URL:</source>
-        <translation type="unfinished"></translation>
+        <translation>URL:</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>描述:</translation>
     </message>
     <message>
         <source>Certificate:</source>
-        <translation type="unfinished"></translation>
+        <translation>证书:</translation>
     </message>
     <message>
         <source>Methods:</source>
-        <translation type="unfinished"></translation>
+        <translation>方法:</translation>
     </message>
     <message>
         <source>Session lifetime:</source>
-        <translation type="unfinished"></translation>
+        <translation>会话有效期:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <translation>
+            <numerusform>%n 天</numerusform>
+        </translation>
     </message>
     <message>
-        <source>%1 days</source>
-        <translation type="unfinished"></translation>
+        <source>Approve</source>
+        <translation>批准</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>拒绝</translation>
+    </message>
+</context>
+<context>
+    <name>StatsRow</name>
+    <message>
+        <source>Select pair</source>
+        <translation>选择交易对</translation>
+    </message>
+    <message>
+        <source>24h Change</source>
+        <translation>24h 涨跌</translation>
+    </message>
+    <message>
+        <source>24h Max</source>
+        <translation>24h 最高</translation>
+    </message>
+    <message>
+        <source>24h Min</source>
+        <translation>24h 最低</translation>
+    </message>
+    <message>
+        <source>24h Vol</source>
+        <translation>24h 成交量</translation>
+    </message>
+</context>
+<context>
+    <name>TokenSelectorPopup</name>
+    <message>
+        <source>Select token</source>
+        <translation>选择代币</translation>
+    </message>
+    <message>
+        <source>Search token...</source>
+        <translation>搜索代币...</translation>
+    </message>
+    <message>
+        <source>Pairs with: %1</source>
+        <translation>与 %1 的交易对</translation>
+    </message>
+    <message>
+        <source>No tokens found</source>
+        <translation>未找到代币</translation>
+    </message>
+    <message>
+        <source>No tokens available</source>
+        <translation>无可用代币</translation>
+    </message>
+</context>
+<context>
+    <name>TrackedNodesBlock</name>
+    <message>
+        <source>Tracked nodes </source>
+        <translation>跟踪的节点 </translation>
+    </message>
+</context>
+<context>
+    <name>TxInfo</name>
+    <message>
+        <source>Transaction details</source>
+        <translation>交易详情</translation>
+    </message>
+</context>
+<context>
+    <name>VPNOrders</name>
+    <message>
+        <source>VPN orders</source>
+        <translation>VPN 订单</translation>
+    </message>
+    <message>
+        <source>Sort by region</source>
+        <translation>按地区排序</translation>
+    </message>
+    <message>
+        <source>Sort by date</source>
+        <translation>按日期排序</translation>
+    </message>
+    <message>
+        <source>Connection error</source>
+        <translation>连接错误</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>正在连接...</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>VerificatorsSharedFundsBottomScreen</name>
+    <message>
+        <source>Verificators</source>
+        <translation>核验人</translation>
+    </message>
+</context>
+<context>
+    <name>VerificatorsSharedFundsRightPanel</name>
+    <message>
+        <source>Verificators</source>
+        <translation>核验人</translation>
+    </message>
+</context>
+<context>
+    <name>WalletLogic</name>
+    <message>
+        <source>To get started, enter the node address in Settings → General → Remote node address</source>
+        <translation>开始使用前，请在 设置 → 常规 → 远程节点地址 中输入节点地址</translation>
+    </message>
+    <message>
+        <source>Waiting for local node connection...</source>
+        <translation>正在等待本地节点连接...</translation>
+    </message>
+    <message>
+        <source>Waiting for node connection...</source>
+        <translation>正在等待节点连接...</translation>
+    </message>
+    <message>
+        <source>Multi-signature</source>
+        <translation>多重签名</translation>
+    </message>
+    <message>
+        <source>Recommended</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>Deprecated</source>
+        <translation>已弃用</translation>
+    </message>
+    <message>
+        <source>Fill in the name of wallet</source>
+        <translation>请填写钱包名称</translation>
+    </message>
+    <message>
+        <source>A wallet with that name already exists.</source>
+        <translation>已存在同名钱包。</translation>
+    </message>
+    <message>
+        <source>Wallet password must contain at least 4 characters</source>
+        <translation>钱包密码至少需要 4 个字符</translation>
+    </message>
+    <message>
+        <source>You entered two different passwords. Please try again.</source>
+        <translation>两次输入的密码不一致。请重试。</translation>
+    </message>
+    <message>
+        <source>Please add at least 2 signature algorithms for multi-signature wallet</source>
+        <translation>请为多重签名钱包添加至少 2 种签名算法</translation>
+    </message>
+    <message>
+        <source>Please select signature algorithms for all visible comboboxes</source>
+        <translation>请在所有可见的下拉框中选择签名算法</translation>
+    </message>
+    <message>
+        <source>Unexpected server response</source>
+        <translation>服务器响应异常</translation>
+    </message>
+    <message>
+        <source>Removed </source>
+        <translation>已删除 </translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <translation>无限制</translation>
+    </message>
+</context>
+<context>
+    <name>WcProtocol</name>
+    <message>
+        <source>Choose at least one wallet with an address on an available network to connect.</source>
+        <translation>请至少选择一个在可用网络上拥有地址的钱包进行连接。</translation>
+    </message>
+</context>
+<context>
+    <name>Web3::WcProtocol</name>
+    <message>
+        <source>Connection timeout. The dApp did not respond. Please try again with a fresh QR code.</source>
+        <translation>连接超时。dApp 未响应。请使用新的QR 码重试。</translation>
     </message>
 </context>
 <context>
     <name>Web3ConfirmPopup</name>
     <message>
         <source>Confirmation Required</source>
-        <translation type="unfinished"></translation>
+        <translation>需要确认</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Action required</source>
+        <translation>需要操作</translation>
+    </message>
+</context>
+<context>
+    <name>Web3ConnectPopup</name>
+    <message>
+        <source>Could not read WalletConnect QR code</source>
+        <translation>无法读取 WalletConnect QR 码</translation>
+    </message>
+    <message>
+        <source>Web3 Connect</source>
+        <translation>Web3 连接</translation>
+    </message>
+    <message>
+        <source>Relay disconnected</source>
+        <translation>中继已断开</translation>
+    </message>
+    <message numerus="yes">
+        <source>Connected (%n sessions)</source>
+        <translation>
+            <numerusform>已连接 (%n 个会话)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Connected, no sessions</source>
+        <translation>已连接，无会话</translation>
+    </message>
+    <message>
+        <source>Relay not connected. Check internet connection.</source>
+        <translation>中继未连接。请检查网络连接。</translation>
+    </message>
+    <message>
+        <source>Connect to dApp</source>
+        <translation>连接到 dApp</translation>
+    </message>
+    <message>
+        <source>Enter WalletConnect URI or scan QR code</source>
+        <translation>输入 WalletConnect URI 或扫描QR 码</translation>
+    </message>
+    <message>
+        <source>Scan QR from file</source>
+        <translation>从文件扫描QR 码</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>正在连接...</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Active Sessions</source>
+        <translation>活跃会话</translation>
+    </message>
+    <message>
+        <source>No active sessions</source>
+        <translation>无活跃会话</translation>
+    </message>
+    <message>
+        <source>Waiting for dApp response</source>
+        <translation>正在等待 dApp 响应</translation>
+    </message>
+</context>
+<context>
+    <name>Web3ConnectionsBlock</name>
+    <message>
+        <source>Connections</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>%1 active</source>
+        <translation>%1 个活跃</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message numerus="yes">
+        <source>Relay connected (%n sessions)</source>
+        <translation>
+            <numerusform>中继已连接 (%n 个会话)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Relay connected, no sessions</source>
+        <translation>中继已连接，无会话</translation>
+    </message>
+    <message>
+        <source>Relay disconnected</source>
+        <translation>中继已断开</translation>
+    </message>
+    <message>
+        <source>WalletConnect</source>
+        <translation>WalletConnect</translation>
+    </message>
+    <message>
+        <source>Sessions established via WalletConnect protocol.
+Used by external dApps to interact with your wallet
+through a secure relay connection.</source>
+        <translation>通过 WalletConnect 协议建立的会话。
+外部 dApp 使用这些会话与您的钱包交互，
+通过安全的中继连接进行。</translation>
+    </message>
+    <message>
+        <source>No active sessions</source>
+        <translation>无活跃会话</translation>
+    </message>
+    <message>
+        <source>Relay offline</source>
+        <translation>中继离线</translation>
+    </message>
+    <message>
+        <source>Disconnect session</source>
+        <translation>断开会话</translation>
+    </message>
+    <message>
+        <source>Web3 Links</source>
+        <translation>Web3 链接</translation>
+    </message>
+    <message>
+        <source>Known sites that have connected to Vorteline Wallet.
+You can allow or block them from sending requests.</source>
+        <translation>已连接到 Vorteline Wallet 的已知站点。
+您可以允许或阻止它们发送请求。</translation>
+    </message>
+    <message>
+        <source>No connected sites yet</source>
+        <translation>暂无已连接的站点</translation>
+    </message>
+    <message>
+        <source>Remove site</source>
+        <translation>移除站点</translation>
+    </message>
+    <message>
+        <source>WalletConnect Manager</source>
+        <translation>WalletConnect 管理器</translation>
+    </message>
+</context>
+<context>
+    <name>Web3Sessions</name>
+    <message>
+        <source>Local Application</source>
+        <translation>本地应用程序</translation>
+    </message>
+    <message>
+        <source>Connected dApp</source>
+        <translation>已连接的 dApp</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>已过期</translation>
+    </message>
+    <message>
+        <source>Expires in %1d %2h</source>
+        <translation>%1 天 %2 小时后过期</translation>
+    </message>
+    <message>
+        <source>Expires in %1h %2m</source>
+        <translation>%1 小时 %2 分钟后过期</translation>
+    </message>
+    <message>
+        <source>Expires in %1m</source>
+        <translation>%1 分钟后过期</translation>
+    </message>
+    <message>
+        <source>dApp:</source>
+        <translation>dApp:</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>Method:</source>
+        <translation>方法:</translation>
+    </message>
+</context>
+<context>
+    <name>Web3UrlValidator</name>
+    <message>
+        <source>Open dApp</source>
+        <translation>打开 dApp</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+</context>
+<context>
+    <name>WithdrawalBottomScreen</name>
+    <message>
+        <source>Request withdrawal</source>
+        <translation>申请提取</translation>
+    </message>
+</context>
+<context>
+    <name>ZWalletController</name>
+    <message>
+        <source>No wallet selected for export</source>
+        <translation>未选择要导出的钱包</translation>
+    </message>
+    <message>
+        <source>Export path not provided</source>
+        <translation>未提供导出路径</translation>
+    </message>
+    <message>
+        <source>Wallet &apos;%1&apos; not found</source>
+        <translation>未找到钱包“%1”</translation>
+    </message>
+    <message>
+        <source>Export error</source>
+        <translation>导出错误</translation>
+    </message>
+    <message>
+        <source>Source wallet file not found</source>
+        <translation>未找到源钱包文件</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>已导出</translation>
+    </message>
+    <message>
+        <source>Path not provided</source>
+        <translation>未提供路径</translation>
+    </message>
+    <message>
+        <source>Invalid file format</source>
+        <translation>文件格式无效</translation>
+    </message>
+    <message>
+        <source>The file is not a wallet file</source>
+        <translation>该文件不是钱包文件</translation>
+    </message>
+    <message>
+        <source>Wallet already exists</source>
+        <translation>钱包已存在</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>导入错误</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>已导入</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBookScreen</name>
+    <message>
+        <source>Enter a name</source>
+        <translation>输入名称</translation>
+    </message>
+    <message>
+        <source>Invalid address</source>
+        <translation>地址无效</translation>
+    </message>
+    <message>
+        <source>This address is already in the address book</source>
+        <translation>该地址已在地址簿中</translation>
+    </message>
+    <message>
+        <source>The contact could not be saved</source>
+        <translation>无法保存联系人</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>地址簿</translation>
+    </message>
+    <message>
+        <source>The stored address book could not be read; it was kept aside.</source>
+        <translation>无法读取已存储的地址簿；该文件已被另行保留。</translation>
+    </message>
+    <message>
+        <source>No contacts yet</source>
+        <translation>暂无联系人</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>编辑联系人</translation>
+    </message>
+    <message>
+        <source>Delete contact</source>
+        <translation>删除联系人</translation>
+    </message>
+    <message>
+        <source>New contact</source>
+        <translation>新建联系人</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>Network (optional)</source>
+        <translation>网络 (可选)</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Add contact</source>
+        <translation>添加联系人</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressQrContent</name>
+    <message>
+        <source>QR code saved</source>
+        <translation>QR 码已保存</translation>
+    </message>
+    <message>
+        <source>Wallet address</source>
+        <translation>钱包地址</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Save QR image</source>
+        <translation>保存 QR 图像</translation>
+    </message>
+    <message>
+        <source>Save QR Code</source>
+        <translation>保存 QR 码</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png)</source>
+        <translation>PNG 图像 (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressQrPopup</name>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAppsDownloadRightPanel</name>
+    <message>
+        <source>dApp</source>
+        <translation>dApp</translation>
+    </message>
+    <message>
+        <source>Activating dApp</source>
+        <translation>正在激活 dApp</translation>
+    </message>
+    <message>
+        <source>TOTAL</source>
+        <translation>总计</translation>
+    </message>
+    <message>
+        <source>SPEED</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>DOWNLOAD</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>TIME REMAIN</source>
+        <translation>剩余时间</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新加载</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAppsScreen</name>
+    <message>
+        <source>Web dApps</source>
+        <translation>Web dApp</translation>
+    </message>
+    <message>
+        <source>Native dApps</source>
+        <translation>原生 dApp</translation>
+    </message>
+    <message>
+        <source>Add dApp</source>
+        <translation>添加 dApp</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Loading dApps...</source>
+        <translation>正在加载 dApp...</translation>
+    </message>
+    <message>
+        <source>dApps data is loading...</source>
+        <translation>正在加载 dApp 数据...</translation>
+    </message>
+    <message>
+        <source>No native dApps installed</source>
+        <translation>未安装原生 dApp</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation>已验证</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Unverified</source>
+        <translation>未验证</translation>
+    </message>
+    <message>
+        <source>Activated</source>
+        <translation>已激活</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>Unactivated</source>
+        <translation>未激活</translation>
+    </message>
+    <message>
+        <source>Please choose a *.zip file</source>
+        <translation>请选择 *.zip 文件</translation>
+    </message>
+    <message>
+        <source>Zip files (*.zip)</source>
+        <translation>Zip 文件 (*.zip)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>所有文件 (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAppsTab</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrBarcodeReader</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>未找到文件: %1</translation>
+    </message>
+    <message>
+        <source>Image file is too large (over 64 MiB): %1</source>
+        <translation>图像文件过大 (超过 64 MiB): %1</translation>
+    </message>
+    <message>
+        <source>Image is too large (over 50 megapixels): %1</source>
+        <translation>图像过大 (超过 5000 万像素): %1</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>无法加载图像: %1</translation>
+    </message>
+    <message>
+        <source>Invalid image</source>
+        <translation>图像无效</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrBaseMasterNodeRightPanel</name>
+    <message>
+        <source>Actions</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Import an existing wallet</source>
+        <translation>导入现有钱包</translation>
+    </message>
+    <message>
+        <source>Import certificate</source>
+        <translation>导入证书</translation>
+    </message>
+    <message>
+        <source>Add service</source>
+        <translation>添加服务</translation>
+    </message>
+    <message>
+        <source>Validator Actions</source>
+        <translation>验证者操作</translation>
+    </message>
+    <message>
+        <source>Last Actions</source>
+        <translation>最近操作</translation>
+    </message>
+    <message>
+        <source>Orders</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>Delete Master node</source>
+        <translation>删除主节点</translation>
+    </message>
+    <message>
+        <source>Not a success</source>
+        <translation>未成功</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCertificateActions</name>
+    <message>
+        <source>Certificate settings</source>
+        <translation>证书设置</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Create certificate</source>
+        <translation>创建证书</translation>
+    </message>
+    <message>
+        <source>Recovery certificate</source>
+        <translation>恢复证书</translation>
+    </message>
+    <message>
+        <source>Recovery certificate from seed phrase</source>
+        <translation>通过助记词恢复证书</translation>
+    </message>
+    <message>
+        <source>Import certificate</source>
+        <translation>导入证书</translation>
+    </message>
+    <message>
+        <source>Export private certificate to public</source>
+        <translation>将私有证书导出为公开证书</translation>
+    </message>
+    <message>
+        <source>Delete certificate</source>
+        <translation>删除证书</translation>
+    </message>
+    <message>
+        <source>Export certificate</source>
+        <translation>导出证书</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCertificateTab</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Wallet certificates</source>
+        <translation>钱包证书</translation>
+    </message>
+    <message>
+        <source>Node certificates</source>
+        <translation>节点证书</translation>
+    </message>
+    <message>
+        <source>Public Wallet certificates</source>
+        <translation>钱包公开证书</translation>
+    </message>
+    <message>
+        <source>Private Wallet certificates</source>
+        <translation>钱包私有证书</translation>
+    </message>
+    <message>
+        <source>Public node certificates</source>
+        <translation>节点公开证书</translation>
+    </message>
+    <message>
+        <source>Private node certificates</source>
+        <translation>节点私有证书</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Certificate created
+successfully</source>
+        <translation>证书
+创建成功</translation>
+    </message>
+    <message>
+        <source>Imported</source>
+        <translation>已导入</translation>
+    </message>
+    <message>
+        <source>Exported</source>
+        <translation>已导出</translation>
+    </message>
+    <message>
+        <source>Error export certificate</source>
+        <translation>导出证书出错</translation>
+    </message>
+    <message>
+        <source>Certificate deleted</source>
+        <translation>证书已删除</translation>
+    </message>
+    <message>
+        <source>Error delete certificate</source>
+        <translation>删除证书出错</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Certificates</source>
+        <translation>证书</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>public</source>
+        <translation>公开</translation>
+    </message>
+    <message>
+        <source>private</source>
+        <translation>私有</translation>
+    </message>
+    <message>
+        <source>Certificate not created.</source>
+        <translation>证书未创建。</translation>
+    </message>
+    <message>
+        <source>%1 not correct. Please fill field correctly.</source>
+        <translation>%1 不正确。请正确填写该字段。</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Delete certificate %1?</source>
+        <translation>删除证书 %1？</translation>
+    </message>
+    <message>
+        <source>Import certificate...</source>
+        <translation>导入证书...</translation>
+    </message>
+    <message>
+        <source>Certificate (*.vcert)</source>
+        <translation>证书 (*.vcert)</translation>
+    </message>
+    <message>
+        <source>Select destination folder</source>
+        <translation>选择目标文件夹</translation>
+    </message>
+    <message>
+        <source>Import Certificate</source>
+        <translation>导入证书</translation>
+    </message>
+    <message>
+        <source>Choose where to import the certificate:</source>
+        <translation>选择证书的导入位置:</translation>
+    </message>
+    <message>
+        <source>File: </source>
+        <translation>文件: </translation>
+    </message>
+    <message>
+        <source>Import to Node</source>
+        <translation>导入到节点</translation>
+    </message>
+    <message>
+        <source>Import to Wallet</source>
+        <translation>导入到钱包</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Delete certificate</source>
+        <translation>删除证书</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Confirm Creation</source>
+        <translation>确认创建</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCertificatesComboBox</name>
+    <message>
+        <source>Recommended</source>
+        <translation>推荐</translation>
+    </message>
+    <message>
+        <source>Deprecated</source>
+        <translation>已弃用</translation>
+    </message>
+    <message>
+        <source>All signatures</source>
+        <translation>所有签名</translation>
     </message>
 </context>
 <context>
     <name>ZyrConfirmPopup</name>
     <message>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>确认</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>复制</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrConsoleRightPanel</name>
+    <message>
+        <source>Last actions</source>
+        <translation>最近操作</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrConsoleScreenForm</name>
+    <message>
+        <source>Processing command...</source>
+        <translation>正在处理命令...</translation>
+    </message>
+    <message>
+        <source>Type here...</source>
+        <translation>在此输入...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrConsoleTopPanel</name>
+    <message>
+        <source>Console mode: </source>
+        <translation>控制台模式: </translation>
+    </message>
+    <message>
+        <source>Switching between Cli or Tool mode</source>
+        <translation>在 Cli 与工具模式之间切换</translation>
+    </message>
+    <message>
+        <source>Tool mode is only available in local node mode</source>
+        <translation>工具模式仅在本地节点模式下可用</translation>
+    </message>
+    <message>
+        <source>Cli</source>
+        <translation>Cli</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>Wiki</source>
+        <translation>Wiki</translation>
     </message>
 </context>
 <context>
     <name>ZyrCopyButton</name>
     <message>
         <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>已复制</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateCertificateWithSeedForm</name>
+    <message>
+        <source>I&apos;m aware that I need to enter the correct seed phrase to recover my certificate</source>
+        <translation>我知道需要输入正确的助记词才能恢复我的证书</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that an incorrect seed phrase will result in a different certificate</source>
+        <translation>我知道错误的助记词将生成不同的证书</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that a certificate seed phrase can&apos;t be generated after certificate creation</source>
+        <translation>我知道证书创建后无法再生成证书助记词</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that unless I save the seed phrase correctly I will lose access to my certificate after deleting it</source>
+        <translation>我知道如果未正确保存助记词，删除证书后我将无法再访问该证书</translation>
+    </message>
+    <message>
+        <source>Recovery certificate from seed phrase</source>
+        <translation>通过助记词恢复证书</translation>
+    </message>
+    <message>
+        <source>Create certificate with seed phrase</source>
+        <translation>使用助记词创建证书</translation>
+    </message>
+    <message>
+        <source>Certificate: %1</source>
+        <translation>证书: %1</translation>
+    </message>
+    <message>
+        <source>Enter the seed phrase words to recover your certificate. Make sure the words are in the correct order.</source>
+        <translation>输入助记词以恢复您的证书。请确保单词顺序正确。</translation>
+    </message>
+    <message>
+        <source>Keep these words in a safe place. They will be required to restore your certificate in case of loss of access to it.</source>
+        <translation>请将这些单词保存在安全的地方。如果您无法访问证书，将需要它们来恢复证书。</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Words copied</source>
+        <translation>单词已复制</translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateMasterNodeDone</name>
+    <message>
+        <source>Master node created successfully!</source>
+        <translation>主节点创建成功！</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
+    <message>
+        <source>The hash from the transaction must be sent to the Vorteline team. There are multiple ways to request approval of your node:</source>
+        <translation>必须将交易哈希发送给 Vorteline 团队。您可以通过以下多种方式申请批准您的节点:</translation>
+    </message>
+    <message>
+        <source>via the administrator in the </source>
+        <translation>通过以下群组的管理员: </translation>
+    </message>
+    <message>
+        <source>Vorteline Support group</source>
+        <translation>Vorteline 支持群组</translation>
+    </message>
+    <message>
+        <source>by e-mail to </source>
+        <translation>发送电子邮件至 </translation>
+    </message>
+    <message>
+        <source>via this </source>
+        <translation>通过此 </translation>
+    </message>
+    <message>
+        <source>Feedback form</source>
+        <translation>反馈表单</translation>
+    </message>
+    <message>
+        <source> on the </source>
+        <translation> ，位于 </translation>
+    </message>
+    <message>
+        <source>Vorteline website</source>
+        <translation>Vorteline 网站</translation>
+    </message>
+    <message>
+        <source>If using the </source>
+        <translation>如果使用 </translation>
+    </message>
+    <message>
+        <source>, please specify the topic of your request as </source>
+        <translation>，请将请求主题指定为 </translation>
+    </message>
+    <message>
+        <source>master node</source>
+        <translation>主节点</translation>
+    </message>
+    <message>
+        <source> and leave a valid e-mail address for the team to contact you.</source>
+        <translation> 并留下有效的电子邮件地址，以便团队与您联系。</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateOrderMasterNode</name>
+    <message>
+        <source>Create order</source>
+        <translation>创建订单</translation>
+    </message>
+    <message>
+        <source>Value fee</source>
+        <translation>手续费数额</translation>
+    </message>
+    <message>
+        <source>Select certificate</source>
+        <translation>选择证书</translation>
+    </message>
+    <message>
+        <source>You must select the certificate that you created when you launched the master node.</source>
+        <translation>您必须选择启动主节点时创建的证书。</translation>
+    </message>
+    <message>
+        <source>Certificates</source>
+        <translation>证书</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateResultPanel</name>
+    <message>
+        <source>Wallet created
+successfully!</source>
+        <translation>钱包
+创建成功！</translation>
+    </message>
+    <message>
+        <source>Creating wallet error</source>
+        <translation>创建钱包出错</translation>
+    </message>
+    <message>
+        <source>You can now manage your wallets
+in &apos;Wallet controls&apos; menu</source>
+        <translation>现在您可以在“钱包管理”菜单中
+管理您的钱包</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrCreateWalletForm</name>
+    <message>
+        <source>Restore wallet</source>
+        <translation>恢复钱包</translation>
+    </message>
+    <message>
+        <source>Create new wallet</source>
+        <translation>创建新钱包</translation>
+    </message>
+    <message>
+        <source>Name of wallet</source>
+        <translation>钱包名称</translation>
+    </message>
+    <message>
+        <source>Input name of wallet</source>
+        <translation>输入钱包名称</translation>
+    </message>
+    <message>
+        <source>Amount of signatures</source>
+        <translation>签名数量</translation>
+    </message>
+    <message>
+        <source>Single signature</source>
+        <translation>单签名</translation>
+    </message>
+    <message>
+        <source>Multi signature</source>
+        <translation>多重签名</translation>
+    </message>
+    <message>
+        <source>Choose signature type</source>
+        <translation>选择签名类型</translation>
+    </message>
+    <message>
+        <source>Add signature</source>
+        <translation>添加签名</translation>
+    </message>
+    <message>
+        <source>Remove signature</source>
+        <translation>移除签名</translation>
+    </message>
+    <message>
+        <source>Remember the order</source>
+        <translation>记住顺序</translation>
+    </message>
+    <message>
+        <source>The order of signatures is crucial. Ensure you remember and record this sequence accurately.</source>
+        <translation>签名顺序至关重要。请务必准确记住并记录此顺序。</translation>
+    </message>
+    <message>
+        <source>Type of wallet</source>
+        <translation>钱包类型</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>标准</translation>
+    </message>
+    <message>
+        <source>Protected</source>
+        <translation>受保护</translation>
+    </message>
+    <message>
+        <source>Wallet password</source>
+        <translation>钱包密码</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Password (Confirmation)</source>
+        <translation>密码 (确认)</translation>
+    </message>
+    <message>
+        <source>Please switch to English keyboard layout</source>
+        <translation>请切换到英文键盘布局</translation>
+    </message>
+    <message>
+        <source>Recovery method</source>
+        <translation>恢复方式</translation>
+    </message>
+    <message>
+        <source>24 words</source>
+        <translation>24 个单词</translation>
+    </message>
+    <message>
+        <source>12 words</source>
+        <translation>12 个单词</translation>
+    </message>
+    <message>
+        <source>Import from file</source>
+        <translation>从文件导入</translation>
+    </message>
+    <message>
+        <source>Export to file</source>
+        <translation>导出到文件</translation>
+    </message>
+    <message>
+        <source>Wallet Version</source>
+        <translation>钱包版本</translation>
+    </message>
+    <message>
+        <source>Version 1 (Legacy)</source>
+        <translation>版本 1 (旧版)</translation>
+    </message>
+    <message>
+        <source>Version 2 (Enhanced Security)</source>
+        <translation>版本 2 (增强安全性)</translation>
+    </message>
+    <message>
+        <source>Wallet storage location</source>
+        <translation>钱包存储位置</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Node</source>
+        <translation>节点</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>提醒</translation>
+    </message>
+    <message>
+        <source>I understand that if I enter my
+password incorrectly, I will not be
+able to restore my wallet</source>
+        <translation>我明白如果我输入的
+密码不正确，我将无法
+恢复我的钱包</translation>
+    </message>
+    <message>
+        <source>I understand that if I lose my
+password, I will not be able to restore 
+my wallet</source>
+        <translation>我明白如果我丢失了
+密码，我将无法恢复
+我的钱包</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDappsNetworkManager</name>
+    <message>
+        <source>Not a dApp archive name</source>
+        <translation>不是有效的 dApp 压缩包名称</translation>
+    </message>
+    <message>
+        <source>The download path is not a plain file</source>
+        <translation>下载路径不是普通文件</translation>
+    </message>
+    <message>
+        <source>Failed to open file for writing: %1</source>
+        <translation>无法打开文件进行写入: %1</translation>
+    </message>
+    <message>
+        <source>Unexpected reply %1 from the repository</source>
+        <translation>存储库返回异常响应 %1</translation>
+    </message>
+    <message>
+        <source>Archive larger than the allowed size</source>
+        <translation>压缩包超过允许的大小</translation>
+    </message>
+    <message>
+        <source>The repository sent more than the announced length</source>
+        <translation>存储库发送的数据超过了声明的长度</translation>
+    </message>
+    <message>
+        <source>Failed to write %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
+    <message>
+        <source>Transfer ended at %1 of %2 bytes</source>
+        <translation>传输在 %1 / %2 字节处结束</translation>
+    </message>
+    <message numerus="yes">
+        <source>Download failed after %n attempts</source>
+        <translation>
+            <numerusform>尝试 %n 次后下载失败</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No data from the repository</source>
+        <translation>未从存储库获得数据</translation>
     </message>
 </context>
 <context>
     <name>ZyrDefaultUIFormatter</name>
     <message>
         <source>Wallet name:</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包名称:</translation>
     </message>
     <message>
         <source>Wallet addr.:</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包地址:</translation>
     </message>
     <message>
         <source>Network:</source>
-        <translation type="unfinished"></translation>
+        <translation>网络:</translation>
     </message>
     <message>
         <source>Amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>金额:</translation>
     </message>
     <message>
         <source>Validator fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>验证者费:</translation>
     </message>
     <message>
         <source>Network fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>网络费:</translation>
     </message>
     <message>
         <source>Send to:</source>
-        <translation type="unfinished"></translation>
+        <translation>发送至:</translation>
     </message>
     <message>
         <source>Service fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>服务费:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDexScreen</name>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>No wallet selected</source>
+        <translation>未选择钱包</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>支持</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDiagnosticScreen</name>
+    <message>
+        <source>Diagnostic data is loading...</source>
+        <translation>正在加载诊断数据...</translation>
+    </message>
+    <message>
+        <source>Cannot connect to diagtool. Reconnecting...</source>
+        <translation>无法连接到 diagtool。正在重新连接...</translation>
+    </message>
+    <message>
+        <source>Diagnostics</source>
+        <translation>诊断</translation>
+    </message>
+    <message>
+        <source>Last update: </source>
+        <translation>最后更新: </translation>
+    </message>
+    <message>
+        <source>MAC address: </source>
+        <translation>MAC 地址: </translation>
+    </message>
+    <message>
+        <source>System uptime: </source>
+        <translation>系统运行时间: </translation>
+    </message>
+    <message>
+        <source>Wallet uptime: </source>
+        <translation>钱包运行时间: </translation>
+    </message>
+    <message>
+        <source>CPU load: </source>
+        <translation>CPU 负载: </translation>
+    </message>
+    <message>
+        <source>Memory usage: </source>
+        <translation>内存使用: </translation>
+    </message>
+    <message>
+        <source>Memory: </source>
+        <translation>内存: </translation>
+    </message>
+    <message>
+        <source>Memory free: </source>
+        <translation>可用内存: </translation>
+    </message>
+    <message>
+        <source>Node version: </source>
+        <translation>节点版本: </translation>
+    </message>
+    <message>
+        <source>Node uptime: </source>
+        <translation>节点运行时间: </translation>
+    </message>
+    <message>
+        <source>Node status: </source>
+        <translation>节点状态: </translation>
+    </message>
+    <message>
+        <source>Node RSS: </source>
+        <translation>节点 RSS: </translation>
+    </message>
+    <message>
+        <source>Log size: </source>
+        <translation>日志大小: </translation>
+    </message>
+    <message>
+        <source>DB size: </source>
+        <translation>数据库大小: </translation>
+    </message>
+    <message>
+        <source>Chain size: </source>
+        <translation>链大小: </translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDiagnosticTopPanel</name>
+    <message>
+        <source>System information:</source>
+        <translation>系统信息:</translation>
+    </message>
+    <message>
+        <source>Node uptime: </source>
+        <translation>节点运行时间: </translation>
+    </message>
+    <message>
+        <source>Memory usage: </source>
+        <translation>内存使用: </translation>
+    </message>
+    <message>
+        <source>CPU load: </source>
+        <translation>CPU 负载: </translation>
+    </message>
+    <message>
+        <source>Diagtool is connected. Data sharing is in progress.</source>
+        <translation>Diagtool 已连接。正在共享数据。</translation>
+    </message>
+    <message>
+        <source>Diagtool is not connected. The data will not be updated.</source>
+        <translation>Diagtool 未连接。数据将不会更新。</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
+    </message>
+    <message>
+        <source>Send System Information</source>
+        <translation>发送系统信息</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrExportPopup</name>
+    <message>
+        <source>Vorteline node logs</source>
+        <translation>Vorteline 节点日志</translation>
+    </message>
+    <message>
+        <source>Wallet logs</source>
+        <translation>钱包日志</translation>
+    </message>
+    <message>
+        <source>Logs exported</source>
+        <translation>日志已导出</translation>
+    </message>
+    <message>
+        <source>Fail exported logs</source>
+        <translation>日志导出失败</translation>
+    </message>
+    <message>
+        <source>Export failure logs</source>
+        <translation>导出故障日志</translation>
+    </message>
+    <message>
+        <source>Select type of logs</source>
+        <translation>选择日志类型</translation>
+    </message>
+    <message>
+        <source>Export </source>
+        <translation>导出 </translation>
+    </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>文本文件 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Log files (*.log)</source>
+        <translation>日志文件 (*.log)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryRightPanel</name>
+    <message>
+        <source>All statuses</source>
+        <translation>所有状态</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>已发送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>已接收</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>全部时间</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation>上周</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>时间段</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>网络</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryRightPanelInfoTx</name>
+    <message>
+        <source>Transaction details</source>
+        <translation>交易详情</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryScreen</name>
+    <message>
+        <source>Timestamp:</source>
+        <translation>时间戳:</translation>
+    </message>
+    <message>
+        <source>Value copied</source>
+        <translation>值已复制</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>区块浏览器</translation>
+    </message>
+    <message>
+        <source>Scroll down to load more...</source>
+        <translation>向下滚动以加载更多...</translation>
+    </message>
+    <message>
+        <source>History data loading...</source>
+        <translation>正在加载历史数据...</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>解锁钱包</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>全部时间</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>昨天</translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation>上周</translation>
+    </message>
+    <message>
+        <source>Timestamp: </source>
+        <translation>时间戳: </translation>
+    </message>
+    <message>
+        <source>There are no transactions yet</source>
+        <translation>暂无交易</translation>
+    </message>
+    <message>
+        <source>History loading...</source>
+        <translation>正在加载历史...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryTab</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Transactions</source>
+        <translation>交易</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>解锁钱包</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryTexts</name>
+    <message>
+        <source>Sent</source>
+        <translation>已发送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>已接收</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>排队中</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <source>Exchange</source>
+        <translation>兑换</translation>
+    </message>
+    <message>
+        <source>Order create</source>
+        <translation>创建订单</translation>
+    </message>
+    <message>
+        <source>Order cancel</source>
+        <translation>取消订单</translation>
+    </message>
+    <message>
+        <source>Poll Create</source>
+        <translation>创建投票</translation>
+    </message>
+    <message>
+        <source>Poll Vote</source>
+        <translation>参与投票</translation>
+    </message>
+    <message>
+        <source>Vote</source>
+        <translation>投票</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>fee: </source>
+        <translation>手续费: </translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>哈希</translation>
+    </message>
+    <message>
+        <source>TX hash</source>
+        <translation>交易哈希</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>TX status</source>
+        <translation>交易状态</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Token</source>
+        <translation>代币</translation>
+    </message>
+    <message>
+        <source>Sent to exchange</source>
+        <translation>发送至兑换</translation>
+    </message>
+    <message>
+        <source>Received from exchange</source>
+        <translation>从兑换收到</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>数额</translation>
+    </message>
+    <message>
+        <source>Deposited</source>
+        <translation>已存入</translation>
+    </message>
+    <message>
+        <source>Burning</source>
+        <translation>销毁</translation>
+    </message>
+    <message>
+        <source>Validator fee</source>
+        <translation>验证者费</translation>
+    </message>
+    <message>
+        <source>Network fee</source>
+        <translation>网络费</translation>
+    </message>
+    <message>
+        <source>Service fee</source>
+        <translation>服务费</translation>
+    </message>
+    <message>
+        <source>Total fee</source>
+        <translation>总费用</translation>
+    </message>
+    <message>
+        <source>Atom</source>
+        <translation>Atom</translation>
+    </message>
+    <message>
+        <source>Atom copied</source>
+        <translation>Atom 已复制</translation>
+    </message>
+    <message>
+        <source>Network fee: </source>
+        <translation>网络费: </translation>
+    </message>
+    <message>
+        <source>Validator fee: </source>
+        <translation>验证者费: </translation>
+    </message>
+    <message>
+        <source>Service fee: </source>
+        <translation>服务费: </translation>
+    </message>
+    <message>
+        <source>Total fee: </source>
+        <translation>总费用: </translation>
+    </message>
+    <message>
+        <source>Deposited: </source>
+        <translation>已存入: </translation>
+    </message>
+    <message>
+        <source>Burning: </source>
+        <translation>销毁: </translation>
+    </message>
+</context>
+<context>
+    <name>ZyrHistoryTopPanel</name>
+    <message>
+        <source>All statuses</source>
+        <translation>所有状态</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>已发送</translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation>已接收</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrIsMasterNodeScreen</name>
+    <message>
+        <source>Status:</source>
+        <translation>状态:</translation>
+    </message>
+    <message>
+        <source>Master Node is not active</source>
+        <translation>主节点未激活</translation>
+    </message>
+    <message>
+        <source>Public key:</source>
+        <translation>公钥:</translation>
+    </message>
+    <message>
+        <source>Node address:</source>
+        <translation>节点地址:</translation>
+    </message>
+    <message>
+        <source>Node IP:</source>
+        <translation>节点 IP:</translation>
+    </message>
+    <message>
+        <source>Node port:</source>
+        <translation>节点端口:</translation>
+    </message>
+    <message>
+        <source>Stake amount:</source>
+        <translation>质押数量:</translation>
+    </message>
+    <message>
+        <source>Transaction hash of stake:</source>
+        <translation>质押交易哈希:</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet address:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Stake wallet name:</source>
+        <translation>质押钱包名称:</translation>
+    </message>
+    <message>
+        <source>Stake wallet address:</source>
+        <translation>质押钱包地址:</translation>
+    </message>
+    <message>
+        <source>Availability of order:</source>
+        <translation>订单可用性:</translation>
+    </message>
+    <message>
+        <source>Node presence in list:</source>
+        <translation>节点是否在列表中:</translation>
+    </message>
+    <message>
+        <source>Node weight:</source>
+        <translation>节点权重:</translation>
+    </message>
+    <message>
+        <source>Node status:</source>
+        <translation>节点状态:</translation>
+    </message>
+    <message>
+        <source>Blocks signed:</source>
+        <translation>已签名区块:</translation>
+    </message>
+    <message>
+        <source>Total Rewards:</source>
+        <translation>总奖励:</translation>
+    </message>
+    <message>
+        <source>Total Blocks in the Network:</source>
+        <translation>网络区块总数:</translation>
+    </message>
+    <message>
+        <source>Master Node</source>
+        <translation>主节点</translation>
+    </message>
+    <message>
+        <source>Copy node info</source>
+        <translation>复制节点信息</translation>
+    </message>
+    <message>
+        <source>Value copied</source>
+        <translation>值已复制</translation>
+    </message>
+    <message>
+        <source>Validator</source>
+        <translation>验证者</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLastActionsList</name>
+    <message>
+        <source>There are no transactions yet</source>
+        <translation>暂无交易</translation>
+    </message>
+    <message>
+        <source>Timestamp: </source>
+        <translation>时间戳: </translation>
+    </message>
+    <message>
+        <source>fee: </source>
+        <translation>手续费: </translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>区块浏览器</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLastActionsMasterNode</name>
+    <message>
+        <source>Last actions</source>
+        <translation>最近操作</translation>
+    </message>
+    <message>
+        <source>Last Actions data loading...</source>
+        <translation>正在加载最近操作数据...</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>已拒绝</translation>
+    </message>
+    <message>
+        <source>Timestamp:</source>
+        <translation>时间戳:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLastActionsScreen</name>
+    <message>
+        <source>Last Actions data loading...</source>
+        <translation>正在加载最近操作数据...</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>There are no transactions yet</source>
+        <translation>暂无交易</translation>
+    </message>
+    <message>
+        <source>Timestamp:</source>
+        <translation>时间戳:</translation>
+    </message>
+    <message>
+        <source>Value copied</source>
+        <translation>值已复制</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>区块浏览器</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLoaderMasterNodeRightPanel</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLogsRightPanel</name>
+    <message>
+        <source>Command History</source>
+        <translation>命令历史</translation>
+    </message>
+    <message>
+        <source>Refresh history</source>
+        <translation>刷新历史</translation>
+    </message>
+    <message>
+        <source>Recent command executions</source>
+        <translation>最近执行的命令</translation>
+    </message>
+    <message>
+        <source>No command history yet</source>
+        <translation>暂无命令历史</translation>
+    </message>
+    <message>
+        <source>Commands will appear here as they execute</source>
+        <translation>命令执行后将显示在此处</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>待处理</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> ms</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLogsScreen</name>
+    <message>
+        <source>Logs data loading...</source>
+        <translation>正在加载日志数据...</translation>
+    </message>
+    <message>
+        <source>Wallet logs</source>
+        <translation>钱包日志</translation>
+    </message>
+    <message>
+        <source>Vorteline node logs</source>
+        <translation>Vorteline 节点日志</translation>
+    </message>
+    <message>
+        <source>Pause updates</source>
+        <translation>暂停更新</translation>
+    </message>
+    <message>
+        <source>Resume updates</source>
+        <translation>恢复更新</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard</source>
+        <translation>已复制到剪贴板</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrLogsTopPanel</name>
+    <message>
+        <source>Export failure logs</source>
+        <translation>导出故障日志</translation>
+    </message>
+    <message>
+        <source>Export failure logs to file</source>
+        <translation>将故障日志导出到文件</translation>
     </message>
 </context>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
         <source>Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包</translation>
     </message>
     <message>
         <source>DEX OLD</source>
-        <translation type="unfinished"></translation>
+        <translation>DEX 旧版</translation>
     </message>
     <message>
         <source>DEX</source>
-        <translation type="unfinished"></translation>
+        <translation>DEX</translation>
     </message>
     <message>
         <source>TX explorer</source>
-        <translation type="unfinished"></translation>
+        <translation>交易浏览器</translation>
     </message>
     <message>
         <source>Tokens</source>
-        <translation type="unfinished"></translation>
+        <translation>代币</translation>
     </message>
     <message>
         <source>Certificates</source>
-        <translation type="unfinished"></translation>
+        <translation>证书</translation>
     </message>
     <message>
         <source>Orders</source>
-        <translation type="unfinished"></translation>
+        <translation>订单</translation>
     </message>
     <message>
         <source>Console</source>
-        <translation type="unfinished"></translation>
+        <translation>控制台</translation>
     </message>
     <message>
         <source>Logs</source>
-        <translation type="unfinished"></translation>
+        <translation>日志</translation>
     </message>
     <message>
         <source>Master Node</source>
-        <translation type="unfinished"></translation>
+        <translation>主节点</translation>
     </message>
     <message>
         <source>dApps</source>
-        <translation type="unfinished"></translation>
+        <translation>dApp</translation>
     </message>
     <message>
         <source>Diagnostics</source>
-        <translation type="unfinished"></translation>
+        <translation>诊断</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>On this system the node is installed outside the wallet; no installer is offered here.</source>
-        <translation type="unfinished"></translation>
+        <translation>在此系统上，节点在钱包之外安装；此处不提供安装程序。</translation>
     </message>
     <message>
         <source>Node latest supported version is installed</source>
-        <translation type="unfinished"></translation>
+        <translation>已安装节点的最新支持版本</translation>
     </message>
     <message>
         <source>You&apos;re using the most up-to-date version of node.</source>
-        <translation type="unfinished"></translation>
+        <translation>您正在使用最新版本的节点。</translation>
     </message>
     <message>
         <source>Current node version is unsupported</source>
-        <translation type="unfinished"></translation>
+        <translation>当前节点版本不受支持</translation>
     </message>
     <message>
         <source>Your current node version </source>
-        <translation type="unfinished"></translation>
+        <translation>您当前的节点版本 </translation>
     </message>
     <message>
         <source> is not compatible. Please update to the latest supported version to continue.</source>
-        <translation type="unfinished"></translation>
+        <translation> 不兼容。请更新到最新支持的版本以继续。</translation>
     </message>
     <message>
         <source>Incompatible node version</source>
-        <translation type="unfinished"></translation>
+        <translation>节点版本不兼容</translation>
     </message>
     <message>
         <source>You&apos;re using version </source>
-        <translation type="unfinished"></translation>
+        <translation>您正在使用版本 </translation>
     </message>
     <message>
         <source>, which isn&apos;t tested with this application and may cause issues.</source>
-        <translation type="unfinished"></translation>
+        <translation>，该版本未经本应用程序测试，可能会导致问题。</translation>
     </message>
     <message>
         <source> Downgrade to a compatible version?</source>
-        <translation type="unfinished"></translation>
+        <translation> 是否降级到兼容版本？</translation>
     </message>
     <message>
         <source>Node new version is available</source>
-        <translation type="unfinished"></translation>
+        <translation>节点有新版本可用</translation>
     </message>
     <message>
         <source>. Version </source>
-        <translation type="unfinished"></translation>
+        <translation>。版本 </translation>
     </message>
     <message>
         <source> is now available!</source>
-        <translation type="unfinished"></translation>
+        <translation> 现已推出！</translation>
     </message>
     <message>
         <source>Vorteline node is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>缺少 Vorteline 节点</translation>
     </message>
     <message>
         <source>Your device is missing vorteline-node. Click &quot;Download&quot; to download the latest supported version, or switch to the Remote or Light mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>您的设备上缺少 vorteline-node。点击“下载”以下载最新支持的版本，或切换到远程或轻量模式。</translation>
     </message>
     <message>
         <source>No vorteline-node was found on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>在此计算机上未找到 vorteline-node。</translation>
     </message>
     <message>
         <source>Install the node with your system&apos;s tools, or switch to the Remote or Light mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>请使用系统工具安装节点，或切换到远程或轻量模式。</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Downgrade</source>
-        <translation type="unfinished"></translation>
+        <translation>降级</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>下载</translation>
     </message>
     <message>
         <source>Switch mode</source>
-        <translation type="unfinished"></translation>
+        <translation>切换模式</translation>
     </message>
     <message>
         <source>Local node</source>
-        <translation type="unfinished"></translation>
+        <translation>本地节点</translation>
     </message>
     <message>
         <source>Remote node</source>
-        <translation type="unfinished"></translation>
+        <translation>远程节点</translation>
     </message>
     <message>
         <source>Light mode</source>
-        <translation type="unfinished"></translation>
+        <translation>轻量模式</translation>
     </message>
     <message>
         <source>Notify socket</source>
-        <translation type="unfinished"></translation>
+        <translation>通知套接字</translation>
     </message>
     <message>
         <source>Lost connection to the Node. Reconnecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>与节点的连接已断开。正在重新连接...</translation>
     </message>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Wallet update</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包更新</translation>
     </message>
     <message>
         <source>Duplicate wallets</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Web3 server</source>
-        <translation type="unfinished"></translation>
+        <translation>重复的钱包</translation>
     </message>
     <message>
         <source>Current version: </source>
-        <translation type="unfinished"></translation>
+        <translation>当前版本: </translation>
     </message>
     <message>
         <source>Last version: </source>
-        <translation type="unfinished"></translation>
+        <translation>最新版本: </translation>
     </message>
     <message>
         <source>You have the latest version installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>您已安装最新版本。</translation>
     </message>
     <message>
         <source>Connection Request</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Approve</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reject</source>
-        <translation type="unfinished"></translation>
+        <translation>连接请求</translation>
     </message>
     <message>
         <source>Success</source>
-        <translation type="unfinished"></translation>
+        <translation>成功</translation>
     </message>
     <message>
         <source>Cancelled</source>
-        <translation type="unfinished"></translation>
+        <translation>已取消</translation>
     </message>
     <message>
         <source>Transactions</source>
-        <translation type="unfinished"></translation>
+        <translation>交易</translation>
     </message>
     <message>
         <source>Web</source>
-        <translation type="unfinished"></translation>
+        <translation>Web</translation>
     </message>
     <message>
         <source>Vorteline Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorteline Wallet</translation>
     </message>
     <message>
         <source>Confirm Transaction</source>
-        <translation type="unfinished"></translation>
+        <translation>确认交易</translation>
     </message>
     <message>
         <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <translation>确认</translation>
     </message>
     <message>
         <source>Duplicate wallets: </source>
-        <translation type="unfinished"></translation>
+        <translation>重复的钱包: </translation>
     </message>
     <message>
         <source>Networks</source>
-        <translation type="unfinished"></translation>
+        <translation>网络</translation>
     </message>
     <message>
         <source>Connected dApps</source>
-        <translation type="unfinished"></translation>
+        <translation>已连接的 dApp</translation>
     </message>
     <message>
-        <source>No dApp is connected.</source>
-        <translation type="unfinished"></translation>
+        <source>dApp Request</source>
+        <translation>dApp 请求</translation>
+    </message>
+    <message>
+        <source>State: </source>
+        <translation>状态: </translation>
+    </message>
+    <message>
+        <source>Active links: </source>
+        <translation>活跃链接: </translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> / </translation>
+    </message>
+    <message>
+        <source>Sync network</source>
+        <translation>同步网络</translation>
+    </message>
+    <message>
+        <source>On network</source>
+        <translation>网络在线</translation>
+    </message>
+    <message>
+        <source>Off network</source>
+        <translation>网络离线</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrMainMasterNodeScreen</name>
+    <message>
+        <source>What is needed to set up a master node?</source>
+        <translation>设置主节点需要什么？</translation>
+    </message>
+    <message>
+        <source>— A machine that will stay running 24/7</source>
+        <translation>— 一台可 24/7 持续运行的机器</translation>
+    </message>
+    <message>
+        <source>A home PC, a VPS or a Raspberry Pi will be suitable.
+A mechanism has been developed to track the participation of master nodes in the consensus, which takes into account inaccessible nodes at the time of voting. Despite this, your node must be online 24/7, otherwise it will not earn validators fees.</source>
+        <translation>家用电脑、VPS 或 Raspberry Pi 均可。
+我们已开发出一种机制来跟踪主节点参与共识的情况，该机制会考虑投票时无法访问的节点。尽管如此，您的节点仍必须 24/7 保持在线，否则将无法获得验证者费。</translation>
+    </message>
+    <message>
+        <source>— A public IP address</source>
+        <translation>— 一个公网 IP 地址</translation>
+    </message>
+    <message>
+        <source>While it is possible to use a private IP address, this will complicate the maintenance process. In the case of a private one, tracking of IP address changes will be required, as well as timely updates to the public node list. Otherwise, the node will not participate in consensus and will not earn validators fees.</source>
+        <translation>虽然可以使用私有 IP 地址，但这会使维护过程变得复杂。使用私有 IP 地址时，需要跟踪 IP 地址的变化，并及时更新公共节点列表。否则，节点将不会参与共识，也无法获得验证者费。</translation>
+    </message>
+    <message>
+        <source>— IPv4 protocol</source>
+        <translation>— IPv4 协议</translation>
+    </message>
+    <message>
+        <source>The option to use an IP address with IPv6 protocol will be implemented in the future.</source>
+        <translation>使用 IPv6 协议 IP 地址的选项将在未来实现。</translation>
+    </message>
+    <message>
+        <source>— Your wallet balance must have</source>
+        <translation>— 您的钱包余额必须满足</translation>
+    </message>
+    <message>
+        <source>Start Master Node</source>
+        <translation>启动主节点</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrMasterNodeNotFoundPopup</name>
+    <message>
+        <source>Master Node Not Found</source>
+        <translation>未找到主节点</translation>
+    </message>
+    <message>
+        <source>Your master node was not found in the list of master nodes. This may indicate that the node is inactive or has been removed from the network.
+
+If you did not request this action, please contact technical support.</source>
+        <translation>在主节点列表中未找到您的主节点。这可能表示该节点处于非活跃状态或已从网络中移除。
+
+如果您未请求此操作，请联系技术支持。</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>地址:</translation>
+    </message>
+    <message>
+        <source>TX hash:</source>
+        <translation>交易哈希:</translation>
+    </message>
+    <message>
+        <source>Value copied</source>
+        <translation>值已复制</translation>
+    </message>
+    <message>
+        <source>Delete Master Node</source>
+        <translation>删除主节点</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrMasterNodePage</name>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Not a success</source>
+        <translation>未成功</translation>
+    </message>
+    <message>
+        <source>Order created</source>
+        <translation>订单已创建</translation>
+    </message>
+    <message>
+        <source>Not created</source>
+        <translation>未创建</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrMasterNodeScreen</name>
+    <message>
+        <source>Checking %1... %2/%3</source>
+        <translation>正在检查 %1... %2/%3</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
     </message>
 </context>
 <context>
     <name>ZyrMessagePopup</name>
     <message>
         <source>Ok</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleCertificates</name>
+    <message>
+        <source>Incorrect certificate path</source>
+        <translation>证书路径不正确</translation>
+    </message>
+    <message>
+        <source>Invalid source or destination path</source>
+        <translation>源路径或目标路径无效</translation>
+    </message>
+    <message>
+        <source>Source certificate file does not exist</source>
+        <translation>源证书文件不存在</translation>
+    </message>
+    <message>
+        <source>Cannot create destination directory</source>
+        <translation>无法创建目标目录</translation>
+    </message>
+    <message>
+        <source>Destination file already exists</source>
+        <translation>目标文件已存在</translation>
+    </message>
+    <message>
+        <source>Failed to copy certificate</source>
+        <translation>复制证书失败</translation>
+    </message>
+    <message>
+        <source>The certificate name is not specified.</source>
+        <translation>未指定证书名称。</translation>
+    </message>
+    <message>
+        <source>Certificate name already exists</source>
+        <translation>证书名称已存在</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleDex</name>
+    <message>
+        <source>Error. Network not found</source>
+        <translation>错误。未找到网络</translation>
+    </message>
+    <message>
+        <source>Error. The Network and the Validate fee have different ticker</source>
+        <translation>错误。网络与验证者费的代币代码不同</translation>
+    </message>
+    <message>
+        <source>Error. It is not possible to pay fees</source>
+        <translation>错误。无法支付手续费</translation>
+    </message>
+    <message>
+        <source>Error. It is not possible to pay</source>
+        <translation>错误。无法支付</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleDexLightPanel</name>
+    <message>
+        <source>Error. Enter the amount and the rate as numbers</source>
+        <translation>错误。请以数字形式输入数量和汇率</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleMasterNode</name>
+    <message>
+        <source>false</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>true</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>active</source>
+        <translation>活跃</translation>
+    </message>
+    <message>
+        <source>no active</source>
+        <translation>非活跃</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleQrScanner</name>
+    <message>
+        <source>QR code does not contain a valid wallet address</source>
+        <translation>QR 码中不包含有效的钱包地址</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleSrvDex</name>
+    <message>
+        <source>Failed to get pairs data</source>
+        <translation>获取交易对数据失败</translation>
+    </message>
+    <message>
+        <source>Missing required parameters</source>
+        <translation>缺少必需参数</translation>
+    </message>
+    <message>
+        <source>Empty response from node</source>
+        <translation>节点返回空响应</translation>
+    </message>
+    <message>
+        <source>The node did not accept the transaction</source>
+        <translation>节点未接受该交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuleWallet</name>
+    <message>
+        <source>No seed phrase or recovery file</source>
+        <translation>没有助记词或恢复文件</translation>
+    </message>
+    <message>
+        <source>Remove error</source>
+        <translation>删除错误</translation>
+    </message>
+    <message>
+        <source>Fee not found</source>
+        <translation>未找到手续费</translation>
+    </message>
+    <message>
+        <source>Transfer error</source>
+        <translation>转账错误</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrModuledApps</name>
+    <message>
+        <source>Vorteline Bridge</source>
+        <translation>Vorteline Bridge</translation>
+    </message>
+    <message>
+        <source>Cross-chain bridge for Vorteline Network</source>
+        <translation>Vorteline 网络的跨链桥</translation>
+    </message>
+    <message>
+        <source>Vorteline WebDex</source>
+        <translation>Vorteline WebDex</translation>
+    </message>
+    <message>
+        <source>Decentralized exchange for Vorteline Network</source>
+        <translation>Vorteline 网络的去中心化交易所</translation>
     </message>
 </context>
 <context>
     <name>ZyrModulesController</name>
     <message>
         <source>Confirmation Required</source>
-        <translation type="unfinished"></translation>
+        <translation>需要确认</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包</translation>
     </message>
     <message>
         <source>Please review and confirm the operation</source>
-        <translation type="unfinished"></translation>
+        <translation>请检查并确认此操作</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNativeAppOverlay</name>
+    <message>
+        <source>Native dApp</source>
+        <translation>原生 dApp</translation>
+    </message>
+    <message>
+        <source>Loading %1...</source>
+        <translation>正在加载 %1...</translation>
+    </message>
+    <message>
+        <source>Failed to load dApp</source>
+        <translation>加载 dApp 失败</translation>
+    </message>
+    <message>
+        <source>The dApp could not be loaded. It may be corrupted or incompatible.</source>
+        <translation>无法加载该 dApp。它可能已损坏或不兼容。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNativeAppSettingsMenu</name>
+    <message>
+        <source>Run</source>
+        <translation>运行</translation>
+    </message>
+    <message>
+        <source>Activate dApp</source>
+        <translation>激活 dApp</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Deactivate dApp</source>
+        <translation>停用 dApp</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Delete dApp</source>
+        <translation>删除 dApp</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Verified</source>
+        <translation>已验证</translation>
+    </message>
+    <message>
+        <source>Unverified</source>
+        <translation>未验证</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrNetworksPanel</name>
+    <message>
+        <source>Local node</source>
+        <translation>本地节点</translation>
+    </message>
+    <message>
+        <source>Remote node</source>
+        <translation>远程节点</translation>
+    </message>
+    <message>
+        <source>Light mode</source>
+        <translation>轻量模式</translation>
+    </message>
+    <message>
+        <source>State: </source>
+        <translation>状态: </translation>
+    </message>
+    <message>
+        <source>Target state: </source>
+        <translation>目标状态: </translation>
+    </message>
+    <message>
+        <source>Active links: </source>
+        <translation>活跃链接: </translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> / </translation>
+    </message>
+    <message>
+        <source>Address: </source>
+        <translation>地址: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>正在处理...</translation>
+    </message>
+    <message>
+        <source>Sync network</source>
+        <translation>同步网络</translation>
+    </message>
+    <message>
+        <source>On network</source>
+        <translation>网络在线</translation>
+    </message>
+    <message>
+        <source>Off network</source>
+        <translation>网络离线</translation>
     </message>
 </context>
 <context>
     <name>ZyrNodeModePopup</name>
     <message>
         <source>Select Node mode</source>
-        <translation type="unfinished"></translation>
+        <translation>选择节点模式</translation>
     </message>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>本地</translation>
     </message>
     <message>
         <source>Remote</source>
-        <translation type="unfinished"></translation>
+        <translation>远程</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation type="unfinished"></translation>
+        <translation>轻量</translation>
     </message>
     <message>
         <source>: Operate node locally (may require installation)</source>
-        <translation type="unfinished"></translation>
+        <translation>: 在本地运行节点 (可能需要安装)</translation>
     </message>
     <message>
         <source>: Operate node remotely</source>
-        <translation type="unfinished"></translation>
+        <translation>: 远程运行节点</translation>
     </message>
     <message>
         <source>: Working with public RPC nodes</source>
-        <translation type="unfinished"></translation>
+        <translation>: 使用公共 RPC 节点</translation>
     </message>
     <message>
         <source>Orders</source>
-        <translation type="unfinished"></translation>
+        <translation>订单</translation>
     </message>
     <message>
         <source>Master Node</source>
-        <translation type="unfinished"></translation>
+        <translation>主节点</translation>
     </message>
     <message>
         <source>Diagnostics</source>
-        <translation type="unfinished"></translation>
+        <translation>诊断</translation>
     </message>
     <message>
         <source>Console</source>
-        <translation type="unfinished"></translation>
+        <translation>控制台</translation>
     </message>
     <message>
         <source>• %1 tab is not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>• 不支持 %1 标签页</translation>
     </message>
     <message>
         <source>You can change the mode in the settings menu</source>
-        <translation type="unfinished"></translation>
+        <translation>您可以在设置菜单中更改模式</translation>
     </message>
     <message>
         <source>RPC node address</source>
-        <translation type="unfinished"></translation>
+        <translation>RPC 节点地址</translation>
     </message>
     <message>
         <source>Don&apos;t ask again</source>
-        <translation type="unfinished"></translation>
+        <translation>不再询问</translation>
     </message>
     <message>
         <source>Accept</source>
-        <translation type="unfinished"></translation>
+        <translation>接受</translation>
     </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
     <message>
         <source>Go online at start</source>
-        <translation type="unfinished"></translation>
+        <translation>启动时上线</translation>
     </message>
     <message>
         <source>Debug mode</source>
-        <translation type="unfinished"></translation>
+        <translation>调试模式</translation>
     </message>
     <message>
         <source>Detailed command log</source>
-        <translation type="unfinished"></translation>
+        <translation>详细命令日志</translation>
     </message>
     <message>
         <source>RPC server</source>
-        <translation type="unfinished"></translation>
+        <translation>RPC 服务器</translation>
     </message>
     <message>
         <source>RPC server address</source>
-        <translation type="unfinished"></translation>
+        <translation>RPC 服务器地址</translation>
     </message>
     <message>
         <source>Notification address</source>
-        <translation type="unfinished"></translation>
+        <translation>通知地址</translation>
     </message>
     <message>
         <source>Node settings</source>
-        <translation type="unfinished"></translation>
+        <translation>节点设置</translation>
     </message>
     <message>
         <source>No configuration of a local node was found on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>在此计算机上未找到本地节点的配置。</translation>
     </message>
     <message>
         <source>Networks</source>
-        <translation type="unfinished"></translation>
+        <translation>网络</translation>
     </message>
     <message>
         <source>Role: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>角色: %1</translation>
     </message>
     <message>
         <source>not set</source>
-        <translation type="unfinished"></translation>
+        <translation>未设置</translation>
     </message>
     <message>
         <source>Saved changes take effect when the node restarts.</source>
-        <translation type="unfinished"></translation>
+        <translation>已保存的更改将在节点重启后生效。</translation>
     </message>
     <message>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>放弃</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>关闭</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrderCreate</name>
+    <message>
+        <source>New Order</source>
+        <translation>新建订单</translation>
+    </message>
+    <message>
+        <source>Select Type</source>
+        <translation>选择类型</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Networks</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Fee value</source>
+        <translation>手续费数额</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Tokens</source>
+        <translation>代币</translation>
+    </message>
+    <message>
+        <source>Amount units</source>
+        <translation>数量单位</translation>
+    </message>
+    <message>
+        <source>Node address</source>
+        <translation>节点地址</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>地区</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Continent</source>
+        <translation>大洲</translation>
+    </message>
+    <message>
+        <source>Certificate</source>
+        <translation>证书</translation>
+    </message>
+    <message>
+        <source>Certificates</source>
+        <translation>证书</translation>
+    </message>
+    <message>
+        <source>Create new Order</source>
+        <translation>创建新订单</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrderCreateDone</name>
+    <message>
+        <source>Order created
+successfully</source>
+        <translation>订单
+创建成功</translation>
+    </message>
+    <message>
+        <source>Creating order error</source>
+        <translation>创建订单出错</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrderHeader</name>
+    <message>
+        <source> Order </source>
+        <translation> 订单 </translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrderInfo</name>
+    <message>
+        <source>Info about order</source>
+        <translation>订单信息</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrdersMasterNodeRightPanel</name>
+    <message>
+        <source>Orders</source>
+        <translation>订单</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Personal</source>
+        <translation>个人</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+    <message>
+        <source>Hash</source>
+        <translation>哈希</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Edit order</source>
+        <translation>编辑订单</translation>
+    </message>
+    <message>
+        <source>Create order</source>
+        <translation>创建订单</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrdersPage</name>
+    <message>
+        <source>Orders loading...</source>
+        <translation>正在加载订单...</translation>
+    </message>
+    <message>
+        <source>New Order</source>
+        <translation>新建订单</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrdersScreen</name>
+    <message>
+        <source>Orders loading...</source>
+        <translation>正在加载订单...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrOrdersTab</name>
+    <message>
+        <source>New Order</source>
+        <translation>新建订单</translation>
     </message>
 </context>
 <context>
     <name>ZyrPlatformNotifier</name>
     <message>
         <source>Show Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>显示钱包</translation>
     </message>
     <message>
         <source>Enable Notifications</source>
-        <translation type="unfinished"></translation>
+        <translation>启用通知</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>退出</translation>
     </message>
     <message>
         <source>Vorteline Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorteline Wallet</translation>
     </message>
     <message>
         <source>%1 requests approval for &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 请求批准“%2”</translation>
     </message>
     <message>
         <source>Approval Required</source>
-        <translation type="unfinished"></translation>
+        <translation>需要批准</translation>
     </message>
     <message>
         <source>Connection Request</source>
-        <translation type="unfinished"></translation>
+        <translation>连接请求</translation>
     </message>
     <message>
         <source>%1 wants to connect
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 请求连接
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrQrImageDialog</name>
+    <message>
+        <source>Select QR Code Image</source>
+        <translation>选择 QR 码图像</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp *.gif)</source>
+        <translation>图像 (*.png *.jpg *.jpeg *.bmp *.gif)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.bmp)</source>
+        <translation>图像 (*.png *.jpg *.jpeg *.bmp)</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrQrScannerPopup</name>
+    <message>
+        <source>Could not find valid QR code in image</source>
+        <translation>在图像中未找到有效的 QR 码</translation>
+    </message>
+    <message>
+        <source>Point camera at wallet address QR code</source>
+        <translation>将摄像头对准钱包地址 QR 码</translation>
+    </message>
+    <message>
+        <source>Point camera at WalletConnect QR code</source>
+        <translation>将摄像头对准 WalletConnect QR 码</translation>
+    </message>
+    <message>
+        <source>Camera Permission Required</source>
+        <translation>需要摄像头权限</translation>
+    </message>
+    <message>
+        <source>Please allow camera access in your device settings to scan QR codes.</source>
+        <translation>请在设备设置中允许访问摄像头以扫描 QR 码。</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>打开设置</translation>
+    </message>
+    <message>
+        <source>Choose from Gallery Instead</source>
+        <translation>改为从相册选择</translation>
+    </message>
+    <message>
+        <source>Scan QR Code</source>
+        <translation>扫描 QR 码</translation>
+    </message>
+    <message>
+        <source>Choose from Gallery</source>
+        <translation>从相册选择</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>QR Code Detected!</source>
+        <translation>已检测到 QR 码！</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrReceiveScreen</name>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrRecipientDropDown</name>
+    <message>
+        <source>Address book</source>
+        <translation>地址簿</translation>
+    </message>
+    <message>
+        <source>Save name</source>
+        <translation>保存名称</translation>
+    </message>
+    <message>
+        <source>Edit name</source>
+        <translation>编辑名称</translation>
+    </message>
+    <message>
+        <source>Delete contact</source>
+        <translation>删除联系人</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrRecoveryPanel</name>
+    <message>
+        <source>File loaded</source>
+        <translation>文件已加载</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>文件已保存</translation>
+    </message>
+    <message>
+        <source>File loading error.</source>
+        <translation>文件加载错误。</translation>
+    </message>
+    <message>
+        <source>File saving error.</source>
+        <translation>文件保存错误。</translation>
+    </message>
+    <message>
+        <source>The clipboard does not
+contain 24 words</source>
+        <translation>剪贴板中
+不包含 24 个单词</translation>
+    </message>
+    <message>
+        <source>Restore wallet</source>
+        <translation>恢复钱包</translation>
+    </message>
+    <message>
+        <source>New wallet</source>
+        <translation>新建钱包</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recovery method: %n words</source>
+        <translation>
+            <numerusform>恢复方式: %n 个单词</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovery method: Backup file</source>
+        <translation>恢复方式: 备份文件</translation>
+    </message>
+    <message>
+        <source>Copy the previously saved words to the clipboard and click the &apos;Paste&apos; button.</source>
+        <translation>将之前保存的单词复制到剪贴板，然后点击“粘贴”按钮。</translation>
+    </message>
+    <message>
+        <source>Keep these words in a safe place. They will be required to restore your wallet in case of loss of access to it.</source>
+        <translation>请将这些单词保存在安全的地方。如果您无法访问钱包，将需要它们来恢复钱包。</translation>
+    </message>
+    <message>
+        <source>Click the &apos;Load&apos; button and select the previously saved backup file.</source>
+        <translation>点击“加载”按钮并选择之前保存的备份文件。</translation>
+    </message>
+    <message>
+        <source>Click the &apos;Save&apos; button and keep backup file in a safe place. They will be required to restore your wallet in case of loss of access to it.</source>
+        <translation>点击“保存”按钮并将备份文件保存在安全的地方。如果您无法访问钱包，将需要该文件来恢复钱包。</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Words copied</source>
+        <translation>单词已复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>clear all</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>加载</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Open wallet recovery file...</source>
+        <translation>打开钱包恢复文件...</translation>
+    </message>
+    <message>
+        <source>Save wallet recovery file...</source>
+        <translation>保存钱包恢复文件...</translation>
+    </message>
+    <message>
+        <source>Wallet recovery files (*.walletbackup)</source>
+        <translation>钱包恢复文件 (*.walletbackup)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Confirm Creation</source>
+        <translation>确认创建</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that a wallet seed phrase can&apos;t be generated after wallet creation</source>
+        <translation>我知道钱包创建后无法再生成钱包助记词</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that a wallet backup file can&apos;t be generated after wallet creation</source>
+        <translation>我知道钱包创建后无法再生成钱包备份文件</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that unless I save the seed phrase correctly I will lose access to my wallet after deleting it</source>
+        <translation>我知道如果未正确保存助记词，删除钱包后我将无法再访问该钱包</translation>
+    </message>
+    <message>
+        <source>I&apos;m aware that unless I have an undamaged backup file I will lose access to my wallet after deleting it</source>
+        <translation>我知道如果没有完好的备份文件，删除钱包后我将无法再访问该钱包</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>继续</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrRemoveMasterNodePopup</name>
+    <message>
+        <source>Are you sure you would like to delete this master node?</source>
+        <translation>您确定要删除此主节点吗？</translation>
+    </message>
+    <message>
+        <source>Warning: Before deleting the master node, it is recommended to save all data about it for potential future recovery.</source>
+        <translation>警告: 删除主节点前，建议保存其所有数据，以便将来可能需要恢复。</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>地址:</translation>
+    </message>
+    <message>
+        <source>Stake:</source>
+        <translation>质押:</translation>
+    </message>
+    <message>
+        <source>I am sure that I want to delete this master node</source>
+        <translation>我确定要删除此主节点</translation>
+    </message>
+    <message>
+        <source>Delete Master Node</source>
+        <translation>删除主节点</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrRunCmdFormatter</name>
+    <message>
+        <source>Command:</source>
+        <translation>命令:</translation>
+    </message>
+    <message>
+        <source>Runs on:</source>
+        <translation>运行于:</translation>
+    </message>
+    <message>
+        <source>the node&apos;s command server</source>
+        <translation>节点的命令服务器</translation>
+    </message>
+    <message>
+        <source>the node&apos;s tool program on this computer</source>
+        <translation>此计算机上节点的工具程序</translation>
+    </message>
+    <message>
+        <source>Run console command</source>
+        <translation>运行控制台命令</translation>
     </message>
 </context>
 <context>
     <name>ZyrSettingsSections</name>
     <message>
         <source>Local</source>
-        <translation type="unfinished"></translation>
+        <translation>本地</translation>
     </message>
     <message>
         <source>Remote</source>
-        <translation type="unfinished"></translation>
+        <translation>远程</translation>
     </message>
     <message>
         <source>Light</source>
-        <translation type="unfinished"></translation>
+        <translation>轻量</translation>
     </message>
     <message>
         <source>Restart the node?</source>
-        <translation type="unfinished"></translation>
+        <translation>重启节点？</translation>
     </message>
     <message>
         <source>The node stops and starts again; the wallet reconnects when it is back.</source>
-        <translation type="unfinished"></translation>
+        <translation>节点将停止并重新启动；节点恢复后钱包将重新连接。</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Restart</source>
-        <translation type="unfinished"></translation>
+        <translation>重启</translation>
     </message>
     <message>
         <source>Remove the node&apos;s data?</source>
-        <translation type="unfinished"></translation>
+        <translation>删除节点数据？</translation>
     </message>
     <message>
         <source>The node&apos;s chains and database are deleted and downloaded again from the network. Wallet files are not touched.</source>
-        <translation type="unfinished"></translation>
+        <translation>节点的链和数据库将被删除，并从网络重新下载。钱包文件不受影响。</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>删除</translation>
     </message>
     <message>
         <source>Node</source>
-        <translation type="unfinished"></translation>
+        <translation>节点</translation>
     </message>
     <message>
         <source>Connection</source>
-        <translation type="unfinished"></translation>
+        <translation>连接</translation>
     </message>
     <message>
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>在线</translation>
     </message>
     <message>
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>离线</translation>
     </message>
     <message>
         <source>Node mode</source>
-        <translation type="unfinished"></translation>
+        <translation>节点模式</translation>
     </message>
     <message>
         <source>Remote node address</source>
-        <translation type="unfinished"></translation>
+        <translation>远程节点地址</translation>
     </message>
     <message>
         <source>Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>应用</translation>
     </message>
     <message>
         <source>The node runs on this computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>节点在此计算机上运行。</translation>
     </message>
     <message>
         <source>The wallet works with a node you trust at the address above.</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包将使用上述地址处您信任的节点。</translation>
     </message>
     <message>
         <source>The wallet works with public nodes; the node&apos;s own settings are not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包将使用公共节点；节点自身的设置不可用。</translation>
     </message>
     <message>
         <source>Restart node</source>
-        <translation type="unfinished"></translation>
+        <translation>重启节点</translation>
     </message>
     <message>
         <source>Removing...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在删除...</translation>
     </message>
     <message>
         <source>Remove node data</source>
-        <translation type="unfinished"></translation>
+        <translation>删除节点数据</translation>
     </message>
     <message>
         <source>Node settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>节点设置...</translation>
     </message>
     <message>
         <source>Versions</source>
-        <translation type="unfinished"></translation>
+        <translation>版本</translation>
     </message>
     <message>
         <source>Wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包</translation>
     </message>
     <message>
         <source>Check for updates</source>
-        <translation type="unfinished"></translation>
+        <translation>检查更新</translation>
     </message>
     <message>
         <source>unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>未知</translation>
     </message>
     <message>
         <source>Check</source>
-        <translation type="unfinished"></translation>
+        <translation>检查</translation>
     </message>
     <message>
         <source>Tell me when a new wallet version is out</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包有新版本时通知我</translation>
     </message>
     <message>
         <source>Tell me when the node needs an update</source>
-        <translation type="unfinished"></translation>
+        <translation>节点需要更新时通知我</translation>
     </message>
     <message>
         <source>Interface</source>
-        <translation type="unfinished"></translation>
+        <translation>界面</translation>
     </message>
     <message>
         <source>Layout</source>
-        <translation type="unfinished"></translation>
+        <translation>布局</translation>
     </message>
     <message>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>桌面</translation>
     </message>
     <message>
         <source>Compact</source>
-        <translation type="unfinished"></translation>
+        <translation>紧凑</translation>
     </message>
 </context>
 <context>
-    <name>ZyrUserConfirmationBottomSheet</name>
+    <name>ZyrSharedFundsTab</name>
     <message>
-        <source>Action required</source>
-        <translation type="unfinished"></translation>
+        <source>Shared Fund
+Placed to queue</source>
+        <translation>共享资金
+已加入队列</translation>
+    </message>
+    <message>
+        <source>Id queue:
+</source>
+        <translation>队列 ID:
+</translation>
+    </message>
+    <message>
+        <source>Id queue copied</source>
+        <translation>队列 ID 已复制</translation>
+    </message>
+    <message>
+        <source>Shared fund
+Created successfully!</source>
+        <translation>共享资金
+创建成功！</translation>
+    </message>
+    <message>
+        <source>Address:
+</source>
+        <translation>地址:
+</translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Shared fund
+Creating error</source>
+        <translation>共享资金
+创建出错</translation>
+    </message>
+    <message>
+        <source>Refill
+Placed to queue</source>
+        <translation>充值
+已加入队列</translation>
+    </message>
+    <message>
+        <source>Refill
+Successfully!</source>
+        <translation>充值
+成功！</translation>
+    </message>
+    <message>
+        <source>Refill
+Error!</source>
+        <translation>充值
+出错！</translation>
+    </message>
+    <message>
+        <source>Hash:
+</source>
+        <translation>哈希:
+</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Placed to queue</source>
+        <translation>共享资金
+已加入队列</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Created successfully!</source>
+        <translation>共享资金
+创建成功！</translation>
+    </message>
+    <message>
+        <source>Shared funds
+Error create!</source>
+        <translation>共享资金
+创建出错！</translation>
     </message>
 </context>
 <context>
-    <name>ZyrUserConfirmationPopupContent</name>
+    <name>ZyrStartMasterNodeRightPanel</name>
     <message>
-        <source>Details</source>
-        <translation type="unfinished"></translation>
+        <source>Create new certificate</source>
+        <translation>创建新证书</translation>
     </message>
     <message>
-        <source>Technical</source>
-        <translation type="unfinished"></translation>
+        <source>Upload certificate</source>
+        <translation>上传证书</translation>
     </message>
     <message>
-        <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <source>Select existing certificate</source>
+        <translation>选择现有证书</translation>
     </message>
     <message>
-        <source>No details available</source>
-        <translation type="unfinished"></translation>
+        <source>Certifiacates (</source>
+        <translation>证书 (</translation>
     </message>
     <message>
-        <source>JSON copied</source>
-        <translation type="unfinished"></translation>
+        <source>Start master node</source>
+        <translation>启动主节点</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <source>Certificate</source>
+        <translation>证书</translation>
     </message>
     <message>
-        <source>Confirm</source>
-        <translation type="unfinished"></translation>
+        <source>Enter certificate name</source>
+        <translation>输入证书名称</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>签名</translation>
+    </message>
+    <message>
+        <source>Unpin certificate</source>
+        <translation>取消固定证书</translation>
+    </message>
+    <message>
+        <source>Certificates</source>
+        <translation>证书</translation>
+    </message>
+    <message>
+        <source>Wallet</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Wallets</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Fee value</source>
+        <translation>手续费数额</translation>
+    </message>
+    <message>
+        <source>Stake value</source>
+        <translation>质押数额</translation>
+    </message>
+    <message>
+        <source>Balance:</source>
+        <translation>余额:</translation>
+    </message>
+    <message>
+        <source>Start Master Node</source>
+        <translation>启动主节点</translation>
     </message>
 </context>
 <context>
-    <name>ZyrWalletOutdatedChecker</name>
+    <name>ZyrTokensTab</name>
     <message>
-        <source>Wallets with outdated signatures</source>
-        <translation type="unfinished"></translation>
+        <source>List of all available tokens in the networks</source>
+        <translation>各网络中所有可用代币的列表</translation>
     </message>
     <message>
-        <source>Our service is performing a security upgrade. Your current wallet uses an outdated signature type. Please, to avoid issues, create a new wallet and transfer your funds.</source>
-        <translation type="unfinished"></translation>
+        <source>Total Supply</source>
+        <translation>总供应量</translation>
+    </message>
+    <message>
+        <source>Info about token</source>
+        <translation>代币信息</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Auth signs</source>
+        <translation>授权签名</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Flags</source>
+        <translation>标志</translation>
+    </message>
+    <message>
+        <source>Decimals</source>
+        <translation>小数位数</translation>
+    </message>
+    <message>
+        <source>Current supply</source>
+        <translation>当前供应量</translation>
+    </message>
+    <message>
+        <source>Total supply</source>
+        <translation>总供应量</translation>
+    </message>
+    <message>
+        <source>Total emissions</source>
+        <translation>总发行量</translation>
+    </message>
+    <message>
+        <source>Ticker from</source>
+        <translation>来源代码</translation>
+    </message>
+    <message>
+        <source>Ticker rate</source>
+        <translation>代码汇率</translation>
+    </message>
+    <message>
+        <source>Signatures</source>
+        <translation>签名</translation>
+    </message>
+    <message>
+        <source>KEY</source>
+        <translation>密钥</translation>
+    </message>
+    <message>
+        <source>Key sign copied</source>
+        <translation>密钥签名已复制</translation>
+    </message>
+    <message>
+        <source>TYPE</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>Emission</source>
+        <translation>发行</translation>
     </message>
 </context>
 <context>
-    <name>main</name>
+    <name>ZyrTxCondFormatter</name>
     <message>
-        <source>Vorteline Wallet</source>
-        <translation type="unfinished"></translation>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
     </message>
     <message>
-        <source>Loading...</source>
-        <translation type="unfinished"></translation>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>证书:</translation>
+    </message>
+    <message>
+        <source>Public key:</source>
+        <translation>公钥:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Conditional transaction creation</source>
+        <translation>创建条件交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxCondRefillFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Conditional transaction refill</source>
+        <translation>条件交易充值</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxCondRemoveFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Service UID:</source>
+        <translation>服务 UID:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Conditional transaction removal</source>
+        <translation>删除条件交易</translation>
     </message>
 </context>
 <context>
     <name>ZyrTxCreateFormatter</name>
     <message>
         <source>Wallet name:</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包名称:</translation>
     </message>
     <message>
         <source>Wallet addr.:</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包地址:</translation>
     </message>
     <message>
         <source>Network:</source>
-        <translation type="unfinished"></translation>
+        <translation>网络:</translation>
     </message>
     <message>
         <source>Send to:</source>
-        <translation type="unfinished"></translation>
+        <translation>发送至:</translation>
     </message>
     <message>
         <source>Amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>金额:</translation>
     </message>
     <message>
         <source>Recipient %1</source>
-        <translation type="unfinished"></translation>
+        <translation>收款人 %1</translation>
     </message>
     <message>
         <source>Total amount</source>
-        <translation type="unfinished"></translation>
+        <translation>总金额</translation>
     </message>
     <message>
         <source>too large</source>
-        <translation type="unfinished"></translation>
+        <translation>过大</translation>
     </message>
     <message>
         <source>Warning:</source>
-        <translation type="unfinished"></translation>
+        <translation>警告:</translation>
     </message>
     <message>
         <source>%1 recipients but %2 amounts: the transfer will be refused</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 个收款人但有 %2 个金额: 转账将被拒绝</translation>
     </message>
     <message>
         <source>Transfer of tokens to another wallet</source>
-        <translation type="unfinished"></translation>
+        <translation>将代币转账到另一个钱包</translation>
     </message>
     <message>
         <source>Burning of tokens.</source>
-        <translation type="unfinished"></translation>
+        <translation>销毁代币。</translation>
     </message>
     <message>
         <source>Bridge transaction or other custom transactions.</source>
-        <translation type="unfinished"></translation>
+        <translation>跨链桥交易或其他自定义交易。</translation>
     </message>
     <message>
         <source>Validator fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>验证者费:</translation>
     </message>
     <message>
         <source>Network fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>网络费:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxDexOrderCreateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>交易对:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>汇率:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>DEX order creation transaction</source>
+        <translation>DEX 订单创建交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxDexOrderRemoveFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>交易对:</translation>
+    </message>
+    <message>
+        <source>You will receive:</source>
+        <translation>您将接收:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>汇率:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>DEX order removal transaction</source>
+        <translation>DEX 订单删除交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxDexPurchaseFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>交易对:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>汇率:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>DEX order purchase transaction</source>
+        <translation>DEX 订单购买交易</translation>
     </message>
 </context>
 <context>
     <name>ZyrTxJsonFormatter</name>
     <message>
         <source>JSON transaction creation</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON 交易创建</translation>
     </message>
     <message>
         <source>Wallet name:</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包名称:</translation>
     </message>
     <message>
         <source>Wallet addr.:</source>
-        <translation type="unfinished"></translation>
+        <translation>钱包地址:</translation>
     </message>
     <message>
         <source>Network:</source>
-        <translation type="unfinished"></translation>
+        <translation>网络:</translation>
     </message>
     <message>
         <source>Transaction:</source>
-        <translation type="unfinished"></translation>
+        <translation>交易:</translation>
     </message>
     <message>
         <source>missing</source>
-        <translation type="unfinished"></translation>
+        <translation>缺失</translation>
     </message>
     <message>
         <source>cannot be read as a transaction</source>
-        <translation type="unfinished"></translation>
+        <translation>无法解析为交易</translation>
     </message>
     <message>
         <source>Validator fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>验证者费:</translation>
     </message>
     <message>
         <source>Network fee:</source>
-        <translation type="unfinished"></translation>
+        <translation>网络费:</translation>
     </message>
     <message>
         <source>Change:</source>
-        <translation type="unfinished"></translation>
+        <translation>找零:</translation>
     </message>
     <message>
         <source>Send to:</source>
-        <translation type="unfinished"></translation>
+        <translation>发送至:</translation>
     </message>
     <message>
         <source>Amount:</source>
-        <translation type="unfinished"></translation>
+        <translation>金额:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxOrderStakerFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Tax:</source>
+        <translation>税费:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Staker order creation transaction</source>
+        <translation>质押者订单创建交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSharedHoldFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Signs minimum:</source>
+        <translation>最少签名数:</translation>
+    </message>
+    <message>
+        <source>pKey hashes:</source>
+        <translation>pKey 哈希:</translation>
+    </message>
+    <message>
+        <source>Tag:</source>
+        <translation>标签:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Shared Funds Hold</source>
+        <translation>共享资金锁定</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSharedRefillFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Shared Funds Refill</source>
+        <translation>共享资金充值</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSharedSignFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>证书:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Shared Funds Sign</source>
+        <translation>共享资金签名</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSharedTakeFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation>发送至:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Shared Funds Take</source>
+        <translation>共享资金提取</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexCancelAllFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>交易对:</translation>
+    </message>
+    <message>
+        <source>Side:</source>
+        <translation>方向:</translation>
+    </message>
+    <message>
+        <source>Seller:</source>
+        <translation>卖方:</translation>
+    </message>
+    <message>
+        <source>Limit:</source>
+        <translation>限额:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>DEX v2 cancel all orders</source>
+        <translation>DEX v2 取消所有订单</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexMigrateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>From (old tx):</source>
+        <translation>来自 (旧交易):</translation>
+    </message>
+    <message>
+        <source>New rate:</source>
+        <translation>新汇率:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>DEX v2 order migration</source>
+        <translation>DEX v2 订单迁移</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexOrderCreateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>交易对:</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>汇率:</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>数额:</translation>
+    </message>
+    <message>
+        <source>Fill policy:</source>
+        <translation>成交策略:</translation>
+    </message>
+    <message>
+        <source>Min fill value:</source>
+        <translation>最小成交数额:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>DEX v2 order creation</source>
+        <translation>DEX v2 订单创建</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexOrderRemoveFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Order:</source>
+        <translation>订单:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>DEX v2 order removal</source>
+        <translation>DEX v2 订单删除</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexOrderUpdateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Order:</source>
+        <translation>订单:</translation>
+    </message>
+    <message>
+        <source>New value:</source>
+        <translation>新数额:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>DEX v2 order update</source>
+        <translation>DEX v2 订单更新</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexPurchaseAutoFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>交易对:</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>数额:</translation>
+    </message>
+    <message>
+        <source>Min rate:</source>
+        <translation>最低汇率:</translation>
+    </message>
+    <message>
+        <source>Leftover order rate:</source>
+        <translation>剩余部分订单汇率:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Service fee:</source>
+        <translation>服务费:</translation>
+    </message>
+    <message>
+        <source>DEX v2 auto purchase</source>
+        <translation>DEX v2 自动购买</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexPurchaseFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Order:</source>
+        <translation>订单:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>交易对:</translation>
+    </message>
+    <message>
+        <source>Value:</source>
+        <translation>数额:</translation>
+    </message>
+    <message>
+        <source>Leftover order rate:</source>
+        <translation>剩余部分订单汇率:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Service fee:</source>
+        <translation>服务费:</translation>
+    </message>
+    <message>
+        <source>DEX v2 purchase</source>
+        <translation>DEX v2 购买</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxSrvDexPurchaseMultiFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Orders count:</source>
+        <translation>订单数量:</translation>
+    </message>
+    <message>
+        <source>Pair:</source>
+        <translation>交易对:</translation>
+    </message>
+    <message>
+        <source>Total value:</source>
+        <translation>总数额:</translation>
+    </message>
+    <message>
+        <source>Leftover order rate:</source>
+        <translation>剩余部分订单汇率:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Service fee:</source>
+        <translation>服务费:</translation>
+    </message>
+    <message>
+        <source>DEX v2 multi-order purchase</source>
+        <translation>DEX v2 多订单购买</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxStakeDelegateFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Certificate:</source>
+        <translation>证书:</translation>
+    </message>
+    <message>
+        <source>Node address:</source>
+        <translation>节点地址:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Stake delegate transaction</source>
+        <translation>质押委托交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxStakeInvalidateFormatter</name>
+    <message>
+        <source>Stake invalidate transaction</source>
+        <translation>质押作废交易</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxStakeLockFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Time staking:</source>
+        <translation>质押时长:</translation>
+    </message>
+    <message>
+        <source>Reinvest:</source>
+        <translation>复投:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Stake lock transaction</source>
+        <translation>质押锁定交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxStakeTakeFormatter</name>
+    <message>
+        <source>Stake take transaction</source>
+        <translation>质押提取交易</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxVoteFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Hash:</source>
+        <translation>哈希:</translation>
+    </message>
+    <message>
+        <source>Index:</source>
+        <translation>索引:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Voting transaction</source>
+        <translation>投票交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrTxVotingFormatter</name>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Wallet addr.:</source>
+        <translation>钱包地址:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Question:</source>
+        <translation>问题:</translation>
+    </message>
+    <message>
+        <source>Option:</source>
+        <translation>选项:</translation>
+    </message>
+    <message>
+        <source>Validator fee:</source>
+        <translation>验证者费:</translation>
+    </message>
+    <message>
+        <source>Network fee:</source>
+        <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>Voting creation transaction</source>
+        <translation>创建投票交易</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrUserConfirmationBottomSheet</name>
+    <message>
+        <source>Action required</source>
+        <translation>需要操作</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrUserConfirmationPopupContent</name>
+    <message>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Technical</source>
+        <translation>技术信息</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>已复制</translation>
+    </message>
+    <message>
+        <source>No details available</source>
+        <translation>无可用详情</translation>
+    </message>
+    <message>
+        <source>JSON copied</source>
+        <translation>JSON 已复制</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrVPNOrdersController</name>
+    <message>
+        <source>The VPN orders address is not set</source>
+        <translation>未设置 VPN 订单地址</translation>
+    </message>
+    <message>
+        <source>The VPN orders address is not an http or https address</source>
+        <translation>VPN 订单地址不是 http 或 https 地址</translation>
+    </message>
+    <message>
+        <source>The VPN orders reply is larger than 1 MiB</source>
+        <translation>VPN 订单响应大于 1 MiB</translation>
+    </message>
+    <message>
+        <source>The VPN orders service did not answer within 15 s</source>
+        <translation>VPN 订单服务在 15 s 内未响应</translation>
+    </message>
+    <message>
+        <source>The VPN orders request failed</source>
+        <translation>VPN 订单请求失败</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrVPNServiceTab</name>
+    <message>
+        <source>Create your first VPN order</source>
+        <translation>创建您的第一个 VPN 订单</translation>
+    </message>
+    <message>
+        <source>New VPN order</source>
+        <translation>新建 VPN 订单</translation>
+    </message>
+    <message>
+        <source>Location </source>
+        <translation>位置 </translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Node Addr</source>
+        <translation>节点地址</translation>
+    </message>
+    <message>
+        <source>Price</source>
+        <translation>价格</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrVpnClientScreen</name>
+    <message>
+        <source>Time connected:</source>
+        <translation>连接时长:</translation>
+    </message>
+    <message>
+        <source>Connection established</source>
+        <translation>连接已建立</translation>
+    </message>
+    <message>
+        <source>IP requested</source>
+        <translation>请求的 IP</translation>
+    </message>
+    <message>
+        <source>Virtual network interface</source>
+        <translation>虚拟网络接口</translation>
+    </message>
+    <message>
+        <source>Download speed</source>
+        <translation>下载速度</translation>
+    </message>
+    <message>
+        <source>Upload speed</source>
+        <translation>上传速度</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>上传</translation>
+    </message>
+    <message>
+        <source>Packets received</source>
+        <translation>已接收数据包</translation>
+    </message>
+    <message>
+        <source>Packets sent</source>
+        <translation>已发送数据包</translation>
+    </message>
+    <message>
+        <source>Current usage</source>
+        <translation>当前用量</translation>
+    </message>
+    <message>
+        <source>Escrow payment</source>
+        <translation>托管付款</translation>
+    </message>
+    <message>
+        <source>Escrow spent</source>
+        <translation>托管已用</translation>
+    </message>
+    <message>
+        <source>Escrow left</source>
+        <translation>托管剩余</translation>
+    </message>
+    <message>
+        <source>Summary spent</source>
+        <translation>总已用</translation>
+    </message>
+    <message>
+        <source>Summary left</source>
+        <translation>总剩余</translation>
+    </message>
+    <message>
+        <source>Top up</source>
+        <translation>充值</translation>
+    </message>
+    <message>
+        <source>Refund</source>
+        <translation>退款</translation>
+    </message>
+    <message>
+        <source>VPN orders</source>
+        <translation>VPN 订单</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrVpnClientTopPanel</name>
+    <message>
+        <source>Connected to:</source>
+        <translation>已连接到:</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>断开连接</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletControlPopups</name>
+    <message>
+        <source>Wallet controls</source>
+        <translation>钱包管理</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Create new wallet</source>
+        <translation>创建新钱包</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>创建新钱包</translation>
+    </message>
+    <message>
+        <source>Restore wallet</source>
+        <translation>恢复钱包</translation>
+    </message>
+    <message>
+        <source>Restore wallet from seed phrase or backup file</source>
+        <translation>通过助记词或备份文件恢复钱包</translation>
+    </message>
+    <message>
+        <source>Import wallet</source>
+        <translation>导入钱包</translation>
+    </message>
+    <message>
+        <source>Import existing .vwallet file</source>
+        <translation>导入现有 .vwallet 文件</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>导出钱包</translation>
+    </message>
+    <message>
+        <source>Export wallet to .vwallet file</source>
+        <translation>将钱包导出为 .vwallet 文件</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>管理钱包</translation>
+    </message>
+    <message>
+        <source>Open wallet manager</source>
+        <translation>打开钱包管理器</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>地址簿</translation>
+    </message>
+    <message>
+        <source>Named recipient addresses</source>
+        <translation>已命名的收款地址</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>导入钱包</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>钱包文件 (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>导入错误</translation>
+    </message>
+    <message>
+        <source>Wallets list</source>
+        <translation>钱包列表</translation>
+    </message>
+    <message>
+        <source>Wallets</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Outdated signature!</source>
+        <translation>签名已过时！</translation>
+    </message>
+    <message>
+        <source>Imported from node</source>
+        <translation>从节点导入</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>节点钱包无法修改</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>解锁钱包</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>停用钱包</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>您必须先解锁钱包才能将其删除。</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>删除钱包</translation>
+    </message>
+    <message>
+        <source>Export Wallet</source>
+        <translation>导出钱包</translation>
+    </message>
+    <message>
+        <source>Select wallet to export</source>
+        <translation>选择要导出的钱包</translation>
+    </message>
+    <message>
+        <source>Node wallet</source>
+        <translation>节点钱包</translation>
+    </message>
+    <message>
+        <source>Imported wallet</source>
+        <translation>导入的钱包</translation>
+    </message>
+    <message>
+        <source>App wallet</source>
+        <translation>应用钱包</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>钱包已锁定</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>钱包已解锁</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be exported</source>
+        <translation>节点钱包无法导出</translation>
+    </message>
+    <message>
+        <source>Are you sure you would like to delete this wallet?</source>
+        <translation>您确定要删除此钱包吗？</translation>
+    </message>
+    <message>
+        <source>When the Wallet is restarted, this wallet will be re-ported from the vorteline node.</source>
+        <translation>钱包应用重启后，此钱包将从 vorteline 节点重新导入。</translation>
+    </message>
+    <message>
+        <source>I am sure that I want to delete this wallet</source>
+        <translation>我确定要删除此钱包</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletOutdatedChecker</name>
+    <message>
+        <source>Wallets with outdated signatures</source>
+        <translation>签名已过时的钱包</translation>
+    </message>
+    <message>
+        <source>Our service is performing a security upgrade. Your current wallet uses an outdated signature type. Please, to avoid issues, create a new wallet and transfer your funds.</source>
+        <translation>我们的服务正在进行安全升级。您当前的钱包使用的是过时的签名类型。为避免出现问题，请创建新钱包并转移您的资金。</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletPage</name>
+    <message>
+        <source>You don’t have any wallets. Create a new wallet or import an existing one.</source>
+        <translation>您还没有任何钱包。请创建新钱包或导入现有钱包。</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>开始使用</translation>
+    </message>
+    <message>
+        <source>Wallet protected</source>
+        <translation>钱包受保护</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>解锁钱包</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>地址簿</translation>
+    </message>
+    <message>
+        <source>Tokens</source>
+        <translation>代币</translation>
+    </message>
+    <message>
+        <source>Shared funds</source>
+        <translation>共享资金</translation>
+    </message>
+    <message>
+        <source> address: </source>
+        <translation> 地址: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Wallet loading...</source>
+        <translation>正在加载钱包...</translation>
+    </message>
+    <message>
+        <source>Last Actions loading...</source>
+        <translation>正在加载最近操作...</translation>
+    </message>
+    <message>
+        <source>Data loading...</source>
+        <translation>正在加载数据...</translation>
+    </message>
+    <message>
+        <source>There are no tokens yet</source>
+        <translation>暂无代币</translation>
+    </message>
+    <message>
+        <source>Show less tokens</source>
+        <translation>收起代币</translation>
+    </message>
+    <message>
+        <source>Show all tokens</source>
+        <translation>显示所有代币</translation>
+    </message>
+    <message>
+        <source>Last actions</source>
+        <translation>最近操作</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>余额</translation>
+    </message>
+    <message>
+        <source>Wallet address</source>
+        <translation>钱包地址</translation>
+    </message>
+    <message>
+        <source>Receive</source>
+        <translation>接收</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletPopup</name>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletPopups</name>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>解锁钱包</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>The wallet&apos;s activation has expired. </source>
+        <translation>钱包的激活已过期。 </translation>
+    </message>
+    <message>
+        <source>Enter the password of the wallet %1</source>
+        <translation>输入钱包 %1 的密码</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 小时</translation>
+    </message>
+    <message>
+        <source>8 hours</source>
+        <translation>8 小时</translation>
+    </message>
+    <message>
+        <source>24 hours</source>
+        <translation>24 小时</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>停用钱包</translation>
+    </message>
+    <message>
+        <source>Deactivate</source>
+        <translation>停用</translation>
+    </message>
+    <message>
+        <source>Lock the wallet %1? Its password will be needed to use it again.</source>
+        <translation>锁定钱包 %1？再次使用时需要输入其密码。</translation>
+    </message>
+    <message>
+        <source>Create password for this wallet</source>
+        <translation>为此钱包创建密码</translation>
+    </message>
+    <message>
+        <source>Create password</source>
+        <translation>创建密码</translation>
+    </message>
+    <message>
+        <source>The wallet %1 has no password. Protect it with one?</source>
+        <translation>钱包 %1 没有密码。是否设置密码进行保护？</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>Password (Confirmation)</source>
+        <translation>密码 (确认)</translation>
+    </message>
+    <message>
+        <source>Wallet password must contain at least 4 characters</source>
+        <translation>钱包密码至少需要 4 个字符</translation>
+    </message>
+    <message>
+        <source>You entered two different passwords. Please try again.</source>
+        <translation>两次输入的密码不一致。请重试。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletTab</name>
+    <message>
+        <source>Wallet:</source>
+        <translation>钱包:</translation>
+    </message>
+    <message>
+        <source>Wallets</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>设置密码</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>解锁</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>Create password for this wallet</source>
+        <translation>为此钱包创建密码</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>解锁钱包</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>停用钱包</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>钱包设置</translation>
+    </message>
+    <message>
+        <source>Web3</source>
+        <translation>Web3</translation>
+    </message>
+    <message>
+        <source>Web3 Connect</source>
+        <translation>Web3 连接</translation>
+    </message>
+    <message numerus="yes">
+        <source>Web3: %n active session(s)</source>
+        <translation>
+            <numerusform>Web3: %n 个活跃会话</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Web3: Ready</source>
+        <translation>Web3: 就绪</translation>
+    </message>
+    <message>
+        <source>Web3: Connect to dApp</source>
+        <translation>Web3: 连接到 dApp</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>Send tokens to one or multiple recipients</source>
+        <translation>向一个或多个收款人发送代币</translation>
+    </message>
+    <message>
+        <source>Tokens</source>
+        <translation>代币</translation>
+    </message>
+    <message>
+        <source>Shared funds</source>
+        <translation>共享资金</translation>
+    </message>
+    <message>
+        <source>You don’t have any wallets. Create a new wallet or import an existing one.</source>
+        <translation>您还没有任何钱包。请创建新钱包或导入现有钱包。</translation>
+    </message>
+    <message>
+        <source>Get started</source>
+        <translation>开始使用</translation>
+    </message>
+    <message>
+        <source>Connecting to a node...</source>
+        <translation>正在连接节点...</translation>
+    </message>
+    <message>
+        <source>Wallet data loading...</source>
+        <translation>正在加载钱包数据...</translation>
+    </message>
+    <message>
+        <source>Creating wallet...</source>
+        <translation>正在创建钱包...</translation>
+    </message>
+    <message>
+        <source>Wallets loading...</source>
+        <translation>正在加载钱包...</translation>
+    </message>
+    <message>
+        <source>Wallet address: </source>
+        <translation>钱包地址: </translation>
+    </message>
+    <message>
+        <source>Address copied</source>
+        <translation>地址已复制</translation>
+    </message>
+    <message>
+        <source>Show QR code</source>
+        <translation>显示 QR 码</translation>
+    </message>
+    <message>
+        <source>full balance:</source>
+        <translation>总余额:</translation>
+    </message>
+    <message>
+        <source>available balance:</source>
+        <translation>可用余额:</translation>
+    </message>
+    <message>
+        <source>Last actions</source>
+        <translation>最近操作</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWeb3ErrorPopup</name>
+    <message>
+        <source>Web3 Start Failed</source>
+        <translation>Web3 启动失败</translation>
+    </message>
+    <message>
+        <source>The port on which the Web3 API server is running is occupied. If you have Vorteline Dashboard running, please turn it off.</source>
+        <translation>Web3 API 服务器运行所用的端口已被占用。如果您正在运行 Vorteline Dashboard，请将其关闭。</translation>
+    </message>
+    <message>
+        <source>Don&apos;t show again</source>
+        <translation>不再显示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWeb3SessionDelegate</name>
+    <message>
+        <source>Local connection</source>
+        <translation>本地连接</translation>
+    </message>
+    <message>
+        <source>Open in browser</source>
+        <translation>在浏览器中打开</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>断开连接</translation>
+    </message>
+    <message>
+        <source>Session Details</source>
+        <translation>会话详情</translation>
+    </message>
+    <message>
+        <source>Protocol:</source>
+        <translation>协议:</translation>
+    </message>
+    <message>
+        <source>Session ID:</source>
+        <translation>会话 ID:</translation>
+    </message>
+    <message>
+        <source>Allowed Methods:</source>
+        <translation>允许的方法:</translation>
+    </message>
+    <message>
+        <source>All methods allowed</source>
+        <translation>允许所有方法</translation>
+    </message>
+    <message>
+        <source>No methods specified</source>
+        <translation>未指定方法</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWeb3SessionsPanel</name>
+    <message>
+        <source>Connected dApps</source>
+        <translation>已连接的 dApp</translation>
+    </message>
+    <message numerus="yes">
+        <source>Web3: %n active session(s)</source>
+        <translation>
+            <numerusform>Web3: %n 个活跃会话</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Web3: Ready</source>
+        <translation>Web3: 就绪</translation>
+    </message>
+    <message>
+        <source>Web3: Disconnected</source>
+        <translation>Web3: 已断开</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>正在连接...</translation>
+    </message>
+    <message>
+        <source>Waiting for dApp response</source>
+        <translation>正在等待 dApp 响应</translation>
+    </message>
+    <message>
+        <source>No active sessions</source>
+        <translation>无活跃会话</translation>
+    </message>
+    <message>
+        <source>Web3 Links</source>
+        <translation>Web3 链接</translation>
+    </message>
+    <message>
+        <source>No connected sites yet</source>
+        <translation>暂无已连接的站点</translation>
+    </message>
+    <message>
+        <source>Remove site</source>
+        <translation>移除站点</translation>
+    </message>
+    <message>
+        <source>Disconnect Session?</source>
+        <translation>断开会话？</translation>
+    </message>
+    <message>
+        <source>Disconnect from</source>
+        <translation>断开连接</translation>
+    </message>
+    <message>
+        <source>this dApp</source>
+        <translation>此 dApp</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>断开连接</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Vorteline Wallet</source>
+        <translation>Vorteline Wallet</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
     </message>
 </context>
 </TS>

@@ -2,11 +2,13 @@
 // the first start makes one, points the documents folder, the settings and the runtime
 // folder into it, runs itself again there, and removes the home afterwards. The re-run
 // creates the one GUI application object all tests share.
+#include "app/core/config_data_manager.h"
 #include "app/core/zyr_gui_application.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSettings>
 
 #include <cerrno>
 #include <cstdio>
@@ -88,6 +90,11 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    // A process may start in an interface language, written into the settings file before
+    // the application reads it, as a user's "config.conf" would hold it.
+    if (const char* language = getenv("ZYR_TEST_LANGUAGE"))
+        ConfigDataManger().settings->setValue(QString::fromLatin1(Zyr::SettingsKeys::CURRENT_LANGUAGE),
+                                              QString::fromUtf8(language));
     ZyrGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -323,7 +323,7 @@ void ZyrDappsNetworkManager::onReload() {
         return;
     }
     if (m_errorRestarts >= kMaxErrorRestarts) {
-        const QString msg = tr("Download failed after %1 attempts").arg(m_errorRestarts + 1);
+        const QString msg = tr("Download failed after %n attempts", nullptr, m_errorRestarts + 1);
         emit sigDownloadFailed(m_currentName, msg);
         return;
     }

@@ -49,7 +49,7 @@ ColumnLayout {
             objectName: "web3PanelDot"; width: 10; height: 10; radius: 5
             color: !panel.relayConnected ? "#ef4444" : (panel.sessions.length > 0 ? "#22c55e" : "#f59e0b")
             ToolTip.visible: panelDotArea.containsMouse
-            ToolTip.text: panel.sessions.length > 0 ? qsTr("Web3: %1 active session(s)").arg(panel.sessions.length)
+            ToolTip.text: panel.sessions.length > 0 ? qsTr("Web3: %n active session(s)", "", panel.sessions.length)
                                                     : (panel.relayConnected ? qsTr("Web3: Ready") : qsTr("Web3: Disconnected"))
             MouseArea { id: panelDotArea; anchors.fill: parent; hoverEnabled: true }
         }

@@ -84,7 +84,7 @@ Popup {
                 color: !popup.relayConnected ? "#ef4444" : (popup.sessions.length > 0 ? "#22c55e" : "#f59e0b")
                 ToolTip.visible: dotArea.containsMouse
                 ToolTip.text: !popup.relayConnected ? qsTr("Relay disconnected")
-                              : (popup.sessions.length > 0 ? qsTr("Connected (%1 sessions)").arg(popup.sessions.length)
+                              : (popup.sessions.length > 0 ? qsTr("Connected (%n sessions)", "", popup.sessions.length)
                                                            : qsTr("Connected, no sessions"))
                 MouseArea { id: dotArea; anchors.fill: parent; hoverEnabled: true }
             }

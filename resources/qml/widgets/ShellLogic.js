@@ -85,7 +85,7 @@ function proposalRows(info, raw) {
     if (methods.length > 0)
         rows.push({ label: qsTr("Methods:"), value: methods.join(", "), copy: false })
     if (Number(info.lifetimeDays) > 0)
-        rows.push({ label: qsTr("Session lifetime:"), value: qsTr("%1 days").arg(info.lifetimeDays), copy: false })
+        rows.push({ label: qsTr("Session lifetime:"), value: qsTr("%n days", "", info.lifetimeDays), copy: false })
     return rows
 }
 

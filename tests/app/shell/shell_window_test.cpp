@@ -22,6 +22,7 @@
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/web3/zyr_module_web3.h"
 #include "app_test_util.h"
+#include "shell_harness.h"
 #include "fake_operation.h"
 #include "tests/fakenode/fakenode_client.h"
 #include "app/ui/diagnostics/zyr_diagnostic_engine.h"
@@ -63,112 +64,9 @@
 #include <functional>
 #include <iostream>
 
+using namespace zyr_shell_harness;
+
 namespace {
-
-struct Shell {
-    ZyrFakeNode* node = nullptr;
-    ZyrApplication* app = nullptr;
-    QStringList startLog;
-};
-
-Shell& s_shellState()
-{
-    static Shell shell;
-    return shell;
-}
-
-Shell& s_shell()
-{
-    Shell& shell = s_shellState();
-    if (!shell.app) {
-        shell.node = new ZyrFakeNode;
-        qputenv("ZYR_PUBLIC_RPC_HOST", QByteArray::fromStdString(shell.node->url()));
-        auto* gui = qobject_cast<ZyrGuiApplication*>(QCoreApplication::instance());
-        MessageCapture log;
-        shell.app = new ZyrApplication(nullptr);
-        shell.app->setModulesControllerOption(0);
-        shell.app->setGuiApp(gui);
-        gui->initEngine();
-        shell.startLog = log.lines();
-    }
-    return shell;
-}
-
-class ShellEnvironment : public testing::Environment {
-public:
-    void TearDown() override
-    {
-        // The application stays until the process ends, as in the program, and stops its
-        // services the way the program does at quit: node requests aborted and the command
-        // workers stopped, so no command (the networks' polling, for one) still runs while
-        // the process tears down. Then the fake node goes.
-        Shell& shell = s_shellState();
-        if (shell.app)
-            shell.app->stopServices();
-        delete shell.node;
-        shell.node = nullptr;
-    }
-};
-[[maybe_unused]] testing::Environment* const s_env = testing::AddGlobalTestEnvironment(new ShellEnvironment);
-
-ZyrGuiApplication* s_gui()
-{
-    return qobject_cast<ZyrGuiApplication*>(QCoreApplication::instance());
-}
-
-QQuickWindow* s_window()
-{
-    const auto roots = s_gui()->qmlEngine()->rootObjects();
-    for (auto it = roots.crbegin(); it != roots.crend(); ++it)
-        if (auto* w = qobject_cast<QQuickWindow*>(*it))
-            return w;
-    return nullptr;
-}
-
-QQuickItem* s_findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = s_findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-QObject* s_find(const QString& name)
-{
-    QQuickWindow* w = s_window();
-    if (!w)
-        return nullptr;
-    if (QObject* o = w->findChild<QObject*>(name))
-        return o;
-    return s_findItem(w->contentItem(), name);
-}
-
-// Runs the event loop until `done` holds or `ms` pass; whether it held.
-bool s_wait(const std::function<bool()>& done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// Waits until the layout's main window is loaded and the splash has gone.
-QQuickItem* s_waitLayout(const QString& name)
-{
-    QQuickItem* item = nullptr;
-    const bool ok = s_wait([&]() {
-        item = qobject_cast<QQuickItem*>(s_find(name));
-        return item && s_window() && !s_window()->property("splashShown").toBool();
-    }, 15000);
-    return ok ? item : nullptr;
-}
 
 const QStringList kHorizontalTags = {"Wallet",  "DEX",         "DEX-2", "TX explorer", "Tokens",
                                      "Certificates", "Orders",  "Console", "Logs",   "Master Node",
@@ -610,77 +508,6 @@ TEST(ShellWindowTest, RegistrationStagesReachTheNodeWrapperAndTheUpdateCheckIsRe
     std::unique_ptr<ZyrAbstractCommand> check(ZyrWorkerFactory::instance().createWorker("ZyrCheckUrlWithHttpClient"));
     EXPECT_NE(check, nullptr);
 }
-
-namespace {
-
-// Clicks the middle of an item with the mouse, as a user would, once it is shown and
-// laid out.
-void s_click(QQuickItem* item)
-{
-    ASSERT_TRUE(item);
-    ASSERT_TRUE(s_wait([&]() { return item->isVisible() && item->width() > 0; }));
-    // A popup that has just opened settles first: on a loaded machine its layout can still
-    // move the item after it shows, and a click at the old place lands on a neighbour.
-    auto centre = [item]() { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
-    QPointF at = centre();
-    QDeadlineTimer settle(2000);
-    do {
-        QTest::qWait(50);
-        const QPointF now = centre();
-        if (now == at)
-            break;
-        at = now;
-    } while (!settle.hasExpired());
-    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
-}
-
-QQuickItem* s_item(const QString& name)
-{
-    return qobject_cast<QQuickItem*>(s_find(name));
-}
-
-// The first visible item below `root` whose "text" is `text`.
-QQuickItem* s_findText(QQuickItem* root, const QString& text)
-{
-    if (!root)
-        return nullptr;
-    if (root->isVisible() && root->property("text").toString() == text)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = s_findText(child, text))
-            return found;
-    return nullptr;
-}
-
-// The items of an open combo box's list.
-QQuickItem* s_comboItem(QObject* combo, const QString& text)
-{
-    QObject* list = combo->property("popup").value<QObject*>();
-    if (!list)
-        return nullptr;
-    return s_findText(list->property("contentItem").value<QQuickItem*>(), text);
-}
-
-bool s_opened(QObject* popup)
-{
-    return popup && popup->property("opened").toBool();
-}
-
-// Closes any of the shell's own message popups left open, so the next click reaches the page.
-void s_closeShellPopups()
-{
-    for (const char* name : {"popupNode", "popupNodeMode", "popupWalletVersion", "settingsConfirmPopup"})
-        if (QObject* popup = s_find(QLatin1String(name)); s_opened(popup))
-            QMetaObject::invokeMethod(popup, "close");
-    s_wait([]() {
-        for (const char* name : {"popupNode", "popupNodeMode", "popupWalletVersion", "settingsConfirmPopup"})
-            if (s_opened(s_find(QLatin1String(name))))
-                return false;
-        return true;
-    });
-}
-
-}  // namespace
 
 TEST(ShellWindowTest, FirstStartDialogWorksWithTheMouseAndTakesAFullRemoteAddress)
 {

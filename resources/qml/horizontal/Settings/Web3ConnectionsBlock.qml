@@ -42,7 +42,7 @@ Rectangle {
                                                 : (block.relayConnected ? qsTr("Ready") : qsTr("Offline"))
                 ToolTip.visible: statusArea.containsMouse
                 ToolTip.text: block.relayConnected
-                              ? (block.sessions.length > 0 ? qsTr("Relay connected (%1 sessions)").arg(block.sessions.length)
+                              ? (block.sessions.length > 0 ? qsTr("Relay connected (%n sessions)", "", block.sessions.length)
                                                            : qsTr("Relay connected, no sessions"))
                               : qsTr("Relay disconnected")
                 MouseArea { id: statusArea; anchors.fill: parent; hoverEnabled: true }

@@ -89,7 +89,7 @@ Rectangle {
         Text {
             objectName: "recoveryMethod"
             color: "#9aa3c0"
-            text: panel.words ? qsTr("Recovery method: %1 words").arg(panel.wordCount) : qsTr("Recovery method: Backup file")
+            text: panel.words ? qsTr("Recovery method: %n words", "", panel.wordCount) : qsTr("Recovery method: Backup file")
         }
         Text {
             objectName: "recoveryTopText"

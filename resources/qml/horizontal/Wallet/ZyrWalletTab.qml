@@ -202,7 +202,7 @@ Item {
                 text: qsTr("Web3")
                 ToolTip.visible: hovered
                 ToolTip.text: !web3 ? qsTr("Web3 Connect")
-                              : sessions > 0 ? qsTr("Web3: %1 active session(s)").arg(sessions)
+                              : sessions > 0 ? qsTr("Web3: %n active session(s)", "", sessions)
                               : relayConnected ? qsTr("Web3: Ready") : qsTr("Web3: Connect to dApp")
                 onClicked: if (typeof walletConnectPopup !== "undefined") walletConnectPopup.open()
                 Rectangle {

@@ -334,7 +334,7 @@ Popup {
             r.push([qsTr("Availability"), val("amount") + " " + val("tokenSell")])
             break
         case "cancelAll":
-            r.push([qsTr("Number of orders"), qsTr("%1 orders").arg(val("ordersCount", "0"))])
+            r.push([qsTr("Number of orders"), qsTr("%n orders", "", parseInt(val("ordersCount", "0"), 10) || 0)])
             r.push([qsTr("Pair"), val("pairName")])
             break
         case "migrate":

@@ -1,0 +1,179 @@
+// The interface in the language "currentLanguageName" of "config.conf" names: the test
+// process starts with ZYR_TEST_LANGUAGE written there (see app_test_main.cpp), so the
+// catalogue is loaded by the program's own start, as a user's would be.
+#include "app/core/qml_helpers.h"
+#include "app/core/zyr_gui_application.h"
+#include "app/shell/zyr_application.h"
+#include "app_test_util.h"
+#include "shell/shell_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace zyr_shell_harness;
+
+namespace {
+
+QString s_language()
+{
+    return qEnvironmentVariable("ZYR_TEST_LANGUAGE", QStringLiteral("en"));
+}
+
+bool s_translated()
+{
+    return QStringList{"zh", "cs", "nl", "pt", "ru"}.contains(s_language());
+}
+
+// Every visible text item below `root`.
+void s_texts(QQuickItem* root, QList<QQuickItem*>& out)
+{
+    if (!root || !root->isVisible() || root->opacity() <= 0.0)
+        return;
+    if (root->inherits("QQuickText") || root->inherits("QQuickTextInput"))
+        out << root;
+    for (QQuickItem* child : root->childItems())
+        s_texts(child, out);
+}
+
+QStringList s_visibleTexts()
+{
+    QList<QQuickItem*> items;
+    s_texts(s_window()->contentItem(), items);
+    QStringList texts;
+    for (QQuickItem* item : items)
+        texts << item->property("text").toString();
+    return texts;
+}
+
+// The text in the running language, after checking the catalogue has its own for it.
+QString s_expect(const char* context, const char* source)
+{
+    const QString text = QCoreApplication::translate(context, source);
+    if (s_translated())
+        EXPECT_NE(text, QLatin1String(source)) << context << ": " << source << " has no translation";
+    else
+        EXPECT_EQ(text, QLatin1String(source));
+    return text;
+}
+
+bool s_showsText(const QString& text)
+{
+    return s_wait([&]() { return s_visibleTexts().contains(text); });
+}
+
+// A one-line text that neither wraps nor elides and is wider than the room it was given, runs
+// past the right edge of the item holding it or past the window's: it is cut or spills over
+// its neighbours.
+QStringList s_overflowingTexts()
+{
+    QList<QQuickItem*> items;
+    s_texts(s_window()->contentItem(), items);
+    QStringList found;
+    const double windowWidth = s_window()->width();
+    for (QQuickItem* item : items) {
+        const QString text = item->property("text").toString();
+        if (text.trimmed().isEmpty() || item->width() <= 0)
+            continue;
+        if (item->property("elide").toInt() != Qt::ElideNone || item->property("wrapMode").toInt() != 0)
+            continue;
+        if (item->inherits("QQuickTextInput"))
+            continue;  // an edit field scrolls its text
+        const double wanted = item->implicitWidth();
+        const QRectF onScreen = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QQuickItem* box = item->parentItem();
+        const QRectF boxOnScreen = box ? box->mapRectToScene(QRectF(0, 0, box->width(), box->height())) : QRectF();
+        if (wanted > item->width() + 1.5)
+            found << QStringLiteral("%1 (%2): %3 px of text in %4 px")
+                         .arg(text, item->objectName(), QString::number(wanted, 'f', 0), QString::number(item->width(), 'f', 0));
+        else if (boxOnScreen.width() > 0 && onScreen.right() > boxOnScreen.right() + 1.5)
+            found << QStringLiteral("%1 (%2): runs %3 px past its container")
+                         .arg(text, item->objectName(), QString::number(onScreen.right() - boxOnScreen.right(), 'f', 0));
+        else if (onScreen.right() > windowWidth + 1.5 && onScreen.left() < windowWidth)
+            found << QStringLiteral("%1 (%2): runs past the window's right edge by %3 px")
+                         .arg(text, item->objectName(), QString::number(onScreen.right() - windowWidth, 'f', 0));
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(LanguageTest, TheConfiguredLanguageShowsOnTheFirstStartDialogTheWalletAndTheSettings)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+
+    // The first start asks for the node mode.
+    QObject* modeChoice = s_find("popupNodeMode");
+    ASSERT_TRUE(s_wait([&]() { return s_opened(modeChoice); }));
+    EXPECT_EQ(modeChoice->property("title").toString(), s_expect("ZyrNodeModePopup", "Select Node mode"));
+    s_closeShellPopups();
+    shell.app->setNodeMode(2);
+
+    // The wallet dashboard of a user without wallets.
+    EXPECT_TRUE(s_showsText(s_expect("ZyrWalletTab", "Get started"))) << s_visibleTexts().join(" | ").toStdString();
+
+    // The settings screen.
+    s_click(s_item("menuTab_Settings"));
+    ASSERT_TRUE(s_wait([]() { return s_item("settingsScreen") != nullptr; }));
+    EXPECT_TRUE(s_showsText(s_expect("ZyrSettingsSections", "Versions"))) << s_visibleTexts().join(" | ").toStdString();
+    s_click(s_item("menuTab_Wallet"));
+}
+
+TEST(LanguageTest, AnUnknownLanguageFallsBackToEnglishWithOneLogLine)
+{
+    s_shell();
+    QMLTranslator* translator = s_gui()->translator();
+    MessageCapture log;
+    translator->setLanguage(QStringLiteral("xq"));
+    EXPECT_EQ(log.lines().filter("Failed to load").size(), 1) << log.lines().join("\n").toStdString();
+    EXPECT_EQ(QCoreApplication::translate("ZyrNodeModePopup", "Select Node mode"), "Select Node mode");
+    translator->setLanguage(s_language());
+    if (s_translated()) {
+        EXPECT_NE(QCoreApplication::translate("ZyrNodeModePopup", "Select Node mode"), "Select Node mode");
+    }
+}
+
+// Every screen the menu of each layout opens, with its texts in the running language:
+// no one-line text is cut at its container or at the window's edge.
+TEST(LanguageTest, TextsFitInBothLayouts)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    s_closeShellPopups();
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
+
+    QStringList overflowing;
+    auto look = [&](const QString& where) {
+        QTest::qWait(300);  // the screen's bindings and layouts settle
+        for (const QString& text : s_overflowingTexts())
+            if (!overflowing.contains(where + ": " + text))
+                overflowing << where + ": " + text;
+    };
+    for (const char* tag : {"Wallet", "TX explorer", "Tokens", "Certificates", "Logs", "dApps", "Settings"}) {
+        QQuickItem* tab = s_item(QStringLiteral("menuTab_%1").arg(QLatin1String(tag)));
+        ASSERT_TRUE(tab) << tag;
+        s_click(tab);
+        look(QStringLiteral("desktop %1").arg(QLatin1String(tag)));
+    }
+    QMetaObject::invokeMethod(s_find("popupNodeMode"), "open");
+    ASSERT_TRUE(s_wait([]() { return s_opened(s_find("popupNodeMode")); }));
+    look(QStringLiteral("desktop node mode"));
+    s_closeShellPopups();
+
+    s_gui()->setGuiMode("vertical");
+    ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    for (const char* tag : {"Wallet", "Transactions", "Web", "Settings"}) {
+        QQuickItem* tab = s_item(QStringLiteral("verticalTab_%1").arg(QLatin1String(tag)));
+        ASSERT_TRUE(tab) << tag;
+        s_click(tab);
+        look(QStringLiteral("compact %1").arg(QLatin1String(tag)));
+    }
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    EXPECT_TRUE(overflowing.isEmpty()) << s_language().toStdString() << ":\n" << overflowing.join("\n").toStdString();
+}

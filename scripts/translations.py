@@ -6,13 +6,15 @@
   translations.py export CODE FILE  write the texts CODE still lacks as JSON
                                     {"source": {"contexts": [...], "numerus": bool}}
   translations.py import CODE FILE  take translations from JSON {"source": "text"} or, for a
-                                    text counted with %n, {"source": ["form", ...]}
+                                    text counted with %n, {"source": ["form", ...]}; a value
+                                    {"Context": text, ...} sets only the contexts it names
   translations.py check [--lupdate PATH]
                                     fail when a catalogue misses a text of the interface,
                                     has an unfinished or empty entry, drops or adds a
                                     placeholder, or has the wrong number of plural forms
 
-The same source text gets one translation in every context it appears in.
+A source text gets one translation in every context it appears in, unless the JSON names
+contexts.
 """
 import argparse
 import json
@@ -137,11 +139,15 @@ def cmd_import(args):
     path = catalogue(args.code)
     tree, found = messages(path)
     taken = 0
-    for _, message in found:
+    for context, message in found:
         source = message.findtext("source")
         if source not in given:
             continue
         value = given[source]
+        if isinstance(value, dict):  # one meaning per screen: "Open" as an order state or a price
+            if context not in value:
+                continue
+            value = value[context]
         translation = message.find("translation")
         if translation is None:
             translation = ET.SubElement(message, "translation")

@@ -822,19 +822,19 @@ ve frontě!</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation>Otevřeno</translation>
+        <translation>Otev.</translation>
     </message>
     <message>
         <source>High</source>
-        <translation>Vysoký</translation>
+        <translation>Max.</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation>Nízký</translation>
+        <translation>Min.</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Zavřít</translation>
+        <translation>Zav.</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -7997,7 +7997,7 @@ chyba vytvoření!</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>Stáhnout</translation>
+        <translation>Staženo</translation>
     </message>
     <message>
         <source>Upload</source>

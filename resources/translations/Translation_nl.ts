@@ -833,7 +833,7 @@ in wachtrij!</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Sluiten</translation>
+        <translation>Slot</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -7991,7 +7991,7 @@ fout bij aanmaken!</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>Download</translation>
+        <translation>Gedownload</translation>
     </message>
     <message>
         <source>Upload</source>

@@ -821,19 +821,19 @@ na fila!</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation>Abrir</translation>
+        <translation>Abert.</translation>
     </message>
     <message>
         <source>High</source>
-        <translation>Alta</translation>
+        <translation>Máx.</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation>Baixa</translation>
+        <translation>Mín.</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Fechar</translation>
+        <translation>Fech.</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -7991,7 +7991,7 @@ erro ao criar!</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation>Download</translation>
+        <translation>Baixado</translation>
     </message>
     <message>
         <source>Upload</source>

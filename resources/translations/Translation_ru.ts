@@ -822,19 +822,19 @@ Queued!</source>
     </message>
     <message>
         <source>Open</source>
-        <translation>Открыт</translation>
+        <translation>Откр.</translation>
     </message>
     <message>
         <source>High</source>
-        <translation>Высокая</translation>
+        <translation>Макс.</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation>Низкая</translation>
+        <translation>Мин.</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>Закрыть</translation>
+        <translation>Закр.</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -7997,7 +7997,7 @@ Error create!</source>
     </message>
     <message>
         <source>Download</source>
-        <translation>Скачать</translation>
+        <translation>Загружено</translation>
     </message>
     <message>
         <source>Upload</source>

@@ -820,19 +820,19 @@ Queued!</source>
     </message>
     <message>
         <source>Open</source>
-        <translation>挂单中</translation>
+        <translation>开盘</translation>
     </message>
     <message>
         <source>High</source>
-        <translation>高</translation>
+        <translation>最高</translation>
     </message>
     <message>
         <source>Low</source>
-        <translation>低</translation>
+        <translation>最低</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation>关闭</translation>
+        <translation>收盘</translation>
     </message>
     <message>
         <source>Save Chart Screenshot</source>
@@ -7985,7 +7985,7 @@ Error create!</source>
     </message>
     <message>
         <source>Download</source>
-        <translation>下载</translation>
+        <translation>下载量</translation>
     </message>
     <message>
         <source>Upload</source>

@@ -160,6 +160,20 @@ TEST(LanguageTest, TextsFitInBothLayouts)
         s_click(tab);
         look(QStringLiteral("desktop %1").arg(QLatin1String(tag)));
     }
+    // With a trusted remote node: the console and the exchange page too.
+    QQuickItem* main = s_item("horizontalMainWindow");
+    shell.app->setNodeMode(1);
+    s_closeShellPopups();
+    for (const char* tag : {"Console", "DEX"}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QString::fromLatin1(tag))));
+        ASSERT_TRUE(s_wait([&]() { return s_item(QLatin1String(qstrcmp(tag, "DEX") ? "consoleTab" : "exchangeTab")); }, 10000))
+            << tag;
+        look(QStringLiteral("desktop %1").arg(QLatin1String(tag)));
+    }
+    ASSERT_TRUE(QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Wallet"))));
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
+
     QMetaObject::invokeMethod(s_find("popupNodeMode"), "open");
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("popupNodeMode")); }));
     look(QStringLiteral("desktop node mode"));

@@ -171,17 +171,15 @@ Item {
                     onClicked: settingsModule.checkNodeVersion(true)
                 }
             }
-            Switch {
+            ZyrSettingsSwitch {
                 objectName: "settingsWalletPrompts"
                 text: qsTr("Tell me when a new wallet version is out")
-                palette.windowText: currTheme.text
                 checked: settingsModule.showWalletUpdatePopup
                 onToggled: settingsModule.showWalletUpdatePopup = checked
             }
-            Switch {
+            ZyrSettingsSwitch {
                 objectName: "settingsNodePrompts"
                 text: qsTr("Tell me when the node needs an update")
-                palette.windowText: currTheme.text
                 checked: settingsModule.showNodeUpdatePopup
                 onToggled: settingsModule.showNodeUpdatePopup = checked
             }

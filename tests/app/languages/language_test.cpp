@@ -65,6 +65,45 @@ bool s_showsText(const QString& text)
     return s_wait([&]() { return s_visibleTexts().contains(text); });
 }
 
+// The first text shown in an item or below it, to name the item.
+QString s_firstText(QQuickItem* item)
+{
+    if (!item)
+        return QString();
+    const QString text = item->property("text").toString();
+    if (!text.isEmpty())
+        return text;
+    for (QQuickItem* child : item->childItems())
+        if (const QString found = s_firstText(child); !found.isEmpty())
+            return found;
+    return QString();
+}
+
+// A few pixels of a row's spacing and margins rounded at small window scales are not a cut.
+constexpr double kRowSlack = 5.0;
+
+// Items a row or grid layout could not fit: their labels grew past the room of the row, so the
+// row pushes its last items out of its own bounds.
+void s_layoutOverflows(QQuickItem* root, QStringList& found)
+{
+    if (!root || !root->isVisible() || root->opacity() <= 0.0)
+        return;
+    if (root->inherits("QQuickLayout") && root->width() > 0) {
+        const QRectF box = root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
+        for (QQuickItem* child : root->childItems()) {
+            if (!child->isVisible() || child->width() <= 0)
+                continue;
+            const QRectF r = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+            if (r.right() > box.right() + kRowSlack)
+                found << QStringLiteral("%1 (%2 %3): runs %4 px past its row")
+                             .arg(s_firstText(child), QLatin1String(child->metaObject()->className()), child->objectName(),
+                                  QString::number(r.right() - box.right(), 'f', 0));
+        }
+    }
+    for (QQuickItem* child : root->childItems())
+        s_layoutOverflows(child, found);
+}
+
 // A one-line text that neither wraps nor elides and is wider than the room it was given, runs
 // past the right edge of the item holding it or past the window's: it is cut or spills over
 // its neighbours.
@@ -78,10 +117,18 @@ QStringList s_overflowingTexts()
         const QString text = item->property("text").toString();
         if (text.trimmed().isEmpty() || item->width() <= 0)
             continue;
+        if (item->inherits("QQuickTextInput")) {
+            // An edit field scrolls its text; a read-only one (a drop-down's shown choice) cuts it.
+            const double content = item->property("contentWidth").toDouble();
+            const double room = item->width() - item->property("leftPadding").toDouble() - item->property("rightPadding").toDouble();
+            const bool shownOnly = item->property("readOnly").toBool() || !item->isEnabled();
+            if (shownOnly && content > room + 1.5)
+                found << QStringLiteral("%1 (%2): %3 px of text in a %4 px field")
+                             .arg(text, item->objectName(), QString::number(content, 'f', 0), QString::number(room, 'f', 0));
+            continue;
+        }
         if (item->property("elide").toInt() != Qt::ElideNone || item->property("wrapMode").toInt() != 0)
             continue;
-        if (item->inherits("QQuickTextInput"))
-            continue;  // an edit field scrolls its text
         const double wanted = item->implicitWidth();
         const QRectF onScreen = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         QQuickItem* box = item->parentItem();
@@ -96,6 +143,7 @@ QStringList s_overflowingTexts()
             found << QStringLiteral("%1 (%2): runs past the window's right edge by %3 px")
                          .arg(text, item->objectName(), QString::number(onScreen.right() - windowWidth, 'f', 0));
     }
+    s_layoutOverflows(s_window()->contentItem(), found);
     return found;
 }
 
@@ -150,6 +198,7 @@ TEST(LanguageTest, TextsFitInBothLayouts)
     QStringList overflowing;
     auto look = [&](const QString& where) {
         QTest::qWait(300);  // the screen's bindings and layouts settle
+        s_shot(s_language() + " " + where);
         for (const QString& text : s_overflowingTexts())
             if (!overflowing.contains(where + ": " + text))
                 overflowing << where + ": " + text;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -177,6 +178,14 @@ void s_closeShellPopups()
                 return false;
         return true;
     });
+}
+
+void s_shot(const QString& name)
+{
+    if (!qEnvironmentVariableIsSet("ZYR_SHOTS_DIR"))
+        return;
+    QTest::qWait(300);
+    s_window()->grabWindow().save(qEnvironmentVariable("ZYR_SHOTS_DIR") + "/" + name + ".png");
 }
 
 }  // namespace zyr_shell_harness

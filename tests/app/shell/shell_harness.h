@@ -48,5 +48,7 @@ void s_click(QQuickItem* item);
 bool s_opened(QObject* popup);
 // Closes any of the shell's own message popups left open, so the next click reaches the page.
 void s_closeShellPopups();
+// Saves a picture of the window as <name>.png in the folder ZYR_SHOTS_DIR names, when set.
+void s_shot(const QString& name);
 
 }  // namespace zyr_shell_harness

@@ -815,14 +815,6 @@ void s_createCertificate(const QString& name)
 }
 
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
-void s_shot(const QString& name)
-{
-    if (!qEnvironmentVariableIsSet("ZYR_SHOTS_DIR"))
-        return;
-    QTest::qWait(300);
-    s_window()->grabWindow().save(qEnvironmentVariable("ZYR_SHOTS_DIR") + "/" + name + ".png");
-}
-
 QString s_date(int daysFromNow)
 {
     return QDate::currentDate().addDays(daysFromNow).toString("dd.MM.yyyy");

@@ -71,7 +71,7 @@ Item {
             }
             ComboBox {
                 objectName: "exchangeModeCombo"
-                Layout.preferredWidth: 170 * pt
+                Layout.preferredWidth: 200 * pt  // room for the longer names of other languages
                 model: [qsTr("Regular mode"), qsTr("Advanced mode")]
                 currentIndex: dexModule.isRegularTypePanel ? 0 : 1
                 onActivated: function (index) { dexModule.typePanel = index === 0 ? "regular" : "advanced" }
@@ -81,6 +81,7 @@ Item {
                 objectName: "exchangeRefreshButton"
                 text: "⟳"
                 flat: true
+                implicitWidth: 32 * pt  // a glyph: not the style's 100 px button
                 onClicked: dexModule.manualRefreshMain()
             }
         }

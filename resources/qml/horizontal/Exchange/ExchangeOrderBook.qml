@@ -57,6 +57,7 @@ Item {
                 objectName: "exchangeBookToggle_" + modelData[0]
                 text: modelData[1]
                 flat: true
+                implicitWidth: 32 * pt  // a glyph: not the style's 100 px button
                 opacity: book.activeToggle === modelData[0] || hovered ? 1.0 : 0.6
                 onClicked: book.choose(modelData[0])
             }
@@ -66,6 +67,9 @@ Item {
             id: roundCombo
             objectName: "exchangeBookRounding"
             Layout.preferredWidth: 150 * pt
+            Layout.minimumWidth: 90 * pt
+            Layout.fillWidth: true
+            Layout.maximumWidth: 150 * pt
             model: book.roundingList
             onCurrentIndexChanged: if (currentIndex >= 0) orderBookWorker.setBookRoundPower(book.roundingList[currentIndex])
             onActivated: function (index) { book.remember(index) }

@@ -91,8 +91,8 @@ void s_layoutOverflows(QQuickItem* root, QStringList& found)
     if (root->inherits("QQuickLayout") && root->width() > 0) {
         const QRectF box = root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
         for (QQuickItem* child : root->childItems()) {
-            if (!child->isVisible() || child->width() <= 0)
-                continue;
+            if (!child->isVisible() || child->width() <= 0 || child->rotation() != 0.0)
+                continue;  // (a turning item's bounds grow and shrink as it turns)
             const QRectF r = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
             if (r.right() > box.right() + kRowSlack)
                 found << QStringLiteral("%1 (%2 %3): runs %4 px past its row")

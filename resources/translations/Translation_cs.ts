@@ -4116,52 +4116,40 @@ vytvořen</translation>
         <translation>Hash transakce je nutné zaslat týmu Vorteline. O schválení uzlu můžete požádat několika způsoby:</translation>
     </message>
     <message>
-        <source>via the administrator in the </source>
-        <translation>přes administrátora – </translation>
-    </message>
-    <message>
         <source>Vorteline Support group</source>
-        <translation>skupina podpory Vorteline</translation>
-    </message>
-    <message>
-        <source>by e-mail to </source>
-        <translation>e-mailem na adresu </translation>
-    </message>
-    <message>
-        <source>via this </source>
-        <translation>přes tento </translation>
+        <translation>podpory Vorteline</translation>
     </message>
     <message>
         <source>Feedback form</source>
         <translation>formulář zpětné vazby</translation>
     </message>
     <message>
-        <source> on the </source>
-        <translation> na stránce </translation>
-    </message>
-    <message>
         <source>Vorteline website</source>
-        <translation>web Vorteline</translation>
-    </message>
-    <message>
-        <source>If using the </source>
-        <translation>Pokud použijete </translation>
-    </message>
-    <message>
-        <source>, please specify the topic of your request as </source>
-        <translation>, uveďte jako téma svého požadavku </translation>
+        <translation>webu Vorteline</translation>
     </message>
     <message>
         <source>master node</source>
         <translation>masternode</translation>
     </message>
     <message>
-        <source> and leave a valid e-mail address for the team to contact you.</source>
-        <translation> a uveďte platnou e-mailovou adresu, na které vás tým může kontaktovat.</translation>
-    </message>
-    <message>
         <source>Done</source>
         <translation>Hotovo</translation>
+    </message>
+    <message>
+        <source>via the administrator in the %1</source>
+        <translation>přes administrátora ve skupině %1</translation>
+    </message>
+    <message>
+        <source>by e-mail to %1</source>
+        <translation>e-mailem na adresu %1</translation>
+    </message>
+    <message>
+        <source>via this %1 on the %2</source>
+        <translation>přes %1 na %2</translation>
+    </message>
+    <message>
+        <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
+        <translation>Pokud použijete %1, uveďte jako téma svého požadavku %2 a zanechte platnou e-mailovou adresu, na které vás tým může kontaktovat.</translation>
     </message>
 </context>
 <context>

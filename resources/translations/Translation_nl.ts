@@ -4112,52 +4112,40 @@ aangemaakt</translation>
         <translation>De hash van de transactie moet naar het Vorteline-team worden gestuurd. Er zijn meerdere manieren om goedkeuring voor uw node aan te vragen:</translation>
     </message>
     <message>
-        <source>via the administrator in the </source>
-        <translation>via de beheerder in de </translation>
-    </message>
-    <message>
         <source>Vorteline Support group</source>
         <translation>Vorteline-supportgroep</translation>
-    </message>
-    <message>
-        <source>by e-mail to </source>
-        <translation>per e-mail naar </translation>
-    </message>
-    <message>
-        <source>via this </source>
-        <translation>via dit </translation>
     </message>
     <message>
         <source>Feedback form</source>
         <translation>Feedbackformulier</translation>
     </message>
     <message>
-        <source> on the </source>
-        <translation> op de </translation>
-    </message>
-    <message>
         <source>Vorteline website</source>
         <translation>Vorteline-website</translation>
-    </message>
-    <message>
-        <source>If using the </source>
-        <translation>Bij gebruik van het </translation>
-    </message>
-    <message>
-        <source>, please specify the topic of your request as </source>
-        <translation>, geef dan als onderwerp van uw verzoek </translation>
     </message>
     <message>
         <source>master node</source>
         <translation>masternode</translation>
     </message>
     <message>
-        <source> and leave a valid e-mail address for the team to contact you.</source>
-        <translation> op en laat een geldig e-mailadres achter zodat het team contact met u kan opnemen.</translation>
-    </message>
-    <message>
         <source>Done</source>
         <translation>Gereed</translation>
+    </message>
+    <message>
+        <source>via the administrator in the %1</source>
+        <translation>via de beheerder in de %1</translation>
+    </message>
+    <message>
+        <source>by e-mail to %1</source>
+        <translation>per e-mail naar %1</translation>
+    </message>
+    <message>
+        <source>via this %1 on the %2</source>
+        <translation>via dit %1 op de %2</translation>
+    </message>
+    <message>
+        <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
+        <translation>Geef bij gebruik van het %1 als onderwerp van uw verzoek %2 op en laat een geldig e-mailadres achter zodat het team contact met u kan opnemen.</translation>
     </message>
 </context>
 <context>

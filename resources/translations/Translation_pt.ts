@@ -4112,52 +4112,40 @@ com sucesso</translation>
         <translation>O hash da transação deve ser enviado à equipe Vorteline. Há várias formas de solicitar a aprovação do seu nó:</translation>
     </message>
     <message>
-        <source>via the administrator in the </source>
-        <translation>pelo administrador no </translation>
-    </message>
-    <message>
         <source>Vorteline Support group</source>
         <translation>grupo de suporte da Vorteline</translation>
-    </message>
-    <message>
-        <source>by e-mail to </source>
-        <translation>por e-mail para </translation>
-    </message>
-    <message>
-        <source>via this </source>
-        <translation>por meio deste </translation>
     </message>
     <message>
         <source>Feedback form</source>
         <translation>Formulário de contato</translation>
     </message>
     <message>
-        <source> on the </source>
-        <translation> no </translation>
-    </message>
-    <message>
         <source>Vorteline website</source>
         <translation>site da Vorteline</translation>
-    </message>
-    <message>
-        <source>If using the </source>
-        <translation>Se usar o </translation>
-    </message>
-    <message>
-        <source>, please specify the topic of your request as </source>
-        <translation>, indique como assunto da sua solicitação </translation>
     </message>
     <message>
         <source>master node</source>
         <translation>nó mestre</translation>
     </message>
     <message>
-        <source> and leave a valid e-mail address for the team to contact you.</source>
-        <translation> e informe um endereço de e-mail válido para que a equipe entre em contato com você.</translation>
-    </message>
-    <message>
         <source>Done</source>
         <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>via the administrator in the %1</source>
+        <translation>pelo administrador no %1</translation>
+    </message>
+    <message>
+        <source>by e-mail to %1</source>
+        <translation>por e-mail para %1</translation>
+    </message>
+    <message>
+        <source>via this %1 on the %2</source>
+        <translation>por meio deste %1 no %2</translation>
+    </message>
+    <message>
+        <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
+        <translation>Se usar o %1, indique como assunto da sua solicitação %2 e informe um endereço de e-mail válido para que a equipe entre em contato com você.</translation>
     </message>
 </context>
 <context>

@@ -4116,52 +4116,40 @@ successfully</source>
         <translation>Хеш транзакции необходимо отправить команде Vorteline. Запросить одобрение ноды можно несколькими способами:</translation>
     </message>
     <message>
-        <source>via the administrator in the </source>
-        <translation>через администратора в </translation>
-    </message>
-    <message>
         <source>Vorteline Support group</source>
         <translation>группе поддержки Vorteline</translation>
-    </message>
-    <message>
-        <source>by e-mail to </source>
-        <translation>на эл. почту </translation>
-    </message>
-    <message>
-        <source>via this </source>
-        <translation>через эту </translation>
     </message>
     <message>
         <source>Feedback form</source>
         <translation>форму обратной связи</translation>
     </message>
     <message>
-        <source> on the </source>
-        <translation> на </translation>
-    </message>
-    <message>
         <source>Vorteline website</source>
         <translation>сайте Vorteline</translation>
-    </message>
-    <message>
-        <source>If using the </source>
-        <translation>Если вы используете </translation>
-    </message>
-    <message>
-        <source>, please specify the topic of your request as </source>
-        <translation>, укажите тему обращения: </translation>
     </message>
     <message>
         <source>master node</source>
         <translation>мастер-нода</translation>
     </message>
     <message>
-        <source> and leave a valid e-mail address for the team to contact you.</source>
-        <translation> и оставьте действующий адрес эл. почты, чтобы команда могла с вами связаться.</translation>
-    </message>
-    <message>
         <source>Done</source>
         <translation>Готово</translation>
+    </message>
+    <message>
+        <source>via the administrator in the %1</source>
+        <translation>через администратора в %1</translation>
+    </message>
+    <message>
+        <source>by e-mail to %1</source>
+        <translation>по эл. почте на адрес %1</translation>
+    </message>
+    <message>
+        <source>via this %1 on the %2</source>
+        <translation>через %1 на %2</translation>
+    </message>
+    <message>
+        <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
+        <translation>Если вы используете %1, укажите тему обращения %2 и оставьте действующий адрес эл. почты, чтобы команда могла с вами связаться.</translation>
     </message>
 </context>
 <context>

@@ -4108,52 +4108,40 @@ successfully</source>
         <translation>必须将交易哈希发送给 Vorteline 团队。您可以通过以下多种方式申请批准您的节点:</translation>
     </message>
     <message>
-        <source>via the administrator in the </source>
-        <translation>通过以下群组的管理员: </translation>
-    </message>
-    <message>
         <source>Vorteline Support group</source>
         <translation>Vorteline 支持群组</translation>
-    </message>
-    <message>
-        <source>by e-mail to </source>
-        <translation>发送电子邮件至 </translation>
-    </message>
-    <message>
-        <source>via this </source>
-        <translation>通过此 </translation>
     </message>
     <message>
         <source>Feedback form</source>
         <translation>反馈表单</translation>
     </message>
     <message>
-        <source> on the </source>
-        <translation> ，位于 </translation>
-    </message>
-    <message>
         <source>Vorteline website</source>
         <translation>Vorteline 网站</translation>
-    </message>
-    <message>
-        <source>If using the </source>
-        <translation>如果使用 </translation>
-    </message>
-    <message>
-        <source>, please specify the topic of your request as </source>
-        <translation>，请将请求主题指定为 </translation>
     </message>
     <message>
         <source>master node</source>
         <translation>主节点</translation>
     </message>
     <message>
-        <source> and leave a valid e-mail address for the team to contact you.</source>
-        <translation> 并留下有效的电子邮件地址，以便团队与您联系。</translation>
-    </message>
-    <message>
         <source>Done</source>
         <translation>完成</translation>
+    </message>
+    <message>
+        <source>via the administrator in the %1</source>
+        <translation>通过 %1 的管理员</translation>
+    </message>
+    <message>
+        <source>by e-mail to %1</source>
+        <translation>发送电子邮件至 %1</translation>
+    </message>
+    <message>
+        <source>via this %1 on the %2</source>
+        <translation>通过 %2 上的%1</translation>
+    </message>
+    <message>
+        <source>If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.</source>
+        <translation>如果使用%1，请将请求主题指定为 %2，并留下有效的电子邮件地址，以便团队与您联系。</translation>
     </message>
 </context>
 <context>

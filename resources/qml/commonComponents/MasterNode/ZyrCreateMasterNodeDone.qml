@@ -23,6 +23,11 @@ Rectangle {
         property string email: "support@vorteline.network"
     }
 
+    // A link of the texts below; openLink resolves its key.
+    function anchor(key, text) {
+        return "<a href=\"" + key + "\">" + text + "</a>"
+    }
+
     function openLink(key) {
         var url = key === "support" ? links.support : key === "feedback" ? links.feedback : key === "site" ? links.site : ""
         if (url === "") {
@@ -83,10 +88,11 @@ Rectangle {
             Text {
                 objectName: "masterNodeDoneLinks"
                 textFormat: Text.RichText
-                text: "• " + qsTr("via the administrator in the ") + "<a href=\"support\">" + qsTr("Vorteline Support group") + "</a><br>"
-                      + "• " + qsTr("by e-mail to ") + links.email + "<br>"
-                      + "• " + qsTr("via this ") + "<a href=\"feedback\">" + qsTr("Feedback form") + "</a>"
-                      + qsTr(" on the ") + "<a href=\"site\">" + qsTr("Vorteline website") + "</a>"
+                // Whole sentences with the links as placeholders, so each language orders its words.
+                text: "• " + qsTr("via the administrator in the %1").arg(done.anchor("support", qsTr("Vorteline Support group"))) + "<br>"
+                      + "• " + qsTr("by e-mail to %1").arg(links.email) + "<br>"
+                      + "• " + qsTr("via this %1 on the %2").arg(done.anchor("feedback", qsTr("Feedback form")),
+                                                                 done.anchor("site", qsTr("Vorteline website")))
                 color: currTheme.text
                 linkColor: currTheme.highlight
                 font.pixelSize: 13 * pt
@@ -96,9 +102,8 @@ Rectangle {
             }
             Text {
                 textFormat: Text.RichText
-                text: qsTr("If using the ") + "<a href=\"feedback\">" + qsTr("Feedback form") + "</a>"
-                      + qsTr(", please specify the topic of your request as ") + "<b>" + qsTr("master node") + "</b>"
-                      + qsTr(" and leave a valid e-mail address for the team to contact you.")
+                text: qsTr("If using the %1, please specify the topic of your request as %2 and leave a valid e-mail address for the team to contact you.")
+                      .arg(done.anchor("feedback", qsTr("Feedback form")), "<b>" + qsTr("master node") + "</b>")
                 color: currTheme.text
                 linkColor: currTheme.highlight
                 font.pixelSize: 13 * pt

@@ -284,16 +284,8 @@
         <translation>Všechny příkazy zrušeny</translation>
     </message>
     <message>
-        <source>This is a preliminary estimate based on the last market trade. Click </source>
-        <translation>Toto je předběžný odhad podle posledního tržního obchodu. Klikněte na </translation>
-    </message>
-    <message>
         <source>Buy</source>
         <translation>Koupit</translation>
-    </message>
-    <message>
-        <source> below to get detailed execution data.</source>
-        <translation> níže a získáte podrobné údaje o provedení.</translation>
     </message>
     <message>
         <source>MAX</source>
@@ -454,6 +446,10 @@
     <message>
         <source>Create</source>
         <translation>Vytvořit</translation>
+    </message>
+    <message>
+        <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
+        <translation>Toto je předběžný odhad podle posledního obchodu na trhu. Podrobné údaje o provedení získáte kliknutím na „%1“ níže.</translation>
     </message>
 </context>
 <context>
@@ -882,16 +878,16 @@ ve frontě!</translation>
         <translation>Chyba. Zadejte množství a cenu jako čísla</translation>
     </message>
     <message>
-        <source>Buy </source>
-        <translation>Koupit </translation>
-    </message>
-    <message>
-        <source>Sell </source>
-        <translation>Prodat </translation>
-    </message>
-    <message>
         <source>Balance:</source>
         <translation>Zůstatek:</translation>
+    </message>
+    <message>
+        <source>Buy %1</source>
+        <translation>Koupit %1</translation>
+    </message>
+    <message>
+        <source>Sell %1</source>
+        <translation>Prodat %1</translation>
     </message>
 </context>
 <context>
@@ -1041,24 +1037,8 @@ ve frontě!</translation>
         <translation>Vyprší za</translation>
     </message>
     <message>
-        <source>Amount of </source>
-        <translation>Množství </translation>
-    </message>
-    <message>
-        <source> for sale</source>
-        <translation> na prodej</translation>
-    </message>
-    <message>
-        <source> to receive</source>
-        <translation> k přijetí</translation>
-    </message>
-    <message>
         <source>Warning! To unstake you need to have the exact amount of zorb in the wallet you staked.</source>
         <translation>Upozornění! Pro zrušení stake musíte mít v peněžence, ze které jste stakovali, přesně stejné množství zorb.</translation>
-    </message>
-    <message>
-        <source>Total </source>
-        <translation>Celkem </translation>
     </message>
     <message>
         <source>Sell</source>
@@ -1071,6 +1051,22 @@ ve frontě!</translation>
     <message>
         <source>Create</source>
         <translation>Vytvořit</translation>
+    </message>
+    <message>
+        <source>Amount of %1 for sale</source>
+        <translation>Množství %1 na prodej</translation>
+    </message>
+    <message>
+        <source>Amount of %1 to receive</source>
+        <translation>Množství %1 k přijetí</translation>
+    </message>
+    <message>
+        <source>Total %1 to receive</source>
+        <translation>Celkem %1 k přijetí</translation>
+    </message>
+    <message>
+        <source>Total %1 for sale</source>
+        <translation>Celkem %1 na prodej</translation>
     </message>
 </context>
 <context>
@@ -1279,34 +1275,6 @@ stav svého příkazu</translation>
         <translation>Upozornění! Pro zrušení stake musíte mít v peněžence, ze které jste stakovali, přesně stejné množství zorb.</translation>
     </message>
     <message>
-        <source>Limit price is </source>
-        <translation>Limitní cena je </translation>
-    </message>
-    <message>
-        <source>higher</source>
-        <translation>vyšší</translation>
-    </message>
-    <message>
-        <source>lower</source>
-        <translation>nižší</translation>
-    </message>
-    <message>
-        <source> than the market. You will be selling your </source>
-        <translation> než tržní. Prodáte své </translation>
-    </message>
-    <message>
-        <source> exceedingly </source>
-        <translation> nepřiměřeně </translation>
-    </message>
-    <message>
-        <source>cheap</source>
-        <translation>levně</translation>
-    </message>
-    <message>
-        <source>expensive</source>
-        <translation>draze</translation>
-    </message>
-    <message>
         <source>There are not enough tokens available. Not enough to pay the network usage fee. 
 %1
 %2</source>
@@ -1375,20 +1343,24 @@ stav svého příkazu</translation>
         <translation>Přijmete</translation>
     </message>
     <message>
-        <source>Pay </source>
-        <translation>Zaplatit </translation>
-    </message>
-    <message>
-        <source> at rate</source>
-        <translation> za kurz</translation>
-    </message>
-    <message>
         <source>Set to market</source>
         <translation>Podle trhu</translation>
     </message>
     <message>
         <source>Create order</source>
         <translation>Vytvořit příkaz</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% higher than the market. You will be selling your %2 exceedingly cheap</source>
+        <translation>Limitní cena je o %1% vyšší než trh. Své %2 budete prodávat mimořádně levně</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% lower than the market. You will be selling your %2 exceedingly expensive</source>
+        <translation>Limitní cena je o %1% nižší než trh. Své %2 budete prodávat mimořádně draze</translation>
+    </message>
+    <message>
+        <source>Pay %1 at rate</source>
+        <translation>Zaplatit %1 za kurz</translation>
     </message>
 </context>
 <context>
@@ -5260,40 +5232,12 @@ svou peněženku</translation>
         <translation>Aktuální verze uzlu není podporována</translation>
     </message>
     <message>
-        <source>Your current node version </source>
-        <translation>Vaše aktuální verze uzlu </translation>
-    </message>
-    <message>
-        <source> is not compatible. Please update to the latest supported version to continue.</source>
-        <translation> není kompatibilní. Pro pokračování aktualizujte na nejnovější podporovanou verzi.</translation>
-    </message>
-    <message>
         <source>Incompatible node version</source>
         <translation>Nekompatibilní verze uzlu</translation>
     </message>
     <message>
-        <source>You&apos;re using version </source>
-        <translation>Používáte verzi </translation>
-    </message>
-    <message>
-        <source>, which isn&apos;t tested with this application and may cause issues.</source>
-        <translation>, která s touto aplikací nebyla testována a může způsobovat problémy.</translation>
-    </message>
-    <message>
-        <source> Downgrade to a compatible version?</source>
-        <translation> Přejít na kompatibilní nižší verzi?</translation>
-    </message>
-    <message>
         <source>Node new version is available</source>
         <translation>Je k dispozici nová verze uzlu</translation>
-    </message>
-    <message>
-        <source>. Version </source>
-        <translation>. Verze </translation>
-    </message>
-    <message>
-        <source> is now available!</source>
-        <translation> je nyní k dispozici!</translation>
     </message>
     <message>
         <source>Vorteline node is missing</source>
@@ -5450,6 +5394,22 @@ svou peněženku</translation>
     <message>
         <source>Off network</source>
         <translation>Mimo síť</translation>
+    </message>
+    <message>
+        <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
+        <translation>Vaše aktuální verze uzlu %1 není kompatibilní. Pro pokračování aktualizujte na nejnovější podporovanou verzi.</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1, which isn&apos;t tested with this application and may cause issues.</source>
+        <translation>Používáte verzi %1, která s touto aplikací nebyla testována a může způsobit potíže.</translation>
+    </message>
+    <message>
+        <source>Downgrade to a compatible version?</source>
+        <translation>Přejít na kompatibilní verzi?</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1. Version %2 is now available!</source>
+        <translation>Používáte verzi %1. Je k dispozici verze %2!</translation>
     </message>
 </context>
 <context>
@@ -6057,8 +6017,8 @@ vytvořen</translation>
 <context>
     <name>ZyrOrderHeader</name>
     <message>
-        <source> Order </source>
-        <translation> Příkaz </translation>
+        <source>%1 Order %2</source>
+        <translation>%1 příkaz %2</translation>
     </message>
 </context>
 <context>

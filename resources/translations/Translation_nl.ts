@@ -284,16 +284,8 @@
         <translation>Alle orders geannuleerd</translation>
     </message>
     <message>
-        <source>This is a preliminary estimate based on the last market trade. Click </source>
-        <translation>Dit is een voorlopige schatting op basis van de laatste markttransactie. Klik op </translation>
-    </message>
-    <message>
         <source>Buy</source>
         <translation>Kopen</translation>
-    </message>
-    <message>
-        <source> below to get detailed execution data.</source>
-        <translation> hieronder voor gedetailleerde uitvoeringsgegevens.</translation>
     </message>
     <message>
         <source>MAX</source>
@@ -454,6 +446,10 @@
     <message>
         <source>Create</source>
         <translation>Aanmaken</translation>
+    </message>
+    <message>
+        <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
+        <translation>Dit is een voorlopige schatting op basis van de laatste markttransactie. Klik hieronder op &quot;%1&quot; voor gedetailleerde uitvoeringsgegevens.</translation>
     </message>
 </context>
 <context>
@@ -881,16 +877,16 @@ in wachtrij!</translation>
         <translation>Fout. Voer het bedrag en de prijs in als getallen</translation>
     </message>
     <message>
-        <source>Buy </source>
-        <translation>Kopen </translation>
-    </message>
-    <message>
-        <source>Sell </source>
-        <translation>Verkopen </translation>
-    </message>
-    <message>
         <source>Balance:</source>
         <translation>Saldo:</translation>
+    </message>
+    <message>
+        <source>Buy %1</source>
+        <translation>%1 kopen</translation>
+    </message>
+    <message>
+        <source>Sell %1</source>
+        <translation>%1 verkopen</translation>
     </message>
 </context>
 <context>
@@ -1040,24 +1036,8 @@ in wachtrij!</translation>
         <translation>Verloopt over</translation>
     </message>
     <message>
-        <source>Amount of </source>
-        <translation>Bedrag aan </translation>
-    </message>
-    <message>
-        <source> for sale</source>
-        <translation> te koop</translation>
-    </message>
-    <message>
-        <source> to receive</source>
-        <translation> te ontvangen</translation>
-    </message>
-    <message>
         <source>Warning! To unstake you need to have the exact amount of zorb in the wallet you staked.</source>
         <translation>Waarschuwing! Om te unstaken moet u precies het gestakete bedrag aan zorb in uw wallet hebben.</translation>
-    </message>
-    <message>
-        <source>Total </source>
-        <translation>Totaal </translation>
     </message>
     <message>
         <source>Sell</source>
@@ -1070,6 +1050,22 @@ in wachtrij!</translation>
     <message>
         <source>Create</source>
         <translation>Aanmaken</translation>
+    </message>
+    <message>
+        <source>Amount of %1 for sale</source>
+        <translation>Hoeveelheid %1 te koop</translation>
+    </message>
+    <message>
+        <source>Amount of %1 to receive</source>
+        <translation>Hoeveelheid %1 te ontvangen</translation>
+    </message>
+    <message>
+        <source>Total %1 to receive</source>
+        <translation>Totaal %1 te ontvangen</translation>
+    </message>
+    <message>
+        <source>Total %1 for sale</source>
+        <translation>Totaal %1 te koop</translation>
     </message>
 </context>
 <context>
@@ -1278,34 +1274,6 @@ van uw order te bekijken</translation>
         <translation>Waarschuwing! Om te unstaken moet u precies het gestakete bedrag aan zorb in uw wallet hebben.</translation>
     </message>
     <message>
-        <source>Limit price is </source>
-        <translation>De limietprijs is </translation>
-    </message>
-    <message>
-        <source>higher</source>
-        <translation>hoger</translation>
-    </message>
-    <message>
-        <source>lower</source>
-        <translation>lager</translation>
-    </message>
-    <message>
-        <source> than the market. You will be selling your </source>
-        <translation> dan de markt. U verkoopt uw </translation>
-    </message>
-    <message>
-        <source> exceedingly </source>
-        <translation> aanzienlijk </translation>
-    </message>
-    <message>
-        <source>cheap</source>
-        <translation>goedkoop</translation>
-    </message>
-    <message>
-        <source>expensive</source>
-        <translation>duur</translation>
-    </message>
-    <message>
         <source>There are not enough tokens available. Not enough to pay the network usage fee. 
 %1
 %2</source>
@@ -1374,20 +1342,24 @@ van uw order te bekijken</translation>
         <translation>U ontvangt</translation>
     </message>
     <message>
-        <source>Pay </source>
-        <translation>Betalen </translation>
-    </message>
-    <message>
-        <source> at rate</source>
-        <translation> tegen koers</translation>
-    </message>
-    <message>
         <source>Set to market</source>
         <translation>Marktkoers gebruiken</translation>
     </message>
     <message>
         <source>Create order</source>
         <translation>Order aanmaken</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% higher than the market. You will be selling your %2 exceedingly cheap</source>
+        <translation>De limietprijs is %1% hoger dan de markt. U verkoopt uw %2 uitzonderlijk goedkoop</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% lower than the market. You will be selling your %2 exceedingly expensive</source>
+        <translation>De limietprijs is %1% lager dan de markt. U verkoopt uw %2 uitzonderlijk duur</translation>
+    </message>
+    <message>
+        <source>Pay %1 at rate</source>
+        <translation>%1 betalen tegen koers</translation>
     </message>
 </context>
 <context>
@@ -5255,40 +5227,12 @@ wachtwoord verlies</translation>
         <translation>De huidige nodeversie wordt niet ondersteund</translation>
     </message>
     <message>
-        <source>Your current node version </source>
-        <translation>Uw huidige nodeversie </translation>
-    </message>
-    <message>
-        <source> is not compatible. Please update to the latest supported version to continue.</source>
-        <translation> is niet compatibel. Werk bij naar de nieuwste ondersteunde versie om door te gaan.</translation>
-    </message>
-    <message>
         <source>Incompatible node version</source>
         <translation>Incompatibele nodeversie</translation>
     </message>
     <message>
-        <source>You&apos;re using version </source>
-        <translation>U gebruikt versie </translation>
-    </message>
-    <message>
-        <source>, which isn&apos;t tested with this application and may cause issues.</source>
-        <translation>, die niet met deze applicatie is getest en problemen kan veroorzaken.</translation>
-    </message>
-    <message>
-        <source> Downgrade to a compatible version?</source>
-        <translation> Downgraden naar een compatibele versie?</translation>
-    </message>
-    <message>
         <source>Node new version is available</source>
         <translation>Er is een nieuwe nodeversie beschikbaar</translation>
-    </message>
-    <message>
-        <source>. Version </source>
-        <translation>. Versie </translation>
-    </message>
-    <message>
-        <source> is now available!</source>
-        <translation> is nu beschikbaar!</translation>
     </message>
     <message>
         <source>Vorteline node is missing</source>
@@ -5445,6 +5389,22 @@ wachtwoord verlies</translation>
     <message>
         <source>Off network</source>
         <translation>Netwerk uit</translation>
+    </message>
+    <message>
+        <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
+        <translation>Uw huidige nodeversie %1 is niet compatibel. Werk bij naar de nieuwste ondersteunde versie om door te gaan.</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1, which isn&apos;t tested with this application and may cause issues.</source>
+        <translation>U gebruikt versie %1, die niet met deze applicatie is getest en problemen kan veroorzaken.</translation>
+    </message>
+    <message>
+        <source>Downgrade to a compatible version?</source>
+        <translation>Terug naar een compatibele versie?</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1. Version %2 is now available!</source>
+        <translation>U gebruikt versie %1. Versie %2 is nu beschikbaar!</translation>
     </message>
 </context>
 <context>
@@ -6052,8 +6012,8 @@ aangemaakt</translation>
 <context>
     <name>ZyrOrderHeader</name>
     <message>
-        <source> Order </source>
-        <translation> Order </translation>
+        <source>%1 Order %2</source>
+        <translation>%1-order %2</translation>
     </message>
 </context>
 <context>

@@ -284,16 +284,8 @@
         <translation>Todas as ordens canceladas</translation>
     </message>
     <message>
-        <source>This is a preliminary estimate based on the last market trade. Click </source>
-        <translation>Esta é uma estimativa preliminar baseada na última negociação do mercado. Clique em </translation>
-    </message>
-    <message>
         <source>Buy</source>
         <translation>Comprar</translation>
-    </message>
-    <message>
-        <source> below to get detailed execution data.</source>
-        <translation> abaixo para obter dados detalhados de execução.</translation>
     </message>
     <message>
         <source>MAX</source>
@@ -454,6 +446,10 @@
     <message>
         <source>Create</source>
         <translation>Criar</translation>
+    </message>
+    <message>
+        <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
+        <translation>Esta é uma estimativa preliminar baseada na última negociação do mercado. Clique em &quot;%1&quot; abaixo para obter os dados detalhados de execução.</translation>
     </message>
 </context>
 <context>
@@ -881,16 +877,16 @@ na fila!</translation>
         <translation>Erro. Informe a quantidade e o preço como números</translation>
     </message>
     <message>
-        <source>Buy </source>
-        <translation>Comprar </translation>
-    </message>
-    <message>
-        <source>Sell </source>
-        <translation>Vender </translation>
-    </message>
-    <message>
         <source>Balance:</source>
         <translation>Saldo:</translation>
+    </message>
+    <message>
+        <source>Buy %1</source>
+        <translation>Comprar %1</translation>
+    </message>
+    <message>
+        <source>Sell %1</source>
+        <translation>Vender %1</translation>
     </message>
 </context>
 <context>
@@ -1040,24 +1036,8 @@ na fila!</translation>
         <translation>Expira em</translation>
     </message>
     <message>
-        <source>Amount of </source>
-        <translation>Quantidade de </translation>
-    </message>
-    <message>
-        <source> for sale</source>
-        <translation> à venda</translation>
-    </message>
-    <message>
-        <source> to receive</source>
-        <translation> a receber</translation>
-    </message>
-    <message>
         <source>Warning! To unstake you need to have the exact amount of zorb in the wallet you staked.</source>
         <translation>Atenção! Para retirar o stake, a carteira precisa ter a quantidade exata de zorb que você colocou em stake.</translation>
-    </message>
-    <message>
-        <source>Total </source>
-        <translation>Total </translation>
     </message>
     <message>
         <source>Sell</source>
@@ -1070,6 +1050,22 @@ na fila!</translation>
     <message>
         <source>Create</source>
         <translation>Criar</translation>
+    </message>
+    <message>
+        <source>Amount of %1 for sale</source>
+        <translation>Quantidade de %1 à venda</translation>
+    </message>
+    <message>
+        <source>Amount of %1 to receive</source>
+        <translation>Quantidade de %1 a receber</translation>
+    </message>
+    <message>
+        <source>Total %1 to receive</source>
+        <translation>Total de %1 a receber</translation>
+    </message>
+    <message>
+        <source>Total %1 for sale</source>
+        <translation>Total de %1 à venda</translation>
     </message>
 </context>
 <context>
@@ -1278,34 +1274,6 @@ o status da sua ordem</translation>
         <translation>Atenção! Para retirar o stake, a carteira precisa ter a quantidade exata de zorb que você colocou em stake.</translation>
     </message>
     <message>
-        <source>Limit price is </source>
-        <translation>O preço limite está </translation>
-    </message>
-    <message>
-        <source>higher</source>
-        <translation>mais alto</translation>
-    </message>
-    <message>
-        <source>lower</source>
-        <translation>mais baixo</translation>
-    </message>
-    <message>
-        <source> than the market. You will be selling your </source>
-        <translation> que o mercado. Você estará vendendo seu </translation>
-    </message>
-    <message>
-        <source> exceedingly </source>
-        <translation> excessivamente </translation>
-    </message>
-    <message>
-        <source>cheap</source>
-        <translation>barato</translation>
-    </message>
-    <message>
-        <source>expensive</source>
-        <translation>caro</translation>
-    </message>
-    <message>
         <source>There are not enough tokens available. Not enough to pay the network usage fee. 
 %1
 %2</source>
@@ -1374,20 +1342,24 @@ o status da sua ordem</translation>
         <translation>Você recebe</translation>
     </message>
     <message>
-        <source>Pay </source>
-        <translation>Pagar </translation>
-    </message>
-    <message>
-        <source> at rate</source>
-        <translation> à cotação</translation>
-    </message>
-    <message>
         <source>Set to market</source>
         <translation>Usar preço de mercado</translation>
     </message>
     <message>
         <source>Create order</source>
         <translation>Criar ordem</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% higher than the market. You will be selling your %2 exceedingly cheap</source>
+        <translation>O preço limite está %1% acima do mercado. Você venderá seu %2 excessivamente barato</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% lower than the market. You will be selling your %2 exceedingly expensive</source>
+        <translation>O preço limite está %1% abaixo do mercado. Você venderá seu %2 excessivamente caro</translation>
+    </message>
+    <message>
+        <source>Pay %1 at rate</source>
+        <translation>Pagar %1 à cotação</translation>
     </message>
 </context>
 <context>
@@ -5255,40 +5227,12 @@ minha carteira</translation>
         <translation>A versão atual do nó não é suportada</translation>
     </message>
     <message>
-        <source>Your current node version </source>
-        <translation>A versão atual do seu nó </translation>
-    </message>
-    <message>
-        <source> is not compatible. Please update to the latest supported version to continue.</source>
-        <translation> não é compatível. Atualize para a versão suportada mais recente para continuar.</translation>
-    </message>
-    <message>
         <source>Incompatible node version</source>
         <translation>Versão do nó incompatível</translation>
     </message>
     <message>
-        <source>You&apos;re using version </source>
-        <translation>Você está usando a versão </translation>
-    </message>
-    <message>
-        <source>, which isn&apos;t tested with this application and may cause issues.</source>
-        <translation>, que não foi testada com este aplicativo e pode causar problemas.</translation>
-    </message>
-    <message>
-        <source> Downgrade to a compatible version?</source>
-        <translation> Reverter para uma versão compatível?</translation>
-    </message>
-    <message>
         <source>Node new version is available</source>
         <translation>Nova versão do nó disponível</translation>
-    </message>
-    <message>
-        <source>. Version </source>
-        <translation>. Versão </translation>
-    </message>
-    <message>
-        <source> is now available!</source>
-        <translation> já está disponível!</translation>
     </message>
     <message>
         <source>Vorteline node is missing</source>
@@ -5445,6 +5389,22 @@ minha carteira</translation>
     <message>
         <source>Off network</source>
         <translation>Fora da rede</translation>
+    </message>
+    <message>
+        <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
+        <translation>A versão atual do seu nó, %1, não é compatível. Atualize para a versão suportada mais recente para continuar.</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1, which isn&apos;t tested with this application and may cause issues.</source>
+        <translation>Você está usando a versão %1, que não foi testada com este aplicativo e pode causar problemas.</translation>
+    </message>
+    <message>
+        <source>Downgrade to a compatible version?</source>
+        <translation>Voltar para uma versão compatível?</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1. Version %2 is now available!</source>
+        <translation>Você está usando a versão %1. A versão %2 já está disponível!</translation>
     </message>
 </context>
 <context>
@@ -6052,8 +6012,8 @@ com sucesso</translation>
 <context>
     <name>ZyrOrderHeader</name>
     <message>
-        <source> Order </source>
-        <translation> Ordem </translation>
+        <source>%1 Order %2</source>
+        <translation>Ordem %1 %2</translation>
     </message>
 </context>
 <context>

@@ -284,16 +284,8 @@
         <translation>Все ордера отменены</translation>
     </message>
     <message>
-        <source>This is a preliminary estimate based on the last market trade. Click </source>
-        <translation>Это предварительная оценка по последней рыночной сделке. Нажмите </translation>
-    </message>
-    <message>
         <source>Buy</source>
         <translation>Купить</translation>
-    </message>
-    <message>
-        <source> below to get detailed execution data.</source>
-        <translation> ниже, чтобы получить подробные данные об исполнении.</translation>
     </message>
     <message>
         <source>MAX</source>
@@ -454,6 +446,10 @@
     <message>
         <source>Create</source>
         <translation>Создать</translation>
+    </message>
+    <message>
+        <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
+        <translation>Это предварительная оценка по последней рыночной сделке. Нажмите «%1» ниже, чтобы получить подробные данные об исполнении.</translation>
     </message>
 </context>
 <context>
@@ -882,16 +878,16 @@ Queued!</source>
         <translation>Ошибка. Введите количество и цену числами</translation>
     </message>
     <message>
-        <source>Buy </source>
-        <translation>Купить </translation>
-    </message>
-    <message>
-        <source>Sell </source>
-        <translation>Продать </translation>
-    </message>
-    <message>
         <source>Balance:</source>
         <translation>Баланс:</translation>
+    </message>
+    <message>
+        <source>Buy %1</source>
+        <translation>Купить %1</translation>
+    </message>
+    <message>
+        <source>Sell %1</source>
+        <translation>Продать %1</translation>
     </message>
 </context>
 <context>
@@ -1041,24 +1037,8 @@ Queued!</source>
         <translation>Истекает через</translation>
     </message>
     <message>
-        <source>Amount of </source>
-        <translation>Количество </translation>
-    </message>
-    <message>
-        <source> for sale</source>
-        <translation> на продажу</translation>
-    </message>
-    <message>
-        <source> to receive</source>
-        <translation> к получению</translation>
-    </message>
-    <message>
         <source>Warning! To unstake you need to have the exact amount of zorb in the wallet you staked.</source>
         <translation>Внимание! Чтобы вывести из стейкинга, на кошельке, с которого выполнен стейкинг, должна быть точно такая же сумма zorb.</translation>
-    </message>
-    <message>
-        <source>Total </source>
-        <translation>Итого </translation>
     </message>
     <message>
         <source>Sell</source>
@@ -1071,6 +1051,22 @@ Queued!</source>
     <message>
         <source>Create</source>
         <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Amount of %1 for sale</source>
+        <translation>Количество %1 на продажу</translation>
+    </message>
+    <message>
+        <source>Amount of %1 to receive</source>
+        <translation>Количество %1 к получению</translation>
+    </message>
+    <message>
+        <source>Total %1 to receive</source>
+        <translation>Итого %1 к получению</translation>
+    </message>
+    <message>
+        <source>Total %1 for sale</source>
+        <translation>Итого %1 на продажу</translation>
     </message>
 </context>
 <context>
@@ -1279,34 +1275,6 @@ the status of your order</source>
         <translation>Внимание! Чтобы вывести из стейкинга, на кошельке, с которого выполнен стейкинг, должна быть точно такая же сумма zorb.</translation>
     </message>
     <message>
-        <source>Limit price is </source>
-        <translation>Лимитная цена </translation>
-    </message>
-    <message>
-        <source>higher</source>
-        <translation>выше</translation>
-    </message>
-    <message>
-        <source>lower</source>
-        <translation>ниже</translation>
-    </message>
-    <message>
-        <source> than the market. You will be selling your </source>
-        <translation> рыночной. Вы продадите свои </translation>
-    </message>
-    <message>
-        <source> exceedingly </source>
-        <translation> чрезмерно </translation>
-    </message>
-    <message>
-        <source>cheap</source>
-        <translation>дёшево</translation>
-    </message>
-    <message>
-        <source>expensive</source>
-        <translation>дорого</translation>
-    </message>
-    <message>
         <source>There are not enough tokens available. Not enough to pay the network usage fee. 
 %1
 %2</source>
@@ -1375,20 +1343,24 @@ the status of your order</source>
         <translation>Вы получаете</translation>
     </message>
     <message>
-        <source>Pay </source>
-        <translation>Оплата </translation>
-    </message>
-    <message>
-        <source> at rate</source>
-        <translation> по курсу</translation>
-    </message>
-    <message>
         <source>Set to market</source>
         <translation>По рынку</translation>
     </message>
     <message>
         <source>Create order</source>
         <translation>Создать ордер</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% higher than the market. You will be selling your %2 exceedingly cheap</source>
+        <translation>Лимитная цена на %1% выше рынка. Вы продадите свои %2 чрезмерно дёшево</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% lower than the market. You will be selling your %2 exceedingly expensive</source>
+        <translation>Лимитная цена на %1% ниже рынка. Вы продадите свои %2 чрезмерно дорого</translation>
+    </message>
+    <message>
+        <source>Pay %1 at rate</source>
+        <translation>Оплата %1 по курсу</translation>
     </message>
 </context>
 <context>
@@ -5260,40 +5232,12 @@ my wallet</source>
         <translation>Текущая версия ноды не поддерживается</translation>
     </message>
     <message>
-        <source>Your current node version </source>
-        <translation>Ваша текущая версия ноды </translation>
-    </message>
-    <message>
-        <source> is not compatible. Please update to the latest supported version to continue.</source>
-        <translation> несовместима. Для продолжения обновите её до последней поддерживаемой версии.</translation>
-    </message>
-    <message>
         <source>Incompatible node version</source>
         <translation>Несовместимая версия ноды</translation>
     </message>
     <message>
-        <source>You&apos;re using version </source>
-        <translation>Вы используете версию </translation>
-    </message>
-    <message>
-        <source>, which isn&apos;t tested with this application and may cause issues.</source>
-        <translation>, которая не тестировалась с этим приложением и может работать некорректно.</translation>
-    </message>
-    <message>
-        <source> Downgrade to a compatible version?</source>
-        <translation> Установить совместимую версию?</translation>
-    </message>
-    <message>
         <source>Node new version is available</source>
         <translation>Доступна новая версия ноды</translation>
-    </message>
-    <message>
-        <source>. Version </source>
-        <translation>. Версия </translation>
-    </message>
-    <message>
-        <source> is now available!</source>
-        <translation> уже доступна!</translation>
     </message>
     <message>
         <source>Vorteline node is missing</source>
@@ -5450,6 +5394,22 @@ my wallet</source>
     <message>
         <source>Off network</source>
         <translation>Вне сети</translation>
+    </message>
+    <message>
+        <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
+        <translation>Текущая версия ноды %1 несовместима. Чтобы продолжить, обновите её до последней поддерживаемой версии.</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1, which isn&apos;t tested with this application and may cause issues.</source>
+        <translation>Вы используете версию %1, которая не тестировалась с этим приложением и может вызывать проблемы.</translation>
+    </message>
+    <message>
+        <source>Downgrade to a compatible version?</source>
+        <translation>Перейти на совместимую версию?</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1. Version %2 is now available!</source>
+        <translation>Вы используете версию %1. Доступна версия %2!</translation>
     </message>
 </context>
 <context>
@@ -6057,8 +6017,8 @@ successfully</source>
 <context>
     <name>ZyrOrderHeader</name>
     <message>
-        <source> Order </source>
-        <translation> Ордер </translation>
+        <source>%1 Order %2</source>
+        <translation>%1 ордер %2</translation>
     </message>
 </context>
 <context>

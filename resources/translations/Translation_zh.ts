@@ -284,16 +284,8 @@
         <translation>所有订单已取消</translation>
     </message>
     <message>
-        <source>This is a preliminary estimate based on the last market trade. Click </source>
-        <translation>这是基于最近一笔市场成交的初步估算。点击下方 </translation>
-    </message>
-    <message>
         <source>Buy</source>
         <translation>买入</translation>
-    </message>
-    <message>
-        <source> below to get detailed execution data.</source>
-        <translation> 以获取详细的执行数据。</translation>
     </message>
     <message>
         <source>MAX</source>
@@ -454,6 +446,10 @@
     <message>
         <source>Create</source>
         <translation>创建</translation>
+    </message>
+    <message>
+        <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
+        <translation>这是基于最近一笔市场成交的初步估算。点击下方的“%1”以获取详细的成交数据。</translation>
     </message>
 </context>
 <context>
@@ -880,16 +876,16 @@ Queued!</source>
         <translation>错误。请以数字形式输入数量和价格</translation>
     </message>
     <message>
-        <source>Buy </source>
-        <translation>买入 </translation>
-    </message>
-    <message>
-        <source>Sell </source>
-        <translation>卖出 </translation>
-    </message>
-    <message>
         <source>Balance:</source>
         <translation>余额:</translation>
+    </message>
+    <message>
+        <source>Buy %1</source>
+        <translation>买入 %1</translation>
+    </message>
+    <message>
+        <source>Sell %1</source>
+        <translation>卖出 %1</translation>
     </message>
 </context>
 <context>
@@ -1039,24 +1035,8 @@ Queued!</source>
         <translation>有效期</translation>
     </message>
     <message>
-        <source>Amount of </source>
-        <translation>数量 </translation>
-    </message>
-    <message>
-        <source> for sale</source>
-        <translation> (出售)</translation>
-    </message>
-    <message>
-        <source> to receive</source>
-        <translation> (接收)</translation>
-    </message>
-    <message>
         <source>Warning! To unstake you need to have the exact amount of zorb in the wallet you staked.</source>
         <translation>警告！要解除质押，您用于质押的钱包中必须持有与质押时完全相同数量的 zorb。</translation>
-    </message>
-    <message>
-        <source>Total </source>
-        <translation>总计 </translation>
     </message>
     <message>
         <source>Sell</source>
@@ -1069,6 +1049,22 @@ Queued!</source>
     <message>
         <source>Create</source>
         <translation>创建</translation>
+    </message>
+    <message>
+        <source>Amount of %1 for sale</source>
+        <translation>出售的 %1 数量</translation>
+    </message>
+    <message>
+        <source>Amount of %1 to receive</source>
+        <translation>接收的 %1 数量</translation>
+    </message>
+    <message>
+        <source>Total %1 to receive</source>
+        <translation>接收的 %1 总额</translation>
+    </message>
+    <message>
+        <source>Total %1 for sale</source>
+        <translation>出售的 %1 总额</translation>
     </message>
 </context>
 <context>
@@ -1277,34 +1273,6 @@ the status of your order</source>
         <translation>警告！要解除质押，您用于质押的钱包中必须持有与质押时完全相同数量的 zorb。</translation>
     </message>
     <message>
-        <source>Limit price is </source>
-        <translation>限价相比市价 </translation>
-    </message>
-    <message>
-        <source>higher</source>
-        <translation>偏高</translation>
-    </message>
-    <message>
-        <source>lower</source>
-        <translation>偏低</translation>
-    </message>
-    <message>
-        <source> than the market. You will be selling your </source>
-        <translation> ，这意味着您出售的 </translation>
-    </message>
-    <message>
-        <source> exceedingly </source>
-        <translation> 过于 </translation>
-    </message>
-    <message>
-        <source>cheap</source>
-        <translation>价格偏低</translation>
-    </message>
-    <message>
-        <source>expensive</source>
-        <translation>价格偏高</translation>
-    </message>
-    <message>
         <source>There are not enough tokens available. Not enough to pay the network usage fee. 
 %1
 %2</source>
@@ -1373,20 +1341,24 @@ the status of your order</source>
         <translation>您接收</translation>
     </message>
     <message>
-        <source>Pay </source>
-        <translation>支付 </translation>
-    </message>
-    <message>
-        <source> at rate</source>
-        <translation> 按汇率</translation>
-    </message>
-    <message>
         <source>Set to market</source>
         <translation>设为市价</translation>
     </message>
     <message>
         <source>Create order</source>
         <translation>创建订单</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% higher than the market. You will be selling your %2 exceedingly cheap</source>
+        <translation>限价比市价高 %1%。您将以极低的价格出售您的 %2</translation>
+    </message>
+    <message>
+        <source>Limit price is %1% lower than the market. You will be selling your %2 exceedingly expensive</source>
+        <translation>限价比市价低 %1%。您将以极高的价格出售您的 %2</translation>
+    </message>
+    <message>
+        <source>Pay %1 at rate</source>
+        <translation>按汇率支付 %1</translation>
     </message>
 </context>
 <context>
@@ -5250,40 +5222,12 @@ my wallet</source>
         <translation>当前节点版本不受支持</translation>
     </message>
     <message>
-        <source>Your current node version </source>
-        <translation>您当前的节点版本 </translation>
-    </message>
-    <message>
-        <source> is not compatible. Please update to the latest supported version to continue.</source>
-        <translation> 不兼容。请更新到最新支持的版本以继续。</translation>
-    </message>
-    <message>
         <source>Incompatible node version</source>
         <translation>节点版本不兼容</translation>
     </message>
     <message>
-        <source>You&apos;re using version </source>
-        <translation>您正在使用版本 </translation>
-    </message>
-    <message>
-        <source>, which isn&apos;t tested with this application and may cause issues.</source>
-        <translation>，该版本未经本应用程序测试，可能会导致问题。</translation>
-    </message>
-    <message>
-        <source> Downgrade to a compatible version?</source>
-        <translation> 是否降级到兼容版本？</translation>
-    </message>
-    <message>
         <source>Node new version is available</source>
         <translation>节点有新版本可用</translation>
-    </message>
-    <message>
-        <source>. Version </source>
-        <translation>。版本 </translation>
-    </message>
-    <message>
-        <source> is now available!</source>
-        <translation> 现已推出！</translation>
     </message>
     <message>
         <source>Vorteline node is missing</source>
@@ -5440,6 +5384,22 @@ my wallet</source>
     <message>
         <source>Off network</source>
         <translation>网络离线</translation>
+    </message>
+    <message>
+        <source>Your current node version %1 is not compatible. Please update to the latest supported version to continue.</source>
+        <translation>您当前的节点版本 %1 不兼容。请更新到最新支持的版本以继续。</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1, which isn&apos;t tested with this application and may cause issues.</source>
+        <translation>您正在使用版本 %1，该版本未经本应用测试，可能会导致问题。</translation>
+    </message>
+    <message>
+        <source>Downgrade to a compatible version?</source>
+        <translation>是否降级到兼容版本？</translation>
+    </message>
+    <message>
+        <source>You&apos;re using version %1. Version %2 is now available!</source>
+        <translation>您正在使用版本 %1。版本 %2 现已推出！</translation>
     </message>
 </context>
 <context>
@@ -6047,8 +6007,8 @@ successfully</source>
 <context>
     <name>ZyrOrderHeader</name>
     <message>
-        <source> Order </source>
-        <translation> 订单 </translation>
+        <source>%1 Order %2</source>
+        <translation>%1 订单 %2</translation>
     </message>
 </context>
 <context>

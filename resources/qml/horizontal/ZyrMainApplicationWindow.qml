@@ -240,9 +240,9 @@ Item {
         var outside = qsTr("On this system the node is installed outside the wallet; no installer is offered here.")
         var spec = {
             1: [qsTr("Node latest supported version is installed"), qsTr("You're using the most up-to-date version of node."), ["close"], currTheme.text],
-            2: [qsTr("Current node version is unsupported"), qsTr("Your current node version ") + v + qsTr(" is not compatible. Please update to the latest supported version to continue.") + (offered ? "" : "<br>" + outside), offered ? ["update"] : ["close"], currTheme.red],
-            3: [qsTr("Incompatible node version"), qsTr("You're using version ") + v + qsTr(", which isn't tested with this application and may cause issues.") + (offered ? qsTr(" Downgrade to a compatible version?") : "<br>" + outside), offered ? ["downgrade", "cancel"] : ["close"], currTheme.yellow],
-            4: [qsTr("Node new version is available"), qsTr("You're using version ") + v + qsTr(". Version ") + "<b>" + settingsModule.getMaxNodeVersion() + "</b>" + qsTr(" is now available!") + (offered ? "" : "<br>" + outside), offered ? ["update", "cancel"] : ["close"], currTheme.highlight],
+            2: [qsTr("Current node version is unsupported"), qsTr("Your current node version %1 is not compatible. Please update to the latest supported version to continue.").arg(v) + (offered ? "" : "<br>" + outside), offered ? ["update"] : ["close"], currTheme.red],
+            3: [qsTr("Incompatible node version"), qsTr("You're using version %1, which isn't tested with this application and may cause issues.").arg(v) + (offered ? " " + qsTr("Downgrade to a compatible version?") : "<br>" + outside), offered ? ["downgrade", "cancel"] : ["close"], currTheme.yellow],
+            4: [qsTr("Node new version is available"), qsTr("You're using version %1. Version %2 is now available!").arg(v).arg("<b>" + settingsModule.getMaxNodeVersion() + "</b>") + (offered ? "" : "<br>" + outside), offered ? ["update", "cancel"] : ["close"], currTheme.highlight],
             5: [qsTr("Vorteline node is missing"),
                 offered ? qsTr("Your device is missing vorteline-node. Click \"Download\" to download the latest supported version, or switch to the Remote or Light mode.")
                         : qsTr("No vorteline-node was found on this computer.") + "<br>" + outside

@@ -24,7 +24,7 @@ Rectangle {
         spacing: 4 * pt
         Text {
             objectName: "orderCardTitle_" + card.row
-            text: card.kind + qsTr(" Order ") + (card.row + 1)
+            text: qsTr("%1 Order %2").arg(card.kind).arg(card.row + 1)
             color: currTheme.text
             font.pixelSize: 14 * pt
             font.bold: true

@@ -33,7 +33,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Text {
             objectName: "exchangeBuySellTitle"
-            text: panel.buying ? qsTr("Buy ") + panel.row.tokenSell : qsTr("Sell ") + panel.row.tokenBuy
+            text: panel.buying ? qsTr("Buy %1").arg(panel.row.tokenSell) : qsTr("Sell %1").arg(panel.row.tokenBuy)
             color: currTheme.text
             font.pixelSize: 16 * pt
             font.bold: true

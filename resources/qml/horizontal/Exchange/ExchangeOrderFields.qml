@@ -123,7 +123,7 @@ ColumnLayout {
 
     Text {
         objectName: "exchangeAmountLabel"
-        text: qsTr("Amount of ") + fields.amountToken + (fields.isSell ? qsTr(" for sale") : qsTr(" to receive"))
+        text: (fields.isSell ? qsTr("Amount of %1 for sale") : qsTr("Amount of %1 to receive")).arg(fields.amountToken)
         color: currTheme.textSecondary
         font.pixelSize: 12 * pt
     }
@@ -167,7 +167,7 @@ ColumnLayout {
     }
 
     Text {
-        text: qsTr("Total ") + fields.priceToken + (fields.isSell ? qsTr(" to receive") : qsTr(" for sale"))
+        text: (fields.isSell ? qsTr("Total %1 to receive") : qsTr("Total %1 for sale")).arg(fields.priceToken)
         color: currTheme.textSecondary
         font.pixelSize: 12 * pt
     }

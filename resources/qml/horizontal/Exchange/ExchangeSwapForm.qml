@@ -27,9 +27,9 @@ ColumnLayout {
         if (n === "")
             return ""
         var higher = delta.charAt(0) === "-"
-        return qsTr("Limit price is ") + n + "% " + (higher ? qsTr("higher") : qsTr("lower"))
-                + qsTr(" than the market. You will be selling your ") + dexModule.token1 + qsTr(" exceedingly ")
-                + (higher ? qsTr("cheap") : qsTr("expensive"))
+        // Whole sentences, so each language builds its own.
+        return higher ? qsTr("Limit price is %1% higher than the market. You will be selling your %2 exceedingly cheap").arg(n).arg(dexModule.token1)
+                      : qsTr("Limit price is %1% lower than the market. You will be selling your %2 exceedingly expensive").arg(n).arg(dexModule.token1)
     }
     readonly property bool canCreate: Logic.isPositive(payField.text) && Logic.isPositive(receiveField.text)
                                       && Logic.isPositive(form.rate) && modulesController.isNodeWorking
@@ -227,7 +227,7 @@ ColumnLayout {
             RowLayout {
                 Text {
                     objectName: "exchangeRateHeader"
-                    text: qsTr("Pay ") + (form.reversed ? dexModule.token2 : dexModule.token1) + qsTr(" at rate")
+                    text: qsTr("Pay %1 at rate").arg(form.reversed ? dexModule.token2 : dexModule.token1)
                     color: currTheme.textSecondary
                     font.pixelSize: 12 * pt
                 }

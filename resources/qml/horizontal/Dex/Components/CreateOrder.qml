@@ -397,7 +397,7 @@ Rectangle {
             validator: RegularExpressionValidator { regularExpression: /^[0-9]{0,38}\.?[0-9]{0,18}$/ }
             onTextEdited: field.edited(text)
             ToolTip.visible: field.estimate && hovered
-            ToolTip.text: qsTr("This is a preliminary estimate based on the last market trade. Click ") + "\"" + qsTr("Buy") + "\"" + qsTr(" below to get detailed execution data.")
+            ToolTip.text: qsTr("This is a preliminary estimate based on the last market trade. Click \"%1\" below to get detailed execution data.").arg(qsTr("Buy"))
         }
         Button {
             visible: field.maxButton

@@ -209,6 +209,18 @@ TEST(LanguageTest, TextsFitInBothLayouts)
         s_click(tab);
         look(QStringLiteral("desktop %1").arg(QLatin1String(tag)));
     }
+    // The wallet controls and the new-wallet form of a user without wallets.
+    s_click(s_item("menuTab_Wallet"));
+    ASSERT_TRUE(s_wait([]() { return s_item("walletGetStarted") && s_item("walletGetStarted")->isEnabled(); }, 10000));
+    s_click(s_item("walletGetStarted"));
+    ASSERT_TRUE(s_wait([]() { return s_opened(s_find("walletControlsPopup")); }));
+    look(QStringLiteral("desktop wallet controls"));
+    s_click(s_item("walletControlCreate"));
+    ASSERT_TRUE(s_wait([]() { return s_item("createWalletForm") && s_item("createWalletForm")->isVisible(); }));
+    look(QStringLiteral("desktop new wallet"));
+    QMetaObject::invokeMethod(s_find("walletTab"), "popPage");  // back to the last actions
+    ASSERT_TRUE(s_wait([]() { return s_item("lastActionsEmpty") && s_item("lastActionsEmpty")->isVisible(); }));
+
     // With a trusted remote node: the console and the exchange page too.
     QQuickItem* main = s_item("horizontalMainWindow");
     shell.app->setNodeMode(1);

@@ -71,7 +71,9 @@ Rectangle {
                         placeholderText: qsTr("Input name of wallet") }
 
             Text { text: qsTr("Amount of signatures"); color: "#9aa3c0" }
-            RowLayout {
+            Flow {  // the choices wrap in a narrow panel or a longer language
+                Layout.fillWidth: true
+                spacing: 4 * pt
                 RadioButton { objectName: "createWalletSingle"; text: qsTr("Single signature"); checked: true
                               onToggled: if (checked) form.tab.logicWallet.signatureAmount = "Single" }
                 RadioButton { objectName: "createWalletMulti"; text: qsTr("Multi signature")
@@ -111,7 +113,9 @@ Rectangle {
             }
 
             Text { text: qsTr("Type of wallet"); color: "#9aa3c0" }
-            RowLayout {
+            Flow {  // the choices wrap in a narrow panel or a longer language
+                Layout.fillWidth: true
+                spacing: 4 * pt
                 RadioButton { objectName: "createWalletStandard"; text: qsTr("Standard"); checked: true
                               onToggled: if (checked) { form.tab.logicWallet.walletType = "Standart"; passwordField.text = ""; confirmField.text = "" } }
                 RadioButton { objectName: "createWalletProtected"; text: qsTr("Protected")
@@ -136,7 +140,9 @@ Rectangle {
             }
 
             Text { text: qsTr("Recovery method"); color: "#9aa3c0" }
-            RowLayout {
+            Flow {  // the choices wrap in a narrow panel or a longer language
+                Layout.fillWidth: true
+                spacing: 4 * pt
                 RadioButton { objectName: "createWallet24Words"; text: qsTr("24 words"); checked: true
                               onToggled: if (checked) { form.tab.logicWallet.walletRecoveryType = "Words"; form.tab.logicWallet.is12Words = false } }
                 RadioButton { objectName: "createWallet12Words"; text: qsTr("12 words")
@@ -145,7 +151,9 @@ Rectangle {
                               onToggled: if (checked) form.tab.logicWallet.walletRecoveryType = "File" }
             }
             Text { text: qsTr("Wallet Version"); color: "#9aa3c0" }
-            RowLayout {
+            Flow {  // the choices wrap in a narrow panel or a longer language
+                Layout.fillWidth: true
+                spacing: 4 * pt
                 RadioButton { objectName: "createWalletVersion1"; text: qsTr("Version 1 (Legacy)")
                               onToggled: if (checked) walletHashManager.walletVersion = 1 }
                 RadioButton { objectName: "createWalletVersion2"; text: qsTr("Version 2 (Enhanced Security)"); checked: true
@@ -153,9 +161,12 @@ Rectangle {
             }
             ColumnLayout {
                 objectName: "createWalletStorage"
+                Layout.fillWidth: true
                 visible: app.nodeMode !== 2
                 Text { text: qsTr("Wallet storage location"); color: "#9aa3c0" }
-                RowLayout {
+                Flow {  // the choices wrap in a narrow panel or a longer language
+                    Layout.fillWidth: true
+                    spacing: 4 * pt
                     RadioButton { objectName: "createWalletStorageWallet"; text: qsTr("Wallet"); checked: true
                                   onToggled: if (checked) form.tab.logicWallet.walletStorageLocation = "Wallet" }
                     RadioButton { objectName: "createWalletStorageNode"; text: qsTr("Node")

@@ -220,6 +220,24 @@ TEST(LanguageTest, TextsFitInBothLayouts)
     look(QStringLiteral("desktop new wallet"));
     QMetaObject::invokeMethod(s_find("walletTab"), "popPage");  // back to the last actions
     ASSERT_TRUE(s_wait([]() { return s_item("lastActionsEmpty") && s_item("lastActionsEmpty")->isVisible(); }));
+    for (const char* control : {"walletControlRestore", "walletControlAddressBook"}) {
+        s_click(s_item("walletGetStarted"));
+        ASSERT_TRUE(s_wait([]() { return s_opened(s_find("walletControlsPopup")); }));
+        s_click(s_item(QLatin1String(control)));
+        const bool restore = qstrcmp(control, "walletControlRestore") == 0;
+        ASSERT_TRUE(s_wait([&]() {
+            return restore ? s_item("createWalletForm") && s_item("createWalletForm")->isVisible()
+                           : s_opened(s_find("addressBookPopup"));
+        })) << control;
+        look(QStringLiteral("desktop %1").arg(QLatin1String(restore ? "restore wallet" : "address book")));
+        if (restore) {
+            QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
+            ASSERT_TRUE(s_wait([]() { return s_item("lastActionsEmpty") && s_item("lastActionsEmpty")->isVisible(); }));
+        } else {
+            QMetaObject::invokeMethod(s_find("addressBookPopup"), "close");
+            ASSERT_TRUE(s_wait([]() { return !s_opened(s_find("addressBookPopup")); }));
+        }
+    }
 
     // With a trusted remote node: the console and the exchange page too.
     QQuickItem* main = s_item("horizontalMainWindow");

@@ -36,7 +36,7 @@
 
 #include "app/ui/dexchart/zyr_candle_reader.h"
 #include "app/ui/dexchart/zyr_dex_pair_texts.h"
-#include "app/ui/dexchart/zyr_serial_pool_reads.h"
+#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/dexchart/zyr_srv_dex_trade_reader.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 

@@ -20,7 +20,7 @@
 #pragma once
 
 #include "app/ui/dexchart/zyr_dex_pair_texts.h"
-#include "app/ui/dexchart/zyr_serial_pool_reads.h"
+#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/dexchart/zyr_srv_dex_order_book.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "app/ui/dexchart/zyr_serial_pool_reads.h"
+#include "app/ui/common/zyr_serial_pool_reads.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -9,6 +9,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -19,8 +22,40 @@ using u128 = unsigned __int128;
 constexpr u128 kScale = 1000000000000000000ULL; // mivanto per coin
 constexpr qint64 kMaxOrdersPerLevel = 1000000000;
 
+// Eight UTF-16 decimal digits as their value; false when one of them is not a digit. The
+// digits are checked and narrowed to bytes in one vector step, then combined by the usual
+// multiply-and-shift of eight digit bytes.
+bool s_eightDigits(const char16_t* p, unsigned long long& out)
+{
+#if defined(__SSE2__)
+    const __m128i d = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi16('0'));
+    // Anything else than '0'..'9' leaves a lane above 9 (below '0' it wraps around).
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(d, _mm_set1_epi16(9)), _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    // Digit i in byte i: the first (most significant) digit in the lowest byte.
+    auto v = static_cast<unsigned long long>(_mm_cvtsi128_si64(_mm_packus_epi16(d, d)));
+    v = v * 10 + (v >> 8); // pairs of digits in every other byte
+    constexpr unsigned long long kMask = 0x000000FF000000FFULL;
+    constexpr unsigned long long kMul1 = 0x000F424000000064ULL; // 100 + (1000000 << 32)
+    constexpr unsigned long long kMul2 = 0x0000271000000001ULL; // 1 + (10000 << 32)
+    out = (((v & kMask) * kMul1) + (((v >> 16) & kMask) * kMul2)) >> 32;
+    out &= 0xFFFFFFFFULL;
+    return true;
+#else
+    unsigned long long v = 0;
+    for (int i = 0; i < 8; ++i) {
+        const unsigned d = unsigned(p[i]) - u'0';
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    out = v;
+    return true;
+#endif
+}
+
 // A plain decimal text as a count of mivanto when it fits 128 bits exactly (at most 18
-// fraction digits, at most 19 integer digits). Runs once or more per order-book level.
+// fraction digits, at most 19 integer digits). Runs three times per order-book level.
 bool s_parseFast(QStringView text, u128& out)
 {
     static constexpr unsigned long long kPow10[19] = {1ULL,
@@ -55,9 +90,18 @@ bool s_parseFast(QStringView text, u128& out)
     unsigned long long frac = 0;
     int fracDigits = 0;
     if (c != end) {
-        for (++c; c != end; ++c, ++fracDigits) {
+        ++c;
+        if (end - c > 18)
+            return false; // more than 18 fraction digits, or not a plain decimal
+        fracDigits = int(end - c);
+        for (unsigned long long eight = 0; end - c >= 8; c += 8) {
+            if (!s_eightDigits(c, eight))
+                return false;
+            frac = frac * 100000000ULL + eight;
+        }
+        for (; c != end; ++c) {
             const unsigned d = unsigned(*c) - u'0';
-            if (d > 9 || fracDigits == 18)
+            if (d > 9)
                 return false;
             frac = frac * 10 + d;
         }

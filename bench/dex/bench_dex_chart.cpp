@@ -4,7 +4,9 @@
 //    "0.1" and "0.0001" on fixed point (the grouping alone, and the worker's regroup with the
 //    two model updates); peer: a plain double-precision grouping of the same levels;
 //  - the chart worker taking in trades: a first reply of 100,000 trades, then the same trades
-//    with 100 new ones (the known ones skipped); peer: the reply's parse alone;
+//    with 100 new ones (the known ones skipped), read on the pool (the main thread's CPU time,
+//    and the wall time until the trades are in) and on the calling thread; peer: the reply's
+//    parse alone;
 //  - candles built from trades (no history store), per timeframe: the full build a timeframe
 //    change makes and one refresh with 100 new trades, then another 5 minutes later (trades
 //    have left the 24-hour window, so its figures are summed again); peers: a plain OHLC
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <tuple>
 #include <unordered_map>
@@ -179,6 +182,15 @@ std::pair<double, double> s_medians(int reps, F&& run)
     return {zyr_bench::median_ms(cpu), zyr_bench::median_ms(wall)};
 }
 
+// Runs the main thread's events until the worker has no read pending; the main thread sleeps
+// while it waits, so its CPU time counts only what it does.
+template <class Idle>
+void s_untilIdle(Idle&& idle)
+{
+    while (!idle())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -226,6 +238,7 @@ int main(int argc, char** argv)
             ZyrSrvDexOrderBookWorker worker;
             worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
             worker.updateFromJson(book);
+            s_untilIdle([&] { return worker.readsIdle(); });
             worker.setCurrentPrecision(std::strcmp(precision, "0.1") ? "0.1" : "0.0001");
             const Step step;
             worker.setCurrentPrecision(precision);
@@ -234,21 +247,29 @@ int main(int argc, char** argv)
         std::printf("  worker regroup to %-25s %10.2f %10.2f\n", precision, regroup.first, regroup.second);
     }
     // A new reply (the first ask's price changed) taken in and grouped at "0.0001": the
-    // whole refresh, the reply's parse included.
+    // whole refresh, the reply's parse included. Read on the pool (the main thread's CPU time
+    // is what it spends; the wall time runs until the models hold the new book), and as a peer
+    // read on the calling thread as before.
     {
         QByteArray changed = book;
         const qsizetype at = changed.indexOf("\"price\":\"");
         changed[at + 11] = changed[at + 11] == '9' ? '8' : '9';
-        const auto refresh = s_medians(reps, [&] {
-            ZyrSrvDexOrderBookWorker worker;
-            worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
-            worker.updateFromJson(book);
-            worker.setCurrentPrecision("0.0001");
-            const Step step;
-            worker.updateFromJson(changed);
-            return step.stop();
-        });
-        std::printf("  worker, new reply at 0.0001 %-15s %10.2f %10.2f\n", "", refresh.first, refresh.second);
+        for (bool pooled : {true, false}) {
+            const auto refresh = s_medians(reps, [&] {
+                ZyrSrvDexOrderBookWorker worker;
+                worker.setInlineLimit(pooled ? ZyrSerialPoolReads::kDefaultInlineLimit : std::numeric_limits<qsizetype>::max());
+                worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
+                worker.updateFromJson(book);
+                s_untilIdle([&] { return worker.readsIdle(); });
+                worker.setCurrentPrecision("0.0001");
+                const Step step;
+                worker.updateFromJson(changed);
+                s_untilIdle([&] { return worker.readsIdle(); });
+                return step.stop();
+            });
+            std::printf("  worker, new reply at 0.0001, %-14s %10.2f %10.2f\n", pooled ? "pool read" : "peer: inline",
+                        refresh.first, refresh.second);
+        }
     }
 
     }
@@ -257,8 +278,8 @@ int main(int argc, char** argv)
     if (runs("trades")) {
     const QByteArray first = s_tradesReply(0, 100000);
     const QByteArray next = s_tradesReply(100, 100000);
-    double parse = 0, intake = 0, again = 0, intakeWall = 0, againWall = 0;
-    {
+    std::printf("%-44s %10s %10s\n", "chart worker, 100,000 trades", "CPU ms", "wall ms");
+    for (bool pooled : {true, false}) {
         std::vector<double> p, in, ag, inWall, agWall;
         for (int r = 0; r < reps; ++r) {
             QList<ZyrSrvDexTradeItem> trades;
@@ -267,17 +288,20 @@ int main(int argc, char** argv)
             p.push_back(zyr_bench::thread_cpu_ms() - t0);
 
             ZyrSrvDexChartWorker worker;
+            worker.setInlineLimit(pooled ? ZyrSerialPoolReads::kDefaultInlineLimit : std::numeric_limits<qsizetype>::max());
             worker.setClock(&s_now);
             worker.candlesFromEngine = true;
             worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
             {
                 const Step step;
                 worker.updateTrades(first);
+                s_untilIdle([&] { return worker.readsIdle(); });
                 std::tie(in.emplace_back(), inWall.emplace_back()) = step.stop();
             }
             {
                 const Step step;
                 worker.updateTrades(next);
+                s_untilIdle([&] { return worker.readsIdle(); });
                 std::tie(ag.emplace_back(), agWall.emplace_back()) = step.stop();
             }
             if (worker.tradesCount() != 100100) {
@@ -285,16 +309,13 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        parse = zyr_bench::median_ms(p);
-        intake = zyr_bench::median_ms(in);
-        again = zyr_bench::median_ms(ag);
-        intakeWall = zyr_bench::median_ms(inWall);
-        againWall = zyr_bench::median_ms(agWall);
+        const char* how = pooled ? "pool read" : "peer: inline";
+        if (!pooled)
+            std::printf("  peer: parse alone %-25s %10.2f\n", "", zyr_bench::median_ms(p));
+        std::printf("  first reply, %-30s %10.2f %10.2f\n", how, zyr_bench::median_ms(in), zyr_bench::median_ms(inWall));
+        std::printf("  same trades + 100 new, %-20s %10.2f %10.2f\n", how, zyr_bench::median_ms(ag),
+                    zyr_bench::median_ms(agWall));
     }
-    std::printf("%-44s %10s %10s\n", "chart worker, 100,000 trades", "CPU ms", "wall ms");
-    std::printf("  peer: parse alone %-25s %10.2f\n", "", parse);
-    std::printf("  first reply %-31s %10.2f %10.2f\n", "", intake, intakeWall);
-    std::printf("  same trades + 100 new (known skipped) %-5s %10.2f %10.2f\n", "", again, againWall);
 
     }
 
@@ -320,6 +341,7 @@ int main(int argc, char** argv)
             worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
             worker.setTimeframe(QString::fromLatin1(tf));
             worker.updateTrades(first);
+            s_untilIdle([&] { return worker.readsIdle(); });
             // A full build from the held trades (what a timeframe change does).
             worker.setTimeframe(QStringLiteral("1Y"));
             double t0 = zyr_bench::thread_cpu_ms();

@@ -3,8 +3,10 @@
 // round power) over a price series of 10,000 and 100,000 points, as the chart worker starts it
 // for every new price (wall time from start to the snapshot's arrival on the calling thread),
 // beside the peer: the same steps in one pass on the calling thread (its CPU time). Then the
-// order book of 10,000 orders of one pair rebuilt from the order-list reply, and the depth
-// asked for 50 visible rows. Median of the repetitions (--reps N, default 7).
+// order book of 10,000 orders of one pair rebuilt from the order-list reply (read on the pool:
+// the calling thread's CPU time is what it spends, the wall time runs until the book is
+// grouped; peer: the same refresh read on the calling thread), and the depth asked for 50
+// visible rows. Median of the repetitions (--reps N, default 7).
 #include "app/ui/exchange/zyr_chart_building_run.h"
 #include "app/ui/exchange/zyr_order_book_worker.h"
 #include "bench/common/cpu_time_bench_util.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -106,9 +109,15 @@ int main(int argc, char** argv)
     }
 
     const QByteArray reply = s_orderList(10000);
+    // The book as the screen has it (an order list this large is read on the pool), and a
+    // peer reading every list on the calling thread as before.
     OrderBookWorker book(nullptr);
-    book.setTokenPair(QStringLiteral("ZORB"), QStringLiteral("KELT"), QStringLiteral("Dunmoor"));
-    book.setCurrentRate(QStringLiteral("0.75"));
+    OrderBookWorker inlineBook(nullptr);
+    inlineBook.setInlineLimit(std::numeric_limits<qsizetype>::max());
+    for (OrderBookWorker* w : {&book, &inlineBook}) {
+        w->setTokenPair(QStringLiteral("ZORB"), QStringLiteral("KELT"), QStringLiteral("Dunmoor"));
+        w->setCurrentRate(QStringLiteral("0.75"));
+    }
     Zyr::Coin rate;
     rate = std::string("0.75");
     // Thread CPU time and wall time of each step: the machine may be shared, and wall time
@@ -133,7 +142,7 @@ int main(int argc, char** argv)
                         zyr_bench::median_ms(wall));
         }
     };
-    Timed refresh, depth, read, regroup, parse;
+    Timed refresh, inlineRefresh, depth, read, regroup, parse;
     for (int r = 0; r < reps; ++r) {
         // The reply's JSON parse alone, the least a reading of it costs.
         parse.start();
@@ -141,9 +150,16 @@ int main(int argc, char** argv)
         parse.stop();
         if (orders != 10000)
             return 1;
+        // A different reply each round, as a refresh brings (the same bytes are read again:
+        // the worker keeps no digest).
         refresh.start();
         book.setBookModel(reply);
+        while (!book.readsIdle())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         refresh.stop();
+        inlineRefresh.start();
+        inlineBook.setBookModel(reply);
+        inlineRefresh.stop();
         read.start();
         QList<FullOrderInfo> parsed;
         ZyrExchangeReaders::readBookOrders(reply, QStringLiteral("ZORB"), QStringLiteral("KELT"), QStringLiteral("Dunmoor"),
@@ -159,10 +175,11 @@ int main(int argc, char** argv)
         depth.stop();
         (void)sum;
     }
-    refresh.print("order book refresh", QStringLiteral("10000 orders (%1 buy, %2 sell levels)")
+    refresh.print("order book refresh, read on the pool (CPU: this thread's)", QStringLiteral("10000 orders (%1 buy, %2 sell levels)")
                                             .arg(book.buyOrderModelSize())
                                             .arg(book.sellOrderModelSize()));
-    read.print("of which: reading the order list", QStringLiteral("10000 orders"));
+    inlineRefresh.print("peer: the refresh read on the calling thread", QStringLiteral("10000 orders"));
+    read.print("reading the order list alone", QStringLiteral("10000 orders"));
     parse.print("peer: the reply's JSON parse alone", QStringLiteral("10000 orders"));
     regroup.print("regrouping at another rounding", QStringLiteral("10000 orders"));
     depth.print("depth of 50 visible rows", QStringLiteral("10000 orders"));

@@ -148,12 +148,22 @@ QString ZyrDexNumberTexts::percentText(double p)
 
 int ZyrDexNumberTexts::writeFixed(uint128_t mivanto, char* buf)
 {
-    constexpr uint128_t kScale = 1000000000000000000ULL;
+    // Divisions by constants on 64 bits wherever the value allows: a 128-bit division is a
+    // library call, and a book writes three texts per level.
+    constexpr unsigned long long kScale = 1000000000000000000ULL;
     char tmp[kFixedTextSize];
     char* end = tmp + sizeof tmp;
     char* p = end;
-    unsigned long long frac = static_cast<unsigned long long>(mivanto % kScale);
-    uint128_t whole = mivanto / kScale;
+    uint128_t whole = 0;
+    unsigned long long frac = 0;
+    if (mivanto >> 64 == 0) {
+        const auto v = static_cast<unsigned long long>(mivanto);
+        whole = v / kScale;
+        frac = v % kScale;
+    } else {
+        whole = mivanto / kScale;
+        frac = static_cast<unsigned long long>(mivanto - whole * kScale);
+    }
     char digits[18];
     for (int i = 17; i >= 0; --i) {
         digits[i] = char('0' + frac % 10);
@@ -165,10 +175,15 @@ int ZyrDexNumberTexts::writeFixed(uint128_t mivanto, char* buf)
     p -= len;
     std::copy(digits, digits + len, p);
     *--p = '.';
-    do {
+    while (whole >> 64 != 0) {
         *--p = char('0' + int(whole % 10));
         whole /= 10;
-    } while (whole != 0);
+    }
+    auto w = static_cast<unsigned long long>(whole);
+    do {
+        *--p = char('0' + int(w % 10));
+        w /= 10;
+    } while (w != 0);
     std::copy(p, end, buf);
     return int(end - p);
 }

@@ -3,7 +3,6 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/dexchart/zyr_dex_number_texts.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonDocument>
@@ -12,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -115,12 +116,158 @@ void ZyrSrvDexChartWorker::updateTradesForPair(const QString& baseToken, const Q
     takeTrades(json);
 }
 
+// One trades reply read against the held trades as they stood at its start: everything here
+// is computed off the worker, so it may run on the pool.
+struct ZyrSrvDexChartWorker::TradesIntake {
+    // The worker's state the read started from (released once read, so that the worker's own
+    // hash is not shared when it takes the result).
+    QByteArray lastDigest;
+    QHash<QString, ZyrSrvDexTradeItem> known;
+    QList<ZyrSrvDexTradeItem> sorted;
+    bool sortedDirty = false;
+
+    QByteArray digest;
+    bool unchanged = false; // the same digest as the last reply taken
+    ZyrSrvDexTradeReader::Status status = ZyrSrvDexTradeReader::Ok;
+    qsizetype bytes = 0;
+    QString replyPair;
+    bool empty = false; // the reply holds no trade
+    // The trades to take in reply order: new ones and those replacing a known trade without a
+    // price (a trade repeated in the reply is taken as a later reply would take it).
+    QList<ZyrSrvDexTradeItem> added;
+    bool replaced = false;
+    // added ordered by time, then hash (when nothing was replaced).
+    QList<ZyrSrvDexTradeItem> sortedAdded;
+    // The whole hash with the trades taken, built here when none was held before or the held
+    // hash would have to grow (knownSize: the size it was built from).
+    QHash<QString, ZyrSrvDexTradeItem> wholeHash;
+    bool hasWholeHash = false;
+    qsizetype knownSize = 0;
+    // The whole ordered list with added merged (from sortedSize ordered trades; firstChanged:
+    // the first index the merge moved or added).
+    QList<ZyrSrvDexTradeItem> wholeSorted;
+    bool hasWholeSorted = false;
+    qsizetype sortedSize = 0;
+    qsizetype firstChanged = 0;
+
+    void run(const QByteArray& json)
+    {
+        bytes = json.size();
+        QList<ZyrSrvDexTradeItem> trades;
+        unchanged = zyrReplyRepeats(json, lastDigest, digest);
+        if (!unchanged) {
+            status = ZyrSrvDexTradeReader::read(json, trades, &replyPair);
+            empty = trades.isEmpty();
+        }
+        if (unchanged || status != ZyrSrvDexTradeReader::Ok || empty) {
+            known = {};
+            sorted = {};
+            return;
+        }
+        hasWholeHash = known.isEmpty();
+        QHash<QString, qsizetype> taken; // hash -> the latest of added with it
+        if (!hasWholeHash)
+            taken.reserve(trades.size());
+        else
+            wholeHash.reserve(trades.size() * 3 / 2);
+        added.reserve(trades.size());
+        for (ZyrSrvDexTradeItem& trade : trades) {
+            double knownPrice = 0;
+            bool isKnown = false;
+            if (hasWholeHash) {
+                const auto it = wholeHash.constFind(trade.txHash);
+                if (it != wholeHash.constEnd()) {
+                    isKnown = true;
+                    knownPrice = it->price;
+                }
+            } else if (const auto it = taken.constFind(trade.txHash); it != taken.constEnd()) {
+                isKnown = true;
+                knownPrice = added.at(*it).price;
+            } else if (const auto k = known.constFind(trade.txHash); k != known.constEnd()) {
+                isKnown = true;
+                knownPrice = k->price;
+            }
+            if (isKnown) {
+                if (knownPrice != 0)
+                    continue;
+                replaced = true;
+            }
+            if (hasWholeHash)
+                wholeHash.insert(trade.txHash, trade);
+            else
+                taken.insert(trade.txHash, added.size());
+            added.append(std::move(trade));
+        }
+        // A hash that would grow past its room is built whole here with room to spare, so the
+        // main thread never rehashes it.
+        knownSize = known.size();
+        if (!hasWholeHash && knownSize + added.size() >= known.capacity()) {
+            wholeHash = known;
+            wholeHash.reserve((knownSize + added.size()) * 3 / 2);
+            for (const ZyrSrvDexTradeItem& trade : std::as_const(added))
+                wholeHash.insert(trade.txHash, trade);
+            hasWholeHash = true;
+        }
+        known = {};
+        if (!replaced) {
+            sortedAdded = added;
+            std::sort(sortedAdded.begin(), sortedAdded.end(), &s_tradeLess);
+            mergeHere();
+        }
+        sorted = {};
+    }
+
+    // The ordered trades with the new ones merged, built here (with room to spare) when the
+    // held list would have to grow or many of its trades would move: both cost the main
+    // thread milliseconds for a large list (fresh memory is slow to touch on a loaded machine).
+    void mergeHere()
+    {
+        sortedSize = sorted.size();
+        if (sortedDirty || sortedAdded.isEmpty())
+            return;
+        firstChanged = std::upper_bound(sorted.cbegin(), sorted.cend(), sortedAdded.first(), &s_tradeLess) - sorted.cbegin();
+        constexpr qsizetype kMovedOnMainThread = 4096;
+        if (sortedSize + sortedAdded.size() <= sorted.capacity() && sortedSize - firstChanged <= kMovedOnMainThread)
+            return;
+        wholeSorted.reserve((sortedSize + sortedAdded.size()) * 3 / 2);
+        wholeSorted.append(sorted.cbegin(), sorted.cbegin() + firstChanged);
+        std::merge(sorted.cbegin() + firstChanged, sorted.cend(), sortedAdded.cbegin(), sortedAdded.cend(),
+                   std::back_inserter(wholeSorted), &s_tradeLess);
+        hasWholeSorted = true;
+    }
+};
+
+ZyrSerialPoolReads::Job ZyrSrvDexChartWorker::tradesJob(const QByteArray& json)
+{
+    // Made when the reply's turn comes, so the trades it is read against are what the replies
+    // before it left.
+    return [this, json]() -> ZyrSerialPoolReads::Work {
+        auto in = std::make_shared<TradesIntake>();
+        in->lastDigest = m_lastTradesDigest;
+        in->known = m_tradesByHash;
+        in->sorted = m_sortedTrades;
+        in->sortedDirty = m_sortedTradesDirty;
+        return [this, json, in]() -> ZyrSerialPoolReads::Apply {
+            in->run(json);
+            return [this, in]() { applyTrades(*in); };
+        };
+    };
+}
+
 void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
 {
-    QByteArray digest = QCryptographicHash::hash(json, QCryptographicHash::Md5);
-    if (digest == m_lastTradesDigest)
+    if (m_reads.readsInline(json.size()))
+        ZyrSerialPoolReads::runInline(tradesJob(json));
+    else
+        m_reads.add(tradesJob(json));
+}
+
+void ZyrSrvDexChartWorker::applyTrades(TradesIntake& in)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (in.unchanged)
         return;
-    const QByteArray previousDigest = std::exchange(m_lastTradesDigest, std::move(digest));
+    const QByteArray previousDigest = std::exchange(m_lastTradesDigest, std::move(in.digest));
 
     const int bucket = timeframeToBucket(m_timeframe);
     if (bucket != m_bucketSeconds) {
@@ -128,11 +275,9 @@ void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
         m_bucketSeconds = bucket;
     }
 
-    QList<ZyrSrvDexTradeItem> trades;
-    QString replyPair;
-    switch (ZyrSrvDexTradeReader::read(json, trades, &replyPair)) {
+    switch (in.status) {
     case ZyrSrvDexTradeReader::TooLarge:
-        qWarning() << "[SrvDexChartWorker] Trades reply refused:" << json.size() << "bytes";
+        qWarning() << "[SrvDexChartWorker] Trades reply refused:" << in.bytes << "bytes";
         return;
     case ZyrSrvDexTradeReader::NotJson:
         qWarning() << "[SrvDexChartWorker] Invalid trades JSON";
@@ -140,52 +285,58 @@ void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
     case ZyrSrvDexTradeReader::Ok:
         break;
     }
-    if (!replyPair.isEmpty() && !m_pair.baseToken.isEmpty() &&
-        replyPair != m_pair.baseToken + QLatin1Char('/') + m_pair.quoteToken) {
-        qDebug() << "[SrvDexChartWorker] Trades reply for" << replyPair << "dropped: the pair changed";
+    if (!in.replyPair.isEmpty() && !m_pair.baseToken.isEmpty() &&
+        in.replyPair != m_pair.baseToken + QLatin1Char('/') + m_pair.quoteToken) {
+        qDebug() << "[SrvDexChartWorker] Trades reply for" << in.replyPair << "dropped: the pair changed";
         m_lastTradesDigest = previousDigest;
+        zyrReleaseOnPool(std::move(in.added));
+        zyrReleaseOnPool(std::move(in.sortedAdded));
+        zyrReleaseOnPool(std::move(in.wholeHash));
         return;
     }
-    if (trades.isEmpty()) {
+    if (in.empty) {
         emit historyUpdated();
         emit statsUpdated();
         return;
     }
     // New trades are merged into the ordered view; a replaced one (first seen without a
     // price) makes it rebuild on the next read.
-    QList<ZyrSrvDexTradeItem> added;
-    QList<ZyrSrvDexTradeItem> newTrades; // kept for the candles built from trades
-    bool replaced = false;
-    for (ZyrSrvDexTradeItem& trade : trades) {
-        const auto known = m_tradesByHash.constFind(trade.txHash);
-        if (known != m_tradesByHash.constEnd()) {
-            if (known->price != 0)
-                continue;
-            replaced = true;
-        }
-        const QString hash = trade.txHash;
-        m_tradesByHash.insert(hash, trade);
-        added.append(std::move(trade));
+    if (in.hasWholeHash && m_tradesByHash.size() == in.knownSize) {
+        m_tradesByHash.swap(in.wholeHash);
+    } else {
+        for (const ZyrSrvDexTradeItem& trade : std::as_const(in.added))
+            m_tradesByHash.insert(trade.txHash, trade);
     }
+    QList<ZyrSrvDexTradeItem> newTrades; // kept for the candles built from trades
     if (!candlesFromEngine)
-        newTrades = added;
+        newTrades = in.added;
     qsizetype firstChanged = -1;
-    if (replaced) {
+    if (in.replaced) {
         m_sortedTradesDirty = true;
     } else if (!m_sortedTradesDirty) {
         firstChanged = m_sortedTrades.size();
-        if (!added.isEmpty()) {
-            std::sort(added.begin(), added.end(), &s_tradeLess);
+        QList<ZyrSrvDexTradeItem>& added = in.sortedAdded;
+        if (in.hasWholeSorted && m_sortedTrades.size() == in.sortedSize) {
+            firstChanged = in.firstChanged;
+            m_sortedTrades.swap(in.wholeSorted);
+            zyrReleaseOnPool(std::move(in.wholeSorted));
+        } else if (!added.isEmpty()) {
             // The trades before the first new one stay where they are; only the rest is merged.
             firstChanged = std::upper_bound(m_sortedTrades.cbegin(), m_sortedTrades.cend(), added.first(), &s_tradeLess) -
                            m_sortedTrades.cbegin();
             const qsizetype old = m_sortedTrades.size();
-            m_sortedTrades.append(std::move(added));
+            if (old == 0)
+                m_sortedTrades.swap(added);
+            else
+                m_sortedTrades.append(std::move(added));
             if (firstChanged < old)
                 std::inplace_merge(m_sortedTrades.begin() + firstChanged, m_sortedTrades.begin() + old,
                                    m_sortedTrades.end(), &s_tradeLess);
         }
     }
+    zyrReleaseOnPool(std::move(in.added));
+    zyrReleaseOnPool(std::move(in.sortedAdded));
+    zyrReleaseOnPool(std::move(in.wholeHash));
     recalculateStats(firstChanged);
     // On the DEX screen candles come from the history store (candlesFromEngine) and trades
     // only feed the statistics.
@@ -193,6 +344,7 @@ void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
         candlesAfterTrades(newTrades, firstChanged);
     else
         m_pricedTrades = -1;
+    emit tradesTaken();
 }
 
 void ZyrSrvDexChartWorker::recalculateStats(qsizetype firstChanged)
@@ -409,6 +561,7 @@ void ZyrSrvDexChartWorker::clear()
     m_lastPrice = 0;
     m_marketStatsReceived = false;
     m_lastTradesDigest.clear();
+    m_reads.clear();
     emit historyUpdated();
     emit statsUpdated();
 }

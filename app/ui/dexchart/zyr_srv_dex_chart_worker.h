@@ -23,11 +23,20 @@
 // trade's row on. The ordered trades, the price line and the figures are exactly what a pass
 // over all held trades gives, and the candles what the batch rule applied row by row gives.
 //
+// A trades reply over the inline limit is read on the global thread pool: its digest, the trades
+// and which of them are new against the trades held when the read starts (with the new ones
+// ordered, and the whole hash built there when none was held); the main thread merges the
+// result in. Replies are taken one at a time in the order they came, so the trades and figures
+// are those a reading on the main thread gives; a pair change drops the read in flight. Small
+// replies, while nothing is pending, are taken at once by the same steps. tradesTaken tells
+// when a reply's trades are in.
+//
 // Main thread only; the models and the candle clock are children of the worker.
 #pragma once
 
 #include "app/ui/dexchart/zyr_candle_reader.h"
 #include "app/ui/dexchart/zyr_dex_pair_texts.h"
+#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/dexchart/zyr_srv_dex_trade_reader.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 
@@ -136,6 +145,12 @@ public:
 
     bool candlesFromEngine = false;
 
+    // Tests and the benchmark: hold the pool reads, or read every reply on the pool (0).
+    void setReadGate(ZyrSerialPoolReads::Gate gate) { m_reads.setGate(std::move(gate)); }
+    void setInlineLimit(qsizetype bytes) { m_reads.setInlineLimit(bytes); }
+    // No trades reply read or waiting.
+    bool readsIdle() const { return m_reads.idle(); }
+
 public slots:
     void clear();
     void setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network);
@@ -148,9 +163,14 @@ signals:
     void chartTypeChanged();
     void timeframeChanged();
     void invertedChanged();
+    // A trades reply's trades were taken in.
+    void tradesTaken();
 
 private:
+    struct TradesIntake;
     void takeTrades(const QByteArray& json);
+    ZyrSerialPoolReads::Job tradesJob(const QByteArray& json);
+    void applyTrades(TradesIntake& in);
     // firstChanged: the first index of the ordered trades a batch moved or added (their
     // count when it changed nothing), -1 when they were rebuilt as a whole.
     void recalculateStats(qsizetype firstChanged);
@@ -213,4 +233,5 @@ private:
         double sumQuote = 0;
     };
     StatsWindow m_window;
+    ZyrSerialPoolReads m_reads{this, ZyrSerialPoolReads::KeepEvery};
 };

@@ -9,6 +9,10 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,8 +22,40 @@ using u128 = unsigned __int128;
 constexpr u128 kScale = 1000000000000000000ULL; // mivanto per coin
 constexpr qint64 kMaxOrdersPerLevel = 1000000000;
 
+// Eight UTF-16 decimal digits as their value; false when one of them is not a digit. The
+// digits are checked and narrowed to bytes in one vector step, then combined by the usual
+// multiply-and-shift of eight digit bytes.
+bool s_eightDigits(const char16_t* p, unsigned long long& out)
+{
+#if defined(__SSE2__)
+    const __m128i d = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi16('0'));
+    // Anything else than '0'..'9' leaves a lane above 9 (below '0' it wraps around).
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(d, _mm_set1_epi16(9)), _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    // Digit i in byte i: the first (most significant) digit in the lowest byte.
+    auto v = static_cast<unsigned long long>(_mm_cvtsi128_si64(_mm_packus_epi16(d, d)));
+    v = v * 10 + (v >> 8); // pairs of digits in every other byte
+    constexpr unsigned long long kMask = 0x000000FF000000FFULL;
+    constexpr unsigned long long kMul1 = 0x000F424000000064ULL; // 100 + (1000000 << 32)
+    constexpr unsigned long long kMul2 = 0x0000271000000001ULL; // 1 + (10000 << 32)
+    out = (((v & kMask) * kMul1) + (((v >> 16) & kMask) * kMul2)) >> 32;
+    out &= 0xFFFFFFFFULL;
+    return true;
+#else
+    unsigned long long v = 0;
+    for (int i = 0; i < 8; ++i) {
+        const unsigned d = unsigned(p[i]) - u'0';
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    out = v;
+    return true;
+#endif
+}
+
 // A plain decimal text as a count of mivanto when it fits 128 bits exactly (at most 18
-// fraction digits, at most 19 integer digits). Runs once or more per order-book level.
+// fraction digits, at most 19 integer digits). Runs three times per order-book level.
 bool s_parseFast(QStringView text, u128& out)
 {
     static constexpr unsigned long long kPow10[19] = {1ULL,
@@ -54,9 +90,18 @@ bool s_parseFast(QStringView text, u128& out)
     unsigned long long frac = 0;
     int fracDigits = 0;
     if (c != end) {
-        for (++c; c != end; ++c, ++fracDigits) {
+        ++c;
+        if (end - c > 18)
+            return false; // more than 18 fraction digits, or not a plain decimal
+        fracDigits = int(end - c);
+        for (unsigned long long eight = 0; end - c >= 8; c += 8) {
+            if (!s_eightDigits(c, eight))
+                return false;
+            frac = frac * 100000000ULL + eight;
+        }
+        for (; c != end; ++c) {
             const unsigned d = unsigned(*c) - u'0';
-            if (d > 9 || fracDigits == 18)
+            if (d > 9)
                 return false;
             frac = frac * 10 + d;
         }
@@ -95,10 +140,42 @@ double s_toDouble(const uint256_t& v)
     return (double(v.hi) * 340282366920938463463374607431768211456.0 + double(v.lo)) / 1e18;
 }
 
+// a + b, or the largest amount when the sum overflows 256 bits. Inline: it runs twice per level.
 uint256_t s_sum(const uint256_t& a, const uint256_t& b)
 {
     uint256_t out;
-    return Zyr::U256::addChecked(a, b, out) ? out : uint256_max;
+    out.lo = a.lo + b.lo;
+    const uint128_t carry = out.lo < a.lo ? 1 : 0;
+    const uint128_t hi = a.hi + b.hi;
+    out.hi = hi + carry;
+    if (hi < a.hi || out.hi < hi)
+        return uint256_max;
+    return out;
+}
+
+// The places of prices below 2^64, ordered from the highest price down: a least-significant
+// digit radix sort, a byte per pass, passes in which every key has the same byte skipped.
+std::vector<quint32> s_placesByPriceDescending(const std::vector<quint64>& prices)
+{
+    const size_t n = prices.size();
+    std::vector<quint32> order(n);
+    std::vector<quint32> spare(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = quint32(i);
+    for (int shift = 0; shift < 64; shift += 8) {
+        size_t count[256] = {};
+        for (quint64 p : prices)
+            ++count[0xFF - ((p >> shift) & 0xFF)]; // descending: the complement's byte
+        if (count[0xFF - ((prices[0] >> shift) & 0xFF)] == n)
+            continue;
+        size_t start = 0;
+        for (size_t& c : count)
+            start += std::exchange(c, start);
+        for (quint32 at : order)
+            spare[count[0xFF - ((prices[at] >> shift) & 0xFF)]++] = at;
+        order.swap(spare);
+    }
+    return order;
 }
 
 // Inline comparisons: they run once or more per level.
@@ -112,8 +189,14 @@ uint256_t s_round(const uint256_t& price, const uint256_t& precision)
 {
     if (Zyr::U256::isZero(precision))
         return uint256_0;
-    if (price.hi == 0 && precision.hi == 0)
+    if (price.hi == 0 && precision.hi == 0) {
+        if ((price.lo | precision.lo) >> 64 == 0) { // a native division
+            const auto p = static_cast<quint64>(price.lo);
+            const auto q = static_cast<quint64>(precision.lo);
+            return uint256_t{0, p / q * q};
+        }
         return uint256_t{0, price.lo / precision.lo * precision.lo};
+    }
     return Zyr::U256::mulLow(Zyr::U256::div(price, precision), precision);
 }
 
@@ -255,6 +338,18 @@ ZyrSrvDexOrderBook::PreparedSide ZyrSrvDexOrderBook::prepare(const QList<ZyrSrvD
         return read;
     PreparedSide out;
     out.reserve(read.size());
+    constexpr uint128_t kBelow64 = uint128_t(1) << 64;
+    const bool short64 = read.size() < (size_t(1) << 32) &&
+                         std::all_of(read.begin(), read.end(), [](const PreparedLevel& l) { return l.price.hi == 0 && l.price.lo < kBelow64; });
+    if (short64) {
+        // Every price below about 18.4 coins (most books): a radix sort of 64-bit keys.
+        std::vector<quint64> prices(read.size());
+        for (size_t i = 0; i < read.size(); ++i)
+            prices[i] = quint64(read[i].price.lo);
+        for (quint32 at : s_placesByPriceDescending(prices))
+            out.push_back(read[at]);
+        return out;
+    }
     const bool narrow = std::all_of(read.begin(), read.end(), [](const PreparedLevel& l) { return l.price.hi == 0; });
     if (narrow) {
         // Every price within 128 bits (any real book): one native comparison per step.
@@ -299,6 +394,9 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
     const bool zeroPrecision = Zyr::U256::isZero(q);
     QList<ZyrSrvDexOrderBookItem> out;
     std::vector<double> totals;
+    // At most one group per level; the room not used is never touched.
+    out.reserve(qsizetype(prepared.size()));
+    totals.reserve(prepared.size());
     double largest = 0;
     double sum = 0;
     for (size_t i = 0; i < prepared.size();) {
@@ -317,15 +415,27 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
             orders += next.orders;
             first = std::min(first, next.index);
         }
-        out.append(levels.at(first));
-        ZyrSrvDexOrderBookItem& level = out.last();
-        // Only prices below a non-zero precision round to zero.
-        level.price = Zyr::U256::isZero(key) && !zeroPrecision ? QStringLiteral("0") : s_coinText(key);
+        // The group's record: a group of one keeps its level's texts, a larger one gets its
+        // sums (the level's own texts are not copied only to be replaced: each copy touches
+        // the text's memory).
+        const ZyrSrvDexOrderBookItem& source = levels.at(first);
+        ZyrSrvDexOrderBookItem level;
+        level.side = source.side;
+        level.depth = source.depth;
         if (end - i > 1) {
             level.amount = level.volumeBase = s_coinText(amount);
             level.total = level.volumeQuote = s_coinText(total);
             level.ordersCount = orders;
+        } else {
+            level.volumeBase = source.volumeBase;
+            level.volumeQuote = source.volumeQuote;
+            level.amount = source.amount;
+            level.total = source.total;
+            level.ordersCount = source.ordersCount;
         }
+        // Only prices below a non-zero precision round to zero.
+        level.price = Zyr::U256::isZero(key) && !zeroPrecision ? QStringLiteral("0") : s_coinText(key);
+        out.append(std::move(level));
         totals.push_back(s_toDouble(total));
         largest = std::max(largest, totals.back());
         sum += totals.back();

@@ -8,10 +8,19 @@
 // equals the last one is not read again, and regrouping is skipped while the precision, the
 // level counts and the first prices stay the same. A pair change clears everything.
 //
+// A reply over the inline limit is read on the global thread pool: its digest, the levels, their
+// preparation for grouping, the precision steps and the grouping at the precision then current
+// all run there, and the main thread only swaps the result in and updates the models. Replies
+// are taken in the order they came (one read at a time; only the newest waiting reply is kept,
+// and a result is dropped when a newer reply waits); a pair change drops the read in flight. A
+// result whose precision was changed meanwhile is grouped again on the main thread. Small
+// replies, while nothing is pending, are taken at once by the same steps.
+//
 // Main thread only; the models are children of the worker.
 #pragma once
 
 #include "app/ui/dexchart/zyr_dex_pair_texts.h"
+#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/dexchart/zyr_srv_dex_order_book.h"
 
 #include <QObject>
@@ -59,6 +68,12 @@ public:
     Q_INVOKABLE QVariantMap getBid(int index) const { return m_bidsModel->getObject(index); }
     Q_INVOKABLE void setCurrentPrecision(const QString& precision);
 
+    // Tests and the benchmark: hold the pool reads, or read every reply on the pool (0).
+    void setReadGate(ZyrSerialPoolReads::Gate gate) { m_reads.setGate(std::move(gate)); }
+    void setInlineLimit(qsizetype bytes) { m_reads.setInlineLimit(bytes); }
+    // No reply read or waiting.
+    bool readsIdle() const { return m_reads.idle(); }
+
 public slots:
     void clear();
     void setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network);
@@ -69,8 +84,23 @@ signals:
     void currentPrecisionChanged();
 
 private:
+    struct Intake;
+    struct Steps {
+        QStringList steps;
+        QString precision;
+        int index = kDefaultPrecisionIndex;
+        bool operator==(const Steps&) const = default;
+    };
+    // The steps for a reply's reference price; false when they stay as they are.
+    static bool nextSteps(const QString& reference, Steps& steps);
+    static QString referencePrice(const QList<ZyrSrvDexOrderBookItem>& asks, const QList<ZyrSrvDexOrderBookItem>& bids,
+                                  const QString& bestAsk, const QString& bestBid, const QString& mid);
+    ZyrSerialPoolReads::Job intakeJob(const QByteArray& json);
+    void applyIntake(Intake& in);
     void calculatePrecisionSteps();
     void groupOrdersByPrecision();
+    void applyGroups(QList<ZyrSrvDexOrderBookItem> asks, QList<ZyrSrvDexOrderBookItem> bids, double askTotals,
+                     double bidTotals);
 
     ZyrSrvDexOrderBookModel* m_asksModel = nullptr;
     ZyrSrvDexOrderBookModel* m_bidsModel = nullptr;
@@ -101,4 +131,5 @@ private:
     };
     GroupingKey m_groupingKey;
     QByteArray m_lastDigest;
+    ZyrSerialPoolReads m_reads{this, ZyrSerialPoolReads::KeepNewest};
 };

@@ -4,6 +4,7 @@
 #include <QQmlContext>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -30,6 +31,8 @@ OrderBookWorker::OrderBookWorker(QQmlContext* context, QObject* parent) : QObjec
 void OrderBookWorker::setTokenPair(const QString& tok1, const QString& tok2, const QString& net)
 {
     qDebug().noquote() << "OrderBookWorker::setTokenPair" << tok1 << tok2 << net;
+    if (tok1 != m_token1 || tok2 != m_token2 || net != m_network)
+        m_reads.clear(); // a list read for the previous pair is not shown
     m_token1 = tok1;
     m_token2 = tok2;
     m_network = net;
@@ -37,6 +40,8 @@ void OrderBookWorker::setTokenPair(const QString& tok1, const QString& tok2, con
 
 void OrderBookWorker::setTokenPair(const DEX::InfoTokenPair& info)
 {
+    if (info.token1 != m_token1 || info.token2 != m_token2 || info.network != m_network)
+        m_reads.clear();
     m_token1 = info.token1;
     m_token2 = info.token2;
     m_network = info.network;
@@ -50,10 +55,31 @@ void OrderBookWorker::setCurrentRate(const QString& rate)
 
 void OrderBookWorker::setBookModel(const QByteArray& json)
 {
-    // A reply that is not an order list leaves the previous book published.
-    if (!ZyrExchangeReaders::readBookOrders(json, m_token1, m_token2, m_network, m_currentRate, m_fullOrders))
-        return;
-    updateBookModels();
+    // Made when the reply's turn comes: the read takes the pair and rate set by then.
+    ZyrSerialPoolReads::Job job = [this, json]() -> ZyrSerialPoolReads::Work {
+        struct Read {
+            bool ok = false;
+            QList<FullOrderInfo> orders;
+        };
+        auto read = std::make_shared<Read>();
+        // The worker is only handed on to the step that runs back on its thread.
+        return [this, json, read, token1 = m_token1, token2 = m_token2, network = m_network,
+                rate = m_currentRate]() -> ZyrSerialPoolReads::Apply {
+            read->ok = ZyrExchangeReaders::readBookOrders(json, token1, token2, network, rate, read->orders);
+            return [this, read]() {
+                // A reply that is not an order list leaves the previous book published.
+                if (!read->ok)
+                    return;
+                std::swap(m_fullOrders, read->orders);
+                zyrReleaseOnPool(std::move(read->orders));
+                updateBookModels();
+            };
+        };
+    };
+    if (m_reads.readsInline(json.size()))
+        ZyrSerialPoolReads::runInline(job);
+    else
+        m_reads.add(std::move(job));
 }
 
 bool OrderBookWorker::levelPrice(const Zyr::Coin& rate, Zyr::Coin& price) const
@@ -171,6 +197,7 @@ void OrderBookWorker::sendCurrentBookModels()
 
 void OrderBookWorker::resetBookModel()
 {
+    m_reads.clear();
     m_sellMaxTotal.clear();
     m_buyMaxTotal.clear();
     m_sellOrders.clear();

@@ -2,9 +2,16 @@
 // one network sorted into buy and sell sides, grouped into price levels at a chosen number
 // of decimals, published to QML as "buyModel" (highest price first) and "sellModel"
 // (lowest first). Prices and totals are computed with Zyr::Coin. GUI thread only.
+//
+// An order list over the inline limit is read on the global thread pool (the JSON, the orders
+// of the pair and their amounts), for the pair, network and current rate set when the read
+// starts; the GUI thread then groups the orders. One read at a time, replies in the order they
+// came, only the newest waiting one kept; a result is dropped when a newer reply waits, the
+// book is reset or the pair changes. Small replies, while nothing is pending, are read at once.
 #pragma once
 
 #include "app/json/coin.h"
+#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
 
@@ -64,6 +71,12 @@ public:
     const QList<OrderInfo>& sellOrders() const { return m_sellOrders; }
     const QList<OrderInfo>& buyOrders() const { return m_buyOrders; }
 
+    // Tests and the benchmark: hold the pool reads, or read every order list on the pool (0).
+    void setReadGate(ZyrSerialPoolReads::Gate gate) { m_reads.setGate(std::move(gate)); }
+    void setInlineLimit(qsizetype bytes) { m_reads.setInlineLimit(bytes); }
+    // No order list read or waiting.
+    bool readsIdle() const { return m_reads.idle(); }
+
     // Digits after the point kept at a price rounding; empty when nothing of it is left.
     QString roundDoubleValue(const QString& text) const;
 
@@ -101,4 +114,5 @@ private:
     QString m_buyMaxTotal;
     QPointer<QQmlContext> m_context;
     const QRegularExpression m_emptyRounding{QStringLiteral("^[0.]*$|\\.$")};
+    ZyrSerialPoolReads m_reads{this, ZyrSerialPoolReads::KeepNewest};
 };

@@ -92,6 +92,11 @@ void ZyrModuleSrvDex::initWorkers()
     m_chartWorker = new ZyrSrvDexChartWorker(context, this);
     m_candleEngine = new ZyrCandleEngine(this);
     m_chartWorker->candlesFromEngine = true;
+    // A large trades reply is taken in after its read on the pool: the next request asks from
+    // its newest trade.
+    connect(m_chartWorker, &ZyrSrvDexChartWorker::tradesTaken, this, [this] {
+        m_lastTradeTimestamp = qMax(m_lastTradeTimestamp, m_chartWorker->newestTradeTimestamp());
+    });
     connect(m_candleEngine, &ZyrCandleEngine::candlesUpdated, this, [this] {
         m_chartWorker->setCandlesFromEngine(m_candleEngine->candles());
         emit marketDataUpdated();

@@ -77,3 +77,34 @@ TEST(DexNumberTexts, Reciprocal)
 }
 
 } // namespace
+
+namespace {
+
+// Coin texts of counts of mivanto on both sides of 2^64 (a native division below it) and up to
+// 2^128 - 1, whose whole part itself passes 2^64.
+TEST(DexNumberTexts, WriteFixedAcrossWordSizes)
+{
+    const uint128_t two64 = uint128_t(1) << 64;
+    uint128_t ten38 = 1;
+    for (int i = 0; i < 38; ++i)
+        ten38 *= 10;
+    const struct {
+        uint128_t mivanto;
+        const char* text;
+    } cases[] = {
+        {0, "0.0"},
+        {1, "0.000000000000000001"},
+        {1500000000000000000ULL, "1.5"},
+        {two64 - 1, "18.446744073709551615"},
+        {two64, "18.446744073709551616"},
+        {uint128_t(123) * 1000000000000000000ULL, "123.0"},
+        {ten38, "100000000000000000000.0"},
+        {~uint128_t(0), "340282366920938463463.374607431768211455"},
+    };
+    for (const auto& c : cases) {
+        char buf[ZyrDexNumberTexts::kFixedTextSize];
+        EXPECT_EQ(std::string(buf, size_t(ZyrDexNumberTexts::writeFixed(c.mivanto, buf))), c.text);
+    }
+}
+
+} // namespace

@@ -7,6 +7,9 @@ Files of one group are compiled as one unit, so names private to a file (an unna
 namespace, a static function, a macro, a file-scope alias) must not repeat within a group.
 The scan below reads such names at file scope; two files sharing one never meet in a group.
 A file that starts with the line "// unity: alone" is always built on its own.
+A file-scope "using namespace N;" (or "using N::name;") reaches every file after it in the
+unit, where it could change what an unqualified name means: files group only with files that
+have the same such lines.
 """
 import os
 import re
@@ -21,16 +24,28 @@ _MACRO = re.compile(r'^\s*#\s*define\s+(\w+)')
 _DECL = re.compile(r'^(?:(?:static|inline|constexpr|const|thread_local|extern)\s+)*'
                    r'[\w:<>,\*&\s]+?[\s\*&](\w+)\s*(?:\(|=|\{|\[|;)')
 _MORE = re.compile(r',\s*(\w+)\s*[={;,]')
+_USING = re.compile(r'^using\s+(namespace\s+)?([\w:]+)\s*;')
 _INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 _KEYWORDS = {'TEST', 'TEST_F', 'TEST_P', 'INSTANTIATE_TEST_SUITE_P', 'TYPED_TEST',
              'main', 'Q_OBJECT', 'namespace', 'return'}
+
+
+def _text(raw):
+    return _LINE_COMMENT.sub('', _BLOCK_COMMENT.sub('', _STRING.sub('""', raw)))
+
+
+def file_usings(path):
+    """The using-directives and -declarations at file scope (not indented) of PATH."""
+    raw = open(path, encoding='utf-8', errors='replace').read()
+    return frozenset(' '.join(filter(None, m.groups())) for m in
+                     (_USING.match(line) for line in _text(raw).split('\n')) if m)
 
 
 def private_names(path):
     raw = open(path, encoding='utf-8', errors='replace').read()
     if raw.startswith('// unity: alone'):
         return None
-    text = _LINE_COMMENT.sub('', _BLOCK_COMMENT.sub('', _STRING.sub('""', raw)))
+    text = _text(raw)
     names = set()
     for line in text.split('\n'):
         m = _MACRO.match(line)
@@ -38,7 +53,8 @@ def private_names(path):
             names.add('#' + m.group(1))
             continue
         # File scope: not indented, not a closing brace or directive.
-        if not line or line[0] in ' \t}#' or line.startswith('using namespace'):
+        # Opening a named namespace declares nothing of the file's own: files reopen it freely.
+        if not line or line[0] in ' \t}#' or line.startswith(('using namespace', 'namespace')):
             continue
         for rx in (_TYPE, _ALIAS, _DECL):
             m = rx.match(line)
@@ -67,7 +83,7 @@ def header_names(path, roots):
 def main():
     batch = int(sys.argv[1])
     roots = [r for r in os.environ.get('ZYR_UNITY_INCLUDE_ROOTS', '').split(os.pathsep) if r]
-    groups = []  # [(own names, header names, files)]
+    groups = []  # [(own names, header names, using lines, files)]
     for path in sys.argv[2:]:
         own = private_names(path)
         if own is None:
@@ -76,16 +92,17 @@ def main():
         # A name a file defines must not meet the same name from another file, nor from a
         # header another file includes; two files including one header is fine.
         headers = header_names(path, roots)
-        for index, (taken, taken_headers, files) in enumerate(groups):
+        usings = file_usings(path)
+        for index, (taken, taken_headers, group_usings, files) in enumerate(groups):
             if len(files) < batch and not (taken & own) and not (taken & headers) \
-                    and not (taken_headers & own):
+                    and not (taken_headers & own) and group_usings == usings:
                 taken |= own
                 taken_headers |= headers
                 files.append(path)
                 print(index, path)
                 break
         else:
-            groups.append((set(own), set(headers), [path]))
+            groups.append((set(own), set(headers), usings, [path]))
             print(len(groups) - 1, path)
 
 

@@ -1,0 +1,56 @@
+# zyr_unity_groups(TARGET UNDER DIR [BATCH N] [SKIP FILES...])
+# Compiles TARGET's .cpp files below DIR in unity groups of up to N (default 8) files, one
+# unit each: most of a file's compile time goes to parsing and instantiating the same Qt,
+# standard-library and project templates. cmake/unity_groups.py keeps files that define the
+# same file-private name apart, and builds a file whose first line is "// unity: alone" on
+# its own; so do the SKIP files (e.g. a file compiled into several targets, which keeps one
+# set of properties). Files elsewhere (generated code) are left as they are.
+function(zyr_unity_groups tgt)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  cmake_parse_arguments(arg "" "UNDER;BATCH" "SKIP" ${ARGN})
+  if(NOT arg_BATCH)
+    set(arg_BATCH 8)
+  endif()
+  get_target_property(_srcs ${tgt} SOURCES)
+  get_target_property(_dir ${tgt} SOURCE_DIR)
+  set(_own)
+  foreach(_s ${_srcs})
+    if(NOT IS_ABSOLUTE ${_s})
+      set(_s ${_dir}/${_s})
+    endif()
+    if(_s MATCHES "\\.cpp$" AND _s MATCHES "^${arg_UNDER}/" AND EXISTS ${_s})
+      if(_s IN_LIST arg_SKIP)
+        set_source_files_properties(${_s} TARGET_DIRECTORY ${tgt} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      else()
+        list(APPEND _own ${_s})
+      endif()
+    endif()
+  endforeach()
+  list(LENGTH _own _n)
+  if(_n LESS 2)
+    return()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env
+                          "ZYR_UNITY_INCLUDE_ROOTS=${PROJECT_SOURCE_DIR}:${PROJECT_SOURCE_DIR}/tests"
+                          ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${arg_BATCH} ${_own}
+                  OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+  # The groups follow the files' contents: an edited file regroups at the next build.
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${_own} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "unity_groups.py failed for ${tgt}")
+  endif()
+  string(REPLACE "\n" ";" _lines "${_out}")
+  foreach(_line ${_lines})
+    if(_line MATCHES "^(-?[0-9]+) (.+)$")
+      if(CMAKE_MATCH_1 STREQUAL "-1")
+        set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${tgt}
+                                    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      else()
+        set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${tgt}
+                                    PROPERTIES UNITY_GROUP "g${CMAKE_MATCH_1}")
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()

@@ -11,8 +11,12 @@ ZyrSerialPoolReads::ZyrSerialPoolReads(QObject* owner, Waiting waiting) : m_owne
 
 ZyrSerialPoolReads::~ZyrSerialPoolReads() = default;
 
-void ZyrSerialPoolReads::runInline(const Job& job)
+void ZyrSerialPoolReads::take(qsizetype bytes, Job job)
 {
+    if (!idle() || bytes > m_inlineLimit) {
+        add(std::move(job));
+        return;
+    }
     if (const Apply apply = job()())
         apply();
 }

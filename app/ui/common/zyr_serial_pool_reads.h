@@ -5,9 +5,9 @@
 // A job is made in three steps: the job itself runs on the owner's thread when its turn comes
 // and takes the owner's state the read depends on (copies of implicitly shared values); the
 // work it returns runs on the pool and touches nothing but what the job captured; the apply
-// step the work returns runs on the owner's thread with the result. A job may also run at once
-// on the calling thread (runInline) while nothing waits or is in flight: the same three steps
-// in a row, so a small reply gives exactly what a pooled read of it gives.
+// step the work returns runs on the owner's thread with the result. A small reply's job runs at
+// once on the calling thread while nothing waits or is in flight: the same three steps in a row,
+// so it gives exactly what a pooled read of it gives.
 //
 // clear() drops the waiting jobs and the result of the job in flight (a pair change). With
 // KeepNewest only the newest waiting job is kept, and a result is dropped when a newer job
@@ -40,11 +40,9 @@ public:
 
     // Nothing in flight and nothing waiting.
     bool idle() const { return !m_inFlight && m_waiting.empty(); }
-    // Whether a reply of `bytes` is read on the calling thread: idle and not over the limit.
-    bool readsInline(qsizetype bytes) const { return idle() && bytes <= m_inlineLimit; }
-
-    static void runInline(const Job& job);
-    void add(Job job);
+    // Reads a reply of `bytes`: at once on the calling thread while idle and not over the
+    // limit, else on the pool after the replies before it.
+    void take(qsizetype bytes, Job job);
     void clear();
 
     void setGate(Gate gate) { m_gate = std::move(gate); }
@@ -55,6 +53,7 @@ public:
     static constexpr qsizetype kDefaultInlineLimit = 64 * 1024;
 
 private:
+    void add(Job job);
     void startNext();
 
     QObject* m_owner;

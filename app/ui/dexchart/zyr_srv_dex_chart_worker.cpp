@@ -256,10 +256,7 @@ ZyrSerialPoolReads::Job ZyrSrvDexChartWorker::tradesJob(const QByteArray& json)
 
 void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
 {
-    if (m_reads.readsInline(json.size()))
-        ZyrSerialPoolReads::runInline(tradesJob(json));
-    else
-        m_reads.add(tradesJob(json));
+    m_reads.take(json.size(), tradesJob(json));
 }
 
 void ZyrSrvDexChartWorker::applyTrades(TradesIntake& in)

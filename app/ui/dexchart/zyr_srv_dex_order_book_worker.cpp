@@ -72,10 +72,7 @@ struct ZyrSrvDexOrderBookWorker::Intake {
 void ZyrSrvDexOrderBookWorker::updateFromJson(const QByteArray& json)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    if (m_reads.readsInline(json.size()))
-        ZyrSerialPoolReads::runInline(intakeJob(json));
-    else
-        m_reads.add(intakeJob(json));
+    m_reads.take(json.size(), intakeJob(json));
 }
 
 ZyrSerialPoolReads::Job ZyrSrvDexOrderBookWorker::intakeJob(const QByteArray& json)

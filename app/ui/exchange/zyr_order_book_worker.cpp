@@ -76,10 +76,7 @@ void OrderBookWorker::setBookModel(const QByteArray& json)
             };
         };
     };
-    if (m_reads.readsInline(json.size()))
-        ZyrSerialPoolReads::runInline(job);
-    else
-        m_reads.add(std::move(job));
+    m_reads.take(json.size(), std::move(job));
 }
 
 bool OrderBookWorker::levelPrice(const Zyr::Coin& rate, Zyr::Coin& price) const

@@ -1,9 +1,9 @@
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
 
 #include "app/json/coin_calculator.h"
+#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QFutureWatcher>
 #include <QHash>
@@ -19,11 +19,6 @@ namespace {
 const QString kBoth = QStringLiteral("both");
 const QString kActive = QStringLiteral("active");
 const QString kMigration = QStringLiteral("migration");
-
-QByteArray s_digest(const QByteArray& json)
-{
-    return QCryptographicHash::hash(json, QCryptographicHash::Md5);
-}
 
 bool s_forActive(const ZyrSrvDexOrderItem& entry)
 {
@@ -66,8 +61,8 @@ ZyrSrvDexOrdersWorker::~ZyrSrvDexOrdersWorker() = default;
 
 bool ZyrSrvDexOrdersWorker::acceptDigest(const QByteArray& json, QByteArray& stored) const
 {
-    QByteArray digest = s_digest(json);
-    if (digest == stored)
+    QByteArray digest;
+    if (zyrReplyRepeats(json, stored, digest))
         return false;
     stored = std::move(digest);
     return true;

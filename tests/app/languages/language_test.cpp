@@ -28,21 +28,23 @@ bool s_translated()
     return QStringList{"zh", "cs", "nl", "pt", "ru"}.contains(s_language());
 }
 
-// Every visible text item below `root`.
-void s_texts(QQuickItem* root, QList<QQuickItem*>& out)
+// Every visible text item below `root`, and (when asked) every visible row or grid layout.
+void s_visibleItems(QQuickItem* root, QList<QQuickItem*>& texts, QList<QQuickItem*>* layouts = nullptr)
 {
     if (!root || !root->isVisible() || root->opacity() <= 0.0)
         return;
     if (root->inherits("QQuickText") || root->inherits("QQuickTextInput"))
-        out << root;
+        texts << root;
+    else if (layouts && root->inherits("QQuickLayout"))
+        *layouts << root;
     for (QQuickItem* child : root->childItems())
-        s_texts(child, out);
+        s_visibleItems(child, texts, layouts);
 }
 
 QStringList s_visibleTexts()
 {
     QList<QQuickItem*> items;
-    s_texts(s_window()->contentItem(), items);
+    s_visibleItems(s_window()->contentItem(), items);
     QStringList texts;
     for (QQuickItem* item : items)
         texts << item->property("text").toString();
@@ -84,13 +86,13 @@ constexpr double kRowSlack = 5.0;
 
 // Items a row or grid layout could not fit: their labels grew past the room of the row, so the
 // row pushes its last items out of its own bounds.
-void s_layoutOverflows(QQuickItem* root, QStringList& found)
+void s_layoutOverflows(const QList<QQuickItem*>& layouts, QStringList& found)
 {
-    if (!root || !root->isVisible() || root->opacity() <= 0.0)
-        return;
-    if (root->inherits("QQuickLayout") && root->width() > 0) {
-        const QRectF box = root->mapRectToScene(QRectF(0, 0, root->width(), root->height()));
-        for (QQuickItem* child : root->childItems()) {
+    for (QQuickItem* layout : layouts) {
+        if (layout->width() <= 0)
+            continue;
+        const QRectF box = layout->mapRectToScene(QRectF(0, 0, layout->width(), layout->height()));
+        for (QQuickItem* child : layout->childItems()) {
             if (!child->isVisible() || child->width() <= 0 || child->rotation() != 0.0)
                 continue;  // (a turning item's bounds grow and shrink as it turns)
             const QRectF r = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
@@ -100,8 +102,6 @@ void s_layoutOverflows(QQuickItem* root, QStringList& found)
                                   QString::number(r.right() - box.right(), 'f', 0));
         }
     }
-    for (QQuickItem* child : root->childItems())
-        s_layoutOverflows(child, found);
 }
 
 // A one-line text that neither wraps nor elides and is wider than the room it was given, runs
@@ -110,7 +110,8 @@ void s_layoutOverflows(QQuickItem* root, QStringList& found)
 QStringList s_overflowingTexts()
 {
     QList<QQuickItem*> items;
-    s_texts(s_window()->contentItem(), items);
+    QList<QQuickItem*> layouts;
+    s_visibleItems(s_window()->contentItem(), items, &layouts);
     QStringList found;
     const double windowWidth = s_window()->width();
     for (QQuickItem* item : items) {
@@ -143,7 +144,7 @@ QStringList s_overflowingTexts()
             found << QStringLiteral("%1 (%2): runs past the window's right edge by %3 px")
                          .arg(text, item->objectName(), QString::number(onScreen.right() - windowWidth, 'f', 0));
     }
-    s_layoutOverflows(s_window()->contentItem(), found);
+    s_layoutOverflows(layouts, found);
     return found;
 }
 

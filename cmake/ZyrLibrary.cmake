@@ -117,26 +117,64 @@ function(zyr_qt_modules_of target out)
   set(${out} "${_found}" PARENT_SCOPE)
 endfunction()
 
-# zyr_shared_pch(TARGET GROUP HEADERS...)
+# zyr_shared_pch(TARGET GROUP HEADERS... [READS MODULES...])
 # Gives TARGET a precompiled header of HEADERS, shared by every target of the same GROUP,
-# the same headers, compile options and Qt modules: the first such target builds it, the
-# others reuse it. (One header per target cost a minute of compile time and 150 MB of disk
-# each; a header made under other Qt module definitions would be refused by the compiler.)
+# the same headers and compile options. (One header per target cost a minute of compile
+# time and 150 MB of disk each.)
+# GCC refuses a header when a macro its files test is defined differently in the compile
+# that uses it, or when a macro defined while making it is not defined in that compile;
+# macros the header never mentions may be added freely. So each shared header is made by a
+# target of its own (zyr_pch_<group>_<key>) with the fewest definitions: none of the
+# project's own (ZYR_*, ZX_*), which the standard, GoogleTest and Qt headers of a
+# precompiled header never read, and only the Qt modules its headers come from (Core, and
+# Test when they include QtTest) and those listed after READS, whose QT_<MODULE>_LIB
+# definitions the headers read (QtTest's read QT_GUI_LIB, QT_WIDGETS_LIB, QT_NETWORK_LIB).
+# The Qt modules named must be found in the calling folder. A wrong share is not silent:
+# -Winvalid-pch is an error in these builds.
 function(zyr_shared_pch target group)
-  set(_headers ${ARGN})
-  zyr_qt_modules_of(${target} _qt)
-  # The compiler refuses a header made under other definitions or options; the target's
-  # own definitions are part of the key (a header made with one it lacks is refused).
+  cmake_parse_arguments(arg "" "" "READS" ${ARGN})
+  set(_headers ${arg_UNPARSED_ARGUMENTS})
+  zyr_qt_modules_of(${target} _all_qt)
+  set(_uses)
+  foreach(_m ${_all_qt})
+    string(REGEX REPLACE "^Qt6::" "" _name "${_m}")
+    if(_m MATCHES "^Qt6::" AND NOT _name IN_LIST arg_READS AND NOT _name MATCHES "^(Core|Test)$")
+      continue()
+    elseif(_m MATCHES "^GTest::(gtest_main|gmock|gmock_main)$")
+      continue()  # GoogleTest's main and mock libraries add no definitions
+    endif()
+    list(APPEND _uses ${_m})
+  endforeach()
   get_target_property(_opts ${target} COMPILE_OPTIONS)
   get_target_property(_defs ${target} COMPILE_DEFINITIONS)
   get_target_property(_dir ${target} SOURCE_DIR)
   get_directory_property(_dir_defs DIRECTORY ${_dir} COMPILE_DEFINITIONS)
-  string(SHA1 _key "${group}|${_headers}|${_opts}|${_defs}|${_dir_defs}|${_qt}")
-  get_property(_donor GLOBAL PROPERTY ZYR_PCH_DONOR_${_key})
-  if(_donor)
-    target_precompile_headers(${target} REUSE_FROM ${_donor})
+  set(_all_defs)
+  foreach(_d ${_defs} ${_dir_defs})
+    if(NOT _d MATCHES "(-NOTFOUND$|^(ZYR|ZX)_)")
+      list(APPEND _all_defs ${_d})
+    endif()
+  endforeach()
+  # A warning option given twice is the same build.
+  if(_opts)
+    list(REMOVE_DUPLICATES _opts)
   else()
-    set_property(GLOBAL PROPERTY ZYR_PCH_DONOR_${_key} ${target})
-    target_precompile_headers(${target} PRIVATE ${_headers})
+    set(_opts)
   endif()
+  string(SHA1 _key "${group}|${_headers}|${_opts}|${_all_defs}|${_uses}")
+  get_property(_donor GLOBAL PROPERTY ZYR_PCH_DONOR_${_key})
+  if(NOT _donor)
+    string(SUBSTRING ${_key} 0 8 _short)
+    set(_donor zyr_pch_${group}_${_short})
+    set(_stub ${CMAKE_BINARY_DIR}/zyr_pch_stub.cpp)
+    if(NOT EXISTS ${_stub})
+      file(WRITE ${_stub} "// The unit that makes a shared precompiled header; it has no code of its own.\n")
+    endif()
+    add_library(${_donor} OBJECT ${_stub})
+    set_target_properties(${_donor} PROPERTIES COMPILE_OPTIONS "${_opts}" COMPILE_DEFINITIONS "${_all_defs}")
+    target_link_libraries(${_donor} PRIVATE ${_uses})
+    target_precompile_headers(${_donor} PRIVATE ${_headers})
+    set_property(GLOBAL PROPERTY ZYR_PCH_DONOR_${_key} ${_donor})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${_donor})
 endfunction()

@@ -191,12 +191,14 @@ struct s_block_scan {
 #endif
 
 // The first position at or after i that is not whitespace. None (compact text, or a
-// value before its comma) costs one test; a run goes through the scan. A byte below 0x21
-// that is not whitespace stops the skip like any other: the caller refuses it.
+// value before its comma) and one space (after a colon) cost a test or two; a longer run
+// goes through the scan. A byte below 0x21 that is not whitespace stops the skip like any
+// other: the caller refuses it.
 template <class S>
 inline size_t s_ws(S &sc, size_t i)
 {
     if (i < sc.n && sc.t[i] > ' ') return i;
+    if (i + 1 < sc.n && sc.t[i] == ' ' && sc.t[i + 1] > ' ') return i + 1;
     return sc.blank(i);
 }
 

@@ -93,6 +93,7 @@ struct s_byte_scan {
         while (i < n && is_ws(t[i])) i++;
         return i;
     }
+    bool key_at(size_t, size_t *, size_t *) const { return false; }
 };
 
 #if defined(ZYR_JSON_X86_VECTOR)
@@ -187,6 +188,25 @@ struct s_block_scan {
     }
     size_t special(size_t i) { return find<&s_block_scan::specials>(i); }
     size_t blank(size_t i) { return find<&s_block_scan::solids>(i); }
+
+    // A key at the first byte after i that is not whitespace, with no backslash or byte
+    // below 0x20 (but tab, line feed or carriage return) inside, and both quotes in this
+    // block: its quotes' positions. Both quotes come from one mask of the bytes that are
+    // special and not whitespace, so the closing one does not wait on finding the opening
+    // one, nor on skipping the whitespace before it. False when any of that does not hold.
+    bool key_at(size_t i, size_t *open, size_t *close) const
+    {
+        const size_t off = i - base;
+        if (off >= 64) return false;
+        const uint64_t marks = (specials & solids) >> off;
+        const uint64_t after = marks & (marks - 1);
+        if (!after) return false;
+        const size_t a = i + (size_t)__builtin_ctzll(marks), b = i + (size_t)__builtin_ctzll(after);
+        if (b >= n || t[a] != '"' || t[b] != '"' || (size_t)__builtin_ctzll(solids >> off) != a - i) return false;
+        *open = a;
+        *close = b;
+        return true;
+    }
 };
 #endif
 
@@ -307,18 +327,31 @@ inline bool s_put_scalar(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t 
     return true;
 }
 
-// After a value in a container closed by `close`: 1 at a comma (i moved to the token after
-// it), 2 at the closing bracket (i on it), 0 at anything else.
+// After a value in a container closed by `close`: 1 at a comma (i moved past it), 2 at the
+// closing bracket (i on it), 0 at anything else.
 template <class S>
 inline int s_after_value(S &sc, size_t &i, uint8_t close)
 {
     i = s_ws(sc, i);
     if (i >= sc.n) return 0;
     if (sc.t[i] == ',') {
-        i = s_ws(sc, i + 1);
-        return i < sc.n ? 1 : 0;
+        i++;
+        return 1;
     }
     return sc.t[i] == close ? 2 : 0;
+}
+
+// A key at the first byte after i that is not whitespace, found through the block masks
+// where it can be (see key_at), onto the tape; i moves past it. False when it cannot be:
+// the scan then decides.
+template <class S>
+inline bool s_plain_key(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
+{
+    size_t open, close;
+    if (!sc.key_at(i, &open, &close) || !s_room(tape, cap, w)) return false;
+    tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, open, close - open - 1, false);
+    i = close + 1;
+    return true;
 }
 
 struct s_open {
@@ -326,15 +359,15 @@ struct s_open {
     bool obj;
 };
 
-// Opens the container whose bracket is at i: i moves to the token after it.
+// Opens the container whose bracket is at i: i moves past it.
 template <class S>
 inline bool s_open_container(S &sc, size_t &i, s_open *stack, size_t &depth, uint64_t *&tape, size_t &cap, size_t &w)
 {
     if (depth == ZYR_JSON_MAX_DEPTH || !s_room(tape, cap, w)) return false;
     stack[depth++] = s_open{(uint32_t)w, sc.t[i] == '{'};
     tape[w++] = 0;
-    i = s_ws(sc, i + 1);
-    return i < sc.n;
+    i++;
+    return true;
 }
 
 // Plain JSON: one loop state per place in the grammar, so each token is met by the one
@@ -355,9 +388,18 @@ bool s_parse_strict(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, si
 
 object_open:  // t[i] is '{'
     if (!s_open_container(sc, i, stack, depth, tape, cap, w)) return false;
+    if (s_plain_key(sc, i, tape, cap, w)) goto key_done;
+    i = s_ws(sc, i);
+    if (i >= n) return false;
     if (t[i] == '}') goto close;
+    goto object_field;
+object_key:  // after a comma
+    if (s_plain_key(sc, i, tape, cap, w)) goto key_done;
+    i = s_ws(sc, i);
+    if (i >= n) return false;
 object_field:  // a key, a colon and a value
     if (t[i] != '"' || !s_put_scalar(sc, i, tape, cap, w)) return false;
+key_done:
     i = s_ws(sc, i);
     if (i >= n || t[i] != ':') return false;
     i = s_ws(sc, i + 1);
@@ -367,13 +409,15 @@ object_field:  // a key, a colon and a value
     if (!s_put_scalar(sc, i, tape, cap, w)) return false;
 object_next:  // after a member: a comma and the next key, or the end of the object
     switch (s_after_value(sc, i, '}')) {
-    case 1: goto object_field;
+    case 1: goto object_key;
     case 2: goto close;
     default: return false;
     }
 
 array_open:  // t[i] is '['
     if (!s_open_container(sc, i, stack, depth, tape, cap, w)) return false;
+    i = s_ws(sc, i);
+    if (i >= n) return false;
     if (t[i] == ']') goto close;
 array_value:
     if (t[i] == '{') goto object_open;
@@ -381,7 +425,10 @@ array_value:
     if (!s_put_scalar(sc, i, tape, cap, w)) return false;
 array_next:  // after an element: a comma and the next one, or the end of the array
     switch (s_after_value(sc, i, ']')) {
-    case 1: goto array_value;
+    case 1:
+        i = s_ws(sc, i);
+        if (i >= n) return false;
+        goto array_value;
     case 2: goto close;
     default: return false;
     }

@@ -286,6 +286,8 @@ TEST(JsonParseTest, FusedAndStagedParsersAgree)
         R"([1,-2.5e-3,"a\"b\\c\u00e9\uD83D\uDE00",[[]],{},{"k":[null,false]}])",
         "[\"0123456789abcdef0123456789ABCDEF\\\"inside\\\\ and a long tail of text\tto cross blocks\"]",
         "[1:2]", "{\"a\",\"b\":1}", "{\"a\"}", "1 2", ",", "[\"\\u12\"]\"", "[\"\\uD83Dx\"]", "\"\\uDBFF\\uDFFF\"",
+        // pretty-printed, keys with a raw tab and an escape, an empty object and array
+        "{\n  \"a\": \"x\",\n\t\"b\tc\": [1, {\"d\\\"\": \"e\"}],\n  \"f\": {},\n  \"g\": [ ]\n}\n",
     };
     std::mt19937 rng(7);
     const char alphabet[] = "{}[]:,\"\\u0123456789abcdefDE.-+eEtrunlsfx \t\n\x01\x7f\xc3";

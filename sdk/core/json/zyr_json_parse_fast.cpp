@@ -72,7 +72,8 @@ struct s_frame {
 
 // Scans of the parser over one text, positions only moving forward. `special(i)`: the
 // first position at or after i holding a quote, a backslash or a byte below 0x20;
-// `blank(i)`: the first that is not whitespace; n when there is none.
+// `blank(i)`: the first that is not whitespace; n when there is none. `key_at(i, ...)`:
+// a shortcut for a plain key after whitespace, where the scan has one (see s_block_scan).
 
 // A byte at a time (the reference path).
 struct s_byte_scan {
@@ -93,7 +94,7 @@ struct s_byte_scan {
         while (i < n && is_ws(t[i])) i++;
         return i;
     }
-    bool key_at(size_t, size_t *, size_t *) const { return false; }
+    bool key_at(size_t, size_t *, size_t *) const { return false; }  // none: the scan decides
 };
 
 #if defined(ZYR_JSON_X86_VECTOR)

@@ -586,7 +586,7 @@ int main(int argc, char **argv)
         size_t n = 0;
         ok = ok && zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)d.data(), slow.data(), &n);
         zyr_json_stage1_free(s);
-        for (int path : {0, 1}) {  // scalar and vector string scans
+        for (int path : {0, 1, 2}) {  // byte scans, SSE2 blocks, AVX2 blocks (SSE2 where missing)
             uint64_t *fast = nullptr;
             size_t fn = 0;
             bool f = zyr_json_detail::parse_fast((const uint8_t *)d.data(), d.size(), &fast, &fn, path);

@@ -5,8 +5,17 @@
  * tape builder), so it accepts the same texts and writes the same tape; on any fault it
  * gives up without a message and the staged path reports the fault exactly.
  *
- * Strings, where most bytes of a node reply are, are scanned 16 bytes at a time with
- * SSE2 where the processor has it.
+ * Most documents are plain JSON: one value with only whitespace around it. They take a
+ * loop of states that each know what may come next (a key, a colon, a value, a comma or
+ * a closing bracket), so the only per-token work is that one test. Anything else (the
+ * lenient forms the staged path accepts, or a fault) makes it give up, and the general
+ * loop, which tracks separators per open container, decides from the start; the states
+ * accept only texts that loop accepts, with the same tape.
+ *
+ * Strings, where most bytes of a node reply are, and runs of whitespace (indentation)
+ * are found through bit masks of 64-byte blocks, each block classified once with SSE2,
+ * or AVX2 where the processor has it (see s_block_scan); the reference path goes a byte
+ * at a time. No read passes the end of the text.
  */
 #include "sdk/core/json/zyr_json_parse_fast.h"
 
@@ -15,8 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define ZYR_JSON_X86_VECTOR 1
 #endif
 
 #include "sdk/core/json/zyr_json_internal.h"
@@ -60,58 +70,169 @@ struct s_frame {
     uint8_t obj, comma, has_value, colon;
 };
 
-// Position of the first byte at or after i that is a quote, a backslash or below 0x20;
-// n when there is none.
-template <bool SIMD>
-inline size_t s_find_special(const uint8_t *t, size_t i, size_t n)
-{
-#if defined(__SSE2__)
-    if (SIMD) {
+// Scans of the parser over one text, positions only moving forward. `special(i)`: the
+// first position at or after i holding a quote, a backslash or a byte below 0x20;
+// `blank(i)`: the first that is not whitespace; n when there is none. `key_at(i, ...)`:
+// a shortcut for a plain key after whitespace, where the scan has one (see s_block_scan).
+
+// A byte at a time (the reference path).
+struct s_byte_scan {
+    const uint8_t *t;
+    size_t n;
+    s_byte_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
+    size_t special(size_t i) const
+    {
+        while (i < n) {
+            uint8_t c = t[i];
+            if (c == '"' || c == '\\' || c < 0x20) return i;
+            i++;
+        }
+        return n;
+    }
+    size_t blank(size_t i) const
+    {
+        while (i < n && is_ws(t[i])) i++;
+        return i;
+    }
+    bool key_at(size_t, size_t *, size_t *) const { return false; }  // none: the scan decides
+};
+
+#if defined(ZYR_JSON_X86_VECTOR)
+// Classifies the 64 bytes at p: a bit per byte that is special (above), and one per byte
+// that is whitespace.
+struct s_sse2_masks {
+    static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
+    {
         const __m128i q = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\'), lim = _mm_set1_epi8(0x1F);
-        while (i + 16 <= n) {
-            __m128i v = _mm_loadu_si128((const __m128i *)(t + i));
+        const __m128i sp = _mm_set1_epi8(' '), tb = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+        uint64_t s = 0, w = 0;
+        for (int k = 0; k < 4; k++) {
+            __m128i v = _mm_loadu_si128((const __m128i *)(p + 16 * k));
             __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, bs)),
                                      _mm_cmpeq_epi8(_mm_max_epu8(v, lim), lim));
-            unsigned mask = (unsigned)_mm_movemask_epi8(m);
-            if (mask) return i + (size_t)__builtin_ctz(mask);
-            i += 16;
+            __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sp), _mm_cmpeq_epi8(v, tb)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+            s |= (uint64_t)(unsigned)_mm_movemask_epi8(m) << (16 * k);
+            w |= (uint64_t)(unsigned)_mm_movemask_epi8(b) << (16 * k);
+        }
+        *special = s;
+        *ws = w;
+    }
+};
+
+struct s_avx2_masks {
+    __attribute__((target("avx2,bmi"))) static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
+    {
+        const __m256i q = _mm256_set1_epi8('"'), bs = _mm256_set1_epi8('\\'), lim = _mm256_set1_epi8(0x1F);
+        // Whitespace by its low four bits: the table holds, at each, the one whitespace
+        // byte with those bits (0x80 where there is none, which no byte there equals).
+        const __m256i table = _mm256_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128,
+                                               -128, '\r', -128, -128, ' ', -128, -128, -128, -128, -128, -128, -128,
+                                               -128, '\t', '\n', -128, -128, '\r', -128, -128);
+        uint64_t s = 0, w = 0;
+        for (int k = 0; k < 2; k++) {
+            __m256i v = _mm256_loadu_si256((const __m256i *)(p + 32 * k));
+            __m256i m = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, q), _mm256_cmpeq_epi8(v, bs)),
+                                        _mm256_cmpeq_epi8(_mm256_max_epu8(v, lim), lim));
+            __m256i b = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v);
+            s |= (uint64_t)(unsigned)_mm256_movemask_epi8(m) << (32 * k);
+            w |= (uint64_t)(unsigned)_mm256_movemask_epi8(b) << (32 * k);
+        }
+        *special = s;
+        *ws = w;
+    }
+};
+
+// A 64-byte block at a time: each block is classified once into bit masks, and a scan
+// within it is a shift and a count of trailing zeros, so finding the next token no longer
+// waits on loading and comparing the bytes before it. A block is read in place only when
+// it lies wholly inside the text; the last, shorter one is copied out first, and its bits
+// past the end are set in both masks so that every scan stops at n.
+template <class M>
+struct s_block_scan {
+    const uint8_t *t;
+    size_t n;
+    size_t base = (size_t)-64;  // no block yet: every position is past it
+    uint64_t specials = 0, solids = 0;  // solids: bytes that are not whitespace
+    s_block_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
+
+    void load(size_t b)  // b: a multiple of 64 below n
+    {
+        uint64_t ws;
+        base = b;
+        if (b + 64 <= n) {
+            M::classify(t + b, &specials, &ws);
+            solids = ~ws;
+            return;
+        }
+        uint8_t tail[64];
+        size_t k = n - b;
+        memcpy(tail, t + b, k);
+        memset(tail + k, ' ', 64 - k);
+        M::classify(tail, &specials, &ws);
+        const uint64_t past = ~0ULL << k;
+        specials |= past;
+        solids = ~ws | past;
+    }
+    template <uint64_t s_block_scan::*Mask>
+    size_t find(size_t i)
+    {
+        for (;;) {
+            if (i - base >= 64) {
+                if (i >= n) return n;
+                load(i & ~(size_t)63);
+            }
+            uint64_t m = (this->*Mask) >> (i - base);
+            if (m) return i + (size_t)__builtin_ctzll(m);
+            i = base + 64;
         }
     }
+    size_t special(size_t i) { return find<&s_block_scan::specials>(i); }
+    size_t blank(size_t i) { return find<&s_block_scan::solids>(i); }
+
+    // A key at the first byte after i that is not whitespace, with no backslash or byte
+    // below 0x20 (but tab, line feed or carriage return) inside, and both quotes in this
+    // block: its quotes' positions. Both quotes come from one mask of the bytes that are
+    // special and not whitespace, so the closing one does not wait on finding the opening
+    // one, nor on skipping the whitespace before it. False when any of that does not hold.
+    bool key_at(size_t i, size_t *open, size_t *close) const
+    {
+        const size_t off = i - base;
+        if (off >= 64) return false;
+        const uint64_t marks = (specials & solids) >> off;
+        const uint64_t after = marks & (marks - 1);
+        if (!after) return false;
+        const size_t a = i + (size_t)__builtin_ctzll(marks), b = i + (size_t)__builtin_ctzll(after);
+        if (b >= n || t[a] != '"' || t[b] != '"' || (size_t)__builtin_ctzll(solids >> off) != a - i) return false;
+        *open = a;
+        *close = b;
+        return true;
+    }
+};
 #endif
-    while (i < n) {
-        uint8_t c = t[i];
-        if (c == '"' || c == '\\' || c < 0x20) return i;
-        i++;
-    }
-    return n;
-}
 
-inline size_t s_scalar_ws(const uint8_t *t, size_t i, size_t n)
+// The first position at or after i that is not whitespace. None (compact text, or a
+// value before its comma) and one space (after a colon) cost a test or two; a longer run
+// goes through the scan. A byte below 0x21 that is not whitespace stops the skip like any
+// other: the caller refuses it.
+template <class S>
+inline size_t s_ws(S &sc, size_t i)
 {
-    while (i < n && is_ws(t[i])) i++;
-    return i;
-}
-
-// The first position at or after i that is not whitespace. One space (after a colon or
-// comma) is the common case; longer runs (indentation) go a block at a time.
-template <bool SIMD>
-inline size_t s_skip_ws(const uint8_t *t, size_t i, size_t n)
-{
-    if (i < n && is_ws(t[i])) {
-        i++;
-        if (i < n && is_ws(t[i])) i = SIMD ? skip_ws(t, i, n) : s_scalar_ws(t, i, n);
-    }
-    return i;
+    if (i < sc.n && sc.t[i] > ' ') return i;
+    if (i + 1 < sc.n && sc.t[i] == ' ' && sc.t[i + 1] > ' ') return i + 1;
+    return sc.blank(i);
 }
 
 // Skips a string from its opening quote at i with every check of the scan and the
 // string check; returns the position after the closing quote, or 0 on any fault.
-template <bool SIMD>
-inline size_t s_string(const uint8_t *t, size_t i, size_t n, bool *escapes)
+template <class S>
+inline size_t s_string(S &sc, size_t i, bool *escapes)
 {
+    const uint8_t *t = sc.t;
+    const size_t n = sc.n;
     size_t p = i + 1;
     for (;;) {
-        p = s_find_special<SIMD>(t, p, n);
+        p = sc.special(p);
         if (p >= n) return 0;
         uint8_t c = t[p];
         if (c == '"') return p + 1;
@@ -147,6 +268,329 @@ inline size_t s_string(const uint8_t *t, size_t i, size_t n, bool *escapes)
         }
     }
 }
+
+// Room on the tape for one more entry and the root's end, growing it when short.
+__attribute__((noinline)) bool s_grow(uint64_t *&tape, size_t &cap)
+{
+    size_t nc = cap * 2;
+    uint64_t *nt = (uint64_t *)realloc(tape, nc * sizeof(uint64_t));
+    if (!nt) return false;
+    tape = nt;
+    cap = nc;
+    return true;
+}
+
+inline bool s_room(uint64_t *&tape, size_t &cap, size_t w) { return w + 2 <= cap || s_grow(tape, cap); }
+
+// The string, number or literal at i: its tape entry, and in *next the position after
+// it. False on a fault (or when no scalar starts there).
+template <class S>
+inline bool s_scalar(S &sc, size_t i, uint64_t *entry, size_t *next)
+{
+    const uint8_t *t = sc.t;
+    const size_t n = sc.n;
+    const uint8_t c = t[i];
+    if (c == '"') {
+        bool escapes = false;
+        size_t end = s_string(sc, i, &escapes);
+        if (!end) return false;
+        *entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, i, end - i - 2, escapes);
+        *next = end;
+        return true;
+    }
+    if (c == '-' || is_digit(c)) {
+        bool frac = false;
+        size_t len = scan_number(t + i, n - i, &frac);
+        if (!len) return false;
+        *entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);
+        *next = i + len;
+        return true;
+    }
+    if (c == 't' || c == 'f' || c == 'n') {
+        size_t len = scan_literal(t + i, n - i);
+        if (!len) return false;
+        *entry = ZYR_JSON_TAPE_ENTRY(c == 't' ? ZYR_JSON_TAPE_TRUE : c == 'f' ? ZYR_JSON_TAPE_FALSE : ZYR_JSON_TAPE_NULL, 0);
+        *next = i + len;
+        return true;
+    }
+    return false;
+}
+
+// The scalar at i onto the tape, i moved past it.
+template <class S>
+inline bool s_put_scalar(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
+{
+    uint64_t entry;
+    size_t next;
+    if (!s_room(tape, cap, w) || !s_scalar(sc, i, &entry, &next)) return false;
+    tape[w++] = entry;
+    i = next;
+    return true;
+}
+
+// After a value in a container closed by `close`: 1 at a comma (i moved past it), 2 at the
+// closing bracket (i on it), 0 at anything else.
+template <class S>
+inline int s_after_value(S &sc, size_t &i, uint8_t close)
+{
+    i = s_ws(sc, i);
+    if (i >= sc.n) return 0;
+    if (sc.t[i] == ',') {
+        i++;
+        return 1;
+    }
+    return sc.t[i] == close ? 2 : 0;
+}
+
+// A key at the first byte after i that is not whitespace, found through the block masks
+// where it can be (see key_at), onto the tape; i moves past it. False when it cannot be:
+// the scan then decides.
+template <class S>
+inline bool s_plain_key(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
+{
+    size_t open, close;
+    if (!sc.key_at(i, &open, &close) || !s_room(tape, cap, w)) return false;
+    tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, open, close - open - 1, false);
+    i = close + 1;
+    return true;
+}
+
+struct s_open {
+    uint32_t start;  // the container's first tape entry
+    bool obj;
+};
+
+// Opens the container whose bracket is at i: i moves past it.
+template <class S>
+inline bool s_open_container(S &sc, size_t &i, s_open *stack, size_t &depth, uint64_t *&tape, size_t &cap, size_t &w)
+{
+    if (depth == ZYR_JSON_MAX_DEPTH || !s_room(tape, cap, w)) return false;
+    stack[depth++] = s_open{(uint32_t)w, sc.t[i] == '{'};
+    tape[w++] = 0;
+    i++;
+    return true;
+}
+
+// Plain JSON: one loop state per place in the grammar, so each token is met by the one
+// test of what may stand there. Gives up (false) at anything else; the tape and its
+// capacity stay the caller's either way.
+template <class S>
+bool s_parse_strict(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, size_t *count_out)
+{
+    S sc(t, n);
+    s_open stack[ZYR_JSON_MAX_DEPTH];
+    size_t depth = 0, w = 1;
+    size_t i = s_ws(sc, 0);
+    if (i >= n) return false;
+    if (t[i] == '{') goto object_open;
+    if (t[i] == '[') goto array_open;
+    if (!s_put_scalar(sc, i, tape, cap, w)) return false;
+    goto done;
+
+object_open:  // t[i] is '{'
+    if (!s_open_container(sc, i, stack, depth, tape, cap, w)) return false;
+    if (s_plain_key(sc, i, tape, cap, w)) goto key_done;
+    i = s_ws(sc, i);
+    if (i >= n) return false;
+    if (t[i] == '}') goto close;
+    goto object_field;
+object_key:  // after a comma
+    if (s_plain_key(sc, i, tape, cap, w)) goto key_done;
+    i = s_ws(sc, i);
+    if (i >= n) return false;
+object_field:  // a key, a colon and a value
+    if (t[i] != '"' || !s_put_scalar(sc, i, tape, cap, w)) return false;
+key_done:
+    i = s_ws(sc, i);
+    if (i >= n || t[i] != ':') return false;
+    i = s_ws(sc, i + 1);
+    if (i >= n) return false;
+    if (t[i] == '{') goto object_open;
+    if (t[i] == '[') goto array_open;
+    if (!s_put_scalar(sc, i, tape, cap, w)) return false;
+object_next:  // after a member: a comma and the next key, or the end of the object
+    switch (s_after_value(sc, i, '}')) {
+    case 1: goto object_key;
+    case 2: goto close;
+    default: return false;
+    }
+
+array_open:  // t[i] is '['
+    if (!s_open_container(sc, i, stack, depth, tape, cap, w)) return false;
+    i = s_ws(sc, i);
+    if (i >= n) return false;
+    if (t[i] == ']') goto close;
+array_value:
+    if (t[i] == '{') goto object_open;
+    if (t[i] == '[') goto array_open;
+    if (!s_put_scalar(sc, i, tape, cap, w)) return false;
+array_next:  // after an element: a comma and the next one, or the end of the array
+    switch (s_after_value(sc, i, ']')) {
+    case 1:
+        i = s_ws(sc, i);
+        if (i >= n) return false;
+        goto array_value;
+    case 2: goto close;
+    default: return false;
+    }
+
+close:  // t[i] closes the innermost container (the state that came here checked which)
+    if (!s_room(tape, cap, w)) return false;
+    depth--;
+    tape[stack[depth].start] = ZYR_JSON_TAPE_ENTRY(stack[depth].obj ? ZYR_JSON_TAPE_OBJECT_START : ZYR_JSON_TAPE_ARRAY_START, w);
+    tape[w++] = ZYR_JSON_TAPE_ENTRY(stack[depth].obj ? ZYR_JSON_TAPE_OBJECT_END : ZYR_JSON_TAPE_ARRAY_END, 0);
+    i++;
+    if (depth) {
+        if (stack[depth - 1].obj) goto object_next;
+        goto array_next;
+    }
+done:  // the root value is complete: only whitespace may follow
+    if (s_ws(sc, i) != n) return false;
+    tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);
+    tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
+    *count_out = w + 1;
+    return true;
+}
+
+// The general loop: every token through one switch, with the separators seen so far kept
+// per open container. It accepts the lenient forms the staged path accepts (a colon in an
+// array, a key without a value, values one after another at the top).
+template <class S>
+bool s_parse_lenient(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, size_t *count_out)
+{
+    S sc(t, n);
+    s_frame stack[ZYR_JSON_MAX_DEPTH];
+    size_t depth = 0, w = 1, i = 0;
+    bool need_sep = false, any = false;
+    for (;;) {
+        i = s_ws(sc, i);
+        if (i >= n) break;
+        if (!s_room(tape, cap, w)) goto fail;
+        any = true;
+        uint8_t c = t[i];
+        if (need_sep) {
+            if (c != '}' && c != ']' && c != ',' && c != ':') goto fail;
+            need_sep = false;
+        }
+        switch (c) {
+        case '{':
+        case '[':
+            if (depth >= ZYR_JSON_MAX_DEPTH) goto fail;
+            if (depth) {
+                s_frame &f = stack[depth - 1];
+                f.comma = f.colon = 0;
+                f.has_value = 1;
+            }
+            stack[depth++] = s_frame{(uint32_t)w, (uint8_t)(c == '{'), 0, 0, 0};
+            tape[w++] = 0;
+            i++;
+            continue;
+        case '}':
+        case ']': {
+            if (!depth) goto fail;
+            s_frame &f = stack[depth - 1];
+            bool obj = c == '}';
+            if (f.obj != obj || f.comma || (obj && f.colon)) goto fail;
+            tape[f.start] = ZYR_JSON_TAPE_ENTRY(obj ? ZYR_JSON_TAPE_OBJECT_START : ZYR_JSON_TAPE_ARRAY_START, w);
+            tape[w++] = ZYR_JSON_TAPE_ENTRY(obj ? ZYR_JSON_TAPE_OBJECT_END : ZYR_JSON_TAPE_ARRAY_END, 0);
+            depth--;
+            i++;
+            // A comma after a closed container, as after any value (its parent has a value
+            // and no pending comma since the container opened).
+            if (depth) {
+                i = s_ws(sc, i);
+                if (i < n && t[i] == ',') {
+                    stack[depth - 1].comma = 1;
+                    i++;
+                }
+            }
+            continue;
+        }
+        case ',':
+            if (depth) {
+                s_frame &f = stack[depth - 1];
+                if (!f.has_value || f.comma) goto fail;
+                f.comma = 1;
+            }
+            i++;
+            continue;
+        case ':':
+            if (depth) {
+                s_frame &f = stack[depth - 1];
+                if (f.colon) goto fail;
+                if (f.obj) f.colon = 1;
+            }
+            i++;
+            continue;
+        default: break;
+        }
+        // A scalar: a key when it stands where an object expects one.
+        uint64_t entry;
+        size_t next;
+        if (!s_scalar(sc, i, &entry, &next)) goto fail;
+        tape[w++] = entry;
+        i = next;
+        if (depth) {
+            s_frame &f = stack[depth - 1];
+            const bool key = f.obj && !f.colon;
+            if (key) {
+                if (c != '"') goto fail;
+                f.comma = 0;
+                f.has_value = 1;
+            } else {
+                f.comma = f.colon = 0;
+                f.has_value = 1;
+            }
+            // The separator that nearly always follows (a colon after a key, a comma after
+            // a value) is taken here, by the rules the loop's top applies to it.
+            i = s_ws(sc, i);
+            if (i < n && t[i] == (key ? ':' : ',')) {
+                if (key) f.colon = 1;
+                else f.comma = 1;
+                i++;
+                continue;
+            }
+            need_sep = true;
+        }
+    }
+    if (depth || !any) goto fail;
+    tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);
+    tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
+    *count_out = w + 1;
+    return true;
+fail:
+    return false;
+}
+
+
+// Plain JSON through the states, anything else through the general loop from the start.
+template <class S>
+bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
+{
+    size_t cap = 0, count = 0;
+    uint64_t *tape = s_tape_take(n / 6 + 16, &cap);
+    if (!tape) return false;
+    if (!s_parse_strict<S>(t, n, tape, cap, &count) && !s_parse_lenient<S>(t, n, tape, cap, &count)) {
+        tape_release(tape);
+        return false;
+    }
+    if (cap > 8192 && cap > count + count / 4) {
+        uint64_t *nt = (uint64_t *)realloc(tape, count * sizeof(uint64_t));
+        if (nt) tape = nt;
+    }
+    *tape_out = tape;
+    *count_out = count;
+    return true;
+}
+
+#if defined(ZYR_JSON_X86_VECTOR)
+// flatten: the scans and the loops are compiled together for AVX2.
+__attribute__((target("avx2,bmi"), flatten)) bool s_parse_avx2(const uint8_t *t, size_t n, uint64_t **tape,
+                                                                size_t *count)
+{
+    return s_parse<s_block_scan<s_avx2_masks>>(t, n, tape, count);
+}
+#endif
 
 }  // namespace
 
@@ -208,145 +652,6 @@ bool check_string(const uint8_t *t, size_t quote, size_t end)
     return true;
 }
 
-template <bool SIMD>
-bool s_parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
-{
-    size_t cap = 0;
-    uint64_t *tape = s_tape_take(n / 6 + 16, &cap);
-    if (!tape) return false;
-    s_frame stack[ZYR_JSON_MAX_DEPTH];
-    size_t depth = 0, w = 1, i = 0;
-    bool need_sep = false, any = false;
-    for (;;) {
-        i = s_skip_ws<SIMD>(t, i, n);
-        if (i >= n) break;
-        if (w + 2 > cap) {
-            size_t nc = cap * 2;
-            uint64_t *nt = (uint64_t *)realloc(tape, nc * sizeof(uint64_t));
-            if (!nt) goto fail;
-            tape = nt;
-            cap = nc;
-        }
-        any = true;
-        uint8_t c = t[i];
-        if (need_sep) {
-            if (c != '}' && c != ']' && c != ',' && c != ':') goto fail;
-            need_sep = false;
-        }
-        switch (c) {
-        case '{':
-        case '[':
-            if (depth >= ZYR_JSON_MAX_DEPTH) goto fail;
-            if (depth) {
-                s_frame &f = stack[depth - 1];
-                f.comma = f.colon = 0;
-                f.has_value = 1;
-            }
-            stack[depth++] = s_frame{(uint32_t)w, (uint8_t)(c == '{'), 0, 0, 0};
-            tape[w++] = 0;
-            i++;
-            continue;
-        case '}':
-        case ']': {
-            if (!depth) goto fail;
-            s_frame &f = stack[depth - 1];
-            bool obj = c == '}';
-            if (f.obj != obj || f.comma || (obj && f.colon)) goto fail;
-            tape[f.start] = ZYR_JSON_TAPE_ENTRY(obj ? ZYR_JSON_TAPE_OBJECT_START : ZYR_JSON_TAPE_ARRAY_START, w);
-            tape[w++] = ZYR_JSON_TAPE_ENTRY(obj ? ZYR_JSON_TAPE_OBJECT_END : ZYR_JSON_TAPE_ARRAY_END, 0);
-            depth--;
-            i++;
-            // A comma after a closed container, as after any value (its parent has a value
-            // and no pending comma since the container opened).
-            if (depth) {
-                i = s_skip_ws<SIMD>(t, i, n);
-                if (i < n && t[i] == ',') {
-                    stack[depth - 1].comma = 1;
-                    i++;
-                }
-            }
-            continue;
-        }
-        case ',':
-            if (depth) {
-                s_frame &f = stack[depth - 1];
-                if (!f.has_value || f.comma) goto fail;
-                f.comma = 1;
-            }
-            i++;
-            continue;
-        case ':':
-            if (depth) {
-                s_frame &f = stack[depth - 1];
-                if (f.colon) goto fail;
-                if (f.obj) f.colon = 1;
-            }
-            i++;
-            continue;
-        default: break;
-        }
-        // A scalar: a key when it stands where an object expects one.
-        uint64_t entry;
-        size_t next;
-        if (c == '"') {
-            bool escapes = false;
-            next = s_string<SIMD>(t, i, n, &escapes);
-            if (!next) goto fail;
-            entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, i, next - i - 2, escapes);
-        } else if (c == '-' || is_digit(c)) {
-            bool frac = false;
-            size_t len = scan_number(t + i, n - i, &frac);
-            if (!len) goto fail;
-            next = i + len;
-            entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);
-        } else if (c == 't' || c == 'f' || c == 'n') {
-            size_t len = scan_literal(t + i, n - i);
-            if (!len) goto fail;
-            next = i + len;
-            entry = ZYR_JSON_TAPE_ENTRY(c == 't' ? ZYR_JSON_TAPE_TRUE : c == 'f' ? ZYR_JSON_TAPE_FALSE : ZYR_JSON_TAPE_NULL, 0);
-        } else {
-            goto fail;
-        }
-        tape[w++] = entry;
-        i = next;
-        if (depth) {
-            s_frame &f = stack[depth - 1];
-            const bool key = f.obj && !f.colon;
-            if (key) {
-                if (c != '"') goto fail;
-                f.comma = 0;
-                f.has_value = 1;
-            } else {
-                f.comma = f.colon = 0;
-                f.has_value = 1;
-            }
-            // The separator that nearly always follows (a colon after a key, a comma after
-            // a value) is taken here, by the rules the loop's top applies to it.
-            i = s_skip_ws<SIMD>(t, i, n);
-            if (i < n && t[i] == (key ? ':' : ',')) {
-                if (key) f.colon = 1;
-                else f.comma = 1;
-                i++;
-                continue;
-            }
-            need_sep = true;
-        }
-    }
-    if (depth || !any) goto fail;
-    tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);
-    tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
-    if (cap > 8192 && cap > (w + 1) + (w + 1) / 4) {
-        uint64_t *nt = (uint64_t *)realloc(tape, (w + 1) * sizeof(uint64_t));
-        if (nt) tape = nt;
-    }
-    *tape_out = tape;
-    *count_out = w + 1;
-    return true;
-fail:
-    tape_release(tape);
-    return false;
-}
-
 void tape_release(uint64_t *tape)
 {
     if (!tape) return;
@@ -366,8 +671,15 @@ void tape_cache_drop()
 
 bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out, int path)
 {
-    if (path < 0) path = zyr_cpu_arch_get() == ZYR_CPU_ARCH_REFERENCE ? 0 : 1;
-    return path ? s_parse_fast<true>(t, n, tape_out, count_out) : s_parse_fast<false>(t, n, tape_out, count_out);
+    if (path < 0) {
+        zyr_cpu_arch_t arch = zyr_cpu_arch_get();
+        path = arch == ZYR_CPU_ARCH_REFERENCE ? 0 : arch == ZYR_CPU_ARCH_SSE2 ? 1 : 2;
+    }
+#if defined(ZYR_JSON_X86_VECTOR)
+    if (path >= 2 && zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX2)) return s_parse_avx2(t, n, tape_out, count_out);
+    if (path >= 1) return s_parse<s_block_scan<s_sse2_masks>>(t, n, tape_out, count_out);
+#endif
+    return s_parse<s_byte_scan>(t, n, tape_out, count_out);
 }
 
 }  // namespace zyr_json_detail

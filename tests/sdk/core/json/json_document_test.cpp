@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -265,7 +266,7 @@ void expect_same(const std::string &t)
 {
     std::vector<uint64_t> slow;
     bool s = staged_tape(t, &slow);
-    for (int path : {0, 1}) {  // scalar and vector string scans
+    for (int path : {0, 1, 2}) {  // byte scans, SSE2 blocks, AVX2 blocks (SSE2 where missing)
         uint64_t *fast = nullptr;
         size_t n = 0;
         bool f = zyr_json_detail::parse_fast((const uint8_t *)t.data(), t.size(), &fast, &n, path);
@@ -285,6 +286,8 @@ TEST(JsonParseTest, FusedAndStagedParsersAgree)
         R"([1,-2.5e-3,"a\"b\\c\u00e9\uD83D\uDE00",[[]],{},{"k":[null,false]}])",
         "[\"0123456789abcdef0123456789ABCDEF\\\"inside\\\\ and a long tail of text\tto cross blocks\"]",
         "[1:2]", "{\"a\",\"b\":1}", "{\"a\"}", "1 2", ",", "[\"\\u12\"]\"", "[\"\\uD83Dx\"]", "\"\\uDBFF\\uDFFF\"",
+        // pretty-printed, keys with a raw tab and an escape, an empty object and array
+        "{\n  \"a\": \"x\",\n\t\"b\tc\": [1, {\"d\\\"\": \"e\"}],\n  \"f\": {},\n  \"g\": [ ]\n}\n",
     };
     std::mt19937 rng(7);
     const char alphabet[] = "{}[]:,\"\\u0123456789abcdefDE.-+eEtrunlsfx \t\n\x01\x7f\xc3";
@@ -306,6 +309,41 @@ TEST(JsonParseTest, FusedAndStagedParsersAgree)
             if (!m.empty()) expect_same(m);
         }
     }
+}
+
+// The block scans read 64 bytes at a time but never past the text: each document here
+// ends on the last byte of a page whose next page is unreadable, so a read beyond its end
+// would crash. Lengths run over every remainder of a block, with the text's last bytes
+// inside a string, a number, whitespace or a literal, and both paths agree throughout.
+TEST(JsonParseTest, FusedParserReadsNothingPastTheText)
+{
+    const size_t page = (size_t)sysconf(_SC_PAGESIZE);
+    uint8_t *map = (uint8_t *)mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    ASSERT_EQ(mprotect(map + page, page, PROT_NONE), 0);
+    const std::string tails[] = {"\"tail of a string\"]", "12345.678e-9]", "true ]   \n  ", "null]", "\"\\u00e9\"]",
+                                 "\"open string", "-", "\"x\\"};
+    for (const std::string &tail : tails) {
+        for (size_t pad = 0; pad < 140; pad++) {
+            std::string t = "[{\"k\": [7]},\n  \"" + std::string(pad, 'a') + "\", " + tail;
+            ASSERT_LE(t.size(), page);
+            uint8_t *at = map + page - t.size();
+            memcpy(at, t.data(), t.size());
+            std::vector<uint64_t> slow;
+            bool s = staged_tape(t, &slow);
+            for (int path : {0, 1, 2}) {
+                uint64_t *fast = nullptr;
+                size_t n = 0;
+                bool f = zyr_json_detail::parse_fast(at, t.size(), &fast, &n, path);
+                ASSERT_EQ(f, s) << "path " << path << " text: " << t;
+                if (f) {
+                    EXPECT_TRUE(n == slow.size() && !memcmp(fast, slow.data(), n * 8)) << t;
+                }
+                free(fast);
+            }
+        }
+    }
+    munmap(map, 2 * page);
 }
 
 // ---- reading ----------------------------------------------------------------------

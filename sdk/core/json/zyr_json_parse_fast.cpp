@@ -574,7 +574,11 @@ bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
         tape_release(tape);
         return false;
     }
-    if (cap > 8192 && cap > count + count / 4) {
+    // Only a large tape gives back what it did not use. A smaller one keeps its estimate:
+    // shrinking it (a mapped block, above the allocator's mapping threshold) would keep
+    // that threshold below the next text's estimate, so every parse would map fresh pages
+    // and fault on each of them, four to five times the parse itself.
+    if (cap * sizeof(uint64_t) >= s_keep_min && cap > count + count / 4) {
         uint64_t *nt = (uint64_t *)realloc(tape, count * sizeof(uint64_t));
         if (nt) tape = nt;
     }

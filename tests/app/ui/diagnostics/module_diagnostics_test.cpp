@@ -153,6 +153,16 @@ TEST_F(ModuleDiagnostics, StartShowsToolAndTelemetryFiguresAndStopPauses)
     EXPECT_FALSE(module.socketConnectStatus());
     EXPECT_FALSE(module.dataIsLoad());
     ASSERT_TRUE(QTest::qWaitFor([&] { return tool.clients() == 0; }, 5000));
+    // A fetch already on its pool thread when stopping may still reach the server: wait
+    // until a whole refresh period passes without a request (a module still refreshing
+    // never gets there).
+    bool settled = false;
+    for (int round = 0; round < 10 && !settled; ++round) {
+        const qsizetype seen = server.records().size();
+        QTest::qWait(400);
+        settled = server.records().size() == seen;
+    }
+    ASSERT_TRUE(settled);
     server.clear();
     QTest::qWait(800); // stopped: no refresh, no request
     EXPECT_TRUE(server.records().isEmpty());

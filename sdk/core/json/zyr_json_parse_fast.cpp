@@ -40,8 +40,11 @@ namespace {
 
 const char *const TAG = "zyr_json";
 
-// The kept tape of this thread: one block of at least s_keep_min bytes.
-constexpr size_t s_keep_min = 4u << 20;
+// The kept tape of this thread: one block of at least s_keep_min bytes. Blocks this large
+// are mapped by the allocator, and a tape shrunk to its length keeps the allocator's mapping
+// threshold below the next like text's estimate: without the kept block every parse of
+// such texts would map fresh pages and fault on each of them, several times the parse.
+constexpr size_t s_keep_min = 64u << 10;
 struct s_tape_keep {
     uint64_t *tape = nullptr;
     ~s_tape_keep() { free(tape); }
@@ -49,12 +52,13 @@ struct s_tape_keep {
 thread_local s_tape_keep t_keep;
 
 // A tape of at least `want` entries for a text; the kept block when it is of a fitting
-// size (between half and four times the estimate: it grows like any tape when short).
+// size (between an eighth and four times the estimate: a text like the last one needs no
+// more than its tape, and a longer one grows it like any tape).
 uint64_t *s_tape_take(size_t want, size_t *cap)
 {
     if (t_keep.tape) {
         size_t have = malloc_usable_size(t_keep.tape) / sizeof(uint64_t);
-        if (have >= want / 2 && have <= want * 4) {
+        if (have >= want / 8 && have <= want * 4) {
             uint64_t *t = t_keep.tape;
             t_keep.tape = nullptr;
             *cap = have;
@@ -574,11 +578,7 @@ bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
         tape_release(tape);
         return false;
     }
-    // Only a large tape gives back what it did not use. A smaller one keeps its estimate:
-    // shrinking it (a mapped block, above the allocator's mapping threshold) would keep
-    // that threshold below the next text's estimate, so every parse would map fresh pages
-    // and fault on each of them, four to five times the parse itself.
-    if (cap * sizeof(uint64_t) >= s_keep_min && cap > count + count / 4) {
+    if (cap > 8192 && cap > count + count / 4) {
         uint64_t *nt = (uint64_t *)realloc(tape, count * sizeof(uint64_t));
         if (nt) tape = nt;
     }
@@ -665,6 +665,11 @@ void tape_release(uint64_t *tape)
     }
     free(t_keep.tape);
     t_keep.tape = tape;
+}
+
+const uint64_t *tape_kept()
+{
+    return t_keep.tape;
 }
 
 void tape_cache_drop()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdk/core/json/zyr_json.h"
+#include "sdk/core/json/zyr_json_parse_fast.h"
 
 namespace {
 
@@ -54,6 +55,34 @@ TEST(JsonTapeReuseTest, LargeTapeIsReusedAndReadsTheSame)
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(zyr_json_array_length(h), 120000u);
     zyr_json_object_free(h);
+    zyr_json_cleanup_thread_arena();
+}
+
+// A reply of a few hundred kilobytes, indented and with long texts (far fewer tape entries
+// than the first estimate), parsed again and again: the shrunk tape is kept and taken by
+// the next parse instead of the allocator mapping and faulting in fresh pages each time.
+TEST(JsonTapeReuseTest, MidSizeIndentedReplyReusesItsTape)
+{
+    zyr_json_cleanup_thread_arena();
+    std::string t = "{\n  \"items\": [\n";
+    for (int i = 0; i < 3000; i++)
+        t += std::string(i ? ",\n" : "") + "    {\n      \"memo\": \"" + std::string(80, 'm') + std::to_string(i) + "\"\n    }";
+    t += "\n  ]\n}";
+    ASSERT_GT(t.size(), 300000u);
+    zyr_json_t *h = zyr_json_parse_buffer(t.data(), t.size());
+    ASSERT_NE(h, nullptr);
+    zyr_json_object_free(h);
+    for (int round = 0; round < 3; round++) {
+        const uint64_t *kept = zyr_json_detail::tape_kept();
+        ASSERT_NE(kept, nullptr) << round;
+        h = zyr_json_parse_buffer(t.data(), t.size());
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h->tape, kept) << round;
+        zyr_json_t *items = zyr_json_object_get_array(h, "items");
+        EXPECT_EQ(zyr_json_array_length(items), 3000u);
+        zyr_json_object_free(items);
+        zyr_json_object_free(h);
+    }
     zyr_json_cleanup_thread_arena();
 }
 

@@ -21,7 +21,7 @@ bool check_string(const uint8_t *text, size_t quote, size_t end);
 bool parse_fast(const uint8_t *text, size_t n, uint64_t **tape, size_t *count, int path = -1);
 
 // Frees a tape of a parsed document. One of at least 64 KiB is kept for the next parse on this
-// thread instead, so a stream of large documents reuses its pages rather than mapping
+// thread instead, so a stream of like documents reuses its pages rather than mapping
 // and faulting in fresh ones each time; tape_cache_drop() (and the thread's end) frees it.
 void tape_release(uint64_t *tape);
 void tape_cache_drop();

@@ -36,7 +36,7 @@ function(zyr_test_suite name dir)
   target_compile_definitions(${name} PRIVATE
       ZYR_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
       ZYR_TEST_VECTORS="${CMAKE_CURRENT_SOURCE_DIR}/vectors")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  zyr_gtest_suites(${name})
 endfunction()
 
 # zyr_add_symbol_check()

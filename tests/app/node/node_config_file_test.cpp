@@ -72,13 +72,13 @@ struct EditCase {
     QByteArray expected;
 };
 
-class ConfigFileTest : public testing::Test {
+class NodeConfigFileTest : public testing::Test {
 protected:
     QString path(const QString& name = QStringLiteral("vorteline-node.cfg")) const { return m_dir.path() + "/etc/" + name; }
     QTemporaryDir m_dir;
 };
 
-TEST_F(ConfigFileTest, GroupEditsKeepEveryUntouchedLine)
+TEST_F(NodeConfigFileTest, GroupEditsKeepEveryUntouchedLine)
 {
     const EditCase cases[] = {
         {"new group appended as the last two lines", "plugins", "py_load", "true", kNode + "[plugins]\npy_load=true\n"},
@@ -103,7 +103,7 @@ TEST_F(ConfigFileTest, GroupEditsKeepEveryUntouchedLine)
     }
 }
 
-TEST_F(ConfigFileTest, ReadsAndFileWideWrites)
+TEST_F(NodeConfigFileTest, ReadsAndFileWideWrites)
 {
     writeFile(path(), kNode);
     ConfigFile file(path());
@@ -120,7 +120,7 @@ TEST_F(ConfigFileTest, ReadsAndFileWideWrites)
     EXPECT_EQ(readFile(path()), QByteArray(kNode).replace("port=8089", "port=1"));
 }
 
-TEST_F(ConfigFileTest, LastLineWithoutLineEndAndCrLfLines)
+TEST_F(NodeConfigFileTest, LastLineWithoutLineEndAndCrLfLines)
 {
     writeFile(path(), "[general]\nname=abc");
     ConfigFile file(path());
@@ -144,7 +144,7 @@ TEST_F(ConfigFileTest, LastLineWithoutLineEndAndCrLfLines)
     EXPECT_EQ(readFile(path()), "[general]\nname=abc\n[extra]\nk=v\n");
 }
 
-TEST_F(ConfigFileTest, NetworkStatusCommentsTheIdLine)
+TEST_F(NodeConfigFileTest, NetworkStatusCommentsTheIdLine)
 {
     writeFile(path("network/Dunmoor.cfg"), "[general]\n#id=0x1234\nidentity=x\nname=Dunmoor\n");
     ConfigFile file(path("network/Dunmoor.cfg"));
@@ -160,7 +160,7 @@ TEST_F(ConfigFileTest, NetworkStatusCommentsTheIdLine)
     EXPECT_FALSE(file.getNetworkStatus());
 }
 
-TEST_F(ConfigFileTest, PendingUpdate)
+TEST_F(NodeConfigFileTest, PendingUpdate)
 {
     writeFile(path(), kNode);
     ConfigFile file(path());
@@ -182,7 +182,7 @@ TEST_F(ConfigFileTest, PendingUpdate)
     EXPECT_EQ(readFile(path()), "");
 }
 
-TEST_F(ConfigFileTest, PendingUpdateKeptWhenItCannotBeSaved)
+TEST_F(NodeConfigFileTest, PendingUpdateKeptWhenItCannotBeSaved)
 {
     const QString etc = m_dir.path() + "/etc";
     writeFile(path(), kNode);
@@ -204,7 +204,7 @@ TEST_F(ConfigFileTest, PendingUpdateKeptWhenItCannotBeSaved)
     EXPECT_EQ(readFile(path()), kNode);
 }
 
-TEST_F(ConfigFileTest, UnreadableFileIsNeverSavedOver)
+TEST_F(NodeConfigFileTest, UnreadableFileIsNeverSavedOver)
 {
     writeFile(path(), kNode);
     QFile::setPermissions(m_dir.path(), kOpenFolder);
@@ -228,7 +228,7 @@ TEST_F(ConfigFileTest, UnreadableFileIsNeverSavedOver)
     EXPECT_EQ(readFile(path()), QByteArray(kNode).replace("auto_online=false", "auto_online=true"));
 }
 
-TEST_F(ConfigFileTest, SaveReplacesTheFileWithoutLeftovers)
+TEST_F(NodeConfigFileTest, SaveReplacesTheFileWithoutLeftovers)
 {
     writeFile(path(), kNode);
     QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
@@ -239,7 +239,7 @@ TEST_F(ConfigFileTest, SaveReplacesTheFileWithoutLeftovers)
     EXPECT_EQ(QFile::permissions(path()) & (0x7000 | 0x0070 | 0x0007), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-class ConfigWorkerTest : public ConfigFileTest {};
+class ConfigWorkerTest : public NodeConfigFileTest {};
 
 TEST_F(ConfigWorkerTest, ListsNetworkFilesAndIgnoresUnlistedNames)
 {

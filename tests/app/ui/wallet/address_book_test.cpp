@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -138,17 +139,30 @@ TEST(AddressBook, SavesTheSettingsFileWholeThroughARename)
 {
     s_store({});
     const QString path = Zyr::WalletDefines::WalletStorage::DATA_PATH + "/config.conf";
-    const auto inode = [&]() {
+    // A second name for the file as it is now: a file renamed over it leaves this one with the
+    // old text, and its inode number cannot be handed to a newer file while the name holds it
+    // (comparing bare inode numbers failed when a later save reused the number just freed).
+    const QString held = Zyr::WalletDefines::WalletStorage::DATA_PATH + "/held-before-save";
+    QFile::remove(held);
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(held).constData()), 0);
+    const auto inode = [](const QString& name) {
         struct stat st {};
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? st.st_ino : ino_t(0);
     };
-    const ino_t before = inode();
-    ASSERT_NE(before, ino_t(0));
+    QFile before(held);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray oldText = before.readAll();
+    before.close();
     {
         ZyrAddressBook book;
         ASSERT_TRUE(book.addContact("One", s_address('5'), "Dunmoor"));
     }
-    EXPECT_NE(inode(), before) << "a new file renamed over the old, not the old one rewritten in place";
+    EXPECT_NE(inode(path), inode(held)) << "a new file renamed over the old, not the old one rewritten in place";
+    QFile old(held);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), oldText) << "the old file was left as it was";
+    old.close();
+    QFile::remove(held);
     const QStringList left = QDir(Zyr::WalletDefines::WalletStorage::DATA_PATH)
                                  .entryList(QDir::Files | QDir::Hidden)
                                  .filter("config.conf");

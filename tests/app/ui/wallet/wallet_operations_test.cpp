@@ -127,7 +127,7 @@ TEST(WalletOperations, ActivationRepliesAnswerForTheirOwnWallet)
     EXPECT_TRUE(f.module->pendingActivations().isEmpty());
 }
 
-TEST(WalletFiles, ExportAndImport)
+TEST(WalletFileExport, ExportAndImport)
 {
     OpsFixture f;
     const QString home = f.dir.filePath("src");
@@ -178,7 +178,7 @@ TEST(WalletFiles, ExportAndImport)
               "Invalid file format");
 }
 
-TEST(WalletFiles, ExportReplacesAnOldFileOnlyOnceTheCopyIsWhole)
+TEST(WalletFileExport, ExportReplacesAnOldFileOnlyOnceTheCopyIsWhole)
 {
     OpsFixture f;
     const QString home = f.dir.filePath("src");

@@ -30,27 +30,53 @@ function(zyr_unity_groups tgt)
   if(_n LESS 2)
     return()
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env
-                          "ZYR_UNITY_INCLUDE_ROOTS=${PROJECT_SOURCE_DIR}:${PROJECT_SOURCE_DIR}/tests"
-                          ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${arg_BATCH} ${_own}
-                  OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
   # The groups follow the files' contents: an edited file regroups at the next build.
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${_own} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py)
+  # Queued: every target is grouped by one run of the script at the end of the configure
+  # step (the interpreter's start alone took most of a second per target).
+  set_property(GLOBAL APPEND PROPERTY ZYR_UNITY_QUEUE ${tgt})
+  set_property(GLOBAL PROPERTY ZYR_UNITY_BATCH_${tgt} ${arg_BATCH})
+  set_property(GLOBAL PROPERTY ZYR_UNITY_FILES_${tgt} ${_own})
+  get_property(_scheduled GLOBAL PROPERTY ZYR_UNITY_SCHEDULED)
+  if(NOT _scheduled)
+    set_property(GLOBAL PROPERTY ZYR_UNITY_SCHEDULED ON)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _zyr_unity_groups_all)
+  endif()
+endfunction()
+
+function(_zyr_unity_groups_all)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  get_property(_queue GLOBAL PROPERTY ZYR_UNITY_QUEUE)
+  set(_requests "")
+  foreach(_tgt ${_queue})
+    get_property(_batch GLOBAL PROPERTY ZYR_UNITY_BATCH_${_tgt})
+    get_property(_files GLOBAL PROPERTY ZYR_UNITY_FILES_${_tgt})
+    string(REPLACE ";" "\n" _lines "${_files}")
+    string(APPEND _requests "TARGET ${_tgt} ${_batch}\n${_lines}\n")
+  endforeach()
+  set(_file ${CMAKE_BINARY_DIR}/CMakeFiles/zyr_unity_requests.txt)
+  file(WRITE ${_file} "${_requests}")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env
+                          "ZYR_UNITY_INCLUDE_ROOTS=${PROJECT_SOURCE_DIR}:${PROJECT_SOURCE_DIR}/tests"
+                          ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${_file}
+                  OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
   if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "unity_groups.py failed for ${tgt}")
+    message(FATAL_ERROR "cmake/unity_groups.py failed (${_rc})")
   endif()
   string(REPLACE "\n" ";" _lines "${_out}")
   foreach(_line ${_lines})
-    if(_line MATCHES "^(-?[0-9]+) (.+)$")
-      if(CMAKE_MATCH_1 STREQUAL "-1")
-        set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${tgt}
+    if(_line MATCHES "^([^ ]+) (-?[0-9]+) (.+)$")
+      if(CMAKE_MATCH_2 STREQUAL "-1")
+        set_source_files_properties(${CMAKE_MATCH_3} TARGET_DIRECTORY ${CMAKE_MATCH_1}
                                     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       else()
-        set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${tgt}
-                                    PROPERTIES UNITY_GROUP "g${CMAKE_MATCH_1}")
+        set_source_files_properties(${CMAKE_MATCH_3} TARGET_DIRECTORY ${CMAKE_MATCH_1}
+                                    PROPERTIES UNITY_GROUP "g${CMAKE_MATCH_2}")
       endif()
     endif()
   endforeach()
-  set_target_properties(${tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(_tgt ${_queue})
+    set_target_properties(${_tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endforeach()
 endfunction()

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Splits one test executable's sources into unity groups.
 
-Usage: unity_groups.py BATCH FILE...   prints "GROUP FILE" lines (GROUP -1: built alone).
+Usage: unity_groups.py REQUESTS   where REQUESTS holds, for each target, a line
+"TARGET name batch" and then one source file per line; prints "name GROUP FILE" lines
+(GROUP -1: built alone). All targets are grouped in one run: the configure step calls it once
+(starting the interpreter once per target made up most of the configure time).
 
 Files of one group are compiled as one unit, so names private to a file (an unnamed
 namespace, a static function, a macro, a file-scope alias) must not repeat within a group.
@@ -11,6 +14,7 @@ A file-scope "using namespace N;" (or "using N::name;") reaches every file after
 unit, where it could change what an unqualified name means: files group only with files that
 have the same such lines.
 """
+import functools
 import os
 import re
 import sys
@@ -34,6 +38,7 @@ def _text(raw):
     return _LINE_COMMENT.sub('', _BLOCK_COMMENT.sub('', _STRING.sub('""', raw)))
 
 
+@functools.lru_cache(maxsize=None)
 def file_usings(path):
     """The using-directives and -declarations at file scope (not indented) of PATH."""
     raw = open(path, encoding='utf-8', errors='replace').read()
@@ -41,6 +46,7 @@ def file_usings(path):
                      (_USING.match(line) for line in _text(raw).split('\n')) if m)
 
 
+@functools.lru_cache(maxsize=None)
 def private_names(path):
     raw = open(path, encoding='utf-8', errors='replace').read()
     if raw.startswith('// unity: alone'):
@@ -80,14 +86,12 @@ def header_names(path, roots):
     return names
 
 
-def main():
-    batch = int(sys.argv[1])
-    roots = [r for r in os.environ.get('ZYR_UNITY_INCLUDE_ROOTS', '').split(os.pathsep) if r]
+def group(name, batch, paths, roots, out):
     groups = []  # [(own names, header names, using lines, files)]
-    for path in sys.argv[2:]:
+    for path in paths:
         own = private_names(path)
         if own is None:
-            print(-1, path)
+            out.append(f'{name} -1 {path}')
             continue
         # A name a file defines must not meet the same name from another file, nor from a
         # header another file includes; two files including one header is fine.
@@ -99,11 +103,26 @@ def main():
                 taken |= own
                 taken_headers |= headers
                 files.append(path)
-                print(index, path)
+                out.append(f'{name} {index} {path}')
                 break
         else:
             groups.append((set(own), set(headers), usings, [path]))
-            print(len(groups) - 1, path)
+            out.append(f'{name} {len(groups) - 1} {path}')
+
+
+def main():
+    roots = [r for r in os.environ.get('ZYR_UNITY_INCLUDE_ROOTS', '').split(os.pathsep) if r]
+    requests = []  # [(name, batch, [files])]
+    for line in open(sys.argv[1], encoding='utf-8').read().split('\n'):
+        if line.startswith('TARGET '):
+            _, name, batch = line.split()
+            requests.append((name, int(batch), []))
+        elif line:
+            requests[-1][2].append(line)
+    out = []
+    for name, batch, paths in requests:
+        group(name, batch, paths, roots, out)
+    print('\n'.join(out))
 
 
 if __name__ == '__main__':

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Splits one test executable's sources into unity groups.
+"""Splits the sources of each target (libraries, test executables) into unity groups.
 
 Usage: unity_groups.py REQUESTS   where REQUESTS holds, for each target, a line
 "TARGET name batch" and then one source file per line; prints "name GROUP FILE" lines

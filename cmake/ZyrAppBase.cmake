@@ -1,0 +1,17 @@
+# zyr_app_json_base: the application's JSON values, coin amounts, dates and log messages, for
+# builds without the application libraries (the fuzz targets, and the thread tests of the
+# ThreadSanitizer build), which read node replies through them: compiled once here instead of
+# once in every target that needs them.
+find_package(Qt6 6.4 QUIET COMPONENTS Core)
+if(NOT TARGET Qt6::Core)
+  return()
+endif()
+add_library(zyr_app_json_base STATIC
+    ${PROJECT_SOURCE_DIR}/app/json/json_value.cpp
+    ${PROJECT_SOURCE_DIR}/app/json/json_document.cpp
+    ${PROJECT_SOURCE_DIR}/app/json/coin.cpp
+    ${PROJECT_SOURCE_DIR}/app/json/exp_convert.cpp
+    ${PROJECT_SOURCE_DIR}/app/json/rfc2822_date.cpp
+    ${PROJECT_SOURCE_DIR}/app/core/zyr_log_message.cpp)
+target_include_directories(zyr_app_json_base PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zyr_app_json_base PUBLIC zyr_sdk_core Qt6::Core)

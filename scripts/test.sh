@@ -156,7 +156,8 @@ run_tsan() {
   # symbol check belongs to the main build. (The suites that start the whole toolkit stay
   # out: the distribution's Qt is not built for ThreadSanitizer, whose reports on Qt's own
   # threads would drown any of ours.)
-  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}" \
+  # tests/tsan.supp lists the reports that come from locks inside the C library.
+  TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}" \
     ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols'
 }
 tsan_default=1

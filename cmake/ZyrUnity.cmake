@@ -77,6 +77,8 @@ function(_zyr_unity_groups_all)
     endif()
   endforeach()
   foreach(_tgt ${_queue})
-    set_target_properties(${_tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # Each file defines the log tag it writes under.
+    set_target_properties(${_tgt} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP
+                          UNITY_BUILD_CODE_BEFORE_INCLUDE "#undef LOG_TAG")
   endforeach()
 endfunction()

@@ -9,10 +9,13 @@ Usage: unity_groups.py REQUESTS   where REQUESTS holds, for each target, a line
 Files of one group are compiled as one unit, so names private to a file (an unnamed
 namespace, a static function, a macro, a file-scope alias) must not repeat within a group.
 The scan below reads such names at file scope; two files sharing one never meet in a group.
-A file that starts with the line "// unity: alone" is always built on its own.
+A file that starts with the line "// unity: alone" is always built on its own. The log's
+LOG_TAG, which every SDK file defines for itself, is no such name: the unit undefines it before
+each file (cmake/ZyrUnity.cmake).
 A file-scope "using namespace N;" (or "using N::name;") reaches every file after it in the
-unit, where it could change what an unqualified name means: files group only with files that
-have the same such lines.
+unit, where it could change what an unqualified name means: a file joins a group only if it
+has every such line of the files before it there (a unit includes its files in the target's
+source order, the order in which they are grouped here).
 """
 import functools
 import os
@@ -30,6 +33,7 @@ _DECL = re.compile(r'^(?:(?:static|inline|constexpr|const|thread_local|extern)\s
 _MORE = re.compile(r',\s*(\w+)\s*[={;,]')
 _USING = re.compile(r'^using\s+(namespace\s+)?([\w:]+)\s*;')
 _INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+_RESET_MACROS = {'LOG_TAG'}
 _KEYWORDS = {'TEST', 'TEST_F', 'TEST_P', 'INSTANTIATE_TEST_SUITE_P', 'TYPED_TEST',
              'main', 'Q_OBJECT', 'namespace', 'return'}
 
@@ -56,7 +60,8 @@ def private_names(path):
     for line in text.split('\n'):
         m = _MACRO.match(line)
         if m:
-            names.add('#' + m.group(1))
+            if m.group(1) not in _RESET_MACROS:
+                names.add('#' + m.group(1))
             continue
         # File scope: not indented, not a closing brace or directive.
         # Opening a named namespace declares nothing of the file's own: files reopen it freely.
@@ -87,7 +92,7 @@ def header_names(path, roots):
 
 
 def group(name, batch, paths, roots, out):
-    groups = []  # [(own names, header names, using lines, files)]
+    groups = []  # [[own names, header names, using lines of the last file, files]]
     for path in paths:
         own = private_names(path)
         if own is None:
@@ -97,16 +102,18 @@ def group(name, batch, paths, roots, out):
         # header another file includes; two files including one header is fine.
         headers = header_names(path, roots)
         usings = file_usings(path)
-        for index, (taken, taken_headers, group_usings, files) in enumerate(groups):
+        for index, entry in enumerate(groups):
+            taken, taken_headers, group_usings, files = entry
             if len(files) < batch and not (taken & own) and not (taken & headers) \
-                    and not (taken_headers & own) and group_usings == usings:
+                    and not (taken_headers & own) and usings >= group_usings:
                 taken |= own
                 taken_headers |= headers
+                entry[2] = usings
                 files.append(path)
                 out.append(f'{name} {index} {path}')
                 break
         else:
-            groups.append((set(own), set(headers), usings, [path]))
+            groups.append([set(own), set(headers), usings, [path]])
             out.append(f'{name} {len(groups) - 1} {path}')
 
 

@@ -1,3 +1,5 @@
+// unity: alone
+// (<sodium.h> declares a randombytes() of its own, unlike the SDK core's in zyr_rand.h.)
 /*
  * SALSA2012, SEED_OFB, BF_OFB and BF_CBC key types. The first three are
  * descriptors of the IV-in-front engine (zyr_enc_iv_cipher) with their

@@ -150,7 +150,7 @@ int ZyrDexNumberTexts::writeFixed(uint128_t mivanto, char* buf)
 {
     // Divisions by constants on 64 bits wherever the value allows: a 128-bit division is a
     // library call, and a book writes three texts per level.
-    constexpr unsigned long long kScale = 1000000000000000000ULL;
+    constexpr unsigned long long kMivantoPerCoin = 1000000000000000000ULL;
     char tmp[kFixedTextSize];
     char* end = tmp + sizeof tmp;
     char* p = end;
@@ -158,11 +158,11 @@ int ZyrDexNumberTexts::writeFixed(uint128_t mivanto, char* buf)
     unsigned long long frac = 0;
     if (mivanto >> 64 == 0) {
         const auto v = static_cast<unsigned long long>(mivanto);
-        whole = v / kScale;
-        frac = v % kScale;
+        whole = v / kMivantoPerCoin;
+        frac = v % kMivantoPerCoin;
     } else {
-        whole = mivanto / kScale;
-        frac = static_cast<unsigned long long>(mivanto - whole * kScale);
+        whole = mivanto / kMivantoPerCoin;
+        frac = static_cast<unsigned long long>(mivanto - whole * kMivantoPerCoin);
     }
     char digits[18];
     for (int i = 17; i >= 0; --i) {

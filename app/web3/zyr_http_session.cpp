@@ -42,11 +42,12 @@ int readLifetime(const QJsonValue& value)
 {
     if (!value.isDouble())
         return 0;
+    // The range first: converting a double past the target type's range is undefined.
     const double d = value.toDouble();
-    if (d != static_cast<double>(static_cast<qint64>(d)) || d < std::numeric_limits<int>::min() ||
-        d > std::numeric_limits<int>::max())
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
         return 0;
-    return static_cast<int>(d);
+    const int days = static_cast<int>(d);
+    return static_cast<double>(days) == d ? days : 0;
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST(HttpSession, JsonRoundTripAndReadingRules)
     EXPECT_EQ(derived.expiresAt(), at(4, 10));
 
     // Non-whole, out-of-range or non-numeric lifetimes read as 0; odd list items stay as empty text.
-    for (const QJsonValue& v : {QJsonValue(2.5), QJsonValue(1e12), QJsonValue("7")}) {
+    for (const QJsonValue& v : {QJsonValue(2.5), QJsonValue(1e12), QJsonValue(3.9e41), QJsonValue(-1e40),
+                                QJsonValue("7")}) {
         HttpSession odd(&protocol, "");
         ASSERT_TRUE(odd.fromJson({{"clientId", "x"}, {"lifetimeDays", v}, {"connectedWallets", QJsonArray{"a", 5}}}));
         EXPECT_EQ(odd.lifetimeDays(), 0);

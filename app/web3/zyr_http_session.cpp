@@ -29,13 +29,29 @@ QStringList readStringList(const QJsonValue& value)
     return out;
 }
 
+// The last second a stored time may name: 9999-12-31T23:59:59Z.
+constexpr qint64 kLastSecond = 253402300799;
+
 // A stored record is outside input: a value past any real date reads as the epoch rather
 // than overflowing the conversion.
 QDateTime readEpochSeconds(const QJsonValue& value)
 {
     const double d = value.toDouble(0);
-    constexpr double kLimit = 253402300799.0;  // 9999-12-31T23:59:59Z
+    constexpr double kLimit = static_cast<double>(kLastSecond);
     return QDateTime::fromSecsSinceEpoch((d >= -kLimit && d <= kLimit) ? static_cast<qint64>(d) : 0);
+}
+
+// An expiry some days after a time; a lifetime reaching past the last storable second
+// ends there, so the saved record reads back with the same expiry.
+QDateTime expiryAfter(const QDateTime& from, int days)
+{
+    // Compared in days first: adding a count of days near the integer's limit wraps into
+    // the past.
+    const QDateTime last = QDateTime::fromSecsSinceEpoch(kLastSecond);
+    if (!from.isValid() || days > from.daysTo(last))
+        return last;
+    const QDateTime expiry = from.addDays(days);
+    return expiry <= last ? expiry : last;
 }
 
 int readLifetime(const QJsonValue& value)
@@ -81,13 +97,13 @@ bool HttpSession::isExpired() const
 void HttpSession::setLifetimeDays(int days)
 {
     m_lifetimeDays = days < 0 ? 0 : days;
-    m_expiresAt = days >= 1 ? m_connectedAt.addDays(days) : QDateTime();
+    m_expiresAt = days >= 1 ? expiryAfter(m_connectedAt, days) : QDateTime();
 }
 
 void HttpSession::touch()
 {
     if (m_lifetimeDays > 0)
-        m_expiresAt = now().addDays(m_lifetimeDays);
+        m_expiresAt = expiryAfter(now(), m_lifetimeDays);
 }
 
 bool HttpSession::isMethodAllowed(const QString& method) const
@@ -135,7 +151,7 @@ bool HttpSession::fromJson(const QJsonObject& json)
     if (json.contains(QStringLiteral("expiresAt")))
         m_expiresAt = readEpochSeconds(json.value(QStringLiteral("expiresAt")));
     else
-        m_expiresAt = m_lifetimeDays >= 1 ? m_connectedAt.addDays(m_lifetimeDays) : QDateTime();
+        m_expiresAt = m_lifetimeDays >= 1 ? expiryAfter(m_connectedAt, m_lifetimeDays) : QDateTime();
     if (json.contains(QStringLiteral("connectedWallets")))
         m_connectedWallets = readStringList(json.value(QStringLiteral("connectedWallets")));
     m_pKeyHashCert = json.value(QStringLiteral("pKeyHashCert")).toString();

@@ -7,6 +7,8 @@
 
 #include <QJsonArray>
 
+#include <limits>
+
 using Web3::HttpSession;
 
 namespace {
@@ -111,6 +113,21 @@ TEST(HttpSession, JsonRoundTripAndReadingRules)
     HttpSession far(&protocol, "");
     ASSERT_TRUE(far.fromJson({{"clientId", "x"}, {"connectedAt", 1e300}}));
     EXPECT_EQ(far.connectedAt().toSecsSinceEpoch(), 0);
+    // A lifetime reaching past the last storable second ends there, whether derived on
+    // reading, set, or slid by use, and the saved record reads back the same.
+    constexpr qint64 kLastSecond = 253402300799;  // 9999-12-31T23:59:59Z
+    HttpSession longLived(&protocol, "");
+    ASSERT_TRUE(longLived.fromJson({{"clientId", "0xAB"}, {"connectedAt", 10}, {"lifetimeDays", 388888888}}));
+    EXPECT_EQ(longLived.expiresAt().toSecsSinceEpoch(), kLastSecond);
+    HttpSession longBack(&protocol, "");
+    ASSERT_TRUE(longBack.fromJson(longLived.toJson()));
+    EXPECT_EQ(longBack.toJson(), longLived.toJson());
+    HttpSession set(&protocol, "0x03");
+    set.setLifetimeDays(std::numeric_limits<int>::max());
+    EXPECT_EQ(set.expiresAt().toSecsSinceEpoch(), kLastSecond);
+    set.touch();
+    EXPECT_EQ(set.expiresAt().toSecsSinceEpoch(), kLastSecond);
+    EXPECT_FALSE(set.isExpired());
 
     HttpSession unchanged(&protocol, "keep");
     EXPECT_FALSE(unchanged.fromJson({{"peerName", "x"}}));

@@ -328,6 +328,10 @@ TEST(WalletScreens, NetworksPanelListsTheNodesNetworksAndSendsGoOnline)
     s.app->setNodeMode(1);
     auto* networks = qobject_cast<ZyrModuleNetworks*>(s.app->modulesController()->getModule("networksModule"));
     ASSERT_TRUE(networks);
+    // The row is put on screen by hand; the command behind its button is checked against the
+    // new manager's network list, which arrives with its first poll.
+    ASSERT_TRUE(s_wait([&]() { return s.app->serviceController()->getDataManager()->getNetworkList().contains("Dunmoor"); },
+                       20000));
     networks->networkModel()->updateModel({"Dunmoor", "NET_STATE_OFFLINE", "NET_STATE_OFFLINE", "DUN::01", "0", "3", "0",
                                             "", "OFFLINE", "OFFLINE"});
     ASSERT_TRUE(s_wait([]() { return s_shown("networkRow_Dunmoor"); }, 20000));

@@ -21,10 +21,7 @@ function(zyr_layer_library name)
     include(${CMAKE_CURRENT_SOURCE_DIR}/layer.cmake)
   endif()
   if(ZYR_UNITY_LAYERS)
-    # Files with flags of their own (set above) are left out of the groups by CMake. A
-    # struct of one file holding a type from that file's unnamed namespace is fine in a
-    # unit: every file of a group is a main file, not a header.
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    # Files with flags of their own (set above) are left out of the groups by CMake.
     zyr_unity_groups(${name} UNDER ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
 endfunction()

@@ -30,6 +30,10 @@ function(zyr_unity_groups tgt)
   if(_n LESS 2)
     return()
   endif()
+  # A struct of one file holding a type from that file's unnamed namespace is fine in a
+  # unit: every file of a group is a main file, not a header. GCC warns about it for every
+  # file but the first.
+  target_compile_options(${tgt} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # The groups follow the files' contents: an edited file regroups at the next build.
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${_own} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py)

@@ -49,7 +49,6 @@ endfunction()
 # at link time. A second test runs the checker on a small archive that exports unprefixed
 # names and expects exactly those to be reported.
 function(zyr_add_symbol_check)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(_nm ${CMAKE_NM})
   if(NOT _nm)
     set(_nm nm)

@@ -6,7 +6,6 @@
 # its own; so do the SKIP files (e.g. a file compiled into several targets, which keeps one
 # set of properties). Files elsewhere (generated code) are left as they are.
 function(zyr_unity_groups tgt)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   cmake_parse_arguments(arg "" "UNDER;BATCH" "SKIP" ${ARGN})
   if(NOT arg_BATCH)
     set(arg_BATCH 8)
@@ -50,7 +49,6 @@ function(zyr_unity_groups tgt)
 endfunction()
 
 function(_zyr_unity_groups_all)
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   get_property(_queue GLOBAL PROPERTY ZYR_UNITY_QUEUE)
   set(_requests "")
   foreach(_tgt ${_queue})

@@ -15,16 +15,22 @@ install_lists() {
   for list in "$@"; do
     [ -f "$list" ] || continue
     while read -r line; do
-      line="${line%%#*}"; line="$(echo "$line" | xargs)"
-      [ -n "$line" ] && want+=("$line")
+      line="${line%%#*}"
+      for p in $line; do want+=("$p"); done
     done < "$list"
   done
+  [ ${#want[@]} -gt 0 ] || return 0
 
+  # One query for them all (one per package took seconds): the installed ones print
+  # "NAME install ok installed"; an unknown name only makes dpkg-query complain.
+  local -A have=()
+  while read -r p; do
+    [ -n "$p" ] && have[$p]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${want[@]}" 2>/dev/null \
+             | awk '$2 == "install" && $3 == "ok" && $4 == "installed" { print $1 }' || true)
   local missing=()
   for p in "${want[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
+    [ -n "${have[$p]:-}" ] || missing+=("$p")
   done
 
   if [ ${#missing[@]} -gt 0 ]; then

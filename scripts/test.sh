@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (warnings are errors) and runs every test.
+# Installs what is missing, builds everything (warnings are errors) and runs every test: the
+# CTest suites, then the fuzz targets (built beside the main build at the lowest priority),
+# then the ThreadSanitizer run.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
 #   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 120 on
@@ -21,21 +23,17 @@ cores="$(nproc)"
 filter="${ZYR_TEST_FILTER:-}"
 
 bash scripts/install-deps.sh
-# Tests on explicitly: a build folder last configured by run.sh has them off.
-dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON | tail -n 1)"
 
 # ---- fuzzing -------------------------------------------------------------------------
-# A separate clang build of the libraries the targets need. The targets run side by side,
+# A separate clang build of the libraries the targets need (started in the background, see
+# below). The targets run side by side,
 # at most ZYR_FUZZ_JOBS at a time, so the budget is split over ceil(targets / jobs) rounds:
 # every target gets ZYR_FUZZ_SECONDS / rounds seconds and the whole stage ends in about
 # ZYR_FUZZ_SECONDS however many targets fuzz/ holds.
 run_fuzzers() {
   local total="$1" jobs="${ZYR_FUZZ_JOBS:-$cores}" per_input="${ZYR_FUZZ_TIMEOUT:-20}"
-  local fdir="$root/build-fuzz"
   # (Called in an || list, where errexit is off: every step checks its own status.)
-  CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF >/dev/null || return 1
-  cmake --build "$fdir" -j "${ZYR_BUILD_JOBS:-$cores}" >&2 || return 1
+  fuzz_build_finish || return 1
 
   # The targets of the folders fuzz/ holds now (a removed folder's old binary is not run).
   local targets=()
@@ -126,15 +124,66 @@ fuzz_one() {
   return "$rc"
 }
 
+# ---- the fuzz build beside the main build and the tests --------------------------------
+# The fuzz targets' build (clang, sanitizers) has nothing to wait for but its configure
+# step, so it runs in the background at the lowest priority: with a few jobs while the main
+# build keeps every core busy, with one a core while the tests (which mostly wait on
+# timers, child processes and the fake node) run, and to its end before the fuzzers start.
+# It only takes time the foreground leaves idle. Its output is in build-fuzz/build.log.
+fdir="$root/build-fuzz"
+fuzz_bg_pid=""
+fuzz_bg_start() {
+  nice -n 19 ninja -C "$fdir" -j "$1" >>"$fdir/build.log" 2>&1 &
+  fuzz_bg_pid=$!
+}
+# Stops the background build (ninja ends its compiles and removes their outputs).
+fuzz_bg_stop() {
+  [ -n "$fuzz_bg_pid" ] || return 0
+  kill -TERM "$fuzz_bg_pid" 2>/dev/null || true
+  wait "$fuzz_bg_pid" 2>/dev/null || true
+  fuzz_bg_pid=""
+}
+trap fuzz_bg_stop EXIT
+# Waits for the background build; on a failure the build runs once more in the foreground,
+# so its errors are printed where the reader looks.
+fuzz_build_finish() {
+  local rc=0
+  if [ -n "$fuzz_bg_pid" ]; then
+    wait "$fuzz_bg_pid" || rc=$?
+    fuzz_bg_pid=""
+  else
+    rc=1
+  fi
+  [ "$rc" -eq 0 ] && return 0
+  ninja -C "$fdir" -j "${ZYR_BUILD_JOBS:-$cores}" >&2
+}
+
 status=0
 # Small machines (fewer than 4 cores) fuzz for 120 s so the whole command fits its time budget.
 fuzz_default=240
 [ "$cores" -ge 4 ] || fuzz_default=120
 fuzz_secs="${ZYR_FUZZ_SECONDS:-$fuzz_default}"
-if [ -n "$filter" ]; then
-  echo "fuzz: skipped (ZYR_TEST_FILTER is set)"
-elif [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
-  run_fuzzers "$fuzz_secs" || status=1
+fuzz_wanted=0
+if [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1; then
+  fuzz_wanted=1
+  mkdir -p "$fdir"
+  : >"$fdir/build.log"
+  if CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+       -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF >/dev/null; then
+    fuzz_bg_start $(( (cores + 3) / 4 ))
+  else
+    echo "fuzz: the configure step failed" >&2
+    status=1
+    fuzz_wanted=0
+  fi
+fi
+
+# Tests on explicitly: a build folder last configured by run.sh has them off.
+dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON | tail -n 1)"
+# The tests leave most of the machine idle: the fuzz build takes a job a core beside them.
+if [ "$fuzz_wanted" = "1" ]; then
+  fuzz_bg_stop
+  fuzz_bg_start "${ZYR_BUILD_JOBS:-$cores}"
 fi
 
 # ---- ThreadSanitizer -----------------------------------------------------------------
@@ -160,6 +209,20 @@ run_tsan() {
   TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp:${TSAN_OPTIONS:-}" \
     ctest --test-dir "$tdir" --output-on-failure -j "$cores" --timeout 900 -E '_NOT_BUILT$|^zyr_exported_symbols'
 }
+# ---- the tests, the fuzzers, ThreadSanitizer ------------------------------------------
+# Many suites mostly wait (node time-outs, timers, child processes), so two more tests run
+# than there are cores.
+test_jobs="${ZYR_TEST_JOBS:-$((cores + 2))}"
+ctest_args=(--test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 900)
+[ -n "$filter" ] && ctest_args+=(-R "$filter")
+ctest "${ctest_args[@]}" || status=1
+
+if [ -n "$filter" ]; then
+  echo "fuzz: skipped (ZYR_TEST_FILTER is set)"
+elif [ "$fuzz_wanted" = "1" ]; then
+  run_fuzzers "$fuzz_secs" || status=1
+fi
+
 tsan_default=1
 [ "$cores" -ge 4 ] || tsan_default=0
 if [ -z "$filter" ] && [ "${ZYR_TSAN:-$tsan_default}" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
@@ -169,10 +232,4 @@ elif [ -z "$filter" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
   echo "tsan: skipped on $cores cores (ZYR_TSAN=1 runs it)"
 fi
 
-# Many suites mostly wait (node time-outs, timers, child processes), so two more tests run
-# than there are cores.
-test_jobs="${ZYR_TEST_JOBS:-$((cores + 2))}"
-ctest_args=(--test-dir "$dir" --output-on-failure -j "$test_jobs" --timeout 900)
-[ -n "$filter" ] && ctest_args+=(-R "$filter")
-ctest "${ctest_args[@]}" || status=1
 exit "$status"

@@ -127,7 +127,7 @@ fuzz_one() {
 # ---- the fuzz build beside the main build and the tests --------------------------------
 # The fuzz targets' build (clang, sanitizers) has nothing to wait for but its configure
 # step, so it runs in the background at the lowest priority: with a few jobs while the main
-# build keeps every core busy, with one a core while the tests (which mostly wait on
+# build keeps every core busy, with one a core while the tests (which wait in part on
 # timers, child processes and the fake node) run, and to its end before the fuzzers start.
 # It only takes time the foreground leaves idle. Its output is in build-fuzz/build.log.
 fdir="$root/build-fuzz"
@@ -180,7 +180,7 @@ fi
 
 # Tests on explicitly: a build folder last configured by run.sh has them off.
 dir="$(bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON | tail -n 1)"
-# The tests leave most of the machine idle: the fuzz build takes a job a core beside them.
+# The tests leave part of the machine idle: the fuzz build takes a job a core beside them.
 if [ "$fuzz_wanted" = "1" ]; then
   fuzz_bg_stop
   fuzz_bg_start "${ZYR_BUILD_JOBS:-$cores}"

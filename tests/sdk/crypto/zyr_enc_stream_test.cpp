@@ -145,8 +145,9 @@ TEST(StreamKeyTypes, FreshNonceEveryMessageAndFailedDrawMakesNothing)
     ASSERT_EQ(k->enc(k.get(), pt.data(), 5, &a), 13u);
     ASSERT_EQ(k->enc(k.get(), pt.data(), 5, &b), 13u);
     EXPECT_NE(memcmp(a, b, 8), 0);
-    for (int i = 8; i < 13; i++)
-        EXPECT_NE(((uint8_t *)a)[i], ((uint8_t *)b)[i]) << i; // the odds of a chance match are negligible here
+    // Another nonce, another key stream: the two ciphertexts of one text differ. (Compared
+    // whole: each single byte matches by chance once in 256, five of them in about 2 % of runs.)
+    EXPECT_NE(memcmp((uint8_t *)a + 8, (uint8_t *)b + 8, 5), 0);
     free(a);
     free(b);
 

@@ -1,8 +1,6 @@
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 
-#include "app/ui/models/zyr_generic_bridge_impl.h"
 #include "app/ui/models/zyr_generic_fields.h"
-#include "app/ui/models/zyr_generic_model_impl.h"
 
 namespace {
 

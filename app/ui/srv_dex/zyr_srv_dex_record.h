@@ -51,8 +51,8 @@ private:
 
 // After a record type's class, in its header: the type as a relocatable metatype (its members
 // are implicitly shared Qt values and plain numbers, so a row shift in a model is one
-// memmove) whose record base, list model and bridge are instantiated once, in its source file
-// (ZYR_SRV_DEX_RECORD_INSTANCES there).
+// memmove) whose record base is instantiated once in its source file
+// (ZYR_SRV_DEX_RECORD_INSTANCES there), its list model and bridge once in a models file.
 #define ZYR_SRV_DEX_RECORD_TYPE(T)             \
     Q_DECLARE_TYPEINFO(T, Q_RELOCATABLE_TYPE); \
     Q_DECLARE_METATYPE(T)                      \
@@ -60,7 +60,12 @@ private:
     extern template class ZyrGenericModel<T>;  \
     extern template class ZyrGenericBridge<T>
 
-#define ZYR_SRV_DEX_RECORD_INSTANCES(T) \
-    template class ZyrSrvDexRecord<T>;  \
+#define ZYR_SRV_DEX_RECORD_INSTANCES(T) template class ZyrSrvDexRecord<T>
+
+// The list model and bridge of a record type, in a source file of their own
+// (zyr_srv_dex_market_models.cpp, zyr_srv_dex_order_models.cpp) that includes the model and
+// bridge definitions: code that only reads replies into records (the readers, their fuzz
+// targets) links the record files without compiling a list model per type.
+#define ZYR_SRV_DEX_MODEL_INSTANCES(T) \
     template class ZyrGenericModel<T>;  \
     template class ZyrGenericBridge<T>

@@ -2,7 +2,6 @@
 
 #include "app/json/coin.h"
 #include "app/ui/models/zyr_generic_fields.h"
-#include "app/ui/models/zyr_generic_model_impl.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -123,4 +122,3 @@ ZyrTxHistoryItem ZyrTxHistoryItem::fromJson(const QJsonObject& object)
     return item;
 }
 
-template class ZyrGenericModel<ZyrTxHistoryItem>;

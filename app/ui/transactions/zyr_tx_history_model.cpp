@@ -1,10 +1,16 @@
 #include "app/ui/transactions/zyr_tx_history_model.h"
 
+#include "app/ui/models/zyr_generic_model_impl.h"
+
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <vector>
+
+// The list model of history records is instantiated here rather than in the record's own file,
+// so that readers of history replies link the record without a list model.
+template class ZyrGenericModel<ZyrTxHistoryItem>;
 
 ZyrTxHistoryModel::ZyrTxHistoryModel(QObject* parent) : ZyrGenericModel<ZyrTxHistoryItem>(parent) {}
 

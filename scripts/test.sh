@@ -26,10 +26,11 @@ bash scripts/install-deps.sh
 
 # ---- fuzzing -------------------------------------------------------------------------
 # A separate clang build of the libraries the targets need (started in the background, see
-# below). The targets run side by side,
-# at most ZYR_FUZZ_JOBS at a time, so the budget is split over ceil(targets / jobs) rounds:
-# every target gets ZYR_FUZZ_SECONDS / rounds seconds and the whole stage ends in about
-# ZYR_FUZZ_SECONDS however many targets fuzz/ holds.
+# below). The targets run side by side, at most ZYR_FUZZ_JOBS at a time, so the budget is
+# split over ceil(targets / jobs) rounds. Each target, as it starts, gets the time still left
+# divided by the rounds still to come: a target also spends a second or so outside its fuzzing
+# time (start, corpus load, the leak check at exit), and the later ones absorb that, so the
+# whole stage ends in about ZYR_FUZZ_SECONDS however many targets fuzz/ holds.
 run_fuzzers() {
   local total="$1" jobs="${ZYR_FUZZ_JOBS:-$cores}" per_input="${ZYR_FUZZ_TIMEOUT:-20}"
   # (Called in an || list, where errexit is off: every step checks its own status.)
@@ -45,10 +46,15 @@ run_fuzzers() {
   done
   [ ${#targets[@]} -gt 0 ] || return 0
   [ "$jobs" -ge 1 ] || jobs=1
-  local rounds=$(( (${#targets[@]} + jobs - 1) / jobs ))
+  local n=${#targets[@]}
+  local rounds=$(( (n + jobs - 1) / jobs ))
   local per=$(( total / rounds ))
   [ "$per" -ge 1 ] || per=1
-  echo "fuzz: ${#targets[@]} targets, $jobs at a time, ${per}s each (${total}s in total)"
+  echo "fuzz: $n targets, $jobs at a time, about ${per}s each (${total}s in total)"
+  # Milliseconds since the epoch (EPOCHREALTIME is seconds with six decimals).
+  local now_ms start_ms
+  now_ms() { local t="${EPOCHREALTIME/[.,]/}"; echo $(( t / 1000 )); }
+  start_ms=$(now_ms)
 
   local logs="$fdir/logs" arts="$fdir/artifacts"
   rm -rf "$logs" "$arts"
@@ -58,7 +64,7 @@ run_fuzzers() {
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
   declare -A name_of=()
-  local running=0 failed=() pid rc name
+  local running=0 failed=() pid rc name i=0 left
   for t in "${targets[@]}"; do
     if [ "$running" -ge "$jobs" ]; then
       rc=0; wait -n -p pid || rc=$?
@@ -66,6 +72,11 @@ run_fuzzers() {
       [ "$rc" -eq 0 ] || failed+=("${name_of[$pid]}:$rc")
     fi
     name="$(basename "$t")"
+    # The time left over the rounds left for this slot, at least one second.
+    left=$(( total * 1000 - ($(now_ms) - start_ms) ))
+    per=$(( left / ((n - i + jobs - 1) / jobs) / 1000 ))
+    [ "$per" -ge 1 ] || per=1
+    i=$((i + 1))
     fuzz_one "$t" "$name" "$per" "$per_input" "$logs" "$arts" &
     name_of[$!]="$name"
     running=$((running + 1))
@@ -133,7 +144,7 @@ fuzz_one() {
 fdir="$root/build-fuzz"
 fuzz_bg_pid=""
 fuzz_bg_start() {
-  nice -n 19 ninja -C "$fdir" -j "$1" >>"$fdir/build.log" 2>&1 &
+  nice -n 19 ninja -C "$fdir" -j "$1" zyr_fuzzers >>"$fdir/build.log" 2>&1 &
   fuzz_bg_pid=$!
 }
 # Stops the background build (ninja ends its compiles and removes their outputs).
@@ -155,7 +166,7 @@ fuzz_build_finish() {
     rc=1
   fi
   [ "$rc" -eq 0 ] && return 0
-  ninja -C "$fdir" -j "${ZYR_BUILD_JOBS:-$cores}" >&2
+  ninja -C "$fdir" -j "${ZYR_BUILD_JOBS:-$cores}" zyr_fuzzers >&2
 }
 
 status=0

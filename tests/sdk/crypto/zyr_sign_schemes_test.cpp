@@ -330,6 +330,38 @@ uint64_t s_bits_at(const std::vector<uint8_t> &v, size_t bit, unsigned width)
     return x;
 }
 
+// True when the flip of `bit` fails for at least one of up to three fresh
+// signatures of the key. For a bit of the key field: the field holds the same
+// bytes at the same place in every record of a key, so the flip hits the same key bit.
+bool s_refused_for_fresh_signature(zyr_enc_key_t *k, const std::vector<uint8_t> &data, size_t bit)
+{
+    for (int attempt = 0; attempt < 3; attempt++) {
+        std::unique_ptr<zyr_sign_t, Freer> fresh(zyr_sign_create(k, data.data(), data.size()));
+        if (!fresh)
+            return false;
+        std::vector<uint8_t> v = bytes(fresh.get(), zyr_sign_get_size(fresh.get()));
+        v[bit / 8] ^= uint8_t(1u << (bit % 8));
+        if (zyr_sign_verify_by_pkey((const zyr_sign_t *)v.data(), data.data(), data.size(), nullptr) != 0)
+            return true;
+    }
+    return false;
+}
+
+// A Falcon-512 public key blob: u64 total, u32 degree, kind and type, then the
+// key: a header byte and h, 512 values of 14 bits packed most significant bit first.
+constexpr size_t s_falcon_pub_blob = 20 + 1 + 512 * 14 / 8;
+
+// Whether record bit `bit` is the lowest bit of one of the values of h, the
+// blob starting at byte `blob_at`.
+bool s_falcon_h_low_bit(size_t bit, size_t blob_at)
+{
+    const size_t h_at = blob_at + 21;
+    if (bit < h_at * 8)
+        return false;
+    const size_t pos = (bit / 8 - h_at) * 8 + 7 - bit % 8; // in the packed stream
+    return pos < 512 * 14 && pos % 14 == 13;
+}
+
 } // namespace
 
 // A record that verifies has one byte form: no single-bit change of a record of
@@ -356,6 +388,22 @@ uint64_t s_bits_at(const std::vector<uint8_t> &v, size_t bit, unsigned width)
 // signature in 25 at n = 512), the matching coefficient of a plays no part for
 // that signature, and flips of it verify. The walk checks such a flip again with
 // fresh signatures of the same key and refuses it only if it verifies for them too.
+//
+// Falcon reads its public key h only through s1 = c - s2*h mod q and the bound
+// |s1|^2 + |s2|^2 <= 34034726 (n = 512); h is not hashed. Flipping the lowest
+// bit of one 14-bit value h_i moves it by d = +-1, and s1 by -d*s2*x^i (the
+// values stay far from q/2, nothing wraps): the new squared norm is
+// |s1|^2 + 2|s2|^2 - 2d<s1, s2*x^i>. Signatures average 2n*sigma^2 = 28.1e6 with
+// |s1|^2 and |s2|^2 about equal, so that is near 42e6 less the cross term, and it
+// falls under the bound only for a signature in the short tail that meets a
+// large cross term at some i: in 120000 signatures of this key, 0.74 % had such
+// a flip (6 on average), every one the lowest bit of a value of h and each
+// one predicted by recomputing the norm over the integers. Any higher bit moves
+// h_i by 2 or more (4|s2|^2 and more before the cross term, out of reach); in
+// 2400 of them walked whole, no other bit of key or signature verified. The walk
+// lets a flip of the lowest bit of a value of h pass, alone or as a member of the
+// multi-signature, when a fresh signature of the key refuses the same flip, and
+// refuses every other one.
 TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
 {
     const std::vector<uint8_t> data = {'o', 'n', 'e', ' ', 'f', 'o', 'r', 'm'};
@@ -431,18 +479,21 @@ TEST(SignRecordFormTest, NoSingleBitChangeVerifies)
                 zyr_enc_key_t *k = key.get();
                 const size_t a_from = (key_at + 12) * 8, a_to = sig_at * 8;
                 c.scheme_tolerates = [k, &data, a_from, a_to](size_t bit) {
-                    if (bit < a_from || bit >= a_to)
-                        return false;
-                    for (int attempt = 0; attempt < 3; attempt++) {
-                        std::unique_ptr<zyr_sign_t, Freer> fresh(zyr_sign_create(k, data.data(), data.size()));
-                        if (!fresh)
-                            return false;
-                        std::vector<uint8_t> v = bytes(fresh.get(), zyr_sign_get_size(fresh.get()));
-                        v[bit / 8] ^= uint8_t(1u << (bit % 8));
-                        if (zyr_sign_verify_by_pkey((const zyr_sign_t *)v.data(), data.data(), data.size(), nullptr) != 0)
-                            return true;
-                    }
-                    return false;
+                    return bit >= a_from && bit < a_to && s_refused_for_fresh_signature(k, data, bit);
+                };
+            }
+            if (!with_hash && (s.type == ZYR_ENC_KEY_TYPE_SIG_FALCON || s.type == ZYR_ENC_KEY_TYPE_MULTI_CHAINED)) {
+                // The Falcon key blob: the whole key field, or the second member blob of the
+                // combined key (u64 total, then blobs that each start with their u64 length).
+                size_t blob_at = key_at;
+                if (s.type == ZYR_ENC_KEY_TYPE_MULTI_CHAINED) {
+                    ASSERT_EQ(s_bits_at(c.rec, (key_at + 8) * 8, 64) + 8 + s_falcon_pub_blob, key_size);
+                    blob_at = sig_at - s_falcon_pub_blob;
+                }
+                ASSERT_EQ(s_bits_at(c.rec, blob_at * 8, 64), s_falcon_pub_blob);
+                zyr_enc_key_t *k = key.get();
+                c.scheme_tolerates = [k, &data, blob_at](size_t bit) {
+                    return s_falcon_h_low_bit(bit, blob_at) && s_refused_for_fresh_signature(k, data, bit);
                 };
             }
             if (!with_hash && s.type == ZYR_ENC_KEY_TYPE_PICNIC)

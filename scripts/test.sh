@@ -52,7 +52,7 @@ run_fuzzers() {
   [ "$per" -ge 1 ] || per=1
   echo "fuzz: $n targets, $jobs at a time, about ${per}s each (${total}s in total)"
   # Milliseconds since the epoch (EPOCHREALTIME is seconds with six decimals).
-  local now_ms start_ms
+  local start_ms
   now_ms() { local t="${EPOCHREALTIME/[.,]/}"; echo $(( t / 1000 )); }
   start_ms=$(now_ms)
 

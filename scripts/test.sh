@@ -72,9 +72,10 @@ run_fuzzers() {
       [ "$rc" -eq 0 ] || failed+=("${name_of[$pid]}:$rc")
     fi
     name="$(basename "$t")"
-    # The time left over the rounds left for this slot, at least one second.
+    # The time left over the rounds left: this target, the ones after it and the ones still
+    # running, spread over the slots; at least one second.
     left=$(( total * 1000 - ($(now_ms) - start_ms) ))
-    per=$(( left / ((n - i + jobs - 1) / jobs) / 1000 ))
+    per=$(( left / ((n - i + running + jobs - 1) / jobs) / 1000 ))
     [ "$per" -ge 1 ] || per=1
     i=$((i + 1))
     fuzz_one "$t" "$name" "$per" "$per_input" "$logs" "$arts" &

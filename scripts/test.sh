@@ -31,6 +31,9 @@ bash scripts/install-deps.sh
 # divided by the rounds still to come: a target also spends a second or so outside its fuzzing
 # time (start, corpus load, the leak check at exit), and the later ones absorb that, so the
 # whole stage ends in about ZYR_FUZZ_SECONDS however many targets fuzz/ holds.
+# Milliseconds since the epoch (EPOCHREALTIME is seconds with six decimals).
+now_ms() { local t="${EPOCHREALTIME/[.,]/}"; echo $(( t / 1000 )); }
+
 run_fuzzers() {
   local total="$1" jobs="${ZYR_FUZZ_JOBS:-$cores}" per_input="${ZYR_FUZZ_TIMEOUT:-20}"
   # (Called in an || list, where errexit is off: every step checks its own status.)
@@ -51,9 +54,7 @@ run_fuzzers() {
   local per=$(( total / rounds ))
   [ "$per" -ge 1 ] || per=1
   echo "fuzz: $n targets, $jobs at a time, about ${per}s each (${total}s in total)"
-  # Milliseconds since the epoch (EPOCHREALTIME is seconds with six decimals).
   local start_ms
-  now_ms() { local t="${EPOCHREALTIME/[.,]/}"; echo $(( t / 1000 )); }
   start_ms=$(now_ms)
 
   local logs="$fdir/logs" arts="$fdir/artifacts"

@@ -3,8 +3,9 @@
 // i; zyr_generic_item.h says what a record type supplies).
 //
 // This header only declares the template, so including it stays cheap. The definitions are
-// in zyr_generic_model_impl.h, which only the source file of a record type includes, with an
-// explicit instantiation (template class ZyrGenericModel<T>;); the record's header declares
+// in zyr_generic_model_impl.h, which only the one source file that instantiates the model for
+// a record type includes (template class ZyrGenericModel<T>;), kept apart from the file of the
+// record's fields where readers of replies link the record alone; the record's header declares
 // it extern so no other file instantiates it again.
 //
 // Invariants: the model holds copies of the records it is given (never pointers to the

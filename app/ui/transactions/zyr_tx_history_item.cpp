@@ -121,4 +121,3 @@ ZyrTxHistoryItem ZyrTxHistoryItem::fromJson(const QJsonObject& object)
     item.fee = text.empty() ? QStringLiteral("0.0") : QString::fromStdString(text);
     return item;
 }
-

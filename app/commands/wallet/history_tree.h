@@ -19,20 +19,24 @@ using Cursor = zyr_json_iterator_t;
 
 // A cursor on the value at `position` of c's document, with a level stack of its own. The
 // stack is not copied: a whole iterator is over half a kilobyte, and the walks below start
-// one per container.
+// one per container. The fields are copied one by one (a block copy of them compiles to a
+// string move, which costs more than the walk of a small object).
 inline Cursor cursorAt(const Cursor& c, uint64_t position)
 {
-    constexpr size_t stackAt = offsetof(Cursor, end_stack);
-    constexpr size_t stackEnd = stackAt + sizeof(Cursor::end_stack);
+    static_assert(offsetof(Cursor, end_stack) == 6 * sizeof(uint64_t) &&
+                      sizeof(Cursor) == offsetof(Cursor, doc_) + sizeof(c.doc_),
+                  "cursorAt copies every field of the iterator but its level stack");
     Cursor it;
-    std::memcpy(static_cast<void*>(&it), &c, stackAt);
-    std::memcpy(reinterpret_cast<char*>(&it) + stackEnd, reinterpret_cast<const char*>(&c) + stackEnd,
-                sizeof(Cursor) - stackEnd);
+    it.tape = c.tape;
+    it.tape_entries = c.tape_entries;
     it.position = position;
+    it.text = c.text;
+    it.text_size = c.text_size;
     it.depth = 0;
+    it.doc_ = c.doc_;
     return it;
 }
-inline Cursor freshCursor(const Cursor& c) { return cursorAt(c, zyr_json_iterator_get_position(&c)); }
+inline Cursor freshCursor(const Cursor& c) { return cursorAt(c, c.position); }
 
 inline bool isObject(const Cursor& c) { return zyr_json_iterator_type(&c) == ZYR_JSON_TYPE_OBJECT; }
 inline bool isArray(const Cursor& c) { return zyr_json_iterator_type(&c) == ZYR_JSON_TYPE_ARRAY; }

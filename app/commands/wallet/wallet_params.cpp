@@ -16,7 +16,7 @@ std::string addCoinTexts(const std::string& a, const std::string& b)
     return left.checkedAdd(right, sum) ? sum.toCoinsString() : std::string();
 }
 
-bool equalsIgnoringCase(const std::string& a, const char* b)
+bool equalsIgnoringCase(std::string_view a, const char* b)
 {
     size_t i = 0;
     for (; i < a.size() && b[i]; ++i)

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace Zyr {
 
@@ -17,6 +18,6 @@ namespace Zyr {
 std::string addCoinTexts(const std::string& a, const std::string& b);
 
 // ASCII letters compared without regard to case.
-bool equalsIgnoringCase(const std::string& a, const char* b);
+bool equalsIgnoringCase(std::string_view a, const char* b);
 
 }  // namespace Zyr

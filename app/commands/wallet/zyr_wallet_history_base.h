@@ -194,10 +194,15 @@ public:
         std::string_view keep(std::string_view text);
         char* allocate(size_t size);
         // The hash index: open addressing, at most half full; a slot holds the entry's number
-        // + 1 in its low half and the high half of the text's hash in its high half.
-        void reserveHashes(size_t entries);
-        void indexHash(int index);  // after the entry is appended
-        void placeHash(int index);
+        // + 1 in its low half and the high half of the text's hash in its high half. Entries
+        // [0, placed) are in the index.
+        static size_t hashOf(std::string_view hash);
+        bool findHash(std::string_view hash, size_t h) const;
+        void reserveHashes(size_t entries, size_t placed);
+        void placeHash(int index, size_t h);
+        // Indexes the entries from `first` on (the hashes of their "tx_hash" in `keys`, in
+        // order) and drops each whose hash an earlier entry has, so the first one stays.
+        void indexFrom(size_t first, const std::vector<size_t>& keys);
 
         std::vector<Entry> m_entries;
         std::vector<std::unique_ptr<char[]>> m_blocks;

@@ -43,7 +43,14 @@ Zyr::Coin coinOf(std::string_view text)
     return c;
 }
 
-bool sameIgnoringCase(std::string_view a, const char* b) { return Zyr::equalsIgnoringCase(std::string(a), b); }
+bool sameIgnoringCase(std::string_view a, const char* b) { return Zyr::equalsIgnoringCase(a, b); }
+
+// A text against a literal whose length the compiler knows, so the comparison is inlined.
+template <size_t N>
+bool is(std::string_view text, const char (&literal)[N])
+{
+    return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+}
 
 // Completes an entry from the collected records of its transaction and clears the table.
 // Entry: get(key) and set(key, text); Table: has(kind) and at(kind), whose records have the
@@ -501,9 +508,18 @@ bool ZyrGetWalletHistoryCommandBase::HistoryList::containsHash(std::string_view 
 {
     if (hash.empty())
         return m_emptyHashRead;
+    return findHash(hash, hashOf(hash));
+}
+
+size_t ZyrGetWalletHistoryCommandBase::HistoryList::hashOf(std::string_view hash)
+{
+    return std::hash<std::string_view>()(hash);
+}
+
+bool ZyrGetWalletHistoryCommandBase::HistoryList::findHash(std::string_view hash, size_t h) const
+{
     if (m_hashSlots.empty())
         return false;
-    const size_t h = std::hash<std::string_view>()(hash);
     const uint64_t tag = static_cast<uint64_t>(h >> 32) << 32;
     const size_t mask = m_hashSlots.size() - 1;
     for (size_t slot = h & mask;; slot = (slot + 1) & mask) {
@@ -516,7 +532,7 @@ bool ZyrGetWalletHistoryCommandBase::HistoryList::containsHash(std::string_view 
     }
 }
 
-void ZyrGetWalletHistoryCommandBase::HistoryList::reserveHashes(size_t entries)
+void ZyrGetWalletHistoryCommandBase::HistoryList::reserveHashes(size_t entries, size_t placed)
 {
     size_t capacity = 16;
     while (capacity < 2 * entries)
@@ -524,26 +540,40 @@ void ZyrGetWalletHistoryCommandBase::HistoryList::reserveHashes(size_t entries)
     if (capacity <= m_hashSlots.size())
         return;
     m_hashSlots.assign(capacity, 0);
-    for (int i = 0; i < size(); ++i)
-        placeHash(i);
+    for (size_t i = 0; i < placed; ++i)
+        placeHash(static_cast<int>(i), hashOf(m_entries[i].texts[HistoryEntry::TxHash]));
 }
 
-void ZyrGetWalletHistoryCommandBase::HistoryList::indexHash(int index)
+void ZyrGetWalletHistoryCommandBase::HistoryList::placeHash(int index, size_t h)
 {
-    if (2 * m_entries.size() > m_hashSlots.size())
-        reserveHashes(2 * m_entries.size());  // places every entry, this one included
-    else
-        placeHash(index);
-}
-
-void ZyrGetWalletHistoryCommandBase::HistoryList::placeHash(int index)
-{
-    const size_t h = std::hash<std::string_view>()(m_entries[index].texts[HistoryEntry::TxHash]);
     const size_t mask = m_hashSlots.size() - 1;
     size_t slot = h & mask;
     while (m_hashSlots[slot])
         slot = (slot + 1) & mask;
     m_hashSlots[slot] = (static_cast<uint64_t>(h >> 32) << 32) | (static_cast<uint64_t>(index) + 1);
+}
+
+void ZyrGetWalletHistoryCommandBase::HistoryList::indexFrom(size_t first, const std::vector<size_t>& keys)
+{
+    reserveHashes(m_entries.size(), first);
+    // The slots are spread over a table far larger than the caches: each one is asked for a
+    // few entries ahead of its turn.
+    constexpr size_t ahead = 8;
+    const size_t mask = m_hashSlots.size() - 1;
+    const size_t count = m_entries.size() - first;
+    size_t kept = first;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(&m_hashSlots[keys[i + ahead] & mask]);
+        const size_t at = first + i;
+        if (findHash(m_entries[at].texts[HistoryEntry::TxHash], keys[i]))
+            continue;
+        if (kept != at)
+            m_entries[kept] = m_entries[at];
+        placeHash(static_cast<int>(kept), keys[i]);
+        ++kept;
+    }
+    m_entries.resize(kept);
 }
 
 // ---- classification of an entry of texts ----
@@ -610,8 +640,15 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
     // The entries' texts point into the reply from here on.
     entries.m_replies.push_back(reply);
     const size_t listLength = zyr_json_iterator_array_length(&list);
-    entries.m_entries.reserve(entries.m_entries.size() + listLength);
-    entries.reserveHashes(entries.m_entries.size() + listLength);
+    const size_t firstNew = entries.m_entries.size();
+    entries.m_entries.reserve(firstNew + listLength);
+    entries.reserveHashes(firstNew + listLength, firstNew);
+    // The hashes of the new entries' "tx_hash" texts, taken while each is read. The entries are
+    // checked against the list, and repeats among them dropped, once all are read
+    // (HistoryList::indexFrom): one probe of the index at a time stalls on memory, a run of
+    // them does not.
+    std::vector<size_t> keys;
+    keys.reserve(listLength);
     auto keep = [](void* store, std::string_view text) { return static_cast<HistoryList*>(store)->keep(text); };
     // A string value as a view: into the reply when it holds no escape, else into the decoded
     // copy the reply's document keeps. Empty for any other kind.
@@ -633,7 +670,6 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
     RecordTable table;
     Collector collector(entries, keep);
     LocalDates dates;
-    HistoryList::Entry built;
     std::string hashText;
     forEachElement(list, [&](const Cursor& rec) {
         if (!isObject(rec))
@@ -642,22 +678,22 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
         std::string_view status, hash, created, atom, service, action;
         uint64_t dataAt = 0;
         forEachMember(rec, [&](std::string_view key, const Cursor& v) {
-            if (key == "address" || key == "limit")
+            if (is(key, "address") || is(key, "limit"))
                 paging = true;
-            else if (key == "status") {
+            else if (is(key, "status")) {
                 hasStatus = true;
                 status = view(v);
-            } else if (key == "hash")
+            } else if (is(key, "hash"))
                 hash = view(v);
-            else if (key == "tx_created")
+            else if (is(key, "tx_created"))
                 created = view(v);
-            else if (key == "atom_hash")
+            else if (is(key, "atom_hash"))
                 atom = view(v);
-            else if (key == "service")
+            else if (is(key, "service"))
                 service = view(v);
-            else if (key == "action")
+            else if (is(key, "action"))
                 action = view(v);
-            else if (key == "data") {
+            else if (is(key, "data")) {
                 hasData = true;
                 dataAt = zyr_json_iterator_get_position(&v);
             }
@@ -665,14 +701,14 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
         if (paging || (hasStatus && status == "empty"))
             return;
         // A transaction without a hash is classified once and makes no entry.
-        if (entries.containsHash(hash))
+        if (hash.empty() && entries.m_emptyHashRead)
             return;
         if (!skipHashes.empty() && skipHashes.count(hashText.assign(hash)))
             return;
         if (hash.empty())
             entries.m_emptyHashRead = true;
 
-        built.present = 0;
+        HistoryList::Entry& built = entries.m_entries.emplace_back();
         FlatEntry entry(built.texts, built.present, keep, &entries);
         long long epoch = 0;
         if (Zyr::parseRfc2822(created, epoch)) {
@@ -713,17 +749,17 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
                 // The amounts in mivanto are not read: no entry shows them.
                 std::string_view txType, sendCoins, recvCoins, token, destination, source;
                 forEachMember(it, [&](std::string_view key, const Cursor& v) {
-                    if (key == "tx_type")
+                    if (is(key, "tx_type"))
                         txType = view(v);
-                    else if (key == "send_coins")
+                    else if (is(key, "send_coins"))
                         sendCoins = view(v);
-                    else if (key == "recv_coins")
+                    else if (is(key, "recv_coins"))
                         recvCoins = view(v);
-                    else if (key == "token")
+                    else if (is(key, "token"))
                         token = view(v);
-                    else if (key == "destination_address")
+                    else if (is(key, "destination_address"))
                         destination = view(v);
-                    else if (key == "source_address")
+                    else if (is(key, "source_address"))
                         source = view(v);
                 });
                 ItemView item;
@@ -735,10 +771,11 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
                 collector.collect(table, recipients, item, tx);
             });
         classify(entry, table, recipients);
-        if (!entry.get(E::TxHash).empty()) {
-            entries.m_entries.push_back(built);
-            entries.indexHash(entries.size() - 1);
-        }
+        if (hash.empty())
+            entries.m_entries.pop_back();
+        else
+            keys.push_back(HistoryList::hashOf(hash));
     });
+    entries.indexFrom(firstNew, keys);
     return std::string();
 }

@@ -242,6 +242,50 @@ TEST_F(WalletHistory, FlatListMatchesTheObjects)
     EXPECT_EQ(all.at(2), objects.at(2));
 }
 
+TEST_F(WalletHistory, RepeatsAreDroppedWhileTheHashIndexGrows)
+{
+    // The second reading brings far more entries than the first one's index holds, with
+    // hashes of the first reading and repeats of its own among them: the first of each hash
+    // stays, in the order read, and every hash is found afterwards.
+    Base command("ZyrGetWalletHistoryCommand");
+    Base::NetCommissionInfo fee;
+    fee.feeAddress = kFeeAddr;
+    fee.feeTicker = "ZORB";
+    const std::map<std::string, std::string> params{
+        {"network", "Dunmoor"}, {"addr", kWallet}, {"nodeUrl", s_node->url()}};
+    Base::HistoryList flat;
+    s_node->setFixture(QStringLiteral("tx_history"),
+                       QJsonObject{{"result", QJsonArray{QJsonArray{tx("0x1", {}), tx("0x2", {}), tx("0x3", {})}}}});
+    ASSERT_EQ(command.getHistory("Dunmoor", "alice", kWallet, fee, {}, flat, params), "");
+    ASSERT_EQ(flat.size(), 3);
+
+    QJsonArray second{tx("0x2", {item("send", "7.0", "ZORB", kBob)})};
+    std::vector<std::string> expected{"0x1", "0x2", "0x3"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string hash = "0x1" + std::to_string(100 + i);
+        second.append(tx(hash.c_str(), {item("send", std::to_string(i) + ".0", "ZORB", kBob)}));
+        expected.push_back(hash);
+        if (i % 9 == 4)  // a repeat of a hash just read, with other amounts
+            second.append(tx(hash.c_str(), {item("send", "99.0", "ZORB", kCarol)}));
+    }
+    second.append(tx("0x1", {}));
+    s_node->setFixture(QStringLiteral("tx_history"), QJsonObject{{"result", QJsonArray{second}}});
+    ASSERT_EQ(command.getHistory("Dunmoor", "alice", kWallet, fee, {}, flat, params), "");
+
+    ASSERT_EQ(flat.size(), static_cast<int>(expected.size()));
+    for (int i = 0; i < flat.size(); ++i) {
+        EXPECT_EQ(flat.text(i, Base::HistoryEntry::TxHash), expected[static_cast<size_t>(i)]) << i;
+        EXPECT_TRUE(flat.containsHash(expected[static_cast<size_t>(i)])) << i;
+        if (i >= 3) {
+            EXPECT_EQ(flat.text(i, Base::HistoryEntry::Value), std::to_string(i - 3) + ".0") << i;
+            EXPECT_EQ(flat.text(i, Base::HistoryEntry::Address), kBob) << i;
+        }
+    }
+    EXPECT_EQ(flat.text(1, Base::HistoryEntry::Value), "0.0");  // the first reading's 0x2 stays
+    EXPECT_FALSE(flat.containsHash("0x1140"));
+    EXPECT_FALSE(flat.containsHash(""));
+}
+
 // The reader writes local dates by hand; they must be the system's own, also around changes of
 // the zone's offset (rules given as POSIX TZ texts, so no time zone files are needed).
 TEST_F(WalletHistory, LocalDatesAroundOffsetChanges)

@@ -49,12 +49,19 @@ def main():
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         written = bytearray()
 
+        def received(count):
+            if not count:
+                raise SystemExit("the fake node closed the connection")
+            return count
+
         def fetch(mode):
             started = time.perf_counter()
             sock.sendall(request)
             head = b""
             while b"\r\n\r\n" not in head:
-                head += sock.recv(65536)
+                piece = sock.recv(65536)
+                received(len(piece))
+                head += piece
             header, rest = head.split(b"\r\n\r\n", 1)
             length = next(int(line.split(b":", 1)[1]) for line in header.split(b"\r\n")
                           if line.lower().startswith(b"content-length:"))
@@ -62,7 +69,7 @@ def main():
             if mode == "drop":
                 scratch = bytearray(1 << 20)
                 while got < length:
-                    got += sock.recv_into(scratch, min(length - got, len(scratch)))
+                    got += received(sock.recv_into(scratch, min(length - got, len(scratch))))
             else:
                 nonlocal written
                 if mode == "fresh":
@@ -74,7 +81,7 @@ def main():
                 view = memoryview(buf)
                 view[:got] = rest
                 while got < length:
-                    got += sock.recv_into(view[got:], length - got)
+                    got += received(sock.recv_into(view[got:], length - got))
             return (time.perf_counter() - started) * 1000, length
 
         fetch("written")  # writes the reused buffer once, outside the timing

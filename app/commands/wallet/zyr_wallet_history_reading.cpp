@@ -43,8 +43,6 @@ Zyr::Coin coinOf(std::string_view text)
     return c;
 }
 
-bool sameIgnoringCase(std::string_view a, const char* b) { return Zyr::equalsIgnoringCase(a, b); }
-
 // A text against a literal whose length the compiler knows, so the comparison is inlined.
 template <size_t N>
 bool is(std::string_view text, const char (&literal)[N])
@@ -155,7 +153,7 @@ void classify(Entry& e, Table& t, int recipients)
         put(E::Address, "account");
     }
 
-    if (sameIgnoringCase(svc, "xchange")) {
+    if (Zyr::equalsIgnoringCase(svc, "xchange")) {
         if (t.has(Base::ValidatorFee) && act == "close") {
             const bool exchange = std::string_view(e.get(E::Status)) == "Exchange";
             const E::Key target = exchange ? E::XValue : E::Value;
@@ -166,7 +164,7 @@ void classify(Entry& e, Table& t, int recipients)
                 put(target, amount.toCoinsString());
             }
         }
-    } else if (sameIgnoringCase(svc, "poll") || sameIgnoringCase(svc, "voting")) {
+    } else if (Zyr::equalsIgnoringCase(svc, "poll") || Zyr::equalsIgnoringCase(svc, "voting")) {
         if (act == "voting" || act == "create" || act == "open")
             put(E::Status, "Poll Create");
         else if (act == "vote" || act == "use")
@@ -174,7 +172,7 @@ void classify(Entry& e, Table& t, int recipients)
         else
             ZyrLogMessage(ZYR_LOG_WARNING, kTag)
                 << "[getHistory] There is a new conclusion, probably the information is incomplete.";
-    } else if (sameIgnoringCase(svc, "dex")) {
+    } else if (Zyr::equalsIgnoringCase(svc, "dex")) {
         if (t.has(Base::ValidatorFee)) {
             put(E::Fee, t.at(Base::ValidatorFee).coins);
             put(E::FeeToken, t.at(Base::ValidatorFee).token);
@@ -391,7 +389,7 @@ public:
                 if (tx.action == "use")
                     t.set(Base::Poll, Record{});
                 else if ((tx.action == "open" || tx.action == "create" || tx.action == "voting") &&
-                         (sameIgnoringCase(tx.service, "poll") || sameIgnoringCase(tx.service, "voting")))
+                         (Zyr::equalsIgnoringCase(tx.service, "poll") || Zyr::equalsIgnoringCase(tx.service, "voting")))
                     t.set(Base::Poll, Record{"open", "", "", "", ""});
             }
         } else if (a == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_XCHANGE") {

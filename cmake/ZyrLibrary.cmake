@@ -158,11 +158,18 @@ function(zyr_shared_pch target group)
       list(APPEND _all_defs ${_d})
     endif()
   endforeach()
-  # A warning option given twice is the same build.
+  # Warning options do not change a precompiled header (GCC does not check them, and the
+  # header reads only system headers, which warn about nothing): a suite that adds -Wshadow
+  # or the unity groups' -Wno-subobject-linkage shares the header of the suites without it.
+  set(_kept)
+  foreach(_o ${_opts})
+    if(NOT _o MATCHES "(^|:)-W" AND NOT _o MATCHES "-NOTFOUND$")
+      list(APPEND _kept "${_o}")
+    endif()
+  endforeach()
+  set(_opts ${_kept})
   if(_opts)
     list(REMOVE_DUPLICATES _opts)
-  else()
-    set(_opts)
   endif()
   string(SHA1 _key "${group}|${_headers}|${_opts}|${_all_defs}|${_uses}")
   get_property(_donor GLOBAL PROPERTY ZYR_PCH_DONOR_${_key})

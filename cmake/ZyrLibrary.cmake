@@ -161,9 +161,13 @@ function(zyr_shared_pch target group)
   # Warning options do not change a precompiled header (GCC does not check them, and the
   # header reads only system headers, which warn about nothing): a suite that adds -Wshadow
   # or the unity groups' -Wno-subobject-linkage shares the header of the suites without it.
+  # -Wp, hands its options to the preprocessor (a -D there changes the header), so it stays.
   set(_kept)
   foreach(_o ${_opts})
-    if(NOT _o MATCHES "(^|:)-W" AND NOT _o MATCHES "-NOTFOUND$")
+    if(_o MATCHES "-NOTFOUND$")
+      continue()
+    endif()
+    if(NOT _o MATCHES "(^|:)-W" OR _o MATCHES "(^|:)-Wp,")
       list(APPEND _kept "${_o}")
     endif()
   endforeach()

@@ -640,7 +640,6 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
     const size_t listLength = zyr_json_iterator_array_length(&list);
     const size_t firstNew = entries.m_entries.size();
     entries.m_entries.reserve(firstNew + listLength);
-    entries.reserveHashes(firstNew + listLength, firstNew);
     // The hashes of the new entries' "tx_hash" texts, taken while each is read. The entries are
     // checked against the list, and repeats among them dropped, once all are read
     // (HistoryList::indexFrom): one probe of the index at a time stalls on memory, a run of

@@ -119,13 +119,7 @@ protected:
         net.address = wallet.address;
         alpha.networks.insert("Dunmoor", net);
         hub->getWalletManager()->setWalletsInfo({{"alpha", alpha}});
-        const QJsonObject fund{{"tx_hash", "0xF1"}, {"addr", fundAddr()}, {"token", "ZORB"}, {"balance", "100.0"},
-                               {"signs_minimum", 2}, {"owner_hashes", QJsonArray{"0xO1", "0xO2"}}, {"tags", QJsonArray{}},
-                               {"waiting_operations_count", 0}, {"waiting_operations_hashes", QJsonArray{}}};
-        node.setFixture("wallet shared list",
-                        QJsonObject{{"result", QJsonArray{QJsonObject{
-                                                   {"shared_wallets", QJsonObject{{"Dunmoor", QJsonArray{fund}}}},
-                                                   {"member_of", QJsonObject{}}}}}});
+        serveFunds(true);
 
         services = std::make_unique<SharedFundsTestHub>(hub);
         controller = std::make_unique<ZyrSharedFundsController>(services.get());
@@ -159,6 +153,18 @@ protected:
         controller.reset();
         if (hub)
             WalletsFakeNode::quietHub(hub);
+    }
+    // The node lists the one fund 0xF1 on Dunmoor, or no fund at all.
+    void serveFunds(bool withFund)
+    {
+        const QJsonObject fund{{"tx_hash", "0xF1"}, {"addr", fundAddr()}, {"token", "ZORB"}, {"balance", "100.0"},
+                               {"signs_minimum", 2}, {"owner_hashes", QJsonArray{"0xO1", "0xO2"}}, {"tags", QJsonArray{}},
+                               {"waiting_operations_count", 0}, {"waiting_operations_hashes", QJsonArray{}}};
+        const QJsonArray funds = withFund ? QJsonArray{fund} : QJsonArray{};
+        node.setFixture("wallet shared list",
+                        QJsonObject{{"result", QJsonArray{QJsonObject{
+                                                   {"shared_wallets", QJsonObject{{"Dunmoor", funds}}},
+                                                   {"member_of", QJsonObject{}}}}}});
     }
     static QString fundAddr() { return s_address("0x" "2222222222222222222222222222222222222222222222222222222222222222", "Dunmoor"); }
 
@@ -213,13 +219,18 @@ protected:
 
 TEST_F(SharedFundsScreens, DesktopListCreateFormAndSignNotice)
 {
-    // No funds yet: the invitation, offered only for an active wallet and a working node.
+    // No funds yet: the invitation, offered only for an active wallet and a working node. The
+    // node lists no fund until the invitation is checked, so a quick reply cannot hide it.
+    serveFunds(false);
     shell.insert("isNodeWorking", false);
     load(kDesktop);
-    EXPECT_FALSE(waitItem("sharedFundsCreateEmpty")->isEnabled());
+    QQuickItem* invitation = waitItem("sharedFundsCreateEmpty");
+    ASSERT_TRUE(invitation);
+    EXPECT_FALSE(invitation->isEnabled());
     shell.insert("isNodeWorking", true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return item("sharedFundsCreateEmpty") == nullptr ||
-                                              item("sharedFundsCreateEmpty")->isEnabled(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return invitation->isEnabled(); }, 3000));
+    serveFunds(true);
+    controller->forceFullUpdate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, 10000));
     QQuickItem* tag = waitItem("sharedFundTag");
     ASSERT_TRUE(tag);

@@ -92,9 +92,12 @@ class UpdateHandler(BaseHTTPRequestHandler):
             return
         cut = route.get("cut")
         if cut is not None and cut < len(body):
-            self.wfile.write(body[:cut])
-            self.wfile.flush()
             self.close_connection = True
+            try:
+                self.wfile.write(body[:cut])
+                self.wfile.flush()
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the client gave up on this connection first; it will ask again
             return
         self.wfile.write(body)
 

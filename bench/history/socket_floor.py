@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The floor under the history benchmark's HTTP transfer: the same kind of reply fetched from
-the fake node over a bare socket into one buffer of the announced length, into fresh memory,
-into memory written before, and with the bytes dropped.
+"""The floor under the history benchmark's HTTP transfer: the benchmark's own reply (the same
+bytes bench_history.cpp makes) fetched from the fake node over a bare socket into one buffer
+of the announced length, into fresh memory, into memory written before, and with the bytes
+dropped.
 
 Usage: python3 bench/history/socket_floor.py [--count N] [--rounds N]
 """
@@ -14,16 +15,25 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ITEM = ('{"tx_type":"send","send_coins":"1.5","send_mivanto":"1500000000000000000",'
+ITEM = ('{"tx_type":"send","send_coins":"%s","send_mivanto":"1500000000000000000",'
         '"token":"ZORB","destination_address":"%s"}')
 
 
+def address(fill, n):
+    return "%08x" % n + fill * 56
+
+
 def history_reply(count):
-    parts = ['{"result":[[{"address":"' + "W" * 64 + '","limit":"none"}']
+    parts = ['{"result":[[{"address":"' + address("W", 0) + '","limit":"none"}']
+    fee_address = address("F", 0)
     for i in range(count):
-        items = ",".join(ITEM % a for a in ("B" * 64, "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE", "F" * 64))
+        items = [ITEM % ("1.5", address("B", i))]
+        if i % 10 == 0:
+            items += [ITEM % ("2.5", address("C", i)), ITEM % ("0.5", address("D", i))]
+        items += [ITEM % ("0.05", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"), ITEM % ("0.002", fee_address)]
         parts.append(',{"status":"ACCEPTED","hash":"0x%064X","atom_hash":"0xA",'
-                     '"tx_created":"Tue, 16 Dec 2025 10:20:30 +0300","action":"","data":[%s]}' % (i + 1, items))
+                     '"tx_created":"Tue, 16 Dec 2025 10:20:30 +0300","action":"","data":[%s]}'
+                     % (i + 1, ",".join(items)))
     parts.append("]]}")
     return "".join(parts)
 
@@ -63,8 +73,10 @@ def main():
                 received(len(piece))
                 head += piece
             header, rest = head.split(b"\r\n\r\n", 1)
-            length = next(int(line.split(b":", 1)[1]) for line in header.split(b"\r\n")
-                          if line.lower().startswith(b"content-length:"))
+            length = next((int(line.split(b":", 1)[1]) for line in header.split(b"\r\n")
+                           if line.lower().startswith(b"content-length:")), None)
+            if length is None:
+                raise SystemExit("the fake node's reply announces no length")
             got = len(rest)
             if mode == "drop":
                 scratch = bytearray(1 << 20)

@@ -47,6 +47,21 @@ QString codeList(const QStringList& names)
     return QStringLiteral("`") + names.join(QStringLiteral("`, `")) + QStringLiteral("`");
 }
 
+// A method's aliases; one that a call by that name does not reach (another method has it as
+// its name, or registered it later) says where it goes instead.
+QString aliasList(const Web3::Web3MethodRegistry& registry, const Web3::Web3Method& method)
+{
+    QStringList shown;
+    for (const QString& alias : method.methodAliases()) {
+        const Web3::Web3Method* reached = registry.findMethod(alias);
+        if (reached && reached != &method)
+            shown << QStringLiteral("`%1` (reaches `%2`)").arg(alias, reached->methodName());
+        else
+            shown << QStringLiteral("`%1`").arg(alias);
+    }
+    return shown.join(QStringLiteral(", "));
+}
+
 QString commandKind(const CommandExecution::ICommandDescriptor* command)
 {
     using CommandExecution::CommandType;
@@ -75,7 +90,8 @@ QString page()
         "\n"
         "The methods a dApp may call through the local Web3 server or WalletConnect, as the\n"
         "catalogue registers them: %1 methods. A method is called by its name or any of its\n"
-        "aliases; parameters go by name or by one of their aliases. A command-backed method runs\n"
+        "aliases (an alias two methods declare reaches one of them, as marked); parameters go by\n"
+        "name or by one of their aliases. A command-backed method runs\n"
         "its wallet command in the dApp's own session, so the command's rights, quotas and\n"
         "approval apply. \"Held\" means the method itself puts the call before the user (unless\n"
         "the dApp's signature of exactly that call is accepted); writes and reads that change\n"
@@ -92,7 +108,7 @@ QString page()
         if (!command.isEmpty())
             runs = QStringLiteral("`%1` (%2)").arg(command, commandKind(commands.findCommand(command.toStdString())));
         text += QStringLiteral("| [`%1`](#%2) | %3 | %4 | %5 | %6 |\n")
-                    .arg(name, name.toLower(), codeList(method->methodAliases()), cell(method->category()), runs,
+                    .arg(name, name.toLower(), aliasList(registry, *method), cell(method->category()), runs,
                          method->requiresApproval() ? QStringLiteral("yes") : QStringLiteral("no"));
     }
     text += QStringLiteral("\n## Parameters\n");

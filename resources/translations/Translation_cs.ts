@@ -1640,16 +1640,40 @@ stav svého příkazu</translation>
         <translation>Kniha příkazů</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>Cena</translation>
+        <source>All</source>
+        <translation>Vše</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Množství</translation>
+        <source>Bids</source>
+        <translation>Nákupy</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>Spread</translation>
+        <source>Asks</source>
+        <translation>Prodeje</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>Nákup %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>Prodej %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>Cena(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>Množství(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>Celkem(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>Žádné objednávky</translation>
     </message>
 </context>
 <context>

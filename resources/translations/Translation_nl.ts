@@ -1639,16 +1639,40 @@ van uw order te bekijken</translation>
         <translation>Orderboek</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>Prijs</translation>
+        <source>All</source>
+        <translation>Alle</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Bedrag</translation>
+        <source>Bids</source>
+        <translation>Biedingen</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>Spread</translation>
+        <source>Asks</source>
+        <translation>Vragen</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>Kopen %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>Verkopen %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>Prijs(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>Hoeveelheid(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>Totaal(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>Geen orders beschikbaar</translation>
     </message>
 </context>
 <context>

@@ -1639,16 +1639,40 @@ o status da sua ordem</translation>
         <translation>Livro de ofertas</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>Preço</translation>
+        <source>All</source>
+        <translation>Todos</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Quantidade</translation>
+        <source>Bids</source>
+        <translation>Compras</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>Spread</translation>
+        <source>Asks</source>
+        <translation>Vendas</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>Compra %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>Venda %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>Preço(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>Quantidade(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>Total(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>Nenhuma ordem disponível</translation>
     </message>
 </context>
 <context>

@@ -1640,16 +1640,40 @@ the status of your order</source>
         <translation>Стакан</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>Цена</translation>
+        <source>All</source>
+        <translation>Все</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Количество</translation>
+        <source>Bids</source>
+        <translation>Покупки</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>Спред</translation>
+        <source>Asks</source>
+        <translation>Продажи</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>Покупка %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>Продажа %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>Цена(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>Количество(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>Итого(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>Нет ордеров</translation>
     </message>
 </context>
 <context>

@@ -1638,16 +1638,40 @@ the status of your order</source>
         <translation>订单簿</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>价格</translation>
+        <source>All</source>
+        <translation>全部</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>数量</translation>
+        <source>Bids</source>
+        <translation>买单</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>价差</translation>
+        <source>Asks</source>
+        <translation>卖单</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>买入 %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>卖出 %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>价格(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>数量(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>总额(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>暂无订单</translation>
     </message>
 </context>
 <context>

@@ -105,15 +105,14 @@ Rectangle {
         anchors.margins: 12 * book.u
         spacing: 4 * book.u
 
+        Text {
+            text: qsTr("Order book"); color: "#ffffff"; font.pixelSize: 16 * book.u; font.bold: true
+        }
         Item {
             width: parent.width
-            height: 30 * book.u
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Order book"); color: "#ffffff"; font.pixelSize: 16 * book.u; font.bold: true
-            }
+            height: 26 * book.u
             Row {
-                anchors.right: parent.right
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4 * book.u
                 Repeater {
@@ -130,20 +129,22 @@ Rectangle {
                         checkable: true
                         checked: book.sideFilter === index
                         height: 26 * book.u
+                        width: 56 * book.u
                         font.pixelSize: 11 * book.u
                         onClicked: book.sideFilter = index
                     }
                 }
-                ComboBox {
-                    id: precision
-                    objectName: "dexBookPrecision"
-                    width: 120 * book.u
-                    height: 26 * book.u
-                    font.pixelSize: 11 * book.u
-                    model: book.worker ? book.worker.precisionSteps : []
-                    Component.onCompleted: book.followPrecision()
-                    onActivated: if (book.worker) book.worker.setCurrentPrecision(currentText)
-                }
+            }
+            ComboBox {
+                id: precision
+                anchors.right: parent.right
+                objectName: "dexBookPrecision"
+                width: 110 * book.u
+                height: 26 * book.u
+                font.pixelSize: 11 * book.u
+                model: book.worker ? book.worker.precisionSteps : []
+                Component.onCompleted: book.followPrecision()
+                onActivated: if (book.worker) book.worker.setCurrentPrecision(currentText)
             }
         }
 
@@ -214,7 +215,7 @@ Rectangle {
         Item {
             objectName: "dexBookCurrentPrice"
             width: parent.width
-            height: 30 * book.u
+            height: 26 * book.u
             Row {
                 anchors.left: parent.left; anchors.leftMargin: 8 * book.u
                 anchors.verticalCenter: parent.verticalCenter

@@ -451,6 +451,38 @@
         <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
         <translation>这是基于最近一笔市场成交的初步估算。点击下方的“%1”以获取详细的成交数据。</translation>
     </message>
+    <message>
+        <source>Insufficient %1 balance to pay service fee</source>
+        <translation>%1 余额不足以支付服务费</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Expiration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>GTC (Good Till Cancel)</source>
+        <translation>GTC（撤单前有效）</translation>
+    </message>
+    <message>
+        <source>Tokens amount</source>
+        <translation>代币数量</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>网络费</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>服务费</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>验证者费</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -705,6 +737,34 @@ Your order will be migrated to the new DEX system. The order parameters will be 
     <message>
         <source>Confirm</source>
         <translation>确认</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
+    <message>
+        <source>If there are no matching orders on the market, a new order will be created at the specified rate</source>
+        <translation>如果市场上没有匹配的订单，将按指定汇率创建新订单</translation>
+    </message>
+    <message>
+        <source>Only orders with rate greater than or equal to this value will be used during execution</source>
+        <translation>执行时只使用汇率大于或等于此值的订单</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>网络费</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>服务费</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>验证者费</translation>
     </message>
 </context>
 <context>

@@ -857,6 +857,14 @@ ve frontě!</translation>
         <source>View orders</source>
         <translation>Zobrazit příkazy</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopírovat</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
+    </message>
 </context>
 <context>
     <name>DexGraph</name>

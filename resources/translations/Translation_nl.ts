@@ -856,6 +856,14 @@ in wachtrij!</translation>
         <source>View orders</source>
         <translation>Orders bekijken</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiëren</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash gekopieerd</translation>
+    </message>
 </context>
 <context>
     <name>DexGraph</name>

@@ -856,6 +856,14 @@ na fila!</translation>
         <source>View orders</source>
         <translation>Ver ordens</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash copiado</translation>
+    </message>
 </context>
 <context>
     <name>DexGraph</name>

@@ -857,6 +857,14 @@ Queued!</source>
         <source>View orders</source>
         <translation>Просмотр ордеров</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Хеш скопирован</translation>
+    </message>
 </context>
 <context>
     <name>DexGraph</name>

@@ -855,6 +855,14 @@ Queued!</source>
         <source>View orders</source>
         <translation>查看订单</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
 </context>
 <context>
     <name>DexGraph</name>

@@ -362,7 +362,13 @@ TEST_F(DexScreen, MarketOrderRunsTheDryRunFirst)
     EXPECT_EQ(s_lastTx().command, "ZyrTxSrvDexPurchaseAuto");
     EXPECT_EQ(s_lastTx().params.value("value").toString(), "10.0") << "the amount asked, not the dry run's";
     EXPECT_EQ(s_prop("srvDexDoneTitle", "text").toString(), "Trade Executed\nSuccessfully!");
+    s_page->app.clipboard.clear();
+    s_click("srvDexDoneCopyHash");
+    EXPECT_EQ(s_prop("srvDexDoneNotice", "text").toString(), "Hash copied");
+    EXPECT_EQ(s_page->app.clipboard, "0xBOUGHT");
+    s_page->app.clipboard.clear();
     s_click("srvDexDoneButton");
+    EXPECT_EQ(s_page->app.clipboard, "0xBOUGHT") << "Done copies the hash";
     s_page->node->removeFixture("srv_dex purchase_auto");
 }
 
@@ -879,6 +885,24 @@ TEST_F(DexScreen, TotalsCarryTheServiceFeeToTheApproval)
     EXPECT_EQ(shown.value("Validator fee:"), "0.05 ZORB");
     QMetaObject::invokeMethod(popup, "hide");
     s_call(form, "setOrderType", {0});
+
+    // A market confirmation with leftover and a rate cap carries both notes; a service fee in
+    // the network-fee token is counted into the total fee.
+    QObject* market = s_find("srvDexMarketConfirmPopup");
+    const QVariantMap marketData{{"tokenSell", "QAV"}, {"tokenBuy", "ZORB"}, {"amountSell", "10.0"}, {"amountBuy", "4.0"},
+                                 {"rate", "2.5"}, {"networkFee", "0.01"}, {"networkFeeToken", "ZORB"},
+                                 {"validatorFee", "0.05"}, {"validatorFeeToken", "ZORB"}, {"serviceFee", "0.2"},
+                                 {"serviceFeeToken", "ZORB"}, {"baseToken", "ZORB"}, {"quoteToken", "QAV"},
+                                 {"leftoverEnabled", true}, {"leftoverRate", "2.5"}, {"rateCapEnabled", true},
+                                 {"rateCap", "2.6"}};
+    QMetaObject::invokeMethod(market, "show", Q_ARG(QVariant, marketData));
+    ASSERT_TRUE(s_wait([market] { return market->property("visible").toBool(); }));
+    EXPECT_EQ(s_prop("srvDexMarketConfirmPopupTotalFee", "text").toString(), "0.26 ZORB");
+    EXPECT_EQ(s_prop("srvDexMarketConfirmPopupNote0", "text").toString(),
+              "If there are no matching orders on the market, a new order will be created at the specified rate");
+    EXPECT_EQ(s_prop("srvDexMarketConfirmPopupNote1", "text").toString(),
+              "Only orders with rate greater than or equal to this value will be used during execution");
+    QMetaObject::invokeMethod(market, "hide");
 }
 
 TEST_F(DexScreen, ZzBothLayoutsRender)

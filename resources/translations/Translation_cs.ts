@@ -451,6 +451,38 @@
         <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
         <translation>Toto je předběžný odhad podle posledního obchodu na trhu. Podrobné údaje o provedení získáte kliknutím na „%1“ níže.</translation>
     </message>
+    <message>
+        <source>Insufficient %1 balance to pay service fee</source>
+        <translation>Nedostatečný zůstatek %1 na poplatek za službu</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>MIN</translation>
+    </message>
+    <message>
+        <source>Expiration</source>
+        <translation>Platnost</translation>
+    </message>
+    <message>
+        <source>GTC (Good Till Cancel)</source>
+        <translation>GTC (do zrušení)</translation>
+    </message>
+    <message>
+        <source>Tokens amount</source>
+        <translation>Množství tokenů</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>Poplatek sítě</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>Poplatek za službu</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>Poplatek validátora</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -708,6 +740,34 @@ Váš příkaz bude převeden do nového systému DEX. Parametry příkazu zůst
         <source>Confirm</source>
         <translation>Potvrdit</translation>
     </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
+    </message>
+    <message>
+        <source>If there are no matching orders on the market, a new order will be created at the specified rate</source>
+        <translation>Pokud na trhu nejsou vhodné objednávky, vytvoří se nová objednávka za zadaný kurz</translation>
+    </message>
+    <message>
+        <source>Only orders with rate greater than or equal to this value will be used during execution</source>
+        <translation>Při provedení budou použity jen objednávky s kurzem větším nebo rovným této hodnotě</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopírovat</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>Poplatek sítě</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>Poplatek za službu</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>Poplatek validátora</translation>
+    </message>
 </context>
 <context>
     <name>DexDonePopup</name>
@@ -796,6 +856,14 @@ ve frontě!</translation>
     <message>
         <source>View orders</source>
         <translation>Zobrazit příkazy</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopírovat</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash zkopírován</translation>
     </message>
 </context>
 <context>
@@ -1640,16 +1708,40 @@ stav svého příkazu</translation>
         <translation>Kniha příkazů</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>Cena</translation>
+        <source>All</source>
+        <translation>Vše</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Množství</translation>
+        <source>Bids</source>
+        <translation>Nákupy</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>Spread</translation>
+        <source>Asks</source>
+        <translation>Prodeje</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>Nákup %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>Prodej %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>Cena(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>Množství(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>Celkem(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>Žádné objednávky</translation>
     </message>
 </context>
 <context>

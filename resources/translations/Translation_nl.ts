@@ -451,6 +451,38 @@
         <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
         <translation>Dit is een voorlopige schatting op basis van de laatste markttransactie. Klik hieronder op &quot;%1&quot; voor gedetailleerde uitvoeringsgegevens.</translation>
     </message>
+    <message>
+        <source>Insufficient %1 balance to pay service fee</source>
+        <translation>Onvoldoende %1-saldo voor de servicekosten</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>MIN</translation>
+    </message>
+    <message>
+        <source>Expiration</source>
+        <translation>Geldigheid</translation>
+    </message>
+    <message>
+        <source>GTC (Good Till Cancel)</source>
+        <translation>GTC (geldig tot annulering)</translation>
+    </message>
+    <message>
+        <source>Tokens amount</source>
+        <translation>Aantal tokens</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>Netwerkkosten</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>Servicekosten</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>Validatorkosten</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -707,6 +739,34 @@ Uw order wordt gemigreerd naar het nieuwe DEX-systeem. De orderparameters blijve
         <source>Confirm</source>
         <translation>Bevestigen</translation>
     </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash gekopieerd</translation>
+    </message>
+    <message>
+        <source>If there are no matching orders on the market, a new order will be created at the specified rate</source>
+        <translation>Als er geen passende orders op de markt zijn, wordt een nieuwe order tegen de opgegeven koers aangemaakt</translation>
+    </message>
+    <message>
+        <source>Only orders with rate greater than or equal to this value will be used during execution</source>
+        <translation>Alleen orders met een koers groter dan of gelijk aan deze waarde worden bij de uitvoering gebruikt</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiëren</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>Netwerkkosten</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>Servicekosten</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>Validatorkosten</translation>
+    </message>
 </context>
 <context>
     <name>DexDonePopup</name>
@@ -795,6 +855,14 @@ in wachtrij!</translation>
     <message>
         <source>View orders</source>
         <translation>Orders bekijken</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiëren</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash gekopieerd</translation>
     </message>
 </context>
 <context>
@@ -1639,16 +1707,40 @@ van uw order te bekijken</translation>
         <translation>Orderboek</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>Prijs</translation>
+        <source>All</source>
+        <translation>Alle</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Bedrag</translation>
+        <source>Bids</source>
+        <translation>Biedingen</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>Spread</translation>
+        <source>Asks</source>
+        <translation>Vragen</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>Kopen %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>Verkopen %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>Prijs(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>Hoeveelheid(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>Totaal(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>Geen orders beschikbaar</translation>
     </message>
 </context>
 <context>

@@ -451,6 +451,38 @@
         <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
         <translation>Esta é uma estimativa preliminar baseada na última negociação do mercado. Clique em &quot;%1&quot; abaixo para obter os dados detalhados de execução.</translation>
     </message>
+    <message>
+        <source>Insufficient %1 balance to pay service fee</source>
+        <translation>Saldo de %1 insuficiente para pagar a taxa de serviço</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>MÍN</translation>
+    </message>
+    <message>
+        <source>Expiration</source>
+        <translation>Validade</translation>
+    </message>
+    <message>
+        <source>GTC (Good Till Cancel)</source>
+        <translation>GTC (válida até cancelar)</translation>
+    </message>
+    <message>
+        <source>Tokens amount</source>
+        <translation>Quantidade de tokens</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>Taxa de rede</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>Taxa de serviço</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>Taxa do validador</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -707,6 +739,34 @@ Sua ordem será migrada para o novo sistema DEX. Os parâmetros da ordem serão 
         <source>Confirm</source>
         <translation>Confirmar</translation>
     </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash copiado</translation>
+    </message>
+    <message>
+        <source>If there are no matching orders on the market, a new order will be created at the specified rate</source>
+        <translation>Se não houver ordens correspondentes no mercado, será criada uma nova ordem à taxa indicada</translation>
+    </message>
+    <message>
+        <source>Only orders with rate greater than or equal to this value will be used during execution</source>
+        <translation>Apenas ordens com taxa maior ou igual a este valor serão usadas na execução</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>Taxa de rede</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>Taxa de serviço</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>Taxa do validador</translation>
+    </message>
 </context>
 <context>
     <name>DexDonePopup</name>
@@ -795,6 +855,14 @@ na fila!</translation>
     <message>
         <source>View orders</source>
         <translation>Ver ordens</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Hash copiado</translation>
     </message>
 </context>
 <context>
@@ -1639,16 +1707,40 @@ o status da sua ordem</translation>
         <translation>Livro de ofertas</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>Preço</translation>
+        <source>All</source>
+        <translation>Todos</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Quantidade</translation>
+        <source>Bids</source>
+        <translation>Compras</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>Spread</translation>
+        <source>Asks</source>
+        <translation>Vendas</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>Compra %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>Venda %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>Preço(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>Quantidade(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>Total(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>Nenhuma ordem disponível</translation>
     </message>
 </context>
 <context>

@@ -451,6 +451,38 @@
         <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
         <translation>Это предварительная оценка по последней рыночной сделке. Нажмите «%1» ниже, чтобы получить подробные данные об исполнении.</translation>
     </message>
+    <message>
+        <source>Insufficient %1 balance to pay service fee</source>
+        <translation>Недостаточно %1 для оплаты сервисной комиссии</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>МИН</translation>
+    </message>
+    <message>
+        <source>Expiration</source>
+        <translation>Срок действия</translation>
+    </message>
+    <message>
+        <source>GTC (Good Till Cancel)</source>
+        <translation>GTC (до отмены)</translation>
+    </message>
+    <message>
+        <source>Tokens amount</source>
+        <translation>Сумма токенов</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>Комиссия сети</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>Сервисная комиссия</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>Комиссия валидатора</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -708,6 +740,34 @@ Your order will be migrated to the new DEX system. The order parameters will be 
         <source>Confirm</source>
         <translation>Подтвердить</translation>
     </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Хеш скопирован</translation>
+    </message>
+    <message>
+        <source>If there are no matching orders on the market, a new order will be created at the specified rate</source>
+        <translation>Если на рынке нет подходящих ордеров, будет создан новый ордер по указанному курсу</translation>
+    </message>
+    <message>
+        <source>Only orders with rate greater than or equal to this value will be used during execution</source>
+        <translation>При исполнении будут использованы только ордера с курсом не ниже этого значения</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>Комиссия сети</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>Сервисная комиссия</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>Комиссия валидатора</translation>
+    </message>
 </context>
 <context>
     <name>DexDonePopup</name>
@@ -796,6 +856,14 @@ Queued!</source>
     <message>
         <source>View orders</source>
         <translation>Просмотр ордеров</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>Хеш скопирован</translation>
     </message>
 </context>
 <context>
@@ -1640,16 +1708,40 @@ the status of your order</source>
         <translation>Стакан</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>Цена</translation>
+        <source>All</source>
+        <translation>Все</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>Количество</translation>
+        <source>Bids</source>
+        <translation>Покупки</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>Спред</translation>
+        <source>Asks</source>
+        <translation>Продажи</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>Покупка %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>Продажа %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>Цена(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>Количество(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>Итого(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>Нет ордеров</translation>
     </message>
 </context>
 <context>

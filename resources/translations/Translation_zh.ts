@@ -451,6 +451,38 @@
         <source>This is a preliminary estimate based on the last market trade. Click &quot;%1&quot; below to get detailed execution data.</source>
         <translation>这是基于最近一笔市场成交的初步估算。点击下方的“%1”以获取详细的成交数据。</translation>
     </message>
+    <message>
+        <source>Insufficient %1 balance to pay service fee</source>
+        <translation>%1 余额不足以支付服务费</translation>
+    </message>
+    <message>
+        <source>MIN</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Expiration</source>
+        <translation>有效期</translation>
+    </message>
+    <message>
+        <source>GTC (Good Till Cancel)</source>
+        <translation>GTC（撤单前有效）</translation>
+    </message>
+    <message>
+        <source>Tokens amount</source>
+        <translation>代币数量</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>网络费</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>服务费</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>验证者费</translation>
+    </message>
 </context>
 <context>
     <name>CreateSharedFundsBottomScreen</name>
@@ -706,6 +738,34 @@ Your order will be migrated to the new DEX system. The order parameters will be 
         <source>Confirm</source>
         <translation>确认</translation>
     </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
+    </message>
+    <message>
+        <source>If there are no matching orders on the market, a new order will be created at the specified rate</source>
+        <translation>如果市场上没有匹配的订单，将按指定汇率创建新订单</translation>
+    </message>
+    <message>
+        <source>Only orders with rate greater than or equal to this value will be used during execution</source>
+        <translation>执行时只使用汇率大于或等于此值的订单</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Network Fee</source>
+        <translation>网络费</translation>
+    </message>
+    <message>
+        <source>Service Fee</source>
+        <translation>服务费</translation>
+    </message>
+    <message>
+        <source>Validator Fee</source>
+        <translation>验证者费</translation>
+    </message>
 </context>
 <context>
     <name>DexDonePopup</name>
@@ -794,6 +854,14 @@ Queued!</source>
     <message>
         <source>View orders</source>
         <translation>查看订单</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Hash copied</source>
+        <translation>哈希已复制</translation>
     </message>
 </context>
 <context>
@@ -1638,16 +1706,40 @@ the status of your order</source>
         <translation>订单簿</translation>
     </message>
     <message>
-        <source>Price</source>
-        <translation>价格</translation>
+        <source>All</source>
+        <translation>全部</translation>
     </message>
     <message>
-        <source>Amount</source>
-        <translation>数量</translation>
+        <source>Bids</source>
+        <translation>买单</translation>
     </message>
     <message>
-        <source>Spread</source>
-        <translation>价差</translation>
+        <source>Asks</source>
+        <translation>卖单</translation>
+    </message>
+    <message>
+        <source>Buy %1%</source>
+        <translation>买入 %1%</translation>
+    </message>
+    <message>
+        <source>Sell %1%</source>
+        <translation>卖出 %1%</translation>
+    </message>
+    <message>
+        <source>Price(%1)</source>
+        <translation>价格(%1)</translation>
+    </message>
+    <message>
+        <source>Amount(%1)</source>
+        <translation>数量(%1)</translation>
+    </message>
+    <message>
+        <source>Total(%1)</source>
+        <translation>总额(%1)</translation>
+    </message>
+    <message>
+        <source>No orders available</source>
+        <translation>暂无订单</translation>
     </message>
 </context>
 <context>

@@ -137,7 +137,11 @@ ZyrJsonValue ZyrTransactionsInfoQueueCommand::executeCommand(const ZyrJsonObject
             info.insert("time", static_cast<long long>(r.createdAt));
             info.insert("removedAt", static_cast<long long>(r.removedAt));
             info.insert("reasonCode", Queue::removalReasonToCode(r.reason));
-            info.insert("reason", Queue::removalReasonToString(r.reason).toStdString());
+            // A removal the user asked for (history screen or a dApp's approved request) is
+            // told to dApps as "removed_by_user"; the record itself keeps its stored word.
+            info.insert("reason", r.reason == Queue::RemovalReason::ManualRequest
+                                      ? std::string("removed_by_user")
+                                      : Queue::removalReasonToString(r.reason).toStdString());
             if (!r.txHash.isEmpty())
                 info.insert("txHash", r.txHash.toStdString());
             recorded = true;

@@ -18,12 +18,12 @@ ZyrJsonObject errorReply(const std::string& text)
     return reply;
 }
 
-// The answer while the table is not filled: the form and code of every command not built.
-ZyrJsonObject notAvailable(const std::string& command)
+// Before the first filling there is no table yet: the commands answer from none, as from an
+// empty one (a dApp sees an empty list and learns of the wallets through walletListChanged).
+const ZyrWalletTable& tableOrEmpty(const std::shared_ptr<const ZyrWalletTable>& table)
 {
-    ZyrJsonObject reply = errorReply("Command '" + command + "' is not available yet");
-    reply.insert("code", static_cast<long long>(-32601));
-    return reply;
+    static const ZyrWalletTable empty;
+    return table ? *table : empty;
 }
 }  // namespace
 
@@ -32,14 +32,11 @@ ZyrGetListWalletManager::ZyrGetListWalletManager(const std::string& name) : ZyrB
 ZyrJsonValue ZyrGetListWalletManager::executeCommand(const ZyrJsonObject& params)
 {
     ZyrAbstractCommand::executeCommand(params);
-    // Until something has filled the table an empty one would answer "no wallets".
     ZyrManagerProvider* provider = getManagerProvider();
     const std::shared_ptr<const ZyrWalletTable> snapshot = provider ? provider->walletTable().table : nullptr;
-    if (!snapshot)
-        return notAvailable(m_commandName);
 
     ZyrJsonArray list;
-    const ZyrWalletTable& wallets = *snapshot;
+    const ZyrWalletTable& wallets = tableOrEmpty(snapshot);
     for (auto it = wallets.cbegin(); it != wallets.cend(); ++it) {
         const std::string name = it->walletName.toStdString();
         // A dApp's session names the wallets it was given; it sees no other.
@@ -168,19 +165,18 @@ ZyrJsonValue ZyrGetWalletInfoManager::executeCommand(const ZyrJsonObject& params
     if (walletName.empty())
         return errorReply("Wallet name is required");
     // The snapshot stays valid across the node calls below, whatever the main thread does
-    // with the wallets manager meanwhile. Until something has filled the table an empty one
-    // would answer "not found" for wallets that exist.
+    // with the wallets manager meanwhile.
     ZyrManagerProvider* provider = getManagerProvider();
-    const ZyrWalletTableSnapshot snapshot = provider ? provider->walletTable() : ZyrWalletTableSnapshot();
-    if (!snapshot.table)
-        return notAvailable(m_commandName);
+    if (!provider)
+        return errorReply("Wallet manager not available");
+    const ZyrWalletTableSnapshot snapshot = provider->walletTable();
     std::string nodeUrl = m_operationContext.nodeUrl;
     if (nodeUrl.empty())
         nodeUrl = params.value("nodeUrl").toString();
     const QString url = QString::fromStdString(nodeUrl);
 
     const TableSource source{provider, snapshot.generation};
-    const ZyrWalletTable& wallets = *snapshot.table;
+    const ZyrWalletTable& wallets = tableOrEmpty(snapshot.table);
     auto found = wallets.constFind(QString::fromStdString(walletName));
     if (found == wallets.cend())
         return errorReply("Wallet '" + walletName + "' not found");

@@ -6,8 +6,8 @@
 //   command. A network record younger than 30000 ms is answered from the table; an older
 //   one is asked from the node ("wallet info") and the answer stored back into the table.
 //
-// Until something has filled the table, both answer {"error": "Command '<name>' is not
-// available yet", "code": -32601}, as the dispatcher does for a command not built.
+// Until something has filled the table, both answer from the records there are: none, so the
+// list is empty and a wallet is "not found". The filling reaches dApps as walletListChanged.
 //
 // Both run on a worker thread; the table is read only through the manager provider's
 // snapshot, and what the node answers is posted back to the main thread.

@@ -116,12 +116,24 @@ void ZyrSrvDexChartWorker::updateTradesForPair(const QString& baseToken, const Q
     takeTrades(json);
 }
 
+namespace {
+// One trade of the "tolvik" market is left out of the chart and its statistics: its price
+// stands apart from every trade around it, and kept it would stretch the price range and the
+// 24-hour high or low of that pair for good.
+bool isExcludedTrade(const QString& network, const QString& txHash)
+{
+    return network == QLatin1String("tolvik") &&
+           txHash == QLatin1String("0xC34C3C9A419772F80B34232430272A062CB2F4ABCC1983F0FF6FDC388DED1E7B");
+}
+}  // namespace
+
 // One trades reply read against the held trades as they stood at its start: everything here
 // is computed off the worker, so it may run on the pool.
 struct ZyrSrvDexChartWorker::TradesIntake {
     // The worker's state the read started from (released once read, so that the worker's own
     // hash is not shared when it takes the result).
     QByteArray lastDigest;
+    QString network;
     QHash<QString, ZyrSrvDexTradeItem> known;
     QList<ZyrSrvDexTradeItem> sorted;
     bool sortedDirty = false;
@@ -172,6 +184,8 @@ struct ZyrSrvDexChartWorker::TradesIntake {
             wholeHash.reserve(trades.size() * 3 / 2);
         added.reserve(trades.size());
         for (ZyrSrvDexTradeItem& trade : trades) {
+            if (isExcludedTrade(network, trade.txHash))
+                continue;
             double knownPrice = 0;
             bool isKnown = false;
             if (hasWholeHash) {
@@ -244,6 +258,7 @@ ZyrSerialPoolReads::Job ZyrSrvDexChartWorker::tradesJob(const QByteArray& json)
     return [this, json]() -> ZyrSerialPoolReads::Work {
         auto in = std::make_shared<TradesIntake>();
         in->lastDigest = m_lastTradesDigest;
+        in->network = m_pair.network;
         in->known = m_tradesByHash;
         in->sorted = m_sortedTrades;
         in->sortedDirty = m_sortedTradesDirty;

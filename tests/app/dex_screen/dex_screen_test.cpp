@@ -2,7 +2,10 @@
 // read commands run against the node through the application's command client; transaction
 // commands are recorded and answered in the shapes the command path gives. Found by object
 // names and checked by texts.
+#include "app/commands/framework/operation_context.h"
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/xchange/register_xchange_commands.h"
+#include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/coin_calculator.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -359,7 +362,13 @@ TEST_F(DexScreen, MarketOrderRunsTheDryRunFirst)
     EXPECT_EQ(s_lastTx().command, "ZyrTxSrvDexPurchaseAuto");
     EXPECT_EQ(s_lastTx().params.value("value").toString(), "10.0") << "the amount asked, not the dry run's";
     EXPECT_EQ(s_prop("srvDexDoneTitle", "text").toString(), "Trade Executed\nSuccessfully!");
+    s_page->app.clipboard.clear();
+    s_click("srvDexDoneCopyHash");
+    EXPECT_EQ(s_prop("srvDexDoneNotice", "text").toString(), "Hash copied");
+    EXPECT_EQ(s_page->app.clipboard, "0xBOUGHT");
+    s_page->app.clipboard.clear();
     s_click("srvDexDoneButton");
+    EXPECT_EQ(s_page->app.clipboard, "0xBOUGHT") << "Done copies the hash";
     s_page->node->removeFixture("srv_dex purchase_auto");
 }
 
@@ -794,6 +803,108 @@ void s_expectLaidOut(QQuickItem* container, const QString& prefix)
 }
 
 // Last: both layouts render the page; each frame is kept beside the test for a look.
+// The pair's service fee (0.1 % of what is paid) is in the form's total, in the confirmation and
+// in what the approval shows: the same figure in the same token all the way.
+TEST_F(DexScreen, TotalsCarryTheServiceFeeToTheApproval)
+{
+    QObject* pairs = s_page->module->property("pairsWorker").value<QObject*>();
+    ASSERT_NE(pairs, nullptr);
+    ASSERT_TRUE(s_wait([pairs] { return pairs->property("feeAmount").toString() == "0.1"; }));
+    ASSERT_EQ(pairs->property("feeType").toString(), "input_pct");
+
+    // Market: 10 QAV pays 0.01 QAV of service fee; the fees of the network are in ZORB.
+    setRate("2.5");
+    EXPECT_EQ(s_prop("dexTotal", "text").toString(), "Total -");
+    s_call(form, "setPay", {"10"});
+    EXPECT_EQ(s_prop("dexTotal", "text").toString(), "Total 10.01 QAV + 0.06 ZORB");
+    const auto rowValue = [](const char* name) { return s_prop(name, "value").toString(); };
+    form->setProperty("totalExpanded", true);
+    ASSERT_TRUE(s_wait([] { return s_find("dexTotalTokens") != nullptr; }));
+    EXPECT_EQ(rowValue("dexTotalTokens"), "10.0 QAV");
+    EXPECT_EQ(rowValue("dexTotalNetworkFee"), "0.01 ZORB");
+    EXPECT_EQ(rowValue("dexTotalServiceFee"), QStringLiteral("\u2264 0.01 QAV"));
+    EXPECT_EQ(rowValue("dexTotalValidatorFee"), "0.05 ZORB");
+    s_shot("dex_form_total.png");
+    form->setProperty("totalExpanded", false);
+    // Paying ZORB, every fee is in the paid token.
+    s_click("dexSwapButton");
+    s_call(form, "setPay", {"4"});
+    EXPECT_EQ(s_prop("dexTotal", "text").toString(), "Total 4.064 ZORB");
+    s_click("dexSwapButton");
+
+    // By hash: an ask of 10 ZORB at 2.0 QAV with a minimum fill of 20 %.
+    const QString hash = "0x8E2D4A6C1B3F5E7092A4C6E8B0D2F4A6C8E0B2D4F6A8C0E2B4D6F8A0C2E4B6D8";
+    const QVariantMap order{{"hash", hash}, {"price", "2.0"}, {"amount", "20.0"}, {"valueSell", "10.0"},
+                            {"filled", "0"}, {"side", "ask"}, {"baseToken", "ZORB"}, {"quoteToken", "QAV"},
+                            {"minFillPolicy", "min_percent"}, {"minFillValue", "2.0"}, {"minFillPct", 20}};
+    s_call(form, "setOrderForPurchase", {order});
+    // The rate is the order's, not the market's.
+    EXPECT_EQ(s_prop("dexRateLine", "text").toString(), "Rate: 1 ZORB = 2.0 QAV");
+    QQuickItem* min = s_findVisible("dexMinButton");
+    ASSERT_NE(min, nullptr);
+    QMetaObject::invokeMethod(min, "clicked");
+    EXPECT_EQ(form->property("receiveAmount").toString(), "2.0");
+    EXPECT_EQ(form->property("payAmount").toString(), "4.0");
+    s_call(form, "setReceive", {"5"});
+    ASSERT_EQ(form->property("payAmount").toString(), "10.0");
+    EXPECT_EQ(s_prop("dexTotal", "text").toString(), "Total 10.01 QAV + 0.06 ZORB");
+
+    s_click("dexSubmit");
+    QObject* popup = s_find("srvDexByHashConfirmPopup");
+    ASSERT_TRUE(s_wait([popup] { return popup->property("visible").toBool(); }));
+    EXPECT_EQ(s_prop("srvDexByHashConfirmPopupTotalFee", "text").toString(),
+              QStringLiteral("0.06 ZORB + \u2264 0.01 QAV"));
+    popup->setProperty("feeExpanded", true);
+    ASSERT_TRUE(s_wait([] { return s_find("srvDexByHashConfirmPopupServiceFee") != nullptr; }));
+    EXPECT_EQ(s_prop("srvDexByHashConfirmPopupServiceFee", "value").toString(), QStringLiteral("\u2264 0.01 QAV"));
+    EXPECT_EQ(s_prop("srvDexByHashConfirmPopupNetworkFee", "value").toString(), "0.01 ZORB");
+    EXPECT_EQ(s_prop("srvDexByHashConfirmPopupValidatorFee", "value").toString(), "0.05 ZORB");
+    s_shot("dex_by_hash_popup.png");
+    // The hash: copied whole, and its page in the explorer on the popup's network.
+    s_click("srvDexByHashConfirmPopupCopyHash");
+    EXPECT_EQ(s_page->app.clipboard, hash);
+    EXPECT_EQ(s_prop("srvDexByHashConfirmPopupNotice", "text").toString(), "Hash copied");
+    EXPECT_EQ(s_call(popup, "explorerUrl").toString(), "https://scan.invalid/datum-details/" + hash + "?net=Dunmoor");
+
+    s_click("srvDexByHashConfirmPopupConfirm");
+    ASSERT_TRUE(s_wait([] { return !s_lastTx().command.isEmpty(); }));
+    const Sent tx = s_lastTx();
+    EXPECT_EQ(tx.params.value("service_fee").toString(), "0.01");
+    EXPECT_EQ(tx.params.value("service_fee_token").toString(), "QAV");
+    // What the approval shows of it.
+    CommandExecution::OperationContext context;
+    context.commandName = tx.command.toStdString();
+    context.effectiveParams = Zyr::toParamMap(tx.params);
+    context.nativeTicker = "ZORB";
+    QMap<QString, QString> shown;
+    for (const QVariant& row : ZyrUIFormatterFactory::instance()->format(tx.command, context).value("body").toList()) {
+        const QVariantMap r = row.toMap();
+        shown.insert(r.value("name").toString(), r.value("info").toString() + " " + r.value("additionalInfo").toString());
+    }
+    EXPECT_EQ(shown.value("Service fee:"), "0.01 QAV") << tx.command.toStdString();
+    EXPECT_EQ(shown.value("Validator fee:"), "0.05 ZORB");
+    QMetaObject::invokeMethod(popup, "hide");
+    s_call(form, "setOrderType", {0});
+
+    // A market confirmation with leftover and a rate cap carries both notes; a service fee in
+    // the network-fee token is counted into the total fee.
+    QObject* market = s_find("srvDexMarketConfirmPopup");
+    const QVariantMap marketData{{"tokenSell", "QAV"}, {"tokenBuy", "ZORB"}, {"amountSell", "10.0"}, {"amountBuy", "4.0"},
+                                 {"rate", "2.5"}, {"networkFee", "0.01"}, {"networkFeeToken", "ZORB"},
+                                 {"validatorFee", "0.05"}, {"validatorFeeToken", "ZORB"}, {"serviceFee", "0.2"},
+                                 {"serviceFeeToken", "ZORB"}, {"baseToken", "ZORB"}, {"quoteToken", "QAV"},
+                                 {"leftoverEnabled", true}, {"leftoverRate", "2.5"}, {"rateCapEnabled", true},
+                                 {"rateCap", "2.6"}};
+    QMetaObject::invokeMethod(market, "show", Q_ARG(QVariant, marketData));
+    ASSERT_TRUE(s_wait([market] { return market->property("visible").toBool(); }));
+    EXPECT_EQ(s_prop("srvDexMarketConfirmPopupTotalFee", "text").toString(), "0.26 ZORB");
+    EXPECT_EQ(s_prop("srvDexMarketConfirmPopupNote0", "text").toString(),
+              "If there are no matching orders on the market, a new order will be created at the specified rate");
+    EXPECT_EQ(s_prop("srvDexMarketConfirmPopupNote1", "text").toString(),
+              "Only orders with rate greater than or equal to this value will be used during execution");
+    QMetaObject::invokeMethod(market, "hide");
+}
+
 TEST_F(DexScreen, ZzBothLayoutsRender)
 {
     const auto shot = [](const QString& name) {

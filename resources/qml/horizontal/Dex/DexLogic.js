@@ -107,6 +107,40 @@ function maxPayAmount(calc, balance, token, feeTicker, networkFee, validatorFee,
     return amount
 }
 
+// The pair's service fee on paying `amount` of `token`: a percentage ("input_pct") of the
+// amount in that token, otherwise the fixed amount in its ticker (`token` without one).
+// { amount: "", token: "" } when there is no fee (empty or zero) or no amount.
+function serviceFeeOf(calc, amount, token, fee, ticker, type, divideBy100) {
+    if (!fee || isZeroText(fee) || !amount || isZeroText(amount))
+        return { amount: "", token: "" }
+    if (type === "input_pct")
+        return { amount: normalizeNumber(normalizeValue(divideBy100(calc.multiply(normalizeValue(amount), normalizeValue(fee))))),
+                 token: token }
+    return { amount: normalizeNumber(normalizeValue(fee)), token: ticker ? ticker : token }
+}
+
+// What paying `amount` of `token` costs: partA the amount with every fee in that token, partB
+// the sum of the fees in other tokens (empty without any) in tokenB, the first such token.
+// `fees` lists [amount, token] pairs; empty or zero amounts count for nothing.
+function totalParts(calc, amount, token, fees) {
+    var a = normalizeValue(amount)
+    var b = ""
+    var tokenB = ""
+    for (var i = 0; i < fees.length; ++i) {
+        var value = fees[i][0]
+        if (!value || isZeroText(value))
+            continue
+        if (fees[i][1] === token) {
+            a = calc.add(a, normalizeValue(value))
+        } else {
+            b = b === "" ? normalizeValue(value) : calc.add(b, normalizeValue(value))
+            if (tokenB === "")
+                tokenB = fees[i][1]
+        }
+    }
+    return { partA: normalizeNumber(a), partB: b === "" ? "" : normalizeNumber(b), tokenB: tokenB }
+}
+
 // A hash as its first `head` and last `tail` characters when it has at least `min`.
 function shortHash(hash, head, tail, min) {
     hash = String(hash || "")

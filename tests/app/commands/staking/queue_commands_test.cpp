@@ -164,7 +164,7 @@ TEST_F(QueueCommands, RemovalsAreRecordedAndEmptyWalletsLeave)
     const ZyrJsonObject removed = info("0xQ2").value("result").toObject();
     EXPECT_EQ(removed.value("status").toString(), "removed");
     EXPECT_EQ(removed.value("reasonCode").toInt(), 4);
-    EXPECT_EQ(removed.value("reason").toString(), "manual_request");
+    EXPECT_EQ(removed.value("reason").toString(), "removed_by_user");
     EXPECT_EQ(removed.value("removedAt").toInt(), 1000);
 
     // "all" on a single operation keeps it.
@@ -188,7 +188,7 @@ TEST_F(QueueCommands, RemovalsAreRecordedAndEmptyWalletsLeave)
     queue = Queue::getTransactionController();
     queue->setClock([]() { return qint64(1000); });
     queue->setPathToSaves(dir.path(), false);
-    EXPECT_EQ(info("0xQ1").value("result").toObject().value("reason").toString(), "manual_request");
+    EXPECT_EQ(info("0xQ1").value("result").toObject().value("reason").toString(), "removed_by_user");
 
     // "all" with "hard" records every operation, the head included.
     add("W3", "0xR1");

@@ -170,20 +170,20 @@ TEST_F(WalletManagerCommands, Errors)
     EXPECT_TRUE(s_node->records().isEmpty());
 }
 
-// In the running application nothing fills the table yet: rather than an empty list and
-// "not found" for wallets that exist, both commands say they are not available.
-TEST_F(WalletManagerCommands, NotAvailableUntilTheTableIsFilled)
+// Before the wallet table is first filled, both commands answer from the records there are
+// (a dApp reads an error code as "this wallet lacks the method"); the filling then shows.
+TEST_F(WalletManagerCommands, AnswerFromTheRecordsBeforeTheTableIsFilled)
 {
     auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
     data->configureManagers(QStringLiteral("superLight"), QString(), QString(), {});
     data->configureManagers(QStringLiteral("remote"), QString(), QString(), {});  // a fresh, unfilled table
     ASSERT_FALSE(manager()->hasWalletTable());
-    EXPECT_EQ(text(run<ZyrGetListWalletManager>("ZyrGetListWalletManager", params("{}"))),
-              R"({"code":-32601,"error":"Command 'ZyrGetListWalletManager' is not available yet"})");
-    EXPECT_EQ(text(info(R"({"wallet":"w1","network":"Dunmoor"})")),
-              R"({"code":-32601,"error":"Command 'ZyrGetWalletInfoManager' is not available yet"})");
+    EXPECT_EQ(text(run<ZyrGetListWalletManager>("ZyrGetListWalletManager", params("{}"))), R"({"result":[]})");
+    EXPECT_EQ(text(info(R"({"wallet":"w1","network":"Dunmoor"})")), R"({"error":"Wallet 'w1' not found"})");
     EXPECT_TRUE(s_node->records().isEmpty());
     SetUp();  // filled again for the tests after this one
+    EXPECT_NE(text(run<ZyrGetListWalletManager>("ZyrGetListWalletManager", params("{}"))).find(R"("name":"w1")"),
+              std::string::npos);
     EXPECT_EQ(text(info(R"({"wallet":"nobody"})")), R"({"error":"Wallet 'nobody' not found"})");
 }
 

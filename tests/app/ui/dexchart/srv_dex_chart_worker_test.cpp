@@ -129,10 +129,24 @@ TEST_F(ChartWorkerTest, ZeroPriceTradeIsUpdatedPricedTradeKept)
     ASSERT_EQ(trades.size(), 2);
     EXPECT_EQ(trades.at(0).priceText, "1.5");
     EXPECT_EQ(trades.at(1).priceText, "2.0");
-    // Every network stores every trade alike.
+}
+
+// The one excluded trade of "tolvik" is never stored there (nor counted), but is on any
+// other network; the trades beside it in the reply are taken.
+TEST_F(ChartWorkerTest, ExcludedTolvikTradeIsSkippedThereOnly)
+{
+    const char* excluded = "0xC34C3C9A419772F80B34232430272A062CB2F4ABCC1983F0FF6FDC388DED1E7B";
     worker.setCurrentPair("ZORB", "QAV", "tolvik");
-    worker.updateTrades(s_trades({s_trade("0xC34C3C9A419772F80B34232430272A062CB2F4ABCC1983F0FF6FDC388DED1E7B", kNow, "1.0")}));
-    EXPECT_EQ(worker.tradesCount(), 1);
+    worker.updateTrades(s_trades({s_trade(excluded, kNow, "90.0"), s_trade("0xA1", kNow - 10, "1.0")}));
+    ASSERT_EQ(worker.tradesCount(), 1);
+    EXPECT_EQ(worker.sortedTrades().at(0).txHash, "0xA1");
+    // Names are compared exactly.
+    for (const char* network : {"Tolvik", "Dunmoor"}) {
+        worker.setCurrentPair("ZORB", "QAV", network);
+        worker.updateTrades(s_trades({s_trade(excluded, kNow, "1.0")}));
+        EXPECT_EQ(worker.tradesCount(), 1) << network;
+        EXPECT_EQ(worker.sortedTrades().at(0).txHash, excluded) << network;
+    }
 }
 
 TEST_F(ChartWorkerTest, OrderedViewAcrossReplies)

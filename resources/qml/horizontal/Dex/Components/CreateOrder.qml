@@ -63,12 +63,25 @@ Rectangle {
     readonly property var pairsWorker: module ? module.pairsWorker : null
     readonly property string serviceFee: orderType === 1 || !pairsWorker ? "" : pairsWorker.feeAmount
     readonly property string serviceFeeType: pairsWorker ? pairsWorker.feeType : ""
-    readonly property string serviceFeeTicker: pairsWorker && pairsWorker.feeTicker !== "" ? pairsWorker.feeTicker : payToken
+    readonly property string serviceFeeTicker: pairsWorker && pairsWorker.feeTicker !== "" ? pairsWorker.feeTicker : effectivePayToken
     readonly property string effectivePayToken: orderType === 2 ? loadedOrderPayToken : payToken
+    // The service fee of this payment ({amount, token}; empty in limit mode) and what the payment
+    // costs in all: the same figures go to the confirmation and, from there, to the approval.
+    readonly property var service: Logic.serviceFeeOf(calc, payAmount, effectivePayToken, serviceFee,
+                                                      pairsWorker ? pairsWorker.feeTicker : "", serviceFeeType, divideBy100)
+    readonly property var total: Logic.totalParts(calc, payAmount, effectivePayToken,
+                                                  [[networkFee, feeTicker], [validatorFee, feeTicker], [service.amount, service.token]])
+    readonly property bool totalShown: payAmount !== "" && (orderType !== 2 || loadedOrder !== null)
+    property bool totalExpanded: false
     readonly property string payBalance: balanceOf(effectivePayToken)
     readonly property string receiveBalance: balanceOf(orderType === 2 ? loadedOrderReceiveToken : receiveToken)
     readonly property string marketRate: orderType === 1 && priceValue !== "" ? priceValue : originalRate
     readonly property string mathRate: Logic.mathRate(calc, marketRate, isSwapped)
+    // By hash: the loaded order's own rate, per unit of the token received.
+    readonly property string loadedRateText: !loadedOrder || loadedOrderRate === "" ? "-"
+        : "1 " + loadedOrderReceiveToken + " = "
+          + String(loadedOrderReceiveToken === (loadedOrder.baseToken || baseToken) ? loadedOrderRate
+                   : Logic.mathRate(calc, loadedOrderRate, true)).substring(0, 25) + " " + loadedOrderPayToken
 
     color: "#2a2e3f"
     radius: 12 * u
@@ -132,9 +145,23 @@ Rectangle {
     function setReceive(v) { receiveAmount = v; receiveField.text = v; maxActive = false; recomputeFromReceive(); payField.text = payAmount }
     function applyMax() {
         var max = maxPay()
-        setPay(max)
+        if (orderType === 2) {
+            // The whole order, or as much of it as the balance pays for.
+            setReceive(loadedOrderAmount)
+            if (calc.isGreater(Logic.normalizeValue(payAmount), Logic.normalizeValue(max)))
+                setPay(max)
+        } else {
+            setPay(max)
+        }
         maxActive = true
     }
+    // By hash, for the two percentage policies: the order's minimum fill.
+    function applyMin() {
+        if (orderType === 2 && loadedOrderMinFillValue !== "")
+            setReceive(loadedOrderMinFillValue)
+    }
+    readonly property bool minAvailable: orderType === 2 && loadedOrder !== null
+                                         && (loadedOrderMinFillPolicy === "min_percent" || loadedOrderMinFillPolicy === "min_from_origin")
 
     function clearAmounts() {
         payAmount = ""; receiveAmount = ""; payField.text = ""; receiveField.text = ""
@@ -241,25 +268,20 @@ Rectangle {
         if (p && !p.isNetworkDexReady) return p.isNetworkOffline ? qsTr("Network is offline") : qsTr("Network is syncing")
         if (!positive(payAmount)) return qsTr("Enter pay amount")
         if (!positive(receiveAmount)) return qsTr("Enter receive amount")
-        var pay = Logic.normalizeValue(payAmount)
-        var feesInPay = "0.0"
-        if (effectivePayToken === feeTicker)
-            feesInPay = calc.add(Logic.normalizeValue(networkFee), Logic.normalizeValue(validatorFee))
-        if (orderType !== 1 && serviceFee !== "" && !Logic.isZeroText(serviceFee)) {
-            if (serviceFeeType === "input_pct")
-                feesInPay = calc.add(feesInPay, Logic.normalizeValue(divideBy100(calc.multiply(pay, Logic.normalizeValue(serviceFee)))))
-            else if (serviceFeeTicker === effectivePayToken)
-                feesInPay = calc.add(feesInPay, Logic.normalizeValue(serviceFee))
-        }
-        if (calc.isGreater(calc.add(pay, feesInPay), Logic.normalizeValue(payBalance)))
+        // The payment with its fees in the pay token (partA) against the pay balance; fees in the
+        // fee token and a fixed service fee in a third token against their own balances.
+        if (calc.isGreater(Logic.normalizeValue(total.partA), Logic.normalizeValue(payBalance)))
             return qsTr("Insufficient balance")
         if (effectivePayToken !== feeTicker) {
             var commission = calc.add(Logic.normalizeValue(networkFee), Logic.normalizeValue(validatorFee))
-            if (orderType !== 1 && serviceFeeType === "native" && serviceFeeTicker === feeTicker)
-                commission = calc.add(commission, Logic.normalizeValue(serviceFee))
+            if (service.token === feeTicker)
+                commission = calc.add(commission, Logic.normalizeValue(service.amount))
             if (calc.isGreater(commission, Logic.normalizeValue(balanceOf(feeTicker))))
                 return qsTr("Insufficient %1 balance to pay commission").arg(feeTicker)
         }
+        if (service.token !== "" && service.token !== effectivePayToken && service.token !== feeTicker
+                && calc.isGreater(Logic.normalizeValue(service.amount), Logic.normalizeValue(balanceOf(service.token))))
+            return qsTr("Insufficient %1 balance to pay service fee").arg(service.token)
         if (orderType === 2) {
             if (orderHash === "") return qsTr("Enter order hash")
             if (!loadedOrder) return qsTr("Load order first")
@@ -280,7 +302,7 @@ Rectangle {
                  amountSell: payAmount, amountBuy: receiveAmount,
                  rate: orderType === 2 ? loadedOrderRate : (orderType === 1 && priceValue !== "" ? priceValue : originalRate),
                  networkFee: networkFee, networkFeeToken: feeTicker, validatorFee: validatorFee,
-                 validatorFeeToken: feeTicker, serviceFee: serviceFee, serviceFeeToken: serviceFeeTicker,
+                 validatorFeeToken: feeTicker, serviceFee: service.amount, serviceFeeToken: service.token,
                  baseToken: baseToken, quoteToken: quoteToken }
     }
     function submit() {
@@ -379,6 +401,7 @@ Rectangle {
         property alias input: input
         property bool estimate: false
         property bool maxButton: false
+        property bool minButton: false
         signal tokenClicked()
         signal edited(string text)
         width: parent.width
@@ -400,6 +423,16 @@ Rectangle {
             ToolTip.text: qsTr("This is a preliminary estimate based on the last market trade. Click \"%1\" below to get detailed execution data.").arg(qsTr("Buy"))
         }
         Button {
+            visible: field.minButton
+            anchors.right: maxButtonItem.visible ? maxButtonItem.left : tokenButton.left
+            anchors.verticalCenter: input.verticalCenter
+            text: qsTr("MIN")
+            flat: true
+            objectName: "dexMinButton"
+            onClicked: form.applyMin()
+        }
+        Button {
+            id: maxButtonItem
             visible: field.maxButton
             anchors.right: tokenButton.left
             anchors.verticalCenter: input.verticalCenter
@@ -477,6 +510,7 @@ Rectangle {
             token: form.orderType === 2 ? (form.loadedOrder ? form.loadedOrderPayToken : "---") : form.payToken
             estimate: form.isPayEstimateWarning
             maxButton: form.orderType !== 2 || form.loadedOrderMinFillPolicy !== "aon"
+            minButton: form.minAvailable
             onEdited: function (text) { form.payAmount = text; form.maxActive = false; form.recomputeFromPay(); receiveField.text = form.receiveAmount }
             onTokenClicked: if (form.orderType !== 2) form.page.openTokenSelector(true)
         }
@@ -503,7 +537,8 @@ Rectangle {
             objectName: "dexRateLine"
             color: "#9aa3c0"
             font.pixelSize: 12 * form.u
-            text: qsTr("Rate") + ": " + (form.marketRate === "" ? "--"
+            text: qsTr("Rate") + ": " + (form.orderType === 2 ? form.loadedRateText
+                  : form.marketRate === "" ? "--"
                   : "1 " + form.receiveToken + " = " + String(form.isSwapped ? Logic.mathRate(calc, form.marketRate, true) : form.marketRate).substring(0, 25) + " " + form.payToken)
         }
 
@@ -598,6 +633,18 @@ Rectangle {
                 TextField { visible: form.leftoverEnabled; enabled: !leftoverAuto.checked; width: 90 * form.u
                             text: form.leftoverRate; placeholderText: qsTr("Rate"); onTextEdited: form.leftoverRate = text }
             }
+            // Orders live until they are cancelled: the one expiration there is.
+            Row {
+                visible: form.orderType === 1 || form.leftoverEnabled
+                spacing: 6 * form.u
+                Text { text: qsTr("Expiration"); color: "#9aa3c0"; font.pixelSize: 12 * form.u
+                       anchors.verticalCenter: parent.verticalCenter }
+                ComboBox {
+                    objectName: "dexExpiration"
+                    width: 180 * form.u
+                    model: [qsTr("GTC (Good Till Cancel)")]
+                }
+            }
             Row {
                 visible: form.orderType === 0
                 spacing: 6 * form.u
@@ -614,14 +661,44 @@ Rectangle {
             }
         }
 
-        Text {
-            objectName: "dexTotal"
-            color: "#ffffff"
-            font.pixelSize: 13 * form.u
-            text: qsTr("Total") + " " + (form.payAmount === "" || (form.orderType === 2 && !form.loadedOrder) ? "-"
-                  : (form.effectivePayToken === form.feeTicker
-                     ? calc.add(calc.add(Logic.normalizeValue(form.payAmount), Logic.normalizeValue(form.networkFee)), Logic.normalizeValue(form.validatorFee)) + " " + form.effectivePayToken
-                     : form.payAmount + " " + form.effectivePayToken + " + " + calc.add(Logic.normalizeValue(form.networkFee), Logic.normalizeValue(form.validatorFee)) + " " + form.feeTicker))
+        Column {
+            objectName: "dexTotalBox"
+            width: parent.width
+            spacing: 2 * form.u
+            Text {
+                objectName: "dexTotal"
+                width: parent.width
+                color: "#ffffff"
+                font.pixelSize: 13 * form.u
+                text: qsTr("Total") + " " + (!form.totalShown ? "-"
+                      : form.total.partA + " " + form.effectivePayToken
+                        + (form.total.partB !== "" ? " + " + form.total.partB + " " + form.total.tokenB : ""))
+                MouseArea {
+                    objectName: "dexTotalToggle"
+                    anchors.fill: parent
+                    enabled: form.totalShown
+                    onClicked: form.totalExpanded = !form.totalExpanded
+                }
+            }
+            Repeater {
+                model: form.totalShown && form.totalExpanded ? [
+                    { name: "dexTotalTokens", label: qsTr("Tokens amount"),
+                      value: Logic.normalizeNumber(Logic.normalizeValue(form.payAmount)) + " " + form.effectivePayToken },
+                    { name: "dexTotalNetworkFee", label: qsTr("Network Fee"), value: form.networkFee + " " + form.feeTicker },
+                    { name: "dexTotalServiceFee", label: qsTr("Service Fee"),
+                      value: form.service.amount === "" ? "" : "\u2264 " + form.service.amount + " " + form.service.token },
+                    { name: "dexTotalValidatorFee", label: qsTr("Validator Fee"), value: form.validatorFee + " " + form.feeTicker }
+                ].filter(function (r) { return r.value !== "" }) : []
+                delegate: Row {
+                    required property var modelData
+                    objectName: modelData.name
+                    property string value: modelData.value
+                    width: parent ? parent.width : 0
+                    Text { width: parent.width / 2; text: modelData.label; color: "#9aa3c0"; font.pixelSize: 12 * form.u }
+                    Text { width: parent.width / 2; horizontalAlignment: Text.AlignRight; text: modelData.value
+                           color: "#ffffff"; font.pixelSize: 12 * form.u }
+                }
+            }
         }
 
         Text {

@@ -49,8 +49,20 @@ Popup {
     }
     function hide() {
         isLoading = false
+        feeExpanded = false
         d = ({})
         close()
+    }
+    // The whole hash on the clipboard; the explorer's page of it on the popup's network.
+    function copyHash() {
+        if (typeof app !== "undefined" && app && app.setClipboardText)
+            app.setClipboardText(val("orderHash"))
+        notice = qsTr("Hash copied")
+    }
+    function explorerUrl() {
+        if (val("orderHash") === "" || networkName === "" || typeof txExplorerModule === "undefined" || !txExplorerModule)
+            return ""
+        return txExplorerModule.explorerUrl(val("orderHash"), networkName)
     }
     readonly property string networkName: {
         var own = val("network")
@@ -67,6 +79,18 @@ Popup {
     readonly property string feeTicker: val("validatorFeeToken", val("networkFeeToken"))
     readonly property string totalFee: calc.add(Logic.normalizeValue(val("networkFee", "0.0")),
                                                 Logic.normalizeValue(val("validatorFee", "0.0")))
+    // The total-fee row: the service fee is counted in when it is paid in the network-fee token,
+    // and follows as "+ ≤ fee token" when it is paid in another one.
+    readonly property string networkFeeToken: val("networkFeeToken", feeTicker)
+    readonly property string serviceFee: val("serviceFee", "0")
+    readonly property string serviceFeeToken: val("serviceFeeToken", networkFeeToken)
+    readonly property bool hasServiceFee: !Logic.isZeroText(serviceFee)
+    readonly property bool serviceInTotal: hasServiceFee && (serviceFeeToken === networkFeeToken || serviceFeeToken === "")
+    readonly property string totalFeeText: Logic.normalizeNumber(serviceInTotal
+        ? calc.add(totalFee, Logic.normalizeValue(serviceFee)) : totalFee) + " " + networkFeeToken
+        + (hasServiceFee && !serviceInTotal ? " + \u2264 " + serviceFee + " " + serviceFeeToken : "")
+    property bool feeExpanded: false
+    onVisibleChanged: if (!visible) feeExpanded = false
     readonly property string sideForTokens: val("tokenSell") === val("baseToken") ? "ask" : "bid"
 
     // False, with the notice, when the fees exceed the wallet's balance of the fee token.
@@ -308,7 +332,7 @@ Popup {
                 r.push([qsTr("Rate range"), (dry.minRate || "-") + " - " + (dry.maxRate || "-")])
             }
             if (kind === "byHash")
-                r.push([qsTr("Hash"), Logic.shortHash(val("orderHash"), 8, 8, 20)])
+                r.push([qsTr("Hash"), Logic.shortHash(val("orderHash"), 8, 8, 20), "hash"])
             if (kind === "limit" && val("fillPolicy", "any") !== "any") {
                 var p = val("fillPolicy")
                 r.push([qsTr("Fill Policy"), p === "aon" ? qsTr("All or Nothing")
@@ -324,12 +348,12 @@ Popup {
         case "cancel": {
             var ask = String(val("orderSide")).toLowerCase() === "ask"
             r.push([ask ? qsTr("Sell") : qsTr("Buy"), val("orderAmount") + " " + (ask ? val("baseToken") : val("quoteToken"))])
-            r.push([qsTr("Hash"), Logic.shortHash(val("orderHash"), 8, 6, 17)])
+            r.push([qsTr("Hash"), Logic.shortHash(val("orderHash"), 8, 6, 17), "hash"])
             r.push([rateLabel, val("orderPrice") + " " + val("quoteToken")])
             break
         }
         case "cancelLegacy":
-            r.push([qsTr("Hash"), Logic.shortHash(val("orderHash"), 8, 6, 17)])
+            r.push([qsTr("Hash"), Logic.shortHash(val("orderHash"), 8, 6, 17), "hash"])
             r.push([rateLabel, val("rate")])
             r.push([qsTr("Availability"), val("amount") + " " + val("tokenSell")])
             break
@@ -340,10 +364,9 @@ Popup {
         case "migrate":
             r.push([qsTr("Receive"), val("amountReceive") + " " + val("tokenBuy")])
             r.push([qsTr("New Rate"), val("rate")])
-            r.push([qsTr("Hash"), Logic.shortHash(val("orderHash"), 8, 8, 20)])
+            r.push([qsTr("Hash"), Logic.shortHash(val("orderHash"), 8, 8, 20), "hash"])
             break
         }
-        r.push([qsTr("Total fee"), totalFee + " " + val("networkFeeToken", feeTicker)])
         return r
     }
     readonly property string warning: kind === "cancel" ? qsTr("This action cannot be undone. The order will be permanently removed from the order book.")
@@ -352,6 +375,14 @@ Popup {
         : kind === "migrate" ? qsTr("If matches exist your order will be instantly executed.\nYour order will be migrated to the new DEX system. The order parameters will be preserved.")
         : kind === "market" && d.dryRunRaw ? qsTr("Real execution values are calculated using current matching orders from dry-run")
         : ""
+    readonly property var notes: {
+        var n = []
+        if ((kind === "market" || kind === "byHash") && d.leftoverEnabled)
+            n.push(qsTr("If there are no matching orders on the market, a new order will be created at the specified rate"))
+        if (kind === "market" && d.rateCapEnabled)
+            n.push(qsTr("Only orders with rate greater than or equal to this value will be used during execution"))
+        return n
+    }
 
     Column {
         width: parent.width
@@ -361,11 +392,76 @@ Popup {
         Repeater {
             model: popup.rows
             delegate: Row {
+                id: infoRow
+                readonly property bool isHash: modelData.length > 2 && modelData[2] === "hash"
                 width: parent ? parent.width : 0
                 Text { width: parent.width * 0.45; text: modelData[0]; color: "#9aa3c0"; font.pixelSize: 13 }
-                Text { objectName: popup.objectName + "Row" + index; width: parent.width * 0.55; horizontalAlignment: Text.AlignRight
-                       text: modelData[1]; color: "#ffffff"; font.pixelSize: 13; elide: Text.ElideMiddle }
+                Text {
+                    objectName: popup.objectName + "Row" + index
+                    width: parent.width * 0.55 - (infoRow.isHash ? copyButton.width : 0)
+                    horizontalAlignment: Text.AlignRight
+                    text: modelData[1]; textFormat: Text.PlainText
+                    color: infoRow.isHash && popup.explorerUrl() !== "" ? "#5fb8ff" : "#ffffff"
+                    font.pixelSize: 13; elide: Text.ElideMiddle
+                    MouseArea {
+                        objectName: popup.objectName + "HashLink"
+                        anchors.fill: parent
+                        enabled: infoRow.isHash && popup.explorerUrl() !== ""
+                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        onClicked: Qt.openUrlExternally(popup.explorerUrl())
+                    }
+                }
+                Button {
+                    id: copyButton
+                    objectName: popup.objectName + "CopyHash"
+                    visible: infoRow.isHash
+                    width: visible ? implicitWidth : 0
+                    height: 22
+                    flat: true
+                    font.pixelSize: 11
+                    text: qsTr("Copy")
+                    onClicked: popup.copyHash()
+                }
             }
+        }
+        Column {
+            width: parent.width
+            spacing: 2
+            Row {
+                width: parent.width
+                Text { width: parent.width * 0.45; text: qsTr("Total fee"); color: "#9aa3c0"; font.pixelSize: 13 }
+                Text {
+                    objectName: popup.objectName + "TotalFee"
+                    width: parent.width * 0.55; horizontalAlignment: Text.AlignRight
+                    text: popup.totalFeeText; color: "#ffffff"; font.pixelSize: 13; elide: Text.ElideMiddle
+                }
+                MouseArea {
+                    objectName: popup.objectName + "TotalFeeToggle"
+                    width: parent.width; height: parent.height
+                    onClicked: popup.feeExpanded = !popup.feeExpanded
+                }
+            }
+            Repeater {
+                model: !popup.feeExpanded ? [] : [
+                    [popup.objectName + "NetworkFee", qsTr("Network Fee"), val("networkFee", "0.0") + " " + popup.networkFeeToken],
+                    [popup.objectName + "ServiceFee", qsTr("Service Fee"),
+                     popup.hasServiceFee ? "\u2264 " + popup.serviceFee + " " + popup.serviceFeeToken : ""],
+                    [popup.objectName + "ValidatorFee", qsTr("Validator Fee"), val("validatorFee", "0.0") + " " + popup.feeTicker]
+                ].filter(function (r) { return r[2] !== "" })
+                delegate: Row {
+                    objectName: modelData[0]
+                    property string value: modelData[2]
+                    width: parent ? parent.width : 0
+                    Text { width: parent.width * 0.45; leftPadding: 10; text: modelData[1]; color: "#9aa3c0"; font.pixelSize: 12 }
+                    Text { width: parent.width * 0.55; horizontalAlignment: Text.AlignRight; text: modelData[2]
+                           color: "#ffffff"; font.pixelSize: 12 }
+                }
+            }
+        }
+        Repeater {
+            model: popup.notes
+            delegate: Text { objectName: popup.objectName + "Note" + index; width: parent ? parent.width : 0
+                             text: modelData; color: "#9aa3c0"; wrapMode: Text.WordWrap; font.pixelSize: 12 }
         }
         Text { visible: popup.warning !== ""; width: parent.width; text: popup.warning; color: "#ffcb5f"; wrapMode: Text.WordWrap; font.pixelSize: 12 }
         Text { objectName: popup.objectName + "Notice"; visible: popup.notice !== ""; width: parent.width; text: popup.notice; color: "#ff5f5f"; wrapMode: Text.WordWrap }

@@ -12,6 +12,7 @@ Popup {
     property bool isQueue: false
     property string errorMessage: ""
     property string mainMessage: ""
+    property string notice: ""
     signal goToTradeHistory()
     signal goToMyOrders()
     modal: true
@@ -44,7 +45,12 @@ Popup {
         isQueue = !!info.isQueue
         errorMessage = info.errorMessage || (scenario === "error" ? qsTr("Unknown error") : "")
         mainMessage = info.mainMessage || ""
+        notice = ""
         open()
+    }
+    function copyHash() {
+        if (txHash !== "" && typeof app !== "undefined" && app && app.setClipboardText)
+            app.setClipboardText(txHash)
     }
 
     Column {
@@ -73,6 +79,7 @@ Popup {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: popup.errorMessage
+            textFormat: Text.PlainText
             color: "#ff5f5f"
             wrapMode: Text.WordWrap
         }
@@ -81,7 +88,21 @@ Popup {
             spacing: 6
             anchors.horizontalCenter: parent.horizontalCenter
             Text { text: qsTr("Hash:"); color: "#9aa3c0" }
-            Text { objectName: "srvDexDoneHash"; text: Logic.shortHash(popup.txHash, 6, 5, 16); color: "#ffffff" }
+            Text { objectName: "srvDexDoneHash"; text: Logic.shortHash(popup.txHash, 6, 5, 16); color: "#ffffff"
+                   anchors.verticalCenter: parent.verticalCenter }
+            Button {
+                objectName: "srvDexDoneCopyHash"
+                height: 22; flat: true; font.pixelSize: 11
+                text: qsTr("Copy")
+                onClicked: { popup.copyHash(); popup.notice = qsTr("Hash copied") }
+            }
+        }
+        Text {
+            objectName: "srvDexDoneNotice"
+            visible: popup.notice !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: popup.notice
+            color: "#9aa3c0"
         }
         Row {
             spacing: 8
@@ -89,7 +110,7 @@ Popup {
             Button {
                 objectName: "srvDexDoneButton"
                 text: qsTr("Done")
-                onClicked: popup.close()
+                onClicked: { popup.copyHash(); popup.close() }
             }
             Button {
                 objectName: "srvDexDoneViewButton"

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -207,11 +206,9 @@ void ShellWalletConnectTest::refuseThenApprove(bool compact)
     ASSERT_NO_FATAL_FAILURE(propose(compact, base + 1));
     QObject* holder = s_find(compact ? "bottomPopup" : "popupWeb3Confirm");
     ASSERT_TRUE(s_wait([&] { return s_opened(holder); }, 10000));
-    QElapsedTimer pressed;
-    pressed.start();
     ASSERT_NO_FATAL_FAILURE(s_click(s_item("confirmationConfirm")));
+    // Within a second of the press.
     const QJsonObject refusal = inbox(base + 1, 1000);
-    EXPECT_LT(pressed.elapsed(), 1500);
     EXPECT_EQ(refusal["payload"]["error"]["code"].toInt(), 4001) << QJsonDocument(refusal).toJson().constData();
 
     // The window says why.

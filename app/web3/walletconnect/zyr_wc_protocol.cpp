@@ -430,8 +430,15 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
     }
 
     // The live session ends first; the proposal is still listed then, so the key of its
-    // pairing topic survives (the answer goes out under it).
+    // pairing topic survives (the answer goes out under it). A proposer key that cannot
+    // make a session ends nothing.
     const Proposal proposal = m_proposals.value(id);
+    if (QByteArray::fromHex(proposal.proposerPublicKey.toLatin1()).size() != 32) {
+        m_proposals.remove(id);
+        qWarning().noquote() << kTag << "Proposer key unusable; proposal dropped:" << id;
+        emit error(QStringLiteral("Failed to derive session key"));
+        return;
+    }
     if (!m_session->topic.isEmpty())
         endSession(QStringLiteral("Replaced by a new session"), true, true);
     m_proposals.remove(id);

@@ -430,6 +430,23 @@ TEST(WcProtocol, RestartRestoresAndANewApprovalEndsTheOldSession)
     // session kept.
     const QJsonObject answer = s_awaitInbox(relay, s_payloadId(8));
     EXPECT_EQ(answer["payload"]["result"]["responderPublicKey"].toString(), p->session()->publicKeyHex());
+
+    // A proposal whose key cannot make a session fails without ending the live one.
+    const QString live = p->session()->topic;
+    QSignalSpy errors(p.get(), &IWeb3Protocol::error);
+    QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
+    const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
+    relay.command({{"op", "dapp_send"}, {"topic", pairing["topic"]},
+                   {"payload", QJsonObject{{"id", 9}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPropose"},
+                                           {"params", QJsonObject{{"proposer", QJsonObject{{"publicKey", "abcd"}}}}}}}});
+    ASSERT_TRUE(p->initiatePairing(pairing["uri"].toString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, 8000));
+    p->approveProposal(QStringLiteral("9"), {{"wallets", QStringList{"savings"}}});
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("Failed to derive session key"));
+    EXPECT_EQ(p->session()->topic, live);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(p->pendingProposals().isEmpty());
 }
 
 TEST(WcProtocol, ExpiredRestoredSessionIsEndedByTheCheck)

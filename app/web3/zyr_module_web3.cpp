@@ -388,8 +388,17 @@ void ZyrModuleWeb3::approveProposal(const QString& proposalId, const QVariantMap
     const QString protocolId = m_pendingProposals.take(proposalId).value(QStringLiteral("protocol")).toString();
     qInfo().noquote() << kTag << "Approving proposal:" << proposalId << "protocol:" << protocolId
                       << "restricted wallets:" << (userParams.contains(QStringLiteral("wallets")) ? "true" : "false");
-    if (IWeb3Protocol* p = m_protocols.value(protocolId))
-        p->approveProposal(proposalId, userParams);
+    IWeb3Protocol* p = m_protocols.value(protocolId);
+    if (!p)
+        return;
+    // A protocol that cannot approve says why at once; that reason belongs to this answer.
+    QString failure;
+    const QMetaObject::Connection watch =
+        connect(p, &IWeb3Protocol::error, this, [&failure](const QString& e) { failure = e; });
+    p->approveProposal(proposalId, userParams);
+    disconnect(watch);
+    if (!failure.isEmpty())
+        emit proposalApprovalFailed(proposalId, failure);
 }
 
 void ZyrModuleWeb3::rejectProposal(const QString& proposalId, const QString& reason)

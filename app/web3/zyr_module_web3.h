@@ -95,6 +95,9 @@ signals:
     void sessionDisconnected(QString sessionId, QString reason);
     void directMethodApprovalRequired(QString requestId);
     void errorOccurred(QString error);
+    // An approval the protocol could not carry out (the dApp was refused); `reason` is for
+    // the user.
+    void proposalApprovalFailed(QString proposalId, QString reason);
     void deepLinkReceived(QString uri);
     void availableNetworksChanged();
     void availableWalletsChanged();

@@ -3256,17 +3256,18 @@ chyba vytvoření!</translation>
     </message>
 </context>
 <context>
-    <name>WcProtocol</name>
-    <message>
-        <source>Choose at least one wallet with an address on an available network to connect.</source>
-        <translation>Pro připojení vyberte alespoň jednu peněženku s adresou v dostupné síti.</translation>
-    </message>
-</context>
-<context>
     <name>Web3::WcProtocol</name>
     <message>
         <source>Connection timeout. The dApp did not respond. Please try again with a fresh QR code.</source>
         <translation>Vypršel časový limit připojení. dApp neodpověděla. Zkuste to znovu s novým QR kódem.</translation>
+    </message>
+    <message>
+        <source>Connection timeout. The relay cannot be reached. Check the internet connection (or the relay address in the settings) and try again.</source>
+        <translation>Časový limit připojení vypršel. Relay server není dostupný. Zkontrolujte připojení k internetu (nebo adresu relay serveru v nastavení) a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
+        <translation>Žádost dApp o připojení byla odmítnuta: žádná peněženka nemá adresu v síti, kterou může použít. Vytvořte nebo obnovte peněženku (nebo počkejte, až se peněženky načtou) a připojte se znovu.</translation>
     </message>
 </context>
 <context>
@@ -5502,6 +5503,10 @@ svou peněženku</translation>
     <message>
         <source>You&apos;re using version %1. Version %2 is now available!</source>
         <translation>Používáte verzi %1. Je k dispozici verze %2!</translation>
+    </message>
+    <message>
+        <source>Connection refused</source>
+        <translation>Připojení odmítnuto</translation>
     </message>
 </context>
 <context>

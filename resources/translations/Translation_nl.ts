@@ -3254,17 +3254,18 @@ fout bij aanmaken!</translation>
     </message>
 </context>
 <context>
-    <name>WcProtocol</name>
-    <message>
-        <source>Choose at least one wallet with an address on an available network to connect.</source>
-        <translation>Kies minimaal één wallet met een adres op een beschikbaar netwerk om verbinding te maken.</translation>
-    </message>
-</context>
-<context>
     <name>Web3::WcProtocol</name>
     <message>
         <source>Connection timeout. The dApp did not respond. Please try again with a fresh QR code.</source>
         <translation>Time-out van de verbinding. De dApp reageerde niet. Probeer het opnieuw met een nieuwe QR-code.</translation>
+    </message>
+    <message>
+        <source>Connection timeout. The relay cannot be reached. Check the internet connection (or the relay address in the settings) and try again.</source>
+        <translation>Time-out van de verbinding. De relay is niet bereikbaar. Controleer de internetverbinding (of het relay-adres in de instellingen) en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
+        <translation>Het verbindingsverzoek van de dApp is geweigerd: geen enkele wallet heeft een adres op een netwerk dat hij kan gebruiken. Maak of herstel een wallet (of wacht tot de wallets geladen zijn) en verbind opnieuw.</translation>
     </message>
 </context>
 <context>
@@ -5497,6 +5498,10 @@ wachtwoord verlies</translation>
     <message>
         <source>You&apos;re using version %1. Version %2 is now available!</source>
         <translation>U gebruikt versie %1. Versie %2 is nu beschikbaar!</translation>
+    </message>
+    <message>
+        <source>Connection refused</source>
+        <translation>Verbinding geweigerd</translation>
     </message>
 </context>
 <context>

@@ -3254,17 +3254,18 @@ erro ao criar!</translation>
     </message>
 </context>
 <context>
-    <name>WcProtocol</name>
-    <message>
-        <source>Choose at least one wallet with an address on an available network to connect.</source>
-        <translation>Escolha pelo menos uma carteira com endereço em uma rede disponível para conectar.</translation>
-    </message>
-</context>
-<context>
     <name>Web3::WcProtocol</name>
     <message>
         <source>Connection timeout. The dApp did not respond. Please try again with a fresh QR code.</source>
         <translation>Tempo de conexão esgotado. O dApp não respondeu. Tente novamente com um novo código QR.</translation>
+    </message>
+    <message>
+        <source>Connection timeout. The relay cannot be reached. Check the internet connection (or the relay address in the settings) and try again.</source>
+        <translation>Tempo de ligação esgotado. Não é possível contactar o relay. Verifique a ligação à internet (ou o endereço do relay nas definições) e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
+        <translation>O pedido de ligação da dApp foi recusado: nenhuma carteira tem um endereço numa rede que ela possa usar. Crie ou restaure uma carteira (ou aguarde até as carteiras serem carregadas) e ligue-se novamente.</translation>
     </message>
 </context>
 <context>
@@ -5497,6 +5498,10 @@ minha carteira</translation>
     <message>
         <source>You&apos;re using version %1. Version %2 is now available!</source>
         <translation>Você está usando a versão %1. A versão %2 já está disponível!</translation>
+    </message>
+    <message>
+        <source>Connection refused</source>
+        <translation>Ligação recusada</translation>
     </message>
 </context>
 <context>

@@ -3256,17 +3256,18 @@ Error create!</source>
     </message>
 </context>
 <context>
-    <name>WcProtocol</name>
-    <message>
-        <source>Choose at least one wallet with an address on an available network to connect.</source>
-        <translation>Для подключения выберите хотя бы один кошелёк с адресом в доступной сети.</translation>
-    </message>
-</context>
-<context>
     <name>Web3::WcProtocol</name>
     <message>
         <source>Connection timeout. The dApp did not respond. Please try again with a fresh QR code.</source>
         <translation>Время подключения истекло. dApp не ответило. Повторите попытку с новым QR-кодом.</translation>
+    </message>
+    <message>
+        <source>Connection timeout. The relay cannot be reached. Check the internet connection (or the relay address in the settings) and try again.</source>
+        <translation>Время подключения истекло. Ретранслятор недоступен. Проверьте подключение к интернету (или адрес ретранслятора в настройках) и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
+        <translation>Запрос dApp на подключение отклонён: ни у одного кошелька нет адреса в сети, которую он может использовать. Создайте или восстановите кошелёк (или дождитесь загрузки кошельков) и подключитесь снова.</translation>
     </message>
 </context>
 <context>
@@ -5502,6 +5503,10 @@ my wallet</source>
     <message>
         <source>You&apos;re using version %1. Version %2 is now available!</source>
         <translation>Вы используете версию %1. Доступна версия %2!</translation>
+    </message>
+    <message>
+        <source>Connection refused</source>
+        <translation>Подключение отклонено</translation>
     </message>
 </context>
 <context>

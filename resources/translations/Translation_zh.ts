@@ -3252,17 +3252,18 @@ Error create!</source>
     </message>
 </context>
 <context>
-    <name>WcProtocol</name>
-    <message>
-        <source>Choose at least one wallet with an address on an available network to connect.</source>
-        <translation>请至少选择一个在可用网络上拥有地址的钱包进行连接。</translation>
-    </message>
-</context>
-<context>
     <name>Web3::WcProtocol</name>
     <message>
         <source>Connection timeout. The dApp did not respond. Please try again with a fresh QR code.</source>
         <translation>连接超时。dApp 未响应。请使用新的QR 码重试。</translation>
+    </message>
+    <message>
+        <source>Connection timeout. The relay cannot be reached. Check the internet connection (or the relay address in the settings) and try again.</source>
+        <translation>连接超时。无法连接到中继服务器。请检查网络连接（或设置中的中继地址），然后重试。</translation>
+    </message>
+    <message>
+        <source>The dApp&apos;s connection request was refused: no wallet has an address on a network it can use. Create or restore a wallet (or wait until the wallets have loaded) and connect again.</source>
+        <translation>dApp 的连接请求已被拒绝：没有任何钱包在它可用的网络上拥有地址。请创建或恢复钱包（或等待钱包加载完成），然后重新连接。</translation>
     </message>
 </context>
 <context>
@@ -5492,6 +5493,10 @@ my wallet</source>
     <message>
         <source>You&apos;re using version %1. Version %2 is now available!</source>
         <translation>您正在使用版本 %1。版本 %2 现已推出！</translation>
+    </message>
+    <message>
+        <source>Connection refused</source>
+        <translation>连接被拒绝</translation>
     </message>
 </context>
 <context>

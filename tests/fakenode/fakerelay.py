@@ -6,28 +6,36 @@ and 127.0.0.1 (tests trust it; verification stays on), or plain ws:// with --pla
 answers "irn_subscribe", "irn_publish" and "irn_unsubscribe" with
 {"id","jsonrpc":"2.0","result"|"error"}, delivers "irn_subscription" to the other
 subscribers of a topic, keeps published messages for subscribers that come later (within
-their ttl), and records every message and every connection URL.
+their ttl), and records every message and every connection URL. Like an HTTP server it
+answers "400 Bad Request" to a request target that is not a path (one not beginning with
+"/", as in "GET ?auth=... HTTP/1.1"); {"op":"mode","strict":false} accepts any target.
 
 The dApp ("dapp_*" ops) is a client inside the relay: it makes pairing links, publishes
 proposals, requests and deletes sealed as a dApp does (X25519, HKDF-SHA256,
-ChaCha20-Poly1305 via python3-cryptography), and opens what the wallet sends it.
+ChaCha20-Poly1305 via python3-cryptography), and opens what the wallet sends it. As a
+dApp library does, it answers the wallet's "wc_sessionSettle" (result true, tag 1102) and
+its "wc_sessionDelete" (result true, tag 1113), and keeps the settled namespaces.
 
 Prints one line {"port":P,"cert":PATH} on start, then reads one JSON command per line on
 stdin and answers each with one JSON line:
   {"op":"records"}            every text message received, {"conn","msg"}, and close
                               frame, {"conn","close":code}, in order
   {"op":"connections"}        {"urls":[...], "open":N}
-  {"op":"mode","refuse_subscribe":bool,"refuse_connections":bool}
+  {"op":"mode","refuse_subscribe":bool,"refuse_connections":bool,"strict":bool}
   {"op":"drop"}               close every connection now
   {"op":"redeliver"}          send the last delivery to the wallet again (new id)
   {"op":"deliver_raw","text":T} send a text frame as it stands to every connection
   {"op":"clear"}              forget the records
   {"op":"dapp_pair"}          {"uri","topic","symKey"}: a new pairing, subscribed by the dApp
-  {"op":"dapp_propose","id":N[,"no_pairing_topic":true][,"name":...]}
+  {"op":"dapp_propose","id":N[,"no_pairing_topic":true][,"name":...]
+   [,"required":{ns:{...}}][,"optional":{ns:{...}}]}    the namespaces it asks for
   {"op":"dapp_request","id":N|TEXT,"method":M,"params":ANY}   on the session topic
   {"op":"dapp_send","topic":T,"payload":OBJ}                   any object, sealed for T
+  {"op":"dapp_delete","id":N[,"message":M]}  "wc_sessionDelete" (code 6000) on the session
   {"op":"dapp_inbox"}         what the dApp received: {"topic","tag","payload"} in order
-  {"op":"dapp_state"}         {"session_topic","pairing_topic"}
+  {"op":"dapp_state"}         {"session_topic","pairing_topic","settled","deleted"}:
+                              "settled" the params of the wallet's last settle (or null),
+                              "deleted" whether either side deleted the session
   {"op":"quit"}
 """
 import argparse
@@ -63,7 +71,7 @@ subs = {}           # topic -> set of connection ids (DAPP included)
 store = []          # {"topic","message","tag","expires","from"}
 records = []
 urls = []
-modes = {"refuse_subscribe": False, "refuse_connections": False}
+modes = {"refuse_subscribe": False, "refuse_connections": False, "strict": True}
 last_delivery = {}
 counter = [0]
 
@@ -147,6 +155,8 @@ class Dapp:
         self.keys = {}       # topic -> sym key
         self.pairing_topic = ""
         self.session_topic = ""
+        self.settled = None
+        self.deleted = False
         self.inbox = []
 
     def seal(self, topic, obj):
@@ -176,7 +186,16 @@ class Dapp:
                 sym = HKDF(algorithm=hashes.SHA256(), length=32, salt=None, info=b"").derive(shared)
                 self.session_topic = hashlib.sha256(sym).hexdigest()
                 self.keys[self.session_topic] = sym
+                self.settled = None
+                self.deleted = False
                 subscribe(DAPP, self.session_topic)
+            method = payload.get("method") if isinstance(payload, dict) and topic == self.session_topic else None
+            if method == "wc_sessionSettle":
+                self.settled = payload.get("params")
+                self.publish(topic, {"id": payload.get("id"), "jsonrpc": "2.0", "result": True}, 1102)
+            elif method == "wc_sessionDelete":
+                self.deleted = True
+                self.publish(topic, {"id": payload.get("id"), "jsonrpc": "2.0", "result": True}, 1113)
 
     def publish(self, topic, obj, tag=0):
         publish(DAPP, topic, self.seal(topic, obj), tag, 300)
@@ -260,7 +279,8 @@ def serve_conn(raw, ctx):
                 return
             head += part
         lines = head.split(b"\r\n")
-        path = lines[0].split(b" ")[1].decode()
+        words = lines[0].split(b" ")
+        path = words[1].decode(errors="replace") if len(words) == 3 else ""
         headers = {}
         for line in lines[1:]:
             if b":" in line:
@@ -269,6 +289,12 @@ def serve_conn(raw, ctx):
         with lock:
             urls.append(path)
             refuse = modes["refuse_connections"]
+            strict = modes["strict"]
+        if strict and not path.startswith("/"):
+            # What an HTTP server answers to a request line without a path.
+            sock.sendall(b"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+            sock.close()
+            return
         if refuse:
             sock.sendall(b"HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n")
             sock.close()
@@ -373,7 +399,8 @@ def control(cmd):
             dapp.key = X25519PrivateKey.generate()
             dapp.pub = dapp.key.public_key().public_bytes(serialization.Encoding.Raw, serialization.PublicFormat.Raw)
         params = {"relays": [{"protocol": "irn"}],
-                  "requiredNamespaces": {},
+                  "requiredNamespaces": cmd.get("required", {}),
+                  "optionalNamespaces": cmd.get("optional", {}),
                   "proposer": {"publicKey": dapp.pub.hex(),
                                "metadata": {"name": cmd.get("name", "Halvern Market"),
                                             "description": "Trades ZORB on Dunmoor",
@@ -397,12 +424,23 @@ def control(cmd):
         topic = cmd.get("topic") or dapp.session_topic
         dapp.publish(topic, cmd.get("payload", {}), cmd.get("tag", 0))
         return {"ok": True}
+    if op == "dapp_delete":
+        if not dapp.session_topic:
+            return {"error": "no session"}
+        dapp.publish(dapp.session_topic, {"id": cmd.get("id", next_id()), "jsonrpc": "2.0",
+                                          "method": "wc_sessionDelete",
+                                          "params": {"code": 6000, "message": cmd.get("message", "User disconnected")}},
+                     1112)
+        with lock:
+            dapp.deleted = True
+        return {"ok": True}
     if op == "dapp_inbox":
         with lock:
             return {"inbox": list(dapp.inbox)}
     if op == "dapp_state":
         with lock:
-            return {"session_topic": dapp.session_topic, "pairing_topic": dapp.pairing_topic}
+            return {"session_topic": dapp.session_topic, "pairing_topic": dapp.pairing_topic,
+                    "settled": dapp.settled, "deleted": dapp.deleted}
     return {"error": "unknown op"}
 
 

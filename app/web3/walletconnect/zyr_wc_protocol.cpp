@@ -86,6 +86,32 @@ bool s_validChainReference(const QString& name)
     return true;
 }
 
+// The networks a proposal asks for in the "vorteline" namespace: the "chains" of that
+// namespace and namespace keys of the form "vorteline:<network>", from its required and
+// optional namespaces, each once, at most kMaxRequestedNetworks (the dApp is outside).
+QStringList s_requestedNetworks(const QJsonObject& params)
+{
+    constexpr int kMaxRequestedNetworks = 64;
+    const QString prefix = QLatin1String(kNamespace) + QLatin1Char(':');
+    QStringList out;
+    const auto add = [&](const QString& chain) {
+        if (chain.startsWith(prefix) && out.size() < kMaxRequestedNetworks && !out.contains(chain.mid(prefix.size())))
+            out << chain.mid(prefix.size());
+    };
+    for (const char* member : {"requiredNamespaces", "optionalNamespaces"}) {
+        const QJsonObject namespaces = params.value(QLatin1String(member)).toObject();
+        for (auto it = namespaces.constBegin(); it != namespaces.constEnd(); ++it) {
+            if (it.key() == QLatin1String(kNamespace)) {
+                for (const QJsonValue& chain : it.value().toObject().value(QLatin1String("chains")).toArray())
+                    add(chain.toString());
+            } else {
+                add(it.key());
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 WcProtocol::WcProtocol(const QString& projectId, QObject* parent) : IWeb3Protocol(parent), m_projectId(projectId)
@@ -175,6 +201,8 @@ void WcProtocol::onTransportConnected()
 void WcProtocol::onTransportDisconnected()
 {
     qInfo().noquote() << kTag << "Relay disconnected";
+    // The next connection subscribes the topics again; only its confirmation counts.
+    m_confirmedPairingTopic.clear();
     emit relayStatusChanged();
     emit statusChanged();
 }
@@ -188,6 +216,8 @@ void WcProtocol::onTransportError(QString errorText)
 void WcProtocol::onTransportTopicSubscribed(QString topic)
 {
     qInfo().noquote() << kTag << "Subscribed to:" << topic.left(16);
+    if (!m_pendingPairingTopic.isEmpty() && topic == m_pendingPairingTopic)
+        m_confirmedPairingTopic = topic;
 }
 
 void WcProtocol::publishMessage(const QString& topic, const QJsonObject& message, int tag)
@@ -276,9 +306,16 @@ bool WcProtocol::initiatePairing(const QString& uri)
         return false;
     }
     m_session->setPairingKey(link.topic, link.symKey);
+    if (m_confirmedPairingTopic != link.topic || !m_transport->isSubscribed(link.topic))
+        m_confirmedPairingTopic.clear();
     m_transport->subscribe(link.topic);
     m_pendingPairingTopic = link.topic;
     m_pairingTimer->start(kPairingTimeoutMs);
+    // A relay that stayed away through every retry is tried again now the user asks for it.
+    if (m_transport->state() == ZyrWebSocket::Disconnected && m_transport->pendingReconnectDelay() < 0) {
+        qInfo().noquote() << kTag << "Relay not connected; connecting for the pairing";
+        m_transport->connect(QString());
+    }
     qInfo().noquote() << kTag << "Pairing initiated:" << link.topic.left(16);
     return true;
 }
@@ -287,17 +324,27 @@ void WcProtocol::onPairingTimeout()
 {
     if (m_pendingPairingTopic.isEmpty())
         return;
-    qWarning().noquote() << kTag << "Pairing timeout for topic:" << m_pendingPairingTopic.left(16);
+    // Whose fault it is: a relay that never confirmed the pairing topic was not reached (or
+    // did not answer), so the dApp could not have been heard either.
+    const bool relayReached = m_confirmedPairingTopic == m_pendingPairingTopic;
+    qWarning().noquote() << kTag << "Pairing timeout for topic:" << m_pendingPairingTopic.left(16)
+                         << (relayReached ? "(no proposal from the dApp)" : "(the relay did not confirm the topic)");
     m_transport->unsubscribe(m_pendingPairingTopic);
     m_pendingPairingTopic.clear();
-    emit error(QCoreApplication::translate(
-        "Web3::WcProtocol", "Connection timeout. The dApp did not respond. Please try again with a fresh QR code."));
+    m_confirmedPairingTopic.clear();
+    emit error(relayReached
+                   ? QCoreApplication::translate("Web3::WcProtocol", "Connection timeout. The dApp did not respond. "
+                                                                     "Please try again with a fresh QR code.")
+                   : QCoreApplication::translate("Web3::WcProtocol",
+                                                 "Connection timeout. The relay cannot be reached. Check the internet "
+                                                 "connection (or the relay address in the settings) and try again."));
 }
 
 void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJsonObject& params)
 {
     m_pairingTimer->stop();
     m_pendingPairingTopic.clear();
+    m_confirmedPairingTopic.clear();
     const QJsonObject proposer = params.value(QLatin1String("proposer")).toObject();
     const QJsonObject meta = proposer.value(QLatin1String("metadata")).toObject();
     Proposal p;
@@ -310,6 +357,7 @@ void WcProtocol::handleSessionPropose(const QString& topic, qint64 id, const QJs
     p.description = meta.value(QLatin1String("description")).toString();
     p.url = meta.value(QLatin1String("url")).toString();
     p.icons = s_strings(meta.value(QLatin1String("icons")));
+    p.requestedNetworks = s_requestedNetworks(params);
     // Bounded: a dApp cannot pile up prompts; the oldest waiting one goes.
     if (!m_proposals.contains(id) && m_proposals.size() >= kMaxProposals)
         m_proposals.erase(m_proposals.begin());
@@ -334,6 +382,31 @@ QVariantList WcProtocol::pendingProposals() const
     return out;
 }
 
+QStringList WcProtocol::grantableWallets(const Proposal& proposal, const QStringList& named) const
+{
+    // The networks a wallet qualifies on: the available ones the dApp asked for, or every
+    // available one when it asked for none of them (the dApp then decides on the settle).
+    QStringList networks;
+    for (const QString& network : std::as_const(m_availableNetworks))
+        if (s_validChainReference(network))
+            networks << network;
+    QStringList asked;
+    for (const QString& network : std::as_const(networks))
+        if (proposal.requestedNetworks.contains(network))
+            asked << network;
+    if (!asked.isEmpty())
+        networks = asked;
+    // Without a choice of the user's, the wallets the protocol was given.
+    const QStringList& candidates = named.isEmpty() ? m_walletList : named;
+    QStringList granted;
+    if (m_addressGetter)
+        for (const QString& wallet : candidates)
+            for (const QString& network : std::as_const(networks))
+                if (!granted.contains(wallet) && !m_addressGetter(wallet, network).isEmpty())
+                    granted << wallet;
+    return granted;
+}
+
 void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& params)
 {
     const qint64 id = s_idText(proposalId);
@@ -341,33 +414,41 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
         qWarning().noquote() << kTag << "Unknown proposal:" << id;
         return;
     }
-    const QStringList wallets = params.value(QStringLiteral("wallets")).toStringList();
-
-    // The dApp libraries derive usable chains from the accounts alone: without one, every
-    // request on the session would fail. The proposal stays for another try.
-    QStringList granted;
-    if (m_addressGetter)
-        for (const QString& wallet : wallets)
-            for (const QString& network : std::as_const(m_availableNetworks))
-                if (s_validChainReference(network) && !m_addressGetter(wallet, network).isEmpty())
-                    granted << wallet;
-    granted.removeDuplicates();
+    // The dApp libraries derive usable chains from the accounts alone: a session without one
+    // could serve no request. Such a proposal is refused to the dApp at once (it would wait
+    // for its expiry otherwise) and the user is told why.
+    const QStringList granted =
+        grantableWallets(m_proposals.value(id), params.value(QStringLiteral("wallets")).toStringList());
     if (granted.isEmpty()) {
-        emit error(tr("Choose at least one wallet with an address on an available network to connect."));
+        qWarning().noquote() << kTag << "No wallet with an address on a requested network; refusing proposal:" << id;
+        rejectProposal(proposalId, QStringLiteral("No wallet with an address on a requested network"));
+        emit error(QCoreApplication::translate(
+            "Web3::WcProtocol", "The dApp's connection request was refused: no wallet has an address on a network "
+                                "it can use. Create or restore a wallet (or wait until the wallets have loaded) "
+                                "and connect again."));
         return;
     }
 
-    const Proposal proposal = m_proposals.take(id);
-    const QString oldTopic = m_session->topic;
-    if (!oldTopic.isEmpty())
+    // The live session ends first; the proposal is still listed then, so the key of its
+    // pairing topic survives (the answer goes out under it). A proposer key that cannot
+    // make a session ends nothing.
+    const Proposal proposal = m_proposals.value(id);
+    if (QByteArray::fromHex(proposal.proposerPublicKey.toLatin1()).size() != 32) {
+        m_proposals.remove(id);
+        qWarning().noquote() << kTag << "Proposer key unusable; proposal dropped:" << id;
+        emit error(QStringLiteral("Failed to derive session key"));
+        return;
+    }
+    if (!m_session->topic.isEmpty())
         endSession(QStringLiteral("Replaced by a new session"), true, true);
+    m_proposals.remove(id);
 
     const QString topic = m_session->deriveSessionKey(QByteArray::fromHex(proposal.proposerPublicKey.toLatin1()));
     if (topic.isEmpty()) {
         emit error(QStringLiteral("Failed to derive session key"));
         return;
     }
-    buildSessionNamespaces(wallets);
+    buildSessionNamespaces(granted);
     m_session->peer = {proposal.name, proposal.description, proposal.url, proposal.icons};
     m_session->expiry = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + kSessionLifetimeSecs);
     m_session->connectedAtTime = QDateTime::currentDateTime();
@@ -378,7 +459,7 @@ void WcProtocol::approveProposal(const QString& proposalId, const QVariantMap& p
     sendSessionSettle(topic);
     saveSession();
     emit sessionEstablished(m_session);
-    qInfo().noquote() << kTag << "Session approved:" << topic.left(16);
+    qInfo().noquote() << kTag << "Session approved:" << topic.left(16) << "wallets:" << granted.size();
 }
 
 void WcProtocol::sendProposeResponse(qint64 id, const QString& topic)
@@ -580,7 +661,19 @@ void WcProtocol::endSession(const QString& reason, bool notifyPeer, bool unsubsc
                        kTagDelete);
     if (unsubscribe)
         m_transport->unsubscribe(sessionId);
+    // The pairings still under way (a waiting proposal, a pairing waiting for one) keep their
+    // keys: their answers are sealed with them.
+    QMap<QString, QByteArray> keep;
+    for (const Proposal& p : std::as_const(m_proposals))
+        if (m_session->pairingKeys.contains(p.pairingTopic))
+            keep.insert(p.pairingTopic, m_session->pairingKeys.value(p.pairingTopic));
+    if (m_session->pairingKeys.contains(m_pendingPairingTopic))
+        keep.insert(m_pendingPairingTopic, m_session->pairingKeys.value(m_pendingPairingTopic));
+    const QString pairingTopic = m_session->pairingTopic;
     m_session->clear();
+    m_session->pairingKeys = keep;
+    if (keep.contains(pairingTopic))
+        m_session->pairingTopic = pairingTopic;
     clearSession();
     emit sessionClosed(sessionId, reason);
 }

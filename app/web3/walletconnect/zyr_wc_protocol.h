@@ -13,8 +13,12 @@
 // - a request id already handled on a topic is ignored (relays redeliver);
 // - "wc_sessionPing" is answered true, "wc_sessionEvent" acknowledged, and
 //   "wc_sessionExtend"/"wc_sessionUpdate" refused (only the wallet controls the session);
-// - approving needs at least one granted account; the session's wallets are then exactly
-//   the granted ones; network names that cannot form a chain id are left out, logged;
+// - approving grants the named wallets, or the wallet list when the approval names none,
+//   that have an address on a requested network; with none the proposal is refused to the
+//   dApp at once and `error` says why; the session's wallets are exactly the granted ones;
+//   network names that cannot form a chain id are left out, logged;
+// - a pairing that times out before the relay confirmed its topic is reported as the
+//   relay's fault, otherwise as the dApp's;
 // - a new approval ends a live session first (delete to its dApp, sessionClosed);
 // - no log line shows the project identifier, any part of a pairing link's query, more
 //   than 16 characters of a topic or 50 of a link.
@@ -47,6 +51,8 @@ public:
         QString description;
         QString url;
         QStringList icons;
+        // The networks it asks for in the "vorteline" namespace (required or optional).
+        QStringList requestedNetworks;
     };
 
     static constexpr int kPairingTimeoutMs = 10000;
@@ -115,6 +121,10 @@ private:
     // The granted namespace for these wallets; networks that cannot form a chain id are
     // left out.
     void buildSessionNamespaces(const QList<QString>& wallets);
+    // The wallets an approval grants: of `named`, or of the wallet list when it names none,
+    // those with an address on a network the proposal asked for (on any available network
+    // when it asked for none of them).
+    QStringList grantableWallets(const Proposal& proposal, const QStringList& named) const;
     // Ends the settled session: the delete goes to the dApp when `notifyPeer`.
     void endSession(const QString& reason, bool notifyPeer, bool unsubscribe);
 
@@ -127,6 +137,8 @@ private:
     QTimer* m_expiryTimer = nullptr;
     QTimer* m_pairingTimer = nullptr;
     QString m_pendingPairingTopic;
+    // The pending pairing topic once the relay confirmed its subscription on this connection.
+    QString m_confirmedPairingTopic;
     QSet<QString> m_handledRequests;
     QList<QString> m_handledOrder;
 };

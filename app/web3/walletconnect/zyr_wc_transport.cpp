@@ -27,6 +27,17 @@ bool s_isLoopback(const QString& host)
     return !a.isNull() && a.isLoopback();
 }
 
+// The URL the socket opens. The request line carries the URL's path, and the toolkit sends
+// none for an empty one ("GET ?auth=... HTTP/1.1"), which an HTTP server refuses with 400:
+// an address without a path is opened at "/". The token's audience stays the address as
+// configured.
+QUrl s_withRootPath(QUrl url)
+{
+    if (url.path().isEmpty())
+        url.setPath(QStringLiteral("/"));
+    return url;
+}
+
 }  // namespace
 
 QString WcTransport::configuredRelayUrl()
@@ -88,10 +99,11 @@ QUrl WcTransport::buildConnectionUrl(const QString& url)
     if (authenticated.isEmpty()) {
         qCritical().noquote() << kTag << "Failed to build authenticated relay URL";
         emit error(QStringLiteral("Authentication failed"));
-        return relay;
+        return s_withRootPath(relay);
     }
-    qDebug().noquote() << kTag << "Connection URL:" << ZyrWebSocket::zyrWsLoggableUrl(QUrl(authenticated)) + "...";
-    return QUrl(authenticated, QUrl::TolerantMode);
+    const QUrl target = s_withRootPath(QUrl(authenticated, QUrl::TolerantMode));
+    qDebug().noquote() << kTag << "Connection URL:" << ZyrWebSocket::zyrWsLoggableUrl(target) + "...";
+    return target;
 }
 
 qint64 WcTransport::generateRequestId()

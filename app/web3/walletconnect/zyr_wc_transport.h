@@ -14,7 +14,9 @@
 // - every delivery is acknowledged ("result": true) and a delivery seen before (the relay
 //   redelivers unacknowledged messages after a reconnect) is not emitted twice;
 // - the project identifier never reaches the log, topics at most 16 characters, URLs 80;
-// - the relay address must be "wss://", or "ws://" on a loopback host (tests).
+// - the relay address must be "wss://", or "ws://" on a loopback host (tests);
+// - an address without a path is opened at "/" (an HTTP server refuses a request line
+//   without one), while the token's audience stays the address exactly as configured.
 // Main thread only; no locks of its own.
 #pragma once
 

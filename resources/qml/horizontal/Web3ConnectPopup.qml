@@ -49,6 +49,7 @@ Popup {
     Connections {
         target: popup.web3
         ignoreUnknownSignals: true
+        function onProposalReceived(info) { popup.pairing = false }
         function onSessionEstablished(info) { popup.pairing = false }
         function onErrorOccurred(error) {
             popup.pairing = false

@@ -519,6 +519,13 @@ Item {
 
     Web3ConfirmPopup { id: web3ConfirmPopup }
 
+    ZyrMessagePopup {
+        id: wcRefusedPopup
+        objectName: "popupWalletConnectRefused"
+        z: 11
+        title: qsTr("Connection refused")
+    }
+
     ZyrWalletPopups {
         id: walletPopupsItem
         onNotice: function (text, success) { infoBar.show(text, success ? "check_icon.png" : "no_icon.png") }
@@ -600,6 +607,11 @@ Item {
             web3ConfirmPopup.showConfirm(Logic.requestConfirmation(qsTr("Connection Request"), Logic.proposalRows(info), info),
                                          function () { web3Module.approveProposal(id) },
                                          function () { web3Module.rejectProposal(id) })
+        }
+        // Approve could not be carried out (no wallet to grant, say): the dApp was refused.
+        function onProposalApprovalFailed(id, reason) {
+            wcRefusedPopup.text = Logic.literal(reason)
+            wcRefusedPopup.open()
         }
         // A dApp call held for the user's approval, answered in the same popup.
         function onDirectMethodApprovalRequired(requestId) {

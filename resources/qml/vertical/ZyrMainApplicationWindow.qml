@@ -348,6 +348,7 @@ Item {
     ZyrMessagePopup { id: versionPopup; objectName: "popupWalletVersion"; title: qsTr("Wallet update"); property bool hasUpdate: false; property string url
         onButtonClicked: function (index, label) { if (hasUpdate && index === 0 && !Qt.openUrlExternally(url)) console.warn("Cannot open the address", url) } }
     ZyrMessagePopup { id: outdatedPopup; objectName: "popupOutdatedWallets" }
+    ZyrMessagePopup { id: wcRefusedPopup; objectName: "popupWalletConnectRefused"; title: qsTr("Connection refused") }
     ZyrWeb3ErrorPopup {
         id: web3ErrorPopup
         resetOnOpen: false
@@ -467,6 +468,11 @@ Item {
                                            confirm: function () { web3Module.approveProposal(id) },
                                            cancel: function () { web3Module.rejectProposal(id) },
                                            request: true })
+        }
+        // Approve could not be carried out (no wallet to grant, say): the dApp was refused.
+        function onProposalApprovalFailed(id, reason) {
+            wcRefusedPopup.text = Logic.literal(reason)
+            wcRefusedPopup.open()
         }
         // A dApp call held for the user's approval, answered in the same sheet.
         function onDirectMethodApprovalRequired(requestId) {

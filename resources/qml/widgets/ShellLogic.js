@@ -52,6 +52,11 @@ function peerName(name) {
     }
 }
 
+// A text shown where styled text is read, taken literally.
+function literal(text) {
+    return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+}
+
 function present(v) {
     return v !== undefined && v !== null && v !== "" && !(Array.isArray(v) && v.length === 0)
 }

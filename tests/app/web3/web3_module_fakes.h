@@ -82,6 +82,8 @@ public:
     void approveProposal(const QString& id, const QVariantMap& p) override
     {
         calls << QStringLiteral("approve %1 %2").arg(id, p.keys().join(','));
+        if (!approveError.isEmpty())
+            emit error(approveError);
     }
     void rejectProposal(const QString& id, const QString& reason) override { calls << "reject " + id + " " + reason; }
     bool canInitiatePairing() const override { return m_id == "walletconnect"; }
@@ -106,6 +108,8 @@ public:
     QString addressOf(const QString& w, const QString& n) const { return m_addressGetter(w, n); }
 
     QStringList calls;
+    // Emitted as `error` by every approval when set, as a protocol that cannot approve does.
+    QString approveError;
     bool running = false;
     std::vector<std::unique_ptr<FakeSession>> sessions;
 

@@ -254,6 +254,28 @@ TEST_F(Web3ModuleTest, ProposalsArePendingOnceAnsweredOnceAndBlockedSitesRefused
     EXPECT_TRUE(module->pendingProposals().isEmpty());
 }
 
+// An approval the protocol refuses tells the screens why, for that proposal; errors outside
+// an approval do not.
+TEST_F(Web3ModuleTest, AnApprovalTheProtocolRefusesIsReportedForItsProposal)
+{
+    QSignalSpy failed(module.get(), &ZyrModuleWeb3::proposalApprovalFailed);
+    QSignalSpy errors(module.get(), &ZyrModuleWeb3::errorOccurred);
+    propose(wc, {{"id", "w1"}, {"protocol", "walletconnect"}});
+    propose(wc, {{"id", "w2"}, {"protocol", "walletconnect"}});
+    wc->approveError = "No wallet to grant";
+    module->approveProposal("w1");
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), "w1");
+    EXPECT_EQ(failed.at(0).at(1).toString(), "No wallet to grant");
+    EXPECT_EQ(errors.count(), 1);
+    emit wc->error("Connection refused");
+    EXPECT_EQ(failed.count(), 1);
+    wc->approveError.clear();
+    module->approveProposal("w2");
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_TRUE(wc->calls.contains("approve w2 "));
+}
+
 TEST_F(Web3ModuleTest, BlockingASiteEndsItsSessionsAndRefusesItsOriginUntilAllowed)
 {
     ZyrModuleWeb3 withHttp(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> IWeb3Protocol* {

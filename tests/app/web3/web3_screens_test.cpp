@@ -365,6 +365,14 @@ TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
     EXPECT_EQ(field->property("text").toString(), "");
     EXPECT_EQ(button->property("text").toString(), "Connecting...");
     EXPECT_TRUE(find("web3PairingOverlay")->isVisible());
+    // The dApp's proposal ends the wait (its answer is the confirmation's).
+    emit m_wc->proposalReceived({{"id", "p9"}, {"protocol", "walletconnect"}, {"peerName", "Zorb Pad"}});
+    EXPECT_FALSE(popup->property("pairing").toBool());
+    EXPECT_FALSE(find("web3PairingOverlay")->isVisible());
+    m_module->rejectProposal("p9");
+    field->setProperty("text", "wc:ok@2");
+    click(button);
+    ASSERT_TRUE(popup->property("pairing").toBool());
     emit m_wc->error("Pairing expired");
     EXPECT_FALSE(popup->property("pairing").toBool());
     EXPECT_EQ(find("web3ConnectError")->property("text").toString(), "Pairing expired");

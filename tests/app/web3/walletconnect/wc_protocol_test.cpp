@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -151,12 +152,6 @@ TEST(WcProtocol, ApprovalSettlesAndTheSessionAnswersTheDapp)
     ASSERT_EQ(p->pendingProposals().size(), 1);
     EXPECT_EQ(p->pendingProposals().at(0).toMap().value("peerName").toString(), QStringLiteral("Halvern Market"));
 
-    // A session without accounts would be unusable: refused, the proposal kept.
-    p->approveProposal(QStringLiteral("1765000000000100"), {});
-    ASSERT_EQ(errors.count(), 1);
-    EXPECT_EQ(p->pendingProposals().size(), 1);
-    EXPECT_EQ(established.count(), 0);
-
     relay.command({{"op", "clear"}});
     const qint64 before = QDateTime::currentSecsSinceEpoch();
     p->approveProposal(QStringLiteral("1765000000000100"), {{"wallets", QStringList{"savings", "empty"}}});
@@ -248,6 +243,137 @@ TEST(WcProtocol, ApprovalSettlesAndTheSessionAnswersTheDapp)
     EXPECT_TRUE(log.contains("No active session for response"));
 }
 
+// Which wallets an approval grants: the named ones, or the wallet list when it names none,
+// with an address on a network the dApp asked for (any available network when it asked
+// for none of them). With none, the dApp is refused at once and the user told why, and a
+// later proposal is approved as usual.
+TEST(WcProtocol, ApprovalGrantsWalletsWithAnAddressOnARequestedNetwork)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    WcProtocol p(QVariantMap{{"projectId", kProjectId}, {"networks", QStringList{"Dunmoor", "Pravon"}}}, relay.url(),
+                 nullptr);
+    p.setAddressGetter([](const QString& wallet, const QString& network) {
+        if (wallet == QLatin1String("savings"))
+            return QStringLiteral("sv_%1").arg(network);
+        if (wallet == QLatin1String("travel") && network == QLatin1String("Pravon"))
+            return QStringLiteral("tr_Pravon");
+        return QString();
+    });
+    QSignalSpy errors(&p, &IWeb3Protocol::error);
+    p.start();
+    const QJsonObject dunmoor{{"vorteline", QJsonObject{{"chains", QJsonArray{"vorteline:Dunmoor"}},
+                                                        {"methods", QJsonArray{"vorteline_ping"}}}}};
+    struct Case {
+        const char* name;
+        QStringList walletList;
+        QVariantMap approval;
+        QJsonObject required;
+        QJsonObject optional;
+        QJsonArray accounts;  // empty: refused
+    } cases[] = {
+        {"one wallet on two networks", {"empty", "savings"}, {}, {}, {},
+         {"vorteline:Dunmoor:sv_Dunmoor", "vorteline:Pravon:sv_Pravon"}},
+        {"none qualifies", {"empty"}, {}, {}, {}, {}},
+        {"the named wallet wins", {"savings", "travel"}, {{"wallets", QStringList{"travel"}}}, {}, {},
+         {"vorteline:Pravon:tr_Pravon"}},
+        {"required network", {"travel", "savings"}, {}, dunmoor, {},
+         {"vorteline:Dunmoor:sv_Dunmoor", "vorteline:Pravon:sv_Pravon"}},
+        {"optional network as a key", {"travel"}, {}, {}, {{"vorteline:Dunmoor", QJsonObject{}}}, {}},
+        {"only unknown networks asked", {"travel"}, {},
+         {{"vorteline", QJsonObject{{"chains", QJsonArray{"vorteline:Halvern"}}}}}, {}, {"vorteline:Pravon:tr_Pravon"}},
+        {"no wallets at all", {}, {}, {}, {}, {}},
+        {"approvable after refusals", {"savings"}, {}, {}, {},
+         {"vorteline:Dunmoor:sv_Dunmoor", "vorteline:Pravon:sv_Pravon"}},
+    };
+    qint64 id = 600;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.setAvailableWallets(c.walletList);
+        const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
+        QSignalSpy proposals(&p, &IWeb3Protocol::proposalReceived);
+        ASSERT_TRUE(p.initiatePairing(pairing["uri"].toString()));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (const QJsonObject& sub : relay.sent("irn_subscribe"))
+                if (sub["params"]["topic"].toString() == pairing["topic"].toString())
+                    return true;
+            return false;
+        }, 8000));
+        relay.command({{"op", "dapp_propose"}, {"id", ++id}, {"required", c.required}, {"optional", c.optional}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, 8000));
+        errors.clear();
+        p.approveProposal(QString::number(id), c.approval);
+        EXPECT_TRUE(p.pendingProposals().isEmpty());
+        if (c.accounts.isEmpty()) {
+            ASSERT_EQ(errors.count(), 1);
+            EXPECT_TRUE(errors.at(0).at(0).toString().contains(QStringLiteral("no wallet has an address")));
+            QElapsedTimer waited;
+            waited.start();
+            const QJsonObject refusal = s_awaitInbox(relay, s_payloadId(id), 1000);
+            EXPECT_LT(waited.elapsed(), 1000);
+            EXPECT_EQ(refusal["payload"]["error"]["code"].toInt(), 4001);
+            EXPECT_EQ(refusal["payload"]["error"]["message"].toString(),
+                      QStringLiteral("No wallet with an address on a requested network"));
+            continue;
+        }
+        EXPECT_EQ(errors.count(), 0);
+        const QString topic = p.session()->topic;
+        QJsonObject state;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            state = relay.command({{"op", "dapp_state"}});
+            return state["session_topic"].toString() == topic && state["settled"].isObject();
+        }, 8000));
+        const QJsonValue settled = state.value("settled");
+        EXPECT_EQ(settled["namespaces"]["vorteline"]["accounts"].toArray(), c.accounts);
+    }
+    s_setStoredSession({});
+}
+
+// A pairing that times out is the relay's fault when the relay never confirmed its topic
+// (unreachable, or refusing the connection), the dApp's otherwise.
+TEST(WcProtocol, PairingTimeoutNamesTheRelayOrTheDapp)
+{
+    ZyrFakeRelay relay;
+    struct Case {
+        const char* name;
+        QString url;
+        bool refuse;
+        const char* says;
+        const char* never;
+    } cases[] = {
+        {"closed port", QStringLiteral("ws://127.0.0.1:1"), false, "The relay cannot be reached", "dApp did not respond"},
+        {"relay refuses connections", relay.url(), true, "The relay cannot be reached", "dApp did not respond"},
+        {"dApp silent", relay.url(), false, "The dApp did not respond", "relay cannot be reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        relay.command({{"op", "mode"}, {"refuse_connections", c.refuse}});
+        WcProtocol p(QVariantMap{{"projectId", kProjectId}}, c.url, nullptr);
+        QSignalSpy errors(&p, &IWeb3Protocol::error);
+        QSignalSpy confirmed(p.transport(), &WcTransport::topicSubscribed);
+        p.start();
+        const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
+        ASSERT_TRUE(p.initiatePairing(pairing["uri"].toString()));
+        if (!c.refuse && c.url == relay.url())
+            ASSERT_TRUE(QTest::qWaitFor([&] { return confirmed.contains(QVariantList{pairing["topic"].toString()}); }, 8000));
+        else
+            QTest::qWait(500);  // the first attempt fails meanwhile
+        errors.clear();
+        QMetaObject::invokeMethod(&p, "onPairingTimeout", Qt::DirectConnection);
+        ASSERT_EQ(errors.count(), 1);
+        const QString text = errors.at(0).at(0).toString();
+        EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String(c.never))) << text.toStdString();
+    }
+    relay.command({{"op", "mode"}, {"refuse_connections", false}});
+
+    // A relay that stayed away through every retry is tried again by the next pairing.
+    WcProtocol p(QVariantMap{{"projectId", kProjectId}}, relay.url(), nullptr);
+    ASSERT_FALSE(p.transport()->isConnected());
+    ASSERT_TRUE(p.initiatePairing(relay.command({{"op", "dapp_pair"}})["uri"].toString()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.transport()->isConnected(); }, 10000));
+}
+
 TEST(WcProtocol, RejectionAnswers4001WithoutTag)
 {
     ZyrFakeRelay relay;
@@ -300,6 +426,27 @@ TEST(WcProtocol, RestartRestoresAndANewApprovalEndsTheOldSession)
     EXPECT_EQ(closed.at(0).at(0).toString(), topic);
     EXPECT_NE(p->session()->topic, topic);
     EXPECT_EQ(established.count(), 2);
+    // The new dApp gets its answer, sealed with its pairing key, which the end of the old
+    // session kept.
+    const QJsonObject answer = s_awaitInbox(relay, s_payloadId(8));
+    EXPECT_EQ(answer["payload"]["result"]["responderPublicKey"].toString(), p->session()->publicKeyHex());
+
+    // A proposal whose key cannot make a session fails without ending the live one.
+    const QString live = p->session()->topic;
+    QSignalSpy errors(p.get(), &IWeb3Protocol::error);
+    QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
+    const QJsonObject pairing = relay.command({{"op", "dapp_pair"}});
+    relay.command({{"op", "dapp_send"}, {"topic", pairing["topic"]},
+                   {"payload", QJsonObject{{"id", 9}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPropose"},
+                                           {"params", QJsonObject{{"proposer", QJsonObject{{"publicKey", "abcd"}}}}}}}});
+    ASSERT_TRUE(p->initiatePairing(pairing["uri"].toString()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return proposals.count() == 1; }, 8000));
+    p->approveProposal(QStringLiteral("9"), {{"wallets", QStringList{"savings"}}});
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("Failed to derive session key"));
+    EXPECT_EQ(p->session()->topic, live);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(p->pendingProposals().isEmpty());
 }
 
 TEST(WcProtocol, ExpiredRestoredSessionIsEndedByTheCheck)

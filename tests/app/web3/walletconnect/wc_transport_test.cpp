@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace Web3;
 using ZyrWebSocket::ZyrWsClient;
@@ -173,8 +175,7 @@ TEST(WcTransport, SubscribesPublishesAndReceivesOverTheRelay)
 
     // The authenticated URL: query items in order, no trace of the project id in the log.
     const QString url = relay.urls().value(0);
-    EXPECT_TRUE(url.startsWith(QStringLiteral("/?auth=")) || url.startsWith(QStringLiteral("?auth=")))
-        << url.toStdString();
+    EXPECT_TRUE(url.startsWith(QStringLiteral("/?auth="))) << url.toStdString();
     EXPECT_GT(url.indexOf("&projectId=" + kProjectId), url.indexOf("auth="));
     EXPECT_GT(url.indexOf("&ua="), url.indexOf("&projectId="));
 
@@ -224,6 +225,50 @@ TEST(WcTransport, SubscribesPublishesAndReceivesOverTheRelay)
         EXPECT_FALSE(line.contains(kProjectId.left(6))) << line.toStdString();
         EXPECT_FALSE(line.contains(s_topic('c').left(17))) << line.toStdString();
     }
+}
+
+// The request target the relay sees, and the token's audience, for relay addresses with and
+// without a path. A request line without a path is refused by an HTTP server (the stand-in
+// answers 400 as one does), so an address without one is opened at "/".
+TEST(WcTransport, OpensAtAPathWithTheConfiguredAddressAsAudience)
+{
+    ZyrFakeRelay relay;
+    struct Case {
+        QString address;  // after the relay's "wss://127.0.0.1:P"
+        QString target;   // the start of the request target
+        QString audience;
+    } cases[] = {
+        {"", "/?auth=", ""},
+        {"/", "/?auth=", "/"},
+        {"/v2?old=1", "/v2?auth=", "/v2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        relay.command({{"op", "clear"}});
+        const int before = int(relay.urls().size());
+        WcTransport t(kProjectId, relay.url() + c.address, nullptr);
+        t.connect(QString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return t.isConnected(); }, 10000));
+        const QString target = relay.urls().value(before);
+        EXPECT_TRUE(target.startsWith(c.target)) << target.toStdString();
+        const QString token = QUrlQuery(QUrl(QStringLiteral("wss://h") + target)).queryItemValue(QStringLiteral("auth"));
+        const QJsonObject claims = QJsonDocument::fromJson(
+            QByteArray::fromBase64(token.section(QLatin1Char('.'), 1, 1).toLatin1(),
+                                   QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)).object();
+        EXPECT_EQ(claims.value("aud").toString(), relay.url() + c.audience);
+        t.disconnect(true);
+    }
+
+    // The same stand-in refuses a request line without a path: nothing opens.
+    ZyrWebSocket::ClientConfig cfg;
+    cfg.url = relay.url() + QStringLiteral("?auth=x");
+    cfg.autoReconnect = false;
+    ZyrWsClient bare(cfg);
+    QSignalSpy errors(&bare, &ZyrWsClient::errorOccurred);
+    bare.connect(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.count() > 0; }, 10000));
+    EXPECT_FALSE(bare.isConnected());
+    EXPECT_EQ(relay.urls().last(), QStringLiteral("?auth=x"));
 }
 
 TEST(WcTransport, RefusedSubscriptionLeavesTheSet)

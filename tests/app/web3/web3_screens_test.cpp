@@ -580,6 +580,8 @@ TEST_F(Web3ScreensTest, OutsideTextIsShownAsPlainTextAndFetchesNothing)
             << shown("confirmationValue").join('|').toStdString();
         EXPECT_TRUE(shown("confirmationValue").contains(url));
         QTest::qWait(300);
+        if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS"))
+            m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + (compact ? "/markup-compact.png" : "/markup-desktop.png"));
         call("withdrawRequest", id, compact);
     }
     // A write's parameters in the technical view, and a held call's rows.

@@ -27,6 +27,9 @@ public:
     virtual QJsonObject formatForQueueList(const CommandExecution::OperationContext& context);
     virtual QString commandName() const = 0;
 
+    // The parameter under which the approval bridge hands the formatters the site of a dApp's
+    // operation; the bridge sets or clears it itself, so a caller cannot choose its value.
+    static constexpr const char* kRequesterKey = "_requestedBy";
     // A row: "name", "info" and "additionalInfo" only when their text is not empty.
     static QJsonObject makeBodyItem(const QString& name, const QString& info, const QString& additionalInfo,
                                     bool copyButton);

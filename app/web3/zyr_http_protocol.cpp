@@ -144,6 +144,8 @@ HttpProtocol::HttpProtocol(const QVariantMap& config, QObject* parent) : HttpPro
 
 HttpProtocol::~HttpProtocol()
 {
+    // Whoever listens may be going away with this object; nothing is announced now.
+    blockSignals(true);
     stop();
 }
 
@@ -185,7 +187,10 @@ void HttpProtocol::stop()
         emit sessionClosed(it.key(), QStringLiteral("Server stopped"));
         it.value()->deleteLater();
     }
+    const QStringList withdrawn = m_pendingProposals.keys();
     m_pendingProposals.clear();
+    for (const QString& id : withdrawn)
+        emit proposalWithdrawn(id);
     // The held connections go with the server; their answers could not be written.
     m_pendingResponses.clear();
     m_callsInFlight.clear();
@@ -275,6 +280,12 @@ void HttpProtocol::handleHttpRequest(const QString& text, int socketId)
     const HttpRequest request = parseHttpRequest(text, socketId);
     if (request.httpMethod == 0) {
         sendHttpError(socketId, QStringLiteral("Unsupported HTTP method. Use GET or POST."));
+        return;
+    }
+    // Whose request it is cannot be told: neither the block list nor a token's origin can
+    // be judged, so nothing of it runs.
+    if (!request.headerError.isEmpty()) {
+        sendHttpError(socketId, QStringLiteral("Bad request: %1").arg(request.headerError));
         return;
     }
     if (isBlocked(request.origin)) {

@@ -17,7 +17,8 @@
 // - dApp parameters beginning with "_" are dropped: those keys belong to the protocol;
 // - one pending proposal per origin, at most kMaxPendingProposals in all, at most
 //   kMaxCallsInFlight unanswered calls per session; the excess is answered with an error;
-//   a dApp that closes its connection withdraws its pending proposal;
+//   a dApp that closes its connection withdraws its pending proposal, and stopping
+//   withdraws them all (proposalWithdrawn, so no queue above keeps a stale one);
 // - one server per protocol: start() while the server still retries does not make a
 //   second one, stop() releases it, and the running state follows a later success.
 // No reply carries credentials headers and tokens are never cookies. Main thread only,
@@ -118,10 +119,6 @@ public:
 
 public slots:
     void respondToConnect(bool accept, int socketId);
-
-signals:
-    // A pending proposal went away without a decision (its dApp closed the connection).
-    void proposalWithdrawn(QString proposalId);
 
 private slots:
     void onTcpClientRequest(QString request, int socketId);

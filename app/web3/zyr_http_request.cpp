@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPair>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -57,20 +58,71 @@ QString firstItem(const QList<QPair<QString, QString>>& items, const QString& ke
     return {};
 }
 
-QString extractOrigin(const QString& request, const QString& peerAddress)
+// The header lines between the request line and the first blank line, as (name, value).
+// A header is a line of its own: text inside another header's value never counts as one,
+// and a line that begins with white space (an old-style continuation) is part of the
+// value before it, not a header.
+struct HeaderLine {
+    QString name;  // as sent, before the colon
+    QString value;  // trimmed of the white space around it
+};
+
+QList<HeaderLine> headerLines(const QString& request)
 {
-    static const QRegularExpression pattern(QStringLiteral("Origin: ([a-zA-Z\\:\\/\\-\\.0-9]+)"));
-    const QRegularExpressionMatch m = pattern.match(request);
-    if (m.hasMatch())
-        return m.captured(1);
-    return peerAddress.isEmpty() ? QStringLiteral("undefined") : peerAddress;
+    QList<HeaderLine> out;
+    qsizetype end = request.indexOf(QStringLiteral("\r\n\r\n"));
+    if (end < 0)
+        end = request.size();
+    const qsizetype first = request.indexOf(QStringLiteral("\r\n"));
+    if (first < 0 || first >= end)
+        return out;
+    const QStringList lines = request.mid(first + 2, end - first - 2).split(QStringLiteral("\r\n"));
+    for (const QString& line : lines) {
+        if (line.isEmpty() || line.at(0) == QLatin1Char(' ') || line.at(0) == QLatin1Char('\t'))
+            continue;
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon <= 0)
+            continue;
+        out.append({line.left(colon), line.mid(colon + 1).trimmed()});
+    }
+    return out;
 }
 
-QString extractSignature(const QString& request)
+// Header names compare without case, as HTTP has them; a name with white space before its
+// colon is malformed and also matched, so that it can be refused rather than skipped.
+bool namesHeader(const HeaderLine& header, QLatin1String name, bool* malformed)
 {
-    static const QRegularExpression pattern(QStringLiteral("X-Signature:\\s*([^\\r\\n]+)"));
-    const QRegularExpressionMatch m = pattern.match(request);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+    const QString trimmed = header.name.trimmed();
+    if (trimmed.compare(name, Qt::CaseInsensitive) != 0)
+        return false;
+    if (trimmed.size() != header.name.size())
+        *malformed = true;
+    return true;
+}
+
+// Origin and X-Signature from their own header lines. A request with more than one Origin
+// line (or a malformed one) is refused: which of them the browser wrote cannot be told.
+void readHeaders(const QString& request, const QString& peerAddress, HttpRequest* out, QString* signature)
+{
+    int origins = 0;
+    bool malformed = false;
+    QString origin;
+    for (const HeaderLine& header : headerLines(request)) {
+        if (namesHeader(header, QLatin1String("Origin"), &malformed)) {
+            ++origins;
+            origin = header.value;
+        } else if (signature->isEmpty() && namesHeader(header, QLatin1String("X-Signature"), &malformed)) {
+            *signature = header.value;
+        }
+    }
+    if (origins > 1 || malformed) {
+        out->headerError = origins > 1 ? QStringLiteral("More than one Origin header") : QStringLiteral("Malformed header");
+        qWarning().noquote() << kTag << "Request refused:" << out->headerError;
+    }
+    if (!origin.isEmpty() && out->headerError.isEmpty())
+        out->origin = origin;
+    else
+        out->origin = peerAddress.isEmpty() ? QStringLiteral("undefined") : peerAddress;
 }
 
 }  // namespace
@@ -105,7 +157,8 @@ HttpRequest zyrParseHttpRequest(const QString& request, int socketId, const QStr
         return out;
     }
     const QString target = line.mid(start, httpAt - start);
-    out.origin = extractOrigin(request, peerAddress);
+    QString headerSignature;
+    readHeaders(request, peerAddress, &out, &headerSignature);
     const qsizetype question = target.indexOf(QLatin1Char('?'));
     const QString query = question < 0 ? QString() : target.mid(question + 1);
 
@@ -178,7 +231,7 @@ HttpRequest zyrParseHttpRequest(const QString& request, int socketId, const QStr
         }
     }
     if (out.signature.isEmpty())
-        out.signature = extractSignature(request);
+        out.signature = headerSignature;
     return out;
 }
 

@@ -2,9 +2,15 @@
 //
 // The parser reads a request the server has framed: the request line (GET or POST, exact
 // case), the query of the target (the path is never looked at) or the JSON object of a
-// POST body, the Origin and X-Signature headers (exact-case names), and builds the
-// query-form text a dApp signature covers. It never fails: what cannot be read stays
-// empty and is logged. No state; any thread.
+// POST body, the Origin and X-Signature headers, and builds the query-form text a dApp
+// signature covers. It never fails: what cannot be read stays empty and is logged.
+//
+// Headers are read only from header lines of their own, whose name is exactly the header's
+// (compared without case, as HTTP has it). A web page may set Content-Type, Authorization
+// and X-Signature itself, and the browser writes them before its own Origin line, so text
+// such as "Origin: ..." inside another header's value (or in the body) must never count.
+// Two Origin lines, or a header name with white space before its colon, leave
+// `headerError` set and the request is refused. No state; any thread.
 #pragma once
 
 #include <QJsonObject>
@@ -21,6 +27,7 @@ struct HttpRequest {
     QString signedData;
     int socketId = -1;
     QJsonObject params;
+    QString headerError;  // why the headers cannot be trusted; empty when they can
 };
 
 // `line` for the log: the values of "id" (a session token) and "sign" are masked.

@@ -102,6 +102,7 @@ void ZyrModuleWeb3::connectProtocolSignals(IWeb3Protocol* p)
     connect(p, &IWeb3Protocol::sessionClosed, this, &ZyrModuleWeb3::onSessionClosed);
     connect(p, &IWeb3Protocol::requestReceived, this, &ZyrModuleWeb3::onRequestReceived);
     connect(p, &IWeb3Protocol::proposalReceived, this, &ZyrModuleWeb3::onProposalReceived);
+    connect(p, &IWeb3Protocol::proposalWithdrawn, this, &ZyrModuleWeb3::onProposalWithdrawn);
     connect(p, &IWeb3Protocol::error, this, &ZyrModuleWeb3::onProtocolError);
     // The server retries listening every few seconds; the popup is raised once per outage,
     // which ends when the protocol runs again.
@@ -369,6 +370,12 @@ void ZyrModuleWeb3::onProposalReceived(const QVariantMap& info)
             p->rejectProposal(id, QStringLiteral("Site blocked by user"));
         return;
     }
+    if (m_pendingProposals.size() >= kMaxPendingProposals && !m_pendingProposals.contains(id)) {
+        qWarning().noquote() << kTag << "Approval queue full; rejecting proposal id:" << id;
+        if (auto* p = qobject_cast<IWeb3Protocol*>(sender()))
+            p->rejectProposal(id, QStringLiteral("Too many connection requests are waiting; try again later"));
+        return;
+    }
     startWalletUpdateIfIdle("Web3 connection attempt - starting background wallet updates");
     if (!id.isEmpty())
         m_pendingProposals.insert(id, info);
@@ -377,6 +384,14 @@ void ZyrModuleWeb3::onProposalReceived(const QVariantMap& info)
                                   Q_ARG(QString, name.isEmpty() ? QStringLiteral("dApp") : name), Q_ARG(QString, url),
                                   Q_ARG(QString, id));
     emit proposalReceived(info);
+}
+
+void ZyrModuleWeb3::onProposalWithdrawn(const QString& proposalId)
+{
+    if (m_pendingProposals.remove(proposalId) == 0)
+        return;
+    qInfo().noquote() << kTag << "Proposal withdrawn:" << proposalId << "waiting:" << m_pendingProposals.size();
+    emit proposalWithdrawn(proposalId);
 }
 
 void ZyrModuleWeb3::approveProposal(const QString& proposalId, const QVariantMap& userParams)

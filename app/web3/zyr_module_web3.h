@@ -4,7 +4,12 @@
 // answers back, and hands every dApp request to the dispatcher and its answer to the
 // protocol that delivered it. The first dApp activity starts the background update of all
 // wallets; the close of the last session stops it. Blocking a site ends its live sessions
-// and refuses its origins at the local server until it is allowed again. Main thread.
+// and refuses its origins at the local server until it is allowed again.
+//
+// The approval queue (pendingProposals) holds at most kMaxPendingProposals connection
+// requests of all protocols together; a request beyond it is rejected at once. A request
+// its protocol withdraws (the dApp hung up) leaves the queue and proposalWithdrawn tells
+// the screens to drop or close its popup. Main thread.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
@@ -41,6 +46,7 @@ public:
     using ProtocolMaker = std::function<IWeb3Protocol*(const QString& id, const QVariantMap& config, QObject* parent)>;
 
     static constexpr int kHttpPort = 8045;
+    static constexpr int kMaxPendingProposals = 16;
     // The local server's port: kHttpPort, unless ZYR_WEB3_PORT holds a port number (0 lets
     // the system choose one; test runs use it so that parallel runs do not fight over 8045).
     static int httpPort();
@@ -91,6 +97,8 @@ signals:
     void protocolsStatusChanged();
     void requestCompleted(QString requestId, bool success, QVariant result);
     void proposalReceived(QVariantMap proposalInfo);
+    // The request left the queue without the user's answer; its popup goes away unanswered.
+    void proposalWithdrawn(QString proposalId);
     void sessionEstablished(QVariantMap sessionInfo);
     void sessionDisconnected(QString sessionId, QString reason);
     void directMethodApprovalRequired(QString requestId);
@@ -114,6 +122,7 @@ private slots:
                            const QJsonObject& params);
     void onRelayStatusChanged();
     void onProposalReceived(const QVariantMap& info);
+    void onProposalWithdrawn(const QString& proposalId);
     void onProtocolError(const QString& error);
     void onApprovalNotificationClicked(const QString& requestId);
     void onProposalNotificationClicked(const QString& proposalId);

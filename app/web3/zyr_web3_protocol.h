@@ -81,6 +81,9 @@ signals:
     void sessionClosed(QString sessionId, QString reason);
     void requestReceived(Web3::IWeb3Session* session, QString requestId, QString method, QJsonObject params);
     void proposalReceived(QVariantMap proposalInfo);
+    // A waiting connection request went away without a decision (its dApp hung up, or the
+    // protocol stopped); approving or rejecting it now does nothing.
+    void proposalWithdrawn(QString proposalId);
     void error(QString errorMessage);
     void serverStartError(QString errorMessage);
     void statusChanged();

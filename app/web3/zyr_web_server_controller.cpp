@@ -112,6 +112,9 @@ void ZyrWebServerController::startServer()
     m_retryTimer->stop();
     if (m_started)
         return;
+    const int backlog = qMax(m_limits.listenBacklog, m_limits.maxConnections);
+    m_server4->setListenBacklogSize(backlog);
+    m_server6->setListenBacklogSize(backlog);
     if (!m_server4->listen(QHostAddress(QHostAddress::LocalHost), m_limits.port)) {
         const QString description = m_server4->errorString();
         m_retryTimer->start(m_limits.retryIntervalMs);

@@ -10,7 +10,10 @@
 //   headers over 16 KiB, bodies over 1 MiB and malformed framing get an error reply;
 // - a connection that has not sent a whole request within 10 s gets an error reply and is
 //   closed (the time starts at accept and again after each preflight);
-// - at most 256 open connections; the excess is answered "Server busy" and closed.
+// - at most 256 open connections; the excess is answered "Server busy" and closed;
+// - the kernel's queue of connections not yet accepted holds at least 1024 (never fewer
+//   than the connection bound): with Qt's default of 50, a burst of clients had
+//   connections dropped by the kernel and retried by the clients seconds later.
 // Once a request is handed on, the connection waits without a time limit for the owner's
 // answer (a Connect waits for the user).
 //
@@ -54,6 +57,7 @@ public:
         qsizetype maxBodyBytes = 1024 * 1024;
         int requestTimeoutMs = 10000;
         int maxConnections = 256;
+        int listenBacklog = 1024;  // raised to maxConnections when smaller
     };
 
     explicit ZyrWebServerController(QObject* parent = nullptr);

@@ -5902,6 +5902,29 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     </message>
 </context>
 <context>
+    <name>ZyrNodeAddFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Akce:</translation>
+    </message>
+    <message>
+        <source>Add this node to the node list of %1</source>
+        <translation>Přidat tento uzel do seznamu uzlů sítě %1</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Příkaz:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Požaduje:</translation>
+    </message>
+    <message>
+        <source>Add Node</source>
+        <translation>Přidat uzel</translation>
+    </message>
+</context>
+<context>
     <name>ZyrNodeModePopup</name>
     <message>
         <source>Select Node mode</source>

@@ -5897,6 +5897,29 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     </message>
 </context>
 <context>
+    <name>ZyrNodeAddFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Actie:</translation>
+    </message>
+    <message>
+        <source>Add this node to the node list of %1</source>
+        <translation>Dit knooppunt toevoegen aan de knooppuntenlijst van %1</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Opdracht:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Aangevraagd door:</translation>
+    </message>
+    <message>
+        <source>Add Node</source>
+        <translation>Knooppunt toevoegen</translation>
+    </message>
+</context>
+<context>
     <name>ZyrNodeModePopup</name>
     <message>
         <source>Select Node mode</source>

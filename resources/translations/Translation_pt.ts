@@ -5897,6 +5897,29 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     </message>
 </context>
 <context>
+    <name>ZyrNodeAddFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Ação:</translation>
+    </message>
+    <message>
+        <source>Add this node to the node list of %1</source>
+        <translation>Adicionar este nó à lista de nós de %1</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Comando:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Solicitado por:</translation>
+    </message>
+    <message>
+        <source>Add Node</source>
+        <translation>Adicionar nó</translation>
+    </message>
+</context>
+<context>
     <name>ZyrNodeModePopup</name>
     <message>
         <source>Select Node mode</source>

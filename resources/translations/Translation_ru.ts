@@ -5902,6 +5902,29 @@ If you did not request this action, please contact technical support.</source>
     </message>
 </context>
 <context>
+    <name>ZyrNodeAddFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>Действие:</translation>
+    </message>
+    <message>
+        <source>Add this node to the node list of %1</source>
+        <translation>Добавить этот узел в список узлов сети %1</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Команда:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Запрашивает:</translation>
+    </message>
+    <message>
+        <source>Add Node</source>
+        <translation>Добавить узел</translation>
+    </message>
+</context>
+<context>
     <name>ZyrNodeModePopup</name>
     <message>
         <source>Select Node mode</source>

@@ -5892,6 +5892,29 @@ If you did not request this action, please contact technical support.</source>
     </message>
 </context>
 <context>
+    <name>ZyrNodeAddFormatter</name>
+    <message>
+        <source>Action:</source>
+        <translation>操作:</translation>
+    </message>
+    <message>
+        <source>Add this node to the node list of %1</source>
+        <translation>将此节点添加到 %1 的节点列表</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>命令:</translation>
+    </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>请求方:</translation>
+    </message>
+    <message>
+        <source>Add Node</source>
+        <translation>添加节点</translation>
+    </message>
+</context>
+<context>
     <name>ZyrNodeModePopup</name>
     <message>
         <source>Select Node mode</source>

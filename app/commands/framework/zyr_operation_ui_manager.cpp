@@ -35,6 +35,24 @@ QVariantMap s_sessionMap(CommandExecution::IExecutionSession* session)
     return doc.object().toVariantMap();
 }
 
+// The context as the formatters see it: a dApp's operation carries the site that asks
+// (its origin, else its name) under the requester key; any value a caller put there is
+// dropped, so the row can only ever name the real session.
+CommandExecution::OperationContext s_withRequester(const CommandExecution::OperationContext& context,
+                                                   CommandExecution::IExecutionSession* session)
+{
+    CommandExecution::OperationContext shown = context;
+    shown.effectiveParams.erase(IUIFormatter::kRequesterKey);
+    if (!session || session->source() != CommandExecution::SessionSource::Web3)
+        return shown;
+    std::string site = session->peerMetadata().value("url").toString();
+    if (site.empty())
+        site = session->displayName();
+    if (!site.empty())
+        shown.effectiveParams[IUIFormatter::kRequesterKey] = site;
+    return shown;
+}
+
 QVariantMap s_contextMap(const CommandExecution::OperationContext& context)
 {
     QVariantMap effective;
@@ -98,7 +116,7 @@ void ZyrOperationUIManager::sendDataToUI()
     const QString command = m_pending->commandName();
     const CommandExecution::OperationContext& context = m_pending->operationContext();
     qDebug() << kTag << "Formatting with UIFormatter for:" << command;
-    QVariantMap data = formatWithFormatter(command, context);
+    QVariantMap data = formatWithFormatter(command, s_withRequester(context, m_pending->session()));
     data.insert(QStringLiteral("rawParams"),
                 QVariantMap{{QStringLiteral("operationContext"), s_contextMap(context)},
                             {QStringLiteral("session"), s_sessionMap(m_pending->session())}});

@@ -3,6 +3,8 @@
 // button pressed, or the cancel callback when the sheet is closed without an answer (a tap
 // outside it, its close control, the service controller's success signal). Data handed in
 // while an earlier confirmation is unanswered first answers that one with its cancel.
+// withdraw(key) takes back the shown confirmation of that key (its dApp went away): the
+// sheet closes and neither callback is called.
 import QtQuick
 import QtQuick.Controls
 
@@ -15,6 +17,7 @@ ZyrBottomScreen {
     property var confirmCallback: null
     property var cancelCallback: null
     property bool answered: false
+    property string key: ""
     // The popup the sheet is shown in (show/pop/hide and the closed signal).
     property var bottomPopup: null
     readonly property var serviceController: (typeof zyrServiceController !== "undefined") ? zyrServiceController
@@ -23,7 +26,7 @@ ZyrBottomScreen {
     height: 480 * scaleFactor
     header: qsTr("Action required")
 
-    function setData(data, confirmCb, cancelCb) {
+    function setData(data, confirmCb, cancelCb, confirmationKey) {
         console.log("[ConfirmationSheet] setData called")
         if (confirmationData !== null && !answered) {
             var previous = finish(false, "[ConfirmationSheet] Replaced without action, treating as cancel")
@@ -34,6 +37,7 @@ ZyrBottomScreen {
         confirmCallback = typeof confirmCb === "function" ? confirmCb : null
         cancelCallback = typeof cancelCb === "function" ? cancelCb : null
         answered = false
+        key = confirmationKey === undefined || confirmationKey === null ? "" : String(confirmationKey)
         sheetContent.setData(data)
         shift = 0
         Qt.callLater(function () { sheet.shift = -sheet.formHeight })
@@ -59,6 +63,18 @@ ZyrBottomScreen {
             bottomPopup.pop()
         if (typeof callback === "function")
             callback()
+    }
+
+    function withdraw(withdrawnKey) {
+        if (answered || confirmationData === null || key === "" || key !== String(withdrawnKey))
+            return false
+        console.log("[ConfirmationSheet] Withdrawn by its sender")
+        answered = true
+        confirmCallback = null
+        cancelCallback = null
+        if (bottomPopup && bottomPopup.currentItem === sheet)
+            bottomPopup.pop()
+        return true
     }
 
     onCloseClicked: answer(false)

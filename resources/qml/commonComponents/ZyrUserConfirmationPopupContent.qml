@@ -69,6 +69,7 @@ ColumnLayout {
         }
         Text {
             objectName: "confirmationTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: content.confirmationData && content.confirmationData.head ? content.confirmationData.head : ""
             elide: Text.ElideRight
@@ -102,12 +103,14 @@ ColumnLayout {
                         Layout.preferredWidth: 95 * content.scaleFactor
                         Layout.alignment: Qt.AlignTop
                         text: modelData.name || ""
+                        textFormat: Text.PlainText
                         color: "#9aa3c0"
                         font.pixelSize: 13 * content.scaleFactor
                         wrapMode: Text.WordWrap
                     }
                     Text {
                         objectName: "confirmationValue"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: modelData.info !== undefined ? String(modelData.info) : ""
                         color: "#ffffff"
@@ -124,6 +127,7 @@ ColumnLayout {
                         visible: !!modelData.additionalInfo
                         Layout.maximumWidth: 100 * content.scaleFactor
                         text: modelData.additionalInfo || ""
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: "#9aa3c0"
                         font.pixelSize: 13 * content.scaleFactor
@@ -165,6 +169,7 @@ ColumnLayout {
             clip: true
             TextArea {
                 objectName: "confirmationJson"
+                textFormat: TextEdit.PlainText
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.WrapAnywhere

@@ -47,6 +47,7 @@ Rectangle {
             }
             Text {
                 objectName: "web3SessionName"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: Sessions.displayName(card.sessionData)
                 color: "white"; elide: Text.ElideRight
@@ -80,6 +81,7 @@ Rectangle {
         }
         Text {
             objectName: "web3SessionUrl"
+            textFormat: Text.PlainText
             visible: text !== ""
             text: Sessions.displayUrl(card.sessionData.peerUrl)
             color: "#9ca3af"; elide: Text.ElideMiddle; Layout.fillWidth: true
@@ -95,10 +97,11 @@ Rectangle {
             Text { text: qsTr("Session Details"); color: "white"; font.bold: true }
             Text { objectName: "web3SessionProtocol"; color: "#d1d5db"
                    text: qsTr("Protocol:") + " " + (card.isWc ? "WalletConnect v2" : "HTTP API") }
-            Text { color: "#d1d5db"; text: qsTr("Session ID:") + " " + (card.sessionData.sessionId || "")
+            Text { color: "#d1d5db"; textFormat: Text.PlainText; text: qsTr("Session ID:") + " " + (card.sessionData.sessionId || "")
                    elide: Text.ElideMiddle; Layout.fillWidth: true }
             Text {
                 objectName: "web3SessionMethods"
+                textFormat: Text.PlainText
                 color: "#d1d5db"; Layout.fillWidth: true; wrapMode: Text.Wrap
                 text: {
                     var m = card.sessionData.methods

@@ -66,7 +66,7 @@ ColumnLayout {
     }
     Text { objectName: "web3PanelBusy"; visible: panel.busy; color: "#d1d5db"
            text: qsTr("Connecting...") + "\n" + qsTr("Waiting for dApp response") }
-    Text { objectName: "web3PanelError"; visible: panel.errorText !== ""; text: panel.errorText; color: "#ef4444"
+    Text { objectName: "web3PanelError"; visible: panel.errorText !== ""; text: panel.errorText; color: "#ef4444"; textFormat: Text.PlainText
            wrapMode: Text.Wrap; Layout.fillWidth: true }
 
     Text { objectName: "web3PanelNoSessions"; visible: panel.sessions.length === 0; text: qsTr("No active sessions"); color: "#9ca3af" }
@@ -96,7 +96,7 @@ ColumnLayout {
             required property int index
             required property var model
             Layout.fillWidth: true
-            Text { objectName: "web3PanelSite"; text: model.site; color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true }
+            Text { objectName: "web3PanelSite"; text: model.site; color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
             Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked) }
             ToolButton { objectName: "web3PanelSiteRemove"; text: "✕"; ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
                          onClicked: panel.sites.removeSite(index) }
@@ -113,6 +113,7 @@ ColumnLayout {
         title: qsTr("Disconnect Session?")
         Text {
             objectName: "web3DisconnectText"
+            textFormat: Text.PlainText
             text: qsTr("Disconnect from") + "\n" + (confirmDisconnect.peerName !== "" ? confirmDisconnect.peerName : qsTr("this dApp")) + "?"
         }
         footer: DialogButtonBox {

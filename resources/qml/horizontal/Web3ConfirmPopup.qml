@@ -4,7 +4,9 @@
 // "rawParams") with a confirm and a cancel callback; every showing calls exactly one of them:
 // the button pressed, or cancel when the popup is closed any other way (its close button, a
 // tap outside, Escape). A confirmation handed in while another is unanswered waits its turn,
-// so none replaces another. The dApp browser's native web view is hidden while it is visible.
+// so none replaces another. A confirmation shown with a key is taken back by withdraw(key)
+// (its dApp went away): it leaves the waiting list, or closes if shown, and neither
+// callback is called. The dApp browser's native web view is hidden while it is visible.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -18,20 +20,39 @@ Popup {
     property var cancelCallback: null
     // True once the showing has its answer (and while nothing is shown).
     property bool answered: true
-    // Confirmations waiting for the one on screen: [{data, confirm, cancel}].
+    // Confirmations waiting for the one on screen: [{data, confirm, cancel, key}].
     property var waiting: []
+    // The key of the confirmation on screen ("" when it has none).
+    property string shownKey: ""
     readonly property real scaleFactor: popupContent.scaleFactor
 
-    function showConfirm(data, confirmCb, cancelCb) {
+    function showConfirm(data, confirmCb, cancelCb, key) {
+        var k = key === undefined || key === null ? "" : String(key)
         // Behind the one on screen and behind those already waiting, in the order they came.
         if ((!answered && visible) || waiting.length > 0) {
-            waiting = waiting.concat([{ data: data, confirm: confirmCb, cancel: cancelCb }])
+            waiting = waiting.concat([{ data: data, confirm: confirmCb, cancel: cancelCb, key: k }])
             Qt.callLater(popup.showWaiting)
             return
         }
-        present(data, confirmCb, cancelCb)
+        present(data, confirmCb, cancelCb, k)
     }
-    function present(data, confirmCb, cancelCb) {
+    function withdraw(key) {
+        var k = String(key)
+        if (k === "")
+            return
+        waiting = waiting.filter(function (entry) { return entry.key !== k })
+        if (!answered && shownKey === k) {
+            answered = true
+            confirmCallback = null
+            cancelCallback = null
+            if (visible)
+                close()
+            else
+                Qt.callLater(popup.showWaiting)
+        }
+    }
+    function present(data, confirmCb, cancelCb, key) {
+        shownKey = key || ""
         confirmationData = data
         confirmCallback = typeof confirmCb === "function" ? confirmCb : null
         cancelCallback = typeof cancelCb === "function" ? cancelCb : null
@@ -81,7 +102,7 @@ Popup {
             return
         var next = waiting[0]
         waiting = waiting.slice(1)
-        present(next.data, next.confirm, next.cancel)
+        present(next.data, next.confirm, next.cancel, next.key)
     }
 
     parent: Overlay.overlay

@@ -120,6 +120,7 @@ Popup {
         }
         Text {
             objectName: "web3ConnectError"
+            textFormat: Text.PlainText
             visible: popup.errorText !== ""
             text: popup.errorText
             color: "#ef4444"; wrapMode: Text.Wrap; Layout.fillWidth: true

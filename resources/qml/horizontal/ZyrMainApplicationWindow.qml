@@ -606,13 +606,15 @@ Item {
             var id = String(info.id)
             web3ConfirmPopup.showConfirm(Logic.requestConfirmation(qsTr("Connection Request"), Logic.proposalRows(info), info),
                                          function () { web3Module.approveProposal(id) },
-                                         function () { web3Module.rejectProposal(id) })
+                                         function () { web3Module.rejectProposal(id) }, "proposal:" + id)
         }
         // Approve could not be carried out (no wallet to grant, say): the dApp was refused.
         function onProposalApprovalFailed(id, reason) {
             wcRefusedPopup.text = Logic.literal(reason)
             wcRefusedPopup.open()
         }
+        // The dApp went away before the user answered: its request leaves the popup.
+        function onProposalWithdrawn(proposalId) { web3ConfirmPopup.withdraw("proposal:" + String(proposalId)) }
         // A dApp call held for the user's approval, answered in the same popup.
         function onDirectMethodApprovalRequired(requestId) {
             var id = String(requestId)

@@ -29,6 +29,11 @@ Item {
     // The history's last-actions list for the wallet page ("historyScreen").
     property string historyScreenSource: "qrc:/vertical/History/ZyrLastActionsList.qml"
 
+    // A confirmation taken back by its sender: out of the queue, or off the screen.
+    function withdrawConfirmation(key) {
+        confirmQueue = confirmQueue.filter(function (entry) { return entry.key !== key })
+        confirmationSheet.withdraw(key)
+    }
     function queueConfirmation(entry) {
         confirmQueue = confirmQueue.concat([entry])
         showNextConfirmation()
@@ -47,7 +52,7 @@ Item {
             pendingApproval = true
             openTab("Wallet")
         }
-        confirmationSheet.setData(next.data, next.confirm, next.cancel)
+        confirmationSheet.setData(next.data, next.confirm, next.cancel, next.key)
         zyrBottomPopup.show(confirmationSheet)
     }
     // The operation data last received for approval, and whether its confirmation is shown
@@ -467,13 +472,14 @@ Item {
                                                                            Logic.proposalRows(info, true), info),
                                            confirm: function () { web3Module.approveProposal(id) },
                                            cancel: function () { web3Module.rejectProposal(id) },
-                                           request: true })
+                                           request: true, key: "proposal:" + id })
         }
         // Approve could not be carried out (no wallet to grant, say): the dApp was refused.
         function onProposalApprovalFailed(id, reason) {
             wcRefusedPopup.text = Logic.literal(reason)
             wcRefusedPopup.open()
         }
+        function onProposalWithdrawn(proposalId) { mainWindow.withdrawConfirmation("proposal:" + String(proposalId)) }
         // A dApp call held for the user's approval, answered in the same sheet.
         function onDirectMethodApprovalRequired(requestId) {
             var id = String(requestId)

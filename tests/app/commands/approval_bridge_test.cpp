@@ -64,6 +64,32 @@ public:
     OperationContext m_context;
 };
 
+// A dApp's session as the command framework sees it.
+class DappSession : public ExecutionSessionBase {
+public:
+    DappSession(const std::string& url, const std::string& name) : ExecutionSessionBase("dapp-1")
+    {
+        m_displayName = name;
+        if (!url.empty())
+            m_peerMetadata.insert("url", ZyrJsonValue(url));
+    }
+    SessionSource source() const override { return SessionSource::Web3; }
+    std::string protocolId() const override { return "http"; }
+};
+
+// "node add" asked by a session: the operation as the bridge receives it.
+class NodeAddOperation : public SessionlessOperation {
+public:
+    NodeAddOperation(IExecutionSession* session, ParamMap params) : m_session(session)
+    {
+        m_context.commandName = "ZyrAddNodeCommand";
+        m_context.effectiveParams = std::move(params);
+    }
+    QString commandName() const override { return "ZyrAddNodeCommand"; }
+    IExecutionSession* session() const override { return m_session; }
+    IExecutionSession* m_session;
+};
+
 class ApprovalBridgeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -182,4 +208,47 @@ TEST_F(ApprovalBridgeTest, ConfirmationDataCarriesMarkupContextSessionAndType)
     // Its object is deleted while shown: the bridge becomes idle.
     delete plain;
     EXPECT_FALSE(m_bridge.hasPending());
+}
+
+// The "node add" confirmation names what the node is asked to do and the site that asks,
+// never the node address as a recipient; a requester a caller wrote into its parameters is
+// replaced by the real session's (or dropped when the wallet itself asks).
+TEST_F(ApprovalBridgeTest, NodeAddShowsTheRequestLineAndTheRequestingSite)
+{
+    QSignalSpy sent(&m_bridge, &ZyrOperationUIManager::sendOperationData);
+    const auto rows = [&] {
+        QStringList out;
+        const QVariantMap data = sent.takeFirst().first().toMap();
+        out << data.value("head").toString();
+        for (const QVariant& row : data.value("body").toList())
+            out << row.toMap().value("name").toString() + " " + row.toMap().value("info").toString();
+        return out;
+    };
+    DappSession dapp("http://localhost:3000", "Halvern Market");
+    DappSession nameOnly("", "Halvern Market");
+    UISession wallet;
+    const ParamMap params{{"network", "Dunmoor"}, {"addr", "ABCD::0000::1111::2222"}, {"port", "8079"},
+                          {"_requestedBy", "http://forged.example"}};
+    struct Case {
+        IExecutionSession* session;
+        ParamMap params;
+        QStringList rows;
+    } cases[] = {
+        {&dapp, params,
+         {"Add Node", "Action: Add this node to the node list of Dunmoor", "Command: node add -net Dunmoor -port 8079",
+          "Requested by: http://localhost:3000"}},
+        {&nameOnly, {{"network", "Dunmoor"}},
+         {"Add Node", "Action: Add this node to the node list of Dunmoor", "Command: node add -net Dunmoor",
+          "Requested by: Halvern Market"}},
+        {&wallet, params,
+         {"Add Node", "Action: Add this node to the node list of Dunmoor", "Command: node add -net Dunmoor -port 8079"}},
+    };
+    for (const Case& c : cases) {
+        auto* operation = new NodeAddOperation(c.session, c.params);
+        ASSERT_TRUE(m_bridge.setOperation(operation));
+        ASSERT_EQ(sent.count(), 1);
+        EXPECT_EQ(rows(), c.rows);
+        delete operation;
+        ASSERT_FALSE(m_bridge.hasPending());
+    }
 }

@@ -136,15 +136,16 @@ TEST(HttpProtocolParse, RequestForms)
     EXPECT_EQ(r.signedData, "method=m&id=t&x=1");
     EXPECT_EQ(r.params, (QJsonObject{{"x", "1"}}));
 
-    r = protocol.parseHttpRequest("GET /?method=m&a=b+c%20d HTTP/1.1\r\nX-Signature: S2 \r\nOrigin: http://dun_moor\r\n\r\n", 1);
+    r = protocol.parseHttpRequest("GET /?method=m&a=b+c%20d HTTP/1.1\r\nX-Signature: S2 \r\nOrigin: http://dun-moor:81\r\n\r\n", 1);
     EXPECT_EQ(r.signature, "S2");
-    EXPECT_EQ(r.origin, "http://dun");
+    EXPECT_EQ(r.origin, "http://dun-moor:81");
     EXPECT_EQ(r.params.value("a").toString(), "b+c d");
 
-    // Header names match with their exact case.
+    // Header names match without case, as HTTP has them.
     r = protocol.parseHttpRequest("GET /?method=m HTTP/1.1\r\nx-signature: S\r\norigin: http://a\r\n\r\n", 1);
-    EXPECT_EQ(r.signature, "");
-    EXPECT_EQ(r.origin, "undefined");
+    EXPECT_EQ(r.signature, "S");
+    EXPECT_EQ(r.origin, "http://a");
+    EXPECT_TRUE(r.headerError.isEmpty());
 
     r = protocol.parseHttpRequest("POST / HTTP/1.1\r\n\r\n{\"method\":\"ping\",\"id\":5}", 1);
     EXPECT_EQ(r.method, "ping");
@@ -228,6 +229,89 @@ TEST_F(HttpProtocolTest, GateRepliesAndForwardedCalls)
     ASSERT_TRUE(calls.wait(3000));
     protocol->sendError("anonymous", calls.at(2).at(1).toString(), -32601, "Method not found: x");
     EXPECT_EQ(bodyOf(third.untilClosed()), (QJsonObject{{"status", "bad"}, {"errorMsg", "Method not found: x"}}));
+}
+
+// A page sets Content-Type, Authorization and X-Signature itself and its browser writes them
+// before its real Origin line: text that looks like a header inside a value, or in the
+// body, never counts as one.
+TEST(HttpProtocolParse, OriginOnlyFromItsOwnHeaderLine)
+{
+    HttpProtocol protocol;
+    const QByteArray real = "Origin: http://evil.example\r\n";
+    struct Case {
+        const char* what;
+        QByteArray headers;
+        QString origin;
+        QString error;
+    } cases[] = {
+        {"inside Content-Type", "Content-Type: text/plain; x=Origin: http://victim.example\r\n" + real,
+         "http://evil.example", ""},
+        {"inside X-Signature", "X-Signature: s Origin: http://victim.example\r\n" + real, "http://evil.example", ""},
+        {"inside Authorization", "Authorization: Bearer Origin: http://victim.example\r\n" + real,
+         "http://evil.example", ""},
+        {"white space before the colon", "Content-Type: text/plain\r\nOrigin : http://victim.example\r\n",
+         "undefined", "Malformed header"},
+        {"continuation line", "Content-Type: text/plain\r\n Origin: http://victim.example\r\n", "undefined", ""},
+        {"name with a prefix", "X-Origin: http://victim.example\r\n" + real, "http://evil.example", ""},
+        {"lower case is the real one", "origin: http://evil.example\r\n", "http://evil.example", ""},
+        {"two Origin lines", "Origin: http://victim.example\r\n" + real, "undefined", "More than one Origin header"},
+        {"two Origin lines, other case", real + "ORIGIN: http://victim.example\r\n", "undefined",
+         "More than one Origin header"},
+    };
+    for (const Case& c : cases) {
+        const HttpRequest r = protocol.parseHttpRequest("GET /?method=ping HTTP/1.1\r\n" + c.headers + "\r\n", 1);
+        EXPECT_EQ(r.origin, c.origin) << c.what;
+        EXPECT_EQ(r.headerError, c.error) << c.what;
+    }
+    // In the body, Origin text is data.
+    const HttpRequest r = protocol.parseHttpRequest(
+        "POST / HTTP/1.1\r\nContent-Length: 60\r\n\r\n{\"method\":\"ping\",\"x\":\"\\r\\nOrigin: http://victim.example\"}", 1);
+    EXPECT_EQ(r.method, "ping");
+    EXPECT_EQ(r.origin, "undefined");
+    EXPECT_EQ(protocol.parseHttpRequest("POST / HTTP/1.1\r\n\r\nx\r\nOrigin: http://victim.example\r\n\r\n", 1).origin,
+              "undefined");
+    // The signature header is read the same way.
+    EXPECT_EQ(protocol.parseHttpRequest("GET /?method=m HTTP/1.1\r\nContent-Type: a; X-Signature: forged\r\n\r\n", 1)
+                  .signature, "");
+}
+
+// Over the wire: a blocked site stays blocked under every form, a forged Origin never
+// borrows another origin's token, and two Origin lines are refused.
+TEST_F(HttpProtocolTest, ForgedOriginsAreJudgedByTheRealOne)
+{
+    const QByteArray victim = "Origin: " + kOrigin;
+    const QByteArray forms[] = {"Content-Type: text/plain; x=" + victim, "X-Signature: s " + victim,
+                                "Authorization: Bearer " + victim};
+    for (const QByteArray& form : forms) {
+        Client blocked(port());
+        blocked.send("GET /?method=ping HTTP/1.1\r\n" + form + "\r\nOrigin: http://evil.example\r\n\r\n");
+        EXPECT_TRUE(blocked.untilClosed().isEmpty()) << form.toStdString();
+    }
+    Client lower(port());
+    lower.send("GET /?method=ping HTTP/1.1\r\norigin: http://bad.example\r\n\r\n");
+    EXPECT_TRUE(lower.untilClosed().isEmpty());
+    Client inBody(port());
+    const QByteArray body = "{\"method\":\"ping\",\"note\":\"Origin: " + kOrigin + "\"}";
+    inBody.send("POST / HTTP/1.1\r\nOrigin: http://evil.example\r\nContent-Length: " + QByteArray::number(body.size()) +
+                "\r\n\r\n" + body);
+    EXPECT_TRUE(inBody.untilClosed().isEmpty());
+
+    const QJsonObject twice = exchange("GET /?method=ping HTTP/1.1\r\n" + victim + "\r\nOrigin: http://evil.example\r\n\r\n");
+    EXPECT_EQ(twice, (QJsonObject{{"status", "bad"}, {"errorMsg", "Bad request: More than one Origin header"}}));
+
+    // The token of kOrigin, presented by another page that writes kOrigin into its headers.
+    const QString token = connectApproved();
+    ASSERT_FALSE(token.isEmpty());
+    for (const QByteArray& form : forms) {
+        const QJsonObject reply = exchange("GET /?method=vorteline_getFee&id=" + token.toUtf8() + " HTTP/1.1\r\n" + form +
+                                           "\r\nOrigin: http://other.example\r\n\r\n");
+        EXPECT_EQ(reply.value("errorMsg").toString(), "Incorrect id") << form.toStdString();
+    }
+    // Its own origin, in any case of the header name, still uses it.
+    QSignalSpy calls(protocol.get(), &Web3::IWeb3Protocol::requestReceived);
+    Client own(port());
+    own.send("GET /?method=vorteline_getFee&id=" + token.toUtf8() + " HTTP/1.1\r\nORIGIN: " + kOrigin + "\r\n\r\n");
+    EXPECT_TRUE(calls.wait(3000));
 }
 
 TEST_F(HttpProtocolTest, ConnectApproveRejectAndTokens)

@@ -17,7 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -276,6 +278,35 @@ TEST_F(Web3ModuleTest, AnApprovalTheProtocolRefusesIsReportedForItsProposal)
     EXPECT_TRUE(wc->calls.contains("approve w2 "));
 }
 
+// The approval queue holds 16 requests of all protocols together; a withdrawn one leaves it
+// and frees its place, and answering it afterwards reaches no protocol.
+TEST_F(Web3ModuleTest, ApprovalQueueIsBoundedAndWithdrawnRequestsLeaveIt)
+{
+    QSignalSpy withdrawn(module.get(), &ZyrModuleWeb3::proposalWithdrawn);
+    for (int i = 0; i < 10; ++i)
+        propose(http, {{"id", QStringLiteral("h%1").arg(i)}, {"protocol", "http"}, {"peerName", "Dunmoor"}});
+    for (int i = 0; i < 8; ++i)
+        propose(wc, {{"id", QStringLiteral("w%1").arg(i)}, {"protocol", "walletconnect"}, {"peerName", "Zorb"}});
+    EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxPendingProposals);
+    const QString full = " Too many connection requests are waiting; try again later";
+    EXPECT_EQ(wc->calls.filter("reject"), (QStringList{"reject w6" + full, "reject w7" + full}));
+
+    emit http->proposalWithdrawn("h3");
+    emit http->proposalWithdrawn("unknown");
+    ASSERT_EQ(withdrawn.size(), 1);
+    EXPECT_EQ(withdrawn.at(0).at(0).toString(), "h3");
+    EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxPendingProposals - 1);
+    http->calls.clear();
+    module->approveProposal("h3");
+    module->rejectProposal("h3");
+    EXPECT_TRUE(http->calls.isEmpty());
+
+    propose(wc, {{"id", "w9"}, {"protocol", "walletconnect"}, {"peerName", "Zorb"}});
+    EXPECT_EQ(module->pendingProposals().size(), ZyrModuleWeb3::kMaxPendingProposals);
+    module->approveProposal("w9");
+    EXPECT_TRUE(wc->calls.contains("approve w9 "));
+}
+
 TEST_F(Web3ModuleTest, BlockingASiteEndsItsSessionsAndRefusesItsOriginUntilAllowed)
 {
     ZyrModuleWeb3 withHttp(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> IWeb3Protocol* {
@@ -381,6 +412,57 @@ TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
     back.send(get("method=Connect&name=Halvern%20Market"));
     EXPECT_TRUE(proposals.wait(3000));
     EXPECT_EQ(module.pendingProposals().size(), 1);
+}
+
+// 300 dApps that send Connect and hang up: the queue never holds more than its bound and is
+// empty once they are gone; an honest Connect afterwards is shown and approved.
+TEST(Web3ModuleLocalServerTest, ConnectAndCloseLeavesNoProposalQueued)
+{
+    {
+        ConfigDataManger config;
+        config.settings->remove(Zyr::SettingsKeys::WEB3_SITES);
+        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_SESSIONS);
+        config.settings->remove(Zyr::SettingsKeys::WEB3_HTTP_TOKENS);
+    }
+    ZyrModuleWeb3 module(nullptr, [](const QString& id, const QVariantMap&, QObject* parent) -> IWeb3Protocol* {
+        if (id != "http")
+            return nullptr;
+        return new Web3::HttpProtocol(QVariantMap{{"port", 0}}, parent);
+    });
+    auto* http = qobject_cast<Web3::HttpProtocol*>(module.protocol("http"));
+    ASSERT_TRUE(http && http->isRunning());
+    const quint16 port = http->server()->port();
+    const auto connectFrom = [](const QByteArray& origin) {
+        return "GET /?method=Connect&name=Dunmoor HTTP/1.1\r\nHost: localhost\r\nOrigin: " + origin + "\r\n\r\n";
+    };
+    qsizetype most = 0;
+    QObject::connect(&module, &ZyrModuleWeb3::proposalReceived, &module,
+                     [&] { most = std::max(most, module.pendingProposals().size()); });
+    QSignalSpy received(&module, &ZyrModuleWeb3::proposalReceived);
+    QSignalSpy withdrawn(&module, &ZyrModuleWeb3::proposalWithdrawn);
+
+    for (int batch = 0; batch < 10; ++batch) {
+        std::vector<std::unique_ptr<Web3Test::Client>> dapps;
+        for (int i = 0; i < 30; ++i) {
+            dapps.push_back(std::make_unique<Web3Test::Client>(port));
+            dapps.back()->send(connectFrom("http://dapp-" + QByteArray::number(batch * 30 + i) + ".example"));
+        }
+        (void)QTest::qWaitFor([&] { return module.pendingProposals().size() >= 16; }, 1000);
+        dapps.clear();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return module.pendingProposals().isEmpty(); }, 5000));
+    EXPECT_GT(received.size(), 0);
+    EXPECT_LE(most, ZyrModuleWeb3::kMaxPendingProposals);
+    EXPECT_EQ(withdrawn.size(), received.size());
+
+    received.clear();
+    Web3Test::Client honest(port);
+    honest.send(connectFrom("http://localhost:3000"));
+    ASSERT_TRUE(received.wait(3000));
+    ASSERT_EQ(module.pendingProposals().size(), 1);
+    module.approveProposal(received.at(0).at(0).toMap().value("id").toString());
+    const QByteArray reply = honest.untilClosed();
+    EXPECT_TRUE(reply.contains("\"id\": \"0x")) << reply.constData();
 }
 
 }  // namespace

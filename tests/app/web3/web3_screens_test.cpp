@@ -17,7 +17,11 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <QTcpSocket>
+#include <QTcpServer>
+#include <QRegularExpression>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -72,11 +76,18 @@ ApplicationWindow {
         var approve = function () { web3Module.approveProposal(id) }
         var reject = function () { web3Module.rejectProposal(id) }
         if (compact) {
-            requestSheet.setData(data, approve, reject)
+            requestSheet.setData(data, approve, reject, "proposal:" + id)
             bottomPopup.show(requestSheet)
         } else {
-            requestPopup.showConfirm(data, approve, reject)
+            requestPopup.showConfirm(data, approve, reject, "proposal:" + id)
         }
+    }
+    // What each main window does when the module withdraws a request.
+    function withdrawRequest(id, compact) {
+        if (compact)
+            requestSheet.withdraw("proposal:" + id)
+        else
+            requestPopup.withdraw("proposal:" + id)
     }
     function texts(name) {
         var out = []
@@ -483,6 +494,114 @@ TEST_F(Web3ScreensTest, ConnectionRequestPopupAndSheetAnswerOnce)
             EXPECT_EQ(m_http->calls, (QStringList{"reject c3 User rejected", "approve c4 "}));
         }
     }
+}
+
+// A request withdrawn by its dApp leaves the desktop popup's waiting list, or closes the
+// popup or sheet it is shown in, and neither answer reaches the protocol.
+TEST_F(Web3ScreensTest, WithdrawnRequestsLeaveThePopupUnanswered)
+{
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(popup && bottom);
+    const auto show = [&](const QString& id, bool compact) {
+        emit m_http->proposalReceived({{"id", id}, {"protocol", "http"}, {"peerName", "Dunmoor"}});
+        call("showRequest", QVariantMap{{"id", id}, {"peerName", "Dunmoor " + id}, {"peerUrl", "http://localhost:3000"}},
+             compact);
+    };
+    const auto shownName = [&] { return find("confirmationValue") ? find("confirmationValue")->property("text").toString() : QString(); };
+    show("d1", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 2000));
+    show("d2", false);
+    show("d3", false);
+    call("withdrawRequest", "d2", false);  // waiting
+    call("withdrawRequest", "d1", false);  // on screen
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool() && shownName() == "Dunmoor d3"; }, 2000))
+        << shownName().toStdString();
+    QMetaObject::invokeMethod(popup, "answer", Q_ARG(QVariant, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 2000));
+    QTest::qWait(100);
+    EXPECT_FALSE(popup->property("visible").toBool());  // d2 never comes back
+    EXPECT_EQ(m_http->calls.filter(QRegularExpression("^(approve|reject)")), QStringList{"approve d3 "});
+
+    m_http->calls.clear();
+    show("d4", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bottom->property("opened").toBool(); }, 2000));
+    call("withdrawRequest", "d5", true);  // another key: stays
+    EXPECT_TRUE(bottom->property("visible").toBool());
+    call("withdrawRequest", "d4", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bottom->property("visible").toBool(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_TRUE(m_http->calls.filter(QRegularExpression("^(approve|reject)")).isEmpty()) << m_http->calls.join('|').toStdString();
+}
+
+// Text a dApp chooses (its name, address and description, a call's parameters) and the saved
+// site list are shown as plain text in both layouts: markup appears literally and an image
+// tag fetches nothing (a loopback listener stands where the image points).
+TEST_F(Web3ScreensTest, OutsideTextIsShownAsPlainTextAndFetchesNothing)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
+    int fetched = 0;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = listener.nextPendingConnection()) {
+            ++fetched;
+            s->deleteLater();
+        }
+    });
+    // Every visible item of that name in the scene, popups included, and its text.
+    const auto shown = [this](const char* objectName) {
+        QStringList out;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item || !item->isVisible())
+                return;
+            if (item->objectName() == QLatin1String(objectName))
+                out << item->property("text").toString();
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(m_window->contentItem());
+        return out;
+    };
+    const QString image = QStringLiteral("<img src=\"http://127.0.0.1:%1/x.png\">").arg(listener.serverPort());
+    const QString name = "<b>Dunmoor</b>" + image;
+    const QString url = "http://localhost:3000/<i>" + image;
+    const QString description = "<font color=red>URL: https://halvern.example</font>" + image;
+
+    m_http->addSession("h1", name, url);
+    ASSERT_FALSE(settled("web3SiteName", {name}).isEmpty());
+    EXPECT_TRUE(texts("web3SiteName").contains(name));
+    EXPECT_TRUE(texts("web3SessionRowName").contains(name));
+    EXPECT_TRUE(texts("web3SessionRowUrl").contains(url));
+    m_root->setProperty("cardData", m_module->activeSessions().value(0));
+    m_root->setProperty("panelShown", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return texts("web3PanelSite").contains(name); }, 2000));
+    EXPECT_TRUE(texts("web3SessionName").contains(name));
+
+    for (bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "desktop");
+        const QString id = compact ? "m2" : "m1";
+        emit m_http->proposalReceived({{"id", id}, {"protocol", "http"}, {"peerName", "x"}});
+        call("showRequest", QVariantMap{{"id", id}, {"peerName", name}, {"peerUrl", url}, {"peerDescription", description},
+                                        {"allowedMethods", QStringList{image}}},
+             compact);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown("confirmationValue").contains(description); }, 2000))
+            << shown("confirmationValue").join('|').toStdString();
+        EXPECT_TRUE(shown("confirmationValue").contains(url));
+        QTest::qWait(300);
+        if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS"))
+            m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + (compact ? "/markup-compact.png" : "/markup-desktop.png"));
+        call("withdrawRequest", id, compact);
+    }
+    // A write's parameters in the technical view, and a held call's rows.
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    const QVariantMap write{{"head", name},
+                            {"body", QVariantList{QVariantMap{{"name", "Name:"}, {"info", name}}}},
+                            {"rawParams", QVariantMap{{"name", name}}}};
+    QMetaObject::invokeMethod(popup, "openWithData", Q_ARG(QVariant, write));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("confirmationTitle").contains(name); }, 2000));
+    EXPECT_TRUE(shown("confirmationValue").contains(name));
+    QTest::qWait(500);
+    EXPECT_EQ(fetched, 0);
 }
 
 }  // namespace

@@ -13,7 +13,20 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using Web3::ZyrHttpFrameStatus;
 using Web3::ZyrWebServerController;
@@ -221,4 +234,105 @@ TEST(WebServer, HeldPortRetriesUntilFree)
     EXPECT_TRUE(server.isStarted());
     Client client(limits.port);
     EXPECT_TRUE(client.connected());
+}
+
+// A burst of 1,000 clients: the kernel queues every connection until the server accepts it
+// (none dropped and retried seconds later), and each ping is answered "ok" or "Server
+// busy" within the 256-connection bound. Plain non-blocking sockets on loopback, so the
+// connections are made while the server's event loop is not running yet.
+TEST(WebServer, ThousandParallelPingsAreAllAnswered)
+{
+    constexpr int kClients = 1000;
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    const rlim_t need = 2 * kClients + 256;
+    if (files.rlim_cur < need) {
+        if (files.rlim_max < need)
+            GTEST_SKIP() << "open-file limit too low for 1,000 clients";
+        rlimit raised = files;
+        raised.rlim_cur = need;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+    }
+    ZyrWebServerController server(testLimits());
+    ASSERT_TRUE(server.isStarted());
+    int maxOpen = 0;
+    QObject::connect(&server, &ZyrWebServerController::rcvClientRequest, &server, [&](const QString&, int index) {
+        maxOpen = std::max(maxOpen, server.openConnections());
+        server.sendResponce("{\"status\":\"ok\"}", index);
+    });
+
+    struct Peer {
+        int fd = -1;
+        QByteArray reply;
+        bool sent = false;
+        bool done = false;
+    };
+    std::vector<Peer> peers(kClients);
+    const auto closeAll = qScopeGuard([&] {
+        for (Peer& p : peers)
+            if (p.fd >= 0)
+                ::close(p.fd);
+    });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (Peer& p : peers) {
+        p.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(p.fd, 0);
+        const int rc = ::connect(p.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ASSERT_TRUE(rc == 0 || errno == EINPROGRESS);
+    }
+    // Nothing has been accepted yet: every handshake completes from the listen queue alone
+    // (a dropped one would wait for the client's retry after a second).
+    std::vector<pollfd> fds(kClients);
+    for (int i = 0; i < kClients; ++i)
+        fds[i] = {peers[i].fd, POLLOUT, 0};
+    int established = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (established < kClients && clock.elapsed() < 700) {
+        (void)::poll(fds.data(), fds.size(), 50);
+        established = 0;
+        for (const pollfd& f : fds)
+            established += (f.revents & POLLOUT) ? 1 : 0;
+    }
+    EXPECT_EQ(established, kClients);
+
+    const QByteArray ping = kGet;
+    int finished = 0;
+    clock.restart();
+    while (finished < kClients && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (Peer& p : peers) {
+            if (p.done)
+                continue;
+            if (!p.sent)
+                p.sent = ::send(p.fd, ping.constData(), ping.size(), MSG_NOSIGNAL) == ping.size();
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::recv(p.fd, buffer, sizeof buffer, 0);
+                if (n > 0) {
+                    p.reply.append(buffer, n);
+                    continue;
+                }
+                if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                    p.done = true;
+                    ++finished;
+                }
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(finished, kClients);
+    int ok = 0, busy = 0;
+    for (const Peer& p : peers) {
+        if (p.reply.endsWith("{\"status\":\"ok\"}"))
+            ++ok;
+        else if (p.reply.contains("Server busy"))
+            ++busy;
+    }
+    EXPECT_EQ(ok + busy, kClients);
+    EXPECT_GT(ok, 0);
+    EXPECT_LE(maxOpen, 256);
 }

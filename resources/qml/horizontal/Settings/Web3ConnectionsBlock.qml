@@ -69,9 +69,9 @@ Rectangle {
                 required property var modelData
                 ColumnLayout {
                     Layout.fillWidth: true
-                    Text { objectName: "web3SessionRowName"; text: Sessions.displayName(modelData); color: "white"
+                    Text { objectName: "web3SessionRowName"; text: Sessions.displayName(modelData); color: "white"; textFormat: Text.PlainText
                            elide: Text.ElideRight; Layout.fillWidth: true }
-                    Text { objectName: "web3SessionRowUrl"; text: Sessions.displayUrl(modelData.peerUrl); visible: text !== ""
+                    Text { objectName: "web3SessionRowUrl"; text: Sessions.displayUrl(modelData.peerUrl); visible: text !== ""; textFormat: Text.PlainText
                            color: "#9ca3af"; elide: Text.ElideRight; Layout.fillWidth: true }
                 }
                 ToolButton {
@@ -106,9 +106,13 @@ Rectangle {
                     id: siteText
                     objectName: "web3SiteName"
                     text: model.site; color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true
-                    ToolTip.visible: siteArea.containsMouse && siteText.truncated
-                    ToolTip.text: model.site
+                    textFormat: Text.PlainText
                     MouseArea { id: siteArea; anchors.fill: parent; hoverEnabled: true }
+                    // The style's tool tip would render the site's text as rich text.
+                    ToolTip {
+                        visible: siteArea.containsMouse && siteText.truncated
+                        contentItem: Text { text: model.site; color: "white"; textFormat: Text.PlainText }
+                    }
                 }
                 Switch {
                     objectName: "web3SiteSwitch"

@@ -1,0 +1,23 @@
+// The "node add" confirmation; see zyr_node_add_formatter.h.
+#include "app/formatters/zyr_node_add_formatter.h"
+
+#include "app/formatters/zyr_ui_formatter_factory.h"
+
+ZYR_REGISTER_UI_FORMATTER(ZyrNodeAddFormatter, "ZyrAddNodeCommand")
+
+using CommandExecution::OperationContext;
+
+QVariantMap ZyrNodeAddFormatter::format(const OperationContext& context)
+{
+    const auto& params = context.effectiveParams;
+    const QString network = paramQ(params, "network");
+    const QString port = paramQ(params, "port");
+    QString line = QStringLiteral("node add -net ") + network;
+    if (!port.isEmpty())
+        line += QStringLiteral(" -port ") + port;
+    ZyrMarkup::Body body;
+    body.add(tr("Action:"), tr("Add this node to the node list of %1").arg(network), QString(), false);
+    body.add(tr("Command:"), line, QString(), false);
+    body.addIf(tr("Requested by:"), paramQ(params, kRequesterKey), QString(), true);
+    return body.markup(tr("Add Node"));
+}

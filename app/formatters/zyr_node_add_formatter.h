@@ -1,0 +1,18 @@
+// The confirmation of "node add": what the node is asked to do (the request line it gets,
+// "node add -net <network>" with "-port <port>" when a port is given) and, for a dApp's
+// request, the site that asks. The command's "addr" is not sent to the node, so it is no
+// recipient and has no row. Pending-list rows are the default row. Labels are translated
+// at each call.
+#pragma once
+
+#include "app/formatters/zyr_ui_formatter.h"
+
+#include <QObject>
+
+class ZyrNodeAddFormatter : public QObject, public IUIFormatter {
+    Q_OBJECT
+public:
+    explicit ZyrNodeAddFormatter(QObject* parent = nullptr) : QObject(parent) {}
+    QVariantMap format(const CommandExecution::OperationContext& context) override;
+    QString commandName() const override { return QStringLiteral("ZyrAddNodeCommand"); }
+};

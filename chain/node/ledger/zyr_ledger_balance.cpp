@@ -124,8 +124,10 @@ int zyr_ledger_pvt_balance_update_for_addr(zyr_ledger_t *ledger, const zyr_chain
             uint256_t &b = l_it->second->balance;
             if (undo) {
                 if (s_balance_less(b, value)) {
+                    // The text form lives in one per-thread buffer: copy the first.
+                    std::string l_had = zyr_uint256_to_char(b, nullptr);
                     log_it(ZYR_LOG_ERROR, "Balance %s is %s, less than the %s taken from it; it stops at 0",
-                           l_key.c_str(), zyr_uint256_to_char(b, nullptr), zyr_uint256_to_char(value, nullptr));
+                           l_key.c_str(), l_had.c_str(), zyr_uint256_to_char(value, nullptr));
                     b = uint256_0;
                 } else {
                     b = s_balance_sub(b, value);

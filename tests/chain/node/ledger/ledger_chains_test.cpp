@@ -33,7 +33,7 @@ protected:
     {
         zyr_chain_addr_t seller = addr(0x5E);
         zyr_chain_tx_out_cond_t *c = zyr_chain_datum_tx_item_out_cond_create_srv_dex(
-            10, c_net_id, u(a_value), c_net_id, "BUY", u(3), &seller, a_root, 0, 1, 0, 0, nullptr, 0);
+            10, c_ledger_net, u(a_value), c_ledger_net, "BUY", u(3), &seller, a_root, 0, 1, 0, 0, nullptr, 0);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(zyr_chain_datum_tx_add_item(&a_tx.tx, c), 1);
         free(c);

@@ -97,7 +97,7 @@ TEST_F(LedgerObjectTest, ChainTimeReachesTheLedgerThroughItsChain)
     ASSERT_NE(l, nullptr);
     zyr_chain_timer_notify(m_chain, 42, false);
     EXPECT_EQ(zyr_ledger_get_blockchain_time(l), 42u);
-    EXPECT_EQ(zyr_chain_net_by_id(c_net_id)->ledger, l);
+    EXPECT_EQ(zyr_chain_net_by_id(c_ledger_net)->ledger, l);
 }
 
 } // namespace

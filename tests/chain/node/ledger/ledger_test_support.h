@@ -18,6 +18,10 @@ namespace ledger_test {
 
 using namespace node_test;
 
+// A network of its own: the wallet layer's address cache only grows, so a wallet opened here
+// must not join the local wallets of the other node-side suites' network.
+constexpr uint64_t c_ledger_net = 0x1EDE;
+
 // Notification texts sent while an instance lives.
 class NotifyCapture {
 public:
@@ -57,11 +61,11 @@ protected:
     {
         gdb_test::GdbFixture::SetUp();
         ASSERT_EQ(zyr_ledger_init(), 0);
-        m_chain = zyr_chain_create("testnet", "main", c_net_id, 1);
+        m_chain = zyr_chain_create("testnet", "main", c_ledger_net, 1);
         ASSERT_NE(m_chain, nullptr);
         set_kinds(m_chain, CHAIN_TYPE_TX);
         m_chains.push_back(m_chain);
-        m_net.id = c_net_id;
+        m_net.id = c_ledger_net;
         m_net.name = "testnet";
         m_net.native_ticker = "TKN";
         m_net.chains = m_chains.data();
@@ -73,7 +77,7 @@ protected:
     {
         zyr_ledger_handle_free(m_net.ledger);
         m_net.ledger = nullptr;
-        zyr_chain_net_unregister(c_net_id);
+        zyr_chain_net_unregister(c_ledger_net);
         for (zyr_chain_t *c : m_chains)
             zyr_chain_delete(c);
         gdb_test::GdbFixture::TearDown();

@@ -495,11 +495,9 @@ int zyr_chain_add_callback_timer(zyr_chain_t *chain, zyr_chain_callback_timer_t 
     return 0;
 }
 
-namespace {
-
 // The callbacks and arguments of a list, copied under the object lock so that none runs
 // with the lock held.
-std::vector<std::pair<void *, void *>> s_notifiers_copy(zyr_chain_t *chain, zyr_chain_notifier *const *list)
+static std::vector<std::pair<void *, void *>> s_notifiers_copy(zyr_chain_t *chain, zyr_chain_notifier *const *list)
 {
     std::vector<std::pair<void *, void *>> out;
     pthread_rwlock_rdlock(&chain->rwlock);
@@ -508,8 +506,6 @@ std::vector<std::pair<void *, void *>> s_notifiers_copy(zyr_chain_t *chain, zyr_
     pthread_rwlock_unlock(&chain->rwlock);
     return out;
 }
-
-} // namespace
 
 void zyr_chain_timer_notify(zyr_chain_t *chain, uint64_t time, bool reverse)
 {

@@ -8,6 +8,7 @@
 #include "chain/node/zyr_chain_net.h"
 
 #include "chain/common/zyr_chain_datum.h"
+#include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "sdk/core/zyr_log.h"
 
@@ -202,6 +203,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
         (void)zyr_chain_net_view_register(&l_entry->view);
         (void)zyr_chain_node_net_register(&l_entry->node);
         l_slot = std::move(l_entry);
+        (void)zyr_chain_net_tx_set_fee(net->id, net->fee_value, &net->fee_addr);
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
         return -2;

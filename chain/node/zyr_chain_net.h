@@ -8,7 +8,8 @@
  *
  * The network subsystem proper (start-up from configuration, links, synchronisation) is not
  * built here; node code and tests fill the record and register it. The wallet registers
- * none. A registered record (and what it points to) must outlive its registration; the
+ * none. The fee is handed to chain/common's fee record at registration (change it later with
+ * zyr_chain_net_tx_set_fee). A registered record (and what it points to) must outlive its registration; the
  * registry has its own lock, the state is read and written atomically.
  */
 #pragma once

@@ -7,7 +7,6 @@
 #include "sdk/io/reactor_test.h"
 
 #include <json-c/json.h>
-#include <unistd.h>
 
 namespace {
 
@@ -97,14 +96,8 @@ TEST_F(LedgerBalanceTest, LocalWalletChangesAreAnnouncedOutsideLoading)
 {
     create(0x0101);
     zyr_chain_wallet_set_net_view(zyr_chain_net_wallet_view());
-    char dir[] = "/tmp/zyr_ledger_wallet_XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    zyr_sign_type_t dil = zyr_sign_type_from_str("sig_dil");
-    const char seed[] = "ledger balance";
-    zyr_chain_wallet_t *w = zyr_chain_wallet_create_with_seed_multi("keeper", dir, &dil, 1, seed, sizeof(seed), nullptr);
-    ASSERT_TRUE(w);
-    zyr_chain_wallet_close(w);
-    w = zyr_chain_wallet_open("keeper", dir, nullptr); // caches the wallet's address
+    TempWallet keeper("keeper", "ledger balance"); // its address is now a local wallet's
+    zyr_chain_wallet_t *w = keeper.get();
     ASSERT_TRUE(w);
     zyr_chain_addr_t *mine = zyr_chain_wallet_get_addr(w, c_ledger_net);
     ASSERT_TRUE(mine);
@@ -131,11 +124,8 @@ TEST_F(LedgerBalanceTest, LocalWalletChangesAreAnnouncedOutsideLoading)
     // The wallet layer reads the same balance through the network's ledger.
     EXPECT_EQ(zyr_chain_wallet_get_balance(w, c_ledger_net, "TKN").lo, 10u);
 
-    zyr_chain_wallet_close(w);
     zyr_chain_wallet_set_net_view(nullptr);
     free(mine);
-    unlink((std::string(dir) + "/keeper.vwallet").c_str());
-    rmdir(dir);
 }
 
 TEST_F(LedgerBalanceTest, EnabledCacheMirrorsEachBalance)

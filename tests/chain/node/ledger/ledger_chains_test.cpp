@@ -32,11 +32,8 @@ protected:
     static void dex_out(tx_builder &a_tx, const zyr_hash_fast_t *a_root, uint64_t a_value = 100)
     {
         zyr_chain_addr_t seller = addr(0x5E);
-        zyr_chain_tx_out_cond_t *c = zyr_chain_datum_tx_item_out_cond_create_srv_dex(
-            10, c_ledger_net, u(a_value), c_ledger_net, "BUY", u(3), &seller, a_root, 0, 1, 0, 0, nullptr, 0);
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(zyr_chain_datum_tx_add_item(&a_tx.tx, c), 1);
-        free(c);
+        add_owned(a_tx, zyr_chain_datum_tx_item_out_cond_create_srv_dex(10, c_ledger_net, u(a_value), c_ledger_net, "BUY",
+                                                                        u(3), &seller, a_root, 0, 1, 0, 0, nullptr, 0));
     }
     static void sign(tx_builder &a_tx, zyr_enc_key_t *a_key) { ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&a_tx.tx, a_key), 1); }
     zyr_hash_fast_t final_of(zyr_chain_tx_out_cond_subtype_t a_sub, const zyr_hash_fast_t &a_hash, bool a_strict)

@@ -14,7 +14,6 @@
 #include "sdk/crypto/zyr_pkey.h"
 
 #include <json-c/json.h>
-#include <unistd.h>
 
 namespace {
 
@@ -90,11 +89,8 @@ TEST_F(LedgerConsumersTest, SharedFundsRefillWalksToTheUnspentHold)
     zyr_pkey_get_hash(p, &owner);
     free(p);
     auto shared = [&](tx_builder &a_tx, uint64_t a_value) {
-        zyr_chain_tx_out_cond_t *c =
-            zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(a_value), 1, nullptr, 0, &owner, 1, "tag");
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(zyr_chain_datum_tx_add_item(&a_tx.tx, c), 1);
-        free(c);
+        add_owned(a_tx, zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(a_value), 1, nullptr, 0, &owner,
+                                                                                  1, "tag"));
     };
     tx_builder hold, refill;
     shared(hold, 100);
@@ -172,19 +168,15 @@ TEST_F(LedgerConsumersTest, BlockFeeOutputsSkipWhatTheLedgerSpentOrLacks)
 TEST_F(LedgerConsumersTest, WalletDescriptionShowsTheLedgersBalances)
 {
     zyr_chain_wallet_set_net_view(zyr_chain_net_wallet_view());
-    char dir[] = "/tmp/zyr_ledger_info_XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    zyr_sign_type_t dil = zyr_sign_type_from_str("sig_dil");
-    const char seed[] = "ledger info";
-    zyr_chain_wallet_t *w = zyr_chain_wallet_create_with_seed_multi("teller", dir, &dil, 1, seed, sizeof(seed), nullptr);
+    TempWallet teller("teller", "ledger info");
+    zyr_chain_wallet_t *w = teller.get();
     ASSERT_TRUE(w);
     zyr_chain_addr_t *mine = zyr_chain_wallet_get_addr(w, c_ledger_net);
     ASSERT_TRUE(mine);
     ASSERT_EQ(zyr_ledger_pvt_balance_update_for_addr(ledger(), mine, "ZORB", u(1500), false), 0);
     EXPECT_EQ(zyr_chain_wallet_get_balance(w, c_ledger_net, "ZORB").lo, 1500u);
     EXPECT_EQ(zyr_chain_wallet_get_balance(w, c_ledger_net + 1, "ZORB").lo, 0u); // no such network
-    zyr_chain_wallet_close(w);
-    zyr_json_t *info = zyr_chain_wallet_info_to_json("teller", dir);
+    zyr_json_t *info = zyr_chain_wallet_info_to_json("teller", teller.dir().c_str());
     ASSERT_NE(info, nullptr);
     char *text = zyr_json_to_string(info);
     ASSERT_NE(text, nullptr);
@@ -196,18 +188,12 @@ TEST_F(LedgerConsumersTest, WalletDescriptionShowsTheLedgersBalances)
     zyr_json_object_free(info);
     zyr_chain_wallet_set_net_view(nullptr);
     free(mine);
-    unlink((std::string(dir) + "/teller.vwallet").c_str());
-    rmdir(dir);
 }
 
 TEST_F(LedgerConsumersTest, VoteJsonNamesTheAnswerOfThePollInTheLedger)
 {
     tx_builder poll;
-    auto add = [&](void *item) {
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(zyr_chain_datum_tx_add_item(&poll.tx, item), 1);
-        free(item);
-    };
+    auto add = [&](void *item) { add_owned(poll, item); };
     add(zyr_chain_datum_tx_item_voting_create());
     add(zyr_chain_datum_voting_question_tsd_create("Which?", 6));
     for (const char *a : {"red", "green", "blue"})

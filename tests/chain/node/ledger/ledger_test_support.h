@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/zyr_chain_net.h"
+#include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/io/zyr_events.h"
 
@@ -63,7 +65,7 @@ protected:
         ASSERT_EQ(zyr_ledger_init(), 0);
         m_chain = zyr_chain_create("testnet", "main", c_ledger_net, 1);
         ASSERT_NE(m_chain, nullptr);
-        set_kinds(m_chain, CHAIN_TYPE_TX);
+        set_chain_kinds(m_chain, CHAIN_TYPE_TX);
         m_chains.push_back(m_chain);
         m_net.id = c_ledger_net;
         m_net.name = "testnet";
@@ -87,15 +89,6 @@ protected:
         m_net.ledger = zyr_ledger_create(&m_net, a_flags);
         EXPECT_NE(m_net.ledger, nullptr);
         return m_net.ledger;
-    }
-    static void set_kinds(zyr_chain_t *a_chain, zyr_chain_type_t a_kind)
-    {
-        a_chain->datum_types = (zyr_chain_type_t *)calloc(1, sizeof(zyr_chain_type_t));
-        a_chain->datum_types[0] = a_kind;
-        a_chain->datum_types_count = 1;
-        a_chain->default_datum_types = (zyr_chain_type_t *)calloc(1, sizeof(zyr_chain_type_t));
-        a_chain->default_datum_types[0] = a_kind;
-        a_chain->default_datum_types_count = 1;
     }
     // Stores the transaction as the record layer does for the cache load and adding.
     zyr_hash_fast_t store(const tx_builder &a_tx, const char *a_ticker = "TKN")
@@ -125,6 +118,47 @@ protected:
     zyr_chain_net_t m_net = {};
     zyr_chain_t *m_chain = nullptr;
     std::vector<zyr_chain_t *> m_chains;
+};
+
+// Appends a heap item (made by an item constructor) to the transaction and frees it.
+inline void add_owned(tx_builder &a_tx, void *a_item)
+{
+    ASSERT_NE(a_item, nullptr);
+    EXPECT_EQ(zyr_chain_datum_tx_add_item(&a_tx.tx, a_item), 1);
+    free(a_item);
+}
+
+// A local wallet made from a seed in its own temporary folder, open while the instance lives
+// (opening puts its addresses in the wallet layer's address cache); the folder goes with it.
+class TempWallet {
+public:
+    TempWallet(const char *a_name, const char *a_seed) : m_name(a_name)
+    {
+        char l_dir[] = "/tmp/zyr_ledger_wallet_XXXXXX";
+        if (!mkdtemp(l_dir))
+            return;
+        m_dir = l_dir;
+        zyr_sign_type_t l_dil = zyr_sign_type_from_str("sig_dil");
+        zyr_chain_wallet_t *l_made = zyr_chain_wallet_create_with_seed_multi(a_name, l_dir, &l_dil, 1, a_seed,
+                                                                            strlen(a_seed), nullptr);
+        if (l_made)
+            zyr_chain_wallet_close(l_made);
+        m_wallet = zyr_chain_wallet_open(a_name, l_dir, nullptr);
+    }
+    ~TempWallet()
+    {
+        zyr_chain_wallet_close(m_wallet);
+        if (!m_dir.empty()) {
+            unlink((m_dir + "/" + m_name + ".vwallet").c_str());
+            rmdir(m_dir.c_str());
+        }
+    }
+    zyr_chain_wallet_t *get() const { return m_wallet; }
+    const std::string &dir() const { return m_dir; }
+
+private:
+    std::string m_name, m_dir;
+    zyr_chain_wallet_t *m_wallet = nullptr;
 };
 
 inline bool blank(const zyr_hash_fast_t &a_hash)

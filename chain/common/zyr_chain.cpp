@@ -20,6 +20,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_strfuncs.h"
@@ -492,6 +493,35 @@ int zyr_chain_add_callback_timer(zyr_chain_t *chain, zyr_chain_callback_timer_t 
         return -2;
     }
     return 0;
+}
+
+// The callbacks and arguments of a list, copied under the object lock so that none runs
+// with the lock held.
+static std::vector<std::pair<void *, void *>> s_notifiers_copy(zyr_chain_t *chain, zyr_chain_notifier *const *list)
+{
+    std::vector<std::pair<void *, void *>> out;
+    pthread_rwlock_rdlock(&chain->rwlock);
+    for (const zyr_chain_notifier *n = *list; n; n = n->next)
+        out.emplace_back(n->callback, n->arg);
+    pthread_rwlock_unlock(&chain->rwlock);
+    return out;
+}
+
+void zyr_chain_timer_notify(zyr_chain_t *chain, uint64_t time, bool reverse)
+{
+    if (!chain)
+        return;
+    for (auto [cb, arg] : s_notifiers_copy(chain, &chain->timer_notifiers))
+        ((zyr_chain_callback_timer_t)cb)(chain, time, arg, reverse);
+}
+
+void zyr_chain_atom_confirmed_notify(zyr_chain_t *chain, uint64_t cell_id, const zyr_hash_fast_t *atom_hash,
+                                     void *atom, size_t atom_size, uint64_t atom_time)
+{
+    if (!chain)
+        return;
+    for (auto [cb, arg] : s_notifiers_copy(chain, &chain->confirmed_notifiers))
+        ((zyr_chain_callback_confirmed_t)cb)(arg, chain, cell_id, atom_hash, atom, atom_size, atom_time);
 }
 
 void *zyr_chain_get_atom_by_hash(zyr_chain_t *chain, const zyr_hash_fast_t *atom_hash, size_t *out_size)

@@ -120,8 +120,12 @@ typedef struct zyr_chain_callbacks {
 typedef void (*zyr_chain_callback_notify_t)(void *context, zyr_chain_t *chain, uint64_t cell_id,
                                             const zyr_hash_fast_t *atom_hash, void *atom, size_t atom_size,
                                             void *arg);
-typedef void (*zyr_chain_callback_timer_t)(zyr_chain_t *chain, void *arg);
-typedef void (*zyr_chain_callback_confirmed_t)(zyr_chain_t *chain, const zyr_hash_fast_t *atom_hash, void *arg);
+/* The chain's time moved to `time` (seconds): forward, or back with reverse. */
+typedef void (*zyr_chain_callback_timer_t)(zyr_chain_t *chain, uint64_t time, void *arg, bool reverse);
+/* An atom of the cell was confirmed; atom_time is its creation time (seconds). */
+typedef void (*zyr_chain_callback_confirmed_t)(void *arg, zyr_chain_t *chain, uint64_t cell_id,
+                                               const zyr_hash_fast_t *atom_hash, void *atom, size_t atom_size,
+                                               uint64_t atom_time);
 
 typedef struct zyr_chain_cs_entry zyr_chain_cs_entry_t;
 
@@ -185,6 +189,12 @@ void zyr_chain_atom_confirmed_notify_add(zyr_chain_t *chain, zyr_chain_callback_
                                          uint64_t confirmations);
 /* 0; -1 missing chain or callback; -2 memory. */
 int zyr_chain_add_callback_timer(zyr_chain_t *chain, zyr_chain_callback_timer_t callback, void *arg);
+/* Called by the chain's type when its time moves: runs every timer callback in the order they
+ * were added, on the caller's thread. */
+void zyr_chain_timer_notify(zyr_chain_t *chain, uint64_t time, bool reverse);
+/* Called by the chain's type when an atom is confirmed: runs every confirmation notifier. */
+void zyr_chain_atom_confirmed_notify(zyr_chain_t *chain, uint64_t cell_id, const zyr_hash_fast_t *atom_hash,
+                                     void *atom, size_t atom_size, uint64_t atom_time);
 
 /* Atom from any cell (borrowed from the chain type), or NULL. */
 void *zyr_chain_get_atom_by_hash(zyr_chain_t *chain, const zyr_hash_fast_t *atom_hash, size_t *out_size);

@@ -215,7 +215,7 @@ char *zyr_chain_datum_tx_voting_get_answer_text_by_idx(const zyr_chain_datum_tx_
     return text;
 }
 
-json_object *zyr_chain_datum_tx_item_vote_to_json(const zyr_chain_tx_vote_t *vote, zyr_ledger_t *ledger,
+json_object *zyr_chain_datum_tx_item_vote_to_json(const zyr_chain_tx_vote_t *vote, const zyr_chain_net_view_t *net,
                                                   int output_version)
 {
     if (!vote)
@@ -226,8 +226,8 @@ json_object *zyr_chain_datum_tx_item_vote_to_json(const zyr_chain_tx_vote_t *vot
     zyr_chain_hash_fast_to_hex_str(&vote->voting_hash, hash);
     json_object_object_add(obj, v1 ? "votingHash" : "voting_hash", json_object_new_string(hash));
     json_object_object_add(obj, "answer_idx", json_object_new_uint64(vote->answer_idx));
-    zyr_chain_datum_tx_t *poll = ledger ? zyr_ledger_tx_find_datum_by_hash(ledger, &vote->voting_hash, nullptr, 0)
-                                        : nullptr;
+    zyr_chain_datum_tx_t *poll =
+        net && net->tx_find_by_hash ? net->tx_find_by_hash(net->ledger, &vote->voting_hash) : nullptr;
     char *answer = poll ? zyr_chain_datum_tx_voting_get_answer_text_by_idx(poll, vote->answer_idx) : nullptr;
     json_object_object_add(obj, "answer_text",
                            json_object_new_string(answer ? answer : (v1 ? "{UNDEFINED}" : "UNDEFINED")));

@@ -14,7 +14,7 @@
 #include <stdint.h>
 
 #include "chain/common/zyr_chain_datum_tx.h"
-#include "chain/common/zyr_ledger_lookup.h"
+#include "chain/common/zyr_chain_net_view.h"
 #include "sdk/core/zyr_list.h"
 
 #ifdef __cplusplus
@@ -69,10 +69,11 @@ void zyr_chain_datum_tx_voting_params_delete(zyr_chain_datum_tx_voting_params_t 
 char *zyr_chain_datum_tx_voting_get_answer_text_by_idx(const zyr_chain_datum_tx_t *tx, uint64_t index);
 
 struct json_object;
-/* New JSON object of a vote item (caller releases); the answer text is looked up in the
- * ledger when one is given. output_version 1 selects the first key set. */
-struct json_object *zyr_chain_datum_tx_item_vote_to_json(const zyr_chain_tx_vote_t *vote, zyr_ledger_t *ledger,
-                                                         int output_version);
+/* New JSON object of a vote item (caller releases); the answer text is read from the poll
+ * that the network's ledger holds (the record's tx_find_by_hash) when a network is given.
+ * output_version 1 selects the first key set. */
+struct json_object *zyr_chain_datum_tx_item_vote_to_json(const zyr_chain_tx_vote_t *vote,
+                                                         const zyr_chain_net_view_t *net, int output_version);
 /* New JSON object of a poll's parameters (caller releases); NULL for a missing transaction. */
 struct json_object *zyr_chain_datum_tx_item_voting_tsd_to_json(const zyr_chain_datum_tx_t *tx, int output_version);
 

@@ -281,3 +281,6 @@ int zyr_proc_thread_callback_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue
 int zyr_proc_thread_timer_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback,
                                   void *a_arg, uint64_t a_timeout_ms, bool a_oneshot, uint32_t a_priority);
 int zyr_notify_server_send_mt(const char *a_data);
+/* Also hands every notification text to the callback (borrowed for the call) on the sender's
+ * thread; NULL removes it. Set before notifications flow (start-up, tests). */
+void zyr_notify_server_set_user_callback(void (*a_callback)(const char *a_data));

@@ -257,6 +257,10 @@ int zyr_proc_thread_timer_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_ca
     return 0;
 }
 
+void zyr_notify_server_set_user_callback(void (*a_callback)(const char *a_data)) {
+    s_notify_data_user_callback = a_callback;
+}
+
 int zyr_notify_server_send_mt(const char *a_data) {
     if (s_notify_data_user_callback) s_notify_data_user_callback(a_data);
     if (s_notify_server_queue && a_data) {

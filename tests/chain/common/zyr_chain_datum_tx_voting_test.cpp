@@ -121,9 +121,19 @@ TEST(ChainVoting, VoteJsonLooksUpTheAnswer)
     zyr_chain_datum_tx_t *poll = poll_tx();
     zyr_hash_fast_t poll_hash;
     zyr_chain_datum_tx_get_hash(poll, &poll_hash);
-    zyr_ledger_t *ledger = zyr_ledger_create("testnet");
-    ASSERT_EQ(zyr_ledger_tx_index_add(ledger, poll), 0);
-    EXPECT_EQ(zyr_ledger_tx_index_add(ledger, poll), -1);
+    // A network record whose ledger holds the poll (the node's ledger answers it in the
+    // node-side tests).
+    struct holder {
+        zyr_chain_datum_tx_t *tx;
+        zyr_hash_fast_t hash;
+    } held{poll, poll_hash};
+    zyr_chain_net_view_t net = {};
+    net.ledger = &held;
+    net.tx_find_by_hash = [](void *l, const zyr_hash_fast_t *h) -> zyr_chain_datum_tx_t * {
+        auto *p = (holder *)l;
+        return memcmp(h, &p->hash, sizeof *h) ? nullptr : p->tx;
+    };
+    const zyr_chain_net_view_t *ledger = &net;
     uint64_t answer = 1;
     heap_ptr<zyr_chain_tx_vote_t> vote(zyr_chain_datum_tx_item_vote_create(&poll_hash, &answer));
 
@@ -141,7 +151,6 @@ TEST(ChainVoting, VoteJsonLooksUpTheAnswer)
     EXPECT_EQ(json_text(j), std::string("{\"votingHash\":\"") + hex + "\",\"answer_idx\":7,\"answer_text\":\"{UNDEFINED}\"}");
     json_object_put(j);
 
-    zyr_ledger_delete(ledger);
     zyr_chain_datum_tx_delete(poll);
 }
 

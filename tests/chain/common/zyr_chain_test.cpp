@@ -322,7 +322,7 @@ TEST(ChainRegistry, DuplicatePairsAndDeletion)
 
 namespace {
 int g_timer_hits;
-void on_timer(zyr_chain_t *, void *) { g_timer_hits++; }
+void on_timer(zyr_chain_t *, uint64_t, void *, bool) { g_timer_hits++; }
 std::vector<std::string> g_sent;
 void send_note(const char *text) { g_sent.push_back(text); }
 } // namespace
@@ -357,6 +357,9 @@ TEST(ChainRegistry, LoadFromConfiguration)
 
     EXPECT_EQ(zyr_chain_add_callback_timer(chain, on_timer, nullptr), 0);
     EXPECT_EQ(zyr_chain_add_callback_timer(chain, nullptr, nullptr), -1);
+    g_timer_hits = 0;
+    zyr_chain_timer_notify(chain, 100, false);
+    EXPECT_EQ(g_timer_hits, 1);
 
     zyr_chain_set_notify_sender(send_note);
     chain->load_progress = 40;

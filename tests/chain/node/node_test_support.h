@@ -111,6 +111,17 @@ inline std::string hex(const zyr_hash_fast_t &a_hash)
     return l_buf;
 }
 
+// Gives the chain one datum kind, also as its default kind.
+inline void set_chain_kinds(zyr_chain_t *a_chain, zyr_chain_type_t a_kind)
+{
+    a_chain->datum_types = (zyr_chain_type_t *)calloc(1, sizeof(zyr_chain_type_t));
+    a_chain->datum_types[0] = a_kind;
+    a_chain->datum_types_count = 1;
+    a_chain->default_datum_types = (zyr_chain_type_t *)calloc(1, sizeof(zyr_chain_type_t));
+    a_chain->default_datum_types[0] = a_kind;
+    a_chain->default_datum_types_count = 1;
+}
+
 // The network with its view (name, native ticker "TKN", a ledger token) and node record, and
 // the global database with a cluster for its mempool groups.
 class NodeFixture : public gdb_test::GdbFixture {
@@ -141,15 +152,7 @@ protected:
             zyr_chain_delete(c);
         gdb_test::GdbFixture::TearDown();
     }
-    static void set_kinds(zyr_chain_t *a_chain, zyr_chain_type_t a_kind)
-    {
-        a_chain->datum_types = (zyr_chain_type_t *)calloc(1, sizeof(zyr_chain_type_t));
-        a_chain->datum_types[0] = a_kind;
-        a_chain->datum_types_count = 1;
-        a_chain->default_datum_types = (zyr_chain_type_t *)calloc(1, sizeof(zyr_chain_type_t));
-        a_chain->default_datum_types[0] = a_kind;
-        a_chain->default_datum_types_count = 1;
-    }
+    static void set_kinds(zyr_chain_t *a_chain, zyr_chain_type_t a_kind) { set_chain_kinds(a_chain, a_kind); }
     int m_ledger_token = 0;
     zyr_chain_net_view_t m_view = {};
     zyr_chain_node_net_t m_node = {};

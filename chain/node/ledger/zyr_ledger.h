@@ -1,0 +1,169 @@
+/*
+ * A network's ledger: the node's in-memory record of the transactions the network
+ * accepted, with the spender of every output, balances per address and token, and the
+ * time-locked outputs waiting for the chain's time. One ledger per network, created by the
+ * network (zyr_ledger_create) and freed with it; the wallet carries this code and never
+ * creates a ledger.
+ *
+ * Threads: any thread may call any function. Each table has its own read-write lock,
+ * taken in the order txs, balances, with the locked-output lock before the balance lock;
+ * no lock is held while another subsystem is called except the balance update inside the
+ * time-lock walk. Returned datums, records and tickers are borrowed from the ledger and
+ * stay valid while their transaction stays in it.
+ *
+ * Built so far: the object and its tables, the transaction record, lookups and the
+ * iterator, conditional chains, balances, blockchain time and time locks. Records are put
+ * in by the record layer (zyr_ledger_pvt.h) that the cache load and transaction adding
+ * use; tokens, emissions, the cache load and the threshold sweep come later.
+ */
+#pragma once
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "chain/common/zyr_chain_common.h"
+#include "chain/common/zyr_chain_datum_tx.h"
+#include "chain/common/zyr_chain_datum_tx_out_cond.h"
+#include "chain/node/ledger/zyr_ledger_codes.h"
+#include "chain/node/zyr_chain_net.h"
+#include "sdk/core/zyr_math_types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct zyr_ledger_private zyr_ledger_private_t;
+
+struct zyr_ledger {
+    zyr_chain_net_t *net; /* first: leads back to the network */
+    zyr_ledger_private_t *priv;
+};
+
+/* Creation flags (other bits are ignored). */
+#define ZYR_LEDGER_CHECK_EMISSIONS 0x0001
+#define ZYR_LEDGER_CACHE_ENABLED 0x0200
+#define ZYR_LEDGER_MAPPED 0x0400
+#define ZYR_LEDGER_THRESHOLD_ENABLED 0x0800
+
+/* Period of the held-back transaction sweep, milliseconds. */
+#define ZYR_LEDGER_THRESHOLD_PERIOD_MS 900000u
+
+/* ---- transaction record ---- */
+
+/* The stored part of a record: 60 bytes, then one 32-byte spender hash per output;
+ * little-endian; byte for byte the cache form. */
+typedef struct __attribute__((packed)) zyr_ledger_tx_cache {
+    uint64_t created_time; /* seconds, from the transaction's header */
+    uint32_t out_count;    /* out_old, out_ext, out, out_std and out_cond items */
+    uint32_t spent_count;  /* non-blank spender hashes */
+    char main_ticker[10];
+    uint8_t reserved1[6];
+    uint8_t multichannel;  /* 1: an out_ext/out_std output carries another ticker */
+    uint64_t spent_time;   /* the last spender's creation time; 0 while any output is unspent */
+    uint8_t reserved2[7];
+    uint64_t service_tag;
+    uint32_t action;
+    zyr_hash_fast_t spender_hashes[]; /* out_count entries; blank while unspent */
+} zyr_ledger_tx_cache_t;
+
+#define ZYR_LEDGER_TX_CACHE_HEAD_SIZE 60
+
+/* One accepted transaction, a heap block sized once for its outputs, owned by the ledger. */
+typedef struct zyr_ledger_tx_item {
+    zyr_hash_fast_t tx_hash;
+    zyr_chain_datum_tx_t *tx; /* owned copy, or the chain's datum with ZYR_LEDGER_MAPPED */
+    uint64_t added_time;      /* wall clock, nanoseconds */
+    void *link;               /* the table's position of the record (private) */
+    zyr_ledger_tx_cache_t cache; /* last: its spender hashes follow */
+} zyr_ledger_tx_item_t;
+
+/* ---- object ---- */
+
+/* Reads the module's switches; 0. Called once before any ledger is created. */
+int zyr_ledger_init(void);
+/* New ledger of the network (the network keeps it in net->ledger), or NULL when memory runs
+ * out or net is NULL. */
+zyr_ledger_t *zyr_ledger_create(zyr_chain_net_t *net, uint16_t flags);
+/* Frees the ledger and every record it still holds; NULL is ignored. */
+void zyr_ledger_handle_free(zyr_ledger_t *ledger);
+
+/* ---- lookups (borrowed answers) ---- */
+
+/* The stored datum, or NULL (also for a NULL or blank hash); with unspent_only a fully
+ * spent transaction is not found. item_out (may be NULL) receives the record. */
+zyr_chain_datum_tx_t *zyr_ledger_tx_find_datum_by_hash(zyr_ledger_t *ledger, const zyr_hash_fast_t *hash,
+                                                       zyr_ledger_tx_item_t **item_out, bool unspent_only);
+/* The record's main ticker, or NULL. */
+const char *zyr_ledger_tx_get_token_ticker_by_hash(zyr_ledger_t *ledger, const zyr_hash_fast_t *hash);
+/* Whether that output counts as used: true for an unknown transaction, for a record without
+ * outputs and for an index at or past the record's output count (spender_out untouched
+ * then); otherwise whether it has a spender, copied to spender_out (may be NULL). */
+bool zyr_ledger_tx_hash_is_used_out_item(zyr_ledger_t *ledger, const zyr_hash_fast_t *hash, int out_idx,
+                                         zyr_hash_fast_t *spender_out);
+/* Records whose arrival time t (nanoseconds) lies in [from, to]; 0 means no bound. */
+uint64_t zyr_ledger_count_from_to(zyr_ledger_t *ledger, uint64_t from, uint64_t to);
+
+/* One walk over a network's stored transactions in table order, owned by its creator. */
+typedef struct zyr_ledger_datum_iter {
+    zyr_chain_net_t *net;
+    zyr_chain_datum_tx_t *cur; /* borrowed; NULL before the start and after the end */
+    zyr_hash_fast_t cur_hash;
+    int is_unspent;            /* 1 while the current transaction has an unspent output */
+    int ret_code;
+    zyr_ledger_tx_item_t *cur_item;
+} zyr_ledger_datum_iter_t;
+
+zyr_ledger_datum_iter_t *zyr_ledger_datum_iter_create(zyr_chain_net_t *net);
+zyr_chain_datum_tx_t *zyr_ledger_datum_iter_get_first(zyr_ledger_datum_iter_t *iter);
+zyr_chain_datum_tx_t *zyr_ledger_datum_iter_get_next(zyr_ledger_datum_iter_t *iter);
+void zyr_ledger_datum_iter_delete(zyr_ledger_datum_iter_t *iter);
+
+/* ---- conditional chains (blank hash: none) ---- */
+
+/* The newest transaction of the chain of conditional outputs of the subtype that runs
+ * through tx_hash; with strict, blank when the chain leaves the subtype. */
+zyr_hash_fast_t zyr_ledger_get_final_chain_tx_hash(zyr_ledger_t *ledger, zyr_chain_tx_out_cond_subtype_t subtype,
+                                                   const zyr_hash_fast_t *tx_hash, bool strict);
+/* The transaction that opened the chain tx belongs to (blank: tx opens it, or it leads
+ * nowhere). For srv_dex, out_cond_out (may be NULL) receives tx's own order output. */
+zyr_hash_fast_t zyr_ledger_get_first_chain_tx_hash_ex(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx,
+                                                      zyr_chain_tx_out_cond_subtype_t subtype,
+                                                      zyr_chain_tx_out_cond_t **out_cond_out);
+zyr_hash_fast_t zyr_ledger_get_first_chain_tx_hash(zyr_ledger_t *ledger, const zyr_chain_datum_tx_t *tx,
+                                                   zyr_chain_tx_out_cond_subtype_t subtype);
+
+/* ---- balances ---- */
+
+/* Adds value to (undo: subtracts it from) the address's balance in the ticker. 0; -1 memory;
+ * -2 undo of a balance that does not exist; -3 a missing argument. A sum never wraps: it
+ * stops at the maximum, a difference at 0, with an error line naming the balance. */
+int zyr_ledger_pvt_balance_update_for_addr(zyr_ledger_t *ledger, const zyr_chain_addr_t *addr, const char *ticker,
+                                           uint256_t value, bool undo);
+/* The address's balance in the ticker; zero when there is no record. */
+uint256_t zyr_ledger_calc_balance(zyr_ledger_t *ledger, const zyr_chain_addr_t *addr, const char *ticker);
+/* With an address, the tickers it has balance records in; with NULL, every declared token's
+ * ticker. tickers_out (may be NULL) receives a new array of new strings (the caller frees
+ * both; NULL when there are none), count_out (may be NULL) its length. */
+void zyr_ledger_addr_get_token_ticker_all(zyr_ledger_t *ledger, const zyr_chain_addr_t *addr, char ***tickers_out,
+                                          size_t *count_out);
+
+/* ---- blockchain time and time-locked outputs ---- */
+
+typedef struct zyr_ledger_locked_out {
+    zyr_chain_addr_t addr;
+    uint256_t value;
+    char ticker[10];
+    uint64_t unlock_time; /* seconds */
+    struct zyr_ledger_locked_out *next;
+} zyr_ledger_locked_out_t;
+
+/* The time of the network's transaction chain as last reported, seconds. */
+uint64_t zyr_ledger_get_blockchain_time(zyr_ledger_t *ledger);
+/* New list (through next) of copies of the address's not yet credited locked outputs in
+ * unlock order, or NULL; the caller frees every copy. */
+zyr_ledger_locked_out_t *zyr_ledger_get_locked_values(zyr_ledger_t *ledger, const zyr_chain_addr_t *addr);
+
+#ifdef __cplusplus
+}
+#endif

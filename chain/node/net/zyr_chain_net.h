@@ -114,7 +114,7 @@ struct zyr_chain_net {
 
 /* Registers the network (replacing one of that id, which keeps its place) and, from it, its
  * view and block-cache ledger record. 0; -1 for NULL; -2 when memory runs out. */
-int zyr_chain_net_register(zyr_chain_net_t *net);
+[[nodiscard]] int zyr_chain_net_register(zyr_chain_net_t *net);
 /* Removes the network of that id and its derived records, and releases its reward list. */
 void zyr_chain_net_unregister(uint64_t net_id);
 
@@ -163,7 +163,7 @@ bool zyr_chain_net_stop(zyr_chain_net_t *net);
 /* ---- rewards ---- */
 
 /* 0; -1 for NULL; -2 when block_num is not above the newest record's; -3 out of memory. */
-int zyr_chain_net_add_reward(zyr_chain_net_t *net, uint256_t value, uint64_t block_num);
+[[nodiscard]] int zyr_chain_net_add_reward(zyr_chain_net_t *net, uint256_t value, uint64_t block_num);
 /* The value of the newest record starting at or before block_num; zero when none. */
 uint256_t zyr_chain_net_get_reward(const zyr_chain_net_t *net, uint64_t block_num);
 /* Removes the newest record (to undo an add). */

@@ -27,7 +27,7 @@ typedef struct zyr_chain_net_srv {
 
 /* Registers a service under a name (borrowed; it must outlive its registration). 0; -1 for a
  * missing argument or no memory. */
-int zyr_chain_net_srv_register(const char *name, zyr_chain_net_srv_t *srv);
+[[nodiscard]] int zyr_chain_net_srv_register(const char *name, zyr_chain_net_srv_t *srv);
 /* Removes every entry of that service. */
 void zyr_chain_net_srv_unregister(const zyr_chain_net_srv_t *srv);
 /* The service of that name (exact), or NULL. */
@@ -52,7 +52,7 @@ typedef struct zyr_chain_srv_pay_cache_list {
 void zyr_chain_srv_pay_cache_set_enabled(bool enabled);
 /* Adds a copy of the record for the owner on the network (ignored while off). 0; -1 for a
  * missing argument, the cache off or no memory. */
-int zyr_chain_srv_pay_cache_add(uint64_t net_id, const zyr_hash_fast_t *owner_pkey_hash,
+[[nodiscard]] int zyr_chain_srv_pay_cache_add(uint64_t net_id, const zyr_hash_fast_t *owner_pkey_hash,
                                 const zyr_chain_srv_pay_cache_entry_t *entry);
 /* Copies of the owner's records on the network, in the order added, or NULL (off, a missing
  * argument, none, no memory). Free with zyr_chain_srv_pay_cache_list_free. */

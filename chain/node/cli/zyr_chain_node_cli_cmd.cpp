@@ -34,6 +34,13 @@ bool zyr_chain_node_cli_cmd_get_debug(void)
     return s_debug_more.load();
 }
 
+int zyr_chain_node_cli_cmd_memory_error(json_object *reply)
+{
+    log_it(ZYR_LOG_CRITICAL, "%s", c_error_memory_alloc);
+    zyr_json_rpc_error_add(reply, 1, "[%s] %s", LOG_TAG, c_error_memory_alloc);
+    return 1;
+}
+
 int zyr_chain_node_cli_cmd_values_parse_net_chain_for_json(json_object *reply, int *arg_index, int argc, char **argv,
                                                            zyr_chain_t **chain_out, zyr_chain_net_t **net_out,
                                                            int default_kind)

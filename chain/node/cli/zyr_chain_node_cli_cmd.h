@@ -35,6 +35,10 @@ int zyr_chain_node_cli_cmd_values_parse_net_chain_for_json(struct json_object *r
                                                            char **argv, zyr_chain_t **chain_out,
                                                            zyr_chain_net_t **net_out, int default_kind);
 
+/* A handler that cannot build its reply: logs "Memory allocation error" (critical) and adds error
+ * 1 "[chain_node_cli_cmd] Memory allocation error" to the reply. Returns 1. */
+int zyr_chain_node_cli_cmd_memory_error(struct json_object *reply);
+
 /* The command module's tracing switch (false at start); handlers only read it. */
 void zyr_chain_node_cli_cmd_set_debug(bool on);
 bool zyr_chain_node_cli_cmd_get_debug(void);

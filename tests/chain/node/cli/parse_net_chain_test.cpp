@@ -140,6 +140,8 @@ TEST_F(ParseNetChainTest, NoChainSlotNoNetSlotAndTwoFailures)
     ASSERT_EQ(l_errs.size(), 2u);
     EXPECT_EQ(l_errs[0], (std::pair<int, std::string>{101, "Error in internal command processing."}));
     EXPECT_EQ(l_errs[1], (std::pair<int, std::string>{102, "mempool requires parameter '-net'"}));
+    EXPECT_EQ(zyr_chain_node_cli_cmd_memory_error(m_reply), 1);
+    EXPECT_EQ(errors().back(), (std::pair<int, std::string>{1, "[chain_node_cli_cmd] Memory allocation error"}));
 }
 
 } // namespace

@@ -63,6 +63,11 @@ int zyr_chain_cs_blocks_cli(int argc, char **argv, struct json_object *reply, in
  * "-net" and an optional "-chain" (NULL: default chain for transactions), or NULL. */
 typedef zyr_chain_t *(*zyr_chain_cli_net_chain_resolver_t)(const char *net_name, const char *chain_name);
 void zyr_chain_cs_blocks_cli_set_net_resolver(zyr_chain_cli_net_chain_resolver_t resolver);
+/* How "reward show" reads the chain's network reward in force at the newest block: true with
+ * the reward, false when the chain's network has no reward list (then the subcommand answers
+ * that it is not available). */
+typedef bool (*zyr_chain_cli_net_reward_resolver_t)(const zyr_chain_t *chain, uint256_t *reward);
+void zyr_chain_cs_blocks_cli_set_reward_resolver(zyr_chain_cli_net_reward_resolver_t resolver);
 extern const char *const zyr_chain_cs_blocks_cli_help;
 
 #ifdef __cplusplus

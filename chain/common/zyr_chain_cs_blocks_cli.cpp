@@ -79,6 +79,7 @@ extern "C" const char *const zyr_chain_cs_blocks_cli_help =
 namespace {
 
 std::atomic<zyr_chain_cli_net_chain_resolver_t> s_resolver{nullptr};
+std::atomic<zyr_chain_cli_net_reward_resolver_t> s_reward_resolver{nullptr};
 
 // The answer of a subcommand whose work needs node parts this program does not carry (the
 // chain's mempool, the network's reward list): the same code as any command not built.
@@ -650,8 +651,19 @@ int s_cmd_reward(zyr_chain_t *chain, const args &a, json_object *reply)
         zyr_json_rpc_error_add(reply, 13, "Basic block sign reward setting failed. Examine log file for details");
         return 13;
     }
-    if (a.has("show")) // the reward list belongs to the network object, which this program has not
-        return s_not_available(reply, "reward show");
+    if (a.has("show")) { // the reward list belongs to the network object, registered node-side
+        zyr_chain_cli_net_reward_resolver_t l_resolve = s_reward_resolver.load();
+        uint256_t l_reward = uint256_0;
+        if (!l_resolve || !l_resolve(chain, &l_reward))
+            return s_not_available(reply, "reward show");
+        const char *l_coins = nullptr;
+        (void)zyr_uint256_to_char(l_reward, &l_coins);
+        std::string l_text = std::string("Current base block reward is ") + (l_coins ? l_coins : "0.0") + "\n";
+        json_object *l_obj = json_object_new_object();
+        json_object_object_add(l_obj, "status", json_object_new_string(l_text.c_str()));
+        json_object_array_add(reply, l_obj);
+        return 0;
+    }
     if (a.has("collect"))
         return s_cmd_collect(chain, a, reply, "reward");
     zyr_json_rpc_error_add(reply, 1, "Command 'block reward' requires subcommands 'set' or 'show' or 'collect'");
@@ -759,6 +771,11 @@ extern "C" {
 void zyr_chain_cs_blocks_cli_set_net_resolver(zyr_chain_cli_net_chain_resolver_t resolver)
 {
     s_resolver.store(resolver);
+}
+
+void zyr_chain_cs_blocks_cli_set_reward_resolver(zyr_chain_cli_net_reward_resolver_t resolver)
+{
+    s_reward_resolver.store(resolver);
 }
 
 int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int version)

@@ -6,6 +6,7 @@
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +15,13 @@
 #define LOG_TAG "zyr_chain_net_srv"
 
 static_assert(sizeof(zyr_chain_net_srv_order_t) == ZYR_CHAIN_NET_SRV_ORDER_FIXED_SIZE, "order fixed part");
+static_assert(offsetof(zyr_chain_net_srv_order_t, direction) == 18 && offsetof(zyr_chain_net_srv_order_t, node_addr) == 22 &&
+                  offsetof(zyr_chain_net_srv_order_t, price_unit) == 62 &&
+                  offsetof(zyr_chain_net_srv_order_t, ts_created) == 66 &&
+                  offsetof(zyr_chain_net_srv_order_t, price) == 82 &&
+                  offsetof(zyr_chain_net_srv_order_t, price_ticker) == 114 &&
+                  offsetof(zyr_chain_net_srv_order_t, ext_size) == 124 && offsetof(zyr_chain_net_srv_order_t, units) == 128,
+              "order field offsets");
 
 extern "C" {
 
@@ -44,7 +52,7 @@ int zyr_chain_net_srv_stake_get_validator_ext(const zyr_chain_net_srv_order_t *o
         zyr_log_sanity();
         return -1;
     }
-    if (order->direction != ZYR_CHAIN_NET_SRV_ORDER_DIRECTION_BUY) {
+    if (order->direction != SERV_DIR_SELL) {
         log_it(ZYR_LOG_ERROR, "Order type is not a buy order");
         return -1;
     }
@@ -66,12 +74,15 @@ zyr_list_t *zyr_get_options_list_from_str(const char *text)
     std::vector<std::string> options;
     std::string current;
     for (const char *p = text;; ++p) {
-        if (!*p || (*p == ',' && (p == text || p[-1] != '\\'))) {
+        if (!*p || *p == ',') {
             size_t b = current.find_first_not_of(" \t\r\n"), e = current.find_last_not_of(" \t\r\n");
             options.push_back(b == std::string::npos ? std::string() : current.substr(b, e - b + 1));
             current.clear();
             if (!*p)
                 break;
+        } else if (*p == '\\' && p[1] == ',') {
+            current += ',';  // an escaped comma: kept, without its backslash
+            ++p;
         } else {
             current += *p;
         }

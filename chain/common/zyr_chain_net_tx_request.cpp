@@ -573,6 +573,8 @@ void s_build_out_cond(build &b, json_object *it, size_t index, const zyr_chain_t
     }
     case ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE: {
         uint256_t min = b.net ? b.net->validator_fee_min : uint256_t{0, 0};
+        if (b.net && b.net->validator_fee_min_get && !b.net->validator_fee_min_get(b.net->ledger, &min))
+            min = uint256_t{0, 0};
         if (s_is_zero(value) || s_gt(min, value)) {
             char *v = zyr_uint256_uninteger_to_char(value), *m = zyr_uint256_uninteger_to_char(min);
             if (b.errors)

@@ -47,7 +47,8 @@ typedef struct zyr_chain_net_view {
     const char *name;
     const char *native_ticker; /* the fee token */
     zyr_chain_addr_t fee_addr; /* blank when none is configured */
-    uint256_t validator_fee_min; /* least validator fee a transaction may carry */
+    uint256_t validator_fee_min; /* least validator fee a transaction may carry, when the
+                                  * callback below is NULL */
     void *ledger;              /* handed back to every callback */
 
     /* Each callback may be NULL, which reads as "nothing found". */
@@ -62,6 +63,9 @@ typedef struct zyr_chain_net_view {
                                         uint256_t value_needed, uint256_t *value_found);
     /* The token entry of a ticker (borrowed), or NULL. */
     const zyr_chain_token_entry_t *(*token_find)(void *ledger, const char *ticker);
+    /* The network's least validator fee now (its validator fee statistics); false when it
+     * cannot be computed, which reads as 0. */
+    bool (*validator_fee_min_get)(void *ledger, uint256_t *fee_min);
     /* Visits the transactions of a source in order. */
     void (*tx_for_each)(void *ledger, zyr_chain_net_tx_source_t source, zyr_chain_net_tx_visit_t visit,
                         void *user_data);

@@ -16,7 +16,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_walk.h"
 #include "chain/node/zyr_chain_node_internal.h"
-#include "chain/node/zyr_chain_node_net.h"
+#include "chain/node/net/zyr_chain_net.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
@@ -203,8 +203,7 @@ void zyr_chain_mempool_filter(const zyr_chain_t *chain, int *removed)
 
 bool zyr_chain_mempool_out_is_used(uint64_t net_id, const zyr_hash_fast_t *tx_hash, int out_idx)
 {
-    zyr_chain_t *l_chain = zyr_chain_node_net_chain_by_kind(net_id, CHAIN_TYPE_TX, false);
-    char *l_group = zyr_chain_mempool_group_new(l_chain);
+    char *l_group = zyr_chain_net_get_gdb_group_mempool_by_chain_type(zyr_chain_net_by_id(net_id), CHAIN_TYPE_TX);
     if (!l_group) {
         const zyr_chain_net_view_t *l_net = zyr_chain_net_view_by_id(net_id);
         log_it(ZYR_LOG_ERROR, "%s: mempool group not found\n", l_net && l_net->name ? l_net->name : "(null)");

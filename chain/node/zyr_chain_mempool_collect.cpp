@@ -13,7 +13,7 @@
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/node/zyr_chain_mempool_tx_internal.h"
 #include "chain/node/zyr_chain_node_internal.h"
-#include "chain/node/zyr_chain_node_net.h"
+#include "chain/node/net/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_pkey.h"
 
@@ -145,7 +145,7 @@ char *s_collect(zyr_chain_cs_blocks_t *a_blocks, zyr_enc_key_t *a_key, const zyr
         return nullptr;
     }
     uint256_t l_rest = sub(l_total, l_paid), l_tax = uint256_0;
-    const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_id(l_chain->net_id);
+    const zyr_chain_net_t *l_node = zyr_chain_net_by_id(l_chain->net_id);
     uint256_t l_rate = uint256_0;
     zyr_chain_addr_t l_sovereign = {};
     if (l_node && l_node->stake_by_pkey_hash &&

@@ -7,7 +7,7 @@
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/zyr_chain_mempool_tx_internal.h"
-#include "chain/node/zyr_chain_node_net.h"
+#include "chain/node/net/zyr_chain_net.h"
 #include "chain/node/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_log.h"
 
@@ -33,7 +33,10 @@ bool s_add_tsd(zyr_chain_datum_tx_t **a_tx, uint16_t a_type, const void *a_data,
     return l_ok;
 }
 
-zyr_chain_t *s_tx_chain(uint64_t a_net_id) { return zyr_chain_node_net_chain_by_kind(a_net_id, CHAIN_TYPE_TX, true); }
+zyr_chain_t *s_tx_chain(uint64_t a_net_id)
+{
+    return zyr_chain_net_get_default_chain_by_chain_type(zyr_chain_net_by_id(a_net_id), CHAIN_TYPE_TX);
+}
 
 } // namespace
 
@@ -98,10 +101,9 @@ char *zyr_chain_mempool_tx_cond_refill(uint64_t net_id, zyr_enc_key_t *key_from,
     const zyr_chain_net_view_t *l_net = zyr_chain_net_view_by_id(net_id);
     if (!l_net || !l_net->ledger || !key_from || !tx_cond_hash || is_zero(value))
         return nullptr;
-    const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_id(net_id);
-    zyr_hash_fast_t l_final = {};
-    if (l_node && l_node->final_chain_tx_hash)
-        l_final = l_node->final_chain_tx_hash(l_net->ledger, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY, tx_cond_hash, false);
+    const zyr_chain_net_t *l_node = zyr_chain_net_by_id(net_id);
+    zyr_hash_fast_t l_final =
+        zyr_chain_net_final_chain_tx_hash(l_node, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY, tx_cond_hash, false);
     static const zyr_hash_fast_t s_blank = {};
     if (!memcmp(&l_final, &s_blank, sizeof(s_blank))) {
         log_it(ZYR_LOG_WARNING, "Can't find conditional TX to refill");
@@ -125,7 +127,7 @@ char *zyr_chain_mempool_tx_cond_refill(uint64_t net_id, zyr_enc_key_t *key_from,
         log_it(ZYR_LOG_ERROR, "TX doesn't have SRV_PAY conditional output");
         return nullptr;
     }
-    if (l_node && l_node->tx_out_is_used && l_node->tx_out_is_used(l_net->ledger, &l_final, l_idx, nullptr)) {
+    if (zyr_chain_net_tx_out_is_used(l_node, &l_final, l_idx, nullptr)) {
         log_it(ZYR_LOG_WARNING, "Conditional TX is already used out");
         return nullptr;
     }
@@ -302,11 +304,11 @@ char *zyr_chain_mempool_tx_create_event(zyr_chain_t *chain, zyr_enc_key_t *key_f
         log_it(ZYR_LOG_ERROR, "Failed to add service signature to transaction");
         return nullptr;
     }
-    const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_id(chain->net_id);
+    const zyr_chain_net_t *l_node = zyr_chain_net_by_id(chain->net_id);
     if (l_node && l_node->tx_add_check) {
         zyr_hash_fast_t l_hash;
         zyr_chain_datum_tx_get_hash(l_tx.tx, &l_hash);
-        int l_check = l_node->tx_add_check(l_net->ledger, l_tx.tx, zyr_chain_datum_tx_get_size(l_tx.tx), &l_hash);
+        int l_check = l_node->tx_add_check(l_node->ledger, l_tx.tx, zyr_chain_datum_tx_get_size(l_tx.tx), &l_hash);
         if (l_check) {
             log_it(ZYR_LOG_WARNING, "Reject event tx before mempool: ledger check failed (%d)", l_check);
             return nullptr;

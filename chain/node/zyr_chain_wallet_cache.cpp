@@ -25,7 +25,7 @@
 #include "chain/common/zyr_chain_datum_tx_walk.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "chain/node/zyr_chain_mempool.h"
-#include "chain/node/zyr_chain_node_net.h"
+#include "chain/node/net/zyr_chain_net.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
 #include "sdk/core/zyr_log.h"
 
@@ -169,7 +169,7 @@ struct load_job_t {
 
 void s_wallet_load(load_job_t *a_job)
 {
-    const zyr_chain_node_net_t *l_net = zyr_chain_node_net_by_id(a_job->net_id);
+    const zyr_chain_net_t *l_net = zyr_chain_net_by_id(a_job->net_id);
     for (size_t i = 0; l_net && i < l_net->chains_count; i++) {
         zyr_chain_t *l_chain = l_net->chains[i];
         bool l_tx_chain = false;
@@ -204,9 +204,7 @@ bool s_out_usable(const unspent_t &a_out, const char *a_ticker, uint64_t a_net_i
 {
     if (strncmp(a_out.ticker, a_ticker, ZYR_CHAIN_TICKER_SIZE_MAX))
         return false;
-    const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_id(a_net_id);
-    const zyr_chain_net_view_t *l_view = zyr_chain_net_view_by_id(a_net_id);
-    void *l_ledger = l_view ? l_view->ledger : nullptr;
+    const zyr_chain_net_t *l_node = zyr_chain_net_by_id(a_net_id);
     switch (*a_out.item) {
     case ZYR_CHAIN_TX_ITEM_TYPE_OUT_OLD:
         *a_value = {0, ((const zyr_chain_tx_out_old_t *)a_out.item)->value};
@@ -225,7 +223,7 @@ bool s_out_usable(const unspent_t &a_out, const char *a_ticker, uint64_t a_net_i
         const auto *l_out = (const zyr_chain_tx_out_std_t *)a_out.item;
         if (strncmp(l_out->token, a_ticker, ZYR_CHAIN_TICKER_SIZE_MAX))
             return false;
-        uint64_t l_time = l_node && l_node->blockchain_time ? l_node->blockchain_time(l_ledger) : 0;
+        uint64_t l_time = zyr_chain_net_blockchain_time(l_node);
         if (l_time < l_out->ts_unlock)
             return false;
         *a_value = l_out->value;
@@ -238,7 +236,7 @@ bool s_out_usable(const unspent_t &a_out, const char *a_ticker, uint64_t a_net_i
     if (a_mempool_check && zyr_chain_mempool_out_is_used(a_net_id, &a_out.tx_hash, (int)a_out.idx))
         return false;
     if (!a_ignore_blocklist && l_node && l_node->utxo_is_blocked &&
-        l_node->utxo_is_blocked(l_ledger, a_ticker, &a_out.tx_hash, a_out.idx)) {
+        l_node->utxo_is_blocked(l_node->ledger, a_ticker, &a_out.tx_hash, a_out.idx)) {
         if (s_debug_more) {
             char l_hash[ZYR_HASH_FAST_STR_SIZE];
             zyr_chain_hash_fast_to_hex_str(&a_out.tx_hash, l_hash);
@@ -334,8 +332,7 @@ int zyr_chain_wallet_cache_load_for_net(uint64_t net_id)
             log_it(ZYR_LOG_DEBUG, "Wallet cache is disabled, skipping load for net %s", l_name);
         return 0;
     }
-    const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_id(net_id);
-    if (l_node && l_node->loading) {
+    if (zyr_chain_net_get_load_mode(zyr_chain_net_by_id(net_id))) {
         if (s_debug_more)
             log_it(ZYR_LOG_DEBUG, "Network %s is in LOADING mode, skipping wallet cache load", l_name);
         return 0;

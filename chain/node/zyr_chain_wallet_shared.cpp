@@ -15,7 +15,7 @@
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "chain/node/zyr_chain_mempool_tx_internal.h"
 #include "chain/node/zyr_chain_node_internal.h"
-#include "chain/node/zyr_chain_node_net.h"
+#include "chain/node/net/zyr_chain_net.h"
 #include "chain/node/zyr_chain_wallet_cache.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_log.h"
@@ -240,13 +240,12 @@ namespace {
 
 // The chain's newest transaction and its shared output; false (error in the reply) when
 // missing or spent. a_blank_text: the code 6 text for a chain the ledger does not know.
-bool s_final_out(json_object *a_reply, const zyr_chain_net_view_t *a_net, const zyr_chain_node_net_t *a_node,
+bool s_final_out(json_object *a_reply, const zyr_chain_net_view_t *a_net, const zyr_chain_net_t *a_node,
                  const zyr_hash_fast_t &a_hold, bool a_unspent_only, const char *a_blank_text, final_out *a_out)
 {
     static const zyr_hash_fast_t s_blank = {};
-    if (a_node && a_node->final_chain_tx_hash)
-        a_out->hash = a_node->final_chain_tx_hash(a_net->ledger, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &a_hold,
-                                                  a_unspent_only);
+    a_out->hash =
+        zyr_chain_net_final_chain_tx_hash(a_node, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &a_hold, a_unspent_only);
     if (!memcmp(&a_out->hash, &s_blank, sizeof(s_blank))) {
         s_fail(a_reply, 6, "%s", a_blank_text);
         return false;
@@ -263,7 +262,7 @@ bool s_final_out(json_object *a_reply, const zyr_chain_net_view_t *a_net, const 
         s_fail(a_reply, 7, "Requested conditional transaction requires conditional output");
         return false;
     }
-    if (a_node && a_node->tx_out_is_used && a_node->tx_out_is_used(a_net->ledger, &a_out->hash, a_out->idx, nullptr)) {
+    if (zyr_chain_net_tx_out_is_used(a_node, &a_out->hash, a_out->idx, nullptr)) {
         s_fail(a_reply, 7, "Requested conditional transaction is already used out");
         return false;
     }
@@ -388,7 +387,7 @@ zyr_chain_datum_tx_t *zyr_chain_wallet_shared_refilling_tx_create(json_object *r
         zyr_log_sanity();
         return nullptr;
     }
-    const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_id(net_id);
+    const zyr_chain_net_t *l_node = zyr_chain_net_by_id(net_id);
     funding l_pay{reply, net_id, s_hold_ticker(l_net, hold_hash), l_net->native_ticker ? l_net->native_ticker : ""};
     tx_guard l_tx{zyr_chain_datum_tx_create()};
     if (!l_tx.tx)
@@ -431,7 +430,7 @@ zyr_chain_datum_tx_t *zyr_chain_wallet_shared_taking_tx_create(json_object *repl
         zyr_log_sanity();
         return nullptr;
     }
-    const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_id(net_id);
+    const zyr_chain_net_t *l_node = zyr_chain_net_by_id(net_id);
     const char *l_native = l_net->native_ticker ? l_net->native_ticker : "";
     const char *l_ticker = s_hold_ticker(l_net, hold_hash);
     uint256_t l_sum = uint256_0;

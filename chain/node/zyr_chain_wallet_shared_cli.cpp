@@ -17,7 +17,8 @@
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_node_internal.h"
-#include "chain/node/zyr_chain_node_net.h"
+#include "chain/node/cli/zyr_chain_node_cli_cmd.h"
+#include "chain/node/net/zyr_chain_net.h"
 #include "chain/node/zyr_chain_wallet_shared.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 #include "chain/wallet/zyr_chain_wallet.h"
@@ -96,7 +97,7 @@ struct ctx {
     const args &a;
     json_object *reply;
     const zyr_chain_net_view_t *net;
-    const zyr_chain_node_net_t *node;
+    const zyr_chain_net_t *node;
     zyr_chain_t *chain;
     const char *form;
 };
@@ -154,13 +155,9 @@ zyr_chain_datum_tx_t *s_ledger_tx(const zyr_chain_net_view_t *a_net, const zyr_h
     return a_net && a_net->tx_find_by_hash ? a_net->tx_find_by_hash(a_net->ledger, &a_hash) : nullptr;
 }
 
-zyr_hash_fast_t s_final_hash(const zyr_chain_net_view_t *a_net, const zyr_chain_node_net_t *a_node,
-                             const zyr_hash_fast_t &a_hold)
+zyr_hash_fast_t s_final_hash(const zyr_chain_net_t *a_node, const zyr_hash_fast_t &a_hold)
 {
-    zyr_hash_fast_t l_final = {};
-    if (a_node && a_node->final_chain_tx_hash)
-        l_final = a_node->final_chain_tx_hash(a_net->ledger, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &a_hold, false);
-    return l_final;
+    return zyr_chain_net_final_chain_tx_hash(a_node, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, &a_hold, false);
 }
 
 zyr_chain_tx_out_cond_t *s_shared_out(const zyr_chain_datum_tx_t *a_tx, int *a_idx = nullptr)
@@ -278,7 +275,7 @@ const char *s_ticker_of(const zyr_chain_net_view_t *a_net, const zyr_hash_fast_t
 
 const char *s_description(const ctx &c, const char *a_ticker)
 {
-    return a_ticker && c.node && c.node->token_description ? c.node->token_description(c.net->ledger, a_ticker) : nullptr;
+    return a_ticker && c.node && c.node->token_description ? c.node->token_description(c.node->ledger, a_ticker) : nullptr;
 }
 
 // ---- hold ----
@@ -476,7 +473,7 @@ int s_cli_info(const ctx &c)
     zyr_hash_fast_t l_hold;
     if (int l_rc = s_parse_hold_tx_hash(c, &l_hold))
         return l_rc;
-    zyr_hash_fast_t l_final = s_final_hash(c.net, c.node, l_hold);
+    zyr_hash_fast_t l_final = s_final_hash(c.node, l_hold);
     zyr_chain_datum_tx_t *l_final_tx = s_ledger_tx(c.net, l_final);
     if (!l_final_tx)
         return s_err(c.reply, 7, "Can't find final datum %s", s_hex(l_final).c_str());
@@ -545,7 +542,7 @@ int s_cli_history(const ctx &c)
         json_object_array_add(l_ops, l_op);
         l_prev = l_cond->value;
         zyr_hash_fast_t l_spender;
-        if (!c.node || !c.node->tx_out_is_used || !c.node->tx_out_is_used(c.net->ledger, &l_hash, l_idx, &l_spender))
+        if (!zyr_chain_net_tx_out_is_used(c.node, &l_hash, l_idx, &l_spender))
             break;
         l_hash = l_spender;
     }
@@ -592,7 +589,7 @@ json_object *s_wallet_object(const ctx &c, const zyr_hash_fast_t &a_hold, bool a
     zyr_chain_addr_t l_addr;
     zyr_chain_addr_fill_shared(&l_addr, c.net->id, &a_hold);
     json_object_object_add(l_obj, "addr", json_object_new_string(s_addr_text(l_addr).c_str()));
-    zyr_hash_fast_t l_final = s_final_hash(c.net, c.node, a_hold);
+    zyr_hash_fast_t l_final = s_final_hash(c.node, a_hold);
     zyr_chain_datum_tx_t *l_final_tx = s_ledger_tx(c.net, l_final);
     const char *l_ticker = l_final_tx ? s_ticker_of(c.net, l_final) : nullptr;
     zyr_chain_tx_out_cond_t *l_cond = s_shared_out(l_final_tx);
@@ -634,7 +631,7 @@ bool s_key_addr(const ctx &c, uint32_t a_role, const zyr_hash_fast_t &a_hold, co
         return false;
     if (a_role == 0)
         return s_sign_addr(zyr_chain_datum_tx_get_sign(l_hold_tx, 0), c.net->id, a_addr, nullptr);
-    shared_view l_view(s_shared_out(s_ledger_tx(c.net, s_final_hash(c.net, c.node, a_hold))));
+    shared_view l_view(s_shared_out(s_ledger_tx(c.net, s_final_hash(c.node, a_hold))));
     for (size_t i = 0; i < l_view.hashes.size() && i < l_view.addrs.size(); i++)
         if (!memcmp(&l_view.hashes[i], &a_key, sizeof(a_key)) && l_view.addrs[i].addr_ver) {
             *a_addr = l_view.addrs[i];
@@ -691,7 +688,7 @@ int s_cli_list(const args &a, json_object *a_reply, const char *a_form)
     if (l_filters > 1)
         return s_err(a_reply, 3, "Parameters -pkey, -addr, -w, and -cert are mutually exclusive");
     const char *l_only_net = a.opt("-net");
-    if (l_only_net && !zyr_chain_node_net_by_name(l_only_net))
+    if (l_only_net && !zyr_chain_net_by_name(l_only_net))
         return s_err(a_reply, 3, "Network %s not found", l_only_net);
     zyr_hash_fast_t l_filter;
     bool l_has_filter = false;
@@ -734,10 +731,10 @@ int s_cli_list(const args &a, json_object *a_reply, const char *a_form)
             auto l_entries = s_hold_list(l_group, l_key);
             if (l_entries.empty())
                 continue;
-            const zyr_chain_node_net_t *l_node = zyr_chain_node_net_by_name(l_net_name);
+            const zyr_chain_net_t *l_node = zyr_chain_net_by_name(l_net_name);
             const zyr_chain_net_view_t *l_net = l_node ? zyr_chain_net_view_by_id(l_node->id) : nullptr;
-            ctx c{a, a_reply, l_net, l_node,
-                  l_node ? zyr_chain_node_net_chain_by_kind(l_node->id, CHAIN_TYPE_TX, true) : nullptr, a_form};
+            ctx c{a, a_reply, l_net, l_node, zyr_chain_net_get_default_chain_by_chain_type(l_node, CHAIN_TYPE_TX),
+                  a_form};
             json_object *l_hashes = json_object_new_array(), *l_mine = json_object_new_array(),
                         *l_theirs = json_object_new_array();
             std::set<std::string> l_seen;
@@ -802,16 +799,20 @@ int zyr_chain_wallet_shared_cli(int argc, char **argv, json_object *reply, int v
     zyr_chain_addr_t l_addr;
     const char *l_addr_text = a.opt("-addr");
     if (l_addr_text && !zyr_chain_addr_from_str_ex(&l_addr, l_addr_text, 0) &&
-        (c.node = zyr_chain_node_net_by_id(l_addr.net_id)) && (c.net = zyr_chain_net_view_by_id(l_addr.net_id))) {
-        c.chain = zyr_chain_node_net_chain_by_kind(l_addr.net_id, CHAIN_TYPE_TX, true);
+        (c.node = zyr_chain_net_by_id(l_addr.net_id)) && (c.net = zyr_chain_net_view_by_id(l_addr.net_id))) {
+        c.chain = zyr_chain_net_get_default_chain_by_chain_type(c.node, CHAIN_TYPE_TX);
     } else {
         int l_index = 3;
+        zyr_chain_net_t *l_net = nullptr;
         if (int l_rc = zyr_chain_node_cli_cmd_values_parse_net_chain_for_json(reply, &l_index, argc, argv, &c.chain,
-                                                                              &c.net, CHAIN_TYPE_TX))
+                                                                              &l_net, CHAIN_TYPE_TX))
             return l_rc;
-        c.node = zyr_chain_node_net_by_id(c.net->id);
+        c.node = l_net;
+        c.net = zyr_chain_net_view_by_id(l_net->id);
+        if (!c.net)
+            return s_err(reply, 103, "Network %s not found", l_net->name ? l_net->name : "");
     }
-    if (c.node && c.node->loading)
+    if (zyr_chain_net_get_load_mode(c.node))
         return s_err(reply, 12, "Can't apply command while network in load mode");
     if (!strcmp(l_sub, "hold"))
         return s_cli_hold(c);

@@ -181,7 +181,7 @@ bool s_apply_order(zyr_chain_tx_compose_config_t *config, const std::vector<uint
 {
     const auto *order = (const zyr_chain_net_srv_order_t *)bytes.data();
     std::string delegated = s_delegated_ticker(config->native_ticker);
-    if (order->direction == ZYR_CHAIN_NET_SRV_ORDER_DIRECTION_SELL) {
+    if (order->direction == SERV_DIR_BUY) {
         if (!sign_cert_name)
             return fail(config, -11, "Command 'delegate' requires parameter -cert with this order type"), false;
         if (order->ext_size)

@@ -19,20 +19,20 @@ constexpr uint8_t FEE_SUB = ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE, PAY_SUB = ZYR_CHA
 zyr_chain_datum_tx_t *g_cond_tx = nullptr;
 bool g_cond_used = false;
 int g_check_code = 0;
-zyr_hash_fast_t s_final(void *, int, const zyr_hash_fast_t *, bool) { return hash(0xC0); }
+zyr_hash_fast_t s_final(zyr_ledger_t *, int, const zyr_hash_fast_t *, bool) { return hash(0xC0); }
 const char *s_ticker(void *, const zyr_hash_fast_t *) { return "FERN"; }
 zyr_chain_datum_tx_t *s_find(void *, const zyr_hash_fast_t *) { return g_cond_tx; }
-bool s_used(void *, const zyr_hash_fast_t *, int, zyr_hash_fast_t *) { return g_cond_used; }
-int s_check(void *, zyr_chain_datum_tx_t *, size_t, const zyr_hash_fast_t *) { return g_check_code; }
+bool s_used(zyr_ledger_t *, const zyr_hash_fast_t *, int, zyr_hash_fast_t *) { return g_cond_used; }
+int s_check(zyr_ledger_t *, zyr_chain_datum_tx_t *, size_t, const zyr_hash_fast_t *) { return g_check_code; }
 
 class BuildersTest : public NodeFixture {
 protected:
     void SetUp() override
     {
         NodeFixture::SetUp();
-        m_view.outs_unspent_by_addr = ledger_outs_unspent;
-        m_view.tx_get_token_ticker_by_hash = s_ticker;
-        m_view.tx_find_by_hash = s_find;
+        view().outs_unspent_by_addr = ledger_outs_unspent;
+        view().tx_get_token_ticker_by_hash = s_ticker;
+        view().tx_find_by_hash = s_find;
         m_node.final_chain_tx_hash = s_final;
         m_node.tx_out_is_used = s_used;
         m_node.tx_add_check = s_check;

@@ -14,7 +14,7 @@
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_net_view.h"
 #include "chain/node/zyr_chain_mempool.h"
-#include "chain/node/zyr_chain_node_net.h"
+#include "chain/node/net/zyr_chain_net.h"
 #include "sdk/net/global_db/gdb_test_support.h"
 
 namespace node_test {
@@ -122,40 +122,39 @@ inline void set_chain_kinds(zyr_chain_t *a_chain, zyr_chain_type_t a_kind)
     a_chain->default_datum_types_count = 1;
 }
 
-// The network with its view (name, native ticker "TKN", a ledger token) and node record, and
-// the global database with a cluster for its mempool groups.
+// The network "testnet" (native ticker "TKN", one transaction chain "main", online) registered
+// through its network record, and the global database with a cluster for its mempool groups.
+// Tests set their ledger doubles on m_node (the record) and on view() (its chain/common view)
+// before use.
 class NodeFixture : public gdb_test::GdbFixture {
 protected:
     void SetUp() override
     {
         gdb_test::GdbFixture::SetUp();
         ASSERT_NE(add_cluster("testnet.chain-*", 0), nullptr);
-        m_view.id = c_net_id;
-        m_view.name = "testnet";
-        m_view.native_ticker = "TKN";
-        m_view.ledger = &m_ledger_token;
-        ASSERT_EQ(zyr_chain_net_view_register(&m_view), 0);
         m_chain = zyr_chain_create("testnet", "main", c_net_id, 1);
         ASSERT_NE(m_chain, nullptr);
         set_kinds(m_chain, CHAIN_TYPE_TX);
         m_chains.push_back(m_chain);
         m_node.id = c_net_id;
+        m_node.name = "testnet";
+        m_node.native_ticker = "TKN";
         m_node.chains = m_chains.data();
         m_node.chains_count = m_chains.size();
-        ASSERT_EQ(zyr_chain_node_net_register(&m_node), 0);
+        m_node.state = NET_STATE_ONLINE;
+        ASSERT_EQ(zyr_chain_net_register(&m_node), 0);
     }
     void TearDown() override
     {
-        zyr_chain_node_net_unregister(c_net_id);
-        zyr_chain_net_view_unregister(c_net_id);
+        zyr_chain_net_unregister(c_net_id);
         for (zyr_chain_t *c : m_chains)
             zyr_chain_delete(c);
         gdb_test::GdbFixture::TearDown();
     }
     static void set_kinds(zyr_chain_t *a_chain, zyr_chain_type_t a_kind) { set_chain_kinds(a_chain, a_kind); }
-    int m_ledger_token = 0;
-    zyr_chain_net_view_t m_view = {};
-    zyr_chain_node_net_t m_node = {};
+    // The registered chain/common view of the network, for its ledger doubles.
+    zyr_chain_net_view_t &view() { return *const_cast<zyr_chain_net_view_t *>(zyr_chain_net_view_by_id(c_net_id)); }
+    zyr_chain_net_t m_node = {};
     zyr_chain_t *m_chain = nullptr;
     std::vector<zyr_chain_t *> m_chains;
 };

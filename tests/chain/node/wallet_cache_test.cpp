@@ -39,8 +39,8 @@ zyr_chain_datum_t *s_find(zyr_chain_t *, const zyr_hash_fast_t *a_hash, zyr_hash
 }
 
 uint64_t g_chain_time = 1000;
-uint64_t s_time(void *) { return g_chain_time; }
-bool s_blocked(void *, const char *, const zyr_hash_fast_t *, uint32_t a_idx) { return a_idx == 6; }
+uint64_t s_time(zyr_ledger_t *) { return g_chain_time; }
+bool s_blocked(zyr_ledger_t *, const char *, const zyr_hash_fast_t *, uint32_t a_idx) { return a_idx == 6; }
 
 class WalletCacheTest : public NodeFixture {
 protected:
@@ -288,10 +288,10 @@ TEST_F(WalletCacheTest, LoaderFillsTheLocalWalletsFromTheChain)
     };
     m_chain->cb.callback_datum_iter_delete = [](zyr_chain_datum_iter_t *it) { free(it); };
 
-    m_node.loading = true;
+    zyr_chain_net_set_state(&m_node, NET_STATE_LOADING);
     EXPECT_EQ(zyr_chain_wallet_cache_load_for_net(c_net_id), 0);  // still loading: nothing starts
     EXPECT_EQ(zyr_chain_wallet_cache_loading_count(), 0);
-    m_node.loading = false;
+    zyr_chain_net_set_state(&m_node, NET_STATE_ONLINE);
     EXPECT_EQ(zyr_chain_wallet_cache_load_for_net(c_net_id), 0);
     ASSERT_TRUE(zyr_test::wait_for([] { return zyr_chain_wallet_cache_loading_count() == 0; }));
     outs_t o;

@@ -23,11 +23,11 @@ zyr_chain_datum_tx_t *s_find(void *, const zyr_hash_fast_t *h)
     auto it = g_ledger.find(hex(*h));
     return it == g_ledger.end() ? nullptr : it->second;
 }
-zyr_hash_fast_t s_final(void *, int, const zyr_hash_fast_t *h, bool) { return *h; }
+zyr_hash_fast_t s_final(zyr_ledger_t *, int, const zyr_hash_fast_t *h, bool) { return *h; }
 const char *s_ticker(void *, const zyr_hash_fast_t *) { return "TKN"; }
 const zyr_chain_token_entry_t g_token = {"TKN", nullptr, 0, 0, 0};
 const zyr_chain_token_entry_t *s_token(void *, const char *t) { return strcmp(t, "TKN") ? nullptr : &g_token; }
-const char *s_desc(void *, const char *) { return "test token"; }
+const char *s_desc(zyr_ledger_t *, const char *) { return "test token"; }
 
 // The wallets folder is read once per process: one for all tests of this file.
 std::string wallets_dir()
@@ -61,10 +61,10 @@ protected:
         NodeFixture::SetUp();
         wallets_dir();
         ASSERT_NE(add_cluster("local.*", 0), nullptr);
-        m_view.tx_find_by_hash = s_find;
-        m_view.tx_get_token_ticker_by_hash = s_ticker;
-        m_view.token_find = s_token;
-        m_view.outs_unspent_by_addr = ledger_outs_unspent;
+        view().tx_find_by_hash = s_find;
+        view().tx_get_token_ticker_by_hash = s_ticker;
+        view().token_find = s_token;
+        view().outs_unspent_by_addr = ledger_outs_unspent;
         m_node.final_chain_tx_hash = s_final;
         m_node.token_description = s_desc;
         ledger_outs().clear();
@@ -107,8 +107,11 @@ TEST_F(SharedCliTest, DispatchAndOptionCodes)
         const char *message;
     } cases[] = {
         {{"info", "-H", "b64", "-net", "testnet"}, 3, "Invalid parameter -H"},
-        {{"info"}, 3, "requires parameter -net"},
-        {{"info", "-net", "nonet"}, 4, "Network nonet not found"},
+        {{"info"}, 102, "wallet requires parameter '-net'"},
+        {{"info", "-net"}, 102, "wallet requires parameter '-net'"},
+        {{"info", "-net", "nonet"}, 103, "Network nonet not found"},
+        {{"info", "-net", "testnet", "-chain", "mian"}, 104,
+         "Invalid '-chain' parameter \\\"mian\\\", not found in net testnet\\nAvailable chains:\\n\\tmain"},
         {{"frobnicate", "-net", "testnet"}, 11, "Subcommand frobnicate not recognized"},
         {{"info", "-net", "testnet"}, 3, "Parameter -tx or -addr is required"},
         {{"info", "-net", "testnet", "-tx", hold, "-addr", hold}, 3, "Use either -tx or -addr, not both"},
@@ -134,7 +137,7 @@ TEST_F(SharedCliTest, DispatchAndOptionCodes)
         EXPECT_EQ(run(c.words), c.code) << c.message << " " << text();
         EXPECT_NE(text().find(c.message), std::string::npos) << text();
     }
-    m_node.loading = true;
+    zyr_chain_net_set_state(&m_node, NET_STATE_LOADING);
     EXPECT_EQ(run({"info", "-net", "testnet", "-tx", hold}), 12);
     EXPECT_NE(text().find("Can't apply command while network in load mode"), std::string::npos);
 }

@@ -30,7 +30,7 @@ zyr_hash_fast_t key_hash(zyr_enc_key_t *k)
 
 zyr_chain_datum_tx_t *g_final = nullptr;
 std::string g_ticker = "TKN";
-zyr_hash_fast_t s_final_hash(void *, int, const zyr_hash_fast_t *, bool) { return hash(0xF1); }
+zyr_hash_fast_t s_final_hash(zyr_ledger_t *, int, const zyr_hash_fast_t *, bool) { return hash(0xF1); }
 zyr_chain_datum_tx_t *s_find(void *, const zyr_hash_fast_t *) { return g_final; }
 const char *s_ticker(void *, const zyr_hash_fast_t *) { return g_ticker.c_str(); }
 
@@ -40,9 +40,9 @@ protected:
     {
         NodeFixture::SetUp();
         ASSERT_NE(add_cluster("local.*", 0), nullptr);
-        m_view.outs_unspent_by_addr = ledger_outs_unspent;
-        m_view.tx_find_by_hash = s_find;
-        m_view.tx_get_token_ticker_by_hash = s_ticker;
+        view().outs_unspent_by_addr = ledger_outs_unspent;
+        view().tx_find_by_hash = s_find;
+        view().tx_get_token_ticker_by_hash = s_ticker;
         m_node.final_chain_tx_hash = s_final_hash;
         for (const char *seed : {"owner-a", "owner-b", "stranger"})
             m_keys.push_back(gdb_test::sign_key(seed));

@@ -62,7 +62,7 @@ TEST_F(PollTest, CreationCarriesTheParametersInOrder)
     EXPECT_EQ(record_text(it, 1, &type), question);
     EXPECT_EQ(type, ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_QUESTION);
     EXPECT_EQ(record_text(it, 2, &type), "yes");
-    EXPECT_EQ(record_text(it, 4, &type), "maybe\\, later");
+    EXPECT_EQ(record_text(it, 4, &type), "maybe, later");
     EXPECT_EQ(type, ZYR_CHAIN_DATUM_VOTING_TSD_TYPE_ANSWER);
     std::string expire = record_text(it, 5, &type);
     uint64_t t = 0;

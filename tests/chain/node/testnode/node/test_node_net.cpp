@@ -147,18 +147,11 @@ std::string net_load(const std::string &a_folder, const std::string &a_name)
     return "";
 }
 
-zyr_chain_net_t *net_by_name(const std::string &a_name)
-{
-    auto it = s_nets.find(a_name);
-    return it == s_nets.end() ? nullptr : &it->second->net;
-}
+zyr_chain_net_t *net_by_name(const std::string &a_name) { return zyr_chain_net_by_name(a_name.c_str()); }
 
 zyr_chain_t *net_chain(zyr_chain_net_t *a_net, const std::string &a_chain)
 {
-    for (size_t i = 0; a_net && i < a_net->chains_count; i++)
-        if (a_net->chains[i]->name && a_chain == a_net->chains[i]->name)
-            return a_net->chains[i];
-    return nullptr;
+    return zyr_chain_net_get_chain_by_name(a_net, a_chain.c_str());
 }
 
 void net_unload_all()

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chain/node/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net.h"
 
 namespace test_node {
 
@@ -20,7 +20,7 @@ void net_init();
 std::string net_load(const std::string &a_folder, const std::string &a_name);
 // Every network's name under the folder's "network/" (sorted).
 std::vector<std::string> net_names(const std::string &a_folder);
-// A loaded network by name (borrowed), or NULL.
+// A loaded network by name, found in the registry (borrowed), or NULL.
 zyr_chain_net_t *net_by_name(const std::string &a_name);
 // The network's chain of that name (borrowed), or NULL.
 zyr_chain_t *net_chain(zyr_chain_net_t *a_net, const std::string &a_chain);

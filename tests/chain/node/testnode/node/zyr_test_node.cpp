@@ -30,7 +30,7 @@
 #include "chain/common/zyr_chain_common.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/zyr_chain_mempool.h"
-#include "chain/node/zyr_chain_node_net.h"
+#include "chain/node/net/zyr_chain_net.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"

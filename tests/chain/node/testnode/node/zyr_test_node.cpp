@@ -4,7 +4,7 @@
 //
 // It reads DIR/node.cfg (its node address, "general:node_addr", and its global database,
 // "global_db:driver", "memory" only), makes its signing certificate, opens its global database,
-// starts the reactor, takes every inherited descriptor given with --link as its stream to the
+// starts the reactor and its default link manager, takes every inherited descriptor given with --link as its stream to the
 // node at ADDR, and loads every network under DIR/network/. Then it prints one line,
 // {"ready":true,...}, and serves its control channel: one JSON object a line on standard input,
 // one JSON reply a line on standard output (the ops are listed at s_ops below). Log lines go to
@@ -37,6 +37,7 @@
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "sdk/net/zyr_stream_link.h"
@@ -467,6 +468,12 @@ int main(int argc, char **argv) {
     zyr_global_db_instance_set_default(l_dbi);
 
     if (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0) s_fail_start("the reactor did not start");
+    // Its default link manager hears of every stream; no network asks it for links here, so
+    // it has no address book to fill links from and makes none itself.
+    static zyr_link_manager_callbacks_t s_lm_callbacks = {};
+    s_lm_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
+    s_lm_callbacks.link_request = [](uint64_t) {};
+    if (zyr_link_manager_init(&s_lm_callbacks) != 0) s_fail_start("the link manager did not start");
     zyr_stream_ch_proc_add(c_test_ch, nullptr, nullptr, s_test_ch_packet_in, nullptr);
     zyr_worker_t *l_worker = zyr_events_worker_get(0);
     for (auto &[fd, text] : l_links) {
@@ -498,6 +505,7 @@ int main(int argc, char **argv) {
     std::string l_line;
     while (!s_exit_requested && std::getline(std::cin, l_line)) s_print(s_handle(l_line));
     log_it(ZYR_LOG_NOTICE, "Test node %s ends", s_addr_text(g_node_addr).c_str());
+    zyr_link_manager_deinit();
     zyr_events_stop_all();
     test_node::net_unload_all();
     zyr_global_db_instance_set_default(nullptr);

@@ -212,6 +212,20 @@ TEST(MultiNode, OthersNoticeAKilledNodeAndKeepRunning)
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
 }
 
+TEST(MultiNode, AFailedWaitEndsInItsTimeAndShowsTheNodesLogs)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 2);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(
+        nodes.waitFor(0, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") > 0; }, 300),
+        "--- node b (running), last log lines:");
+    auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+    EXPECT_LT(took, std::chrono::seconds(2));
+}
+
 TEST(MultiNode, ANodeThatCannotStartSaysWhyAndEnds)
 {
     const struct {
@@ -284,9 +298,18 @@ TEST(MultiNode, AMalformedControlLineGetsAnErrorAndChangesNothing)
     EXPECT_TRUE(nodes.stop(0));
 }
 
+size_t open_fds()
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator("/proc/self/fd"))
+        n++;
+    return n;
+}
+
 TEST(MultiNode, NoNodeOutlivesItsTest)
 {
     std::vector<pid_t> pids;
+    const size_t fds_before = open_fds();
     {
         // A test that ends early: the helper's destructor ends its nodes, also a stopped one
         // that can no longer answer "exit".
@@ -300,6 +323,8 @@ TEST(MultiNode, NoNodeOutlivesItsTest)
     }
     for (pid_t p : pids)
         EXPECT_TRUE(gone(p)) << p;
+    // Nor does any of its control channels or link ends.
+    EXPECT_EQ(open_fds(), fds_before);
 }
 
 TEST(MultiNodeDeathTest, AnAbortedTestTakesItsNodesWithIt)

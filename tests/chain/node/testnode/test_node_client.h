@@ -335,7 +335,8 @@ public:
         s_send(n.ctl, "{\"op\":\"exit\"}\n");
         if (!reap(i, c_exit_ms)) {
             ::kill(n.pid, SIGKILL);
-            reap(i, -1);
+            if (!reap(i, c_exit_ms))
+                ADD_FAILURE() << "node " << n.name << " (pid " << n.pid << ") did not end after SIGKILL";
             return false;
         }
         return WIFEXITED(n.status) && WEXITSTATUS(n.status) == 0;
@@ -446,15 +447,15 @@ private:
         }
     }
 
-    // Waits up to ms (-1: without bound, only after SIGKILL) for the process's end.
+    // Waits up to ms for the process's end; true once it ended (and was reaped).
     bool reap(size_t i, int ms)
     {
         node &n = m_nodes[i];
         if (!n.pid)
             return true;
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         for (;;) {
-            pid_t r = waitpid(n.pid, &n.status, ms < 0 ? 0 : WNOHANG);
+            pid_t r = waitpid(n.pid, &n.status, WNOHANG);
             if (r == n.pid || (r < 0 && errno == ECHILD)) {
                 s_unregister_pid(n.pid);
                 n.pid = 0;
@@ -462,7 +463,7 @@ private:
                 s_close(n.ctl);
                 return true;
             }
-            if (ms >= 0 && std::chrono::steady_clock::now() >= end)
+            if (std::chrono::steady_clock::now() >= end)
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -235,7 +235,8 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     try {
         const std::string l_name = v.name;
         auto l_old = r.by_id.find(net->id);
-        if (l_old == r.by_id.end() && r.by_name.count(l_name)) {
+        auto l_named = l_name.empty() ? r.by_name.end() : r.by_name.find(l_name);
+        if (l_named != r.by_name.end() && (l_old == r.by_id.end() || l_named->second != l_old->second)) {
             log_it(ZYR_LOG_ERROR, "Network name %s is taken by another network id", l_name.c_str());
             return -1;
         }
@@ -252,7 +253,8 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
             r.order.push_back(std::move(l_entry));
         }
         r.by_id[net->id] = l_raw;
-        r.by_name[l_name] = l_raw;
+        if (!l_name.empty()) // an unnamed network is found by its id only
+            r.by_name[l_name] = l_raw;
         (void)zyr_chain_net_tx_set_fee(net->id, net->fee_value, &net->fee_addr);
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();

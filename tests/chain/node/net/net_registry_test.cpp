@@ -118,6 +118,12 @@ TEST_F(NetRegistryTest, WholeNamesIdsAndRegistrationOrder)
     zyr_chain_net_t &dup = make(0x40, "Dunmoor");
     EXPECT_EQ(zyr_chain_net_register(&dup), -1);
     EXPECT_EQ(zyr_chain_net_by_name("Dunmoor"), &b);
+    // Unnamed networks are found by id only, any number of them.
+    zyr_chain_net_t &u1 = make(0x50, nullptr), &u2 = make(0x51, nullptr);
+    add(u1);
+    add(u2);
+    EXPECT_EQ(zyr_chain_net_by_name(""), nullptr);
+    EXPECT_EQ(zyr_chain_net_by_id(0x51), &u2);
     zyr_chain_net_unregister(0x20);
     EXPECT_EQ(zyr_chain_net_iter_start(), &a2);
     EXPECT_EQ(zyr_chain_net_view_by_id(0x20), nullptr);

@@ -27,10 +27,23 @@ function(zyr_layer_library name)
 endfunction()
 
 # zyr_test_suite(NAME DIR LIBS...)
-# One GoogleTest executable per library, from every *.cpp below tests/DIR.
+# One GoogleTest executable per library, from every *.cpp below tests/DIR, except the files
+# below a folder with a CMakeLists.txt of its own (a program the suite's tests start).
 function(zyr_test_suite name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+  file(GLOB_RECURSE _own CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*/CMakeLists.txt)
+  foreach(_o ${_own})
+    get_filename_component(_odir ${_o} DIRECTORY)
+    set(_kept)
+    foreach(_s ${_srcs})
+      string(FIND "${_s}" "${_odir}/" _at)
+      if(NOT _at EQUAL 0)
+        list(APPEND _kept ${_s})
+      endif()
+    endforeach()
+    set(_srcs ${_kept})
+  endforeach()
   if(NOT _srcs)
     return()
   endif()

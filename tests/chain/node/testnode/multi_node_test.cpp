@@ -1,0 +1,358 @@
+// Several test nodes side by side, each its own process with its own node address, global
+// database, mempool and network registry, joined over socket pairs: what each keeps to itself,
+// packets by node address, a node killed mid-test, nodes that cannot start, malformed control
+// lines, and that no node outlives its test.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "chain/common/zyr_chain_common.h"
+#include "tests/chain/node/testnode/test_node_client.h"
+
+namespace {
+
+constexpr uint64_t c_dunmoor = 0xD0E1;
+
+// Nodes a, b (and c) with network "Dunmoor" and its chain "main", in their own folders.
+void add_nodes(ZyrTestNodes &nodes, size_t count)
+{
+    const char *names[] = {"a", "b", "c"};
+    for (size_t i = 0; i < count; i++) {
+        size_t n = nodes.add(names[i]);
+        nodes.addNetwork(n, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+    }
+}
+
+std::string net_cmd(const char *op, const std::string &extra = "")
+{
+    return std::string("{\"op\":\"") + op + "\",\"net\":\"Dunmoor\",\"chain\":\"main\"" + extra + "}";
+}
+
+// The process has ended (a zombie not yet reaped by whoever inherited it counts as ended).
+bool gone(pid_t pid)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        if (kill(pid, 0) != 0)
+            return errno == ESRCH;
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string pid_text, comm, state;
+        if (stat >> pid_text >> comm >> state && state == "Z")
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The link record of the peer in a "links" reply.
+ZyrTestNodeReply link_to(const ZyrTestNodeReply &links, const std::string &addr)
+{
+    for (const ZyrTestNodeReply &l : links.objects("links"))
+        if (l.str("addr") == addr)
+            return l;
+    return ZyrTestNodeReply();
+}
+
+TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 2);
+    nodes.link(0, 1);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+
+    for (size_t i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        ZyrTestNodeReply info = nodes.command(i, R"({"op":"net_info","net":"Dunmoor"})");
+        ASSERT_TRUE(info.ok()) << info.text();
+        EXPECT_EQ(info.str("id"), "0x000000000000D0E1");
+        EXPECT_EQ(info.str("native_ticker"), "ZORB");
+        EXPECT_EQ(info.list("chains"), std::vector<std::string>{"main"});
+        EXPECT_EQ(info.str("state"), "OFFLINE");
+        ZyrTestNodeReply chain = nodes.command(i, net_cmd("chain_info"));
+        ASSERT_TRUE(chain.ok()) << chain.text();
+        EXPECT_EQ(chain.num("atoms"), 0);
+        EXPECT_EQ(chain.str("last_hash"), "0x" + std::string(64, '0'));
+    }
+
+    // A record written into a's global database is not in b's.
+    ASSERT_TRUE(nodes.command(0, R"({"op":"gdb_set","group":"Dunmoor.notes","key":"k1","value":"from a"})").ok());
+    ZyrTestNodeReply at_a = nodes.command(0, R"({"op":"gdb_get","group":"Dunmoor.notes","key":"k1"})");
+    EXPECT_TRUE(at_a.flag("found"));
+    EXPECT_EQ(at_a.str("value"), "from a");
+    ZyrTestNodeReply at_b = nodes.command(1, R"({"op":"gdb_get","group":"Dunmoor.notes","key":"k1"})");
+    ASSERT_TRUE(at_b.ok()) << at_b.text();
+    EXPECT_FALSE(at_b.flag("found"));
+
+    // Each mempool holds only its own node's datums.
+    ZyrTestNodeReply add_a = nodes.command(0, net_cmd("mempool_add", R"(,"data":"datum of a")"));
+    ZyrTestNodeReply add_b = nodes.command(1, net_cmd("mempool_add", R"(,"data":"datum of b")"));
+    ASSERT_TRUE(add_a.ok() && add_b.ok()) << add_a.text() << add_b.text();
+    EXPECT_NE(add_a.str("hash"), add_b.str("hash"));
+    EXPECT_EQ(nodes.command(0, net_cmd("mempool_list")).list("hashes"), std::vector<std::string>{add_a.str("hash")});
+    EXPECT_EQ(nodes.command(1, net_cmd("mempool_list")).list("hashes"), std::vector<std::string>{add_b.str("hash")});
+
+    // The state of a's network is a's alone; a reload starts it from its file again.
+    ASSERT_TRUE(nodes.command(0, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+    EXPECT_EQ(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "ONLINE");
+    EXPECT_EQ(nodes.command(1, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
+    ASSERT_TRUE(nodes.command(0, R"({"op":"net_load","net":"Dunmoor"})").ok());
+    EXPECT_EQ(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
+
+    // An empty ledger dumps a zero balance; an address that is none is refused.
+    zyr_hash_fast_t key_hash;
+    memset(&key_hash, 0x5A, sizeof(key_hash));
+    zyr_chain_addr_t addr;
+    zyr_chain_addr_fill(&addr, 0x102, &key_hash, c_dunmoor);
+    const std::string addr_text = zyr_chain_addr_to_str_static_(&addr).s;
+    ZyrTestNodeReply bal = nodes.command(1, R"({"op":"balance","net":"Dunmoor","ticker":"ZORB","addr":")" + addr_text + "\"}");
+    ASSERT_TRUE(bal.ok()) << bal.text();
+    EXPECT_EQ(bal.str("balance"), "0");
+    ZyrTestNodeReply no_addr = nodes.command(1, R"({"op":"balance","net":"Dunmoor","ticker":"ZORB","addr":"nowhere"})");
+    EXPECT_EQ(no_addr.str("error"), "bad address nowhere");
+    // The control channel's own log op.
+    ZyrTestNodeReply log = nodes.command(0, R"({"op":"log","lines":200})");
+    bool loaded = false;
+    for (const std::string &l : log.list("lines"))
+        loaded |= l.find("Network Dunmoor (id 0x000000000000d0e1) loaded") != std::string::npos;
+    EXPECT_TRUE(loaded) << log.text();
+
+    // Both end cleanly.
+    EXPECT_TRUE(nodes.stop(0)) << nodes.statusText(0);
+    EXPECT_TRUE(nodes.stop(1)) << nodes.statusText(1);
+}
+
+TEST(MultiNode, PacketsGoByNodeAddressOverTheirOwnLink)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 3);
+    nodes.linkPairwise();
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    const std::string a = nodes.addrText(0), b = nodes.addrText(1), c = nodes.addrText(2);
+    for (size_t i = 0; i < 3; i++)
+        ASSERT_TRUE(nodes.waitFor(i, R"({"op":"links"})", [](const ZyrTestNodeReply &r) {
+            auto links = r.objects("links");
+            return links.size() == 2 && links[0].flag("up") && links[1].flag("up");
+        }));
+
+    // A's ping reaches B's channel handler on the link from A; B's answer to A's address reaches A.
+    ASSERT_TRUE(nodes.command(0, R"({"op":"send","addr":")" + b + R"(","data":"ping from a"})").ok());
+    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") == 1; }));
+    ZyrTestNodeReply b_got = nodes.command(1, R"({"op":"received"})");
+    ASSERT_EQ(b_got.count("packets"), 1u) << b_got.text();
+    ZyrTestNodeReply b_pkt = b_got.objects("packets")[0];
+    EXPECT_EQ(b_pkt.str("from"), a);
+    EXPECT_EQ(b_pkt.num("type"), 1);
+    EXPECT_EQ(b_pkt.str("data"), "ping from a");
+    ZyrTestNodeReply a_pkt = nodes.command(0, R"({"op":"received","clear":true})").objects("packets")[0];
+    EXPECT_EQ(a_pkt.str("from"), b);
+    EXPECT_EQ(a_pkt.num("type"), 2);
+    EXPECT_EQ(a_pkt.str("data"), "ping from a");
+
+    // A's packet for C arrives at C on the A-C link and never travels over B's links.
+    ASSERT_TRUE(nodes.command(0, R"({"op":"send","addr":")" + c + R"(","type":7,"data":"for c"})").ok());
+    ASSERT_TRUE(nodes.waitFor(2, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") == 1; }));
+    EXPECT_EQ(nodes.command(2, R"({"op":"received"})").objects("packets")[0].str("from"), a);
+    // A round trip over B's links after it: anything A had sent B's way would be in before it.
+    ASSERT_TRUE(nodes.command(2, R"({"op":"send","addr":")" + b + R"(","data":"ping from c"})").ok());
+    ASSERT_TRUE(nodes.waitFor(2, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") == 2; }));
+    ZyrTestNodeReply b_links = nodes.command(1, R"({"op":"links"})");
+    EXPECT_EQ(link_to(b_links, a).num("received"), 1) << b_links.text();
+    EXPECT_EQ(link_to(b_links, c).num("received"), 1) << b_links.text();
+    ZyrTestNodeReply b_all = nodes.command(1, R"({"op":"received"})");
+    EXPECT_EQ(b_all.count("packets"), 2u) << b_all.text();
+    for (const ZyrTestNodeReply &p : b_all.objects("packets"))
+        EXPECT_NE(p.str("data"), "for c");
+    ZyrTestNodeReply a_links = nodes.command(0, R"({"op":"links"})");
+    EXPECT_EQ(link_to(a_links, b).num("sent"), 1);
+    EXPECT_EQ(link_to(a_links, c).num("sent"), 1);
+
+    // To an address with no link: an error, nothing sent.
+    ZyrTestNodeReply none = nodes.command(0, R"({"op":"send","addr":"0BAD::0000::0000::0001","data":"x"})");
+    EXPECT_FALSE(none.ok());
+    EXPECT_EQ(none.str("error"), "no link to node 0BAD::0000::0000::0001");
+}
+
+TEST(MultiNode, OthersNoticeAKilledNodeAndKeepRunning)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 3);
+    nodes.linkPairwise();
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    const std::string a = nodes.addrText(0), b = nodes.addrText(1), c = nodes.addrText(2);
+    auto link_up = [](const std::string &addr, bool up) {
+        return [addr, up](const ZyrTestNodeReply &r) {
+            ZyrTestNodeReply l = link_to(r, addr);
+            return !l.str("addr").empty() && l.flag("up") == up;
+        };
+    };
+    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"links"})", link_up(b, true)));
+    ASSERT_TRUE(nodes.waitFor(2, R"({"op":"links"})", link_up(b, true)));
+
+    ASSERT_TRUE(nodes.kill(1));
+    EXPECT_EQ(nodes.statusText(1), "killed by signal 9");
+    EXPECT_EQ(nodes.pid(1), 0);
+    // Both see the link's loss within their time-outs, and still talk to each other.
+    EXPECT_TRUE(nodes.waitFor(0, R"({"op":"links"})", link_up(b, false), 3000));
+    EXPECT_TRUE(nodes.waitFor(2, R"({"op":"links"})", link_up(b, false), 3000));
+    EXPECT_FALSE(nodes.command(0, R"({"op":"send","addr":")" + b + R"(","data":"late"})").ok());
+    ASSERT_TRUE(nodes.command(0, R"({"op":"send","addr":")" + c + R"(","data":"still here"})").ok());
+    EXPECT_TRUE(nodes.waitFor(0, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") == 1; }));
+    EXPECT_TRUE(nodes.running(0));
+    EXPECT_TRUE(nodes.running(2));
+    // A command to the dead node fails at once instead of waiting.
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(nodes.command(1, R"({"op":"links"})"), "killed by signal 9");
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+}
+
+TEST(MultiNode, AFailedWaitEndsInItsTimeAndShowsTheNodesLogs)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 2);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(
+        nodes.waitFor(0, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") > 0; }, 300),
+        "--- node b (running), last log lines:");
+    auto took = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+    EXPECT_LT(took, std::chrono::seconds(2));
+}
+
+TEST(MultiNode, ANodeThatCannotStartSaysWhyAndEnds)
+{
+    const struct {
+        const char *what;
+        std::function<void(const std::string &folder)> spoil;
+        const char *error;
+    } cases[] = {
+        {"no node.cfg", [](const std::string &f) { std::filesystem::remove(f + "/node.cfg"); }, "no readable node.cfg in "},
+        {"bad address",
+         [](const std::string &f) { std::ofstream(f + "/node.cfg") << "[general]\nnode_addr=nowhere\n"; },
+         "node.cfg: \"general:node_addr\" must be one node address"},
+        {"file database",
+         [](const std::string &f) {
+             std::ofstream(f + "/node.cfg", std::ios::app) << "[global_db]\ndriver=sqlite\n";
+         },
+         "node.cfg: global database driver \"sqlite\" is not available"},
+        {"network without id",
+         [](const std::string &f) { std::ofstream(f + "/network/Dunmoor.cfg") << "[general]\nname=Dunmoor\n"; },
+         "network Dunmoor: no valid \"general:id\""},
+        {"chain without name",
+         [](const std::string &f) { std::ofstream(f + "/network/Dunmoor/main.cfg") << "[chain]\nid=1\n"; },
+         "network Dunmoor: cannot load chain "},
+        {"no folder", [](const std::string &f) { std::filesystem::remove_all(f); }, " does not exist"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZyrTestNodes nodes;
+        add_nodes(nodes, 1);
+        c.spoil(nodes.folder(0));
+        auto t0 = std::chrono::steady_clock::now();
+        EXPECT_FALSE(nodes.start(0));
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+        EXPECT_NE(nodes.error().find("node a did not start: exited with status 2: "), std::string::npos) << nodes.error();
+        EXPECT_NE(nodes.error().find(c.error), std::string::npos) << nodes.error();
+        EXPECT_FALSE(nodes.running(0));
+    }
+}
+
+TEST(MultiNode, AMalformedControlLineGetsAnErrorAndChangesNothing)
+{
+    ZyrTestNodes nodes;
+    add_nodes(nodes, 1);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    const struct {
+        const char *line, *error;
+    } cases[] = {
+        {"not json", "a control line is one JSON object"},
+        {"[1,2]", "a control line is one JSON object"},
+        {R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"} {"op":"exit"})", "a control line is one JSON object"},
+        {R"({"op":5})", "unknown op (none)"},
+        {R"({"op":"format"})", "unknown op format"},
+        {R"({"op":"mempool_add","net":"Dunmoor","data":"x"})", "\"chain\" is missing"},
+        {R"({"op":"mempool_add","net":"Pravon","chain":"main","data":"x"})", "no network Pravon"},
+        {R"({"op":"mempool_add","net":"Dunmoor","chain":"side","data":"x"})", "no chain side in network Dunmoor"},
+        {R"({"op":"mempool_add","net":"Dunmoor","chain":"main"})", "\"data\" is missing"},
+        {R"({"op":"net_state","net":"Dunmoor","state":"online"})", "unknown state online"},
+        {R"({"op":"net_load","net":"../b"})", "bad network name \"../b\""},
+        {R"({"op":"send","addr":"1111::2222","data":"x"})", "\"addr\" is missing or not a node address"},
+        {R"({"op":"gdb_set","group":"Dunmoor.notes","key":"k"})", "\"group\", \"key\" and \"value\" are needed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        ZyrTestNodeReply r = nodes.command(0, c.line);
+        EXPECT_FALSE(r.ok()) << r.text();
+        EXPECT_EQ(r.str("error"), c.error);
+    }
+    EXPECT_EQ(nodes.command(0, net_cmd("mempool_list")).count("hashes"), 0u);
+    EXPECT_EQ(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
+    EXPECT_TRUE(nodes.running(0));
+    EXPECT_TRUE(nodes.stop(0));
+}
+
+size_t open_fds()
+{
+    size_t n = 0;
+    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator("/proc/self/fd"))
+        n++;
+    return n;
+}
+
+TEST(MultiNode, NoNodeOutlivesItsTest)
+{
+    std::vector<pid_t> pids;
+    const size_t fds_before = open_fds();
+    {
+        // A test that ends early: the helper's destructor ends its nodes, also a stopped one
+        // that can no longer answer "exit".
+        ZyrTestNodes nodes;
+        add_nodes(nodes, 3);
+        nodes.linkChain();
+        ASSERT_TRUE(nodes.startAll()) << nodes.error();
+        for (size_t i = 0; i < 3; i++)
+            pids.push_back(nodes.pid(i));
+        kill(pids[2], SIGSTOP);
+    }
+    for (pid_t p : pids)
+        EXPECT_TRUE(gone(p)) << p;
+    // Nor does any of its control channels or link ends.
+    EXPECT_EQ(open_fds(), fds_before);
+}
+
+TEST(MultiNodeDeathTest, AnAbortedTestTakesItsNodesWithIt)
+{
+    // The aborted process (forked, so it shares this folder's name) never removes its folder:
+    // this test does.
+    const std::string base = (std::filesystem::temp_directory_path() /
+                              ("zyr-test-nodes-abort-" + std::to_string(getpid()))).string();
+    const std::string pid_file = base + "/pids";
+    EXPECT_DEATH(
+        {
+            ZyrTestNodes nodes(base);
+            add_nodes(nodes, 2);
+            nodes.link(0, 1);
+            if (!nodes.startAll())
+                _exit(3);
+            std::ofstream(pid_file) << nodes.pid(0) << " " << nodes.pid(1) << "\n";
+            abort();
+        },
+        "");
+    std::ifstream f(pid_file);
+    pid_t p0 = 0, p1 = 0;
+    f >> p0 >> p1;
+    std::filesystem::remove_all(base);
+    ASSERT_GT(p0, 0);
+    ASSERT_GT(p1, 0);
+    EXPECT_TRUE(gone(p0));
+    EXPECT_TRUE(gone(p1));
+}
+
+} // namespace

@@ -1,0 +1,517 @@
+// zyr_test_node: one node of a multi-node test, in a process of its own, as a real node is.
+//
+//     zyr_test_node --config DIR [--link FD:ADDR]...
+//
+// It reads DIR/node.cfg (its node address, "general:node_addr", and its global database,
+// "global_db:driver", "memory" only), makes its signing certificate, opens its global database,
+// starts the reactor and its default link manager, takes every inherited descriptor given with --link as its stream to the
+// node at ADDR, and loads every network under DIR/network/. Then it prints one line,
+// {"ready":true,...}, and serves its control channel: one JSON object a line on standard input,
+// one JSON reply a line on standard output (the ops are listed at s_ops below). Log lines go to
+// standard error and are kept for the "log" op. A node that cannot start prints
+// {"ready":false,"error":...} and ends with status 2. End of input ends the node as "exit" does.
+//
+// Threads: the control channel runs on the main thread; channel packets arrive on the reactor's
+// worker and are kept under a mutex.
+#include <json-c/json.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "chain/common/zyr_chain_common.h"
+#include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/net/zyr_chain_net.h"
+#include "sdk/core/zyr_config.h"
+#include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_math_convert.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/zyr_link_manager.h"
+#include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_stream_ch.h"
+#include "sdk/net/zyr_stream_link.h"
+#include "tests/chain/node/testnode/node/test_node_net.h"
+
+#define LOG_TAG "zyr_test_node"
+
+namespace {
+
+constexpr uint8_t c_test_ch = 'T';      // the test channel every link opens
+constexpr uint8_t c_type_ping = 1;      // a ping is answered with a pong to its sender's address
+constexpr uint8_t c_type_pong = 2;
+constexpr size_t c_log_keep = 400;      // log lines kept for the "log" op
+constexpr size_t c_line_max = 1 << 20;  // longest control line
+
+std::string s_folder;
+
+// ---- log lines ----
+std::mutex s_log_mtx;
+std::deque<std::string> s_log;
+
+int s_log_line(zyr_log_level, const char *a_line, size_t a_len) {
+    (void)!write(STDERR_FILENO, a_line, a_len);
+    std::lock_guard<std::mutex> l(s_log_mtx);
+    std::string l_line(a_line, a_len);
+    while (!l_line.empty() && (l_line.back() == '\n' || l_line.back() == '\r')) l_line.pop_back();
+    s_log.push_back(std::move(l_line));
+    if (s_log.size() > c_log_keep) s_log.pop_front();
+    return 0;
+}
+
+// ---- links and the test channel ----
+struct link_rec {
+    zyr_stream_node_addr_t addr;
+    uint64_t received = 0, sent = 0;  // test-channel packets
+};
+struct packet_rec {
+    uint64_t from;  // the node address of the link it came in on
+    uint8_t type;
+    std::string data;
+};
+std::mutex s_pkt_mtx;
+std::vector<link_rec> s_links;
+std::vector<packet_rec> s_packets;
+
+std::string s_addr_text(zyr_stream_node_addr_t a_addr) { return zyr_stream_node_addr_to_str_static_(a_addr).s; }
+std::string s_addr_text(uint64_t a_addr) {
+    zyr_stream_node_addr_t l_a;
+    l_a.uint64 = a_addr;
+    return s_addr_text(l_a);
+}
+
+bool s_parse_addr(const std::string &a_text, zyr_stream_node_addr_t *a_out) {
+    unsigned short w[4];
+    char l_tail;
+    if (a_text.size() != 22 || sscanf(a_text.c_str(), "%4hx::%4hx::%4hx::%4hx%c", &w[0], &w[1], &w[2], &w[3], &l_tail) != 4)
+        return false;
+    a_out->uint64 = ((uint64_t)w[0] << 48) | ((uint64_t)w[1] << 32) | ((uint64_t)w[2] << 16) | w[3];
+    return a_out->uint64 != 0;
+}
+
+link_rec *s_link_of(uint64_t a_addr) {
+    for (auto &l : s_links)
+        if (l.addr.uint64 == a_addr) return &l;
+    return nullptr;
+}
+
+bool s_test_ch_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
+    auto *l_pkt = (zyr_stream_ch_pkt_t *)a_arg;
+    zyr_stream_node_addr_t l_from = a_ch->stream->node;
+    std::string l_data((const char *)l_pkt->data, l_pkt->hdr.data_size);
+    {
+        std::lock_guard<std::mutex> l(s_pkt_mtx);
+        s_packets.push_back({l_from.uint64, l_pkt->hdr.type, l_data});
+        if (link_rec *r = s_link_of(l_from.uint64)) r->received++;
+    }
+    log_it(ZYR_LOG_INFO, "Test channel packet type %u, %zu bytes, from node %s", l_pkt->hdr.type, l_data.size(),
+           s_addr_text(l_from).c_str());
+    if (l_pkt->hdr.type == c_type_ping && !l_data.empty()) {
+        int l_rc = zyr_stream_ch_pkt_send_by_addr(l_from, c_test_ch, c_type_pong, l_data.data(), l_data.size());
+        if (l_rc) log_it(ZYR_LOG_WARNING, "Cannot answer node %s: %d", s_addr_text(l_from).c_str(), l_rc);
+    }
+    return false;
+}
+
+// Both ends of a link derive the same session key from the two node addresses.
+zyr_enc_key_t *s_link_key(zyr_stream_node_addr_t a_peer) {
+    uint64_t l_lo = std::min(a_peer.uint64, g_node_addr.uint64), l_hi = std::max(a_peer.uint64, g_node_addr.uint64);
+    uint8_t l_seed[16];
+    memcpy(l_seed, &l_lo, 8);
+    memcpy(l_seed + 8, &l_hi, 8);
+    static const char c_secret[] = "zyr test node link";
+    return zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, c_secret, sizeof(c_secret) - 1, l_seed, sizeof(l_seed),
+                                    32);
+}
+
+// ---- replies ----
+json_object *s_error(const std::string &a_text) {
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ok", json_object_new_boolean(false));
+    json_object_object_add(o, "error", json_object_new_string(a_text.c_str()));
+    return o;
+}
+json_object *s_ok() {
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ok", json_object_new_boolean(true));
+    return o;
+}
+void s_print(json_object *a_obj) {
+    std::string l_text = json_object_to_json_string_ext(a_obj, JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE);
+    json_object_put(a_obj);
+    l_text += '\n';
+    fwrite(l_text.data(), 1, l_text.size(), stdout);
+    fflush(stdout);
+}
+
+// A string field of the request, or nullptr.
+const char *s_str(json_object *a_req, const char *a_key) {
+    json_object *v = nullptr;
+    return json_object_object_get_ex(a_req, a_key, &v) && json_object_is_type(v, json_type_string)
+               ? json_object_get_string(v)
+               : nullptr;
+}
+
+struct net_args {
+    zyr_chain_net_t *net = nullptr;
+    zyr_chain_t *chain = nullptr;
+};
+// The request's "net" (and, with a_chain, "chain"); an error reply when missing.
+json_object *s_net_args(json_object *a_req, bool a_chain, net_args *a_out) {
+    const char *l_net = s_str(a_req, "net");
+    if (!l_net) return s_error("\"net\" is missing");
+    if (!(a_out->net = test_node::net_by_name(l_net))) return s_error(std::string("no network ") + l_net);
+    if (!a_chain) return nullptr;
+    const char *l_chain = s_str(a_req, "chain");
+    if (!l_chain) return s_error("\"chain\" is missing");
+    if (!(a_out->chain = test_node::net_chain(a_out->net, l_chain)))
+        return s_error(std::string("no chain ") + l_chain + " in network " + l_net);
+    return nullptr;
+}
+
+const char *const c_state_names[] = {"LOADING", "OFFLINE", "LINKS_PREPARE", "LINKS_CONNECTING",
+                                     "LINKS_ESTABLISHED", "SYNC_CHAINS", "ONLINE"};
+
+std::string s_hash_hex(const zyr_hash_fast_t &a_hash) {
+    char l_buf[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&a_hash, l_buf);
+    return l_buf;
+}
+
+// ---- ops ----
+bool s_exit_requested = false;
+
+json_object *op_net_load(json_object *a_req) {
+    const char *l_net = s_str(a_req, "net");
+    if (!l_net) return s_error("\"net\" is missing");
+    std::string l_err = test_node::net_load(s_folder, l_net);
+    return l_err.empty() ? s_ok() : s_error(l_err);
+}
+
+json_object *op_net_info(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, false, &a)) return e;
+    json_object *o = s_ok();
+    char l_id[24];
+    snprintf(l_id, sizeof(l_id), "0x%016llX", (unsigned long long)a.net->id);
+    json_object_object_add(o, "id", json_object_new_string(l_id));
+    json_object_object_add(o, "name", json_object_new_string(a.net->name));
+    json_object_object_add(o, "native_ticker", json_object_new_string(a.net->native_ticker));
+    int l_state = zyr_chain_net_get_state(a.net);
+    json_object_object_add(o, "state", json_object_new_string(l_state >= 0 && l_state <= NET_STATE_ONLINE
+                                                                  ? c_state_names[l_state]
+                                                                  : "UNKNOWN"));
+    json_object *l_chains = json_object_new_array();
+    for (size_t i = 0; i < a.net->chains_count; i++) json_object_array_add(l_chains, json_object_new_string(a.net->chains[i]->name));
+    json_object_object_add(o, "chains", l_chains);
+    return o;
+}
+
+json_object *op_net_state(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, false, &a)) return e;
+    const char *l_state = s_str(a_req, "state");
+    for (int i = 0; l_state && i <= NET_STATE_ONLINE; i++)
+        if (!strcmp(l_state, c_state_names[i])) {
+            zyr_chain_net_set_state(a.net, i);
+            return s_ok();
+        }
+    return s_error(std::string("unknown state ") + (l_state ? l_state : "(none)"));
+}
+
+json_object *op_chain_info(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, true, &a)) return e;
+    uint64_t l_atoms = a.chain->cb.callback_count_atom ? a.chain->cb.callback_count_atom(a.chain) : 0;
+    zyr_hash_fast_t l_last = {};
+    uint64_t l_num = 0;
+    if (!zyr_chain_get_atom_last_hash_num(a.chain, 0, &l_last, &l_num)) memset(&l_last, 0, sizeof(l_last));
+    json_object *o = s_ok();
+    json_object_object_add(o, "atoms", json_object_new_uint64(l_atoms));
+    json_object_object_add(o, "last_hash", json_object_new_string(s_hash_hex(l_last).c_str()));
+    return o;
+}
+
+json_object *op_mempool_add(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, true, &a)) return e;
+    const char *l_data = s_str(a_req, "data");
+    if (!l_data || !*l_data) return s_error("\"data\" is missing");
+    zyr_chain_datum_t *l_datum = zyr_chain_datum_create(ZYR_CHAIN_DATUM_CUSTOM, l_data, strlen(l_data));
+    char *l_hash = l_datum ? zyr_chain_mempool_datum_add(l_datum, a.chain, "hex") : nullptr;
+    free(l_datum);
+    if (!l_hash) return s_error("the datum was not placed");
+    json_object *o = s_ok();
+    json_object_object_add(o, "hash", json_object_new_string(l_hash));
+    free(l_hash);
+    return o;
+}
+
+json_object *op_mempool_list(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, true, &a)) return e;
+    char *l_group = zyr_chain_mempool_group_new(a.chain);
+    size_t l_count = 0;
+    zyr_global_db_obj_t *l_objs = l_group ? zyr_global_db_get_all_sync(l_group, &l_count) : nullptr;
+    free(l_group);
+    json_object *l_list = json_object_new_array();
+    for (size_t i = 0; i < l_count; i++) json_object_array_add(l_list, json_object_new_string(l_objs[i].key));
+    zyr_global_db_objs_delete(l_objs, l_count);
+    json_object *o = s_ok();
+    json_object_object_add(o, "hashes", l_list);
+    return o;
+}
+
+json_object *op_gdb_set(json_object *a_req) {
+    const char *l_group = s_str(a_req, "group"), *l_key = s_str(a_req, "key"), *l_value = s_str(a_req, "value");
+    if (!l_group || !l_key || !l_value) return s_error("\"group\", \"key\" and \"value\" are needed");
+    int l_rc = zyr_global_db_set_sync(l_group, l_key, l_value, strlen(l_value) + 1, false);
+    return l_rc ? s_error("the record was not written: " + std::to_string(l_rc)) : s_ok();
+}
+
+json_object *op_gdb_get(json_object *a_req) {
+    const char *l_group = s_str(a_req, "group"), *l_key = s_str(a_req, "key");
+    if (!l_group || !l_key) return s_error("\"group\" and \"key\" are needed");
+    size_t l_len = 0;
+    uint8_t *l_value = zyr_global_db_get_sync(l_group, l_key, &l_len, nullptr, nullptr);
+    json_object *o = s_ok();
+    json_object_object_add(o, "found", json_object_new_boolean(l_value != nullptr));
+    if (l_value) json_object_object_add(o, "value", json_object_new_string_len((const char *)l_value, (int)strnlen((const char *)l_value, l_len)));
+    free(l_value);
+    return o;
+}
+
+json_object *op_balance(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, false, &a)) return e;
+    const char *l_addr_text = s_str(a_req, "addr"), *l_ticker = s_str(a_req, "ticker");
+    if (!l_addr_text || !l_ticker) return s_error("\"addr\" and \"ticker\" are needed");
+    zyr_chain_addr_t *l_addr = zyr_chain_addr_from_str(l_addr_text);
+    if (!l_addr) return s_error(std::string("bad address ") + l_addr_text);
+    uint256_t l_balance = zyr_ledger_calc_balance(a.net->ledger, l_addr, l_ticker);
+    free(l_addr);
+    const char *l_coins = nullptr;
+    const char *l_datoshi = zyr_uint256_to_char(l_balance, &l_coins);
+    json_object *o = s_ok();
+    json_object_object_add(o, "balance", json_object_new_string(l_datoshi ? l_datoshi : ""));
+    json_object_object_add(o, "coins", json_object_new_string(l_coins ? l_coins : ""));
+    return o;
+}
+
+json_object *op_send(json_object *a_req) {
+    const char *l_to = s_str(a_req, "addr"), *l_data = s_str(a_req, "data");
+    zyr_stream_node_addr_t l_addr;
+    if (!l_to || !s_parse_addr(l_to, &l_addr)) return s_error("\"addr\" is missing or not a node address");
+    if (!l_data || !*l_data) return s_error("\"data\" is missing");
+    json_object *l_type = nullptr;
+    int l_t = json_object_object_get_ex(a_req, "type", &l_type) ? json_object_get_int(l_type) : c_type_ping;
+    if (l_t < 0 || l_t > 255) return s_error("\"type\" is not a byte");
+    int l_rc = zyr_stream_ch_pkt_send_by_addr(l_addr, c_test_ch, (uint8_t)l_t, l_data, strlen(l_data));
+    if (l_rc) return s_error("no link to node " + std::string(l_to));
+    std::lock_guard<std::mutex> l(s_pkt_mtx);
+    if (link_rec *r = s_link_of(l_addr.uint64)) r->sent++;
+    return s_ok();
+}
+
+json_object *op_received(json_object *a_req) {
+    json_object *l_list = json_object_new_array();
+    std::lock_guard<std::mutex> l(s_pkt_mtx);
+    for (const packet_rec &p : s_packets) {
+        json_object *e = json_object_new_object();
+        json_object_object_add(e, "from", json_object_new_string(s_addr_text(p.from).c_str()));
+        json_object_object_add(e, "type", json_object_new_int(p.type));
+        json_object_object_add(e, "data", json_object_new_string_len(p.data.data(), (int)p.data.size()));
+        json_object_array_add(l_list, e);
+    }
+    json_object *l_clear = nullptr;
+    if (json_object_object_get_ex(a_req, "clear", &l_clear) && json_object_get_boolean(l_clear)) s_packets.clear();
+    json_object *o = s_ok();
+    json_object_object_add(o, "packets", l_list);
+    return o;
+}
+
+json_object *op_links(json_object *) {
+    json_object *l_list = json_object_new_array();
+    std::lock_guard<std::mutex> l(s_pkt_mtx);
+    for (const link_rec &r : s_links) {
+        json_object *e = json_object_new_object();
+        json_object_object_add(e, "addr", json_object_new_string(s_addr_text(r.addr).c_str()));
+        json_object_object_add(e, "up", json_object_new_boolean(zyr_stream_find_by_addr(r.addr, nullptr) != 0));
+        json_object_object_add(e, "received", json_object_new_uint64(r.received));
+        json_object_object_add(e, "sent", json_object_new_uint64(r.sent));
+        json_object_array_add(l_list, e);
+    }
+    json_object *o = s_ok();
+    json_object_object_add(o, "links", l_list);
+    return o;
+}
+
+json_object *op_log(json_object *a_req) {
+    json_object *l_n = nullptr;
+    int64_t l_want = json_object_object_get_ex(a_req, "lines", &l_n) ? json_object_get_int64(l_n) : 50;
+    json_object *l_list = json_object_new_array();
+    std::lock_guard<std::mutex> l(s_log_mtx);
+    size_t l_from = l_want > 0 && (size_t)l_want < s_log.size() ? s_log.size() - (size_t)l_want : 0;
+    for (size_t i = l_from; i < s_log.size(); i++) json_object_array_add(l_list, json_object_new_string(s_log[i].c_str()));
+    json_object *o = s_ok();
+    json_object_object_add(o, "lines", l_list);
+    return o;
+}
+
+json_object *op_exit(json_object *) {
+    s_exit_requested = true;
+    return s_ok();
+}
+
+const std::map<std::string, std::function<json_object *(json_object *)>> s_ops = {
+    {"net_load", op_net_load},         // {"net"}: loads or reloads the network from the folder
+    {"net_info", op_net_info},         // {"net"}: id, name, native ticker, state, chains
+    {"net_state", op_net_state},       // {"net","state"}: "OFFLINE", "ONLINE", ...
+    {"chain_info", op_chain_info},     // {"net","chain"}: atom count and last atom hash
+    {"mempool_add", op_mempool_add},   // {"net","chain","data"}: a custom datum; its hash
+    {"mempool_list", op_mempool_list}, // {"net","chain"}: the hashes waiting
+    {"gdb_set", op_gdb_set},           // {"group","key","value"}
+    {"gdb_get", op_gdb_get},           // {"group","key"}: found, value
+    {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
+    {"send", op_send},                 // {"addr","data"[,"type"]}: a test-channel packet by address
+    {"received", op_received},         // [{"clear":true}]: test-channel packets received
+    {"links", op_links},               // every --link peer: up, packets received and sent
+    {"log", op_log},                   // [{"lines":N}]: the last log lines
+    {"exit", op_exit},
+};
+
+json_object *s_handle(const std::string &a_line) {
+    if (a_line.size() > c_line_max) return s_error("control line too long");
+    json_tokener *l_tok = json_tokener_new();
+    json_object *l_req = json_tokener_parse_ex(l_tok, a_line.c_str(), (int)a_line.size());
+    bool l_whole = json_tokener_get_error(l_tok) == json_tokener_success &&
+                   l_tok->char_offset == (int)a_line.size();
+    json_tokener_free(l_tok);
+    if (!l_req || !l_whole || !json_object_is_type(l_req, json_type_object)) {
+        json_object_put(l_req);
+        return s_error("a control line is one JSON object");
+    }
+    const char *l_op = s_str(l_req, "op");
+    auto it = l_op ? s_ops.find(l_op) : s_ops.end();
+    json_object *l_reply = it == s_ops.end() ? s_error(std::string("unknown op ") + (l_op ? l_op : "(none)"))
+                                             : it->second(l_req);
+    json_object_put(l_req);
+    return l_reply;
+}
+
+// ---- start-up ----
+[[noreturn]] void s_fail_start(const std::string &a_error) {
+    log_it(ZYR_LOG_ERROR, "Test node cannot start: %s", a_error.c_str());
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ready", json_object_new_boolean(false));
+    json_object_object_add(o, "error", json_object_new_string(a_error.c_str()));
+    s_print(o);
+    _exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    signal(SIGPIPE, SIG_IGN);
+    zyr_log_set_print_callback(s_log_line);
+    zyr_log_level_set(ZYR_LOG_INFO);
+    std::vector<std::pair<int, std::string>> l_links;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--config" && i + 1 < argc) {
+            s_folder = argv[++i];
+        } else if (a == "--link" && i + 1 < argc) {
+            std::string v = argv[++i];
+            size_t l_colon = v.find(':');
+            char *l_end = nullptr;
+            long l_fd = l_colon == std::string::npos ? -1 : strtol(v.substr(0, l_colon).c_str(), &l_end, 10);
+            if (l_fd < 3 || !l_end || *l_end) s_fail_start("bad --link " + v + " (FD:ADDR)");
+            l_links.emplace_back((int)l_fd, v.substr(l_colon + 1));
+        } else {
+            s_fail_start("unknown argument " + a + "; usage: zyr_test_node --config DIR [--link FD:ADDR]...");
+        }
+    }
+    if (s_folder.empty()) s_fail_start("no --config DIR");
+    if (zyr_config_init(s_folder.c_str()) != 0) s_fail_start("configuration folder " + s_folder + " does not exist");
+    if (!(g_config = zyr_config_open("node"))) s_fail_start("no readable node.cfg in " + s_folder);
+    zyr_stream_node_addr_t *l_addrs = nullptr;
+    uint16_t l_addr_count = 0;
+    int l_rc = zyr_config_stream_addrs_parse(g_config, "general", "node_addr", &l_addrs, &l_addr_count);
+    if (l_rc || l_addr_count != 1 || !l_addrs[0].uint64) {
+        free(l_addrs);
+        s_fail_start("node.cfg: \"general:node_addr\" must be one node address");
+    }
+    g_node_addr = l_addrs[0];
+    free(l_addrs);
+    const char *l_driver = zyr_config_get_item_str_default(g_config, "global_db", "driver", "memory");
+    if (strcmp(l_driver, "memory") != 0)
+        s_fail_start(std::string("node.cfg: global database driver \"") + l_driver + "\" is not available");
+
+    // Its signing certificate, and its own global database signed with it.
+    zyr_cert_t *l_cert = zyr_cert_generate_mem("node-addr", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    if (!l_cert) s_fail_start("cannot make the node's certificate");
+    static zyr_global_db_driver_callbacks_t s_drv = {};
+    zyr_global_db_driver_mem_init(&s_drv);
+    zyr_global_db_driver_register("memory", &s_drv);
+    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_new(0, l_cert->enc_key, 30);
+    if (!l_dbi) s_fail_start("cannot open the global database");
+    zyr_global_db_instance_set_default(l_dbi);
+
+    if (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0) s_fail_start("the reactor did not start");
+    // Its default link manager hears of every stream; no network asks it for links here, so
+    // it has no address book to fill links from and makes none itself.
+    static zyr_link_manager_callbacks_t s_lm_callbacks = {};
+    s_lm_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
+    s_lm_callbacks.link_request = [](uint64_t) {};
+    if (zyr_link_manager_init(&s_lm_callbacks) != 0) s_fail_start("the link manager did not start");
+    zyr_stream_ch_proc_add(c_test_ch, nullptr, nullptr, s_test_ch_packet_in, nullptr);
+    zyr_worker_t *l_worker = zyr_events_worker_get(0);
+    for (auto &[fd, text] : l_links) {
+        zyr_stream_node_addr_t l_peer;
+        if (!s_parse_addr(text, &l_peer) || l_peer.uint64 == g_node_addr.uint64)
+            s_fail_start("bad --link address " + text);
+        {
+            std::lock_guard<std::mutex> l(s_pkt_mtx);
+            s_links.push_back({l_peer, 0, 0});
+        }
+        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "T", nullptr) != 0)
+            s_fail_start("cannot take descriptor " + std::to_string(fd) + " as the link to " + text);
+    }
+    test_node::net_init();
+    json_object *l_nets = json_object_new_array();
+    for (const std::string &l_name : test_node::net_names(s_folder)) {
+        std::string l_err = test_node::net_load(s_folder, l_name);
+        if (!l_err.empty()) s_fail_start(l_err);
+        json_object_array_add(l_nets, json_object_new_string(l_name.c_str()));
+    }
+    log_it(ZYR_LOG_NOTICE, "Test node %s is up with %zu link(s)", s_addr_text(g_node_addr).c_str(), l_links.size());
+    json_object *l_hello = json_object_new_object();
+    json_object_object_add(l_hello, "ready", json_object_new_boolean(true));
+    json_object_object_add(l_hello, "addr", json_object_new_string(s_addr_text(g_node_addr).c_str()));
+    json_object_object_add(l_hello, "pid", json_object_new_int((int)getpid()));
+    json_object_object_add(l_hello, "nets", l_nets);
+    s_print(l_hello);
+
+    std::string l_line;
+    while (!s_exit_requested && std::getline(std::cin, l_line)) s_print(s_handle(l_line));
+    log_it(ZYR_LOG_NOTICE, "Test node %s ends", s_addr_text(g_node_addr).c_str());
+    zyr_link_manager_deinit();
+    zyr_events_stop_all();
+    test_node::net_unload_all();
+    zyr_global_db_instance_set_default(nullptr);
+    zyr_global_db_instance_delete(l_dbi);
+    zyr_cert_delete(l_cert);
+    zyr_config_close(g_config);
+    g_config = nullptr;
+    return 0;
+}

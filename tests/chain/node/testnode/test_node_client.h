@@ -1,0 +1,556 @@
+// Starts test nodes (zyr_test_node), one process each, links them over socket pairs and drives
+// them over their control channels.
+//
+//     ZyrTestNodes nodes;                                  // folders under a fresh temporary folder
+//     size_t a = nodes.add("a"), b = nodes.add("b");       // node addresses 0x...0001, 0x...0002
+//     nodes.addNetwork(a, "Dunmoor", 0xD01, "ZORB", {"main"});
+//     nodes.link(a, b);                                    // or linkPairwise(), linkChain(), linkStar(c)
+//     ASSERT_TRUE(nodes.startAll()) << nodes.error();
+//     ZyrTestNodeReply r = nodes.command(a, R"({"op":"net_info","net":"Dunmoor"})");
+//     ASSERT_TRUE(nodes.waitFor(b, R"({"op":"received"})", [](auto &r) { return r.count("packets") == 1; }));
+//
+// Every wait is bounded; a failed wait fails the test and prints the last log lines of every
+// node. The destructor ends every node still running ("exit", then SIGKILL by process id after a
+// bounded wait) and reaps it; a SIGABRT of the test process kills them too, and each node has
+// SIGKILL as its parent-death signal, so no node outlives the test. The temporary folder is
+// removed unless the test failed (its path is printed then). Header only; needs
+// ZYR_TEST_NODE_BIN. Use from the test's own thread.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <json-c/json.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// One reply line, parsed (an unparsable or missing line gives an empty object, ok() false).
+class ZyrTestNodeReply {
+public:
+    explicit ZyrTestNodeReply(std::string line = {}) : m_text(std::move(line))
+    {
+        json_object *o = m_text.empty() ? nullptr : json_tokener_parse(m_text.c_str());
+        if (o && !json_object_is_type(o, json_type_object)) {
+            json_object_put(o);
+            o = nullptr;
+        }
+        m_obj.reset(o ? o : json_object_new_object(), json_object_put);
+    }
+    const std::string &text() const { return m_text; }
+    bool ok() const { return flag("ok"); }
+    json_object *get(const char *key) const
+    {
+        json_object *v = nullptr;
+        return json_object_object_get_ex(m_obj.get(), key, &v) ? v : nullptr;
+    }
+    std::string str(const char *key) const
+    {
+        json_object *v = get(key);
+        return v && json_object_is_type(v, json_type_string) ? json_object_get_string(v) : std::string();
+    }
+    bool flag(const char *key) const
+    {
+        json_object *v = get(key);
+        return v && json_object_is_type(v, json_type_boolean) && json_object_get_boolean(v);
+    }
+    int64_t num(const char *key) const
+    {
+        json_object *v = get(key);
+        return v ? json_object_get_int64(v) : 0;
+    }
+    // Length of an array field (0 when it is none).
+    size_t count(const char *key) const
+    {
+        json_object *v = get(key);
+        return v && json_object_is_type(v, json_type_array) ? json_object_array_length(v) : 0;
+    }
+    // The array field's elements as JSON texts (strings as their bare text).
+    std::vector<std::string> list(const char *key) const
+    {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < count(key); i++) {
+            json_object *e = json_object_array_get_idx(get(key), i);
+            out.push_back(json_object_is_type(e, json_type_string)
+                              ? json_object_get_string(e)
+                              : json_object_to_json_string_ext(e, JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE));
+        }
+        return out;
+    }
+    // The array field's objects, each as a reply of its own.
+    std::vector<ZyrTestNodeReply> objects(const char *key) const
+    {
+        std::vector<ZyrTestNodeReply> out;
+        for (const std::string &e : list(key))
+            out.emplace_back(e);
+        return out;
+    }
+
+private:
+    std::string m_text;
+    std::shared_ptr<json_object> m_obj;
+};
+
+class ZyrTestNodes {
+public:
+    static constexpr int c_start_ms = 10000;  // to the ready line (certificate, networks)
+    static constexpr int c_reply_ms = 5000;   // to any control reply
+    static constexpr int c_exit_ms = 2000;    // from "exit" (or a signal) to the process's end
+
+    // base: the folder the nodes' folders go into; empty: a fresh temporary folder of the
+    // helper's own.
+    explicit ZyrTestNodes(std::string base = {})
+    {
+        s_install_abort_handler();
+        if (base.empty()) {
+            std::string tmpl = (std::filesystem::temp_directory_path() / "zyr-test-nodes-XXXXXX").string();
+            if (!mkdtemp(tmpl.data()))
+                ADD_FAILURE() << "cannot make a temporary folder";
+            m_base = tmpl;
+            m_own_base = true;
+        } else {
+            m_base = base;
+            std::filesystem::create_directories(m_base);
+        }
+    }
+    ~ZyrTestNodes()
+    {
+        for (size_t i = 0; i < m_nodes.size(); i++)
+            stop(i);
+        for (auto &l : m_links)
+            for (int &fd : l.fds)
+                s_close(fd);
+        if (m_own_base) {
+            if (testing::Test::HasFailure())
+                std::fprintf(stderr, "test nodes' folders kept in %s\n", m_base.c_str());
+            else {
+                std::error_code ec;
+                std::filesystem::remove_all(m_base, ec);
+            }
+        }
+    }
+    ZyrTestNodes(const ZyrTestNodes &) = delete;
+    ZyrTestNodes &operator=(const ZyrTestNodes &) = delete;
+
+    // ---- set-up, before start ----
+
+    // A node with its folder (node.cfg: its address, the in-memory global database); its index.
+    size_t add(const std::string &name, uint64_t addr = 0)
+    {
+        node n;
+        n.name = name;
+        n.addr = addr ? addr : 0x1111222233330000ull + m_nodes.size() + 1;
+        n.folder = m_base + "/" + name;
+        std::filesystem::create_directories(n.folder + "/network");
+        s_write(n.folder + "/node.cfg", "[general]\nnode_addr=" + s_addr_text(n.addr) + "\n[global_db]\ndriver=memory\n");
+        m_nodes.push_back(std::move(n));
+        return m_nodes.size() - 1;
+    }
+    // The network's file and one file per chain (a transaction chain of blocks) in the node's folder.
+    void addNetwork(size_t i, const std::string &net, uint64_t id, const std::string &ticker,
+                    const std::vector<std::string> &chains)
+    {
+        const std::string dir = m_nodes[i].folder + "/network/";
+        char idtext[24];
+        std::snprintf(idtext, sizeof(idtext), "0x%016llX", (unsigned long long)id);
+        s_write(dir + net + ".cfg", "[general]\nid=" + std::string(idtext) + "\nname=" + net + "\nnative_ticker=" + ticker + "\n");
+        std::filesystem::create_directories(dir + net);
+        uint64_t chain_id = 1;
+        for (const std::string &c : chains)
+            s_write(dir + net + "/" + c + ".cfg", "[chain]\nid=" + std::to_string(chain_id++) + "\nname=" + c +
+                                                      "\nconsensus=none\ndatum_types=[transaction]\n"
+                                                      "default_datum_types=[transaction]\n");
+    }
+    const std::string &folder(size_t i) const { return m_nodes[i].folder; }
+    std::string addrText(size_t i) const { return s_addr_text(m_nodes[i].addr); }
+    size_t size() const { return m_nodes.size(); }
+
+    // A socket pair between two nodes: each sees its end as its stream to the other's address.
+    void link(size_t a, size_t b)
+    {
+        link_rec l;
+        l.a = a;
+        l.b = b;
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, l.fds) != 0) {
+            ADD_FAILURE() << "socketpair failed";
+            return;
+        }
+        m_links.push_back(l);
+    }
+    void linkPairwise()
+    {
+        for (size_t a = 0; a < m_nodes.size(); a++)
+            for (size_t b = a + 1; b < m_nodes.size(); b++)
+                link(a, b);
+    }
+    void linkChain()
+    {
+        for (size_t a = 0; a + 1 < m_nodes.size(); a++)
+            link(a, a + 1);
+    }
+    void linkStar(size_t center)
+    {
+        for (size_t a = 0; a < m_nodes.size(); a++)
+            if (a != center)
+                link(center, a);
+    }
+
+    // ---- running ----
+
+    // Starts every node not started yet; false (with error()) at the first that does not come up.
+    bool startAll()
+    {
+        for (size_t i = 0; i < m_nodes.size(); i++)
+            if (!m_nodes[i].pid && !start(i))
+                return false;
+        return true;
+    }
+    // Starts the node and waits (bounded) for its ready line; false when it ended or failed
+    // instead, with error() saying how (its exit status and its error line).
+    bool start(size_t i)
+    {
+        node &n = m_nodes[i];
+        int ctl[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ctl) != 0)
+            return fail("socketpair failed");
+        std::vector<std::string> args{ZYR_TEST_NODE_BIN, "--config", n.folder};
+        std::vector<int> keep;
+        for (auto &l : m_links) {
+            int end = l.a == i ? 0 : l.b == i ? 1 : -1;
+            if (end < 0 || l.fds[end] < 0)
+                continue;
+            args.push_back("--link");
+            args.push_back(std::to_string(l.fds[end]) + ":" + s_addr_text(m_nodes[end ? l.a : l.b].addr));
+            keep.push_back(l.fds[end]);
+        }
+        std::vector<char *> argv;
+        for (auto &s : args)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        const std::string log = n.folder + "/node.log";
+        int log_fd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        pid_t parent = getpid();
+        pid_t pid = fork();
+        if (pid == 0) {
+            // Only async-signal-safe calls until exec.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(127);
+            dup2(ctl[1], 0);
+            dup2(ctl[1], 1);
+            if (log_fd >= 0)
+                dup2(log_fd, 2);
+            for (int fd : keep)
+                fcntl(fd, F_SETFD, 0);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        s_close(ctl[1]);
+        s_close(log_fd);
+        if (pid < 0) {
+            s_close(ctl[0]);
+            return fail("fork failed");
+        }
+        n.pid = pid;
+        n.ctl = ctl[0];
+        s_register_pid(pid);
+        // The node holds its ends now; this process keeps only the ends of nodes not started.
+        for (auto &l : m_links) {
+            if (l.a == i)
+                s_close(l.fds[0]);
+            if (l.b == i)
+                s_close(l.fds[1]);
+        }
+        std::string line;
+        if (!read_line(i, c_start_ms, &line)) {
+            reap(i, c_exit_ms);
+            return fail("node " + n.name + " did not start: " + statusText(i) + "\n" + logTail(i, 20));
+        }
+        ZyrTestNodeReply hello(line);
+        if (!hello.flag("ready")) {
+            reap(i, c_exit_ms);
+            return fail("node " + n.name + " did not start: " + statusText(i) + ": " + hello.str("error"));
+        }
+        return true;
+    }
+    const std::string &error() const { return m_error; }
+
+    // One control line; its reply (a failed test and an empty reply when none came in time).
+    ZyrTestNodeReply command(size_t i, const std::string &json_line)
+    {
+        return command_ex(i, json_line, true);
+    }
+    // Sends the control line until the predicate holds for its reply, or the time is over
+    // (then the test fails with every node's last log lines).
+    bool waitFor(size_t i, const std::string &json_line, const std::function<bool(const ZyrTestNodeReply &)> &pred,
+                 int ms = 3000)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        ZyrTestNodeReply last;
+        for (;;) {
+            last = command_ex(i, json_line, false);
+            if (pred(last))
+                return true;
+            if (std::chrono::steady_clock::now() > end || !running(i))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ADD_FAILURE() << "node " << m_nodes[i].name << ": " << json_line << " did not reach the condition in " << ms
+                      << " ms; last reply: " << last.text() << "\n"
+                      << allLogTails(15);
+        return false;
+    }
+
+    // Sends the signal and waits (bounded) for the process to end; false when it did not.
+    bool kill(size_t i, int sig = SIGKILL)
+    {
+        if (!m_nodes[i].pid)
+            return false;
+        ::kill(m_nodes[i].pid, sig);
+        return reap(i, c_exit_ms);
+    }
+    // Ends the node: "exit", then SIGKILL after a bounded wait. True when it ended by itself
+    // with status 0.
+    bool stop(size_t i)
+    {
+        node &n = m_nodes[i];
+        if (!n.pid)
+            return n.ended && WIFEXITED(n.status) && WEXITSTATUS(n.status) == 0;
+        s_send(n.ctl, "{\"op\":\"exit\"}\n");
+        if (!reap(i, c_exit_ms)) {
+            ::kill(n.pid, SIGKILL);
+            if (!reap(i, c_exit_ms))
+                ADD_FAILURE() << "node " << n.name << " (pid " << n.pid << ") did not end after SIGKILL";
+            return false;
+        }
+        return WIFEXITED(n.status) && WEXITSTATUS(n.status) == 0;
+    }
+    bool running(size_t i)
+    {
+        if (m_nodes[i].pid)
+            reap(i, 0);
+        return m_nodes[i].pid != 0;
+    }
+    // The process id (0 once ended), and how it ended.
+    pid_t pid(size_t i) const { return m_nodes[i].pid; }
+    std::string statusText(size_t i) const
+    {
+        const node &n = m_nodes[i];
+        if (!n.ended)
+            return n.pid ? "running" : "not started";
+        if (WIFEXITED(n.status))
+            return "exited with status " + std::to_string(WEXITSTATUS(n.status));
+        if (WIFSIGNALED(n.status))
+            return "killed by signal " + std::to_string(WTERMSIG(n.status));
+        return "ended";
+    }
+    // The last lines of the node's log file (also after it ended).
+    std::string logTail(size_t i, size_t lines) const
+    {
+        std::ifstream f(m_nodes[i].folder + "/node.log");
+        std::vector<std::string> all;
+        for (std::string l; std::getline(f, l);)
+            all.push_back(l);
+        std::string out;
+        for (size_t k = all.size() > lines ? all.size() - lines : 0; k < all.size(); k++)
+            out += "  " + all[k] + "\n";
+        return out;
+    }
+    std::string allLogTails(size_t lines) const
+    {
+        std::string out;
+        for (size_t i = 0; i < m_nodes.size(); i++)
+            out += "--- node " + m_nodes[i].name + " (" + statusText(i) + "), last log lines:\n" + logTail(i, lines);
+        return out;
+    }
+
+private:
+    struct node {
+        std::string name, folder;
+        uint64_t addr = 0;
+        pid_t pid = 0;
+        int ctl = -1;
+        std::string buf;
+        bool ended = false;
+        int status = 0;
+    };
+    struct link_rec {
+        size_t a = 0, b = 0;
+        int fds[2] = {-1, -1};
+    };
+
+    bool fail(const std::string &text)
+    {
+        m_error = text;
+        return false;
+    }
+
+    ZyrTestNodeReply command_ex(size_t i, const std::string &json_line, bool report)
+    {
+        node &n = m_nodes[i];
+        std::string line;
+        if (!n.pid || !s_send(n.ctl, json_line + "\n") || !read_line(i, c_reply_ms, &line)) {
+            if (report)
+                ADD_FAILURE() << "node " << n.name << " (" << statusText(i) << ") gave no reply to " << json_line
+                              << "\n"
+                              << logTail(i, 20);
+            return ZyrTestNodeReply();
+        }
+        return ZyrTestNodeReply(line);
+    }
+
+    // One line from the node's control channel within ms; false on time-out or its end.
+    bool read_line(size_t i, int ms, std::string *out)
+    {
+        node &n = m_nodes[i];
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            size_t nl = n.buf.find('\n');
+            if (nl != std::string::npos) {
+                *out = n.buf.substr(0, nl);
+                n.buf.erase(0, nl + 1);
+                return true;
+            }
+            int left = (int)std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            if (left <= 0 || n.ctl < 0)
+                return false;
+            pollfd p = {n.ctl, POLLIN, 0};
+            int rc = poll(&p, 1, left);
+            if (rc < 0 && errno == EINTR)
+                continue;
+            if (rc <= 0)
+                return false;
+            char chunk[4096];
+            ssize_t got = recv(n.ctl, chunk, sizeof(chunk), 0);
+            if (got <= 0) {
+                s_close(n.ctl);
+                reap(i, c_exit_ms);
+                return false;
+            }
+            n.buf.append(chunk, (size_t)got);
+        }
+    }
+
+    // Waits up to ms for the process's end; true once it ended (and was reaped).
+    bool reap(size_t i, int ms)
+    {
+        node &n = m_nodes[i];
+        if (!n.pid)
+            return true;
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            pid_t r = waitpid(n.pid, &n.status, WNOHANG);
+            if (r == n.pid || (r < 0 && errno == ECHILD)) {
+                s_unregister_pid(n.pid);
+                n.pid = 0;
+                n.ended = true;
+                s_close(n.ctl);
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    static std::string s_addr_text(uint64_t a)
+    {
+        char buf[24];
+        std::snprintf(buf, sizeof(buf), "%04X::%04X::%04X::%04X", (unsigned)(a >> 48) & 0xFFFF,
+                      (unsigned)(a >> 32) & 0xFFFF, (unsigned)(a >> 16) & 0xFFFF, (unsigned)a & 0xFFFF);
+        return buf;
+    }
+    static void s_write(const std::string &path, const std::string &text)
+    {
+        std::ofstream f(path, std::ios::trunc);
+        f << text;
+        if (!f)
+            ADD_FAILURE() << "cannot write " << path;
+    }
+    static void s_close(int &fd)
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+    static bool s_send(int fd, const std::string &text)
+    {
+        size_t off = 0;
+        while (fd >= 0 && off < text.size()) {
+            ssize_t n = send(fd, text.data() + off, text.size() - off, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            off += (size_t)n;
+        }
+        return fd >= 0;
+    }
+
+    // The process ids a SIGABRT of the test process kills.
+    static constexpr size_t c_pid_slots = 64;
+    static std::atomic<pid_t> *s_pids()
+    {
+        static std::atomic<pid_t> pids[c_pid_slots];
+        return pids;
+    }
+    static void s_register_pid(pid_t pid)
+    {
+        for (size_t k = 0; k < c_pid_slots; k++) {
+            pid_t zero = 0;
+            if (s_pids()[k].compare_exchange_strong(zero, pid))
+                return;
+        }
+    }
+    static void s_unregister_pid(pid_t pid)
+    {
+        for (size_t k = 0; k < c_pid_slots; k++) {
+            pid_t p = pid;
+            s_pids()[k].compare_exchange_strong(p, 0);
+        }
+    }
+    static void s_on_abort(int sig)
+    {
+        for (size_t k = 0; k < c_pid_slots; k++) {
+            pid_t p = s_pids()[k].load();
+            if (p > 0)
+                ::kill(p, SIGKILL);
+        }
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+    static void s_install_abort_handler()
+    {
+        static bool installed = false;
+        if (installed)
+            return;
+        installed = true;
+        struct sigaction sa = {};
+        sa.sa_handler = s_on_abort;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESETHAND;
+        sigaction(SIGABRT, &sa, nullptr);
+    }
+
+    std::string m_base;
+    bool m_own_base = false;
+    std::vector<node> m_nodes;
+    std::vector<link_rec> m_links;
+    std::string m_error;
+};

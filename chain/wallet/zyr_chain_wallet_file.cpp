@@ -151,11 +151,13 @@ bool s_is_leftover(int folder_fd, const char *name, void *ctx)
     return fstatat(folder_fd, wallet.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
-// Sweeps the folder of path: leftovers of saves of any wallet there and of path itself.
+// Sweeps the folder of path: leftovers of saves of any wallet there and of path itself,
+// and the backup names of wallets that are in place (a second copy of the keys, in the
+// clear for a plain wallet, that a killed save would otherwise leave until the next start).
 void s_sweep_beside(const char *path)
 {
     const char *slash = strrchr(path, '/');
-    sweep_pattern p = {std::string(slash ? slash + 1 : path) + kTmpMark, false};
+    sweep_pattern p = {std::string(slash ? slash + 1 : path) + kTmpMark, true};
     zyr_file_tmp_sweep(s_dir_of(path).c_str(), s_is_leftover, &p);
 }
 

@@ -4,6 +4,7 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 
 #include "app/commands/framework/session_registry.h"
+#include "app/core/zyr_private_files.h"
 #include "app/json/json_document.h"
 
 #include <QDateTime>
@@ -126,9 +127,11 @@ bool ZyrTransactionQueueController::writeJsonFile(const QString& name, const Zyr
     // A temporary file beside the target, flushed to disk and renamed over it: a crash
     // mid-save leaves the previous file whole.
     const QString path = m_path + QLatin1Char('/') + name;
+    Zyr::PrivateFiles::sweepSaveTemporaries(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    Zyr::PrivateFiles::ownerOnly(file);  // pending operations of the user's wallets
     const std::string text = ZyrJsonDocument(ZyrJsonValue(doc)).toJson(true);
     file.write(text.data(), static_cast<qint64>(text.size()));
     if (!file.commit())
@@ -142,6 +145,8 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char
     if (m_path.isEmpty())
         return false;
     const QString path = m_path + QLatin1Char('/') + name;
+    Zyr::PrivateFiles::sweepSaveTemporaries(path);
+    Zyr::PrivateFiles::tighten(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

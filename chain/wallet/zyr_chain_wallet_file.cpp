@@ -474,6 +474,14 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
             zyr_cert_delete(cert);
             cert = nullptr;
         }
+        // The format has no checksum for a plain wallet: a changed key byte would load as a
+        // key that can no longer sign, and the next save would keep it so.
+        if (cert && zyr_cert_check_key_pair(cert) != 0) {
+            log_it(ZYR_LOG_ERROR, "Wallet file (%s) record #%zu at offset %llu holds a key pair that does not match",
+                   path, records, offset);
+            zyr_cert_delete(cert);
+            cert = nullptr;
+        }
         if (!cert) {
             if (!protect) {
                 log_it(ZYR_LOG_ERROR, "Wallet file (%s) record #%zu at offset %llu holds no loadable certificate", path,

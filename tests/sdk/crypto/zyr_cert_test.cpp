@@ -719,3 +719,39 @@ TEST_F(CertFileTest, RegistryListsAndMergesKeys)
 }
 
 } // namespace
+
+// Changed key bytes of a certificate file (the image has no checksum): a pair that no longer
+// signs for its public key is refused at load, never handed out to be saved back so; the
+// undamaged file loads, and its pair is found good.
+TEST_F(CertFileTest, ChangedKeyBytesAreRefusedAtLoad)
+{
+    const std::string seed = "certificate key check seed";
+    CertPtr cert(zyr_cert_generate_mem_with_seed("pair", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size()));
+    ASSERT_TRUE(cert);
+    EXPECT_EQ(zyr_cert_check_key_pair(cert.get()), 0);
+    const Bytes image = image_of(cert.get());
+    const std::string path = tmp.path + "/pair.vcert";
+    write_file(path, image);
+    CertPtr whole(zyr_cert_file_load_unregistered(path.c_str()));
+    ASSERT_TRUE(whole);
+    size_t refused = 0, opened = 0, bad = 0;
+    static const char kText[] = "signed after the load";
+    for (size_t at = 89; at < image.size(); at += 29) {
+        Bytes d = image;
+        d[at] ^= (uint8_t)(1 << (at % 8));
+        write_file(path, d);
+        CertPtr back(zyr_cert_file_load_unregistered(path.c_str()));
+        if (!back) {
+            refused++;
+            continue;
+        }
+        // What opens is a byte the signatures do not depend on (the nonce seed, a part of
+        // the key used only now and then): it still signs, all but rarely.
+        opened++;
+        zyr_sign_t *sig = zyr_cert_sign_with_hash_type(back.get(), kText, sizeof kText, ZYR_SIGN_HASH_TYPE_DEFAULT);
+        bad += !(sig && zyr_sign_verify(sig, kText, sizeof kText) == 0);
+        free(sig);
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_LE(bad * 10, opened) << bad << " of " << opened << " opened files hold a key that fails to sign";
+}

@@ -620,13 +620,11 @@ TEST(WalletSave, KilledSaverLeavesOldOrNewWallet)
         EXPECT_NE(w, nullptr);
         if (w)
             zyr_chain_wallet_close(w);
+        // The next open swept what the kill left: the temporary and the backup name, each a
+        // copy of the keys (in the clear for this plain wallet).
+        EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
     }
-    // Each open after a kill swept its temporaries; the start-up sweep takes the
-    // backup a save killed between its rename and its end leaves too.
-    for (const std::string &left : leftovers(dir.path(), "flip.vwallet"))
-        EXPECT_EQ(left, "flip.vwallet.bak");
-    EXPECT_GE(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 0);
-    EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
+    EXPECT_EQ(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 0);
     ASSERT_EQ(zyr_chain_wallet_save(a, nullptr), 0);
     EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
     zyr_chain_wallet_close(a);

@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -754,4 +757,41 @@ TEST_F(CertFileTest, ChangedKeyBytesAreRefusedAtLoad)
     }
     EXPECT_GT(refused, 0u);
     EXPECT_LE(bad * 10, opened) << bad << " of " << opened << " opened files hold a key that fails to sign";
+}
+
+// A process killed at any moment of its saves: the next load of the certificate finds it
+// whole and leaves no temporary (a whole private key, 0600) beside it.
+TEST_F(CertFileTest, KilledSavesLeaveNoKeyAfterTheNextLoad)
+{
+    const std::string seed = "killed save seed";
+    CertPtr cert(zyr_cert_generate_mem_with_seed("kill", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size()));
+    ASSERT_TRUE(cert);
+    const std::string path = tmp.path + "/kill.vcert";
+    ASSERT_EQ(zyr_cert_file_save(cert.get(), path.c_str()), 0);
+    const Bytes image = read_file(path);
+    auto temporaries = [&]() {
+        size_t n = 0;
+        if (DIR *d = opendir(tmp.path.c_str())) {
+            while (dirent *e = readdir(d))
+                n += strstr(e->d_name, ".zyrtmp.") != nullptr;
+            closedir(d);
+        }
+        return n;
+    };
+    for (int round = 0; round < 20; round++) {
+        SCOPED_TRACE(round);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;)
+                (void)zyr_cert_file_save(cert.get(), path.c_str());
+        }
+        usleep(200 + (unsigned)round * 700);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        EXPECT_EQ(read_file(path), image);
+        CertPtr back(zyr_cert_file_load_unregistered(path.c_str()));
+        EXPECT_TRUE(back);
+        EXPECT_EQ(temporaries(), 0u);
+    }
 }

@@ -2,12 +2,22 @@
 #include "app/core/config_data_manager.h"
 
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_private_files.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSaveFile>
+#include <QSet>
 #include <QSettings>
+
+#include <utility>
 
 ConfigDataManger::ConfigDataManger(QObject* parent)
     : ConfigDataManger(Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf"), parent)
@@ -33,22 +43,176 @@ void keepOwnerOnly(const QString& filePath)
         qWarning() << "[ConfigDataManger]" << "can't restrict permissions of" << filePath;
 }
 
+// --- integrity --------------------------------------------------------------------------
+// The toolkit's ini reader drops what it cannot read and reports nothing, and the next save
+// writes the rest back: one damaged byte could wipe the address book, the dApp sessions and
+// every setting. So each save leaves the file's SHA-256 beside it ("<base>.digest"), and the
+// first use of a file in a run checks the file against it (a file without one, as written by
+// an earlier version or by hand, must at least read every key line it holds). A file that
+// fails is copied aside as "<name>.damaged-<UTC>" before anything writes to it, and reported.
+
+struct ZyrCfgIntegrityState {
+    QMutex lock;
+    QSet<QString> checked;                // files checked in this run
+    QHash<QString, QByteArray> digests;   // the digest last written beside each file
+    QStringList damaged;                  // kept-aside copies not yet taken by the caller
+};
+
+ZyrCfgIntegrityState& s_cfgIntegrity()
+{
+    static ZyrCfgIntegrityState state;
+    return state;
+}
+
+QString s_cfgDigestPath(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".digest");
+}
+
+QByteArray s_cfgReadAll(const QString& path, bool* exists = nullptr)
+{
+    QFile file(path);
+    const bool open = file.open(QIODevice::ReadOnly);
+    if (exists)
+        *exists = open;
+    return open ? file.readAll() : QByteArray();
+}
+
+QByteArray s_cfgDigestLine(const QByteArray& content)
+{
+    return "sha256 " + QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex() + '\n';
+}
+
+// Each key the file holds sits on a line of its own ("key=value"; the writer escapes line
+// breaks); comment lines start with ';' or '#', and "[section]" lines open a group.
+bool s_cfgReadsWhole(const QString& filePath, const QByteArray& content)
+{
+    qsizetype keyLines = 0;
+    for (const QByteArray& raw : content.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']'))
+                return false;
+            continue;
+        }
+        if (!line.contains('='))
+            return false;
+        ++keyLines;
+    }
+    QSettings probe(filePath, QSettings::IniFormat);
+    return probe.status() == QSettings::NoError && probe.allKeys().size() == keyLines;
+}
+
+void s_cfgWriteDigest(const QString& filePath, const QByteArray& line)
+{
+    QSaveFile out(s_cfgDigestPath(filePath));
+    if (!out.open(QIODevice::WriteOnly) || out.write(line) != line.size() || !out.commit())
+        qWarning() << "[ConfigDataManger]" << "can't write" << s_cfgDigestPath(filePath);
+    else
+        QFile::setPermissions(s_cfgDigestPath(filePath), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Once per file and run, before anything writes to it.
+void s_cfgCheckOnce(const QString& filePath)
+{
+    ZyrCfgIntegrityState& state = s_cfgIntegrity();
+    QMutexLocker locker(&state.lock);
+    if (state.checked.contains(filePath))
+        return;
+    state.checked.insert(filePath);
+    Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 0);
+    bool exists = false;
+    const QByteArray content = s_cfgReadAll(filePath, &exists);
+    if (!exists)
+        return;
+    bool hasDigest = false;
+    const QByteArray stored = s_cfgReadAll(s_cfgDigestPath(filePath), &hasDigest);
+    if (content.isEmpty() && !hasDigest)
+        return;
+    const QByteArray actual = s_cfgDigestLine(content);
+    const bool whole = hasDigest ? stored == actual : s_cfgReadsWhole(filePath, content);
+    if (whole) {
+        state.digests.insert(filePath, actual);
+        return;
+    }
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString keptAs = filePath + QStringLiteral(".damaged-") + stamp;
+    for (int i = 1; QFileInfo::exists(keptAs); ++i)
+        keptAs = filePath + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(i);
+    QSaveFile copy(keptAs);
+    if (copy.open(QIODevice::WriteOnly) && copy.write(content) == content.size() && copy.commit()) {
+        QFile::setPermissions(keptAs, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qWarning() << "[ConfigDataManger]" << filePath << "does not read whole; the file is kept as" << keptAs;
+        state.damaged.append(keptAs);
+    } else {
+        qWarning() << "[ConfigDataManger]" << filePath << "does not read whole and can't be kept aside as" << keptAs;
+        state.damaged.append(filePath);
+    }
+}
+
+// After a save: the digest of what is on disk now, written when it changed.
+void s_cfgAfterSave(const QString& filePath)
+{
+    ZyrCfgIntegrityState& state = s_cfgIntegrity();
+    QMutexLocker locker(&state.lock);
+    bool exists = false;
+    const QByteArray content = s_cfgReadAll(filePath, &exists);
+    if (!exists)
+        return;
+    const QByteArray line = s_cfgDigestLine(content);
+    if (state.digests.value(filePath) != line) {
+        s_cfgWriteDigest(filePath, line);
+        state.digests.insert(filePath, line);
+    }
+    Zyr::PrivateFiles::sweepSaveTemporaries(filePath, 60);
+}
+
 }  // namespace
 
 ConfigDataManger::ConfigDataManger(const QString& filePath, QObject* parent)
-    : QObject(parent)
+    : QObject(parent), m_filePath(filePath)
 {
+    s_cfgCheckOnce(filePath);
     keepOwnerOnly(filePath);
     settings = new QSettings(filePath, QSettings::IniFormat);
     // Each save writes a temporary file beside it, syncs it to disk and renames it over the
     // old one, so a crash mid-save leaves the former settings whole (the toolkit's default,
     // kept explicit: no direct write into the file when the folder refuses a temporary file).
     settings->setAtomicSyncRequired(true);
+    // The toolkit also saves on its own from the event loop: done here, so the digest follows.
+    settings->installEventFilter(this);
 }
 
 ConfigDataManger::~ConfigDataManger()
 {
     delete settings;
+    s_cfgAfterSave(m_filePath);
+}
+
+bool ConfigDataManger::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == settings && event->type() == QEvent::UpdateRequest) {
+        settings->sync();
+        s_cfgAfterSave(m_filePath);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ConfigDataManger::sync()
+{
+    settings->sync();
+    s_cfgAfterSave(m_filePath);
+}
+
+QStringList ConfigDataManger::takeDamagedFiles()
+{
+    ZyrCfgIntegrityState& state = s_cfgIntegrity();
+    QMutexLocker locker(&state.lock);
+    return std::exchange(state.damaged, QStringList());
 }
 
 void ConfigDataManger::migrateNativeToFile()
@@ -56,7 +220,7 @@ void ConfigDataManger::migrateNativeToFile()
     qDebug() << "[ConfigDataManger]" << "file " << settings->fileName();
     settings->setFallbacksEnabled(false);
     qDebug() << "[ConfigDataManger]" << "current keys " << settings->allKeys();
-    settings->sync();
+    sync();
     if (!settings->contains(m_formerProductName + m_migrateSuffix))
         migrateBrand(m_formerProductName);
     if (!settings->contains(m_productName + m_migrateSuffix))
@@ -74,7 +238,7 @@ void ConfigDataManger::migrateBrand(const QString& brand)
         if (!settings->contains(key))
             settings->setValue(key, native.value(key));
     }
-    settings->sync();
+    sync();
     settings->setValue(brand + m_migrateSuffix, QString());
     qDebug() << "[ConfigDataManger]" << QStringLiteral("Migration %1 was successful.").arg(brand);
 }

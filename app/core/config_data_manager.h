@@ -5,6 +5,12 @@
 // same file share the toolkit's cache, so what one writes the next one reads. The class
 // also carries the one-time start-up migration of the native per-user store (of the
 // former and the current product name) into the file. Main thread only.
+//
+// Integrity: every save leaves the file's SHA-256 beside it ("config.digest"); the first use
+// of a file in a run checks it (or, without a digest, that every key line reads), and a file
+// that fails is copied aside as "<name>.damaged-<UTC>" before anything writes to it, so a
+// damaged file is never replaced by the less the toolkit could read without a copy kept.
+// Qt's save temporaries of the file ("<name>.XXXXXX") are swept at that check and after saves.
 #pragma once
 
 #include <QObject>
@@ -61,9 +67,20 @@ public:
     void migrateNativeToFile();
     void migrateBrand(const QString& brand);
 
+    // Writes pending changes now and records the file's digest.
+    void sync();
+
+    // The kept-aside copies of damaged settings files found so far in this run, each
+    // returned once (the caller tells the user).
+    static QStringList takeDamagedFiles();
+
     QSettings* settings = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QString m_filePath;
     QString m_fileName = QStringLiteral("config.conf");
     QString m_formerProductName = QStringLiteral("Vorteline-Dashboard");
     QString m_productName = QStringLiteral("Vorteline-Wallet");

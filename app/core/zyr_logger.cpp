@@ -2,6 +2,7 @@
 #include "app/core/zyr_logger.h"
 
 #include "app/core/zyr_log_message.h"
+#include "app/core/zyr_private_files.h"
 #include "app/core/zyr_paths.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,7 @@ ZyrLogger::ZyrLogger(QObject* parent, QString appType, unsigned long long tagWid
         if (!dir.mkpath(QStringLiteral(".")))
             qDebug() << "unable to create dir";
     }
+    Zyr::PrivateFiles::tighten(m_pathToLog);
 
     m_fileDate = getCurrentDate();
     updateCurrentLogName();

@@ -3,6 +3,8 @@
 // fixed-point quotient floor(a * 10^18 / b) is exact for every pair.
 #include "app/json/coin.h"
 
+#include <algorithm>
+
 #include "app/core/zyr_log_message.h"
 #include "sdk/core/zyr_math_convert.h"
 
@@ -332,6 +334,34 @@ void Coin::fromMivanto(const std::string& mivanto)
         return;
     }
     m_value = zyr_uint256_scan_uninteger(mivanto.c_str());
+}
+
+bool Coin::parseCoins(const std::string& text, Coin& out)
+{
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    const auto digits = [](const std::string& t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction) || fraction.size() > 18 ||
+        (point != std::string::npos && fraction.empty()) || whole.size() > 78)
+        return false;
+    static const uint256_t ten = U256::fromUint64(10);
+    // The largest count that can still be multiplied by ten: (2^256 - 1) / 10.
+    static const uint256_t limit = U256::div(uint256_t{~uint128_t(0), ~uint128_t(0)}, ten);
+    uint256_t v = uint256_0;
+    std::string all = whole + fraction + std::string(18 - fraction.size(), '0');
+    for (char c : all) {
+        if (U256::compare(v, limit) > 0)
+            return false;
+        uint256_t next;
+        if (!U256::addChecked(U256::mulLow(v, ten), U256::fromUint64(uint64_t(c - '0')), next))
+            return false;
+        v = next;
+    }
+    out = Coin(v);
+    return true;
 }
 
 bool Coin::isValid(const std::string& text) const

@@ -82,6 +82,12 @@ public:
     // True when the text (at most 72 characters) ends with digits, like "1.5", ".5", "10".
     bool isValid(const std::string& text) const;
 
+    // A coin text a user or a screen gave: digits, and optionally a point and at most 18
+    // decimals ("1.5", "10", "0.000000000000000001"; no sign, exponent or other character),
+    // whose mivanto count fits 256 bits. False, out untouched, for any other text: an amount
+    // that cannot be read is an error to show, never 0.
+    static bool parseCoins(const std::string& text, Coin& out);
+
     const uint256_t& value() const { return m_value; }
 
 private:

@@ -27,9 +27,15 @@ bool s_read_string(const zyr_json_iterator_t& it, std::string& out)
     return true;
 }
 
-ZyrJsonValue s_walk(const zyr_json_iterator_t& at);
+// Set when a number cannot be held (beyond a double's range): the read is an error then,
+// never a silent 0 in its place.
+struct WalkState {
+    bool outOfRange = false;
+};
 
-ZyrJsonValue s_walk_object(const zyr_json_iterator_t& at)
+ZyrJsonValue s_walk(const zyr_json_iterator_t& at, WalkState& state);
+
+ZyrJsonValue s_walk_object(const zyr_json_iterator_t& at, WalkState& state)
 {
     ZyrJsonObject object;
     zyr_json_iterator_t it = at;
@@ -41,7 +47,7 @@ ZyrJsonValue s_walk_object(const zyr_json_iterator_t& at)
                 break;
             if (!zyr_json_iterator_next(&it))
                 break;
-            object.insert(key, s_walk(it));  // the last member with a key wins
+            object.insert(key, s_walk(it, state));  // the last member with a key wins
             if (!zyr_json_iterator_skip(&it))
                 break;
         }
@@ -49,14 +55,14 @@ ZyrJsonValue s_walk_object(const zyr_json_iterator_t& at)
     return ZyrJsonValue(std::move(object));
 }
 
-ZyrJsonValue s_walk_array(const zyr_json_iterator_t& at)
+ZyrJsonValue s_walk_array(const zyr_json_iterator_t& at, WalkState& state)
 {
     ZyrJsonArray array;
     zyr_json_iterator_t it = at;
     it.depth = 0;
     if (zyr_json_iterator_enter(&it)) {
         while (!zyr_json_iterator_at_end(&it)) {
-            array.append(s_walk(it));
+            array.append(s_walk(it, state));
             if (!zyr_json_iterator_next(&it))
                 break;
         }
@@ -64,7 +70,7 @@ ZyrJsonValue s_walk_array(const zyr_json_iterator_t& at)
     return ZyrJsonValue(std::move(array));
 }
 
-ZyrJsonValue s_walk(const zyr_json_iterator_t& at)
+ZyrJsonValue s_walk(const zyr_json_iterator_t& at, WalkState& state)
 {
     switch (zyr_json_iterator_type(&at)) {
     case ZYR_JSON_TYPE_BOOLEAN: {
@@ -73,24 +79,32 @@ ZyrJsonValue s_walk(const zyr_json_iterator_t& at)
         return ZyrJsonValue(b);
     }
     case ZYR_JSON_TYPE_DOUBLE: {
-        double d = 0.0;  // a literal beyond any double stays 0.0
-        if (!zyr_json_iterator_get_double(&at, &d))
-            d = 0.0;
+        double d = 0.0;
+        if (!zyr_json_iterator_get_double(&at, &d) || !std::isfinite(d)) {
+            state.outOfRange = true;  // beyond any double
+            return ZyrJsonValue();
+        }
         return ZyrJsonValue(d);
     }
     case ZYR_JSON_TYPE_INT: {
-        int64_t v = 0;  // a literal above the 64-bit range stays 0
-        if (!zyr_json_iterator_get_int64(&at, &v))
-            v = 0;
-        return ZyrJsonValue(static_cast<long long>(v));
+        int64_t v = 0;
+        if (zyr_json_iterator_get_int64(&at, &v))
+            return ZyrJsonValue(static_cast<long long>(v));
+        // Beyond 64 bits: the nearest double, as any JSON reader holds it, or an error.
+        double d = 0.0;
+        if (!zyr_json_iterator_get_double(&at, &d) || !std::isfinite(d)) {
+            state.outOfRange = true;
+            return ZyrJsonValue();
+        }
+        return ZyrJsonValue(d);
     }
     case ZYR_JSON_TYPE_STRING: {
         std::string s;
         s_read_string(at, s);
         return ZyrJsonValue(std::move(s));
     }
-    case ZYR_JSON_TYPE_OBJECT: return s_walk_object(at);
-    case ZYR_JSON_TYPE_ARRAY: return s_walk_array(at);
+    case ZYR_JSON_TYPE_OBJECT: return s_walk_object(at, state);
+    case ZYR_JSON_TYPE_ARRAY: return s_walk_array(at, state);
     default: return ZyrJsonValue();
     }
 }
@@ -125,6 +139,10 @@ void s_put_double(std::string& out, double d)
 {
     if (std::isnan(d)) {
         out += std::signbit(d) ? "-nan" : "nan";
+        return;
+    }
+    if (d == 0.0 && std::signbit(d)) {
+        out += "-0.0";  // "-0" would read back as the integer 0
         return;
     }
     char buf[64];
@@ -207,9 +225,14 @@ ZyrJsonDocument ZyrJsonDocument::fromJson(const char* data, size_t size)
         return doc;
     }
     zyr_json_iterator_t it;
+    WalkState state;
     if (zyr_json_iterator_init(&it, h))
-        doc.m_root = s_walk(it);
+        doc.m_root = s_walk(it, state);
     zyr_json_object_free(h);
+    if (state.outOfRange) {
+        doc.m_root = ZyrJsonValue();
+        doc.m_error = "Number out of range";
+    }
     return doc;
 }
 

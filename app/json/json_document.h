@@ -26,7 +26,8 @@ public:
     bool isArray() const { return m_root.isArray(); }
     bool isNull() const { return m_root.isNull(); }
     bool hasError() const { return !m_error.empty(); }
-    // "Empty input" or "JSON parse error" after a failed parse, else empty.
+    // "Empty input", "JSON parse error" or "Number out of range" (a number beyond a double;
+    // an integer beyond 64 bits is held as the nearest double) after a failed read, else empty.
     std::string errorString() const { return m_error; }
 
     // Parses `size` bytes at `data` (they need no terminator).

@@ -38,6 +38,7 @@ std::atomic<int> s_transferTimeoutMs{60000};
 std::mutex s_caMutex;
 QList<QSslCertificate> s_extraCas;
 constexpr qint64 STREAM_LENGTH = 1048576;
+constexpr qint64 READ_AHEAD = 4 * 1048576;
 
 struct RequestSpec {
     std::string method, path, contentType, host;
@@ -198,6 +199,10 @@ private:
         }
 
         QNetworkReply* reply = m_manager->sendCustomRequest(req, QByteArray::fromStdString(spec->method), spec->body);
+        // The toolkit's network thread reads ahead of this one into the reply's own buffer,
+        // without bound by default: a fast endless reply would fill memory before the limit
+        // below is seen. A bounded buffer makes it wait for this thread instead.
+        reply->setReadBufferSize(READ_AHEAD);
         spec->reply = reply;
         struct State {
             int decided = 0;  // 0 not yet, 1 streamed, 2 whole

@@ -2,6 +2,7 @@
 #include "app/json/coin_calculator.h"
 #include "app/json/string_date_workers.h"
 #include "app/shell/zyr_application.h"
+#include "app/core/zyr_private_files.h"
 #include "app/shell/zyr_command_wiring.h"
 
 #include "app/commands/framework/wallet_table_enrichment_source.h"
@@ -108,8 +109,11 @@ QString ZyrApplication::devPublicRpcHost()
 void ZyrApplication::createPaths()
 {
     using namespace Zyr::WalletDefines::WalletStorage;
-    for (const QString& path :
-         {STORAGE_PATH, LOG_PATH, DAPPS_PATH, DAPPS_DOWNLOAD_PATH, DATA_PATH, WALLET_PATH, WALLET_NODE_PATH}) {
+    // The data, log and wallet folders tell the wallet's addresses, balances and pending
+    // operations: owner-only, also when an older version made them readable by others.
+    for (const QString& path : {STORAGE_PATH, LOG_PATH, DATA_PATH, WALLET_PATH, WALLET_NODE_PATH})
+        Zyr::PrivateFiles::makeFolder(path);
+    for (const QString& path : {DAPPS_PATH, DAPPS_DOWNLOAD_PATH}) {
         if (!QDir(path).exists())
             QDir().mkpath(path);
     }

@@ -151,11 +151,13 @@ bool s_is_leftover(int folder_fd, const char *name, void *ctx)
     return fstatat(folder_fd, wallet.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
 }
 
-// Sweeps the folder of path: leftovers of saves of any wallet there and of path itself.
+// Sweeps the folder of path: leftovers of saves of any wallet there and of path itself,
+// and the backup names of wallets that are in place (a second copy of the keys, in the
+// clear for a plain wallet, that a killed save would otherwise leave until the next start).
 void s_sweep_beside(const char *path)
 {
     const char *slash = strrchr(path, '/');
-    sweep_pattern p = {std::string(slash ? slash + 1 : path) + kTmpMark, false};
+    sweep_pattern p = {std::string(slash ? slash + 1 : path) + kTmpMark, true};
     zyr_file_tmp_sweep(s_dir_of(path).c_str(), s_is_leftover, &p);
 }
 
@@ -469,6 +471,14 @@ zyr_chain_wallet_t *zyr_chain_wallet_open_file_n(const char *path, const char *p
         crc = crc32c(crc, image, image_size);
         zyr_cert_t *cert = image_size ? zyr_cert_mem_load(image, image_size) : nullptr;
         if (cert && !s_holds_whole_key(cert)) {
+            zyr_cert_delete(cert);
+            cert = nullptr;
+        }
+        // The format has no checksum for a plain wallet: a changed key byte would load as a
+        // key that can no longer sign, and the next save would keep it so.
+        if (cert && zyr_cert_check_key_pair(cert) != 0) {
+            log_it(ZYR_LOG_ERROR, "Wallet file (%s) record #%zu at offset %llu holds a key pair that does not match",
+                   path, records, offset);
             zyr_cert_delete(cert);
             cert = nullptr;
         }

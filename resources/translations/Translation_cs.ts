@@ -5746,6 +5746,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>Transfer error</source>
         <translation>Chyba převodu</translation>
     </message>
+    <message>
+        <source>Invalid amount</source>
+        <translation>Neplatná částka</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

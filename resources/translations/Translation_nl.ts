@@ -5741,6 +5741,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>Transfer error</source>
         <translation>Fout bij overboeking</translation>
     </message>
+    <message>
+        <source>Invalid amount</source>
+        <translation>Ongeldig bedrag</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

@@ -5741,6 +5741,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>Transfer error</source>
         <translation>Erro na transferência</translation>
     </message>
+    <message>
+        <source>Invalid amount</source>
+        <translation>Valor inválido</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

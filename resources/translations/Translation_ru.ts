@@ -5746,6 +5746,10 @@ If you did not request this action, please contact technical support.</source>
         <source>Transfer error</source>
         <translation>Ошибка перевода</translation>
     </message>
+    <message>
+        <source>Invalid amount</source>
+        <translation>Недопустимая сумма</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

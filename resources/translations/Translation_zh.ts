@@ -5736,6 +5736,10 @@ If you did not request this action, please contact technical support.</source>
         <source>Transfer error</source>
         <translation>转账错误</translation>
     </message>
+    <message>
+        <source>Invalid amount</source>
+        <translation>无效金额</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 zyr_log_level g_zyr_log_level = ZYR_LOG_DEBUG;
 const char *const c_error_sanity_check = "Sanity check error";
@@ -173,6 +176,15 @@ int zyr_common_init(const char *app_name, const char *log_file_path)
     // Probe the new path first: a path that cannot be opened leaves the current file in use
     // instead of losing the log. An open stream is reopened in place, so threads that are
     // writing a line keep a valid stream pointer.
+    // The log tells the wallet's addresses and operations: owner-only, also when an older
+    // version left it readable by others.
+    int fd = open(log_file_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        struct stat st;
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077))
+            (void)fchmod(fd, st.st_mode & 0700);
+        close(fd);
+    }
     FILE *f = fopen(log_file_path, "a");
     if (!f) {
         fprintf(stderr, "Can't open log file %s\n", log_file_path);

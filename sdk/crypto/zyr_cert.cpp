@@ -14,8 +14,12 @@
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/crypto/zyr_enc_sig_multisign.h"
+#include "sdk/core/zyr_sha3.h"
+#include "sdk/crypto/zyr_sign.h"
 
+#include <array>
 #include <cstring>
+#include <set>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -461,3 +465,77 @@ size_t zyr_cert_count_cert_sign(const zyr_cert_t *cert)
 }
 
 } // extern "C"
+
+namespace {
+
+// Pairs found good in this process, by the SHA3-256 of their serialised keys; bounded, so a
+// process that loads many keys forgets the oldest and checks them again.
+std::mutex s_pair_mutex;
+std::set<std::array<uint8_t, 32>> s_pairs_good;
+constexpr size_t kPairsGoodMax = 4096;
+
+bool s_pair_digest(const zyr_enc_key_t *key, std::array<uint8_t, 32> &out)
+{
+    size_t priv_size = 0, pub_size = 0;
+    uint8_t *priv = zyr_enc_key_serialize_priv_key(key, &priv_size);
+    uint8_t *pub = zyr_enc_key_serialize_pub_key(key, &pub_size);
+    bool ok = priv && pub;
+    if (ok) {
+        std::vector<uint8_t> both(priv_size + pub_size + 4);
+        both[0] = (uint8_t)key->type;
+        both[1] = (uint8_t)(key->type >> 8);
+        memcpy(both.data() + 4, priv, priv_size);
+        memcpy(both.data() + 4 + priv_size, pub, pub_size);
+        SHA3_256(out.data(), both.data(), both.size());
+        zyr_memzero_secure(both.data(), both.size());
+    }
+    if (priv) {
+        zyr_memzero_secure(priv, priv_size);
+        free(priv);
+    }
+    free(pub);
+    return ok;
+}
+
+} // namespace
+
+extern "C" int zyr_cert_check_key_pair(const zyr_cert_t *cert)
+{
+    zyr_return_val_if_fail(cert, -1);
+    const zyr_enc_key_t *key = cert->enc_key;
+    if (!key || !key->private_key || !key->private_key_size)
+        return 0;
+    if (key->type == ZYR_ENC_KEY_TYPE_SIG_RINGCT20)
+        return 0; // its signatures need the ring
+    if (key->type != ZYR_ENC_KEY_TYPE_MULTI_CHAINED && (!key->get_sign || !key->verify_sign))
+        return 0; // a key that does not sign (key exchange, ciphers)
+    if (!key->public_key || !key->public_key_size)
+        return -1;
+    std::array<uint8_t, 32> digest{};
+    const bool has_digest = s_pair_digest(key, digest);
+    if (has_digest) {
+        std::lock_guard<std::mutex> lock(s_pair_mutex);
+        if (s_pairs_good.count(digest))
+            return 0;
+    }
+    // Some damage to a private key (parts used only now and then, as a lattice key's low
+    // bits) still lets one message sign: a few fixed messages make a pass by chance rare.
+    static const char *const kMessages[] = {"Vorteline key pair check 1", "Vorteline key pair check 2",
+                                            "Vorteline key pair check 3", "Vorteline key pair check 4"};
+    int rc = 0;
+    for (const char *message : kMessages) {
+        const size_t size = strlen(message);
+        zyr_sign_t *sign = zyr_cert_sign_with_hash_type(cert, message, size, ZYR_SIGN_HASH_TYPE_DEFAULT);
+        rc = sign && zyr_sign_verify(sign, message, size) == 0 ? 0 : -1;
+        free(sign);
+        if (rc)
+            break;
+    }
+    if (rc == 0 && has_digest) {
+        std::lock_guard<std::mutex> lock(s_pair_mutex);
+        if (s_pairs_good.size() >= kPairsGoodMax)
+            s_pairs_good.clear();
+        s_pairs_good.insert(digest);
+    }
+    return rc;
+}

@@ -107,6 +107,13 @@ zyr_enc_key_t *zyr_cert_get_keys_from_certs(zyr_cert_t **certs, size_t count, si
 char *zyr_cert_get_pkey_str(const zyr_cert_t *cert, const char *form);
 zyr_pkey_t *zyr_cert_to_pkey(const zyr_cert_t *cert);
 zyr_sign_t *zyr_cert_sign_with_hash_type(const zyr_cert_t *cert, const void *data, size_t size, uint32_t hash_type);
+/* Whether the certificate's private key belongs to its public key: a fixed message signed
+ * with the one must verify with the other (the key files carry no checksum, so a changed key
+ * byte would otherwise load as a key that can no longer sign). 0 when it does, or when there
+ * is nothing to check (no private key, a key type that does not sign, a ring key); -1 when
+ * the pair does not match. A pair once found good is remembered for the process (by the
+ * hash of its serialised keys), so a wallet opened again is not signed for again. */
+[[nodiscard]] int zyr_cert_check_key_pair(const zyr_cert_t *cert);
 const char *zyr_cert_get_str_recommended_sign(void);
 zyr_cert_metadata_t *zyr_cert_new_meta(const char *key, zyr_cert_metadata_type_t kind, const void *value,
                                        size_t length);

@@ -400,8 +400,16 @@ static zyr_cert_t *s_file_read(const char *path, zyr_hash_fast_t *image_hash, si
     SHA3_256(image_hash->raw, bytes.data(), bytes.size());
     zyr_cert_t *cert = zyr_cert_mem_load(bytes.data(), bytes.size());
     zyr_memzero_secure(bytes.data(), bytes.size()); // the file holds a private key
-    if (!cert)
+    if (!cert) {
         log_it(ZYR_LOG_ERROR, "Can't load cert from file");
+        return nullptr;
+    }
+    // No checksum guards the key bytes: a pair that no longer signs is refused, not loaded.
+    if (zyr_cert_check_key_pair(cert) != 0) {
+        log_it(ZYR_LOG_ERROR, "Cert file '%s' holds a key pair that does not match", path);
+        zyr_cert_delete(cert);
+        return nullptr;
+    }
     return cert;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -179,4 +180,117 @@ TEST_F(AppSettingsTest, MigrationLogsKeyNamesButNeverValues)
         EXPECT_FALSE(line.contains("5f1e2d3c4b5a69788796a5b4c3d2e1f0")) << line.toStdString();
     ConfigDataManger config(file(), nullptr);
     EXPECT_EQ(config.settings->value("web3/wc_session").toString(), secret);
+}
+
+// --- damaged files ------------------------------------------------------------------------
+// One bit flipped at every byte, and the file cut at every length: after the load and the
+// next save, either every stored key keeps its value, or the file as found is kept aside
+// as "<name>.damaged-<UTC>" (never less written back silently). The dApp sessions live in
+// the same file, so the sweep covers them too.
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QMap<QString, QString> allValues(const QString& path)
+{
+    QSettings s(path, QSettings::IniFormat);
+    QMap<QString, QString> out;
+    for (const QString& key : s.allKeys())
+        out.insert(key, s.value(key).toStringList().join(QLatin1Char('\x1f')));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(AppSettingsTest, DamagedFileIsKeptAsideNeverOverwrittenWithLess)
+{
+    using namespace Zyr::SettingsKeys;
+    {
+        ConfigDataManger config(file("valid.conf"), nullptr);
+        config.settings->setValue(NODE_MODE, 1);
+        config.settings->setValue(ADDRESS_BOOK, R"([{"name":"Ann","address":"mJUUJk6Yk2gB"}])");
+        config.settings->setValue(WEB3_HTTP_SESSIONS, R"([{"id":"s1","site":"a.example"}])");
+        config.settings->setValue(WEB3_SITES, QStringList{"a.example,true", "b.example,false"});
+    }
+    const QByteArray valid = readBytes(file("valid.conf"));
+    const QByteArray digest = readBytes(file("valid.digest"));
+    ASSERT_TRUE(digest.startsWith("sha256 "));
+    const QMap<QString, QString> expected = allValues(file("valid.conf"));
+    ASSERT_EQ(expected.size(), 4);
+
+    std::vector<QByteArray> cases;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        QByteArray flipped = valid;
+        flipped[i] = static_cast<char>(flipped[i] ^ (1 << (i % 8)));
+        cases.push_back(flipped);
+    }
+    for (qsizetype n = 0; n < valid.size(); ++n)
+        cases.push_back(valid.left(n));
+
+    int keptAside = 0;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const QString name = QStringLiteral("c%1").arg(c);
+        const QString path = m_dir.filePath(name + ".conf");
+        writeBytes(path, cases[c]);
+        writeBytes(m_dir.filePath(name + ".digest"), digest);
+        {
+            ConfigDataManger config(path, nullptr);
+            config.settings->setValue("touched", true);  // the next save
+        }
+        const QStringList kept = QDir(m_dir.path()).entryList({name + ".conf.damaged-*"}, QDir::Files);
+        if (!kept.isEmpty()) {
+            ++keptAside;
+            EXPECT_EQ(readBytes(m_dir.filePath(kept.first())), cases[c]) << "case " << c;
+            continue;
+        }
+        QMap<QString, QString> now = allValues(path);
+        now.remove("touched");
+        EXPECT_EQ(now, expected) << "case " << c << " lost or changed data without keeping the file";
+    }
+    EXPECT_GT(keptAside, 0);
+    EXPECT_EQ(ConfigDataManger::takeDamagedFiles().size(), keptAside) << "each one reported once";
+    EXPECT_TRUE(ConfigDataManger::takeDamagedFiles().isEmpty());
+}
+
+// A file from before the digest (or written by another tool) is taken when every key line
+// reads, and kept aside when the reader would drop one; either way it has a digest after.
+TEST_F(AppSettingsTest, FileWithoutDigestMustReadEveryKeyLine)
+{
+    writeBytes(file("old.conf"), "[General]\nnode_mode=1\nwalletName=w1\n");
+    writeBytes(file("bad.conf"), "[General]\nnode_mode=1\nthis line is no key\nwalletName=w1\n");
+    for (const char* name : {"old.conf", "bad.conf"}) {
+        ConfigDataManger config(file(name), nullptr);
+        config.settings->setValue("touched", true);
+    }
+    const QStringList kept = ConfigDataManger::takeDamagedFiles();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.first().startsWith(file("bad.conf.damaged-")));
+    EXPECT_TRUE(readBytes(kept.first()).contains("this line is no key"));
+    EXPECT_EQ(allValues(file("old.conf")).value("walletName"), "w1");
+    EXPECT_TRUE(readBytes(file("old.digest")).startsWith("sha256 "));
+}
+
+// Qt's save temporaries left by a killed save ("<name>.XXXXXX") go at the next use.
+TEST_F(AppSettingsTest, SaveLeftoversAreSweptWhenTheFileIsNextUsed)
+{
+    writeBytes(file("left.conf"), "[General]\nnode_mode=1\n");
+    writeBytes(file("left.conf.Ab12Cd"), "[General]\nnode_mode=1\n");
+    writeBytes(file("left.conf.keep-me"), "not ours");
+    {
+        ConfigDataManger config(file("left.conf"), nullptr);
+        EXPECT_EQ(config.settings->value("node_mode").toInt(), 1);
+    }
+    EXPECT_FALSE(QFile::exists(file("left.conf.Ab12Cd")));
+    EXPECT_TRUE(QFile::exists(file("left.conf.keep-me")));
 }

@@ -14,8 +14,10 @@
 //
 // Files, in the data directory: "ZyrTrQueue.bin" (the queue, external operations left out)
 // and "ZyrTrQueueRemoved.bin" (the removal history), JSON text indented by four spaces with
-// sorted keys, each replaced through a temporary file and a rename. A file that cannot be
-// read as JSON is moved aside ("<name>.damaged-<time>") and reported, never overwritten.
+// sorted keys, each replaced through a temporary file and a rename, owner-only (0600). The
+// last entry of each, {<list key>: [], "sha256": <hex>}, holds the SHA-256 of the compact JSON
+// of the entries before it. A file that cannot be read as JSON of that shape, or whose digest
+// does not match, is moved aside ("<name>.damaged-<time>") and reported, never overwritten.
 //
 // Threads: the controller, its timer and every answer it receives live on the main thread.
 // The queries (getTransactionsInfo, getHistoryInfo, tryRemoveTransactions,
@@ -238,7 +240,8 @@ private:
     // that is there but is not JSON of our shape (an array of {["walletAddress": text,]
     // <listKey>: [objects]}) is moved aside and reported.
     bool readJsonFile(const QString& name, const char* listKey, ZyrJsonValue& out);
-    bool writeJsonFile(const QString& name, const ZyrJsonArray& doc);
+    // Writes the entries and, last, the digest entry the reader checks.
+    bool writeJsonFile(const QString& name, const char* listKey, const ZyrJsonArray& entries);
 
     static ZyrTransactionQueueController* s_instance;
 

@@ -4,8 +4,10 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 
 #include "app/commands/framework/session_registry.h"
+#include "app/core/zyr_private_files.h"
 #include "app/json/json_document.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -93,6 +95,47 @@ bool s_hasShape(const ZyrJsonValue& doc, const char* listKey)
     return true;
 }
 
+// The file's integrity check: a last entry {<listKey>: [], "sha256": <hex>} holding the
+// SHA-256 of the compact JSON of the entries before it. It has no wallet address, so a reader
+// that does not know it skips it; a file without one (written by an earlier version) is
+// read as before.
+constexpr char kDigestKey[] = "sha256";
+
+std::string s_entriesDigest(const ZyrJsonArray& entries)
+{
+    const std::string compact = ZyrJsonDocument(ZyrJsonValue(entries)).toJson(false);
+    return QCryptographicHash::hash(QByteArrayView(compact.data(), qsizetype(compact.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+bool s_isDigestEntry(const ZyrJsonValue& element)
+{
+    const ZyrJsonObject entry = element.toObject();
+    return element.isObject() && !entry.contains("walletAddress") && entry.value(kDigestKey).isString();
+}
+
+// The entries of doc without its digest entry; false when the digest does not match.
+bool s_checkDigest(const ZyrJsonValue& doc, ZyrJsonValue& entriesOut)
+{
+    const ZyrJsonArray all = doc.toArray();
+    if (all.isEmpty() || !s_isDigestEntry(all.at(all.size() - 1))) {
+        entriesOut = doc;
+        return true;
+    }
+    ZyrJsonArray entries;
+    for (int i = 0; i + 1 < all.size(); ++i) {
+        if (s_isDigestEntry(all.at(i)))
+            return false;  // one digest, last
+        entries.append(all.at(i));
+    }
+    if (all.at(all.size() - 1).toObject().value(kDigestKey).toString() != s_entriesDigest(entries))
+        return false;
+    entriesOut = ZyrJsonValue(std::move(entries));
+    return true;
+}
+
 void s_syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -121,14 +164,21 @@ QStringList ZyrTransactionQueueController::damagedFiles() const
     return m_damaged;
 }
 
-bool ZyrTransactionQueueController::writeJsonFile(const QString& name, const ZyrJsonArray& doc)
+bool ZyrTransactionQueueController::writeJsonFile(const QString& name, const char* listKey, const ZyrJsonArray& entries)
 {
     // A temporary file beside the target, flushed to disk and renamed over it: a crash
     // mid-save leaves the previous file whole.
     const QString path = m_path + QLatin1Char('/') + name;
+    Zyr::PrivateFiles::sweepSaveTemporaries(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    Zyr::PrivateFiles::ownerOnly(file);  // pending operations of the user's wallets
+    ZyrJsonArray doc = entries;
+    ZyrJsonObject digest;
+    digest.insert(listKey, ZyrJsonArray());
+    digest.insert(kDigestKey, s_entriesDigest(entries));
+    doc.append(std::move(digest));
     const std::string text = ZyrJsonDocument(ZyrJsonValue(doc)).toJson(true);
     file.write(text.data(), static_cast<qint64>(text.size()));
     if (!file.commit())
@@ -142,16 +192,16 @@ bool ZyrTransactionQueueController::readJsonFile(const QString& name, const char
     if (m_path.isEmpty())
         return false;
     const QString path = m_path + QLatin1Char('/') + name;
+    Zyr::PrivateFiles::sweepSaveTemporaries(path);
+    Zyr::PrivateFiles::tighten(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
     file.close();
     const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (!doc.hasError() && s_hasShape(doc.root(), listKey)) {
-        out = doc.root();
+    if (!doc.hasError() && s_hasShape(doc.root(), listKey) && s_checkDigest(doc.root(), out))
         return true;
-    }
     // Not ours to overwrite with an empty queue: keep it aside for the user and support.
     const QString keptAs =
         path + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
@@ -184,7 +234,7 @@ void ZyrTransactionQueueController::saveToFile()
         qDebug() << "[Queue]" << "File path not set";
         return;
     }
-    if (!writeJsonFile(QString::fromLatin1(kQueueFileName), getJsonQueue()))
+    if (!writeJsonFile(QString::fromLatin1(kQueueFileName), "operations", getJsonQueue()))
         qWarning() << "[Queue]" << "Cannot create queue file";
 }
 
@@ -263,7 +313,7 @@ void ZyrTransactionQueueController::saveRemovedHistory()
 {
     if (m_path.isEmpty())
         return;
-    if (!writeJsonFile(QString::fromLatin1(kHistoryFileName), getRemovedHistoryJson()))
+    if (!writeJsonFile(QString::fromLatin1(kHistoryFileName), "removed", getRemovedHistoryJson()))
         qWarning() << "[Queue]" << "Cannot create removed history file";
 }
 

@@ -2,6 +2,7 @@
 #include "app/commands/transactions/zyr_abstract_transaction_command.h"
 
 #include "app/core/zyr_log_message.h"
+#include "app/core/zyr_private_files.h"
 #include "app/json/json_document.h"
 #include "app/node/vorteline_node.h"
 
@@ -36,8 +37,12 @@ std::mutex& fileLock(const std::string& path)
 void saveJsonToFile(const std::string& text, const std::string& path)
 {
     std::lock_guard<std::mutex> lock(fileLock(path));
+    Zyr::PrivateFiles::sweepSaveTemporaries(QString::fromStdString(path));
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (opened)
+        Zyr::PrivateFiles::ownerOnly(file);  // a transaction of the user's wallet
+    if (!opened || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
         !file.commit()) {
         ZyrLogMessage(ZYR_LOG_WARNING, kTag) << kPrefix << "Error opening file:" << path;
     }

@@ -3,6 +3,7 @@
 
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_private_files.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
@@ -93,9 +94,13 @@ ZyrModuleCertificates::ZyrModuleCertificates(ZyrModuleHost* controller)
 
     for (const QString& dir :
          {Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR, Zyr::WalletDefines::WalletStorage::SHARE_CA_DIR}) {
+        // The private certificates' folder is owner-only (0700), the public one as made.
+        const bool privateFolder = dir == Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR;
+        if (!dir.isEmpty() && privateFolder && QFileInfo(dir).isDir())
+            Zyr::PrivateFiles::tighten(dir);
         if (dir.isEmpty() || QFileInfo(dir).isDir())
             continue;
-        if (QDir().mkpath(dir))
+        if (privateFolder ? Zyr::PrivateFiles::makeFolder(dir) : QDir().mkpath(dir))
             qDebug() << "[ZyrModuleCertificates] Created certificate directory:" << dir;
         else
             qWarning() << "[ZyrModuleCertificates] Failed to create certificate directory:" << dir

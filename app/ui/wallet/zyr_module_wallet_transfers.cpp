@@ -137,17 +137,27 @@ QVariant ZyrModuleWallet::calculatePrecentAmount(const QVariantMap& params)
 
 QVariantMap ZyrModuleWallet::approveTx(const QVariantMap& args)
 {
-    QString amount = args.value("amount").toString();
-    if (!amount.contains(QLatin1Char('.')))
-        amount += QStringLiteral(".0");
-    else if (amount.indexOf(QLatin1Char('.')) == amount.size() - 1)
-        amount += QLatin1Char('0');
+    // One amount, or the amounts of several recipients joined by commas: each must read
+    // exactly, and their sum is taken with the checked addition (a sum past 2^256 - 1
+    // mivanto is more than any balance).
+    Zyr::Coin total;
+    const QStringList parts = args.value("amount").toString().split(QLatin1Char(','));
+    for (QString part : parts) {
+        part = part.trimmed();
+        if (part.endsWith(QLatin1Char('.')))
+            part += QLatin1Char('0');
+        Zyr::Coin amount;
+        if (!Zyr::Coin::parseCoins(part.toStdString(), amount))
+            return {{"error", 5}, {"message", tr("Invalid amount")}, {"availBalance", kNone}};
+        if (!total.checkedAdd(amount, total))
+            return {{"error", 2}, {"availBalance", kNone}};
+    }
     const QVariantMap balance = getAvailableBalance(args);
     const int error = balance.value("error").toInt();
     if (error != 0)
         return balance;
     const QString available = balance.value("availBalance").toString();
-    return {{"error", s_coins(amount) > s_coins(available) ? 2 : 0}, {"availBalance", available}};
+    return {{"error", total > s_coins(available) ? 2 : 0}, {"availBalance", available}};
 }
 
 void ZyrModuleWallet::sendTx(const QVariantMap& args)
@@ -164,15 +174,28 @@ void ZyrModuleWallet::sendTx(const QVariantMap& args)
         emit sigTxCreate(QVariantMap{{"error", 1}, {"success", false}, {"message", tr("Fee not found")}});
         return;
     }
-    const auto mivanto = [](const QString& coins) { return QString::fromStdString(s_coins(coins).toMivantoString()); };
+    // Every amount must read exactly: an unreadable one would be sent as 0.
+    bool readable = true;
+    const auto mivanto = [&readable](QString coins) {
+        coins = coins.trimmed();
+        if (coins.endsWith(QLatin1Char('.')))
+            coins += QLatin1Char('0');
+        Zyr::Coin coin;
+        readable = readable && Zyr::Coin::parseCoins(coins.toStdString(), coin);
+        return QString::fromStdString(coin.toMivantoString());
+    };
     QString amount;
     if (!to.contains(QLatin1Char(','))) {
         amount = mivanto(args.value("amount").toString());
     } else {
         QStringList parts = args.value("amount").toString().split(QLatin1Char(','));
         for (QString& part : parts)
-            part = mivanto(part.trimmed());
+            part = mivanto(part);
         amount = parts.join(QLatin1Char(','));
+    }
+    if (!readable) {
+        emit sigTxCreate(QVariantMap{{"error", 5}, {"success", false}, {"message", tr("Invalid amount")}});
+        return;
     }
     const QVariantMap params{
         {"network", network},

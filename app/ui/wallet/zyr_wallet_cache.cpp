@@ -1,6 +1,8 @@
 // Wallet cache record form; see zyr_wallet_cache.h.
 #include "app/ui/wallet/zyr_wallet_cache.h"
 
+#include "app/core/zyr_private_files.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -986,6 +988,7 @@ void ZyrWalletCache::writeToDisk()
         return;
     }
     keepDamagedFile();
+    Zyr::PrivateFiles::sweepSaveTemporaries(m_filePath, 60);
     // The old file is replaced only by a complete new one that is on the disk.
     QSaveFile file(m_filePath);
     file.setDirectWriteFallback(false);
@@ -994,6 +997,7 @@ void ZyrWalletCache::writeToDisk()
                    << file.errorString();
         return;
     }
+    Zyr::PrivateFiles::ownerOnly(file);  // it tells the wallets' addresses and balances
     bool written = file.write(text) == text.size() && file.flush();
 #ifdef Q_OS_UNIX
     written = written && ::fsync(file.handle()) == 0;

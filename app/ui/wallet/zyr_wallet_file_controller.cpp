@@ -2,6 +2,7 @@
 #include "app/ui/wallet/zyr_wallet_file_controller.h"
 
 #include "app/commands/framework/zyr_wallet_info_types.h"
+#include "app/core/zyr_private_files.h"
 #include "app/json/wallet_interface.h"
 
 #include <QDebug>
@@ -150,7 +151,7 @@ QVariantMap ZWalletController::importWallet(const QString& importPath)
     const QString destination = m_folder + QLatin1Char('/') + file.fileName();
     if (QFileInfo::exists(destination))
         return s_fail(tr("Wallet already exists"));
-    QDir().mkpath(m_folder);
+    Zyr::PrivateFiles::makeFolder(m_folder);
     if (!s_copyReplacing(source, destination)) {
         qDebug() << "[ZWalletController::importWallet] ERROR: Failed to copy from" << source << "to" << destination;
         return s_fail(tr("Import error"));

@@ -1,10 +1,13 @@
 #include "app/web3/dapps/zyr_dapps_registry.h"
 
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_private_files.h"
 #include "app/web3/dapps/zyr_dapps_network_manager.h"
 #include "app/web3/dapps/zyr_zip.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 
@@ -25,30 +28,62 @@ QString s_boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral(
 
 }  // namespace
 
-QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path) {
+QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* whole) {
     QMap<QString, PluginManager::PluginInfo> out;
+    bool exact = true;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return out;
-    while (!file.atEnd()) {
-        QString lines[4];
-        int got = 0;
-        for (; got < 4 && !file.atEnd(); ++got) {
-            QByteArray l = file.readLine();
-            if (l.endsWith('\n')) l.chop(1);
-            if (l.endsWith('\r')) l.chop(1);
-            lines[got] = QString::fromUtf8(l);
-        }
-        if (got < 4) qWarning() << "[dApps] config file is not correct";
-        QString name = lines[0].trimmed();
-        if (name.startsWith(QLatin1Char('['))) name.remove(0, 1);
-        if (name.endsWith(QLatin1Char(']'))) name.chop(1);
-        name = name.trimmed();
-        PluginManager::PluginInfo info;
-        if (got > 1) info.path = s_afterEquals(lines[1]);
-        if (got > 2) info.status = s_textToBool(s_afterEquals(lines[2]));
-        if (got > 3) info.verifed = s_textToBool(s_afterEquals(lines[3]));
-        out.insert(name, info);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (whole) *whole = true;
+        return out;
     }
+    // The group being read and the keys it has had.
+    QString name;
+    bool inGroup = false;
+    PluginManager::PluginInfo info;
+    unsigned seen = 0;  // 1 path, 2 status, 4 verifed
+    const auto flag = [&exact](const QString& text) {
+        static const QStringList known = {QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("1"),
+                                          QStringLiteral("0")};
+        if (!known.contains(text.toLower())) exact = false;
+        return s_textToBool(text);
+    };
+    const auto close = [&] {
+        if (!inGroup) return;
+        if (seen != 7 || out.contains(name)) exact = false;
+        out.insert(name, info);
+    };
+    while (!file.atEnd()) {
+        QByteArray l = file.readLine();
+        if (l.endsWith('\n')) l.chop(1);
+        if (l.endsWith('\r')) l.chop(1);
+        const QString line = QString::fromUtf8(l);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty()) continue;
+        if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
+            close();
+            name = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            inGroup = true;
+            info = PluginManager::PluginInfo{};
+            seen = 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? QString() : line.left(eq).trimmed();
+        const QString value = s_afterEquals(line);
+        const unsigned bit = key == QLatin1String("path") ? 1 : key == QLatin1String("status") ? 2
+                             : key == QLatin1String("verifed") ? 4 : 0;
+        if (!inGroup || bit == 0 || (seen & bit)) {
+            exact = false;
+            if (!inGroup || bit == 0) continue;
+        }
+        seen |= bit;
+        if (bit == 1) info.path = value;
+        else if (bit == 2) info.status = flag(value);
+        else info.verifed = flag(value);
+    }
+    close();
+    if (!exact) qWarning() << "[dApps] config file is not correct";
+    if (whole) *whole = exact;
     return out;
 }
 
@@ -104,7 +139,22 @@ PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObj
         QFile f(m_configPath);
         f.open(QIODevice::WriteOnly);
     }
-    m_plugins = readPluginsFile(m_configPath);
+    Zyr::PrivateFiles::sweepSaveTemporaries(m_configPath);
+    bool whole = true;
+    m_plugins = readPluginsFile(m_configPath, &whole);
+    if (!whole) {
+        // The next save would write only what could be read: keep the file as it was.
+        const QString keptAs = m_configPath + QStringLiteral(".damaged-") +
+                               QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        QString target = keptAs;
+        for (int i = 1; QFileInfo::exists(target); ++i)
+            target = keptAs + QLatin1Char('-') + QString::number(i);
+        if (QFile::copy(m_configPath, target))
+            qWarning() << "[dApps] the registry file does not read whole; kept as" << target;
+        else
+            qWarning() << "[dApps] the registry file does not read whole and can't be kept as" << target;
+        m_damagedCopy = target;
+    }
     if (m_client)
         connect(m_client.data(), &ZyrDappsNetworkManager::sigPluginsListFetched, this, &PluginManager::onPluginsFetched);
 }
@@ -161,6 +211,7 @@ void PluginManager::removePlugin(QString name) {
 }
 
 void PluginManager::savePluginsToFile() {
+    Zyr::PrivateFiles::sweepSaveTemporaries(m_configPath);
     QSaveFile file(m_configPath);
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning().noquote() << "dApps Config not open. " + file.errorString();

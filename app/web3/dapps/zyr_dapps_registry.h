@@ -52,13 +52,22 @@ public slots:
 signals:
     void isFetched();
 
+public:
+    // The copy kept aside when the file did not read whole at load, else empty.
+    QString damagedCopy() const { return m_damagedCopy; }
+
 private:
+    QString m_damagedCopy;
     QMap<QString, PluginInfo> m_plugins;
     QSharedPointer<ZyrDappsNetworkManager> m_client;
     QString m_configPath;
 };
 
-QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path);
+// The registry file: groups "[name]" with the keys "path", "status" and "verifed" (each
+// "key = value"), read by key. *whole (when given) is false when the file holds anything it
+// cannot read exactly: a line of no group or key, an unknown or repeated key, a group that
+// lacks a key or comes twice, a flag that is not true/false/1/0; what was read is returned.
+QMap<QString, PluginManager::PluginInfo> readPluginsFile(QString path, bool* whole = nullptr);
 bool checkHttps(QString text);
 QString transformTime(quint64 seconds);
 QString transformUnit(double bytes, bool perSecond = false);

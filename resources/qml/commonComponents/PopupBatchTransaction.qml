@@ -43,7 +43,7 @@ ZyrWalletPopup {
 
     // Checks every recipient; the joined address and amount texts, or null with `error` set.
     function collect() {
-        var addresses = [], amounts = [], total = 0
+        var addresses = [], amounts = []
         for (var i = 0; i < recipients.count; ++i) {
             var r = recipients.get(i)
             var address = String(r.address).trim()
@@ -57,10 +57,11 @@ ZyrWalletPopup {
             }
             addresses.push(address)
             amounts.push(String(r.amount).trim())
-            total += Number(r.amount)
         }
+        // The wallet reads and sums the amounts exactly (a float sum would round and wrap).
         var check = walletModule.approveTx({ network: network, send_ticker: ticker, wallet_name: walletModule.currentWalletName,
-                                             amount: String(total) })
+                                             amount: amounts.join(",") })
+        if (check.error === 5) { error = check.message; return null }
         if (check.error === 2) { error = qsTr("Not enough funds"); return null }
         if (check.error === 3) { error = qsTr("Not enough funds to pay the fee"); return null }
         if (check.error === 1) { error = qsTr("Fee not found"); return null }

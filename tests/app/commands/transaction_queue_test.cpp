@@ -151,7 +151,10 @@ protected:
 TEST_F(QueueTest, QueueFileFormatRoundTripAndExternalOperations)
 {
     queue->saveToFile();
-    EXPECT_EQ(readFile(Queue::kQueueFileName), "[]");
+    // An empty queue: only the digest entry, the SHA-256 of the compact "[]".
+    EXPECT_EQ(readFile(Queue::kQueueFileName),
+              "[\n    {\n        \"operations\": [],\n        \"sha256\": "
+              "\"4f53cda18c2baa0c0354bb5f9a3ecbe5ed12ab4d8e11ba873c2f11161202b945\"\n    }\n]");
 
     OperationContext a = op("W2", "0xQ1");
     a.effectiveParams = {{"amount", "2.5"}};
@@ -165,6 +168,7 @@ TEST_F(QueueTest, QueueFileFormatRoundTripAndExternalOperations)
         << text.constData();
     EXPECT_TRUE(text.contains("                \"effectiveParams\": {\n                    \"amount\": \"2.5\"\n"));
     EXPECT_LT(text.indexOf("\"queueHash\": \"0xQ1\""), text.indexOf("\"walletAddress\": \"W2\""));
+    EXPECT_LT(text.indexOf("\"walletAddress\": \"W2\""), text.indexOf("\"sha256\": "));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{Queue::kQueueFileName});
 
     Queue::deleteTransactionController();
@@ -249,8 +253,9 @@ TEST_F(QueueTest, HistoryReadingReasonsTimesAndPruning)
 
     // Pruning rewrote the file: the empty wallet is gone and unknown reasons read "unknown".
     const ZyrJsonArray saved = ZyrJsonDocument::fromJson(readFile(Queue::kHistoryFileName).toStdString()).array();
-    ASSERT_EQ(saved.size(), 1);
+    ASSERT_EQ(saved.size(), 2);  // the wallet's entry and the digest entry
     EXPECT_EQ(saved.at(0).toObject().value("walletAddress").toString(), "W1");
+    EXPECT_TRUE(saved.at(1).toObject().value("sha256").isString());
     EXPECT_EQ(saved.at(0).toObject().value("removed").toArray().at(3).toObject().value("reason").toString(), "unknown");
     EXPECT_FALSE(queue->pruneRemovedHistory());
 }
@@ -314,6 +319,60 @@ TEST_F(QueueTest, QueueFilesOfTheWrongShapeAreKeptAside)
     queue->loadQueue();
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(queue->wallets(), QStringList{"W1"});
+}
+
+// One bit flipped at every byte and the file cut at every length: the load either gives
+// back every operation as saved, or keeps the file aside and reports it; the save after it
+// never writes less than was saved without that copy.
+TEST_F(QueueTest, DamagedQueueFileSweepNeverLosesOperationsSilently)
+{
+    OperationContext a = op("W1", "0xQ1");
+    a.effectiveParams = {{"amount", "2.5"}, {"to", "mJUUJk6Yk2gB"}};
+    ASSERT_TRUE(queue->addOperation(a, false));
+    const QByteArray valid = readFile(Queue::kQueueFileName);
+    ASSERT_TRUE(valid.contains("\"sha256\""));
+    const QString savedOp = QString::fromStdString(queue->operations("W1").at(0).toJsonString());
+    Queue::deleteTransactionController();
+
+    std::vector<QByteArray> cases;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        QByteArray flipped = valid;
+        flipped[i] = static_cast<char>(flipped[i] ^ (1 << (i % 8)));
+        cases.push_back(flipped);
+    }
+    for (qsizetype n = 0; n < valid.size(); n += 3)
+        cases.push_back(valid.left(n));
+
+    int keptAside = 0;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        writeFile(Queue::kQueueFileName, cases[c]);
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        queue->setClock([this]() { return clock; });
+        queue->setPathToSaves(dir.path(), false);
+        const QStringList damaged = queue->damagedFiles();
+        const QList<Queue::QueuedOperation> ops = queue->operations("W1");
+        const bool whole = ops.size() == 1 && QString::fromStdString(ops.at(0).toJsonString()) == savedOp &&
+                           queue->wallets() == QStringList{"W1"};
+        if (!damaged.isEmpty()) {
+            ++keptAside;
+            QFile kept(damaged.first());
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "case " << c;
+            EXPECT_EQ(kept.readAll(), cases[c]) << "case " << c;
+        } else {
+            EXPECT_TRUE(whole) << "case " << c << " read other operations without keeping the file:\n"
+                               << cases[c].constData();
+        }
+        queue->saveToFile();
+        Queue::deleteTransactionController();
+        queue = nullptr;
+    }
+    EXPECT_GT(keptAside, 0);
+    queue = Queue::getTransactionController();
+    queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+    queue->setPathToSaves(dir.path(), true);
 }
 
 // --- chooser and queue hash --------------------------------------------------------------------

@@ -273,3 +273,37 @@ TEST(ZyrExpConvert, Rewrites)
                                                      {"0.0000000000000000015", "1.5"}})
         EXPECT_EQ(ZyrExpConvert::coinsToMivanto(c.in), c.out) << c.in;
 }
+
+// The strict reading of a user's amount: exact, or refused (never 0), and never past 2^256 - 1.
+TEST(Coin, ParseCoinsReadsExactlyOrRefuses)
+{
+    const struct {
+        const char* text;
+        const char* mivanto;  // nullptr: refused
+    } cases[] = {
+        {"1.5", "1500000000000000000"},
+        {"10", "10000000000000000000"},
+        {".5", "500000000000000000"},
+        {"0.000000000000000001", "1"},
+        {"0", "0"},
+        {"115792089237316195423570985008687907853269984665640564039457.584007913129639935",
+         "115792089237316195423570985008687907853269984665640564039457584007913129639935"},
+        {"115792089237316195423570985008687907853269984665640564039457.584007913129639936", nullptr},
+        {"115792089237316195423570985008687907853269984665640564039458", nullptr},
+        {"1e21", nullptr},
+        {"-1", nullptr},
+        {"+1", nullptr},
+        {" 1", nullptr},
+        {"1.", nullptr},
+        {".", nullptr},
+        {"", nullptr},
+        {"0.0000000000000000001", nullptr},
+        {"1,5", nullptr},
+    };
+    for (const auto& c : cases) {
+        Zyr::Coin out(std::string("7"));
+        const bool ok = Zyr::Coin::parseCoins(c.text, out);
+        EXPECT_EQ(ok, c.mivanto != nullptr) << c.text;
+        EXPECT_EQ(out.toMivantoString(), c.mivanto ? c.mivanto : "7") << c.text;
+    }
+}

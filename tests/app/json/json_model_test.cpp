@@ -121,11 +121,11 @@ TEST(ZyrJsonDocument, ParseErrorsAndScalars)
         {"4.0", ZyrJsonValue(4.0)},
         {"1e2", ZyrJsonValue(100.0)},
         {"-0", ZyrJsonValue(0)},
-        // Integers beyond 64 bits on either side: the engine refuses to clamp them, so 0.
-        {"9223372036854775808", ZyrJsonValue(0)},
-        {"-9223372036854775809", ZyrJsonValue(0)},
+        // Integers beyond 64 bits on either side: the nearest double, never 0.
+        {"9223372036854775808", ZyrJsonValue(9223372036854775808.0)},
+        {"-9223372036854775809", ZyrJsonValue(-9223372036854775808.0)},
+        {"18446744073709551616", ZyrJsonValue(18446744073709551616.0)},
         {"-9223372036854775808", ZyrJsonValue(std::numeric_limits<long long>::min())},
-        {"1e400", ZyrJsonValue(0.0)},
         {"\"x\\u0000y\"", ZyrJsonValue(std::string("x\0y", 3))},
     };
     for (const Case& c : cases) {
@@ -133,6 +133,34 @@ TEST(ZyrJsonDocument, ParseErrorsAndScalars)
         EXPECT_FALSE(d.hasError()) << c.text;
         EXPECT_EQ(d.root(), c.expected) << c.text;
     }
+}
+
+// A number the model cannot hold (beyond a double) fails the read: it never stands as 0.
+TEST(ZyrJsonDocument, NumbersBeyondADoubleAreAnErrorOfTheRead)
+{
+    for (const char* text : {"1e400", "-1e400", "[1, 2e999]", R"({"amount": 1e309})",
+                             "123456789012345678901234567890123456789e300"}) {
+        const ZyrJsonDocument d = ZyrJsonDocument::fromJson(text);
+        EXPECT_EQ(d.errorString(), "Number out of range") << text;
+        EXPECT_TRUE(d.root().isNull()) << text;
+    }
+    EXPECT_FALSE(ZyrJsonDocument::fromJson("1.7976931348623157e308").hasError());
+}
+
+// Negative zero is written so that it reads back as itself ("-0" would read as the integer
+// 0): the DEX transaction reader's round trip of a node's reply depends on it.
+TEST(ZyrJsonDocument, NegativeZeroRoundTrips)
+{
+    EXPECT_EQ(ZyrJsonDocument(ZyrJsonValue(-0.0)).toJson(), "-0.0");
+    for (const char* text : {"-0.0", "[-0E3]", R"({"result":[{"tx":{"items":[-0E3]}}]})"}) {
+        const std::string once = ZyrJsonDocument::fromJson(text).toJson(false);
+        const ZyrJsonDocument again = ZyrJsonDocument::fromJson(once);
+        EXPECT_FALSE(again.hasError()) << text;
+        EXPECT_EQ(again.toJson(false), once) << text;
+    }
+    const ZyrJsonValue z = ZyrJsonDocument::fromJson("-0.0").root();
+    EXPECT_TRUE(z.isDouble());
+    EXPECT_TRUE(std::signbit(z.toDouble()));
 }
 
 TEST(ZyrJsonDocument, DuplicateKeysLastWins)

@@ -419,6 +419,51 @@ TEST_F(NodeTransport, RepliesAreBoundedAndAnEndedWaitStopsTheReply)
     EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(5000));
 }
 
+namespace {
+
+// The resident set of this process, in bytes (0 when it cannot be read).
+long long s_residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+}  // namespace
+
+// A chunked reply that never ends (a terabyte at the node's pace) is ended at the limit with
+// its reason, for the transport and for the HTTP client alike, while the process grows by
+// no more than a few times the limit.
+TEST_F(NodeTransport, EndlessChunkedReplyEndsAtTheLimit)
+{
+    ZyrFakeNode node;
+    const std::string url = node.url();
+    const int limit = 10485760;
+    VortelineNodeHttpClient::setReplyMax(limit);
+    node.setSwitch(QStringLiteral("*"), QStringLiteral("stream"),
+                   {{"bytes", 1099511627776.0}, {"piece", 1 << 20}, {"chunked", true}});
+    const long long before = s_residentBytes();
+    const auto start = Clock::now();
+    EXPECT_EQ(callNodeRPCCommand({"endless"}, url, false).size(), 0u);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(10000));
+
+    Outcome o;
+    const std::string body = R"({"method":"endless","params":["endless"],"id":1,"version":"2"})";
+    ZyrHttpClient("127.0.0.1", uint16_t(node.rpcPort()))
+        .Post("/", body.data(), body.size(), "application/json", o.response(), o.error());
+    ASSERT_TRUE(o.wait());
+    EXPECT_EQ(o.code, ZyrHttpClient::ERR_TOO_LARGE);
+    EXPECT_EQ(o.body.size(), 0u);
+    const long long after = s_residentBytes();
+    if (before > 0 && after > 0) {
+        EXPECT_LT(after - before, 8LL * limit) << "grew from " << before << " to " << after;
+    }
+}
+
 TEST_F(NodeTransport, HttpsUsesCheckedTlsAndIsNeverDowngraded)
 {
     ZyrFakeNode plain;

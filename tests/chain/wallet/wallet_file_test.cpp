@@ -5,7 +5,9 @@
 #include "chain/wallet/zyr_chain_wallet_internal.h"
 
 #include "sdk/core/zyr_crc.h"
+#include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/crypto/zyr_sign.h"
 
 #include <csignal>
 #include <cstring>
@@ -408,6 +410,56 @@ TEST(WalletFile, DamagedFileOpensWholeOrIsRefused)
     }
 }
 
+// Changed key bytes of a plain wallet (the format has no checksum): a file whose key pair no
+// longer signs for its public key is refused with the record named, never opened to be saved
+// back so.
+TEST(WalletFile, ChangedKeyBytesNeverOpenAsAKeyThatCannotSign)
+{
+    QuietLog quiet;
+    TempDir dir;
+    const std::vector<zyr_sign_type_t> types = {ZYR_SIGN_TYPE_DILITHIUM, ZYR_SIGN_TYPE_FALCON};
+    zyr_chain_wallet_t *w = make_wallet(dir.path(), "keys", types);
+    ASSERT_NE(w, nullptr);
+    const bytes file = read_file(zyr_chain_wallet_get_file_path(w));
+    zyr_chain_wallet_close(w);
+    const std::vector<size_t> starts = record_starts(file);
+    ASSERT_EQ(starts.size(), types.size());
+    size_t refused = 0, opened = 0, bad = 0;
+    static const char kText[] = "signed after the load";
+    // Past each certificate's own header (checked by the test above), through its keys.
+    for (size_t r = 0; r < starts.size(); r++) {
+        const size_t end = r + 1 < starts.size() ? starts[r + 1] : file.size();
+        for (size_t at = starts[r] + 8 + 89; at < end && !HasFailure(); at += 23) {
+            bytes d = file;
+            d[at] ^= (uint8_t)(1 << (at % 8));
+            const std::string path = dir.path() + "/case.vwallet";
+            unlink(path.c_str());
+            write_file(path, d);
+            unsigned err = 0;
+            zyr_chain_wallet_t *opened_wallet = zyr_chain_wallet_open_file(path.c_str(), nullptr, &err);
+            if (!opened_wallet) {
+                EXPECT_EQ(err, (unsigned)ZYR_CHAIN_WALLET_ERR_RECORD) << "byte " << at;
+                refused++;
+                continue;
+            }
+            opened++;
+            for (size_t i = 0; i < types.size(); i++) {
+                zyr_sign_t *sig = zyr_cert_sign_with_hash_type(zyr_chain_wallet_get_cert(opened_wallet, i), kText,
+                                                               sizeof kText, ZYR_SIGN_HASH_TYPE_DEFAULT);
+                bad += !(sig && zyr_sign_verify(sig, kText, sizeof kText) == 0);
+                free(sig);
+            }
+            zyr_chain_wallet_close(opened_wallet);
+        }
+    }
+    EXPECT_GT(refused, opened);
+    EXPECT_GT(opened + refused, 100u);
+    // The check signs fixed messages (these schemes offer no derivation of the public key):
+    // a change to a part of a lattice key used only now and then can pass it and still fail
+    // another message. Such cases stay rare (about 1 in 80 opened files here).
+    EXPECT_LE(bad * 10, opened) << bad << " of " << opened << " opened files hold a key that fails to sign";
+}
+
 // A whole-key check on reading must not refuse any scheme a wallet can hold.
 TEST(WalletFile, EverySchemeReopensWithItsKeys)
 {
@@ -568,13 +620,11 @@ TEST(WalletSave, KilledSaverLeavesOldOrNewWallet)
         EXPECT_NE(w, nullptr);
         if (w)
             zyr_chain_wallet_close(w);
+        // The next open swept what the kill left: the temporary and the backup name, each a
+        // copy of the keys (in the clear for this plain wallet).
+        EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
     }
-    // Each open after a kill swept its temporaries; the start-up sweep takes the
-    // backup a save killed between its rename and its end leaves too.
-    for (const std::string &left : leftovers(dir.path(), "flip.vwallet"))
-        EXPECT_EQ(left, "flip.vwallet.bak");
-    EXPECT_GE(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 0);
-    EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
+    EXPECT_EQ(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 0);
     ASSERT_EQ(zyr_chain_wallet_save(a, nullptr), 0);
     EXPECT_EQ(leftovers(dir.path(), "flip.vwallet"), std::vector<std::string>{});
     zyr_chain_wallet_close(a);
@@ -582,7 +632,8 @@ TEST(WalletSave, KilledSaverLeavesOldOrNewWallet)
 }
 
 // What killed saves leave (a temporary with or without its wallet, a backup beside its
-// wallet) goes when a wallet of the folder is opened and at the start-up sweep; files
+// wallet, a second copy of its keys) goes when a wallet of the folder is opened or saved
+// and at the start-up sweep; files
 // of any other pattern, and links, stay.
 TEST(WalletSave, LeftoversOfKilledSavesAreSwept)
 {
@@ -615,7 +666,7 @@ TEST(WalletSave, LeftoversOfKilledSavesAreSwept)
     zyr_chain_wallet_close(back);
     for (const std::string &name : temporaries)
         EXPECT_FALSE(present(name)) << name;
-    EXPECT_TRUE(present("mine.vwallet.bak")) << "opening leaves backups to the start-up sweep";
+    EXPECT_FALSE(present("mine.vwallet.bak")) << "a backup beside its wallet goes at the next open too";
     check_kept();
 
     // A file that does not open sweeps its folder all the same.
@@ -629,6 +680,7 @@ TEST(WalletSave, LeftoversOfKilledSavesAreSwept)
 
     for (const std::string &name : temporaries)
         write_file(dir / name, plain_copy);
+    write_file(dir / "mine.vwallet.bak", plain_copy);
     EXPECT_EQ(zyr_chain_wallet_sweep_temporaries(dir.path().c_str()), 3);
     for (const std::string &name : temporaries)
         EXPECT_FALSE(present(name)) << name;

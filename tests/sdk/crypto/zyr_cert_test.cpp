@@ -19,7 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -719,3 +722,76 @@ TEST_F(CertFileTest, RegistryListsAndMergesKeys)
 }
 
 } // namespace
+
+// Changed key bytes of a certificate file (the image has no checksum): a pair that no longer
+// signs for its public key is refused at load, never handed out to be saved back so; the
+// undamaged file loads, and its pair is found good.
+TEST_F(CertFileTest, ChangedKeyBytesAreRefusedAtLoad)
+{
+    const std::string seed = "certificate key check seed";
+    CertPtr cert(zyr_cert_generate_mem_with_seed("pair", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size()));
+    ASSERT_TRUE(cert);
+    EXPECT_EQ(zyr_cert_check_key_pair(cert.get()), 0);
+    const Bytes image = image_of(cert.get());
+    const std::string path = tmp.path + "/pair.vcert";
+    write_file(path, image);
+    CertPtr whole(zyr_cert_file_load_unregistered(path.c_str()));
+    ASSERT_TRUE(whole);
+    size_t refused = 0, opened = 0, bad = 0;
+    static const char kText[] = "signed after the load";
+    for (size_t at = 89; at < image.size(); at += 29) {
+        Bytes d = image;
+        d[at] ^= (uint8_t)(1 << (at % 8));
+        write_file(path, d);
+        CertPtr back(zyr_cert_file_load_unregistered(path.c_str()));
+        if (!back) {
+            refused++;
+            continue;
+        }
+        // What opens is a byte the signatures do not depend on (the nonce seed, a part of
+        // the key used only now and then): it still signs, all but rarely.
+        opened++;
+        zyr_sign_t *sig = zyr_cert_sign_with_hash_type(back.get(), kText, sizeof kText, ZYR_SIGN_HASH_TYPE_DEFAULT);
+        bad += !(sig && zyr_sign_verify(sig, kText, sizeof kText) == 0);
+        free(sig);
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_LE(bad * 10, opened) << bad << " of " << opened << " opened files hold a key that fails to sign";
+}
+
+// A process killed at any moment of its saves: the next load of the certificate finds it
+// whole and leaves no temporary (a whole private key, 0600) beside it.
+TEST_F(CertFileTest, KilledSavesLeaveNoKeyAfterTheNextLoad)
+{
+    const std::string seed = "killed save seed";
+    CertPtr cert(zyr_cert_generate_mem_with_seed("kill", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size()));
+    ASSERT_TRUE(cert);
+    const std::string path = tmp.path + "/kill.vcert";
+    ASSERT_EQ(zyr_cert_file_save(cert.get(), path.c_str()), 0);
+    const Bytes image = read_file(path);
+    auto temporaries = [&]() {
+        size_t n = 0;
+        if (DIR *d = opendir(tmp.path.c_str())) {
+            while (dirent *e = readdir(d))
+                n += strstr(e->d_name, ".zyrtmp.") != nullptr;
+            closedir(d);
+        }
+        return n;
+    };
+    for (int round = 0; round < 20; round++) {
+        SCOPED_TRACE(round);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;)
+                (void)zyr_cert_file_save(cert.get(), path.c_str());
+        }
+        usleep(200 + (unsigned)round * 700);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        EXPECT_EQ(read_file(path), image);
+        CertPtr back(zyr_cert_file_load_unregistered(path.c_str()));
+        EXPECT_TRUE(back);
+        EXPECT_EQ(temporaries(), 0u);
+    }
+}

@@ -250,6 +250,55 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
     }
 }
 
+// Amounts the wallet cannot read exactly, or whose sum passes 2^256 - 1 mivanto, are refused
+// in the popup with their reason; none reaches a confirmation or the transfer command.
+TEST(TransferPopup, UnreadableAndWrappingAmountsAreRefusedWithAMessage)
+{
+    const struct {
+        const char* layout;
+        int width, height;
+    } layouts[] = {{"desktop", 1100, 760}, {"compact", 420, 820}};
+    const char* max = "115792089237316195423570985008687907853269984665640564039457.584007913129639935";
+    const struct {
+        const char* first;
+        const char* second;  // nullptr: one recipient
+        const char* error;
+    } cases[] = {
+        {"1e21", nullptr, "Invalid amount"},
+        {"1e+21", nullptr, "Invalid amount"},
+        {"115792089237316195423570985008687907853269984665640564039458", nullptr, "Invalid amount"},
+        {"0.0000000000000000001", nullptr, "Invalid amount"},
+        {max, "1", "Not enough funds"},  // the exact sum passes 2^256 - 1 mivanto
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        DropDownScene s(QString::fromLatin1(max));
+        ASSERT_TRUE(s.load(layout.width, layout.height));
+        QObject* transfer = s.popup("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.first);
+            QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")),
+                                      Q_ARG(QVariant, QVariant("ZORB")));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, 5000));
+            s.waitItem("transferAddress_0")->setProperty("text", s_address('3'));
+            s.waitItem("transferAmount_0")->setProperty("text", QString::fromLatin1(c.first));
+            if (c.second) {
+                s.press("transferAddRecipient");
+                s.waitItem("transferAddress_1")->setProperty("text", s_address('1'));
+                s.waitItem("transferAmount_1")->setProperty("text", QString::fromLatin1(c.second));
+            }
+            s.press("batchTransactionPopupAccept");
+            EXPECT_EQ(s.text("transferError"), c.error);
+            EXPECT_TRUE(s.transport.named("ZyrTxCreate").isEmpty());
+            if (QByteArray(c.first) == "1e21")
+                s.shot(QStringLiteral("transfer-invalid-amount-%1.png").arg(layout.layout));
+            QMetaObject::invokeMethod(transfer, "close");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer->property("opened").toBool(); }, 5000));
+        }
+    }
+}
+
 // Every control of the transfer popup lies inside its card, at the desktop and compact window
 // sizes and scales, also with a balance of many digits and a second recipient row: a text
 // sized to its own length once widened the whole column and pushed the combo boxes, the fee

@@ -162,6 +162,56 @@ TEST(WalletTransfer, ApproveAndSend)
     EXPECT_EQ(replies.last().at(0).toMap().value("error").toInt(), 1);
 }
 
+// Amounts near 2^256 mivanto and texts that do not read: each is refused with its reason
+// before a confirmation opens, and a transfer with one is never sent (it would go as 0).
+TEST(WalletTransfer, AmountsThatDoNotReadOrWrapAreRefused)
+{
+    TxFixture f;
+    // A balance of 2^256 - 1 mivanto: only an amount beyond it, or one that does not read, fails.
+    const char* max = "115792089237316195423570985008687907853269984665640564039457.584007913129639935";
+    f.hold({s_token("ZORB", max)});
+    const auto approve = [&](const QString& amount) {
+        return f.module->approveTx({{"network", "Dunmoor"}, {"wallet_name", "w1"}, {"send_ticker", "ZORB"},
+                                    {"amount", amount}, {"validator_fee", "0.05"}});
+    };
+    struct Case {
+        QString amount;
+        int error;  // 5: unreadable (with a message), 2: more than the balance
+    } cases[] = {
+        {"1e21", 5},
+        {"1e+21", 5},
+        {"abc", 5},
+        {"", 5},
+        {"-1", 5},
+        {"1.5.5", 5},
+        {"0.0000000000000000001", 5},  // finer than a mivanto
+        {"115792089237316195423570985008687907853269984665640564039457.584007913129639936", 5},  // 2^256
+        {"115792089237316195423570985008687907853269984665640564039458", 5},
+        {"999999999999999999999999999999999999999999999999999999999999999999999999999999", 5},
+        {QString(max), 2},  // the balance itself: no room for the fee
+        {QString(max) + ",1", 2},  // the sum wraps past 2^256
+        {"1,abc", 5},
+    };
+    for (const Case& c : cases) {
+        const QVariantMap r = approve(c.amount);
+        EXPECT_EQ(r.value("error").toInt(), c.error) << c.amount.toStdString();
+        if (c.error == 5) {
+            EXPECT_EQ(r.value("message").toString(), "Invalid amount") << c.amount.toStdString();
+        }
+    }
+    EXPECT_EQ(approve("1,2.5").value("error").toInt(), 0) << "amounts of several recipients are summed";
+    EXPECT_EQ(approve(".5").value("error").toInt(), 0);
+
+    QSignalSpy replies(f.module, &ZyrModuleWallet::sigTxCreate);
+    for (const char* amount : {"1e21", "1,abc", "115792089237316195423570985008687907853269984665640564039458"}) {
+        f.module->sendTx({{"network", "Dunmoor"}, {"wallet_from", "w1"}, {"wallet_to", "addrA,addrB"},
+                          {"amount", amount}, {"send_ticker", "ZORB"}, {"validator_fee", "0.05"}});
+        ASSERT_FALSE(replies.isEmpty()) << amount;
+        EXPECT_EQ(replies.last().at(0).toMap().value("error").toInt(), 5) << amount;
+    }
+    EXPECT_TRUE(f.transport.named("ZyrTxCreate").isEmpty());
+}
+
 TEST(WalletTransfer, RepliesReachTheScreens)
 {
     TxFixture f;

@@ -74,14 +74,24 @@ TEST_F(DappsRegistryTest, WritesOnlyInstalledEntriesAndReadsThemBack) {
 
 TEST_F(DappsRegistryTest, ReadsFlagsByPositionAndToleratesACutFile) {
     const struct { const char* value; bool on; } flags[] = {
-        {"1", true}, {"TRUE", true}, {"true", true}, {"0", false}, {"False", false}, {"", false},
+        {"1", true}, {"TRUE", true}, {"true", true}, {"0", false}, {"False", false}, {"", false}, {"yes", true},
     };
     for (const auto& f : flags) {
         writeFile(config, QByteArray("[game]\npath = p\nstatus = ") + f.value + "\nverifed = " + f.value + "\n");
-        const auto m = DApps::readPluginsFile(config);
+        bool whole = false;
+        const auto m = DApps::readPluginsFile(config, &whole);
         EXPECT_EQ(m.value("game").status, f.on) << f.value;
         EXPECT_EQ(m.value("game").verifed, f.on) << f.value;
+        // The writer writes only true and false: anything but those and 1/0 is damage.
+        EXPECT_EQ(whole, QByteArray(f.value) != "" && QByteArray(f.value) != "yes") << f.value;
     }
+    // Read by key: the keys of a group in any order, blank lines between groups.
+    writeFile(config, "[game]\nverifed = true\n\npath = p\nstatus = false\n\n[b]\npath = q\nstatus = 1\nverifed = 0\n");
+    bool whole = false;
+    const auto byKey = DApps::readPluginsFile(config, &whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(byKey.value("game"), (PluginManager::PluginInfo{"p", false, true}));
+    EXPECT_EQ(byKey.value("b"), (PluginManager::PluginInfo{"q", true, false}));
     writeFile(config, "[game]\npath = a\nstatus = true\nverifed = true\n[game]\npath = b\nstatus = false\nverifed = false\n");
     EXPECT_EQ(DApps::readPluginsFile(config).value("game").path, "b");
 
@@ -95,6 +105,52 @@ TEST_F(DappsRegistryTest, ReadsFlagsByPositionAndToleratesACutFile) {
     ASSERT_TRUE(cut.contains("game"));
     EXPECT_EQ(cut.value("game"), PluginManager::PluginInfo{});
     EXPECT_TRUE(DApps::readPluginsFile(tmp.path() + "/absent.ini").isEmpty());
+}
+
+// One bit flipped at every byte and the file cut at every length: the registry reads by key,
+// so after its load and next save either every entry is back as it was, or the file as found
+// is kept aside ("<name>.damaged-<UTC>"); never fewer entries written back silently.
+TEST_F(DappsRegistryTest, DamagedFileSweepKeepsTheFileOrEveryEntry) {
+    const QByteArray valid = "[game]\npath = file:///d/game/game.qml\nstatus = true\nverifed = true\n"
+                             "[local]\npath = file:///d/local/local.qml\nstatus = false\nverifed = false\n";
+    writeFile(config, valid);
+    const auto expected = DApps::readPluginsFile(config);
+    ASSERT_EQ(expected.size(), 2);
+    std::vector<QByteArray> cases;
+    for (qsizetype i = 0; i < valid.size(); ++i) {
+        QByteArray flipped = valid;
+        flipped[i] = char(flipped[i] ^ (1 << (i % 8)));
+        cases.push_back(flipped);
+    }
+    for (qsizetype n = 1; n < valid.size(); ++n) cases.push_back(valid.left(n));
+    int keptAside = 0;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const QString path = tmp.path() + QStringLiteral("/r%1.ini").arg(c);
+        writeFile(path, cases[c]);
+        {
+            PluginManager reg(nullptr, nullptr, path);
+            reg.savePluginsToFile();
+            if (!reg.damagedCopy().isEmpty()) {
+                ++keptAside;
+                EXPECT_EQ(readFile(reg.damagedCopy()), cases[c]) << "case " << c;
+                continue;
+            }
+        }
+        bool whole = false;
+        const auto now = DApps::readPluginsFile(path, &whole);
+        EXPECT_TRUE(whole) << "case " << c;
+        if (c < size_t(valid.size())) {
+            // Without a copy kept, a flip changed at most a name or a path in place (the file
+            // carries no checksum): every entry and key is back.
+            EXPECT_EQ(now.size(), expected.size()) << "case " << c << ":\n" << cases[c].constData();
+        } else {
+            // A cut that reads whole fell between two groups (or took only the last line
+            // break): nothing of a group was lost.
+            const QByteArray rest = valid.mid(cases[c].size());
+            EXPECT_TRUE(rest.startsWith("[") || rest.startsWith("\n[") || rest == "\n") << "cut at " << cases[c].size();
+        }
+    }
+    EXPECT_GT(keptAside, 0);
 }
 
 TEST_F(DappsRegistryTest, MergesTheRepositoryListOnce) {

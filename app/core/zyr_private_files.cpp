@@ -1,0 +1,68 @@
+// Owner-only files and folders, and the sweep of save leftovers; see zyr_private_files.h.
+#include "app/core/zyr_private_files.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+namespace Zyr::PrivateFiles {
+
+bool makeFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+        return false;
+    return tighten(path);
+}
+
+bool tighten(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode))
+        return false;
+    if (!(st.st_mode & 077))
+        return true;
+    const mode_t mode = S_ISDIR(st.st_mode) ? 0700 : (st.st_mode & 0700);
+    if (::chmod(name.constData(), mode) == 0)
+        return true;
+    qWarning() << "[PrivateFiles]" << "can't restrict permissions of" << path;
+    return false;
+}
+
+void ownerOnly(QFileDevice& file)
+{
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs)
+{
+    const QFileInfo info(filePath);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QFileInfoList entries =
+        QDir(info.absolutePath()).entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    int removed = 0;
+    for (const QFileInfo& entry : entries) {
+        const QStringView tail = QStringView(entry.fileName()).mid(prefix.size());
+        const bool ours = tail.size() == 6 && std::all_of(tail.begin(), tail.end(), [](QChar c) {
+                              return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                                     (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                                     (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+                          });
+        if (!ours || (minAgeSecs > 0 && entry.lastModified().toUTC().secsTo(now) < minAgeSecs))
+            continue;
+        if (QFile::remove(entry.absoluteFilePath())) {
+            ++removed;
+            qInfo() << "[PrivateFiles]" << "removed a save left over:" << entry.fileName();
+        }
+    }
+    return removed;
+}
+
+}  // namespace Zyr::PrivateFiles

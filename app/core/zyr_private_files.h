@@ -1,0 +1,31 @@
+// Owner-only files and folders, and the sweep of save leftovers.
+//
+// The wallet's data folder tells any local user its addresses, balances and pending
+// operations: its folders are kept 0700 and the files that say so 0600 (a looser mode left
+// by an older version is tightened). A save through QSaveFile writes "<name>.XXXXXX" beside
+// the file and renames it; a save killed midway leaves that temporary, which is swept when
+// the file is next opened or saved. Any thread; the functions touch only the paths given.
+#pragma once
+
+#include <QString>
+
+class QFileDevice;
+
+namespace Zyr::PrivateFiles {
+
+// Makes the folder (and its parents) and sets it to 0700; false when it cannot be made.
+bool makeFolder(const QString& path);
+
+// Sets an existing file or folder to owner-only (0600 for a file, 0700 for a folder) when
+// group or others hold any right on it; false when that fails.
+bool tighten(const QString& path);
+
+// For a QSaveFile (or any file device) opened for writing: owner read and write only, so
+// the file renamed into place is 0600 whatever the umask.
+void ownerOnly(QFileDevice& file);
+
+// Removes Qt's save temporaries of filePath ("<name>.XXXXXX", six letters or digits) last
+// changed at least minAgeSecs ago (0: any), returning how many went.
+int sweepSaveTemporaries(const QString& filePath, qint64 minAgeSecs = 0);
+
+}  // namespace Zyr::PrivateFiles

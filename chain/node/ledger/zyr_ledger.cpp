@@ -20,7 +20,7 @@ std::atomic<bool> s_ledger_debug_more{false};
 // which is not built yet, so there is nothing to sweep.
 void s_threshold_sweep(void *) {}
 
-void s_read_hash_list(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_hash_fast_t> &a_list)
+void s_read_hash_list(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_ledger_hal_item_t> &a_list)
 {
     uint16_t l_count = 0;
     char **l_items = a_cfg ? zyr_config_get_array_str(a_cfg, "ledger", a_key, &l_count) : nullptr;
@@ -28,7 +28,7 @@ void s_read_hash_list(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_ha
         zyr_hash_fast_t l_hash = {};
         if (l_items[i] && zyr_chain_hash_fast_from_str(l_items[i], &l_hash) != 0)
             l_hash = {}; // an entry that does not parse stands as the blank hash
-        a_list.push_back(l_hash);
+        a_list.push_back({l_hash});
     }
 }
 

@@ -58,8 +58,8 @@ const char *const c_texts[] = {
     "Legacy type of emissions are present for old chains comliance only",
     "Not all token signs is unique",
     "Legacy type of tokens are present for old chains comliance only",
-    "Attempt to unset irreversible flags (UTXO_BLOCKING_DISABLED, UTXO_ARBITRAGE_TX_DISABLED, "
-    "UTXO_DISABLE_ADDRESS_SENDER_BLOCKING, UTXO_DISABLE_ADDRESS_RECEIVER_BLOCKING)",
+    ("Attempt to unset irreversible flags (UTXO_BLOCKING_DISABLED, UTXO_ARBITRAGE_TX_DISABLED, "
+     "UTXO_DISABLE_ADDRESS_SENDER_BLOCKING, UTXO_DISABLE_ADDRESS_RECEIVER_BLOCKING)"),
     "Specified supply must be greater than current one",
     "Specified address has invalid format",
     "Specified address can't be processed cause double (for adding) or absent (for removing)",

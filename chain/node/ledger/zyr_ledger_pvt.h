@@ -59,6 +59,12 @@ struct notifier {
 
 } // namespace zyr_ledger_detail
 
+/* An entry of a chain's hard accept or reject list (the all-zero hash for one that did not
+ * parse); entries are kept in configuration order, duplicates included. */
+typedef struct zyr_ledger_hal_item {
+    zyr_hash_fast_t hash;
+} zyr_ledger_hal_item_t;
+
 struct zyr_ledger_private {
     std::shared_mutex txs_rwlock;
     std::unordered_map<zyr_hash_fast_t, zyr_ledger_tx_item_t *, zyr_ledger_detail::hash_key_hasher,
@@ -94,8 +100,8 @@ struct zyr_ledger_private {
 
     std::vector<zyr_ledger_detail::notifier> cross_net_tx_notifiers, tx_add_notifiers, event_notifiers;
 
-    std::vector<zyr_hash_fast_t> hard_accept_list;
-    std::vector<zyr_hash_fast_t> hard_reject_list;
+    std::vector<zyr_ledger_hal_item_t> hard_accept_list;
+    std::vector<zyr_ledger_hal_item_t> hard_reject_list; // counted, consulted by no check
 };
 
 /* ---- record layer ---- */

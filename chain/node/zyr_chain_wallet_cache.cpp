@@ -235,8 +235,7 @@ bool s_out_usable(const unspent_t &a_out, const char *a_ticker, uint64_t a_net_i
         return false;
     if (a_mempool_check && zyr_chain_mempool_out_is_used(a_net_id, &a_out.tx_hash, (int)a_out.idx))
         return false;
-    if (!a_ignore_blocklist && l_node && l_node->utxo_is_blocked &&
-        l_node->utxo_is_blocked(l_node->ledger, a_ticker, &a_out.tx_hash, a_out.idx)) {
+    if (!a_ignore_blocklist && zyr_chain_net_utxo_is_blocked(l_node, a_ticker, &a_out.tx_hash, a_out.idx)) {
         if (s_debug_more) {
             char l_hash[ZYR_HASH_FAST_STR_SIZE];
             zyr_chain_hash_fast_to_hex_str(&a_out.tx_hash, l_hash);

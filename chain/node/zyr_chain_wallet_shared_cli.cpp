@@ -275,7 +275,7 @@ const char *s_ticker_of(const zyr_chain_net_view_t *a_net, const zyr_hash_fast_t
 
 const char *s_description(const ctx &c, const char *a_ticker)
 {
-    return a_ticker && c.node && c.node->token_description ? c.node->token_description(c.node->ledger, a_ticker) : nullptr;
+    return zyr_chain_net_token_description(c.node, a_ticker);
 }
 
 // ---- hold ----

@@ -125,6 +125,7 @@ void zyr_ledger_handle_free(zyr_ledger_t *ledger)
         zyr_ledger_pvt_tx_item_free(ledger, l_item);
     for (zyr_ledger_detail::balance_item *l_bal : l_priv->balance_order)
         delete l_bal;
+    zyr_ledger_pvt_tokens_free(ledger);
     for (zyr_ledger_locked_out_t *l_list : {l_priv->locked_outs, l_priv->locked_outs_applied})
         while (l_list) {
             zyr_ledger_locked_out_t *l_next = l_list->next;

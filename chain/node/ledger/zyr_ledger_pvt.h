@@ -75,6 +75,7 @@ struct zyr_ledger_private {
 
     std::shared_mutex tokens_rwlock;
     std::vector<zyr_ledger_token_item *> tokens; // declared tokens, in table order
+    std::unordered_map<std::string, zyr_ledger_token_item *> tokens_by_ticker; // same records, by ticker
 
     std::shared_mutex balances_rwlock;
     std::vector<zyr_ledger_detail::balance_item *> balance_order; // table order
@@ -135,6 +136,9 @@ void zyr_ledger_pvt_blockchain_timer_callback(zyr_chain_t *chain, uint64_t time,
 void zyr_ledger_pvt_blockchain_cutoff_callback(void *arg, zyr_chain_t *chain, uint64_t cell_id,
                                                const zyr_hash_fast_t *atom_hash, void *atom, size_t atom_size,
                                                uint64_t atom_time);
+
+/* Frees every token record of the ledger (the ledger is being freed; zyr_ledger_token.cpp). */
+void zyr_ledger_pvt_tokens_free(zyr_ledger_t *ledger);
 
 /* The ledger's verbose switch ("ledger"/"debug_more"). */
 bool zyr_ledger_pvt_debug_more(void);

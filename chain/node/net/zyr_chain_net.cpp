@@ -11,6 +11,7 @@
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "sdk/core/zyr_log.h"
 
@@ -112,6 +113,12 @@ void s_net_tx_for_each(void *a_net, zyr_chain_net_tx_source_t a_source, zyr_chai
     zyr_ledger_datum_iter_delete(l_iter);
 }
 
+const zyr_chain_token_entry_t *s_net_token_find(void *a_net, const char *a_ticker)
+{
+    zyr_ledger_t *l = s_ledger_of(a_net);
+    return l ? zyr_ledger_token_entry_find(l, a_ticker) : nullptr;
+}
+
 bool s_net_block_out_is_used(void *a_net, const zyr_hash_fast_t *a_hash, int a_idx)
 {
     return zyr_chain_net_tx_out_is_used((const zyr_chain_net_t *)a_net, a_hash, a_idx, nullptr);
@@ -197,10 +204,9 @@ char **s_wallet_tickers(uint64_t a_id, const zyr_chain_addr_t *a_addr, size_t *a
     return l_tickers;
 }
 
-// Token descriptions come with the token record.
-const char *s_wallet_token_description(uint64_t, const char *)
+const char *s_wallet_token_description(uint64_t a_id, const char *a_ticker)
 {
-    return nullptr;
+    return zyr_chain_net_token_description(zyr_chain_net_by_id(a_id), a_ticker);
 }
 
 const zyr_chain_wallet_net_view_t c_wallet_view = {s_wallet_list, s_wallet_balance, s_wallet_tickers,
@@ -227,6 +233,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     v.tx_get_token_ticker_by_hash = s_net_ticker_by_hash;
     v.tx_find_by_hash = s_net_tx_by_hash;
     v.tx_for_each = s_net_tx_for_each;
+    v.token_find = s_net_token_find;
     v.validator_fee_min_get = s_net_validator_fee_min;
     l_entry->block_ledger = {net, s_net_block_out_is_used, nullptr};
 
@@ -526,4 +533,23 @@ uint64_t zyr_chain_net_blockchain_time(const zyr_chain_net_t *net)
     if (net->blockchain_time)
         return net->blockchain_time(net->ledger);
     return net->ledger ? zyr_ledger_get_blockchain_time(net->ledger) : 0;
+}
+
+const char *zyr_chain_net_token_description(const zyr_chain_net_t *net, const char *ticker)
+{
+    if (!net || !ticker)
+        return nullptr;
+    if (net->token_description)
+        return net->token_description(net->ledger, ticker);
+    return net->ledger ? zyr_ledger_get_description_by_ticker(net->ledger, ticker) : nullptr;
+}
+
+bool zyr_chain_net_utxo_is_blocked(const zyr_chain_net_t *net, const char *ticker, const zyr_hash_fast_t *tx_hash,
+                                   uint32_t out_idx)
+{
+    if (!net || !ticker || !tx_hash)
+        return false;
+    if (net->utxo_is_blocked)
+        return net->utxo_is_blocked(net->ledger, ticker, tx_hash, out_idx);
+    return net->ledger && zyr_ledger_utxo_is_blocked_by_ticker(net->ledger, ticker, tx_hash, out_idx);
 }

@@ -94,12 +94,12 @@ struct zyr_chain_net {
                            zyr_hash_fast_t *spender_out);
     zyr_hash_fast_t (*final_chain_tx_hash)(zyr_ledger_t *ledger, int cond_subtype, const zyr_hash_fast_t *tx_hash,
                                            bool unspent_only);
-    /* Questions the network's ledger does not answer yet; each may be NULL ("no", "none"). */
-    /* The token's UTXO blocklist blocks that output. */
+    /* The token's UTXO blocklist blocks that output (zyr_chain_net_utxo_is_blocked). */
     bool (*utxo_is_blocked)(zyr_ledger_t *ledger, const char *ticker, const zyr_hash_fast_t *tx_hash,
                             uint32_t out_idx);
-    /* The token's description text (borrowed), or NULL. */
+    /* The token's description text, borrowed, or NULL (zyr_chain_net_token_description). */
     const char *(*token_description)(zyr_ledger_t *ledger, const char *ticker);
+    /* Questions the network's ledger does not answer yet; each may be NULL ("no", "none"). */
     /* The ledger would accept the transaction: 0, else its refusal code. */
     int (*tx_add_check)(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, size_t tx_size,
                         const zyr_hash_fast_t *tx_hash);
@@ -184,6 +184,11 @@ zyr_hash_fast_t zyr_chain_net_final_chain_tx_hash(const zyr_chain_net_t *net, in
 bool zyr_chain_net_tx_out_is_used(const zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash, int out_idx,
                                   zyr_hash_fast_t *spender_out);
 uint64_t zyr_chain_net_blockchain_time(const zyr_chain_net_t *net);
+/* The token's description (borrowed from the ledger, valid for its life), or NULL. */
+const char *zyr_chain_net_token_description(const zyr_chain_net_t *net, const char *ticker);
+/* The token's UTXO blocklist blocks that output at the ledger's blockchain time. */
+bool zyr_chain_net_utxo_is_blocked(const zyr_chain_net_t *net, const char *ticker, const zyr_hash_fast_t *tx_hash,
+                                   uint32_t out_idx);
 
 #ifdef __cplusplus
 }

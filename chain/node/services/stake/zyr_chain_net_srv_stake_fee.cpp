@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <string>
 #include <vector>
 
 #define LOG_TAG "zyr_chain_net_srv_stake_pos_delegate"

@@ -89,11 +89,6 @@ bool s_has_tsd(uint16_t a_subtype)
     return a_subtype == ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_PRIVATE || a_subtype == ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_NATIVE;
 }
 
-std::string s_hash_text(const zyr_hash_fast_t &a_hash)
-{
-    return zyr_node::hash_hex(a_hash);
-}
-
 // Signs the header (signs_total 0) and the TSD area with each certificate, appending each
 // signature. The datum grows and may move; NULL (the datum freed) when memory runs out.
 uint8_t *s_sign_cert_in_cycle(zyr_cert_t **a_certs, uint8_t *a_datum, size_t a_count, size_t *a_size,
@@ -136,8 +131,8 @@ uint8_t *s_sign_cert_in_cycle(zyr_cert_t **a_certs, uint8_t *a_datum, size_t a_c
         log_it(ZYR_LOG_INFO,
                "s_sign_cert_in_cycle: cert[%zu] '%s' pkey hash: %s, sign pkey hash: %s, ser_pkey_match: %s "
                "(cert_size=%zu, sign_size=%u)",
-               i, l_cert->name, l_cert_ok ? s_hash_text(l_cert_hash).c_str() : "none",
-               l_sign_ok ? s_hash_text(l_sign_hash).c_str() : "none",
+               i, l_cert->name, l_cert_ok ? zyr_node::hash_hex(l_cert_hash).c_str() : "none",
+               l_sign_ok ? zyr_node::hash_hex(l_sign_hash).c_str() : "none",
                l_cert_ok && l_sign_ok && !memcmp(&l_cert_hash, &l_sign_hash, sizeof l_sign_hash) ? "true" : "false",
                *a_size - l_sign_size, (unsigned)l_sign_size);
         log_it(ZYR_LOG_DEBUG, "<-- Signed with '%s'", l_cert->name);
@@ -296,7 +291,7 @@ int s_build_and_place(json_object *a_reply, int a_version, zyr_chain_node_cli_to
         else if (zyr_cert_get_pkey_hash(c, &l_hash))
             log_it(ZYR_LOG_WARNING, "%s: cert[%zu] '%s' failed to get pkey hash", l_cmd, i, c->name);
         else
-            log_it(ZYR_LOG_INFO, "%s: cert[%zu] '%s' pkey hash: %s", l_cmd, i, c->name, s_hash_text(l_hash).c_str());
+            log_it(ZYR_LOG_INFO, "%s: cert[%zu] '%s' pkey hash: %s", l_cmd, i, c->name, zyr_node::hash_hex(l_hash).c_str());
     }
     size_t l_limit = o->signs_total ? o->signs_total : l_certs.count;
     if (!a_update && s_has_tsd(o->subtype) && o->total_signs_valid)
@@ -406,10 +401,10 @@ int s_build_and_place(json_object *a_reply, int a_version, zyr_chain_node_cli_to
     free(l_key);
     if (s_trace())
         log_it(ZYR_LOG_DEBUG, "[TOKEN_DECL] Saved to mempool: placed=%d, key=%s", l_placed,
-               s_hash_text(l_hash).c_str());
+               zyr_node::hash_hex(l_hash).c_str());
     const std::string l_shown = strcmp(o->hash_out_type, "hex")
                                     ? std::string(zyr_enc_base58_encode_hash_to_str_static_(&l_hash).text)
-                                    : s_hash_text(l_hash);
+                                    : zyr_node::hash_hex(l_hash);
     char *l_text = nullptr;
     const int l_len = asprintf(&l_text,
                                a_update ? "Datum %s with token update for ticker %s is%s placed in datum pool"

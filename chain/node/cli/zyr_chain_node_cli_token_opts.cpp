@@ -227,13 +227,6 @@ std::string_view s_without_pvt(std::string_view a_name)
     return a_name.substr(0, 4) == "pvt." ? a_name.substr(4) : a_name;
 }
 
-std::string s_hash_text(const zyr_hash_fast_t &a_hash)
-{
-    char l_buf[ZYR_HASH_FAST_STR_SIZE];
-    zyr_chain_hash_fast_to_hex_str(&a_hash, l_buf);
-    return l_buf;
-}
-
 struct hash_less {
     bool operator()(const zyr_hash_fast_t &a, const zyr_hash_fast_t &b) const { return memcmp(a.raw, b.raw, 32) < 0; }
 };
@@ -274,7 +267,7 @@ void s_pub_certs(const char *a_text, const char *a_signing_certs, sections &a_ou
             log_it(ZYR_LOG_WARNING, "Failed to extract public key from cert '%s'", l_name.c_str());
             continue;
         }
-        const std::string l_text = s_hash_text(l_hash);
+        const std::string l_text = zyr_node::hash_hex(l_hash);
         if (l_signing.count(l_hash)) {
             log_it(ZYR_LOG_WARNING,
                    "Skipping duplicate public key from cert '%s': %s (already present from signing certificate "

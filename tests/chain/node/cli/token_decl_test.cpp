@@ -197,18 +197,19 @@ TEST_F(TokenDeclTest, ParameterRefusals)
 
 TEST_F(TokenDeclTest, SupplyTickerAndReplyForms)
 {
+    // A text with "." is coins (18 decimals), any other an integer of mivanto.
     struct row {
-        const char *supply;
-        uint64_t hi_part, lo_part;
-    } rows[] = {{"1.5", 0, 1500000000000000000ull}, {"1500", 0, 1500}};
+        const char *ticker, *supply;
+        uint64_t mivanto;
+    } rows[] = {{"COIN", "1.5", 1500000000000000000ull}, {"MIVA", "1500", 1500}};
     for (const row &r : rows) {
-        std::vector<std::string> w = decl_words(r.supply[0] == '1' && r.supply[1] == '.' ? "COIN" : "MIVA");
-        w[6] = r.supply;
+        std::vector<std::string> w = decl_words(r.ticker);
+        w[6] = r.supply; // the value of -total_supply
         answer a = run(w);
         ASSERT_EQ(a.rc, 0);
         bytes t = placed_token(a);
         ASSERT_GE(t.size(), 308u);
-        EXPECT_EQ(bytes(t.begin() + 20, t.begin() + 52), u256_bytes(r.lo_part)) << r.supply;
+        EXPECT_EQ(bytes(t.begin() + 20, t.begin() + 52), u256_bytes(r.mivanto)) << r.supply;
     }
 
     // A ticker of ten characters keeps its first nine.

@@ -31,17 +31,22 @@ TEST(CoinFraction, MultiplyAndDivide)
     const uint256_t c_coin = {0, 1000000000000000000ULL}, c_two = {0, 2000000000000000000ULL};
     struct {
         uint256_t value, rate, expect;
+        bool overflow;
     } cases[] = {
-        {u(1000), c_tenth, u(100)},
-        {u(999), c_tenth, u(99)},  // floor
-        {u(1000), c_coin, u(1000)},
-        {{1, 0}, c_tenth, {0, ZYR_UINT128_MAX / 10}},  // 2^128 / 10 crosses the halves
-        {uint256_max, c_coin, uint256_max},            // a 512-bit product divides back exactly
-        {uint256_max, c_two, {ZYR_UINT128_MAX, ZYR_UINT128_MAX - 1}},  // taken modulo 2^256
+        {u(1000), c_tenth, u(100), false},
+        {u(999), c_tenth, u(99), false},  // floor
+        {u(1000), c_coin, u(1000), false},
+        {{1, 0}, c_tenth, {0, ZYR_UINT128_MAX / 10}, false},  // 2^128 / 10 crosses the halves
+        {uint256_max, c_coin, {}, true},  // the full product passes 2^256: reported
+        {uint256_max, c_two, {}, true},
     };
     for (auto &c : cases) {
-        uint256_t r = zyr_chain_mult_256_coin(c.value, c.rate);
-        EXPECT_TRUE(r.hi == c.expect.hi && r.lo == c.expect.lo) << (uint64_t)c.value.lo;
+        bool l_overflow = !c.overflow;
+        uint256_t r = zyr_chain_mult_256_coin(c.value, c.rate, &l_overflow);
+        EXPECT_EQ(l_overflow, c.overflow) << (uint64_t)c.value.lo;
+        if (!c.overflow) {
+            EXPECT_TRUE(r.hi == c.expect.hi && r.lo == c.expect.lo) << (uint64_t)c.value.lo;
+        }
     }
 }
 

@@ -110,6 +110,12 @@ bool s_net_block_out_is_used(void *a_net, const zyr_hash_fast_t *a_hash, int a_i
     return s_net_out_is_used(a_net, a_hash, a_idx, nullptr);
 }
 
+bool s_net_reward_is_used(void *a_net, const zyr_hash_fast_t *a_block_hash, const zyr_hash_fast_t *a_pkey_hash)
+{
+    zyr_ledger_t *l = s_ledger_of(a_net);
+    return l && zyr_ledger_is_used_reward(l, a_block_hash, a_pkey_hash);
+}
+
 zyr_hash_fast_t s_net_final_chain(void *a_net, int a_subtype, const zyr_hash_fast_t *a_hash, bool a_unspent_only)
 {
     zyr_ledger_t *l = s_ledger_of(a_net);
@@ -194,7 +200,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     n.blockchain_time = s_net_blockchain_time;
     n.tx_out_is_used = s_net_out_is_used;
     n.final_chain_tx_hash = s_net_final_chain;
-    l_entry->block_ledger = {net, s_net_block_out_is_used, nullptr};
+    l_entry->block_ledger = {net, s_net_block_out_is_used, s_net_reward_is_used};
 
     std::unique_lock l_lock(s_net_lock);
     try {

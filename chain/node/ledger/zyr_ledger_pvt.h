@@ -19,10 +19,12 @@
 #include <condition_variable>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct zyr_ledger_token_item; // the token record (its own Part)
@@ -55,6 +57,18 @@ struct balance_item {
 struct notifier {
     void *callback;
     void *arg;
+};
+
+// Frees an event record with the name and data it owns.
+struct event_item_free {
+    void operator()(zyr_ledger_event_item_t *a_item) const noexcept
+    {
+        if (a_item) {
+            free(a_item->group_name);
+            free(a_item->event_data);
+            free(a_item);
+        }
+    }
 };
 
 } // namespace zyr_ledger_detail
@@ -95,6 +109,23 @@ struct zyr_ledger_private {
 
     std::vector<zyr_hash_fast_t> hard_accept_list;
     std::vector<zyr_hash_fast_t> hard_reject_list;
+
+    // Rewards taken, by their 64-byte key (block hash, signer key hash).
+    std::shared_mutex rewards_rwlock;
+    std::unordered_map<std::string, std::unique_ptr<zyr_ledger_reward_item_t>> rewards;
+
+    // Recorded events by transaction hash, and the keys allowed to sign them (empty: all).
+    std::shared_mutex events_rwlock;
+    std::unordered_map<zyr_hash_fast_t, std::unique_ptr<zyr_ledger_event_item_t, zyr_ledger_detail::event_item_free>,
+                       zyr_ledger_detail::hash_key_hasher, zyr_ledger_detail::hash_key_eq>
+        events;
+    std::shared_mutex event_pkeys_rwlock;
+    std::unordered_set<zyr_hash_fast_t, zyr_ledger_detail::hash_key_hasher, zyr_ledger_detail::hash_key_eq> event_pkeys;
+    // Services' event callbacks and the event subscribers (event_notifiers), under one lock
+    // that is never held while a callback runs.
+    std::shared_mutex srv_callbacks_rwlock;
+    std::unordered_map<uint64_t, zyr_ledger_srv_decree_callback_t> event_verificators_type_8000;
+    std::unordered_map<uint64_t, zyr_ledger_event_verify_callback_t> event_verificators;
 };
 
 /* ---- record layer ---- */
@@ -132,3 +163,28 @@ void zyr_ledger_pvt_blockchain_cutoff_callback(void *arg, zyr_chain_t *chain, ui
 
 /* The ledger's verbose switch ("ledger"/"debug_more"). */
 bool zyr_ledger_pvt_debug_more(void);
+
+/* ---- rewards (record layer: transaction adding and removal) ---- */
+
+/* The reward record of that 64-byte key, or NULL (borrowed; callers use only found or not). */
+zyr_ledger_reward_item_t *zyr_ledger_pvt_reward_find(zyr_ledger_t *ledger, const uint8_t *reward_key);
+/* Records the reward of the block for the signer key hash as taken by spender. 0; -1 a NULL
+ * argument or a reward already taken; -2 memory. */
+int zyr_ledger_pvt_reward_add(zyr_ledger_t *ledger, const zyr_hash_fast_t *block_hash,
+                              const zyr_hash_fast_t *sign_pkey_hash, const zyr_hash_fast_t *spender);
+/* Opens the reward again. 0; -1 not taken. */
+int zyr_ledger_pvt_reward_remove(zyr_ledger_t *ledger, const zyr_hash_fast_t *block_hash,
+                                 const zyr_hash_fast_t *sign_pkey_hash);
+
+/* ---- events ---- */
+
+/* Verifies the transaction's event item and, with add, records it and tells the subscribers
+ * ('a'). 0 passes; -1 already recorded or no verificator; -2..-12 a malformed or unauthorised
+ * event; else the service's own result. With for_apply a service's refusal or a missing
+ * verificator gives 0 (the structural refusals stand). */
+int zyr_ledger_pvt_event_verify_add(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash, zyr_chain_datum_tx_t *tx,
+                                    bool add, bool for_apply);
+/* The stand-alone form of a record (freed with zyr_chain_datum_tx_event_delete), or NULL. */
+zyr_chain_tx_event_t *zyr_ledger_pvt_event_to_tx_event(const zyr_ledger_event_item_t *item);
+/* Deletes the transaction's event record and tells the subscribers ('d'). 0; -1 none. */
+int zyr_ledger_pvt_event_remove(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash);

@@ -10,6 +10,7 @@
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/ledger/zyr_ledger_token.h"
 #include "sdk/core/zyr_log.h"
 
 #include <map>
@@ -93,6 +94,24 @@ void s_net_tx_for_each(void *a_net, zyr_chain_net_tx_source_t a_source, zyr_chai
     zyr_ledger_datum_iter_delete(l_iter);
 }
 
+const zyr_chain_token_entry_t *s_net_token_find(void *a_net, const char *a_ticker)
+{
+    zyr_ledger_t *l = s_ledger_of(a_net);
+    return l ? zyr_ledger_token_entry_find(l, a_ticker) : nullptr;
+}
+
+const char *s_net_token_description(void *a_net, const char *a_ticker)
+{
+    zyr_ledger_t *l = s_ledger_of(a_net);
+    return l ? zyr_ledger_get_description_by_ticker(l, a_ticker) : nullptr;
+}
+
+bool s_net_utxo_is_blocked(void *a_net, const char *a_ticker, const zyr_hash_fast_t *a_hash, uint32_t a_idx)
+{
+    zyr_ledger_t *l = s_ledger_of(a_net);
+    return l && zyr_ledger_utxo_is_blocked_by_ticker(l, a_ticker, a_hash, a_idx);
+}
+
 uint64_t s_net_blockchain_time(void *a_net)
 {
     zyr_ledger_t *l = s_ledger_of(a_net);
@@ -162,10 +181,10 @@ char **s_wallet_tickers(uint64_t a_id, const zyr_chain_addr_t *a_addr, size_t *a
     return l_tickers;
 }
 
-// Token descriptions come with the token record.
-const char *s_wallet_token_description(uint64_t, const char *)
+const char *s_wallet_token_description(uint64_t a_id, const char *a_ticker)
 {
-    return nullptr;
+    zyr_ledger_t *l = s_ledger_by_id(a_id);
+    return l ? zyr_ledger_get_description_by_ticker(l, a_ticker) : nullptr;
 }
 
 const zyr_chain_wallet_net_view_t c_wallet_view = {s_wallet_list, s_wallet_balance, s_wallet_tickers,
@@ -192,6 +211,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     v.tx_get_token_ticker_by_hash = s_net_ticker_by_hash;
     v.tx_find_by_hash = s_net_tx_by_hash;
     v.tx_for_each = s_net_tx_for_each;
+    v.token_find = s_net_token_find;
     zyr_chain_node_net_t &n = l_entry->node;
     n.id = net->id;
     n.chains = net->chains;
@@ -200,6 +220,8 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     n.blockchain_time = s_net_blockchain_time;
     n.tx_out_is_used = s_net_out_is_used;
     n.final_chain_tx_hash = s_net_final_chain;
+    n.token_description = s_net_token_description;
+    n.utxo_is_blocked = s_net_utxo_is_blocked;
     l_entry->block_ledger = {net, s_net_block_out_is_used, s_net_reward_is_used};
 
     std::unique_lock l_lock(s_net_lock);

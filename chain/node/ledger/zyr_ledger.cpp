@@ -20,7 +20,7 @@ std::atomic<bool> s_ledger_debug_more{false};
 // which is not built yet, so there is nothing to sweep.
 void s_threshold_sweep(void *) {}
 
-void s_read_hash_list(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_hash_fast_t> &a_list)
+void s_read_hash_list(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_ledger_hal_item_t> &a_list)
 {
     uint16_t l_count = 0;
     char **l_items = a_cfg ? zyr_config_get_array_str(a_cfg, "ledger", a_key, &l_count) : nullptr;
@@ -28,7 +28,7 @@ void s_read_hash_list(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_ha
         zyr_hash_fast_t l_hash = {};
         if (l_items[i] && zyr_chain_hash_fast_from_str(l_items[i], &l_hash) != 0)
             l_hash = {}; // an entry that does not parse stands as the blank hash
-        a_list.push_back(l_hash);
+        a_list.push_back({l_hash});
     }
 }
 
@@ -125,6 +125,7 @@ void zyr_ledger_handle_free(zyr_ledger_t *ledger)
         zyr_ledger_pvt_tx_item_free(ledger, l_item);
     for (zyr_ledger_detail::balance_item *l_bal : l_priv->balance_order)
         delete l_bal;
+    zyr_ledger_pvt_tokens_free(ledger);
     for (zyr_ledger_locked_out_t *l_list : {l_priv->locked_outs, l_priv->locked_outs_applied})
         while (l_list) {
             zyr_ledger_locked_out_t *l_next = l_list->next;

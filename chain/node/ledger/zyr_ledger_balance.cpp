@@ -8,6 +8,7 @@
  * otherwise take a balance to about 2^256). The balance lock is held only around the table.
  */
 #include "chain/node/ledger/zyr_ledger_pvt.h"
+#include "chain/node/ledger/zyr_ledger_token_pvt.h"
 
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
@@ -205,9 +206,7 @@ void zyr_ledger_addr_get_token_ticker_all(zyr_ledger_t *ledger, const zyr_chain_
                 if (!l_item->key.compare(0, l_prefix.size(), l_prefix))
                     l_tickers.emplace_back(l_item->ticker);
         } else {
-            // Declared tokens arrive with the token record; until then there are none.
-            std::shared_lock l_lock(ledger->priv->tokens_rwlock);
-            l_tickers.reserve(ledger->priv->tokens.size());
+            l_tickers = zyr_ledger_pvt_token_tickers(ledger);
         }
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();

@@ -73,6 +73,12 @@ struct event_item_free {
 
 } // namespace zyr_ledger_detail
 
+/* An entry of a chain's hard accept or reject list (the all-zero hash for one that did not
+ * parse); entries are kept in configuration order, duplicates included. */
+typedef struct zyr_ledger_hal_item {
+    zyr_hash_fast_t hash;
+} zyr_ledger_hal_item_t;
+
 struct zyr_ledger_private {
     std::shared_mutex txs_rwlock;
     std::unordered_map<zyr_hash_fast_t, zyr_ledger_tx_item_t *, zyr_ledger_detail::hash_key_hasher,
@@ -83,6 +89,7 @@ struct zyr_ledger_private {
 
     std::shared_mutex tokens_rwlock;
     std::vector<zyr_ledger_token_item *> tokens; // declared tokens, in table order
+    std::unordered_map<std::string, zyr_ledger_token_item *> tokens_by_ticker; // same records, by ticker
 
     std::shared_mutex balances_rwlock;
     std::vector<zyr_ledger_detail::balance_item *> balance_order; // table order
@@ -107,8 +114,8 @@ struct zyr_ledger_private {
 
     std::vector<zyr_ledger_detail::notifier> cross_net_tx_notifiers, tx_add_notifiers, event_notifiers;
 
-    std::vector<zyr_hash_fast_t> hard_accept_list;
-    std::vector<zyr_hash_fast_t> hard_reject_list;
+    std::vector<zyr_ledger_hal_item_t> hard_accept_list;
+    std::vector<zyr_ledger_hal_item_t> hard_reject_list; // counted, consulted by no check
 
     // Rewards taken, by their 64-byte key (block hash, signer key hash).
     std::shared_mutex rewards_rwlock;
@@ -160,6 +167,9 @@ void zyr_ledger_pvt_blockchain_timer_callback(zyr_chain_t *chain, uint64_t time,
 void zyr_ledger_pvt_blockchain_cutoff_callback(void *arg, zyr_chain_t *chain, uint64_t cell_id,
                                                const zyr_hash_fast_t *atom_hash, void *atom, size_t atom_size,
                                                uint64_t atom_time);
+
+/* Frees every token record of the ledger (the ledger is being freed; zyr_ledger_token.cpp). */
+void zyr_ledger_pvt_tokens_free(zyr_ledger_t *ledger);
 
 /* The ledger's verbose switch ("ledger"/"debug_more"). */
 bool zyr_ledger_pvt_debug_more(void);

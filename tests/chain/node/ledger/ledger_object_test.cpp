@@ -64,10 +64,10 @@ TEST_F(LedgerObjectTest, HardListsComeFromEveryChainAndAreCounted)
     zyr_ledger_t *l = create(0x0101);
     ASSERT_NE(l, nullptr);
     ASSERT_EQ(l->priv->hard_accept_list.size(), 2u);
-    EXPECT_EQ(l->priv->hard_accept_list[0].raw[0], 0xAA);
-    EXPECT_TRUE(blank(l->priv->hard_accept_list[1])); // unparsable: the blank hash
+    EXPECT_EQ(l->priv->hard_accept_list[0].hash.raw[0], 0xAA);
+    EXPECT_TRUE(blank(l->priv->hard_accept_list[1].hash)); // unparsable: the blank hash
     ASSERT_EQ(l->priv->hard_reject_list.size(), 1u);
-    EXPECT_EQ(l->priv->hard_reject_list[0].raw[31], 0xBB);
+    EXPECT_EQ(l->priv->hard_reject_list[0].hash.raw[31], 0xBB);
     EXPECT_TRUE(m_log.has("Chain testnet.main has 2 datums in HAL and 1 datums in HRL"));
     EXPECT_EQ(m_log.count("they are not enforced"), 1u);
     unlink(path.c_str());

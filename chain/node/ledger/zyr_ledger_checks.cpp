@@ -15,12 +15,12 @@
 
 using namespace zyr_ledger_detail;
 
-const zyr_hash_fast_t *zyr_ledger_pvt_check_hal(zyr_ledger_t *ledger, const zyr_hash_fast_t *datum_hash)
+const zyr_ledger_hal_item_t *zyr_ledger_pvt_check_hal(zyr_ledger_t *ledger, const zyr_hash_fast_t *datum_hash)
 {
     if (!ledger || !datum_hash)
         return nullptr;
-    for (const zyr_hash_fast_t &l_entry : ledger->priv->hard_accept_list)
-        if (!memcmp(l_entry.raw, datum_hash->raw, sizeof l_entry.raw)) {
+    for (const zyr_ledger_hal_item_t &l_entry : ledger->priv->hard_accept_list)
+        if (!memcmp(l_entry.hash.raw, datum_hash->raw, sizeof l_entry.hash.raw)) {
             if (zyr_ledger_pvt_debug_more())
                 log_it(ZYR_LOG_MSG, "Datum %s is whitelisted", hash_text(*datum_hash).c_str());
             return &l_entry;

@@ -185,7 +185,7 @@ struct json_object *zyr_ledger_pvt_token_item_to_json(zyr_ledger_token_item_t *t
 /* ---- shared checks ---- */
 
 /* The hard accept list's entry of the hash, or NULL. */
-const zyr_hash_fast_t *zyr_ledger_pvt_check_hal(zyr_ledger_t *ledger, const zyr_hash_fast_t *datum_hash);
+const zyr_ledger_hal_item_t *zyr_ledger_pvt_check_hal(zyr_ledger_t *ledger, const zyr_hash_fast_t *datum_hash);
 /* 0 when the key is the signature's key, 1 when not, -1 for a missing one. */
 int zyr_ledger_pvt_pkey_sign_compare(const zyr_pkey_t *pkey, const zyr_sign_t *sign);
 /* The key type of a key kind (19 BLISS ... 100 MULTI_CHAINED), -1 for other kinds. */

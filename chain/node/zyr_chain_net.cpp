@@ -11,6 +11,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
+#include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "sdk/core/zyr_log.h"
 
 #include <map>
@@ -222,6 +223,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     n.final_chain_tx_hash = s_net_final_chain;
     n.token_description = s_net_token_description;
     n.utxo_is_blocked = s_net_utxo_is_blocked;
+    n.tx_add_check = zyr_ledger_net_tx_add_check;
     l_entry->block_ledger = {net, s_net_block_out_is_used, s_net_reward_is_used};
 
     std::unique_lock l_lock(s_net_lock);

@@ -3,6 +3,7 @@
  * switches and hard accept list, and its destruction.
  */
 #include "chain/node/ledger/zyr_ledger_pvt.h"
+#include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
@@ -42,6 +43,7 @@ bool zyr_ledger_pvt_debug_more(void)
 int zyr_ledger_init(void)
 {
     s_ledger_debug_more = g_config ? zyr_config_get_item_bool_default(g_config, "ledger", "debug_more", false) : false;
+    zyr_ledger_pvt_service_tags_init();
     return 0;
 }
 

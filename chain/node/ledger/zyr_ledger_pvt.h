@@ -29,6 +29,13 @@
 
 struct zyr_ledger_token_item; // the token record (its own Part)
 
+/* One registered stake-lock emission (zyr_ledger_emission.cpp): the stake-lock transaction an
+ * in_ems input names, and the transaction that took it (blank while nobody has). */
+typedef struct zyr_ledger_stake_lock_item {
+    zyr_hash_fast_t stake_lock_tx_hash;
+    zyr_hash_fast_t tx_used_out;
+} zyr_ledger_stake_lock_item_t;
+
 namespace zyr_ledger_detail {
 
 struct hash_key_hasher {
@@ -116,6 +123,12 @@ struct zyr_ledger_private {
 
     std::vector<zyr_ledger_hal_item_t> hard_accept_list;
     std::vector<zyr_ledger_hal_item_t> hard_reject_list; // counted, consulted by no check
+
+    // Registered stake-lock emissions by stake-lock transaction hash (zyr_ledger_emission.cpp).
+    std::shared_mutex stake_locks_rwlock;
+    std::unordered_map<zyr_hash_fast_t, std::unique_ptr<zyr_ledger_stake_lock_item_t>, zyr_ledger_detail::hash_key_hasher,
+                       zyr_ledger_detail::hash_key_eq>
+        stake_locks;
 
     // Rewards taken, by their 64-byte key (block hash, signer key hash).
     std::shared_mutex rewards_rwlock;

@@ -16,6 +16,8 @@
 
 #include <ctime>
 #include <new>
+#include <set>
+#include <unordered_set>
 
 #define LOG_TAG "zyr_ledger"
 
@@ -60,16 +62,42 @@ addr_list_t &s_record_list(zyr_ledger_token_item_t *a_token, list_id a_id)
     }
 }
 
-// The working state of one run; the copies it owns are freed unless committed.
+// Identity of a key as the duplicate tests compare it: kind as written, size, bytes.
+std::string s_key_id(uint16_t a_kind, uint32_t a_size, const uint8_t *a_bytes)
+{
+    std::string l_id((const char *)&a_kind, sizeof a_kind);
+    l_id.append((const char *)&a_size, sizeof a_size);
+    l_id.append((const char *)a_bytes, a_size);
+    return l_id;
+}
+
+std::string s_key_id(const zyr_pkey_t *a_key)
+{
+    return s_key_id(a_key->header.type, a_key->header.size, a_key->pkey);
+}
+
+std::string s_addr_id(const zyr_chain_addr_t &a_addr)
+{
+    return std::string((const char *)&a_addr, sizeof a_addr);
+}
+
+// The working state of one run; the copies it owns are freed unless committed. Lookups go
+// through hash indexes, so a datum with many sections stays linear.
 struct tsd_work {
     zyr_ledger_token_item_t *token;
     uint64_t signs_valid = 0;
     bool keys_made = false, keys_changed = false;
     std::vector<zyr_pkey_t *> keys;
     std::vector<zyr_hash_fast_t> hashes;
+    std::unordered_set<std::string> key_ids; // of `keys`
+    // Positions of each hash in `hashes`, lowest first (the removal takes the first).
+    std::unordered_map<zyr_hash_fast_t, std::set<size_t>, hash_key_hasher, hash_key_eq> hash_pos;
+    bool record_ids_made = false, sign_ids_made = false;
+    std::unordered_set<std::string> record_ids, sign_ids; // the record's keys; the datum's signers
     struct {
         bool made = false, changed = false;
         addr_list_t entries;
+        std::unordered_map<std::string, size_t> pos;
     } lists[4];
 
     explicit tsd_work(zyr_ledger_token_item_t *a_token) : token(a_token)
@@ -82,7 +110,7 @@ struct tsd_work {
         for (zyr_pkey_t *k : keys)
             free(k);
     }
-    // Copies the record's keys the first time a key section needs them.
+    // Copies the record's keys the first time a key section needs them (throws bad_alloc).
     bool make_keys()
     {
         if (keys_made)
@@ -90,38 +118,94 @@ struct tsd_work {
         keys_made = true;
         if (!token)
             return true;
-        try {
-            keys.reserve(token->auth_pkeys.size());
-            for (const zyr_pkey_t *k : token->auth_pkeys) {
-                size_t l_size = zyr_pkey_get_size(k);
-                auto *l_copy = (zyr_pkey_t *)malloc(l_size);
-                if (!l_copy)
-                    return false;
-                memcpy(l_copy, k, l_size);
-                keys.push_back(l_copy);
-            }
-            hashes = token->auth_pkey_hashes;
-        } catch (const std::bad_alloc &) {
-            return false;
+        keys.reserve(token->auth_pkeys.size());
+        for (const zyr_pkey_t *k : token->auth_pkeys) {
+            size_t l_size = zyr_pkey_get_size(k);
+            auto *l_copy = (zyr_pkey_t *)malloc(l_size);
+            if (!l_copy)
+                return false;
+            memcpy(l_copy, k, l_size);
+            keys.push_back(l_copy);
+            key_ids.insert(s_key_id(l_copy));
         }
+        hashes = token->auth_pkey_hashes;
+        for (size_t i = 0; i < hashes.size(); i++)
+            hash_pos[hashes[i]].insert(i);
         return true;
     }
     size_t key_count() const { return keys_made ? keys.size() : (token ? token->auth_pkeys.size() : 0); }
-    addr_list_t *list(list_id a_id)
+    // Takes out key i, moving the last key into its place.
+    void remove_key(size_t i)
+    {
+        size_t l_last = keys.size() - 1;
+        key_ids.erase(s_key_id(keys[i]));
+        free(keys[i]);
+        auto &l_at_i = hash_pos[hashes[i]];
+        l_at_i.erase(i);
+        if (l_at_i.empty())
+            hash_pos.erase(hashes[i]);
+        if (i != l_last) {
+            auto &l_at_last = hash_pos[hashes[l_last]];
+            l_at_last.erase(l_last);
+            l_at_last.insert(i);
+            keys[i] = keys[l_last];
+            hashes[i] = hashes[l_last];
+        }
+        keys.pop_back();
+        hashes.pop_back();
+    }
+    bool in_record(const std::string &a_id)
+    {
+        if (!record_ids_made) {
+            record_ids_made = true;
+            for (const zyr_pkey_t *k : token ? token->auth_pkeys : std::vector<zyr_pkey_t *>{})
+                record_ids.insert(s_key_id(k));
+        }
+        return record_ids.count(a_id) != 0;
+    }
+    // Keys of the datum's own distinct-key signatures, taken once per run.
+    bool in_datum_signs(const zyr_chain_datum_token_t *a_datum, size_t a_datum_size, size_t a_tsd_size,
+                        const std::string &a_id)
+    {
+        if (!sign_ids_made) {
+            sign_ids_made = true;
+            uint64_t l_tsd_total = a_datum->header_private_decl.tsd_total_size;
+            if (a_datum->signs_total &&
+                (a_datum->subtype == ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_PRIVATE ||
+                 a_datum->subtype == ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_NATIVE) &&
+                l_tsd_total >= 1 && l_tsd_total <= a_tsd_size && l_tsd_total < a_datum_size - c_hdr) {
+                size_t l_count = a_datum->signs_total;
+                zyr_sign_t **l_signs = zyr_sign_get_unique_signs((uint8_t *)a_datum + c_hdr + l_tsd_total,
+                                                                 a_datum_size - c_hdr - l_tsd_total, &l_count);
+                for (size_t i = 0; l_signs && i < l_count; i++) {
+                    zyr_pkey_t *l_key = zyr_pkey_get_from_sign(l_signs[i]);
+                    if (l_key)
+                        sign_ids.insert(s_key_id(l_key));
+                    free(l_key);
+                }
+                free(l_signs);
+            }
+        }
+        return sign_ids.count(a_id) != 0;
+    }
+    auto &list(list_id a_id)
     {
         auto &l = lists[a_id];
         if (!l.made) {
             l.made = true;
             if (token)
                 l.entries = s_record_list(token, a_id);
+            for (size_t i = 0; i < l.entries.size(); i++)
+                l.pos.emplace(s_addr_id(l.entries[i].addr), i);
         }
-        return &l.entries;
+        return l;
     }
 };
 
-bool s_same_key(const zyr_pkey_t *a, uint16_t a_kind, uint32_t a_size, const uint8_t *a_bytes)
+int s_size_warning(const char *a_name, uint32_t a_size)
 {
-    return a->header.type == a_kind && a->header.size == a_size && !memcmp(a->pkey, a_bytes, a_size);
+    log_it(ZYR_LOG_WARNING, "Wrong %s TSD size %llu, exiting TSD parse", a_name, (unsigned long long)a_size + 6);
+    return ZYR_LEDGER_CHECK_BAD_SIZE;
 }
 
 uint16_t s_key_kind(uint16_t a_kind)
@@ -149,63 +233,30 @@ uint16_t s_key_kind(uint16_t a_kind)
     }
 }
 
-int s_size_warning(const char *a_name, uint32_t a_size)
-{
-    log_it(ZYR_LOG_WARNING, "Wrong %s TSD size %llu, exiting TSD parse", a_name, (unsigned long long)a_size + 6);
-    return ZYR_LEDGER_CHECK_BAD_SIZE;
-}
-
 int s_pkeys_remove(tsd_work &w, const uint8_t *a_data, uint32_t a_size)
 {
     if (a_size != sizeof(zyr_hash_fast_t))
         return s_size_warning("TOTAL_PKEYS_REMOVE", a_size);
-    if (!w.make_keys()) {
+    zyr_hash_fast_t l_hash;
+    memcpy(l_hash.raw, a_data, sizeof l_hash);
+    try {
+        if (!w.make_keys()) {
+            zyr_log_alloc_error();
+            return ZYR_LEDGER_CHECK_NO_MEMORY;
+        }
+        auto l_it = w.hash_pos.find(l_hash);
+        if (l_it == w.hash_pos.end())
+            log_it(ZYR_LOG_WARNING,
+                   "TSD param TOTAL_PKEYS_REMOVE has public key hash %s thats not present in list, skipping removal",
+                   hash_text(l_hash).c_str());
+        else
+            w.remove_key(*l_it->second.begin());
+    } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
         return ZYR_LEDGER_CHECK_NO_MEMORY;
     }
-    zyr_hash_fast_t l_hash;
-    memcpy(l_hash.raw, a_data, sizeof l_hash);
-    size_t i = 0;
-    while (i < w.hashes.size() && memcmp(w.hashes[i].raw, l_hash.raw, sizeof l_hash))
-        i++;
-    if (i == w.hashes.size()) {
-        log_it(ZYR_LOG_WARNING,
-               "TSD param TOTAL_PKEYS_REMOVE has public key hash %s thats not present in list, skipping removal",
-               hash_text(l_hash).c_str());
-    } else {
-        free(w.keys[i]);
-        w.keys[i] = w.keys.back();
-        w.hashes[i] = w.hashes.back();
-        w.keys.pop_back();
-        w.hashes.pop_back();
-    }
     w.keys_changed = true;
     return ZYR_LEDGER_TX_CHECK_OK;
-}
-
-// Keys of the datum's own distinct-key signatures (for the duplicate test of an added key).
-bool s_key_in_datum_signs(const zyr_chain_datum_token_t *a_datum, size_t a_datum_size, size_t a_tsd_size,
-                          uint16_t a_kind, uint32_t a_size, const uint8_t *a_bytes)
-{
-    uint64_t l_tsd_total = a_datum->header_private_decl.tsd_total_size;
-    if (!a_datum->signs_total ||
-        (a_datum->subtype != ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_PRIVATE &&
-         a_datum->subtype != ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_NATIVE) ||
-        l_tsd_total < 1 || l_tsd_total > a_tsd_size || l_tsd_total > a_datum_size - c_hdr)
-        return false;
-    size_t l_count = a_datum->signs_total;
-    size_t l_area = a_datum_size - c_hdr - l_tsd_total;
-    if (!l_area)
-        return false;
-    zyr_sign_t **l_signs = zyr_sign_get_unique_signs((uint8_t *)a_datum + c_hdr + l_tsd_total, l_area, &l_count);
-    bool l_found = false;
-    for (size_t i = 0; l_signs && i < l_count && !l_found; i++) {
-        zyr_pkey_t *l_key = zyr_pkey_get_from_sign(l_signs[i]);
-        l_found = l_key && s_same_key(l_key, a_kind, a_size, a_bytes);
-        free(l_key);
-    }
-    free(l_signs);
-    return l_found;
 }
 
 int s_pkeys_add(tsd_work &w, const zyr_chain_datum_token_t *a_datum, size_t a_datum_size, size_t a_tsd_size,
@@ -216,51 +267,48 @@ int s_pkeys_add(tsd_work &w, const zyr_chain_datum_token_t *a_datum, size_t a_da
         memcpy(&l_key_size, a_data + 4, 4);
     if (a_size < ZYR_PKEY_HEADER_SIZE || l_key_size != a_size - ZYR_PKEY_HEADER_SIZE)
         return s_size_warning("TOTAL_PKEYS_ADD", a_size);
-    if (!w.make_keys()) {
-        zyr_log_alloc_error();
-        return ZYR_LEDGER_CHECK_NO_MEMORY;
-    }
-    uint16_t l_written;
-    memcpy(&l_written, a_data, 2);
-    uint16_t l_kind = s_key_kind(l_written);
-    if (!l_kind) {
-        log_it(ZYR_LOG_WARNING, "Unknonw public key type %hu", l_written);
-        return ZYR_LEDGER_CHECK_BAD_STRUCTURE;
-    }
-    const uint8_t *l_bytes = a_data + ZYR_PKEY_HEADER_SIZE;
-    zyr_hash_fast_t l_hash;
-    zyr_hash_fast(l_bytes, l_key_size, &l_hash);
-    const char *l_dup = nullptr;
-    for (const zyr_pkey_t *k : w.keys)
-        if (s_same_key(k, l_written, l_key_size, l_bytes))
-            l_dup = "already present in new list, skipping duplicate";
-    if (!l_dup && w.token)
-        for (const zyr_pkey_t *k : w.token->auth_pkeys)
-            if (s_same_key(k, l_written, l_key_size, l_bytes))
-                l_dup = "already present in existing token keys, skipping duplicate";
-    if (!l_dup && s_key_in_datum_signs(a_datum, a_datum_size, a_tsd_size, l_written, l_key_size, l_bytes))
-        l_dup = "already present in current datum signatures (will be added via signature), skipping duplicate";
-    if (l_dup) {
-        log_it(ZYR_LOG_WARNING, "TSD param TOTAL_PKEYS_ADD has pkey %s thats %s", hash_text(l_hash).c_str(), l_dup);
-        return ZYR_LEDGER_TX_CHECK_OK;
-    }
-    auto *l_key = (zyr_pkey_t *)malloc(a_size);
-    if (!l_key) {
-        zyr_log_alloc_error();
-        return ZYR_LEDGER_CHECK_NO_MEMORY;
-    }
-    memcpy(l_key, a_data, a_size);
-    l_key->header.type = l_kind;
     try {
-        w.keys.push_back(l_key);
-        try {
-            w.hashes.push_back(l_hash);
-        } catch (...) {
-            w.keys.pop_back();
-            throw;
+        if (!w.make_keys()) {
+            zyr_log_alloc_error();
+            return ZYR_LEDGER_CHECK_NO_MEMORY;
         }
+        uint16_t l_written;
+        memcpy(&l_written, a_data, 2);
+        uint16_t l_kind = s_key_kind(l_written);
+        if (!l_kind) {
+            log_it(ZYR_LOG_WARNING, "Unknonw public key type %hu", l_written);
+            return ZYR_LEDGER_CHECK_BAD_STRUCTURE;
+        }
+        const uint8_t *l_bytes = a_data + ZYR_PKEY_HEADER_SIZE;
+        zyr_hash_fast_t l_hash;
+        zyr_hash_fast(l_bytes, l_key_size, &l_hash);
+        const std::string l_id = s_key_id(l_written, l_key_size, l_bytes);
+        const char *l_dup = nullptr;
+        if (w.key_ids.count(l_id))
+            l_dup = "already present in new list, skipping duplicate";
+        else if (w.in_record(l_id))
+            l_dup = "already present in existing token keys, skipping duplicate";
+        else if (w.in_datum_signs(a_datum, a_datum_size, a_tsd_size, l_id))
+            l_dup = "already present in current datum signatures (will be added via signature), skipping duplicate";
+        if (l_dup) {
+            log_it(ZYR_LOG_WARNING, "TSD param TOTAL_PKEYS_ADD has pkey %s thats %s", hash_text(l_hash).c_str(),
+                   l_dup);
+            return ZYR_LEDGER_TX_CHECK_OK;
+        }
+        auto *l_key = (zyr_pkey_t *)malloc(a_size);
+        if (!l_key) {
+            zyr_log_alloc_error();
+            return ZYR_LEDGER_CHECK_NO_MEMORY;
+        }
+        memcpy(l_key, a_data, a_size);
+        l_key->header.type = l_kind;
+        w.keys.reserve(w.keys.size() + 1);
+        w.hashes.reserve(w.hashes.size() + 1);
+        w.key_ids.insert(s_key_id(l_key));
+        w.hash_pos[l_hash].insert(w.hashes.size());
+        w.keys.push_back(l_key); // reserved: no throw from here
+        w.hashes.push_back(l_hash);
     } catch (const std::bad_alloc &) {
-        free(l_key);
         zyr_log_alloc_error();
         return ZYR_LEDGER_CHECK_NO_MEMORY;
     }
@@ -270,13 +318,14 @@ int s_pkeys_add(tsd_work &w, const zyr_chain_datum_token_t *a_datum, size_t a_da
 
 int s_list_section(tsd_work &w, const list_section &a_sec, const uint8_t *a_data, uint32_t a_size, bool a_apply)
 {
-    auto &l_state = w.lists[a_sec.list];
     if (a_sec.op == list_section::CLEAR) {
         if (a_size)
             return s_size_warning(a_sec.name, a_size);
-        l_state.made = true;
-        l_state.entries.clear();
-        l_state.changed = true;
+        auto &l = w.lists[a_sec.list];
+        l.made = true;
+        l.entries.clear();
+        l.pos.clear();
+        l.changed = true;
         return ZYR_LEDGER_TX_CHECK_OK;
     }
     if (a_size != sizeof(zyr_chain_addr_t))
@@ -287,41 +336,41 @@ int s_list_section(tsd_work &w, const list_section &a_sec, const uint8_t *a_data
         log_it(ZYR_LOG_WARNING, "Wrong address checksum in TSD param %s", a_sec.name);
         return ZYR_LEDGER_TOKEN_BAD_ADDR_FORMAT;
     }
-    addr_list_t *l_list;
     try {
-        l_list = w.list(a_sec.list);
+        auto &l = w.list(a_sec.list);
+        const std::string l_id = s_addr_id(l_addr);
+        auto l_it = l.pos.find(l_id);
+        if (a_sec.op == list_section::ADD) {
+            if (l_it != l.pos.end()) {
+                log_it(ZYR_LOG_WARNING, "TSD param %s has address %s thats already present in list", a_sec.name,
+                       zyr_chain_addr_to_str_static_(&l_addr).s);
+                return ZYR_LEDGER_TOKEN_ADDR_DOUBLE_OR_ABSENT;
+            }
+            // A sender block added in the trial is not kept, so a repeated one is caught when applied.
+            if (a_apply || a_sec.list != SEND_BLOCK) {
+                l.entries.reserve(l.entries.size() + 1);
+                l.pos.emplace(l_id, l.entries.size());
+                l.entries.push_back({l_addr, (uint64_t)time(nullptr)});
+            }
+        } else {
+            if (l_it == l.pos.end()) {
+                log_it(ZYR_LOG_WARNING, "TSD param %s has address %s thats not present in list", a_sec.name,
+                       zyr_chain_addr_to_str_static_(&l_addr).s);
+                return ZYR_LEDGER_TOKEN_ADDR_DOUBLE_OR_ABSENT;
+            }
+            size_t i = l_it->second, l_last = l.entries.size() - 1;
+            l.pos.erase(l_it);
+            if (i != l_last) {
+                l.entries[i] = l.entries[l_last];
+                l.pos[s_addr_id(l.entries[i].addr)] = i;
+            }
+            l.entries.pop_back();
+        }
+        l.changed = true;
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
         return ZYR_LEDGER_CHECK_NO_MEMORY;
     }
-    size_t i = 0;
-    while (i < l_list->size() && memcmp(&(*l_list)[i].addr, &l_addr, sizeof l_addr))
-        i++;
-    if (a_sec.op == list_section::ADD) {
-        if (i < l_list->size()) {
-            log_it(ZYR_LOG_WARNING, "TSD param %s has address %s thats already present in list", a_sec.name,
-                   zyr_chain_addr_to_str_static_(&l_addr).s);
-            return ZYR_LEDGER_TOKEN_ADDR_DOUBLE_OR_ABSENT;
-        }
-        // A sender block added in the trial is not kept, so a repeated one is caught when applied.
-        if (a_apply || a_sec.list != SEND_BLOCK) {
-            try {
-                l_list->push_back({l_addr, (uint64_t)time(nullptr)});
-            } catch (const std::bad_alloc &) {
-                zyr_log_alloc_error();
-                return ZYR_LEDGER_CHECK_NO_MEMORY;
-            }
-        }
-    } else {
-        if (i == l_list->size()) {
-            log_it(ZYR_LOG_WARNING, "TSD param %s has address %s thats not present in list", a_sec.name,
-                   zyr_chain_addr_to_str_static_(&l_addr).s);
-            return ZYR_LEDGER_TOKEN_ADDR_DOUBLE_OR_ABSENT;
-        }
-        (*l_list)[i] = l_list->back();
-        l_list->pop_back();
-    }
-    l_state.changed = true;
     return ZYR_LEDGER_TX_CHECK_OK;
 }
 

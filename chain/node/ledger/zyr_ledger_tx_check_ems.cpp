@@ -5,13 +5,7 @@
 #include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
 #include "chain/node/dex/zyr_dex_math.h"
-#if __has_include("chain/node/ledger/zyr_ledger_emission_pvt.h")
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
-#define ZYR_LEDGER_HAS_EMISSIONS 1
-#else
-// Without the emission records no emission and no stake lock can be found.
-typedef struct zyr_ledger_stake_lock_item zyr_ledger_stake_lock_item_t;
-#endif
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 
@@ -211,7 +205,6 @@ int tx_check_in_ems(tx_check_state &a_st, const zyr_chain_tx_in_ems_t *a_in, boo
     std::string l_ticker = ticker_of(a_in->ticker);
     if (s_blank(a_in->ems_hash))
         return s_stake_lock_rules(a_st, a_in, a_st.tx, nullptr, true);
-#ifdef ZYR_LEDGER_HAS_EMISSIONS
     if (zyr_ledger_stake_lock_item_t *l_lock = zyr_ledger_pvt_stake_lock_item_find(a_st.ledger, &a_in->ems_hash)) {
         if (!a_st.for_apply) {
             log_it(ZYR_LOG_WARNING, "Legacy stakes are not accepted from mempool anymore! Dismiss stake emission tx %s",
@@ -248,9 +241,6 @@ int tx_check_in_ems(tx_check_state &a_st, const zyr_chain_tx_in_ems_t *a_in, boo
     l_bound->emission_item = l_ems;
     l_bound->value = l_ems->datum->hdr.value;
     return tx_check_sum_add(a_st.in_sums, l_ticker, l_bound->value);
-#else
-    return ZYR_LEDGER_TX_EMISSION_NOT_FOUND;
-#endif
 }
 
 int tx_check_in_reward(tx_check_state &a_st, const zyr_chain_tx_in_reward_t *a_in, bool a_twice)

@@ -12,6 +12,7 @@
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
+#include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "sdk/core/zyr_log.h"
 
 #include <map>
@@ -93,6 +94,15 @@ void s_net_tx_for_each(void *a_net, zyr_chain_net_tx_source_t a_source, zyr_chai
             break;
     }
     zyr_ledger_datum_iter_delete(l_iter);
+}
+
+// The ledger's unspent outputs of the address covering value_needed.
+zyr_list_t *s_net_outs_unspent(void *a_net, const char *a_ticker, const zyr_chain_addr_t *a_addr,
+                               uint256_t a_needed, uint256_t *a_found)
+{
+    zyr_ledger_t *l = s_ledger_of(a_net);
+    return zyr_ledger_get_list_tx_outs_unspent_by_addr(l, a_ticker, a_addr, &a_needed, a_found, false, 0,
+                                                       false, false);
 }
 
 const zyr_chain_token_entry_t *s_net_token_find(void *a_net, const char *a_ticker)
@@ -213,6 +223,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     v.tx_find_by_hash = s_net_tx_by_hash;
     v.tx_for_each = s_net_tx_for_each;
     v.token_find = s_net_token_find;
+    v.outs_unspent_by_addr = s_net_outs_unspent;
     zyr_chain_node_net_t &n = l_entry->node;
     n.id = net->id;
     n.chains = net->chains;

@@ -9,6 +9,7 @@
 #include "sdk/core/zyr_log.h"
 
 #include <atomic>
+#include <chrono>
 #include <new>
 
 #define LOG_TAG "zyr_ledger"
@@ -17,9 +18,14 @@ namespace {
 
 std::atomic<bool> s_ledger_debug_more{false};
 
-// The held-back transaction sweep; the held-back queue is filled by transaction adding,
-// which is not built yet, so there is nothing to sweep.
-void s_threshold_sweep(void *) {}
+// The held-back transaction sweep, on the timer's thread.
+void s_threshold_sweep(void *a_ledger)
+{
+    zyr_ledger_pvt_threshold_sweep((zyr_ledger_t *)a_ledger,
+                                   (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count());
+}
 
 void s_read_hash_list(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_ledger_hal_item_t> &a_list)
 {
@@ -123,6 +129,7 @@ void zyr_ledger_handle_free(zyr_ledger_t *ledger)
     if (l_priv->threshold_timer)
         zyr_interval_timer_delete(l_priv->threshold_timer);
     // The network purges first; whatever is left is freed here so nothing leaks.
+    zyr_ledger_pvt_threshold_clear_locked(ledger);
     for (zyr_ledger_tx_item_t *l_item : l_priv->txs_order)
         zyr_ledger_pvt_tx_item_free(ledger, l_item);
     for (zyr_ledger_detail::balance_item *l_bal : l_priv->balance_order)

@@ -66,6 +66,15 @@ struct notifier {
     void *arg;
 };
 
+// A held-back transaction (zyr_ledger_threshold.cpp): its datum is owned unless the ledger
+// is mapped.
+struct threshold_item {
+    zyr_hash_fast_t tx_hash;
+    zyr_chain_datum_tx_t *tx;
+    uint64_t added_time;   // wall clock, nanoseconds
+    uint64_t created_time; // from the transaction's header
+};
+
 // Frees an event record with the name and data it owns.
 struct event_item_free {
     void operator()(zyr_ledger_event_item_t *a_item) const noexcept
@@ -103,6 +112,9 @@ struct zyr_ledger_private {
     std::unordered_map<std::string, zyr_ledger_detail::balance_item *> balance_accounts;
 
     std::shared_mutex threshold_txs_rwlock;
+    std::list<zyr_ledger_detail::threshold_item> threshold_txs; // arrival order
+    std::unordered_set<zyr_hash_fast_t, zyr_ledger_detail::hash_key_hasher, zyr_ledger_detail::hash_key_eq>
+        threshold_hashes; // the same records' hashes
     zyr_interval_timer_t *threshold_timer = nullptr;
     unsigned threshold_period_ms = 0;
 
@@ -120,6 +132,8 @@ struct zyr_ledger_private {
     bool check_emissions = false, cache_enabled = false, mapped = false, threshold_enabled = false;
 
     std::vector<zyr_ledger_detail::notifier> cross_net_tx_notifiers, tx_add_notifiers, event_notifiers;
+    // Guards tx_add_notifiers and cross_net_tx_notifiers; never held while one is called.
+    std::shared_mutex tx_notifiers_rwlock;
 
     std::vector<zyr_ledger_hal_item_t> hard_accept_list;
     std::vector<zyr_ledger_hal_item_t> hard_reject_list; // counted, consulted by no check
@@ -211,3 +225,41 @@ int zyr_ledger_pvt_event_verify_add(zyr_ledger_t *ledger, const zyr_hash_fast_t 
 zyr_chain_tx_event_t *zyr_ledger_pvt_event_to_tx_event(const zyr_ledger_event_item_t *item);
 /* Deletes the transaction's event record and tells the subscribers ('d'). 0; -1 none. */
 int zyr_ledger_pvt_event_remove(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash);
+
+/* ---- transaction adding and removal (zyr_ledger_tx_add.cpp, zyr_ledger_tx_remove.cpp) ---- */
+
+/* Puts a prepared time-locked record (calloc'd, owned by the list afterwards) in unlock order. */
+void zyr_ledger_pvt_locked_out_insert(zyr_ledger_t *ledger, zyr_ledger_locked_out_t *rec);
+/* Retries the held-back transactions (the caller holds no ledger lock). */
+void zyr_ledger_pvt_threshold_proc(zyr_ledger_t *ledger);
+/* Drops the held-back transactions that arrived before now_ns minus two hours. */
+void zyr_ledger_pvt_threshold_sweep(zyr_ledger_t *ledger, uint64_t now_ns);
+/* Frees every held-back record (ledger freed or purged; the caller holds the lock or is alone). */
+void zyr_ledger_pvt_threshold_clear_locked(zyr_ledger_t *ledger);
+/* Calls the transaction listeners, then (cross_net) the cross-network ones. */
+void zyr_ledger_pvt_tx_notify(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, zyr_chain_datum_tx_t *cross_tx,
+                              const zyr_hash_fast_t *tx_hash, char opcode, void *notify_data, bool cross_net);
+/* The "txs" cache group of the ledger's network ("" when the network has no name). */
+std::string zyr_ledger_pvt_cache_group(zyr_ledger_t *ledger, const char *word);
+
+namespace zyr_ledger_detail {
+// The cache records of one transaction change ("txs" group), written in one call.
+struct cache_batch {
+    std::string group; // empty: the network has no name, nothing is written
+    std::vector<std::string> keys;
+    std::vector<std::vector<uint8_t>> values;
+    std::vector<uint64_t> stamps;
+    // Room for n records and the group name; false on memory.
+    bool prepare(zyr_ledger_t *ledger, size_t n);
+    // Adds the stored record's current cache value (left out when it cannot be formed).
+    void add_record(zyr_ledger_t *ledger, const zyr_hash_fast_t &hash);
+    // Hands the records to the database, which copies them; a refusal is logged.
+    void write();
+};
+} // namespace zyr_ledger_detail
+
+/* Test hooks. fail_alloc_after: the n-th allocation of the next preparations of adding fails
+ * (0: none). batch_observer: sees every transaction cache batch before it is written. */
+void zyr_ledger_pvt_test_fail_alloc_after(int n);
+typedef void (*zyr_ledger_pvt_batch_observer_t)(const struct zyr_store_obj *objs, size_t count);
+void zyr_ledger_pvt_test_batch_observer(zyr_ledger_pvt_batch_observer_t observer);

@@ -285,6 +285,13 @@ TEST_F(LedgerTokenTsdTest, DelegationAndDescription)
     EXPECT_EQ(add(unterminated.build()), 2);
     EXPECT_TRUE(m_log.has("Wrong TOKEN_DESCRIPTION TSD format or size 8, exiting TSD parse"));
     EXPECT_STREQ(zyr_ledger_get_description_by_ticker(ledger(), "ZORB"), "");
+    // A text handed out stays readable after an update replaces it.
+    const char *before = zyr_ledger_get_description_by_ticker(ledger(), "ZORB");
+    token_datum replaced = upd();
+    replaced.section(DESCRIPTION, {'n', 'e', 'w', 0});
+    ASSERT_EQ(add(replaced.build()), 0);
+    EXPECT_STREQ(zyr_ledger_get_description_by_ticker(ledger(), "ZORB"), "new");
+    EXPECT_STREQ(before, "");
 }
 
 TEST_F(LedgerTokenTsdTest, UtxoSections)

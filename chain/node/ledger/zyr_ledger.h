@@ -12,9 +12,12 @@
  * stay valid while their transaction stays in it.
  *
  * Built so far: the object and its tables, the transaction record, lookups and the
- * iterator, conditional chains, balances, blockchain time and time locks. Records are put
- * in by the record layer (zyr_ledger_pvt.h) that the cache load and transaction adding
- * use; tokens, emissions, the cache load and the threshold sweep come later.
+ * iterator, conditional chains, balances, blockchain time and time locks, block reward
+ * records and transaction events (tokens: zyr_ledger_token.h; emissions:
+ * zyr_ledger_emission.h). Records are put in by the record layer (zyr_ledger_pvt.h) that
+ * the cache load and transaction adding use; the cache load and the threshold sweep come
+ * later. While a ledger's allowed event keys are empty every key may sign events, so a
+ * network must set its event keys.
  */
 #pragma once
 

@@ -148,6 +148,16 @@ void zyr_ledger_pvt_service_tags_init(void)
     s_builtin_tags_once();
 }
 
+zyr_ledger_tag_check_callback_t zyr_ledger_pvt_builtin_tag_check(uint64_t uid)
+{
+    switch (uid) {
+    case ZYR_LEDGER_SRV_UID_TRANSFER: return s_tag_check_transfer;
+    case ZYR_LEDGER_SRV_UID_BLOCK_REWARD: return s_tag_check_block_reward;
+    case ZYR_LEDGER_SRV_UID_EVENT: return s_tag_check_event;
+    default: return nullptr;
+    }
+}
+
 int zyr_ledger_service_add(uint64_t uid, const char *tag_name, zyr_ledger_tag_check_callback_t tag_check)
 {
     s_builtin_tags_once();

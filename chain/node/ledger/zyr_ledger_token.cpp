@@ -160,6 +160,8 @@ zyr_ledger_token_item::~zyr_ledger_token_item()
     for (zyr_ledger_utxo_block_item_t *l_item : blocklist_order)
         delete l_item;
     free(description);
+    for (char *l_text : retired_descriptions)
+        free(l_text);
 }
 
 void zyr_ledger_pvt_token_entry_refresh(zyr_ledger_token_item_t *token)

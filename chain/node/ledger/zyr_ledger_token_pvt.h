@@ -113,6 +113,9 @@ struct zyr_ledger_token_item {
      * arrays it pointed to before an update stay in retired_pkeys until the record goes. */
     zyr_chain_token_entry_t entry = {};
     std::vector<std::vector<zyr_pkey_t *>> retired_pkeys;
+    /* Descriptions an update replaced: the lookups hand the text out borrowed, so it stays
+     * allocated until the record goes. */
+    std::vector<char *> retired_descriptions;
 
     zyr_ledger_token_item() = default;
     zyr_ledger_token_item(const zyr_ledger_token_item &) = delete;

@@ -455,7 +455,14 @@ int s_description(tsd_work &w, const uint8_t *a_data, uint32_t a_size, bool a_ap
             zyr_log_alloc_error();
             return ZYR_LEDGER_CHECK_NO_MEMORY;
         }
-        free(w.token->description);
+        try {
+            if (w.token->description)
+                w.token->retired_descriptions.push_back(w.token->description);
+        } catch (const std::bad_alloc &) {
+            free(l_text);
+            zyr_log_alloc_error();
+            return ZYR_LEDGER_CHECK_NO_MEMORY;
+        }
         w.token->description = l_text;
     }
     return ZYR_LEDGER_TX_CHECK_OK;

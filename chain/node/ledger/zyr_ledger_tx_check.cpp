@@ -190,7 +190,14 @@ int s_check_in_common(tx_check_state &a_st, const zyr_hash_fast_t &a_prev, uint3
             log_it(ZYR_LOG_DEBUG, "No previous transaction was found for hash %s", l_prev_text.c_str());
         return ZYR_LEDGER_TX_PREV_NOT_FOUND;
     }
-    if (l_item->cache.spent_time && !a_st.removing) {
+    uint64_t l_spent_time;
+    uint32_t l_out_count;
+    {
+        std::shared_lock l_lock(a_st.ledger->priv->txs_rwlock); // spending writes these under it
+        l_spent_time = l_item->cache.spent_time;
+        l_out_count = l_item->cache.out_count;
+    }
+    if (l_spent_time && !a_st.removing) {
         if (s_debug())
             log_it(ZYR_LOG_WARNING, "All 'out' items of previous tx %s were already spent", l_prev_text.c_str());
         return ZYR_LEDGER_TX_OUT_SPENT;
@@ -201,8 +208,8 @@ int s_check_in_common(tx_check_state &a_st, const zyr_hash_fast_t &a_prev, uint3
         log_it(ZYR_LOG_INFO, "Previous transaction was found for hash %s", l_prev_text.c_str());
     if (!a_st.removing) {
         zyr_hash_fast_t l_spender = {};
-        bool l_spent = !l_item->cache.out_count;
-        if (!l_spent && a_idx < l_item->cache.out_count)
+        bool l_spent = !l_out_count;
+        if (!l_spent && a_idx < l_out_count)
             l_spent = zyr_ledger_tx_hash_is_used_out_item(a_st.ledger, &a_prev, (int)a_idx, &l_spender);
         if (l_spent) {
             if (s_debug())

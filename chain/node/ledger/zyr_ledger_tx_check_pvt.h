@@ -82,6 +82,8 @@ int tx_check_in_reward(tx_check_state &a_st, const zyr_chain_tx_in_reward_t *a_i
 
 /* The built-in tags registered once (zyr_ledger_init calls it; lookups do too). */
 void zyr_ledger_pvt_service_tags_init(void);
+/* The built-in check of uid 9, 8 or 160 (NULL for another uid). */
+zyr_ledger_tag_check_callback_t zyr_ledger_pvt_builtin_tag_check(uint64_t uid);
 zyr_ledger_voting_verify_callback_t zyr_ledger_pvt_voting_verify_callback(void);
 zyr_ledger_voting_delete_callback_t zyr_ledger_pvt_voting_delete_callback(void);
 

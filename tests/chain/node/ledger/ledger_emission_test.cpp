@@ -2,6 +2,7 @@
 // cache records: a real ledger with a token declared by the test, emissions built and
 // signed by the test.
 #include <fstream>
+#include <thread>
 
 #include "chain/node/ledger/ledger_token_test_support.h"
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
@@ -318,6 +319,26 @@ TEST_F(LedgerEmissionTest, AddingAdmitsLegacyVersions)
     EXPECT_EQ(check(b), ZYR_LEDGER_EMISSION_LEGACY_TYPE);
     EXPECT_EQ(emit(b), 0);
     EXPECT_EQ(token()->current_supply.lo, 600u);
+}
+
+TEST_F(LedgerEmissionTest, TwoThreadsAddingOneEmissionRecordItOnce)
+{
+    make(0x0101);
+    for (uint64_t round = 1; round <= 20; round++) {
+        emission_datum e = em();
+        e.value = round;
+        bytes b = e.build();
+        zyr_hash_fast_t h = s_hash(b);
+        int r1 = -1, r2 = -1;
+        std::thread t1([&] { r1 = zyr_ledger_token_emission_add(ledger(), b.data(), b.size(), &h); });
+        std::thread t2([&] { r2 = zyr_ledger_token_emission_add(ledger(), b.data(), b.size(), &h); });
+        t1.join();
+        t2.join();
+        EXPECT_EQ(std::min(r1, r2), 0) << round;
+        EXPECT_EQ(std::max(r1, r2), ZYR_LEDGER_TX_ALREADY_CACHED) << round;
+    }
+    EXPECT_EQ(token()->emissions_order.size(), 20u);
+    EXPECT_EQ(token()->current_supply.lo, 1000u - 210u); // 1 + 2 + ... + 20 taken once each
 }
 
 } // namespace

@@ -285,6 +285,13 @@ TEST_F(LedgerTokenTsdTest, DelegationAndDescription)
     EXPECT_EQ(add(unterminated.build()), 2);
     EXPECT_TRUE(m_log.has("Wrong TOKEN_DESCRIPTION TSD format or size 8, exiting TSD parse"));
     EXPECT_STREQ(zyr_ledger_get_description_by_ticker(ledger(), "ZORB"), "");
+    // A text handed out stays readable after an update replaces it.
+    const char *before = zyr_ledger_get_description_by_ticker(ledger(), "ZORB");
+    token_datum replaced = upd();
+    replaced.section(DESCRIPTION, {'n', 'e', 'w', 0});
+    ASSERT_EQ(add(replaced.build()), 0);
+    EXPECT_STREQ(zyr_ledger_get_description_by_ticker(ledger(), "ZORB"), "new");
+    EXPECT_STREQ(before, "");
 }
 
 TEST_F(LedgerTokenTsdTest, UtxoSections)
@@ -345,6 +352,67 @@ TEST_F(LedgerTokenTsdTest, UtxoSections)
     ASSERT_EQ(add(clean.build()), 0);
     EXPECT_EQ(token("FERN")->utxo_blocklist_count, 1u);
     EXPECT_TRUE(blank(token("FERN")->blocklist_order[0]->history[0].token_update_hash));
+}
+
+} // namespace
+
+namespace {
+
+using namespace ledger_test;
+
+// Many sections in one datum: the lists and keys end as the section-by-section rule says
+// (an entry removed takes the last one into its place).
+TEST_F(LedgerTokenTsdTest, ManySectionsFollowTheListRule)
+{
+    zyr_ledger_token_item_t *t = declare();
+    std::vector<std::string> model_addrs;
+    std::vector<zyr_hash_fast_t> model_keys = t->auth_pkey_hashes;
+    token_datum d = upd();
+    auto key_bytes = [](uint32_t n) {
+        bytes k(32, 0x4B);
+        memcpy(k.data(), &n, sizeof n);
+        return k;
+    };
+    auto key_hash = [&](uint32_t n) {
+        zyr_hash_fast_t h;
+        bytes k = key_bytes(n);
+        zyr_hash_fast(k.data(), k.size(), &h);
+        return h;
+    };
+    auto remove_model = [](auto &a_model, const auto &a_value, auto a_eq) {
+        for (size_t i = 0; i < a_model.size(); i++)
+            if (a_eq(a_model[i], a_value)) {
+                a_model[i] = a_model.back();
+                a_model.pop_back();
+                return;
+            }
+    };
+    for (uint32_t n = 0; n < 600; n++) {
+        zyr_chain_addr_t a = addr((uint8_t)(n % 200), 0x100 + n / 200);
+        d.section(SEND_ALLOW_ADD, addr_bytes(a));
+        model_addrs.push_back(zyr_chain_addr_to_str_static_(&a).s);
+        d.section(PKEYS_ADD, cat({le16(ZYR_PKEY_TYPE_SIGN_DILITHIUM), le16(0), le32(32), key_bytes(n)}));
+        model_keys.push_back(key_hash(n));
+    }
+    for (uint32_t n = 0; n < 600; n += 3) {
+        uint32_t m = (n * 37) % 600;
+        zyr_chain_addr_t a = addr((uint8_t)(m % 200), 0x100 + m / 200);
+        d.section(SEND_ALLOW_REMOVE, addr_bytes(a));
+        remove_model(model_addrs, std::string(zyr_chain_addr_to_str_static_(&a).s),
+                     [](const std::string &x, const std::string &y) { return x == y; });
+        d.section(PKEYS_REMOVE, hash_bytes(key_hash(m)));
+        remove_model(model_keys, key_hash(m), [](const zyr_hash_fast_t &x, const zyr_hash_fast_t &y) { return same(x, y); });
+    }
+    ASSERT_EQ(add(d.build()), 0);
+    EXPECT_EQ(list_of(t->tx_send_allow), model_addrs);
+    ASSERT_EQ(t->auth_pkey_hashes.size(), model_keys.size());
+    for (size_t i = 0; i < model_keys.size(); i++) {
+        EXPECT_TRUE(same(t->auth_pkey_hashes[i], model_keys[i])) << i;
+        zyr_hash_fast_t h;
+        zyr_pkey_get_hash(t->auth_pkeys[i], &h);
+        EXPECT_TRUE(same(h, model_keys[i])) << i;
+    }
+    EXPECT_EQ(t->auth_signs_total, model_keys.size());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "chain/common/zyr_chain_arbitrage.h"
+#include "chain/node/zyr_chain_mempool_tx.h"
+#include "chain/node/zyr_chain_wallet_cache.h"
 
 namespace {
 
@@ -655,6 +657,83 @@ TEST_F(LedgerTxCheckTest, EmissionAndRewardInputs)
     again.in_reward(l_block).out_std(m_addr, 10, "TKN").tsd(0x7001, "again");
     sign(again);
     EXPECT_EQ(check_full(again), ZYR_LEDGER_TX_REWARD_SPENT);
+}
+
+} // namespace
+
+namespace {
+
+using namespace ledger_test;
+
+// A node-side builder asks the real check before it stores: a conditional payment from the
+// outputs the wallet cache holds for the payer.
+class LedgerTxCheckBuilderTest : public TxCheckFixture {
+protected:
+    void SetUp() override
+    {
+        TxCheckFixture::SetUp();
+        ASSERT_NE(add_cluster("testnet.chain-*", 0), nullptr);
+        m_key = gdb_test::sign_key("tx-check-builder");
+        ASSERT_NE(m_key, nullptr);
+        ASSERT_EQ(zyr_chain_addr_fill_from_key(&m_from, m_key, c_ledger_net), 0);
+    }
+    void TearDown() override
+    {
+        zyr_enc_key_delete(m_key);
+        for (zyr_chain_datum_t *d : m_datums)
+            free(d);
+        TxCheckFixture::TearDown();
+    }
+    // Stores a funding transaction in the ledger and tells the wallet cache about it.
+    zyr_hash_fast_t fund(uint64_t a_value)
+    {
+        tx_builder t;
+        t.tsd(0x7001, "fund " + std::to_string(m_datums.size())).out_std(m_from, a_value, "TKN");
+        sign(t);
+        zyr_hash_fast_t h = store(t, "TKN");
+        m_datums.push_back(t.datum());
+        zyr_hash_fast_t l_atom = hash(0xA0);
+        zyr_chain_wallet_cache_tx_add(m_chain, &m_from, (const zyr_chain_datum_tx_t *)m_datums.back()->data, &h,
+                                      &l_atom, 0, "TKN", 0, 0);
+        return h;
+    }
+    char *pay(uint64_t a_value)
+    {
+        zyr_hash_fast_t l_service = hash(0x5E);
+        return zyr_chain_mempool_tx_create_cond(c_ledger_net, m_key, &l_service, "TKN", u(a_value), uint256_0, 1, 5,
+                                                uint256_0, nullptr, 0, "hex");
+    }
+    zyr_enc_key_t *m_key = nullptr;
+    zyr_chain_addr_t m_from = {};
+    std::vector<zyr_chain_datum_t *> m_datums;
+};
+
+TEST_F(LedgerTxCheckBuilderTest, ConditionalPaymentAcceptedOrRefusedByTheLedger)
+{
+    fund(100);
+    char *l_hash = pay(90);
+    ASSERT_NE(l_hash, nullptr);
+    zyr_chain_datum_t *l_stored = zyr_chain_mempool_datum_get(m_chain, l_hash);
+    ASSERT_NE(l_stored, nullptr);
+    // What is stored passes the check the builder asked.
+    auto *l_tx = (zyr_chain_datum_tx_t *)l_stored->data;
+    zyr_hash_fast_t h = {};
+    zyr_chain_datum_tx_get_hash(l_tx, &h);
+    EXPECT_EQ(zyr_ledger_tx_add_check(ledger(), l_tx, l_stored->header.data_size, &h), 0);
+    free(l_stored);
+    free(l_hash);
+
+    // New funds the ledger has spent meanwhile (the cache does not know yet; the first funds
+    // are taken by the stored payment): refused with the ledger's code, nothing stored.
+    zyr_hash_fast_t l_more = fund(100);
+    tx_builder l_spender;
+    l_spender.tsd(0x7001, "spender");
+    spend(l_more, 0, l_spender);
+    LineCapture l_log;
+    char *l_refused = pay(80);
+    EXPECT_EQ(l_refused, nullptr);
+    free(l_refused);
+    EXPECT_EQ(l_log.count("Transaction refused by the ledger before mempool: code 23"), 1u);
 }
 
 } // namespace

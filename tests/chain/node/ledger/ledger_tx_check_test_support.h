@@ -12,7 +12,10 @@
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/common/zyr_chain_net_tx.h"
 
+#include "sdk/core/zyr_log.h"
+
 #include <atomic>
+#include <mutex>
 
 namespace ledger_test {
 
@@ -73,6 +76,51 @@ inline bool test_stake_by_pkey_hash(uint64_t, const zyr_hash_fast_t *a_hash, uin
     *a_addr = stake().addr;
     return true;
 }
+
+// Log lines written while an instance lives.
+class LineCapture {
+public:
+    LineCapture()
+    {
+        lines().clear();
+        m_level = zyr_log_level_get();
+        zyr_log_level_set(ZYR_LOG_DEBUG);
+        m_previous = zyr_log_set_print_callback(&LineCapture::collect);
+    }
+    ~LineCapture()
+    {
+        zyr_log_set_print_callback(m_previous);
+        zyr_log_level_set(m_level);
+    }
+    size_t count(const std::string &a_part)
+    {
+        std::lock_guard l(mtx());
+        size_t n = 0;
+        for (const std::string &s : lines())
+            n += s.find(a_part) != std::string::npos;
+        return n;
+    }
+
+private:
+    static int collect(zyr_log_level, const char *a_line, size_t a_len)
+    {
+        std::lock_guard l(mtx());
+        lines().emplace_back(a_line, a_len);
+        return 0;
+    }
+    static std::mutex &mtx()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::string> &lines()
+    {
+        static std::vector<std::string> v;
+        return v;
+    }
+    zyr_log_print_callback_t m_previous = nullptr;
+    zyr_log_level m_level = 0;
+};
 
 class TxCheckFixture : public TokenFixture {
 protected:

@@ -100,13 +100,10 @@ zyr_ledger_t *zyr_ledger_create(zyr_chain_net_t *net, uint16_t flags)
                    l_net_name, l_chain->name ? l_chain->name : "", l_reject);
     }
 
-    // The local cache is read by its loader, which arrives with transaction adding; until
-    // then a cache-enabled ledger starts empty instead of waiting for a load that never comes.
-    if (l_priv->cache_enabled) {
-        std::lock_guard l_lock(l_priv->load_mutex);
-        l_priv->cache_loaded = true;
-        l_priv->load_cond.notify_all();
-    }
+    // The cache's tokens are in place when creation returns; the later groups follow on the
+    // database's worker.
+    if (l_priv->cache_enabled)
+        zyr_ledger_pvt_cache_load_start(l_ledger);
 
     zyr_chain_t *l_tx_chain = zyr_chain_net_get_default_chain_by_chain_type(net, CHAIN_TYPE_TX);
     if (l_tx_chain) {
@@ -128,6 +125,7 @@ void zyr_ledger_handle_free(zyr_ledger_t *ledger)
     log_it(ZYR_LOG_INFO, "Ledger for network %s destroyed", ledger->net && ledger->net->name ? ledger->net->name : "");
     if (l_priv->threshold_timer)
         zyr_interval_timer_delete(l_priv->threshold_timer);
+    zyr_ledger_pvt_cache_load_wait(ledger);
     // The network purges first; whatever is left is freed here so nothing leaks.
     zyr_ledger_pvt_threshold_clear_locked(ledger);
     for (zyr_ledger_tx_item_t *l_item : l_priv->txs_order)

@@ -127,6 +127,7 @@ struct zyr_ledger_private {
     std::mutex load_mutex;
     std::condition_variable load_cond;
     bool cache_loaded = false;
+    bool cache_load_running = false; // the group reads still run on the database's worker
 
     bool flag_0002 = false, flag_0100 = false;
     bool check_emissions = false, cache_enabled = false, mapped = false, threshold_enabled = false;
@@ -263,3 +264,21 @@ struct cache_batch {
 void zyr_ledger_pvt_test_fail_alloc_after(int n);
 typedef void (*zyr_ledger_pvt_batch_observer_t)(const struct zyr_store_obj *objs, size_t count);
 void zyr_ledger_pvt_test_batch_observer(zyr_ledger_pvt_batch_observer_t observer);
+
+/* ---- local cache (zyr_ledger_cache.cpp) ---- */
+
+/* Starts reading the cache groups and waits (bounded) for the tokens group. */
+void zyr_ledger_pvt_cache_load_start(zyr_ledger_t *ledger);
+/* Waits (bounded) until the group reads have ended (the ledger is being freed). */
+void zyr_ledger_pvt_cache_load_wait(zyr_ledger_t *ledger);
+/* The loaders of one group's records (rc 0 when records were read): 1 all went through, 0
+ * stopped early. They only load; the group sequence is the caller's. */
+struct zyr_global_db_obj;
+int zyr_ledger_pvt_cache_load_tokens(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs, size_t count);
+int zyr_ledger_pvt_cache_load_emissions(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs,
+                                        size_t count);
+int zyr_ledger_pvt_cache_load_stake_locks(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs,
+                                          size_t count);
+int zyr_ledger_pvt_cache_load_txs(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs, size_t count);
+int zyr_ledger_pvt_cache_load_balances(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs,
+                                       size_t count);

@@ -177,6 +177,8 @@ void zyr_ledger_pvt_tx_item_free(zyr_ledger_t *ledger, zyr_ledger_tx_item_t *ite
 /* Puts the record into the table in its place (at the end while the network loads or syncs).
  * 0; -1 when a record of that hash is stored (the record stays the caller's). */
 int zyr_ledger_pvt_tx_item_insert(zyr_ledger_t *ledger, zyr_ledger_tx_item_t *item);
+/* How many records the last insertion on this thread stepped over to find its place. */
+size_t zyr_ledger_pvt_tx_place_steps(void);
 /* Marks output out_idx of the stored transaction spent by spender (created at spender_time).
  * 0; -1 unknown transaction or index; -2 already spent. */
 int zyr_ledger_pvt_tx_out_spend(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash, uint32_t out_idx,

@@ -476,3 +476,34 @@ TEST_F(LedgerTxAddTest, UnspentOutputsOfOtherTickersAndConditionalMode)
 }
 
 } // namespace
+
+namespace {
+
+using namespace ledger_test;
+
+// Placing a record before the first later-created one walks back from the end, never the
+// table: 20,000 records, every tenth created earlier than the one before, each placed after
+// a bounded number of steps, the table in creation order.
+TEST_F(LedgerTxAddTest, PlacementStepsStayBounded)
+{
+    size_t l_most = 0;
+    uint64_t l_created = 1000;
+    for (int i = 1; i <= 20000; i++) {
+        l_created += 10;
+        tx_builder t;
+        t.tx->header.ts_created = i % 10 == 0 ? l_created - 15 : l_created;
+        t.tsd(0x7001, std::to_string(i)).out_std(m_addr, 1, "ZORB");
+        zyr_ledger_tx_item_t *r = zyr_ledger_pvt_tx_item_new(ledger(), t.tx, nullptr, "ZORB");
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(zyr_ledger_pvt_tx_item_insert(ledger(), r), 0);
+        l_most = std::max(l_most, zyr_ledger_pvt_tx_place_steps());
+    }
+    EXPECT_LE(l_most, 2u);
+    uint64_t l_last = 0;
+    for (zyr_ledger_tx_item_t *r : ledger()->priv->txs_order) {
+        ASSERT_GE(r->cache.created_time, l_last);
+        l_last = r->cache.created_time;
+    }
+}
+
+} // namespace

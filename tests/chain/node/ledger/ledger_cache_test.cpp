@@ -96,11 +96,11 @@ TEST_F(LedgerCacheTest, EmptyTokenGroupStillLoadsTheOthers)
     uint8_t l_used[32] = {7};
     ASSERT_EQ(zyr_global_db_set_sync(c_txs, l_row.first.c_str(), l_row.second.data(), l_row.second.size(), false), 0);
     ASSERT_EQ(zyr_global_db_set_sync("local.ledger-cache.testnet.stake_lock", hex(hash(0x61)).c_str(), l_used, 32, false), 0);
-    LedgerLogCapture l_log;
+    LineCapture l_log;
     zyr_ledger_handle_free(m_net.ledger);
     m_net.ledger = zyr_ledger_create(&m_net, 0x0101 | ZYR_LEDGER_CACHE_ENABLED);
     ASSERT_NE(ledger(), nullptr);
-    EXPECT_TRUE(l_log.has("No ledger cache found"));
+    EXPECT_TRUE(l_log.count("No ledger cache found"));
     zyr_hash_fast_t h;
     ASSERT_EQ(zyr_chain_hash_fast_from_str(l_row.first.c_str(), &h), 0);
     ASSERT_TRUE(zyr_test::wait_for([&] { return record(h) != nullptr; }));
@@ -139,7 +139,7 @@ TEST_F(LedgerCacheTest, TransactionsComeBackInCreationOrder)
 
 TEST_F(LedgerCacheTest, TransactionRecordsThatDisagreeWithThemselves)
 {
-    LedgerLogCapture l_log;
+    LineCapture l_log;
     auto good = detached(40, "good"), after = detached(41, "after");
     auto l_loaded = [&](const std::pair<std::string, std::vector<uint8_t>> &r) {
         zyr_hash_fast_t h;
@@ -149,7 +149,7 @@ TEST_F(LedgerCacheTest, TransactionRecordsThatDisagreeWithThemselves)
     auto longer = good;
     longer.second.push_back(0);
     EXPECT_EQ(load_txs({longer, after}), 0);
-    EXPECT_TRUE(l_log.has("Worng ledger_cache_gdb_record size"));
+    EXPECT_TRUE(l_log.count("Worng ledger_cache_gdb_record size"));
     EXPECT_FALSE(l_loaded(good));
     EXPECT_FALSE(l_loaded(after));
 
@@ -171,7 +171,7 @@ TEST_F(LedgerCacheTest, TransactionRecordsThatDisagreeWithThemselves)
         EXPECT_FALSE(l_loaded(good)) << w.name;
         EXPECT_FALSE(l_loaded(after)) << w.name;
     }
-    EXPECT_TRUE(l_log.has("Ledger cache record"));
+    EXPECT_TRUE(l_log.count("Ledger cache record"));
     EXPECT_EQ(load_txs({good}), 1);
     EXPECT_TRUE(l_loaded(good));
 }

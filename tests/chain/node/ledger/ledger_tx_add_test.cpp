@@ -5,6 +5,10 @@
 
 #include <chrono>
 
+#include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/zyr_chain_mempool_tx.h"
+#include "chain/node/zyr_chain_wallet_cache.h"
+
 namespace {
 
 using namespace ledger_test;
@@ -167,12 +171,12 @@ TEST_F(LedgerTxAddTest, SweepDropsWhatWaitedTwoHours)
     sign(t);
     ASSERT_EQ(add(t), ZYR_LEDGER_TX_PREV_NOT_FOUND);
     uint64_t l_arrived = ledger()->priv->threshold_txs.front().added_time;
-    LedgerLogCapture l_log;
+    LineCapture l_log;
     zyr_ledger_pvt_threshold_sweep(ledger(), l_arrived + ZYR_LEDGER_THRESHOLD_HOLD_NS);
     EXPECT_EQ(zyr_ledger_threshold_count(ledger()), 1u);
     zyr_ledger_pvt_threshold_sweep(ledger(), l_arrived + ZYR_LEDGER_THRESHOLD_HOLD_NS + 1);
     EXPECT_EQ(zyr_ledger_threshold_count(ledger()), 0u);
-    EXPECT_TRUE(l_log.has("Removed transaction " + hex(t.tx_hash()) + " form threshold ledger"));
+    EXPECT_EQ(l_log.count("Removed transaction " + hex(t.tx_hash()) + " form threshold ledger"), 1u);
 }
 
 TEST_F(LedgerTxAddTest, SpendingInputsWithoutBalanceAndTwoOutputsOfOnePrevious)
@@ -420,13 +424,13 @@ TEST_F(LedgerTxAddTest, UnspentOutputsCoverTheNeedInWalkOrder)
     EXPECT_EQ((uint64_t)l_sum.lo, 8u);
     zyr_list_free_full(l, free);
 
-    LedgerLogCapture l_log;
+    LineCapture l_log;
     l_need = u(20);
     EXPECT_EQ(zyr_ledger_get_list_tx_outs_unspent_by_addr(ledger(), "ZORB", &m_addr, &l_need, &l_sum, false, 0, false,
                                                           false),
               nullptr);
     EXPECT_EQ((uint64_t)l_sum.lo, 17u);
-    EXPECT_TRUE(l_log.has("Limit not reached"));
+    EXPECT_TRUE(l_log.count("Limit not reached"));
 
     // Spent, not yet unlocked and blocklisted outputs are skipped.
     tx_builder spender;
@@ -504,6 +508,80 @@ TEST_F(LedgerTxAddTest, PlacementStepsStayBounded)
         ASSERT_GE(r->cache.created_time, l_last);
         l_last = r->cache.created_time;
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace ledger_test;
+
+// The whole chain once: the wallet cache cannot serve the payer (not a local wallet), so its
+// selection asks the network view, which the ledger answers; a node-side builder composes a
+// payment from those outputs, and the mempool stores it after the ledger's check, or refuses
+// what that check refuses.
+class LedgerWalletCacheChainTest : public TxAddFixture {
+protected:
+    void SetUp() override
+    {
+        TxAddFixture::SetUp();
+        ASSERT_NE(add_cluster("testnet.chain-*", 0), nullptr);
+        m_key = gdb_test::sign_key("tx-add-wallet-cache-chain");
+        ASSERT_NE(m_key, nullptr);
+        ASSERT_EQ(zyr_chain_addr_fill_from_key(&m_from, m_key, c_ledger_net), 0);
+    }
+    void TearDown() override
+    {
+        zyr_enc_key_delete(m_key);
+        TxAddFixture::TearDown();
+    }
+    zyr_enc_key_t *m_key = nullptr;
+    zyr_chain_addr_t m_from = {};
+};
+
+TEST_F(LedgerWalletCacheChainTest, SelectionBuilderAndMempoolStandOnTheLedger)
+{
+    zyr_hash_fast_t a = seed({{0, u(30), "TKN", 0, &m_from}}, "TKN");
+    zyr_hash_fast_t b = seed({{0, u(50), "TKN", 0, &m_from}}, "TKN");
+    seed({{0, u(90), "TKN", 0, &m_from}}, "TKN");
+    uint256_t l_found = {};
+    zyr_list_t *l = zyr_chain_wallet_cache_select_outs(c_ledger_net, "TKN", &m_from, u(70), &l_found);
+    ASSERT_EQ(zyr_list_length(l), 2u);
+    EXPECT_TRUE(same(((zyr_chain_tx_spendable_out_t *)l->data)->tx_hash_fast, a));
+    EXPECT_TRUE(same(((zyr_chain_tx_spendable_out_t *)l->next->data)->tx_hash_fast, b));
+    EXPECT_EQ((uint64_t)l_found.lo, 80u);
+    zyr_list_free_full(l, free);
+
+    zyr_hash_fast_t l_service = hash(0x5E);
+    char *l_hash = zyr_chain_mempool_tx_create_cond(c_ledger_net, m_key, &l_service, "TKN", u(60), uint256_0, 1, 5,
+                                                    uint256_0, nullptr, 0, "hex");
+    ASSERT_NE(l_hash, nullptr);
+    zyr_chain_datum_t *l_stored = zyr_chain_mempool_datum_get(m_chain, l_hash);
+    ASSERT_NE(l_stored, nullptr);
+    auto *l_tx = (zyr_chain_datum_tx_t *)l_stored->data;
+    zyr_hash_fast_t h = {};
+    zyr_chain_datum_tx_get_hash(l_tx, &h);
+    EXPECT_EQ(zyr_ledger_tx_add_check(ledger(), l_tx, l_stored->header.data_size, &h), 0);
+    EXPECT_EQ(zyr_ledger_tx_add(ledger(), l_tx, &h, false, nullptr), 0); // and it applies
+    free(l_stored);
+    free(l_hash);
+
+    // The token now refuses the payer as a sender: the check's refusal keeps it out.
+    {
+        std::unique_lock lk(ledger()->priv->tokens_rwlock);
+        zyr_ledger_token_item_t *k = zyr_ledger_pvt_find_token_locked(ledger(), "TKN");
+        ASSERT_NE(k, nullptr);
+        k->flags |= 0x10;
+        k->tx_send_block.push_back({m_from, 0});
+    }
+    LineCapture l_log;
+    char *l_refused = zyr_chain_mempool_tx_create_cond(c_ledger_net, m_key, &l_service, "TKN", u(20), uint256_0, 1, 5,
+                                                       uint256_0, nullptr, 0, "hex");
+    EXPECT_EQ(l_refused, nullptr);
+    free(l_refused);
+    EXPECT_EQ(l_log.count("Transaction refused by the ledger before mempool: code " +
+                          std::to_string(ZYR_LEDGER_CHECK_ADDR_FORBIDDEN)),
+              1u);
 }
 
 } // namespace

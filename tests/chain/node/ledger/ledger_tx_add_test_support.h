@@ -13,50 +13,6 @@
 
 namespace ledger_test {
 
-// Every log line while alive, at debug level.
-class LedgerLogCapture {
-public:
-    LedgerLogCapture() : m_prev(zyr_log_set_print_callback(s_capture)), m_level(zyr_log_level_get())
-    {
-        std::lock_guard l(mtx());
-        lines().clear();
-        zyr_log_level_set(ZYR_LOG_DEBUG);
-    }
-    ~LedgerLogCapture()
-    {
-        zyr_log_set_print_callback(m_prev);
-        zyr_log_level_set(m_level);
-    }
-    bool has(const std::string &a_part) const
-    {
-        std::lock_guard l(mtx());
-        for (const std::string &s : lines())
-            if (s.find(a_part) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    static int s_capture(zyr_log_level, const char *a_line, size_t a_len)
-    {
-        std::lock_guard l(mtx());
-        lines().emplace_back(a_line, a_len);
-        return 0;
-    }
-    static std::mutex &mtx()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<std::string> &lines()
-    {
-        static std::vector<std::string> v;
-        return v;
-    }
-    zyr_log_print_callback_t m_prev;
-    zyr_log_level m_level;
-};
-
 // The database's worker thread while alive (the cache writes run on it), ended also when a
 // test fails.
 struct ProcThread {

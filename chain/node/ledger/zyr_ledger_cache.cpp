@@ -182,10 +182,10 @@ int zyr_ledger_pvt_cache_load_emissions(zyr_ledger_t *ledger, int rc, const zyr_
                    l_ticker.c_str());
             continue;
         }
-        auto *l_item = (zyr_ledger_emission_item *)calloc(1, sizeof(zyr_ledger_emission_item));
+        auto *l_item = new (std::nothrow) zyr_ledger_emission_item{};
         auto *l_copy = l_item ? (zyr_chain_datum_token_emission_t *)malloc(l_size) : nullptr;
         if (!l_copy) {
-            free(l_item);
+            delete l_item;
             zyr_log_alloc_error();
             return -1;
         }
@@ -195,18 +195,29 @@ int zyr_ledger_pvt_cache_load_emissions(zyr_ledger_t *ledger, int rc, const zyr_
         l_item->datum_size = l_size;
         memcpy(&l_item->tx_used_out, o.value, sizeof l_item->tx_used_out);
         std::unique_lock l_lock(l_token->emissions_rwlock);
+        bool l_taken = false, l_failed = false;
         try {
             if (!l_token->emissions.count(l_hash)) {
-                l_token->emissions_order.emplace_back(l_item);
                 l_token->emissions[l_hash] = l_item;
-                continue;
+                try {
+                    l_token->emissions_order.emplace_back(l_item);
+                    l_taken = true;
+                } catch (...) {
+                    l_token->emissions.erase(l_hash);
+                    throw;
+                }
             }
         } catch (const std::bad_alloc &) {
-            zyr_log_alloc_error();
-            return -1; // the order vector owns the record if it took it
+            l_failed = true;
         }
+        if (l_taken)
+            continue;
         free(l_copy);
-        free(l_item);
+        delete l_item;
+        if (l_failed) {
+            zyr_log_alloc_error();
+            return -1;
+        }
     }
     return 1;
 }

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a transaction's item area, checked by a ledger seeded once: tokens TKN
 // (native), ZORB and MZORB (delegated from TKN), stored transactions paying a fixed key, an
-// emission, a taken and an offered block reward, a stake lock, a blocked and a spent output,
+// emission, a taken and an offered block reward, a network fee of 3 to a fixed address, a stake lock, a blocked and a spent output,
 // verificators for some conditional subtypes and the voting check. No crash, no read outside
 // the transaction.
 //
@@ -123,8 +123,11 @@ seeded *s_seed()
         s->net.chains_count = s->chains[0] ? 1 : 0;
         s->net.state = NET_STATE_ONLINE;
         s->net.fee_value = {0, 3};
-        s->net.fee_addr = s->addr;
-        s->net.fee_addr.hash.raw[0] ^= 0xFF;
+        // The fee address inputs can name: version 1, this network, hash 0x77..., no checksum.
+        s->net.fee_addr.addr_ver = 1;
+        s->net.fee_addr.net_id = c_net_id;
+        s->net.fee_addr.sig_type = 0x102;
+        memset(&s->net.fee_addr.hash, 0x77, sizeof s->net.fee_addr.hash);
         s->net.ledger = zyr_ledger_create(&s->net, 0x0101);
         (void)zyr_chain_net_register(&s->net);
         zyr_ledger_t *l = s->net.ledger;

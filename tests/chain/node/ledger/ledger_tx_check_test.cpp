@@ -308,7 +308,9 @@ TEST_F(LedgerTxCheckTest, EveryRefusalCodeOfTheCheck)
         EXPECT_EQ(zyr_ledger_tx_cache_check(ledger(), t.tx, &h, false, nullptr, nullptr, nullptr, nullptr, nullptr,
                                             r.removing, r.for_apply),
                   r.code);
-        if (r.code == 0) {
+        if (r.code) {
+            EXPECT_EQ(l_bound + l_outs, 0u) << "a refusal hands nothing back";
+        } else {
             EXPECT_EQ(l_main, "ZORB");
             EXPECT_EQ(l_bound, 1u);
             EXPECT_EQ(l_outs, 2u);
@@ -325,8 +327,20 @@ TEST_F(LedgerTxCheckTest, EntryArgumentsSizeAndStoredTransaction)
     EXPECT_EQ(zyr_ledger_tx_add_check(nullptr, t.tx, n, &h), ZYR_LEDGER_CHECK_BAD_ARGS);
     EXPECT_EQ(zyr_ledger_tx_add_check(ledger(), nullptr, n, &h), ZYR_LEDGER_CHECK_BAD_ARGS);
     EXPECT_EQ(zyr_ledger_tx_add_check(ledger(), t.tx, n, nullptr), ZYR_LEDGER_CHECK_BAD_ARGS);
-    EXPECT_EQ(zyr_ledger_tx_add_check(ledger(), t.tx, n + 1, &h), ZYR_LEDGER_CHECK_BAD_SIZE);
-    EXPECT_EQ(zyr_ledger_tx_add_check(ledger(), t.tx, n, &h), 0);
+    {
+        LineCapture l_log;
+        EXPECT_EQ(zyr_ledger_tx_add_check(ledger(), t.tx, n + 1, &h), ZYR_LEDGER_CHECK_BAD_SIZE);
+        EXPECT_EQ(l_log.count("Inconsistent datum TX: datum size " + std::to_string(n + 1) + " != tx size " +
+                              std::to_string(n)),
+                  1u);
+        EXPECT_EQ(zyr_ledger_tx_add_check(ledger(), t.tx, n, &h), 0);
+        tx_builder bad;
+        bad.in(hash(0x24), 0).out_std(m_addr, 1, "ZORB");
+        sign(bad);
+        EXPECT_EQ(check(bad), ZYR_LEDGER_TX_PREV_NOT_FOUND);
+        // The debug switch is off: the entry writes no verdict line.
+        EXPECT_EQ(l_log.count("Ledger TX adding check"), 0u);
+    }
 
     // Stored: 3 from the mempool, with the stored tag; the removal mode passes.
     zyr_hash_fast_t l_stored = store(t, "ZORB");

@@ -248,11 +248,12 @@ zyr_chain_datum_tx_t *zyr_ledger_tx_find_datum_by_hash(zyr_ledger_t *ledger, con
     zyr_return_val_if_fail(ledger, nullptr);
     zyr_ledger_tx_item_t *l_item;
     {
+        // The spent time is read under the lock that keeps its writers out.
         std::shared_lock l_lock(ledger->priv->txs_rwlock);
         l_item = s_tx_find(ledger->priv, hash);
+        if (!l_item || (unspent_only && l_item->cache.spent_time))
+            return nullptr;
     }
-    if (!l_item || (unspent_only && l_item->cache.spent_time))
-        return nullptr;
     if (item_out)
         *item_out = l_item;
     return l_item->tx;
@@ -344,6 +345,9 @@ zyr_chain_datum_tx_t *zyr_ledger_datum_iter_get_next(zyr_ledger_datum_iter_t *it
             if (l_pos != l_priv->txs_order.end())
                 l_next = *l_pos;
         }
+        // The record is read while the lock keeps it stored.
+        s_tx_iter_set(iter, l_next);
+        return iter->cur;
     }
     s_tx_iter_set(iter, l_next);
     return iter->cur;

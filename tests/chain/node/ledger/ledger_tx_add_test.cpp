@@ -585,3 +585,41 @@ TEST_F(LedgerWalletCacheChainTest, SelectionBuilderAndMempoolStandOnTheLedger)
 }
 
 } // namespace
+
+namespace {
+
+using namespace ledger_test;
+
+// A transaction without shared-funds take or refill data is offered to the shared-funds hold
+// record; one carrying such data is not.
+TEST_F(LedgerTxAddTest, SharedFundsHoldOfferedOnlyWithoutTakeOrRefillData)
+{
+    ASSERT_NE(add_cluster("local.*", 0), nullptr);
+    ASSERT_EQ(zyr_ledger_verificator_add(ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED, test_verificator, nullptr, nullptr),
+              0);
+    auto l_hold = [&](const char *a_marker, uint16_t a_tsd) {
+        auto t = std::make_unique<tx_builder>();
+        t->in(funded(100), 0);
+        add_owned(*t, zyr_chain_datum_tx_item_out_cond_create_wallet_shared_ext(7, u(100), 1, nullptr, 0, &m_payer_hash,
+                                                                                 1, "tag"));
+        t->tsd(a_tsd, a_marker);
+        sign(*t);
+        return t;
+    };
+    auto l_record = [&] {
+        size_t n = 0;
+        uint8_t *v = zyr_global_db_get_sync("local.wallet_shared.testnet", hex(m_payer_hash).c_str(), &n, nullptr, nullptr);
+        std::string s = v ? std::string((const char *)v, n) : std::string();
+        free(v);
+        return s;
+    };
+    auto plain = l_hold("plain", 0x7001), take = l_hold("take", 0x14), refill = l_hold("refill", 0x15);
+    ASSERT_EQ(add(*take), 0);
+    ASSERT_EQ(add(*refill), 0);
+    EXPECT_EQ(l_record(), "");
+    ASSERT_EQ(add(*plain), 0);
+    zyr_hash_fast_t h = plain->tx_hash();
+    EXPECT_NE(l_record().find(std::string((const char *)h.raw, 32)), std::string::npos);
+}
+
+} // namespace

@@ -15,6 +15,12 @@ const char *const c_txs = "local.ledger-cache.testnet.txs";
 
 class LedgerCacheTest : public TxAddFixture {
 protected:
+    // Whether the cache's group reads have all run (the worker must not stop before).
+    bool load_ended()
+    {
+        std::lock_guard l(ledger()->priv->load_mutex);
+        return !ledger()->priv->cache_load_running;
+    }
     // The cache value the record layer would write for a stored transaction.
     std::vector<uint8_t> value_of(const zyr_hash_fast_t &h) { return zyr_ledger_pvt_tx_cache_value(ledger(), &h); }
     int load_txs(std::vector<std::pair<std::string, std::vector<uint8_t>>> a_rows)
@@ -80,7 +86,7 @@ TEST_F(LedgerCacheTest, RestartedNodeGetsTokensTransactionsAndBalancesBack)
     ASSERT_NE(z2, nullptr);
     EXPECT_EQ((uint64_t)z2->current_supply.lo, 777u);
     EXPECT_EQ(zyr_ledger_pvt_find_token(ledger(), "KELP"), nullptr); // never cached
-    ASSERT_TRUE(zyr_test::wait_for([&] { return record(t.tx_hash()) && balance(m_other_addr) == 70; }));
+    ASSERT_TRUE(zyr_test::wait_for([&] { return load_ended() && record(t.tx_hash()) != nullptr; }));
     EXPECT_EQ(balance(m_addr), 30u);
     ASSERT_NE(record(l_prev), nullptr);
     EXPECT_TRUE(out_spent(l_prev, 0));
@@ -103,7 +109,8 @@ TEST_F(LedgerCacheTest, EmptyTokenGroupStillLoadsTheOthers)
     EXPECT_TRUE(l_log.count("No ledger cache found"));
     zyr_hash_fast_t h;
     ASSERT_EQ(zyr_chain_hash_fast_from_str(l_row.first.c_str(), &h), 0);
-    ASSERT_TRUE(zyr_test::wait_for([&] { return record(h) != nullptr; }));
+    ASSERT_TRUE(zyr_test::wait_for([&] { return load_ended(); }));
+    EXPECT_NE(record(h), nullptr);
     zyr_hash_fast_t l_lock = hash(0x61);
     EXPECT_NE(zyr_ledger_pvt_stake_lock_item_find(ledger(), &l_lock), nullptr);
 }

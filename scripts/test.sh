@@ -214,6 +214,8 @@ run_tsan() {
   cmake --build "$tdir" -j "$cores" --target zyr_srv_dex_parse_threads_tests >&2 || return 1
   # Worker threads read the wallet table's snapshots while the main thread publishes.
   cmake --build "$tdir" -j "$cores" --target zyr_wallet_table_threads_tests >&2 || return 1
+  # Two threads add and remove ledger transactions while a third walks and looks up.
+  cmake --build "$tdir" -j "$cores" --target zyr_ledger_threads_tests >&2 || return 1
   # Only these suites are built; the other suites show up as *_NOT_BUILT entries, and the
   # symbol check belongs to the main build. (The suites that start the whole toolkit stay
   # out: the distribution's Qt is not built for ThreadSanitizer, whose reports on Qt's own

@@ -12,6 +12,7 @@
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/node/zyr_chain_mempool_tx_internal.h"
+#include "chain/node/dex/zyr_dex_math.h"
 #include "chain/node/zyr_chain_node_internal.h"
 #include "chain/node/net/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
@@ -151,7 +152,13 @@ char *s_collect(zyr_chain_cs_blocks_t *a_blocks, zyr_enc_key_t *a_key, const zyr
     if (l_node && l_node->stake_by_pkey_hash &&
         l_node->stake_by_pkey_hash(l_chain->net_id, &l_pkey_hash, &l_rate, &l_sovereign) && !is_zero(l_rate) &&
         !zyr_chain_addr_is_blank(&l_sovereign)) {
-        l_tax = zyr_chain_mult_256_coin(l_rest, l_rate);
+        bool l_overflow = false;
+        l_tax = zyr_chain_mult_256_coin(l_rest, l_rate, &l_overflow);
+        if (l_overflow) {
+            // The ledger refuses a tax whose product overflows; such a transaction is not built.
+            log_it(ZYR_LOG_WARNING, "Sovereign tax calculation overflow");
+            return nullptr;
+        }
         // A tax above what is left (a rate over 1.0) would pay out more than was collected.
         if (compare(l_tax, l_rest) <= 0)
             l_rest = sub(l_rest, l_tax);
@@ -172,34 +179,12 @@ char *s_collect(zyr_chain_cs_blocks_t *a_blocks, zyr_enc_key_t *a_key, const zyr
 
 } // namespace
 
-uint256_t zyr_chain_mult_256_coin(uint256_t value, uint256_t coin_fraction)
+uint256_t zyr_chain_mult_256_coin(uint256_t value, uint256_t coin_fraction, bool *overflow_out)
 {
-    // 64-bit limbs, least significant first; the 512-bit product, then long division by 10^18.
-    const uint64_t a[4] = {(uint64_t)value.lo, (uint64_t)(value.lo >> 64), (uint64_t)value.hi,
-                           (uint64_t)(value.hi >> 64)};
-    const uint64_t b[4] = {(uint64_t)coin_fraction.lo, (uint64_t)(coin_fraction.lo >> 64), (uint64_t)coin_fraction.hi,
-                           (uint64_t)(coin_fraction.hi >> 64)};
-    uint64_t p[8] = {};
-    for (int i = 0; i < 4; i++) {
-        unsigned __int128 l_carry = 0;
-        for (int j = 0; j < 4; j++) {
-            unsigned __int128 l_cur = (unsigned __int128)a[i] * b[j] + p[i + j] + l_carry;
-            p[i + j] = (uint64_t)l_cur;
-            l_carry = l_cur >> 64;
-        }
-        p[i + 4] = (uint64_t)l_carry;
-    }
-    const uint64_t l_coin = 1000000000000000000ULL;
-    uint64_t q[8] = {};
-    unsigned __int128 l_rem = 0;
-    for (int i = 7; i >= 0; i--) {
-        unsigned __int128 l_cur = (l_rem << 64) | p[i];
-        q[i] = (uint64_t)(l_cur / l_coin);
-        l_rem = l_cur % l_coin;
-    }
-    uint256_t l_ret;
-    l_ret.lo = ((uint128_t)q[1] << 64) | q[0];
-    l_ret.hi = ((uint128_t)q[3] << 64) | q[2];
+    uint256_t l_ret = uint256_0;
+    int l_overflow = _MULT_256_COIN(value, coin_fraction, &l_ret);
+    if (overflow_out)
+        *overflow_out = l_overflow != 0;
     return l_ret;
 }
 

@@ -92,7 +92,7 @@ char *zyr_chain_mempool_tx_create_cond(uint64_t net_id, zyr_enc_key_t *key_from,
         log_it(ZYR_LOG_ERROR, "Can't add sign output");
         return nullptr;
     }
-    return store(l_tx.tx, s_tx_chain(net_id), hash_out_type);
+    return store_checked(l_tx.tx, s_tx_chain(net_id), hash_out_type);
 }
 
 char *zyr_chain_mempool_tx_cond_refill(uint64_t net_id, zyr_enc_key_t *key_from, const zyr_hash_fast_t *tx_cond_hash,

@@ -10,6 +10,8 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
 #include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/net/zyr_chain_net.h"
+#include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_enc_key.h"
 
 namespace zyr_node_tx {
@@ -39,6 +41,26 @@ inline char *store(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_t *a_chain,
     char *l_ret = zyr_chain_mempool_datum_add(l_datum, a_chain, a_hash_out_type);
     free(l_datum);
     return l_ret;
+}
+
+// The same after the ledger's acceptance check of the chain's network: a transaction its
+// ledger refuses is not stored (NULL, with the code in a warning line).
+inline char *store_checked(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_t *a_chain, const char *a_hash_out_type)
+{
+    const zyr_chain_net_t *l_net = a_chain ? zyr_chain_net_by_id(a_chain->net_id) : nullptr;
+    if (l_net && (l_net->tx_add_check || l_net->ledger)) {
+        zyr_hash_fast_t l_hash;
+        zyr_chain_datum_tx_get_hash(a_tx, &l_hash);
+        auto *l_tx = const_cast<zyr_chain_datum_tx_t *>(a_tx); // the signature check restores what it touches
+        int l_code = zyr_chain_net_tx_add_check(l_net, l_tx, zyr_chain_datum_tx_get_size(a_tx), &l_hash);
+        if (l_code) {
+            if (g_zyr_log_level <= ZYR_LOG_WARNING)
+                _log_it_tag(ZYR_LOG_WARNING, "zyr_chain_mempool", "Transaction refused by the ledger before mempool: code %d",
+                            l_code);
+            return nullptr;
+        }
+    }
+    return store(a_tx, a_chain, a_hash_out_type);
 }
 
 // A copy (caller frees) of a conditional output, fixed part and TSD records, with another value;

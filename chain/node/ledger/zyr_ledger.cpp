@@ -3,11 +3,13 @@
  * switches and hard accept list, and its destruction.
  */
 #include "chain/node/ledger/zyr_ledger_pvt.h"
+#include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 
 #include <atomic>
+#include <chrono>
 #include <new>
 
 #define LOG_TAG "zyr_ledger"
@@ -16,9 +18,14 @@ namespace {
 
 std::atomic<bool> s_ledger_debug_more{false};
 
-// The held-back transaction sweep; the held-back queue is filled by transaction adding,
-// which is not built yet, so there is nothing to sweep.
-void s_threshold_sweep(void *) {}
+// The held-back transaction sweep, on the timer's thread.
+void s_threshold_sweep(void *a_ledger)
+{
+    zyr_ledger_pvt_threshold_sweep((zyr_ledger_t *)a_ledger,
+                                   (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count());
+}
 
 void s_read_hash_list(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_ledger_hal_item_t> &a_list)
 {
@@ -42,6 +49,7 @@ bool zyr_ledger_pvt_debug_more(void)
 int zyr_ledger_init(void)
 {
     s_ledger_debug_more = g_config ? zyr_config_get_item_bool_default(g_config, "ledger", "debug_more", false) : false;
+    zyr_ledger_pvt_service_tags_init();
     return 0;
 }
 
@@ -92,13 +100,10 @@ zyr_ledger_t *zyr_ledger_create(zyr_chain_net_t *net, uint16_t flags)
                    l_net_name, l_chain->name ? l_chain->name : "", l_reject);
     }
 
-    // The local cache is read by its loader, which arrives with transaction adding; until
-    // then a cache-enabled ledger starts empty instead of waiting for a load that never comes.
-    if (l_priv->cache_enabled) {
-        std::lock_guard l_lock(l_priv->load_mutex);
-        l_priv->cache_loaded = true;
-        l_priv->load_cond.notify_all();
-    }
+    // The cache's tokens are in place when creation returns; the later groups follow on the
+    // database's worker.
+    if (l_priv->cache_enabled)
+        zyr_ledger_pvt_cache_load_start(l_ledger);
 
     zyr_chain_t *l_tx_chain = zyr_chain_net_get_default_chain_by_chain_type(net, CHAIN_TYPE_TX);
     if (l_tx_chain) {
@@ -120,7 +125,9 @@ void zyr_ledger_handle_free(zyr_ledger_t *ledger)
     log_it(ZYR_LOG_INFO, "Ledger for network %s destroyed", ledger->net && ledger->net->name ? ledger->net->name : "");
     if (l_priv->threshold_timer)
         zyr_interval_timer_delete(l_priv->threshold_timer);
+    zyr_ledger_pvt_cache_load_wait(ledger);
     // The network purges first; whatever is left is freed here so nothing leaks.
+    zyr_ledger_pvt_threshold_clear_locked(ledger);
     for (zyr_ledger_tx_item_t *l_item : l_priv->txs_order)
         zyr_ledger_pvt_tx_item_free(ledger, l_item);
     for (zyr_ledger_detail::balance_item *l_bal : l_priv->balance_order)

@@ -12,9 +12,12 @@
  * stay valid while their transaction stays in it.
  *
  * Built so far: the object and its tables, the transaction record, lookups and the
- * iterator, conditional chains, balances, blockchain time and time locks. Records are put
- * in by the record layer (zyr_ledger_pvt.h) that the cache load and transaction adding
- * use; tokens, emissions, the cache load and the threshold sweep come later.
+ * iterator, conditional chains, balances, blockchain time and time locks, block reward
+ * records and transaction events (tokens: zyr_ledger_token.h; emissions:
+ * zyr_ledger_emission.h). Records are put in by the record layer (zyr_ledger_pvt.h) that
+ * the cache load and transaction adding use; the cache load and the threshold sweep come
+ * later. While a ledger's allowed event keys are empty every key may sign events, so a
+ * network must set its event keys.
  */
 #pragma once
 
@@ -24,6 +27,7 @@
 
 #include "chain/common/zyr_chain_common.h"
 #include "chain/common/zyr_chain_datum_tx.h"
+#include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/node/ledger/zyr_ledger_codes.h"
 #include "chain/node/zyr_chain_net.h"
@@ -163,6 +167,67 @@ uint64_t zyr_ledger_get_blockchain_time(zyr_ledger_t *ledger);
 /* New list (through next) of copies of the address's not yet credited locked outputs in
  * unlock order, or NULL; the caller frees every copy. */
 zyr_ledger_locked_out_t *zyr_ledger_get_locked_values(zyr_ledger_t *ledger, const zyr_chain_addr_t *addr);
+
+/* ---- block rewards ---- */
+
+/* One reward a stored transaction took: block hash, then the first signer's key hash. */
+typedef struct zyr_ledger_reward_item {
+    uint8_t reward_key[64];
+    zyr_hash_fast_t spender_tx_hash;
+} zyr_ledger_reward_item_t;
+
+/* Whether the reward of the block for that signer key hash has been taken; false for a NULL
+ * argument. */
+bool zyr_ledger_is_used_reward(zyr_ledger_t *ledger, const zyr_hash_fast_t *block_hash,
+                               const zyr_hash_fast_t *sign_pkey_hash);
+
+/* ---- transaction events ---- */
+
+/* Service uid of the DEX service; event type of a service decree. */
+#define ZYR_LEDGER_EVENT_TYPE_SERVICE_DECREE 0x8000
+/* TSD type of a transaction's event data. */
+#define ZYR_LEDGER_EVENT_DATA_TSD_TYPE 0x1000
+
+/* One recorded event (owned by the ledger). */
+typedef struct zyr_ledger_event_item {
+    uint64_t srv_uid;
+    uint64_t timestamp;
+    zyr_hash_fast_t tx_hash;   /* key */
+    zyr_hash_fast_t pkey_hash; /* the event signer (second signature) */
+    char *group_name;          /* owned, zero-terminated */
+    uint16_t event_type;
+    void *event_data;          /* owned, or NULL */
+    uint64_t event_data_size;
+} zyr_ledger_event_item_t;
+
+/* Allowed event keys. While the list is empty every key may sign events, so a network must
+ * set its keys. add: 0; -1 NULL, already present or memory. check: 1 empty list, 0 listed,
+ * -1 not listed. rm: 0; -1 NULL or not listed. */
+int zyr_ledger_event_pkey_add(zyr_ledger_t *ledger, const zyr_hash_fast_t *pkey_hash);
+int zyr_ledger_event_pkey_check(zyr_ledger_t *ledger, const zyr_hash_fast_t *pkey_hash);
+int zyr_ledger_event_pkey_rm(zyr_ledger_t *ledger, const zyr_hash_fast_t *pkey_hash);
+
+/* A service's decision on a decree event (type 0x8000): 0 accepts. data is NULL (size 0)
+ * without an event-data record; apply is the verification's add flag. */
+typedef int (*zyr_ledger_srv_decree_callback_t)(zyr_ledger_t *ledger, bool apply, const void *data, size_t data_size);
+/* A service's verification of any other event: 0 accepts. */
+typedef int (*zyr_ledger_event_verify_callback_t)(zyr_ledger_t *ledger, const char *group_name, uint16_t event_type,
+                                                  const void *data, size_t data_size, const zyr_hash_fast_t *tx_hash);
+/* A subscriber: op 'a' for an added event, 'd' for a removed one. The event is borrowed for
+ * the call. Called without ledger locks, on the thread that changes the ledger. */
+typedef void (*zyr_ledger_event_notify_t)(void *arg, zyr_ledger_t *ledger, zyr_chain_tx_event_t *event,
+                                          const zyr_hash_fast_t *tx_hash, char op);
+
+/* One callback per service uid and table: 0; -1 a NULL argument or a service that has one
+ * (the warning "Service callback for decree already exists for srv %llu", or "... for event
+ * verify ..."); -2 memory. */
+int zyr_ledger_srv_callback_decree_add(zyr_ledger_t *ledger, uint64_t srv_uid, zyr_ledger_srv_decree_callback_t callback);
+int zyr_ledger_event_verificator_add(zyr_ledger_t *ledger, uint64_t srv_uid, zyr_ledger_event_verify_callback_t callback);
+/* Subscribes to every added and removed event, in subscription order: 0; -1 NULL; -2 memory. */
+int zyr_ledger_event_notify_add(zyr_ledger_t *ledger, zyr_ledger_event_notify_t callback, void *arg);
+/* A new copy of the event recorded for the transaction (freed with
+ * zyr_chain_datum_tx_event_delete), or NULL. */
+zyr_chain_tx_event_t *zyr_ledger_event_find(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash);
 
 #ifdef __cplusplus
 }

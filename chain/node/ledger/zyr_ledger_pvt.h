@@ -19,13 +19,22 @@
 #include <condition_variable>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct zyr_ledger_token_item; // the token record (its own Part)
+
+/* One registered stake-lock emission (zyr_ledger_emission.cpp): the stake-lock transaction an
+ * in_ems input names, and the transaction that took it (blank while nobody has). */
+typedef struct zyr_ledger_stake_lock_item {
+    zyr_hash_fast_t stake_lock_tx_hash;
+    zyr_hash_fast_t tx_used_out;
+} zyr_ledger_stake_lock_item_t;
 
 namespace zyr_ledger_detail {
 
@@ -57,6 +66,27 @@ struct notifier {
     void *arg;
 };
 
+// A held-back transaction (zyr_ledger_threshold.cpp): its datum is owned unless the ledger
+// is mapped.
+struct threshold_item {
+    zyr_hash_fast_t tx_hash;
+    zyr_chain_datum_tx_t *tx;
+    uint64_t added_time;   // wall clock, nanoseconds
+    uint64_t created_time; // from the transaction's header
+};
+
+// Frees an event record with the name and data it owns.
+struct event_item_free {
+    void operator()(zyr_ledger_event_item_t *a_item) const noexcept
+    {
+        if (a_item) {
+            free(a_item->group_name);
+            free(a_item->event_data);
+            free(a_item);
+        }
+    }
+};
+
 } // namespace zyr_ledger_detail
 
 /* An entry of a chain's hard accept or reject list (the all-zero hash for one that did not
@@ -82,6 +112,9 @@ struct zyr_ledger_private {
     std::unordered_map<std::string, zyr_ledger_detail::balance_item *> balance_accounts;
 
     std::shared_mutex threshold_txs_rwlock;
+    std::list<zyr_ledger_detail::threshold_item> threshold_txs; // arrival order
+    std::unordered_set<zyr_hash_fast_t, zyr_ledger_detail::hash_key_hasher, zyr_ledger_detail::hash_key_eq>
+        threshold_hashes; // the same records' hashes
     zyr_interval_timer_t *threshold_timer = nullptr;
     unsigned threshold_period_ms = 0;
 
@@ -94,14 +127,40 @@ struct zyr_ledger_private {
     std::mutex load_mutex;
     std::condition_variable load_cond;
     bool cache_loaded = false;
+    bool cache_load_running = false; // the group reads still run on the database's worker
 
     bool flag_0002 = false, flag_0100 = false;
     bool check_emissions = false, cache_enabled = false, mapped = false, threshold_enabled = false;
 
     std::vector<zyr_ledger_detail::notifier> cross_net_tx_notifiers, tx_add_notifiers, event_notifiers;
+    // Guards tx_add_notifiers and cross_net_tx_notifiers; never held while one is called.
+    std::shared_mutex tx_notifiers_rwlock;
 
     std::vector<zyr_ledger_hal_item_t> hard_accept_list;
     std::vector<zyr_ledger_hal_item_t> hard_reject_list; // counted, consulted by no check
+
+    // Registered stake-lock emissions by stake-lock transaction hash (zyr_ledger_emission.cpp).
+    std::shared_mutex stake_locks_rwlock;
+    std::unordered_map<zyr_hash_fast_t, std::unique_ptr<zyr_ledger_stake_lock_item_t>, zyr_ledger_detail::hash_key_hasher,
+                       zyr_ledger_detail::hash_key_eq>
+        stake_locks;
+
+    // Rewards taken, by their 64-byte key (block hash, signer key hash).
+    std::shared_mutex rewards_rwlock;
+    std::unordered_map<std::string, std::unique_ptr<zyr_ledger_reward_item_t>> rewards;
+
+    // Recorded events by transaction hash, and the keys allowed to sign them (empty: all).
+    std::shared_mutex events_rwlock;
+    std::unordered_map<zyr_hash_fast_t, std::unique_ptr<zyr_ledger_event_item_t, zyr_ledger_detail::event_item_free>,
+                       zyr_ledger_detail::hash_key_hasher, zyr_ledger_detail::hash_key_eq>
+        events;
+    std::shared_mutex event_pkeys_rwlock;
+    std::unordered_set<zyr_hash_fast_t, zyr_ledger_detail::hash_key_hasher, zyr_ledger_detail::hash_key_eq> event_pkeys;
+    // Services' event callbacks and the event subscribers (event_notifiers), under one lock
+    // that is never held while a callback runs.
+    std::shared_mutex srv_callbacks_rwlock;
+    std::unordered_map<uint64_t, zyr_ledger_srv_decree_callback_t> event_verificators_type_8000;
+    std::unordered_map<uint64_t, zyr_ledger_event_verify_callback_t> event_verificators;
 };
 
 /* ---- record layer ---- */
@@ -118,6 +177,8 @@ void zyr_ledger_pvt_tx_item_free(zyr_ledger_t *ledger, zyr_ledger_tx_item_t *ite
 /* Puts the record into the table in its place (at the end while the network loads or syncs).
  * 0; -1 when a record of that hash is stored (the record stays the caller's). */
 int zyr_ledger_pvt_tx_item_insert(zyr_ledger_t *ledger, zyr_ledger_tx_item_t *item);
+/* How many records the last insertion on this thread stepped over to find its place. */
+size_t zyr_ledger_pvt_tx_place_steps(void);
 /* Marks output out_idx of the stored transaction spent by spender (created at spender_time).
  * 0; -1 unknown transaction or index; -2 already spent. */
 int zyr_ledger_pvt_tx_out_spend(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash, uint32_t out_idx,
@@ -142,3 +203,84 @@ void zyr_ledger_pvt_tokens_free(zyr_ledger_t *ledger);
 
 /* The ledger's verbose switch ("ledger"/"debug_more"). */
 bool zyr_ledger_pvt_debug_more(void);
+
+/* ---- rewards (record layer: transaction adding and removal) ---- */
+
+/* The reward record of that 64-byte key, or NULL (borrowed; callers use only found or not). */
+zyr_ledger_reward_item_t *zyr_ledger_pvt_reward_find(zyr_ledger_t *ledger, const uint8_t *reward_key);
+/* Records the reward of the block for the signer key hash as taken by spender. 0; -1 a NULL
+ * argument or a reward already taken; -2 memory. */
+int zyr_ledger_pvt_reward_add(zyr_ledger_t *ledger, const zyr_hash_fast_t *block_hash,
+                              const zyr_hash_fast_t *sign_pkey_hash, const zyr_hash_fast_t *spender);
+/* Opens the reward again. 0; -1 not taken. */
+int zyr_ledger_pvt_reward_remove(zyr_ledger_t *ledger, const zyr_hash_fast_t *block_hash,
+                                 const zyr_hash_fast_t *sign_pkey_hash);
+
+/* ---- events ---- */
+
+/* Verifies the transaction's event item and, with add, records it and tells the subscribers
+ * ('a'). 0 passes; -1 already recorded or no verificator; -2..-12 a malformed or unauthorised
+ * event; else the service's own result. With for_apply a service's refusal or a missing
+ * verificator gives 0 (the structural refusals stand). */
+int zyr_ledger_pvt_event_verify_add(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash, zyr_chain_datum_tx_t *tx,
+                                    bool add, bool for_apply);
+/* The stand-alone form of a record (freed with zyr_chain_datum_tx_event_delete), or NULL. */
+zyr_chain_tx_event_t *zyr_ledger_pvt_event_to_tx_event(const zyr_ledger_event_item_t *item);
+/* Deletes the transaction's event record and tells the subscribers ('d'). 0; -1 none. */
+int zyr_ledger_pvt_event_remove(zyr_ledger_t *ledger, const zyr_hash_fast_t *tx_hash);
+
+/* ---- transaction adding and removal (zyr_ledger_tx_add.cpp, zyr_ledger_tx_remove.cpp) ---- */
+
+/* Puts a prepared time-locked record (calloc'd, owned by the list afterwards) in unlock order. */
+void zyr_ledger_pvt_locked_out_insert(zyr_ledger_t *ledger, zyr_ledger_locked_out_t *rec);
+/* Retries the held-back transactions (the caller holds no ledger lock). */
+void zyr_ledger_pvt_threshold_proc(zyr_ledger_t *ledger);
+/* Drops the held-back transactions that arrived before now_ns minus two hours. */
+void zyr_ledger_pvt_threshold_sweep(zyr_ledger_t *ledger, uint64_t now_ns);
+/* Frees every held-back record (ledger freed or purged; the caller holds the lock or is alone). */
+void zyr_ledger_pvt_threshold_clear_locked(zyr_ledger_t *ledger);
+/* Calls the transaction listeners, then (cross_net) the cross-network ones. */
+void zyr_ledger_pvt_tx_notify(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, zyr_chain_datum_tx_t *cross_tx,
+                              const zyr_hash_fast_t *tx_hash, char opcode, void *notify_data, bool cross_net);
+/* The "txs" cache group of the ledger's network ("" when the network has no name). */
+std::string zyr_ledger_pvt_cache_group(zyr_ledger_t *ledger, const char *word);
+
+namespace zyr_ledger_detail {
+// The cache records of one transaction change ("txs" group), written in one call.
+struct cache_batch {
+    std::string group; // empty: the network has no name, nothing is written
+    std::vector<std::string> keys;
+    std::vector<std::vector<uint8_t>> values;
+    std::vector<uint64_t> stamps;
+    // Room for n records and the group name; false on memory.
+    bool prepare(zyr_ledger_t *ledger, size_t n);
+    // Adds the stored record's current cache value (left out when it cannot be formed).
+    void add_record(zyr_ledger_t *ledger, const zyr_hash_fast_t &hash);
+    // Hands the records to the database, which copies them; a refusal is logged.
+    void write();
+};
+} // namespace zyr_ledger_detail
+
+/* Test hooks. fail_alloc_after: the n-th allocation of the next preparations of adding fails
+ * (0: none). batch_observer: sees every transaction cache batch before it is written. */
+void zyr_ledger_pvt_test_fail_alloc_after(int n);
+typedef void (*zyr_ledger_pvt_batch_observer_t)(const struct zyr_store_obj *objs, size_t count);
+void zyr_ledger_pvt_test_batch_observer(zyr_ledger_pvt_batch_observer_t observer);
+
+/* ---- local cache (zyr_ledger_cache.cpp) ---- */
+
+/* Starts reading the cache groups and waits (bounded) for the tokens group. */
+void zyr_ledger_pvt_cache_load_start(zyr_ledger_t *ledger);
+/* Waits (bounded) until the group reads have ended (the ledger is being freed). */
+void zyr_ledger_pvt_cache_load_wait(zyr_ledger_t *ledger);
+/* The loaders of one group's records (rc 0 when records were read): 1 all went through, 0
+ * stopped early. They only load; the group sequence is the caller's. */
+struct zyr_global_db_obj;
+int zyr_ledger_pvt_cache_load_tokens(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs, size_t count);
+int zyr_ledger_pvt_cache_load_emissions(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs,
+                                        size_t count);
+int zyr_ledger_pvt_cache_load_stake_locks(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs,
+                                          size_t count);
+int zyr_ledger_pvt_cache_load_txs(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs, size_t count);
+int zyr_ledger_pvt_cache_load_balances(zyr_ledger_t *ledger, int rc, const struct zyr_global_db_obj *objs,
+                                       size_t count);

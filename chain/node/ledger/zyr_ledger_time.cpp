@@ -51,6 +51,12 @@ int zyr_ledger_pvt_locked_out_add(zyr_ledger_t *ledger, const zyr_chain_addr_t *
     return 0;
 }
 
+void zyr_ledger_pvt_locked_out_insert(zyr_ledger_t *ledger, zyr_ledger_locked_out_t *rec)
+{
+    std::unique_lock l_lock(ledger->priv->locked_outs_rwlock);
+    s_locked_insert(&ledger->priv->locked_outs, rec);
+}
+
 void zyr_ledger_pvt_blockchain_timer_callback(zyr_chain_t *chain, uint64_t time, void *, bool reverse)
 {
     zyr_ledger_t *l_ledger = s_chain_ledger(chain);

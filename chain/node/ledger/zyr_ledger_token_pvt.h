@@ -61,6 +61,10 @@ typedef struct zyr_ledger_utxo_block_item zyr_ledger_utxo_block_item_t;
 struct zyr_ledger_emission_item; // the emission record (its own Part)
 
 namespace zyr_ledger_detail {
+// Frees an emission record with its datum (zyr_ledger_emission.cpp).
+struct emission_item_free {
+    void operator()(zyr_ledger_emission_item *a_item) const noexcept;
+};
 using addr_list_t = std::vector<zyr_ledger_token_addr_entry_t>;
 // The 36-byte blocklist key: transaction hash and output index.
 std::string utxo_key(const zyr_hash_fast_t &a_hash, uint32_t a_idx);
@@ -78,6 +82,8 @@ struct zyr_ledger_token_item {
     std::unordered_map<zyr_hash_fast_t, zyr_ledger_emission_item *, zyr_ledger_detail::hash_key_hasher,
                        zyr_ledger_detail::hash_key_eq>
         emissions;
+    /* The same records in the order added, owning them (under emissions_rwlock). */
+    std::vector<std::unique_ptr<zyr_ledger_emission_item, zyr_ledger_detail::emission_item_free>> emissions_order;
 
     std::shared_mutex updates_rwlock;
     std::unordered_map<zyr_hash_fast_t, zyr_ledger_token_update_item_t *, zyr_ledger_detail::hash_key_hasher,

@@ -21,6 +21,9 @@ namespace {
 
 const zyr_hash_fast_t c_tx_blank_hash = {};
 
+// Records the last insertion on this thread stepped over to find its place.
+thread_local size_t s_tx_place_steps = 0;
+
 bool s_tx_hash_is_blank(const zyr_hash_fast_t *a_hash)
 {
     return !memcmp(a_hash, &c_tx_blank_hash, sizeof c_tx_blank_hash);
@@ -131,8 +134,14 @@ void zyr_ledger_pvt_tx_item_free(zyr_ledger_t *ledger, zyr_ledger_tx_item_t *ite
     free(item);
 }
 
+size_t zyr_ledger_pvt_tx_place_steps(void)
+{
+    return s_tx_place_steps;
+}
+
 int zyr_ledger_pvt_tx_item_insert(zyr_ledger_t *ledger, zyr_ledger_tx_item_t *item)
 {
+    s_tx_place_steps = 0;
     zyr_return_val_if_fail(ledger && item, -1);
     zyr_ledger_private_t *l_priv = ledger->priv;
     int l_state = zyr_chain_net_get_state(ledger->net);
@@ -148,12 +157,16 @@ int zyr_ledger_pvt_tx_item_insert(zyr_ledger_t *ledger, zyr_ledger_tx_item_t *it
             l_priv->txs_order_sorted = false;
     } else if (l_priv->txs_order_sorted) {
         // Sorted: the first record created later follows the last one created no later.
-        while (l_pos != l_order.begin() && (*std::prev(l_pos))->cache.created_time > l_created)
+        while (l_pos != l_order.begin() && (*std::prev(l_pos))->cache.created_time > l_created) {
             --l_pos;
+            s_tx_place_steps++;
+        }
     } else {
         l_pos = l_order.begin();
-        while (l_pos != l_order.end() && (*l_pos)->cache.created_time <= l_created)
+        while (l_pos != l_order.end() && (*l_pos)->cache.created_time <= l_created) {
             ++l_pos;
+            s_tx_place_steps++;
+        }
     }
     try {
         auto l_at = l_order.insert(l_pos, item);
@@ -235,11 +248,12 @@ zyr_chain_datum_tx_t *zyr_ledger_tx_find_datum_by_hash(zyr_ledger_t *ledger, con
     zyr_return_val_if_fail(ledger, nullptr);
     zyr_ledger_tx_item_t *l_item;
     {
+        // The spent time is read under the lock that keeps its writers out.
         std::shared_lock l_lock(ledger->priv->txs_rwlock);
         l_item = s_tx_find(ledger->priv, hash);
+        if (!l_item || (unspent_only && l_item->cache.spent_time))
+            return nullptr;
     }
-    if (!l_item || (unspent_only && l_item->cache.spent_time))
-        return nullptr;
     if (item_out)
         *item_out = l_item;
     return l_item->tx;
@@ -331,6 +345,9 @@ zyr_chain_datum_tx_t *zyr_ledger_datum_iter_get_next(zyr_ledger_datum_iter_t *it
             if (l_pos != l_priv->txs_order.end())
                 l_next = *l_pos;
         }
+        // The record is read while the lock keeps it stored.
+        s_tx_iter_set(iter, l_next);
+        return iter->cur;
     }
     s_tx_iter_set(iter, l_next);
     return iter->cur;

@@ -12,6 +12,8 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
+#include "chain/node/ledger/zyr_ledger_tx_check.h"
+#include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
 #include "sdk/core/zyr_log.h"
 
@@ -113,6 +115,16 @@ void s_net_tx_for_each(void *a_net, zyr_chain_net_tx_source_t a_source, zyr_chai
     zyr_ledger_datum_iter_delete(l_iter);
 }
 
+// The ledger's unspent outputs of the address covering value_needed.
+zyr_list_t *s_net_outs_unspent(void *a_net, const char *a_ticker, const zyr_chain_addr_t *a_addr,
+                               uint256_t a_needed, uint256_t *a_found)
+{
+    zyr_ledger_t *l = s_ledger_of(a_net);
+    return l ? zyr_ledger_get_list_tx_outs_unspent_by_addr(l, a_ticker, a_addr, &a_needed, a_found, false, 0, false,
+                                                           false)
+             : nullptr;
+}
+
 const zyr_chain_token_entry_t *s_net_token_find(void *a_net, const char *a_ticker)
 {
     zyr_ledger_t *l = s_ledger_of(a_net);
@@ -122,6 +134,12 @@ const zyr_chain_token_entry_t *s_net_token_find(void *a_net, const char *a_ticke
 bool s_net_block_out_is_used(void *a_net, const zyr_hash_fast_t *a_hash, int a_idx)
 {
     return zyr_chain_net_tx_out_is_used((const zyr_chain_net_t *)a_net, a_hash, a_idx, nullptr);
+}
+
+bool s_net_reward_is_used(void *a_net, const zyr_hash_fast_t *a_block_hash, const zyr_hash_fast_t *a_pkey_hash)
+{
+    zyr_ledger_t *l = s_ledger_of(a_net);
+    return l && zyr_ledger_is_used_reward(l, a_block_hash, a_pkey_hash);
 }
 
 bool s_net_validator_fee_min(void *a_net, uint256_t *a_min)
@@ -234,8 +252,9 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     v.tx_find_by_hash = s_net_tx_by_hash;
     v.tx_for_each = s_net_tx_for_each;
     v.token_find = s_net_token_find;
+    v.outs_unspent_by_addr = s_net_outs_unspent;
     v.validator_fee_min_get = s_net_validator_fee_min;
-    l_entry->block_ledger = {net, s_net_block_out_is_used, nullptr};
+    l_entry->block_ledger = {net, s_net_block_out_is_used, s_net_reward_is_used};
 
     registry &r = s_reg();
     std::unique_lock l_lock(r.lock);
@@ -552,4 +571,14 @@ bool zyr_chain_net_utxo_is_blocked(const zyr_chain_net_t *net, const char *ticke
     if (net->utxo_is_blocked)
         return net->utxo_is_blocked(net->ledger, ticker, tx_hash, out_idx);
     return net->ledger && zyr_ledger_utxo_is_blocked_by_ticker(net->ledger, ticker, tx_hash, out_idx);
+}
+
+int zyr_chain_net_tx_add_check(const zyr_chain_net_t *net, zyr_chain_datum_tx_t *tx, size_t tx_size,
+                               const zyr_hash_fast_t *tx_hash)
+{
+    if (!net)
+        return 0;
+    if (net->tx_add_check)
+        return net->tx_add_check(net->ledger, tx, tx_size, tx_hash);
+    return net->ledger ? zyr_ledger_tx_add_check(net->ledger, tx, tx_size, tx_hash) : 0;
 }

@@ -99,10 +99,11 @@ struct zyr_chain_net {
                             uint32_t out_idx);
     /* The token's description text, borrowed, or NULL (zyr_chain_net_token_description). */
     const char *(*token_description)(zyr_ledger_t *ledger, const char *ticker);
-    /* Questions the network's ledger does not answer yet; each may be NULL ("no", "none"). */
-    /* The ledger would accept the transaction: 0, else its refusal code. */
+    /* The ledger would accept the transaction: 0, else its refusal code
+     * (zyr_chain_net_tx_add_check). */
     int (*tx_add_check)(zyr_ledger_t *ledger, zyr_chain_datum_tx_t *tx, size_t tx_size,
                         const zyr_hash_fast_t *tx_hash);
+    /* Questions the network's ledger does not answer yet; each may be NULL ("no", "none"). */
     /* The validator stake signed by that key hash: its sovereign tax (coin fraction, 1.0 =
      * 10^18) and sovereign address; false when there is no such stake. The stake registry's
      * until it exists. */
@@ -189,6 +190,11 @@ const char *zyr_chain_net_token_description(const zyr_chain_net_t *net, const ch
 /* The token's UTXO blocklist blocks that output at the ledger's blockchain time. */
 bool zyr_chain_net_utxo_is_blocked(const zyr_chain_net_t *net, const char *ticker, const zyr_hash_fast_t *tx_hash,
                                    uint32_t out_idx);
+/* The ledger's acceptance check of a transaction (zyr_ledger_tx_add_check): 0 when it would be
+ * accepted, else its refusal code; 0 for a NULL network or one without a ledger (nothing to
+ * check against). */
+int zyr_chain_net_tx_add_check(const zyr_chain_net_t *net, zyr_chain_datum_tx_t *tx, size_t tx_size,
+                               const zyr_hash_fast_t *tx_hash);
 
 #ifdef __cplusplus
 }

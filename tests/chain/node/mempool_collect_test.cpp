@@ -11,7 +11,9 @@
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
+#include "chain/node/net/zyr_chain_net.h"
 #include "node_test_support.h"
 #include "sdk/crypto/zyr_pkey.h"
 
@@ -31,17 +33,22 @@ TEST(CoinFraction, MultiplyAndDivide)
     const uint256_t c_coin = {0, 1000000000000000000ULL}, c_two = {0, 2000000000000000000ULL};
     struct {
         uint256_t value, rate, expect;
+        bool overflow;
     } cases[] = {
-        {u(1000), c_tenth, u(100)},
-        {u(999), c_tenth, u(99)},  // floor
-        {u(1000), c_coin, u(1000)},
-        {{1, 0}, c_tenth, {0, ZYR_UINT128_MAX / 10}},  // 2^128 / 10 crosses the halves
-        {uint256_max, c_coin, uint256_max},            // a 512-bit product divides back exactly
-        {uint256_max, c_two, {ZYR_UINT128_MAX, ZYR_UINT128_MAX - 1}},  // taken modulo 2^256
+        {u(1000), c_tenth, u(100), false},
+        {u(999), c_tenth, u(99), false},  // floor
+        {u(1000), c_coin, u(1000), false},
+        {{1, 0}, c_tenth, {0, ZYR_UINT128_MAX / 10}, false},  // 2^128 / 10 crosses the halves
+        {uint256_max, c_coin, {}, true},  // the full product passes 2^256: reported
+        {uint256_max, c_two, {}, true},
     };
     for (auto &c : cases) {
-        uint256_t r = zyr_chain_mult_256_coin(c.value, c.rate);
-        EXPECT_TRUE(r.hi == c.expect.hi && r.lo == c.expect.lo) << (uint64_t)c.value.lo;
+        bool l_overflow = !c.overflow;
+        uint256_t r = zyr_chain_mult_256_coin(c.value, c.rate, &l_overflow);
+        EXPECT_EQ(l_overflow, c.overflow) << (uint64_t)c.value.lo;
+        if (!c.overflow) {
+            EXPECT_TRUE(r.hi == c.expect.hi && r.lo == c.expect.lo) << (uint64_t)c.value.lo;
+        }
     }
 }
 
@@ -229,6 +236,48 @@ TEST_F(CollectTest, RewardsOfSignedBlocks)
     EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_reward_create(m_blocks, m_key, &m_to, m_hashes, u(0), "hex")),
               (std::vector<item_t>{{IN_REWARD, 0, "", 0xB4}, {OUT_STD, 5, "TKN", 0xFE}, {OUT_STD, 100, "TKN", 0xD0},
                                    {SIG, 0, "", 0}}));
+}
+
+// The blocks object asks a real ledger, through its network's block-ledger record, whether a
+// signer's reward is taken.
+TEST_F(CollectTest, RewardTakenInARealLedger)
+{
+    zyr_chain_net_t l_net = {};
+    l_net.id = 0x7E11;
+    l_net.name = "rewardnet";
+    l_net.state = NET_STATE_ONLINE;
+    ASSERT_EQ(zyr_chain_net_register(&l_net), 0);
+    l_net.ledger = zyr_ledger_create(&l_net, 0x0101);
+    ASSERT_NE(l_net.ledger, nullptr);
+    m_blocks->ledger = zyr_chain_net_block_ledger(l_net.id);
+    g_reward = u(5);
+    g_stake = false;
+    want(hash(0xB4));
+    zyr_hash_fast_t l_block = hash(0xB4), l_signer = {}, l_spender = hash(0xC4);
+    ASSERT_EQ(zyr_enc_key_get_pkey_hash(m_key, &l_signer), 0);
+    EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_reward_create(m_blocks, m_key, &m_to, m_hashes, u(0), "hex")),
+              (std::vector<item_t>{{IN_REWARD, 0, "", 0xB4}, {OUT_STD, 5, "TKN", 0xD0}, {SIG, 0, "", 0}}));
+    // Taken by this signer: nothing to collect. Another signer's reward of the block stays open.
+    zyr_hash_fast_t l_other = {};
+    ASSERT_EQ(zyr_enc_key_get_pkey_hash(m_other, &l_other), 0);
+    ASSERT_EQ(zyr_ledger_pvt_reward_add(l_net.ledger, &l_block, &l_other, &l_spender), 0);
+    auto l_collects = [&] {
+        char *l_hash = zyr_chain_mempool_tx_reward_create(m_blocks, m_key, &m_to, m_hashes, u(0), "hex");
+        free(l_hash);
+        return l_hash != nullptr;
+    };
+    EXPECT_TRUE(l_collects());
+    ASSERT_EQ(zyr_ledger_pvt_reward_add(l_net.ledger, &l_block, &l_signer, &l_spender), 0);
+    m_log.clear();
+    EXPECT_FALSE(l_collects());
+    EXPECT_TRUE(m_log.has("reward is already collected by signer"));
+    // The taking transaction removed: the reward is offered again.
+    ASSERT_EQ(zyr_ledger_pvt_reward_remove(l_net.ledger, &l_block, &l_signer), 0);
+    EXPECT_TRUE(l_collects());
+
+    m_blocks->ledger = &m_ledger;
+    zyr_ledger_handle_free(l_net.ledger);
+    zyr_chain_net_unregister(l_net.id);
 }
 
 } // namespace

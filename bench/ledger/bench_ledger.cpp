@@ -1,0 +1,178 @@
+// Cost of adding transfers to a ledger as it grows: N signed transfers (default 100,000),
+// each spending the output of the one before, added to one ledger of the network "benchnet"
+// holding the token ZORB; the first transfer spends a stored seed output. Three runs: cache
+// off; cache on (the in-memory global database, its worker thread running); cache off with
+// every tenth transfer created earlier than the one before. Each run prints the µs per
+// transaction of the first and the last 10,000 additions, and beside it the peer: verifying
+// the same transactions' signatures alone. A flat cost shows as equal first and last figures.
+#include "chain/node/ledger/zyr_ledger_pvt.h"
+#include "chain/node/ledger/zyr_ledger_token.h"
+#include "chain/node/ledger/zyr_ledger_tx_add.h"
+#include "chain/node/net/zyr_chain_net.h"
+
+#include "chain/common/zyr_chain_datum_token.h"
+#include "sdk/core/zyr_log.h"
+#include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/crypto/zyr_sign.h"
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_driver.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t c_net_id = 0xBE17;
+constexpr size_t c_window = 10000;
+
+double s_us_since(std::chrono::steady_clock::time_point a_start, size_t a_n)
+{
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a_start).count() / (double)a_n;
+}
+
+std::vector<uint8_t> s_declaration(zyr_enc_key_t *a_key)
+{
+    std::vector<uint8_t> d(ZYR_CHAIN_DATUM_TOKEN_SIZE, 0);
+    auto *t = (zyr_chain_datum_token_t *)d.data();
+    t->type = ZYR_CHAIN_DATUM_TOKEN_TYPE_DECL;
+    t->version = ZYR_CHAIN_DATUM_TOKEN_VERSION;
+    t->subtype = ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_PRIVATE;
+    memcpy(t->ticker, "ZORB", 4);
+    t->signs_valid = 1;
+    zyr_sign_t *s = zyr_sign_create(a_key, d.data(), d.size());
+    if (s) {
+        d.insert(d.end(), (uint8_t *)s, (uint8_t *)s + zyr_sign_get_size(s));
+        ((zyr_chain_datum_token_t *)d.data())->signs_total = 1;
+    }
+    free(s);
+    return d;
+}
+
+struct signed_tx {
+    zyr_chain_datum_tx_t *tx;
+    zyr_hash_fast_t hash;
+};
+
+// The seed output and n transfers spending it in turn.
+std::vector<signed_tx> s_transfers(zyr_ledger_t *a_ledger, zyr_enc_key_t *a_key, const zyr_chain_addr_t &a_addr,
+                                   size_t a_n, bool a_some_earlier, uint64_t a_salt)
+{
+    zyr_chain_datum_tx_t *seed = zyr_chain_datum_tx_create();
+    seed->header.ts_created = 1700000000 + a_salt;
+    (void)zyr_chain_datum_tx_add_out_std_item(&seed, &a_addr, {0, 1000}, "ZORB", 0);
+    (void)zyr_chain_datum_tx_add_sign_item(&seed, a_key);
+    zyr_ledger_tx_item_t *rec = zyr_ledger_pvt_tx_item_new(a_ledger, seed, nullptr, "ZORB");
+    zyr_hash_fast_t prev = rec->tx_hash;
+    (void)zyr_ledger_pvt_tx_item_insert(a_ledger, rec);
+    zyr_chain_datum_tx_delete(seed);
+    std::vector<signed_tx> out;
+    out.reserve(a_n);
+    uint64_t created = 1700000100;
+    for (size_t i = 0; i < a_n; i++) {
+        created += 10;
+        zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
+        tx->header.ts_created = a_some_earlier && i % 10 == 9 ? created - 15 : created;
+        zyr_chain_tx_in_t in = {};
+        in.type = ZYR_CHAIN_TX_ITEM_TYPE_IN;
+        in.prev_hash = prev;
+        (void)zyr_chain_datum_tx_add_item(&tx, &in);
+        (void)zyr_chain_datum_tx_add_out_std_item(&tx, &a_addr, {0, 1000}, "ZORB", 0);
+        (void)zyr_chain_datum_tx_add_sign_item(&tx, a_key);
+        signed_tx s{tx, {}};
+        zyr_chain_datum_tx_get_hash(tx, &s.hash);
+        prev = s.hash;
+        out.push_back(s);
+    }
+    return out;
+}
+
+void s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zyr_enc_key_t *a_key)
+{
+    static uint64_t s_salt = 0;
+    zyr_chain_net_t net = {};
+    net.id = c_net_id;
+    net.name = "benchnet";
+    net.native_ticker = "ZORB";
+    net.state = NET_STATE_ONLINE;
+    (void)zyr_chain_net_register(&net);
+    net.ledger = zyr_ledger_create(&net, 0x0101 | (a_cache ? ZYR_LEDGER_CACHE_ENABLED : 0));
+    zyr_ledger_t *l = net.ledger;
+    std::vector<uint8_t> decl = s_declaration(a_key);
+    (void)zyr_ledger_token_add(l, decl.data(), decl.size());
+    zyr_chain_addr_t addr = {};
+    (void)zyr_chain_addr_fill_from_key(&addr, a_key, c_net_id);
+    std::vector<signed_tx> txs = s_transfers(l, a_key, addr, a_n, a_some_earlier, ++s_salt);
+
+    size_t w = a_n < c_window ? a_n : c_window;
+    auto t0 = std::chrono::steady_clock::now();
+    double first_verify = 0, last_verify = 0, first_add = 0, last_add = 0;
+    size_t failed = 0;
+    for (size_t i = 0; i < a_n; i++) {
+        if (i == w)
+            first_add = s_us_since(t0, w);
+        if (i == a_n - w)
+            t0 = std::chrono::steady_clock::now();
+        int rc = zyr_ledger_tx_add(l, txs[i].tx, &txs[i].hash, false, nullptr);
+        if (rc && !failed++)
+            fprintf(stderr, "%s: transfer %zu refused with %d\n", a_name, i, rc);
+    }
+    last_add = s_us_since(t0, w);
+    if (a_n == w)
+        first_add = last_add;
+    for (int pass = 0; pass < 2; pass++) {
+        size_t from = pass ? a_n - w : 0;
+        auto v0 = std::chrono::steady_clock::now();
+        for (size_t i = from; i < from + w; i++)
+            failed += zyr_chain_datum_tx_verify_sign(txs[i].tx, 0) != 0;
+        (pass ? last_verify : first_verify) = s_us_since(v0, w);
+    }
+    printf("%-28s first %6zu: %8.1f us/tx (verify %6.1f, ratio %4.2f)   last %6zu: %8.1f us/tx (verify %6.1f, ratio %4.2f)%s\n",
+           a_name, w, first_add, first_verify, first_add / first_verify, w, last_add, last_verify,
+           last_add / last_verify, failed ? "  SOME FAILED" : "");
+    fflush(stdout);
+    zyr_ledger_handle_free(l);
+    zyr_chain_net_unregister(c_net_id);
+    for (signed_tx &s : txs)
+        zyr_chain_datum_tx_delete(s.tx);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    size_t n = 100000;
+    for (int i = 1; i + 1 < argc; i++)
+        if (!strcmp(argv[i], "--count"))
+            n = strtoull(argv[i + 1], nullptr, 10);
+    if (n < 1)
+        return 1;
+    zyr_log_level_set(ZYR_LOG_CRITICAL);
+    (void)zyr_ledger_init();
+    const char *seed = "bench-ledger-owner";
+    zyr_enc_key_t *key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, seed, strlen(seed), 0);
+    zyr_global_db_driver_callbacks_t drv = {};
+    zyr_global_db_driver_mem_init(&drv);
+    zyr_global_db_driver_register("memory", &drv);
+    zyr_global_db_instance_t *dbi = zyr_global_db_instance_new(0, key, 30);
+    zyr_global_db_instance_set_default(dbi);
+    (void)zyr_global_db_cluster_add(dbi, "local", {0x6762640000000000ULL, 1}, "local.ledger-cache.*", 0, false,
+                                    ZYR_GDB_ROLE_ROOT, 0);
+    (void)zyr_proc_thread_init(1);
+    s_run("cache off", n, false, false, key);
+    s_run("cache on", n, true, false, key);
+    s_run("cache off, tenth earlier", n, false, true, key);
+    zyr_proc_thread_deinit();
+    zyr_global_db_instance_set_default(nullptr);
+    zyr_global_db_instance_delete(dbi);
+    if (zyr_cluster_t *links = zyr_cluster_by_mnemonim("local"))
+        zyr_cluster_delete(links);
+    zyr_global_db_driver_register(nullptr, nullptr);
+    zyr_enc_key_delete(key);
+    return 0;
+}

@@ -1,0 +1,71 @@
+// A real ledger changed from two threads while a third reads it: each adder applies, takes
+// out and applies again its own transfers; the reader walks the table, looks transactions up
+// and asks for unspent outputs and balances. Built as a suite of its own so that the
+// ThreadSanitizer build runs it too. Every thread ends after a fixed amount of work.
+#include "chain/node/ledger/ledger_tx_add_test_support.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace ledger_test;
+
+class LedgerThreadsTest : public TxAddFixture {};
+
+TEST_F(LedgerThreadsTest, TwoAddersAndAReader)
+{
+    constexpr int c_per_thread = 40;
+    std::vector<std::unique_ptr<tx_builder>> l_txs[2];
+    for (int k = 0; k < 2; k++)
+        for (int i = 0; i < c_per_thread; i++) {
+            auto t = std::make_unique<tx_builder>();
+            const zyr_chain_addr_t &l_to = k ? m_other_addr : m_addr;
+            t->in(funded(10 + i), 0).out_std(l_to, 10 + i, "ZORB").tsd(0x7001, std::to_string(k * 1000 + i));
+            sign(*t);
+            l_txs[k].push_back(std::move(t));
+        }
+
+    std::atomic<int> l_running{2};
+    std::atomic<int> l_failures{0};
+    auto l_adder = [&](int k) {
+        for (auto &t : l_txs[k]) {
+            zyr_hash_fast_t h = t->tx_hash();
+            if (zyr_ledger_tx_add(ledger(), t->tx, &h, false, nullptr) != 0 ||
+                zyr_ledger_tx_remove(ledger(), t->tx, &h) != 0 ||
+                zyr_ledger_tx_add(ledger(), t->tx, &h, false, nullptr) != 0)
+                l_failures++;
+        }
+        l_running--;
+    };
+    std::atomic<size_t> l_reads{0};
+    auto l_reader = [&] {
+        while (l_running.load() > 0) {
+            zyr_ledger_datum_iter_t *it = zyr_ledger_datum_iter_create(&m_net);
+            for (zyr_chain_datum_tx_t *tx = zyr_ledger_datum_iter_get_first(it); tx; tx = zyr_ledger_datum_iter_get_next(it))
+                (void)zyr_ledger_tx_find_datum_by_hash(ledger(), &it->cur_hash, nullptr, true);
+            zyr_ledger_datum_iter_delete(it);
+            zyr_list_t *l = zyr_ledger_get_list_tx_outs_unspent_by_addr(ledger(), "ZORB", &m_addr, nullptr, nullptr,
+                                                                        false, 0, false, false);
+            zyr_list_free_full(l, free);
+            (void)zyr_ledger_calc_balance(ledger(), &m_other_addr, "ZORB");
+            l_reads++;
+        }
+    };
+    std::thread a(l_adder, 0), b(l_adder, 1), c(l_reader);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(l_failures.load(), 0);
+    EXPECT_GT(l_reads.load(), 0u);
+    for (int k = 0; k < 2; k++)
+        for (auto &t : l_txs[k])
+            EXPECT_TRUE(stored(*t));
+    uint64_t l_sum = 0;
+    for (int i = 0; i < c_per_thread; i++)
+        l_sum += 10 + i;
+    EXPECT_EQ(balance(m_addr), l_sum);
+    EXPECT_EQ(balance(m_other_addr), l_sum);
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <time.h>
 #include <vector>
 
@@ -29,6 +31,26 @@ inline double quantile_ms(std::vector<double> v, double q)
 {
     std::sort(v.begin(), v.end());
     return v[static_cast<size_t>(q * double(v.size() - 1))];
+}
+
+// A figure as printed: the median of the repetitions and the spread of their middle half.
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+
+inline Spread spread_ms(const std::vector<double>& v)
+{
+    return {median_ms(v), quantile_ms(v, 0.25), quantile_ms(v, 0.75)};
+}
+
+// "median (low-high)" of the repetitions, the middle half as the spread, with `decimals`
+// decimals.
+inline std::string spread_text(const std::vector<double>& v, int decimals = 2)
+{
+    const Spread s = spread_ms(v);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.*f (%.*f-%.*f)", decimals, s.median, decimals, s.low, decimals, s.high);
+    return buf;
 }
 
 } // namespace zyr_bench

@@ -10,6 +10,8 @@
 //    no refresh holds the main thread longer than 50 ms);
 //  - peer: a viewer that reads the whole file and keeps its last 1,000 lines, parsed the same
 //    way, timed on the same file in the same run.
+// Each median is printed with the spread of the middle half of its runs (25th to 75th
+// percentile).
 //
 //   bench_log_viewer [--mb N] [--rate N] [--seconds N] [--reps N] [--dir FOLDER]
 #include "app/ui/logs/zyr_log_line.h"
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,6 +43,17 @@ double s_median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The middle half of the runs (25th to 75th percentile), "low-high".
+std::string s_spread(std::vector<double> v)
+{
+    if (v.empty())
+        return "-";
+    std::sort(v.begin(), v.end());
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f-%.2f", v[(v.size() - 1) / 4], v[(v.size() - 1) * 3 / 4]);
+    return buf;
 }
 
 QByteArray s_line(qint64 n)
@@ -178,9 +192,12 @@ int main(int argc, char** argv)
     writer.join();
 
     const double open = s_median(opens), peer = s_median(peers);
-    std::printf("open (rows shown: %d)        median %8.2f ms  (goal 200 ms)\n", rowsShown, open);
-    std::printf("peer: whole-file read (%d)  median %8.2f ms  (%.0fx the open)\n", peerRows, peer, open > 0 ? peer / open : 0);
-    std::printf("refreshes: %zu              median %8.2f ms  longest %.2f ms\n", refreshes.size(), s_median(refreshes),
+    std::printf("open (rows shown: %d)        median %8.2f ms  (%s)  (goal 200 ms)\n", rowsShown, open,
+                s_spread(opens).c_str());
+    std::printf("peer: whole-file read (%d)  median %8.2f ms  (%s)  (%.0fx the open)\n", peerRows, peer,
+                s_spread(peers).c_str(), open > 0 ? peer / open : 0);
+    std::printf("refreshes: %zu              median %8.2f ms  (%s)  longest %.2f ms\n", refreshes.size(),
+                s_median(refreshes), s_spread(refreshes).c_str(),
                 refreshes.empty() ? 0.0 : *std::max_element(refreshes.begin(), refreshes.end()));
     std::printf("longest event-loop stall         %8.2f ms  (goal 50 ms)\n", longestStall);
     std::fflush(stdout);

@@ -43,6 +43,16 @@ inline Spread spread_ms(const std::vector<double>& v)
     return {median_ms(v), quantile_ms(v, 0.25), quantile_ms(v, 0.75)};
 }
 
+// "low-high": the middle half of the repetitions, with `decimals` decimals ("-" for none).
+inline std::string middle_half_text(const std::vector<double>& v, int decimals = 2)
+{
+    if (v.empty())
+        return "-";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f-%.*f", decimals, quantile_ms(v, 0.25), decimals, quantile_ms(v, 0.75));
+    return buf;
+}
+
 // "median (low-high)" of the repetitions, the middle half as the spread, with `decimals`
 // decimals.
 inline std::string spread_text(const std::vector<double>& v, int decimals = 2)

@@ -180,10 +180,7 @@ struct Medians {
 
 inline std::string s_spread(const std::vector<double>& v)
 {
-    const zyr_bench::Spread s = zyr_bench::spread_ms(v);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f-%.2f", s.low, s.high);
-    return buf;
+    return zyr_bench::middle_half_text(v);
 }
 
 template <class F>

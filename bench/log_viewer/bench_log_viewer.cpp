@@ -17,6 +17,7 @@
 #include "app/ui/logs/zyr_log_line.h"
 #include "app/ui/logs/zyr_logs_reader.h"
 #include "app/ui/logs/zyr_module_log.h"
+#include "bench/common/cpu_time_bench_util.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -45,16 +45,6 @@ double s_median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The middle half of the runs (25th to 75th percentile), "low-high".
-std::string s_spread(std::vector<double> v)
-{
-    if (v.empty())
-        return "-";
-    std::sort(v.begin(), v.end());
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f-%.2f", v[(v.size() - 1) / 4], v[(v.size() - 1) * 3 / 4]);
-    return buf;
-}
 
 QByteArray s_line(qint64 n)
 {
@@ -193,11 +183,11 @@ int main(int argc, char** argv)
 
     const double open = s_median(opens), peer = s_median(peers);
     std::printf("open (rows shown: %d)        median %8.2f ms  (%s)  (goal 200 ms)\n", rowsShown, open,
-                s_spread(opens).c_str());
+                zyr_bench::middle_half_text(opens).c_str());
     std::printf("peer: whole-file read (%d)  median %8.2f ms  (%s)  (%.0fx the open)\n", peerRows, peer,
-                s_spread(peers).c_str(), open > 0 ? peer / open : 0);
+                zyr_bench::middle_half_text(peers).c_str(), open > 0 ? peer / open : 0);
     std::printf("refreshes: %zu              median %8.2f ms  (%s)  longest %.2f ms\n", refreshes.size(),
-                s_median(refreshes), s_spread(refreshes).c_str(),
+                s_median(refreshes), zyr_bench::middle_half_text(refreshes).c_str(),
                 refreshes.empty() ? 0.0 : *std::max_element(refreshes.begin(), refreshes.end()));
     std::printf("longest event-loop stall         %8.2f ms  (goal 50 ms)\n", longestStall);
     std::fflush(stdout);

@@ -173,17 +173,27 @@ inline qint64 updateShiftBudget(int places)
     return std::max<qint64>(4096, places);
 }
 
-// Whether updateModel's single-row steps shift more rows than budget: the removals of gone
-// (descending, from a list of size rows), then each record that does not stay, moved out of
-// its row and inserted at its arrival slot; occupied is the slot count before the steps (a
-// copy is worked). Costs O(n + changes log n), and stops once over the budget.
+// So many single-row steps (removals, moves, insertions) are always told one by one, as a
+// refresh brings them: they cost at most this many shifts of half the list.
+constexpr int kFewRowSteps = 128;
+
+// Whether updateModel's single-row steps are many (more than kFewRowSteps) and shift more
+// rows than budget: the removals of gone (descending, from a list of size rows), then each
+// record that does not stay, moved out of its row and inserted at its arrival slot; occupied
+// is the slot count before the steps (a copy is worked). Costs O(n + changes log n), and
+// stops once both are over.
 inline bool singleRowsCostMore(qint64 budget, const std::vector<int>& gone, int size, const std::vector<int>& rowOf,
                                const std::vector<char>& stays, const std::vector<int>& order, ZyrSlotCount occupied)
 {
     qint64 shifts = 0;
-    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
-        if ((shifts += shiftAt(*it, size--)) > budget)
+    int steps = 0;
+    const auto over = [&] { return steps > kFewRowSteps && shifts > budget; };
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+        shifts += shiftAt(*it, size--);
+        ++steps;
+        if (over())
             return true;
+    }
     const int staying = size;
     for (size_t i = 0; i < rowOf.size(); ++i) {
         if (stays[i])
@@ -195,7 +205,8 @@ inline bool singleRowsCostMore(qint64 budget, const std::vector<int>& gone, int 
         }
         const int arrival = order[static_cast<size_t>(staying) + i];
         shifts += shiftAt(occupied.before(arrival), ++size);
-        if (shifts > budget)
+        ++steps;
+        if (over())
             return true;
         occupied.change(arrival, 1);
     }
@@ -832,8 +843,9 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
 
     // What the single-row steps would cost in rows shifted. Each removal or insertion shifts
     // the rows on its shorter side, so a few moves in a long list are cheap, but many moves
-    // cost the square of the distance. Beyond a budget of about two whole copies of the list
-    // the rows are put in their new order in one pass and the views told by one reset.
+    // cost the square of the distance. Where there are many steps and they would shift more
+    // than about two whole copies of the list, the rows are put in their new order in one
+    // pass and the views told by one reset.
     if (singleRowsCostMore(updateShiftBudget(slotCount), gone, static_cast<int>(m_items.size()), rowOf, stays, order,
                            occupied)) {
         QList<T> rows;

@@ -4312,6 +4312,10 @@ wachtwoord verlies</translation>
         <source>Next</source>
         <translation>Volgende</translation>
     </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>Vink de herinnering hierboven aan om verder te gaan.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -5865,6 +5869,14 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>Accept</source>
         <translation>Accepteren</translation>
     </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Dit is het adres van een openbare node. De externe modus heeft een node nodig die u vertrouwt; kies de lichte modus om openbare nodes te gebruiken.</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>Dit adres kan niet worden gebruikt.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
@@ -6343,6 +6355,36 @@ geen 24 woorden</translation>
         <source>Continue</source>
         <translation>Doorgaan</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>Typ of plak het woord om verder te gaan.</numerusform>
+            <numerusform>Typ of plak alle %n woorden om verder te gaan.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>Kopieer de woorden, of vink &quot;Ik heb de woorden opgeschreven&quot; aan, om verder te gaan.</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>Laad het back-upbestand om verder te gaan.</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>Sla het back-upbestand op om verder te gaan.</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>Ik heb de woorden opgeschreven</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>Het klembord bevat geen %n woord</numerusform>
+            <numerusform>Het klembord bevat geen %n woorden</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6396,6 +6438,17 @@ geen 24 woorden</translation>
     <message>
         <source>Run console command</source>
         <translation>Consoleopdracht uitvoeren</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>Bestand vervangen?</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>Er bestaat al een bestand met de naam &quot;%1&quot;. Wilt u het vervangen?</translation>
     </message>
 </context>
 <context>
@@ -6539,6 +6592,10 @@ geen 24 woorden</translation>
     <message>
         <source>Compact</source>
         <translation>Compact</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Dit is het adres van een openbare node. De externe modus heeft een node nodig die u vertrouwt; kies de lichte modus om openbare nodes te gebruiken.</translation>
     </message>
 </context>
 <context>
@@ -8155,6 +8212,14 @@ fout bij aanmaken!</translation>
         <source>I am sure that I want to delete this wallet</source>
         <translation>Ik weet zeker dat ik deze wallet wil verwijderen</translation>
     </message>
+    <message>
+        <source>Export error</source>
+        <translation>Exportfout</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>Portemonnee geëxporteerd naar %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8343,6 +8408,18 @@ fout bij aanmaken!</translation>
         <source>Close</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>Onjuist wachtwoord. Controleer het en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>De portemonnee kon niet worden ontgrendeld: %1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>Ontgrendelen...</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletTab</name>
@@ -8472,6 +8549,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>Last actions</source>
         <translation>Laatste acties</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>Portemonnee herstellen: volg de stappen rechts.</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>Nieuwe portemonnee: volg de stappen rechts.</translation>
     </message>
 </context>
 <context>

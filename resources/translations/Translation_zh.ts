@@ -4308,6 +4308,10 @@ my wallet</source>
         <source>Next</source>
         <translation>下一步</translation>
     </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>勾选上方的提醒以继续。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrDappsNetworkManager</name>
@@ -5860,6 +5864,14 @@ If you did not request this action, please contact technical support.</source>
         <source>Accept</source>
         <translation>接受</translation>
     </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>这是公共节点的地址。远程模式需要您信任的节点；要使用公共节点，请选择轻量模式。</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>无法使用此地址。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
@@ -6337,6 +6349,34 @@ contain 24 words</source>
         <source>Continue</source>
         <translation>继续</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>输入或粘贴全部 %n 个单词以继续。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>复制这些单词，或勾选“我已抄写这些单词”，以继续。</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>加载备份文件以继续。</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>保存备份文件以继续。</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>我已抄写这些单词</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>剪贴板中没有 %n 个单词</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6390,6 +6430,17 @@ contain 24 words</source>
     <message>
         <source>Run console command</source>
         <translation>运行控制台命令</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>替换文件？</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>名为“%1”的文件已存在。要替换它吗？</translation>
     </message>
 </context>
 <context>
@@ -6533,6 +6584,10 @@ contain 24 words</source>
     <message>
         <source>Compact</source>
         <translation>紧凑</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>这是公共节点的地址。远程模式需要您信任的节点；要使用公共节点，请选择轻量模式。</translation>
     </message>
 </context>
 <context>
@@ -8149,6 +8204,14 @@ Error create!</source>
         <source>I am sure that I want to delete this wallet</source>
         <translation>我确定要删除此钱包</translation>
     </message>
+    <message>
+        <source>Export error</source>
+        <translation>导出错误</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>钱包已导出到 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8337,6 +8400,18 @@ Error create!</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>密码错误。请检查后重试。</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>无法解锁钱包：%1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>正在解锁...</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletTab</name>
@@ -8465,6 +8540,14 @@ Error create!</source>
     <message>
         <source>Last actions</source>
         <translation>最近操作</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>恢复钱包：请按右侧的步骤操作。</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>新钱包：请按右侧的步骤操作。</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@ Popup {
         selectedMode = app.nodeMode
         modeBox.currentIndex = selectedMode
         addressField.editText = selectedMode === 1 ? app.getRPCAddress() : ""
+        addressRefused.text = ""
     }
 
     // The lines of the notice: one per tab the mode hides, in menu order.
@@ -91,6 +92,16 @@ Popup {
             font.pixelSize: 13 * pt
             text: popup.hiddenTabsNotice(popup.selectedMode)
         }
+        Text {
+            id: addressRefused
+            objectName: "rpcAddressRefused"
+            visible: popup.selectedMode === 1 && text !== ""
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: "#ff6b6b"
+            font.pixelSize: 13 * pt
+            text: ""
+        }
         CheckBox {
             id: dontAsk
             objectName: "dontAskAgain"
@@ -104,8 +115,14 @@ Popup {
             onClicked: {
                 if (dontAsk.checked)
                     app.setDontShowNodeModeFlag(true)
-                if (popup.selectedMode === 1)
-                    app.setRPCAddress(addressField.editText.trim())
+                addressRefused.text = ""
+                if (popup.selectedMode === 1 && !app.setRPCAddress(addressField.editText.trim())) {
+                    // The popup stays open, so the user can type the trusted node's address.
+                    addressRefused.text = app.isPublicRpcAddress(addressField.editText)
+                        ? qsTr("This is a public node's address. Remote mode needs a node you trust; choose Light mode to use public nodes.")
+                        : qsTr("The address could not be used.")
+                    return
+                }
                 popup.close()
             }
         }

@@ -63,6 +63,8 @@
 
 #include <functional>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 using namespace zyr_shell_harness;
 
@@ -217,6 +219,23 @@ TEST(ShellWindowTest, NodeModeChoiceSetsTheModeAndARemoteAddressButNoPublicOne)
     QMetaObject::invokeMethod(accept, "clicked");
     EXPECT_TRUE(log.contains("WARNING: An attempt to set a public address for trusted mode."));
     EXPECT_EQ(ConfigDataManger().settings->value("rpc_address_remote").toString(), QString());
+    // Refused on screen, and the popup stays open for another address.
+    EXPECT_TRUE(popup->property("opened").toBool());
+    QObject* refused = s_find("rpcAddressRefused");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->property("visible").toBool());
+    EXPECT_TRUE(refused->property("text").toString().contains("public node"));
+
+    // Hosts are compared whole, not as parts of a text.
+    const QString publicHost = QUrl(QString::fromStdString(shell.node->url())).host();
+    for (const auto& [typed, isPublic] : std::vector<std::pair<QString, bool>>{
+             {"https://" + publicHost.toUpper() + ":1234/rpc", true},
+             {publicHost, true},
+             {"https://RPC-dev.vorteline.network", true},
+             {"http://rpc-dev.vorteline.network.trusted.example:8079", false},
+             {"http://my-" + publicHost + ".example", false},
+             {"", false}})
+        EXPECT_EQ(shell.app->isPublicRpcAddress(typed), isPublic) << typed.toStdString();
 
     QMetaObject::invokeMethod(popup, "open");
     ASSERT_TRUE(s_wait([&]() { return popup->property("opened").toBool(); }));

@@ -3728,8 +3728,8 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <translation>Smazat masternode</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Neúspěch</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Import peněženky nebo certifikátu do uzlu zatím není k dispozici.</translation>
     </message>
 </context>
 <context>

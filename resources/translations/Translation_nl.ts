@@ -3724,8 +3724,8 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <translation>Masternode verwijderen</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Niet gelukt</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Een portemonnee of certificaat in de node importeren is nog niet beschikbaar.</translation>
     </message>
 </context>
 <context>

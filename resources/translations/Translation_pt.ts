@@ -3724,8 +3724,8 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <translation>Excluir nó mestre</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Sem sucesso</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Importar uma carteira ou um certificado para o nó ainda não está disponível.</translation>
     </message>
 </context>
 <context>

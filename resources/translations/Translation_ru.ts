@@ -3728,8 +3728,8 @@ You can allow or block them from sending requests.</source>
         <translation>Удалить мастер-ноду</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Неуспешно</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Импорт кошелька или сертификата в узел пока недоступен.</translation>
     </message>
 </context>
 <context>

@@ -3720,8 +3720,8 @@ You can allow or block them from sending requests.</source>
         <translation>删除主节点</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>未成功</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>尚不支持将钱包或证书导入节点。</translation>
     </message>
 </context>
 <context>

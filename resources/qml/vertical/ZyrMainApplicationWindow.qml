@@ -301,9 +301,11 @@ Item {
                 text: qsTr("Orders")
                 onClicked: { networkDrawer.close(); mainWindow.openTab("Orders") }
             }
-            // The master nodes of the node's networks.
+            // The master nodes of the node's networks: the local node mode only, as the mode
+            // choice says.
             Button {
                 objectName: "drawerMasterNode"
+                visible: app.nodeMode === 0
                 text: qsTr("Master Node")
                 onClicked: {
                     networkDrawer.close()

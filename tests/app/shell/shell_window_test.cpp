@@ -1650,6 +1650,11 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     mn->cenceledRegistration();
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeActionsPanel") != nullptr; }));
     EXPECT_FALSE(module->property("isRegistrationNode").toBool());
+    // The imports the wallet cannot do yet are disabled and say so, rather than failing.
+    ASSERT_TRUE(s_find("masterNodeImportWallet"));
+    EXPECT_FALSE(s_find("masterNodeImportWallet")->property("enabled").toBool());
+    EXPECT_FALSE(s_find("masterNodeImportCertificate")->property("enabled").toBool());
+    EXPECT_TRUE(s_item("masterNodeImportUnavailable") && s_item("masterNodeImportUnavailable")->isVisible());
 
     // The compact layout reaches the same page from its networks drawer.
     s_gui()->setGuiMode("vertical");
@@ -1657,6 +1662,7 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     s_quietWeb3StartError("verticalMainWindow");
     s_click(s_item("networkDrawerButton"));
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("networkDrawer")); }));
+    ASSERT_TRUE(s_item("drawerMasterNode") && s_item("drawerMasterNode")->isVisible());  // Local mode
     s_click(s_item("drawerMasterNode"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeTab") != nullptr && s_item("masterNodeTabs"); }, 10000));
     EXPECT_TRUE(s_find("masterNodeTab")->property("compact").toBool());

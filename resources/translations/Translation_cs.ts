@@ -8130,7 +8130,7 @@ chyba vytvoření!</translation>
     </message>
     <message>
         <source>Import Wallet</source>
-        <translation>Importovat peněženku</translation>
+        <translation>Import peněženky</translation>
     </message>
     <message>
         <source>Wallet files (*.vwallet)</source>
@@ -8427,6 +8427,41 @@ chyba vytvoření!</translation>
     <message>
         <source>Unlocking...</source>
         <translation>Odemykání...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Přidat peněženku</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Vytvořit novou peněženku</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Obnovit peněženku</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Importovat soubor peněženky</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Import peněženky</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Soubory peněženek (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Chyba importu</translation>
     </message>
 </context>
 <context>

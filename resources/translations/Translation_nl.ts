@@ -8078,7 +8078,7 @@ fout bij aanmaken!</translation>
     </message>
     <message>
         <source>Create a new wallet</source>
-        <translation>Een nieuwe wallet aanmaken</translation>
+        <translation>Nieuwe portemonnee maken</translation>
     </message>
     <message>
         <source>Restore wallet</source>
@@ -8122,11 +8122,11 @@ fout bij aanmaken!</translation>
     </message>
     <message>
         <source>Import Wallet</source>
-        <translation>Wallet importeren</translation>
+        <translation>Portemonnee importeren</translation>
     </message>
     <message>
         <source>Wallet files (*.vwallet)</source>
-        <translation>Walletbestanden (*.vwallet)</translation>
+        <translation>Portemonneebestanden (*.vwallet)</translation>
     </message>
     <message>
         <source>Import error</source>
@@ -8419,6 +8419,41 @@ fout bij aanmaken!</translation>
     <message>
         <source>Unlocking...</source>
         <translation>Ontgrendelen...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Portemonnee toevoegen</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Nieuwe portemonnee maken</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Portemonnee herstellen</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Portemonneebestand importeren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Portemonnee importeren</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Portemonneebestanden (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Importfout</translation>
     </message>
 </context>
 <context>

@@ -3441,7 +3441,7 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     </message>
     <message>
         <source>Import error</source>
-        <translation>Erro ao importar</translation>
+        <translation>Erro de importação</translation>
     </message>
     <message>
         <source>Imported</source>
@@ -8078,7 +8078,7 @@ erro ao criar!</translation>
     </message>
     <message>
         <source>Create a new wallet</source>
-        <translation>Criar uma nova carteira</translation>
+        <translation>Criar nova carteira</translation>
     </message>
     <message>
         <source>Restore wallet</source>
@@ -8130,7 +8130,7 @@ erro ao criar!</translation>
     </message>
     <message>
         <source>Import error</source>
-        <translation>Erro ao importar</translation>
+        <translation>Erro de importação</translation>
     </message>
     <message>
         <source>Wallets list</source>
@@ -8419,6 +8419,41 @@ erro ao criar!</translation>
     <message>
         <source>Unlocking...</source>
         <translation>Desbloqueando...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Adicionar carteira</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Criar nova carteira</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Restaurar carteira</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Importar arquivo de carteira</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Importar carteira</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Arquivos de carteira (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Erro de importação</translation>
     </message>
 </context>
 <context>

@@ -8430,6 +8430,41 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Добавить кошелёк</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Создать новый кошелёк</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Восстановить кошелёк</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Импортировать файл кошелька</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Импорт кошелька</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Файлы кошельков (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Ошибка импорта</translation>
+    </message>
+</context>
+<context>
     <name>ZyrWalletTab</name>
     <message>
         <source>Wallet:</source>

@@ -8414,6 +8414,41 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>添加钱包</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>创建新钱包</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>恢复钱包</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>导入钱包文件</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>导入钱包</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>钱包文件 (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>导入错误</translation>
+    </message>
+</context>
+<context>
     <name>ZyrWalletTab</name>
     <message>
         <source>Wallet:</source>

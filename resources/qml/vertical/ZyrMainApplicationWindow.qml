@@ -81,8 +81,19 @@ Item {
         pageStack.push(emptyPage)
         pageStack.push(pageComponent, { tag: "Wallet", title: tabs[0].name }, StackView.Immediate)
         currentTag = "Wallet"
+        // The first start asks for the node mode here as in the desktop layout.
+        if (!app.getDontShowNodeModeFlag())
+            nodeModePopup.open()
         versionTimer.start()
         walletOutdatedChecker.reshowPopupIfNeeded()
+    }
+
+    function openNodeModeChoice() { nodeModePopup.open() }
+
+    ZyrNodeModePopup {
+        id: nodeModePopup
+        objectName: "popupNodeMode"
+        z: 20
     }
 
     Timer {

@@ -254,6 +254,34 @@ TEST(ShellWindowTest, NodeModeChoiceSetsTheModeAndARemoteAddressButNoPublicOne)
     EXPECT_EQ(ConfigDataManger().settings->value("node_mode").toInt(), 2);
 }
 
+// The compact layout asks for the node mode at its start as the desktop layout does, unless
+// the user said "Don't ask again".
+TEST(ShellWindowTest, CompactLayoutAsksTheNodeModeAtItsStart)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    const bool dontAsk = shell.app->getDontShowNodeModeFlag();
+    shell.app->setDontShowNodeModeFlag(false);
+    s_closeShellPopups();
+    s_gui()->setGuiMode("vertical");
+    ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    ASSERT_TRUE(s_wait([]() { return s_popupOpen("popupNodeMode"); }));
+    EXPECT_EQ(s_find("popupNodeMode")->property("title").toString(), "Select Node mode");
+    s_shot("node-mode-choice-vertical");
+    QMetaObject::invokeMethod(s_find("popupNodeMode"), "close");
+
+    shell.app->setDontShowNodeModeFlag(true);
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    s_gui()->setGuiMode("vertical");
+    ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    QTest::qWait(300);
+    EXPECT_FALSE(s_popupOpen("popupNodeMode"));
+    shell.app->setDontShowNodeModeFlag(dontAsk);
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+}
+
 TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
 {
     s_shell();

@@ -578,6 +578,62 @@ TEST(WalletScreens, ClosedWalletPopupsFollowListChangesAcrossAScaleChange)
     s_clearWallets();
 }
 
+// The compact layout's "Get started" opens its wallet bottom screen: a wallet is created there
+// through the desktop flow's own steps (form, words, confirmation, result) with the real
+// creation command; restore and import are offered beside it.
+TEST(WalletScreens, CompactGetStartedCreatesAWalletInItsBottomScreen)
+{
+    s_app().app->setNodeMode(2);
+    s_clearWallets();
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
+    s_press("walletGetStarted");
+    QObject* sheet = s_find("walletStartSheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+    for (const char* offer : {"walletStartCreate", "walletStartRestore", "walletStartImport"})
+        EXPECT_TRUE(s_shown(QLatin1String(offer))) << offer;
+    s_shot("wallet-start-sheet-vertical");
+
+    s_press("walletStartCreate");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+    const QString name = QStringLiteral("compact%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+    s_find("createWalletName")->setProperty("text", name);
+    s_find("createWalletReminder")->setProperty("checked", true);
+    s_shot("wallet-creation-form-vertical");
+    s_press("createWalletNext");
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+    s_press("recoveryCopy");
+    s_shot("wallet-creation-words-vertical");
+    s_press("recoveryNext");
+    QPointer<QObject> confirm = s_find("confirmCreationDialog");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(s_wait([&]() { return confirm && confirm->property("opened").toBool(); }));
+    // The confirmation lies within the narrow window.
+    {
+        auto* box = qobject_cast<QQuickItem*>(s_find("confirmCreationContinue"));
+        ASSERT_TRUE(box);
+        const QPointF right = box->mapToScene(QPointF(box->width(), 0));
+        EXPECT_LE(right.x(), s_window()->width());
+    }
+    s_find("confirmCreationAware1")->setProperty("checked", true);
+    s_find("confirmCreationAware2")->setProperty("checked", true);
+    s_shot("wallet-creation-confirm-vertical");
+    s_press("confirmCreationContinue");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }, 20000));
+    EXPECT_EQ(s_text("createResultHeader"), "Wallet created\nsuccessfully!") << s_text("createResultMessage").toStdString();
+    s_shot("wallet-creation-result-vertical");
+    s_press("createResultDone");
+    EXPECT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
+    EXPECT_TRUE(s_wait([&]() { return s_wallets()->getWalletsInfoCopy().contains(name); }, 20000));
+    QFile::remove(Zyr::WalletDefines::WalletStorage::WALLET_PATH + "/" + name + ".vwallet");
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
 TEST(WalletScreens, CreationFormChecksAndBuildsTheSignatureType)
 {
     s_app().app->setNodeMode(2);

@@ -230,7 +230,8 @@ Rectangle {
         anchors.centerIn: parent
         modal: true
         padding: 18 * pt
-        width: 420 * pt
+        // Within the window also in the compact layout.
+        width: Math.min(420 * pt, (parent ? parent.width : 420 * pt) - 20 * pt)
         background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
         onOpened: { aware1.checked = false; aware2.checked = false }
         contentItem: ColumnLayout {

@@ -5335,7 +5335,7 @@ my wallet</source>
     </message>
     <message>
         <source>Web</source>
-        <translation>Web</translation>
+        <translation>网页</translation>
     </message>
     <message>
         <source>Vorteline Wallet</source>
@@ -5846,7 +5846,7 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>• %1 tab is not supported</source>
-        <translation>• 不支持 %1 标签页</translation>
+        <translation>• 不支持%1标签页</translation>
     </message>
     <message>
         <source>You can change the mode in the settings menu</source>

@@ -40,6 +40,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QFontMetrics>
+#include <QFontInfo>
 #include <QImage>
 #include <QLocale>
 #include <QQmlContext>
@@ -749,6 +751,30 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     EXPECT_EQ(s_find("networkDrawerButton")->property("width").toDouble(), s_find("networkDrawerButton")->property("height").toDouble());
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+}
+
+// The interface font is Quicksand; Cyrillic and Chinese, which it lacks, are drawn by the
+// embedded Comfortaa and WenQuanYi Micro Hei, not by whatever the system has.
+TEST(ShellWindowTest, InterfaceFontsDrawLatinCyrillicAndChinese)
+{
+    s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    const QFont font = QGuiApplication::font();
+    ASSERT_GE(font.families().size(), 3);
+    EXPECT_EQ(font.families().at(0), "Quicksand");
+    EXPECT_EQ(QFont::substitutes("Quicksand").join(','), "comfortaa,wenquanyi micro hei");
+    struct Case {
+        const char* family;
+        QChar sample;
+    };
+    for (const Case& c : {Case{"Quicksand", QChar('Q')}, Case{"Comfortaa", QChar(0x0416)},  // Ж
+                          Case{"WenQuanYi Micro Hei", QChar(0x8BA2)}}) {                    // 订
+        QFont f(QLatin1String(c.family));
+        EXPECT_EQ(QFontInfo(f).family(), QLatin1String(c.family));
+        EXPECT_TRUE(QFontMetrics(f).inFont(c.sample)) << c.family;
+    }
+    // Asked for Quicksand, a Cyrillic or Chinese text still finds its glyphs.
+    EXPECT_TRUE(QFontMetrics(QFont("Quicksand")).inFont(QChar(0x0416)));
 }
 
 TEST(ShellWindowTest, ShippedCataloguesAreEmbeddedAndLoad)

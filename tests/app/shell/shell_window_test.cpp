@@ -1032,6 +1032,16 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
         ASSERT_TRUE(expiry);
         EXPECT_EQ(expiry->property("value").toString(),
                   QLocale(QLocale::English).toString(QDate::currentDate().addDays(2), "MMMM d, yyyy"));
+        // The rows scroll inside the panel; "Copy" stands only beside a value.
+        EXPECT_TRUE(s_item("certInfoScroll"));
+        for (QQuickItem* item : s_window()->contentItem()->findChildren<QQuickItem*>("certInfoCopy")) {
+            if (!item->isVisible())
+                continue;
+            QQuickItem* rowItem = item->parentItem() ? item->parentItem()->parentItem() : nullptr;
+            ASSERT_TRUE(rowItem);
+            EXPECT_FALSE(rowItem->property("value").toString().isEmpty());
+        }
+        s_shot("certificate-info-horizontal");
     }
     s_click(s_item("certInfoClose"));
     {

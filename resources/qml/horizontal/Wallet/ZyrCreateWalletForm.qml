@@ -202,6 +202,9 @@ Rectangle {
             Text {
                 objectName: "createWalletWaitingFor"
                 Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
                 visible: !reminder.checked
                 color: "#9aa3c0"
                 font.pixelSize: 12 * pt

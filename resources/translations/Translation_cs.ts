@@ -3821,8 +3821,8 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <translation>Smazat masternode</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Neúspěch</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Import peněženky nebo certifikátu do uzlu zatím není k dispozici.</translation>
     </message>
 </context>
 <context>
@@ -4408,6 +4408,10 @@ svou peněženku</translation>
     <message>
         <source>Next</source>
         <translation>Další</translation>
+    </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>Pro pokračování zaškrtněte upozornění výše.</translation>
     </message>
 </context>
 <context>
@@ -5994,6 +5998,14 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>Accept</source>
         <translation>Přijmout</translation>
     </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Toto je adresa veřejného uzlu. Vzdálený režim potřebuje uzel, kterému důvěřujete; pro veřejné uzly zvolte lehký režim.</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>Tuto adresu nelze použít.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
@@ -6473,6 +6485,38 @@ contain 24 words</source>
         <source>Continue</source>
         <translation>Pokračovat</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>Pro pokračování napište nebo vložte %n slovo.</numerusform>
+            <numerusform>Pro pokračování napište nebo vložte všechna %n slova.</numerusform>
+            <numerusform>Pro pokračování napište nebo vložte všech %n slov.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>Pro pokračování zkopírujte slova, nebo zaškrtněte „Slova jsem si zapsal“.</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>Pro pokračování načtěte záložní soubor.</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>Pro pokračování uložte záložní soubor.</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>Slova jsem si zapsal</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>Schránka neobsahuje %n slovo</numerusform>
+            <numerusform>Schránka neobsahuje %n slova</numerusform>
+            <numerusform>Schránka neobsahuje %n slov</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6526,6 +6570,17 @@ contain 24 words</source>
     <message>
         <source>Run console command</source>
         <translation>Spustit příkaz konzole</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>Nahradit soubor?</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>Soubor „%1“ již existuje. Chcete jej nahradit?</translation>
     </message>
 </context>
 <context>
@@ -6669,6 +6724,10 @@ contain 24 words</source>
     <message>
         <source>Compact</source>
         <translation>Kompaktní</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Toto je adresa veřejného uzlu. Vzdálený režim potřebuje uzel, kterému důvěřujete; pro veřejné uzly zvolte lehký režim.</translation>
     </message>
 </context>
 <context>
@@ -8195,7 +8254,7 @@ chyba vytvoření!</translation>
     </message>
     <message>
         <source>Import Wallet</source>
-        <translation>Importovat peněženku</translation>
+        <translation>Import peněženky</translation>
     </message>
     <message>
         <source>Wallet files (*.vwallet)</source>
@@ -8284,6 +8343,14 @@ chyba vytvoření!</translation>
     <message>
         <source>I am sure that I want to delete this wallet</source>
         <translation>Jsem si jistý(á), že chci smazat tuto peněženku</translation>
+    </message>
+    <message>
+        <source>Export error</source>
+        <translation>Chyba exportu</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>Peněženka exportována do %1</translation>
     </message>
 </context>
 <context>
@@ -8473,6 +8540,53 @@ chyba vytvoření!</translation>
         <source>Close</source>
         <translation>Zavřít</translation>
     </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>Nesprávné heslo. Zkontrolujte je a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>Peněženku se nepodařilo odemknout: %1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>Odemykání...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Přidat peněženku</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Vytvořit novou peněženku</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Obnovit peněženku</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Importovat soubor peněženky</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Import peněženky</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Soubory peněženek (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Chyba importu</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletTab</name>
@@ -8603,6 +8717,14 @@ chyba vytvoření!</translation>
     <message>
         <source>Last actions</source>
         <translation>Poslední akce</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>Obnovení peněženky: postupujte podle kroků vpravo.</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>Nová peněženka: postupujte podle kroků vpravo.</translation>
     </message>
 </context>
 <context>

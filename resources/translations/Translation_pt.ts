@@ -3506,7 +3506,7 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     </message>
     <message>
         <source>Export error</source>
-        <translation>Erro ao exportar</translation>
+        <translation>Erro de exportação</translation>
     </message>
     <message>
         <source>Source wallet file not found</source>
@@ -3534,7 +3534,7 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     </message>
     <message>
         <source>Import error</source>
-        <translation>Erro ao importar</translation>
+        <translation>Erro de importação</translation>
     </message>
     <message>
         <source>Imported</source>
@@ -3817,8 +3817,8 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <translation>Excluir nó mestre</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Sem sucesso</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Importar uma carteira ou um certificado para o nó ainda não está disponível.</translation>
     </message>
 </context>
 <context>
@@ -4404,6 +4404,10 @@ minha carteira</translation>
     <message>
         <source>Next</source>
         <translation>Avançar</translation>
+    </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>Marque o lembrete acima para continuar.</translation>
     </message>
 </context>
 <context>
@@ -5989,6 +5993,14 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>Accept</source>
         <translation>Aceitar</translation>
     </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Este é o endereço de um nó público. O modo remoto precisa de um nó em que você confia; escolha o modo leve para usar nós públicos.</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>Não foi possível usar este endereço.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
@@ -6467,6 +6479,36 @@ contém 24 palavras</translation>
         <source>Continue</source>
         <translation>Continuar</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>Digite ou cole a %n palavra para continuar.</numerusform>
+            <numerusform>Digite ou cole todas as %n palavras para continuar.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>Copie as palavras ou marque &quot;Anotei as palavras&quot; para continuar.</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>Carregue o arquivo de backup para continuar.</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>Salve o arquivo de backup para continuar.</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>Anotei as palavras</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>A área de transferência não contém %n palavra</numerusform>
+            <numerusform>A área de transferência não contém %n palavras</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6520,6 +6562,17 @@ contém 24 palavras</translation>
     <message>
         <source>Run console command</source>
         <translation>Executar comando do console</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>Substituir arquivo?</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>Já existe um arquivo chamado &quot;%1&quot;. Deseja substituí-lo?</translation>
     </message>
 </context>
 <context>
@@ -6663,6 +6716,10 @@ contém 24 palavras</translation>
     <message>
         <source>Compact</source>
         <translation>Compacto</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Este é o endereço de um nó público. O modo remoto precisa de um nó em que você confia; escolha o modo leve para usar nós públicos.</translation>
     </message>
 </context>
 <context>
@@ -8145,7 +8202,7 @@ erro ao criar!</translation>
     </message>
     <message>
         <source>Create a new wallet</source>
-        <translation>Criar uma nova carteira</translation>
+        <translation>Criar nova carteira</translation>
     </message>
     <message>
         <source>Restore wallet</source>
@@ -8197,7 +8254,7 @@ erro ao criar!</translation>
     </message>
     <message>
         <source>Import error</source>
-        <translation>Erro ao importar</translation>
+        <translation>Erro de importação</translation>
     </message>
     <message>
         <source>Wallets list</source>
@@ -8278,6 +8335,14 @@ erro ao criar!</translation>
     <message>
         <source>I am sure that I want to delete this wallet</source>
         <translation>Tenho certeza de que quero excluir esta carteira</translation>
+    </message>
+    <message>
+        <source>Export error</source>
+        <translation>Erro de exportação</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>Carteira exportada para %1</translation>
     </message>
 </context>
 <context>
@@ -8467,6 +8532,53 @@ erro ao criar!</translation>
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>Senha incorreta. Verifique-a e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>Não foi possível desbloquear a carteira: %1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>Desbloqueando...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Adicionar carteira</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Criar nova carteira</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Restaurar carteira</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Importar arquivo de carteira</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Importar carteira</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Arquivos de carteira (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Erro de importação</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletTab</name>
@@ -8596,6 +8708,14 @@ erro ao criar!</translation>
     <message>
         <source>Last actions</source>
         <translation>Últimas ações</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>Restaurar uma carteira: siga os passos à direita.</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>Nova carteira: siga os passos à direita.</translation>
     </message>
 </context>
 <context>

@@ -3821,8 +3821,8 @@ You can allow or block them from sending requests.</source>
         <translation>Удалить мастер-ноду</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Неуспешно</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Импорт кошелька или сертификата в узел пока недоступен.</translation>
     </message>
 </context>
 <context>
@@ -4408,6 +4408,10 @@ my wallet</source>
     <message>
         <source>Next</source>
         <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>Отметьте напоминание выше, чтобы продолжить.</translation>
     </message>
 </context>
 <context>
@@ -5994,6 +5998,14 @@ If you did not request this action, please contact technical support.</source>
         <source>Accept</source>
         <translation>Принять</translation>
     </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Это адрес публичного узла. Для удалённого режима нужен узел, которому вы доверяете; чтобы использовать публичные узлы, выберите лёгкий режим.</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>Этот адрес нельзя использовать.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
@@ -6473,6 +6485,38 @@ contain 24 words</source>
         <source>Continue</source>
         <translation>Продолжить</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>Введите или вставьте все %n слово, чтобы продолжить.</numerusform>
+            <numerusform>Введите или вставьте все %n слова, чтобы продолжить.</numerusform>
+            <numerusform>Введите или вставьте все %n слов, чтобы продолжить.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>Скопируйте слова или отметьте «Я записал слова», чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>Загрузите файл резервной копии, чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>Сохраните файл резервной копии, чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>Я записал слова</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>В буфере обмена нет %n слова</numerusform>
+            <numerusform>В буфере обмена нет %n слов</numerusform>
+            <numerusform>В буфере обмена нет %n слов</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6526,6 +6570,17 @@ contain 24 words</source>
     <message>
         <source>Run console command</source>
         <translation>Выполнение консольной команды</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>Заменить файл?</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>Файл «%1» уже существует. Заменить его?</translation>
     </message>
 </context>
 <context>
@@ -6669,6 +6724,10 @@ contain 24 words</source>
     <message>
         <source>Compact</source>
         <translation>Компактный</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Это адрес публичного узла. Для удалённого режима нужен узел, которому вы доверяете; чтобы использовать публичные узлы, выберите лёгкий режим.</translation>
     </message>
 </context>
 <context>
@@ -8285,6 +8344,14 @@ Error create!</source>
         <source>I am sure that I want to delete this wallet</source>
         <translation>Я уверен, что хочу удалить этот кошелёк</translation>
     </message>
+    <message>
+        <source>Export error</source>
+        <translation>Ошибка экспорта</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>Кошелёк экспортирован в %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8473,6 +8540,53 @@ Error create!</source>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>Неверный пароль. Проверьте его и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>Не удалось разблокировать кошелёк: %1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>Разблокировка...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Добавить кошелёк</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Создать новый кошелёк</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Восстановить кошелёк</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Импортировать файл кошелька</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Импорт кошелька</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Файлы кошельков (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Ошибка импорта</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletTab</name>
@@ -8603,6 +8717,14 @@ Error create!</source>
     <message>
         <source>Last actions</source>
         <translation>Последние действия</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>Восстановление кошелька: следуйте шагам справа.</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>Новый кошелёк: следуйте шагам справа.</translation>
     </message>
 </context>
 <context>

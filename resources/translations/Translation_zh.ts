@@ -3813,8 +3813,8 @@ You can allow or block them from sending requests.</source>
         <translation>删除主节点</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>未成功</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>尚不支持将钱包或证书导入节点。</translation>
     </message>
 </context>
 <context>
@@ -4400,6 +4400,10 @@ my wallet</source>
     <message>
         <source>Next</source>
         <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>勾选上方的提醒以继续。</translation>
     </message>
 </context>
 <context>
@@ -5424,7 +5428,7 @@ my wallet</source>
     </message>
     <message>
         <source>Web</source>
-        <translation>Web</translation>
+        <translation>网页</translation>
     </message>
     <message>
         <source>Vorteline Wallet</source>
@@ -5966,7 +5970,7 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>• %1 tab is not supported</source>
-        <translation>• 不支持 %1 标签页</translation>
+        <translation>• 不支持%1标签页</translation>
     </message>
     <message>
         <source>You can change the mode in the settings menu</source>
@@ -5983,6 +5987,14 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Accept</source>
         <translation>接受</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>这是公共节点的地址。远程模式需要您信任的节点；要使用公共节点，请选择轻量模式。</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>无法使用此地址。</translation>
     </message>
 </context>
 <context>
@@ -6461,6 +6473,34 @@ contain 24 words</source>
         <source>Continue</source>
         <translation>继续</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>输入或粘贴全部 %n 个单词以继续。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>复制这些单词，或勾选“我已抄写这些单词”，以继续。</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>加载备份文件以继续。</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>保存备份文件以继续。</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>我已抄写这些单词</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>剪贴板中没有 %n 个单词</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6514,6 +6554,17 @@ contain 24 words</source>
     <message>
         <source>Run console command</source>
         <translation>运行控制台命令</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>替换文件？</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>名为“%1”的文件已存在。要替换它吗？</translation>
     </message>
 </context>
 <context>
@@ -6657,6 +6708,10 @@ contain 24 words</source>
     <message>
         <source>Compact</source>
         <translation>紧凑</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>这是公共节点的地址。远程模式需要您信任的节点；要使用公共节点，请选择轻量模式。</translation>
     </message>
 </context>
 <context>
@@ -8273,6 +8328,14 @@ Error create!</source>
         <source>I am sure that I want to delete this wallet</source>
         <translation>我确定要删除此钱包</translation>
     </message>
+    <message>
+        <source>Export error</source>
+        <translation>导出错误</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>钱包已导出到 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8461,6 +8524,53 @@ Error create!</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>密码错误。请检查后重试。</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>无法解锁钱包：%1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>正在解锁...</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>添加钱包</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>创建新钱包</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>恢复钱包</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>导入钱包文件</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>导入钱包</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>钱包文件 (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>导入错误</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletTab</name>
@@ -8589,6 +8699,14 @@ Error create!</source>
     <message>
         <source>Last actions</source>
         <translation>最近操作</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>恢复钱包：请按右侧的步骤操作。</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>新钱包：请按右侧的步骤操作。</translation>
     </message>
 </context>
 <context>

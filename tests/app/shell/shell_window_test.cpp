@@ -40,6 +40,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QFontMetrics>
+#include <QFontInfo>
 #include <QImage>
 #include <QLocale>
 #include <QQmlContext>
@@ -63,6 +65,8 @@
 
 #include <functional>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 using namespace zyr_shell_harness;
 
@@ -217,6 +221,23 @@ TEST(ShellWindowTest, NodeModeChoiceSetsTheModeAndARemoteAddressButNoPublicOne)
     QMetaObject::invokeMethod(accept, "clicked");
     EXPECT_TRUE(log.contains("WARNING: An attempt to set a public address for trusted mode."));
     EXPECT_EQ(ConfigDataManger().settings->value("rpc_address_remote").toString(), QString());
+    // Refused on screen, and the popup stays open for another address.
+    EXPECT_TRUE(popup->property("opened").toBool());
+    QObject* refused = s_find("rpcAddressRefused");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->property("visible").toBool());
+    EXPECT_TRUE(refused->property("text").toString().contains("public node"));
+
+    // Hosts are compared whole, not as parts of a text.
+    const QString publicHost = QUrl(QString::fromStdString(shell.node->url())).host();
+    for (const auto& [typed, isPublic] : std::vector<std::pair<QString, bool>>{
+             {"https://" + publicHost.toUpper() + ":1234/rpc", true},
+             {publicHost, true},
+             {"https://RPC-dev.vorteline.network", true},
+             {"http://rpc-dev.vorteline.network.trusted.example:8079", false},
+             {"http://my-" + publicHost + ".example", false},
+             {"", false}})
+        EXPECT_EQ(shell.app->isPublicRpcAddress(typed), isPublic) << typed.toStdString();
 
     QMetaObject::invokeMethod(popup, "open");
     ASSERT_TRUE(s_wait([&]() { return popup->property("opened").toBool(); }));
@@ -233,6 +254,34 @@ TEST(ShellWindowTest, NodeModeChoiceSetsTheModeAndARemoteAddressButNoPublicOne)
     QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 2));
     EXPECT_EQ(shell.app->nodeMode(), 2);
     EXPECT_EQ(ConfigDataManger().settings->value("node_mode").toInt(), 2);
+}
+
+// The compact layout asks for the node mode at its start as the desktop layout does, unless
+// the user said "Don't ask again".
+TEST(ShellWindowTest, CompactLayoutAsksTheNodeModeAtItsStart)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    const bool dontAsk = shell.app->getDontShowNodeModeFlag();
+    shell.app->setDontShowNodeModeFlag(false);
+    s_closeShellPopups();
+    s_gui()->setGuiMode("vertical");
+    ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    ASSERT_TRUE(s_wait([]() { return s_popupOpen("popupNodeMode"); }));
+    EXPECT_EQ(s_find("popupNodeMode")->property("title").toString(), "Select Node mode");
+    s_shot("node-mode-choice-vertical");
+    QMetaObject::invokeMethod(s_find("popupNodeMode"), "close");
+
+    shell.app->setDontShowNodeModeFlag(true);
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    s_gui()->setGuiMode("vertical");
+    ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    QTest::qWait(300);
+    EXPECT_FALSE(s_popupOpen("popupNodeMode"));
+    shell.app->setDontShowNodeModeFlag(dontAsk);
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
 }
 
 TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
@@ -704,6 +753,30 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
 }
 
+// The interface font is Quicksand; Cyrillic and Chinese, which it lacks, are drawn by the
+// embedded Comfortaa and WenQuanYi Micro Hei, not by whatever the system has.
+TEST(ShellWindowTest, InterfaceFontsDrawLatinCyrillicAndChinese)
+{
+    s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    const QFont font = QGuiApplication::font();
+    ASSERT_GE(font.families().size(), 3);
+    EXPECT_EQ(font.families().at(0), "Quicksand");
+    EXPECT_EQ(QFont::substitutes("Quicksand").join(','), "comfortaa,wenquanyi micro hei");
+    struct Case {
+        const char* family;
+        QChar sample;
+    };
+    for (const Case& c : {Case{"Quicksand", QChar('Q')}, Case{"Comfortaa", QChar(0x0416)},  // Ж
+                          Case{"WenQuanYi Micro Hei", QChar(0x8BA2)}}) {                    // 订
+        QFont f(QLatin1String(c.family));
+        EXPECT_EQ(QFontInfo(f).family(), QLatin1String(c.family));
+        EXPECT_TRUE(QFontMetrics(f).inFont(c.sample)) << c.family;
+    }
+    // Asked for Quicksand, a Cyrillic or Chinese text still finds its glyphs.
+    EXPECT_TRUE(QFontMetrics(QFont("Quicksand")).inFont(QChar(0x0416)));
+}
+
 TEST(ShellWindowTest, ShippedCataloguesAreEmbeddedAndLoad)
 {
     s_shell();
@@ -959,6 +1032,16 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
         ASSERT_TRUE(expiry);
         EXPECT_EQ(expiry->property("value").toString(),
                   QLocale(QLocale::English).toString(QDate::currentDate().addDays(2), "MMMM d, yyyy"));
+        // The rows scroll inside the panel; "Copy" stands only beside a value.
+        EXPECT_TRUE(s_item("certInfoScroll"));
+        for (QQuickItem* item : s_window()->contentItem()->findChildren<QQuickItem*>("certInfoCopy")) {
+            if (!item->isVisible())
+                continue;
+            QQuickItem* rowItem = item->parentItem() ? item->parentItem()->parentItem() : nullptr;
+            ASSERT_TRUE(rowItem);
+            EXPECT_FALSE(rowItem->property("value").toString().isEmpty());
+        }
+        s_shot("certificate-info-horizontal");
     }
     s_click(s_item("certInfoClose"));
     {
@@ -1631,6 +1714,11 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     mn->cenceledRegistration();
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeActionsPanel") != nullptr; }));
     EXPECT_FALSE(module->property("isRegistrationNode").toBool());
+    // The imports the wallet cannot do yet are disabled and say so, rather than failing.
+    ASSERT_TRUE(s_find("masterNodeImportWallet"));
+    EXPECT_FALSE(s_find("masterNodeImportWallet")->property("enabled").toBool());
+    EXPECT_FALSE(s_find("masterNodeImportCertificate")->property("enabled").toBool());
+    EXPECT_TRUE(s_item("masterNodeImportUnavailable") && s_item("masterNodeImportUnavailable")->isVisible());
 
     // The compact layout reaches the same page from its networks drawer.
     s_gui()->setGuiMode("vertical");
@@ -1638,6 +1726,7 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     s_quietWeb3StartError("verticalMainWindow");
     s_click(s_item("networkDrawerButton"));
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("networkDrawer")); }));
+    ASSERT_TRUE(s_item("drawerMasterNode") && s_item("drawerMasterNode")->isVisible());  // Local mode
     s_click(s_item("drawerMasterNode"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeTab") != nullptr && s_item("masterNodeTabs"); }, 10000));
     EXPECT_TRUE(s_find("masterNodeTab")->property("compact").toBool());

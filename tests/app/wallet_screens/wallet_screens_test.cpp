@@ -38,9 +38,11 @@
 #include <QJsonDocument>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -408,6 +410,141 @@ TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
     s_clearWallets();
 }
 
+// A wrong unlock password keeps the popup open and says so; the right one closes it.
+TEST(WalletScreens, WrongUnlockPasswordKeepsThePopupOpenAndSaysSo)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    // In the wallet folder, so the live wallet list (which may replace the one put below)
+    // keeps it too.
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    const auto made = ZyrWalletInterface::createWallet("lockw", folder.toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'c'), "right-pass-1");
+    ASSERT_TRUE(made.first) << made.second;
+    auto removeFile = qScopeGuard([&] { QFile::remove(folder + "/lockw.vwallet"); });
+    auto putLocked = [&] {
+        s_putWallet("lockw", "non-Active", {s_token("ZORB", "1.0")});
+        auto table = s_wallets()->getWalletsInfoCopy();
+        table["lockw"].path = folder;
+        s_wallets()->setWalletsInfo(table);
+    };
+    putLocked();
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton"); }));
+    s_press("walletUnlockButton");
+    QObject* unlock = s_find("activateWalletPopup");
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
+    s_find("activateWalletPassword")->setProperty("text", "wrong-pass");
+    s_press("activateWalletPopupAccept");
+    ASSERT_TRUE(s_wait([]() { return s_shown("activateWalletError"); }, 15000));
+    EXPECT_EQ(s_text("activateWalletError"), "Wrong password. Check it and try again.");
+    EXPECT_TRUE(unlock->property("opened").toBool());
+    s_shot("unlock-wrong-password-horizontal");
+
+    s_find("activateWalletPassword")->setProperty("text", "right-pass-1");
+    putLocked();  // the live wallet list may have replaced the one put above meanwhile
+    s_press("activateWalletPopupAccept");
+    EXPECT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }, 15000));
+    EXPECT_FALSE(s_shown("activateWalletError"));
+    s_clearWallets();
+}
+
+// The save dialogs as Qt's own dialog answers them: a picked file as a "file:" URL, a typed
+// name as a bare path joined to the dialog's folder (an absolute typed path after a second
+// "/"). Export and the QR image write the file the user named; an existing file is replaced
+// only after the question is answered with Yes.
+TEST(WalletScreens, SaveDialogsWriteTypedNamesAndAskBeforeReplacing)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("out");
+    const QString other = dir.filePath("other");
+    ASSERT_TRUE(QDir().mkpath(out) && QDir().mkpath(other));
+    const auto made = ZyrWalletInterface::createWallet("expw", dir.path().toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'b'), "");
+    ASSERT_TRUE(made.first) << made.second;
+    s_putWallet("expw", "", {s_token("ZORB", "1.0")});
+    {
+        auto table = s_wallets()->getWalletsInfoCopy();
+        table["expw"].path = dir.path();
+        s_wallets()->setWalletsInfo(table);
+    }
+    QFile source(dir.filePath("expw.vwallet"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray walletBytes = source.readAll();
+
+    QObject* exportPopup = s_find("exportWalletPopup");
+    QObject* saver = s_find("exportWalletDialog");
+    ASSERT_TRUE(exportPopup && saver);
+    auto* files = saver->property("fileDialog").value<QObject*>();
+    auto* overwrite = saver->property("overwriteDialog").value<QObject*>();
+    ASSERT_TRUE(files && overwrite);
+    auto answer = [&](const QUrl& selected) {
+        exportPopup->setProperty("picked", "expw");
+        files->setProperty("currentFolder", QUrl::fromLocalFile(out));
+        files->setProperty("selectedFile", selected);
+        QMetaObject::invokeMethod(files, "accepted");
+    };
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    struct Case {
+        QUrl selected;
+        QString written;
+    };
+    for (const Case& c : {Case{QUrl(out + "/typed"), out + "/typed.vwallet"},
+                          Case{QUrl(out + "/" + other + "/absolute.vwallet"), other + "/absolute.vwallet"},
+                          Case{QUrl::fromLocalFile(out + "/picked.vwallet"), out + "/picked.vwallet"}}) {
+        answer(c.selected);
+        EXPECT_EQ(bytes(c.written), walletBytes) << c.selected.toString().toStdString();
+        EXPECT_FALSE(overwrite->property("visible").toBool());
+    }
+
+    // An existing file: the question first; No keeps it, Yes replaces it.
+    {
+        QFile f(out + "/typed.vwallet");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older file");
+    }
+    answer(QUrl(out + "/typed"));
+    ASSERT_TRUE(s_wait([&]() { return overwrite->property("visible").toBool(); }));
+    EXPECT_TRUE(overwrite->property("text").toString().contains("\"typed.vwallet\" already exists"));
+    EXPECT_EQ(bytes(out + "/typed.vwallet"), "older file");
+    QMetaObject::invokeMethod(overwrite, "rejected");
+    QMetaObject::invokeMethod(overwrite, "close");
+    EXPECT_EQ(bytes(out + "/typed.vwallet"), "older file");
+    answer(QUrl::fromLocalFile(out + "/typed.vwallet"));
+    ASSERT_TRUE(s_wait([&]() { return overwrite->property("visible").toBool(); }));
+    QMetaObject::invokeMethod(overwrite, "accepted");
+    QMetaObject::invokeMethod(overwrite, "close");
+    EXPECT_EQ(bytes(out + "/typed.vwallet"), walletBytes);
+
+    // The QR image: a typed new name is a 512 x 512 PNG.
+    QObject* receive = s_find("addressQrPopup");
+    ASSERT_TRUE(receive);
+    {
+        receive->setProperty("address", kAddress);
+        QMetaObject::invokeMethod(receive, "open");
+        QObject* qrSaver = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (qrSaver = s_find("addressQrSaveDialog")) != nullptr; }));
+        auto* qrFiles = qrSaver->property("fileDialog").value<QObject*>();
+        ASSERT_TRUE(qrFiles);
+        qrFiles->setProperty("currentFolder", QUrl::fromLocalFile(out));
+        qrFiles->setProperty("selectedFile", QUrl(out + "/code"));
+        QMetaObject::invokeMethod(qrFiles, "accepted");
+        EXPECT_EQ(QImage(out + "/code.png").size(), QSize(512, 512));
+        QMetaObject::invokeMethod(receive, "close");
+    }
+    s_clearWallets();
+}
+
 // The wallet rows of the closed wallets-list and export popups are made again on every change
 // of the wallet list; a change of scale afterwards (a layout switch) resizes the closed popups,
 // which must not measure rows already gone. Then both popups list the wallets of the moment.
@@ -439,6 +576,62 @@ TEST(WalletScreens, ClosedWalletPopupsFollowListChangesAcrossAScaleChange)
         ASSERT_TRUE(s_wait([&]() { return !p->property("visible").toBool(); })) << popup;
     }
     s_clearWallets();
+}
+
+// The compact layout's "Get started" opens its wallet bottom screen: a wallet is created there
+// through the desktop flow's own steps (form, words, confirmation, result) with the real
+// creation command; restore and import are offered beside it.
+TEST(WalletScreens, CompactGetStartedCreatesAWalletInItsBottomScreen)
+{
+    s_app().app->setNodeMode(2);
+    s_clearWallets();
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
+    s_press("walletGetStarted");
+    QObject* sheet = s_find("walletStartSheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+    for (const char* offer : {"walletStartCreate", "walletStartRestore", "walletStartImport"})
+        EXPECT_TRUE(s_shown(QLatin1String(offer))) << offer;
+    s_shot("wallet-start-sheet-vertical");
+
+    s_press("walletStartCreate");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+    const QString name = QStringLiteral("compact%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+    s_find("createWalletName")->setProperty("text", name);
+    s_find("createWalletReminder")->setProperty("checked", true);
+    s_shot("wallet-creation-form-vertical");
+    s_press("createWalletNext");
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+    s_press("recoveryCopy");
+    s_shot("wallet-creation-words-vertical");
+    s_press("recoveryNext");
+    QPointer<QObject> confirm = s_find("confirmCreationDialog");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(s_wait([&]() { return confirm && confirm->property("opened").toBool(); }));
+    // The confirmation lies within the narrow window.
+    {
+        auto* box = qobject_cast<QQuickItem*>(s_find("confirmCreationContinue"));
+        ASSERT_TRUE(box);
+        const QPointF right = box->mapToScene(QPointF(box->width(), 0));
+        EXPECT_LE(right.x(), s_window()->width());
+    }
+    s_find("confirmCreationAware1")->setProperty("checked", true);
+    s_find("confirmCreationAware2")->setProperty("checked", true);
+    s_shot("wallet-creation-confirm-vertical");
+    s_press("confirmCreationContinue");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }, 20000));
+    EXPECT_EQ(s_text("createResultHeader"), "Wallet created\nsuccessfully!") << s_text("createResultMessage").toStdString();
+    s_shot("wallet-creation-result-vertical");
+    s_press("createResultDone");
+    EXPECT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
+    EXPECT_TRUE(s_wait([&]() { return s_wallets()->getWalletsInfoCopy().contains(name); }, 20000));
+    QFile::remove(Zyr::WalletDefines::WalletStorage::WALLET_PATH + "/" + name + ".vwallet");
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
 }
 
 TEST(WalletScreens, CreationFormChecksAndBuildsTheSignatureType)
@@ -521,11 +714,79 @@ TEST(WalletScreens, RestoreFromTwelvePastedWordsEnablesNext)
     ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
     EXPECT_EQ(s_text("recoveryMethod"), "Recovery method: 12 words");
     EXPECT_TRUE(s_find("recoveryWord_11") && !s_find("recoveryWord_12"));
-    QGuiApplication::clipboard()->setText(
-        "apple banana cherry delta eagle fable grape honey ivory jelly kiwi lemon");
+    const QStringList words = QString("apple banana cherry delta eagle fable grape honey ivory jelly kiwi lemon").split(' ');
+
+    // Typed words count as pasted ones: Next waits, and says so, until the last is typed.
+    EXPECT_FALSE(s_find("recoveryNext")->property("enabled").toBool());
+    EXPECT_EQ(s_text("recoveryWaitingFor"), "Type or paste all 12 words to go on.");
+    for (int i = 0; i < words.size(); ++i) {
+        auto* field = qobject_cast<QQuickItem*>(s_find(QStringLiteral("recoveryWord_%1").arg(i)));
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        for (const QChar ch : words[i])
+            QTest::keyClick(s_window(), ch.toLatin1());
+        EXPECT_EQ(s_find("recoveryNext")->property("enabled").toBool(), i == words.size() - 1) << i;
+    }
+    EXPECT_FALSE(s_shown("recoveryWaitingFor"));
+    s_shot("restore-typed-words-horizontal");
+    s_press("recoveryClearAll");
+    EXPECT_FALSE(s_find("recoveryNext")->property("enabled").toBool());
+
+    QGuiApplication::clipboard()->setText(words.join(' '));
     s_press("recoveryPaste");
     EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
     QMetaObject::invokeMethod(tab, "popPage");
+}
+
+// The create flow's seed step: Next looks disabled and says what it waits for; a user who
+// writes the words down by hand goes on with the tick beside Copy. The confirmation's two
+// statements are shown whole.
+TEST(WalletScreens, CreateFlowSaysWhatNextWaitsForAndTakesWordsWrittenByHand)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    // A recovery panel of an earlier flow goes first (with its confirmation popup).
+    ASSERT_TRUE(s_wait([]() { return s_find("recoveryPanel") == nullptr; }));
+    QObject* tab = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+    QMetaObject::invokeMethod(tab, "createWallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+    EXPECT_NE(s_text("createPlaceholder"), "Creating wallet...");
+    EXPECT_FALSE(s_find("createWalletNext")->property("enabled").toBool());
+    EXPECT_TRUE(s_shown("createWalletWaitingFor"));
+    EXPECT_LT(s_find("createWalletNext")->property("opacity").toDouble(), 1.0);
+    s_find("createWalletName")->setProperty("text", "handwritten");
+    s_find("createWalletReminder")->setProperty("checked", true);
+    EXPECT_FALSE(s_shown("createWalletWaitingFor"));
+    s_press("createWalletNext");
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+    EXPECT_FALSE(s_find("recoveryNext")->property("enabled").toBool());
+    EXPECT_TRUE(s_text("recoveryWaitingFor").contains("I have written the words down"));
+    ASSERT_TRUE(s_shown("recoveryWrittenDown"));
+    QMetaObject::invokeMethod(s_find("recoveryWrittenDown"), "toggle");
+    QMetaObject::invokeMethod(s_find("recoveryWrittenDown"), "toggled");
+    EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
+    s_shot("create-seed-step-horizontal");
+
+    s_press("recoveryNext");
+    QPointer<QObject> confirm = s_find("confirmCreationDialog");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    for (const char* name : {"confirmCreationAware1", "confirmCreationAware2"}) {
+        auto* box = qobject_cast<QQuickItem*>(s_find(name));
+        ASSERT_TRUE(box);
+        auto* label = box->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(label);
+        // The whole statement is laid out within the box (wrapped, not cut off).
+        EXPECT_GT(label->property("lineCount").toInt(), 1) << name;
+        EXPECT_LE(label->property("contentWidth").toDouble(), label->width() + 1) << name;
+    }
+    s_shot("create-confirm-horizontal");
+    QMetaObject::invokeMethod(s_find("confirmCreationCancel"), "clicked");
+    QMetaObject::invokeMethod(tab, "popPage");
+    ASSERT_TRUE(s_wait([]() { return s_find("recoveryPanel") == nullptr; }));
 }
 
 TEST(WalletScreens, TokensScreenListsTheNodesTokens)

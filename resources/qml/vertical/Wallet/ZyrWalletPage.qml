@@ -115,7 +115,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Get started")
             enabled: modulesController.nodeIsConnected
-            onClicked: mainWindow.openTab("Settings")
+            onClicked: startSheet.show()
         }
         Text {
             objectName: "walletGetStartedHint"
@@ -312,6 +312,11 @@ Item {
                 }
             }
         }
+    }
+
+    // ---- wallet creation, restore and import ----
+    ZyrWalletStartSheet {
+        id: startSheet
     }
 
     // ---- receive ----

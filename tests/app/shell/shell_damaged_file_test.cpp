@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -54,8 +55,9 @@ struct StartResult {
 };
 
 // This executable once more, in `home`, running the phase suite: the layout's window must
-// come up and tell of a file of `expectKind` (none when empty) exactly once.
-StartResult s_start(const QString& home, const QString& layout, const QString& expectKind)
+// come up and tell of a file of each of `expectKinds` ("settings,queue"; none when empty)
+// exactly once, in that order.
+StartResult s_start(const QString& home, const QString& layout, const QString& expectKinds)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZYR_APP_TEST_HOME"), home);
@@ -64,7 +66,7 @@ StartResult s_start(const QString& home, const QString& layout, const QString& e
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
     env.insert(QStringLiteral("ZYR_DAMAGED_LAYOUT"), layout);
-    env.insert(QStringLiteral("ZYR_DAMAGED_EXPECT"), expectKind);
+    env.insert(QStringLiteral("ZYR_DAMAGED_EXPECT"), expectKinds);
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -95,14 +97,14 @@ TEST(ShellDamagedFileNoticeTest, EachLayoutTellsOnceOfADamagedSettingsOrQueueFil
 {
     struct Case {
         const char* layout;
-        const char* kind;
+        const char* kinds;  // the damaged files, in the order the notices come
     };
-    const Case cases[] = {{"horizontal", "settings"}, {"vertical", "settings"},
-                          {"horizontal", "queue"},    {"vertical", "queue"}};
+    const Case cases[] = {{"horizontal", "settings"}, {"vertical", "settings"},      {"horizontal", "queue"},
+                          {"vertical", "queue"},      {"horizontal", "settings,queue"}};
     for (const Case& c : cases) {
         const QString layout = QLatin1String(c.layout);
-        const QString kind = QLatin1String(c.kind);
-        SCOPED_TRACE((layout + QLatin1Char(' ') + kind).toStdString());
+        const QString kinds = QLatin1String(c.kinds);
+        SCOPED_TRACE((layout + QLatin1Char(' ') + kinds).toStdString());
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         for (const char* sub : {"/docs", "/config", "/data", "/run"})
@@ -110,36 +112,37 @@ TEST(ShellDamagedFileNoticeTest, EachLayoutTellsOnceOfADamagedSettingsOrQueueFil
         QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                         QFileDevice::ExeOwner);
         const QString data = Zyr::WalletDefines::storageFor(home.path() + "/docs").data;
-        const QString config = data + QStringLiteral("/config.conf");
 
-        QString damagedName;
-        QByteArray damaged;
-        if (kind == QLatin1String("settings")) {
+        QMap<QString, QByteArray> damaged;  // file name -> what it held
+        const QByteArray settings = s_settings(layout, QStringLiteral("Dunmoor")).toUtf8();
+        s_write(data + QStringLiteral("/config.conf"), settings);
+        if (kinds.contains(QLatin1String("settings"))) {
             // One changed byte after the last save: the digest beside the file disagrees.
-            const QByteArray saved = s_settings(layout, QStringLiteral("Dunmoor")).toUtf8();
             s_write(data + QStringLiteral("/config.digest"),
-                    "sha256 " + QCryptographicHash::hash(saved, QCryptographicHash::Sha256).toHex() + '\n');
-            damaged = s_settings(layout, QStringLiteral("Dunmoos")).toUtf8();
-            damagedName = QStringLiteral("config.conf");
-            s_write(config, damaged);
-        } else {
-            s_write(config, s_settings(layout, QStringLiteral("Dunmoor")).toUtf8());
-            damaged = QByteArrayLiteral("[\n    {\n        \"operations\": [\n            {\"walletAddress\": \"Dun");
-            damagedName = QStringLiteral("ZyrTrQueue.bin");
-            s_write(data + QLatin1Char('/') + damagedName, damaged);
+                    "sha256 " + QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex() + '\n');
+            damaged.insert(QStringLiteral("config.conf"), s_settings(layout, QStringLiteral("Dunmoos")).toUtf8());
         }
+        if (kinds.contains(QLatin1String("queue")))
+            damaged.insert(QStringLiteral("ZyrTrQueue.bin"),
+                           QByteArrayLiteral("[\n    {\n        \"operations\": [\n            {\"walletAddress\": \"Dun"));
+        for (auto it = damaged.cbegin(); it != damaged.cend(); ++it)
+            s_write(data + QLatin1Char('/') + it.key(), it.value());
 
-        const StartResult first = s_start(home.path(), layout, kind);
+        const StartResult first = s_start(home.path(), layout, kinds);
         EXPECT_EQ(first.exitCode, 0) << first.output.toStdString();
         EXPECT_TRUE(first.output.contains(QLatin1String("[  PASSED  ] 1 test."))) << first.output.toStdString();
-        const QStringList kept = s_keptCopies(data, damagedName);
-        ASSERT_EQ(kept.size(), 1) << "the damaged file is kept aside once";
-        EXPECT_EQ(s_read(data + QLatin1Char('/') + kept.first()), damaged) << "as it was";
+        QMap<QString, QStringList> kept;
+        for (auto it = damaged.cbegin(); it != damaged.cend(); ++it) {
+            kept.insert(it.key(), s_keptCopies(data, it.key()));
+            ASSERT_EQ(kept.value(it.key()).size(), 1) << "the damaged file is kept aside once";
+            EXPECT_EQ(s_read(data + QLatin1Char('/') + kept.value(it.key()).first()), it.value()) << "as it was";
+        }
 
         const StartResult second = s_start(home.path(), layout, QString());
         EXPECT_EQ(second.exitCode, 0) << second.output.toStdString();
         EXPECT_TRUE(second.output.contains(QLatin1String("[  PASSED  ] 1 test."))) << second.output.toStdString();
-        EXPECT_EQ(s_keptCopies(data, damagedName), kept) << "the restart found its files whole";
+        for (auto it = damaged.cbegin(); it != damaged.cend(); ++it)
+            EXPECT_EQ(s_keptCopies(data, it.key()), kept.value(it.key())) << "the restart found its files whole";
     }
 }
 
@@ -147,7 +150,7 @@ TEST(ShellDamagedFileNoticeTest, EachLayoutTellsOnceOfADamagedSettingsOrQueueFil
 TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
 {
     const QString layout = qEnvironmentVariable("ZYR_DAMAGED_LAYOUT");
-    const QString kind = qEnvironmentVariable("ZYR_DAMAGED_EXPECT");
+    const QString kinds = qEnvironmentVariable("ZYR_DAMAGED_EXPECT");
     ASSERT_FALSE(layout.isEmpty());
     s_shell();
     ASSERT_TRUE(s_waitLayout(layout + QStringLiteral("MainWindow")));
@@ -157,26 +160,29 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
         s_gui()->qmlEngine()->rootContext()->contextProperty("damagedFileNotices").value<QObject*>());
     ASSERT_TRUE(notices);
 
-    if (kind.isEmpty()) {
+    if (kinds.isEmpty()) {
         EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 3000)) << popup->property("text").toString().toStdString();
         EXPECT_EQ(notices->pending(), 0);
         return;
     }
-    ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }, 15000));
-    EXPECT_EQ(popup->property("kind").toString(), kind);
-    const QString keptAs = popup->property("keptAs").toString();
-    const QString name = kind == QLatin1String("settings") ? QStringLiteral("config.conf") : QStringLiteral("ZyrTrQueue.bin");
-    EXPECT_TRUE(QFileInfo(keptAs).fileName().startsWith(name + QStringLiteral(".damaged-"))) << keptAs.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(keptAs)) << keptAs.toStdString();
     auto* content = popup->property("contentItem").value<QQuickItem*>();
     QQuickItem* text = s_findItem(content, QStringLiteral("popupText"));
     ASSERT_TRUE(text);
-    EXPECT_TRUE(text->property("text").toString().contains(keptAs)) << text->property("text").toString().toStdString();
-    EXPECT_EQ(text->property("textFormat").toInt(), 0) << "the path is shown as plain text";
-    s_shot(QStringLiteral("damaged-%1-%2").arg(kind, layout));
-
-    s_click(s_findItem(content, QStringLiteral("popupButton_Ok")));
-    ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); }));
+    for (const QString& kind : kinds.split(QLatin1Char(','))) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }, 15000));
+        EXPECT_EQ(popup->property("kind").toString(), kind);
+        const QString keptAs = popup->property("keptAs").toString();
+        const QString name =
+            kind == QLatin1String("settings") ? QStringLiteral("config.conf") : QStringLiteral("ZyrTrQueue.bin");
+        EXPECT_TRUE(QFileInfo(keptAs).fileName().startsWith(name + QStringLiteral(".damaged-"))) << keptAs.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(keptAs)) << keptAs.toStdString();
+        EXPECT_TRUE(text->property("text").toString().contains(keptAs)) << text->property("text").toString().toStdString();
+        EXPECT_EQ(text->property("textFormat").toInt(), 0) << "the path is shown as plain text";
+        s_shot(QStringLiteral("damaged-%1-%2").arg(kind, layout));
+        s_click(s_findItem(content, QStringLiteral("popupButton_Ok")));
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(popup) || popup->property("keptAs").toString() != keptAs; }));
+    }
     // Told once: gathering again (as when another source reports) brings nothing back.
     notices->collect();
     EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 1500));

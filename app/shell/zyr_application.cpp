@@ -4,6 +4,7 @@
 #include "app/shell/zyr_application.h"
 #include "app/core/zyr_private_files.h"
 #include "app/shell/zyr_command_wiring.h"
+#include "app/shell/zyr_damaged_file_notices.h"
 
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/commands/framework/zyr_command_framework.h"
@@ -27,6 +28,7 @@
 #include "app/ui/qrcode/zyr_qr_code_quick_item.h"
 #include "app/ui/wallet/zyr_address_book.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "app/web3/dapps/zyr_module_dapps.h"
 #include "app/core/zyr_thread_checks.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 
@@ -167,6 +169,11 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     connect(this, &ZyrApplication::nodeModeChanged, m_modulesController, &ZyrModulesController::slotNodeModeChange);
     initMigrateWallets();
     registerQmlTypes();
+    // Files found damaged and kept aside while the services and modules loaded: the window
+    // tells the user of each once it shows.
+    auto* dapps = qobject_cast<DApps::ZyrModuledApps*>(m_modulesController->getModule(QStringLiteral("dAppsModule")));
+    m_damagedNotices = new ZyrDamagedFileNotices(m_addressBook, dapps ? dapps->registry() : nullptr, this);
+    setContextProperties();
 
     if (!ZyrNodeMode::getNodeUrl().isEmpty()) {
         ZyrNodeMode::setReadinessState(ZyrNodeMode::Ready);
@@ -292,6 +299,8 @@ void ZyrApplication::setContextProperties()
         context->setContextProperty(QStringLiteral("ipHistoryManager"), m_ipHistory);
     if (m_addressBook)
         context->setContextProperty(QStringLiteral("addressBook"), m_addressBook);
+    if (m_damagedNotices)
+        context->setContextProperty(QStringLiteral("damagedFileNotices"), m_damagedNotices);
 }
 
 void ZyrApplication::registerQmlTypes()
@@ -362,6 +371,7 @@ void ZyrApplication::clearData()
             object = nullptr;
         }
     };
+    drop(m_damagedNotices);  // borrows the address book and the dApps registry
     drop(m_commandHelper);
     drop(m_dateWorker);
     drop(m_nodeWrapper);

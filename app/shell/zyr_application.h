@@ -15,6 +15,7 @@ class ZyrCommandHelperController;
 class QQmlApplicationEngine;
 class VortelineNodeQmlWrapper;
 class ZyrAddressBook;
+class ZyrDamagedFileNotices;
 class ZyrGuiApplication;
 class ZyrIPAddressHistoryManager;
 class ZyrModulesController;
@@ -77,6 +78,7 @@ private:
     QObject* m_dateWorker = nullptr;
     ZyrIPAddressHistoryManager* m_ipHistory = nullptr;
     ZyrAddressBook* m_addressBook = nullptr;
+    ZyrDamagedFileNotices* m_damagedNotices = nullptr;
     ZyrGuiApplication* m_gui = nullptr;
     int m_modulesOption = 0;
 };

@@ -4415,6 +4415,49 @@ svou peněženku</translation>
     </message>
 </context>
 <context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>Poškozený soubor</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>Soubor nastavení nešlo přečíst celý. Byl uložen jako %1 a peněženka se spustila s nastaveními, která šlo přečíst.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>Soubor nastavení %1 nešlo přečíst celý a jeho kopii nešlo uložit. Peněženka se spustila s nastaveními, která šlo přečíst.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>Soubor fronty transakcí nešlo přečíst. Byl uložen jako %1 a peněženka se spustila s prázdnou frontou: operace, které v ní čekaly, nebudou odeslány.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>Soubor fronty transakcí %1 nešlo přečíst ani přesunout stranou. Peněženka se spustila s prázdnou frontou.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>Historii operací odebraných z fronty nešlo přečíst. Byla uložena jako %1 a peněženka začala novou historii.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>Historii operací odebraných z fronty (%1) nešlo přečíst ani přesunout stranou. Peněženka začala novou historii.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>Seznam nainstalovaných dApps nešlo přečíst celý. Byl uložen jako %1 a peněženka se spustila s dApps, které šlo přečíst.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>Seznam nainstalovaných dApps (%1) nešlo přečíst celý a jeho kopii nešlo uložit. Peněženka se spustila s dApps, které šlo přečíst.</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>Adresář nešlo přečíst. Byl uložen v souboru nastavení pod názvem %1 a peněženka se spustila s prázdným adresářem.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDappsNetworkManager</name>
     <message>
         <source>Not a dApp archive name</source>

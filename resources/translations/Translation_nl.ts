@@ -4411,6 +4411,49 @@ wachtwoord verlies</translation>
     </message>
 </context>
 <context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>Beschadigd bestand</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>Het instellingenbestand kon niet volledig worden gelezen. Het is bewaard als %1 en de wallet is gestart met de instellingen die gelezen konden worden.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>Het instellingenbestand %1 kon niet volledig worden gelezen en er kon geen kopie van worden bewaard. De wallet is gestart met de instellingen die gelezen konden worden.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>Het bestand van de transactiewachtrij kon niet worden gelezen. Het is bewaard als %1 en de wallet is gestart met een lege wachtrij: de bewerkingen die erin wachtten, worden niet verzonden.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>Het bestand van de transactiewachtrij %1 kon niet worden gelezen en kon niet opzij worden gezet. De wallet is gestart met een lege wachtrij.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>De geschiedenis van uit de wachtrij verwijderde bewerkingen kon niet worden gelezen. Ze is bewaard als %1 en de wallet is een nieuwe geschiedenis begonnen.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>De geschiedenis van uit de wachtrij verwijderde bewerkingen (%1) kon niet worden gelezen en kon niet opzij worden gezet. De wallet is een nieuwe geschiedenis begonnen.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>De lijst van geïnstalleerde dApps kon niet volledig worden gelezen. Ze is bewaard als %1 en de wallet is gestart met de dApps die gelezen konden worden.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>De lijst van geïnstalleerde dApps (%1) kon niet volledig worden gelezen en er kon geen kopie van worden bewaard. De wallet is gestart met de dApps die gelezen konden worden.</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>Het adresboek kon niet worden gelezen. Het is in het instellingenbestand bewaard onder de naam %1 en de wallet is gestart met een leeg adresboek.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDappsNetworkManager</name>
     <message>
         <source>Not a dApp archive name</source>

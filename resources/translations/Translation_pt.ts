@@ -4411,6 +4411,49 @@ minha carteira</translation>
     </message>
 </context>
 <context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>Arquivo danificado</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>O arquivo de configurações não pôde ser lido por inteiro. Ele foi guardado como %1 e a carteira iniciou com as configurações que conseguiu ler.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>O arquivo de configurações %1 não pôde ser lido por inteiro e não foi possível guardar uma cópia dele. A carteira iniciou com as configurações que conseguiu ler.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>O arquivo da fila de transações não pôde ser lido. Ele foi guardado como %1 e a carteira iniciou com a fila vazia: as operações que aguardavam nela não serão enviadas.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>O arquivo da fila de transações %1 não pôde ser lido nem movido para o lado. A carteira iniciou com a fila vazia.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>O histórico de operações removidas da fila não pôde ser lido. Ele foi guardado como %1 e a carteira começou um novo histórico.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>O histórico de operações removidas da fila (%1) não pôde ser lido nem movido para o lado. A carteira começou um novo histórico.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>A lista de dApps instalados não pôde ser lida por inteiro. Ela foi guardada como %1 e a carteira iniciou com os dApps que conseguiu ler.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>A lista de dApps instalados (%1) não pôde ser lida por inteiro e não foi possível guardar uma cópia dela. A carteira iniciou com os dApps que conseguiu ler.</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>O catálogo de endereços não pôde ser lido. Ele foi guardado no arquivo de configurações com o nome %1 e a carteira iniciou com um catálogo de endereços vazio.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDappsNetworkManager</name>
     <message>
         <source>Not a dApp archive name</source>

@@ -4415,6 +4415,49 @@ my wallet</source>
     </message>
 </context>
 <context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>Повреждённый файл</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>Файл настроек не удалось прочитать полностью. Он сохранён как %1, и кошелёк запущен с теми настройками, которые удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>Файл настроек %1 не удалось прочитать полностью, и сохранить его копию не удалось. Кошелёк запущен с теми настройками, которые удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>Файл очереди транзакций не удалось прочитать. Он сохранён как %1, и кошелёк запущен с пустой очередью: ожидавшие в ней операции не будут отправлены.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>Файл очереди транзакций %1 не удалось прочитать и не удалось переместить. Кошелёк запущен с пустой очередью.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>Историю удалённых из очереди операций не удалось прочитать. Она сохранена как %1, и кошелёк начал новую историю.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>Историю удалённых из очереди операций (%1) не удалось прочитать и не удалось переместить. Кошелёк начал новую историю.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>Список установленных dApps не удалось прочитать полностью. Он сохранён как %1, и кошелёк запущен с теми dApps, которые удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>Список установленных dApps (%1) не удалось прочитать полностью, и сохранить его копию не удалось. Кошелёк запущен с теми dApps, которые удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>Адресную книгу не удалось прочитать. Она сохранена в файле настроек под именем %1, и кошелёк запущен с пустой адресной книгой.</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDappsNetworkManager</name>
     <message>
         <source>Not a dApp archive name</source>

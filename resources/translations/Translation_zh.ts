@@ -4407,6 +4407,49 @@ my wallet</source>
     </message>
 </context>
 <context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>文件已损坏</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>无法完整读取设置文件。它已保存为 %1，钱包已使用能够读取的设置启动。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>无法完整读取设置文件 %1，也无法保存其副本。钱包已使用能够读取的设置启动。</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>无法读取交易队列文件。它已保存为 %1，钱包已以空队列启动：其中等待的操作将不会发送。</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>无法读取交易队列文件 %1，也无法将其移开。钱包已以空队列启动。</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>无法读取已从队列移除的操作的历史记录。它已保存为 %1，钱包已开始新的历史记录。</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>无法读取已从队列移除的操作的历史记录（%1），也无法将其移开。钱包已开始新的历史记录。</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>无法完整读取已安装 dApps 的列表。它已保存为 %1，钱包已使用能够读取的 dApps 启动。</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>无法完整读取已安装 dApps 的列表（%1），也无法保存其副本。钱包已使用能够读取的 dApps 启动。</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>无法读取地址簿。它已以名称 %1 保存在设置文件中，钱包已以空地址簿启动。</translation>
+    </message>
+</context>
+<context>
     <name>ZyrDappsNetworkManager</name>
     <message>
         <source>Not a dApp archive name</source>

@@ -367,6 +367,8 @@ Item {
         onButtonClicked: function (index, label) { if (hasUpdate && index === 0 && !Qt.openUrlExternally(url)) console.warn("Cannot open the address", url) } }
     ZyrMessagePopup { id: outdatedPopup; objectName: "popupOutdatedWallets" }
     ZyrMessagePopup { id: wcRefusedPopup; objectName: "popupWalletConnectRefused"; title: qsTr("Connection refused") }
+    // Files found damaged at start and kept aside: told once each, above the other popups.
+    ZyrDamagedFileNotice { z: 40 }
     ZyrWeb3ErrorPopup {
         id: web3ErrorPopup
         resetOnOpen: false

@@ -384,6 +384,15 @@ TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
     s_shot("transfer-popup-horizontal");
     QMetaObject::invokeMethod(transfer, "close");
 
+    // The address book: its own heading, no empty title band above it.
+    QObject* book = s_find("addressBookPopup");
+    ASSERT_TRUE(book);
+    QMetaObject::invokeMethod(book, "show");
+    ASSERT_TRUE(s_wait([&]() { return book->property("opened").toBool(); }));
+    EXPECT_FALSE(s_shown("addressBookPopupTitle"));
+    s_shot("address-book-horizontal");
+    QMetaObject::invokeMethod(book, "close");
+
     // The export popup offers a node wallet but cannot pick it.
     CommonWallet::WalletInfo node;
     node.walletName = "nodew";
@@ -1066,6 +1075,17 @@ TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
     ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensArea") && s_shown("lastActionsScreen"); }));
     EXPECT_FALSE(s_shown("sharedFundsTab"));
 
+    // TX explorer: its filter panel keeps off the window's right edge.
+    s_openTab(main, "TX explorer");
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyFilterPanel"); }, 20000));
+    {
+        auto* panel = qobject_cast<QQuickItem*>(s_find("historyFilterPanel"));
+        EXPECT_LE(panel->mapToScene(QPointF(panel->width(), 0)).x(), s_window()->width() - 8);
+    }
+    s_shot("history-horizontal");
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletCentreTab_sharedFunds"); }));
+
     // Without wallets the tabs go and the tokens' place is back.
     s_press("walletCentreTab_sharedFunds");
     ASSERT_TRUE(s_wait([]() { return s_shown("sharedFundsTab"); }));
@@ -1094,6 +1114,28 @@ TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
     s_shot("wallet-page-shared-funds-vertical");
     s_press("walletPageTab_tokens");
     ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensFlick") && !s_shown("sharedFundsScreenCompact"); }));
+
+    // The address book has no empty title band above its own heading.
+    s_press("walletAddressBookButton");
+    QObject* book = s_find("addressBookPopup");
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(s_wait([&]() { return book->property("opened").toBool(); }));
+    EXPECT_FALSE(s_shown("addressBookPopupTitle"));
+    s_shot("address-book-vertical");
+    QMetaObject::invokeMethod(book, "close");
+    ASSERT_TRUE(s_wait([&]() { return !book->property("opened").toBool(); }));
+
+    // Transactions: the page has side margins like the other compact pages.
+    s_openTab(main, "Transactions");
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyTabVertical"); }));
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyStatusBar"); }));
+    {
+        auto* top = qobject_cast<QQuickItem*>(s_find("historyStatusBar"));
+        EXPECT_GE(top->mapToScene(QPointF(0, 0)).x(), 8.0);
+        EXPECT_LE(top->mapToScene(QPointF(top->width(), 0)).x(), s_window()->width() - 8);
+    }
+    s_shot("transactions-vertical");
+    s_openTab(main, "Wallet");
     s_clearWallets();
     s_app().node->clearHistory(kAddress);
     s_gui()->setGuiMode("horizontal");

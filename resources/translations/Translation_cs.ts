@@ -6627,6 +6627,21 @@ contain 24 words</source>
     </message>
 </context>
 <context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>Peněženky</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Nastavení peněženky</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Přidat peněženku</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSettingsSections</name>
     <message>
         <source>Local</source>
@@ -8493,6 +8508,10 @@ chyba vytvoření!</translation>
         <source>Send</source>
         <translation>Odeslat</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Nastavení peněženky</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8594,6 +8613,73 @@ chyba vytvoření!</translation>
     <message>
         <source>Unlocking...</source>
         <translation>Odemykání...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>Heslo bylo vytvořeno</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>Heslo se nepodařilo vytvořit.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Nastavení peněženky</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>Peněženku uzlu nelze upravit</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>Peněženka nemá heslo.</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>Peněženka je zamčená</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>Peněženka je odemčená</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>Nastavit heslo</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Odemknout peněženku</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Deaktivovat peněženku</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>Exportovat peněženku</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>Smazat peněženku</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>Před smazáním musíte peněženku odemknout.</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>Spravovat peněženky</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Přidat peněženku</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Adresář</translation>
     </message>
 </context>
 <context>

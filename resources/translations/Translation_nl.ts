@@ -6619,6 +6619,21 @@ geen 24 woorden</translation>
     </message>
 </context>
 <context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>Wallets</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Walletinstellingen</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Portemonnee toevoegen</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSettingsSections</name>
     <message>
         <source>Local</source>
@@ -8485,6 +8500,10 @@ fout bij aanmaken!</translation>
         <source>Send</source>
         <translation>Verzenden</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Walletinstellingen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8586,6 +8605,73 @@ fout bij aanmaken!</translation>
     <message>
         <source>Unlocking...</source>
         <translation>Ontgrendelen...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>Wachtwoord aangemaakt</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>Het wachtwoord kon niet worden aangemaakt.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Walletinstellingen</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>Node-wallet kan niet worden gewijzigd</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>De portemonnee heeft geen wachtwoord.</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>Wallet is vergrendeld</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>Wallet is ontgrendeld</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>Wachtwoord instellen</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Wallet ontgrendelen</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Wallet deactiveren</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>Wallet exporteren</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>Wallet verwijderen</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>U moet de wallet ontgrendelen voordat u deze kunt verwijderen.</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>Wallets beheren</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Portemonnee toevoegen</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Adresboek</translation>
     </message>
 </context>
 <context>

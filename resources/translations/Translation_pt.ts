@@ -6619,6 +6619,21 @@ contém 24 palavras</translation>
     </message>
 </context>
 <context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>Carteiras</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Configurações da carteira</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Adicionar carteira</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSettingsSections</name>
     <message>
         <source>Local</source>
@@ -8485,6 +8500,10 @@ erro ao criar!</translation>
         <source>Send</source>
         <translation>Enviar</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Configurações da carteira</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8586,6 +8605,73 @@ erro ao criar!</translation>
     <message>
         <source>Unlocking...</source>
         <translation>Desbloqueando...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>Palavra-passe criada</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>Não foi possível criar a palavra-passe.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Configurações da carteira</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>A carteira do nó não pode ser modificada</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>A carteira não tem palavra-passe.</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>A carteira está bloqueada</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>A carteira está desbloqueada</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>Definir senha</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Desbloquear carteira</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Desativar carteira</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>Exportar carteira</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>Excluir carteira</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>Você deve desbloquear a carteira antes de excluí-la.</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>Gerenciar carteiras</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Adicionar carteira</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Agenda de endereços</translation>
     </message>
 </context>
 <context>

@@ -6627,6 +6627,21 @@ contain 24 words</source>
     </message>
 </context>
 <context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>Кошельки</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Настройки кошелька</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Добавить кошелёк</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSettingsSections</name>
     <message>
         <source>Local</source>
@@ -8493,6 +8508,10 @@ Error create!</source>
         <source>Send</source>
         <translation>Отправить</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Настройки кошелька</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8594,6 +8613,73 @@ Error create!</source>
     <message>
         <source>Unlocking...</source>
         <translation>Разблокировка...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>Пароль создан</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>Не удалось создать пароль.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Настройки кошелька</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>Кошелёк ноды нельзя изменить</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>У кошелька нет пароля.</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>Кошелёк заблокирован</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>Кошелёк разблокирован</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>Задать пароль</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Разблокировать</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Деактивировать кошелёк</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>Экспорт кошелька</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>Удалить кошелёк</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>Перед удалением кошелёк необходимо разблокировать.</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>Управлять кошельками</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Добавить кошелёк</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Адресная книга</translation>
     </message>
 </context>
 <context>

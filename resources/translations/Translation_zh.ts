@@ -6611,6 +6611,21 @@ contain 24 words</source>
     </message>
 </context>
 <context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>钱包设置</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>添加钱包</translation>
+    </message>
+</context>
+<context>
     <name>ZyrSettingsSections</name>
     <message>
         <source>Local</source>
@@ -8477,6 +8492,10 @@ Error create!</source>
         <source>Send</source>
         <translation>发送</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>钱包设置</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8578,6 +8597,73 @@ Error create!</source>
     <message>
         <source>Unlocking...</source>
         <translation>正在解锁...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>密码已创建</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>无法创建密码。</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>钱包设置</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>节点钱包无法修改</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>该钱包没有密码。</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>钱包已锁定</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>钱包已解锁</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>设置密码</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>解锁钱包</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>停用钱包</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>导出钱包</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>删除钱包</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>您必须先解锁钱包才能将其删除。</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>管理钱包</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>添加钱包</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>地址簿</translation>
     </message>
 </context>
 <context>

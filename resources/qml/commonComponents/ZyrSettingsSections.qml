@@ -82,6 +82,7 @@ Item {
             ZyrSettingsRow {
                 label: qsTr("Remote node address")
                 visible: app.nodeMode === 1
+                stacked: rootWindow.isVertical
                 TextField {
                     id: remoteAddress
                     objectName: "settingsRemoteAddress"

@@ -163,6 +163,15 @@ Item {
                     echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)") }
         Text { objectName: "createPasswordError"; Layout.fillWidth: true; color: "#ff5f5f"
                visible: passwordPopup.error !== ""; text: passwordPopup.error; wrapMode: Text.Wrap }
+        // The command answers "Success" or why not; the wallet list then shows the new status.
+        Connections {
+            target: walletModule
+            function onPasswordCreated(message) {
+                var ok = String(message) === "Success"
+                popups.notice(ok ? qsTr("Password created") : qsTr("The password could not be created."), ok)
+                walletModule.updateWalletList()
+            }
+        }
         onAccepted: {
             if (newPassword.text.length < 4)
                 error = qsTr("Wallet password must contain at least 4 characters")

@@ -691,6 +691,11 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     s_click(s_item("settingsNodePrompts"));
     EXPECT_TRUE(settings->property("showNodeUpdatePopup").toBool());
     EXPECT_TRUE(prompts->property("checked").toBool());
+    // The Connections block is a card as wide as the cards above it.
+    QQuickItem* connections = s_item("web3ConnectionsBlock");
+    ASSERT_TRUE(connections);
+    EXPECT_EQ(connections->width(), s_item("settingsSections")->width());
+    s_shot("settings-horizontal");
 
     // Local mode with a node installed: restart and removal ask first; the node-settings
     // panel edits the node's configuration.
@@ -743,12 +748,29 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     // The compact layout shows the same sections in one column.
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_closeShellPopups();  // the compact layout asks the node mode at its start
     s_click(s_item("verticalTab_Settings"));
     ASSERT_TRUE(s_wait([]() { return s_item("settingsScreen") != nullptr && s_item("settingsSections"); }));
     EXPECT_EQ(s_find("settingsSections")->property("columns").toInt(), 1);
     EXPECT_EQ(s_find("settingsWalletVersion")->property("text").toString(), "4.7-70");
     EXPECT_EQ(s_find("settingsLayout")->property("currentIndex").toInt(), 1);
     EXPECT_EQ(s_find("networkDrawerButton")->property("width").toDouble(), s_find("networkDrawerButton")->property("height").toDouble());
+    EXPECT_TRUE(s_item("settingsWalletsCard")->isVisible());
+    s_shot("settings-vertical");
+    // Remote mode: the address field has the narrow window's width, under its label.
+    shell.app->setNodeMode(1);
+    s_closeShellPopups();
+    ASSERT_TRUE(s_wait([]() { return s_item("settingsRemoteAddress") && s_item("settingsRemoteAddress")->isVisible(); }));
+    {
+        QQuickItem* field = s_item("settingsRemoteAddress");
+        const QPointF right = field->mapToScene(QPointF(field->width(), 0));
+        EXPECT_LE(right.x(), s_window()->width());
+        EXPECT_LT(field->mapToScene(QPointF(0, 0)).x(), s_window()->width() * 0.15);  // under the label
+        EXPECT_GE(field->width(), s_window()->width() * 0.4);
+    }
+    s_shot("settings-remote-vertical");
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
 }
@@ -1181,6 +1203,14 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     EXPECT_TRUE(s_find("historySubtitle")->property("text").toString().startsWith("Recent command executions ("));
     EXPECT_EQ(s_find("historyEmpty")->property("text").toString(), "No command history yet");
     s_shot("logs-tab");
+    {  // the right-hand panel keeps off the window's edge and the networks bar
+        QQuickItem* panel = s_item("logsRightPanel");
+        ASSERT_TRUE(panel);
+        const QPointF corner = panel->mapToScene(QPointF(panel->width(), panel->height()));
+        EXPECT_LE(corner.x(), s_window()->width() - 8);
+        ASSERT_TRUE(s_item("networksPanel"));
+        EXPECT_LE(corner.y(), s_item("networksPanel")->mapToScene(QPointF(0, 0)).y() - 8);
+    }
 
     // A selected row pauses the rereads and offers a copy; clicking it again resumes them.
     EXPECT_TRUE(logs->property("flagLogUpdate").toBool());
@@ -1480,6 +1510,7 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
     // The compact layout: the same page under "Web", its own search field and short labels.
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_closeShellPopups();  // the compact layout asks the node mode at its start
     s_quietWeb3StartError("verticalMainWindow");
     s_click(s_item("verticalTab_Web"));
     ASSERT_TRUE(s_wait([]() { return s_item("dappsTab") && s_item("dappsRow_game.zip") && s_pageSettled(); }, 10000));
@@ -1723,6 +1754,7 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     // The compact layout reaches the same page from its networks drawer.
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_closeShellPopups();  // the compact layout asks the node mode at its start
     s_quietWeb3StartError("verticalMainWindow");
     s_click(s_item("networkDrawerButton"));
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("networkDrawer")); }));

@@ -384,6 +384,15 @@ TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
     s_shot("transfer-popup-horizontal");
     QMetaObject::invokeMethod(transfer, "close");
 
+    // The address book: its own heading, no empty title band above it.
+    QObject* book = s_find("addressBookPopup");
+    ASSERT_TRUE(book);
+    QMetaObject::invokeMethod(book, "show");
+    ASSERT_TRUE(s_wait([&]() { return book->property("opened").toBool(); }));
+    EXPECT_FALSE(s_shown("addressBookPopupTitle"));
+    s_shot("address-book-horizontal");
+    QMetaObject::invokeMethod(book, "close");
+
     // The export popup offers a node wallet but cannot pick it.
     CommonWallet::WalletInfo node;
     node.walletName = "nodew";
@@ -629,6 +638,129 @@ TEST(WalletScreens, CompactGetStartedCreatesAWalletInItsBottomScreen)
     EXPECT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
     EXPECT_TRUE(s_wait([&]() { return s_wallets()->getWalletsInfoCopy().contains(name); }, 20000));
     QFile::remove(Zyr::WalletDefines::WalletStorage::WALLET_PATH + "/" + name + ".vwallet");
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+// The compact wallet settings bottom screen runs the desktop flow's popups on the real wallet
+// file: a password is set, the locked wallet is unlocked with it, exported to a typed new name
+// and deleted (only once unlocked); a node wallet can be neither exported nor deleted.
+TEST(WalletScreens, CompactWalletSettingsProtectUnlockExportAndDelete)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    const QString file = folder + "/setw.vwallet";
+    const auto made = ZyrWalletInterface::createWallet("setw", folder.toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'd'), "");
+    ASSERT_TRUE(made.first) << made.second;
+    auto removeFile = qScopeGuard([&] { QFile::remove(file); });
+    // The live wallet list may replace the wallet put here: it is put again before each step.
+    auto put = [&](const QString& status) {
+        s_putWallet("setw", status, {s_token("ZORB", "1.0")});
+        auto table = s_wallets()->getWalletsInfoCopy();
+        table["setw"].path = folder;
+        s_wallets()->setWalletsInfo(table);
+        QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+    };
+    QObject* settings = nullptr;
+    QObject* sheet = nullptr;
+    auto openSheet = [&](const QString& status) {
+        put(status);
+        if (!s_wait([]() { return s_shown("walletSettingsButton") || s_shown("walletProtectedSettings"); }))
+            return false;
+        s_press(s_shown("walletSettingsButton") ? "walletSettingsButton" : "walletProtectedSettings");
+        settings = s_find("walletSettings");
+        sheet = s_find("walletSettingsSheet");
+        return settings && sheet && s_wait([&]() { return sheet->property("opened").toBool(); });
+    };
+
+    // No password: "Set password" protects the file.
+    ASSERT_TRUE(openSheet(""));
+    EXPECT_EQ(s_text("walletSettingsStatus"), "The wallet has no password.");
+    EXPECT_TRUE(s_shown("walletSettingsSetPassword"));
+    EXPECT_FALSE(s_shown("walletSettingsUnlock"));
+    EXPECT_TRUE(s_find("walletSettingsDelete")->property("enabled").toBool());
+    s_shot("wallet-settings-sheet-vertical");
+    // The whole sheet shows, above the window's bottom edge.
+    EXPECT_GE(sheet->property("height").toDouble(), sheet->property("implicitHeight").toDouble());
+    EXPECT_LE(sheet->property("y").toDouble() + sheet->property("height").toDouble(), s_window()->height());
+    s_press("walletSettingsSetPassword");
+    QObject* password = s_find("createPasswordPopup");
+    ASSERT_TRUE(password);
+    ASSERT_TRUE(s_wait([&]() { return password->property("opened").toBool(); }));
+    EXPECT_FALSE(sheet->property("opened").toBool());
+    s_find("createPasswordField")->setProperty("text", "right-pass-2");
+    s_find("createPasswordConfirmation")->setProperty("text", "right-pass-2");
+    s_press("createPasswordPopupAccept");
+    EXPECT_TRUE(s_wait([&]() { return !password->property("opened").toBool(); }));
+    ASSERT_TRUE(s_wait([&]() { return !ZyrWalletInterface::getWalletStatus(file.toStdString()).empty(); }, 15000));
+
+    // Locked: deleting waits for the unlock, which takes the new password.
+    ASSERT_TRUE(openSheet("non-Active"));
+    EXPECT_EQ(s_text("walletSettingsStatus"), "Wallet is locked");
+    EXPECT_FALSE(s_shown("walletSettingsSetPassword"));
+    EXPECT_FALSE(s_find("walletSettingsDelete")->property("enabled").toBool());
+    EXPECT_TRUE(s_shown("walletSettingsDeleteHint"));
+    s_shot("wallet-settings-sheet-locked-vertical");
+    s_press("walletSettingsUnlock");
+    QObject* unlock = s_find("activateWalletPopup");
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
+    EXPECT_EQ(unlock->property("walletName").toString(), "setw");
+    s_find("activateWalletPassword")->setProperty("text", "right-pass-2");
+    put("non-Active");
+    s_press("activateWalletPopupAccept");
+    ASSERT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }, 15000)) << s_text("activateWalletError").toStdString();
+    EXPECT_EQ(ZyrWalletInterface::getWalletStatus(file.toStdString()), "Active");
+
+    // Unlocked: "Deactivate wallet" is offered; export to a typed new name writes the file.
+    ASSERT_TRUE(openSheet("Active"));
+    EXPECT_TRUE(s_shown("walletSettingsLock"));
+    EXPECT_TRUE(s_find("walletSettingsDelete")->property("enabled").toBool());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QObject* saver = settings->findChild<QObject*>("exportWalletDialog");
+    ASSERT_TRUE(saver);
+    auto* files = saver->property("fileDialog").value<QObject*>();
+    ASSERT_TRUE(files);
+    s_press("walletSettingsExport");
+    EXPECT_FALSE(sheet->property("opened").toBool());
+    files->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+    files->setProperty("selectedFile", QUrl(dir.path() + "/copy"));
+    QMetaObject::invokeMethod(files, "accepted");
+    QMetaObject::invokeMethod(files, "close");  // the press opened the real dialog
+    QFile source(file), copy(dir.filePath("copy.vwallet"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), source.readAll());
+
+    // Delete: after the tick, the wallet's file goes.
+    ASSERT_TRUE(openSheet("Active"));
+    s_press("walletSettingsDelete");
+    QObject* remove = s_find("removeWalletPopup");
+    ASSERT_TRUE(remove);
+    ASSERT_TRUE(s_wait([&]() { return remove->property("opened").toBool(); }));
+    EXPECT_FALSE(s_find("removeWalletPopupAccept")->property("enabled").toBool());
+    s_find("removeWalletSure")->setProperty("checked", true);
+    s_press("removeWalletPopupAccept");
+    EXPECT_TRUE(s_wait([&]() { return !QFile::exists(file); }, 15000));
+
+    // A node wallet: nothing to export or delete.
+    CommonWallet::WalletInfo node;
+    node.walletName = "nodew";
+    node.isNodeWallet = true;
+    node.isLoad = true;
+    s_wallets()->setWalletsInfo({{"nodew", node}});
+    s_wallets()->setCurrentWallet("nodew");
+    QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+    QMetaObject::invokeMethod(settings, "show");
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+    EXPECT_EQ(s_text("walletSettingsStatus"), "Node wallet cannot be modified");
+    EXPECT_FALSE(s_find("walletSettingsExport")->property("enabled").toBool());
+    EXPECT_FALSE(s_shown("walletSettingsDelete"));
+    QMetaObject::invokeMethod(settings, "close");
     s_clearWallets();
     s_gui()->setGuiMode("horizontal");
     s_layout("horizontal");
@@ -943,6 +1075,17 @@ TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
     ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensArea") && s_shown("lastActionsScreen"); }));
     EXPECT_FALSE(s_shown("sharedFundsTab"));
 
+    // TX explorer: its filter panel keeps off the window's right edge.
+    s_openTab(main, "TX explorer");
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyFilterPanel"); }, 20000));
+    {
+        auto* panel = qobject_cast<QQuickItem*>(s_find("historyFilterPanel"));
+        EXPECT_LE(panel->mapToScene(QPointF(panel->width(), 0)).x(), s_window()->width() - 8);
+    }
+    s_shot("history-horizontal");
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletCentreTab_sharedFunds"); }));
+
     // Without wallets the tabs go and the tokens' place is back.
     s_press("walletCentreTab_sharedFunds");
     ASSERT_TRUE(s_wait([]() { return s_shown("sharedFundsTab"); }));
@@ -971,6 +1114,28 @@ TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
     s_shot("wallet-page-shared-funds-vertical");
     s_press("walletPageTab_tokens");
     ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensFlick") && !s_shown("sharedFundsScreenCompact"); }));
+
+    // The address book has no empty title band above its own heading.
+    s_press("walletAddressBookButton");
+    QObject* book = s_find("addressBookPopup");
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(s_wait([&]() { return book->property("opened").toBool(); }));
+    EXPECT_FALSE(s_shown("addressBookPopupTitle"));
+    s_shot("address-book-vertical");
+    QMetaObject::invokeMethod(book, "close");
+    ASSERT_TRUE(s_wait([&]() { return !book->property("opened").toBool(); }));
+
+    // Transactions: the page has side margins like the other compact pages.
+    s_openTab(main, "Transactions");
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyTabVertical"); }));
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyStatusBar"); }));
+    {
+        auto* top = qobject_cast<QQuickItem*>(s_find("historyStatusBar"));
+        EXPECT_GE(top->mapToScene(QPointF(0, 0)).x(), 8.0);
+        EXPECT_LE(top->mapToScene(QPointF(top->width(), 0)).x(), s_window()->width() - 8);
+    }
+    s_shot("transactions-vertical");
+    s_openTab(main, "Wallet");
     s_clearWallets();
     s_app().node->clearHistory(kAddress);
     s_gui()->setGuiMode("horizontal");

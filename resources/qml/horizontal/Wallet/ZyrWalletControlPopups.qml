@@ -184,6 +184,9 @@ Item {
         }
     }
 
+    // Export of one named wallet straight to the save dialog (the compact wallet settings).
+    function exportWallet(name) { exportPopup.picked = name; exportDialog.open() }
+
     ZyrSaveFileDialog {
         id: exportDialog
         objectName: "exportWalletDialog"

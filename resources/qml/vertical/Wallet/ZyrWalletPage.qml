@@ -141,6 +141,13 @@ Item {
             text: qsTr("Unlock wallet")
             onClicked: page.walletPopups.activate.show(walletModule.currentWalletName, false)
         }
+        Button {
+            objectName: "walletProtectedSettings"
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            text: qsTr("Wallet settings")
+            onClicked: settingsSheet.show()
+        }
     }
 
     // ---- wallet ----
@@ -156,6 +163,13 @@ Item {
             Item { Layout.fillWidth: true }
             Button { objectName: "walletAddressBookButton"; flat: true; text: qsTr("Address book")
                      onClicked: page.walletPopups.addressBookScreen.show() }
+            ToolButton {
+                objectName: "walletSettingsButton"
+                icon.source: "qrc:/icons/light/gear.svg"
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Wallet settings")
+                onClicked: settingsSheet.show()
+            }
         }
         Flow {
             Layout.fillWidth: true
@@ -317,6 +331,10 @@ Item {
     // ---- wallet creation, restore and import ----
     ZyrWalletStartSheet {
         id: startSheet
+    }
+    ZyrWalletSettingsSheet {
+        id: settingsSheet
+        onAddWalletRequested: startSheet.show()
     }
 
     // ---- receive ----

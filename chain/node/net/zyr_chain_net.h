@@ -31,6 +31,7 @@
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/common/zyr_chain_net_view.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_math_types.h"
 
 #ifdef __cplusplus
@@ -108,6 +109,15 @@ struct zyr_chain_net {
      * until it exists. */
     bool (*stake_by_pkey_hash)(uint64_t net_id, const zyr_hash_fast_t *pkey_hash, uint256_t *sovereign_tax,
                                zyr_chain_addr_t *sovereign_addr);
+
+    /* ---- filled when the network is loaded from its configuration (zyr_chain_net_init) ---- */
+    zyr_config_t *config;        /* the network file, owned by a loaded network */
+    uint64_t *bridged_networks;  /* ids; owned by a loaded network */
+    uint16_t bridged_networks_count;
+    zyr_stream_node_addr_t *permanent_node_addrs; /* owned by a loaded network */
+    uint16_t permanent_node_addrs_count;
+    uint16_t ledger_flags;       /* the flags its ledger was created with */
+    void *_loaded;               /* private record of a loaded network; NULL for a registered one */
 };
 
 /* ---- registry ---- */

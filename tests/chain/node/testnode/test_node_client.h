@@ -169,7 +169,8 @@ public:
         const std::string dir = m_nodes[i].folder + "/network/";
         char idtext[24];
         std::snprintf(idtext, sizeof(idtext), "0x%016llX", (unsigned long long)id);
-        s_write(dir + net + ".cfg", "[general]\nid=" + std::string(idtext) + "\nname=" + net + "\nnative_ticker=" + ticker + "\n");
+        s_write(dir + net + ".cfg", "[general]\nid=" + std::string(idtext) + "\nname=" + net + "\nnative_ticker=" + ticker +
+                                          "\nnode-role=full\n");
         std::filesystem::create_directories(dir + net);
         uint64_t chain_id = 1;
         for (const std::string &c : chains)

@@ -487,13 +487,11 @@ int main(int argc, char **argv) {
         if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "T", nullptr) != 0)
             s_fail_start("cannot take descriptor " + std::to_string(fd) + " as the link to " + text);
     }
-    test_node::net_init();
+    std::string l_net_err = test_node::net_init(s_folder);
+    if (!l_net_err.empty()) s_fail_start(l_net_err);
     json_object *l_nets = json_object_new_array();
-    for (const std::string &l_name : test_node::net_names(s_folder)) {
-        std::string l_err = test_node::net_load(s_folder, l_name);
-        if (!l_err.empty()) s_fail_start(l_err);
+    for (const std::string &l_name : test_node::net_names())
         json_object_array_add(l_nets, json_object_new_string(l_name.c_str()));
-    }
     log_it(ZYR_LOG_NOTICE, "Test node %s is up with %zu link(s)", s_addr_text(g_node_addr).c_str(), l_links.size());
     json_object *l_hello = json_object_new_object();
     json_object_object_add(l_hello, "ready", json_object_new_boolean(true));

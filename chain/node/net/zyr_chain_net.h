@@ -15,8 +15,8 @@
  * zyr_chain_net_unregister. The registry has its own lock; the state pair is read and written
  * atomically; every other field is changed only before registration or by its owner.
  *
- * Network loading from configuration, links and synchronisation are not built here: node code
- * and tests fill a record and register it.
+ * Networks are loaded from configuration by zyr_chain_net_load.h; node code and tests may also
+ * fill a record and register it.
  */
 #pragma once
 
@@ -161,9 +161,10 @@ bool zyr_chain_net_get_load_mode(const zyr_chain_net_t *net);
 int zyr_chain_net_get_state(const zyr_chain_net_t *net);
 int zyr_chain_net_get_target_state(const zyr_chain_net_t *net);
 void zyr_chain_net_set_state(zyr_chain_net_t *net, int state);
-/* Asks for a state (sets the target). The state processing that moves the network is not
- * built, so nothing else happens. */
-void zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state);
+/* Asks for a state: sets the target and queues a state pass (chain/node/net/zyr_chain_net_states.cpp).
+ * 0 when accepted or already asked for; -1 for NULL or a loading network; else the queueing
+ * error. */
+int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state);
 int zyr_chain_net_get_role(const zyr_chain_net_t *net);
 /* acl_idx; -1 for NULL. */
 int32_t zyr_chain_net_get_acl_idx(const zyr_chain_net_t *net);

@@ -25,6 +25,7 @@
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_cluster.h"
+#include "sdk/net/zyr_link_manager.h"
 
 #define LOG_TAG "chain_net"
 
@@ -350,6 +351,13 @@ void s_net_load_file(const std::string &a_file)
     }
     for (zyr_chain_t *c : l->chains)
         zyr_chain_net_chain_attach_ledger(n, c);
+    l->sync.chains_count = l->chains.size();
+    l->sync.chain_state.reset(new (std::nothrow) std::atomic<int>[l->chains.size()]());
+    l->sync.network_atom_count.reset(new (std::nothrow) std::atomic<uint64_t>[l->chains.size()]());
+    if (!l->sync.chain_state || !l->sync.network_atom_count) {
+        zyr_log_alloc_error();
+        return zyr_chain_net_delete(n);
+    }
 }
 
 }  // namespace
@@ -425,6 +433,15 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
             return -2;
         for (uint16_t i = 0; i < net->permanent_node_addrs_count; i++)
             (void)zyr_cluster_member_add(l->nodes_cluster, &net->permanent_node_addrs[i], 3, nullptr);
+        // The link manager's links of the network: one cluster per network id, kept by the
+        // manager (which has no removal) across a reload of the same network.
+        zyr_guuid_t l_links_guuid = {net->id, 1};
+        if (!(l->links_cluster = zyr_cluster_find(&l_links_guuid))) {
+            std::string l_links_name = std::string(net->name) + ".links";
+            l->links_cluster = zyr_cluster_new(l_links_name.c_str(), &l_links_guuid, 0);
+        }
+        if (l->links_cluster)
+            (void)zyr_link_manager_add_net(net->id, l->links_cluster, 1);
         // The network's own groups (mempools and records) stay on this node.
         if (zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default()) {
             zyr_guuid_t l_db_guuid = {net->id, 0x6e6574};

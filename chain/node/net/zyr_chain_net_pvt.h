@@ -106,3 +106,17 @@ std::string zyr_chain_net_status_json(zyr_chain_net_t *net, int version);
 // One step of the driver (the periodic timer calls it): picks the link and chain, sends the
 // next request, moves SYNC_CHAINS to ONLINE when every chain is synchronised.
 void zyr_chain_net_sync_step(zyr_chain_net_t *net);
+// Starts the driver's periodic step over every loaded network (once per process).
+void zyr_chain_net_sync_timer_start(void);
+// Seconds a chain in process waits for an answer before it is asked again (tests shorten it).
+void zyr_chain_net_sync_set_request_timeout(uint64_t seconds);
+// The IN notifier's work for a packet of channel 'C' from node a_from, for the session the
+// notifier was made for (tests call it directly).
+void zyr_chain_net_sync_in_packet(zyr_chain_net_t *net, uint64_t session, uint64_t from, struct zyr_stream_ch *ch,
+                                  uint8_t type, const void *data, size_t size);
+
+// ---- what channel 'C' tells the network ----
+// An atom was added to the chain from another node: its datums go to the network's ledger.
+void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *atom, size_t atom_size, const zyr_hash_fast_t *hash);
+// A responder reported the chain's atom count: the network's count of it rises to that.
+void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count);

@@ -247,8 +247,10 @@ extern "C" int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state)
         }
         if (l_created)
             zyr_chain_net_control_event_emit(net, 2, 0);
-        if (state == NET_STATE_ONLINE)
+        if (state == NET_STATE_ONLINE) {
             zyr_chain_net_control_event_emit(net, 3, 0);
+            zyr_chain_net_sync_timer_start();
+        }
     }
     return s_states_schedule(net);
 }

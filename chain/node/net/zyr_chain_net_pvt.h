@@ -106,6 +106,9 @@ std::string zyr_chain_net_status_json(zyr_chain_net_t *net, int version);
 // One step of the driver (the periodic timer calls it): picks the link and chain, sends the
 // next request, moves SYNC_CHAINS to ONLINE when every chain is synchronised.
 void zyr_chain_net_sync_step(zyr_chain_net_t *net);
+// Sends one CHAIN_REQ on the current link, with the retry counting (tests call it directly).
+void zyr_chain_net_sync_send_request(zyr_chain_net_t *net, zyr_chain_t *chain, uint64_t cell_id,
+                                     const zyr_hash_fast_t *hash_from, uint64_t num_from, const char *purpose);
 // Starts the driver's periodic step over every loaded network (once per process).
 void zyr_chain_net_sync_timer_start(void);
 // Seconds a chain in process waits for an answer before it is asked again (tests shorten it).

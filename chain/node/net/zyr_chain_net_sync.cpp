@@ -96,8 +96,8 @@ void s_send_chain_req(zyr_chain_net_t *n, zyr_chain_t *c, uint64_t cell_id, cons
     zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
     zyr_stream_node_addr_t l_link;
     l_link.uint64 = s->link_addr.load();
-    int rc = zyr_chain_ch_pkt_send_by_addr(l_link, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, n->id, c->id, cell_id, &req,
-                                           sizeof(req), 2, 0);
+    int rc = zyr_chain_ch_send_by_addr(l_link.uint64, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, n->id, c->id, cell_id, &req,
+                                       sizeof(req), 0);
     std::lock_guard g(s->lock);
     if (rc == 0) {
         s->send_retries = 0;
@@ -334,6 +334,16 @@ bool s_step_all_cb(void *)
 }
 
 }  // namespace
+
+void zyr_chain_net_sync_send_request(zyr_chain_net_t *net, zyr_chain_t *chain, uint64_t cell_id,
+                                     const zyr_hash_fast_t *hash_from, uint64_t num_from, const char *purpose)
+{
+    zyr_chain_ch_sync_request_t req = {};
+    if (hash_from)
+        req.hash_from = *hash_from;
+    req.num_from = num_from;
+    s_send_chain_req(net, chain, cell_id, req, purpose);
+}
 
 void zyr_chain_net_sync_set_request_timeout(uint64_t seconds) { s_request_timeout = seconds; }
 

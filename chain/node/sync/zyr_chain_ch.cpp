@@ -118,7 +118,7 @@ void s_write(zyr_stream_ch_t *ch, uint8_t type, uint64_t net_id, uint64_t chain_
     if (zyr_chain_ch_send_hook_t hook = s_send_hook.load()) {
         zyr_chain_ch_pkt_t *p = zyr_chain_ch_pkt_new(net_id, chain_id, cell_id, data, size, 2);
         if (p)
-            hook(s_remote(ch), type, p, sizeof(zyr_chain_ch_pkt_hdr_t) + size);
+            (void)hook(s_remote(ch), type, p, sizeof(zyr_chain_ch_pkt_hdr_t) + size);
         free(p);
         return;
     }
@@ -135,9 +135,9 @@ int s_send(uint64_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id, uint
             return -1;
         if (num_plus1)
             zyr_chain_ch_pkt_set_num(&p->hdr, num_plus1 - 1);
-        hook(addr, type, p, sizeof(zyr_chain_ch_pkt_hdr_t) + size);
+        int rc = hook(addr, type, p, sizeof(zyr_chain_ch_pkt_hdr_t) + size);
         free(p);
-        return 0;
+        return rc;
     }
     zyr_stream_node_addr_t a;
     a.uint64 = addr;
@@ -584,6 +584,12 @@ extern "C" void zyr_chain_ch_set_limits(uint32_t sync_timeout_s, uint32_t ack_wi
     s_sync_timeout = sync_timeout_s;
     s_ack_window = ack_window;
     s_pack_size = pack_size;
+}
+
+extern "C" int zyr_chain_ch_send_by_addr(uint64_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id,
+                                         uint64_t cell_id, const void *data, size_t size, uint64_t atom_num_plus1)
+{
+    return s_send(addr, type, net_id, chain_id, cell_id, data, size, atom_num_plus1);
 }
 
 extern "C" void zyr_chain_ch_set_send_hook(zyr_chain_ch_send_hook_t hook) { s_send_hook = hook; }

@@ -41,8 +41,12 @@ void zyr_stream_ch_write_error_unsafe(zyr_stream_ch_t *ch, uint64_t net_id, uint
 
 /* Every packet this channel sends goes to the hook instead of the stream when one is set:
  * the destination node address, the type and the whole chain packet. */
-typedef void (*zyr_chain_ch_send_hook_t)(uint64_t addr, uint8_t type, const void *pkt, size_t size);
+typedef int (*zyr_chain_ch_send_hook_t)(uint64_t addr, uint8_t type, const void *pkt, size_t size);
 void zyr_chain_ch_set_send_hook(zyr_chain_ch_send_hook_t hook);
+/* Sends a version 2 chain packet by node address from any thread (through the hook when set):
+ * 0 when sent or queued. With a non-zero atom_num_plus1 the header carries that atom number - 1. */
+int zyr_chain_ch_send_by_addr(uint64_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id, uint64_t cell_id,
+                              const void *data, size_t size, uint64_t atom_num_plus1);
 /* The channel's record callbacks, for channels made outside a stream (tests, fuzzing). */
 void zyr_chain_ch_channel_new(zyr_stream_ch_t *ch);
 void zyr_chain_ch_channel_delete(zyr_stream_ch_t *ch);

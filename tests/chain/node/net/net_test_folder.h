@@ -87,12 +87,9 @@ public:
         char l_tmpl[] = "/tmp/zyr_net_test_XXXXXX";
         path = mkdtemp(l_tmpl);
         std::filesystem::create_directories(path + "/network");
-        static bool s_types = false;
-        if (!s_types) {
-            zyr_chain_cs_blocks_type_register();
-            zyr_chain_cs_add("none", zyr_chain_cs_blocks_init);
-            s_types = true;
-        }
+        // Other suites of this program clear the registries: register again each time.
+        zyr_chain_cs_blocks_type_register();
+        zyr_chain_cs_add("none", zyr_chain_cs_blocks_init);
     }
     ~ConfigFolder()
     {

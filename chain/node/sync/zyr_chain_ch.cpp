@@ -294,7 +294,8 @@ bool s_sync_in_chains_callback(void *a_arg)
     }
     zyr_hash_fast_t l_hash;
     zyr_hash_fast(in->pkt.data, l_atom_size, &l_hash);
-    int rc = c->cb.callback_atom_add(c, in->pkt.data, l_atom_size, &l_hash, false);
+    // The intake record goes when this returns: the chain keeps its own copy of a new atom.
+    int rc = c->cb.callback_atom_add(c, in->pkt.data, l_atom_size, &l_hash, true);
     const std::string l_ht = s_hash_text(&l_hash);
     switch (rc) {
     case ATOM_ACCEPT:

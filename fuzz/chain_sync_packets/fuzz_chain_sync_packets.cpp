@@ -23,6 +23,8 @@
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/zyr_link_manager.h"
 
 namespace {
 
@@ -52,12 +54,19 @@ bool s_setup()
     zyr_chain_cs_blocks_type_register();
     zyr_chain_cs_add("none", zyr_chain_cs_blocks_init);
     zyr_chain_cs_blocks_set_flags(true, false);
-    if (zyr_config_init(dir.c_str()) != 0 || zyr_chain_net_init() != 0)
+    // Processing threads and the link manager, so that a request finds the network up and the
+    // responder's exchange runs.
+    static zyr_link_manager_callbacks_t s_cb = {};
+    s_cb.fill_net_info = [](zyr_link_t *) { return false; };
+    s_cb.link_request = [](uint64_t) {};
+    if (zyr_config_init(dir.c_str()) != 0 || zyr_events_init(1, 0) != 0 || zyr_events_start() != 0 || zyr_link_manager_init(&s_cb) != 0 ||
+        zyr_chain_net_init() != 0)
         return false;
     s_net = zyr_chain_net_by_name("Dunmoor");
     if (!s_net || zyr_chain_net_load(s_net) != 0)
         return false;
     std::filesystem::remove_all(dir);
+    zyr_link_manager_set_net_condition(c_net, true);
     s_chain = s_net->chains[0];
     for (int i = 0; i < 8; i++) {
         size_t size = 0;

@@ -471,10 +471,23 @@ extern "C" int zyr_chain_net_load_all(void)
     return l_failed;
 }
 
+namespace {
+void s_delete_locked(zyr_chain_net_t *net);
+}
+
 extern "C" void zyr_chain_net_delete(zyr_chain_net_t *net)
 {
     if (!net)
         return;
+    zyr_chain_net_sync_lock();
+    s_delete_locked(net);
+    zyr_chain_net_sync_unlock();
+}
+
+namespace {
+
+void s_delete_locked(zyr_chain_net_t *net)
+{
     __atomic_store_n(&net->target_state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
     __atomic_store_n(&net->state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
     zyr_chain_net_sync_detach(net);
@@ -490,6 +503,8 @@ extern "C" void zyr_chain_net_delete(zyr_chain_net_t *net)
     }
     s_release(l);
 }
+
+}  // namespace
 
 extern "C" void zyr_chain_net_deinit(void)
 {

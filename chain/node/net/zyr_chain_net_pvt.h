@@ -69,6 +69,9 @@ struct zyr_chain_net_loaded {
 // network's ledger (a chain made alone keeps its "no network" answers).
 void zyr_chain_net_chain_attach_ledger(zyr_chain_net_t *net, zyr_chain_t *chain);
 void zyr_chain_net_chain_detach_ledger(zyr_chain_t *chain);
+// Keeps the driver's periodic step off the networks while one is deleted.
+void zyr_chain_net_sync_lock(void);
+void zyr_chain_net_sync_unlock(void);
 // Ends the network's synchronisation (notifiers, timer) before it is deleted; safe when none runs.
 void zyr_chain_net_sync_detach(zyr_chain_net_t *net);
 

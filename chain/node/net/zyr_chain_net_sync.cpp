@@ -29,6 +29,9 @@ constexpr uint64_t c_step_period_ms = 100;
 
 std::atomic<uint64_t> s_request_timeout{30};  // seconds a chain may wait for its answer
 std::once_flag s_timer_once;
+// Held by the periodic step over the networks and by network deletion, so a step never meets
+// a network being released.
+std::recursive_mutex s_step_lock;
 
 uint64_t s_now() { return (uint64_t)time(nullptr); }
 
@@ -323,6 +326,7 @@ uint64_t s_first_established(zyr_chain_net_t *n)
 
 bool s_step_all_cb(void *)
 {
+    std::lock_guard g(s_step_lock);
     std::vector<uint64_t> l_ids;
     for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
         if (n->_loaded)
@@ -524,6 +528,9 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
         memset(&req.hash_from, 0, sizeof(req.hash_from));
     s_send_chain_req(n, l_next, 0, req, "sync request");
 }
+
+void zyr_chain_net_sync_lock(void) { s_step_lock.lock(); }
+void zyr_chain_net_sync_unlock(void) { s_step_lock.unlock(); }
 
 void zyr_chain_net_sync_detach(zyr_chain_net_t *net)
 {

@@ -33,6 +33,7 @@ struct sync_context;
 struct zyr_chain_ch {
     zyr_stream_ch_t *ch;
     zyr_timerfd_t *timer;
+    void *timer_arg;  // freed with the timer
     sync_context *ctx;
     int32_t late_ack_credit;
 };
@@ -236,6 +237,8 @@ void s_go_idle(zyr_chain_ch_t *rec)
     if (rec->timer) {
         zyr_timerfd_delete_unsafe(rec->timer);
         rec->timer = nullptr;
+        free(rec->timer_arg);
+        rec->timer_arg = nullptr;
     }
 }
 
@@ -250,8 +253,7 @@ void s_sync_timer_check(zyr_chain_ch_t *rec)
         const char *t = zyr_chain_ch_error_type_to_str(ZYR_CHAIN_CH_ERROR_SYNC_TIMEOUT);
         s_write(rec->ch, ZYR_CHAIN_CH_PKT_TYPE_ERROR, ctx->net_id, ctx->chain_id, ctx->cell_id, t, strlen(t) + 1);
     }
-    rec->timer = nullptr;  // the timer ends with this tick
-    s_go_idle(rec);
+    s_go_idle(rec);  // also ends a timer still set (the timer's own tick forgot it first)
 }
 
 bool s_timer_cb(void *a_arg)
@@ -267,9 +269,8 @@ bool s_timer_cb(void *a_arg)
     }
     if (rec->ctx && s_now() < rec->ctx->last_activity.load() + s_sync_timeout.load())
         return true;
-    zyr_timerfd_t *t = rec->timer;
     rec->timer = nullptr;  // ending: the reactor deletes a timer whose callback returns false
-    (void)t;
+    rec->timer_arg = nullptr;
     s_sync_timer_check(rec);
     free(ta);
     return false;
@@ -477,6 +478,8 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
             *ta = {ch->stream_worker, ch->uuid};
             if (!(rec->timer = zyr_timerfd_start_on_worker(ch->stream_worker->worker, 1000, s_timer_cb, ta)))
                 free(ta);
+            else
+                rec->timer_arg = ta;
         }
     }
 }

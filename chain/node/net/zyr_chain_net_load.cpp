@@ -142,6 +142,8 @@ void s_release(zyr_chain_net_loaded *l)
         zyr_global_db_cluster_delete(l->db_cluster);
     if (l->nodes_cluster)
         zyr_cluster_delete(l->nodes_cluster);
+    if (l->links_cluster && l->links_cluster_owned)
+        zyr_cluster_delete(l->links_cluster);
     if (l->policy_added)
         zyr_chain_policy_net_remove(n->id);
     if (n->config)
@@ -438,12 +440,14 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
         // The link manager's links of the network: one cluster per network id, kept by the
         // manager (which has no removal) across a reload of the same network.
         zyr_guuid_t l_links_guuid = {net->id, 1};
-        if (!(l->links_cluster = zyr_cluster_find(&l_links_guuid))) {
+        bool l_found = (l->links_cluster = zyr_cluster_find(&l_links_guuid)) != nullptr;
+        if (!l_found) {
             std::string l_links_name = std::string(net->name) + ".links";
             l->links_cluster = zyr_cluster_new(l_links_name.c_str(), &l_links_guuid, 0);
         }
-        if (l->links_cluster)
-            (void)zyr_link_manager_add_net(net->id, l->links_cluster, 1);
+        // Without a link manager the cluster is the network's own and goes with it.
+        bool l_managed = l->links_cluster && zyr_link_manager_add_net(net->id, l->links_cluster, 1) == 0;
+        l->links_cluster_owned = l->links_cluster && !l_found && !l_managed;
         // The network's own groups (mempools and records) stay on this node.
         if (zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default()) {
             zyr_guuid_t l_db_guuid = {net->id, 0x6e6574};

@@ -61,6 +61,7 @@ struct zyr_chain_net_loaded {
     struct zyr_cluster *nodes_cluster = nullptr;
     struct zyr_global_db_cluster *db_cluster = nullptr;
     struct zyr_cluster *links_cluster = nullptr;  // kept by the link manager for the network id
+    bool links_cluster_owned = false;             // no link manager took it
     zyr_chain_net_sync sync;
     bool policy_added = false;
 };

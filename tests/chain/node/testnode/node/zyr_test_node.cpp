@@ -472,7 +472,8 @@ int main(int argc, char **argv) {
             std::string v = argv[++i];
             size_t l_colon = v.find(':');
             char *l_end = nullptr;
-            long l_fd = l_colon == std::string::npos ? -1 : strtol(v.substr(0, l_colon).c_str(), &l_end, 10);
+            const std::string l_fd_text = l_colon == std::string::npos ? "" : v.substr(0, l_colon);  // l_end points into it
+            long l_fd = l_colon == std::string::npos ? -1 : strtol(l_fd_text.c_str(), &l_end, 10);
             if (l_fd < 3 || !l_end || *l_end) s_fail_start("bad --link " + v + " (FD:ADDR)");
             l_links.emplace_back((int)l_fd, v.substr(l_colon + 1));
         } else {

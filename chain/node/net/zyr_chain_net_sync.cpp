@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "chain/common/zyr_chain_block_cache.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
@@ -542,9 +544,26 @@ void zyr_chain_net_sync_detach(zyr_chain_net_t *net)
     s_notifiers_drop(s, net->name);
 }
 
-void zyr_chain_net_atom_added(zyr_chain_t *, const void *, size_t, const zyr_hash_fast_t *)
+namespace {
+
+// The one place a synchronised transaction reaches the network's ledger. The ledger's
+// transaction addition is not in this tree yet, so nothing is added here for now.
+void s_ledger_tx_add(zyr_ledger_t *, const zyr_chain_datum_tx_t *, size_t, const zyr_hash_fast_t *) {}
+
+}  // namespace
+
+void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *, size_t, const zyr_hash_fast_t *hash)
 {
-    // The datums of the atom reach the network's ledger here once the ledger takes transactions.
+    zyr_chain_net_t *n = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    zyr_chain_cs_blocks_t *blocks = chain ? zyr_chain_cs_blocks_get(chain) : nullptr;
+    zyr_chain_block_cache_t *e = blocks && hash ? zyr_chain_block_cache_get_by_hash(blocks, hash) : nullptr;
+    if (!n || !n->ledger || !e)
+        return;
+    for (size_t i = 0; i < e->datum_count; i++) {
+        const zyr_chain_datum_t *d = e->datum[i];
+        if (d && d->header.type_id == ZYR_CHAIN_DATUM_TX)
+            s_ledger_tx_add(n->ledger, (const zyr_chain_datum_tx_t *)d->data, d->header.data_size, &e->datum_hash[i]);
+    }
 }
 
 void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count)

@@ -92,8 +92,21 @@ static void s_useInterfaceFont()
     }
     if (family.isEmpty())
         return;
+    // Where Quicksand has no glyph (Cyrillic, Chinese), these draw it rather than whatever
+    // system font the platform would pick.
+    QStringList fallbacks;
+    for (const char* file : {"Comfortaa-Regular.ttf", "Comfortaa-Bold.ttf", "wqy-microhei.ttc"}) {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QLatin1String(file));
+        if (id < 0)
+            continue;
+        const QString name = QFontDatabase::applicationFontFamilies(id).value(0);
+        if (!name.isEmpty() && !fallbacks.contains(name))
+            fallbacks << name;
+    }
+    if (!fallbacks.isEmpty())
+        QFont::insertSubstitutions(family, fallbacks);
     QFont font = QGuiApplication::font();
-    font.setFamily(family);
+    font.setFamilies(QStringList{family} + fallbacks);
     QGuiApplication::setFont(font);
 }
 

@@ -2,6 +2,7 @@
 #include "app/core/zyr_log_message.h"
 
 #include <cstdio>
+#include <cstring>
 
 ZyrLogMessage::ZyrLogMessage(zyr_log_level level, const char* tag, const char* function, int line)
     : m_level(level), m_tag(tag), m_function(function), m_line(line)
@@ -32,10 +33,17 @@ ZyrLogMessage::~ZyrLogMessage()
     if (m_movedFrom || m_text.empty())
         return;
     const char* tag = m_tag ? m_tag : "(null)";
+    // A tag that comes in its brackets already ("[CommandHistoryService]") gets no second pair,
+    // so a reader finds one tag.
+    const size_t tagLength = std::strlen(tag);
+    const bool bracketed = tagLength >= 2 && tag[0] == '[' && tag[tagLength - 1] == ']';
+    const char* open = bracketed ? "" : "[";
+    const char* close = bracketed ? "" : "]";
     if (m_function)
-        _log_it(m_level, "%s[%s] %s():%d; %s", levelPrefix(m_level), tag, m_function, m_line, m_text.c_str());
+        _log_it(m_level, "%s%s%s%s %s():%d; %s", levelPrefix(m_level), open, tag, close, m_function, m_line,
+                m_text.c_str());
     else
-        _log_it(m_level, "%s[%s] %s", levelPrefix(m_level), tag, m_text.c_str());
+        _log_it(m_level, "%s%s%s%s %s", levelPrefix(m_level), open, tag, close, m_text.c_str());
     std::fflush(stdout);
 }
 

@@ -4,6 +4,7 @@
 #include "app/shell/zyr_application.h"
 #include "app/core/zyr_private_files.h"
 #include "app/shell/zyr_command_wiring.h"
+#include "app/shell/zyr_damaged_file_notices.h"
 
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/commands/framework/zyr_command_framework.h"
@@ -23,9 +24,11 @@
 #include "app/node/zyr_notify_controller.h"
 #include "app/ui/console/zyr_command_helper_controller.h"
 #include "app/ui/console/zyr_command_history_model.h"
+#include "app/ui/common/zyr_file_paths.h"
 #include "app/ui/qrcode/zyr_qr_code_quick_item.h"
 #include "app/ui/wallet/zyr_address_book.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "app/web3/dapps/zyr_module_dapps.h"
 #include "app/core/zyr_thread_checks.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 
@@ -137,6 +140,10 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     ZyrNodeMode::setRPCAddressLight(s_read(RPC_ADDRESS_LIGHT, publicRpcHost()).toString().toStdString());
     ZyrNodeMode::setRPCAddressRemote(s_read(RPC_ADDRESS_REMOTE, QString()).toString().toStdString());
 
+    // Command results reach the main thread from the first command on: the service
+    // controller, the node mode below and its console helper run commands before the
+    // modules controller exists.
+    ZyrModulesController::installMainThreadPoster();
     m_serviceController = new ZyrServiceController(nullptr);
     m_serviceController->run();
     // In-process transaction composition signs "wallet" requests with the wallet's own key.
@@ -162,6 +169,11 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     connect(this, &ZyrApplication::nodeModeChanged, m_modulesController, &ZyrModulesController::slotNodeModeChange);
     initMigrateWallets();
     registerQmlTypes();
+    // Files found damaged and kept aside while the services and modules loaded: the window
+    // tells the user of each once it shows.
+    auto* dapps = qobject_cast<DApps::ZyrModuledApps*>(m_modulesController->getModule(QStringLiteral("dAppsModule")));
+    m_damagedNotices = new ZyrDamagedFileNotices(m_addressBook, dapps ? dapps->registry() : nullptr, this);
+    setContextProperties();
 
     if (!ZyrNodeMode::getNodeUrl().isEmpty()) {
         ZyrNodeMode::setReadinessState(ZyrNodeMode::Ready);
@@ -202,18 +214,29 @@ void ZyrApplication::setNodeMode(int mode)
     emit nodeModeChanged();
 }
 
-void ZyrApplication::setRPCAddress(const QString& address)
+bool ZyrApplication::isPublicRpcAddress(const QString& address) const
 {
-    if (address == QString::fromStdString(ZyrNodeMode::getRPCAddress()))
-        return;
+    // Hosts are compared whole: a trusted node's address may well contain a public host's
+    // name as a part ("rpc.vorteline.network.example").
+    const QString host = s_hostOf(address.trimmed());
+    if (host.isEmpty())
+        return false;
+    for (const QString& publicHost : {s_hostOf(devPublicRpcHost()), s_hostOf(publicRpcHost())})
+        if (!publicHost.isEmpty() && host.compare(publicHost, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool ZyrApplication::setRPCAddress(const QString& address)
+{
     if (ZyrNodeMode::getNodeMode() != ZyrNodeMode::REMOTE)
-        return;
-    for (const QString& host : {s_hostOf(devPublicRpcHost()), s_hostOf(publicRpcHost())}) {
-        if (!host.isEmpty() && address.contains(host, Qt::CaseSensitive)) {
-            qWarning() << "WARNING: An attempt to set a public address for trusted mode.";
-            return;
-        }
+        return false;
+    if (isPublicRpcAddress(address)) {
+        qWarning() << "WARNING: An attempt to set a public address for trusted mode.";
+        return false;
     }
+    if (address == QString::fromStdString(ZyrNodeMode::getRPCAddress()))
+        return true;
     s_setting(Zyr::SettingsKeys::RPC_ADDRESS_REMOTE, address);
     ZyrNodeMode::setRPCAddressRemote(address.toStdString());
     if (m_ipHistory)
@@ -228,6 +251,7 @@ void ZyrApplication::setRPCAddress(const QString& address)
         emit m_modulesController->sigUpdateData();
     if (m_serviceController)
         m_serviceController->updateModulesData();
+    return true;
 }
 
 QString ZyrApplication::getRPCAddress() const
@@ -275,6 +299,8 @@ void ZyrApplication::setContextProperties()
         context->setContextProperty(QStringLiteral("ipHistoryManager"), m_ipHistory);
     if (m_addressBook)
         context->setContextProperty(QStringLiteral("addressBook"), m_addressBook);
+    if (m_damagedNotices)
+        context->setContextProperty(QStringLiteral("damagedFileNotices"), m_damagedNotices);
 }
 
 void ZyrApplication::registerQmlTypes()
@@ -288,6 +314,8 @@ void ZyrApplication::registerQmlTypes()
     qmlRegisterType<Zyr::ConfigWorker>("Vorteline.Node", 1, 0, "ConfigWorker");
     // The address-QR screens draw the selected address with it.
     qmlRegisterType<QrCodeQuickItem>("Quorvex", 1, 0, "QrCodeQuickItem");
+    // Save dialogs make their results into local paths with it.
+    ZyrFilePaths::registerQmlType();
     qmlRegisterSingletonType("ZyrCertificateManager.Commands", 1, 0, "ZyrCertificateCommands",
                              [](QQmlEngine*, QJSEngine* js) -> QJSValue {
                                  QJSValue value = js->newObject();
@@ -343,6 +371,7 @@ void ZyrApplication::clearData()
             object = nullptr;
         }
     };
+    drop(m_damagedNotices);  // borrows the address book and the dApps registry
     drop(m_commandHelper);
     drop(m_dateWorker);
     drop(m_nodeWrapper);

@@ -15,6 +15,7 @@ class ZyrCommandHelperController;
 class QQmlApplicationEngine;
 class VortelineNodeQmlWrapper;
 class ZyrAddressBook;
+class ZyrDamagedFileNotices;
 class ZyrGuiApplication;
 class ZyrIPAddressHistoryManager;
 class ZyrModulesController;
@@ -37,7 +38,10 @@ public:
     QString nodeURL() const;
 
     Q_INVOKABLE void setClipboardText(const QString& text);
-    Q_INVOKABLE void setRPCAddress(const QString& address);
+    // Stores the trusted node's address in Remote mode; false (and nothing stored) for an
+    // address whose host is a public RPC host's.
+    Q_INVOKABLE bool setRPCAddress(const QString& address);
+    Q_INVOKABLE bool isPublicRpcAddress(const QString& address) const;
     Q_INVOKABLE QString getRPCAddress() const;
     Q_INVOKABLE void resetRPCAddress();
     Q_INVOKABLE void setDontShowNodeModeFlag(bool isDontShow);
@@ -74,6 +78,7 @@ private:
     QObject* m_dateWorker = nullptr;
     ZyrIPAddressHistoryManager* m_ipHistory = nullptr;
     ZyrAddressBook* m_addressBook = nullptr;
+    ZyrDamagedFileNotices* m_damagedNotices = nullptr;
     ZyrGuiApplication* m_gui = nullptr;
     int m_modulesOption = 0;
 };

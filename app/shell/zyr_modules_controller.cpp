@@ -65,12 +65,7 @@ ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrSer
         connect(m_operationUi, &ZyrOperationUIManager::sendOperationData, this, &ZyrModulesController::relayOperation);
     if (data && !CommandRouter::instance()->isInitialized())  // the service controller's run() does it first
         CommandRouter::instance()->initialize(data);
-    // Results come back through the application object, which outlives every window and
-    // module; once it is gone a late result has nowhere to go and is dropped.
-    ZyrTaskRunner::setMainThreadPoster([](ZyrTaskRunner::Task task) {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
-    });
+    installMainThreadPoster();
     ZyrCommandWiring::registerAllFamilies();
     Web3::Web3MethodRegistry::instance()->validateCommandReferences();
 
@@ -83,6 +78,16 @@ ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrSer
                     "appear)";
         emit initDone();
     }
+}
+
+void ZyrModulesController::installMainThreadPoster()
+{
+    // Results come back through the application object, which outlives every window and
+    // module; once it is gone a late result has nowhere to go and is dropped.
+    ZyrTaskRunner::setMainThreadPoster([](ZyrTaskRunner::Task task) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    });
 }
 
 ZyrModulesController::~ZyrModulesController()

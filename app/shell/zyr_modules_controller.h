@@ -32,6 +32,9 @@ public:
     ZyrModulesController(QQmlApplicationEngine* engine, ZyrServiceController* serviceController,
                          ZyrApplication* application, int option, QObject* parent = nullptr);
     ~ZyrModulesController() override;
+    // Worker results of every command run later are posted to the main thread. The
+    // application calls it before its first command; the constructor calls it again.
+    static void installMainThreadPoster();
 
     void addModule(const QString& name, ZyrAbstractModule* module);
     void addWorker(const QString& name, QObject* worker);

@@ -5,6 +5,7 @@
 #include "app/core/sdk_runtime.h"
 #include "app/core/shutdown_manager.h"
 #include "app/shell/zyr_application.h"
+#include "app/ui/common/zyr_web_engine_setup.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/core/zyr_first_frame.h"
 #include "app/core/zyr_logger.h"
@@ -21,7 +22,6 @@
 #include <QQuickStyle>
 #include <QSocketNotifier>
 #include <QThread>
-#include <QtWebView/QtWebView>
 
 #include <cerrno>
 #include <csignal>
@@ -163,10 +163,9 @@ void stopApplicationServices()
 
 int qMain(int argc, char** argv)
 {
-    // The web view runs on Qt WebEngine here, which needs shared OpenGL contexts before the
-    // application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    QtWebView::initialize();
+    // Web pages run on Qt WebEngine, which needs shared OpenGL contexts and Qt Quick on OpenGL
+    // before the application object exists; the engine loads with the first web page.
+    zyrPrepareWebEngine();
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QQuickStyle::setStyle(QStringLiteral("Fusion"));

@@ -5,13 +5,15 @@
 //     read of the whole file keeping the last lines, which gives the same answer;
 //   - exporting a 100 MB log (ZyrExportLogCommand);
 //   - the help dictionary of 100 commands from the fake node, each call delayed by 50 ms.
-// Figures are medians of the repetitions (--reps N, default 5; the forward read and the help
-// dictionary run once). Files go to --dir (default: a fresh folder under the system's
+// Figures are medians of the repetitions (--reps N, default 5) with the spread of their middle
+// half (25th to 75th percentile) in brackets; the forward read and the help dictionary run
+// once. Files go to --dir (default: a fresh folder under the system's
 // temporary folder), which needs about 1.1 GB free, and are removed at the end.
 #include "app/commands/console/zyr_console_commands.h"
 #include "app/commands/console/zyr_console_files.h"
 #include "app/commands/console/zyr_log_commands.h"
 #include "app/json/json_document.h"
+#include "bench/common/cpu_time_bench_util.h"
 #include "sdk/core/zyr_log.h"
 #include "tests/fakenode/fakenode_std.h"
 
@@ -39,14 +41,9 @@ double s_ms_since(clock_type::time_point t0)
     return std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
 }
 
-double s_median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
+// The median of reps runs of fn, in milliseconds, and the spread of their middle half.
 template <class Fn>
-double s_time(int reps, Fn fn)
+zyr_bench::Spread s_time(int reps, Fn fn)
 {
     std::vector<double> ms;
     for (int r = 0; r < reps; ++r) {
@@ -54,7 +51,7 @@ double s_time(int reps, Fn fn)
         fn();
         ms.push_back(s_ms_since(t0));
     }
-    return s_median(ms);
+    return zyr_bench::spread_ms(ms);
 }
 
 // A file of `bytes` bytes or more made of numbered lines of about 100 bytes.
@@ -109,11 +106,12 @@ int main(int argc, char** argv)
         ZyrJsonObject params;
         params.insert("filePath", history.string());
         size_t count = 0;
-        const double ms = s_time(reps, [&] {
+        const zyr_bench::Spread ms = s_time(reps, [&] {
             ZyrGetHistoryExecutedCmdCommand command("ZyrGetHistoryExecutedCmdCommand");
             count = s_resultSize(command.executeCommand(params));
         });
-        std::printf("history read   100,000 lines %10.2f ms  (%zu lines)\n", ms, count);
+        std::printf("history read   100,000 lines %10.2f ms  (%.2f-%.2f)  (%zu lines)\n", ms.median, ms.low, ms.high,
+                    count);
         status |= count == 100000 ? 0 : 1;
     }
 
@@ -128,12 +126,12 @@ int main(int argc, char** argv)
             params.insert("filePath", log.string());
             params.insert("bufferSize", lines);
             std::string last;
-            const double ms = s_time(reps, [&] {
+            const zyr_bench::Spread ms = s_time(reps, [&] {
                 ZyrUpdateLogsCommand command("ZyrUpdateLogsCommand");
                 const ZyrJsonArray got = command.executeCommand(params).toObject().value("result").toArray();
                 last = got.isEmpty() ? std::string() : got.at(got.size() - 1).toString();
             });
-            std::printf("log tail 1 GB  %6d lines %10.2f ms\n", lines, ms);
+            std::printf("log tail 1 GB  %6d lines %10.2f ms  (%.2f-%.2f)\n", lines, ms.median, ms.low, ms.high);
 
             // The forward read of the whole file, keeping the last lines in a queue.
             const auto t0 = clock_type::now();
@@ -160,12 +158,13 @@ int main(int argc, char** argv)
         params.insert("sourcePath", log.string());
         params.insert("targetPath", (root / "out" / "exported.log").string());
         bool ok = true;
-        const double ms = s_time(reps, [&] {
+        const zyr_bench::Spread ms = s_time(reps, [&] {
             ZyrExportLogCommand command("ZyrExportLogCommand");
             ok = ok && command.executeCommand(params).toObject().value("result").toBool();
         });
         const double mb = static_cast<double>(fs::file_size(log)) / (1 << 20);
-        std::printf("log export     %6.0f MB   %10.2f ms  (%.0f MB/s)\n", mb, ms, mb / (ms / 1000.0));
+        std::printf("log export     %6.0f MB   %10.2f ms  (%.2f-%.2f)  (%.0f MB/s)\n", mb, ms.median, ms.low, ms.high,
+                    mb / (ms.median / 1000.0));
         status |= ok ? 0 : 1;
     }
 

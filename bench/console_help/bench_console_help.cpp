@@ -1,10 +1,12 @@
 // Cost of the console's help dictionary: building it from the help texts of 300 commands (each
 // with a description and six usage lines of options, optional parts and alternatives), and one
 // completion query per keystroke while a 60-character line is typed. Budget: 1 ms a query.
-// Figures are medians of the repetitions (--reps N, default 5).
+// Figures are medians of the repetitions (--reps N, default 5), with the spread of their middle
+// half (25th to 75th percentile) in brackets.
 #include "app/ui/console/zyr_help_dictionary_builder.h"
 #include "app/ui/console/zyr_help_dictionary_queries.h"
 #include "app/ui/console/zyr_help_tree.h"
+#include "bench/common/cpu_time_bench_util.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -94,9 +96,10 @@ int main(int argc, char** argv)
             worst = std::max(worst, ms);
         }
     }
-    std::printf("help dictionary build, 300 commands: %.1f ms (%lld bytes of JSON)\n", s_median(build),
+    std::printf("help dictionary build, 300 commands: %.1f ms (%s) (%lld bytes of JSON)\n", s_median(build),
+                zyr_bench::middle_half_text(build, 1).c_str(),
                 static_cast<long long>(QJsonDocument(dictionary).toJson(QJsonDocument::Compact).size()));
-    std::printf("completion query, 60-character line: median %.4f ms, worst %.4f ms (budget 1 ms; %zu offered)\n",
-                s_median(perQuery), worst, offered);
+    std::printf("completion query, 60-character line: median %.4f ms (%s), worst %.4f ms (budget 1 ms; %zu offered)\n",
+                s_median(perQuery), zyr_bench::middle_half_text(perQuery, 4).c_str(), worst, offered);
     return worst <= 1.0 ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // Unpacks dApp archives of 10 MB and 100 MB (unpacked) with 2,000 entries each, by the
 // wallet's archive reader (ZyrZip::fileDecompression) and by two peers: Python's zipfile and
 // the unzip tool. Every run is a child process; its wall time and peak resident memory
-// (wait4's ru_maxrss) are reported, the median of --reps runs (default 3).
+// (wait4's ru_maxrss) are reported: the median of --reps rounds (default 3) with the spread
+// (fastest to slowest run), and the highest peak. The unpackers are interleaved: each round
+// runs every unpacker once, the order rotating from round to round, so a load change on the
+// shared machine hits them alike.
 //
 //   bench_dapps_unpack [--reps N] [--keep DIR]
 //   bench_dapps_unpack --unpack ARCHIVE DEST      (the child: the reader alone)
@@ -102,22 +105,26 @@ Run s_child(const std::vector<QByteArray>& argv)
     return run;
 }
 
-Run s_median(const std::vector<QByteArray>& argv, const QString& dest, int reps)
+// One unpacking into a fresh dest.
+Run s_unpack(const std::vector<QByteArray>& argv, const QString& dest)
 {
-    std::vector<Run> runs;
-    for (int r = 0; r < reps; ++r) {
-        QDir(dest).removeRecursively();
-        QDir().mkpath(dest);
-        runs.push_back(s_child(argv));
-        if (runs.back().status != 0)
-            return runs.back();
-    }
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.ms < b.ms; });
-    Run mid = runs[runs.size() / 2];
-    for (const Run& r : runs)
-        mid.maxRssKb = std::max(mid.maxRssKb, r.maxRssKb);
-    return mid;
+    QDir(dest).removeRecursively();
+    QDir().mkpath(dest);
+    return s_child(argv);
 }
+
+struct Figures {
+    std::vector<double> ms;
+    long maxRssKb = 0;
+    double median() const
+    {
+        std::vector<double> v = ms;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    double fastest() const { return *std::min_element(ms.begin(), ms.end()); }
+    double slowest() const { return *std::max_element(ms.begin(), ms.end()); }
+};
 
 qint64 s_treeBytes(const QString& root)
 {
@@ -158,8 +165,8 @@ int main(int argc, char** argv)
     const QByteArray python = QFile::encodeName(QStandardPaths::findExecutable("python3"));
     const QByteArray unzip = QFile::encodeName(QStandardPaths::findExecutable("unzip"));
 
-    std::printf("| archive | entries | packed | unpacker | median ms | peak RSS MiB | time vs reader | RSS vs reader |\n");
-    std::printf("| --- | ---: | ---: | --- | ---: | ---: | ---: | ---: |\n");
+    std::printf("| archive | entries | packed | unpacker | median ms | fastest-slowest ms | peak RSS MiB | time vs reader | RSS vs reader |\n");
+    std::printf("| --- | ---: | ---: | --- | ---: | ---: | ---: | ---: | ---: |\n");
     for (const qint64 total : {qint64(10) << 20, qint64(100) << 20}) {
         const QString archive = tmp.filePath(QString("game-%1.zip").arg(total >> 20));
         if (s_child({self, "--make", QFile::encodeName(archive), QByteArray::number(total)}).status != 0) {
@@ -174,22 +181,30 @@ int main(int argc, char** argv)
             peers.push_back({"Python zipfile", {python, "-c", "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])", a, d}});
         if (!unzip.isEmpty())
             peers.push_back({"unzip", {unzip, "-q", "-o", a, "-d", d}});
-        Run base;
+        std::vector<Figures> figures(peers.size());
+        for (int r = 0; r < reps; ++r) {
+            for (size_t k = 0; k < peers.size(); ++k) {
+                const size_t p = (k + size_t(r)) % peers.size();
+                const Run run = s_unpack(peers[p].argv, dest);
+                if (run.status != 0) {
+                    std::fprintf(stderr, "%s failed (status %d)\n", peers[p].name, run.status);
+                    return 1;
+                }
+                if (s_treeBytes(dest) != (total / (kEntries - 1)) * (kEntries - 1)) {
+                    std::fprintf(stderr, "%s unpacked %lld bytes\n", peers[p].name, s_treeBytes(dest));
+                    return 1;
+                }
+                figures[p].ms.push_back(run.ms);
+                figures[p].maxRssKb = std::max(figures[p].maxRssKb, run.maxRssKb);
+            }
+        }
+        const Figures& base = figures[0];
         for (size_t p = 0; p < peers.size(); ++p) {
-            const Run run = s_median(peers[p].argv, dest, reps);
-            if (run.status != 0) {
-                std::fprintf(stderr, "%s failed (status %d)\n", peers[p].name, run.status);
-                return 1;
-            }
-            if (s_treeBytes(dest) != (total / (kEntries - 1)) * (kEntries - 1)) {
-                std::fprintf(stderr, "%s unpacked %lld bytes\n", peers[p].name, s_treeBytes(dest));
-                return 1;
-            }
-            if (p == 0)
-                base = run;
-            std::printf("| %lld MB | %d | %.1f MB | %s | %.0f | %.1f | %.2f | %.2f |\n", total >> 20, kEntries,
-                        double(QFileInfo(archive).size()) / 1048576.0, peers[p].name, run.ms, run.maxRssKb / 1024.0,
-                        run.ms / base.ms, double(run.maxRssKb) / double(base.maxRssKb));
+            const Figures& f = figures[p];
+            std::printf("| %lld MB | %d | %.1f MB | %s | %.0f | %.0f-%.0f | %.1f | %.2f | %.2f |\n", total >> 20, kEntries,
+                        double(QFileInfo(archive).size()) / 1048576.0, peers[p].name, f.median(), f.fastest(),
+                        f.slowest(), f.maxRssKb / 1024.0, f.median() / base.median(),
+                        double(f.maxRssKb) / double(base.maxRssKb));
         }
     }
     return 0;

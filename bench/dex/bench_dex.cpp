@@ -2,7 +2,8 @@
 // thread pool (peer figure: the parse alone, on this thread) and the main-thread part, the
 // keyed update of the all-orders model, for a first fill, an unchanged reply (the digest
 // forgotten so it is read again) and a reply with 1 % of the orders changed. Thread CPU time,
-// median of --reps N (default 5); --max N caps the largest size (default 100000).
+// median of --reps N (default 5) with the spread of the middle half (25th to 75th
+// percentile) in brackets; --max N caps the largest size (default 100000).
 #include "app/ui/srv_dex/zyr_srv_dex_all_orders_parse.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
 #include "bench/common/cpu_time_bench_util.h"
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--max"))
             max = std::max(1000, std::atoi(argv[i + 1]));
     }
-    std::printf("%8s %12s %12s %12s %12s %12s\n", "orders", "parse ms", "fill ms", "same ms", "1% ms", "model ms");
+    std::printf("%8s %24s %24s %24s %24s %24s\n", "orders", "parse ms", "fill ms", "same ms", "1% ms", "model ms");
     for (int orders = 1000; orders <= max; orders *= 10) {
         const QByteArray reply = s_reply(orders, 0);
         const QByteArray changed = s_reply(orders, 100);
@@ -102,9 +103,9 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        std::printf("%8d %12.2f %12.2f %12.2f %12.2f %12.2f\n", orders, zyr_bench::median_ms(parse),
-                    zyr_bench::median_ms(fill), zyr_bench::median_ms(same), zyr_bench::median_ms(onePct),
-                    zyr_bench::median_ms(model));
+        std::printf("%8d %24s %24s %24s %24s %24s\n", orders, zyr_bench::spread_text(parse).c_str(),
+                    zyr_bench::spread_text(fill).c_str(), zyr_bench::spread_text(same).c_str(),
+                    zyr_bench::spread_text(onePct).c_str(), zyr_bench::spread_text(model).c_str());
         std::fflush(stdout);
     }
     return 0;

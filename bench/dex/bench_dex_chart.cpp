@@ -1,5 +1,5 @@
 // Cost of the DEX chart and order-book refreshes, thread CPU time, median of --reps N
-// (default 5):
+// (default 5) with the spread of the middle half (25th to 75th percentile):
 //  - the order book: 100,000 orders (50,000 asks and bids at 18-decimal prices) grouped at
 //    "0.1" and "0.0001" on fixed point (the grouping alone, and the worker's regroup with the
 //    two model updates); peer: a plain double-precision grouping of the same levels;
@@ -31,6 +31,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -148,13 +149,14 @@ size_t s_plainCandles(const ZyrSrvDexChartWorker& worker)
 qint64 g_clockShift = 0;
 qint64 s_now() { return 1797501600 + g_clockShift; }
 
+// The rounds' figures of a step that returns its milliseconds.
 template <class F>
-double s_median(int reps, F&& run)
+std::vector<double> s_rounds(int reps, F&& run)
 {
     std::vector<double> v;
     for (int r = 0; r < reps; ++r)
         v.push_back(run());
-    return zyr_bench::median_ms(v);
+    return v;
 }
 
 // One measured step: the calling thread's CPU time and the wall time (on a loaded machine
@@ -169,9 +171,20 @@ struct Step {
     }
 };
 
-// Medians of CPU and wall time of a step run `reps` times (the step returns both).
+// Medians of CPU and wall time of a step run `reps` times (the step returns both), and the
+// spread of the CPU times' middle half as printed ("low-high").
+struct Medians {
+    double first = 0, second = 0;
+    std::string cpuSpread;
+};
+
+inline std::string s_spread(const std::vector<double>& v)
+{
+    return zyr_bench::middle_half_text(v);
+}
+
 template <class F>
-std::pair<double, double> s_medians(int reps, F&& run)
+Medians s_medians(int reps, F&& run)
 {
     std::vector<double> cpu, wall;
     for (int r = 0; r < reps; ++r) {
@@ -179,7 +192,7 @@ std::pair<double, double> s_medians(int reps, F&& run)
         cpu.push_back(c);
         wall.push_back(w);
     }
-    return {zyr_bench::median_ms(cpu), zyr_bench::median_ms(wall)};
+    return {zyr_bench::median_ms(cpu), zyr_bench::median_ms(wall), s_spread(cpu)};
 }
 
 // Runs the main thread's events until the worker has no read pending; the main thread sleeps
@@ -215,7 +228,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "order book reply refused (%lld bytes)\n", static_cast<long long>(book.size()));
         return 1;
     }
-    std::printf("%-44s %10s %10s %10s\n", "order book, 100,000 orders", "CPU ms", "wall ms", "levels");
+    std::printf("%-44s %10s %10s %10s %15s\n", "order book, 100,000 orders", "CPU ms", "wall ms", "levels", "CPU 25-75 %");
     for (const char* precision : {"0.1", "0.0001"}) {
         qsizetype levels = 0;
         const auto fixed = s_medians(reps, [&] {
@@ -223,15 +236,16 @@ int main(int argc, char** argv)
             levels = ZyrSrvDexOrderBook::group(raw.asks, precision).size() + ZyrSrvDexOrderBook::group(raw.bids, precision).size();
             return step.stop();
         });
-        std::printf("  group at %-34s %10.2f %10.2f %10lld\n", precision, fixed.first, fixed.second,
-                    static_cast<long long>(levels));
+        std::printf("  group at %-34s %10.2f %10.2f %10lld %15s\n", precision, fixed.first, fixed.second,
+                    static_cast<long long>(levels), fixed.cpuSpread.c_str());
         size_t peerLevels = 0;
         const auto peer = s_medians(reps, [&] {
             const Step step;
             peerLevels = s_doubleGroups(raw.asks, std::atof(precision)) + s_doubleGroups(raw.bids, std::atof(precision));
             return step.stop();
         });
-        std::printf("  peer: double grouping at %-18s %10.2f %10.2f %10zu\n", precision, peer.first, peer.second, peerLevels);
+        std::printf("  peer: double grouping at %-18s %10.2f %10.2f %10zu %15s\n", precision, peer.first, peer.second,
+                    peerLevels, peer.cpuSpread.c_str());
         // A change of precision on a worker holding the book (the book's levels were read
         // for grouping when the reply came in).
         const auto regroup = s_medians(reps, [&] {
@@ -244,7 +258,8 @@ int main(int argc, char** argv)
             worker.setCurrentPrecision(precision);
             return step.stop();
         });
-        std::printf("  worker regroup to %-25s %10.2f %10.2f\n", precision, regroup.first, regroup.second);
+        std::printf("  worker regroup to %-25s %10.2f %10.2f %10s %15s\n", precision, regroup.first, regroup.second, "",
+                    regroup.cpuSpread.c_str());
     }
     // A new reply (the first ask's price changed) taken in and grouped at "0.0001": the
     // whole refresh, the reply's parse included. Read on the pool (the main thread's CPU time
@@ -267,8 +282,8 @@ int main(int argc, char** argv)
                 s_untilIdle([&] { return worker.readsIdle(); });
                 return step.stop();
             });
-            std::printf("  worker, new reply at 0.0001, %-14s %10.2f %10.2f\n", pooled ? "pool read" : "peer: inline",
-                        refresh.first, refresh.second);
+            std::printf("  worker, new reply at 0.0001, %-14s %10.2f %10.2f %10s %15s\n", pooled ? "pool read" : "peer: inline",
+                        refresh.first, refresh.second, "", refresh.cpuSpread.c_str());
         }
     }
 
@@ -278,7 +293,7 @@ int main(int argc, char** argv)
     if (runs("trades")) {
     const QByteArray first = s_tradesReply(0, 100000);
     const QByteArray next = s_tradesReply(100, 100000);
-    std::printf("%-44s %10s %10s\n", "chart worker, 100,000 trades", "CPU ms", "wall ms");
+    std::printf("%-44s %10s %10s %15s\n", "chart worker, 100,000 trades", "CPU ms", "wall ms", "CPU 25-75 %");
     for (bool pooled : {true, false}) {
         std::vector<double> p, in, ag, inWall, agWall;
         for (int r = 0; r < reps; ++r) {
@@ -311,10 +326,11 @@ int main(int argc, char** argv)
         }
         const char* how = pooled ? "pool read" : "peer: inline";
         if (!pooled)
-            std::printf("  peer: parse alone %-25s %10.2f\n", "", zyr_bench::median_ms(p));
-        std::printf("  first reply, %-30s %10.2f %10.2f\n", how, zyr_bench::median_ms(in), zyr_bench::median_ms(inWall));
-        std::printf("  same trades + 100 new, %-20s %10.2f %10.2f\n", how, zyr_bench::median_ms(ag),
-                    zyr_bench::median_ms(agWall));
+            std::printf("  peer: parse alone %-25s %10.2f %10s %15s\n", "", zyr_bench::median_ms(p), "", s_spread(p).c_str());
+        std::printf("  first reply, %-30s %10.2f %10.2f %15s\n", how, zyr_bench::median_ms(in), zyr_bench::median_ms(inWall),
+                    s_spread(in).c_str());
+        std::printf("  same trades + 100 new, %-20s %10.2f %10.2f %15s\n", how, zyr_bench::median_ms(ag),
+                    zyr_bench::median_ms(agWall), s_spread(ag).c_str());
     }
 
     }
@@ -326,8 +342,8 @@ int main(int argc, char** argv)
     if (runs("tradecandles")) {
     const QByteArray next = s_spacedTradesReply(100000, 100, 1, s_now() - 200);
     const QByteArray later = s_spacedTradesReply(100100, 100, 1, s_now() + 100);
-    std::printf("%-26s %9s %9s %7s %9s %9s %7s %9s %8s\n", "trade-built candles", "build ms", "peer ms", "ratio",
-                "refresh", "parse", "ratio", "+5 min", "candles");
+    std::printf("%-26s %9s %13s %9s %13s %7s %9s %9s %7s %9s %8s\n", "trade-built candles", "build ms", "25-75 %",
+                "peer ms", "25-75 %", "ratio", "refresh", "parse", "ratio", "+5 min", "candles");
     for (int spacing : {1, 300}) {
     const QByteArray first = s_spacedTradesReply(0, 100000, spacing, s_now() - 3600 - qint64(spacing) * 99999);
     std::printf("100,000 trades %d s apart\n", spacing);
@@ -372,15 +388,16 @@ int main(int argc, char** argv)
         }
         const double b = zyr_bench::median_ms(builds), pe = zyr_bench::median_ms(peers);
         const double rf = zyr_bench::median_ms(refreshes), pa = zyr_bench::median_ms(parses);
-        std::printf("  %-24s %9.2f %9.2f %6.1fx %9.2f %9.3f %6.1fx %9.2f %8d\n", tf, b, pe, b / std::max(pe, 0.001), rf,
-                    pa, rf / std::max(pa, 0.001), zyr_bench::median_ms(laters), candles);
+        std::printf("  %-24s %9.2f %13s %9.2f %13s %6.1fx %9.2f %9.3f %6.1fx %9.2f %8d\n", tf, b, s_spread(builds).c_str(), pe,
+                    s_spread(peers).c_str(), b / std::max(pe, 0.001), rf, pa, rf / std::max(pa, 0.001),
+                    zyr_bench::median_ms(laters), candles);
     }
     }
     }
 
     // --- Candle store.
     if (runs("candles")) {
-    std::printf("%-44s %10s\n", "candle store, 6,000 candles", "ms");
+    std::printf("%-44s %10s %15s\n", "candle store, 6,000 candles", "ms", "25-75 %");
     ZyrCandleEngine engine;
     ZyrSrvDexChartWorker chart;
     chart.candlesFromEngine = true;
@@ -389,25 +406,25 @@ int main(int argc, char** argv)
     engine.ingestOhlcResponse(s_candles(start + 3000LL * 3600, 3000), ZyrCandleEngine::Refresh);
     chart.setCandlesFromEngine(engine.candles());
     int step = 0;
-    const double merge = s_median(reps, [&] {
+    const std::vector<double> merge = s_rounds(reps, [&] {
         const QJsonArray reply = s_candles(start + (6000LL - 299 + ++step) * 3600, 300);
         const double t0 = zyr_bench::thread_cpu_ms();
         engine.ingestOhlcResponse(reply, ZyrCandleEngine::Refresh);
         chart.setCandlesFromEngine(engine.candles());
         return zyr_bench::thread_cpu_ms() - t0;
     });
-    std::printf("  merge 300 + model update %-18s %10.2f\n", "", merge);
+    std::printf("  merge 300 + model update %-18s %10.2f %15s\n", "", zyr_bench::median_ms(merge), s_spread(merge).c_str());
     for (bool inverted : {false, true}) {
         if (chart.isInverted() != inverted)
             chart.toggleInverted();
         qsizetype bytes = 0;
-        const double exportMs = s_median(reps, [&] {
+        const std::vector<double> exportMs = s_rounds(reps, [&] {
             const double t0 = zyr_bench::thread_cpu_ms();
             bytes = chart.exportOhlcJsonForLightweightCharts().size() + chart.exportLinePointsJsonForLightweightCharts().size();
             return zyr_bench::thread_cpu_ms() - t0;
         });
-        std::printf("  export both series%-25s %10.2f %10lld chars\n", inverted ? ", inverted" : "", exportMs,
-                    static_cast<long long>(bytes));
+        std::printf("  export both series%-25s %10.2f %15s %10lld chars\n", inverted ? ", inverted" : "",
+                    zyr_bench::median_ms(exportMs), s_spread(exportMs).c_str(), static_cast<long long>(bytes));
     }
     if (engine.candleCount() != ZyrCandleEngine::kMaxCandles) {
         std::fprintf(stderr, "wrong candle count %d\n", engine.candleCount());

@@ -5,7 +5,8 @@
 // order removed, or put back); an order-book side of 2,000 levels given the book
 // shifted by one price step (the lowest level gone, a new one on top, every volume changed).
 // No view is attached. Each figure is the thread's CPU time, the median of the repetitions
-// (--reps N, default 7); --orders N and --levels N change the sizes.
+// (--reps N, default 7) with the spread of their middle half (25th to 75th percentile);
+// --orders N and --levels N change the sizes.
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 #include "app/ui/srv_dex/zyr_srv_dex_order_items.h"
 #include "bench/common/cpu_time_bench_util.h"
@@ -57,9 +58,10 @@ ZyrSrvDexOrderBookItem s_level(int step, int round)
     return l;
 }
 
-// Milliseconds of model.updateModel(next) on a model holding start, median over reps.
+// Milliseconds of model.updateModel(next) on a model holding start: the median over reps and
+// the spread of their middle half.
 template <class T>
-double s_time(int reps, const QList<T>& start, const QList<T>& next)
+zyr_bench::Spread s_time(int reps, const QList<T>& start, const QList<T>& next)
 {
     std::vector<double> ms;
     for (int r = 0; r < reps; ++r) {
@@ -74,7 +76,7 @@ double s_time(int reps, const QList<T>& start, const QList<T>& next)
             std::exit(1);
         }
     }
-    return zyr_bench::median_ms(ms);
+    return zyr_bench::spread_ms(ms);
 }
 
 } // namespace
@@ -127,9 +129,10 @@ int main(int argc, char** argv)
         shifted.append(s_level(s + 1, 1));
     }
 
-    std::printf("%-12s %-30s %8s %12s\n", "model", "case", "rows", "update ms");
-    const auto row = [](const char* model, const char* name, qsizetype n, double ms) {
-        std::printf("%-12s %-30s %8lld %12.2f\n", model, name, static_cast<long long>(n), ms);
+    std::printf("%-12s %-30s %8s %12s %17s\n", "model", "case", "rows", "update ms", "(25-75 %)");
+    const auto row = [](const char* model, const char* name, qsizetype n, zyr_bench::Spread ms) {
+        std::printf("%-12s %-30s %8lld %12.2f %8.2f-%-8.2f\n", model, name, static_cast<long long>(n), ms.median,
+                    ms.low, ms.high);
         std::fflush(stdout);
     };
     row("open orders", "unchanged", rows.size(), s_time(reps, rows, unchanged));

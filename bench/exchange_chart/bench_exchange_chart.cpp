@@ -6,7 +6,8 @@
 // order book of 10,000 orders of one pair rebuilt from the order-list reply (read on the pool:
 // the calling thread's CPU time is what it spends, the wall time runs until the book is
 // grouped; peer: the same refresh read on the calling thread), and the depth asked for 50
-// visible rows. Median of the repetitions (--reps N, default 7).
+// visible rows. Median of the repetitions (--reps N, default 7) with the spread of their
+// middle half (25th to 75th percentile) in brackets.
 #include "app/ui/exchange/zyr_chart_building_run.h"
 #include "app/ui/exchange/zyr_order_book_worker.h"
 #include "bench/common/cpu_time_bench_util.h"
@@ -103,9 +104,9 @@ int main(int argc, char** argv)
             wall.push_back(s_runWallMs(prices));
             cpu.push_back(s_onePassCpuMs(prices, now));
         }
-        std::printf("| chart run on the pool (wall) | %d prices | %.2f ms |\n", n, zyr_bench::median_ms(wall));
-        std::printf("| peer: one pass on the calling thread (CPU) | %d prices | %.2f ms |\n", n,
-                    zyr_bench::median_ms(cpu));
+        std::printf("| chart run on the pool (wall) | %d prices | %s ms |\n", n, zyr_bench::spread_text(wall).c_str());
+        std::printf("| peer: one pass on the calling thread (CPU) | %d prices | %s ms |\n", n,
+                    zyr_bench::spread_text(cpu).c_str());
     }
 
     const QByteArray reply = s_orderList(10000);
@@ -138,8 +139,8 @@ int main(int argc, char** argv)
         }
         void print(const char* what, const QString& size) const
         {
-            std::printf("| %s | %s | %.2f ms CPU, %.2f ms wall |\n", what, qPrintable(size), zyr_bench::median_ms(cpu),
-                        zyr_bench::median_ms(wall));
+            std::printf("| %s | %s | %s ms CPU, %s ms wall |\n", what, qPrintable(size),
+                        zyr_bench::spread_text(cpu).c_str(), zyr_bench::spread_text(wall).c_str());
         }
     };
     Timed refresh, inlineRefresh, depth, read, regroup, parse;

@@ -6,7 +6,8 @@
 // frame). Peers in the same run: the filter changes against one plain pass over the same
 // records with the same test, the refresh against a reset of a model with the same rows,
 // a scrolled frame against the same frame drawn again with the list standing still. Times are the main thread's CPU time, so a busy machine does not inflate them.
-// Each figure is the median of the rounds (--reps N, default 5; --count N entries).
+// Each figure is the median of the rounds (--reps N, default 5; --count N entries), with the
+// spread of their middle half (25th to 75th percentile) in brackets.
 #include "app/ui/transactions/zyr_history_cache_manager.h"
 #include "app/ui/transactions/zyr_history_proxy_model.h"
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
@@ -282,24 +283,26 @@ int main(int argc, char** argv)
         }
     }
 
-    std::printf("history model, %d entries, median of %d rounds\n", count, reps);
-    std::printf("  fill (keyed update into an empty model): %8.1f ms   peer reset: %8.1f ms   ratio %.2f\n",
-                median_ms(fill), median_ms(reset), median_ms(fill) / std::max(0.001, median_ms(reset)));
-    const auto line = [](const char* what, const std::vector<double>& v, const char* peerName, const std::vector<double>& p) {
-        std::printf("  %-40s %8.1f ms   %s: %8.1f ms   ratio %.2f\n", what, median_ms(v), peerName, median_ms(p),
+    std::printf("history model, %d entries, median of %d rounds (middle half in brackets)\n", count, reps);
+    const auto text = [](const std::vector<double>& v) { return zyr_bench::spread_text(v, 1); };
+    std::printf("  fill (keyed update into an empty model): %s ms   peer reset: %s ms   ratio %.2f\n",
+                text(fill).c_str(), text(reset).c_str(), median_ms(fill) / std::max(0.001, median_ms(reset)));
+    const auto line = [&text](const char* what, const std::vector<double>& v, const char* peerName,
+                              const std::vector<double>& p) {
+        std::printf("  %-40s %s ms   %s: %s ms   ratio %.2f\n", what, text(v).c_str(), peerName, text(p).c_str(),
                     median_ms(v) / std::max(0.001, median_ms(p)));
     };
     line("search change:", search, "peer plain scan", searchPeer);
     line("status change:", status, "peer plain scan", statusPeer);
     line("period change (one day range):", period, "peer plain scan", periodPeer);
     line("refresh, 15 new (cache, order, model):", refresh, "peer model reset", refreshPeer);
-    std::printf("    of which: reply into the cache %.1f ms, ordered merge into the model %.1f ms\n",
-                median_ms(refreshReply), median_ms(refreshModel));
-    std::printf("    then the proxy's filter again and its next read (not in the refresh figure): %.1f ms\n",
-                median_ms(refilter));
+    std::printf("    of which: reply into the cache %s ms, ordered merge into the model %s ms\n",
+                text(refreshReply).c_str(), text(refreshModel).c_str());
+    std::printf("    then the proxy's filter again and its next read (not in the refresh figure): %s ms\n",
+                text(refilter).c_str());
     std::printf("    the same refresh rebuilt whole (full history signal, row order, keyed update), once: %.1f ms\n",
                 median_ms(refreshFull));
-    std::printf("  list scrolled end to end: %d frames, longest %.1f ms, median %.1f ms   peer still frame: median %.1f ms\n",
-                frames, longest, frames ? median_ms(frame) : 0.0, stillPeer.empty() ? 0.0 : median_ms(stillPeer));
+    std::printf("  list scrolled end to end: %d frames, longest %.1f ms, median %s ms   peer still frame: median %s ms\n",
+                frames, longest, frames ? text(frame).c_str() : "0", stillPeer.empty() ? "0" : text(stillPeer).c_str());
     return 0;
 }

@@ -3,7 +3,7 @@
 // books, long arrays of numbers and strings). Prints MB/s for each and the ratios, and
 // the engine's peak memory per document relative to the text.
 // With --documents DIR [ROUNDS] (files from make_docs.py): parse + full read and parse
-// alone, MB/s and peak memory, of this engine, simdjson's DOM and RapidJSON per standard
+// alone, MB/s and peak memory, of this engine, simdjson's DOM, RapidJSON and json-c per standard
 // document, as two tables (see s_documents).
 #include <benchmark/benchmark.h>
 #include <json-c/json.h>
@@ -278,7 +278,7 @@ public:
 
 }  // namespace
 
-// ---- standard documents: parse + full read, and parse alone, of three engines ----------
+// ---- standard documents: parse + full read, and parse alone, of four engines ----------
 //
 // Like for like: every engine parses the text and then reads every value as a caller
 // does -- keys and strings decoded, integers converted to 64-bit integers, other numbers
@@ -405,6 +405,44 @@ void s_read_rapid(const rapidjson::Value &v, s_sum &sum)
     }
 }
 
+void s_read_jsonc(json_object *o, s_sum &sum)
+{
+    switch (json_object_get_type(o)) {
+    case json_type_object: {
+        json_object_object_foreach(o, key, value)
+        {
+            sum.str(key, strlen(key));
+            s_read_jsonc(value, sum);
+        }
+        break;
+    }
+    case json_type_array: {
+        const size_t n = json_object_array_length(o);
+        for (size_t i = 0; i < n; i++) s_read_jsonc(json_object_array_get_idx(o, i), sum);
+        break;
+    }
+    case json_type_string: sum.str(json_object_get_string(o), (size_t)json_object_get_string_len(o)); break;
+    case json_type_int: {
+        // Saturated at INT64_MAX: the value is above it, so it is read unsigned.
+        const int64_t i = json_object_get_int64(o);
+        sum.i64(i == INT64_MAX ? json_object_get_uint64(o) : (uint64_t)i);
+        break;
+    }
+    case json_type_double: sum.dbl(json_object_get_double(o)); break;
+    case json_type_boolean: sum.literals += json_object_get_boolean(o) ? 3 : 2; break;
+    default: sum.literals += 1; break;
+    }
+}
+
+json_object *s_parse_jsonc(const std::string &text)
+{
+    json_tokener *tok = json_tokener_new_ex(1000);
+    json_object *o = tok ? json_tokener_parse_ex(tok, text.data(), (int)text.size()) : nullptr;
+    if (!o || json_tokener_get_error(tok) != json_tokener_success) abort();
+    json_tokener_free(tok);
+    return o;
+}
+
 using s_clock = std::chrono::steady_clock;
 // RapidJSON rounds decimals correctly only with this flag; without it its doubles differ
 // from the others' in the last bit now and then.
@@ -493,6 +531,21 @@ int s_documents(const char *dir, int rounds)
                                benchmark::DoNotOptimize(d);
                            },
                            {}, {}});
+        // json-c keeps a heap object per value: beyond tens of megabytes its tree would take
+        // gigabytes of the shared machine, so it runs on the smaller documents only.
+        if (text.size() < 20000000)
+            engines.push_back({"json-c",
+                               [&](s_sum &sum) {
+                                   json_object *o = s_parse_jsonc(text);
+                                   s_read_jsonc(o, sum);
+                                   json_object_put(o);
+                               },
+                               [&] {
+                                   json_object *o = s_parse_jsonc(text);
+                                   benchmark::DoNotOptimize(o);
+                                   json_object_put(o);
+                               },
+                               {}, {}});
         // The checksums first: a figure for an engine that read something else means nothing.
         std::vector<s_sum> sums(engines.size());
         for (size_t k = 0; k < engines.size(); k++) engines[k].full(sums[k]);

@@ -2,7 +2,7 @@
 # Builds and runs the JSON engine benchmark (Release, in build-bench/):
 #   bash bench/json/run.sh [benchmark options, e.g. --benchmark_filter=BM_zyr]
 #   bash bench/json/run.sh --documents [ROUNDS]   (standard documents: parse + full read and
-#       parse alone, this engine, simdjson's DOM and RapidJSON in interleaved rounds, medians;
+#       parse alone, this engine, simdjson's DOM, RapidJSON and json-c (below 20 MB) in interleaved rounds, medians;
 #       documents made by make_docs.py)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"

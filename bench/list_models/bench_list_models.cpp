@@ -1,9 +1,12 @@
 // Cost of the generic list model's keyed update (updateModel) over master-node records: a
 // model of n rows is updated with the same rows unchanged, with 50 new records in front, and
-// with the rows in another order. The peer is a reset refill (setItems) of the same rows.
-// Each figure is the thread's CPU time, the median of the repetitions (--reps N, default 5); --max N limits the row
-// counts (default 100000) and --shuffle-max N the shuffled case (default 100000), whose moves
-// shift the rows between a row's old and new place one at a time; --only NAME runs one case.
+// with the rows in another order. The peer is a reset refill (setItems) of the same rows,
+// timed in the same rounds: each round times the update, then the refill, on fresh models,
+// so a load change on the shared machine hits both alike. Each figure is the thread's CPU
+// time, the median of the rounds (--reps N, default 5) with the spread of the middle half
+// (25th to 75th percentile); the last column is the update's median over the refill's.
+// --max N limits the row counts (default 100000), --shuffle-max N the shuffled case
+// (default 100000); --only NAME runs one case.
 #include "app/ui/master_node/zyr_master_node_item.h"
 #include "bench/common/cpu_time_bench_util.h"
 
@@ -28,19 +31,28 @@ ZyrMasterNodeItem s_node(int i)
     return n;
 }
 
-// Milliseconds of fill(model) after prepare(model), median over reps.
-template <class Prepare, class Fill>
-double s_time(int reps, Prepare prepare, Fill fill)
+struct Figures {
+    std::vector<double> update, refill;
+};
+
+// One round: prepare a fresh model and time update on it, then the same for refill.
+template <class Prepare, class Update, class Refill>
+void s_round(Figures& f, Prepare prepare, Update update, Refill refill)
 {
-    std::vector<double> ms;
-    for (int r = 0; r < reps; ++r) {
+    {
         ZyrMasterNodeModel model;
         prepare(model);
         const double t0 = zyr_bench::thread_cpu_ms();
-        fill(model);
-        ms.push_back(zyr_bench::thread_cpu_ms() - t0);
+        update(model);
+        f.update.push_back(zyr_bench::thread_cpu_ms() - t0);
     }
-    return zyr_bench::median_ms(ms);
+    {
+        ZyrMasterNodeModel model;
+        prepare(model);
+        const double t0 = zyr_bench::thread_cpu_ms();
+        refill(model);
+        f.refill.push_back(zyr_bench::thread_cpu_ms() - t0);
+    }
 }
 
 } // namespace
@@ -59,7 +71,8 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--only"))
             only = argv[i + 1];
     }
-    std::printf("%-9s %-10s %12s %12s %14s\n", "rows", "case", "update ms", "ns per row", "refill ms");
+    std::printf("%-9s %-10s %12s %17s %11s %12s %17s %9s\n", "rows", "case", "update ms", "(25-75 %)",
+                "ns per row", "refill ms", "(25-75 %)", "x refill");
     for (int n : {1000, 10000, 100000}) {
         if (n > max)
             break;
@@ -81,16 +94,22 @@ int main(int argc, char** argv)
         for (const Case& c : {Case{"unchanged", &rows}, Case{"prepend50", &prepended}, Case{"shuffled", &shuffled}}) {
             if ((c.target == &shuffled && n > shuffleMax) || (only && std::strcmp(only, c.name)))
                 continue;
-            const int caseReps = c.target == &shuffled && n >= 100000 ? 1 : reps;
             // The model gets rows of its own (as when the caller drops its list), so the first
             // write does not copy the list shared with the benchmark.
             const auto prepare = [&](ZyrMasterNodeModel& m) {
                 m.setItems(rows);
                 m.set(0, rows.at(0));
             };
-            const double update = s_time(caseReps, prepare, [&](ZyrMasterNodeModel& m) { m.updateModel(*c.target); });
-            const double refill = s_time(caseReps, prepare, [&](ZyrMasterNodeModel& m) { m.setItems(*c.target); });
-            std::printf("%-9d %-10s %12.2f %12.1f %14.2f\n", n, c.name, update, update * 1e6 / c.target->size(), refill);
+            Figures f;
+            for (int r = 0; r < reps; ++r)
+                s_round(
+                    f, prepare, [&](ZyrMasterNodeModel& m) { m.updateModel(*c.target); },
+                    [&](ZyrMasterNodeModel& m) { m.setItems(*c.target); });
+            const double update = zyr_bench::median_ms(f.update), refill = zyr_bench::median_ms(f.refill);
+            std::printf("%-9d %-10s %12.2f %8.2f-%-8.2f %11.1f %12.2f %8.2f-%-8.2f %9.2f\n", n, c.name, update,
+                        zyr_bench::quantile_ms(f.update, 0.25), zyr_bench::quantile_ms(f.update, 0.75),
+                        update * 1e6 / c.target->size(), refill, zyr_bench::quantile_ms(f.refill, 0.25),
+                        zyr_bench::quantile_ms(f.refill, 0.75), update / refill);
             std::fflush(stdout);
         }
     }

@@ -10,11 +10,14 @@
 //    no refresh holds the main thread longer than 50 ms);
 //  - peer: a viewer that reads the whole file and keeps its last 1,000 lines, parsed the same
 //    way, timed on the same file in the same run.
+// Each median is printed with the spread of the middle half of its runs (25th to 75th
+// percentile).
 //
 //   bench_log_viewer [--mb N] [--rate N] [--seconds N] [--reps N] [--dir FOLDER]
 #include "app/ui/logs/zyr_log_line.h"
 #include "app/ui/logs/zyr_logs_reader.h"
 #include "app/ui/logs/zyr_module_log.h"
+#include "bench/common/cpu_time_bench_util.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -41,6 +44,7 @@ double s_median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
+
 
 QByteArray s_line(qint64 n)
 {
@@ -178,9 +182,12 @@ int main(int argc, char** argv)
     writer.join();
 
     const double open = s_median(opens), peer = s_median(peers);
-    std::printf("open (rows shown: %d)        median %8.2f ms  (goal 200 ms)\n", rowsShown, open);
-    std::printf("peer: whole-file read (%d)  median %8.2f ms  (%.0fx the open)\n", peerRows, peer, open > 0 ? peer / open : 0);
-    std::printf("refreshes: %zu              median %8.2f ms  longest %.2f ms\n", refreshes.size(), s_median(refreshes),
+    std::printf("open (rows shown: %d)        median %8.2f ms  (%s)  (goal 200 ms)\n", rowsShown, open,
+                zyr_bench::middle_half_text(opens).c_str());
+    std::printf("peer: whole-file read (%d)  median %8.2f ms  (%s)  (%.0fx the open)\n", peerRows, peer,
+                zyr_bench::middle_half_text(peers).c_str(), open > 0 ? peer / open : 0);
+    std::printf("refreshes: %zu              median %8.2f ms  (%s)  longest %.2f ms\n", refreshes.size(),
+                s_median(refreshes), zyr_bench::middle_half_text(refreshes).c_str(),
                 refreshes.empty() ? 0.0 : *std::max_element(refreshes.begin(), refreshes.end()));
     std::printf("longest event-loop stall         %8.2f ms  (goal 50 ms)\n", longestStall);
     std::fflush(stdout);

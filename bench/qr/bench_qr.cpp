@@ -2,9 +2,10 @@
 // JPEG, a code of a wallet address over a textured background) through the reader's file
 // path, which must stay under 500 ms; and encoding version 40 at level H with the mask chosen
 // by penalty (all eight masks tried). Each figure is the median of the rounds (--reps N,
-// default 7).
+// default 7), with the spread of their middle half (25th to 75th percentile) in brackets.
 #include "app/ui/qrcode/zyr_qr_encode.h"
 #include "app/ui/qrscanner/zyr_barcode_reader.h"
+#include "bench/common/cpu_time_bench_util.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -113,7 +114,9 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::printf("decode 12-megapixel JPEG photo (file path): median %.1f ms over %d rounds\n", s_median(decode), reps);
-    std::printf("encode version 40, level H, mask -1:         median %.2f ms over %d rounds\n", s_median(encode), reps);
+    std::printf("decode 12-megapixel JPEG photo (file path): median %.1f ms (%s) over %d rounds\n", s_median(decode),
+                zyr_bench::middle_half_text(decode, 1).c_str(), reps);
+    std::printf("encode version 40, level H, mask -1:         median %.2f ms (%s) over %d rounds\n", s_median(encode),
+                zyr_bench::middle_half_text(encode).c_str(), reps);
     return 0;
 }

@@ -3,7 +3,8 @@
 // rename); a merge of the same wallets unchanged (budget: no write at all); and the start-up
 // load of the file. Each figure is the median of the repetitions (--reps N, default 9) of
 // wall-clock time (the write waits for the disk) and of the thread's CPU time (which a busy
-// machine inflates less); --dir FOLDER puts the file on another disk.
+// machine inflates less), with the spread of the wall times' middle half (25th to 75th
+// percentile); --dir FOLDER puts the file on another disk.
 #include "app/ui/wallet/zyr_wallet_cache.h"
 #include "bench/common/cpu_time_bench_util.h"
 
@@ -127,11 +128,17 @@ int main(int argc, char** argv)
         }
     }
     std::printf("file: %lld bytes; %d repetitions\n", static_cast<long long>(QFileInfo(file).size()), reps);
-    std::printf("                                          wall ms    cpu ms   budget\n");
-    std::printf("merge, one balance changed, with write:  %8.2f  %8.2f   50\n", s_median(changed), s_median(changedCpu));
-    std::printf("  of which the text alone:               %8.2f  %8.2f\n", s_median(text), s_median(textCpu));
-    std::printf("merge, unchanged, no write:              %8.2f  %8.2f    5\n", s_median(unchanged), s_median(unchangedCpu));
-    std::printf("load at start-up:                        %8.2f  %8.2f  100\n", s_median(load), s_median(loadCpu));
-    std::printf("  of which the JSON parse alone:                   %8.2f\n", s_median(parseCpu));
+    const auto half = [](const std::vector<double>& v) { return zyr_bench::middle_half_text(v); };
+    std::printf("                                          wall ms    cpu ms   budget   wall 25-75 %%\n");
+    std::printf("merge, one balance changed, with write:  %8.2f  %8.2f   50   %15s\n", s_median(changed), s_median(changedCpu),
+                half(changed).c_str());
+    std::printf("  of which the text alone:               %8.2f  %8.2f        %15s\n", s_median(text), s_median(textCpu),
+                half(text).c_str());
+    std::printf("merge, unchanged, no write:              %8.2f  %8.2f    5   %15s\n", s_median(unchanged),
+                s_median(unchangedCpu), half(unchanged).c_str());
+    std::printf("load at start-up:                        %8.2f  %8.2f  100   %15s\n", s_median(load), s_median(loadCpu),
+                half(load).c_str());
+    std::printf("  of which the JSON parse alone:                   %8.2f   (cpu %s)\n", s_median(parseCpu),
+                half(parseCpu).c_str());
     return 0;
 }

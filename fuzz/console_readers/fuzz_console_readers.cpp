@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string tail = ZyrConsoleText::serverOutput(text, true);
         if (tail.size() > ZyrConsoleText::kConsoleTailBytes || whole.size() < tail.size())
             std::abort();
-        if (whole.find_first_of("[](){}") != std::string::npos)
+        // A text result loses its brackets; JSON keeps them.
+        if (ZyrJsonDocument::fromJson(text).object().value("result").isString() &&
+            whole.find_first_of("[](){}") != std::string::npos)
             std::abort();
         break;
     }

@@ -3821,8 +3821,8 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
         <translation>Smazat masternode</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Neúspěch</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Import peněženky nebo certifikátu do uzlu zatím není k dispozici.</translation>
     </message>
 </context>
 <context>
@@ -4408,6 +4408,53 @@ svou peněženku</translation>
     <message>
         <source>Next</source>
         <translation>Další</translation>
+    </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>Pro pokračování zaškrtněte upozornění výše.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>Poškozený soubor</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>Soubor nastavení nešlo přečíst celý. Byl uložen jako %1 a peněženka se spustila s nastaveními, která šlo přečíst.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>Soubor nastavení %1 nešlo přečíst celý a jeho kopii nešlo uložit. Peněženka se spustila s nastaveními, která šlo přečíst.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>Soubor fronty transakcí nešlo přečíst. Byl uložen jako %1 a peněženka se spustila s prázdnou frontou: operace, které v ní čekaly, nebudou odeslány.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>Soubor fronty transakcí %1 nešlo přečíst ani přesunout stranou. Peněženka se spustila s prázdnou frontou.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>Historii operací odebraných z fronty nešlo přečíst. Byla uložena jako %1 a peněženka začala novou historii.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>Historii operací odebraných z fronty (%1) nešlo přečíst ani přesunout stranou. Peněženka začala novou historii.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>Seznam nainstalovaných dApps nešlo přečíst celý. Byl uložen jako %1 a peněženka se spustila s dApps, které šlo přečíst.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>Seznam nainstalovaných dApps (%1) nešlo přečíst celý a jeho kopii nešlo uložit. Peněženka se spustila s dApps, které šlo přečíst.</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>Adresář nešlo přečíst. Byl uložen v souboru nastavení pod názvem %1 a peněženka se spustila s prázdným adresářem.</translation>
     </message>
 </context>
 <context>
@@ -5994,6 +6041,14 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>Accept</source>
         <translation>Přijmout</translation>
     </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Toto je adresa veřejného uzlu. Vzdálený režim potřebuje uzel, kterému důvěřujete; pro veřejné uzly zvolte lehký režim.</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>Tuto adresu nelze použít.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
@@ -6473,6 +6528,38 @@ contain 24 words</source>
         <source>Continue</source>
         <translation>Pokračovat</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>Pro pokračování napište nebo vložte %n slovo.</numerusform>
+            <numerusform>Pro pokračování napište nebo vložte všechna %n slova.</numerusform>
+            <numerusform>Pro pokračování napište nebo vložte všech %n slov.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>Pro pokračování zkopírujte slova, nebo zaškrtněte „Slova jsem si zapsal“.</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>Pro pokračování načtěte záložní soubor.</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>Pro pokračování uložte záložní soubor.</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>Slova jsem si zapsal</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>Schránka neobsahuje %n slovo</numerusform>
+            <numerusform>Schránka neobsahuje %n slova</numerusform>
+            <numerusform>Schránka neobsahuje %n slov</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6526,6 +6613,32 @@ contain 24 words</source>
     <message>
         <source>Run console command</source>
         <translation>Spustit příkaz konzole</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>Nahradit soubor?</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>Soubor „%1“ již existuje. Chcete jej nahradit?</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>Peněženky</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Nastavení peněženky</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Přidat peněženku</translation>
     </message>
 </context>
 <context>
@@ -6669,6 +6782,10 @@ contain 24 words</source>
     <message>
         <source>Compact</source>
         <translation>Kompaktní</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Toto je adresa veřejného uzlu. Vzdálený režim potřebuje uzel, kterému důvěřujete; pro veřejné uzly zvolte lehký režim.</translation>
     </message>
 </context>
 <context>
@@ -8195,7 +8312,7 @@ chyba vytvoření!</translation>
     </message>
     <message>
         <source>Import Wallet</source>
-        <translation>Importovat peněženku</translation>
+        <translation>Import peněženky</translation>
     </message>
     <message>
         <source>Wallet files (*.vwallet)</source>
@@ -8284,6 +8401,14 @@ chyba vytvoření!</translation>
     <message>
         <source>I am sure that I want to delete this wallet</source>
         <translation>Jsem si jistý(á), že chci smazat tuto peněženku</translation>
+    </message>
+    <message>
+        <source>Export error</source>
+        <translation>Chyba exportu</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>Peněženka exportována do %1</translation>
     </message>
 </context>
 <context>
@@ -8383,6 +8508,10 @@ chyba vytvoření!</translation>
         <source>Send</source>
         <translation>Odeslat</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Nastavení peněženky</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8472,6 +8601,120 @@ chyba vytvoření!</translation>
     <message>
         <source>Close</source>
         <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>Nesprávné heslo. Zkontrolujte je a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>Peněženku se nepodařilo odemknout: %1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>Odemykání...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>Heslo bylo vytvořeno</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>Heslo se nepodařilo vytvořit.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Nastavení peněženky</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>Peněženku uzlu nelze upravit</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>Peněženka nemá heslo.</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>Peněženka je zamčená</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>Peněženka je odemčená</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>Nastavit heslo</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Odemknout peněženku</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Deaktivovat peněženku</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>Exportovat peněženku</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>Smazat peněženku</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>Před smazáním musíte peněženku odemknout.</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>Spravovat peněženky</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Přidat peněženku</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Adresář</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Přidat peněženku</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Vytvořit novou peněženku</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Obnovit peněženku</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Importovat soubor peněženky</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Import peněženky</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Soubory peněženek (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Chyba importu</translation>
     </message>
 </context>
 <context>
@@ -8603,6 +8846,14 @@ chyba vytvoření!</translation>
     <message>
         <source>Last actions</source>
         <translation>Poslední akce</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>Obnovení peněženky: postupujte podle kroků vpravo.</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>Nová peněženka: postupujte podle kroků vpravo.</translation>
     </message>
 </context>
 <context>

@@ -3817,8 +3817,8 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
         <translation>Masternode verwijderen</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Niet gelukt</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Een portemonnee of certificaat in de node importeren is nog niet beschikbaar.</translation>
     </message>
 </context>
 <context>
@@ -4404,6 +4404,53 @@ wachtwoord verlies</translation>
     <message>
         <source>Next</source>
         <translation>Volgende</translation>
+    </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>Vink de herinnering hierboven aan om verder te gaan.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>Beschadigd bestand</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>Het instellingenbestand kon niet volledig worden gelezen. Het is bewaard als %1 en de wallet is gestart met de instellingen die gelezen konden worden.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>Het instellingenbestand %1 kon niet volledig worden gelezen en er kon geen kopie van worden bewaard. De wallet is gestart met de instellingen die gelezen konden worden.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>Het bestand van de transactiewachtrij kon niet worden gelezen. Het is bewaard als %1 en de wallet is gestart met een lege wachtrij: de bewerkingen die erin wachtten, worden niet verzonden.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>Het bestand van de transactiewachtrij %1 kon niet worden gelezen en kon niet opzij worden gezet. De wallet is gestart met een lege wachtrij.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>De geschiedenis van uit de wachtrij verwijderde bewerkingen kon niet worden gelezen. Ze is bewaard als %1 en de wallet is een nieuwe geschiedenis begonnen.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>De geschiedenis van uit de wachtrij verwijderde bewerkingen (%1) kon niet worden gelezen en kon niet opzij worden gezet. De wallet is een nieuwe geschiedenis begonnen.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>De lijst van geïnstalleerde dApps kon niet volledig worden gelezen. Ze is bewaard als %1 en de wallet is gestart met de dApps die gelezen konden worden.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>De lijst van geïnstalleerde dApps (%1) kon niet volledig worden gelezen en er kon geen kopie van worden bewaard. De wallet is gestart met de dApps die gelezen konden worden.</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>Het adresboek kon niet worden gelezen. Het is in het instellingenbestand bewaard onder de naam %1 en de wallet is gestart met een leeg adresboek.</translation>
     </message>
 </context>
 <context>
@@ -5989,6 +6036,14 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>Accept</source>
         <translation>Accepteren</translation>
     </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Dit is het adres van een openbare node. De externe modus heeft een node nodig die u vertrouwt; kies de lichte modus om openbare nodes te gebruiken.</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>Dit adres kan niet worden gebruikt.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
@@ -6467,6 +6522,36 @@ geen 24 woorden</translation>
         <source>Continue</source>
         <translation>Doorgaan</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>Typ of plak het woord om verder te gaan.</numerusform>
+            <numerusform>Typ of plak alle %n woorden om verder te gaan.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>Kopieer de woorden, of vink &quot;Ik heb de woorden opgeschreven&quot; aan, om verder te gaan.</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>Laad het back-upbestand om verder te gaan.</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>Sla het back-upbestand op om verder te gaan.</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>Ik heb de woorden opgeschreven</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>Het klembord bevat geen %n woord</numerusform>
+            <numerusform>Het klembord bevat geen %n woorden</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6520,6 +6605,32 @@ geen 24 woorden</translation>
     <message>
         <source>Run console command</source>
         <translation>Consoleopdracht uitvoeren</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>Bestand vervangen?</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>Er bestaat al een bestand met de naam &quot;%1&quot;. Wilt u het vervangen?</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>Wallets</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Walletinstellingen</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Portemonnee toevoegen</translation>
     </message>
 </context>
 <context>
@@ -6663,6 +6774,10 @@ geen 24 woorden</translation>
     <message>
         <source>Compact</source>
         <translation>Compact</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Dit is het adres van een openbare node. De externe modus heeft een node nodig die u vertrouwt; kies de lichte modus om openbare nodes te gebruiken.</translation>
     </message>
 </context>
 <context>
@@ -8145,7 +8260,7 @@ fout bij aanmaken!</translation>
     </message>
     <message>
         <source>Create a new wallet</source>
-        <translation>Een nieuwe wallet aanmaken</translation>
+        <translation>Nieuwe portemonnee maken</translation>
     </message>
     <message>
         <source>Restore wallet</source>
@@ -8189,11 +8304,11 @@ fout bij aanmaken!</translation>
     </message>
     <message>
         <source>Import Wallet</source>
-        <translation>Wallet importeren</translation>
+        <translation>Portemonnee importeren</translation>
     </message>
     <message>
         <source>Wallet files (*.vwallet)</source>
-        <translation>Walletbestanden (*.vwallet)</translation>
+        <translation>Portemonneebestanden (*.vwallet)</translation>
     </message>
     <message>
         <source>Import error</source>
@@ -8278,6 +8393,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>I am sure that I want to delete this wallet</source>
         <translation>Ik weet zeker dat ik deze wallet wil verwijderen</translation>
+    </message>
+    <message>
+        <source>Export error</source>
+        <translation>Exportfout</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>Portemonnee geëxporteerd naar %1</translation>
     </message>
 </context>
 <context>
@@ -8377,6 +8500,10 @@ fout bij aanmaken!</translation>
         <source>Send</source>
         <translation>Verzenden</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Walletinstellingen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8466,6 +8593,120 @@ fout bij aanmaken!</translation>
     <message>
         <source>Close</source>
         <translation>Sluiten</translation>
+    </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>Onjuist wachtwoord. Controleer het en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>De portemonnee kon niet worden ontgrendeld: %1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>Ontgrendelen...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>Wachtwoord aangemaakt</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>Het wachtwoord kon niet worden aangemaakt.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Walletinstellingen</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>Node-wallet kan niet worden gewijzigd</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>De portemonnee heeft geen wachtwoord.</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>Wallet is vergrendeld</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>Wallet is ontgrendeld</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>Wachtwoord instellen</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Wallet ontgrendelen</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Wallet deactiveren</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>Wallet exporteren</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>Wallet verwijderen</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>U moet de wallet ontgrendelen voordat u deze kunt verwijderen.</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>Wallets beheren</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Portemonnee toevoegen</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Adresboek</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Portemonnee toevoegen</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Nieuwe portemonnee maken</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Portemonnee herstellen</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Portemonneebestand importeren</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Portemonnee importeren</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Portemonneebestanden (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Importfout</translation>
     </message>
 </context>
 <context>
@@ -8596,6 +8837,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>Last actions</source>
         <translation>Laatste acties</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>Portemonnee herstellen: volg de stappen rechts.</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>Nieuwe portemonnee: volg de stappen rechts.</translation>
     </message>
 </context>
 <context>

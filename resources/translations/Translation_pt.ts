@@ -3506,7 +3506,7 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     </message>
     <message>
         <source>Export error</source>
-        <translation>Erro ao exportar</translation>
+        <translation>Erro de exportação</translation>
     </message>
     <message>
         <source>Source wallet file not found</source>
@@ -3534,7 +3534,7 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     </message>
     <message>
         <source>Import error</source>
-        <translation>Erro ao importar</translation>
+        <translation>Erro de importação</translation>
     </message>
     <message>
         <source>Imported</source>
@@ -3817,8 +3817,8 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
         <translation>Excluir nó mestre</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Sem sucesso</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Importar uma carteira ou um certificado para o nó ainda não está disponível.</translation>
     </message>
 </context>
 <context>
@@ -4404,6 +4404,53 @@ minha carteira</translation>
     <message>
         <source>Next</source>
         <translation>Avançar</translation>
+    </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>Marque o lembrete acima para continuar.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>Arquivo danificado</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>O arquivo de configurações não pôde ser lido por inteiro. Ele foi guardado como %1 e a carteira iniciou com as configurações que conseguiu ler.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>O arquivo de configurações %1 não pôde ser lido por inteiro e não foi possível guardar uma cópia dele. A carteira iniciou com as configurações que conseguiu ler.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>O arquivo da fila de transações não pôde ser lido. Ele foi guardado como %1 e a carteira iniciou com a fila vazia: as operações que aguardavam nela não serão enviadas.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>O arquivo da fila de transações %1 não pôde ser lido nem movido para o lado. A carteira iniciou com a fila vazia.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>O histórico de operações removidas da fila não pôde ser lido. Ele foi guardado como %1 e a carteira começou um novo histórico.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>O histórico de operações removidas da fila (%1) não pôde ser lido nem movido para o lado. A carteira começou um novo histórico.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>A lista de dApps instalados não pôde ser lida por inteiro. Ela foi guardada como %1 e a carteira iniciou com os dApps que conseguiu ler.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>A lista de dApps instalados (%1) não pôde ser lida por inteiro e não foi possível guardar uma cópia dela. A carteira iniciou com os dApps que conseguiu ler.</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>O catálogo de endereços não pôde ser lido. Ele foi guardado no arquivo de configurações com o nome %1 e a carteira iniciou com um catálogo de endereços vazio.</translation>
     </message>
 </context>
 <context>
@@ -5989,6 +6036,14 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>Accept</source>
         <translation>Aceitar</translation>
     </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Este é o endereço de um nó público. O modo remoto precisa de um nó em que você confia; escolha o modo leve para usar nós públicos.</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>Não foi possível usar este endereço.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
@@ -6467,6 +6522,36 @@ contém 24 palavras</translation>
         <source>Continue</source>
         <translation>Continuar</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>Digite ou cole a %n palavra para continuar.</numerusform>
+            <numerusform>Digite ou cole todas as %n palavras para continuar.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>Copie as palavras ou marque &quot;Anotei as palavras&quot; para continuar.</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>Carregue o arquivo de backup para continuar.</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>Salve o arquivo de backup para continuar.</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>Anotei as palavras</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>A área de transferência não contém %n palavra</numerusform>
+            <numerusform>A área de transferência não contém %n palavras</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6520,6 +6605,32 @@ contém 24 palavras</translation>
     <message>
         <source>Run console command</source>
         <translation>Executar comando do console</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>Substituir arquivo?</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>Já existe um arquivo chamado &quot;%1&quot;. Deseja substituí-lo?</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>Carteiras</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Configurações da carteira</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Adicionar carteira</translation>
     </message>
 </context>
 <context>
@@ -6663,6 +6774,10 @@ contém 24 palavras</translation>
     <message>
         <source>Compact</source>
         <translation>Compacto</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Este é o endereço de um nó público. O modo remoto precisa de um nó em que você confia; escolha o modo leve para usar nós públicos.</translation>
     </message>
 </context>
 <context>
@@ -8145,7 +8260,7 @@ erro ao criar!</translation>
     </message>
     <message>
         <source>Create a new wallet</source>
-        <translation>Criar uma nova carteira</translation>
+        <translation>Criar nova carteira</translation>
     </message>
     <message>
         <source>Restore wallet</source>
@@ -8197,7 +8312,7 @@ erro ao criar!</translation>
     </message>
     <message>
         <source>Import error</source>
-        <translation>Erro ao importar</translation>
+        <translation>Erro de importação</translation>
     </message>
     <message>
         <source>Wallets list</source>
@@ -8278,6 +8393,14 @@ erro ao criar!</translation>
     <message>
         <source>I am sure that I want to delete this wallet</source>
         <translation>Tenho certeza de que quero excluir esta carteira</translation>
+    </message>
+    <message>
+        <source>Export error</source>
+        <translation>Erro de exportação</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>Carteira exportada para %1</translation>
     </message>
 </context>
 <context>
@@ -8377,6 +8500,10 @@ erro ao criar!</translation>
         <source>Send</source>
         <translation>Enviar</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Configurações da carteira</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8466,6 +8593,120 @@ erro ao criar!</translation>
     <message>
         <source>Close</source>
         <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>Senha incorreta. Verifique-a e tente novamente.</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>Não foi possível desbloquear a carteira: %1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>Desbloqueando...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>Palavra-passe criada</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>Não foi possível criar a palavra-passe.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Configurações da carteira</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>A carteira do nó não pode ser modificada</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>A carteira não tem palavra-passe.</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>A carteira está bloqueada</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>A carteira está desbloqueada</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>Definir senha</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Desbloquear carteira</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Desativar carteira</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>Exportar carteira</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>Excluir carteira</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>Você deve desbloquear a carteira antes de excluí-la.</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>Gerenciar carteiras</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Adicionar carteira</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Agenda de endereços</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Adicionar carteira</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Criar nova carteira</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Restaurar carteira</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Importar arquivo de carteira</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Importar carteira</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Arquivos de carteira (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Erro de importação</translation>
     </message>
 </context>
 <context>
@@ -8596,6 +8837,14 @@ erro ao criar!</translation>
     <message>
         <source>Last actions</source>
         <translation>Últimas ações</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>Restaurar uma carteira: siga os passos à direita.</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>Nova carteira: siga os passos à direita.</translation>
     </message>
 </context>
 <context>

@@ -3821,8 +3821,8 @@ You can allow or block them from sending requests.</source>
         <translation>Удалить мастер-ноду</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>Неуспешно</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>Импорт кошелька или сертификата в узел пока недоступен.</translation>
     </message>
 </context>
 <context>
@@ -4408,6 +4408,53 @@ my wallet</source>
     <message>
         <source>Next</source>
         <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>Отметьте напоминание выше, чтобы продолжить.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>Повреждённый файл</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>Файл настроек не удалось прочитать полностью. Он сохранён как %1, и кошелёк запущен с теми настройками, которые удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>Файл настроек %1 не удалось прочитать полностью, и сохранить его копию не удалось. Кошелёк запущен с теми настройками, которые удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>Файл очереди транзакций не удалось прочитать. Он сохранён как %1, и кошелёк запущен с пустой очередью: ожидавшие в ней операции не будут отправлены.</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>Файл очереди транзакций %1 не удалось прочитать и не удалось переместить. Кошелёк запущен с пустой очередью.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>Историю удалённых из очереди операций не удалось прочитать. Она сохранена как %1, и кошелёк начал новую историю.</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>Историю удалённых из очереди операций (%1) не удалось прочитать и не удалось переместить. Кошелёк начал новую историю.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>Список установленных dApps не удалось прочитать полностью. Он сохранён как %1, и кошелёк запущен с теми dApps, которые удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>Список установленных dApps (%1) не удалось прочитать полностью, и сохранить его копию не удалось. Кошелёк запущен с теми dApps, которые удалось прочитать.</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>Адресную книгу не удалось прочитать. Она сохранена в файле настроек под именем %1, и кошелёк запущен с пустой адресной книгой.</translation>
     </message>
 </context>
 <context>
@@ -5994,6 +6041,14 @@ If you did not request this action, please contact technical support.</source>
         <source>Accept</source>
         <translation>Принять</translation>
     </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Это адрес публичного узла. Для удалённого режима нужен узел, которому вы доверяете; чтобы использовать публичные узлы, выберите лёгкий режим.</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>Этот адрес нельзя использовать.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrNodeSettingsPanel</name>
@@ -6473,6 +6528,38 @@ contain 24 words</source>
         <source>Continue</source>
         <translation>Продолжить</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>Введите или вставьте все %n слово, чтобы продолжить.</numerusform>
+            <numerusform>Введите или вставьте все %n слова, чтобы продолжить.</numerusform>
+            <numerusform>Введите или вставьте все %n слов, чтобы продолжить.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>Скопируйте слова или отметьте «Я записал слова», чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>Загрузите файл резервной копии, чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>Сохраните файл резервной копии, чтобы продолжить.</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>Я записал слова</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>В буфере обмена нет %n слова</numerusform>
+            <numerusform>В буфере обмена нет %n слов</numerusform>
+            <numerusform>В буфере обмена нет %n слов</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6526,6 +6613,32 @@ contain 24 words</source>
     <message>
         <source>Run console command</source>
         <translation>Выполнение консольной команды</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>Заменить файл?</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>Файл «%1» уже существует. Заменить его?</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>Кошельки</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Настройки кошелька</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Добавить кошелёк</translation>
     </message>
 </context>
 <context>
@@ -6669,6 +6782,10 @@ contain 24 words</source>
     <message>
         <source>Compact</source>
         <translation>Компактный</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>Это адрес публичного узла. Для удалённого режима нужен узел, которому вы доверяете; чтобы использовать публичные узлы, выберите лёгкий режим.</translation>
     </message>
 </context>
 <context>
@@ -8285,6 +8402,14 @@ Error create!</source>
         <source>I am sure that I want to delete this wallet</source>
         <translation>Я уверен, что хочу удалить этот кошелёк</translation>
     </message>
+    <message>
+        <source>Export error</source>
+        <translation>Ошибка экспорта</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>Кошелёк экспортирован в %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8383,6 +8508,10 @@ Error create!</source>
         <source>Send</source>
         <translation>Отправить</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Настройки кошелька</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8472,6 +8601,120 @@ Error create!</source>
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>Неверный пароль. Проверьте его и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>Не удалось разблокировать кошелёк: %1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>Разблокировка...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>Пароль создан</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>Не удалось создать пароль.</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>Настройки кошелька</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>Кошелёк ноды нельзя изменить</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>У кошелька нет пароля.</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>Кошелёк заблокирован</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>Кошелёк разблокирован</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>Задать пароль</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>Разблокировать</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>Деактивировать кошелёк</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>Экспорт кошелька</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>Удалить кошелёк</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>Перед удалением кошелёк необходимо разблокировать.</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>Управлять кошельками</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Добавить кошелёк</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>Адресная книга</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>Добавить кошелёк</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>Создать новый кошелёк</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>Восстановить кошелёк</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>Импортировать файл кошелька</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>Импорт кошелька</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>Файлы кошельков (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>Ошибка импорта</translation>
     </message>
 </context>
 <context>
@@ -8603,6 +8846,14 @@ Error create!</source>
     <message>
         <source>Last actions</source>
         <translation>Последние действия</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>Восстановление кошелька: следуйте шагам справа.</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>Новый кошелёк: следуйте шагам справа.</translation>
     </message>
 </context>
 <context>

@@ -3813,8 +3813,8 @@ You can allow or block them from sending requests.</source>
         <translation>删除主节点</translation>
     </message>
     <message>
-        <source>Not a success</source>
-        <translation>未成功</translation>
+        <source>Importing a wallet or a certificate into the node is not available yet.</source>
+        <translation>尚不支持将钱包或证书导入节点。</translation>
     </message>
 </context>
 <context>
@@ -4400,6 +4400,53 @@ my wallet</source>
     <message>
         <source>Next</source>
         <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Tick the reminder above to go on.</source>
+        <translation>勾选上方的提醒以继续。</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrDamagedFileNotice</name>
+    <message>
+        <source>Damaged file</source>
+        <translation>文件已损坏</translation>
+    </message>
+    <message>
+        <source>The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.</source>
+        <translation>无法完整读取设置文件。它已保存为 %1，钱包已使用能够读取的设置启动。</translation>
+    </message>
+    <message>
+        <source>The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.</source>
+        <translation>无法完整读取设置文件 %1，也无法保存其副本。钱包已使用能够读取的设置启动。</translation>
+    </message>
+    <message>
+        <source>The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.</source>
+        <translation>无法读取交易队列文件。它已保存为 %1，钱包已以空队列启动：其中等待的操作将不会发送。</translation>
+    </message>
+    <message>
+        <source>The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.</source>
+        <translation>无法读取交易队列文件 %1，也无法将其移开。钱包已以空队列启动。</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.</source>
+        <translation>无法读取已从队列移除的操作的历史记录。它已保存为 %1，钱包已开始新的历史记录。</translation>
+    </message>
+    <message>
+        <source>The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.</source>
+        <translation>无法读取已从队列移除的操作的历史记录（%1），也无法将其移开。钱包已开始新的历史记录。</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.</source>
+        <translation>无法完整读取已安装 dApps 的列表。它已保存为 %1，钱包已使用能够读取的 dApps 启动。</translation>
+    </message>
+    <message>
+        <source>The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.</source>
+        <translation>无法完整读取已安装 dApps 的列表（%1），也无法保存其副本。钱包已使用能够读取的 dApps 启动。</translation>
+    </message>
+    <message>
+        <source>The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.</source>
+        <translation>无法读取地址簿。它已以名称 %1 保存在设置文件中，钱包已以空地址簿启动。</translation>
     </message>
 </context>
 <context>
@@ -5424,7 +5471,7 @@ my wallet</source>
     </message>
     <message>
         <source>Web</source>
-        <translation>Web</translation>
+        <translation>网页</translation>
     </message>
     <message>
         <source>Vorteline Wallet</source>
@@ -5966,7 +6013,7 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>• %1 tab is not supported</source>
-        <translation>• 不支持 %1 标签页</translation>
+        <translation>• 不支持%1标签页</translation>
     </message>
     <message>
         <source>You can change the mode in the settings menu</source>
@@ -5983,6 +6030,14 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Accept</source>
         <translation>接受</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>这是公共节点的地址。远程模式需要您信任的节点；要使用公共节点，请选择轻量模式。</translation>
+    </message>
+    <message>
+        <source>The address could not be used.</source>
+        <translation>无法使用此地址。</translation>
     </message>
 </context>
 <context>
@@ -6461,6 +6516,34 @@ contain 24 words</source>
         <source>Continue</source>
         <translation>继续</translation>
     </message>
+    <message numerus="yes">
+        <source>Type or paste all %n words to go on.</source>
+        <translation>
+            <numerusform>输入或粘贴全部 %n 个单词以继续。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Copy the words, or tick &quot;I have written the words down&quot;, to go on.</source>
+        <translation>复制这些单词，或勾选“我已抄写这些单词”，以继续。</translation>
+    </message>
+    <message>
+        <source>Load the backup file to go on.</source>
+        <translation>加载备份文件以继续。</translation>
+    </message>
+    <message>
+        <source>Save the backup file to go on.</source>
+        <translation>保存备份文件以继续。</translation>
+    </message>
+    <message>
+        <source>I have written the words down</source>
+        <translation>我已抄写这些单词</translation>
+    </message>
+    <message numerus="yes">
+        <source>The clipboard does not contain %n words</source>
+        <translation>
+            <numerusform>剪贴板中没有 %n 个单词</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZyrRemoveMasterNodePopup</name>
@@ -6514,6 +6597,32 @@ contain 24 words</source>
     <message>
         <source>Run console command</source>
         <translation>运行控制台命令</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSaveFileDialog</name>
+    <message>
+        <source>Replace file?</source>
+        <translation>替换文件？</translation>
+    </message>
+    <message>
+        <source>A file named &quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>名为“%1”的文件已存在。要替换它吗？</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrSettingsScreen</name>
+    <message>
+        <source>Wallets</source>
+        <translation>钱包</translation>
+    </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>钱包设置</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>添加钱包</translation>
     </message>
 </context>
 <context>
@@ -6657,6 +6766,10 @@ contain 24 words</source>
     <message>
         <source>Compact</source>
         <translation>紧凑</translation>
+    </message>
+    <message>
+        <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
+        <translation>这是公共节点的地址。远程模式需要您信任的节点；要使用公共节点，请选择轻量模式。</translation>
     </message>
 </context>
 <context>
@@ -8273,6 +8386,14 @@ Error create!</source>
         <source>I am sure that I want to delete this wallet</source>
         <translation>我确定要删除此钱包</translation>
     </message>
+    <message>
+        <source>Export error</source>
+        <translation>导出错误</translation>
+    </message>
+    <message>
+        <source>Wallet exported to %1</source>
+        <translation>钱包已导出到 %1</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletOutdatedChecker</name>
@@ -8371,6 +8492,10 @@ Error create!</source>
         <source>Send</source>
         <translation>发送</translation>
     </message>
+    <message>
+        <source>Wallet settings</source>
+        <translation>钱包设置</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>
@@ -8460,6 +8585,120 @@ Error create!</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Wrong password. Check it and try again.</source>
+        <translation>密码错误。请检查后重试。</translation>
+    </message>
+    <message>
+        <source>The wallet could not be unlocked: %1</source>
+        <translation>无法解锁钱包：%1</translation>
+    </message>
+    <message>
+        <source>Unlocking...</source>
+        <translation>正在解锁...</translation>
+    </message>
+    <message>
+        <source>Password created</source>
+        <translation>密码已创建</translation>
+    </message>
+    <message>
+        <source>The password could not be created.</source>
+        <translation>无法创建密码。</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletSettingsSheet</name>
+    <message>
+        <source>Wallet settings</source>
+        <translation>钱包设置</translation>
+    </message>
+    <message>
+        <source>Node wallet cannot be modified</source>
+        <translation>节点钱包无法修改</translation>
+    </message>
+    <message>
+        <source>The wallet has no password.</source>
+        <translation>该钱包没有密码。</translation>
+    </message>
+    <message>
+        <source>Wallet is locked</source>
+        <translation>钱包已锁定</translation>
+    </message>
+    <message>
+        <source>Wallet is unlocked</source>
+        <translation>钱包已解锁</translation>
+    </message>
+    <message>
+        <source>Set password</source>
+        <translation>设置密码</translation>
+    </message>
+    <message>
+        <source>Unlock wallet</source>
+        <translation>解锁钱包</translation>
+    </message>
+    <message>
+        <source>Deactivate wallet</source>
+        <translation>停用钱包</translation>
+    </message>
+    <message>
+        <source>Export wallet</source>
+        <translation>导出钱包</translation>
+    </message>
+    <message>
+        <source>Delete wallet</source>
+        <translation>删除钱包</translation>
+    </message>
+    <message>
+        <source>You must unlock the wallet before you can delete it.</source>
+        <translation>您必须先解锁钱包才能将其删除。</translation>
+    </message>
+    <message>
+        <source>Manage wallets</source>
+        <translation>管理钱包</translation>
+    </message>
+    <message>
+        <source>Add a wallet</source>
+        <translation>添加钱包</translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation>地址簿</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrWalletStartSheet</name>
+    <message>
+        <source>Add a wallet</source>
+        <translation>添加钱包</translation>
+    </message>
+    <message>
+        <source>Create a new wallet</source>
+        <translation>创建新钱包</translation>
+    </message>
+    <message>
+        <source>Restore a wallet</source>
+        <translation>恢复钱包</translation>
+    </message>
+    <message>
+        <source>Import a wallet file</source>
+        <translation>导入钱包文件</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Import Wallet</source>
+        <translation>导入钱包</translation>
+    </message>
+    <message>
+        <source>Wallet files (*.vwallet)</source>
+        <translation>钱包文件 (*.vwallet)</translation>
+    </message>
+    <message>
+        <source>Import error</source>
+        <translation>导入错误</translation>
     </message>
 </context>
 <context>
@@ -8589,6 +8828,14 @@ Error create!</source>
     <message>
         <source>Last actions</source>
         <translation>最近操作</translation>
+    </message>
+    <message>
+        <source>Restore a wallet: follow the steps on the right.</source>
+        <translation>恢复钱包：请按右侧的步骤操作。</translation>
+    </message>
+    <message>
+        <source>New wallet: follow the steps on the right.</source>
+        <translation>新钱包：请按右侧的步骤操作。</translation>
     </message>
 </context>
 <context>

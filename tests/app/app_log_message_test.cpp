@@ -50,6 +50,15 @@ TEST_F(AppLogMessageTest, ItemsAndSpacing)
     EXPECT_EQ(s_lines[0].back(), '\n');
 }
 
+TEST_F(AppLogMessageTest, ABracketedTagGetsNoSecondPair)
+{
+    { ZyrLogMessage(ZYR_LOG_INFO, "[CommandHistoryService]") << "[CommandHistoryService] saved"; }
+    { ZyrLogMessage(ZYR_LOG_INFO, "[Half") << "x"; }
+    ASSERT_EQ(s_lines.size(), 2u);
+    EXPECT_EQ(body(0), " [INF] [CommandHistoryService] [CommandHistoryService] saved");
+    EXPECT_EQ(body(1), " [INF] [[Half] x");
+}
+
 TEST_F(AppLogMessageTest, Numbers)
 {
     ZyrLogMessage(ZYR_LOG_DEBUG, "N") << short(-3) << static_cast<unsigned short>(65535) << -2147483647 - 1

@@ -77,23 +77,29 @@ std::string serverOutput(const std::string& reply, bool consoleTail, bool* unkno
 {
     const ZyrJsonObject root = ZyrJsonDocument::fromJson(reply).object();
     std::string text;
+    // JSON stays JSON, brackets and all (without them its commas and indentation read as
+    // noise); the brackets come out of the node's own texts only.
+    bool json = false;
     if (!root.contains("result")) {
-        text = indented(root);
+        text = root.size() == 0 ? std::string() : indented(root);
+        json = true;
     } else {
         const ZyrJsonValue result = root.value("result");
         if (const ZyrJsonArray* array = result.arrayPtr()) {
             text = resultErrors(*array);
-            if (text.empty())
+            json = text.empty();
+            if (json)
                 text = indented(result);
         } else if (result.isObject()) {
             text = indented(result);
+            json = true;
         } else if (result.isString()) {
             text = result.toString();
         } else if (unknownType) {
             *unknownType = true;
         }
     }
-    text = trimmed(withoutBrackets(text));
+    text = trimmed(json ? text : withoutBrackets(text));
     return consoleTail ? tailUtf8(text, kConsoleTailBytes) : text;
 }
 

@@ -20,8 +20,9 @@ constexpr size_t kConsoleTailBytes = 14000;
 
 // What the console shows of a command-server reply: the node's error messages joined by line
 // feeds when "result" carries any, else the indented JSON of "result" (or of the whole reply
-// without "result"), a "result" text as it is; then every bracket, brace and parenthesis
-// removed and the text trimmed of blanks, tabs and line breaks (unless it holds nothing else).
+// without "result", "" for an empty or unreadable one) as JSON, a "result" text with every
+// bracket, brace and parenthesis removed; the text trimmed of blanks, tabs and line breaks
+// (unless it holds nothing else).
 // A "result" of another kind gives "" and sets *unknownType. With `consoleTail` the text keeps
 // its last kConsoleTailBytes bytes, cut at a UTF-8 character boundary.
 std::string serverOutput(const std::string& reply, bool consoleTail, bool* unknownType = nullptr);

@@ -5,6 +5,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/core/zyr_log_message.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -40,13 +41,25 @@ struct ZyrTaskPool::Running {
     std::function<void()> dropped;
 };
 
-ZyrTaskPool::ZyrTaskPool(int threads)
+ZyrTaskPool::ZyrTaskPool(int threads) : m_limit(static_cast<size_t>(std::max(1, threads)))
 {
-    m_threads.reserve(static_cast<size_t>(threads));
-    m_joined.assign(static_cast<size_t>(threads), false);
-    m_ended.assign(static_cast<size_t>(threads), false);
-    for (int i = 0; i < threads; ++i)
-        m_threads.emplace_back([this, i] { workerLoop(static_cast<size_t>(i)); });
+    m_threads.reserve(m_limit);
+    m_joined.reserve(m_limit);
+    m_ended.reserve(m_limit);
+}
+
+void ZyrTaskPool::startWorkerLocked()
+{
+    const size_t index = m_threads.size();
+    m_joined.push_back(false);
+    m_ended.push_back(false);
+    m_threads.emplace_back([this, index] { workerLoop(index); });
+}
+
+int ZyrTaskPool::threadCount() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return static_cast<int>(m_threads.size());
 }
 
 ZyrTaskPool::~ZyrTaskPool()
@@ -68,7 +81,12 @@ bool ZyrTaskPool::submit(Job job)
         if (!m_stop) {
             m_queue.push_back(std::move(job));
             ++m_submitted;
-            m_taskAvailable.notify_one();
+            // A woken worker leaves the idle count only once it runs, so the jobs beyond the
+            // idle workers are the ones no started worker will take.
+            if (m_queue.size() > m_idle && m_threads.size() < m_limit)
+                startWorkerLocked();
+            else
+                m_taskAvailable.notify_one();
             return true;
         }
     }
@@ -85,7 +103,9 @@ void ZyrTaskPool::workerLoop(size_t index)
         std::list<std::shared_ptr<Running>>::iterator entry;
         {
             std::unique_lock<std::mutex> lock(m_lock);
+            ++m_idle;
             m_taskAvailable.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            --m_idle;
             if (m_queue.empty()) {
                 ++m_exited;
                 m_ended[index] = true;

@@ -1,8 +1,8 @@
 // The task runner: runs one command away from the main thread and brings its result back.
 //
 // ZyrTaskRunner::run makes a fresh command by name through the worker factory, gives it the
-// caller's session and operation context, and queues it on a process-wide pool of 16 worker
-// threads. The JSON result (an exception becomes {"error": "Exception: ..."}) goes to the
+// caller's session and operation context, and queues it on a process-wide pool of up to 16
+// worker threads. The JSON result (an exception becomes {"error": "Exception: ..."}) goes to the
 // caller's callback through the main-thread poster that the application installs at
 // start-up; without a poster the callback runs on the worker thread.
 //
@@ -34,8 +34,10 @@ namespace CommandExecution {
 class IExecutionSession;
 }
 
-// A fixed set of worker threads taking jobs first in, first out. ZyrTaskRunner keeps one for
-// the process (never destroyed); a pool made elsewhere joins its workers when destroyed.
+// Up to a fixed number of worker threads taking jobs first in, first out. A worker starts when
+// a job is queued and no started worker is free for it, so a start-up that runs a command or
+// two starts a thread or two, not the whole pool. ZyrTaskRunner keeps one for the process
+// (never destroyed); a pool made elsewhere joins its workers when destroyed.
 class ZyrTaskPool {
 public:
     struct Job {
@@ -46,12 +48,14 @@ public:
         std::function<void()> dropped;
     };
 
+    // At most `threads` workers; none is started until the first job.
     explicit ZyrTaskPool(int threads);
     ~ZyrTaskPool();
     ZyrTaskPool(const ZyrTaskPool&) = delete;
     ZyrTaskPool& operator=(const ZyrTaskPool&) = delete;
 
-    // Queues the job and wakes one worker. A stopped pool runs the job's dropped hook on the
+    // Queues the job and wakes one worker, or starts one when every started worker has a job
+    // and the pool is below its limit. A stopped pool runs the job's dropped hook on the
     // calling thread instead and returns false.
     bool submit(Job job);
 
@@ -65,14 +69,17 @@ public:
     bool stopped() const;
     uint64_t submitted() const;
     uint64_t completed() const;
-    int threadCount() const { return static_cast<int>(m_threads.size()); }
+    int threadCount() const;  // workers started so far
     int joinedCount() const;
 
 private:
     struct Running;
     void workerLoop(size_t index);
+    void startWorkerLocked();  // m_lock held, below the limit
 
-    std::vector<std::thread> m_threads;
+    std::vector<std::thread> m_threads;  // reserved to the limit: growing never moves a thread
+    size_t m_limit = 0;
+    size_t m_idle = 0;  // started workers waiting for a job
     std::vector<bool> m_joined;  // guarded by m_lock, like m_ended
     std::vector<bool> m_ended;
     std::deque<Job> m_queue;

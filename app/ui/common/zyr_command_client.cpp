@@ -5,9 +5,27 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <memory>
 
 namespace {
+
+// Runs `deliver` on the main thread: in place when called there, else queued to the
+// application object. Some processors answer from a worker (a command that ran before the
+// shell installed its main-thread poster, a late answer during shutdown); the receivers are
+// main-thread objects, so neither their guard nor their callback may run there.
+template <typename Fn>
+void s_onMainThread(Fn deliver)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        deliver();
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(deliver), Qt::QueuedConnection);
+}
 
 ZyrCommandClient::Transport& s_transport()
 {
@@ -87,9 +105,11 @@ void ZyrCommandClient::run(const QString& command, const QVariantMap& params, QO
             if (onResult && (!hasReceiver || guard))
                 onResult(result);
         });
-    auto onReply = [deliver](const QVariant& reply) { (*deliver)(ZyrCommandResult::fromReply(reply)); };
+    auto onReply = [deliver](const QVariant& reply) {
+        s_onMainThread([deliver, reply] { (*deliver)(ZyrCommandResult::fromReply(reply)); });
+    };
     auto onError = [deliver](int code, const QString& message) {
-        (*deliver)(ZyrCommandResult::failure(code, message));
+        s_onMainThread([deliver, code, message] { (*deliver)(ZyrCommandResult::failure(code, message)); });
     };
     if (s_transport())
         s_transport()(command, params, session, std::move(onReply), std::move(onError));
@@ -107,12 +127,13 @@ void ZyrCommandClient::runRaw(const QString& command, const QVariantMap& params,
             if (onReply && (!hasReceiver || guard))
                 onReply(reply);
         });
-    auto reply = [deliver](const QVariant& v) { (*deliver)(v); };
+    auto reply = [deliver](const QVariant& v) { s_onMainThread([deliver, v] { (*deliver)(v); }); };
     auto error = [deliver](int code, const QString& message) {
         ZyrJsonObject object;
         object.insert("error", ZyrJsonValue(message.toStdString()));
         object.insert("errorCode", ZyrJsonValue(code));
-        (*deliver)(QVariant(QByteArray::fromStdString(ZyrJsonDocument(object).toJson())));
+        const QVariant text(QByteArray::fromStdString(ZyrJsonDocument(object).toJson()));
+        s_onMainThread([deliver, text] { (*deliver)(text); });
     };
     if (s_transport())
         s_transport()(command, params, session, std::move(reply), std::move(error));

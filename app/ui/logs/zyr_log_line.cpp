@@ -10,7 +10,7 @@ namespace {
 const QRegularExpression& linePattern()
 {
     static const QRegularExpression re(QStringLiteral(
-        R"(^\[(\d{2}[\/\.]\d{2}[\/\.](?:\d{2}|\d{4}))-(\d{2}:\d{2}:\d{2})\]\s+\[\s*(\*|[A-Z]{3})\s*\]\s+\[([^\]]*)\](.*))"));
+        R"(^\[(\d{2}[\/\.]\d{2}[\/\.](?:\d{2}|\d{4}))-(\d{2}:\d{2}:\d{2})\]\s+\[\s*(\*|[A-Z]{3})\s*\]\s+\[(\[[^\]]*\]|[^\]]*)\](.*))"));
     return re;
 }
 
@@ -33,7 +33,10 @@ Fields parse(const QString& line)
     Fields f;
     f.type = m.captured(3);
     f.info = m.captured(5).trimmed();
+    // Older files hold some tags in a second pair of brackets ("[[CommandHistoryService]]").
     f.file = m.captured(4);
+    if (f.file.size() >= 2 && f.file.startsWith(QLatin1Char('[')) && f.file.endsWith(QLatin1Char(']')))
+        f.file = f.file.mid(1, f.file.size() - 2);
     f.time = m.captured(2);
     f.ok = true;
     const QString rawDate = m.captured(1);

@@ -110,7 +110,11 @@ public:
     // order of items, a matched row is set (dataChanged, also when equal) and, unless it is
     // among the most rows that already stand in the order of items, moved as remove + insert
     // right after the record before it; an unmatched record is inserted there. Every step
-    // emits its single-row notifications; sizeChanged, sigSizeChanged at the end. An empty
+    // emits its single-row notifications; sizeChanged, sigSizeChanged at the end. Where there
+    // are more than 128 such steps and they would shift more rows than about two copies of
+    // the list (many rows move in a long list; never below 4,096 shifted rows), the rows are
+    // put in the order of items in one pass instead, told by one reset; sizeChanged,
+    // sigSizeChanged. So the update stays linear in the rows and records whatever moves. An empty
     // items on a filled model is clear(); on an empty model nothing. Returns true. A record
     // type may keep repeated keys when an empty model is filled (keepsRepeatedKeys in
     // zyr_generic_model_impl.h).

@@ -92,15 +92,22 @@ struct ZyrKeyChains {
     std::vector<int> next;
     explicit ZyrKeyChains(int n) : next(static_cast<size_t>(n), -1) { head.reserve(n); }
     int first(quint64 hash) const { return head.value(hash, -1); }
-    void add(quint64 hash, int pos)
+    // Adds pos under hash unless same(p) holds for a position p already there (one lookup);
+    // true when added.
+    template <class Same>
+    bool addUnlessSame(quint64 hash, int pos, Same same)
     {
         auto it = head.find(hash);
         if (it == head.end()) {
-            head.insert(hash, pos);
-        } else {
-            next[static_cast<size_t>(pos)] = *it;
-            *it = pos;
+            head.emplace(hash, pos);
+            return true;
         }
+        for (int p = *it; p >= 0; p = next[static_cast<size_t>(p)])
+            if (same(p))
+                return false;
+        next[static_cast<size_t>(pos)] = *it;
+        *it = pos;
+        return true;
     }
 };
 
@@ -150,6 +157,60 @@ void removeAt(QList<T>& list, qsizetype row)
     } else {
         list.removeAt(row);
     }
+}
+
+// Rows shifted by one single-row removal or insertion at row of a list of size rows (the
+// shorter side, as removeAt and insertAt move it).
+inline qint64 shiftAt(int row, int size)
+{
+    return std::min(row, std::max(0, size - 1 - row));
+}
+
+// The shift budget of a keyed update whose rows and records take `places` slots (about two
+// copies of the list), with a floor so short lists keep their single-row notifications.
+inline qint64 updateShiftBudget(int places)
+{
+    return std::max<qint64>(4096, places);
+}
+
+// So many single-row steps (removals, moves, insertions) are always told one by one, as a
+// refresh brings them: they cost at most this many shifts of half the list.
+constexpr int kFewRowSteps = 128;
+
+// Whether updateModel's single-row steps are many (more than kFewRowSteps) and shift more
+// rows than budget: the removals of gone (descending, from a list of size rows), then each
+// record that does not stay, moved out of its row and inserted at its arrival slot; occupied
+// is the slot count before the steps (a copy is worked). Costs O(n + changes log n), and
+// stops once both are over.
+inline bool singleRowsCostMore(qint64 budget, const std::vector<int>& gone, int size, const std::vector<int>& rowOf,
+                               const std::vector<char>& stays, const std::vector<int>& order, ZyrSlotCount occupied)
+{
+    qint64 shifts = 0;
+    int steps = 0;
+    const auto over = [&] { return steps > kFewRowSteps && shifts > budget; };
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+        shifts += shiftAt(*it, size--);
+        ++steps;
+        if (over())
+            return true;
+    }
+    const int staying = size;
+    for (size_t i = 0; i < rowOf.size(); ++i) {
+        if (stays[i])
+            continue;
+        const int k = rowOf[i];
+        if (k >= 0) {
+            shifts += shiftAt(occupied.before(order[static_cast<size_t>(k)]), size--);
+            occupied.change(order[static_cast<size_t>(k)], -1);
+        }
+        const int arrival = order[static_cast<size_t>(staying) + i];
+        shifts += shiftAt(occupied.before(arrival), ++size);
+        ++steps;
+        if (over())
+            return true;
+        occupied.change(arrival, 1);
+    }
+    return false;
 }
 
 // items put into list at row; at the end the rows already held are not copied.
@@ -703,14 +764,9 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
     std::vector<int> keep;
     keep.reserve(static_cast<size_t>(n));
     for (int j = 0; j < n; ++j) {
-        const quint64 h = keyHash(incoming.at(j));
-        bool repeated = false;
-        for (int p = chains.first(h); p >= 0 && !repeated; p = chains.next[static_cast<size_t>(p)])
-            repeated = incoming.at(p) == incoming.at(j);
-        if (!repeated) {
-            chains.add(h, j);
+        const T& record = incoming.at(j);
+        if (chains.addUnlessSame(keyHash(record), j, [&](int p) { return incoming.at(p) == record; }))
             keep.push_back(j);
-        }
     }
     const int shown = static_cast<int>(keep.size());
 
@@ -747,8 +803,6 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
         else
             gone.push_back(r);
     }
-    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
-        remove(*it);
 
     // The matched rows that already stand in the order of items (a longest increasing run of
     // their rows) stay; every other matched row moves once, and every new record is inserted,
@@ -756,7 +810,7 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
     // of the rows that stay (0 .. staying-1, in row order) and one per record that arrives
     // (staying + i), linked in the order the rows take as the update goes on, so a record's
     // current row is the number of occupied slots before its slot.
-    const int staying = static_cast<int>(m_items.size());
+    const int staying = static_cast<int>(m_items.size() - static_cast<qsizetype>(gone.size()));
     std::vector<int> rowOf(static_cast<size_t>(shown));
     for (int i = 0; i < shown; ++i)
         rowOf[static_cast<size_t>(i)] = matchOf[static_cast<size_t>(keep[static_cast<size_t>(i)])];
@@ -787,6 +841,31 @@ bool ZyrGenericModel<T>::updateModel(const QList<T>& items)
     for (int r = 0; r < staying; ++r)
         occupied.change(order[static_cast<size_t>(r)], 1);
 
+    // What the single-row steps would cost in rows shifted. Each removal or insertion shifts
+    // the rows on its shorter side, so a few moves in a long list are cheap, but many moves
+    // cost the square of the distance. Where there are many steps and they would shift more
+    // than about two whole copies of the list, the rows are put in their new order in one
+    // pass and the views told by one reset.
+    if (singleRowsCostMore(updateShiftBudget(slotCount), gone, static_cast<int>(m_items.size()), rowOf, stays, order,
+                           occupied)) {
+        QList<T> rows;
+        if (shown == n) {
+            rows = incoming;
+        } else {
+            rows.reserve(shown);
+            for (int j : keep)
+                rows.append(incoming.at(j));
+        }
+        beginResetModel();
+        m_items = std::move(rows);
+        endResetModel();
+        emit sizeChanged();
+        emit sigSizeChanged(size());
+        return true;
+    }
+
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        remove(*it);
     for (int i = 0; i < shown; ++i) {
         const T& record = incoming.at(keep[static_cast<size_t>(i)]);
         const int k = rowOf[static_cast<size_t>(i)];

@@ -112,6 +112,7 @@ void ZyrModuleSettings::slotUpdateData()
 void ZyrModuleSettings::onModeChanged()
 {
     m_nodeRecheckTimer->stop();
+    m_nodeVersionUnreadable = false;  // another node: ask it at once
     setNodeUpdateType(None);
     setNodeVersion(QString());
 }
@@ -174,6 +175,10 @@ void ZyrModuleSettings::timeoutVersionInfo()
 void ZyrModuleSettings::checkNodeVersion(bool isManual)
 {
     qDebug() << "[ZyrModuleSettings] checkNodeVersion called with isManual:" << s_bool(isManual);
+    if (!isManual && m_nodeVersionUnreadable && m_lastNodeVersionAsk.isValid() &&
+        !m_lastNodeVersionAsk.hasExpired(kNodeRecheckMs))
+        return;
+    m_lastNodeVersionAsk.start();
     m_nodeCheckManual = isManual;
     m_nodeRecheckTimer->stop();
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};
@@ -195,10 +200,13 @@ void ZyrModuleSettings::onNodeVersion(const ZyrCommandResult& result)
     const QString version =
         result.ok ? QString::fromStdString(result.data.toObject().value("lastVersion").toString()) : QString();
     if (version.isEmpty()) {
-        qWarning().noquote() << "[ZyrModuleSettings::rcvVersionInfo] Version is EMPTY! Reply:"
-                             << (result.ok ? QStringLiteral("no version") : result.message);
+        if (!m_nodeVersionUnreadable)
+            qWarning().noquote() << "[ZyrModuleSettings::rcvVersionInfo] Version is EMPTY! Reply:"
+                                 << (result.ok ? QStringLiteral("no version") : result.message);
+        m_nodeVersionUnreadable = true;
         return;
     }
+    m_nodeVersionUnreadable = false;
     if (version == m_nodeVersion && !m_nodeCheckManual)
         return;
 

@@ -16,6 +16,7 @@
 
 #include "app/core/zyr_abstract_module.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 
@@ -146,6 +147,10 @@ private:
     QString m_nodePopupKey = QStringLiteral("showNodeUpdatePopup");
     bool m_guiCheckManual = false;
     bool m_nodeCheckManual = false;
+    // The last version reply could not be read: automatic asks wait kNodeRecheckMs after the
+    // last one (a manual check still asks at once).
+    bool m_nodeVersionUnreadable = false;
+    QElapsedTimer m_lastNodeVersionAsk;
     bool m_autoGuiCheckDone = false;
     bool m_showWalletPopup = true;
     bool m_showNodePopup = true;

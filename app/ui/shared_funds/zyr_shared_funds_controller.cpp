@@ -61,6 +61,11 @@ ZyrSharedFundsController::ZyrSharedFundsController(ZyrServiceControllerBase* ser
     m_waitingProxy = new ZyrSharedFundsWaitingOperationsProxyModel(this);
     m_selected = new ZyrSharedFundsModel(this);
     m_proxy->setSourceModel(m_model);
+    m_proxy->setWalletKeyResolver([this](const QString& name) {
+        ZyrDataManager* data = m_serviceController ? m_serviceController->getDataManager() : nullptr;
+        ZyrWalletsManager* wallets = data ? data->getWalletManager() : nullptr;
+        return wallets ? wallets->getWalletsInfoCopy().value(name).publicKeyHash : QString();
+    });
     m_waitingProxy->setSourceModel(m_waitingModel);
     m_timer = new QTimer(this);
     m_timer->setInterval(60000);

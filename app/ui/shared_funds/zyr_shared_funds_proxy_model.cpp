@@ -33,7 +33,10 @@ bool ZyrSharedFundsProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex
     if (!source) return true;
     const ZyrSharedFundsModel::Item item = source->getItem(sourceRow);
     if (!item.haveFunds) return false;
-    if (!m_walletFilter.isEmpty() && item.walletName != m_walletFilter) return false;
+    if (!m_walletFilter.isEmpty()) {
+        const QString key = m_walletKey ? m_walletKey(m_walletFilter) : QString();
+        if (key.isEmpty() ? item.walletName != m_walletFilter : item.publicKeyHash != key) return false;
+    }
     if (!m_networkFilter.isEmpty() && item.network != m_networkFilter) return false;
     return true;
 }

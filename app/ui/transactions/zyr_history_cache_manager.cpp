@@ -46,6 +46,11 @@ void ZyrHistoryCacheManager::setWalletAddresses(const QString& wallet, const QLi
 {
     m_currentWallet = wallet;
     m_walletAddresses = addresses;
+    QSet<QString>& known = m_addressesByWallet[wallet];
+    known.clear();
+    for (const WalletAddressInfo& info : addresses)
+        if (!info.address.isEmpty())
+            known.insert(info.address);
     m_currentAddressIndex = 0;
     m_requestInFlight = false;
     m_alarmTimer->stop();
@@ -365,12 +370,20 @@ void ZyrHistoryCacheManager::clearCacheForAddress(const QString& address)
     m_cache.remove(address);
 }
 
+bool ZyrHistoryCacheManager::entryOf(const QString& wallet, const QString& address, const AddressCacheData& entry) const
+{
+    const auto known = m_addressesByWallet.constFind(wallet);
+    if (known != m_addressesByWallet.constEnd())
+        return known->contains(address);
+    return entry.walletName == wallet;
+}
+
 ZyrTxHistoryList ZyrHistoryCacheManager::getFullHistory(const QString& wallet) const
 {
     ZyrTxHistoryList list;
-    for (const AddressCacheData& entry : m_cache)
-        if (entry.walletName == wallet)
-            for (const ZyrTxHistoryItem& record : entry.transactions)
+    for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it)
+        if (entryOf(wallet, it.key(), it.value()))
+            for (const ZyrTxHistoryItem& record : it->transactions)
                 list.append(record);
     s_newestFirst(list);
     return list;
@@ -388,8 +401,8 @@ ZyrTxHistoryList ZyrHistoryCacheManager::getHistoryForAddress(const QString& add
 
 bool ZyrHistoryCacheManager::hasCachedData(const QString& wallet) const
 {
-    for (const AddressCacheData& entry : m_cache)
-        if (entry.walletName == wallet && !entry.transactions.isEmpty())
+    for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it)
+        if (!it->transactions.isEmpty() && entryOf(wallet, it.key(), it.value()))
             return true;
     return false;
 }

@@ -20,6 +20,7 @@
 #include "app/commands/framework/zyr_wallet_info_types.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 
@@ -115,6 +116,8 @@ private:
         bool loadMore = false;
     };
     void requestNextAddress();
+    // Whether the cache entry of `address` is part of `wallet`'s history.
+    bool entryOf(const QString& wallet, const QString& address, const AddressCacheData& entry) const;
     void processReply(quint64 number, const QVariant& rcvData);
     void advance();
 
@@ -123,6 +126,9 @@ private:
     QHash<QString, AddressCacheData> m_cache;
     QString m_currentWallet;
     QList<WalletAddressInfo> m_walletAddresses;
+    // Every wallet's addresses as last set: a history belongs to its address, so two wallets
+    // of one seed (one address) show the same entries.
+    QHash<QString, QSet<QString>> m_addressesByWallet;
     int m_currentAddressIndex = 0;
     bool m_requestInFlight = false;
     int m_limit = kRefreshLimit;

@@ -54,6 +54,7 @@ void ZyrAddressBook::load()
                                        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmss")));
         config.settings->setValue(aside, stored);
         m_loadError = error;
+        m_keptAs = aside;
         qWarning().noquote() << kTag << error << "- the stored book was kept under" << aside;
         return;
     }

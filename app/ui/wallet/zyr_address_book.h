@@ -41,6 +41,8 @@ public:
     int count() const { return m_contacts.size(); }
     // Why the stored book could not be read at start; empty when it could.
     QString loadError() const { return m_loadError; }
+    // The settings key the unreadable book was kept under at start; empty when none was.
+    QString keptAs() const { return m_keptAs; }
 
     void load();
     void save();
@@ -59,5 +61,6 @@ private:
 
     QJsonArray m_contacts;
     QString m_loadError;
+    QString m_keptAs;
     bool m_changed = false;  // changed since load: saving cannot lose a stored book
 };

@@ -68,6 +68,9 @@ zyr_json_t *s_wallet_info_json_collect(const balance_item *a_item)
     zyr_json_object_add_string(l_json, "class", "WalletInfo");
     zyr_json_object_add_object(l_wallet, l_name, l_info);
     zyr_json_object_add_object(l_json, "wallet", l_wallet);
+    // Adding moves the value into its parent; the handles themselves are still ours.
+    zyr_json_object_free(l_info);
+    zyr_json_object_free(l_wallet);
     return l_json;
 }
 

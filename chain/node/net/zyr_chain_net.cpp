@@ -426,12 +426,6 @@ void zyr_chain_net_set_state(zyr_chain_net_t *net, int state)
         __atomic_store_n(&net->state, state, __ATOMIC_RELEASE);
 }
 
-void zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state)
-{
-    if (net)
-        __atomic_store_n(&net->target_state, state, __ATOMIC_RELEASE);
-}
-
 int zyr_chain_net_get_role(const zyr_chain_net_t *net)
 {
     return net ? net->node_role : 0;
@@ -448,10 +442,10 @@ bool zyr_chain_net_stop(zyr_chain_net_t *net)
         return false;
     bool l_was_online = false;
     if (zyr_chain_net_get_target_state(net) == NET_STATE_ONLINE) {
-        zyr_chain_net_state_go_to(net, NET_STATE_OFFLINE);
+        (void)zyr_chain_net_state_go_to(net, NET_STATE_OFFLINE);
         l_was_online = true;
     } else if (zyr_chain_net_get_state(net) != NET_STATE_OFFLINE) {
-        zyr_chain_net_state_go_to(net, NET_STATE_OFFLINE);
+        (void)zyr_chain_net_state_go_to(net, NET_STATE_OFFLINE);
     } else {
         return false;
     }

@@ -15,8 +15,8 @@
  * zyr_chain_net_unregister. The registry has its own lock; the state pair is read and written
  * atomically; every other field is changed only before registration or by its owner.
  *
- * Network loading from configuration, links and synchronisation are not built here: node code
- * and tests fill a record and register it.
+ * Networks are loaded from configuration by zyr_chain_net_load.h; node code and tests may also
+ * fill a record and register it.
  */
 #pragma once
 
@@ -31,6 +31,7 @@
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/common/zyr_chain_net_view.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_math_types.h"
 
 #ifdef __cplusplus
@@ -109,6 +110,15 @@ struct zyr_chain_net {
      * until it exists. */
     bool (*stake_by_pkey_hash)(uint64_t net_id, const zyr_hash_fast_t *pkey_hash, uint256_t *sovereign_tax,
                                zyr_chain_addr_t *sovereign_addr);
+
+    /* ---- filled when the network is loaded from its configuration (zyr_chain_net_init) ---- */
+    zyr_config_t *config;        /* the network file, owned by a loaded network */
+    uint64_t *bridged_networks;  /* ids; owned by a loaded network */
+    uint16_t bridged_networks_count;
+    zyr_stream_node_addr_t *permanent_node_addrs; /* owned by a loaded network */
+    uint16_t permanent_node_addrs_count;
+    uint16_t ledger_flags;       /* the flags its ledger was created with */
+    void *_loaded;               /* private record of a loaded network; NULL for a registered one */
 };
 
 /* ---- registry ---- */
@@ -152,9 +162,10 @@ bool zyr_chain_net_get_load_mode(const zyr_chain_net_t *net);
 int zyr_chain_net_get_state(const zyr_chain_net_t *net);
 int zyr_chain_net_get_target_state(const zyr_chain_net_t *net);
 void zyr_chain_net_set_state(zyr_chain_net_t *net, int state);
-/* Asks for a state (sets the target). The state processing that moves the network is not
- * built, so nothing else happens. */
-void zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state);
+/* Asks for a state: sets the target and queues a state pass (chain/node/net/zyr_chain_net_states.cpp).
+ * 0 when accepted or already asked for; -1 for NULL or a loading network; else the queueing
+ * error. */
+int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state);
 int zyr_chain_net_get_role(const zyr_chain_net_t *net);
 /* acl_idx; -1 for NULL. */
 int32_t zyr_chain_net_get_acl_idx(const zyr_chain_net_t *net);

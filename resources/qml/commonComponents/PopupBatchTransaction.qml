@@ -117,7 +117,10 @@ ZyrWalletPopup {
                     Layout.fillWidth: true
                     placeholderText: qsTr("Recipient address")
                     text: model.address
-                    onTextChanged: recipients.setProperty(index, "address", text)
+                    onTextChanged: {
+                        recipients.setProperty(index, "address", text)
+                        popup.error = ""  // what the last check said is about another address
+                    }
                 }
                 ZyrRecipientDropDown {
                     objectName: "transferAddressBook_" + index

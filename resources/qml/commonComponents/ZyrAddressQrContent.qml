@@ -3,7 +3,6 @@
 // the compact receive screen.
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quorvex 1.0
 
@@ -94,13 +93,12 @@ ColumnLayout {
     }
     Timer { id: noticeTimer; interval: 3000; onTriggered: notice.visible = false }
 
-    FileDialog {
+    ZyrSaveFileDialog {
         id: saveDialog
         objectName: "addressQrSaveDialog"
         title: qsTr("Save QR Code")
-        fileMode: FileDialog.SaveFile
         nameFilters: [qsTr("PNG Image (*.png)")]
         defaultSuffix: "png"
-        onAccepted: content.saveTo(selectedFile)
+        onPathChosen: function (path) { content.saveTo(ZyrFiles.fileUrl(path)) }
     }
 }

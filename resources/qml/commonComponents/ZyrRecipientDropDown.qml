@@ -51,31 +51,44 @@ ToolButton {
                 objectName: "recipientRow_" + index
                 width: ListView.view.width
                 spacing: 6 * pt
-                ColumnLayout {
+                // The whole contact (both lines and the gap between them) picks it.
+                Item {
+                    objectName: "recipientPick_" + index
                     Layout.fillWidth: true
-                    spacing: 2 * pt
-                    Text {
-                        objectName: "recipientName_" + index
-                        visible: !row.editing
-                        text: modelData.name
-                        color: "#ffffff"
-                        font.pixelSize: 13 * pt
-                        MouseArea { anchors.fill: parent; onClicked: { dropDown.picked(modelData.address); list.close() } }
+                    implicitHeight: lines.implicitHeight
+                    ColumnLayout {
+                        id: lines
+                        anchors.fill: parent
+                        spacing: 2 * pt
+                        Text {
+                            objectName: "recipientName_" + index
+                            visible: !row.editing
+                            text: modelData.name
+                            textFormat: Text.PlainText
+                            color: "#ffffff"
+                            font.pixelSize: 13 * pt
+                        }
+                        TextField {
+                            id: nameEdit
+                            objectName: "recipientNameEdit_" + index
+                            visible: row.editing
+                            Layout.fillWidth: true
+                            text: modelData.name
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: modelData.address
+                            textFormat: Text.PlainText
+                            elide: Text.ElideMiddle
+                            color: "#9aa3c0"
+                            font.pixelSize: 11 * pt
+                        }
                     }
-                    TextField {
-                        id: nameEdit
-                        objectName: "recipientNameEdit_" + index
-                        visible: row.editing
-                        Layout.fillWidth: true
-                        text: modelData.name
-                    }
-                    Text {
-                        Layout.fillWidth: true
-                        text: modelData.address
-                        elide: Text.ElideMiddle
-                        color: "#9aa3c0"
-                        font.pixelSize: 11 * pt
-                        MouseArea { anchors.fill: parent; onClicked: { dropDown.picked(modelData.address); list.close() } }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: !row.editing
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: { dropDown.picked(modelData.address); list.close() }
                     }
                 }
                 ToolButton {

@@ -82,6 +82,7 @@ Item {
             ZyrSettingsRow {
                 label: qsTr("Remote node address")
                 visible: app.nodeMode === 1
+                stacked: rootWindow.isVertical
                 TextField {
                     id: remoteAddress
                     objectName: "settingsRemoteAddress"
@@ -93,8 +94,19 @@ Item {
                     objectName: "settingsApplyAddress"
                     text: qsTr("Apply")
                     enabled: remoteAddress.text.trim() !== ""
-                    onClicked: app.setRPCAddress(remoteAddress.text.trim())
+                    onClicked: remoteRefused.text = app.setRPCAddress(remoteAddress.text.trim()) ? ""
+                        : qsTr("This is a public node's address. Remote mode needs a node you trust; choose Light mode to use public nodes.")
                 }
+            }
+            Text {
+                id: remoteRefused
+                objectName: "settingsRemoteRefused"
+                visible: app.nodeMode === 1 && text !== ""
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                color: "#ff6b6b"
+                font.pixelSize: 12 * pt
+                text: ""
             }
             Text {
                 objectName: "settingsNodeHint"

@@ -72,7 +72,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             Layout.fillWidth: true
             text: content.confirmationData && content.confirmationData.head ? content.confirmationData.head : ""
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap  // whole beside the mode toggle in the narrow compact sheet
             color: "#ffffff"
             font.pixelSize: 16 * content.scaleFactor
             font.bold: true

@@ -32,6 +32,7 @@ Popup {
         Text {
             objectName: popup.objectName + "Title"
             Layout.fillWidth: true
+            visible: popup.title !== ""  // a screen with its own heading leaves no empty band
             text: popup.title
             color: "#ffffff"
             font.pixelSize: 18 * pt

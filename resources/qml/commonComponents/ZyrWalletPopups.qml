@@ -20,15 +20,42 @@ Item {
         objectName: "activateWalletPopup"
         property string walletName
         property bool expired: false
+        // An unlock sent and not answered yet; the popup closes only on success.
+        property bool busy: false
+        property string error: ""
         function show(name, isExpired) {
             walletName = name
             expired = !!isExpired
             activatePassword.text = ""
+            busy = false
+            error = ""
             open()
         }
+        // The answer of the unlock: the popup closes on success and says why otherwise.
+        function answered(reply) {
+            if (!busy)
+                return
+            busy = false
+            var r = {}
+            try { r = JSON.parse(String(reply)) } catch (e) { r = {} }
+            var result = r.result || {}
+            if (result.success === true) {
+                activatePassword.text = ""
+                walletModule.updateWalletList()
+                walletModule.updateWalletInfo()
+                close()
+                return
+            }
+            var message = String(result.message || r.error || "")
+            error = message === "" || /password/i.test(message)
+                    ? qsTr("Wrong password. Check it and try again.")
+                    : qsTr("The wallet could not be unlocked: %1").arg(message)
+            activatePassword.selectAll()
+            activatePassword.forceActiveFocus()
+        }
         title: qsTr("Unlock wallet")
-        acceptText: qsTr("Unlock")
-        acceptEnabled: activatePassword.text.length > 0
+        acceptText: busy ? qsTr("Unlocking...") : qsTr("Unlock")
+        acceptEnabled: activatePassword.text.length > 0 && !busy
         Text {
             objectName: "activateWalletText"
             Layout.fillWidth: true
@@ -43,6 +70,7 @@ Item {
             Layout.fillWidth: true
             echoMode: TextInput.Password
             placeholderText: qsTr("Password")
+            onTextEdited: activatePopup.error = ""
         }
         ComboBox {
             id: activateLifetime
@@ -53,13 +81,24 @@ Item {
             model: [{ text: qsTr("1 hour"), minutes: "60" }, { text: qsTr("8 hours"), minutes: "480" },
                     { text: qsTr("24 hours"), minutes: "1440" }]
         }
+        Text {
+            objectName: "activateWalletError"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            color: "#ff5f5f"
+            visible: activatePopup.error !== ""
+            text: activatePopup.error
+        }
+        Connections {
+            target: walletModule
+            function onRcvActivateOrDeactivateReply(reply) { activatePopup.answered(reply) }
+        }
         onAccepted: {
+            busy = true
+            error = ""
             walletModule.activateOrDeactivateWallet(walletName, "activate", activatePassword.text,
                                                     activateLifetime.currentValue)
-            activatePassword.text = ""
-            walletModule.updateWalletList()
-            walletModule.updateWalletInfo()
-            close()
         }
     }
 
@@ -124,6 +163,15 @@ Item {
                     echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)") }
         Text { objectName: "createPasswordError"; Layout.fillWidth: true; color: "#ff5f5f"
                visible: passwordPopup.error !== ""; text: passwordPopup.error; wrapMode: Text.Wrap }
+        // The command answers "Success" or why not; the wallet list then shows the new status.
+        Connections {
+            target: walletModule
+            function onPasswordCreated(message) {
+                var ok = String(message) === "Success"
+                popups.notice(ok ? qsTr("Password created") : qsTr("The password could not be created."), ok)
+                walletModule.updateWalletList()
+            }
+        }
         onAccepted: {
             if (newPassword.text.length < 4)
                 error = qsTr("Wallet password must contain at least 4 characters")

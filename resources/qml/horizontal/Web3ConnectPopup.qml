@@ -113,7 +113,7 @@ Popup {
             }
             ToolButton {
                 objectName: "web3QrButton"
-                text: "⌗"
+                icon.source: "qrc:/icons/light/qr-code-scan.svg"
                 ToolTip.visible: hovered; ToolTip.text: qsTr("Scan QR from file")
                 onClicked: qrDialog.open()
             }

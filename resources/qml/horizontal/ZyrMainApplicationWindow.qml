@@ -526,6 +526,9 @@ Item {
         title: qsTr("Connection refused")
     }
 
+    // Files found damaged at start and kept aside: told once each, above the other popups.
+    ZyrDamagedFileNotice { z: 40 }
+
     ZyrWalletPopups {
         id: walletPopupsItem
         onNotice: function (text, success) { infoBar.show(text, success ? "check_icon.png" : "no_icon.png") }

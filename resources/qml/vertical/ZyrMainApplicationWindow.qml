@@ -86,8 +86,19 @@ Item {
         pageStack.push(emptyPage)
         pageStack.push(pageComponent, { tag: "Wallet", title: tabs[0].name }, StackView.Immediate)
         currentTag = "Wallet"
+        // The first start asks for the node mode here as in the desktop layout.
+        if (!app.getDontShowNodeModeFlag())
+            nodeModePopup.open()
         versionTimer.start()
         walletOutdatedChecker.reshowPopupIfNeeded()
+    }
+
+    function openNodeModeChoice() { nodeModePopup.open() }
+
+    ZyrNodeModePopup {
+        id: nodeModePopup
+        objectName: "popupNodeMode"
+        z: 20
     }
 
     Timer {
@@ -306,9 +317,11 @@ Item {
                 text: qsTr("Orders")
                 onClicked: { networkDrawer.close(); mainWindow.openTab("Orders") }
             }
-            // The master nodes of the node's networks.
+            // The master nodes of the node's networks: the local node mode only, as the mode
+            // choice says.
             Button {
                 objectName: "drawerMasterNode"
+                visible: app.nodeMode === 0
                 text: qsTr("Master Node")
                 onClicked: {
                     networkDrawer.close()
@@ -354,6 +367,8 @@ Item {
         onButtonClicked: function (index, label) { if (hasUpdate && index === 0 && !Qt.openUrlExternally(url)) console.warn("Cannot open the address", url) } }
     ZyrMessagePopup { id: outdatedPopup; objectName: "popupOutdatedWallets" }
     ZyrMessagePopup { id: wcRefusedPopup; objectName: "popupWalletConnectRefused"; title: qsTr("Connection refused") }
+    // Files found damaged at start and kept aside: told once each, above the other popups.
+    ZyrDamagedFileNotice { z: 40 }
     ZyrWeb3ErrorPopup {
         id: web3ErrorPopup
         resetOnOpen: false

@@ -8,6 +8,8 @@ Popup {
     id: popup
     property string title
     property string text
+    // Text.PlainText for a text that holds anything from outside (a file name, a path).
+    property int textFormat: Text.StyledText
     property color titleColor: "#ffffff"
     property string iconName: "info-circle"  // an icon of ":/icons/light/", "" for none
     property var buttons: [qsTr("Ok")]
@@ -49,7 +51,7 @@ Popup {
             color: "#ffffff"
             font.pixelSize: 14 * pt
             wrapMode: Text.Wrap
-            textFormat: Text.StyledText
+            textFormat: popup.textFormat
         }
         Row {  // a positioner, not a layout: the buttons may change while the popup is closed
             Layout.alignment: Qt.AlignRight

@@ -26,6 +26,7 @@ Popup {
         selectedMode = app.nodeMode
         modeBox.currentIndex = selectedMode
         addressField.editText = selectedMode === 1 ? app.getRPCAddress() : ""
+        addressRefused.text = ""
     }
 
     // The lines of the notice: one per tab the mode hides, in menu order.
@@ -41,6 +42,8 @@ Popup {
         spacing: 12 * pt
         Text {
             objectName: "popupTitle"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
             text: popup.title
             color: "#ffffff"
             font.pixelSize: 20 * pt
@@ -50,6 +53,17 @@ Popup {
             id: modeBox
             objectName: "nodeModeSelector"
             Layout.fillWidth: true
+            Layout.preferredWidth: 1  // the popup's width, not its longest entry's
+            // The chosen mode and its note wrap in a narrow window rather than run past the field.
+            contentItem: Text {
+                leftPadding: 8 * pt
+                rightPadding: modeBox.indicator.width + modeBox.spacing
+                text: modeBox.displayText
+                font: modeBox.font
+                color: modeBox.palette.buttonText
+                wrapMode: Text.Wrap
+                verticalAlignment: Text.AlignVCenter
+            }
             model: [0, 1, 2].map(function (m) { return popup.modeNames[m] + popup.modeNotes[m] })
             onActivated: function (index) {
                 popup.selectedMode = index
@@ -62,6 +76,8 @@ Popup {
             Binding { target: modeBox.popup; property: "z"; value: popup.z + 1 }
         }
         Text {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
             text: qsTr("You can change the mode in the settings menu")
             color: "#9aa3c0"
             font.pixelSize: 13 * pt
@@ -71,6 +87,7 @@ Popup {
             objectName: "rpcAddressInput"
             visible: popup.selectedMode === 1
             Layout.fillWidth: true
+            Layout.preferredWidth: 1
             editable: true
             model: ipHistoryManager ? ipHistoryManager.history : []
             Binding { target: addressField.popup; property: "z"; value: popup.z + 1 }
@@ -87,9 +104,20 @@ Popup {
             objectName: "nodeModeNotice"
             visible: text !== ""
             Layout.fillWidth: true
+            wrapMode: Text.Wrap
             color: "#ffcb5f"
             font.pixelSize: 13 * pt
             text: popup.hiddenTabsNotice(popup.selectedMode)
+        }
+        Text {
+            id: addressRefused
+            objectName: "rpcAddressRefused"
+            visible: popup.selectedMode === 1 && text !== ""
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: "#ff6b6b"
+            font.pixelSize: 13 * pt
+            text: ""
         }
         CheckBox {
             id: dontAsk
@@ -104,8 +132,14 @@ Popup {
             onClicked: {
                 if (dontAsk.checked)
                     app.setDontShowNodeModeFlag(true)
-                if (popup.selectedMode === 1)
-                    app.setRPCAddress(addressField.editText.trim())
+                addressRefused.text = ""
+                if (popup.selectedMode === 1 && !app.setRPCAddress(addressField.editText.trim())) {
+                    // The popup stays open, so the user can type the trusted node's address.
+                    addressRefused.text = app.isPublicRpcAddress(addressField.editText)
+                        ? qsTr("This is a public node's address. Remote mode needs a node you trust; choose Light mode to use public nodes.")
+                        : qsTr("The address could not be used.")
+                    return
+                }
                 popup.close()
             }
         }

@@ -381,7 +381,7 @@ int s_childWithinLimit()
     });
     ZyrTaskRunner::shutdown(2000);
     releaser.join();
-    ok = ok && ZyrTaskRunner::pool().joinedCount() == ZyrTaskRunner::kWorkerThreads;
+    ok = ok && ZyrTaskRunner::pool().threadCount() == 1 && ZyrTaskRunner::pool().joinedCount() == 1;
     ok = ok && processUntil([&] { return alive.isNull(); });
     ok = ok && successes == 1 && errors == 0;
     return ok ? 0 : 1;

@@ -325,6 +325,40 @@ TEST(TaskPoolTest, ShutdownDropsQueuedJobsLetsRunningOnesDeliverAndJoinsTheWorke
     EXPECT_EQ(log.count("Dropped"), 1);
 }
 
+// Workers start as jobs need them, up to the limit: none before the first job, one more for
+// each job that finds every started worker busy, and jobs beyond the limit wait in the queue.
+TEST(TaskPoolTest, WorkersStartOnDemandUpToTheLimit)
+{
+    Gate gate;
+    std::atomic<int> delivered{0};
+    ZyrTaskPool pool(3);
+    EXPECT_EQ(pool.threadCount(), 0);
+    const auto job = [&] {
+        ZyrTaskPool::Job j;
+        j.work = [&]() -> std::function<void()> {
+            gate.pass();
+            return [&] { ++delivered; };
+        };
+        return j;
+    };
+    pool.submit(job());
+    ASSERT_TRUE(gate.waitForWaiting(1, 5s));
+    EXPECT_EQ(pool.threadCount(), 1);
+    for (int i = 0; i < 4; ++i)
+        pool.submit(job());
+    ASSERT_TRUE(gate.waitForWaiting(3, 5s));
+    EXPECT_EQ(pool.threadCount(), 3);  // the limit; two jobs wait in the queue
+    gate.open();
+    for (auto deadline = std::chrono::steady_clock::now() + 5s;
+         pool.completed() < 5 && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(pool.completed(), 5u);
+    EXPECT_EQ(delivered.load(), 5);
+    EXPECT_EQ(pool.threadCount(), 3);
+    pool.shutdown(1000);
+    EXPECT_EQ(pool.joinedCount(), 3);
+}
+
 TEST(TaskPoolTest, AJobStillRunningAtTheLimitIsGivenUpAndItsLateResultDiscarded)
 {
     Gate gate;
@@ -344,7 +378,8 @@ TEST(TaskPoolTest, AJobStillRunningAtTheLimitIsGivenUpAndItsLateResultDiscarded)
         pool.shutdown(100);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
         EXPECT_EQ(dropped.load(), 1);
-        EXPECT_EQ(pool.joinedCount(), 2);  // the idle workers; the busy one ends on its own
+        EXPECT_EQ(pool.threadCount(), 1);  // one job: one worker started
+        EXPECT_EQ(pool.joinedCount(), 0);  // the busy one ends on its own
         gate.open();
     }  // the pool's destructor waits for the last worker
     EXPECT_EQ(delivered.load(), 0);
@@ -356,9 +391,9 @@ int s_childShutdown()
 {
     ZyrWorkerFactory::instance().registerCommandClass<ReportingCommand>("TestReportingCommand");
     LogCapture log;
-    ZyrTaskRunner::shutdown(500);  // before any run: makes the pool and stops it
+    ZyrTaskRunner::shutdown(500);  // before any run: makes the pool, with no worker started, and stops it
     bool ok = log.count("[ZyrTaskRunner] ZyrTaskRunner Shutting down thread pool, timeout: 500 ms") == 1 &&
-              log.count("Dropped") == 0 && ZyrTaskRunner::pool().joinedCount() == 16 &&
+              log.count("Dropped") == 0 && ZyrTaskRunner::pool().threadCount() == 0 &&
               ZyrTaskRunner::isShutDown();
     bool called = false, hook = false;
     ZyrTaskRunner::run("TestReportingCommand", ZyrJsonObject(), CommandExecution::OperationContext(), nullptr,

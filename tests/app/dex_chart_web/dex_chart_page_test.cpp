@@ -2,6 +2,7 @@
 // candles, the "needOlder" requests it queues while scrolling, volumes it cannot read, series
 // text that tries to end the script, and candles visibly drawn. The page is assembled by the
 // chart bridge from the program's resources, as in the program.
+#include "app/ui/common/zyr_web_engine_setup.h"
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 #include "qml_test_util.h"
 
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QtWebView/QtWebView>
 
 #include <functional>
 #include <memory>
@@ -209,8 +209,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     // Tests run as any user, root included, where Chromium's sandbox will not start.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-    QtWebView::initialize();
+    // The wallet's own start: the engine is prepared, not loaded, before the application
+    // object, and loads with the chart page.
+    zyrPrepareWebEngine();
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -261,5 +261,5 @@ TEST_F(LocalNode, CommandsGoToTheConfiguredServerFoundOnce)
 
     // A remote node asks its own address; its version is the whole reply.
     auto remote = getVortelineNodeInterface(s_node->url());
-    EXPECT_EQ(remote->nodeVersion().second, "{\"result\": \"vorteline-node 5.3.1\"}\n");
+    EXPECT_EQ(remote->nodeVersion().second, "{\"result\": [{\"status\": \"vorteline-node version 5.3.1\"}]}\n");
 }

@@ -40,6 +40,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QFontMetrics>
+#include <QFontInfo>
 #include <QImage>
 #include <QLocale>
 #include <QQmlContext>
@@ -63,6 +65,8 @@
 
 #include <functional>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 using namespace zyr_shell_harness;
 
@@ -217,6 +221,23 @@ TEST(ShellWindowTest, NodeModeChoiceSetsTheModeAndARemoteAddressButNoPublicOne)
     QMetaObject::invokeMethod(accept, "clicked");
     EXPECT_TRUE(log.contains("WARNING: An attempt to set a public address for trusted mode."));
     EXPECT_EQ(ConfigDataManger().settings->value("rpc_address_remote").toString(), QString());
+    // Refused on screen, and the popup stays open for another address.
+    EXPECT_TRUE(popup->property("opened").toBool());
+    QObject* refused = s_find("rpcAddressRefused");
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->property("visible").toBool());
+    EXPECT_TRUE(refused->property("text").toString().contains("public node"));
+
+    // Hosts are compared whole, not as parts of a text.
+    const QString publicHost = QUrl(QString::fromStdString(shell.node->url())).host();
+    for (const auto& [typed, isPublic] : std::vector<std::pair<QString, bool>>{
+             {"https://" + publicHost.toUpper() + ":1234/rpc", true},
+             {publicHost, true},
+             {"https://RPC-dev.vorteline.network", true},
+             {"http://rpc-dev.vorteline.network.trusted.example:8079", false},
+             {"http://my-" + publicHost + ".example", false},
+             {"", false}})
+        EXPECT_EQ(shell.app->isPublicRpcAddress(typed), isPublic) << typed.toStdString();
 
     QMetaObject::invokeMethod(popup, "open");
     ASSERT_TRUE(s_wait([&]() { return popup->property("opened").toBool(); }));
@@ -233,6 +254,34 @@ TEST(ShellWindowTest, NodeModeChoiceSetsTheModeAndARemoteAddressButNoPublicOne)
     QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 2));
     EXPECT_EQ(shell.app->nodeMode(), 2);
     EXPECT_EQ(ConfigDataManger().settings->value("node_mode").toInt(), 2);
+}
+
+// The compact layout asks for the node mode at its start as the desktop layout does, unless
+// the user said "Don't ask again".
+TEST(ShellWindowTest, CompactLayoutAsksTheNodeModeAtItsStart)
+{
+    Shell& shell = s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    const bool dontAsk = shell.app->getDontShowNodeModeFlag();
+    shell.app->setDontShowNodeModeFlag(false);
+    s_closeShellPopups();
+    s_gui()->setGuiMode("vertical");
+    ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    ASSERT_TRUE(s_wait([]() { return s_popupOpen("popupNodeMode"); }));
+    EXPECT_EQ(s_find("popupNodeMode")->property("title").toString(), "Select Node mode");
+    s_shot("node-mode-choice-vertical");
+    QMetaObject::invokeMethod(s_find("popupNodeMode"), "close");
+
+    shell.app->setDontShowNodeModeFlag(true);
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    s_gui()->setGuiMode("vertical");
+    ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    QTest::qWait(300);
+    EXPECT_FALSE(s_popupOpen("popupNodeMode"));
+    shell.app->setDontShowNodeModeFlag(dontAsk);
+    s_gui()->setGuiMode("horizontal");
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
 }
 
 TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
@@ -642,6 +691,11 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     s_click(s_item("settingsNodePrompts"));
     EXPECT_TRUE(settings->property("showNodeUpdatePopup").toBool());
     EXPECT_TRUE(prompts->property("checked").toBool());
+    // The Connections block is a card as wide as the cards above it.
+    QQuickItem* connections = s_item("web3ConnectionsBlock");
+    ASSERT_TRUE(connections);
+    EXPECT_EQ(connections->width(), s_item("settingsSections")->width());
+    s_shot("settings-horizontal");
 
     // Local mode with a node installed: restart and removal ask first; the node-settings
     // panel edits the node's configuration.
@@ -694,14 +748,55 @@ TEST(ShellWindowTest, SettingsScreensInBothLayouts)
     // The compact layout shows the same sections in one column.
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_closeShellPopups();  // the compact layout asks the node mode at its start
     s_click(s_item("verticalTab_Settings"));
     ASSERT_TRUE(s_wait([]() { return s_item("settingsScreen") != nullptr && s_item("settingsSections"); }));
     EXPECT_EQ(s_find("settingsSections")->property("columns").toInt(), 1);
     EXPECT_EQ(s_find("settingsWalletVersion")->property("text").toString(), "4.7-70");
     EXPECT_EQ(s_find("settingsLayout")->property("currentIndex").toInt(), 1);
     EXPECT_EQ(s_find("networkDrawerButton")->property("width").toDouble(), s_find("networkDrawerButton")->property("height").toDouble());
+    EXPECT_TRUE(s_item("settingsWalletsCard")->isVisible());
+    s_shot("settings-vertical");
+    // Remote mode: the address field has the narrow window's width, under its label.
+    shell.app->setNodeMode(1);
+    s_closeShellPopups();
+    ASSERT_TRUE(s_wait([]() { return s_item("settingsRemoteAddress") && s_item("settingsRemoteAddress")->isVisible(); }));
+    {
+        QQuickItem* field = s_item("settingsRemoteAddress");
+        const QPointF right = field->mapToScene(QPointF(field->width(), 0));
+        EXPECT_LE(right.x(), s_window()->width());
+        EXPECT_LT(field->mapToScene(QPointF(0, 0)).x(), s_window()->width() * 0.15);  // under the label
+        EXPECT_GE(field->width(), s_window()->width() * 0.4);
+    }
+    s_shot("settings-remote-vertical");
+    shell.app->setNodeMode(2);
+    s_closeShellPopups();
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+}
+
+// The interface font is Quicksand; Cyrillic and Chinese, which it lacks, are drawn by the
+// embedded Comfortaa and WenQuanYi Micro Hei, not by whatever the system has.
+TEST(ShellWindowTest, InterfaceFontsDrawLatinCyrillicAndChinese)
+{
+    s_shell();
+    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
+    const QFont font = QGuiApplication::font();
+    ASSERT_GE(font.families().size(), 3);
+    EXPECT_EQ(font.families().at(0), "Quicksand");
+    EXPECT_EQ(QFont::substitutes("Quicksand").join(','), "comfortaa,wenquanyi micro hei");
+    struct Case {
+        const char* family;
+        QChar sample;
+    };
+    for (const Case& c : {Case{"Quicksand", QChar('Q')}, Case{"Comfortaa", QChar(0x0416)},  // Ж
+                          Case{"WenQuanYi Micro Hei", QChar(0x8BA2)}}) {                    // 订
+        QFont f(QLatin1String(c.family));
+        EXPECT_EQ(QFontInfo(f).family(), QLatin1String(c.family));
+        EXPECT_TRUE(QFontMetrics(f).inFont(c.sample)) << c.family;
+    }
+    // Asked for Quicksand, a Cyrillic or Chinese text still finds its glyphs.
+    EXPECT_TRUE(QFontMetrics(QFont("Quicksand")).inFont(QChar(0x0416)));
 }
 
 TEST(ShellWindowTest, ShippedCataloguesAreEmbeddedAndLoad)
@@ -959,6 +1054,16 @@ TEST(ShellWindowTest, CertificatesScreenListsCreatesFiltersAndDeletes)
         ASSERT_TRUE(expiry);
         EXPECT_EQ(expiry->property("value").toString(),
                   QLocale(QLocale::English).toString(QDate::currentDate().addDays(2), "MMMM d, yyyy"));
+        // The rows scroll inside the panel; "Copy" stands only beside a value.
+        EXPECT_TRUE(s_item("certInfoScroll"));
+        for (QQuickItem* item : s_window()->contentItem()->findChildren<QQuickItem*>("certInfoCopy")) {
+            if (!item->isVisible())
+                continue;
+            QQuickItem* rowItem = item->parentItem() ? item->parentItem()->parentItem() : nullptr;
+            ASSERT_TRUE(rowItem);
+            EXPECT_FALSE(rowItem->property("value").toString().isEmpty());
+        }
+        s_shot("certificate-info-horizontal");
     }
     s_click(s_item("certInfoClose"));
     {
@@ -1098,6 +1203,14 @@ TEST(ShellWindowTest, LogsScreenShowsTheWalletLogByDayPausesOnSelectionAndExport
     EXPECT_TRUE(s_find("historySubtitle")->property("text").toString().startsWith("Recent command executions ("));
     EXPECT_EQ(s_find("historyEmpty")->property("text").toString(), "No command history yet");
     s_shot("logs-tab");
+    {  // the right-hand panel keeps off the window's edge and the networks bar
+        QQuickItem* panel = s_item("logsRightPanel");
+        ASSERT_TRUE(panel);
+        const QPointF corner = panel->mapToScene(QPointF(panel->width(), panel->height()));
+        EXPECT_LE(corner.x(), s_window()->width() - 8);
+        ASSERT_TRUE(s_item("networksPanel"));
+        EXPECT_LE(corner.y(), s_item("networksPanel")->mapToScene(QPointF(0, 0)).y() - 8);
+    }
 
     // A selected row pauses the rereads and offers a copy; clicking it again resumes them.
     EXPECT_TRUE(logs->property("flagLogUpdate").toBool());
@@ -1397,6 +1510,7 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
     // The compact layout: the same page under "Web", its own search field and short labels.
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_closeShellPopups();  // the compact layout asks the node mode at its start
     s_quietWeb3StartError("verticalMainWindow");
     s_click(s_item("verticalTab_Web"));
     ASSERT_TRUE(s_wait([]() { return s_item("dappsTab") && s_item("dappsRow_game.zip") && s_pageSettled(); }, 10000));
@@ -1631,13 +1745,20 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     mn->cenceledRegistration();
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeActionsPanel") != nullptr; }));
     EXPECT_FALSE(module->property("isRegistrationNode").toBool());
+    // The imports the wallet cannot do yet are disabled and say so, rather than failing.
+    ASSERT_TRUE(s_find("masterNodeImportWallet"));
+    EXPECT_FALSE(s_find("masterNodeImportWallet")->property("enabled").toBool());
+    EXPECT_FALSE(s_find("masterNodeImportCertificate")->property("enabled").toBool());
+    EXPECT_TRUE(s_item("masterNodeImportUnavailable") && s_item("masterNodeImportUnavailable")->isVisible());
 
     // The compact layout reaches the same page from its networks drawer.
     s_gui()->setGuiMode("vertical");
     ASSERT_TRUE(s_waitLayout("verticalMainWindow"));
+    s_closeShellPopups();  // the compact layout asks the node mode at its start
     s_quietWeb3StartError("verticalMainWindow");
     s_click(s_item("networkDrawerButton"));
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("networkDrawer")); }));
+    ASSERT_TRUE(s_item("drawerMasterNode") && s_item("drawerMasterNode")->isVisible());  // Local mode
     s_click(s_item("drawerMasterNode"));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeTab") != nullptr && s_item("masterNodeTabs"); }, 10000));
     EXPECT_TRUE(s_find("masterNodeTab")->property("compact").toBool());

@@ -38,9 +38,11 @@
 #include <QJsonDocument>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -382,6 +384,15 @@ TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
     s_shot("transfer-popup-horizontal");
     QMetaObject::invokeMethod(transfer, "close");
 
+    // The address book: its own heading, no empty title band above it.
+    QObject* book = s_find("addressBookPopup");
+    ASSERT_TRUE(book);
+    QMetaObject::invokeMethod(book, "show");
+    ASSERT_TRUE(s_wait([&]() { return book->property("opened").toBool(); }));
+    EXPECT_FALSE(s_shown("addressBookPopupTitle"));
+    s_shot("address-book-horizontal");
+    QMetaObject::invokeMethod(book, "close");
+
     // The export popup offers a node wallet but cannot pick it.
     CommonWallet::WalletInfo node;
     node.walletName = "nodew";
@@ -405,6 +416,141 @@ TEST(WalletScreens, DashboardShowsBalancesLockAndTheTransferPopup)
     ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
     EXPECT_EQ(unlock->property("walletName").toString(), "locked");
     QMetaObject::invokeMethod(unlock, "close");
+    s_clearWallets();
+}
+
+// A wrong unlock password keeps the popup open and says so; the right one closes it.
+TEST(WalletScreens, WrongUnlockPasswordKeepsThePopupOpenAndSaysSo)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    // In the wallet folder, so the live wallet list (which may replace the one put below)
+    // keeps it too.
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    const auto made = ZyrWalletInterface::createWallet("lockw", folder.toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'c'), "right-pass-1");
+    ASSERT_TRUE(made.first) << made.second;
+    auto removeFile = qScopeGuard([&] { QFile::remove(folder + "/lockw.vwallet"); });
+    auto putLocked = [&] {
+        s_putWallet("lockw", "non-Active", {s_token("ZORB", "1.0")});
+        auto table = s_wallets()->getWalletsInfoCopy();
+        table["lockw"].path = folder;
+        s_wallets()->setWalletsInfo(table);
+    };
+    putLocked();
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletUnlockButton"); }));
+    s_press("walletUnlockButton");
+    QObject* unlock = s_find("activateWalletPopup");
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
+    s_find("activateWalletPassword")->setProperty("text", "wrong-pass");
+    s_press("activateWalletPopupAccept");
+    ASSERT_TRUE(s_wait([]() { return s_shown("activateWalletError"); }, 15000));
+    EXPECT_EQ(s_text("activateWalletError"), "Wrong password. Check it and try again.");
+    EXPECT_TRUE(unlock->property("opened").toBool());
+    s_shot("unlock-wrong-password-horizontal");
+
+    s_find("activateWalletPassword")->setProperty("text", "right-pass-1");
+    putLocked();  // the live wallet list may have replaced the one put above meanwhile
+    s_press("activateWalletPopupAccept");
+    EXPECT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }, 15000));
+    EXPECT_FALSE(s_shown("activateWalletError"));
+    s_clearWallets();
+}
+
+// The save dialogs as Qt's own dialog answers them: a picked file as a "file:" URL, a typed
+// name as a bare path joined to the dialog's folder (an absolute typed path after a second
+// "/"). Export and the QR image write the file the user named; an existing file is replaced
+// only after the question is answered with Yes.
+TEST(WalletScreens, SaveDialogsWriteTypedNamesAndAskBeforeReplacing)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("out");
+    const QString other = dir.filePath("other");
+    ASSERT_TRUE(QDir().mkpath(out) && QDir().mkpath(other));
+    const auto made = ZyrWalletInterface::createWallet("expw", dir.path().toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'b'), "");
+    ASSERT_TRUE(made.first) << made.second;
+    s_putWallet("expw", "", {s_token("ZORB", "1.0")});
+    {
+        auto table = s_wallets()->getWalletsInfoCopy();
+        table["expw"].path = dir.path();
+        s_wallets()->setWalletsInfo(table);
+    }
+    QFile source(dir.filePath("expw.vwallet"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray walletBytes = source.readAll();
+
+    QObject* exportPopup = s_find("exportWalletPopup");
+    QObject* saver = s_find("exportWalletDialog");
+    ASSERT_TRUE(exportPopup && saver);
+    auto* files = saver->property("fileDialog").value<QObject*>();
+    auto* overwrite = saver->property("overwriteDialog").value<QObject*>();
+    ASSERT_TRUE(files && overwrite);
+    auto answer = [&](const QUrl& selected) {
+        exportPopup->setProperty("picked", "expw");
+        files->setProperty("currentFolder", QUrl::fromLocalFile(out));
+        files->setProperty("selectedFile", selected);
+        QMetaObject::invokeMethod(files, "accepted");
+    };
+    auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    struct Case {
+        QUrl selected;
+        QString written;
+    };
+    for (const Case& c : {Case{QUrl(out + "/typed"), out + "/typed.vwallet"},
+                          Case{QUrl(out + "/" + other + "/absolute.vwallet"), other + "/absolute.vwallet"},
+                          Case{QUrl::fromLocalFile(out + "/picked.vwallet"), out + "/picked.vwallet"}}) {
+        answer(c.selected);
+        EXPECT_EQ(bytes(c.written), walletBytes) << c.selected.toString().toStdString();
+        EXPECT_FALSE(overwrite->property("visible").toBool());
+    }
+
+    // An existing file: the question first; No keeps it, Yes replaces it.
+    {
+        QFile f(out + "/typed.vwallet");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older file");
+    }
+    answer(QUrl(out + "/typed"));
+    ASSERT_TRUE(s_wait([&]() { return overwrite->property("visible").toBool(); }));
+    EXPECT_TRUE(overwrite->property("text").toString().contains("\"typed.vwallet\" already exists"));
+    EXPECT_EQ(bytes(out + "/typed.vwallet"), "older file");
+    QMetaObject::invokeMethod(overwrite, "rejected");
+    QMetaObject::invokeMethod(overwrite, "close");
+    EXPECT_EQ(bytes(out + "/typed.vwallet"), "older file");
+    answer(QUrl::fromLocalFile(out + "/typed.vwallet"));
+    ASSERT_TRUE(s_wait([&]() { return overwrite->property("visible").toBool(); }));
+    QMetaObject::invokeMethod(overwrite, "accepted");
+    QMetaObject::invokeMethod(overwrite, "close");
+    EXPECT_EQ(bytes(out + "/typed.vwallet"), walletBytes);
+
+    // The QR image: a typed new name is a 512 x 512 PNG.
+    QObject* receive = s_find("addressQrPopup");
+    ASSERT_TRUE(receive);
+    {
+        receive->setProperty("address", kAddress);
+        QMetaObject::invokeMethod(receive, "open");
+        QObject* qrSaver = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (qrSaver = s_find("addressQrSaveDialog")) != nullptr; }));
+        auto* qrFiles = qrSaver->property("fileDialog").value<QObject*>();
+        ASSERT_TRUE(qrFiles);
+        qrFiles->setProperty("currentFolder", QUrl::fromLocalFile(out));
+        qrFiles->setProperty("selectedFile", QUrl(out + "/code"));
+        QMetaObject::invokeMethod(qrFiles, "accepted");
+        EXPECT_EQ(QImage(out + "/code.png").size(), QSize(512, 512));
+        QMetaObject::invokeMethod(receive, "close");
+    }
     s_clearWallets();
 }
 
@@ -439,6 +585,185 @@ TEST(WalletScreens, ClosedWalletPopupsFollowListChangesAcrossAScaleChange)
         ASSERT_TRUE(s_wait([&]() { return !p->property("visible").toBool(); })) << popup;
     }
     s_clearWallets();
+}
+
+// The compact layout's "Get started" opens its wallet bottom screen: a wallet is created there
+// through the desktop flow's own steps (form, words, confirmation, result) with the real
+// creation command; restore and import are offered beside it.
+TEST(WalletScreens, CompactGetStartedCreatesAWalletInItsBottomScreen)
+{
+    s_app().app->setNodeMode(2);
+    s_clearWallets();
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
+    s_press("walletGetStarted");
+    QObject* sheet = s_find("walletStartSheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+    for (const char* offer : {"walletStartCreate", "walletStartRestore", "walletStartImport"})
+        EXPECT_TRUE(s_shown(QLatin1String(offer))) << offer;
+    s_shot("wallet-start-sheet-vertical");
+
+    s_press("walletStartCreate");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+    const QString name = QStringLiteral("compact%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000);
+    s_find("createWalletName")->setProperty("text", name);
+    s_find("createWalletReminder")->setProperty("checked", true);
+    s_shot("wallet-creation-form-vertical");
+    s_press("createWalletNext");
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+    s_press("recoveryCopy");
+    s_shot("wallet-creation-words-vertical");
+    s_press("recoveryNext");
+    QPointer<QObject> confirm = s_find("confirmCreationDialog");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(s_wait([&]() { return confirm && confirm->property("opened").toBool(); }));
+    // The confirmation lies within the narrow window.
+    {
+        auto* box = qobject_cast<QQuickItem*>(s_find("confirmCreationContinue"));
+        ASSERT_TRUE(box);
+        const QPointF right = box->mapToScene(QPointF(box->width(), 0));
+        EXPECT_LE(right.x(), s_window()->width());
+    }
+    s_find("confirmCreationAware1")->setProperty("checked", true);
+    s_find("confirmCreationAware2")->setProperty("checked", true);
+    s_shot("wallet-creation-confirm-vertical");
+    s_press("confirmCreationContinue");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }, 20000));
+    EXPECT_EQ(s_text("createResultHeader"), "Wallet created\nsuccessfully!") << s_text("createResultMessage").toStdString();
+    s_shot("wallet-creation-result-vertical");
+    s_press("createResultDone");
+    EXPECT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
+    EXPECT_TRUE(s_wait([&]() { return s_wallets()->getWalletsInfoCopy().contains(name); }, 20000));
+    QFile::remove(Zyr::WalletDefines::WalletStorage::WALLET_PATH + "/" + name + ".vwallet");
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+// The compact wallet settings bottom screen runs the desktop flow's popups on the real wallet
+// file: a password is set, the locked wallet is unlocked with it, exported to a typed new name
+// and deleted (only once unlocked); a node wallet can be neither exported nor deleted.
+TEST(WalletScreens, CompactWalletSettingsProtectUnlockExportAndDelete)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    const QString file = folder + "/setw.vwallet";
+    const auto made = ZyrWalletInterface::createWallet("setw", folder.toStdString(), "sig_dil",
+                                                       "0x" + std::string(64, 'd'), "");
+    ASSERT_TRUE(made.first) << made.second;
+    auto removeFile = qScopeGuard([&] { QFile::remove(file); });
+    // The live wallet list may replace the wallet put here: it is put again before each step.
+    auto put = [&](const QString& status) {
+        s_putWallet("setw", status, {s_token("ZORB", "1.0")});
+        auto table = s_wallets()->getWalletsInfoCopy();
+        table["setw"].path = folder;
+        s_wallets()->setWalletsInfo(table);
+        QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+    };
+    QObject* settings = nullptr;
+    QObject* sheet = nullptr;
+    auto openSheet = [&](const QString& status) {
+        put(status);
+        if (!s_wait([]() { return s_shown("walletSettingsButton") || s_shown("walletProtectedSettings"); }))
+            return false;
+        s_press(s_shown("walletSettingsButton") ? "walletSettingsButton" : "walletProtectedSettings");
+        settings = s_find("walletSettings");
+        sheet = s_find("walletSettingsSheet");
+        return settings && sheet && s_wait([&]() { return sheet->property("opened").toBool(); });
+    };
+
+    // No password: "Set password" protects the file.
+    ASSERT_TRUE(openSheet(""));
+    EXPECT_EQ(s_text("walletSettingsStatus"), "The wallet has no password.");
+    EXPECT_TRUE(s_shown("walletSettingsSetPassword"));
+    EXPECT_FALSE(s_shown("walletSettingsUnlock"));
+    EXPECT_TRUE(s_find("walletSettingsDelete")->property("enabled").toBool());
+    s_shot("wallet-settings-sheet-vertical");
+    // The whole sheet shows, above the window's bottom edge.
+    EXPECT_GE(sheet->property("height").toDouble(), sheet->property("implicitHeight").toDouble());
+    EXPECT_LE(sheet->property("y").toDouble() + sheet->property("height").toDouble(), s_window()->height());
+    s_press("walletSettingsSetPassword");
+    QObject* password = s_find("createPasswordPopup");
+    ASSERT_TRUE(password);
+    ASSERT_TRUE(s_wait([&]() { return password->property("opened").toBool(); }));
+    EXPECT_FALSE(sheet->property("opened").toBool());
+    s_find("createPasswordField")->setProperty("text", "right-pass-2");
+    s_find("createPasswordConfirmation")->setProperty("text", "right-pass-2");
+    s_press("createPasswordPopupAccept");
+    EXPECT_TRUE(s_wait([&]() { return !password->property("opened").toBool(); }));
+    ASSERT_TRUE(s_wait([&]() { return !ZyrWalletInterface::getWalletStatus(file.toStdString()).empty(); }, 15000));
+
+    // Locked: deleting waits for the unlock, which takes the new password.
+    ASSERT_TRUE(openSheet("non-Active"));
+    EXPECT_EQ(s_text("walletSettingsStatus"), "Wallet is locked");
+    EXPECT_FALSE(s_shown("walletSettingsSetPassword"));
+    EXPECT_FALSE(s_find("walletSettingsDelete")->property("enabled").toBool());
+    EXPECT_TRUE(s_shown("walletSettingsDeleteHint"));
+    s_shot("wallet-settings-sheet-locked-vertical");
+    s_press("walletSettingsUnlock");
+    QObject* unlock = s_find("activateWalletPopup");
+    ASSERT_TRUE(s_wait([&]() { return unlock->property("opened").toBool(); }));
+    EXPECT_EQ(unlock->property("walletName").toString(), "setw");
+    s_find("activateWalletPassword")->setProperty("text", "right-pass-2");
+    put("non-Active");
+    s_press("activateWalletPopupAccept");
+    ASSERT_TRUE(s_wait([&]() { return !unlock->property("opened").toBool(); }, 15000)) << s_text("activateWalletError").toStdString();
+    EXPECT_EQ(ZyrWalletInterface::getWalletStatus(file.toStdString()), "Active");
+
+    // Unlocked: "Deactivate wallet" is offered; export to a typed new name writes the file.
+    ASSERT_TRUE(openSheet("Active"));
+    EXPECT_TRUE(s_shown("walletSettingsLock"));
+    EXPECT_TRUE(s_find("walletSettingsDelete")->property("enabled").toBool());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QObject* saver = settings->findChild<QObject*>("exportWalletDialog");
+    ASSERT_TRUE(saver);
+    auto* files = saver->property("fileDialog").value<QObject*>();
+    ASSERT_TRUE(files);
+    s_press("walletSettingsExport");
+    EXPECT_FALSE(sheet->property("opened").toBool());
+    files->setProperty("currentFolder", QUrl::fromLocalFile(dir.path()));
+    files->setProperty("selectedFile", QUrl(dir.path() + "/copy"));
+    QMetaObject::invokeMethod(files, "accepted");
+    QMetaObject::invokeMethod(files, "close");  // the press opened the real dialog
+    QFile source(file), copy(dir.filePath("copy.vwallet"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), source.readAll());
+
+    // Delete: after the tick, the wallet's file goes.
+    ASSERT_TRUE(openSheet("Active"));
+    s_press("walletSettingsDelete");
+    QObject* remove = s_find("removeWalletPopup");
+    ASSERT_TRUE(remove);
+    ASSERT_TRUE(s_wait([&]() { return remove->property("opened").toBool(); }));
+    EXPECT_FALSE(s_find("removeWalletPopupAccept")->property("enabled").toBool());
+    s_find("removeWalletSure")->setProperty("checked", true);
+    s_press("removeWalletPopupAccept");
+    EXPECT_TRUE(s_wait([&]() { return !QFile::exists(file); }, 15000));
+
+    // A node wallet: nothing to export or delete.
+    CommonWallet::WalletInfo node;
+    node.walletName = "nodew";
+    node.isNodeWallet = true;
+    node.isLoad = true;
+    s_wallets()->setWalletsInfo({{"nodew", node}});
+    s_wallets()->setCurrentWallet("nodew");
+    QMetaObject::invokeMethod(s_walletModule(), "walletListChangedSlot");
+    QMetaObject::invokeMethod(settings, "show");
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+    EXPECT_EQ(s_text("walletSettingsStatus"), "Node wallet cannot be modified");
+    EXPECT_FALSE(s_find("walletSettingsExport")->property("enabled").toBool());
+    EXPECT_FALSE(s_shown("walletSettingsDelete"));
+    QMetaObject::invokeMethod(settings, "close");
+    s_clearWallets();
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
 }
 
 TEST(WalletScreens, CreationFormChecksAndBuildsTheSignatureType)
@@ -521,11 +846,79 @@ TEST(WalletScreens, RestoreFromTwelvePastedWordsEnablesNext)
     ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
     EXPECT_EQ(s_text("recoveryMethod"), "Recovery method: 12 words");
     EXPECT_TRUE(s_find("recoveryWord_11") && !s_find("recoveryWord_12"));
-    QGuiApplication::clipboard()->setText(
-        "apple banana cherry delta eagle fable grape honey ivory jelly kiwi lemon");
+    const QStringList words = QString("apple banana cherry delta eagle fable grape honey ivory jelly kiwi lemon").split(' ');
+
+    // Typed words count as pasted ones: Next waits, and says so, until the last is typed.
+    EXPECT_FALSE(s_find("recoveryNext")->property("enabled").toBool());
+    EXPECT_EQ(s_text("recoveryWaitingFor"), "Type or paste all 12 words to go on.");
+    for (int i = 0; i < words.size(); ++i) {
+        auto* field = qobject_cast<QQuickItem*>(s_find(QStringLiteral("recoveryWord_%1").arg(i)));
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        for (const QChar ch : words[i])
+            QTest::keyClick(s_window(), ch.toLatin1());
+        EXPECT_EQ(s_find("recoveryNext")->property("enabled").toBool(), i == words.size() - 1) << i;
+    }
+    EXPECT_FALSE(s_shown("recoveryWaitingFor"));
+    s_shot("restore-typed-words-horizontal");
+    s_press("recoveryClearAll");
+    EXPECT_FALSE(s_find("recoveryNext")->property("enabled").toBool());
+
+    QGuiApplication::clipboard()->setText(words.join(' '));
     s_press("recoveryPaste");
     EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
     QMetaObject::invokeMethod(tab, "popPage");
+}
+
+// The create flow's seed step: Next looks disabled and says what it waits for; a user who
+// writes the words down by hand goes on with the tick beside Copy. The confirmation's two
+// statements are shown whole.
+TEST(WalletScreens, CreateFlowSaysWhatNextWaitsForAndTakesWordsWrittenByHand)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    s_openTab(main, "Wallet");
+    // A recovery panel of an earlier flow goes first (with its confirmation popup).
+    ASSERT_TRUE(s_wait([]() { return s_find("recoveryPanel") == nullptr; }));
+    QObject* tab = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+    QMetaObject::invokeMethod(tab, "createWallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+    EXPECT_NE(s_text("createPlaceholder"), "Creating wallet...");
+    EXPECT_FALSE(s_find("createWalletNext")->property("enabled").toBool());
+    EXPECT_TRUE(s_shown("createWalletWaitingFor"));
+    EXPECT_LT(s_find("createWalletNext")->property("opacity").toDouble(), 1.0);
+    s_find("createWalletName")->setProperty("text", "handwritten");
+    s_find("createWalletReminder")->setProperty("checked", true);
+    EXPECT_FALSE(s_shown("createWalletWaitingFor"));
+    s_press("createWalletNext");
+    ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+    EXPECT_FALSE(s_find("recoveryNext")->property("enabled").toBool());
+    EXPECT_TRUE(s_text("recoveryWaitingFor").contains("I have written the words down"));
+    ASSERT_TRUE(s_shown("recoveryWrittenDown"));
+    QMetaObject::invokeMethod(s_find("recoveryWrittenDown"), "toggle");
+    QMetaObject::invokeMethod(s_find("recoveryWrittenDown"), "toggled");
+    EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
+    s_shot("create-seed-step-horizontal");
+
+    s_press("recoveryNext");
+    QPointer<QObject> confirm = s_find("confirmCreationDialog");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
+    for (const char* name : {"confirmCreationAware1", "confirmCreationAware2"}) {
+        auto* box = qobject_cast<QQuickItem*>(s_find(name));
+        ASSERT_TRUE(box);
+        auto* label = box->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(label);
+        // The whole statement is laid out within the box (wrapped, not cut off).
+        EXPECT_GT(label->property("lineCount").toInt(), 1) << name;
+        EXPECT_LE(label->property("contentWidth").toDouble(), label->width() + 1) << name;
+    }
+    s_shot("create-confirm-horizontal");
+    QMetaObject::invokeMethod(s_find("confirmCreationCancel"), "clicked");
+    QMetaObject::invokeMethod(tab, "popPage");
+    ASSERT_TRUE(s_wait([]() { return s_find("recoveryPanel") == nullptr; }));
 }
 
 TEST(WalletScreens, TokensScreenListsTheNodesTokens)
@@ -682,6 +1075,17 @@ TEST(WalletScreens, DashboardLastActionsAndTheSharedFundsTab)
     ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensArea") && s_shown("lastActionsScreen"); }));
     EXPECT_FALSE(s_shown("sharedFundsTab"));
 
+    // TX explorer: its filter panel keeps off the window's right edge.
+    s_openTab(main, "TX explorer");
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyFilterPanel"); }, 20000));
+    {
+        auto* panel = qobject_cast<QQuickItem*>(s_find("historyFilterPanel"));
+        EXPECT_LE(panel->mapToScene(QPointF(panel->width(), 0)).x(), s_window()->width() - 8);
+    }
+    s_shot("history-horizontal");
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletCentreTab_sharedFunds"); }));
+
     // Without wallets the tabs go and the tokens' place is back.
     s_press("walletCentreTab_sharedFunds");
     ASSERT_TRUE(s_wait([]() { return s_shown("sharedFundsTab"); }));
@@ -710,6 +1114,28 @@ TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
     s_shot("wallet-page-shared-funds-vertical");
     s_press("walletPageTab_tokens");
     ASSERT_TRUE(s_wait([]() { return s_shown("walletTokensFlick") && !s_shown("sharedFundsScreenCompact"); }));
+
+    // The address book has no empty title band above its own heading.
+    s_press("walletAddressBookButton");
+    QObject* book = s_find("addressBookPopup");
+    ASSERT_TRUE(book);
+    ASSERT_TRUE(s_wait([&]() { return book->property("opened").toBool(); }));
+    EXPECT_FALSE(s_shown("addressBookPopupTitle"));
+    s_shot("address-book-vertical");
+    QMetaObject::invokeMethod(book, "close");
+    ASSERT_TRUE(s_wait([&]() { return !book->property("opened").toBool(); }));
+
+    // Transactions: the page has side margins like the other compact pages.
+    s_openTab(main, "Transactions");
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyTabVertical"); }));
+    ASSERT_TRUE(s_wait([]() { return s_shown("historyStatusBar"); }));
+    {
+        auto* top = qobject_cast<QQuickItem*>(s_find("historyStatusBar"));
+        EXPECT_GE(top->mapToScene(QPointF(0, 0)).x(), 8.0);
+        EXPECT_LE(top->mapToScene(QPointF(top->width(), 0)).x(), s_window()->width() - 8);
+    }
+    s_shot("transactions-vertical");
+    s_openTab(main, "Wallet");
     s_clearWallets();
     s_app().node->clearHistory(kAddress);
     s_gui()->setGuiMode("horizontal");

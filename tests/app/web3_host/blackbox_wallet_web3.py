@@ -158,10 +158,9 @@ def main():
         driver.layout = layout
         main_window = layout + "MainWindow"
         wait_for("the main window", lambda: driver.cmd("prop", main_window, "objectName")["ok"], 90)
-        # A fresh home asks the desktop user for the node mode first; the offered one is kept.
-        if layout == "horizontal":
-            wait_for("the node mode choice", lambda: driver.prop("nodeModeAccept", "visible") is True, 30)
-            driver.click("nodeModeAccept")
+        # A fresh home asks for the node mode first, in either layout; the offered one is kept.
+        wait_for("the node mode choice", lambda: driver.prop("nodeModeAccept", "visible") is True, 30)
+        driver.click("nodeModeAccept")
         # The port is taken: "Web3 Start Failed" opens; once it is free the server starts
         # on its next try, and "Don't show again" keeps the popup closed.
         wait_for("the start error", lambda: driver.prop("web3ErrorPopup", "opened") is True, 60)

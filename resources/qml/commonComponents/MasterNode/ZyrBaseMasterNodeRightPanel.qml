@@ -39,17 +39,27 @@ Rectangle {
             font.pixelSize: 16 * pt
             font.bold: true
         }
+        // The wallet does not copy wallets or certificates into the node's folders yet: the two
+        // imports are shown disabled with the reason, not answered with a failure.
         Button {
             objectName: "masterNodeImportWallet"
             text: qsTr("Import an existing wallet")
             Layout.fillWidth: true
-            onClicked: panel.notImported()
+            enabled: false
         }
         Button {
             objectName: "masterNodeImportCertificate"
             text: qsTr("Import certificate")
             Layout.fillWidth: true
-            onClicked: panel.notImported()
+            enabled: false
+        }
+        Text {
+            objectName: "masterNodeImportUnavailable"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            color: currTheme.textSecondary
+            font.pixelSize: 12 * pt
+            text: qsTr("Importing a wallet or a certificate into the node is not available yet.")
         }
         Button {
             text: qsTr("Add service")
@@ -90,5 +100,4 @@ Rectangle {
     }
 
     // No wallet or certificate is copied into the node from here.
-    function notImported() { panel.notice(qsTr("Not a success"), false) }
 }

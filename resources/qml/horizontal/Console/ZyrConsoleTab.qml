@@ -39,12 +39,12 @@ Item {
 
     ZyrConsoleTopPanel {
         id: topPanel
-        anchors { top: parent.top; left: parent.left; right: rightPanel.left }
+        anchors { top: parent.top; left: parent.left; right: rightPanel.left; rightMargin: 16 * tab.ui }
         ui: tab.ui
     }
     ZyrConsoleScreen {
         id: screen
-        anchors { top: topPanel.bottom; left: parent.left; right: rightPanel.left; bottom: parent.bottom }
+        anchors { top: topPanel.bottom; left: parent.left; right: rightPanel.left; rightMargin: 16 * tab.ui; bottom: parent.bottom }
         ui: tab.ui
         isProcessing: tab.isProcessing
         historyCommand: rightPanel.historyQuery
@@ -53,7 +53,8 @@ Item {
     ZyrConsoleRightPanel {
         id: rightPanel
         width: 300 * tab.ui
-        anchors { top: parent.top; right: parent.right; bottom: parent.bottom }
+        // Off the window's edge and the networks bar, as the other tabs' panels.
+        anchors { top: parent.top; right: parent.right; bottom: parent.bottom; rightMargin: 16 * tab.ui; bottomMargin: 16 * tab.ui }
         ui: tab.ui
         isProcessing: tab.isProcessing
     }

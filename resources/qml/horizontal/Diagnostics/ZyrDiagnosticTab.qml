@@ -39,18 +39,19 @@ Item {
     ZyrDiagnosticTopPanel {
         id: topPanel
         diagData: tab.diagData
-        anchors { top: parent.top; left: parent.left; right: rightPanel.left }
+        anchors { top: parent.top; left: parent.left; right: rightPanel.left; rightMargin: 16 }
         onMoreToggled: function (on) { on ? infoPopup.open() : infoPopup.close() }
     }
     ZyrDiagnosticScreen {
         id: screen
-        anchors { top: topPanel.bottom; left: parent.left; right: rightPanel.left; bottom: parent.bottom; topMargin: 8 }
+        anchors { top: topPanel.bottom; left: parent.left; right: rightPanel.left; rightMargin: 16; bottom: parent.bottom; topMargin: 8 }
     }
     ZyrDiagnosticRightPanel {
         id: rightPanel
         width: 320
         visible: diagnosticsModule.dataIsLoad
-        anchors { top: parent.top; right: parent.right; bottom: parent.bottom }
+        // Off the window's edge and the networks bar, as the other tabs' panels.
+        anchors { top: parent.top; right: parent.right; bottom: parent.bottom; rightMargin: 16; bottomMargin: 16 }
     }
     PopupInfoPanel {
         id: infoPopup

@@ -176,7 +176,13 @@ Item {
             Button {
                 objectName: "historyUnlockButton"
                 text: qsTr("Unlock wallet")
-                onClicked: if (typeof walletActivatePopup !== "undefined") walletActivatePopup.show(screen.walletName, false)
+                onClicked: {
+                    // The main window's one unlock popup (a screen shown on its own may name another).
+                    var popup = typeof walletActivatePopup !== "undefined" ? walletActivatePopup
+                              : typeof mainWindow !== "undefined" && mainWindow.walletPopups ? mainWindow.walletPopups.activate : null
+                    if (popup)
+                        popup.show(screen.walletName, false)
+                }
             }
         }
     }

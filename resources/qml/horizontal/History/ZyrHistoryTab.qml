@@ -54,6 +54,8 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
+        anchors.rightMargin: 16  // the right panels keep off the window's edge
+        anchors.bottomMargin: 16
         spacing: 12
         TextField {
             id: search

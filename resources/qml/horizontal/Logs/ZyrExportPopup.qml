@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import Quorvex 1.0
 
 Popup {
     id: popup
@@ -17,7 +18,7 @@ Popup {
     // The path for the export: the URL without its scheme, a final extension of two to four
     // characters replaced by the chosen filter's first one (a dot in a folder is left alone).
     function targetPath(url, filterIndex) {
-        var path = String(url).replace(/^file:\/\//, "")
+        var path = ZyrFiles.localPath(url, saveDialog.currentFolder)
         var cut = path.lastIndexOf("/") + 1
         var name = path.slice(cut).replace(/\.[A-Za-z0-9$]{2,4}$/, "")
         return path.slice(0, cut) + name + (filterIndex === 1 ? ".log" : ".txt")

@@ -24,18 +24,19 @@ Item {
 
     ZyrLogsTopPanel {
         id: topPanel
-        anchors { top: parent.top; left: parent.left; right: rightPanel.left }
+        anchors { top: parent.top; left: parent.left; right: rightPanel.left; rightMargin: 16 }
         onOpenExport: exportPopup.openExport()
     }
     ZyrLogsScreen {
         id: logScreen
-        anchors { top: topPanel.bottom; left: parent.left; right: rightPanel.left; bottom: parent.bottom; topMargin: 8 }
+        anchors { top: topPanel.bottom; left: parent.left; right: rightPanel.left; rightMargin: 16; bottom: parent.bottom; topMargin: 8 }
         onNotice: function (text) { tab.notify(text, true) }
     }
     ZyrLogsRightPanel {
         id: rightPanel
         width: 320
-        anchors { top: parent.top; right: parent.right; bottom: parent.bottom }
+        // Off the window's edge and the networks bar, as the other tabs' panels.
+        anchors { top: parent.top; right: parent.right; bottom: parent.bottom; rightMargin: 16; bottomMargin: 16 }
     }
     ZyrExportPopup {
         id: exportPopup

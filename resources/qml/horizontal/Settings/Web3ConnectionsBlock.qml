@@ -18,24 +18,34 @@ Rectangle {
     property bool managerAvailable: false
     signal openManager()
 
+    // Drawn as the settings cards beside it (their theme and scale, when the window has them).
+    readonly property real scale_: typeof pt !== "undefined" ? pt : 1
+    readonly property var theme: typeof currTheme !== "undefined" ? currTheme : null
     implicitWidth: 420
-    implicitHeight: content.implicitHeight + 24
-    radius: 10
-    color: "#23263a"
+    implicitHeight: content.implicitHeight + 32 * scale_
+    radius: 12 * scale_
+    color: theme ? theme.panel : "#23263a"
+    border.color: theme ? theme.border : "transparent"
 
     ColumnLayout {
         id: content
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
-        spacing: 8
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 * block.scale_ }
+        spacing: 10 * block.scale_
 
         RowLayout {
             Layout.fillWidth: true
-            Text { text: qsTr("Connections"); color: "white"; font.pixelSize: 16; font.bold: true; Layout.fillWidth: true }
+            spacing: 8 * block.scale_
+            Image {
+                source: "qrc:/icons/accent/plug.svg"
+                sourceSize: Qt.size(18 * block.scale_, 18 * block.scale_)
+            }
+            Text { text: qsTr("Connections"); color: block.theme ? block.theme.text : "white"; font.pixelSize: 16 * block.scale_; font.bold: true; Layout.fillWidth: true }
             Rectangle {
                 objectName: "web3ConnectionsDot"; width: 8; height: 8; radius: 4
                 color: block.sessions.length > 0 ? "#22c55e" : (block.relayConnected ? "#f59e0b" : "#ef4444")
             }
             Text {
+                font.pixelSize: 13 * block.scale_
                 objectName: "web3ConnectionsStatus"
                 color: "#d1d5db"
                 text: block.sessions.length > 0 ? qsTr("%1 active").arg(block.sessions.length)
@@ -50,12 +60,14 @@ Rectangle {
         }
 
         Text {
+            font.pixelSize: 13 * block.scale_
             text: qsTr("WalletConnect"); color: "white"; font.bold: true
             ToolTip.visible: wcTipArea.containsMouse
             ToolTip.text: qsTr("Sessions established via WalletConnect protocol.\nUsed by external dApps to interact with your wallet\nthrough a secure relay connection.")
             MouseArea { id: wcTipArea; anchors.fill: parent; hoverEnabled: true }
         }
         Text {
+            font.pixelSize: 13 * block.scale_
             objectName: "web3NoSessions"
             visible: block.sessions.length === 0
             text: block.relayConnected ? qsTr("No active sessions") : qsTr("Relay offline")
@@ -69,9 +81,9 @@ Rectangle {
                 required property var modelData
                 ColumnLayout {
                     Layout.fillWidth: true
-                    Text { objectName: "web3SessionRowName"; text: Sessions.displayName(modelData); color: "white"; textFormat: Text.PlainText
+                    Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowName"; text: Sessions.displayName(modelData); color: "white"; textFormat: Text.PlainText
                            elide: Text.ElideRight; Layout.fillWidth: true }
-                    Text { objectName: "web3SessionRowUrl"; text: Sessions.displayUrl(modelData.peerUrl); visible: text !== ""; textFormat: Text.PlainText
+                    Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowUrl"; text: Sessions.displayUrl(modelData.peerUrl); visible: text !== ""; textFormat: Text.PlainText
                            color: "#9ca3af"; elide: Text.ElideRight; Layout.fillWidth: true }
                 }
                 ToolButton {
@@ -84,12 +96,14 @@ Rectangle {
         }
 
         Text {
+            font.pixelSize: 13 * block.scale_
             text: qsTr("Web3 Links"); color: "white"; font.bold: true
             ToolTip.visible: linksTipArea.containsMouse
             ToolTip.text: qsTr("Known sites that have connected to Vorteline Wallet.\nYou can allow or block them from sending requests.")
             MouseArea { id: linksTipArea; anchors.fill: parent; hoverEnabled: true }
         }
         Text {
+            font.pixelSize: 13 * block.scale_
             objectName: "web3NoSites"
             visible: !block.sites || block.sites.count === 0
             text: qsTr("No connected sites yet")
@@ -103,6 +117,7 @@ Rectangle {
                 required property int index
                 required property var model
                 Text {
+                    font.pixelSize: 13 * block.scale_
                     id: siteText
                     objectName: "web3SiteName"
                     text: model.site; color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true
@@ -111,7 +126,7 @@ Rectangle {
                     // The style's tool tip would render the site's text as rich text.
                     ToolTip {
                         visible: siteArea.containsMouse && siteText.truncated
-                        contentItem: Text { text: model.site; color: "white"; textFormat: Text.PlainText }
+                        contentItem: Text { font.pixelSize: 13 * block.scale_; text: model.site; color: "white"; textFormat: Text.PlainText }
                     }
                 }
                 Switch {

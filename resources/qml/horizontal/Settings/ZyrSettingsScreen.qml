@@ -19,7 +19,7 @@ ScrollView {
         }
         // dApp sessions and known sites.
         Web3ConnectionsBlock {
-            width: Math.min(parent.width, 640 * pt)
+            width: parent.width
             visible: typeof web3Module !== "undefined" && web3Module !== null
             managerAvailable: typeof walletConnectPopup !== "undefined"
             onOpenManager: walletConnectPopup.open()

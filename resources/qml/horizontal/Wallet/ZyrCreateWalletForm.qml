@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
 
 Rectangle {
@@ -174,9 +175,10 @@ Rectangle {
                 }
             }
             Text { text: qsTr("Reminder"); color: "#9aa3c0" }
-            CheckBox {
+            ZyrWrappingCheckBox {
                 id: reminder
                 objectName: "createWalletReminder"
+                Layout.fillWidth: true
                 text: form.restore ? qsTr("I understand that if I enter my\npassword incorrectly, I will not be\nable to restore my wallet")
                                    : qsTr("I understand that if I lose my\npassword, I will not be able to restore \nmy wallet")
             }
@@ -194,7 +196,19 @@ Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Next")
                 enabled: reminder.checked
+                opacity: enabled ? 1 : 0.45
                 onClicked: form.next()
+            }
+            Text {
+                objectName: "createWalletWaitingFor"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                visible: !reminder.checked
+                color: "#9aa3c0"
+                font.pixelSize: 12 * pt
+                text: qsTr("Tick the reminder above to go on.")
             }
         }
     }

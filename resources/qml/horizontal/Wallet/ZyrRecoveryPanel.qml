@@ -4,6 +4,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import Quorvex 1.0
+import "qrc:/commonComponents"
 import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
 
 Rectangle {
@@ -14,6 +16,7 @@ Rectangle {
     readonly property bool words: tab.logicWallet.walletRecoveryType === "Words"
     readonly property int wordCount: tab.logicWallet.is12Words ? 12 : 24
     property bool nextEnabled: false
+    property bool copied: false
     property string fileText: ""
     property string notice: ""
     color: "#2a2e3f"
@@ -23,8 +26,24 @@ Rectangle {
                     tab.logicWallet.walletStorageLocation]
         if (tab.walletInfo.password !== "")
             args.push(tab.walletInfo.password)
+        tab.creating = true
         walletModule.createWallet(args)
     }
+    // Every one of the wordCount words is there, typed or pasted.
+    function wordsComplete() {
+        var list = walletHashManager.getWords() || []
+        if (list.length < wordCount)
+            return false
+        for (var i = 0; i < wordCount; ++i)
+            if (String(list[i]).trim() === "")
+                return false
+        return true
+    }
+    // What Next waits for, said beside it; empty when it can go on.
+    readonly property string waitingFor: nextEnabled ? ""
+        : words ? (restore ? qsTr("Type or paste all %n words to go on.", "", wordCount)
+                           : qsTr("Copy the words, or tick \"I have written the words down\", to go on."))
+                : (restore ? qsTr("Load the backup file to go on.") : qsTr("Save the backup file to go on."))
     function next() {
         if (restore) {
             if (words)
@@ -116,7 +135,11 @@ Rectangle {
                     readOnly: !panel.restore
                     text: (typeof wordsModel !== "undefined" && wordsModel && wordsModel[index]) ? wordsModel[index] : ""
                     placeholderText: String(index + 1)
-                    onTextEdited: walletHashManager.updateWord(text, index)
+                    onTextEdited: {
+                        walletHashManager.updateWord(text.trim(), index)
+                        if (panel.restore)
+                            panel.nextEnabled = panel.wordsComplete()
+                    }
                 }
             }
         }
@@ -126,13 +149,23 @@ Rectangle {
                 objectName: "recoveryCopy"
                 visible: !panel.restore
                 text: qsTr("Copy")
-                onClicked: { walletHashManager.copyWordsToClipboard(); panel.notice = qsTr("Words copied"); panel.nextEnabled = true }
+                onClicked: { walletHashManager.copyWordsToClipboard(); panel.notice = qsTr("Words copied"); panel.copied = true; panel.nextEnabled = true }
+            }
+            CheckBox {
+                id: writtenDown
+                objectName: "recoveryWrittenDown"
+                visible: !panel.restore
+                text: qsTr("I have written the words down")
+                onToggled: panel.nextEnabled = checked || panel.copied
             }
             Button {
                 objectName: "recoveryPaste"
                 visible: panel.restore
                 text: qsTr("Paste")
-                onClicked: panel.nextEnabled = walletHashManager.pasteClipboardWords()
+                onClicked: {
+                    panel.nextEnabled = walletHashManager.pasteClipboardWords() && panel.wordsComplete()
+                    panel.notice = panel.nextEnabled ? "" : qsTr("The clipboard does not contain %n words", "", panel.wordCount)
+                }
             }
             Button {
                 objectName: "recoveryClearAll"
@@ -152,11 +185,23 @@ Rectangle {
         }
         Text { objectName: "recoveryNotice"; visible: panel.notice !== ""; color: "#79ffda"; text: panel.notice }
         Item { Layout.fillHeight: true }
+        Text {
+            objectName: "recoveryWaitingFor"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            visible: text !== ""
+            color: "#9aa3c0"
+            font.pixelSize: 12 * pt
+            text: panel.waitingFor
+        }
         Button {
             objectName: "recoveryNext"
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Next")
             enabled: panel.nextEnabled
+            opacity: enabled ? 1 : 0.45
             onClicked: panel.next()
         }
     }
@@ -170,7 +215,7 @@ Rectangle {
         nameFilters: [qsTr("Wallet recovery files (*.walletbackup)"), qsTr("All files (*)")]
         defaultSuffix: "walletbackup"
         onAccepted: {
-            var path = String(selectedFile).replace(/^file:\/\//, "")
+            var path = ZyrFiles.localPath(selectedFile, currentFolder)
             if (panel.restore)
                 walletHashManager.openFile(path, panel.tab.walletInfo.password)
             else
@@ -185,20 +230,21 @@ Rectangle {
         anchors.centerIn: parent
         modal: true
         padding: 18 * pt
-        width: 420 * pt
+        // Within the window also in the compact layout.
+        width: Math.min(420 * pt, (parent ? parent.width : 420 * pt) - 20 * pt)
         background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
         onOpened: { aware1.checked = false; aware2.checked = false }
         contentItem: ColumnLayout {
             spacing: 10 * pt
             Text { text: qsTr("Confirm Creation"); color: "#ffffff"; font.pixelSize: 17 * pt; font.bold: true }
-            CheckBox {
+            ZyrWrappingCheckBox {
                 id: aware1
                 objectName: "confirmCreationAware1"
                 Layout.fillWidth: true
                 text: panel.words ? qsTr("I'm aware that a wallet seed phrase can't be generated after wallet creation")
                                   : qsTr("I'm aware that a wallet backup file can't be generated after wallet creation")
             }
-            CheckBox {
+            ZyrWrappingCheckBox {
                 id: aware2
                 objectName: "confirmCreationAware2"
                 Layout.fillWidth: true
@@ -212,6 +258,7 @@ Rectangle {
                     objectName: "confirmCreationContinue"
                     text: qsTr("Continue")
                     enabled: aware1.checked && aware2.checked
+                    opacity: enabled ? 1 : 0.45
                     onClicked: { confirmDialog.close(); panel.create() }
                 }
             }

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import Quorvex 1.0
 import "qrc:/commonComponents"
 import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
 
@@ -73,7 +74,7 @@ Item {
         onAccepted: controls.importFile(selectedFile)
     }
     function importFile(url) {
-        var r = walletModule.importWallet(String(url).replace(/^file:\/\//, ""))
+        var r = walletModule.importWallet(ZyrFiles.localPath(url, importDialog.currentFolder))
         if (r.success === false || r.error)
             controls.notice(String(r.message || r.error || qsTr("Import error")), false)
     }
@@ -183,16 +184,22 @@ Item {
         }
     }
 
-    FileDialog {
+    // Export of one named wallet straight to the save dialog (the compact wallet settings).
+    function exportWallet(name) { exportPopup.picked = name; exportDialog.open() }
+
+    ZyrSaveFileDialog {
         id: exportDialog
         objectName: "exportWalletDialog"
         title: qsTr("Export Wallet")
-        fileMode: FileDialog.SaveFile
         nameFilters: [qsTr("Wallet files (*.vwallet)")]
         defaultSuffix: "vwallet"
-        onAccepted: {
-            walletModule.exportWallet(exportPopup.picked, String(selectedFile).replace(/^file:\/\//, ""))
+        onPathChosen: function (path) {
+            var r = walletModule.exportWallet(exportPopup.picked, path)
             exportPopup.close()
+            if (r.success === false || r.error)
+                controls.notice(String(r.message || r.error || qsTr("Export error")), false)
+            else
+                controls.notice(qsTr("Wallet exported to %1").arg(path), true)
         }
     }
 

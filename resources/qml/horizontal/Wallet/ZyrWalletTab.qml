@@ -17,6 +17,8 @@ Item {
     property string state_: "WALLETDEFAULT"
     property string screen: "noWallets"   // "noWallets", "createPlaceholder", "wallet"
     property bool walletShown: false
+    // The creation command has been sent and not answered yet.
+    property bool creating: false
     property string currentStatus: ""
     property string currentName: ""
     property string centreTab: "tokens"   // "tokens" or "sharedFunds"
@@ -61,19 +63,19 @@ Item {
     }
     // The navigator of the right-hand panel.
     function createWallet() {
-        state_ = "WALLETCREATE"; logicWallet.restoreWalletMode = false
+        state_ = "WALLETCREATE"; logicWallet.restoreWalletMode = false; creating = false
         txExplorerModule.statusProcessing = false
         rightStack.push(createFormComponent)
         updateScreen()
     }
     function restoreWalletFunc() {
-        state_ = "WALLETCREATE"; logicWallet.restoreWalletMode = true
+        state_ = "WALLETCREATE"; logicWallet.restoreWalletMode = true; creating = false
         txExplorerModule.statusProcessing = false
         rightStack.push(createFormComponent)
         updateScreen()
     }
     function recoveryWalletFunc() { txExplorerModule.statusProcessing = false; rightStack.push(recoveryComponent) }
-    function doneWalletFunc() { state_ = "WALLETSHOW"; txExplorerModule.statusProcessing = true; rightStack.push(resultComponent) }
+    function doneWalletFunc() { creating = false; state_ = "WALLETSHOW"; txExplorerModule.statusProcessing = true; rightStack.push(resultComponent) }
     function sharedFundsPanel() { return sharedFundsLoader.item }
     function showCentreTab(name) {
         if (name === "sharedFunds" && walletModelList.count === 0)
@@ -324,7 +326,10 @@ Item {
                     anchors.centerIn: parent
                     visible: tab.screen === "createPlaceholder"
                     color: "#9aa3c0"
-                    text: qsTr("Creating wallet...")
+                    horizontalAlignment: Text.AlignHCenter
+                    text: tab.creating ? qsTr("Creating wallet...")
+                        : tab.logicWallet.restoreWalletMode ? qsTr("Restore a wallet: follow the steps on the right.")
+                                                            : qsTr("New wallet: follow the steps on the right.")
                 }
 
                 ColumnLayout {

@@ -27,8 +27,11 @@ Item {
     }
     Component.onCompleted: updateLock()
 
+    readonly property real scale_: typeof pt !== "undefined" ? pt : 1
     ColumnLayout {
         anchors.fill: parent
+        anchors.leftMargin: 12 * tab.scale_
+        anchors.rightMargin: 12 * tab.scale_
         spacing: 8
         Label { visible: tab.showTitle; text: qsTr("Transactions"); font.bold: true; font.pixelSize: 18 }
         ZyrHistoryTopPanel { Layout.fillWidth: true; visible: !tab.locked }
@@ -47,7 +50,13 @@ Item {
             Button {
                 objectName: "historyUnlockButton"
                 text: qsTr("Unlock wallet")
-                onClicked: if (typeof walletActivatePopup !== "undefined") walletActivatePopup.show(tab.walletName, false)
+                onClicked: {
+                    // The main window's one unlock popup (a screen shown on its own may name another).
+                    var popup = typeof walletActivatePopup !== "undefined" ? walletActivatePopup
+                              : typeof mainWindow !== "undefined" && mainWindow.walletPopups ? mainWindow.walletPopups.activate : null
+                    if (popup)
+                        popup.show(tab.walletName, false)
+                }
             }
         }
     }

@@ -115,7 +115,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Get started")
             enabled: modulesController.nodeIsConnected
-            onClicked: mainWindow.openTab("Settings")
+            onClicked: startSheet.show()
         }
         Text {
             objectName: "walletGetStartedHint"
@@ -141,6 +141,13 @@ Item {
             text: qsTr("Unlock wallet")
             onClicked: page.walletPopups.activate.show(walletModule.currentWalletName, false)
         }
+        Button {
+            objectName: "walletProtectedSettings"
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            text: qsTr("Wallet settings")
+            onClicked: settingsSheet.show()
+        }
     }
 
     // ---- wallet ----
@@ -156,6 +163,13 @@ Item {
             Item { Layout.fillWidth: true }
             Button { objectName: "walletAddressBookButton"; flat: true; text: qsTr("Address book")
                      onClicked: page.walletPopups.addressBookScreen.show() }
+            ToolButton {
+                objectName: "walletSettingsButton"
+                icon.source: "qrc:/icons/light/gear.svg"
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Wallet settings")
+                onClicked: settingsSheet.show()
+            }
         }
         Flow {
             Layout.fillWidth: true
@@ -312,6 +326,15 @@ Item {
                 }
             }
         }
+    }
+
+    // ---- wallet creation, restore and import ----
+    ZyrWalletStartSheet {
+        id: startSheet
+    }
+    ZyrWalletSettingsSheet {
+        id: settingsSheet
+        onAddWalletRequested: startSheet.show()
     }
 
     // ---- receive ----

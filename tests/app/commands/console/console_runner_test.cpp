@@ -86,11 +86,11 @@ TEST_F(ConsoleRunner, ServerRepliesBecomeConsoleText)
     EXPECT_EQ(run("ZyrRunCmdCommand", R"({"commandKey":"wallet list","consoleMode":1})", "local"),
               R"(["wallet list","no wallets\nsecond"])");
 
-    // The request's own refusal (no command) comes back as the one "errors" line.
+    // The request's own refusal (no command) comes back as its JSON object.
     EXPECT_EQ(run("ZyrRunCmdCommand", R"({"consoleMode":1})", "local"),
-              R"(["","\"errors\": \"The command is not specified.\""])");
+              R"(["","{\n    \"errors\": \"The command is not specified.\"\n}"])");
     EXPECT_EQ(run("ZyrRunCmdCommand", R"({"commandKey":"net list","consoleMode":1})", ""),
-              R"(["net list","\"errors\": \"The node url is not specified.\""])");
+              R"(["net list","{\n    \"errors\": \"The node url is not specified.\"\n}"])");
 
     // A number result: empty text and the warning.
     s_node->setRawFixture(QStringLiteral("block count"), R"({"result":42})");
@@ -108,10 +108,12 @@ TEST(ConsoleText, ServerOutputTable)
     };
     const Case cases[] = {
         {R"({"result":"a (b) [c] {d}"})", "a b c d"},
+        // JSON stays JSON, whole and evenly indented.
         {R"({"result":[{"name":"w1"},{"name":"w2"}]})",
-         "\"name\": \"w1\"\n    ,\n    \n        \"name\": \"w2\""},
-        {R"({"result":{"k":[1,2]}})", "\"k\": \n        1,\n        2"},
-        {R"({"other":1})", "\"other\": 1"},
+         "[\n    {\n        \"name\": \"w1\"\n    },\n    {\n        \"name\": \"w2\"\n    }\n]"},
+        {R"({"result":{"k":[1,2]}})", "{\n    \"k\": [\n        1,\n        2\n    ]\n}"},
+        {R"({"other":1})", "{\n    \"other\": 1\n}"},
+        {R"({"result":[]})", "[]"},
         {R"({"result":"  \n[]\n  "})", "  \n\n  "},  // only blanks left: kept as they are
         {R"({"result":"\u000b x \u000c"})", "\v x \f"},
         {R"({"result":null})", ""},

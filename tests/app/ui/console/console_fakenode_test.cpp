@@ -140,7 +140,7 @@ TEST_F(ConsoleFakeNode, TheDictionaryIsBuiltFromTheNodesHelpAndRebuiltForANewVer
     const auto storedVersion = [&] {
         return QJsonDocument::fromJson(s_read(path).toUtf8()).object().value("version").toString();
     };
-    EXPECT_EQ(storedVersion(), "vorteline-node 5.3.1");
+    EXPECT_EQ(storedVersion(), "vorteline-node version 5.3.1");
 
     // The same node: only its version is asked for.
     s_node->clear();

@@ -1,4 +1,5 @@
 // The log line model: fixed role numbers, its notifications, out-of-range reads and the bridge.
+#include "app/ui/logs/zyr_log_line.h"
 #include "app/ui/logs/zyr_logs_model.h"
 
 #include <gtest/gtest.h>
@@ -125,3 +126,29 @@ TEST(LogsModel, BridgeFollowsItsRow)
 }
 
 } // namespace
+
+// The module tag is read whole, also from older files that hold it in a second pair of
+// brackets.
+TEST(LogLine, ModuleTagIsReadWhole)
+{
+    struct Case {
+        const char* line;
+        const char* file;
+        const char* info;
+    };
+    const Case cases[] = {
+        {"[12/15/25-10:00:01] [INF] [CommandHistoryService] [CommandHistoryService] saved", "CommandHistoryService",
+         "[CommandHistoryService] saved"},
+        {"[12/15/25-10:00:01] [INF] [[CommandHistoryService]] [CommandHistoryService] saved", "CommandHistoryService",
+         "[CommandHistoryService] saved"},
+        {"[15.12.25-10:00:01] [ * ] [wallet] started [1]", "wallet", "started [1]"},
+        {"[12/15/25-10:00:01] [WRN] [] nothing", "", "nothing"},
+    };
+    for (const Case& c : cases) {
+        const ZyrLogLine::Fields f = ZyrLogLine::parse(QString::fromUtf8(c.line));
+        ASSERT_TRUE(f.ok) << c.line;
+        EXPECT_EQ(f.file, QString::fromUtf8(c.file)) << c.line;
+        EXPECT_EQ(f.info, QString::fromUtf8(c.info)) << c.line;
+        EXPECT_EQ(f.date, "2025-12-15") << c.line;
+    }
+}

@@ -169,6 +169,67 @@ TEST(GenericModel, KeyedUpdateOfALargeShuffle)
     EXPECT_EQ(s_ids(model), shuffled);
 }
 
+// Ids over 26 hash buckets (the hash looks at the first letter only).
+QStringList s_longIds(int n)
+{
+    QStringList ids;
+    for (int i = 0; i < n; ++i)
+        ids << QChar(u'a' + i % 26) + QString::number(i);
+    return ids;
+}
+
+// Every row holds the expected id, reads it back through the item model, and is the row the
+// model's key lookup gives for that id.
+void s_expectRowsAndIndex(const Model& model, const QStringList& ids)
+{
+    ASSERT_EQ(s_ids(model), ids);
+    for (int row = 0; row < ids.size(); ++row) {
+        ASSERT_EQ(model.indexOf(TestRecord(ids[row])), row) << ids[row].toStdString();
+        ASSERT_EQ(model.data(model.index(row, 0), Qt::UserRole).toString(), ids[row]);
+    }
+}
+
+TEST(GenericModel, KeyedReorderOfALongListIsOnePassWithRowsAndIndexInStep)
+{
+    const QStringList ids = s_longIds(1000);
+    // Reversed, three rows gone, two new records, one repeated key (dropped), new labels.
+    QStringList target(ids.crbegin(), ids.crend());
+    target.removeAt(999);
+    target.removeAt(500);
+    target.removeAt(7);
+    target.insert(0, QStringLiteral("new1"));
+    target.insert(700, QStringLiteral("new2"));
+    QList<TestRecord> records;
+    for (const QString& id : target)
+        records.append(TestRecord(id, QStringLiteral("relabelled ") + id));
+    records.append(TestRecord(target[5], QStringLiteral("repeat")));
+
+    Model model;
+    model.setItems(s_records(ids));
+    ZyrTesterGuard tester(&model);
+    ZyrModelLog log(&model);
+    EXPECT_TRUE(model.updateModel(records));
+    EXPECT_EQ(log.take(), QStringLiteral("reset, size, sig %1").arg(target.size()));
+    s_expectRowsAndIndex(model, target);
+    EXPECT_EQ(model.at(0).label, QStringLiteral("relabelled new1"));
+    EXPECT_EQ(model.at(5).label, QStringLiteral("relabelled ") + target[5]);
+
+    // A few moves in the same long list stay single-row steps: the one moved row goes and
+    // comes back at its place, the others are told as changed.
+    QStringList fewMoved = target;
+    fewMoved.move(900, 3);
+    model.updateModel(s_records(fewMoved));
+    const QString steps = log.take();
+    EXPECT_FALSE(steps.contains(QStringLiteral("reset")));
+    EXPECT_TRUE(steps.contains(QStringLiteral("ins 3-3"))) << steps.left(200).toStdString();
+    s_expectRowsAndIndex(model, fewMoved);
+
+    // A list reversed back after it: all of it in order again.
+    model.updateModel(s_records(ids));
+    EXPECT_EQ(log.take(), QStringLiteral("reset, size, sig %1").arg(ids.size()));
+    s_expectRowsAndIndex(model, ids);
+}
+
 TEST(GenericModel, BulkOperations)
 {
     const QList<TestRecord> four = s_records(abcd);

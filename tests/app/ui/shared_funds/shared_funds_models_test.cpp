@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using Item = ZyrSharedFundsModel::Item;
@@ -144,6 +147,24 @@ TEST(SharedFundsProxy, FiltersHidePlaceholdersAndSortOrder)
     p.clearWalletFilter();
     p.clearNetworkFilter();
     EXPECT_EQ(p.count(), 6);
+}
+
+// Funds belong to a key: a wallet restored from the same words (another name, the same key)
+// shows the funds listed under the first wallet's name.
+TEST(SharedFundsProxy, AWalletOfTheSameKeyShowsTheSameFunds)
+{
+    ZyrSharedFundsModel m;
+    ZyrSharedFundsProxyModel p;
+    p.setSourceModel(&m);
+    m.addItem(s_fund("K1", "alice", "Dunmoor", "0x01", "a"));
+    m.addItem(s_fund("K2", "bob", "Dunmoor", "0x02", "a"));
+    const QMap<QString, QString> keys{{"alice", "K1"}, {"alice2", "K1"}, {"bob", "K2"}};
+    p.setWalletKeyResolver([&](const QString& name) { return keys.value(name); });
+    for (const auto& [wallet, shown] : std::vector<std::pair<QString, QStringList>>{
+             {"alice", {"0x01"}}, {"alice2", {"0x01"}}, {"bob", {"0x02"}}, {"nobody", {}}}) {
+        p.setWalletFilter(wallet);
+        EXPECT_EQ(s_column(p, ZyrSharedFundsModel::txHash), shown) << wallet.toStdString();
+    }
 }
 
 TEST(SharedFundsWaitingOperations, VotingAndRows)

@@ -113,6 +113,28 @@ TEST_F(HistoryCacheFakeNode, RefreshThenLoadMoreByPages)
     EXPECT_TRUE(cache.isUpdateTimerActive());
 }
 
+// A history belongs to its address: a wallet restored from the same words under another name
+// shows the records the first wallet's walk brought, though its own walk finds nothing new.
+TEST_F(HistoryCacheFakeNode, AWalletOfTheSameAddressShowsTheSameHistory)
+{
+    cache.requestUpdate();
+    ASSERT_TRUE(walkEnded());
+    ASSERT_EQ(cache.getFullHistory("alpha").size(), 18);
+
+    cache.setWalletAddresses("alpha2", {{"alpha2", "Dunmoor", "addrB"}});
+    QSignalSpy found(&cache, &Cache::newTransactionsFound);
+    cache.requestUpdate();
+    ASSERT_TRUE(walkEnded());
+    EXPECT_EQ(found.count(), 0);  // nothing new for the address
+    EXPECT_TRUE(cache.hasCachedData("alpha2"));
+    const ZyrTxHistoryList shown = cache.getFullHistory("alpha2");
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.first().tx_hash, "0xB000");
+    // The first wallet keeps both of its addresses.
+    EXPECT_EQ(cache.getFullHistory("alpha").size(), 18);
+    EXPECT_FALSE(cache.hasCachedData("somebody"));
+}
+
 TEST_F(HistoryCacheFakeNode, SilentNodeMovesTheWalkOnAndLateRepliesStillMerge)
 {
     cache.setIntervals(300, 60000);

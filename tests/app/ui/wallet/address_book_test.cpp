@@ -122,16 +122,19 @@ TEST(AddressBook, UnreadableBookIsKeptAsideAndNotOverwritten)
 {
     for (const QByteArray& stored : {QByteArray("{\"not\":\"a list\"}"), QByteArray("[{broken")}) {
         s_store(stored);
+        QString keptAs;
         {
             ZyrAddressBook book;
             EXPECT_EQ(book.count(), 0);
             EXPECT_FALSE(book.loadError().isEmpty());
+            keptAs = book.keptAs();  // what the start-up notice names
         }  // shutdown saves nothing over it
         ConfigDataManger config;
         EXPECT_EQ(config.settings->value(ZyrAddressBook::SETTINGS_KEY).toByteArray(), stored);
         const QStringList aside = s_keys().filter("_unreadable_");
         ASSERT_EQ(aside.size(), 1);
         EXPECT_EQ(config.settings->value(aside.first()).toByteArray(), stored);
+        EXPECT_EQ(keptAs, aside.first());
     }
 }
 

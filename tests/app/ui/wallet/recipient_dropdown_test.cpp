@@ -219,10 +219,19 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
         EXPECT_EQ(s.item("recipientRow_3"), nullptr) << "Pia is on Pravon";
         s.shot(QStringLiteral("recipient-dropdown-%1.png").arg(layout.layout));
 
-        // Picking a row hands its address to the field and closes the list.
-        s.tap("recipientName_1");
+        // Picking a row hands its address to the field and closes the list; a click in the gap
+        // between the contact's two lines picks it too, and the last check's "Invalid recipient
+        // address" goes with the old address.
+        transfer->setProperty("error", "Invalid recipient address");
+        {
+            QQuickItem* name = s.waitItem("recipientName_1");
+            ASSERT_TRUE(name);
+            const QPointF gap = name->mapToScene(QPointF(name->width() / 2, name->height() + 1));
+            QTest::mouseClick(s.window.get(), Qt::LeftButton, Qt::NoModifier, gap.toPoint());
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, 5000));
         EXPECT_EQ(s.text("transferAddress_0"), bob);
+        EXPECT_EQ(transfer->property("error").toString(), "");
 
         // A name edited in place.
         s.press("transferAddressBook_0");

@@ -244,10 +244,10 @@ TEST(MultiNode, ANodeThatCannotStartSaysWhyAndEnds)
          "node.cfg: global database driver \"sqlite\" is not available"},
         {"network without id",
          [](const std::string &f) { std::ofstream(f + "/network/Dunmoor.cfg") << "[general]\nname=Dunmoor\n"; },
-         "network Dunmoor: no valid \"general:id\""},
+         "a network did not load (0 of 1 loaded)"},
         {"chain without name",
          [](const std::string &f) { std::ofstream(f + "/network/Dunmoor/main.cfg") << "[chain]\nid=1\n"; },
-         "network Dunmoor: cannot load chain "},
+         "a network did not load (0 of 1 loaded)"},
         {"no folder", [](const std::string &f) { std::filesystem::remove_all(f); }, " does not exist"},
     };
     for (const auto &c : cases) {

@@ -164,12 +164,13 @@ public:
     }
     // The network's file and one file per chain (a transaction chain of blocks) in the node's folder.
     void addNetwork(size_t i, const std::string &net, uint64_t id, const std::string &ticker,
-                    const std::vector<std::string> &chains)
+                    const std::vector<std::string> &chains, const std::string &general_extra = "")
     {
         const std::string dir = m_nodes[i].folder + "/network/";
         char idtext[24];
         std::snprintf(idtext, sizeof(idtext), "0x%016llX", (unsigned long long)id);
-        s_write(dir + net + ".cfg", "[general]\nid=" + std::string(idtext) + "\nname=" + net + "\nnative_ticker=" + ticker + "\n");
+        s_write(dir + net + ".cfg", "[general]\nid=" + std::string(idtext) + "\nname=" + net + "\nnative_ticker=" + ticker +
+                                          "\nnode-role=full\n" + general_extra);
         std::filesystem::create_directories(dir + net);
         uint64_t chain_id = 1;
         for (const std::string &c : chains)

@@ -61,45 +61,62 @@ Rectangle {
         spacing: 10 * pt
         RowLayout {
             Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            Text { Layout.fillWidth: true; text: qsTr("Info about certificate"); color: currTheme.text; font.pixelSize: 16 * pt; font.bold: true }
+            Text { Layout.fillWidth: true; text: qsTr("Info about certificate"); color: currTheme.text; font.pixelSize: 16 * pt; font.bold: true; wrapMode: Text.Wrap }
             ToolButton { objectName: "certInfoClose"; icon.source: "qrc:/icons/light/x-lg.svg"; onClicked: page.backToActions() }
         }
-        Repeater {
-            model: rows
+        // The rows scroll when they are more than the panel shows.
+        ScrollView {
+            id: scroller
+            objectName: "certInfoScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: availableWidth
             ColumnLayout {
-                objectName: "certInfoRow_" + model.title
-                property string value: model.value
-                visible: model.shown
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                spacing: 2 * pt
-                Text { text: model.title; color: currTheme.textSecondary; font.pixelSize: 12 * pt }
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Text {
+                width: scroller.availableWidth
+                spacing: 10 * pt
+                Repeater {
+                    model: rows
+                    ColumnLayout {
+                        objectName: "certInfoRow_" + model.title
+                        property string value: model.value
+                        visible: model.shown
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        text: model.value
-                        color: currTheme.text
-                        font.pixelSize: 13 * pt
-                        wrapMode: Text.WrapAnywhere
-                    }
-                    ToolButton {
-                        visible: model.copy
-                        objectName: "certInfoCopy"
-                        text: qsTr("Copy")
-                        onClicked: {
-                            clip.text = model.value
-                            clip.selectAll()
-                            clip.copy()
-                            infoBar.show(qsTr("Copied"), "check_icon.png")
+                        spacing: 2 * pt
+                        Text {
+                            Layout.fillWidth: true
+                            text: model.title
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: currTheme.textSecondary
+                            font.pixelSize: 12 * pt
+                        }
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Text {
+                                Layout.fillWidth: true
+                                text: model.value !== "" ? model.value : "—"
+                                textFormat: Text.PlainText
+                                color: currTheme.text
+                                font.pixelSize: 13 * pt
+                                wrapMode: Text.WrapAnywhere
+                            }
+                            // Copy only beside a value there is to copy.
+                            ToolButton {
+                                visible: model.copy && model.value !== ""
+                                objectName: "certInfoCopy"
+                                text: qsTr("Copy")
+                                onClicked: {
+                                    clip.text = model.value
+                                    clip.selectAll()
+                                    clip.copy()
+                                    infoBar.show(qsTr("Copied"), "check_icon.png")
+                                }
+                            }
                         }
                     }
                 }
             }
         }
-        Item { Layout.fillHeight: true }
     }
 }

@@ -56,11 +56,13 @@ Popup {
     Column {
         width: parent.width
         spacing: 12
-        Text {
+        Image {
             objectName: "srvDexDoneIcon"
-            text: popup.scenario === "error" ? "\u2716" : (popup.isQueue ? "\u231b" : "\u2714")
-            color: popup.scenario === "error" ? "#ff5f5f" : "#79ffda"
-            font.pixelSize: 32
+            // Icons of the embedded set: no installed font need have these symbols.
+            source: popup.scenario === "error" ? "qrc:/icons/light/x-circle.svg"
+                  : popup.isQueue ? "qrc:/icons/accent/hourglass-split.svg" : "qrc:/icons/accent/check-circle.svg"
+            sourceSize: Qt.size(36, 36)
+            width: 36; height: 36
             anchors.horizontalCenter: parent.horizontalCenter
         }
         Text {

@@ -242,6 +242,42 @@ json_object *op_chain_info(json_object *a_req) {
     return o;
 }
 
+json_object *op_net_go(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, false, &a)) return e;
+    const char *l_state = s_str(a_req, "state");
+    for (int i = 0; l_state && i <= NET_STATE_ONLINE; i++)
+        if (!strcmp(l_state, c_state_names[i])) {
+            int l_rc = zyr_chain_net_state_go_to(a.net, i);
+            return l_rc ? s_error("the network refused state " + std::string(l_state) + ": " + std::to_string(l_rc))
+                        : s_ok();
+        }
+    return s_error(std::string("unknown state ") + (l_state ? l_state : "(none)"));
+}
+
+json_object *op_chain_atoms(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, true, &a)) return e;
+    json_object *l_list = json_object_new_array();
+    zyr_chain_t *c = a.chain;
+    zyr_chain_atom_iter_t *it = c->cb.callback_atom_iter_create ? c->cb.callback_atom_iter_create(c, 0, nullptr) : nullptr;
+    static const char c_hex[] = "0123456789abcdef";
+    for (void *l_atom = it ? c->cb.callback_atom_iter_get(it, 0, nullptr) : nullptr; l_atom;
+         l_atom = c->cb.callback_atom_iter_get(it, 2, nullptr)) {
+        std::string l_text;
+        const uint8_t *b = (const uint8_t *)it->cur;
+        for (size_t i = 0; i < it->cur_size; i++) {
+            l_text += c_hex[b[i] >> 4];
+            l_text += c_hex[b[i] & 15];
+        }
+        json_object_array_add(l_list, json_object_new_string(l_text.c_str()));
+    }
+    if (it) c->cb.callback_atom_iter_delete(it);
+    json_object *o = s_ok();
+    json_object_object_add(o, "atoms", l_list);
+    return o;
+}
+
 json_object *op_mempool_add(json_object *a_req) {
     net_args a;
     if (json_object *e = s_net_args(a_req, true, &a)) return e;
@@ -376,7 +412,9 @@ json_object *op_exit(json_object *) {
 const std::map<std::string, std::function<json_object *(json_object *)>> s_ops = {
     {"net_load", op_net_load},         // {"net"}: loads or reloads the network from the folder
     {"net_info", op_net_info},         // {"net"}: id, name, native ticker, state, chains
-    {"net_state", op_net_state},       // {"net","state"}: "OFFLINE", "ONLINE", ...
+    {"net_state", op_net_state},       // {"net","state"}: "OFFLINE", "ONLINE", ... set at once
+    {"net_go", op_net_go},             // {"net","state"}: asks the network's state machine for it
+    {"chain_atoms", op_chain_atoms},   // {"net","chain"}: every atom in order, as hexadecimal bytes
     {"chain_info", op_chain_info},     // {"net","chain"}: atom count and last atom hash
     {"mempool_add", op_mempool_add},   // {"net","chain","data"}: a custom datum; its hash
     {"mempool_list", op_mempool_list}, // {"net","chain"}: the hashes waiting
@@ -434,7 +472,8 @@ int main(int argc, char **argv) {
             std::string v = argv[++i];
             size_t l_colon = v.find(':');
             char *l_end = nullptr;
-            long l_fd = l_colon == std::string::npos ? -1 : strtol(v.substr(0, l_colon).c_str(), &l_end, 10);
+            const std::string l_fd_text = l_colon == std::string::npos ? "" : v.substr(0, l_colon);  // l_end points into it
+            long l_fd = l_colon == std::string::npos ? -1 : strtol(l_fd_text.c_str(), &l_end, 10);
             if (l_fd < 3 || !l_end || *l_end) s_fail_start("bad --link " + v + " (FD:ADDR)");
             l_links.emplace_back((int)l_fd, v.substr(l_colon + 1));
         } else {
@@ -475,6 +514,9 @@ int main(int argc, char **argv) {
     s_lm_callbacks.link_request = [](uint64_t) {};
     if (zyr_link_manager_init(&s_lm_callbacks) != 0) s_fail_start("the link manager did not start");
     zyr_stream_ch_proc_add(c_test_ch, nullptr, nullptr, s_test_ch_packet_in, nullptr);
+    // The networks first: their start-up registers channel 'C', which every link opens.
+    std::string l_net_err = test_node::net_init(s_folder);
+    if (!l_net_err.empty()) s_fail_start(l_net_err);
     zyr_worker_t *l_worker = zyr_events_worker_get(0);
     for (auto &[fd, text] : l_links) {
         zyr_stream_node_addr_t l_peer;
@@ -484,16 +526,12 @@ int main(int argc, char **argv) {
             std::lock_guard<std::mutex> l(s_pkt_mtx);
             s_links.push_back({l_peer, 0, 0});
         }
-        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "T", nullptr) != 0)
+        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "TC", nullptr) != 0)
             s_fail_start("cannot take descriptor " + std::to_string(fd) + " as the link to " + text);
     }
-    test_node::net_init();
     json_object *l_nets = json_object_new_array();
-    for (const std::string &l_name : test_node::net_names(s_folder)) {
-        std::string l_err = test_node::net_load(s_folder, l_name);
-        if (!l_err.empty()) s_fail_start(l_err);
+    for (const std::string &l_name : test_node::net_names())
         json_object_array_add(l_nets, json_object_new_string(l_name.c_str()));
-    }
     log_it(ZYR_LOG_NOTICE, "Test node %s is up with %zu link(s)", s_addr_text(g_node_addr).c_str(), l_links.size());
     json_object *l_hello = json_object_new_object();
     json_object_object_add(l_hello, "ready", json_object_new_boolean(true));

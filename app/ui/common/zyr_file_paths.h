@@ -1,0 +1,29 @@
+// What QML file dialogs hand back, made into local paths, for the "ZyrFiles" singleton of
+// the Quorvex module. Qt's own dialog gives a picked file as a "file:" URL but a typed name
+// as a bare path joined to the dialog's folder: "/home/u/Documents/qr.png" for "qr.png",
+// "/home/u/Documents//tmp/qr.png" for "/tmp/qr.png". Every save dialog passes its result
+// through localPath, so picked and typed names end in the same file. Any thread (no state).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class ZyrFilePaths : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The local path `selected` names, `folder` (the dialog's current folder) completing a
+    // relative name; empty for a URL of another scheme or an empty name.
+    Q_INVOKABLE static QString localPath(const QUrl& selected, const QUrl& folder = QUrl());
+    // Whether a file (not a folder) is at `path`.
+    Q_INVOKABLE static bool fileExists(const QString& path);
+    // The last part of `path`, for messages.
+    Q_INVOKABLE static QString fileName(const QString& path);
+    // The "file:" URL of a local path.
+    Q_INVOKABLE static QUrl fileUrl(const QString& path) { return QUrl::fromLocalFile(path); }
+
+    // Registers the singleton "ZyrFiles" of the Quorvex module (once per process).
+    static void registerQmlType();
+};

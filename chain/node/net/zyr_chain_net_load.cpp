@@ -1,0 +1,541 @@
+// Network start-up from the configuration folder: one network per "network/<file>.cfg", its
+// chains from "network/<file>/*.cfg" in load-priority order, its ledger, and the loading step.
+//
+// Invariants: a network is in the registry only once it is complete (a failure on the way
+// deletes it before the next file is read); each datum kind is the default of at most one
+// chain of a network (the first in load order); acl_idx counts the networks registered before.
+#include "chain/node/net/zyr_chain_net_load.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/common/zyr_chain_policy.h"
+#include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/sync/zyr_chain_ch.h"
+#include "sdk/core/zyr_config.h"
+#include "sdk/core/zyr_log.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/zyr_cluster.h"
+#include "sdk/net/zyr_link_manager.h"
+
+#define LOG_TAG "chain_net"
+
+namespace {
+
+constexpr size_t c_name_max = 33;   // longest network name kept
+constexpr size_t c_path_max = 255;  // longest network folder path
+
+bool s_debug_more = false;
+uint64_t s_node_list_ttl = 7200;
+
+struct role_word {
+    const char *word;
+    int role;
+};
+constexpr role_word c_roles[] = {
+    {"root_master", NODE_ROLE_ROOT_MASTER}, {"root", NODE_ROLE_ROOT}, {"archive", NODE_ROLE_ARCHIVE},
+    {"cell_master", NODE_ROLE_CELL_MASTER}, {"master", NODE_ROLE_MASTER}, {"full", NODE_ROLE_FULL},
+    {"light", NODE_ROLE_LIGHT},
+};
+
+// Every network this module made, in load order (deleted ones leave).
+std::mutex s_loaded_lock;
+std::vector<zyr_chain_net_loaded *> s_loaded;
+
+bool s_is_dir(const std::string &a_path)
+{
+    struct stat st;
+    return stat(a_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool s_ends_with_cfg(const char *a_name)
+{
+    size_t n = strlen(a_name);
+    return n > 4 && !strcmp(a_name + n - 4, ".cfg");
+}
+
+// Entries of a folder in listing order; false when it cannot be opened (errno kept).
+bool s_list(const std::string &a_path, std::vector<std::pair<std::string, bool>> *a_out)
+{
+    DIR *d = opendir(a_path.c_str());
+    if (!d)
+        return false;
+    while (dirent *e = readdir(d)) {
+        std::string l_name = e->d_name;
+        a_out->emplace_back(l_name, s_is_dir(a_path + l_name));
+    }
+    closedir(d);
+    return true;
+}
+
+size_t s_registry_count()
+{
+    size_t n = 0;
+    for (zyr_chain_net_t *it = zyr_chain_net_iter_start(); it; it = zyr_chain_net_iter_next(it))
+        n++;
+    return n;
+}
+
+// "host:port" or "[v6 host]:port".
+bool s_parse_host(const char *a_text, std::string *a_host, uint16_t *a_port)
+{
+    if (!a_text)
+        return false;
+    std::string t = a_text;
+    size_t l_colon = t.rfind(':');
+    if (l_colon == std::string::npos || l_colon == 0 || l_colon + 1 >= t.size() || t.size() > 300)
+        return false;
+    std::string l_host = t.substr(0, l_colon), l_port = t.substr(l_colon + 1);
+    if (l_host.front() == '[') {
+        if (l_host.size() < 3 || l_host.back() != ']')
+            return false;
+        l_host = l_host.substr(1, l_host.size() - 2);
+    } else if (l_host.find(':') != std::string::npos) {
+        return false;
+    }
+    if (l_port.find_first_not_of("0123456789") != std::string::npos || l_port.size() > 5)
+        return false;
+    unsigned long p = strtoul(l_port.c_str(), nullptr, 10);
+    if (!p || p > 65535)
+        return false;
+    *a_host = l_host;
+    *a_port = (uint16_t)p;
+    return true;
+}
+
+bool s_parse_hosts(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_chain_net_host> *a_out)
+{
+    uint16_t l_count = 0;
+    char **l_items = zyr_config_get_array_str(a_cfg, "general", a_key, &l_count);
+    for (uint16_t i = 0; l_items && i < l_count; i++) {
+        zyr_chain_net_host h;
+        if (!s_parse_host(l_items[i], &h.host, &h.port)) {
+            log_it(ZYR_LOG_ERROR, "Can't parse node address %s from \"%s\"", l_items[i] ? l_items[i] : "", a_key);
+            return false;
+        }
+        a_out->push_back(std::move(h));
+    }
+    return true;
+}
+
+void s_release(zyr_chain_net_loaded *l)
+{
+    zyr_chain_net_t *n = &l->net;
+    for (zyr_chain_t *c : l->chains) {
+        zyr_chain_net_chain_detach_ledger(c);
+        zyr_chain_delete(c);
+    }
+    l->chains.clear();
+    zyr_ledger_handle_free(n->ledger);
+    n->ledger = nullptr;
+    if (l->db_cluster)
+        zyr_global_db_cluster_delete(l->db_cluster);
+    if (l->nodes_cluster)
+        zyr_cluster_delete(l->nodes_cluster);
+    if (l->links_cluster && l->links_cluster_owned)
+        zyr_cluster_delete(l->links_cluster);
+    if (l->policy_added)
+        zyr_chain_policy_net_remove(n->id);
+    if (n->config)
+        zyr_config_close(n->config);
+    free(n->bridged_networks);
+    free(n->permanent_node_addrs);
+    delete l;
+}
+
+// Removes the datum kinds an earlier chain of the network already has as default.
+void s_unique_defaults(const std::vector<zyr_chain_t *> &a_earlier, zyr_chain_t *a_chain)
+{
+    for (uint16_t i = 0; i < a_chain->default_datum_types_count;) {
+        zyr_chain_type_t k = a_chain->default_datum_types[i];
+        bool l_taken = false;
+        for (zyr_chain_t *c : a_earlier)
+            for (uint16_t j = 0; !l_taken && j < c->default_datum_types_count; j++)
+                l_taken = c->default_datum_types[j] == k;
+        if (l_taken && k >= CHAIN_TYPE_FIRST && k <= CHAIN_TYPE_ANCHOR) {
+            a_chain->default_datum_types[i] = a_chain->default_datum_types[--a_chain->default_datum_types_count];
+        } else {
+            i++;
+        }
+    }
+}
+
+bool s_parse_id(const char *a_text, uint64_t *a_out)
+{
+    if (!a_text || !*a_text)
+        return false;
+    bool l_hex = a_text[0] == '0' && (a_text[1] == 'x' || a_text[1] == 'X');
+    const char *l_digits = l_hex ? a_text + 2 : a_text;
+    if (!*l_digits || strlen(l_digits) > (l_hex ? 16u : 20u) ||
+        strspn(l_digits, l_hex ? "0123456789abcdefABCDEF" : "0123456789") != strlen(l_digits))
+        return false;
+    errno = 0;
+    *a_out = strtoull(l_digits, nullptr, l_hex ? 16 : 10);
+    return errno == 0;
+}
+
+// Loads the network of network/<a_file>.cfg; failures are logged and leave no trace.
+void s_net_load_file(const std::string &a_file)
+{
+    const std::string l_cfg_name = "network/" + a_file;
+    zyr_config_t *l_cfg = zyr_config_open(l_cfg_name.c_str());
+    if (!l_cfg) {
+        log_it(ZYR_LOG_ERROR, "Can't open default network config %s", a_file.c_str());
+        return;
+    }
+    auto l_fail_early = [&]() {
+        log_it(ZYR_LOG_ERROR, "Can't create net \"%s\"", a_file.c_str());
+        zyr_config_close(l_cfg);
+    };
+    std::string l_name = zyr_config_get_item_str_default(l_cfg, "general", "name", a_file.c_str());
+    if (l_name.size() > c_name_max)
+        l_name.resize(c_name_max);
+    const char *l_id_text = zyr_config_get_item_str_default(l_cfg, "general", "id", nullptr);
+    const char *l_role_text = zyr_config_get_item_str_default(l_cfg, "general", "node-role", nullptr);
+    const char *l_ticker = zyr_config_get_item_str_default(l_cfg, "general", "native_ticker", nullptr);
+    uint64_t l_id = 0;
+    if (!l_role_text) {
+        log_it(ZYR_LOG_ERROR, "Can't create l_net, can't read node role config");
+        return l_fail_early();
+    }
+    if (l_name.empty() || !s_parse_id(l_id_text, &l_id)) {
+        log_it(ZYR_LOG_ERROR, "Can't create l_net, can't read name or ID config");
+        return l_fail_early();
+    }
+    zyr_chain_net_t *l_same = zyr_chain_net_by_name(l_name.c_str());
+    if (!l_same)
+        l_same = zyr_chain_net_by_id(l_id);
+    if (l_same) {
+        log_it(ZYR_LOG_ERROR,
+               "Can't create net %s ID %llu, an already existent net %s ID %llu has the same name or ID.\n"
+               "Please, fix your configs and restart node",
+               l_name.c_str(), (unsigned long long)l_id, l_same->name ? l_same->name : "",
+               (unsigned long long)l_same->id);
+        return l_fail_early();
+    }
+    auto *l = new (std::nothrow) zyr_chain_net_loaded();
+    if (!l) {
+        zyr_log_alloc_error();
+        return l_fail_early();
+    }
+    zyr_chain_net_t *n = &l->net;
+    n->_loaded = l;
+    n->id = l_id;
+    n->state = n->target_state = NET_STATE_LOADING;
+    const role_word *l_role = std::find_if(std::begin(c_roles), std::end(c_roles),
+                                           [&](const role_word &r) { return !strcmp(r.word, l_role_text); });
+    if (l_role == std::end(c_roles)) {
+        log_it(ZYR_LOG_ERROR, "Unknown node role \"%s\" for network '%s'", l_role_text, l_name.c_str());
+        delete l;
+        return l_fail_early();
+    }
+    n->node_role = l_role->role;
+    l->name = l_name;
+    n->name = l->name.c_str();
+    if (!l_ticker) {
+        log_it(ZYR_LOG_ERROR, "Invalid native ticker, check [general] \"native_ticker\" in %s.cfg", n->name);
+        delete l;
+        return l_fail_early();
+    }
+    log_it(ZYR_LOG_NOTICE, "Node role \"%s\" selected for network '%s'", l_role_text, n->name);
+    l->ticker = l_ticker;
+    n->native_ticker = l->ticker.c_str();
+    if (zyr_chain_policy_net_add(l_id, l_cfg) != 0) {
+        log_it(ZYR_LOG_ERROR, "Can't add net %s to policy module", n->name);
+        delete l;
+        return l_fail_early();
+    }
+    l->policy_added = true;
+    n->config = l_cfg;
+    l->prefix = zyr_config_get_item_str_default(l_cfg, "general", "gdb_groups_prefix", n->name);
+    n->gdb_groups_prefix = l->prefix.c_str();
+    n->acl_idx = (uint16_t)s_registry_count();
+    if (zyr_chain_net_register(n) != 0) {
+        log_it(ZYR_LOG_CRITICAL, "Can't add net %s to the registry", n->name);
+        exit(-1);
+    }
+    {
+        std::lock_guard g(s_loaded_lock);
+        s_loaded.push_back(l);
+    }
+
+    // From here on a failure deletes the registered network.
+    uint16_t l_count = 0;
+    char **l_items = zyr_config_get_array_str(l_cfg, "general", "bridged_network_ids", &l_count);
+    std::vector<uint64_t> l_bridged;
+    for (uint16_t i = 0; l_items && i < l_count; i++) {
+        uint64_t b = 0;
+        if (s_parse_id(l_items[i], &b))
+            l_bridged.push_back(b);
+        else
+            log_it(ZYR_LOG_ERROR, "Can't add invalid net id \"%s\" to bridged net list of \"%s\"", l_items[i],
+                   a_file.c_str());
+    }
+    if (!l_bridged.empty() && (n->bridged_networks = (uint64_t *)calloc(l_bridged.size(), sizeof(uint64_t)))) {
+        memcpy(n->bridged_networks, l_bridged.data(), l_bridged.size() * sizeof(uint64_t));
+        n->bridged_networks_count = (uint16_t)l_bridged.size();
+    }
+    if (zyr_config_stream_addrs_parse(l_cfg, "general", "permanent_nodes_addrs", &n->permanent_node_addrs,
+                                      &n->permanent_node_addrs_count) != 0 ||
+        !s_parse_hosts(l_cfg, "permanent_nodes_hosts", &l->permanent_hosts) ||
+        !s_parse_hosts(l_cfg, "seed_nodes_hosts", &l->seed_hosts) ||
+        (l->seed_hosts.empty() && !s_parse_hosts(l_cfg, "bootstrap_hosts", &l->seed_hosts)))
+        return zyr_chain_net_delete(n);
+    if (l->seed_hosts.empty())
+        log_it(ZYR_LOG_WARNING, "Can't read seed nodes addresses, work with local balancer only");
+
+    // The chain files, sorted by load priority (a stable sort keeps the listing order of ties).
+    const std::string l_chain_dir = std::string(zyr_config_path()) + "/network/" + a_file + "/";
+    std::vector<std::pair<std::string, bool>> l_entries;
+    struct chain_file {
+        zyr_config_t *cfg;
+        uint16_t priority;
+    };
+    std::vector<chain_file> l_files;
+    if (s_list(l_chain_dir, &l_entries))
+        for (auto &[fname, is_dir] : l_entries) {
+            if (is_dir || !s_ends_with_cfg(fname.c_str()))
+                continue;
+            log_it(ZYR_LOG_DEBUG, "Opening chain config \"%s.%s\"", a_file.c_str(), fname.c_str());
+            zyr_config_t *c = zyr_config_open(("network/" + a_file + "/" + fname).c_str());
+            if (!c) {
+                log_it(ZYR_LOG_ERROR, "Can't open chain config %s, skip it", fname.c_str());
+                continue;
+            }
+            l_files.push_back({c, (uint16_t)_zyr_config_get_item_uint(c, "chain", "load_priority", 100)});
+        }
+    if (l_files.empty()) {
+        log_it(ZYR_LOG_ERROR, "Can't find any chains for network %s", n->name);
+        return zyr_chain_net_delete(n);
+    }
+    std::stable_sort(l_files.begin(), l_files.end(),
+                     [](const chain_file &a, const chain_file &b) { return a.priority < b.priority; });
+    for (size_t i = 0; i < l_files.size(); i++) {
+        zyr_chain_t *c = zyr_chain_load_from_cfg(n->name, n->id, l_files[i].cfg);
+        if (!c) {
+            for (size_t j = i; j < l_files.size(); j++)
+                zyr_config_close(l_files[j].cfg);
+            return zyr_chain_net_delete(n);
+        }
+        s_unique_defaults(l->chains, c);
+        l->chains.push_back(c);
+        n->chains = l->chains.data();
+        n->chains_count = l->chains.size();
+    }
+
+    // The ledger's flags follow the role: a light node keeps a full ledger here.
+    if (n->node_role == NODE_ROLE_LIGHT)
+        n->node_role = NODE_ROLE_FULL;
+    uint16_t l_flags = n->node_role == NODE_ROLE_FULL
+                           ? (zyr_config_get_item_bool_default(g_config, "ledger", "cache_enabled", false) ? 0x0303
+                                                                                                           : 0x0103)
+                           : 0x0101;
+    if (zyr_config_get_item_bool_default(g_config, "ledger", "mapped", true))
+        l_flags |= 0x0400;
+    for (zyr_chain_t *c : l->chains)
+        if (c->cb.callback_load && (l_flags & 0x0400))
+            l_flags = (uint16_t)((l_flags & ~0x0400) | 0x0800);
+    if (!n->poa_keys_count)
+        log_it(ZYR_LOG_WARNING, "PoA certificates for net %s not found", n->name);
+    n->ledger_flags = l_flags;
+    if (!(n->ledger = zyr_ledger_create(n, l_flags))) {
+        zyr_log_alloc_error();
+        return zyr_chain_net_delete(n);
+    }
+    for (zyr_chain_t *c : l->chains)
+        zyr_chain_net_chain_attach_ledger(n, c);
+    l->sync.chains_count = l->chains.size();
+    l->sync.chain_state.reset(new (std::nothrow) std::atomic<int>[l->chains.size()]());
+    l->sync.network_atom_count.reset(new (std::nothrow) std::atomic<uint64_t>[l->chains.size()]());
+    if (!l->sync.chain_state || !l->sync.network_atom_count) {
+        zyr_log_alloc_error();
+        return zyr_chain_net_delete(n);
+    }
+}
+
+}  // namespace
+
+void zyr_chain_net_chain_attach_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)
+{
+    if (zyr_chain_cs_blocks_t *b = chain ? zyr_chain_cs_blocks_get(chain) : nullptr)
+        b->ledger = zyr_chain_net_block_ledger(net->id);
+}
+
+void zyr_chain_net_chain_detach_ledger(zyr_chain_t *chain)
+{
+    if (zyr_chain_cs_blocks_t *b = chain ? zyr_chain_cs_blocks_get(chain) : nullptr)
+        b->ledger = nullptr;
+}
+
+extern "C" int zyr_chain_net_init(void)
+{
+    (void)zyr_ledger_init();
+    (void)zyr_chain_ch_init();
+    s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
+    s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
+    const char *l_root = zyr_config_path();
+    std::string l_path = std::string(l_root ? l_root : ".") + "/network/";
+    if (l_path.size() > c_path_max) {
+        log_it(ZYR_LOG_ERROR, "Invalid path to net configs, fix it!");
+        return -1;
+    }
+    std::vector<std::pair<std::string, bool>> l_entries;
+    if (!s_list(l_path, &l_entries)) {
+        int e = errno;
+        log_it(ZYR_LOG_WARNING, "Can't open entries on path %s, error %d: \"%s\"", l_path.c_str(), e, strerror(e));
+        log_it(ZYR_LOG_NOTICE, "Chain networks initialized");
+        return 0;
+    }
+    for (auto &[l_name, l_is_dir] : l_entries) {
+        if (l_name.empty() || l_name[0] == '.' || l_is_dir || !s_ends_with_cfg(l_name.c_str()))
+            continue;
+        log_it(ZYR_LOG_DEBUG, "Loading net config \"%s\"", l_name.c_str());
+        std::string l_file = l_name.substr(0, l_name.size() - 4);
+        if (!s_is_dir(l_path + l_file)) {
+            log_it(ZYR_LOG_ERROR, "Path \"%s\" not found, skipping it", (l_path + l_file).c_str());
+            continue;
+        }
+        s_net_load_file(l_file);
+    }
+    log_it(ZYR_LOG_NOTICE, "Chain networks initialized");
+    return 0;
+}
+
+extern "C" int zyr_chain_net_load_config(const char *file_name)
+{
+    if (!file_name || !*file_name || strchr(file_name, '/') || file_name[0] == '.')
+        return -1;
+    size_t l_before = s_registry_count();
+    s_net_load_file(file_name);
+    return s_registry_count() > l_before ? 0 : -1;
+}
+
+extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
+{
+    if (!net || zyr_chain_net_get_state(net) != NET_STATE_LOADING)
+        return -1;
+    auto *l = (zyr_chain_net_loaded *)net->_loaded;
+    for (size_t i = 0; i < net->chains_count; i++) {
+        int rc = zyr_chain_load_all(net->chains[i]);
+        if (rc)
+            log_it(ZYR_LOG_WARNING, "Chain %s of net %s loaded with code %d", net->chains[i]->name, net->name, rc);
+    }
+    if (l && !l->nodes_cluster) {
+        // The node cluster: its id is the network id; its members are the permanent nodes.
+        zyr_guuid_t l_guuid = {net->id, 0};
+        if (!(l->nodes_cluster = zyr_cluster_new(net->name, &l_guuid, 0)))
+            return -2;
+        for (uint16_t i = 0; i < net->permanent_node_addrs_count; i++)
+            (void)zyr_cluster_member_add(l->nodes_cluster, &net->permanent_node_addrs[i], 3, nullptr);
+        // The link manager's links of the network: one cluster per network id, kept by the
+        // manager (which has no removal) across a reload of the same network.
+        zyr_guuid_t l_links_guuid = {net->id, 1};
+        bool l_found = (l->links_cluster = zyr_cluster_find(&l_links_guuid)) != nullptr;
+        if (!l_found) {
+            std::string l_links_name = std::string(net->name) + ".links";
+            l->links_cluster = zyr_cluster_new(l_links_name.c_str(), &l_links_guuid, 0);
+        }
+        // Without a link manager the cluster is the network's own and goes with it.
+        bool l_managed = l->links_cluster && zyr_link_manager_add_net(net->id, l->links_cluster, 1) == 0;
+        l->links_cluster_owned = l->links_cluster && !l_found && !l_managed;
+        // The network's own groups (mempools and records) stay on this node.
+        if (zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default()) {
+            zyr_guuid_t l_db_guuid = {net->id, 0x6e6574};
+            std::string l_mask = std::string(zyr_chain_net_get_gdb_groups_prefix(net)) + ".*";
+            l->db_cluster = zyr_global_db_cluster_add(dbi, "local", l_db_guuid, l_mask.c_str(), 0, false,
+                                                      ZYR_GDB_ROLE_ROOT, 0);
+        }
+    }
+    __atomic_store_n(&net->target_state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
+    __atomic_store_n(&net->state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
+    if (s_debug_more)
+        log_it(ZYR_LOG_DEBUG, "Net %s loaded, node list TTL %llu", net->name, (unsigned long long)s_node_list_ttl);
+    return 0;
+}
+
+extern "C" int zyr_chain_net_load_all(void)
+{
+    std::vector<zyr_chain_net_t *> l_nets;
+    for (zyr_chain_net_t *it = zyr_chain_net_iter_start(); it; it = zyr_chain_net_iter_next(it))
+        if (zyr_chain_net_get_load_mode(it))
+            l_nets.push_back(it);
+    int l_failed = 0;
+    for (zyr_chain_net_t *n : l_nets)
+        l_failed += zyr_chain_net_load(n) != 0;
+    return l_failed;
+}
+
+namespace {
+void s_delete_locked(zyr_chain_net_t *net);
+}
+
+extern "C" void zyr_chain_net_delete(zyr_chain_net_t *net)
+{
+    if (!net)
+        return;
+    zyr_chain_net_sync_lock();
+    s_delete_locked(net);
+    zyr_chain_net_sync_unlock();
+}
+
+namespace {
+
+void s_delete_locked(zyr_chain_net_t *net)
+{
+    __atomic_store_n(&net->target_state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
+    __atomic_store_n(&net->state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
+    zyr_chain_net_sync_detach(net);
+    for (size_t i = 0; i < net->chains_count; i++)
+        zyr_chain_net_chain_detach_ledger(net->chains[i]);
+    zyr_chain_net_unregister(net->id);
+    auto *l = (zyr_chain_net_loaded *)net->_loaded;
+    if (!l)
+        return;
+    {
+        std::lock_guard g(s_loaded_lock);
+        s_loaded.erase(std::remove(s_loaded.begin(), s_loaded.end(), l), s_loaded.end());
+    }
+    s_release(l);
+}
+
+}  // namespace
+
+extern "C" void zyr_chain_net_deinit(void)
+{
+    std::vector<zyr_chain_net_loaded *> l_all;
+    {
+        std::lock_guard g(s_loaded_lock);
+        l_all = s_loaded;
+    }
+    for (auto it = l_all.rbegin(); it != l_all.rend(); ++it)
+        zyr_chain_net_delete(&(*it)->net);
+}
+
+extern "C" zyr_cluster_t *zyr_chain_net_get_nodes_cluster(const zyr_chain_net_t *net)
+{
+    auto *l = net ? (const zyr_chain_net_loaded *)net->_loaded : nullptr;
+    return l ? l->nodes_cluster : nullptr;
+}
+
+extern "C" bool zyr_chain_net_get_permanent_host(const zyr_chain_net_t *net, uint16_t index, const char **host_out,
+                                                 uint16_t *port_out)
+{
+    auto *l = net ? (const zyr_chain_net_loaded *)net->_loaded : nullptr;
+    if (!l || index >= l->permanent_hosts.size())
+        return false;
+    if (host_out)
+        *host_out = l->permanent_hosts[index].host.c_str();
+    if (port_out)
+        *port_out = l->permanent_hosts[index].port;
+    return true;
+}

@@ -1,0 +1,52 @@
+/*
+ * The node's network layer start-up: one network per ".cfg" file in the folder "network" of the
+ * configuration folder, with its chains from the folder of the same name beside it, its ledger
+ * and its place in the registry; and the loading step that reads the chains' cells, makes the
+ * network's clusters and takes it from LOADING to OFFLINE.
+ *
+ * Only a node runs this; the wallet never does, and its registry stays empty.
+ *
+ * Ownership: a loaded network (net->_loaded set) owns its record, texts, chains, ledger,
+ * configuration and clusters; zyr_chain_net_delete releases all of them. Threads: the start-up
+ * and the loading step run on the start-up thread before any lookup from another thread.
+ */
+#pragma once
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "chain/node/net/zyr_chain_net.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Starts the network layer from the configuration folder (zyr_config_path): 0, also when there
+ * is no "network" folder; -1 when its path is too long. Networks that fail to load are logged
+ * and skipped. */
+int zyr_chain_net_init(void);
+/* Loads the one network of "network/<file_name>.cfg" (a name without '/' that does not start
+ * with '.'): 0 when it entered the registry, -1 when it was refused (logged). */
+int zyr_chain_net_load_config(const char *file_name);
+/* The loading step of a network still in NET_STATE_LOADING: loads every chain's cells in chain
+ * order, creates the network's clusters and moves it to NET_STATE_OFFLINE. 0; -1 for NULL or a
+ * network not loading; -2 when its clusters cannot be made (it stays LOADING). */
+int zyr_chain_net_load(zyr_chain_net_t *net);
+/* Loads every network of the registry that is still loading; the number that failed. */
+int zyr_chain_net_load_all(void);
+/* Forces OFFLINE, removes the network from the registry and, for a loaded network, releases
+ * everything it owns (the record too). NULL is ignored. */
+void zyr_chain_net_delete(zyr_chain_net_t *net);
+/* Deletes every loaded network (the node's shutdown). */
+void zyr_chain_net_deinit(void);
+
+/* The network's node cluster (its links carry network-wide broadcasts and CHAIN packets are
+ * taken only from its members), or NULL before the loading step. Borrowed. */
+struct zyr_cluster *zyr_chain_net_get_nodes_cluster(const zyr_chain_net_t *net);
+/* The i-th "permanent_nodes_hosts" entry as "host" and port; false past the end. */
+bool zyr_chain_net_get_permanent_host(const zyr_chain_net_t *net, uint16_t index, const char **host_out,
+                                      uint16_t *port_out);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,129 @@
+// What the network's own modules share about a network loaded from configuration: the private
+// record behind net->_loaded, and the hooks between loading, states and synchronisation.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "chain/node/net/zyr_chain_net.h"
+
+struct zyr_cluster;
+struct zyr_global_db_cluster;
+
+struct zyr_chain_net_host {
+    std::string host;
+    uint16_t port = 0;
+};
+
+// Argument of the synchronisation notifiers: made per session, closed when the session ends.
+struct zyr_chain_net_sync_arg {
+    std::atomic<zyr_chain_net_t *> net{nullptr};
+    uint64_t session = 0;
+    std::atomic<int> inflight{0};
+    std::atomic<bool> closed{false};
+};
+
+// The network's synchronisation block. Counters, the session number, the rewind flag and the
+// chain states are atomics; the request fields, link and current chain change under `lock`.
+struct zyr_chain_net_sync {
+    std::mutex lock;
+    std::atomic<uint64_t> last_activity{0}, last_packet{0}, last_progress{0};  // seconds
+    std::atomic<uint64_t> link_addr{0};
+    std::atomic<zyr_chain_t *> chain{nullptr};
+    std::atomic<uint64_t> cell_id{0};
+    zyr_hash_fast_t req_hash = {};
+    uint64_t req_num = 0;
+    std::atomic<uint32_t> miss_count{0};
+    std::atomic<uint8_t> rewind_active{0};
+    std::atomic<bool> active{true};
+    std::atomic<uint8_t> pending_ledger_load_end{0}, pending_wallet_cache_load{0};
+    uint8_t send_retries = 0;
+    std::atomic<uint64_t> session{0};
+    zyr_chain_net_sync_arg *in_arg = nullptr, *out_arg = nullptr;
+    uint64_t stream_addr = 0;  // the stream the notifiers are on
+    std::atomic<uint64_t> send_failures{0}, stale_packets{0}, malformed_packets{0};
+    bool strict_ids = false;
+    // Per chain (in chain order): 0 idle, 1 in process, 2 error, -1 synced; and the atom count
+    // the network reported for it.
+    std::unique_ptr<std::atomic<int>[]> chain_state;
+    std::unique_ptr<std::atomic<uint64_t>[]> network_atom_count;
+    size_t chains_count = 0;
+};
+
+struct zyr_chain_net_loaded {
+    zyr_chain_net_t net = {};  // first: a record pointer is a network pointer
+    std::string name, ticker, prefix;
+    std::vector<zyr_chain_t *> chains;
+    std::vector<zyr_chain_net_host> permanent_hosts, seed_hosts;
+    struct zyr_cluster *nodes_cluster = nullptr;
+    struct zyr_global_db_cluster *db_cluster = nullptr;
+    struct zyr_cluster *links_cluster = nullptr;  // kept by the link manager for the network id
+    bool links_cluster_owned = false;             // no link manager took it
+    zyr_chain_net_sync sync;
+    bool policy_added = false;
+};
+
+// A blocks chain of the network answers its spent-output and taken-reward questions from the
+// network's ledger (a chain made alone keeps its "no network" answers).
+void zyr_chain_net_chain_attach_ledger(zyr_chain_net_t *net, zyr_chain_t *chain);
+void zyr_chain_net_chain_detach_ledger(zyr_chain_t *chain);
+// Keeps the driver's periodic step off the networks while one is deleted.
+void zyr_chain_net_sync_lock(void);
+void zyr_chain_net_sync_unlock(void);
+// Ends the network's synchronisation (notifiers, timer) before it is deleted; safe when none runs.
+void zyr_chain_net_sync_detach(zyr_chain_net_t *net);
+
+// The sync block of a loaded network, or NULL.
+inline zyr_chain_net_sync *zyr_chain_net_sync_of(const zyr_chain_net_t *net)
+{
+    return net && net->_loaded ? &((zyr_chain_net_loaded *)net->_loaded)->sync : nullptr;
+}
+// Index of the chain in the network, or -1.
+inline long zyr_chain_net_chain_index(const zyr_chain_net_t *net, const zyr_chain_t *chain)
+{
+    for (size_t i = 0; net && chain && i < net->chains_count; i++)
+        if (net->chains[i] == chain)
+            return (long)i;
+    return -1;
+}
+
+// ---- states and control events ----
+// One pass of the state machine; true when it asks for another.
+bool zyr_chain_net_states_proc(zyr_chain_net_t *net);
+// Queues a control event (kind 0 link up, 1 link lost with the links left, 2 connecting, 3 new
+// synchronisation session); runs it on a processing thread.
+void zyr_chain_net_control_event_emit(zyr_chain_net_t *net, uint32_t kind, int32_t value);
+// Runs a control event at once on the caller's thread.
+void zyr_chain_net_control_event_run(uint64_t net_id, uint32_t kind, int32_t value);
+// Queues the heavy operations (ledger load end, wallet cache load) of the network to a
+// processing thread; false when it could not be queued.
+bool zyr_chain_net_heavy_ops_queue(zyr_chain_net_t *net, bool ledger_load_end, bool wallet_cache_load);
+// Observer of every heavy operation that runs (tests); NULL: none.
+extern void (*zyr_chain_net_heavy_ops_observer)(uint64_t net_id, bool ledger_load_end, bool wallet_cache_load);
+// Builds the "NetInfo" status notification text of the network for the reply-format version.
+std::string zyr_chain_net_status_json(zyr_chain_net_t *net, int version);
+
+// ---- synchronisation driver ----
+// One step of the driver (the periodic timer calls it): picks the link and chain, sends the
+// next request, moves SYNC_CHAINS to ONLINE when every chain is synchronised.
+void zyr_chain_net_sync_step(zyr_chain_net_t *net);
+// Sends one CHAIN_REQ on the current link, with the retry counting (tests call it directly).
+void zyr_chain_net_sync_send_request(zyr_chain_net_t *net, zyr_chain_t *chain, uint64_t cell_id,
+                                     const zyr_hash_fast_t *hash_from, uint64_t num_from, const char *purpose);
+// Starts the driver's periodic step over every loaded network (once per process).
+void zyr_chain_net_sync_timer_start(void);
+// Seconds a chain in process waits for an answer before it is asked again (tests shorten it).
+void zyr_chain_net_sync_set_request_timeout(uint64_t seconds);
+// The IN notifier's work for a packet of channel 'C' from node a_from, for the session the
+// notifier was made for (tests call it directly).
+void zyr_chain_net_sync_in_packet(zyr_chain_net_t *net, uint64_t session, uint64_t from, struct zyr_stream_ch *ch,
+                                  uint8_t type, const void *data, size_t size);
+
+// ---- what channel 'C' tells the network ----
+// An atom was added to the chain from another node: its datums go to the network's ledger.
+void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *atom, size_t atom_size, const zyr_hash_fast_t *hash);
+// A responder reported the chain's atom count: the network's count of it rises to that.
+void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count);

@@ -1,0 +1,579 @@
+// The network's synchronisation driver: one link at a time (the first established link to a
+// permanent node), one chain at a time in chain order from its last atom, by version 2 requests
+// on channel 'C'; the IN and OUT notifiers on that link's channel, the CHAIN_MISS rewind, request
+// sending with its retries, and the step from SYNC_CHAINS to ONLINE once every chain reports
+// SYNCED_CHAIN from the current link.
+//
+// Invariants: the session number is the fence, every asynchronous step compares its copy before
+// it changes anything; every rejected packet is counted once, as stale or as malformed; at most
+// one rewind runs per network. Threads: the notifiers run on the stream's worker, the rewind and
+// the driver's periodic step on processing threads.
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "chain/common/zyr_chain_block_cache.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/sync/zyr_chain_ch.h"
+#include "sdk/core/zyr_log.h"
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/zyr_stream.h"
+
+#define LOG_TAG "chain_net"
+
+namespace {
+
+constexpr uint64_t c_rewind_back = 20;
+constexpr uint8_t c_send_retries = 2;
+constexpr uint64_t c_step_period_ms = 100;
+
+std::atomic<uint64_t> s_request_timeout{30};  // seconds a chain may wait for its answer
+std::once_flag s_timer_once;
+// Held by the periodic step over the networks and by network deletion, so a step never meets
+// a network being released.
+std::recursive_mutex s_step_lock;
+
+uint64_t s_now() { return (uint64_t)time(nullptr); }
+
+std::string s_addr(uint64_t a)
+{
+    zyr_stream_node_addr_t n;
+    n.uint64 = a;
+    return zyr_stream_node_addr_to_str_static_(n).s;
+}
+
+std::string s_hash_text(const zyr_hash_fast_t &h)
+{
+    static const char c_hex[] = "0123456789ABCDEF";
+    std::string t = "0x";
+    for (uint8_t b : h.raw) {
+        t += c_hex[b >> 4];
+        t += c_hex[b & 15];
+    }
+    return t;
+}
+
+struct rewind_rec {
+    uint64_t net_id, session, chain_id, cell_id;
+    zyr_hash_fast_t req_hash;
+    uint64_t req_num;
+    zyr_hash_fast_t last_hash;
+    uint64_t last_num;
+    zyr_hash_fast_t result_hash;
+    uint64_t result_num;
+    uint8_t kind;  // 0 none, 1 failed, 2 peer's last atom is ours, 3 rewind request prepared
+};
+
+// Enters a notifier argument; NULL when it has no network or is closed.
+zyr_chain_net_t *s_enter(zyr_chain_net_sync_arg *a)
+{
+    a->inflight.fetch_add(1);
+    zyr_chain_net_t *n = a->net.load();
+    if (!n || a->closed.load()) {
+        a->inflight.fetch_sub(1);
+        return nullptr;
+    }
+    return n;
+}
+
+void s_set_chain_state(zyr_chain_net_t *n, zyr_chain_t *c, int state)
+{
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+    long i = zyr_chain_net_chain_index(n, c);
+    if (s && i >= 0)
+        s->chain_state[i].store(state);
+}
+
+int s_chain_state(zyr_chain_net_t *n, zyr_chain_t *c)
+{
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+    long i = zyr_chain_net_chain_index(n, c);
+    return s && i >= 0 ? s->chain_state[i].load() : 0;
+}
+
+uint64_t s_atom_count(zyr_chain_t *c) { return c && c->cb.callback_count_atom ? c->cb.callback_count_atom(c) : 0; }
+
+void s_send_chain_req(zyr_chain_net_t *n, zyr_chain_t *c, uint64_t cell_id, const zyr_chain_ch_sync_request_t &req,
+                      const char *purpose)
+{
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+    zyr_stream_node_addr_t l_link;
+    l_link.uint64 = s->link_addr.load();
+    int rc = zyr_chain_ch_send_by_addr(l_link.uint64, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, n->id, c->id, cell_id, &req,
+                                       sizeof(req), 0);
+    std::lock_guard g(s->lock);
+    if (rc == 0) {
+        s->send_retries = 0;
+        s->req_hash = req.hash_from;
+        s->req_num = req.num_from;
+        s->last_activity = s->last_progress = s_now();
+        return;
+    }
+    s->send_failures.fetch_add(1);
+    s->send_retries++;
+    if (s->send_retries <= c_send_retries) {
+        log_it(ZYR_LOG_WARNING, "Can't send %s to %s for net %s chain %s, retry %hhu/%d", purpose,
+               s_addr(l_link.uint64).c_str(), n->name, c->name, s->send_retries, (int)c_send_retries);
+        s_set_chain_state(n, c, 0);
+    } else {
+        log_it(ZYR_LOG_ERROR, "Can't send %s to %s for net %s chain %s after %d retries", purpose,
+               s_addr(l_link.uint64).c_str(), n->name, c->name, (int)c_send_retries);
+        s->send_retries = 0;
+        s_set_chain_state(n, c, 2);
+    }
+}
+
+bool s_rewind_owner_cb(void *a_arg)
+{
+    auto *r = (rewind_rec *)a_arg;
+    zyr_chain_net_t *n = zyr_chain_net_by_id(r->net_id);
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+    if (!s) {
+        delete r;
+        return false;
+    }
+    zyr_chain_t *c = s->chain.load();
+    bool l_fresh;
+    {
+        std::lock_guard g(s->lock);
+        l_fresh = r->session == s->session.load() && c && c->id == r->chain_id && s_chain_state(n, c) == 1 &&
+                  r->cell_id == s->cell_id.load() && !memcmp(&r->req_hash, &s->req_hash, sizeof(r->req_hash)) &&
+                  r->req_num == s->req_num;
+    }
+    if (!l_fresh) {
+        s->stale_packets.fetch_add(1);
+    } else if (r->kind == 2) {
+        s_set_chain_state(n, c, -1);
+        long i = zyr_chain_net_chain_index(n, c);
+        s->network_atom_count[i].store(r->last_num);
+        s->last_progress = s_now();
+    } else if (r->kind == 3) {
+        log_it(ZYR_LOG_INFO, "Send sync request to node %s for net %s and chain %s, hash from %s, num from %llu",
+               s_addr(s->link_addr.load()).c_str(), n->name, c->name, s_hash_text(r->result_hash).c_str(),
+               (unsigned long long)r->result_num);
+        zyr_chain_ch_sync_request_t req = {r->result_hash, r->result_num};
+        s_send_chain_req(n, c, r->cell_id, req, "rewind request");
+    } else {
+        s_set_chain_state(n, c, 2);
+    }
+    if (r->session == s->session.load())
+        s->rewind_active.store(0);
+    delete r;
+    return false;
+}
+
+bool s_rewind_cb(void *a_arg)
+{
+    auto *r = (rewind_rec *)a_arg;
+    zyr_chain_net_t *n = zyr_chain_net_by_id(r->net_id);
+    if (!n) {
+        delete r;
+        return false;
+    }
+    zyr_chain_t *c = nullptr;
+    for (size_t i = 0; i < n->chains_count; i++)
+        if (n->chains[i]->id == r->chain_id)
+            c = n->chains[i];
+    zyr_chain_atom_iter_t *it = c && c->cb.callback_atom_iter_create ? c->cb.callback_atom_iter_create(c, r->cell_id, nullptr)
+                                                                      : nullptr;
+    if (!it) {
+        r->kind = 1;
+    } else {
+        if (c->cb.callback_atom_find_by_hash && c->cb.callback_atom_find_by_hash(it, &r->last_hash, nullptr) &&
+            it->cur_num + 1 == r->last_num) {
+            r->kind = 2;
+        } else {
+            r->result_num = r->req_num < c_rewind_back ? 0 : r->req_num - c_rewind_back;
+            memset(&r->result_hash, 0, sizeof(r->result_hash));
+            r->kind = 3;
+            if (r->result_num) {
+                if (!c->cb.callback_atom_iter_get_by_num || !c->cb.callback_atom_iter_get_by_num(it, r->result_num - 1) ||
+                    !it->cur_hash) {
+                    log_it(ZYR_LOG_WARNING, "Can't prepare rewind request num %llu for net %s chain %s",
+                           (unsigned long long)r->result_num, n->name, c->name);
+                    r->kind = 1;
+                } else {
+                    r->result_hash = *it->cur_hash;
+                }
+            }
+        }
+        c->cb.callback_atom_iter_delete(it);
+    }
+    if (zyr_proc_thread_callback_add_pri(zyr_proc_thread_get_auto(), s_rewind_owner_cb, r,
+                                         ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0) {
+        log_it(ZYR_LOG_CRITICAL, "Can't schedule MISS rewind owner phase for net %s", n->name);
+        zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+        if (r->session == s->session.load()) {
+            s->rewind_active.store(0);
+            if (zyr_chain_t *cur = s->chain.load(); cur && cur->id == r->chain_id)
+                s_set_chain_state(n, cur, 2);
+        }
+        delete r;
+    }
+    return false;
+}
+
+void s_chain_miss(zyr_chain_net_t *n, zyr_chain_net_sync *s, zyr_stream_ch_t *ch, const zyr_chain_ch_pkt_t *p,
+                  size_t size)
+{
+    size_t l_payload = size - sizeof(zyr_chain_ch_pkt_hdr_t);
+    if (l_payload < sizeof(zyr_chain_ch_miss_info_t)) {
+        s->malformed_packets.fetch_add(1);
+        log_it(ZYR_LOG_WARNING, "CHAIN_MISS payload too small (%zu bytes, header %u, required %zu) in net %s", l_payload,
+               p->hdr.data_size, sizeof(zyr_chain_ch_miss_info_t), n->name);
+        return;
+    }
+    zyr_chain_ch_miss_info_t miss;
+    memcpy(&miss, p->data, sizeof(miss));
+    zyr_chain_t *c = s->chain.load();
+    rewind_rec *r = nullptr;
+    {
+        std::lock_guard g(s->lock);
+        if (memcmp(&miss.missed_hash, &s->req_hash, sizeof(miss.missed_hash))) {
+            s->malformed_packets.fetch_add(1);
+            log_it(ZYR_LOG_WARNING,
+                   "Get irrelevant chain sync MISSED packet from %s with missed hash %s, but requested hash is %s. Net %s chain %s",
+                   s_addr(ch && ch->stream ? ch->stream->node.uint64 : 0).c_str(), s_hash_text(miss.missed_hash).c_str(),
+                   s_hash_text(s->req_hash).c_str(), n->name, c ? c->name : "");
+            return;
+        }
+        uint8_t l_expected = 0;
+        if (!s->rewind_active.compare_exchange_strong(l_expected, 1)) {
+            log_it(ZYR_LOG_DEBUG, "Skip CHAIN_MISS handling in net %s chain %s, rewind processing is already in progress",
+                   n->name, c ? c->name : "");
+            return;
+        }
+        s->miss_count.fetch_add(1);
+        r = new (std::nothrow) rewind_rec{n->id, s->session.load(), c->id, s->cell_id.load(), s->req_hash, s->req_num,
+                                          miss.last_hash, miss.last_num, {}, 0, 0};
+    }
+    if (!r || zyr_proc_thread_callback_add_pri(zyr_proc_thread_get_auto(), s_rewind_cb, r,
+                                               ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0) {
+        if (!r)
+            zyr_log_alloc_error();
+        else
+            log_it(ZYR_LOG_CRITICAL, "Can't offload CHAIN_MISS rewind processing for net %s chain %s", n->name, c->name);
+        delete r;
+        s->rewind_active.store(0);
+        s_set_chain_state(n, c, 2);
+    }
+}
+
+void s_in_pkt_callback(zyr_stream_ch_t *ch, uint8_t type, const void *data, size_t size, void *arg)
+{
+    auto *a = (zyr_chain_net_sync_arg *)arg;
+    if (!a) {
+        log_it(ZYR_LOG_WARNING, "%s():%d; %s", __func__, __LINE__, "Sanity check error");
+        return;
+    }
+    zyr_chain_net_t *n = s_enter(a);
+    if (!n)
+        return;
+    zyr_chain_net_sync_in_packet(n, a->session, ch && ch->stream ? ch->stream->node.uint64 : 0, ch, type, data, size);
+    a->inflight.fetch_sub(1);
+}
+
+void s_out_pkt_callback(zyr_stream_ch_t *, uint8_t type, const void *, size_t, void *arg)
+{
+    auto *a = (zyr_chain_net_sync_arg *)arg;
+    if (!a) {
+        log_it(ZYR_LOG_WARNING, "%s():%d; %s", "s_sync_notifier_try_enter", __LINE__, "Sanity check error");
+        return;
+    }
+    zyr_chain_net_t *n = s_enter(a);
+    if (!n)
+        return;
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+    if (a->session != s->session.load())
+        s->stale_packets.fetch_add(1);
+    else if (zyr_chain_t *c = s->chain.load(); c && type == ZYR_CHAIN_CH_PKT_TYPE_ERROR)
+        s_set_chain_state(n, c, 2);
+    a->inflight.fetch_sub(1);
+}
+
+// Unregisters and closes the notifiers of the current link; waits for callbacks in flight.
+void s_notifiers_drop(zyr_chain_net_sync *s, const char *a_net)
+{
+    zyr_stream_node_addr_t l_addr;
+    l_addr.uint64 = s->stream_addr;
+    for (int dir = 0; dir < 2; dir++) {
+        zyr_chain_net_sync_arg *&a = dir ? s->out_arg : s->in_arg;
+        if (!a)
+            continue;
+        a->closed.store(true);
+        (void)zyr_stream_ch_del_notifier(&l_addr, ZYR_CHAIN_CH_ID, dir,
+                                         dir ? s_out_pkt_callback : s_in_pkt_callback, a);
+        int i = 0;
+        for (; i < 5000 && a->inflight.load(); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (a->inflight.load())
+            log_it(ZYR_LOG_WARNING, "Sync %s notifier of net %s still in use, kept", dir ? "OUT" : "IN", a_net);
+        else
+            delete a;
+        a = nullptr;
+    }
+    s->stream_addr = 0;
+}
+
+// The first permanent node with an established stream, or 0.
+uint64_t s_first_established(zyr_chain_net_t *n)
+{
+    for (uint16_t i = 0; i < n->permanent_node_addrs_count; i++)
+        if (zyr_stream_find_by_addr(n->permanent_node_addrs[i], nullptr))
+            return n->permanent_node_addrs[i].uint64;
+    return 0;
+}
+
+bool s_step_all_cb(void *)
+{
+    std::lock_guard g(s_step_lock);
+    std::vector<uint64_t> l_ids;
+    for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
+        if (n->_loaded)
+            l_ids.push_back(n->id);
+    for (uint64_t id : l_ids)
+        if (zyr_chain_net_t *n = zyr_chain_net_by_id(id))
+            zyr_chain_net_sync_step(n);
+    return true;
+}
+
+}  // namespace
+
+void zyr_chain_net_sync_send_request(zyr_chain_net_t *net, zyr_chain_t *chain, uint64_t cell_id,
+                                     const zyr_hash_fast_t *hash_from, uint64_t num_from, const char *purpose)
+{
+    zyr_chain_ch_sync_request_t req = {};
+    if (hash_from)
+        req.hash_from = *hash_from;
+    req.num_from = num_from;
+    s_send_chain_req(net, chain, cell_id, req, purpose);
+}
+
+void zyr_chain_net_sync_set_request_timeout(uint64_t seconds) { s_request_timeout = seconds; }
+
+void zyr_chain_net_sync_timer_start(void)
+{
+    std::call_once(s_timer_once, [] {
+        if (zyr_proc_thread_timer_add_pri(zyr_proc_thread_get_auto(), s_step_all_cb, nullptr, c_step_period_ms, false,
+                                          ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0)
+            log_it(ZYR_LOG_ERROR, "Can't start the synchronisation timer");
+    });
+}
+
+void zyr_chain_net_sync_in_packet(zyr_chain_net_t *n, uint64_t a_session, uint64_t a_from, zyr_stream_ch_t *ch,
+                                  uint8_t type, const void *data, size_t size)
+{
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+    if (!s)
+        return;
+    if (a_session != s->session.load()) {
+        s->stale_packets.fetch_add(1);
+        return;
+    }
+    int l_expected = NET_STATE_LINKS_ESTABLISHED;
+    __atomic_compare_exchange_n(&n->state, &l_expected, NET_STATE_SYNC_CHAINS, false, __ATOMIC_ACQ_REL,
+                                __ATOMIC_ACQUIRE);
+    if (type != ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS && type != ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY &&
+        type != ZYR_CHAIN_CH_PKT_TYPE_CHAIN && type != ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN &&
+        type != ZYR_CHAIN_CH_PKT_TYPE_ERROR)
+        return;
+    if (a_from != s->link_addr.load()) {
+        s->stale_packets.fetch_add(1);
+        return;
+    }
+    auto *p = (const zyr_chain_ch_pkt_t *)data;
+    if (!p) {
+        s->malformed_packets.fetch_add(1);
+        log_it(ZYR_LOG_WARNING, "Ignoring malformed sync packet type %hhu with null payload in net %s", type, n->name);
+        return;
+    }
+    if (size < sizeof(zyr_chain_ch_pkt_hdr_t)) {
+        s->malformed_packets.fetch_add(1);
+        log_it(ZYR_LOG_WARNING, "Ignoring malformed sync packet type %hhu with too small size %zu in net %s", type, size,
+               n->name);
+        return;
+    }
+    zyr_chain_ch_pkt_hdr_t h;
+    memcpy(&h, p, sizeof(h));
+    if (h.version >= 2 && size - sizeof(h) != h.data_size) {
+        s->malformed_packets.fetch_add(1);
+        log_it(ZYR_LOG_WARNING, "Ignoring sync packet type %hhu with inconsistent size in net %s", type, n->name);
+        return;
+    }
+    zyr_chain_t *c = s->chain.load();
+    if (!c) {
+        s->malformed_packets.fetch_add(1);
+        return;
+    }
+    if (s->strict_ids && (h.net_id != n->id || h.chain_id != c->id || h.cell_id != s->cell_id.load())) {
+        s->malformed_packets.fetch_add(1);
+        return;
+    }
+    if (type != ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS)
+        s->miss_count.store(0);
+    s->last_activity = s->last_packet = s_now();
+    if (a_session != s->session.load()) {
+        s->stale_packets.fetch_add(1);
+        return;
+    }
+    switch (type) {
+    case ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN: {
+        log_it(ZYR_LOG_DEBUG, "Got SYNCED_CHAIN paket to %s chain net %s", c->name, n->name);
+        s_set_chain_state(n, c, -1);
+        long i = zyr_chain_net_chain_index(n, c);
+        if (i >= 0)
+            s->network_atom_count[i].store(s_atom_count(c));
+        s->last_progress = s_now();
+        break;
+    }
+    case ZYR_CHAIN_CH_PKT_TYPE_ERROR:
+        log_it(ZYR_LOG_DEBUG, "Got ERROR paket to %s chain in net %s", c->name, n->name);
+        s_set_chain_state(n, c, 2);
+        break;
+    case ZYR_CHAIN_CH_PKT_TYPE_CHAIN:
+        s->last_progress = s_now();
+        break;
+    case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS:
+        s_chain_miss(n, s, ch, p, size);
+        break;
+    default:
+        break;
+    }
+}
+
+void zyr_chain_net_sync_step(zyr_chain_net_t *n)
+{
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+    if (!s || !s->active.load() || zyr_chain_net_get_target_state(n) != NET_STATE_ONLINE)
+        return;
+    int l_state = zyr_chain_net_get_state(n);
+    uint64_t l_link = s_first_established(n);
+    // Links: a stream to a permanent node counts as an established link of the network.
+    if (l_state == NET_STATE_LINKS_PREPARE || l_state == NET_STATE_LINKS_CONNECTING) {
+        if (!l_link)
+            return;
+        zyr_chain_net_control_event_run(n->id, 2, 0);
+        zyr_chain_net_control_event_run(n->id, 0, 0);
+        l_state = zyr_chain_net_get_state(n);
+    }
+    if (l_state != NET_STATE_LINKS_ESTABLISHED && l_state != NET_STATE_SYNC_CHAINS)
+        return;
+    // The current link: the first established one; its notifiers carry this session.
+    uint64_t l_session = s->session.load();
+    if (!s->link_addr.load() || (s->in_arg && s->in_arg->session != l_session)) {
+        if (!l_link)
+            return;
+        s_notifiers_drop(s, n->name);
+        zyr_stream_node_addr_t a;
+        a.uint64 = l_link;
+        s->in_arg = new zyr_chain_net_sync_arg();
+        s->out_arg = new zyr_chain_net_sync_arg();
+        for (zyr_chain_net_sync_arg *arg : {s->in_arg, s->out_arg}) {
+            arg->net = n;
+            arg->session = l_session;
+        }
+        s->stream_addr = l_link;
+        (void)zyr_stream_ch_add_notifier(&a, ZYR_CHAIN_CH_ID, ZYR_STREAM_CH_NOTIFY_PACKET_IN, s_in_pkt_callback,
+                                         s->in_arg);
+        (void)zyr_stream_ch_add_notifier(&a, ZYR_CHAIN_CH_ID, ZYR_STREAM_CH_NOTIFY_PACKET_OUT, s_out_pkt_callback,
+                                         s->out_arg);
+        s->link_addr = l_link;
+        for (size_t i = 0; i < s->chains_count; i++)
+            s->chain_state[i].store(0);
+        s->chain = nullptr;
+    }
+    // The current chain: in process until it is synchronised or fails.
+    zyr_chain_t *c = s->chain.load();
+    int l_cs = c ? s_chain_state(n, c) : 0;
+    if (c && l_cs == 1) {
+        if (s_now() > s->last_activity.load() + s_request_timeout.load())
+            s_set_chain_state(n, c, 0);  // no answer: ask again
+        return;
+    }
+    if (c && l_cs == 2) {
+        // A failed chain is asked again from the start of a new round on this link.
+        s_set_chain_state(n, c, 0);
+        s->chain = nullptr;
+        return;
+    }
+    zyr_chain_t *l_next = nullptr;
+    bool l_all_synced = true;
+    for (size_t i = 0; i < n->chains_count; i++) {
+        int st = s->chain_state[i].load();
+        if (st != -1)
+            l_all_synced = false;
+        if (!l_next && st == 0)
+            l_next = n->chains[i];
+    }
+    if (l_all_synced) {
+        int l_expected = NET_STATE_SYNC_CHAINS;
+        if (__atomic_compare_exchange_n(&n->state, &l_expected, NET_STATE_ONLINE, false, __ATOMIC_ACQ_REL,
+                                        __ATOMIC_ACQUIRE)) {
+            log_it(ZYR_LOG_NOTICE, "Network %s synchronised from %s, going online", n->name, s_addr(l_link).c_str());
+            s->pending_wallet_cache_load.store(1);
+            (void)zyr_chain_net_states_proc(n);
+        }
+        return;
+    }
+    if (!l_next)
+        return;
+    s->chain = l_next;
+    s->cell_id = 0;
+    s_set_chain_state(n, l_next, 1);
+    zyr_chain_ch_sync_request_t req = {};
+    uint64_t l_num = 0;
+    if (zyr_chain_get_atom_last_hash_num(l_next, 0, &req.hash_from, &l_num) && s_atom_count(l_next))
+        req.num_from = l_num + 1;
+    else
+        memset(&req.hash_from, 0, sizeof(req.hash_from));
+    s_send_chain_req(n, l_next, 0, req, "sync request");
+}
+
+void zyr_chain_net_sync_lock(void) { s_step_lock.lock(); }
+void zyr_chain_net_sync_unlock(void) { s_step_lock.unlock(); }
+
+void zyr_chain_net_sync_detach(zyr_chain_net_t *net)
+{
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(net);
+    if (!s)
+        return;
+    s->active.store(false);
+    s->session.fetch_add(1);
+    s_notifiers_drop(s, net->name);
+}
+
+namespace {
+
+// The one place a synchronised transaction reaches the network's ledger. The ledger's
+// transaction addition is not in this tree yet, so nothing is added here for now.
+void s_ledger_tx_add(zyr_ledger_t *, const zyr_chain_datum_tx_t *, size_t, const zyr_hash_fast_t *) {}
+
+}  // namespace
+
+void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *, size_t, const zyr_hash_fast_t *hash)
+{
+    zyr_chain_net_t *n = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    zyr_chain_cs_blocks_t *blocks = chain ? zyr_chain_cs_blocks_get(chain) : nullptr;
+    zyr_chain_block_cache_t *e = blocks && hash ? zyr_chain_block_cache_get_by_hash(blocks, hash) : nullptr;
+    if (!n || !n->ledger || !e)
+        return;
+    for (size_t i = 0; i < e->datum_count; i++) {
+        const zyr_chain_datum_t *d = e->datum[i];
+        if (d && d->header.type_id == ZYR_CHAIN_DATUM_TX)
+            s_ledger_tx_add(n->ledger, (const zyr_chain_datum_tx_t *)d->data, d->header.data_size, &e->datum_hash[i]);
+    }
+}
+
+void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count)
+{
+    zyr_chain_net_t *n = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
+    long i = zyr_chain_net_chain_index(n, chain);
+    if (!s || i < 0)
+        return;
+    uint64_t cur = s->network_atom_count[i].load();
+    while (cur < count && !s->network_atom_count[i].compare_exchange_weak(cur, count)) {
+    }
+}

@@ -1,0 +1,57 @@
+// Tells the user of each file the wallet found damaged and kept aside ("damagedFileNotices"):
+// which file, where the original is, what the wallet did instead. One notice at a time, each
+// once; the next comes when this one is closed. Paths are shown as plain text.
+import QtQuick
+import "qrc:/widgets"
+
+ZyrMessagePopup {
+    id: notice
+    objectName: "popupDamagedFile"
+    title: qsTr("Damaged file")
+    iconName: "exclamation-triangle"
+    textFormat: Text.PlainText
+    property string kind
+    property string keptAs
+
+    function describe(kind, keptAs, kept) {
+        if (kind === "settings")
+            return kept ? qsTr("The settings file could not be read whole. It was kept as %1 and the wallet started with the settings it could read.").arg(keptAs)
+                        : qsTr("The settings file %1 could not be read whole, and no copy of it could be kept. The wallet started with the settings it could read.").arg(keptAs)
+        if (kind === "queue")
+            return kept ? qsTr("The transaction queue file could not be read. It was kept as %1 and the wallet started with an empty queue: the operations waiting in it will not be sent.").arg(keptAs)
+                        : qsTr("The transaction queue file %1 could not be read and could not be moved aside. The wallet started with an empty queue.").arg(keptAs)
+        if (kind === "queueHistory")
+            return kept ? qsTr("The history of removed queue operations could not be read. It was kept as %1 and the wallet started a new history.").arg(keptAs)
+                        : qsTr("The history of removed queue operations (%1) could not be read and could not be moved aside. The wallet started a new history.").arg(keptAs)
+        if (kind === "dappsRegistry")
+            return kept ? qsTr("The list of installed dApps could not be read whole. It was kept as %1 and the wallet started with the dApps it could read.").arg(keptAs)
+                        : qsTr("The list of installed dApps (%1) could not be read whole, and no copy of it could be kept. The wallet started with the dApps it could read.").arg(keptAs)
+        if (kind === "addressBook")
+            return qsTr("The address book could not be read. It was kept in the settings file under the name %1 and the wallet started with an empty address book.").arg(keptAs)
+        return ""
+    }
+
+    function showNext() {
+        if (notice.opened || typeof damagedFileNotices === "undefined" || !damagedFileNotices)
+            return
+        var next, text = ""
+        do {
+            next = damagedFileNotices.takeNext()
+            text = next.kind ? describe(next.kind, next.keptAs, next.kept) : ""
+        } while (text === "" && next.kind)
+        if (text === "")
+            return
+        notice.kind = next.kind
+        notice.keptAs = next.keptAs
+        notice.text = text
+        notice.open()
+    }
+
+    onClosed: Qt.callLater(showNext)
+    Component.onCompleted: Qt.callLater(showNext)
+
+    Connections {
+        target: typeof damagedFileNotices !== "undefined" ? damagedFileNotices : null
+        function onNoticeAdded() { notice.showNext() }
+    }
+}

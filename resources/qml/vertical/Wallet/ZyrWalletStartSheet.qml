@@ -1,0 +1,154 @@
+// The compact layout's wallet bottom screen: create a wallet, restore one from its words or
+// backup file, or import a wallet file. The creation and restore steps are the desktop flow's
+// own panels (form, seed words or backup file, result), driven by this sheet as the desktop
+// dashboard drives them: it offers the same navigator (logicWallet, walletInfo, commandResult,
+// creating, popPage, recoveryWalletFunc, doneWalletFunc).
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Quorvex 1.0
+import "qrc:/horizontal/Wallet"
+
+Popup {
+    id: sheet
+    objectName: "walletStartSheet"
+    parent: Overlay.overlay
+    width: parent ? parent.width : 375
+    height: parent ? parent.height : 812
+    padding: 0
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+    background: Rectangle { color: "#2a2e3f" }
+
+    // The navigator the shared panels expect.
+    property QtObject logicWallet: QtObject {
+        property bool restoreWalletMode: false
+        property string walletType: "Standart"
+        property string walletRecoveryType: "Words"
+        property string walletStorageLocation: "Wallet"
+        property bool is12Words: false
+        property string signatureAmount: "Single"
+    }
+    property var walletInfo: ({ name: "", signature_type: "", password: "", recovery_hash: "", network: "", chain: "" })
+    property var commandResult: ({ success: false, message: "" })
+    property bool creating: false
+    property string notice: ""
+
+    function reset() {
+        logicWallet.restoreWalletMode = false
+        logicWallet.walletType = "Standart"
+        logicWallet.walletRecoveryType = "Words"
+        logicWallet.walletStorageLocation = "Wallet"
+        logicWallet.is12Words = false
+        logicWallet.signatureAmount = "Single"
+        walletInfo = { name: "", signature_type: "", password: "", recovery_hash: "", network: "", chain: "" }
+        commandResult = { success: false, message: "" }
+        creating = false
+        notice = ""
+    }
+    function show() {
+        reset()
+        steps.clear()
+        steps.push(choiceComponent)
+        open()
+    }
+    function createWallet() { logicWallet.restoreWalletMode = false; steps.push(formComponent) }
+    function restoreWalletFunc() { logicWallet.restoreWalletMode = true; steps.push(formComponent) }
+    function recoveryWalletFunc() { steps.push(recoveryComponent) }
+    function doneWalletFunc() { creating = false; steps.push(resultComponent) }
+    // Back to the choice from any step; the result's "Done" closes the sheet.
+    function popPage() {
+        if (steps.currentItem && steps.currentItem.objectName === "createResultPanel") {
+            close()
+            return
+        }
+        reset()
+        steps.clear()
+        steps.push(choiceComponent)
+    }
+
+    StackView {
+        id: steps
+        objectName: "walletStartSteps"
+        anchors.fill: parent
+    }
+
+    Component {
+        id: choiceComponent
+        Rectangle {
+            objectName: "walletStartChoice"
+            color: "#2a2e3f"
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: parent.width - 40 * pt
+                spacing: 14 * pt
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    color: "#ffffff"
+                    font.pixelSize: 17 * pt
+                    font.bold: true
+                    text: qsTr("Add a wallet")
+                }
+                Button {
+                    objectName: "walletStartCreate"
+                    Layout.fillWidth: true
+                    text: qsTr("Create a new wallet")
+                    onClicked: sheet.createWallet()
+                }
+                Button {
+                    objectName: "walletStartRestore"
+                    Layout.fillWidth: true
+                    text: qsTr("Restore a wallet")
+                    onClicked: sheet.restoreWalletFunc()
+                }
+                Button {
+                    objectName: "walletStartImport"
+                    Layout.fillWidth: true
+                    text: qsTr("Import a wallet file")
+                    onClicked: importDialog.open()
+                }
+                Text {
+                    objectName: "walletStartNotice"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    visible: sheet.notice !== ""
+                    color: "#ff5f5f"
+                    text: sheet.notice
+                }
+                Button {
+                    objectName: "walletStartClose"
+                    Layout.alignment: Qt.AlignHCenter
+                    flat: true
+                    text: qsTr("Cancel")
+                    onClicked: sheet.close()
+                }
+            }
+        }
+    }
+    Component { id: formComponent; ZyrCreateWalletForm { tab: sheet } }
+    Component { id: recoveryComponent; ZyrRecoveryPanel { tab: sheet } }
+    Component { id: resultComponent; ZyrCreateResultPanel { tab: sheet } }
+
+    FileDialog {
+        id: importDialog
+        objectName: "walletStartImportDialog"
+        title: qsTr("Import Wallet")
+        nameFilters: [qsTr("Wallet files (*.vwallet)")]
+        onAccepted: sheet.importFile(selectedFile, currentFolder)
+    }
+    // Imports the chosen file; the sheet closes on success and says why otherwise.
+    function importFile(url, folder) {
+        var r = walletModule.importWallet(ZyrFiles.localPath(url, folder))
+        if (r.success === false || r.error) {
+            notice = String(r.message || r.error || qsTr("Import error"))
+            return false
+        }
+        close()
+        return true
+    }
+}

@@ -1,0 +1,229 @@
+// The notice of a damaged file the wallet kept aside: the real shell started on a data folder
+// holding a damaged settings or queue file shows the notice once, naming the kept copy, in
+// either layout; started again on the same folder (whose files the first run wrote whole) it
+// shows none. Each start is a process of its own (this executable, running the disabled phase
+// suite below in the case's folder), as a restart of the program is.
+#include "app/core/zyr_first_frame.h"
+#include "app/core/zyr_gui_application.h"
+#include "app/core/zyr_paths.h"
+#include "app/shell/zyr_application.h"
+#include "app/shell/zyr_damaged_file_notices.h"
+#include "shell_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zyr_shell_harness;
+
+namespace {
+
+QByteArray s_read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void s_write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The copies kept aside of `name` in `folder`.
+QStringList s_keptCopies(const QString& folder, const QString& name)
+{
+    return QDir(folder).entryList({name + QStringLiteral(".damaged-*")}, QDir::Files);
+}
+
+struct StartResult {
+    int exitCode = -1;
+    QString output;
+};
+
+// This executable once more, in `home`, running the phase suite: the layout's window must
+// come up and tell of a file of each of `expectKinds` ("settings,queue"; none when empty)
+// exactly once, in that order.
+StartResult s_start(const QString& home, const QString& layout, const QString& expectKinds)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZYR_APP_TEST_HOME"), home);
+    env.insert(QStringLiteral("ZYR_DOCUMENTS_DIR"), home + QStringLiteral("/docs"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    env.insert(QStringLiteral("ZYR_DAMAGED_LAYOUT"), layout);
+    env.insert(QStringLiteral("ZYR_DAMAGED_EXPECT"), expectKinds);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=DISABLED_ShellDamagedFilePhase.*"),
+                   QStringLiteral("--gtest_also_run_disabled_tests")});
+    StartResult run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(process.readAll());
+    return run;
+}
+
+QString s_settings(const QString& layout, const QString& walletName)
+{
+    return QStringLiteral("[General]\ndontShowNodeModeFlag=true\ngui_mode=%1\nnode_mode=2\nwalletName=%2\n")
+        .arg(layout, walletName);
+}
+
+}  // namespace
+
+// Each case in its own folder: the damaged file, a start that tells of it once, a restart
+// that tells of nothing.
+TEST(ShellDamagedFileNoticeTest, EachLayoutTellsOnceOfADamagedSettingsOrQueueFileAndNotAfterARestart)
+{
+    struct Case {
+        const char* layout;
+        const char* kinds;  // the damaged files, in the order the notices come
+    };
+    const Case cases[] = {{"horizontal", "settings"}, {"vertical", "settings"},      {"horizontal", "queue"},
+                          {"vertical", "queue"},      {"horizontal", "settings,queue"}};
+    for (const Case& c : cases) {
+        const QString layout = QLatin1String(c.layout);
+        const QString kinds = QLatin1String(c.kinds);
+        SCOPED_TRACE((layout + QLatin1Char(' ') + kinds).toStdString());
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        for (const char* sub : {"/docs", "/config", "/data", "/run"})
+            QDir().mkpath(home.path() + QLatin1String(sub));
+        QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+        const QString data = Zyr::WalletDefines::storageFor(home.path() + "/docs").data;
+
+        QMap<QString, QByteArray> damaged;  // file name -> what it held
+        const QByteArray settings = s_settings(layout, QStringLiteral("Dunmoor")).toUtf8();
+        s_write(data + QStringLiteral("/config.conf"), settings);
+        if (kinds.contains(QLatin1String("settings"))) {
+            // One changed byte after the last save: the digest beside the file disagrees.
+            s_write(data + QStringLiteral("/config.digest"),
+                    "sha256 " + QCryptographicHash::hash(settings, QCryptographicHash::Sha256).toHex() + '\n');
+            damaged.insert(QStringLiteral("config.conf"), s_settings(layout, QStringLiteral("Dunmoos")).toUtf8());
+        }
+        if (kinds.contains(QLatin1String("queue")))
+            damaged.insert(QStringLiteral("ZyrTrQueue.bin"),
+                           QByteArrayLiteral("[\n    {\n        \"operations\": [\n            {\"walletAddress\": \"Dun"));
+        for (auto it = damaged.cbegin(); it != damaged.cend(); ++it)
+            s_write(data + QLatin1Char('/') + it.key(), it.value());
+
+        const StartResult first = s_start(home.path(), layout, kinds);
+        EXPECT_EQ(first.exitCode, 0) << first.output.toStdString();
+        EXPECT_TRUE(first.output.contains(QLatin1String("[  PASSED  ] 1 test."))) << first.output.toStdString();
+        QMap<QString, QStringList> kept;
+        for (auto it = damaged.cbegin(); it != damaged.cend(); ++it) {
+            kept.insert(it.key(), s_keptCopies(data, it.key()));
+            ASSERT_EQ(kept.value(it.key()).size(), 1) << "the damaged file is kept aside once";
+            EXPECT_EQ(s_read(data + QLatin1Char('/') + kept.value(it.key()).first()), it.value()) << "as it was";
+        }
+
+        const StartResult second = s_start(home.path(), layout, QString());
+        EXPECT_EQ(second.exitCode, 0) << second.output.toStdString();
+        EXPECT_TRUE(second.output.contains(QLatin1String("[  PASSED  ] 1 test."))) << second.output.toStdString();
+        for (auto it = damaged.cbegin(); it != damaged.cend(); ++it)
+            EXPECT_EQ(s_keptCopies(data, it.key()), kept.value(it.key())) << "the restart found its files whole";
+    }
+}
+
+// One start of the shell for the test above; not run on its own.
+TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
+{
+    const QString layout = qEnvironmentVariable("ZYR_DAMAGED_LAYOUT");
+    const QString kinds = qEnvironmentVariable("ZYR_DAMAGED_EXPECT");
+    ASSERT_FALSE(layout.isEmpty());
+    s_shell();
+    ASSERT_TRUE(s_waitLayout(layout + QStringLiteral("MainWindow")));
+    QObject* popup = s_find(QStringLiteral("popupDamagedFile"));
+    ASSERT_TRUE(popup);
+    auto* notices = qobject_cast<ZyrDamagedFileNotices*>(
+        s_gui()->qmlEngine()->rootContext()->contextProperty("damagedFileNotices").value<QObject*>());
+    ASSERT_TRUE(notices);
+
+    if (kinds.isEmpty()) {
+        EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 3000)) << popup->property("text").toString().toStdString();
+        EXPECT_EQ(notices->pending(), 0);
+        return;
+    }
+    auto* content = popup->property("contentItem").value<QQuickItem*>();
+    QQuickItem* text = s_findItem(content, QStringLiteral("popupText"));
+    ASSERT_TRUE(text);
+    for (const QString& kind : kinds.split(QLatin1Char(','))) {
+        SCOPED_TRACE(kind.toStdString());
+        ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }, 15000));
+        EXPECT_EQ(popup->property("kind").toString(), kind);
+        const QString keptAs = popup->property("keptAs").toString();
+        const QString name =
+            kind == QLatin1String("settings") ? QStringLiteral("config.conf") : QStringLiteral("ZyrTrQueue.bin");
+        EXPECT_TRUE(QFileInfo(keptAs).fileName().startsWith(name + QStringLiteral(".damaged-"))) << keptAs.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(keptAs)) << keptAs.toStdString();
+        EXPECT_TRUE(text->property("text").toString().contains(keptAs)) << text->property("text").toString().toStdString();
+        EXPECT_EQ(text->property("textFormat").toInt(), 0) << "the path is shown as plain text";
+        s_shot(QStringLiteral("damaged-%1-%2").arg(kind, layout));
+        s_click(s_findItem(content, QStringLiteral("popupButton_Ok")));
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(popup) || popup->property("keptAs").toString() != keptAs; }));
+    }
+    // Told once: gathering again (as when another source reports) brings nothing back.
+    notices->collect();
+    EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 1500));
+    EXPECT_EQ(notices->pending(), 0);
+}
+
+// The list itself: nothing before the window shows, then each kept copy once, in order,
+// whichever source reports it and however often.
+TEST(ZyrDamagedFileNoticesTest, HandsOutEachKeptCopyOnceAndOnlyAfterTheWindowShows)
+{
+    QTemporaryDir folder;
+    const QString kept = folder.filePath(QStringLiteral("ZyrTrQueue.bin.damaged-20260101-000000"));
+    s_write(kept, "x");
+    const QString missing = folder.filePath(QStringLiteral("config_dApps.ini.damaged-20260101-000000"));
+    const QString original = folder.filePath(QStringLiteral("config.conf"));
+
+    ZyrFirstFrame::arm(300);
+    ZyrDamagedFileNotices notices(nullptr, nullptr);
+    QSignalSpy added(&notices, &ZyrDamagedFileNotices::noticeAdded);
+    notices.addFile(QLatin1String(ZyrDamagedFileNotices::kQueue), kept);
+    notices.add(QLatin1String(ZyrDamagedFileNotices::kQueue), kept, true);
+    EXPECT_TRUE(notices.takeNext().isEmpty()) << "nothing before the window shows";
+    EXPECT_EQ(notices.pending(), 0);
+    ASSERT_TRUE(added.wait(3000));
+    EXPECT_EQ(added.count(), 1);
+    EXPECT_EQ(notices.pending(), 1);
+
+    notices.addFile(QLatin1String(ZyrDamagedFileNotices::kDappsRegistry), missing);
+    notices.addFile(QLatin1String(ZyrDamagedFileNotices::kSettings), original);
+    EXPECT_EQ(added.count(), 3) << "each later one is announced";
+    const QVariantMap a = notices.takeNext();
+    const QVariantMap b = notices.takeNext();
+    const QVariantMap c = notices.takeNext();
+    EXPECT_EQ(a.value("keptAs").toString(), kept);
+    EXPECT_TRUE(a.value("kept").toBool());
+    EXPECT_EQ(b.value("kind").toString(), "dappsRegistry");
+    EXPECT_FALSE(b.value("kept").toBool()) << "a copy that is not on disk was not kept";
+    EXPECT_EQ(c.value("keptAs").toString(), original);
+    EXPECT_FALSE(c.value("kept").toBool());
+    EXPECT_TRUE(notices.takeNext().isEmpty());
+    notices.addFile(QLatin1String(ZyrDamagedFileNotices::kQueueHistory), kept);
+    EXPECT_TRUE(notices.takeNext().isEmpty()) << "a copy already told of is not told again";
+    ZyrFirstFrame::reset();
+}

@@ -1,0 +1,146 @@
+// The synchronisation driver's handling of channel 'C' answers on the current link: the
+// CHAIN_MISS rewind, stale and foreign packets, and request sending with its retries.
+#include "tests/chain/node/sync/sync_test_support.h"
+
+namespace {
+
+using namespace sync_test;
+
+class NetSync : public SyncFixture {
+protected:
+    void SetUp() override
+    {
+        SyncFixture::SetUp();
+        sync->link_addr = c_peer;
+        sync->chain = chain;
+        sync->chain_state[0] = 1;
+    }
+    // The IN notifier's view of a packet from a node.
+    void in(uint8_t a_type, const void *a_payload, size_t a_size, uint64_t a_from = c_peer, int64_t a_session = -1)
+    {
+        std::vector<uint8_t> p(32 + a_size);
+        zyr_chain_ch_pkt_hdr_t h = {2, 0, 0, (uint32_t)a_size, c_net, 1, 0};
+        memcpy(p.data(), &h, 32);
+        if (a_size)
+            memcpy(p.data() + 32, a_payload, a_size);
+        zyr_chain_net_sync_in_packet(net, a_session < 0 ? sync->session.load() : (uint64_t)a_session, a_from, nullptr,
+                                     a_type, p.data(), p.size());
+    }
+    void miss_for(const zyr_hash_fast_t &a_missed)
+    {
+        zyr_chain_ch_miss_info_t m = {};
+        m.missed_hash = a_missed;
+        memset(&m.last_hash, 0x5C, 32);  // a peer's atom we do not have
+        m.last_num = 500;
+        in(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS, &m, sizeof(m));
+    }
+};
+
+TEST_F(NetSync, ChainMissRewindsTwentyAtomsBack)
+{
+    grow(130);
+    struct row {
+        uint64_t req;
+        uint64_t expect_num;
+        bool zero_hash;
+    } rows[] = {{15, 0, true}, {120, 100, false}, {20, 0, true}, {21, 1, false}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.req);
+        sync->chain_state[0] = 1;
+        zyr_chain_net_sync_send_request(net, chain, 0, &hashes[r.req - 1], r.req, "sync request");
+        taken();
+        uint32_t l_misses = sync->miss_count;
+        miss_for(hashes[r.req - 1]);
+        ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ) == 1; }));
+        EXPECT_TRUE(eventually([&] { return sync->rewind_active == 0; }));
+        EXPECT_EQ(sync->miss_count, l_misses + 1);
+        std::vector<sent_pkt> s = taken();
+        zyr_chain_ch_sync_request_t req;
+        ASSERT_EQ(s[0].payload.size(), sizeof(req));
+        memcpy(&req, s[0].payload.data(), sizeof(req));
+        EXPECT_EQ(s[0].addr, c_peer);
+        EXPECT_EQ(req.num_from, r.expect_num);
+        zyr_hash_fast_t zero = {};
+        EXPECT_EQ(memcmp(&req.hash_from, r.zero_hash ? &zero : &hashes[r.expect_num - 1], 32), 0);
+    }
+}
+
+TEST_F(NetSync, ChainMissWhoseLastAtomIsOursEndsTheChain)
+{
+    grow(30);
+    zyr_chain_net_sync_send_request(net, chain, 0, &hashes[29], 30, "sync request");
+    zyr_chain_ch_miss_info_t m = {};
+    m.missed_hash = hashes[29];
+    m.last_hash = hashes[9];
+    m.last_num = 10;
+    in(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS, &m, sizeof(m));
+    EXPECT_TRUE(eventually([&] { return sync->chain_state[0] == -1; }));
+    EXPECT_EQ(sync->network_atom_count[0], 10u);
+}
+
+TEST_F(NetSync, ASecondMissDuringARewindIsSkipped)
+{
+    grow(30);
+    zyr_chain_net_sync_send_request(net, chain, 0, &hashes[24], 25, "sync request");
+    taken();
+    sync->rewind_active = 1;
+    uint32_t l_misses = sync->miss_count;
+    miss_for(hashes[24]);
+    drain();
+    EXPECT_EQ(sync->miss_count, l_misses);
+    EXPECT_EQ(count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ), 0u);
+    // A miss naming another hash than the one asked for is malformed.
+    sync->rewind_active = 0;
+    uint64_t l_bad = sync->malformed_packets;
+    miss_for(hashes[3]);
+    EXPECT_EQ(sync->malformed_packets, l_bad + 1);
+    EXPECT_EQ(sync->rewind_active, 0);
+}
+
+TEST_F(NetSync, PacketsFromAnotherLinkOrSessionAreStale)
+{
+    uint64_t l_stale = sync->stale_packets;
+    in(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, nullptr, 0, c_stranger);
+    EXPECT_EQ(sync->stale_packets, l_stale + 1);
+    EXPECT_EQ(sync->chain_state[0], 1);
+    in(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, nullptr, 0, c_peer, (int64_t)sync->session + 7);
+    EXPECT_EQ(sync->stale_packets, l_stale + 2);
+    EXPECT_EQ(sync->chain_state[0], 1);
+    // From the current link in this session it counts.
+    __atomic_store_n(&net->state, NET_STATE_LINKS_ESTABLISHED, __ATOMIC_RELEASE);
+    in(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, nullptr, 0);
+    EXPECT_EQ(sync->chain_state[0], -1);
+    EXPECT_EQ(zyr_chain_net_get_state(net), NET_STATE_SYNC_CHAINS);
+    EXPECT_EQ(sync->stale_packets, l_stale + 2);
+    // An ERROR marks the chain failed; a version 2 header with a wrong size is malformed.
+    in(ZYR_CHAIN_CH_PKT_TYPE_ERROR, "X", 2);
+    EXPECT_EQ(sync->chain_state[0], 2);
+    uint64_t l_bad = sync->malformed_packets;
+    zyr_chain_ch_pkt_hdr_t h = {2, 0, 0, 5, c_net, 1, 0};
+    zyr_chain_net_sync_in_packet(net, sync->session, c_peer, nullptr, ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, &h, 32);
+    EXPECT_EQ(sync->malformed_packets, l_bad + 1);
+}
+
+TEST_F(NetSync, ThreeFailedSendsFailTheChain)
+{
+    send_result() = -1;
+    uint64_t l_failures = sync->send_failures;
+    zyr_chain_net_sync_send_request(net, chain, 0, nullptr, 0, "sync request");
+    EXPECT_EQ(sync->chain_state[0], 0);  // asked again later
+    EXPECT_EQ(sync->send_retries, 1);
+    zyr_chain_net_sync_send_request(net, chain, 0, nullptr, 0, "sync request");
+    EXPECT_EQ(sync->chain_state[0], 0);
+    zyr_chain_net_sync_send_request(net, chain, 0, nullptr, 0, "sync request");
+    EXPECT_EQ(sync->chain_state[0], 2);
+    EXPECT_EQ(sync->send_retries, 0);
+    EXPECT_EQ(sync->send_failures, l_failures + 3);
+    // A send that goes out resets the count and keeps the request.
+    send_result() = 0;
+    zyr_hash_fast_t h;
+    memset(&h, 0x42, sizeof(h));
+    zyr_chain_net_sync_send_request(net, chain, 0, &h, 9, "sync request");
+    EXPECT_EQ(sync->req_num, 9u);
+    EXPECT_EQ(memcmp(&sync->req_hash, &h, 32), 0);
+}
+
+}  // namespace

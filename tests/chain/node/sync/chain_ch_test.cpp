@@ -1,0 +1,308 @@
+// Channel 'C' with a real blocks chain of a loaded network and a channel for a peer: the
+// responder's answers to requests, its window, acknowledgements and time-out, and the intake of
+// CHAIN and ERROR packets.
+#include "tests/chain/node/sync/sync_test_support.h"
+
+namespace {
+
+using namespace sync_test;
+
+class ChainCh : public SyncFixture {};
+
+// Atom numbers of the CHAIN packets among these.
+std::vector<uint64_t> chain_nums(const std::vector<sent_pkt> &a_sent)
+{
+    std::vector<uint64_t> v;
+    for (const sent_pkt &p : a_sent)
+        if (p.type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN)
+            v.push_back(zyr_chain_ch_pkt_get_num(&p.hdr));
+    return v;
+}
+
+std::vector<uint64_t> range(uint64_t a_from, uint64_t a_to)
+{
+    std::vector<uint64_t> v;
+    for (uint64_t i = a_from; i <= a_to; i++)
+        v.push_back(i);
+    return v;
+}
+
+TEST_F(ChainCh, EmptyChainFromTheStartIsSynced)
+{
+    EXPECT_TRUE(request(nullptr, 0));
+    std::vector<sent_pkt> s = taken();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN);
+    EXPECT_EQ(s[0].addr, c_peer);
+    EXPECT_EQ(s[0].hdr.version, 2);
+    EXPECT_EQ(s[0].hdr.chain_id, 1u);
+    EXPECT_TRUE(s[0].payload.empty());
+    EXPECT_FALSE(zyr_chain_ch_busy(&ch));
+}
+
+TEST_F(ChainCh, RequestAnswersByPosition)
+{
+    grow(40);
+    zyr_hash_fast_t unknown;
+    memset(&unknown, 0x77, sizeof(unknown));
+    struct row {
+        const char *what;
+        const zyr_hash_fast_t *hash;
+        uint64_t num;
+        uint8_t answer;
+    } rows[] = {
+        {"last atom, its number", &hashes[39], 40, ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN},
+        {"last atom, a later number", &hashes[39], 45, ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN},
+        {"unknown atom past the count", &unknown, 41, ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN},
+        {"unknown atom within the count", &unknown, 40, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS},
+        {"known atom, another number", &hashes[9], 12, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(request(r.hash, r.num));
+        std::vector<sent_pkt> s = taken();
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(s[0].type, r.answer);
+        if (r.answer == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS) {
+            zyr_chain_ch_miss_info_t m;
+            ASSERT_EQ(s[0].payload.size(), sizeof(m));
+            memcpy(&m, s[0].payload.data(), sizeof(m));
+            EXPECT_EQ(memcmp(&m.missed_hash, r.hash, 32), 0);
+            EXPECT_EQ(memcmp(&m.last_hash, &hashes[39], 32), 0);  // names the last atom
+            EXPECT_EQ(m.last_num, 40u);
+        }
+        EXPECT_FALSE(zyr_chain_ch_busy(&ch));
+    }
+}
+
+TEST_F(ChainCh, WindowOfSeventeenThenAcknowledgementsToTheEnd)
+{
+    grow(40);
+    // From atom 5 (sent again): the summary, then atoms 5 to 21 before any acknowledgement.
+    EXPECT_TRUE(request(&hashes[4], 5));
+    EXPECT_TRUE(zyr_chain_ch_busy(&ch));
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 17; }));
+    drain();
+    std::vector<sent_pkt> s = taken();
+    ASSERT_GE(s.size(), 1u);
+    EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY);
+    zyr_chain_ch_summary_t sum;
+    ASSERT_EQ(s[0].payload.size(), sizeof(sum));
+    memcpy(&sum, s[0].payload.data(), sizeof(sum));
+    EXPECT_EQ(sum.num_cur, 5u);
+    EXPECT_EQ(sum.num_last, 40u);
+    EXPECT_EQ(std::vector<uint8_t>(sum.reserved, sum.reserved + 128), std::vector<uint8_t>(128, 0));
+    EXPECT_EQ(chain_nums(s), range(5, 21));
+    // Each CHAIN carries its atom whole.
+    for (const sent_pkt &p : s)
+        if (p.type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN) {
+            zyr_hash_fast_t h;
+            zyr_hash_fast(p.payload.data(), p.payload.size(), &h);
+            EXPECT_EQ(memcmp(&h, &hashes[zyr_chain_ch_pkt_get_num(&p.hdr) - 1], 32), 0);
+            EXPECT_EQ(p.hdr.data_size, p.payload.size());
+        }
+    // An acknowledgement of 21 opens the window to 37.
+    EXPECT_TRUE(ack(21));
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 16; }));
+    drain();
+    EXPECT_EQ(chain_nums(taken()), range(22, 37));
+    EXPECT_TRUE(ack(37));
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 3; }));
+    drain();
+    EXPECT_EQ(chain_nums(taken()), range(38, 40));
+    EXPECT_TRUE(ack(40));
+    s = taken();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN);
+    EXPECT_FALSE(zyr_chain_ch_busy(&ch));
+}
+
+TEST_F(ChainCh, TenAtomsPerSendingRun)
+{
+    grow(40);
+    zyr_chain_ch_set_limits(30, 16, 10);
+    // One processing thread busy: the first run's ten atoms go out, the rest wait for the next run.
+    std::atomic<bool> hold{true};
+    for (uint32_t t = 0; t < 2; t++)
+        zyr_proc_thread_callback_add_pri(zyr_proc_thread_get(t), [](void *a) {
+            while (((std::atomic<bool> *)a)->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        }, &hold, ZYR_QUEUE_MSG_PRIORITY_CRITICAL);
+    EXPECT_TRUE(request(nullptr, 0));
+    hold = false;
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN) == 17; }));
+    drain();
+    std::vector<sent_pkt> s = taken();
+    EXPECT_EQ(chain_nums(s), range(1, 17));
+}
+
+TEST_F(ChainCh, AcknowledgingTheLastAtomEndsAtOnce)
+{
+    grow(40);
+    EXPECT_TRUE(request(nullptr, 0));
+    EXPECT_TRUE(ack(40));  // while atoms are still queued
+    drain();
+    std::vector<sent_pkt> s = taken();
+    size_t synced = 0;
+    for (const sent_pkt &p : s)
+        synced += p.type == ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN;
+    EXPECT_EQ(synced, 1u);
+    EXPECT_FALSE(zyr_chain_ch_busy(&ch));
+    EXPECT_LE(chain_nums(s).size(), 17u);
+}
+
+TEST_F(ChainCh, SixteenLateAcknowledgementsAreAcceptedTheSeventeenthIsNot)
+{
+    grow(3);
+    EXPECT_TRUE(request(nullptr, 0));
+    EXPECT_TRUE(ack(3));
+    drain();
+    taken();
+    for (int i = 0; i < 16; i++)
+        EXPECT_TRUE(ack(1));
+    EXPECT_TRUE(taken().empty());
+    EXPECT_TRUE(ack(1));
+    std::vector<sent_pkt> s = taken();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_ERROR);
+    EXPECT_EQ(std::string((const char *)s[0].payload.data(), s[0].payload.size()),
+              std::string("INCORRECT_SYNC_SEQUENCE", 24));
+}
+
+TEST_F(ChainCh, AtomsFromMembersAreAddedAndAcknowledged)
+{
+    std::vector<uint8_t> b = make_block(nullptr, "first");
+    // Its number 1 in the header.
+    auto feed_atom = [&](uint64_t a_from) {
+        stream.node.uint64 = a_from;
+        std::vector<uint8_t> buf(sizeof(zyr_stream_ch_pkt_hdr_t) + 32 + b.size());
+        auto *sp = (zyr_stream_ch_pkt_t *)buf.data();
+        sp->hdr.type = ZYR_CHAIN_CH_PKT_TYPE_CHAIN;
+        sp->hdr.data_size = (uint32_t)(32 + b.size());
+        zyr_chain_ch_pkt_hdr_t h = {2, 0, 1, (uint32_t)b.size(), c_net, 1, 0};
+        memcpy(sp->data, &h, 32);
+        memcpy(sp->data + 32, b.data(), b.size());
+        return zyr_chain_ch_packet_in(&ch, sp);
+    };
+    EXPECT_FALSE(feed_atom(c_stranger));  // not a member: ignored, no error sent
+    drain();
+    EXPECT_TRUE(taken().empty());
+    EXPECT_EQ(chain->cb.callback_count_atom(chain), 0u);
+    EXPECT_TRUE(feed_atom(c_peer));
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK) == 1; }));
+    EXPECT_EQ(chain->cb.callback_count_atom(chain), 1u);
+    std::vector<sent_pkt> s = taken();
+    zyr_chain_ch_ack_t a;
+    ASSERT_EQ(s[0].payload.size(), sizeof(a));
+    memcpy(&a, s[0].payload.data(), sizeof(a));
+    EXPECT_EQ(a.num, 1u);
+    EXPECT_EQ(s[0].addr, c_peer);
+    // An atom already present passes and is still acknowledged; a rejected one is not.
+    zyr_hash_fast_t l_first;
+    zyr_hash_fast(b.data(), b.size(), &l_first);
+    std::vector<uint8_t> l_genesis = b;
+    b = make_block(&l_first, "second");
+    EXPECT_TRUE(feed_atom(c_peer));
+    EXPECT_TRUE(feed_atom(c_peer));
+    ASSERT_TRUE(eventually([&] { return count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK) == 2; }));
+    EXPECT_EQ(chain->cb.callback_count_atom(chain), 2u);
+    b = l_genesis;  // a second genesis is refused
+    EXPECT_TRUE(feed_atom(c_peer));
+    drain();
+    EXPECT_EQ(count_sent(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK), 2u);
+}
+
+TEST_F(ChainCh, ErrorWithoutItsZeroIsNotActedOn)
+{
+    grow(40);
+    EXPECT_TRUE(request(nullptr, 0));
+    const char text[] = "SYNCHRONIZATION_TIMEOUT";
+    EXPECT_FALSE(feed(ZYR_CHAIN_CH_PKT_TYPE_ERROR, text, sizeof(text) - 1));
+    EXPECT_TRUE(zyr_chain_ch_busy(&ch));
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_ERROR, text, sizeof(text)));
+    EXPECT_FALSE(zyr_chain_ch_busy(&ch));
+}
+
+TEST_F(ChainCh, AStalledExchangeTimesOut)
+{
+    grow(40);
+    zyr_chain_ch_set_limits(1, 16, 10);
+    EXPECT_TRUE(request(nullptr, 0));
+    drain();
+    taken();
+    zyr_chain_ch_timer_tick(&ch);  // not yet
+    EXPECT_TRUE(zyr_chain_ch_busy(&ch));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    zyr_chain_ch_timer_tick(&ch);
+    EXPECT_FALSE(zyr_chain_ch_busy(&ch));
+    std::vector<sent_pkt> s = taken();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_ERROR);
+    EXPECT_STREQ((const char *)s[0].payload.data(), "SYNCHRONIZATION_TIMEOUT");
+}
+
+TEST_F(ChainCh, BadPacketsAreRefused)
+{
+    grow(2);
+    zyr_chain_ch_sync_request_t r = {};
+    // Version 3, and a version 2 header whose size disagrees: dropped without an answer.
+    EXPECT_FALSE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, &r, sizeof(r), 3));
+    EXPECT_FALSE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, &r, sizeof(r), 2, 1, 12));
+    EXPECT_TRUE(taken().empty());
+    // A version 1 CHAIN with data_size 0 passes the size check.
+    std::vector<uint8_t> b = make_block(nullptr, "v1");
+    stream.node.uint64 = c_stranger;
+    EXPECT_FALSE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, b.data(), b.size(), 1));  // refused only as a non-member
+    EXPECT_TRUE(taken().empty());
+    stream.node.uint64 = c_peer;
+    // Wrong payload sizes of the version 2 types and an unknown type: an error and idle.
+    struct row {
+        uint8_t type;
+        size_t size;
+        const char *error;
+    } rows[] = {{ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, 39, "INVALID_PACKET_SIZE"},
+                {ZYR_CHAIN_CH_PKT_TYPE_CHAIN_ACK, 9, "INVALID_PACKET_SIZE"},
+                {ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, 143, "INVALID_PACKET_SIZE"},
+                {ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS, 0, "INVALID_PACKET_SIZE"},
+                {ZYR_CHAIN_CH_PKT_TYPE_CHAIN, 0, "INVALID_PACKET_SIZE"},
+                {0x77, 0, "UNKNOWN_CHAIN_PACKET_TYPE"}};
+    std::vector<uint8_t> junk(200, 1);
+    for (const row &w : rows) {
+        SCOPED_TRACE((int)w.type);
+        EXPECT_FALSE(feed(w.type, junk.data(), w.size));
+        std::vector<sent_pkt> s = taken();
+        ASSERT_EQ(s.size(), 1u);
+        EXPECT_EQ(s[0].type, ZYR_CHAIN_CH_PKT_TYPE_ERROR);
+        EXPECT_STREQ((const char *)s[0].payload.data(), w.error);
+    }
+    // A request for a chain this node does not have, and one while the network is offline.
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ, &r, sizeof(r), 2, 9));
+    EXPECT_STREQ((const char *)taken().at(0).payload.data(), "CHAIN_NOT_FOUND");
+    zyr_link_manager_set_net_condition(c_net, false);
+    EXPECT_TRUE(request(nullptr, 0));
+    EXPECT_STREQ((const char *)taken().at(0).payload.data(), "NET_IS_OFFLINE");
+    // SYNCED_CHAIN and CHAIN_SUMMARY for a chain this node does not have are ignored.
+    zyr_chain_ch_summary_t sum = {};
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, &sum, sizeof(sum), 2, 9));
+    EXPECT_TRUE(feed(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, nullptr, 0, 2, 9));
+    EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(ChainCh, ASecondRequestDuringAnExchangeIsRefused)
+{
+    grow(40);
+    EXPECT_TRUE(request(nullptr, 0));
+    EXPECT_TRUE(request(nullptr, 0));
+    drain();
+    size_t errors = 0;
+    for (const sent_pkt &p : taken())
+        if (p.type == ZYR_CHAIN_CH_PKT_TYPE_ERROR) {
+            errors++;
+            EXPECT_STREQ((const char *)p.payload.data(), "SYNC_REQUEST_ALREADY_IN_PROCESS");
+        }
+    EXPECT_EQ(errors, 1u);
+    EXPECT_FALSE(zyr_chain_ch_busy(&ch));
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "sdk/core/zyr_log.h"
@@ -546,9 +547,18 @@ void zyr_chain_net_sync_detach(zyr_chain_net_t *net)
 
 namespace {
 
-// The one place a synchronised transaction reaches the network's ledger. The ledger's
-// transaction addition is not in this tree yet, so nothing is added here for now.
-void s_ledger_tx_add(zyr_ledger_t *, const zyr_chain_datum_tx_t *, size_t, const zyr_hash_fast_t *) {}
+// The one place a synchronised transaction reaches the network's ledger. The ledger checks
+// it as any other; one it refuses (or holds back until what it spends arrives) is logged.
+void s_ledger_tx_add(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx_t *a_tx, size_t, const zyr_hash_fast_t *a_hash)
+{
+    // The ledger copies the datum it keeps; it never writes through the pointer.
+    int l_rc = zyr_ledger_tx_add(a_ledger, const_cast<zyr_chain_datum_tx_t *>(a_tx), a_hash, false, nullptr);
+    if (l_rc != 0) {
+        char l_hex[67] = "";
+        zyr_chain_hash_fast_to_hex_str(a_hash, l_hex);
+        log_it(ZYR_LOG_DEBUG, "Synchronised transaction %s not added to the ledger: code %d", l_hex, l_rc);
+    }
+}
 
 }  // namespace
 

@@ -247,16 +247,18 @@ zyr_chain_datum_tx_t *zyr_ledger_tx_find_datum_by_hash(zyr_ledger_t *ledger, con
         return nullptr;
     zyr_return_val_if_fail(ledger, nullptr);
     zyr_ledger_tx_item_t *l_item;
+    zyr_chain_datum_tx_t *l_tx;
     {
-        // The spent time is read under the lock that keeps its writers out.
+        // The record is read under the lock that keeps its writers (and its removal) out.
         std::shared_lock l_lock(ledger->priv->txs_rwlock);
         l_item = s_tx_find(ledger->priv, hash);
         if (!l_item || (unspent_only && l_item->cache.spent_time))
             return nullptr;
+        l_tx = l_item->tx;
     }
     if (item_out)
         *item_out = l_item;
-    return l_item->tx;
+    return l_tx;
 }
 
 const char *zyr_ledger_tx_get_token_ticker_by_hash(zyr_ledger_t *ledger, const zyr_hash_fast_t *hash)

@@ -10,9 +10,11 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chain/common/zyr_chain_block.h"
@@ -38,6 +40,20 @@ zyr_stream_ch_t s_ch;
 std::vector<zyr_hash_fast_t> s_hashes;
 
 int s_drop(uint64_t, uint8_t, const void *, size_t) { return 0; }
+
+// Waits (at most a second) until the processing threads have taken every step this input
+// queued, so work does not pile up over millions of inputs and nothing is left queued at exit.
+void s_drain()
+{
+    const auto l_end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (uint32_t i = 0;; i++) {
+        zyr_proc_thread_t *t = zyr_proc_thread_get(i);
+        if (!t)
+            break;
+        while (__atomic_load_n(&t->queue_size, __ATOMIC_RELAXED) > 0 && std::chrono::steady_clock::now() < l_end)
+            std::this_thread::yield();
+    }
+}
 
 bool s_setup()
 {
@@ -78,6 +94,13 @@ bool s_setup()
         s_hashes.push_back(h);
     }
     zyr_chain_ch_set_send_hook(s_drop);
+    // The processing threads stop before the registries they read are destroyed at exit (a
+    // node stops them first too); registered after those registries were made, so it runs
+    // before their destructors.
+    atexit([] {
+        zyr_events_stop_all();
+        zyr_proc_thread_deinit();
+    });
     zyr_chain_net_sync *s = zyr_chain_net_sync_of(s_net);
     s->link_addr = c_peer;
     s->chain = s_chain;
@@ -134,5 +157,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                      total ? p : nullptr, total);
         free(p);
     }
+    s_drain();
     return 0;
 }

@@ -58,6 +58,9 @@ struct sync_context {
     uint64_t num_last = 0;
     std::atomic<uint64_t> last_activity{0};
     zyr_proc_thread_t *proc = nullptr;
+    // The last sending step asked to run again, so it sits in the queue behind anything queued
+    // while it ran (the release among them). Touched only on `proc`.
+    bool step_queued_again = false;
 };
 
 struct timer_arg {
@@ -148,6 +151,10 @@ int s_send(uint64_t addr, uint8_t type, uint64_t net_id, uint64_t chain_id, uint
 bool s_iter_delete_cb(void *a_arg)
 {
     auto *ctx = (sync_context *)a_arg;
+    // A sending step queued again behind this release still reads the context: let it run
+    // first (it sees the exchange stopped and ends), then release.
+    if (ctx->step_queued_again)
+        return true;
     if (ctx->iter && ctx->chain && ctx->chain->cb.callback_atom_iter_delete)
         ctx->chain->cb.callback_atom_iter_delete(ctx->iter);
     delete ctx;
@@ -171,10 +178,18 @@ void s_write_error(zyr_stream_ch_t *ch, uint64_t net_id, uint64_t chain_id, uint
     s_go_idle(rec);
 }
 
+bool s_chain_iter_step(sync_context *ctx);
+
 // Sending step of a responder exchange (processing thread); true runs it again.
 bool s_chain_iter_callback(void *a_arg)
 {
     auto *ctx = (sync_context *)a_arg;
+    ctx->step_queued_again = s_chain_iter_step(ctx);
+    return ctx->step_queued_again;
+}
+
+bool s_chain_iter_step(sync_context *ctx)
+{
     uint16_t l_old = ctx->state.exchange(SYNC_SENDING);
     if (l_old == SYNC_STOPPED) {
         ctx->state.store(SYNC_STOPPED);

@@ -696,7 +696,7 @@ Rectangle {
                     width: parent ? parent.width : 0
                     Text { width: parent.width / 2; text: modelData.label; color: "#9aa3c0"; font.pixelSize: 12 * form.u }
                     Text { width: parent.width / 2; horizontalAlignment: Text.AlignRight; text: modelData.value
-                           color: "#ffffff"; font.pixelSize: 12 * form.u }
+                           textFormat: Text.PlainText; color: "#ffffff"; font.pixelSize: 12 * form.u }
                 }
             }
         }

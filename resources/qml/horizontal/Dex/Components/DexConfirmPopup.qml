@@ -454,14 +454,14 @@ Popup {
                     width: parent ? parent.width : 0
                     Text { width: parent.width * 0.45; leftPadding: 10; text: modelData[1]; color: "#9aa3c0"; font.pixelSize: 12 }
                     Text { width: parent.width * 0.55; horizontalAlignment: Text.AlignRight; text: modelData[2]
-                           color: "#ffffff"; font.pixelSize: 12 }
+                           textFormat: Text.PlainText; color: "#ffffff"; font.pixelSize: 12 }
                 }
             }
         }
         Repeater {
             model: popup.notes
             delegate: Text { objectName: popup.objectName + "Note" + index; width: parent ? parent.width : 0
-                             text: modelData; color: "#9aa3c0"; wrapMode: Text.WordWrap; font.pixelSize: 12 }
+                             text: modelData; textFormat: Text.PlainText; color: "#9aa3c0"; wrapMode: Text.WordWrap; font.pixelSize: 12 }
         }
         Text { visible: popup.warning !== ""; width: parent.width; text: popup.warning; color: "#ffcb5f"; wrapMode: Text.WordWrap; font.pixelSize: 12 }
         Text { objectName: popup.objectName + "Notice"; visible: popup.notice !== ""; width: parent.width; text: popup.notice; color: "#ff5f5f"; wrapMode: Text.WordWrap }

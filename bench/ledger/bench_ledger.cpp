@@ -5,6 +5,8 @@
 // every tenth transfer created earlier than the one before. Each run prints the µs per
 // transaction of the first and the last 10,000 additions, and beside it the peer: verifying
 // the same transactions' signatures alone. A flat cost shows as equal first and last figures.
+// Each window is timed in ten blocks: the figure is their median, in brackets the spread of
+// the middle half.
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
@@ -18,6 +20,7 @@
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,23 @@ std::vector<uint8_t> s_declaration(zyr_enc_key_t *a_key)
     }
     free(s);
     return d;
+}
+
+struct stats {
+    double median = 0, p25 = 0, p75 = 0;
+};
+
+stats s_stats(std::vector<double> a_v)
+{
+    stats r;
+    if (a_v.empty())
+        return r;
+    std::sort(a_v.begin(), a_v.end());
+    auto at = [&](double q) { return a_v[(size_t)(q * (double)(a_v.size() - 1) + 0.5)]; };
+    r.median = at(0.5);
+    r.p25 = at(0.25);
+    r.p75 = at(0.75);
+    return r;
 }
 
 struct signed_tx {
@@ -109,32 +129,42 @@ void s_run(const char *a_name, size_t a_n, bool a_cache, bool a_some_earlier, zy
     (void)zyr_chain_addr_fill_from_key(&addr, a_key, c_net_id);
     std::vector<signed_tx> txs = s_transfers(l, a_key, addr, a_n, a_some_earlier, ++s_salt);
 
+    // Each window is timed in ten blocks, so a window's figure is the median of its blocks
+    // with the spread of the middle half; the signature check of the same blocks is the peer.
     size_t w = a_n < c_window ? a_n : c_window;
-    auto t0 = std::chrono::steady_clock::now();
-    double first_verify = 0, last_verify = 0, first_add = 0, last_add = 0;
+    size_t block = w >= 10 ? w / 10 : 1;
+    std::vector<double> first_add, last_add, first_verify, last_verify;
     size_t failed = 0;
+    auto t0 = std::chrono::steady_clock::now();
     for (size_t i = 0; i < a_n; i++) {
-        if (i == w)
-            first_add = s_us_since(t0, w);
-        if (i == a_n - w)
+        bool in_first = i < w, in_last = i >= a_n - w;
+        if ((in_first || in_last) && (i % block) == 0)
             t0 = std::chrono::steady_clock::now();
         int rc = zyr_ledger_tx_add(l, txs[i].tx, &txs[i].hash, false, nullptr);
         if (rc && !failed++)
             fprintf(stderr, "%s: transfer %zu refused with %d\n", a_name, i, rc);
+        if ((in_first || in_last) && (i % block) == block - 1) {
+            double us = s_us_since(t0, block);
+            if (in_first)
+                first_add.push_back(us);
+            if (in_last)
+                last_add.push_back(us);
+        }
     }
-    last_add = s_us_since(t0, w);
-    if (a_n == w)
-        first_add = last_add;
     for (int pass = 0; pass < 2; pass++) {
         size_t from = pass ? a_n - w : 0;
-        auto v0 = std::chrono::steady_clock::now();
-        for (size_t i = from; i < from + w; i++)
-            failed += zyr_chain_datum_tx_verify_sign(txs[i].tx, 0) != 0;
-        (pass ? last_verify : first_verify) = s_us_since(v0, w);
+        for (size_t b = from; b + block <= from + w; b += block) {
+            auto v0 = std::chrono::steady_clock::now();
+            for (size_t i = b; i < b + block; i++)
+                failed += zyr_chain_datum_tx_verify_sign(txs[i].tx, 0) != 0;
+            (pass ? last_verify : first_verify).push_back(s_us_since(v0, block));
+        }
     }
-    printf("%-28s first %6zu: %8.1f us/tx (verify %6.1f, ratio %4.2f)   last %6zu: %8.1f us/tx (verify %6.1f, ratio %4.2f)%s\n",
-           a_name, w, first_add, first_verify, first_add / first_verify, w, last_add, last_verify,
-           last_add / last_verify, failed ? "  SOME FAILED" : "");
+    stats fa = s_stats(first_add), la = s_stats(last_add), fv = s_stats(first_verify), lv = s_stats(last_verify);
+    printf("%-26s first %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)   "
+           "last %6zu: %7.1f us/tx [%.1f-%.1f] (verify %6.1f [%.1f-%.1f], ratio %4.2f)%s\n",
+           a_name, w, fa.median, fa.p25, fa.p75, fv.median, fv.p25, fv.p75, fa.median / fv.median, w, la.median,
+           la.p25, la.p75, lv.median, lv.p25, lv.p75, la.median / lv.median, failed ? "  SOME FAILED" : "");
     fflush(stdout);
     zyr_ledger_handle_free(l);
     zyr_chain_net_unregister(c_net_id);

@@ -429,6 +429,7 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
         int rc = zyr_chain_load_all(net->chains[i]);
         if (rc)
             log_it(ZYR_LOG_WARNING, "Chain %s of net %s loaded with code %d", net->chains[i]->name, net->name, rc);
+        zyr_chain_net_chain_to_ledger(net, net->chains[i]);
     }
     if (l && !l->nodes_cluster) {
         // The node cluster: its id is the network id; its members are the permanent nodes.

@@ -125,5 +125,8 @@ void zyr_chain_net_sync_in_packet(zyr_chain_net_t *net, uint64_t session, uint64
 // ---- what channel 'C' tells the network ----
 // An atom was added to the chain from another node: its datums go to the network's ledger.
 void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *atom, size_t atom_size, const zyr_hash_fast_t *hash);
+// The datums of every atom the chain holds go to the network's ledger, oldest first (the
+// loading step calls it once the chain's files are read).
+void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain);
 // A responder reported the chain's atom count: the network's count of it rises to that.
 void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count);

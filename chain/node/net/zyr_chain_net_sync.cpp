@@ -11,10 +11,13 @@
 #include <ctime>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/ledger/zyr_ledger_emission.h"
+#include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
@@ -547,17 +550,44 @@ void zyr_chain_net_sync_detach(zyr_chain_net_t *net)
 
 namespace {
 
-// The one place a synchronised transaction reaches the network's ledger. The ledger checks
-// it as any other; one it refuses (or holds back until what it spends arrives) is logged.
-void s_ledger_tx_add(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx_t *a_tx, size_t, const zyr_hash_fast_t *a_hash)
+std::string s_hex(const zyr_hash_fast_t *a_hash)
 {
-    // The ledger copies the datum it keeps; it never writes through the pointer.
-    int l_rc = zyr_ledger_tx_add(a_ledger, const_cast<zyr_chain_datum_tx_t *>(a_tx), a_hash, false, nullptr);
-    if (l_rc != 0) {
-        char l_hex[67] = "";
-        zyr_chain_hash_fast_to_hex_str(a_hash, l_hex);
-        log_it(ZYR_LOG_DEBUG, "Synchronised transaction %s not added to the ledger: code %d", l_hex, l_rc);
+    char l_hex[ZYR_HASH_FAST_STR_SIZE] = "";
+    zyr_chain_hash_fast_to_hex_str(a_hash, l_hex);
+    return l_hex;
+}
+
+// The one place a datum of an added atom reaches the network's ledger: token declarations,
+// emissions and transactions, each checked by the ledger as any other. One it refuses (or
+// holds back until what it spends arrives) is logged; the other kinds are not the ledger's.
+void s_ledger_datum_add(zyr_ledger_t *a_ledger, const zyr_chain_datum_t *a_datum, const zyr_hash_fast_t *a_hash)
+{
+    const uint32_t l_size = a_datum->header.data_size;
+    int l_rc = 0;
+    const char *l_kind = nullptr;
+    switch (a_datum->header.type_id) {
+    case ZYR_CHAIN_DATUM_TOKEN:
+        l_kind = "token declaration";
+        l_rc = zyr_ledger_token_add(a_ledger, a_datum->data, l_size);
+        break;
+    case ZYR_CHAIN_DATUM_TOKEN_EMISSION:
+        l_kind = "emission";
+        l_rc = zyr_ledger_token_emission_add(a_ledger, a_datum->data, l_size, a_hash);
+        break;
+    case ZYR_CHAIN_DATUM_TX: {
+        l_kind = "transaction";
+        // The ledger copies the transaction it keeps and never writes through the pointer.
+        const zyr_chain_datum_tx_t *l_tx = zyr_chain_datum_tx_from_bytes(a_datum->data, l_size);
+        l_rc = l_tx ? zyr_ledger_tx_add(a_ledger, const_cast<zyr_chain_datum_tx_t *>(l_tx), a_hash, false, nullptr)
+                    : -1;
+        break;
     }
+    default:
+        return;
+    }
+    if (l_rc != 0)
+        log_it(ZYR_LOG_WARNING, "Datum %s (%s) of an added atom not taken by the ledger: code %d", s_hex(a_hash).c_str(),
+               l_kind, l_rc);
 }
 
 }  // namespace
@@ -569,11 +599,29 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *, size_t, const zy
     zyr_chain_block_cache_t *e = blocks && hash ? zyr_chain_block_cache_get_by_hash(blocks, hash) : nullptr;
     if (!n || !n->ledger || !e)
         return;
-    for (size_t i = 0; i < e->datum_count; i++) {
-        const zyr_chain_datum_t *d = e->datum[i];
-        if (d && d->header.type_id == ZYR_CHAIN_DATUM_TX)
-            s_ledger_tx_add(n->ledger, (const zyr_chain_datum_tx_t *)d->data, d->header.data_size, &e->datum_hash[i]);
-    }
+    for (size_t i = 0; i < e->datum_count; i++)
+        if (e->datum[i])
+            s_ledger_datum_add(n->ledger, e->datum[i], &e->datum_hash[i]);
+}
+
+void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)
+{
+    zyr_chain_cs_blocks_t *blocks = chain ? zyr_chain_cs_blocks_get(chain) : nullptr;
+    if (!net || !net->ledger || !blocks)
+        return;
+    // Taken first and fed after: the ledger may ask the chain while it adds.
+    std::vector<zyr_chain_block_cache_t *> l_entries;
+    zyr_chain_cs_blocks_walk(
+        blocks, false,
+        [](zyr_chain_block_cache_t *a_entry, void *a_arg) {
+            ((std::vector<zyr_chain_block_cache_t *> *)a_arg)->push_back(a_entry);
+            return true;
+        },
+        &l_entries);
+    for (zyr_chain_block_cache_t *e : l_entries)
+        for (size_t i = 0; i < e->datum_count; i++)
+            if (e->datum[i])
+                s_ledger_datum_add(net->ledger, e->datum[i], &e->datum_hash[i]);
 }
 
 void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count)

@@ -115,6 +115,8 @@ void zyr_chain_net_sync_send_request(zyr_chain_net_t *net, zyr_chain_t *chain, u
                                      const zyr_hash_fast_t *hash_from, uint64_t num_from, const char *purpose);
 // Starts the driver's periodic step over every loaded network (once per process).
 void zyr_chain_net_sync_timer_start(void);
+// Ends the periodic step (at its next tick); a later start makes a new timer.
+void zyr_chain_net_sync_timer_stop(void);
 // Seconds a chain in process waits for an answer before it is asked again (tests shorten it).
 void zyr_chain_net_sync_set_request_timeout(uint64_t seconds);
 // The IN notifier's work for a packet of channel 'C' from node a_from, for the session the

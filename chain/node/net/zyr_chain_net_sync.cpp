@@ -34,7 +34,11 @@ constexpr uint8_t c_send_retries = 2;
 constexpr uint64_t c_step_period_ms = 100;
 
 std::atomic<uint64_t> s_request_timeout{30};  // seconds a chain may wait for its answer
-std::once_flag s_timer_once;
+// The periodic step's timer: one at a time; a timer of an earlier generation ends at its next
+// tick (its processing threads may outlive the networks).
+std::mutex s_timer_lock;
+std::atomic<uint64_t> s_timer_gen{0};
+bool s_timer_on = false;
 // Held by the periodic step over the networks and by network deletion, so a step never meets
 // a network being released.
 std::recursive_mutex s_step_lock;
@@ -330,8 +334,10 @@ uint64_t s_first_established(zyr_chain_net_t *n)
     return 0;
 }
 
-bool s_step_all_cb(void *)
+bool s_step_all_cb(void *a_gen)
 {
+    if ((uint64_t)(uintptr_t)a_gen != s_timer_gen.load())
+        return false;
     std::lock_guard g(s_step_lock);
     std::vector<uint64_t> l_ids;
     for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
@@ -359,11 +365,22 @@ void zyr_chain_net_sync_set_request_timeout(uint64_t seconds) { s_request_timeou
 
 void zyr_chain_net_sync_timer_start(void)
 {
-    std::call_once(s_timer_once, [] {
-        if (zyr_proc_thread_timer_add_pri(zyr_proc_thread_get_auto(), s_step_all_cb, nullptr, c_step_period_ms, false,
-                                          ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0)
-            log_it(ZYR_LOG_ERROR, "Can't start the synchronisation timer");
-    });
+    std::lock_guard g(s_timer_lock);
+    if (s_timer_on)
+        return;
+    uint64_t l_gen = s_timer_gen.fetch_add(1) + 1;
+    if (zyr_proc_thread_timer_add_pri(zyr_proc_thread_get_auto(), s_step_all_cb, (void *)(uintptr_t)l_gen,
+                                      c_step_period_ms, false, ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0)
+        log_it(ZYR_LOG_ERROR, "Can't start the synchronisation timer");
+    else
+        s_timer_on = true;
+}
+
+void zyr_chain_net_sync_timer_stop(void)
+{
+    std::lock_guard g(s_timer_lock);
+    s_timer_on = false;
+    s_timer_gen.fetch_add(1);
 }
 
 void zyr_chain_net_sync_in_packet(zyr_chain_net_t *n, uint64_t a_session, uint64_t a_from, zyr_stream_ch_t *ch,

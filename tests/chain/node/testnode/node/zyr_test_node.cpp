@@ -591,5 +591,8 @@ int main(int argc, char **argv) {
     zyr_cert_delete(l_cert);
     zyr_config_close(g_config);
     g_config = nullptr;
+    // Last: the processing threads' repeating timers (the link manager's, the synchronisation
+    // driver's) are released with the threads.
+    zyr_proc_thread_deinit();
     return 0;
 }

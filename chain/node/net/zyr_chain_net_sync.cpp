@@ -603,7 +603,7 @@ void s_ledger_datum_add(zyr_ledger_t *a_ledger, const zyr_chain_datum_t *a_datum
         return;
     }
     if (l_rc != 0)
-        log_it(ZYR_LOG_WARNING, "Datum %s (%s) of an added atom not taken by the ledger: code %d", s_hex(a_hash).c_str(),
+        log_it(ZYR_LOG_DEBUG, "Datum %s (%s) of an added atom not taken by the ledger: code %d", s_hex(a_hash).c_str(),
                l_kind, l_rc);
 }
 

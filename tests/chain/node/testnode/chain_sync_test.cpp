@@ -207,6 +207,12 @@ TEST(ChainSync, AnEmptyNodeTakesTheChainOfAnotherOverChannelC)
         EXPECT_FALSE(used(datums.tx_hashes[1], 0));
     }
 
+    // b kept what it took: loaded again from its own cells, its chain and ledger are the same.
+    ASSERT_TRUE(nodes.command(b, R"({"op":"net_load","net":"Dunmoor"})").ok());
+    EXPECT_EQ(nodes.command(b, chain_info).num("atoms"), 40);
+    EXPECT_EQ(balance(b, datums.bob), std::to_string(datums.bob_got));
+    EXPECT_EQ(balance(b, datums.alice), std::to_string(datums.alice_left));
+
     EXPECT_TRUE(nodes.stop(a)) << nodes.statusText(a);
     EXPECT_TRUE(nodes.stop(b)) << nodes.statusText(b);
 }

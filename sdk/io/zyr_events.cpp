@@ -469,6 +469,13 @@ void zyr_worker_deinit(void) {}
 
 zyr_worker_t *zyr_worker_get_current(void) { return s_worker; }
 
+bool zyr_worker_loop_ended(zyr_worker_t *a_worker) {
+    port *l_port = a_worker ? s_port(a_worker) : nullptr;
+    if (!l_port) return true;
+    std::lock_guard<std::mutex> l_lock(l_port->mtx);
+    return l_port->closed;
+}
+
 void zyr_worker_exec_callback_on(zyr_worker_t *a_worker, zyr_worker_callback_t a_callback, void *a_arg) {
     if (!a_worker || !a_callback || !a_worker->queue_callback) {
         zyr_log_sanity();

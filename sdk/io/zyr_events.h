@@ -211,6 +211,9 @@ void zyr_worker_deinit(void);
 zyr_worker_t *zyr_worker_get_current(void);
 typedef void (*zyr_worker_callback_t)(void *a_arg);
 void zyr_worker_exec_callback_on(zyr_worker_t *a_worker, zyr_worker_callback_t a_callback, void *a_arg);
+// True once the worker's loop has ended (from its stop on, while it deletes what it still had,
+// until it is started again): a callback record queued from then on is never run.
+bool zyr_worker_loop_ended(zyr_worker_t *a_worker);
 // Binds an event socket to a worker. Returns 0, or ZYR_HTTP_ERR_NO_WORKER when the worker no
 // longer runs (the caller still owns the socket then).
 int zyr_worker_add_events_socket(zyr_worker_t *a_worker, zyr_events_socket_t *a_es);

@@ -277,7 +277,10 @@ void zyr_stream_ch_delete(zyr_stream_ch_t *a_ch) {
         }
     }
     pthread_mutex_unlock(&a_ch->mutex);
-    if (l_sw && l_sw->worker) zyr_worker_exec_callback_on(l_sw->worker, s_stream_ch_free_callback, a_ch);
+    // Freed on the worker's next turn (its packet handler may be on the stack), or at once when
+    // the worker's loop is over: it would never run the record.
+    if (l_sw && l_sw->worker && !zyr_worker_loop_ended(l_sw->worker))
+        zyr_worker_exec_callback_on(l_sw->worker, s_stream_ch_free_callback, a_ch);
     else s_stream_ch_free(a_ch);
 }
 

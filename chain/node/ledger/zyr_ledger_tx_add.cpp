@@ -310,7 +310,7 @@ bool s_prepare(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const zyr_has
         s_each_bound(a_chk.bound, [&](zyr_ledger_bound_input_t &b) {
             if (b.item_type != ZYR_CHAIN_TX_ITEM_TYPE_IN_REWARD || l_failed)
                 return;
-            auto *l_rew = s_alloc_fails() ? nullptr : (zyr_ledger_reward_item_t *)calloc(1, sizeof(zyr_ledger_reward_item_t));
+            auto *l_rew = s_alloc_fails() ? nullptr : new (std::nothrow) zyr_ledger_reward_item_t{};
             if (!l_rew) {
                 l_failed = true;
                 return;

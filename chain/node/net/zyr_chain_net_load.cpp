@@ -128,6 +128,24 @@ bool s_parse_hosts(zyr_config_t *a_cfg, const char *a_key, std::vector<zyr_chain
     return true;
 }
 
+// Deletes the network's database cluster, and the "local" links cluster with it when it made
+// that one and no other database cluster shares it (a sharer owns it from then on); the
+// database layer itself leaves a links cluster to the caller.
+void s_db_cluster_delete(zyr_global_db_cluster_t *a_cluster)
+{
+    zyr_global_db_instance_t *l_dbi = a_cluster->instance;
+    zyr_cluster_t *l_links = a_cluster->links_cluster_owned ? a_cluster->links_cluster : nullptr;
+    zyr_global_db_cluster_delete(a_cluster);
+    if (!l_links)
+        return;
+    for (zyr_global_db_cluster_t *c = l_dbi ? l_dbi->clusters : nullptr; c; c = c->next)
+        if (c->links_cluster == l_links) {
+            c->links_cluster_owned = true;
+            return;
+        }
+    zyr_cluster_delete(l_links);
+}
+
 void s_release(zyr_chain_net_loaded *l)
 {
     zyr_chain_net_t *n = &l->net;
@@ -139,10 +157,12 @@ void s_release(zyr_chain_net_loaded *l)
     zyr_ledger_handle_free(n->ledger);
     n->ledger = nullptr;
     if (l->db_cluster)
-        zyr_global_db_cluster_delete(l->db_cluster);
+        s_db_cluster_delete(l->db_cluster);
     if (l->nodes_cluster)
         zyr_cluster_delete(l->nodes_cluster);
-    if (l->links_cluster && l->links_cluster_owned)
+    // A links cluster the link manager took stays for a reload of the network while the
+    // manager runs; once it has ended nothing else holds it.
+    if (l->links_cluster && (l->links_cluster_owned || !zyr_link_manager_get_default()))
         zyr_cluster_delete(l->links_cluster);
     if (l->policy_added)
         zyr_chain_policy_net_remove(n->id);
@@ -429,6 +449,7 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
         int rc = zyr_chain_load_all(net->chains[i]);
         if (rc)
             log_it(ZYR_LOG_WARNING, "Chain %s of net %s loaded with code %d", net->chains[i]->name, net->name, rc);
+        zyr_chain_net_chain_to_ledger(net, net->chains[i]);
     }
     if (l && !l->nodes_cluster) {
         // The node cluster: its id is the network id; its members are the permanent nodes.
@@ -517,6 +538,7 @@ extern "C" void zyr_chain_net_deinit(void)
         std::lock_guard g(s_loaded_lock);
         l_all = s_loaded;
     }
+    zyr_chain_net_sync_timer_stop();
     for (auto it = l_all.rbegin(); it != l_all.rend(); ++it)
         zyr_chain_net_delete(&(*it)->net);
 }

@@ -115,6 +115,8 @@ void zyr_chain_net_sync_send_request(zyr_chain_net_t *net, zyr_chain_t *chain, u
                                      const zyr_hash_fast_t *hash_from, uint64_t num_from, const char *purpose);
 // Starts the driver's periodic step over every loaded network (once per process).
 void zyr_chain_net_sync_timer_start(void);
+// Ends the periodic step (at its next tick); a later start makes a new timer.
+void zyr_chain_net_sync_timer_stop(void);
 // Seconds a chain in process waits for an answer before it is asked again (tests shorten it).
 void zyr_chain_net_sync_set_request_timeout(uint64_t seconds);
 // The IN notifier's work for a packet of channel 'C' from node a_from, for the session the
@@ -125,5 +127,8 @@ void zyr_chain_net_sync_in_packet(zyr_chain_net_t *net, uint64_t session, uint64
 // ---- what channel 'C' tells the network ----
 // An atom was added to the chain from another node: its datums go to the network's ledger.
 void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *atom, size_t atom_size, const zyr_hash_fast_t *hash);
+// The datums of every atom the chain holds go to the network's ledger, oldest first (the
+// loading step calls it once the chain's files are read).
+void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain);
 // A responder reported the chain's atom count: the network's count of it rises to that.
 void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count);

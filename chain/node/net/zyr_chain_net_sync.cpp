@@ -11,10 +11,13 @@
 #include <ctime>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "chain/common/zyr_chain_block_cache.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/ledger/zyr_ledger_emission.h"
+#include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
@@ -31,7 +34,11 @@ constexpr uint8_t c_send_retries = 2;
 constexpr uint64_t c_step_period_ms = 100;
 
 std::atomic<uint64_t> s_request_timeout{30};  // seconds a chain may wait for its answer
-std::once_flag s_timer_once;
+// The periodic step's timer: one at a time; a timer of an earlier generation ends at its next
+// tick (its processing threads may outlive the networks).
+std::mutex s_timer_lock;
+std::atomic<uint64_t> s_timer_gen{0};
+bool s_timer_on = false;
 // Held by the periodic step over the networks and by network deletion, so a step never meets
 // a network being released.
 std::recursive_mutex s_step_lock;
@@ -327,8 +334,10 @@ uint64_t s_first_established(zyr_chain_net_t *n)
     return 0;
 }
 
-bool s_step_all_cb(void *)
+bool s_step_all_cb(void *a_gen)
 {
+    if ((uint64_t)(uintptr_t)a_gen != s_timer_gen.load())
+        return false;
     std::lock_guard g(s_step_lock);
     std::vector<uint64_t> l_ids;
     for (zyr_chain_net_t *n = zyr_chain_net_iter_start(); n; n = zyr_chain_net_iter_next(n))
@@ -356,11 +365,22 @@ void zyr_chain_net_sync_set_request_timeout(uint64_t seconds) { s_request_timeou
 
 void zyr_chain_net_sync_timer_start(void)
 {
-    std::call_once(s_timer_once, [] {
-        if (zyr_proc_thread_timer_add_pri(zyr_proc_thread_get_auto(), s_step_all_cb, nullptr, c_step_period_ms, false,
-                                          ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0)
-            log_it(ZYR_LOG_ERROR, "Can't start the synchronisation timer");
-    });
+    std::lock_guard g(s_timer_lock);
+    if (s_timer_on)
+        return;
+    uint64_t l_gen = s_timer_gen.fetch_add(1) + 1;
+    if (zyr_proc_thread_timer_add_pri(zyr_proc_thread_get_auto(), s_step_all_cb, (void *)(uintptr_t)l_gen,
+                                      c_step_period_ms, false, ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0)
+        log_it(ZYR_LOG_ERROR, "Can't start the synchronisation timer");
+    else
+        s_timer_on = true;
+}
+
+void zyr_chain_net_sync_timer_stop(void)
+{
+    std::lock_guard g(s_timer_lock);
+    s_timer_on = false;
+    s_timer_gen.fetch_add(1);
 }
 
 void zyr_chain_net_sync_in_packet(zyr_chain_net_t *n, uint64_t a_session, uint64_t a_from, zyr_stream_ch_t *ch,
@@ -547,17 +567,44 @@ void zyr_chain_net_sync_detach(zyr_chain_net_t *net)
 
 namespace {
 
-// The one place a synchronised transaction reaches the network's ledger. The ledger checks
-// it as any other; one it refuses (or holds back until what it spends arrives) is logged.
-void s_ledger_tx_add(zyr_ledger_t *a_ledger, const zyr_chain_datum_tx_t *a_tx, size_t, const zyr_hash_fast_t *a_hash)
+std::string s_hex(const zyr_hash_fast_t *a_hash)
 {
-    // The ledger copies the datum it keeps; it never writes through the pointer.
-    int l_rc = zyr_ledger_tx_add(a_ledger, const_cast<zyr_chain_datum_tx_t *>(a_tx), a_hash, false, nullptr);
-    if (l_rc != 0) {
-        char l_hex[67] = "";
-        zyr_chain_hash_fast_to_hex_str(a_hash, l_hex);
-        log_it(ZYR_LOG_DEBUG, "Synchronised transaction %s not added to the ledger: code %d", l_hex, l_rc);
+    char l_hex[ZYR_HASH_FAST_STR_SIZE] = "";
+    zyr_chain_hash_fast_to_hex_str(a_hash, l_hex);
+    return l_hex;
+}
+
+// The one place a datum of an added atom reaches the network's ledger: token declarations,
+// emissions and transactions, each checked by the ledger as any other. One it refuses (or
+// holds back until what it spends arrives) is logged; the other kinds are not the ledger's.
+void s_ledger_datum_add(zyr_ledger_t *a_ledger, const zyr_chain_datum_t *a_datum, const zyr_hash_fast_t *a_hash)
+{
+    const uint32_t l_size = a_datum->header.data_size;
+    int l_rc = 0;
+    const char *l_kind = nullptr;
+    switch (a_datum->header.type_id) {
+    case ZYR_CHAIN_DATUM_TOKEN:
+        l_kind = "token declaration";
+        l_rc = zyr_ledger_token_add(a_ledger, a_datum->data, l_size);
+        break;
+    case ZYR_CHAIN_DATUM_TOKEN_EMISSION:
+        l_kind = "emission";
+        l_rc = zyr_ledger_token_emission_add(a_ledger, a_datum->data, l_size, a_hash);
+        break;
+    case ZYR_CHAIN_DATUM_TX: {
+        l_kind = "transaction";
+        // The ledger copies the transaction it keeps and never writes through the pointer.
+        const zyr_chain_datum_tx_t *l_tx = zyr_chain_datum_tx_from_bytes(a_datum->data, l_size);
+        l_rc = l_tx ? zyr_ledger_tx_add(a_ledger, const_cast<zyr_chain_datum_tx_t *>(l_tx), a_hash, false, nullptr)
+                    : -1;
+        break;
     }
+    default:
+        return;
+    }
+    if (l_rc != 0)
+        log_it(ZYR_LOG_DEBUG, "Datum %s (%s) of an added atom not taken by the ledger: code %d", s_hex(a_hash).c_str(),
+               l_kind, l_rc);
 }
 
 }  // namespace
@@ -569,11 +616,29 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *, size_t, const zy
     zyr_chain_block_cache_t *e = blocks && hash ? zyr_chain_block_cache_get_by_hash(blocks, hash) : nullptr;
     if (!n || !n->ledger || !e)
         return;
-    for (size_t i = 0; i < e->datum_count; i++) {
-        const zyr_chain_datum_t *d = e->datum[i];
-        if (d && d->header.type_id == ZYR_CHAIN_DATUM_TX)
-            s_ledger_tx_add(n->ledger, (const zyr_chain_datum_tx_t *)d->data, d->header.data_size, &e->datum_hash[i]);
-    }
+    for (size_t i = 0; i < e->datum_count; i++)
+        if (e->datum[i])
+            s_ledger_datum_add(n->ledger, e->datum[i], &e->datum_hash[i]);
+}
+
+void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)
+{
+    zyr_chain_cs_blocks_t *blocks = chain ? zyr_chain_cs_blocks_get(chain) : nullptr;
+    if (!net || !net->ledger || !blocks)
+        return;
+    // Taken first and fed after: the ledger may ask the chain while it adds.
+    std::vector<zyr_chain_block_cache_t *> l_entries;
+    zyr_chain_cs_blocks_walk(
+        blocks, false,
+        [](zyr_chain_block_cache_t *a_entry, void *a_arg) {
+            ((std::vector<zyr_chain_block_cache_t *> *)a_arg)->push_back(a_entry);
+            return true;
+        },
+        &l_entries);
+    for (zyr_chain_block_cache_t *e : l_entries)
+        for (size_t i = 0; i < e->datum_count; i++)
+            if (e->datum[i])
+                s_ledger_datum_add(net->ledger, e->datum[i], &e->datum_hash[i]);
 }
 
 void zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t count)

@@ -1,6 +1,6 @@
 // Token datums for the ledger's token tests: a builder of declarations and updates in the
-// current and the legacy layout, TSD sections, signatures by test keys, and a fixture with a
-// real ledger and three signing keys.
+// current and the legacy layout, TSD sections, signatures by test keys, a builder of emission
+// datums, and a fixture with a real ledger and three signing keys.
 #pragma once
 
 #include "chain/node/ledger/ledger_test_support.h"
@@ -161,6 +161,48 @@ struct token_datum {
         }
         uint16_t l_total_signs = (uint16_t)signers.size();
         memcpy(d.data() + 302, &l_total_signs, 2);
+        d.insert(d.end(), signs.begin(), signs.end());
+        return d;
+    }
+};
+
+// An emission datum in the layout the ledger reads: 313 fixed bytes, TSD area, signatures.
+struct emission_datum {
+    uint8_t version = 3;
+    uint8_t type = ZYR_CHAIN_DATUM_TOKEN_EMISSION_TYPE_AUTH;
+    std::string ticker = "ZORB";
+    zyr_chain_addr_t to = addr(0x21, c_ledger_net);
+    uint64_t value = 400;
+    bytes tsd;
+    std::vector<zyr_enc_key_t *> signers;
+    // Signature bytes appended after signing (a damaged or foreign record).
+    bytes extra_signs;
+
+    bytes build() const
+    {
+        bytes d(ZYR_CHAIN_DATUM_EMISSION_SIZE, 0);
+        auto *e = (zyr_chain_datum_token_emission_t *)d.data();
+        e->hdr.version = version;
+        e->hdr.type = type;
+        memcpy(e->hdr.ticker, ticker.data(), std::min<size_t>(ticker.size(), 10));
+        e->hdr.address = to;
+        e->hdr.value = {0, value};
+        e->data.type_auth.tsd_total_size = tsd.size();
+        d.insert(d.end(), tsd.begin(), tsd.end());
+        // Version 3 signs the fixed part and the TSD area with size and count zero; older
+        // versions the first 185 bytes.
+        size_t l_signed = version >= 3 ? d.size() : 185;
+        bytes signs;
+        for (zyr_enc_key_t *k : signers) {
+            zyr_sign_t *s = zyr_sign_create(k, d.data(), l_signed);
+            EXPECT_NE(s, nullptr);
+            signs.insert(signs.end(), (uint8_t *)s, (uint8_t *)s + zyr_sign_get_size(s));
+            free(s);
+        }
+        signs.insert(signs.end(), extra_signs.begin(), extra_signs.end());
+        e = (zyr_chain_datum_token_emission_t *)d.data();
+        e->data.type_auth.size = tsd.size() + signs.size();
+        e->data.type_auth.signs_count = (uint16_t)signers.size();
         d.insert(d.end(), signs.begin(), signs.end());
         return d;
     }

@@ -9,18 +9,28 @@
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace ledger_test {
 
 // The database's worker thread while alive (the cache writes run on it), ended also when a
-// test fails.
+// test fails; what the test queued on it (writes it did not wait for) runs before it ends.
 struct ProcThread {
     bool ok = zyr_proc_thread_init(1) == 0;
     ~ProcThread()
     {
-        if (ok)
-            zyr_proc_thread_deinit();
+        if (!ok)
+            return;
+        std::atomic<bool> l_done{false};
+        auto l_mark = [](void *a_done) {
+            ((std::atomic<bool> *)a_done)->store(true);
+            return false;
+        };
+        if (zyr_proc_thread_callback_add_pri(zyr_proc_thread_get(0), l_mark, &l_done, ZYR_QUEUE_MSG_PRIORITY_IDLE) == 0)
+            for (int i = 0; i < 2000 && !l_done.load(); i++)
+                usleep(1000);
+        zyr_proc_thread_deinit();  // joins the thread: the mark never runs after this
     }
 };
 

@@ -63,6 +63,7 @@ protected:
         zyr_link_manager_deinit();
         zyr_chain_net_deinit();
         zyr_events_stop_all();
+        zyr_proc_thread_deinit();  // with the threads go their repeating timers
         zyr_notify_server_set_user_callback(nullptr);
         zyr_chain_net_heavy_ops_observer = nullptr;
         std::lock_guard g(s_seen_lock);

@@ -143,4 +143,47 @@ TEST_F(NetSync, ThreeFailedSendsFailTheChain)
     EXPECT_EQ(memcmp(&sync->req_hash, &h, 32), 0);
 }
 
+// The driver over a network of two chains: one chain at a time in chain order, and ONLINE only
+// once both reported SYNCED_CHAIN from the current link.
+class NetSyncTwoChains : public NetSync {
+protected:
+    void more_chains() override { folder.chain("Dunmoor", "side", 2, "", "[token]"); }
+};
+
+TEST_F(NetSyncTwoChains, OnlineOnlyOnceEveryChainIsSyncedFromTheCurrentLink)
+{
+    ASSERT_EQ(net->chains_count, 2u);
+    __atomic_store_n(&net->target_state, NET_STATE_ONLINE, __ATOMIC_RELEASE);
+    __atomic_store_n(&net->state, NET_STATE_SYNC_CHAINS, __ATOMIC_RELEASE);
+    sync->chain = nullptr;
+    sync->chain_state[0] = sync->chain_state[1] = 0;
+    auto request_for = [&](uint64_t a_chain_id) {
+        std::vector<sent_pkt> s = taken();
+        return s.size() == 1 && s[0].type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ && s[0].addr == c_peer &&
+               s[0].hdr.chain_id == a_chain_id;
+    };
+
+    zyr_chain_net_sync_step(net);
+    EXPECT_TRUE(request_for(1));
+    EXPECT_EQ(sync->chain.load(), net->chains[0]);
+    zyr_chain_net_sync_step(net);  // waiting for its answer: nothing new
+    EXPECT_TRUE(taken().empty());
+    in(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, nullptr, 0);
+    EXPECT_EQ(sync->chain_state[0], -1);
+
+    zyr_chain_net_sync_step(net);
+    EXPECT_TRUE(request_for(2));
+    EXPECT_EQ(sync->chain.load(), net->chains[1]);
+    EXPECT_EQ(zyr_chain_net_get_state(net), NET_STATE_SYNC_CHAINS);
+    // Another node's word does not count.
+    in(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, nullptr, 0, c_stranger);
+    zyr_chain_net_sync_step(net);
+    EXPECT_EQ(zyr_chain_net_get_state(net), NET_STATE_SYNC_CHAINS);
+    EXPECT_EQ(sync->chain_state[1], 1);
+
+    in(ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN, nullptr, 0);
+    zyr_chain_net_sync_step(net);
+    EXPECT_EQ(zyr_chain_net_get_state(net), NET_STATE_ONLINE);
+}
+
 }  // namespace

@@ -101,6 +101,7 @@ protected:
         folder.net("Dunmoor", "id=0xD0E1\nnode-role=full\nnative_ticker=ZORB\n"
                               "permanent_nodes_addrs=[AAAA::0000::0000::0001]\n");
         folder.chain("Dunmoor", "main", 1);
+        more_chains();
         ASSERT_EQ(folder.start(), 0);
         net = zyr_chain_net_by_name("Dunmoor");
         ASSERT_NE(net, nullptr);
@@ -127,8 +128,11 @@ protected:
         zyr_link_manager_deinit();
         zyr_chain_net_deinit();
         zyr_events_stop_all();
+        zyr_proc_thread_deinit();  // with the threads go their repeating timers
         zyr_chain_cs_blocks_set_flags(false, false);
     }
+    // A fixture of more than one chain writes the others here.
+    virtual void more_chains() {}
     void drain()
     {
         for (uint32_t t = 0; t < 2; t++) {

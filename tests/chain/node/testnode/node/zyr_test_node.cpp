@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "chain/common/zyr_chain_common.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_net.h"
@@ -344,6 +345,43 @@ json_object *op_balance(json_object *a_req) {
     return o;
 }
 
+// The request's "hash" as a hash; false when missing or malformed.
+bool s_hash_arg(json_object *a_req, zyr_hash_fast_t *a_out) {
+    const char *l_text = s_str(a_req, "hash");
+    return l_text && zyr_chain_hash_fast_from_str(l_text, a_out) == 0;
+}
+
+json_object *op_ledger_tx(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, false, &a)) return e;
+    zyr_hash_fast_t l_hash;
+    if (!s_hash_arg(a_req, &l_hash)) return s_error("\"hash\" is missing or not a hash");
+    const zyr_chain_datum_tx_t *l_tx =
+        a.net->ledger ? zyr_ledger_tx_find_datum_by_hash(a.net->ledger, &l_hash, nullptr, false) : nullptr;
+    const char *l_ticker = l_tx ? zyr_ledger_tx_get_token_ticker_by_hash(a.net->ledger, &l_hash) : nullptr;
+    json_object *o = s_ok();
+    json_object_object_add(o, "found", json_object_new_boolean(l_tx != nullptr));
+    json_object_object_add(o, "ticker", json_object_new_string(l_ticker ? l_ticker : ""));
+    return o;
+}
+
+// An output as the chain's blocks object sees it, through the ledger the network hung on it.
+json_object *op_out_used(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, true, &a)) return e;
+    zyr_hash_fast_t l_hash;
+    if (!s_hash_arg(a_req, &l_hash)) return s_error("\"hash\" is missing or not a hash");
+    json_object *l_idx = nullptr;
+    int l_out = json_object_object_get_ex(a_req, "idx", &l_idx) ? json_object_get_int(l_idx) : 0;
+    zyr_chain_cs_blocks_t *l_blocks = zyr_chain_cs_blocks_get(a.chain);
+    const zyr_chain_block_ledger_t *l_ledger = l_blocks ? l_blocks->ledger : nullptr;
+    json_object *o = s_ok();
+    json_object_object_add(o, "ledger", json_object_new_boolean(l_ledger != nullptr));
+    json_object_object_add(o, "used", json_object_new_boolean(l_ledger && l_ledger->tx_out_is_used &&
+                                                              l_ledger->tx_out_is_used(l_ledger->ledger, &l_hash, l_out)));
+    return o;
+}
+
 json_object *op_send(json_object *a_req) {
     const char *l_to = s_str(a_req, "addr"), *l_data = s_str(a_req, "data");
     zyr_stream_node_addr_t l_addr;
@@ -421,6 +459,8 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"gdb_set", op_gdb_set},           // {"group","key","value"}
     {"gdb_get", op_gdb_get},           // {"group","key"}: found, value
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
+    {"ledger_tx", op_ledger_tx},       // {"net","hash"}: found in the ledger, its main ticker
+    {"out_used", op_out_used},         // {"net","chain","hash","idx"}: spent, as the chain's blocks see it
     {"send", op_send},                 // {"addr","data"[,"type"]}: a test-channel packet by address
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
     {"links", op_links},               // every --link peer: up, packets received and sent
@@ -551,5 +591,8 @@ int main(int argc, char **argv) {
     zyr_cert_delete(l_cert);
     zyr_config_close(g_config);
     g_config = nullptr;
+    // Last: the processing threads' repeating timers (the link manager's, the synchronisation
+    // driver's) are released with the threads.
+    zyr_proc_thread_deinit();
     return 0;
 }

@@ -22,22 +22,6 @@ protected:
         allow("TKN", "ZORB");
     }
 
-public:
-    // Composes an order of the payer in unsigned mode, signs it and adds it to the ledger.
-    zyr_hash_fast_t open_order(const char *a_sell, const char *a_buy, uint256_t a_value, uint256_t a_fee = u(3))
-    {
-        tx_ptr t;
-        uint256_t l_rate = cents(250);
-        EXPECT_EQ(zyr_chain_net_srv_dex_create(&m_net, a_buy, a_sell, &a_value, &l_rate, 0, &a_fee, nullptr, &m_addr,
-                                               &t.tx),
-                  0);
-        if (!t.tx)
-            return {};
-        sign_tx(t);
-        EXPECT_EQ(add_tx(t.tx), 0) << m_log.dump();
-        return t.hash();
-    }
-    void sign_tx(tx_ptr &a_tx) { ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&a_tx.tx, m_payer), 1); }
 };
 
 TEST_F(DexOrderTest, CreationComposesInputsOrderFeesAndChange)

@@ -66,6 +66,18 @@ inline order_fields order_of(const zyr_chain_datum_tx_t *a_tx)
     return f;
 }
 
+// A composed transaction freed with the test.
+struct tx_ptr {
+    zyr_chain_datum_tx_t *tx = nullptr;
+    ~tx_ptr() { zyr_chain_datum_tx_delete(tx); }
+    zyr_hash_fast_t hash() const
+    {
+        zyr_hash_fast_t h = {};
+        zyr_chain_datum_tx_get_hash(tx, &h);
+        return h;
+    }
+};
+
 class DexFixture : public TxAddFixture {
 protected:
     void SetUp() override
@@ -123,20 +135,38 @@ public:
         return zyr_ledger_tx_add_check(ledger(), a_tx, zyr_chain_datum_tx_get_size(a_tx), &h);
     }
     uint8_t me() const { return m_addr.hash.raw[0]; }
+    void sign_tx(tx_ptr &a_tx) { ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&a_tx.tx, m_payer), 1); }
+    // Composes an order of the payer in unsigned mode, signs it and adds it to the ledger.
+    zyr_hash_fast_t open_order(const char *a_sell, const char *a_buy, uint256_t a_value, uint256_t a_fee = {0, 3},
+                               uint256_t a_rate = cents(250))
+    {
+        tx_ptr t;
+        EXPECT_EQ(zyr_chain_net_srv_dex_create(&m_net, a_buy, a_sell, &a_value, &a_rate, 0, &a_fee, nullptr, &m_addr,
+                                               &t.tx),
+                  0);
+        if (!t.tx)
+            return {};
+        sign_tx(t);
+        EXPECT_EQ(add_tx(t.tx), 0) << m_log.dump();
+        return t.hash();
+    }
+    // Stores a transaction of the payer locking a_value of the ticker in a conditional output
+    // (made by a_make from the value), signed and added to the ledger.
+    template <class F> zyr_hash_fast_t lock(const char *a_ticker, uint64_t a_value, F a_make)
+    {
+        tx_builder t;
+        t.in(fund(u(a_value), a_ticker), 0);
+        zyr_chain_tx_out_cond_t *l_out = a_make(u(a_value));
+        EXPECT_NE(l_out, nullptr);
+        if (!l_out)
+            return {};
+        add_owned(t, l_out);
+        sign(t);
+        EXPECT_EQ(add(t), 0) << m_log.dump();
+        return t.tx_hash();
+    }
 
     std::string m_seller_text;
-};
-
-// A composed transaction freed with the test.
-struct tx_ptr {
-    zyr_chain_datum_tx_t *tx = nullptr;
-    ~tx_ptr() { zyr_chain_datum_tx_delete(tx); }
-    zyr_hash_fast_t hash() const
-    {
-        zyr_hash_fast_t h = {};
-        zyr_chain_datum_tx_get_hash(tx, &h);
-        return h;
-    }
 };
 
 } // namespace dex_test

@@ -156,7 +156,6 @@ TEST_F(DexOrderTest, WalletModeBalancesAndSignature)
     order_fields o = order_of(t.tx);
     EXPECT_TRUE(zyr_chain_addr_compare(&o.seller, &mine_addr));
     EXPECT_EQ(add_tx(t.tx), 0);
-
     // Non-native sell: too little native for the fee is 9, before the sell balance (none) counts.
     value = u(10);
     tx_ptr k;
@@ -164,6 +163,14 @@ TEST_F(DexOrderTest, WalletModeBalancesAndSignature)
     fund(u(5), "TKN", &mine_addr);
     EXPECT_EQ(zyr_chain_net_srv_dex_create(&m_net, "KELP", "ZORB", &value, &rate, 0, &fee, keeper.get(), nullptr, &k.tx), 10);
     EXPECT_EQ(k.tx, nullptr);
+
+    // Withdrawn by the wallet: the fees come out of the order, the wallet's key signs.
+    zyr_hash_fast_t order = t.hash();
+    tx_ptr r;
+    ASSERT_EQ(zyr_chain_net_srv_dex_remove(&m_net, &order, &fee, keeper.get(), nullptr, &r.tx), 0);
+    EXPECT_EQ(items_of(r.tx), (std::vector<item_t>{{IN_COND, 0, "", order.raw[0]}, {COND, 5, "", FEE},
+                                                   {OUT_STD, 90, "TKN", mine_addr.hash.raw[0]}, {SIG, 0, "", 0}}));
+    EXPECT_EQ(add_tx(r.tx), 0) << m_log.dump();
 }
 
 TEST_F(DexOrderTest, DecreeTransactionWhitelistsAPairForCreation)
@@ -309,12 +316,11 @@ TEST_F(DexOrderTest, RemovalPaysFeesFromTheOrderOrFromOtherCoins)
     std::vector<item_t> items = items_of(w.tx);
     ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0], (item_t{IN_COND, 0, "", small.raw[0]}));
-    EXPECT_EQ(items[1].type, IN);
+    EXPECT_EQ(items[1], (item_t{IN, 0, "", spare.raw[0]}));
     EXPECT_EQ(items[2], (item_t{COND, (uint64_t)cents(10).lo, "", FEE}));
     EXPECT_EQ(items[3], (item_t{OUT_STD, (uint64_t)cents(5).lo, "TKN", 0x77}));
     EXPECT_EQ(items[4], (item_t{OUT_STD, (uint64_t)cents(15).lo, "TKN", me()}));
-    EXPECT_EQ(items[5].type, OUT_STD);
-    (void)spare;
+    EXPECT_EQ(items[5], (item_t{OUT_STD, (uint64_t)cents(5).lo, "TKN", me()}));
     sign_tx(w);
     ASSERT_EQ(add_tx(w.tx), 0) << m_log.dump();
     // Closed now: the order output is gone, whichever hash names it.

@@ -297,6 +297,9 @@ zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *t
                                                            std::vector<uint16_t> *out_excluded = nullptr);
 zyr_chain_tessal_validator_t zyr_chain_tessal_validator_form(const zyr_chain_tessal_stake_item_t *item);
 void zyr_chain_tessal_db_calc_sync_hash(zyr_chain_tessal_session_t *session);
+// The canonical penalty payload: version 1, network and chain ids, then the distinct keys in
+// byte order, each with a zero byte; empty when memory runs out.
+std::vector<uint8_t> zyr_chain_tessal_penalty_payload(uint64_t net_id, uint64_t chain_id, std::vector<std::string> keys);
 // "tessal.<net>.penalty".
 std::string zyr_chain_tessal_penalty_group(const zyr_chain_t *chain);
 

@@ -198,6 +198,32 @@ zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *t
 
 // ---- database sync hashes ----
 
+std::vector<uint8_t> zyr_chain_tessal_penalty_payload(uint64_t net_id, uint64_t chain_id, std::vector<std::string> keys)
+{
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    size_t size = 24;
+    for (const std::string &k : keys)
+        size += k.size() + 1;
+    std::vector<uint8_t> payload;
+    try {
+        payload.resize(size);
+    } catch (const std::bad_alloc &) {
+        return payload;
+    }
+    uint32_t version = 1, count = (uint32_t)keys.size();
+    memcpy(payload.data(), &version, 4);
+    memcpy(payload.data() + 4, &net_id, 8);
+    memcpy(payload.data() + 12, &chain_id, 8);
+    memcpy(payload.data() + 20, &count, 4);
+    size_t off = 24;
+    for (const std::string &k : keys) {
+        memcpy(payload.data() + off, k.data(), k.size());
+        off += k.size() + 1;  // the zero byte after each key is already there
+    }
+    return payload;
+}
+
 void zyr_chain_tessal_db_calc_sync_hash(zyr_chain_tessal_session_t *s)
 {
     memcpy(s->db_hash, &c_zyr_global_db_driver_hash_blank, sizeof(s->db_hash));
@@ -257,33 +283,17 @@ void zyr_chain_tessal_db_calc_sync_hash(zyr_chain_tessal_session_t *s)
     const size_t counted = keys.size();
     std::vector<uint8_t> payload;
     if (!fallback) {
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        size_t size = 24;
-        for (const std::string &k : keys)
-            size += k.size() + 1;
-        try {
-            payload.resize(size);
-        } catch (const std::bad_alloc &) {
+        payload = zyr_chain_tessal_penalty_payload(chain->net_id, chain->id, keys);
+        if (payload.empty()) {
             fallback = true;
             if (s->tessal->config.trace)
                 log_it(ZYR_LOG_WARNING, "Can't allocate canonical penalty payload (%zu bytes), fallback to legacy hash",
-                       size);
+                       (size_t)24);
         }
     }
     if (fallback) {
         memcpy(s->db_hash, s->db_hash_legacy, sizeof(s->db_hash));
     } else {
-        uint32_t version = 1, count = (uint32_t)keys.size();
-        memcpy(payload.data(), &version, 4);
-        memcpy(payload.data() + 4, &chain->net_id, 8);
-        memcpy(payload.data() + 12, &chain->id, 8);
-        memcpy(payload.data() + 20, &count, 4);
-        size_t off = 24;
-        for (const std::string &k : keys) {
-            memcpy(payload.data() + off, k.data(), k.size());
-            off += k.size() + 1;  // the zero byte after each key is already there
-        }
         zyr_hash_fast_t digest;
         zyr_hash_fast(payload.data(), payload.size(), &digest);
         for (int i = 0; i < 16; i++)

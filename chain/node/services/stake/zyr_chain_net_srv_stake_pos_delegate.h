@@ -27,6 +27,7 @@
 #pragma once
 
 #include <stdbool.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #include "chain/common/zyr_chain_common.h"
@@ -124,6 +125,28 @@ uint256_t zyr_chain_net_srv_stake_get_percent_max(uint64_t net_id);
 /* Empties the network's tables (and erases its cached delegation group); the context with
  * its minimum and maximum share stays. */
 void zyr_chain_net_srv_stake_purge(zyr_chain_net_t *net);
+
+/* ---- stake orders ----
+ * Each signs with the key, saves the order and gives its key text (new, the caller frees):
+ * "0x" and 64 upper-case hexadecimal digits, or the Base58 text of the same hash when
+ * hash_out_type is "base58"; NULL when composing, signing or saving fails. Price unit
+ * "pieces" (34), one unit, never expiring. */
+typedef struct zyr_enc_key zyr_enc_key_t;
+/* A fee order (uid 0x13, sell, this node, native ticker) in the service group "%s.service.orders". */
+char *zyr_chain_net_srv_stake_fee_order_create(zyr_chain_net_t *net, uint256_t value, zyr_enc_key_t *key,
+                                               const char *hash_out_type);
+/* A validator order (uid 0x14, sell, the given node, delegated ticker, price = value_min) with
+ * the 64-byte extension {tax (percent, 18 decimals), value_max} in the common group "%s.orders". */
+char *zyr_chain_net_srv_stake_validator_order_create(zyr_chain_net_t *net, uint256_t value_min, uint256_t value_max,
+                                                     uint256_t tax, zyr_enc_key_t *key, const char *hash_out_type,
+                                                     zyr_stream_node_addr_t node_addr);
+/* A staker order (uid 0x14, buy, this node, delegated ticker, the conditional transaction's
+ * hash) in the common group "%s.orders". */
+char *zyr_chain_net_srv_stake_staker_order_create(zyr_chain_net_t *net, uint256_t value, const zyr_hash_fast_t *tx_hash,
+                                                  zyr_enc_key_t *key, const char *hash_out_type);
+/* The delegated ticker of the network: "m" and its native ticker, into out (at least 11
+ * bytes); false when the network or its ticker is missing or too long. */
+bool zyr_chain_net_srv_stake_delegated_ticker(const zyr_chain_net_t *net, char *out, size_t out_size);
 
 /* Gates the two debug warnings of the key and node check. */
 void zyr_chain_net_srv_stake_set_debug(bool on);

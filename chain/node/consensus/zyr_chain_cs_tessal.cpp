@@ -40,9 +40,6 @@ constexpr uint64_t c_penalty_guuid_low = 0x8000;
 constexpr uint64_t c_stake_srv_uid = 0x13;
 constexpr int c_teardown_wait_ms = 10000;      // for queued callbacks to finish
 
-std::mutex s_stake_lock;
-zyr_chain_tessal_stake_ops_t s_stake = {};
-
 // Registries are made on a network's first session; this lock only guards making one.
 std::mutex s_registry_make_lock;
 
@@ -102,19 +99,6 @@ void s_callback_cs_delete(zyr_chain_cs_blocks_t *blocks)
     blocks->_inheritor = nullptr;
 }
 
-// Every stake-registered validator of the chain's network, active or not.
-std::vector<zyr_chain_tessal_stake_item_t> s_all_validators(uint64_t net_id)
-{
-    std::vector<zyr_chain_tessal_stake_item_t> out;
-    const zyr_chain_tessal_stake_ops_t &ops = zyr_chain_tessal_stake();
-    size_t n = 0;
-    zyr_chain_tessal_stake_item_t *items = ops.get_validators ? ops.get_validators(net_id, false, &n) : nullptr;
-    if (items)
-        out.assign(items, items + n);
-    free(items);
-    return out;
-}
-
 // ---- setters ----
 
 int s_apply(zyr_chain_tessal_t *t, const setter_req &r)
@@ -126,14 +110,14 @@ int s_apply(zyr_chain_tessal_t *t, const setter_req &r)
             c.min_validators_count = r.u16;
             return 0;
         }
-        if (zyr_chain_tessal_stake().key_delegate) {
-            uint256_t min = zyr_chain_tessal_stake().get_allowed_min_value
-                                ? zyr_chain_tessal_stake().get_allowed_min_value(r.chain->net_id)
-                                : uint256_0;
+        if (zyr_chain_net_t *net = zyr_chain_net_by_id(r.chain->net_id)) {
+            uint256_t min = zyr_chain_net_srv_stake_get_allowed_min_value(net->id);
             zyr_hash_fast_t blank = {};
-            for (const zyr_chain_tessal_validator_t &v : c.poa_validators)
-                zyr_chain_tessal_stake().key_delegate(r.chain->net_id, &v.signing_addr, &blank, min, v.node_addr,
-                                                      nullptr);
+            for (const zyr_chain_tessal_validator_t &v : c.poa_validators) {
+                zyr_stream_node_addr_t node;
+                node.uint64 = v.node_addr;
+                zyr_chain_net_srv_stake_key_delegate(net, &v.signing_addr, &blank, min, &node, nullptr);
+            }
         }
         c.min_validators_count = c.start_validators_min;
         return 0;
@@ -356,18 +340,6 @@ uint256_t s_order_fee(zyr_chain_tessal_session_t *s, zyr_chain_net_t *net)
 }  // namespace
 
 // ---- shared helpers ----
-
-const zyr_chain_tessal_stake_ops_t &zyr_chain_tessal_stake()
-{
-    std::lock_guard l(s_stake_lock);
-    return s_stake;
-}
-
-extern "C" void zyr_chain_tessal_set_stake_ops(const zyr_chain_tessal_stake_ops_t *ops)
-{
-    std::lock_guard l(s_stake_lock);
-    s_stake = ops ? *ops : zyr_chain_tessal_stake_ops_t{};
-}
 
 bool zyr_chain_tessal_debug(const zyr_chain_tessal_session_t *s)
 {
@@ -614,7 +586,7 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
     c.collecting_level =
         zyr_uint256_scan_decimal(zyr_config_get_item_str_default(config, "tessal", "collecting_level", collect_default));
     // 2. Every validator's node joins the network's validator clusters.
-    std::vector<zyr_chain_tessal_stake_item_t> validators = s_all_validators(chain->net_id);
+    std::vector<zyr_chain_net_srv_stake_item_t> validators = zyr_chain_tessal_stake_items(chain->net_id, false);
     // 3-6. The session, registered.
     int rc = 0;
     zyr_chain_tessal_session_t *s = zyr_chain_tessal_session_new(t, &rc);
@@ -657,7 +629,7 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
             log_it(ZYR_LOG_WARNING, "Signing key is not present in PoA certs list. Switch off validator mode");
             return -7;
         }
-    } else if (!zyr_chain_tessal_stake().key_delegated || !zyr_chain_tessal_stake().key_delegated(&mine)) {
+    } else if (!zyr_chain_net_srv_stake_key_delegated(&mine)) {
         log_it(ZYR_LOG_WARNING, "Signing key is not delegated by stake service. Switch off validator mode");
         return -6;
     }
@@ -675,11 +647,8 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
             (void)zyr_link_manager_add_net_associate(chain->net_id, s->penalty_cluster->links_cluster);
             if (zyr_config_get_item_bool_default(config, "tessal", "penalty_clear_on_start", false))
                 (void)zyr_global_db_erase_table_sync(group.c_str());
-            for (const zyr_chain_tessal_stake_item_t &v : validators) {
-                zyr_stream_node_addr_t a;
-                a.uint64 = v.node_addr;
-                (void)zyr_global_db_cluster_member_add(s->penalty_cluster, &a, ZYR_GDB_ROLE_ROOT);
-            }
+            for (const zyr_chain_net_srv_stake_item_t &v : validators)
+                (void)zyr_global_db_cluster_member_add(s->penalty_cluster, &v.node_addr, ZYR_GDB_ROLE_ROOT);
         } else
             log_it(ZYR_LOG_WARNING, "TESSAL of net:%s chain:%s runs without a penalty cluster", zyr_tessal_net_name(chain),
                    zyr_tessal_chain_name(chain));

@@ -2,8 +2,8 @@
  * TESSAL, the block consensus of a blocks chain: validators drawn by stake weight agree round by
  * round on one block. This header is what the rest of the node reads and changes of it: the
  * consensus getters and setters keyed by network id or chain, validator cluster membership, the
- * consensus timer, the consensus message format of channel 'E' and the stake registry hooks the
- * consensus reads validators through.
+ * consensus timer and the consensus message format of channel 'E'. Validators and their weights
+ * come from the network's stake registry (zyr_chain_net_srv_stake_pos_delegate.h).
  *
  * The wallet starts no session: with no session every getter answers zero, false or NULL.
  *
@@ -91,34 +91,6 @@ typedef struct __attribute__((packed)) zyr_chain_tessal_message_hdr {
 
 /* The printed name of a message type ("SUBMIT" ...), "UNKNOWN" for any other value. Static. */
 const char *zyr_chain_tessal_msg_type_to_str(uint8_t type);
-
-/* ---- the stake registry as the consensus sees it ---- */
-
-/* A validator as the stake registry lists it. */
-typedef struct zyr_chain_tessal_stake_item {
-    bool active;
-    uint256_t locked_value;
-    uint256_t weight;         /* the validator's weight in the draw */
-    zyr_chain_addr_t signing_addr;
-    uint64_t node_addr;
-} zyr_chain_tessal_stake_item_t;
-
-/* Hooks the stake registry fills (every one may be NULL: no validators, not delegated, ...). */
-typedef struct zyr_chain_tessal_stake_ops {
-    /* The network's validators in the registry's order, only active ones when asked; a new
-     * array (malloc, the caller frees) and its count through out_count; NULL when none. */
-    zyr_chain_tessal_stake_item_t *(*get_validators)(uint64_t net_id, bool only_active, size_t *out_count);
-    /* 1 active delegation of the address's key hash, -1 inactive, 0 none. */
-    int (*key_delegated)(const zyr_chain_addr_t *signing_addr);
-    /* 0 set; a blank key hash sets every validator of the address's network; -2 none. */
-    int (*mark_validator_active)(const zyr_chain_addr_t *signing_addr, bool active);
-    void (*key_delegate)(uint64_t net_id, const zyr_chain_addr_t *signing_addr, const zyr_hash_fast_t *stake_tx_hash,
-                         uint256_t value, uint64_t node_addr, const zyr_pkey_t *pkey);
-    uint256_t (*get_allowed_min_value)(uint64_t net_id);
-} zyr_chain_tessal_stake_ops_t;
-
-/* Installs the hooks (copied); NULL removes them. Set before any session is made. */
-void zyr_chain_tessal_set_stake_ops(const zyr_chain_tessal_stake_ops_t *ops);
 
 /* ---- module ---- */
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/io/zyr_events.h"
 
 #define ZYR_TESSAL_LOG_TAG "zyr_chain_cs_tessal"
@@ -287,15 +288,15 @@ void zyr_chain_tessal_peer_versions_cleanup(zyr_chain_tessal_session_t *session,
                                             const zyr_tessal_validators &validators);
 
 // ---- validators ----
-// The installed stake hooks (empty ones when none is installed).
-const zyr_chain_tessal_stake_ops_t &zyr_chain_tessal_stake();
+// Flat copies of the network's stake items in the registry's order (only active ones when asked).
+std::vector<zyr_chain_net_srv_stake_item_t> zyr_chain_tessal_stake_items(uint64_t net_id, bool only_active);
 // The round's validators drawn by weight (a copy of the PoA list in PoA mode); empty on failure.
 // out_excluded, when given, receives the excluded-validators list of the active-only listing.
 zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *tessal, const zyr_hash_fast_t *seed,
                                                            uint64_t skip, const uint16_t *excluded,
                                                            uint16_t excluded_count,
                                                            std::vector<uint16_t> *out_excluded = nullptr);
-zyr_chain_tessal_validator_t zyr_chain_tessal_validator_form(const zyr_chain_tessal_stake_item_t *item);
+zyr_chain_tessal_validator_t zyr_chain_tessal_validator_form(const zyr_chain_net_srv_stake_item_t *item);
 void zyr_chain_tessal_db_calc_sync_hash(zyr_chain_tessal_session_t *session);
 // The canonical penalty payload: version 1, network and chain ids, then the distinct keys in
 // byte order, each with a zero byte; empty when memory runs out.

@@ -455,8 +455,7 @@ void zyr_chain_tessal_session_packet_in(zyr_chain_tessal_session_t *s, const uin
     bool member = false;
     switch (h->type) {
     case ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC: {
-        const zyr_chain_tessal_stake_ops_t &ops = zyr_chain_tessal_stake();
-        member = ops.key_delegated && ops.key_delegated(&signing_addr) != 0;
+        member = zyr_chain_net_srv_stake_key_delegated(&signing_addr) != 0;
         break;
     }
     case ZYR_CHAIN_TESSAL_MSG_TYPE_DIRECTIVE:

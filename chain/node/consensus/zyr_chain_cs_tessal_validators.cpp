@@ -104,16 +104,31 @@ void zyr_chain_tessal_state_set(zyr_chain_tessal_session_t *s, uint8_t state)
 
 // ---- validators ----
 
-zyr_chain_tessal_validator_t zyr_chain_tessal_validator_form(const zyr_chain_tessal_stake_item_t *item)
+std::vector<zyr_chain_net_srv_stake_item_t> zyr_chain_tessal_stake_items(uint64_t net_id, bool only_active)
+{
+    std::vector<zyr_chain_net_srv_stake_item_t> out;
+    zyr_list_t *list = zyr_chain_net_srv_stake_get_validators(net_id, only_active, nullptr);
+    try {
+        for (zyr_list_t *it = list; it; it = it->next)
+            out.push_back(*(const zyr_chain_net_srv_stake_item_t *)it->data);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        out.clear();
+    }
+    zyr_list_free_full(list, nullptr);
+    return out;
+}
+
+zyr_chain_tessal_validator_t zyr_chain_tessal_validator_form(const zyr_chain_net_srv_stake_item_t *item)
 {
     zyr_chain_tessal_validator_t v;
     if (!item) {
         zyr_log_sanity();
         return v;
     }
-    v.node_addr = item->node_addr;
+    v.node_addr = item->node_addr.uint64;
     v.signing_addr = item->signing_addr;
-    v.weight = item->weight;
+    v.weight = item->effective_value;
     return v;
 }
 
@@ -129,11 +144,10 @@ zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *t
     const zyr_chain_tessal_config_t &c = t->config;
     if (c.poa_mode)
         return c.poa_validators;
-    const zyr_chain_tessal_stake_ops_t &ops = zyr_chain_tessal_stake();
-    size_t total = 0;
-    zyr_chain_tessal_stake_item_t *items =
-        ops.get_validators ? ops.get_validators(t->chain->net_id, excluded_count == 0 && !out_excluded, &total) : nullptr;
-    std::vector<zyr_chain_tessal_stake_item_t> left;
+    std::vector<zyr_chain_net_srv_stake_item_t> items =
+        zyr_chain_tessal_stake_items(t->chain->net_id, excluded_count == 0 && !out_excluded);
+    const size_t total = items.size();
+    std::vector<zyr_chain_net_srv_stake_item_t> left;
     if (out_excluded)
         out_excluded->assign(1, 0);  // the count stays 0, as the stake listing leaves it
     for (size_t pos = 0, next = 1; pos < total; pos++) {
@@ -142,13 +156,12 @@ zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *t
                 next++;
                 continue;
             }
-        } else if (out_excluded && !items[pos].active) {
+        } else if (out_excluded && !items[pos].is_active) {
             out_excluded->push_back((uint16_t)pos);
             continue;
         }
         left.push_back(items[pos]);
     }
-    free(items);
     const size_t n = left.size();
     if (n < c.min_validators_count) {
         log_it(ZYR_LOG_MSG, "Can't start new round. Totally active validators count %hu is below minimum count %hu",
@@ -156,8 +169,8 @@ zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *t
         return result;
     }
     uint256_t sum = uint256_0;
-    for (const zyr_chain_tessal_stake_item_t &v : left)
-        if (zyr_uint256_add_checked(sum, v.weight, &sum)) {
+    for (const zyr_chain_net_srv_stake_item_t &v : left)
+        if (zyr_uint256_add_checked(sum, v.effective_value, &sum)) {
             log_it(ZYR_LOG_CRITICAL, "Total stake locked value overflow");
             return result;
         }
@@ -179,7 +192,7 @@ zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *t
         uint256_t run = uint256_0;
         size_t chosen = left.size();
         for (size_t i = 0; i < left.size(); i++) {
-            (void)zyr_uint256_add_checked(run, left[i].weight, &run);
+            (void)zyr_uint256_add_checked(run, left[i].effective_value, &run);
             if (s_lt(r, run)) {
                 chosen = i;
                 break;
@@ -190,7 +203,7 @@ zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *t
             return zyr_tessal_validators();
         }
         result.push_back(zyr_chain_tessal_validator_form(&left[chosen]));
-        sum = s_sub(sum, left[chosen].weight);
+        sum = s_sub(sum, left[chosen].effective_value);
         left.erase(left.begin() + (long)chosen);
     }
     return result;
@@ -228,13 +241,10 @@ void zyr_chain_tessal_db_calc_sync_hash(zyr_chain_tessal_session_t *s)
 {
     memcpy(s->db_hash, &c_zyr_global_db_driver_hash_blank, sizeof(s->db_hash));
     memcpy(s->db_hash_legacy, &c_zyr_global_db_driver_hash_blank, sizeof(s->db_hash_legacy));
-    const zyr_chain_tessal_stake_ops_t &ops = zyr_chain_tessal_stake();
     zyr_chain_t *chain = s->chain;
-    if (ops.mark_validator_active) {
-        zyr_chain_addr_t all = {};
-        all.net_id = chain->net_id;
-        (void)ops.mark_validator_active(&all, true);
-    }
+    zyr_chain_addr_t all = {};
+    all.net_id = chain->net_id;
+    (void)zyr_chain_net_srv_stake_mark_validator_active(&all, true);
     const std::string group = zyr_chain_tessal_penalty_group(chain);
     size_t n = 0;
     zyr_global_db_obj_t *objs = zyr_global_db_get_all_sync(group.c_str(), &n);
@@ -260,7 +270,7 @@ void zyr_chain_tessal_db_calc_sync_hash(zyr_chain_tessal_session_t *s)
             (void)zyr_global_db_del_sync(group.c_str(), key);
             continue;
         }
-        if (!ops.mark_validator_active || ops.mark_validator_active(&a, false)) {
+        if (zyr_chain_net_srv_stake_mark_validator_active(&a, false)) {
             log_it(ZYR_LOG_ERROR, "Validator with signing address %s not found in network %s", key,
                    chain->net_name ? chain->net_name : "");
             (void)zyr_global_db_del_sync(group.c_str(), key);

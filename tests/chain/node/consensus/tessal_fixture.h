@@ -150,7 +150,7 @@ protected:
     zyr_chain_tessal_session_t *s = nullptr;
     zyr_enc_key_t *m_my_key = nullptr;
     std::vector<zyr_enc_key_t *> m_keys;
-    StakeDouble m_stake;
+    Stake m_stake;
 };
 
 inline zyr_hash_fast_t hash_of(uint8_t b)

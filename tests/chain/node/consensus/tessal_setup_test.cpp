@@ -80,7 +80,7 @@ protected:
     zyr_chain_addr_t m_addr = {};
     zyr_chain_t *m_chain = nullptr;
     std::vector<zyr_chain_t *> m_chains;
-    tessal_test::StakeDouble m_stake;
+    tessal_test::Stake m_stake;
 };
 
 TEST_F(TessalSetupTest, NoSigningCertificateKeepsTheSessionWithoutTimer)
@@ -206,14 +206,20 @@ TEST_F(TessalSetupTest, SettersWithoutSession)
     EXPECT_EQ(zyr_chain_tessal_get_min_validators_count(c_order_net), 7);
 
     // 0 delegates every PoA validator again at the minimum stake and restores the configured count.
+    zyr_chain_net_srv_stake_set_allowed_min_value(c_order_net, {0, 1000});
     tessal()->config.poa_validators.resize(2);
-    tessal()->config.poa_validators[0].node_addr = 0xA1;
-    tessal()->config.poa_validators[1].node_addr = 0xA2;
+    for (int i = 0; i < 2; i++) {
+        zyr_hash_fast_t kh;
+        memset(&kh, 0x31 + i, sizeof(kh));
+        zyr_chain_addr_fill(&tessal()->config.poa_validators[i].signing_addr, 0x102, &kh, c_order_net);
+        tessal()->config.poa_validators[i].node_addr = 0xA1 + (uint64_t)i;
+    }
     EXPECT_EQ(zyr_chain_tessal_set_min_validators_count(m_chain, 0), 0);
     EXPECT_EQ(zyr_chain_tessal_get_min_validators_count(c_order_net), 4);
-    ASSERT_EQ(m_stake.delegations.size(), 2u);
-    EXPECT_EQ(m_stake.delegations[1].node, 0xA2u);
-    EXPECT_TRUE(eq(m_stake.delegations[0].value, m_stake.min_value));
+    std::vector<zyr_chain_net_srv_stake_item_t> items = m_stake.items(c_order_net);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].node_addr.uint64, 0xA2u);
+    EXPECT_TRUE(eq(items[0].locked_value, {0, 1000}));
 
     zyr_hash_fast_t h;
     memset(&h, 7, sizeof(h));

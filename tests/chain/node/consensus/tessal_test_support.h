@@ -1,5 +1,5 @@
-// Shared by the TESSAL tests: a "tessal" chain made from a chain file the test writes, a stake
-// registry double behind the consensus's stake hooks, and signing keys.
+// Shared by the TESSAL tests: a "tessal" chain made from a chain file the test writes,
+// delegations in the real stake registry, and signing keys.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include "chain/common/zyr_chain_cs.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
+#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/crypto/zyr_enc_key.h"
 
@@ -47,101 +49,38 @@ inline zyr_enc_key_t *key(const std::string &a_seed)
     return zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, a_seed.data(), a_seed.size(), 0);
 }
 
-// The stake registry as the consensus reads it: items in order, with their active flags.
-class StakeDouble {
+// Delegations in the network's stake registry, each with a stake transaction hash of its own.
+class Stake {
 public:
-    StakeDouble()
-    {
-        s_self() = this;
-        zyr_chain_tessal_stake_ops_t ops = {};
-        ops.get_validators = s_get;
-        ops.key_delegated = s_delegated;
-        ops.mark_validator_active = s_mark;
-        ops.key_delegate = s_delegate;
-        ops.get_allowed_min_value = s_min;
-        zyr_chain_tessal_set_stake_ops(&ops);
-    }
-    ~StakeDouble()
-    {
-        zyr_chain_tessal_set_stake_ops(nullptr);
-        s_self() = nullptr;
-    }
     void add(uint64_t a_net, const zyr_chain_addr_t &a_addr, uint64_t a_weight, uint64_t a_node, bool a_active = true)
     {
-        std::lock_guard g(m_lock);
-        zyr_chain_tessal_stake_item_t it = {};
-        it.active = a_active;
-        it.weight = it.locked_value = {0, a_weight};
-        it.signing_addr = a_addr;
-        it.node_addr = a_node;
-        m_items.push_back({a_net, it});
+        zyr_chain_net_t *net = zyr_chain_net_by_id(a_net);
+        ASSERT_NE(net, nullptr);
+        zyr_hash_fast_t tx;
+        memset(&tx, 0, sizeof(tx));
+        uint64_t n = ++m_count;
+        memcpy(tx.raw, &n, sizeof(n));
+        tx.raw[31] = 0x5A;
+        zyr_stream_node_addr_t node;
+        node.uint64 = a_node;
+        zyr_chain_net_srv_stake_key_delegate(net, &a_addr, &tx, {0, a_weight}, &node, nullptr);
+        if (!a_active) {
+            ASSERT_EQ(zyr_chain_net_srv_stake_mark_validator_active(&a_addr, false), 0);
+        }
     }
-    std::vector<zyr_chain_tessal_stake_item_t> items(uint64_t a_net)
+    // Flat copies in the registry's order.
+    std::vector<zyr_chain_net_srv_stake_item_t> items(uint64_t a_net)
     {
-        std::lock_guard g(m_lock);
-        std::vector<zyr_chain_tessal_stake_item_t> out;
-        for (auto &[net, it] : m_items)
-            if (net == a_net)
-                out.push_back(it);
+        std::vector<zyr_chain_net_srv_stake_item_t> out;
+        zyr_list_t *l = zyr_chain_net_srv_stake_get_validators(a_net, false, nullptr);
+        for (zyr_list_t *it = l; it; it = it->next)
+            out.push_back(*(const zyr_chain_net_srv_stake_item_t *)it->data);
+        zyr_list_free_full(l, nullptr);
         return out;
     }
-    struct delegation {
-        zyr_chain_addr_t addr;
-        uint256_t value;
-        uint64_t node;
-    };
-    std::vector<delegation> delegations;
-    uint256_t min_value = {0, 1000};
 
 private:
-    static StakeDouble *&s_self()
-    {
-        static StakeDouble *p = nullptr;
-        return p;
-    }
-    static zyr_chain_tessal_stake_item_t *s_get(uint64_t a_net, bool a_only_active, size_t *a_count)
-    {
-        std::vector<zyr_chain_tessal_stake_item_t> l = s_self()->items(a_net);
-        std::vector<zyr_chain_tessal_stake_item_t> out;
-        for (auto &i : l)
-            if (i.active || !a_only_active)
-                out.push_back(i);
-        *a_count = out.size();
-        if (out.empty())
-            return nullptr;
-        auto *arr = (zyr_chain_tessal_stake_item_t *)malloc(out.size() * sizeof(out[0]));
-        memcpy(arr, out.data(), out.size() * sizeof(out[0]));
-        return arr;
-    }
-    static int s_delegated(const zyr_chain_addr_t *a_addr)
-    {
-        std::lock_guard g(s_self()->m_lock);
-        for (auto &[net, it] : s_self()->m_items)
-            if (!memcmp(&it.signing_addr.hash, &a_addr->hash, sizeof(a_addr->hash)))
-                return it.active ? 1 : -1;
-        return 0;
-    }
-    static int s_mark(const zyr_chain_addr_t *a_addr, bool a_active)
-    {
-        std::lock_guard g(s_self()->m_lock);
-        zyr_hash_fast_t blank = {};
-        bool all = !memcmp(&a_addr->hash, &blank, sizeof(blank)), found = false;
-        for (auto &[net, it] : s_self()->m_items)
-            if (net == a_addr->net_id && (all || !memcmp(&it.signing_addr.hash, &a_addr->hash, sizeof(blank)))) {
-                it.active = a_active;
-                found = true;
-            }
-        return found || all ? 0 : -2;
-    }
-    static void s_delegate(uint64_t, const zyr_chain_addr_t *a_addr, const zyr_hash_fast_t *, uint256_t a_value,
-                           uint64_t a_node, const zyr_pkey_t *)
-    {
-        s_self()->delegations.push_back({*a_addr, a_value, a_node});
-    }
-    static uint256_t s_min(uint64_t) { return s_self()->min_value; }
-
-    std::mutex m_lock;
-    std::vector<std::pair<uint64_t, zyr_chain_tessal_stake_item_t>> m_items;
+    uint64_t m_count = 0;
 };
 
 }  // namespace tessal_test

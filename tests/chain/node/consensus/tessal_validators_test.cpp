@@ -209,10 +209,11 @@ TEST_F(TessalSyncHashTest, PenaltyRecordsMarkValidatorsInactiveOrAreDeleted)
     ASSERT_EQ(n, 1u);
     EXPECT_EQ(std::string(left[0].key), ka);
     zyr_global_db_objs_delete(left, n);
-    std::vector<zyr_chain_tessal_stake_item_t> items = m_stake.items(c_net);
-    EXPECT_FALSE(items[0].active);
-    EXPECT_TRUE(items[1].active);
-    EXPECT_TRUE(items[2].active);
+    std::vector<zyr_chain_net_srv_stake_item_t> items = m_stake.items(c_net);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_FALSE(items[0].is_active);
+    EXPECT_TRUE(items[1].is_active);
+    EXPECT_TRUE(items[2].is_active);
     EXPECT_EQ(std::vector<uint8_t>(s->db_hash, s->db_hash + 16),
               fold(zyr_chain_tessal_penalty_payload(c_net, 1, {ka})));
     EXPECT_NE(std::vector<uint8_t>(s->db_hash_legacy, s->db_hash_legacy + 16), std::vector<uint8_t>(16, 0));

@@ -60,6 +60,7 @@ struct setter_req {
 struct timer_ctx {
     std::mutex lock;
     zyr_chain_tessal_session_t *session = nullptr;
+    std::atomic<int> armed{0};  // ticks scheduled and not yet run
 };
 std::mutex s_timers_lock;
 std::unordered_map<zyr_chain_tessal_session_t *, std::shared_ptr<timer_ctx>> s_timers;
@@ -225,6 +226,7 @@ bool s_timer_cb(void *arg)
     std::shared_ptr<timer_ctx> ctx = *holder;
     delete holder;
     std::lock_guard l(ctx->lock);
+    ctx->armed.fetch_sub(1);
     zyr_chain_tessal_session_t *s = ctx->session;
     if (!s)
         return false;
@@ -243,8 +245,10 @@ bool s_timer_arm(zyr_chain_tessal_session_t *s, const std::shared_ptr<timer_ctx>
     auto *holder = new (std::nothrow) std::shared_ptr<timer_ctx>(ctx);
     if (!holder)
         return false;
+    ctx->armed.fetch_add(1);
     if (zyr_proc_thread_timer_add_pri(s->proc_thread, s_timer_cb, holder, c_tessal_timer_period_ms, true,
                                       ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
+        ctx->armed.fetch_sub(1);
         delete holder;
         return false;
     }
@@ -286,8 +290,14 @@ void s_timer_detach(zyr_chain_tessal_session_t *s)
         ctx = it->second;
         s_timers.erase(it);
     }
-    std::lock_guard l(ctx->lock);  // waits for a tick in progress
-    ctx->session = nullptr;
+    {
+        std::lock_guard l(ctx->lock);  // waits for a tick in progress
+        ctx->session = nullptr;
+    }
+    // A tick still scheduled finds no session and ends; let it run so that its record goes too.
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c_tessal_timer_period_ms * 3 / 2);
+    while (ctx->armed.load() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 // ---- creation ----
@@ -565,6 +575,10 @@ extern "C" int zyr_chain_cs_tessal_new(zyr_chain_t *chain, zyr_config_t *config)
     return 0;
 }
 
+namespace {
+int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config);
+}
+
 extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *config)
 {
     zyr_chain_tessal_t *t = chain ? zyr_chain_tessal_of(chain) : nullptr;
@@ -574,7 +588,14 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
         return -10;
     }
     if (t->session)
-        return 0;
+        return t->created_rc;  // the creation step runs once per chain
+    t->created_rc = s_created(t, chain, net, config);
+    return t->created_rc;
+}
+
+namespace {
+int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config)
+{
     zyr_chain_tessal_config_t &c = t->config;
     // 1. Fee address and collecting level.
     const char *fee_text = zyr_config_get_item_str_default(config, "tessal", "fee_addr", nullptr);
@@ -686,6 +707,7 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
     chain->cs_started = true;
     return 0;
 }
+}  // namespace
 
 namespace {
 bool s_ch_packet_in(zyr_stream_ch_t *ch, void *arg)

@@ -156,6 +156,7 @@ struct zyr_chain_tessal_session;
 struct zyr_chain_tessal {
     zyr_chain_t *chain = nullptr;
     zyr_chain_tessal_session *session = nullptr;  // owned; NULL until the creation step
+    int created_rc = 0;                            // the creation step's result
     uint64_t ts_last_directive = 0, ts_last_submit = 0, ts_last_block_accepted = 0;
     void *custom_metadata_source = nullptr;
     void *custom_metadata_check = nullptr;
@@ -171,7 +172,7 @@ struct zyr_chain_tessal_session {
     uint64_t ts_round_sync_start = 0;
     uint64_t ts_stage_entry = 0;
     std::unordered_map<std::string, zyr_chain_tessal_sync_item_t> sync_queue;  // key: last block hash
-    size_t sync_queue_messages = 0;
+    size_t sync_queue_messages = 0;  // copies parked in sync_queue (taking an item subtracts its own)
     std::unordered_map<std::string, zyr_chain_tessal_penalty_item_t> penalty;  // key: the 77 bytes
     zyr_global_db_cluster *penalty_cluster = nullptr;
     zyr_chain_tessal_session *prev = nullptr, *next = nullptr;

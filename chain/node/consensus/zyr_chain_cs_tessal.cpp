@@ -662,7 +662,9 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     if (zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default()) {
         std::string group = zyr_chain_tessal_penalty_group(chain);
         zyr_guuid_t guuid = {chain->net_id, c_penalty_guuid_low};
-        s->penalty_cluster = zyr_global_db_cluster_add(dbi, nullptr, guuid, group.c_str(), c_penalty_ttl, true,
+        // Its links cluster is named after the group, so that a session made again for the
+        // network (a reloaded network) finds the one the link manager keeps.
+        s->penalty_cluster = zyr_global_db_cluster_add(dbi, group.c_str(), guuid, group.c_str(), c_penalty_ttl, true,
                                                        ZYR_GDB_ROLE_NOBODY, 2);
         if (s->penalty_cluster) {
             (void)zyr_link_manager_add_net_associate(chain->net_id, s->penalty_cluster->links_cluster);

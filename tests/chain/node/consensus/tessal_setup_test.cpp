@@ -10,6 +10,8 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_events.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/consensus/tessal_test_support.h"
 #include "tests/sdk/net/net_test_support.h"
 
@@ -167,12 +169,39 @@ TEST_F(TessalSetupTest, ValidatorRightsAreChecked)
     EXPECT_EQ(create(signer_section() + "emergency_mode=true\nemergency_validators=[" + own + "]\n"), 0);
 }
 
+TEST_F(TessalSetupTest, WithoutSessionEveryGetterAnswersNothing)
+{
+    const uint64_t other = 0x7777;  // no such network, as in the wallet
+    EXPECT_TRUE(eq(zyr_chain_tessal_get_fee(other), uint256_0));
+    EXPECT_EQ(zyr_chain_tessal_get_sign_pkey(other), nullptr);
+    EXPECT_FALSE(zyr_chain_tessal_get_autocollect_status(other));
+    EXPECT_EQ(zyr_chain_tessal_get_min_validators_count(other), 0);
+    EXPECT_FALSE(zyr_chain_tessal_started(other));
+    EXPECT_TRUE(eq(zyr_chain_tessal_get_collecting_level(nullptr), uint256_0));
+    EXPECT_EQ(zyr_chain_tessal_get_sign_key(nullptr), nullptr);
+    zyr_stream_node_addr_t node;
+    node.uint64 = 0x42;
+    EXPECT_FALSE(zyr_chain_tessal_add_validator_to_clusters(other, &node));
+    EXPECT_FALSE(zyr_chain_tessal_remove_validator_from_clusters(other, &node));
+    zyr_chain_tessal_start_timer(other);
+    zyr_chain_tessal_stop_timer(other);
+    // The network without a session has its chain's count, nothing else.
+    EXPECT_EQ(zyr_chain_tessal_get_min_validators_count(c_order_net), 0);
+    EXPECT_TRUE(eq(zyr_chain_tessal_get_fee(c_order_net), uint256_0));
+}
+
 TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
 {
     m_stake.add(c_order_net, m_addr, 100, 0x11);
     stake_order({0, 5}, 100);
-    ASSERT_EQ(create(signer_section()), 0);
+    std::string fee_addr = zyr_chain_addr_to_str_static_(&m_addr).s;
+    ASSERT_EQ(create(signer_section() + "fee_addr=" + fee_addr + "\n"), 0);
+    EXPECT_TRUE(zyr_chain_tessal_get_autocollect_status(c_order_net));
+    EXPECT_NE(zyr_chain_tessal_get_sign_pkey(c_order_net), nullptr);
+    EXPECT_EQ(zyr_chain_tessal_get_sign_key(m_chain), m_cert->enc_key);
+    EXPECT_EQ(zyr_chain_cs_tessal_created(m_chain, m_chain->config), 0);  // once per chain
     zyr_chain_tessal_session_t *s = tessal()->session;
+    ASSERT_NE(s->penalty_cluster, nullptr) << m_log.dump();
     EXPECT_TRUE(zyr_chain_tessal_started(c_order_net));
     EXPECT_TRUE(s->timer_running.load());
     EXPECT_TRUE(s->new_round_enqueued);
@@ -186,6 +215,18 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     zyr_chain_tessal_start_timer(c_order_net);
     EXPECT_EQ(m_log.count("Start consensus timer for net: Dunmoor, chain: main"), 1u);
     EXPECT_TRUE(s->timer_armed.load());
+
+    // Validators join and leave the penalty cluster (role 3); the validator of the stake
+    // registry joined it at creation.
+    zyr_stream_node_addr_t node, known;
+    node.uint64 = 0x42;
+    known.uint64 = 0x11;
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &known), 3);
+    EXPECT_TRUE(zyr_chain_tessal_add_validator_to_clusters(c_order_net, &node));
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &node), 3);
+    EXPECT_TRUE(zyr_chain_tessal_remove_validator_from_clusters(c_order_net, &node));
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &node), -1);
+    EXPECT_TRUE(zyr_chain_tessal_add_validator_to_clusters(c_order_net, nullptr));
 }
 
 TEST_F(TessalSetupTest, SettersWithoutSession)

@@ -25,6 +25,8 @@ bool verifies(std::vector<uint8_t> m)
     return zyr_sign_verify((const zyr_sign_t *)(m.data() + signed_size), m.data(), signed_size) == 0;
 }
 
+bool eq_zero(const uint256_t &v) { return !v.hi && !v.lo; }
+
 using TessalRecordsTest = SessionFixture;
 
 TEST_F(TessalRecordsTest, RoundResetKeepsTheRoundIdentity)
@@ -90,6 +92,38 @@ TEST_F(TessalRecordsTest, PreviousStateReturnsOnceAndNeverLoops)
     EXPECT_TRUE(s->new_round_enqueued);
     EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
     EXPECT_FALSE(zyr_chain_tessal_new_round_schedule(s));  // one round at a time
+}
+
+TEST_F(TessalRecordsTest, TeardownWaitsForQueuedCallbacksAndEmptiesTheVersionCache)
+{
+    zyr_chain_tessal_peer_version_set(s, &s->my_signing_addr, 9);
+    zyr_chain_addr_t other = peer(0).signing_addr;
+    zyr_chain_tessal_peer_version_set(s, &other, 8);
+    // A callback holding its in-flight slot for a while.
+    struct slow {
+        zyr_chain_tessal_session_t *s;
+        std::atomic<bool> finished{false};
+    } job{s};
+    ASSERT_TRUE(zyr_chain_tessal_callback_acquire(s));
+    ASSERT_EQ(zyr_proc_thread_callback_add_pri(
+                  s->proc_thread,
+                  [](void *a) {
+                      auto *j = (slow *)a;
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      j->finished = true;
+                      zyr_chain_tessal_callback_release(j->s);
+                      return false;
+                  },
+                  &job, 2),
+              0);
+    zyr_chain_tessal_session_delete(m_tessal);
+    EXPECT_TRUE(job.finished.load());
+    EXPECT_EQ(m_tessal->session, nullptr);
+    EXPECT_TRUE(m_log.has("Cleanup TESSAL peer version cache on session delete, entries=2"));
+    s = nullptr;
+    // The network no longer lists it.
+    EXPECT_TRUE(eq_zero(zyr_chain_tessal_get_fee(c_net)));
+    EXPECT_FALSE(zyr_chain_tessal_with_first_session(c_net, [](zyr_chain_tessal_session_t *) {}));
 }
 
 using TessalPeerVersionsTest = SessionFixture;

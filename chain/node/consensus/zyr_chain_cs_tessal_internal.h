@@ -299,6 +299,9 @@ zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *t
                                                            std::vector<uint16_t> *out_excluded = nullptr);
 zyr_chain_tessal_validator_t zyr_chain_tessal_validator_form(const zyr_chain_net_srv_stake_item_t *item);
 void zyr_chain_tessal_db_calc_sync_hash(zyr_chain_tessal_session_t *session);
+// The public key of a signature that carries only its key's hash, from the network's stake
+// registry (borrowed from it); NULL for a signature with its whole key or an unknown hash.
+zyr_pkey_t *zyr_chain_tessal_get_pkey(const zyr_sign_t *sign, uint64_t net_id);
 // The canonical penalty payload: version 1, network and chain ids, then the distinct keys in
 // byte order, each with a zero byte; empty when memory runs out.
 std::vector<uint8_t> zyr_chain_tessal_penalty_payload(uint64_t net_id, uint64_t chain_id, std::vector<std::string> keys);

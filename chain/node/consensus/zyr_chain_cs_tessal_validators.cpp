@@ -17,6 +17,7 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_rand.h"
 #include "sdk/core/zyr_uuid.h"
+#include "sdk/crypto/zyr_sign.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_driver.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
@@ -207,6 +208,16 @@ zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *t
         left.erase(left.begin() + (long)chosen);
     }
     return result;
+}
+
+zyr_pkey_t *zyr_chain_tessal_get_pkey(const zyr_sign_t *sign, uint64_t net_id)
+{
+    if (!sign || !(sign->header.hash_type & ZYR_PKEY_HASHING_FLAG))
+        return nullptr;
+    zyr_hash_fast_t hash;
+    if (!zyr_sign_get_pkey_hash(sign, &hash))
+        return nullptr;
+    return zyr_chain_net_srv_stake_get_pkey_by_hash(net_id, &hash);
 }
 
 // ---- database sync hashes ----

@@ -52,7 +52,8 @@ inline zyr_enc_key_t *key(const std::string &a_seed)
 // Delegations in the network's stake registry, each with a stake transaction hash of its own.
 class Stake {
 public:
-    void add(uint64_t a_net, const zyr_chain_addr_t &a_addr, uint64_t a_weight, uint64_t a_node, bool a_active = true)
+    void add(uint64_t a_net, const zyr_chain_addr_t &a_addr, uint64_t a_weight, uint64_t a_node, bool a_active = true,
+             const zyr_pkey_t *a_pkey = nullptr)
     {
         zyr_chain_net_t *net = zyr_chain_net_by_id(a_net);
         ASSERT_NE(net, nullptr);
@@ -63,7 +64,7 @@ public:
         tx.raw[31] = 0x5A;
         zyr_stream_node_addr_t node;
         node.uint64 = a_node;
-        zyr_chain_net_srv_stake_key_delegate(net, &a_addr, &tx, {0, a_weight}, &node, nullptr);
+        zyr_chain_net_srv_stake_key_delegate(net, &a_addr, &tx, {0, a_weight}, &node, a_pkey);
         if (!a_active) {
             ASSERT_EQ(zyr_chain_net_srv_stake_mark_validator_active(&a_addr, false), 0);
         }

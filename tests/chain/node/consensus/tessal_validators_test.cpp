@@ -4,6 +4,8 @@
 #include <set>
 
 #include "sdk/core/zyr_rand.h"
+#include "sdk/crypto/zyr_pkey.h"
+#include "sdk/crypto/zyr_sign.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "tests/chain/node/consensus/tessal_fixture.h"
 
@@ -149,6 +151,34 @@ TEST_F(TessalDrawTest, ASyncAttemptTooFarIsRefused)
     validators({10, 20, 30});
     EXPECT_TRUE(draw(1, hash_of(9), UINT64_MAX / 2).empty());
     EXPECT_TRUE(m_log.has("is too far"));
+}
+
+TEST_F(TessalDrawTest, KeyOfAHashOnlySignatureComesFromTheRegistry)
+{
+    zyr_chain_tessal_validator_t v = peer(0);
+    zyr_pkey_t *pkey = zyr_pkey_from_enc_key(m_keys[0]);
+    ASSERT_NE(pkey, nullptr);
+    m_stake.add(c_net, v.signing_addr, 10, 0x2000, true, pkey);
+    zyr_sign_t *full = zyr_sign_create(m_keys[0], "block", 5);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(zyr_chain_tessal_get_pkey(full, c_net), nullptr);  // it carries its whole key
+    // The same signature with the key's hash in place of the key.
+    std::vector<uint8_t> hashed(sizeof(zyr_sign_header_t));
+    memcpy(hashed.data(), &full->header, sizeof(full->header));
+    auto *h = (zyr_sign_header_t *)hashed.data();
+    h->hash_type |= ZYR_PKEY_HASHING_FLAG;
+    h->sign_pkey_size = 32;
+    hashed.insert(hashed.end(), v.signing_addr.hash.raw, v.signing_addr.hash.raw + 32);
+    hashed.insert(hashed.end(), full->pkey_n_sign + full->header.sign_pkey_size,
+                  full->pkey_n_sign + full->header.sign_pkey_size + full->header.sign_size);
+    zyr_pkey_t *found = zyr_chain_tessal_get_pkey((const zyr_sign_t *)hashed.data(), c_net);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->header.size, pkey->header.size);
+    EXPECT_EQ(memcmp(found->pkey, pkey->pkey, pkey->header.size), 0);
+    EXPECT_EQ(zyr_chain_tessal_get_pkey((const zyr_sign_t *)hashed.data(), 0x99), nullptr);
+    EXPECT_EQ(zyr_chain_tessal_get_pkey(nullptr, c_net), nullptr);
+    free(full);
+    free(pkey);
 }
 
 using TessalSyncHashTest = SessionFixture;

@@ -11,6 +11,8 @@
 #include <string.h>
 #include <time.h>
 
+#include <algorithm>
+
 #include "chain/node/net/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"

@@ -113,6 +113,35 @@ TEST_F(TessalIntakeNodes, EveryValidatorKeepsOneSayPerSenderAndCandidate)
     EXPECT_EQ(from(1, 0), std::vector<std::string>{"SUBMIT"});
 }
 
+TEST_F(TessalIntakeNodes, EachCopyIsInTheVersionItsReceiverSpeaks)
+{
+    // c speaks the legacy version 8: a records it and answers c in 8, b still in 9.
+    ZyrTestNodeReply r = nodes.command(2, R"({"op":"tessal_send","net":"Dunmoor","chain":"main","type":4,"candidate":51,"data":"c","version":8})");
+    ASSERT_TRUE(r.ok()) << r.text();
+    ASSERT_TRUE(wait_count(0, 2, 1));
+    EXPECT_EQ(version_of(0, 2), 8);
+    send(0, c_approve, 51);
+    ASSERT_TRUE(wait_count(2, 0, 1));
+    ASSERT_TRUE(wait_count(1, 0, 1));
+    auto version_from = [&](size_t at, size_t sender) {
+        for (const ZyrTestNodeReply &m : info(at).objects("messages"))
+            if (m.str("signer") == signer[sender])
+                return (int)m.num("version");
+        return 0;
+    };
+    EXPECT_EQ(version_from(2, 0), 8);
+    EXPECT_EQ(version_from(1, 0), 9);
+    EXPECT_EQ(version_from(0, 0), 9);  // its own copy
+    // Once c is seen in 9 it stays at 9.
+    r = nodes.command(2, R"({"op":"tessal_send","net":"Dunmoor","chain":"main","type":8,"candidate":52,"version":9})");
+    ASSERT_TRUE(r.ok()) << r.text();
+    ASSERT_TRUE(wait_count(0, 2, 2));
+    r = nodes.command(2, R"({"op":"tessal_send","net":"Dunmoor","chain":"main","type":8,"candidate":53,"version":8})");
+    ASSERT_TRUE(r.ok()) << r.text();
+    ASSERT_TRUE(wait_count(0, 2, 3));
+    EXPECT_EQ(version_of(0, 2), 9);
+}
+
 TEST_F(TessalIntakeNodes, StartSyncOnAnotherHeadIsParkedWithoutRecordingTheSender)
 {
     // c names its own last block; give it another head first by a candidate hash of its choice.

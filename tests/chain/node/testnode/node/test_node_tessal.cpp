@@ -184,9 +184,18 @@ json_object *op_tessal_send(json_object *a_req)
     std::string data = l_data ? l_data : "";
     const uint8_t type = (uint8_t)json_object_get_int(l_type);
     bool last_hash = type == ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC && !l_cand;
+    json_object *l_version = nullptr;
+    const int version = json_object_object_get_ex(a_req, "version", &l_version) ? json_object_get_int(l_version) : 0;
     if (!s_on_session_thread(s, [&]() {
             zyr_hash_fast_t c = last_hash ? s->round.last_block_hash : cand;
-            zyr_chain_tessal_message_send(s, type, &c, data.data(), data.size(), s->round.validators);
+            if (!version) {
+                zyr_chain_tessal_message_send(s, type, &c, data.data(), data.size(), s->round.validators);
+                return;
+            }
+            // A node of that protocol version: every copy in it, whatever the receiver speaks.
+            for (const zyr_chain_tessal_validator_t &v : s->round.validators)
+                if (v.is_synced)
+                    zyr_chain_tessal_message_send_single(s, &v, type, (uint16_t)version, &c, data.data(), data.size());
         }))
         return s_err("the session's thread did not answer");
     json_object *o = json_object_new_object();

@@ -10,7 +10,8 @@ namespace test_node {
 // made from the seed "key"; the round's validators (each delegated in the stake registry) are
 // the listed ones, synchronised.
 json_object *op_tessal_start(json_object *a_req);
-// {"net","chain","type","candidate" (a byte, repeated),"data"}: one message to every validator.
+// {"net","chain","type","candidate" (a byte, repeated),"data"[,"version"]}: one message to every
+// validator, each copy in the version its receiver speaks, or all in the given version.
 json_object *op_tessal_send(json_object *a_req);
 // {"net","chain"}: the round's messages (type, signer key hash, version), the peer versions and
 // the parked START_SYNC copies.

@@ -40,8 +40,8 @@ constexpr uint64_t c_penalty_guuid_low = 0x8000;
 constexpr uint64_t c_stake_srv_uid = 0x13;
 constexpr int c_teardown_wait_ms = 10000;      // for queued callbacks to finish
 
-// Registries are made on a network's first session; this lock only guards making one.
-std::mutex s_registry_make_lock;
+// Registries are made on a network's first session and freed with the network.
+std::shared_mutex s_registries_lock;
 
 enum : uint32_t { c_op_min_validators = 0, c_op_signs_check = 1, c_op_emergency = 2, c_op_empty_block = 3 };
 
@@ -388,6 +388,8 @@ std::string zyr_chain_tessal_penalty_group(const zyr_chain_t *chain)
     return std::string("tessal.") + zyr_tessal_net_name(chain) + ".penalty";
 }
 
+std::shared_mutex &zyr_chain_tessal_registries_lock() { return s_registries_lock; }
+
 zyr_chain_tessal_registry *zyr_chain_tessal_registry_of(uint64_t net_id)
 {
     zyr_chain_net_t *net = zyr_chain_net_by_id(net_id);
@@ -398,7 +400,7 @@ extern "C" void zyr_chain_tessal_registry_free(zyr_chain_net_t *net)
 {
     if (!net)
         return;
-    std::lock_guard g(s_registry_make_lock);
+    std::unique_lock g(s_registries_lock);
     zyr_chain_tessal_registry *r = __atomic_exchange_n(&net->tessal_sessions, nullptr, __ATOMIC_ACQ_REL);
     if (!r)
         return;
@@ -438,7 +440,7 @@ zyr_chain_tessal_session_t *zyr_chain_tessal_session_new(zyr_chain_tessal_t *t, 
     t->session = s;
     zyr_chain_tessal_registry *r;
     {
-        std::lock_guard g(s_registry_make_lock);
+        std::unique_lock g(s_registries_lock);
         r = __atomic_load_n(&net->tessal_sessions, __ATOMIC_ACQUIRE);
         if (!r) {
             r = new (std::nothrow) zyr_chain_tessal_registry();
@@ -478,7 +480,7 @@ void zyr_chain_tessal_session_delete(zyr_chain_tessal_t *t)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     bool drained = s->callbacks_in_flight.load() <= 0;
     {
-        std::lock_guard g(s_registry_make_lock);
+        std::unique_lock g(s_registries_lock);
         zyr_chain_net_t *net = zyr_chain_net_by_id(t->chain->net_id);
         zyr_chain_tessal_registry *r = net ? __atomic_load_n(&net->tessal_sessions, __ATOMIC_ACQUIRE) : nullptr;
         if (r) {

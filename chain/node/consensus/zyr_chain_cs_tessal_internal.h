@@ -309,9 +309,14 @@ std::vector<uint8_t> zyr_chain_tessal_penalty_payload(uint64_t net_id, uint64_t 
 std::string zyr_chain_tessal_penalty_group(const zyr_chain_t *chain);
 
 // ---- template body ----
+// Held shared while a registry found through its network is used, exclusively while one is
+// made or freed or a session joins or leaves it.
+std::shared_mutex &zyr_chain_tessal_registries_lock();
+// The network's registry, or NULL; the caller holds zyr_chain_tessal_registries_lock().
 zyr_chain_tessal_registry *zyr_chain_tessal_registry_of(uint64_t net_id);
 template <class F> bool zyr_chain_tessal_with_first_session(uint64_t net_id, F &&fn)
 {
+    std::shared_lock g(zyr_chain_tessal_registries_lock());
     zyr_chain_tessal_registry *r = zyr_chain_tessal_registry_of(net_id);
     if (!r)
         return false;

@@ -513,6 +513,7 @@ bool zyr_chain_tessal_packet_deliver(uint64_t sender, uint8_t type, const void *
                w.w[3]);
         return false;
     }
+    std::shared_lock g(zyr_chain_tessal_registries_lock());
     zyr_chain_tessal_registry *r = zyr_chain_tessal_registry_of(h->net_id);
     bool queued = false, found = false;
     if (r) {

@@ -303,13 +303,13 @@ void zyr_chain_net_unregister(uint64_t net_id)
     if (!zyr_chain_net_by_id(net_id))
         return;
     zyr_chain_net_srv_stake_net_remove(net_id);  // outside the registry's lock, as in register
+    zyr_chain_tessal_registry_free(zyr_chain_net_by_id(net_id));  // the same: it looks networks up
     registry &r = s_reg();
     std::unique_lock l_lock(r.lock);
     auto l_it = r.by_id.find(net_id);
     if (l_it == r.by_id.end())
         return;
     net_entry *l_entry = l_it->second;
-    zyr_chain_tessal_registry_free(l_entry->net);
     zyr_chain_net_view_unregister(net_id);
     s_rewards_free(l_entry->net);
     r.by_name.erase(std::string(l_entry->view.name));

@@ -9,6 +9,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/zyr_chain_node_internal.h"
 
 namespace {
@@ -117,10 +118,7 @@ namespace zyr_voting {
 
 bool key_is_delegated(uint64_t net_id, const zyr_hash_fast_t &pkey_hash)
 {
-    zyr_chain_net_t *l_net = zyr_chain_net_by_id(net_id);
-    uint256_t l_tax;
-    zyr_chain_addr_t l_addr;
-    return l_net && l_net->stake_by_pkey_hash && l_net->stake_by_pkey_hash(net_id, &pkey_hash, &l_tax, &l_addr);
+    return zyr_chain_net_srv_stake_check_pkey_hash(net_id, &pkey_hash) != nullptr;
 }
 
 } // namespace zyr_voting

@@ -3,6 +3,7 @@
 #include "chain/node/services/voting/voting_test_support.h"
 
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 
 namespace {
 
@@ -239,10 +240,17 @@ TEST_F(VotingChecksTest, DelegatedKeyTakesTheVote)
     poll_spec s;
     s.delegated = true;
     zyr_hash_fast_t p = poll(s);
-    stake().exists = true;
-    stake().pkey_hash = m_payer_hash;
     tx_ptr t = vote_tx({p, 0, {{coin(3), 0}}, 3});
+    ASSERT_EQ(vote_check(*t), -10);
+    // The payer's key delegated in the network's stake registry.
+    (void)zyr_chain_net_srv_stake_net_add(c_ledger_net, {}, {});
+    zyr_hash_fast_t no_tx = {};
+    zyr_stream_node_addr_t node = {};
+    node.uint64 = 0x1234;
+    zyr_chain_net_srv_stake_key_delegate(&m_net, &m_addr, &no_tx, u(1000), &node, nullptr);
     EXPECT_EQ(vote_check(*t), 0);
+    zyr_chain_net_srv_stake_key_invalidate(&m_addr);
+    EXPECT_EQ(vote_check(*t), -10);
 }
 
 TEST_F(VotingChecksTest, ChangedVoteReplacesTheEarlierOne)

@@ -536,7 +536,9 @@ int zyr_voting_coin_check_spent(zyr_chain_net_t *net, const zyr_hash_fast_t *pol
             }
             return true;
         });
-        for (auto &[l_prev_hash, l_idx] : l_prevs) {
+        for (auto &l_prev_ref : l_prevs) {
+            const zyr_hash_fast_t &l_prev_hash = l_prev_ref.first;
+            const uint32_t l_idx = l_prev_ref.second;
             zyr_chain_datum_tx_t *l_prev = zyr_ledger_tx_find_datum_by_hash(l_ledger, &l_prev_hash, nullptr, false);
             const uint8_t *l_out =
                 l_prev && l_idx <= INT32_MAX ? zyr_chain_datum_tx_item_get_nth(l_prev, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL, (int)l_idx)

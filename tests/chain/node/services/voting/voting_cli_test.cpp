@@ -5,7 +5,9 @@
 
 #include <json-c/json.h>
 
+#include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/io/zyr_cli_server.h"
 
 namespace {
 
@@ -286,6 +288,40 @@ TEST_F(VotingCliTest, DumpAndList)
     polls = json_object_object_get(at(1), "polls");
     ASSERT_EQ(json_object_array_length(polls), 1u) << text();
     EXPECT_EQ(str(json_object_array_get_idx(polls, 0), "question"), "expired");
+}
+
+} // namespace
+
+namespace {
+
+// The service's start-up registers the command with its alias and the ledger's service tag;
+// the command server reaches the handler through the registered record.
+TEST_F(VotingCliTest, StartUpRegistersTheCommand)
+{
+    ASSERT_EQ(zyr_chain_net_srv_voting_init(), 0);
+    zyr_cli_cmd_t *cmd = zyr_cli_server_cmd_find("poll");
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_STREQ(cmd->doc, "Voting/poll commands");
+    EXPECT_NE(std::string(cmd->doc_ex).find("poll dump -net <net_name> -hash <poll_hash>\n"), std::string::npos);
+    char *addition = nullptr, *name = nullptr;
+    EXPECT_EQ(zyr_cli_server_cmd_find_by_alias("voting", &addition, &name), cmd);
+    free(addition);
+    free(name);
+    std::vector<std::string> words = {"poll", "list", "-net", "testnet"};
+    std::vector<char *> argv;
+    for (auto &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    json_object *reply = json_object_new_array();
+    EXPECT_EQ(cmd->func((int)words.size(), argv.data(), (void **)reply, 2), 0);
+    EXPECT_STREQ(json_object_to_json_string_ext(reply, JSON_C_TO_STRING_PLAIN),
+                 R"([{"net_name":"testnet"},{"error":"No polls found"}])");
+    json_object_put(reply);
+    // The tag of a poll transaction.
+    tx_ptr t = poll_tx({});
+    const char *tag = nullptr;
+    ASSERT_TRUE(zyr_ledger_deduct_tx_tag(ledger(), t->tx, &tag, nullptr, nullptr));
+    EXPECT_STREQ(tag, "poll");
 }
 
 } // namespace

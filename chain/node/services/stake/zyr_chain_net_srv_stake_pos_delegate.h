@@ -201,6 +201,42 @@ int zyr_chain_net_srv_stake_check_validator(zyr_chain_net_t *net, const zyr_hash
                                             zyr_validator_check_result_t *result, int time_connect_ms,
                                             int time_response_ms);
 
+/* ---- stake transactions ----
+ * Signed with the wallet key, in memory (the caller frees with zyr_chain_datum_tx_delete), or
+ * NULL; neither touches a mempool or the registry. The stake is paid in the delegated ticker,
+ * fees in the native one; change goes to the key's address. Inputs come from the wallet cache,
+ * else the ledger. */
+typedef struct zyr_chain_datum_tx zyr_chain_datum_tx_t;
+/* A delegation: [IN_COND of prev_tx's stake output | delegated INs], native fee INs, the
+ * stake OUT_COND (uid 0x13), [delegated change], [network fee], [FEE], [native fee change],
+ * SIG. With prev_tx nothing of the value is taken from the wallet. */
+zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_create(zyr_chain_net_t *net, zyr_enc_key_t *key, uint256_t value,
+                                                        uint256_t fee, const zyr_chain_addr_t *signing_addr,
+                                                        uint64_t node_addr, const zyr_chain_addr_t *sovereign_addr,
+                                                        uint256_t sovereign_tax, const zyr_chain_datum_tx_t *prev_tx,
+                                                        const zyr_pkey_t *pkey);
+/* A new locked value for the stake of tx_hash: IN_COND, native fee INs, [delegated INs for an
+ * increase], the old stake output with the new value, [delegated change], [network fee],
+ * [FEE], [native fee change], SIG. */
+zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_update(zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash,
+                                                        uint256_t new_value, uint256_t fee, zyr_enc_key_t *key);
+
+/* ---- stake decrees ---- */
+typedef struct zyr_cert zyr_cert_t;
+typedef struct zyr_chain_datum_decree zyr_chain_datum_decree_t;
+/* The signed approve decree (new, the caller frees) of an unspent stake transaction paid in
+ * the delegated ticker whose key and node are free, or NULL (logged). TSD: hash, stake value,
+ * signing address, [stored public key], node address. */
+zyr_chain_datum_decree_t *zyr_chain_net_srv_stake_decree_approve(zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash,
+                                                                 zyr_cert_t *cert);
+/* A common decree of that subtype over the TSD records (data_size bytes), for the network's
+ * anchor chain, signed with the certificate: new (the caller frees) or NULL (logged). */
+zyr_chain_datum_decree_t *zyr_chain_net_srv_stake_decree_compose(zyr_chain_net_t *net, uint16_t subtype,
+                                                                 const void *data, size_t data_size, zyr_cert_t *cert);
+/* Places the decree in the mempool of the network's decree chain: the datum's hash text
+ * ("0x" form; new, the caller frees) or NULL. */
+char *zyr_chain_net_srv_stake_decree_put(const zyr_chain_datum_decree_t *decree, zyr_chain_net_t *net);
+
 /* Gates the two debug warnings of the key and node check. */
 void zyr_chain_net_srv_stake_set_debug(bool on);
 

@@ -10,7 +10,7 @@
 
 #include "chain/common/zyr_chain_datum_decree.h"
 #include "chain/common/zyr_chain_net_tx.h"
-#include "chain/node/ledger/ledger_test_support.h"
+#include "chain/node/ledger/ledger_tx_check_test_support.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/services/stake/stake_test_support.h"
 #include "sdk/crypto/zyr_cert.h"
@@ -271,6 +271,30 @@ TEST_F(StakeDecreeTest, StakesThatCannotBeApproved)
     EXPECT_TRUE(m_log.has("No chain supported decree datum type"));
     m_zero->datum_types_count = 2;
     free(d);
+}
+
+} // namespace
+
+namespace {
+
+// The delegation passes the real ledger's check, with the delegated token declared.
+class StakeTxLedgerCheckTest : public ledger_test::TxCheckFixture {};
+
+TEST_F(StakeTxLedgerCheckTest, TheLedgerAcceptsTheDelegation)
+{
+    ledger_test::token_datum d = decl("mTKN");
+    d.total_supply = 0;
+    ASSERT_EQ(add(d.build()), 0);
+    seed_std(100, "mTKN");
+    seed_std(5, "TKN");
+    zyr_chain_addr_t l_validator = node_test::addr(0x77, ledger_test::c_ledger_net);
+    zyr_chain_datum_tx_t *tx = zyr_chain_net_srv_stake_tx_create(&m_net, m_payer, u(100), u(5), &l_validator, 0x4242,
+                                                                 nullptr, uint256_0, nullptr, nullptr);
+    ASSERT_NE(tx, nullptr);
+    zyr_hash_fast_t h = {};
+    ASSERT_TRUE(zyr_chain_datum_tx_get_hash(tx, &h));
+    EXPECT_EQ(zyr_ledger_tx_add_check(ledger(), tx, zyr_chain_datum_tx_get_size(tx), &h), 0) << m_log.dump();
+    zyr_chain_datum_tx_delete(tx);
 }
 
 } // namespace

@@ -284,11 +284,14 @@ inline zyr_list_t *ledger_outs_unspent(void *, const char *a_ticker, const zyr_c
 namespace node_test {
 
 // The wallets folder of this suite's process: the wallet layer reads it from the
-// configuration once per process, so every test that opens wallets by name shares this one
-// (each writes its own wallet names into it).
+// configuration once per process, so every test that opens wallets by name shares one (each
+// writes its own wallet names into it): the one already set, else a new one.
 inline std::string shared_wallets_dir()
 {
     static std::string s_dir = [] {
+        // Another helper of the suite may have set it up first.
+        if (const char *l_known = zyr_chain_wallet_get_path(nullptr))
+            return std::string(l_known);
         char l_dir[] = "/tmp/zyr_node_wallets_XXXXXX";
         EXPECT_TRUE(mkdtemp(l_dir));
         std::string l_cfg = std::string(l_dir) + "/node.cfg";

@@ -696,6 +696,11 @@ int s_check_items(tx_check_state &a_st)
             }
             if (l_vote && zyr_ledger_pvt_check_hal(a_st.ledger, a_st.tx_hash))
                 return true;
+            // The voting check judges whether a poll or vote may be added: for a stored one it
+            // answers "already registered" or "already voted". Removal undoes it through the
+            // companion callback instead.
+            if (a_st.removing)
+                return true;
             if (int l_cb = l_verify(a_st.ledger, l_type, a_st.tx, a_st.tx_hash, false)) {
                 if (s_debug())
                     log_it(ZYR_LOG_WARNING, l_vote ? "Verificator check error %d for vote"

@@ -148,6 +148,95 @@ char *zyr_chain_net_srv_stake_staker_order_create(zyr_chain_net_t *net, uint256_
  * bytes); false when the network or its ticker is missing or too long. */
 bool zyr_chain_net_srv_stake_delegated_ticker(const zyr_chain_net_t *net, char *out, size_t out_size);
 
+/* ---- remote validator check ----
+ * One node asks the node named in a stake transaction whether it is ready to validate and
+ * proves it holds the delegated key: 1024 random bytes go out in a chain-net packet 0x30 on
+ * channel 'N'; the answer (packet 0x31) must carry them signed by the key whose hash is the
+ * stake's signing address. */
+
+/* The validator-ready reply: a 39-byte head (version text, flags, u32 signature size, two
+ * reserved bytes), then the signature record. */
+#define ZYR_STAKE_VALIDATOR_READY_HEAD_SIZE 39
+#define ZYR_STAKE_VALIDATOR_CHALLENGE_SIZE 1024
+#define ZYR_STAKE_VALIDATOR_FLAG_AUTO_PROC 0x01
+#define ZYR_STAKE_VALIDATOR_FLAG_ORDER 0x02
+#define ZYR_STAKE_VALIDATOR_FLAG_AUTO_ONLINE 0x04
+#define ZYR_STAKE_VALIDATOR_FLAG_AUTO_UPDATE 0x08
+#define ZYR_STAKE_VALIDATOR_FLAG_DATA_SIGNED 0x40
+#define ZYR_STAKE_VALIDATOR_FLAG_FOUND_CERT 0x80
+
+typedef struct __attribute__((packed)) zyr_validator_check_result {
+    char version[32];    /* the remote node's version text as sent (not necessarily terminated) */
+    uint8_t flags;
+    uint32_t sign_size;
+    uint8_t sign_correct; /* the signature passed every test */
+    uint8_t overall;      /* sign_correct and flags AUTO_PROC, ORDER, DATA_SIGNED, FOUND_CERT all set */
+} zyr_validator_check_result_t;
+
+/* Judges one reply of `size` bytes (read no further) to that challenge for the key hash and
+ * fills result (the head fields as far as the reply holds them). A reply shorter than its
+ * head plus its signature size, or whose signature record's sizes point beyond that, has
+ * sign_correct 0. Returns overall (1 or 0). */
+int zyr_chain_net_srv_stake_validator_reply_check(const void *reply, size_t size, const void *challenge,
+                                                   size_t challenge_size, const zyr_hash_fast_t *key_hash,
+                                                   zyr_validator_check_result_t *result);
+
+typedef struct zyr_stream_ch zyr_stream_ch_t;
+/* The exchange on a connected stream's channel 'N': writes the request (from any thread) and
+ * waits up to time_response_ms for the reply handed in by
+ * zyr_chain_net_srv_stake_chain_net_packet_in. 1 ready and correctly signed; 0 not ready, not
+ * correctly signed, or no reply in time (result then untouched); -10 nothing written. */
+int zyr_chain_net_srv_stake_check_validator_on_channel(zyr_stream_ch_t *ch, uint64_t net_id,
+                                                       const zyr_hash_fast_t *key_hash,
+                                                       zyr_validator_check_result_t *result, int time_response_ms);
+/* What the 'N' channel's packet handler hands over: a chain-net packet (12-byte head and its
+ * payload) of that type as received on ch. True when a check waiting on ch took it as its
+ * reply (type 0x31, head and payload sizes within size). */
+bool zyr_chain_net_srv_stake_chain_net_packet_in(zyr_stream_ch_t *ch, uint8_t type, const void *data, size_t size);
+/* The whole check for the stake transaction: its node's information record from the node
+ * list group, a node client to it, then the exchange above. Results as above, and -4 no
+ * delegation output, -6 no node record, -7 a record of the wrong size, -8 no connection,
+ * -9 not connected within time_connect_ms, -11 the transaction is not in the ledger. */
+int zyr_chain_net_srv_stake_check_validator(zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash,
+                                            zyr_validator_check_result_t *result, int time_connect_ms,
+                                            int time_response_ms);
+
+/* ---- stake transactions ----
+ * Signed with the wallet key, in memory (the caller frees with zyr_chain_datum_tx_delete), or
+ * NULL; neither touches a mempool or the registry. The stake is paid in the delegated ticker,
+ * fees in the native one; change goes to the key's address. Inputs come from the wallet cache,
+ * else the ledger. */
+typedef struct zyr_chain_datum_tx zyr_chain_datum_tx_t;
+/* A delegation: [IN_COND of prev_tx's stake output | delegated INs], native fee INs, the
+ * stake OUT_COND (uid 0x13), [delegated change], [network fee], [FEE], [native fee change],
+ * SIG. With prev_tx nothing of the value is taken from the wallet. */
+zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_create(zyr_chain_net_t *net, zyr_enc_key_t *key, uint256_t value,
+                                                        uint256_t fee, const zyr_chain_addr_t *signing_addr,
+                                                        uint64_t node_addr, const zyr_chain_addr_t *sovereign_addr,
+                                                        uint256_t sovereign_tax, const zyr_chain_datum_tx_t *prev_tx,
+                                                        const zyr_pkey_t *pkey);
+/* A new locked value for the stake of tx_hash: IN_COND, native fee INs, [delegated INs for an
+ * increase], the old stake output with the new value, [delegated change], [network fee],
+ * [FEE], [native fee change], SIG. */
+zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_update(zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash,
+                                                        uint256_t new_value, uint256_t fee, zyr_enc_key_t *key);
+
+/* ---- stake decrees ---- */
+typedef struct zyr_cert zyr_cert_t;
+typedef struct zyr_chain_datum_decree zyr_chain_datum_decree_t;
+/* The signed approve decree (new, the caller frees) of an unspent stake transaction paid in
+ * the delegated ticker whose key and node are free, or NULL (logged). TSD: hash, stake value,
+ * signing address, [stored public key], node address. */
+zyr_chain_datum_decree_t *zyr_chain_net_srv_stake_decree_approve(zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash,
+                                                                 zyr_cert_t *cert);
+/* A common decree of that subtype over the TSD records (data_size bytes), for the network's
+ * anchor chain, signed with the certificate: new (the caller frees) or NULL (logged). */
+zyr_chain_datum_decree_t *zyr_chain_net_srv_stake_decree_compose(zyr_chain_net_t *net, uint16_t subtype,
+                                                                 const void *data, size_t data_size, zyr_cert_t *cert);
+/* Places the decree in the mempool of the network's decree chain: the datum's hash text
+ * ("0x" form; new, the caller frees) or NULL. */
+char *zyr_chain_net_srv_stake_decree_put(const zyr_chain_datum_decree_t *decree, zyr_chain_net_t *net);
+
 /* Gates the two debug warnings of the key and node check. */
 void zyr_chain_net_srv_stake_set_debug(bool on);
 

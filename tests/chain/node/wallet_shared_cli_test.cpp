@@ -2,6 +2,8 @@
 // ledger stand-in and the in-memory global database.
 #include <gtest/gtest.h>
 
+#include <limits.h>
+
 #include <json-c/json.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -33,16 +35,21 @@ const char *s_desc(zyr_ledger_t *, const char *) { return "test token"; }
 std::string wallets_dir()
 {
     static std::string s_dir = [] {
-        char l_dir[] = "/tmp/zyr_shared_cli_XXXXXX";
-        EXPECT_TRUE(mkdtemp(l_dir));
-        std::string l_cfg = std::string(l_dir) + "/node.cfg";
-        FILE *f = fopen(l_cfg.c_str(), "w");
-        fprintf(f, "[resources]\nwallets_path=%s\n", l_dir);
-        fclose(f);
-        EXPECT_EQ(zyr_config_init(l_dir), 0);
-        zyr_config_t *l_config = zyr_config_open("node");
-        EXPECT_STREQ(zyr_chain_wallet_get_path(l_config), l_dir);
-        zyr_config_close(l_config);
+        char l_dir[PATH_MAX] = "/tmp/zyr_shared_cli_XXXXXX";
+        // Another suite of this program may have set the folder already: its folder serves.
+        if (const char *l_known = zyr_chain_wallet_get_path(nullptr)) {
+            snprintf(l_dir, sizeof(l_dir), "%s", l_known);
+        } else {
+            EXPECT_TRUE(mkdtemp(l_dir));
+            std::string l_cfg = std::string(l_dir) + "/node.cfg";
+            FILE *f = fopen(l_cfg.c_str(), "w");
+            fprintf(f, "[resources]\nwallets_path=%s\n", l_dir);
+            fclose(f);
+            EXPECT_EQ(zyr_config_init(l_dir), 0);
+            zyr_config_t *l_config = zyr_config_open("node");
+            EXPECT_STREQ(zyr_chain_wallet_get_path(l_config), l_dir);
+            zyr_config_close(l_config);
+        }
         zyr_sign_type_t l_dil = zyr_sign_type_from_str("sig_dil");
         const char l_seed[] = "shared cli funder";
         zyr_chain_wallet_t *w =

@@ -1,12 +1,14 @@
-// The block rewards report over a chain's datums: totals, paging before the node filter,
-// the empty report and the version 1 keys.
+// The block rewards report over a chain's datums and its blocks: per-block rewards, totals,
+// paging before the node filter, the empty report and the version 1 keys.
 #include <gtest/gtest.h>
 
 #include <json-c/json.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "chain/node/blocks_test_support.h"
 #include "chain/node/node_test_support.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/crypto/zyr_enc_key.h"
@@ -45,12 +47,18 @@ zyr_chain_datum_t *s_prev(zyr_chain_datum_iter_t *it)
 }
 void s_delete(zyr_chain_datum_iter_t *it) { delete (test_iter *)it; }
 uint64_t s_count(zyr_chain_t *) { return g_datums.size(); }
+// Every block is worth 7 mivanto to its signer.
+uint256_t s_reward(zyr_chain_t *, const zyr_hash_fast_t *, const zyr_pkey_t *) { return {0, 7}; }
 
 class StakeRewardTest : public node_test::NodeFixture {
 protected:
     void SetUp() override
     {
         NodeFixture::SetUp();
+        // A real blocks chain holds the collected blocks; its datums are walked by the test's
+        // iterator.
+        m_block_chain = std::make_unique<node_test::BlockChainScope>(m_chain);
+        m_chain->cb.callback_calc_reward = s_reward;
         m_chain->cb.callback_datum_iter_create = s_create;
         m_chain->cb.callback_datum_iter_get_first = s_first;
         m_chain->cb.callback_datum_iter_get_last = s_last;
@@ -66,14 +74,18 @@ protected:
         zyr_hash_fast_t l_tx = node_test::hash(0x0A);
         zyr_stream_node_addr_t l_node = {0xA};
         zyr_chain_net_srv_stake_key_delegate(&m_node, &l_a, &l_tx, u(1), &l_node, nullptr);
-        // In order: a 10, b 20, a payment without rewards, a decree, a 30.
-        reward_tx(m_a, 10, 0xB1);
-        reward_tx(m_b, 20, 0xB2);
+        m_block_chain->add({}, nullptr);  // genesis
+        m_block_a = m_block_chain->add({}, m_a);
+        m_block_b = m_block_chain->add({}, m_b);
+        // In order: a 10, b 20, a payment without rewards, a decree, a 30 (for a block the
+        // chain does not hold).
+        reward_tx(m_a, 10, m_block_a);
+        reward_tx(m_b, 20, m_block_b);
         tx_builder plain;
         plain.out_std(node_test::addr(0xC0), 99, "TKN");
         g_datums.push_back(plain.datum());
         g_datums.push_back(zyr_chain_datum_create(ZYR_CHAIN_DATUM_DECREE, "decree", 6));
-        reward_tx(m_a, 30, 0xB3);
+        reward_tx(m_a, 30, node_test::hash(0xB3));
     }
     void TearDown() override
     {
@@ -83,12 +95,13 @@ protected:
         zyr_enc_key_delete(m_a);
         zyr_enc_key_delete(m_b);
         json_object_put(m_reply);
-        NodeFixture::TearDown();
+        NodeFixture::TearDown();  // deletes the chain with its blocks
+        m_block_chain.reset();
     }
-    void reward_tx(zyr_enc_key_t *a_key, uint64_t a_value, uint8_t a_block)
+    void reward_tx(zyr_enc_key_t *a_key, uint64_t a_value, const zyr_hash_fast_t &a_block)
     {
         tx_builder t;
-        t.in_reward(node_test::hash(a_block)).out_std(node_test::addr(0xD0), a_value, "TKN");
+        t.in_reward(a_block).out_std(node_test::addr(0xD0), a_value, "TKN");
         EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&t.tx, a_key), 1);
         g_datums.push_back(t.datum());
     }
@@ -111,6 +124,8 @@ protected:
             n++;
         return n;
     }
+    std::unique_ptr<node_test::BlockChainScope> m_block_chain;
+    zyr_hash_fast_t m_block_a = {}, m_block_b = {};
     zyr_enc_key_t *m_a = nullptr, *m_b = nullptr;
     json_object *m_reply = nullptr;
 };
@@ -122,8 +137,18 @@ TEST_F(StakeRewardTest, TotalsCountWhatWasPaidOut)
     EXPECT_NE(full.find(total), std::string::npos) << full;
     EXPECT_NE(brief.find(total), std::string::npos) << brief;
     EXPECT_EQ(count(full, "\"tx_hash\""), 3u);
-    EXPECT_EQ(count(full, "reward_value_calculated"), 3u);  // blocks not in any cache: skipped
     EXPECT_EQ(count(brief, "reward_value_calculated"), 0u);
+    // Each held block with its signer and reward; the block the chain lacks is left out.
+    zyr_hash_fast_t a_hash = {};
+    ASSERT_EQ(zyr_enc_key_get_pkey_hash(m_a, &a_hash), 0);
+    EXPECT_NE(full.find(R"({"block_hash":")" + node_test::hex(m_block_a) + R"("},[{"pkey_hash":")" +
+                        node_test::hex(a_hash) + R"(","reward_value":"7","reward_coins":"0.000000000000000007"}],)"
+                        R"({"reward_value_calculated":"7",)"),
+              std::string::npos)
+        << full;
+    EXPECT_EQ(count(full, "\"block_hash\""), 2u);
+    EXPECT_EQ(full.find(node_test::hex(node_test::hash(0xB3))), std::string::npos);
+    EXPECT_NE(full.find(R"({"reward_value_calculated":"0","reward_coins_calculated":"0.0"})"), std::string::npos);
     EXPECT_EQ(full.find("\"99\""), std::string::npos);  // the payment without rewards
     EXPECT_EQ(full.rfind("[{\"limit\":\"unlimit\"}", 0), 0u) << full;
 }

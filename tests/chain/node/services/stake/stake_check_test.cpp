@@ -309,6 +309,17 @@ TEST_F(StakeCheckLedgerTest, FailuresBeforeTheConnection)
     // A well-formed record of a host with no port: no connection can be started.
     ASSERT_EQ(zyr_global_db_set_sync("testnet.nodes.list", l_key_text, l_rec.data(), l_rec.size(), false), 0);
     EXPECT_EQ(zyr_chain_net_srv_stake_check_validator(&m_node, &l_stake, &res, 100, 100), -8);
+    // A port nobody listens on: the connection is not established in time.
+    zyr_events_stop_all();
+    zyr_proc_thread_deinit();
+    {
+        zyr_test::reactor_scope l_reactor;
+        ASSERT_TRUE(l_reactor.ok);
+        const uint16_t l_port = 1;
+        memcpy(l_rec.data() + 80, &l_port, 2);
+        ASSERT_EQ(zyr_global_db_set_sync("testnet.nodes.list", l_key_text, l_rec.data(), l_rec.size(), false), 0);
+        EXPECT_EQ(zyr_chain_net_srv_stake_check_validator(&m_node, &l_stake, &res, 1000, 100), -9);
+    }
     zyr_ledger_handle_free(m_node.ledger);
     m_node.ledger = nullptr;
 }

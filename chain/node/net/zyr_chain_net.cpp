@@ -10,6 +10,7 @@
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
@@ -299,6 +300,7 @@ void zyr_chain_net_unregister(uint64_t net_id)
     if (l_it == r.by_id.end())
         return;
     net_entry *l_entry = l_it->second;
+    zyr_chain_tessal_registry_free(l_entry->net);
     zyr_chain_net_view_unregister(net_id);
     s_rewards_free(l_entry->net);
     r.by_name.erase(std::string(l_entry->view.name));

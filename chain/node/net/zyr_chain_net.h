@@ -119,6 +119,9 @@ struct zyr_chain_net {
     uint16_t permanent_node_addrs_count;
     uint16_t ledger_flags;       /* the flags its ledger was created with */
     void *_loaded;               /* private record of a loaded network; NULL for a registered one */
+    /* The TESSAL sessions of the network's chains (chain/node/consensus/zyr_chain_cs_tessal.h):
+     * made with the first session, freed when the network is unregistered. */
+    struct zyr_chain_tessal_registry *tessal_sessions;
 };
 
 /* ---- registry ---- */

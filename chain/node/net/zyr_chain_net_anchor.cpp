@@ -250,7 +250,7 @@ int zyr_chain_net_anchor_unload(zyr_chain_datum_anchor_t *anchor, zyr_chain_t *c
         if (l_decree->sub_type == ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALUE)
             zyr_decree_pvt::stake_set_allowed_min_value(chain->net_id, zyr_uint256_scan_decimal("1.0"));
         else if (l_decree->sub_type == ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALIDATORS_COUNT)
-            zyr_chain_tessal_set_min_validators_count(chain, 0);
+            (void)zyr_chain_tessal_set_min_validators_count(chain, 0);
         return 0;
     case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD:
         (void)zyr_chain_net_decree_reset_applied(l_net, &l_decree_hash);

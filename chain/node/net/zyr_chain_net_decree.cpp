@@ -15,6 +15,7 @@
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
+#include "sdk/core/zyr_tsd.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_http_ban_list.h"
@@ -387,6 +388,19 @@ int s_common_decree_handler(zyr_chain_datum_decree_t *a_decree, zyr_chain_net_t 
             log_it(ZYR_LOG_WARNING, "Can't get ownners from decree.");
             return -104;
         }
+        // Each record holds one key record that must fill it exactly.
+        l_count = 0;
+        for (zyr_list_t *it = l_owners; it; it = it->next) {
+            const zyr_tsd_t *l_rec = (const zyr_tsd_t *)it->data;
+            const zyr_pkey_t *l_key = (const zyr_pkey_t *)l_rec->data;
+            if (l_rec->size >= ZYR_PKEY_HEADER_SIZE && ZYR_PKEY_HEADER_SIZE + (uint64_t)l_key->header.size == l_rec->size)
+                l_count++;
+        }
+        if (!l_count) {
+            zyr_list_free(l_owners);
+            log_it(ZYR_LOG_WARNING, "Can't get ownners from decree.");
+            return -104;
+        }
         if (!a_apply) {
             zyr_list_free(l_owners);
             return 0;
@@ -394,8 +408,11 @@ int s_common_decree_handler(zyr_chain_datum_decree_t *a_decree, zyr_chain_net_t 
         // The records point into the decree: the state keeps copies of its own.
         zyr_list_t *l_copies = nullptr;
         for (zyr_list_t *it = l_owners; it; it = it->next) {
-            const zyr_pkey_t *l_key = (const zyr_pkey_t *)it->data;
-            size_t l_size = zyr_pkey_get_size(l_key);
+            const zyr_tsd_t *l_rec = (const zyr_tsd_t *)it->data;
+            const zyr_pkey_t *l_key = (const zyr_pkey_t *)l_rec->data;
+            if (l_rec->size < ZYR_PKEY_HEADER_SIZE || ZYR_PKEY_HEADER_SIZE + (uint64_t)l_key->header.size != l_rec->size)
+                continue;
+            size_t l_size = l_rec->size;
             void *l_copy = malloc(l_size);
             if (!l_copy) {
                 zyr_list_free(l_owners);
@@ -529,7 +546,7 @@ int s_common_decree_handler(zyr_chain_datum_decree_t *a_decree, zyr_chain_net_t 
         }
         if (!a_apply)
             return 0;
-        zyr_chain_tessal_set_min_validators_count(l_chain, l_count);
+        (void)zyr_chain_tessal_set_min_validators_count(l_chain, l_count);
         return 0;
     }
     case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_BAN:
@@ -610,9 +627,7 @@ int s_common_decree_handler(zyr_chain_datum_decree_t *a_decree, zyr_chain_net_t 
             return l_rc;
         if (!a_apply)
             return 0;
-        if (!s_ops.tessal_set_emergency_validator)
-            return -1;
-        s_ops.tessal_set_emergency_validator(l_chain, l_action != 0, l_sign_type, &l_hash);
+        (void)zyr_chain_tessal_set_emergency_validator(l_chain, l_action != 0, l_sign_type, &l_hash);
         return 0;
     }
     case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_CHECK_SIGNS_STRUCTURE: {
@@ -625,9 +640,7 @@ int s_common_decree_handler(zyr_chain_datum_decree_t *a_decree, zyr_chain_net_t 
             return l_rc;
         if (!a_apply)
             return 0;
-        if (!s_ops.tessal_set_signs_struct_check)
-            return -1;
-        s_ops.tessal_set_signs_struct_check(l_chain, l_action != 0);
+        (void)zyr_chain_tessal_set_signs_struct_check(l_chain, l_action != 0);
         return 0;
     }
     case ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_UPDATE: {
@@ -701,8 +714,7 @@ int s_common_decree_handler(zyr_chain_datum_decree_t *a_decree, zyr_chain_net_t 
         }
         if ((l_rc = s_tessal_chain(a_decree, a_net, &l_chain)))
             return l_rc;
-        return s_ops.tessal_set_empty_block_every_times ? s_ops.tessal_set_empty_block_every_times(l_chain, l_period)
-                                                        : -1;
+        return zyr_chain_tessal_set_empty_block_every_times(l_chain, l_period);
     }
     default:
         return -1;

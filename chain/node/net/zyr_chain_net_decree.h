@@ -8,10 +8,10 @@
  * (zyr_chain_net_decree_load); it takes effect when its anchor arrives
  * (zyr_chain_net_anchor_load, zyr_chain_net_anchor.h).
  *
- * The stake registry and the consensus setters that some subtypes change belong to other
- * modules; they install their operations with zyr_chain_net_decree_set_ops. Without them the
- * checks answer as for an empty stake registry (no keys, no active delegation) and the
- * effects on them are refused or logged.
+ * The stake registry that some subtypes change is another module's; it installs its
+ * operations with zyr_chain_net_decree_set_ops. Without them the checks answer as for an
+ * empty stake registry (no keys, no active delegation) and the effects on it are logged.
+ * The consensus subtypes go to the TESSAL setters (zyr_chain_cs_tessal.h).
  *
  * Locks: the state and the registry of all networks share one lock of this module; the
  * decree pointers handed out stay valid until the entry is removed (deinit).
@@ -43,7 +43,7 @@ typedef zyr_list_t *(*zyr_chain_net_decree_owners_cb_t)(zyr_chain_t *chain, uint
 /* Sets (or with NULL clears) the owner-keys callback of a chain, which its consensus provides. */
 void zyr_chain_net_decree_set_owners_callback(const zyr_chain_t *chain, zyr_chain_net_decree_owners_cb_t callback);
 
-/* What the stake registry and the consensus do for the decrees. Each may be NULL. */
+/* What the stake registry does for the decrees. Each may be NULL. */
 typedef struct zyr_chain_net_decree_ops {
     int (*stake_verify_key_and_node)(const zyr_chain_addr_t *signing_addr, uint64_t node_addr);
     void (*stake_key_delegate)(zyr_chain_net_t *net, const zyr_chain_addr_t *signing_addr,
@@ -54,10 +54,6 @@ typedef struct zyr_chain_net_decree_ops {
     void (*stake_set_allowed_min_value)(uint64_t net_id, uint256_t value);
     void (*stake_set_percent_max)(uint64_t net_id, uint256_t value);
     void (*stake_pkey_update)(zyr_chain_net_t *net, const zyr_pkey_t *pkey);
-    void (*tessal_set_emergency_validator)(zyr_chain_t *chain, bool add, uint32_t sign_type,
-                                           const zyr_hash_fast_t *pkey_hash);
-    void (*tessal_set_signs_struct_check)(zyr_chain_t *chain, bool on);
-    int (*tessal_set_empty_block_every_times)(zyr_chain_t *chain, uint16_t period);
 } zyr_chain_net_decree_ops_t;
 /* Installs the operations (copied); NULL removes them. */
 void zyr_chain_net_decree_set_ops(const zyr_chain_net_decree_ops_t *ops);

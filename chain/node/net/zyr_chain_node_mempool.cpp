@@ -5,6 +5,7 @@
 
 #include "chain/common/zyr_chain_datum_token.h"
 #include "chain/common/zyr_chain_datum_tx.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/net/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
@@ -28,11 +29,10 @@ bool s_debug_more()
     return zyr_config_get_item_bool_default(g_config, "node", "debug_more", false);
 }
 
-// The consensus minimum fee of the chain. The consensus of this tree sets none yet.
+// The consensus minimum fee of the chain's network (zero without a session).
 uint256_t s_consensus_min_fee(const zyr_chain_t *a_chain)
 {
-    (void)a_chain;
-    return uint256_0;
+    return zyr_chain_tessal_get_fee(a_chain->net_id);
 }
 
 int s_cmp(const uint256_t &a, const uint256_t &b)

@@ -5,6 +5,15 @@
 
 #include "sdk/io/zyr_http_ban_list.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include <json-c/json.h>
+
+#include "chain/common/zyr_chain_cs_blocks.h"
+
 namespace {
 
 using namespace decree_test;
@@ -256,6 +265,74 @@ TEST_F(AnchorTest, BanDecreeAppliesOnceItsAnchorArrives)
                          .get()),
               -112);
     (void)zyr_http_ban_list_client_remove(host);
+}
+
+} // namespace
+
+namespace {
+
+using namespace decree_test;
+
+class RewardSetTest : public DecreeFixture {};
+
+TEST_F(RewardSetTest, BlockRewardSetPlacesItsDecreeInTheDecreeChain)
+{
+    zyr_chain_cs_registries_clear();
+    zyr_chain_cs_add("block_poa", nullptr);
+    std::string cfg_path = "/tmp/zyr_reward_set_" + std::to_string(getpid()) + ".cfg";
+    std::ofstream(cfg_path) << "[chain]\nconsensus=block_poa\n";
+    zyr_config_t *cfg = zyr_config_open(cfg_path.c_str());
+    zyr_chain_t *blocks = zyr_chain_create("testnet", "blocks", c_net_id, 4);
+    ASSERT_NE(blocks, nullptr);
+    m_chains.push_back(blocks);
+    set_chain_kinds(blocks, CHAIN_TYPE_TX);
+    ASSERT_EQ(zyr_chain_cs_create(blocks, cfg), 0);
+    ASSERT_EQ(zyr_chain_cs_blocks_init(blocks, cfg), 0);
+    zyr_config_close(cfg);
+    std::remove(cfg_path.c_str());
+    m_node.chains = m_chains.data();
+    m_node.chains_count = m_chains.size();
+    ASSERT_EQ(zyr_chain_net_register(&m_node), 0);
+
+    zyr_cert_t *poa = zyr_cert_generate_mem("Dunmoor poa", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_EQ(zyr_cert_add(poa), 0);
+    std::vector<std::string> w = {"block", "-net", "testnet", "-chain", "blocks", "reward", "set",
+                                  "-poa_cert", "Dunmoor poa", "-value", "5"};
+    std::vector<char *> argv;
+    for (auto &s : w)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    json_object *reply = json_object_new_array();
+    EXPECT_EQ(zyr_chain_cs_blocks_cli((int)w.size(), argv.data(), reply, 2), 0);
+    std::string text = json_object_to_json_string(reply);
+    json_object_put(reply);
+    const std::string prefix = "Decree with hash ";
+    size_t at = text.find(prefix);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find(" created to set basic block sign reward"), std::string::npos);
+    const std::string key = text.substr(at + prefix.size(), 66);
+
+    zyr_chain_datum_t *d = zyr_chain_mempool_datum_get(m_decrees, key.c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->header.type_id, ZYR_CHAIN_DATUM_DECREE);
+    auto *dec = (zyr_chain_datum_decree_t *)d->data;
+    EXPECT_EQ(dec->type, ZYR_CHAIN_DATUM_DECREE_TYPE_COMMON);
+    EXPECT_EQ(dec->sub_type, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD);
+    EXPECT_EQ(dec->chain_id, 4u);
+    EXPECT_EQ(dec->data_size, 38u);
+    uint256_t value;
+    ASSERT_EQ(zyr_chain_datum_decree_get_value(dec, &value), 0);
+    EXPECT_TRUE(eq(value, u(5)));
+    // Its signature is the certificate's: with that owner the decree reaches the content check,
+    // which wants a "tessal" chain.
+    owner_certs() = {poa};
+    owners_min() = 1;
+    zyr_chain_net_decree_set_owners_callback(m_decrees, owners_cb);
+    ASSERT_EQ(zyr_chain_net_decree_init(&m_node), 0);
+    zyr_hash_fast_t h = hash_of(dec, d->header.data_size);
+    EXPECT_EQ(zyr_chain_net_decree_verify(&m_node, dec, d->header.data_size, &h), -115);
+    free(d);
+    zyr_cert_delete(poa);
 }
 
 } // namespace

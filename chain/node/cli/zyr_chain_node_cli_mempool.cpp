@@ -181,15 +181,14 @@ int s_check(zyr_chain_net_t *a_net, zyr_chain_t *a_chain, const char *a_hash, co
         json_object *l_dump = json_object_new_object();
         if (l_datum)
             zyr_chain_datum_dump_json(a_reply, l_dump, l_datum, a_form, a_net->id, true, a_version);
-        json_object *l_inner = nullptr;
-        if (!l_datum || !json_object_object_get_ex(l_dump, a_version == 1 ? "Datum" : "datum", &l_inner)) {
+        // The dump's own object ({"datum": {...}}) is the value, as readers expect it.
+        if (!l_datum || !json_object_object_length(l_dump)) {
             json_object_put(l_dump);
             json_object_put(l_obj);
             zyr_json_rpc_error_add(a_reply, 3, "Failed to serialize datum to JSON.");
             return 3;
         }
-        json_object_object_add(l_obj, "datum", json_object_get(l_inner));
-        json_object_put(l_dump);
+        json_object_object_add(l_obj, "datum", l_dump);
     }
     json_object_array_add(a_reply, l_obj);
     return 0;

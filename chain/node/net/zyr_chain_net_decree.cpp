@@ -51,9 +51,15 @@ struct decree_entry {
     }
 };
 
+void s_state_free(zyr_chain_net_decree_t *a_state);
+
 struct net_decrees {
     zyr_chain_net_decree_t *state = nullptr;
     std::map<zyr_hash_fast_t, std::unique_ptr<decree_entry>, hash_less> registry;
+    net_decrees() = default;
+    net_decrees(const net_decrees &) = delete;
+    net_decrees &operator=(const net_decrees &) = delete;
+    ~net_decrees() { s_state_free(state); }
 };
 
 std::recursive_mutex &s_lock()
@@ -214,11 +220,7 @@ int zyr_chain_net_decree_deinit(zyr_chain_net_t *net)
         return 0;
     zyr_chain_policy_net_purge(net->id);
     std::lock_guard l_lock(s_lock());
-    auto l_it = s_nets().find(net->id);
-    if (l_it != s_nets().end()) {
-        s_state_free(l_it->second.state);
-        s_nets().erase(l_it);
-    }
+    s_nets().erase(net->id);
     return 0;
 }
 

@@ -148,6 +148,24 @@ TEST_F(MempoolCliTest, SubcommandsAndHashForms)
     free(d);
 }
 
+TEST_F(MempoolCliTest, AddCaRefusesCertificatesItCannotPlace)
+{
+    answer no_name = run({"mempool", "add_ca", "-net", "testnet", "-chain", "main"});
+    EXPECT_EQ(no_name.rc, 11);
+    ASSERT_EQ(no_name.errors().size(), 2u);
+    EXPECT_EQ(no_name.errors()[0].first, -3);
+    EXPECT_EQ(no_name.errors()[1].second, "The network or certificate attribute was not passed.");
+    answer missing = run({"mempool", "add_ca", "-net", "testnet", "-chain", "main", "-ca_name", "/nowhere/ca.vcert"});
+    EXPECT_EQ(missing.rc, 11);
+    EXPECT_EQ(missing.errors().at(0).second, "Cert with name '/nowhere/ca.vcert' not found.");
+    zyr_cert_t *ca = zyr_cert_generate_mem("Dunmoor root", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
+    ASSERT_EQ(zyr_cert_add(ca), 0);
+    answer priv = run({"mempool", "add_ca", "-net", "testnet", "-chain", "main", "-ca_name", "Dunmoor root"});
+    EXPECT_EQ(priv.rc, 16);
+    EXPECT_EQ(zyr_cert_find_by_name("Dunmoor root"), ca); // a certificate of the store stays
+    zyr_cert_delete(ca);
+}
+
 TEST_F(MempoolCliTest, DeleteWithoutChainTakesTheFirstChainOnly)
 {
     zyr_chain_datum_t *d = simple_tx(2);

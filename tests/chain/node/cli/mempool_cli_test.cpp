@@ -11,6 +11,7 @@
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/node/cli/token_cli_test_support.h"
 #include "chain/node/cli/zyr_chain_node_cli_mempool.h"
+#include "chain/node/ledger/zyr_ledger.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/io/zyr_events.h"
 
@@ -448,6 +449,27 @@ TEST_F(MempoolCliTest, TxVerify)
     EXPECT_EQ(verify_tx({"tx_verify", "-tx", key}).rc, 12);
     free(d);
     free(dec);
+}
+
+TEST_F(MempoolListTxTest, TxVerifyAgainstTheNetworksLedger)
+{
+    ASSERT_EQ(zyr_ledger_init(), 0);
+    m_node.ledger = zyr_ledger_create(&m_node, 0x0101);
+    ASSERT_NE(m_node.ledger, nullptr);
+    m_node.tx_add_check = nullptr; // the ledger itself answers
+    tx_builder spend;
+    spend.in(hash(0x61), 0).out_std(addr(0x21), 10, "TKN");
+    sign(spend);
+    zyr_chain_datum_t *d = spend.datum();
+    const std::string key = store(m_chain, d);
+    answer a = verify_tx({"tx_verify", "-net", "testnet", "-tx", key});
+    EXPECT_EQ(a.rc, 16);
+    EXPECT_FALSE(json_object_get_boolean(at(result(a), "verify")));
+    EXPECT_EQ(json_object_get_int(at(at(result(a), "error"), "code")), 24);
+    EXPECT_EQ(str(at(result(a), "error"), "message"), "No previous transaction found");
+    free(d);
+    zyr_ledger_handle_free(m_node.ledger);
+    m_node.ledger = nullptr;
 }
 
 } // namespace

@@ -450,9 +450,10 @@ int s_count(zyr_chain_net_t *a_net, zyr_chain_t *a_chain, json_object *a_reply)
     json_object *l_chains = json_object_new_array();
     auto l_one = [&](zyr_chain_t *c) {
         char *l_group = zyr_chain_mempool_group_new(c);
+        // Every record the group holds, holes included.
         size_t l_count = 0;
-        zyr_global_db_obj_t *l_objs = l_group ? zyr_global_db_get_all_sync(l_group, &l_count) : nullptr;
-        zyr_global_db_objs_delete(l_objs, l_count);
+        zyr_store_obj_t *l_objs = l_group ? zyr_global_db_get_all_raw_sync(l_group, &l_count) : nullptr;
+        zyr_store_obj_free(l_objs, l_count);
         free(l_group);
         json_object *l_c = json_object_new_object();
         json_object_object_add(l_c, "name", json_object_new_string(c->name));

@@ -198,6 +198,9 @@ TEST_F(MempoolCliTest, CheckOfHolesAndMissingHashes)
     EXPECT_EQ(str(o, "status"), "hole");
     EXPECT_EQ(str(o, "ledger_response_code"), "Datum already cached in ledger");
     EXPECT_EQ(at(o, "datum"), nullptr);
+    // The hole is counted.
+    answer count = run({"mempool", "count", "-net", "testnet", "-chain", "main"});
+    EXPECT_EQ(json_object_get_int(at(json_object_array_get_idx(at(result(count), "chains"), 0), "count")), 1);
 
     answer m = run({"mempool", "check", "-net", "testnet", "-datum", hex(hash(0x99))});
     EXPECT_EQ(m.rc, 15);

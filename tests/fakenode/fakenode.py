@@ -159,14 +159,17 @@ def mempool_answer(words, body):
         with lock:
             kept = mempool["kept"].get(h)
             entry = dict(kept) if kept else None
+        # The node's reply keys, in its order (the newer key names).
         if entry is None:
-            return json.dumps({"result": [{"find": False, "hash": h, "net": net}]})
+            return json.dumps({"result": [{"datum_hash": h, "net": net, "chain": None, "find": False}]})
+        chain = entry.get("chain") or "main"
         if entry["dropped"]:
-            return json.dumps({"result": [{"find": True, "hash": h, "net": net, "source": "chain",
-                                           "atom": {"hash": "0x" + "AB" * 32,
+            return json.dumps({"result": [{"datum_hash": h, "net": net, "chain": chain, "find": True,
+                                           "source": "chain",
+                                           "atom": {"atom_hash": "0x" + "AB" * 32,
                                                     "ledger_response_code": "No error"}}]})
-        return json.dumps({"result": [{"find": True, "hash": h, "net": net, "source": "mempool",
-                                       "datum": {"datum": entry["tx_obj"]}}]})
+        return json.dumps({"result": [{"datum_hash": h, "net": net, "chain": chain, "find": True,
+                                       "source": "mempool", "datum": {"datum": entry["tx_obj"]}}]})
     if words[:2] == ["mempool", "dump"]:
         h = option(words, "-datum")
         with lock:
@@ -198,7 +201,9 @@ def history_answer(words):
         page = [{"address": addr, "limit": limit, "offset": offset}] + stored[offset:offset + limit]
         return json.dumps({"result": [page]})
     if words[:2] == ["mempool", "list"]:
-        return json.dumps({"result": [{"chains": [{"name": "main", "datums": []}]}]})
+        net = option(words, "-net") or ""
+        return json.dumps({"result": [{"net": net, "chains": [{"name": "main", "removed": 0, "datums": [],
+                                                               "total": net + ".main: 0"}]}]})
     return None
 
 

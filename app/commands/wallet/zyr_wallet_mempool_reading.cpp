@@ -344,7 +344,14 @@ std::string ZyrGetWalletHistoryCommandBase::getMempool(const std::string& networ
                 ledgerCode = text(v);
             else if (key == "created") {
                 hasCreated = true;
+                // The node writes {"time_stamp": seconds, "str": text}; a "str" inside
+                // "time_stamp" is read as well.
+                std::string siblingText;
                 forEachMember(v, [&](std::string_view k, const Cursor& stamp) {
+                    if (k == "str") {
+                        siblingText = text(stamp);
+                        return;
+                    }
                     if (k != "time_stamp")
                         return;
                     hasStamp = true;
@@ -353,6 +360,8 @@ std::string ZyrGetWalletHistoryCommandBase::getMempool(const std::string& networ
                             stampText = text(sv);
                     });
                 });
+                if (stampText.empty())
+                    stampText = siblingText;
             } else {
                 const auto kind = kinds.find(std::string(key));
                 if (kind != kinds.end())

@@ -20,6 +20,7 @@
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_wallet_cache.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_cli_server.h"

@@ -204,7 +204,7 @@ bool s_min_fill_from_current(uint8_t a_min_fill, uint256_t a_value, uint256_t *a
 // Paging over the walk: true when the walk must stop.
 struct pager {
     long offset, limit;
-    // Whether to build this order.
+    // Whether to build this order (the limit counts built orders only).
     bool take()
     {
         if (offset > 0) {
@@ -410,7 +410,9 @@ int s_dex_cli_orders(dex_cli_frame_t *f, json_object *a_reply)
                             continue;
                         if (f->has_seller && (!e->seller || !s_addr_equal(&e->seller->seller_addr, &f->seller)))
                             continue;
-                        if (l_page.take()) {
+                        if (!l_page.take())
+                            continue;
+                        {
                             order_view v = {};
                             v.base = k.token_base;
                             v.quote = k.token_quote;
@@ -488,7 +490,9 @@ int s_dex_cli_orders(dex_cli_frame_t *f, json_object *a_reply)
             if (f->has_pair && (strcmp(l_key.token_base, f->base) || strcmp(l_key.token_quote, f->quote) ||
                                 l_key.net_id_base != l_net_id || l_key.net_id_quote != l_net_id))
                 continue;
-            if (l_page.take()) {
+            if (!l_page.take())
+                continue;
+            {
                 order_view v = {};
                 v.base = l_key.token_base;
                 v.quote = l_key.token_quote;

@@ -92,8 +92,9 @@ const char *s_opt(const dex_cli_frame_t *f, int a_from, const char *a_name)
     return l_value;
 }
 
-// The "-pair" value into the frame: 0, or -2 with the error added.
-int s_parse_pair(dex_cli_frame_t *f, const char *a_text, json_object *a_reply)
+} // namespace
+
+int s_dex_cli_parse_pair(dex_cli_frame_t *f, const char *a_text, json_object *a_reply)
 {
     char l_copy[24] = {};
     snprintf(l_copy, sizeof l_copy, "%s", a_text);
@@ -130,6 +131,8 @@ int s_parse_pair(dex_cli_frame_t *f, const char *a_text, json_object *a_reply)
     snprintf(f->pair_str, sizeof f->pair_str, "%.*s/%.*s", 9, f->base, 9, f->quote);
     return 0;
 }
+
+namespace {
 
 const char *s_time_text(char *a_buf, size_t a_size, uint64_t a_time)
 {
@@ -299,7 +302,7 @@ int s_dex_cli_frame_parse(dex_cli_frame_t *f, int a_argc, char **a_argv, json_ob
         return -2;
     }
     if (const char *l_pair = s_opt(f, 2, "-pair"))
-        if (int l_rc = s_parse_pair(f, l_pair, a_reply))
+        if (int l_rc = s_dex_cli_parse_pair(f, l_pair, a_reply))
             return l_rc;
     f->fee_str = s_opt(f, 2, "-fee");
     f->value_str = s_opt(f, 2, "-value");

@@ -258,8 +258,11 @@ struct dex_cli_frame_t {
 };
 
 /* Parses the common options into the frame (argv[1] is the subcommand). 0, or the code of the
- * error added to the reply. Without a network registry lookup when a_net_override is given. */
+ * error added to the reply. */
 int s_dex_cli_frame_parse(dex_cli_frame_t *a_frame, int a_argc, char **a_argv, json_object *a_reply);
+/* The "-pair" value (BASE/QUOTE in either order) into the frame's canonical base, quote and
+ * pair text: 0, or -2 with the error added (the value echoed at most 64 characters). */
+int s_dex_cli_parse_pair(dex_cli_frame_t *a_frame, const char *a_text, json_object *a_reply);
 /* The common tail: names the subcommand, reports a composer's code, places or returns the
  * composed transaction. Frees the transaction; appends the reply object. */
 int s_dex_cli_tail(dex_cli_frame_t *a_frame, json_object *a_reply);

@@ -243,6 +243,13 @@ int zyr_chain_ledger_voting_verificator_add(zyr_ledger_voting_verify_callback_t 
     return l_both ? 0 : 1;
 }
 
+void zyr_ledger_pvt_test_voting_forget(void)
+{
+    std::lock_guard l_lock(s_voting_lock);
+    s_voting_verify = nullptr;
+    s_voting_delete = nullptr;
+}
+
 zyr_ledger_voting_verify_callback_t zyr_ledger_pvt_voting_verify_callback(void)
 {
     std::lock_guard l_lock(s_voting_lock);

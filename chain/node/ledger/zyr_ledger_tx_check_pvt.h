@@ -86,6 +86,8 @@ void zyr_ledger_pvt_service_tags_init(void);
 zyr_ledger_tag_check_callback_t zyr_ledger_pvt_builtin_tag_check(uint64_t uid);
 zyr_ledger_voting_verify_callback_t zyr_ledger_pvt_voting_verify_callback(void);
 zyr_ledger_voting_delete_callback_t zyr_ledger_pvt_voting_delete_callback(void);
+/* Tests: forgets the voting callbacks, as before any service registered them. */
+void zyr_ledger_pvt_test_voting_forget(void);
 
 /* The verificator of a subtype (copied out under the table's read lock); false when none. */
 struct zyr_ledger_verificator {

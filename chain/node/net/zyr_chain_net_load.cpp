@@ -5,6 +5,7 @@
 // deletes it before the next file is read); each datum kind is the default of at most one
 // chain of a network (the first in load order); acl_idx counts the networks registered before.
 #include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_policy.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
@@ -401,6 +403,7 @@ extern "C" int zyr_chain_net_init(void)
 {
     (void)zyr_ledger_init();
     (void)zyr_chain_ch_init();
+    (void)zyr_chain_net_srv_voting_init();
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
     s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
     const char *l_root = zyr_config_path();
@@ -476,6 +479,12 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
             l->db_cluster = zyr_global_db_cluster_add(dbi, "local", l_db_guuid, l_mask.c_str(), 0, false,
                                                       ZYR_GDB_ROLE_ROOT, 0);
         }
+    }
+    // Chains whose consensus is TESSAL make their sessions once their network is complete.
+    for (size_t i = 0; i < net->chains_count; i++) {
+        const char *l_cs = zyr_chain_get_cs_type(net->chains[i]);
+        if (l_cs && !strcmp(l_cs, "tessal"))
+            (void)zyr_chain_cs_tessal_created(net->chains[i], net->chains[i]->config);
     }
     __atomic_store_n(&net->target_state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
     __atomic_store_n(&net->state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_net.h"
 #include "sdk/net/global_db/gdb_test_support.h"
+#include "sdk/core/zyr_config.h"
+#include "chain/wallet/zyr_chain_wallet.h"
 
 namespace node_test {
 
@@ -273,6 +277,34 @@ inline zyr_list_t *ledger_outs_unspent(void *, const char *a_ticker, const zyr_c
     }
     *a_found = u(l_sum);
     return l_list;
+}
+
+} // namespace node_test
+
+namespace node_test {
+
+// The wallets folder of this suite's process: the wallet layer reads it from the
+// configuration once per process, so every test that opens wallets by name shares one (each
+// writes its own wallet names into it): the one already set, else a new one.
+inline std::string shared_wallets_dir()
+{
+    static std::string s_dir = [] {
+        // Another helper of the suite may have set it up first.
+        if (const char *l_known = zyr_chain_wallet_get_path(nullptr))
+            return std::string(l_known);
+        char l_dir[] = "/tmp/zyr_node_wallets_XXXXXX";
+        EXPECT_TRUE(mkdtemp(l_dir));
+        std::string l_cfg = std::string(l_dir) + "/node.cfg";
+        FILE *f = fopen(l_cfg.c_str(), "w");
+        fprintf(f, "[resources]\nwallets_path=%s\n", l_dir);
+        fclose(f);
+        EXPECT_EQ(zyr_config_init(l_dir), 0);
+        zyr_config_t *l_config = zyr_config_open("node");
+        EXPECT_STREQ(zyr_chain_wallet_get_path(l_config), l_dir);
+        zyr_config_close(l_config);
+        return std::string(l_dir);
+    }();
+    return s_dir;
 }
 
 } // namespace node_test

@@ -29,27 +29,18 @@ const zyr_chain_token_entry_t g_token = {"TKN", nullptr, 0, 0, 0};
 const zyr_chain_token_entry_t *s_token(void *, const char *t) { return strcmp(t, "TKN") ? nullptr : &g_token; }
 const char *s_desc(zyr_ledger_t *, const char *) { return "test token"; }
 
-// The wallets folder is read once per process: one for all tests of this file.
+// The suite's wallets folder with this file's funding wallet in it.
 std::string wallets_dir()
 {
     static std::string s_dir = [] {
-        char l_dir[] = "/tmp/zyr_shared_cli_XXXXXX";
-        EXPECT_TRUE(mkdtemp(l_dir));
-        std::string l_cfg = std::string(l_dir) + "/node.cfg";
-        FILE *f = fopen(l_cfg.c_str(), "w");
-        fprintf(f, "[resources]\nwallets_path=%s\n", l_dir);
-        fclose(f);
-        EXPECT_EQ(zyr_config_init(l_dir), 0);
-        zyr_config_t *l_config = zyr_config_open("node");
-        EXPECT_STREQ(zyr_chain_wallet_get_path(l_config), l_dir);
-        zyr_config_close(l_config);
+        std::string l_dir = shared_wallets_dir();
         zyr_sign_type_t l_dil = zyr_sign_type_from_str("sig_dil");
         const char l_seed[] = "shared cli funder";
-        zyr_chain_wallet_t *w =
-            zyr_chain_wallet_create_with_seed_multi("funder", l_dir, &l_dil, 1, l_seed, sizeof(l_seed), nullptr);
+        zyr_chain_wallet_t *w = zyr_chain_wallet_create_with_seed_multi("funder", l_dir.c_str(), &l_dil, 1, l_seed,
+                                                                       sizeof(l_seed), nullptr);
         EXPECT_TRUE(w);
         zyr_chain_wallet_close(w);
-        return std::string(l_dir);
+        return l_dir;
     }();
     return s_dir;
 }

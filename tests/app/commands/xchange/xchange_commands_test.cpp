@@ -50,7 +50,7 @@ std::string json(const ZyrJsonValue& value)
 TEST_F(XchangeCommands, OrderListChoosesItsNetworks)
 {
     EXPECT_EQ(run("ZyrGetXchangeOrdersList", R"({"network":"Dunmoor"})"),
-              R"({"result":{"Dunmoor":[{"amount":"10.0","amount_mivanto":"10000000000000000000","availability":"opened",)"
+              R"({"result":{"Dunmoor":[{"amount":"10.0","amount_mivanto":"10000000000000000000","availability":"cancel_only",)"
               R"("buy_token":"DUNC","filled":"0","network":"Dunmoor","order_hash":"0xA1","order_root":"0xA0",)"
               R"("owner_addr":"addrS","pair":"ZORB/DUNC","proposed_amount":"10.0","rate":"2.5","sell_token":"ZORB"}]}})");
     EXPECT_EQ(lines(), (std::vector<std::string>{"srv_xchange orders -net Dunmoor -head"}));
@@ -220,7 +220,7 @@ TEST_F(XchangeCommands, OrderRemoval)
     EXPECT_EQ(run("ZyrXchangeOrderRemoveTempCommand",
                   R"({"network":"Dunmoor","tx_hash":"H","wallet":"w1","fee":"0.05","queueHash":"P","wallet_address":"addr"})",
                   &context),
-              R"({"queueHash":"Q","result":[{"tx_hash":"0xR1"}],"wallet_address":"addr"})");
+              R"({"queueHash":"Q","result":[{"status":"success","tx_hash":"0xR1"}],"wallet_address":"addr"})");
     EXPECT_EQ(lines(), (std::vector<std::string>{"srv_xchange order remove -net Dunmoor -order H -w w1 -fee 0.05"}));
 
     // An empty always-present value is refused before sending, and reported as a failure.

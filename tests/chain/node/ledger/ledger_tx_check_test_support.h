@@ -10,6 +10,7 @@
 #include "chain/node/ledger/zyr_ledger_emission_pvt.h"
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
+#include "chain/node/ledger/zyr_ledger_tx_check_pvt.h"
 #include "chain/common/zyr_chain_net_tx.h"
 
 #include "sdk/core/zyr_log.h"
@@ -127,6 +128,8 @@ protected:
     void SetUp() override
     {
         TokenFixture::SetUp();
+        // No voting service (a network start-up in an earlier test of the process registers one).
+        zyr_ledger_pvt_test_voting_forget();
         m_chain->cb.callback_calc_reward = test_calc_reward;
         create();
         ledger()->priv->blockchain_time = 5000;

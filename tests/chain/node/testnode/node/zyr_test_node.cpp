@@ -43,6 +43,7 @@
 #include "sdk/net/zyr_stream_ch.h"
 #include "sdk/net/zyr_stream_link.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
+#include "tests/chain/node/testnode/node/test_node_tessal.h"
 
 #define LOG_TAG "zyr_test_node"
 
@@ -465,6 +466,9 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
     {"links", op_links},               // every --link peer: up, packets received and sent
     {"log", op_log},                   // [{"lines":N}]: the last log lines
+    {"tessal_start", test_node::op_tessal_start},  // {"net","chain","key","validators"}: a session
+    {"tessal_send", test_node::op_tessal_send},    // {"net","chain","type"[,"candidate","data"]}
+    {"tessal_info", test_node::op_tessal_info},    // {"net","chain"}: messages, peer versions, parked
     {"exit", op_exit},
 };
 
@@ -566,7 +570,7 @@ int main(int argc, char **argv) {
             std::lock_guard<std::mutex> l(s_pkt_mtx);
             s_links.push_back({l_peer, 0, 0});
         }
-        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "TC", nullptr) != 0)
+        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "TCE", nullptr) != 0)
             s_fail_start("cannot take descriptor " + std::to_string(fd) + " as the link to " + text);
     }
     json_object *l_nets = json_object_new_array();

@@ -1,0 +1,243 @@
+// The TESSAL ops of the test node. Every step that touches a session runs on the session's
+// processing thread; the control thread waits for it (bounded).
+#include "tests/chain/node/testnode/node/test_node_tessal.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/net/zyr_stream.h"
+#include "tests/chain/node/testnode/node/test_node_net.h"
+
+namespace test_node {
+
+namespace {
+
+constexpr int c_step_ms = 3000;
+
+json_object *s_err(const std::string &a_text)
+{
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ok", json_object_new_boolean(false));
+    json_object_object_add(o, "error", json_object_new_string(a_text.c_str()));
+    return o;
+}
+
+const char *s_str(json_object *a_req, const char *a_key)
+{
+    json_object *v = nullptr;
+    return json_object_object_get_ex(a_req, a_key, &v) && json_object_is_type(v, json_type_string)
+               ? json_object_get_string(v)
+               : nullptr;
+}
+
+zyr_enc_key_t *s_key(const std::string &a_seed)
+{
+    return zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, a_seed.data(), a_seed.size(), 0);
+}
+
+bool s_parse_addr(const char *a_text, uint64_t *a_out)
+{
+    unsigned short w[4];
+    if (!a_text || sscanf(a_text, "%4hx::%4hx::%4hx::%4hx", &w[0], &w[1], &w[2], &w[3]) != 4)
+        return false;
+    *a_out = ((uint64_t)w[0] << 48) | ((uint64_t)w[1] << 32) | ((uint64_t)w[2] << 16) | w[3];
+    return true;
+}
+
+std::string s_hex(const zyr_hash_fast_t &a_hash)
+{
+    char buf[ZYR_HASH_FAST_STR_SIZE];
+    zyr_chain_hash_fast_to_hex_str(&a_hash, buf);
+    return buf;
+}
+
+// The request's chain and its consensus object, or an error reply.
+json_object *s_target(json_object *a_req, zyr_chain_net_t **a_net, zyr_chain_tessal_t **a_tessal)
+{
+    const char *l_net = s_str(a_req, "net"), *l_chain = s_str(a_req, "chain");
+    if (!l_net || !l_chain)
+        return s_err("\"net\" and \"chain\" are needed");
+    *a_net = net_by_name(l_net);
+    zyr_chain_t *c = *a_net ? net_chain(*a_net, l_chain) : nullptr;
+    *a_tessal = c ? zyr_chain_tessal_of(c) : nullptr;
+    return *a_tessal ? nullptr : s_err("no TESSAL chain " + std::string(l_chain) + " in network " + l_net);
+}
+
+// The signing keys given to sessions, kept to the process's end as certificates would be.
+struct key_free {
+    void operator()(zyr_enc_key_t *k) const { zyr_enc_key_delete(k); }
+};
+std::vector<std::unique_ptr<zyr_enc_key_t, key_free>> s_session_keys;
+
+// Runs the step on the session's processing thread and waits for it; false when it could not
+// be queued. A step that does not end in time ends the node (it holds the caller's frame).
+bool s_on_session_thread(zyr_chain_tessal_session_t *a_s, std::function<void()> a_step)
+{
+    auto l_task = std::make_shared<std::packaged_task<void()>>(std::move(a_step));
+    std::future<void> l_done = l_task->get_future();
+    auto *l_arg = new std::shared_ptr<std::packaged_task<void()>>(l_task);
+    if (zyr_proc_thread_callback_add_pri(
+            a_s->proc_thread,
+            [](void *a) {
+                auto *t = (std::shared_ptr<std::packaged_task<void()>> *)a;
+                (**t)();
+                delete t;
+                return false;
+            },
+            l_arg, ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
+        delete l_arg;
+        return false;
+    }
+    if (l_done.wait_for(std::chrono::milliseconds(c_step_ms)) != std::future_status::ready) {
+        static const char c_text[] = "test node: a TESSAL step did not end in time\n";
+        (void)!write(2, c_text, sizeof(c_text) - 1);
+        _exit(3);
+    }
+    return true;
+}
+
+}  // namespace
+
+json_object *op_tessal_start(json_object *a_req)
+{
+    zyr_chain_net_t *net = nullptr;
+    zyr_chain_tessal_t *t = nullptr;
+    if (json_object *e = s_target(a_req, &net, &t))
+        return e;
+    const char *l_seed = s_str(a_req, "key");
+    json_object *l_list = nullptr;
+    if (!l_seed || !json_object_object_get_ex(a_req, "validators", &l_list) ||
+        !json_object_is_type(l_list, json_type_array))
+        return s_err("\"key\" and \"validators\" are needed");
+    // The key lives as long as the process, as a certificate's would.
+    zyr_enc_key_t *l_key = s_key(l_seed);
+    if (!l_key)
+        return s_err("cannot make the key");
+    s_session_keys.emplace_back(l_key);
+    zyr_tessal_validators l_validators;
+    for (size_t i = 0; i < json_object_array_length(l_list); i++) {
+        json_object *v = json_object_array_get_idx(l_list, i);
+        zyr_chain_tessal_validator_t rec;
+        zyr_enc_key_t *k = s_key(s_str(v, "key") ? s_str(v, "key") : "");
+        bool ok = k && !zyr_chain_addr_fill_from_key(&rec.signing_addr, k, net->id) &&
+                  s_parse_addr(s_str(v, "addr"), &rec.node_addr);
+        zyr_enc_key_delete(k);
+        if (!ok)
+            return s_err("bad validator " + std::to_string(i));
+        rec.weight = {0, 100};
+        rec.is_synced = true;
+        l_validators.push_back(rec);
+        zyr_hash_fast_t tx = {};
+        tx.raw[0] = (uint8_t)(i + 1);
+        tx.raw[31] = 0xE5;
+        zyr_stream_node_addr_t node;
+        node.uint64 = rec.node_addr;
+        zyr_chain_net_srv_stake_key_delegate(net, &rec.signing_addr, &tx, rec.weight, &node, nullptr);
+    }
+    t->config.sign_key = l_key;
+    int rc = 0;
+    zyr_chain_tessal_session_t *s = t->session ? t->session : zyr_chain_tessal_session_new(t, &rc);
+    if (!s)
+        return s_err("no session: " + std::to_string(rc));
+    bool done = s_on_session_thread(s, [&]() {
+        s->my_node_addr = g_node_addr.uint64;
+        (void)zyr_chain_addr_fill_from_key(&s->my_signing_addr, l_key, net->id);
+        zyr_chain_tessal_peer_version_set(s, &s->my_signing_addr, ZYR_CHAIN_TESSAL_PROTOCOL_VERSION);
+        zyr_chain_tessal_round_clear(s);
+        (void)zyr_chain_get_atom_last_hash_num(t->chain, 0, &s->round.last_block_hash, nullptr);
+        s->round.validators = s->round.all_validators = l_validators;
+    });
+    if (!done)
+        return s_err("the session's thread did not answer");
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ok", json_object_new_boolean(true));
+    json_object_object_add(o, "signer", json_object_new_string(s_hex(s->my_signing_addr.hash).c_str()));
+    return o;
+}
+
+json_object *op_tessal_send(json_object *a_req)
+{
+    zyr_chain_net_t *net = nullptr;
+    zyr_chain_tessal_t *t = nullptr;
+    if (json_object *e = s_target(a_req, &net, &t))
+        return e;
+    zyr_chain_tessal_session_t *s = t->session;
+    json_object *l_type = nullptr, *l_cand = nullptr;
+    if (!s || !json_object_object_get_ex(a_req, "type", &l_type))
+        return s_err("no session, or \"type\" is missing");
+    zyr_hash_fast_t cand;
+    memset(&cand, json_object_object_get_ex(a_req, "candidate", &l_cand) ? json_object_get_int(l_cand) : 0,
+           sizeof(cand));
+    const char *l_data = s_str(a_req, "data");
+    std::string data = l_data ? l_data : "";
+    const uint8_t type = (uint8_t)json_object_get_int(l_type);
+    bool last_hash = type == ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC && !l_cand;
+    json_object *l_version = nullptr;
+    const int version = json_object_object_get_ex(a_req, "version", &l_version) ? json_object_get_int(l_version) : 0;
+    if (!s_on_session_thread(s, [&]() {
+            zyr_hash_fast_t c = last_hash ? s->round.last_block_hash : cand;
+            if (!version) {
+                zyr_chain_tessal_message_send(s, type, &c, data.data(), data.size(), s->round.validators);
+                return;
+            }
+            // A node of that protocol version: every copy in it, whatever the receiver speaks.
+            for (const zyr_chain_tessal_validator_t &v : s->round.validators)
+                if (v.is_synced)
+                    zyr_chain_tessal_message_send_single(s, &v, type, (uint16_t)version, &c, data.data(), data.size());
+        }))
+        return s_err("the session's thread did not answer");
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ok", json_object_new_boolean(true));
+    return o;
+}
+
+json_object *op_tessal_info(json_object *a_req)
+{
+    zyr_chain_net_t *net = nullptr;
+    zyr_chain_tessal_t *t = nullptr;
+    if (json_object *e = s_target(a_req, &net, &t))
+        return e;
+    zyr_chain_tessal_session_t *s = t->session;
+    if (!s)
+        return s_err("no session");
+    json_object *l_msgs = json_object_new_array(), *l_peers = json_object_new_array();
+    size_t l_parked = 0;
+    bool done = s_on_session_thread(s, [&]() {
+        for (const zyr_chain_tessal_message_item_t &m : s->round.messages.items) {
+            auto *h = (const zyr_chain_tessal_message_hdr_t *)m.message.data();
+            json_object *e = json_object_new_object();
+            json_object_object_add(e, "type", json_object_new_string(zyr_chain_tessal_msg_type_to_str(h->type)));
+            json_object_object_add(e, "signer", json_object_new_string(s_hex(m.signing_addr.hash).c_str()));
+            json_object_object_add(e, "version", json_object_new_int(h->version));
+            json_object_array_add(l_msgs, e);
+        }
+        for (const zyr_chain_tessal_peer_version_t &p : s->peer_versions) {
+            json_object *e = json_object_new_object();
+            json_object_object_add(e, "signer", json_object_new_string(s_hex(p.signing_addr.hash).c_str()));
+            json_object_object_add(e, "version", json_object_new_int(p.version));
+            json_object_array_add(l_peers, e);
+        }
+        for (auto &[k, item] : s->sync_queue)
+            l_parked += item.messages.size();
+    });
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ok", json_object_new_boolean(done));
+    json_object_object_add(o, "messages", l_msgs);
+    json_object_object_add(o, "peers", l_peers);
+    json_object_object_add(o, "parked", json_object_new_uint64(l_parked));
+    return o;
+}
+
+}  // namespace test_node

@@ -1,0 +1,20 @@
+// The TESSAL part of the test node: control ops that give a "tessal" chain its session with
+// validators the test names, send consensus messages from it and report what its intake kept.
+#pragma once
+
+#include <json-c/json.h>
+
+namespace test_node {
+
+// {"net","chain","key","validators":[{"key","addr"}...]}: the chain's session signs with the key
+// made from the seed "key"; the round's validators (each delegated in the stake registry) are
+// the listed ones, synchronised.
+json_object *op_tessal_start(json_object *a_req);
+// {"net","chain","type","candidate" (a byte, repeated),"data"[,"version"]}: one message to every
+// validator, each copy in the version its receiver speaks, or all in the given version.
+json_object *op_tessal_send(json_object *a_req);
+// {"net","chain"}: the round's messages (type, signer key hash, version), the peer versions and
+// the parked START_SYNC copies.
+json_object *op_tessal_info(json_object *a_req);
+
+}  // namespace test_node

@@ -7,7 +7,9 @@
 #include "chain/node/dex/dex_srv_test_support.h"
 #include "tests/fakenode/fakenode_client.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -91,6 +93,29 @@ TEST_F(DexAgreement, TheWalletsOrdersLineIsRunAndItsReplyRead)
         }
         EXPECT_GT(a->timestamp, 0);
     }
+}
+
+// The fake node's orders fixture has the handler's shape: the same keys in the reply object
+// and in an order of one pair with a minimum counted from the origin.
+TEST_F(DexAgreement, TheFakeNodesOrdersFixtureHasTheHandlersShape)
+{
+    auto keysOf = [](const QJsonObject& o) {
+        QStringList k = o.keys();
+        k.sort();
+        return k.join(QLatin1Char(','));
+    };
+    QFile f(QStringLiteral(ZYR_FAKENODE_DIR "/fixtures/srv_dex_orders.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject stored = QJsonDocument::fromJson(f.readAll()).object().value("result").toArray().at(0).toObject();
+
+    compose("ZORB", "KELP", u(12), 0x80 | 50);
+    cli_result c = run_cli({"srv_dex", "orders", "-net", "testnet", "-pair", "KELP/ZORB"});
+    ASSERT_EQ(c.rc, 0);
+    const QJsonObject handler =
+        QJsonDocument::fromJson(QByteArray::fromStdString(c.text())).array().at(0).toObject();
+    EXPECT_EQ(keysOf(stored), keysOf(handler));
+    EXPECT_EQ(keysOf(stored.value("orders").toArray().at(0).toObject()),
+              keysOf(handler.value("orders").toArray().at(0).toObject()));
 }
 
 } // namespace

@@ -172,4 +172,42 @@ TEST_F(DexCacheTest, FillPercentFromTheOrderChain)
     EXPECT_TRUE(IS_ZERO_256(initial) && IS_ZERO_256(origin));
 }
 
+TEST_F(DexCacheTest, HistoryRecordsTheLedgersOrderEvents)
+{
+    s_dex_history_enabled = true;
+    zyr_hash_fast_t a = compose("KELP", "ZORB", u(100), 0x80 | 20, cents(200));
+    partial(a, a, "KELP", 100, 60);
+    zyr_hash_fast_t b = compose("ZORB", "KELP", u(50), 0);
+    zyr_hash_fast_t b_tail = update(b, 40, "ZORB");
+    withdraw(b);
+    std::shared_lock l(s_dex_cache_rwlock);
+    const dex_hist_pair_t *p = s_dex_history_pair_find("ZORB", c_ledger_net, "KELP", c_ledger_net);
+    ASSERT_NE(p, nullptr);
+    std::vector<const dex_hist_event_t *> ev = s_dex_history_events(p);
+    ASSERT_EQ(ev.size(), 5u);
+    zyr_dex_pair_key_t key = s_dex_pair_key_make("KELP", c_ledger_net, "ZORB", c_ledger_net);
+    // The ask: created, then 40 base bought by another.
+    const dex_hist_order_t *o = s_dex_history_order_find(&key, &a);
+    ASSERT_NE(o, nullptr);
+    EXPECT_STREQ(s_dex_hist_type_str(o->first->kind()), "new order");
+    EXPECT_EQ(compare256(o->original_value, u(100)), 0);
+    const dex_hist_event_t *trade = o->first->order_next;
+    ASSERT_NE(trade, nullptr);
+    EXPECT_STREQ(s_dex_hist_type_str(trade->kind()), "targeted trade");
+    EXPECT_EQ(compare256(trade->value, u(40)), 0);
+    EXPECT_EQ(trade->filled_pct(), 4000);
+    EXPECT_TRUE(same(trade->prev_tail, a));
+    // The bid: created, updated, cancelled by its seller.
+    o = s_dex_history_order_find(&key, &b);
+    ASSERT_NE(o, nullptr);
+    EXPECT_STREQ(s_dex_hist_type_str(o->first->kind()), "new order");
+    EXPECT_STREQ(s_dex_hist_type_str(o->first->order_next->kind()), "update");
+    EXPECT_STREQ(s_dex_hist_type_str(o->last->kind()), "cancellation");
+    EXPECT_TRUE(same(o->last->prev_tail, b_tail));
+    // The cached minimum counted from the origin now comes from the history: 20 of 100.
+    uint256_t out = uint256_0;
+    EXPECT_EQ(s_dex_fetch_min_abs(ledger(), &a, &out), 0);
+    EXPECT_EQ(compare256(out, u(20)), 0);
+}
+
 } // namespace

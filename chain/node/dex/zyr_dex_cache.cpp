@@ -393,8 +393,6 @@ void s_on_removed(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, cons
 
 } // namespace
 
-void s_dex_history_on_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const zyr_hash_fast_t &a_hash);
-
 void s_dex_cache_tx_notify(void *a_arg, zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx,
                            const zyr_hash_fast_t *a_hash, char a_op, void *)
 {

@@ -208,8 +208,6 @@ size_t s_dex_history_bucket_count(const dex_hist_pair_t *a_pair) { return a_pair
 
 void s_dex_history_clear() { s_dex_history.clear(); }
 
-// One ledger transaction as events: each order it consumed (a trade, an update or a
-// cancellation) and the order it opened. Exclusive lock held.
 void s_dex_history_on_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const zyr_hash_fast_t &a_hash)
 {
     zyr_ledger_t *l_ledger = a_net->ledger;

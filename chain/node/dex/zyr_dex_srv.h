@@ -207,6 +207,9 @@ size_t s_dex_history_bucket_count(const dex_hist_pair_t *a_pair);
 int s_cmp_event_ptr_ts(const dex_hist_event_t *a, const dex_hist_event_t *b);
 const char *s_dex_hist_type_str(uint8_t a_kind);
 void s_dex_history_clear();
+/* Records the events of a ledger transaction just added: each order it spent (trade, update
+ * or cancellation) and the order it opened. Exclusive lock held. */
+void s_dex_history_on_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const zyr_hash_fast_t &a_hash);
 
 /* ---- the command ---- */
 

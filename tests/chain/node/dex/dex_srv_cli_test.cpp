@@ -3,14 +3,40 @@
 // order cache off (ledger scan) and on (cache filled from the ledger and kept by its listener).
 #include "dex_srv_test_support.h"
 
+#include "sdk/core/zyr_config.h"
+#include "sdk/io/zyr_cli_server.h"
+
 #include <algorithm>
 #include <map>
 
 namespace {
 
 using namespace dex_test;
+using namespace zyr_dex;
 
 class DexSrvCliTest : public DexSrvFixture {};
+
+TEST_F(DexSrvCliTest, StartUpDefaultsAndRegistration)
+{
+    zyr_config_t *l_saved = g_config;
+    g_config = nullptr;
+    s_dex_cache_enabled = true;
+    s_dex_history_bucket_sec = 60;
+    ASSERT_EQ(zyr_chain_net_srv_dex_init(), 0);
+    g_config = l_saved;
+    EXPECT_FALSE(s_dex_cache_enabled);
+    EXPECT_FALSE(s_dex_history_enabled);
+    EXPECT_EQ(s_cross_net_policy, 2);
+    EXPECT_EQ(s_dex_history_bucket_sec, 86400u);
+    EXPECT_TRUE(m_log.has("Cross-net policy: allow"));
+    EXPECT_TRUE(m_log.has("Memory cache: disabled"));
+    EXPECT_TRUE(m_log.has("History cache: disabled, bucket 86400s"));
+    zyr_cli_cmd_t *l_cmd = zyr_cli_server_cmd_find("srv_dex");
+    ASSERT_NE(l_cmd, nullptr);
+    EXPECT_STREQ(l_cmd->doc, "DEX v2 service commands");
+    zyr_chain_net_srv_dex_deinit();
+    EXPECT_EQ(zyr_cli_server_cmd_find("srv_dex"), nullptr);
+}
 
 TEST_F(DexSrvCliTest, FrameErrors)
 {

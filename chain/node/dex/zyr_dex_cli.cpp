@@ -531,7 +531,8 @@ int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int)
         return -1;
     json_object *l_reply = (json_object *)*a_str_reply;
     if (!l_reply || !json_object_is_type(l_reply, json_type_array)) {
-        // Whatever the slot held belongs to the caller; the reply replaces it in the slot.
+        // The slot holds the reply: a value of another type gives way to a new array.
+        json_object_put(l_reply);
         l_reply = json_object_new_array();
         *a_str_reply = l_reply;
         if (!l_reply)

@@ -156,6 +156,11 @@ TEST_F(DexSrvCliTest, TailReportsComposerCodesAndJoinsErrors)
                  R"([{"errors":[{"code":99,"message":"error 99: unknown error"}]},{"command":"purchase_auto"}])");
     json_object_put(reply);
 
+    // A slot holding another JSON type is given an array.
+    cli_result o = run_cli({"srv_dex", "orders"}, json_object_new_string("stale"));
+    EXPECT_STREQ(json_object_to_json_string_ext(o.reply, JSON_C_TO_STRING_PLAIN),
+                 R"([{"errors":[{"code":-1,"message":"too few arguments"}]}])");
+
     // New errors join an "errors" object the reply already holds.
     json_object *prior = json_object_new_array();
     zyr_json_rpc_error_add(prior, 7, "earlier");

@@ -169,6 +169,78 @@ TEST_F(DexSrvCliTest, TailReportsComposerCodesAndJoinsErrors)
                  R"([{"errors":[{"code":7,"message":"earlier"},{"code":-2,"message":"-net required"}]}])");
 }
 
+TEST_F(DexSrvCliTest, TailPlacesOrReturnsTheComposedTransaction)
+{
+    auto composed = [&]() {
+        // Fresh inputs each time: an earlier one may wait in the mempool.
+        fund(u(50), "ZORB");
+        fund(u(1000), "TKN");
+        uint256_t value = u(50), rate = cents(250), fee = u(3);
+        zyr_chain_datum_tx_t *tx = nullptr;
+        EXPECT_EQ(zyr_chain_net_srv_dex_create(&m_net, "KELP", "ZORB", &value, &rate, 0, &fee, nullptr, &m_addr, &tx),
+                  0);
+        return tx;
+    };
+    auto keys = [](json_object *o) {
+        std::string k;
+        json_object_object_foreach(o, key, val)
+        {
+            (void)val;
+            k += std::string(key) + ",";
+        }
+        return k;
+    };
+    // Unsigned: the transaction's JSON after the subcommand's keys and "command".
+    json_object *reply = json_object_new_array();
+    dex_cli_frame_t f = {};
+    f.cmd = ZYR_DEX_CMD_ORDER;
+    f.net = &m_net;
+    f.is_unsigned = true;
+    f.has_addr = true;
+    f.addr = m_addr;
+    f.tx = composed();
+    ASSERT_NE(f.tx, nullptr);
+    f.reply_obj = json_object_new_object();
+    json_object_object_add(f.reply_obj, "own", json_object_new_int(1));
+    EXPECT_EQ(s_dex_cli_tail(&f, reply), 0);
+    EXPECT_EQ(f.tx, nullptr);
+    ASSERT_EQ(json_object_array_length(reply), 1u);
+    json_object *o = json_object_array_get_idx(reply, 0);
+    EXPECT_EQ(keys(o), "own,command,status,unsigned,addr,tx,");
+    EXPECT_EQ(str(o, "addr"), m_seller_text);
+    json_object_put(reply);
+
+    // Signed, into the mempool of the network's transaction chain: its hash text.
+    reply = json_object_new_array();
+    f = {};
+    f.cmd = ZYR_DEX_CMD_ORDER;
+    f.net = &m_net;
+    f.tx = composed();
+    ASSERT_NE(f.tx, nullptr);
+    ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&f.tx, m_payer), 1);
+    ASSERT_NE(zyr_chain_net_get_default_chain_by_chain_type(&m_net, 3), nullptr);
+    EXPECT_EQ(s_dex_cli_tail(&f, reply), 0) << json_object_to_json_string(reply);
+    o = json_object_array_get_idx(reply, 0);
+    EXPECT_EQ(keys(o), "command,tx_hash,");
+    EXPECT_EQ(str(o, "tx_hash").size(), 66u);
+    json_object_put(reply);
+
+    // No chain takes transactions: the failure, with the reply object kept.
+    reply = json_object_new_array();
+    zyr_chain_net_t bare = m_net;
+    bare.chains = nullptr;
+    bare.chains_count = 0;
+    f = {};
+    f.cmd = ZYR_DEX_CMD_ORDER;
+    f.net = &bare;
+    f.tx = composed();
+    ASSERT_NE(f.tx, nullptr);
+    EXPECT_EQ(s_dex_cli_tail(&f, reply), -3);
+    EXPECT_STREQ(json_object_to_json_string_ext(reply, JSON_C_TO_STRING_PLAIN),
+                 R"([{"errors":[{"code":-3,"message":"cannot place TX to mempool"}]},{"command":"order"}])");
+    json_object_put(reply);
+}
+
 TEST_F(DexSrvCliTest, EmptyBookAndUnlistedPairOnBothPaths)
 {
     for (bool cached : {false, true}) {

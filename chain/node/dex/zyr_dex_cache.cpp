@@ -398,7 +398,7 @@ void s_dex_cache_tx_notify(void *a_arg, zyr_ledger_t *a_ledger, zyr_chain_datum_
 {
     auto *l_net = (zyr_chain_net_t *)a_arg;
     // Only a transaction that opens an order or spends a conditional output can change one.
-    if (!l_net || !a_ledger || !a_tx || !a_hash ||
+    if ((!s_dex_cache_enabled && !s_dex_history_enabled) || !l_net || !a_ledger || !a_tx || !a_hash ||
         (!s_dex_out(a_tx, nullptr) && !zyr_chain_datum_tx_item_get(a_tx, nullptr, nullptr, ZYR_CHAIN_TX_ITEM_TYPE_IN_COND, nullptr)))
         return;
     std::unique_lock l_lock(s_dex_cache_rwlock);

@@ -4,7 +4,7 @@
  * and the one transaction that spends every found order and refunds the locked values, one
  * output per token. The list of found orders is newest-found first.
  */
-#include "chain/node/dex/zyr_dex_pvt.h"
+#include "chain/node/dex/zyr_dex_srv.h"
 
 #include "chain/node/dex/zyr_dex_math.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -99,6 +99,29 @@ zyr_dex_cancel_entry_t *s_scan_ledger(zyr_chain_net_t *a_net, const zyr_chain_ad
     return l_list;
 }
 
+// The seller's cached orders of one side of the pair, at most a_limit; false when the cache
+// does not know the pair (it is then not whitelisted and holds nothing of it).
+bool s_scan_cache(const zyr_dex_pair_key_t &a_key, const zyr_chain_addr_t *a_seller, int a_side, int a_limit,
+                  zyr_dex_cancel_entry_t **a_list)
+{
+    std::shared_lock l_lock(s_dex_cache_rwlock);
+    const zyr_dex_pair_t *l_pair = s_dex_pair_index_get(&a_key);
+    if (!l_pair)
+        return false;
+    int l_taken = 0;
+    for (const zyr_dex_order_cache_entry_t *e : s_dex_cache_side(l_pair, a_side)) {
+        if (l_taken >= a_limit)
+            break;
+        if (!e->seller || !s_addr_equal(&e->seller->seller_addr, a_seller) || e->tail_out_idx < 0)
+            continue;
+        const char *l_ticker = a_side ? l_pair->key.token_quote : l_pair->key.token_base;
+        if (!s_entry_push(a_list, e->tail_hash, e->root_hash, e->tail_out_idx, l_ticker, e->value))
+            break;
+        l_taken++;
+    }
+    return true;
+}
+
 // Hands the list to the caller when asked for, else frees it; gives the code back.
 int s_finish(int a_code, zyr_dex_cancel_entry_t *a_list, zyr_dex_cancel_entry_t **a_out_list)
 {
@@ -136,9 +159,10 @@ int s_dex_cancel_all_by_seller_ex(zyr_chain_net_t *a_net, const zyr_chain_addr_t
     if (!a_limit)
         a_limit = INT_MAX;
     zyr_dex_pair_key_t l_key = s_dex_pair_key_make(a_base_token, a_net->id, a_quote_token, a_net->id);
-    // The order cache, when kept, answers first for a pair or seller it knows; without it
-    // the ledger is scanned.
-    zyr_dex_cancel_entry_t *l_list = s_scan_ledger(a_net, a_seller, l_key.token_base, l_key.token_quote, a_side, a_limit);
+    // The order cache, when kept, answers for a pair it knows; otherwise the ledger is scanned.
+    zyr_dex_cancel_entry_t *l_list = nullptr;
+    if (!s_dex_cache_enabled || !s_scan_cache(l_key, a_seller, a_side, a_limit, &l_list))
+        l_list = s_scan_ledger(a_net, a_seller, l_key.token_base, l_key.token_quote, a_side, a_limit);
     if (!l_list)
         return 3;
     if (!a_tx)

@@ -3,7 +3,7 @@
  * settings), the canonical pair form, the whitelist query, and the order hooks the lifecycle
  * operations share. Both tables live for the process and are guarded by s_dex_cache_rwlock.
  */
-#include "chain/node/dex/zyr_dex_pvt.h"
+#include "chain/node/dex/zyr_dex_srv.h"
 
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
@@ -124,16 +124,28 @@ zyr_dex_pair_t *s_dex_pair_index_get(const zyr_dex_pair_key_t *a_key)
 
 void s_dex_pair_index_remove(const zyr_dex_pair_key_t *a_key)
 {
-    auto l_it = s_pairs.by_key.find(s_key_bytes(a_key));
-    if (l_it == s_pairs.by_key.end())
+    if (!a_key) {
+        s_dex_cache_clear();
+        s_pairs.by_key.clear();
+        s_pairs.order.clear();
         return;
-    zyr_dex_pair_t *l_pair = l_it->second;
+    }
+    auto l_it = s_pairs.by_key.find(s_key_bytes(a_key));
+    zyr_dex_pair_t *l_entry = l_it == s_pairs.by_key.end() ? nullptr : l_it->second;
+    if (ZYR_DEX_ARGS_FAILED(!l_entry))
+        return;
+    s_dex_cache_drop_pair(l_entry);
     s_pairs.by_key.erase(l_it);
     for (auto i = s_pairs.order.begin(); i != s_pairs.order.end(); ++i)
-        if (i->get() == l_pair) {
+        if (i->get() == l_entry) {
             s_pairs.order.erase(i);
             break;
         }
+}
+
+zyr_dex_pair_t *s_dex_pair_index_at(size_t a_index)
+{
+    return a_index < s_pairs.order.size() ? s_pairs.order[a_index].get() : nullptr;
 }
 
 int s_dex_pair_index_add(const zyr_dex_pair_key_t *a_key)
@@ -197,6 +209,8 @@ zyr_dex_net_fee_t *s_dex_net_fee_get_or_create(uint64_t a_net_id)
 void s_dex_tables_clear()
 {
     std::unique_lock l_lock(s_dex_cache_rwlock);
+    s_dex_cache_clear();
+    s_dex_history_clear();
     s_pairs.by_key.clear();
     s_pairs.order.clear();
     s_dex_net_fee_tbl.clear();
@@ -229,7 +243,16 @@ int s_dex_resolve_order_tail(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_ha
 {
     if (ZYR_DEX_ARGS_FAILED(!a_net, !a_hash || zyr_hash_fast_is_blank(a_hash), !a_out_tail))
         return -1;
-    // The order cache, when it is kept, answers first; without it the ledger's chain walk.
+    if (s_dex_cache_enabled) {
+        std::shared_lock l_lock(s_dex_cache_rwlock);
+        const zyr_dex_order_cache_entry_t *e = s_dex_cache_find_root(a_hash);
+        if (!e)
+            e = s_dex_cache_find_tail(a_hash);
+        if (e) {
+            *a_out_tail = e->tail_hash;
+            return 0;
+        }
+    }
     zyr_hash_fast_t l_tail =
         zyr_ledger_get_final_chain_tx_hash(a_net->ledger, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX, a_hash, false);
     if (zyr_hash_fast_is_blank(&l_tail))
@@ -257,12 +280,15 @@ int s_dex_sign_tx(zyr_chain_datum_tx_t **a_tx, zyr_chain_wallet_t *a_wallet)
 order_text s_order_hashes_str(const zyr_hash_fast_t *a_root, const zyr_hash_fast_t *a_tail)
 {
     order_text l_text = {};
-    char l_root[ZYR_HASH_FAST_STR_SIZE] = "null", l_tail[ZYR_HASH_FAST_STR_SIZE] = "null";
+    char l_root[ZYR_HASH_FAST_STR_SIZE] = "", l_tail[ZYR_HASH_FAST_STR_SIZE] = "";
     if (a_root)
         zyr_chain_hash_fast_to_hex_str(a_root, l_root);
     if (a_tail)
         zyr_chain_hash_fast_to_hex_str(a_tail, l_tail);
-    snprintf(l_text.s, sizeof l_text.s, "root %s, tail %s", l_root, l_tail);
+    if (a_root && a_tail && !memcmp(a_root, a_tail, sizeof *a_root))
+        snprintf(l_text.s, sizeof l_text.s, "%s", l_root);
+    else
+        snprintf(l_text.s, sizeof l_text.s, "%s \u2192 %s", l_root, l_tail);
     return l_text;
 }
 

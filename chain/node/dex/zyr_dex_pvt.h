@@ -3,10 +3,9 @@
  * lifecycle operations call (tail resolution, fee-byte value, signing, order text), the
  * precondition check and the composition building blocks.
  *
- * The order cache is off here (s_dex_cache_enabled false): tail resolution and the seller
- * search go to the ledger. The cache, its indexes and the matching plug in behind these same
- * functions: s_dex_pair_index_remove is where a removed pair drops its cached orders,
- * s_dex_resolve_order_tail where cached tails are looked up first.
+ * With the order cache on (s_dex_cache_enabled, zyr_dex_srv.h) tail resolution and the
+ * seller search ask the cache first and a removed pair drops its cached orders; with it off
+ * they go to the ledger.
  *
  * Invariants: the whitelist's entries keep their insertion order; a key's 36 bytes are built
  * zero-filled so two keys of one pair are byte-identical; fee entries are created by decrees
@@ -98,9 +97,11 @@ zyr_dex_pair_key_t s_dex_pair_key_make(const char *a_base, uint64_t a_net_base, 
                                        uint64_t a_net_quote);
 /* Borrowed entry, valid while the lock is held, or NULL. */
 zyr_dex_pair_t *s_dex_pair_index_get(const zyr_dex_pair_key_t *a_key);
-/* Removes the entry (and, with the order cache on, its cached orders); nothing when absent.
- * Exclusive lock held. */
+/* Removes the entry with its cached orders (absent: a warning, nothing changes); NULL empties
+ * the whitelist and the cache. Exclusive lock held. */
 void s_dex_pair_index_remove(const zyr_dex_pair_key_t *a_key);
+/* The entry at that position of insertion order, or NULL past the end. Lock held. */
+zyr_dex_pair_t *s_dex_pair_index_at(size_t a_index);
 /* Adds a copy of the key with its fee byte: 0; 1 already present; -2 memory. Exclusive lock. */
 int s_dex_pair_index_add(const zyr_dex_pair_key_t *a_key);
 /* Sets the fee byte of every entry whose base or quote net id is net_id; the count. Exclusive. */
@@ -126,7 +127,8 @@ int s_dex_resolve_order_tail(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_ha
 /* Signs with the wallet's key 0: 0; -2 no key ("Failed to get wallet key"); -3 signing failed
  * ("Failed to sign TX"). */
 int s_dex_sign_tx(zyr_chain_datum_tx_t **a_tx, zyr_chain_wallet_t *a_wallet);
-/* "root 0x..., tail 0x..." naming an order in log lines. */
+/* An order's hashes for log lines: the one hash when root and tail are equal, else
+ * "root → tail" (a missing hash prints empty). */
 struct order_text {
     char s[2 * ZYR_HASH_FAST_STR_SIZE + 16];
 };

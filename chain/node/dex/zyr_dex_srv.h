@@ -1,0 +1,278 @@
+/*
+ * Inside the DEX service: the order cache with its four indexes, the market-history store,
+ * the command helpers and fill arithmetic, and the "srv_dex" command frame.
+ *
+ * Order cache invariants (kept by s_dex_cache_upsert and s_dex_cache_remove, the only
+ * writers): every cached order is an open order of a whitelisted pair and has exactly one
+ * record; the record is in the root index under root_hash, in the tail index under tail_hash,
+ * in one side table of its pair (asks for side 0, bids for side 1) and in its seller's table;
+ * side tables are in ascending rate order (equal rates in insertion order); a rate is never
+ * zero; a seller record lives while it has an order.
+ *
+ * History store invariants (kept by s_dex_history_append): one pair record per canonical key,
+ * each event in exactly one bucket of its pair (the bucket holding its time), an order's
+ * events chained first to last in the order they were added.
+ *
+ * Threads: every function here expects s_dex_cache_rwlock held by its caller (shared for
+ * lookups, exclusive for changes) unless its comment says it takes the lock itself.
+ */
+#pragma once
+
+#include "chain/node/dex/zyr_dex_pvt.h"
+
+#include <json-c/json.h>
+
+#include <vector>
+
+namespace zyr_dex {
+
+extern bool s_dex_history_enabled;
+extern uint32_t s_dex_history_bucket_sec;
+/* 0 skip trades across networks, 1 count them with a warning, 2 count them. */
+extern int s_cross_net_policy;
+
+/* ---- order cache ---- */
+
+struct zyr_dex_seller_index_entry_t;
+
+struct zyr_dex_order_cache_entry_t {
+    uint256_t value;          /* still locked, sell token */
+    uint256_t rate;           /* quote per base, 18 decimals, never zero */
+    zyr_hash_fast_t root_hash;
+    zyr_hash_fast_t tail_hash;
+    uint8_t min_fill;
+    int32_t tail_out_idx;     /* negative: not recorded */
+    uint256_t locked_initial; /* at creation or at the last update */
+    zyr_dex_pair_t *pair;
+    zyr_dex_seller_index_entry_t *seller;
+    uint64_t ts_created;
+    uint64_t ts_expires;      /* 0: never */
+    uint32_t flags;
+    uint8_t side : 1;         /* 0 ask, 1 bid */
+    uint8_t version : 7;
+};
+
+struct zyr_dex_seller_index_entry_t {
+    zyr_chain_addr_t seller_addr;
+    size_t orders_count;
+};
+
+/* What an order record is made from (s_dex_cache_upsert). */
+struct zyr_dex_cache_order_t {
+    zyr_dex_pair_key_t pair; /* canonical key (fee byte ignored) */
+    int side;
+    uint256_t value, rate, locked_initial;
+    zyr_hash_fast_t root_hash, tail_hash;
+    int32_t tail_out_idx;
+    uint8_t min_fill, version;
+    uint32_t flags;
+    uint64_t ts_created, ts_expires;
+    zyr_chain_addr_t seller;
+};
+
+/* Inserts the order, or updates the record of its root (value, rate, tail, index, expiry,
+ * flags, locked_initial; the side table position follows the rate). 0; -1 zero rate or bad
+ * side; -2 pair not whitelisted; -3 memory. Exclusive lock. */
+int s_dex_cache_upsert(const zyr_dex_cache_order_t *a_order);
+/* Removes the order of that root through s_dex_indexes_remove and frees it; false when absent.
+ * Exclusive lock. */
+bool s_dex_cache_remove(const zyr_hash_fast_t *a_root);
+/* Unlinks the record from the tail index, its side table and its seller's table (freeing the
+ * seller record with its last order); leaves it in the root index. Exclusive lock. */
+void s_dex_indexes_remove(zyr_dex_order_cache_entry_t *a_entry);
+/* Drops every cached order of the pair (s_dex_pair_index_remove calls it). Exclusive lock. */
+void s_dex_cache_drop_pair(const zyr_dex_pair_t *a_pair);
+/* Empties the cache. Exclusive lock. */
+void s_dex_cache_clear();
+/* Borrowed records or NULL. */
+zyr_dex_order_cache_entry_t *s_dex_cache_find_root(const zyr_hash_fast_t *a_root);
+zyr_dex_order_cache_entry_t *s_dex_cache_find_tail(const zyr_hash_fast_t *a_tail);
+zyr_dex_seller_index_entry_t *s_dex_cache_find_seller(const zyr_chain_addr_t *a_seller);
+size_t s_dex_cache_count();
+size_t s_dex_cache_sellers_count();
+/* The pair's orders of one side, lowest rate first (borrowed). */
+std::vector<zyr_dex_order_cache_entry_t *> s_dex_cache_side(const zyr_dex_pair_t *a_pair, int a_side);
+
+/* The order a ledger transaction's first srv_dex output stands for: 0 with *a_out filled
+ * (locked_initial left zero, tail_out_idx the output's index); -1 no srv_dex output or no
+ * sell ticker. The transaction must be stored in the net's ledger. */
+int s_dex_order_from_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const zyr_hash_fast_t *a_hash,
+                        zyr_dex_cache_order_t *a_out);
+/* Fills the cache with the network's open orders of whitelisted pairs from one ledger scan;
+ * the number inserted. Takes the exclusive lock. */
+size_t s_dex_cache_fill(zyr_chain_net_t *a_net);
+/* The ledger listener that keeps the cache (and, when on, the history) in step with added and
+ * removed transactions; a_arg is the network. Takes the exclusive lock. */
+void s_dex_cache_tx_notify(void *a_arg, zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx,
+                           const zyr_hash_fast_t *a_hash, char a_op, void *a_notify_data);
+
+/* Absolute minimum fill (sell token) of the order named by a root or tail: 0; -1 unknown. */
+int s_dex_fetch_min_abs(zyr_ledger_t *a_ledger, const zyr_hash_fast_t *a_hash, uint256_t *a_out);
+
+/* ---- payout, helpers and fill arithmetic ---- */
+
+/* True when the transaction, not made by the seller, pays the seller in the buy token. */
+bool s_dex_verify_payout(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_net_t *a_net, const char *a_buy_token,
+                         const zyr_chain_addr_t *a_seller_addr);
+/* The address of the transaction's first signer on the network; blank without one. */
+zyr_chain_addr_t s_dex_extract_buyer_addr(const zyr_chain_datum_tx_t *a_tx, uint64_t a_net_id);
+/* The srv_dex output the in_cond spends (and its transaction), or NULL. */
+const zyr_chain_tx_out_cond_t *s_dex_get_prev_out_from_in_cond(zyr_ledger_t *a_ledger,
+                                                               const zyr_chain_tx_in_cond_t *a_in,
+                                                               const zyr_chain_datum_tx_t **a_prev_tx);
+/* Fill percent of the order, its initial value (replaced by updates) and its root's value. */
+void s_dex_calc_order_fill_pct_ledger(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_hash, uint8_t *a_pct,
+                                      uint256_t *a_initial, uint256_t *a_origin);
+
+/* The amount text rule: a text with '.' and no '+' is coins, else an integer of mivanto
+ * (exponent form allowed); zero for NULL or unreadable text. */
+uint256_t s_dex_parse_amount(const char *a_text);
+/* "-fee_pct" / "-fee_native" from argument 3 on: 1 set, 0 neither given, -1 *a_error set. */
+int s_parse_fee_config_cli(int a_argc, char **a_argv, uint8_t *a_fee_config, const char **a_error, uint64_t a_net_id);
+/* Native fee of a setting: 0 for a percent setting, n hundredths, or the network default. */
+void s_dex_get_srv_fee_val(uint256_t *a_out, uint8_t a_fee_config, uint64_t a_net_id);
+/* "now", a non-zero decimal count, or an RFC 822 date; other texts leave *a_time unchanged. */
+void s_parse_natural_time(const char *a_text, uint64_t *a_time);
+bool s_slippage_exceeds_limit(uint256_t a_total_base, uint256_t a_total_quote, uint256_t a_best_rate,
+                              uint256_t a_max_pct, bool a_is_buy);
+/* Base and quote amounts of an execution of exec_amount at rate; a zero rate gives no fill. */
+void s_exec_to_canon_base_quote(uint256_t *a_base, uint256_t *a_quote, uint256_t a_exec, uint256_t a_rate,
+                                bool a_swapped);
+void s_consume_buy_base(uint256_t *a_remaining, uint256_t a_rate, uint256_t a_order_base, uint256_t *a_total_base,
+                        uint256_t *a_total_quote, uint32_t *a_count);
+void s_consume_buy_quote(uint256_t *a_remaining, uint256_t a_rate, uint256_t a_order_base, uint256_t *a_total_base,
+                         uint256_t *a_total_quote, uint32_t *a_count);
+void s_consume_sell_pair_base(uint256_t *a_remaining, uint256_t a_rate, uint256_t a_order_quote,
+                              uint256_t *a_total_base, uint256_t *a_total_quote, uint32_t *a_count);
+
+/* ---- market history ---- */
+
+enum : uint8_t {
+    ZYR_DEX_HIST_NEW = 1,
+    ZYR_DEX_HIST_TARGETED = 2,
+    ZYR_DEX_HIST_MARKET = 4,
+    ZYR_DEX_HIST_CANCEL = 8,
+    ZYR_DEX_HIST_UPDATE = 16,
+};
+
+struct dex_hist_order_t;
+struct dex_hist_event_t {
+    zyr_hash_fast_t tx_hash;
+    zyr_hash_fast_t prev_tail;
+    dex_hist_order_t *order;
+    zyr_chain_addr_t *seller; /* owned by the store */
+    zyr_chain_addr_t *buyer;  /* owned by the store; NULL but for trades */
+    uint256_t value;          /* base units */
+    dex_hist_event_t *order_next;
+    uint64_t packed;          /* ts bits 0-41, kind 42-49, filled_pct 50-63 */
+    uint64_t ts() const { return packed & ((1ULL << 42) - 1); }
+    uint8_t kind() const { return (uint8_t)(packed >> 42); }
+    uint16_t filled_pct() const { return (uint16_t)(packed >> 50); }
+};
+struct dex_hist_order_t {
+    uint256_t rate;
+    uint256_t original_value;
+    uint8_t side;
+    dex_hist_event_t *first;
+    dex_hist_event_t *last;
+    dex_hist_event_t *ref_event;
+};
+struct dex_hist_pair_t;
+
+/* One event to record (s_dex_history_append). */
+struct zyr_dex_hist_append_t {
+    zyr_dex_pair_key_t pair; /* canonical */
+    zyr_hash_fast_t root, tx_hash, prev_tail;
+    uint64_t ts;
+    uint8_t kind;
+    uint16_t filled_pct;     /* hundredths of a percent */
+    uint256_t value;         /* base units */
+    uint256_t rate;          /* quote per base */
+    uint256_t original_value;
+    uint8_t side;
+    const zyr_chain_addr_t *seller, *buyer; /* copied; may be NULL */
+};
+/* 0 added; 1 the event (transaction and order) is already there; -1 arguments; -2 memory.
+ * Exclusive lock. */
+int s_dex_history_append(const zyr_dex_hist_append_t *a_event);
+/* The pair's record for (sell, buy) in either order, or NULL. */
+dex_hist_pair_t *s_dex_history_pair_find(const char *a_tok_a, uint64_t a_net_a, const char *a_tok_b, uint64_t a_net_b);
+/* The order record of the pair, or NULL. */
+dex_hist_order_t *s_dex_history_order_find(const zyr_dex_pair_key_t *a_pair, const zyr_hash_fast_t *a_root);
+/* The pair's events in history order (time, then transaction hash, then previous tail). */
+std::vector<const dex_hist_event_t *> s_dex_history_events(const dex_hist_pair_t *a_pair);
+/* The start of the bucket holding a time (0 for length 0). */
+uint64_t s_hist_bucket_ts(uint64_t a_ts, uint64_t a_bucket_sec);
+size_t s_dex_history_bucket_count(const dex_hist_pair_t *a_pair);
+int s_cmp_event_ptr_ts(const dex_hist_event_t *a, const dex_hist_event_t *b);
+const char *s_dex_hist_type_str(uint8_t a_kind);
+void s_dex_history_clear();
+/* Records the events of a ledger transaction just added: each order it spent (trade, update
+ * or cancellation) and the order it opened. Exclusive lock held. */
+void s_dex_history_on_tx(zyr_chain_net_t *a_net, const zyr_chain_datum_tx_t *a_tx, const zyr_hash_fast_t &a_hash);
+
+/* ---- the command ---- */
+
+/* Subcommand numbers (index into the name table). */
+enum {
+    ZYR_DEX_CMD_ORDERS = 0,
+    ZYR_DEX_CMD_ORDERBOOK,
+    ZYR_DEX_CMD_STATUS,
+    ZYR_DEX_CMD_HISTORY,
+    ZYR_DEX_CMD_TVL,
+    ZYR_DEX_CMD_SPREAD,
+    ZYR_DEX_CMD_SLIPPAGE,
+    ZYR_DEX_CMD_FIND_MATCHES,
+    ZYR_DEX_CMD_PAIRS,
+    ZYR_DEX_CMD_DECREE,
+    ZYR_DEX_CMD_ORDER,
+    ZYR_DEX_CMD_CANCEL_ALL,
+    ZYR_DEX_CMD_MIGRATE,
+    ZYR_DEX_CMD_PURCHASE,
+    ZYR_DEX_CMD_PURCHASE_MULTI,
+    ZYR_DEX_CMD_PURCHASE_AUTO,
+    ZYR_DEX_CMD_COUNT
+};
+const char *s_dex_cmd_name(int a_cmd);
+
+/* What the frame hands every subcommand. */
+struct dex_cli_frame_t {
+    int argc;
+    char **argv;
+    int cmd;
+    zyr_chain_net_t *net;
+    const char *wallet_name;
+    zyr_chain_addr_t addr;
+    bool has_addr;
+    bool is_unsigned;
+    bool has_pair;
+    const char *base;
+    const char *quote;
+    char base_buf[24], quote_buf[24];
+    char pair_str[28];
+    const char *fee_str, *value_str;
+    uint256_t fee, value;
+    zyr_chain_addr_t seller;
+    bool has_seller;
+    zyr_chain_datum_tx_t *tx;  /* owned */
+    json_object *reply_obj;    /* owned until appended */
+    int rc;
+    const char *rc_str;
+};
+
+/* Parses the common options into the frame (argv[1] is the subcommand). 0, or the code of the
+ * error added to the reply. */
+int s_dex_cli_frame_parse(dex_cli_frame_t *a_frame, int a_argc, char **a_argv, json_object *a_reply);
+/* The "-pair" value (BASE/QUOTE in either order) into the frame's canonical base, quote and
+ * pair text: 0, or -2 with the error added (the value echoed at most 64 characters). */
+int s_dex_cli_parse_pair(dex_cli_frame_t *a_frame, const char *a_text, json_object *a_reply);
+/* The common tail: names the subcommand, reports a composer's code, places or returns the
+ * composed transaction. Frees the transaction; appends the reply object. */
+int s_dex_cli_tail(dex_cli_frame_t *a_frame, json_object *a_reply);
+/* The "orders" subcommand. */
+int s_dex_cli_orders(dex_cli_frame_t *a_frame, json_object *a_reply);
+/* The handler of "srv_dex" as the command server calls it. */
+int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int a_version);
+int s_cmp_json_orders_by_ts(const void *a, const void *b);
+
+} // namespace zyr_dex

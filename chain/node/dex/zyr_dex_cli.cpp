@@ -15,6 +15,7 @@
 #include "chain/node/dex/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
@@ -578,12 +579,15 @@ extern "C" int zyr_chain_net_srv_dex_init(void)
     log_it(ZYR_LOG_INFO, "Memory cache: %s", s_dex_cache_enabled ? "enabled" : "disabled");
     log_it(ZYR_LOG_INFO, "History cache: %s, bucket %us", s_dex_history_enabled ? "enabled" : "disabled",
            s_dex_history_bucket_sec);
+    // The exchange service lists an order as migratable only when its pair is traded here.
+    zyr_chain_net_srv_xchange_set_whitelist(zyr_chain_net_srv_dex_pair_is_whitelisted);
     return zyr_cli_server_cmd_add("srv_dex", s_cli_srv_dex, 0, "DEX v2 service commands", c_usage) ? 0 : -1;
 }
 
 extern "C" void zyr_chain_net_srv_dex_deinit(void)
 {
     zyr_cli_server_cmd_remove("srv_dex");
+    zyr_chain_net_srv_xchange_set_whitelist(nullptr);
     s_dex_tables_clear();
 }
 

@@ -2,6 +2,9 @@
 // availability, the seller filter, and the invalidation transaction with its refusals.
 #include "chain/node/services/xchange/xchange_test_support.h"
 
+#include "chain/node/dex/zyr_dex.h"
+#include "chain/node/dex/zyr_dex_pvt.h"
+
 #include "chain/common/zyr_chain_policy.h"
 #include "chain/node/zyr_chain_mempool.h"
 
@@ -106,6 +109,23 @@ TEST_F(XchangeOrdersTest, AvailabilityFollowsTheWhitelistUntilPolicyFive)
     listed();
     EXPECT_EQ(first_order_field("availability"), "migrate");
     zyr_chain_policy_net_remove(c_ledger_net);
+}
+
+TEST_F(XchangeOrdersTest, TheDexServiceAnswersTheWhitelistWhileItRuns)
+{
+    order("ZORB", 1000, "KELP", c_rate);
+    ASSERT_EQ(zyr_chain_net_srv_dex_init(), 0);
+    listed();
+    EXPECT_EQ(first_order_field("availability"), "cancel_only");  // the DEX trades no pair yet
+    zyr_dex_pair_key_t l_key;
+    int l_side = 0;
+    ASSERT_TRUE(zyr_dex::s_dex_pair_normalize("ZORB", c_ledger_net, "KELP", c_ledger_net, &l_key, &l_side));
+    ASSERT_EQ(zyr_dex::s_dex_pair_index_add(&l_key), 0);
+    listed();
+    EXPECT_EQ(first_order_field("availability"), "migrate");
+    zyr_chain_net_srv_dex_deinit();  // empties the whitelist and takes its answer back
+    listed();
+    EXPECT_EQ(first_order_field("availability"), "cancel_only");
 }
 
 TEST_F(XchangeOrdersTest, SellerFilter)

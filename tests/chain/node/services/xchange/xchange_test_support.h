@@ -71,6 +71,7 @@ protected:
     void SetUp() override
     {
         LedgerFixture::SetUp();
+        zyr_chain_net_srv_xchange_set_whitelist(nullptr);  // another suite may have installed one
         ASSERT_NE(add_cluster("testnet.chain-*", 0), nullptr);
         create();
         m_seller = wallet_addr("xseller");

@@ -12,6 +12,7 @@
 #include "chain/common/zyr_chain_policy.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -80,7 +81,39 @@ std::map<const zyr_chain_t *, zyr_chain_net_decree_owners_cb_t> &s_owner_cbs()
     return m;
 }
 
-zyr_chain_net_decree_ops_t s_ops = {};
+// The stake registry's answers, as the decrees call them (node addresses as their 64 bits).
+int s_stake_verify(const zyr_chain_addr_t *a_addr, uint64_t a_node)
+{
+    zyr_stream_node_addr_t l_node = {};
+    l_node.uint64 = a_node;
+    return zyr_chain_net_srv_stake_verify_key_and_node(a_addr, &l_node);
+}
+void s_stake_delegate(zyr_chain_net_t *a_net, const zyr_chain_addr_t *a_addr, const zyr_hash_fast_t *a_tx_hash,
+                      uint256_t a_value, uint64_t a_node, const zyr_pkey_t *a_pkey)
+{
+    zyr_stream_node_addr_t l_node = {};
+    l_node.uint64 = a_node;
+    zyr_chain_net_srv_stake_key_delegate(a_net, a_addr, a_tx_hash, a_value, &l_node, a_pkey);
+}
+size_t s_stake_total(uint64_t a_net_id, size_t *a_inactive)
+{
+    uint64_t l_inactive = 0;
+    uint64_t l_total = zyr_chain_net_srv_stake_get_total_keys(a_net_id, &l_inactive);
+    if (a_inactive)
+        *a_inactive = (size_t)l_inactive;
+    return (size_t)l_total;
+}
+constexpr zyr_chain_net_decree_ops_t c_stake_registry_ops = {
+    s_stake_verify,
+    s_stake_delegate,
+    zyr_chain_net_srv_stake_key_invalidate,
+    s_stake_total,
+    zyr_chain_net_srv_stake_set_allowed_min_value,
+    zyr_chain_net_srv_stake_set_percent_max,
+    zyr_chain_net_srv_stake_pkey_update,
+};
+
+zyr_chain_net_decree_ops_t s_ops = c_stake_registry_ops;
 
 void s_state_free(zyr_chain_net_decree_t *a_state)
 {
@@ -150,7 +183,7 @@ void zyr_chain_net_decree_set_owners_callback(const zyr_chain_t *chain, zyr_chai
 void zyr_chain_net_decree_set_ops(const zyr_chain_net_decree_ops_t *ops)
 {
     std::lock_guard l_lock(s_lock());
-    s_ops = ops ? *ops : zyr_chain_net_decree_ops_t{};
+    s_ops = ops ? *ops : c_stake_registry_ops;
 }
 
 zyr_chain_net_decree_t *zyr_chain_net_get_net_decree(const zyr_chain_net_t *net)

@@ -8,9 +8,8 @@
  * (zyr_chain_net_decree_load); it takes effect when its anchor arrives
  * (zyr_chain_net_anchor_load, zyr_chain_net_anchor.h).
  *
- * The stake registry that some subtypes change is another module's; it installs its
- * operations with zyr_chain_net_decree_set_ops. Without them the checks answer as for an
- * empty stake registry (no keys, no active delegation) and the effects on it are logged.
+ * Some subtypes change the stake registry (chain/node/services/stake/); its operations are
+ * the default ones, and zyr_chain_net_decree_set_ops replaces them (a test's stand-in).
  * The consensus subtypes go to the TESSAL setters (zyr_chain_cs_tessal.h).
  *
  * Locks: the state and the registry of all networks share one lock of this module; the
@@ -55,7 +54,8 @@ typedef struct zyr_chain_net_decree_ops {
     void (*stake_set_percent_max)(uint64_t net_id, uint256_t value);
     void (*stake_pkey_update)(zyr_chain_net_t *net, const zyr_pkey_t *pkey);
 } zyr_chain_net_decree_ops_t;
-/* Installs the operations (copied); NULL removes them. */
+/* Installs the operations (copied); NULL brings back the stake registry's. A NULL member is
+ * answered as an empty registry would, and its effect is logged. */
 void zyr_chain_net_decree_set_ops(const zyr_chain_net_decree_ops_t *ops);
 
 /* Creates the network's decree state from the first chain whose owner-keys callback gives a

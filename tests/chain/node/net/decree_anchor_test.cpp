@@ -3,6 +3,7 @@
 // anchor leaves.
 #include "tests/chain/node/net/decree_test_support.h"
 
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/io/zyr_http_ban_list.h"
 
 #include <unistd.h>
@@ -265,6 +266,21 @@ TEST_F(AnchorTest, BanDecreeAppliesOnceItsAnchorArrives)
                          .get()),
               -112);
     (void)zyr_http_ban_list_client_remove(host);
+}
+
+TEST_F(AnchorTest, StakeMinimumDecreeReachesTheStakeRegistry)
+{
+    owned<zyr_chain_datum_decree_t> d =
+        decree(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_MIN_VALUE,
+               tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_MIN_VALUE, u(7000)), {m_owners[0]});
+    zyr_hash_fast_t h = hash_of(d.get());
+    ASSERT_EQ(verify(d.get()), 0);
+    ASSERT_EQ(zyr_chain_net_decree_load(m_decrees, d.get(), size_of(d.get()), &h), 0);
+    EXPECT_TRUE(eq(zyr_chain_net_srv_stake_get_allowed_min_value(c_net_id), u(0)));
+    owned<zyr_chain_datum_anchor_t> a = anchor(h, {m_owners[0]});
+    zyr_hash_fast_t anchor_hash = hash_of(a.get(), size_of(a.get()));
+    ASSERT_EQ(zyr_chain_net_anchor_load(a.get(), m_decrees, &anchor_hash), 0);
+    EXPECT_TRUE(eq(zyr_chain_net_srv_stake_get_allowed_min_value(c_net_id), u(7000)));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "chain/node/dex/zyr_dex_math.h"
 #include "chain/node/zyr_chain_node_internal.h"
 #include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_pkey.h"
 
@@ -146,11 +147,9 @@ char *s_collect(zyr_chain_cs_blocks_t *a_blocks, zyr_enc_key_t *a_key, const zyr
         return nullptr;
     }
     uint256_t l_rest = sub(l_total, l_paid), l_tax = uint256_0;
-    const zyr_chain_net_t *l_node = zyr_chain_net_by_id(l_chain->net_id);
     uint256_t l_rate = uint256_0;
     zyr_chain_addr_t l_sovereign = {};
-    if (l_node && l_node->stake_by_pkey_hash &&
-        l_node->stake_by_pkey_hash(l_chain->net_id, &l_pkey_hash, &l_rate, &l_sovereign) && !is_zero(l_rate) &&
+    if (zyr_chain_net_srv_stake_get_sovereign(l_chain->net_id, &l_pkey_hash, &l_rate, &l_sovereign) && !is_zero(l_rate) &&
         !zyr_chain_addr_is_blank(&l_sovereign)) {
         bool l_overflow = false;
         l_tax = zyr_chain_mult_256_coin(l_rest, l_rate, &l_overflow);

@@ -193,6 +193,22 @@ bool zyr_chain_node_client_connect(zyr_chain_node_client_t *client, const char *
     return true;
 }
 
+zyr_stream_ch_t *zyr_chain_node_client_get_stream_ch(zyr_chain_node_client_t *client, uint8_t ch_id)
+{
+    if (!client || !client->client)
+        return nullptr;
+    struct lookup {
+        zyr_client_t *c;
+        uint8_t id;
+        zyr_stream_ch_t *ch;
+    } job = {client->client, ch_id, nullptr};
+    zyr_chain_node_client_run_on_worker(client->client->_internal->worker, [](void *arg) {
+        auto *j = (lookup *)arg;
+        j->ch = zyr_client_get_stream_ch_unsafe(j->c, j->id);
+    }, &job);
+    return job.ch;
+}
+
 zyr_chain_node_client_t *zyr_chain_node_client_create_n_connect(void *net, const zyr_chain_node_info_t *node_info,
                                                                 const char *active_channels,
                                                                 const zyr_chain_node_client_callbacks_t *callbacks,

@@ -82,6 +82,11 @@ void zyr_chain_node_client_set_state(zyr_chain_node_client_t *client, int state)
 typedef struct zyr_worker zyr_worker_t;
 void zyr_chain_node_client_run_on_worker(zyr_worker_t *worker, void (*fn)(void *), void *arg);
 
+/* The stream channel of that id of a connected client, looked up on the client's worker
+ * (borrowed: valid while the stream lives), or NULL. */
+typedef struct zyr_stream_ch zyr_stream_ch_t;
+zyr_stream_ch_t *zyr_chain_node_client_get_stream_ch(zyr_chain_node_client_t *client, uint8_t ch_id);
+
 /* Closes and frees the client (calls its delete callback, deletes its encrypted client on
  * that client's worker). 0; -1 for NULL. Never from a callback of this client. */
 int zyr_chain_node_client_close_mt(zyr_chain_node_client_t *client);

@@ -1,32 +1,939 @@
-/*
- * The consensus figures other node code reads, per network id.
- */
-#include "chain/node/consensus/zyr_chain_cs_tessal.h"
+// TESSAL set-up: the consensus object made from a chain's "tessal" section, the per-network
+// session registry, the creation step of a session, the getters and setters other node code
+// calls, validator cluster membership, the state timer's start and stop, and the session's
+// teardown.
+//
+// Invariants: a chain's consensus object lives in its blocks layer (_inheritor) from the
+// constructor to the chain's deletion; a session, once made, is listed in its network's registry
+// until it is torn down; nothing is queued for a session once `stopping` is set, and the session
+// is freed only after `callbacks_in_flight` has come back to zero.
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 
-#include <map>
+#include <string.h>
+#include <time.h>
+
+#include <chrono>
 #include <mutex>
+#include <thread>
+
+#include "chain/common/zyr_chain_cs.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/common/zyr_chain_net_srv.h"
+#include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/services/order/zyr_chain_net_srv_order.h"
+#include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_math_convert.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_pkey.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/zyr_cluster.h"
+#include "sdk/net/zyr_link_manager.h"
+#include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_stream_ch.h"
+
+#define LOG_TAG ZYR_TESSAL_LOG_TAG
 
 namespace {
 
-std::mutex s_lock;
-std::map<uint64_t, uint16_t> s_min_validators;
+constexpr uint64_t c_penalty_ttl = 259200;     // 72 hours
+constexpr uint64_t c_penalty_guuid_low = 0x8000;
+constexpr uint64_t c_stake_srv_uid = 0x13;
+constexpr int c_teardown_wait_ms = 10000;      // for queued callbacks to finish
 
-} // namespace
+// Registries are made on a network's first session; this lock only guards making one.
+std::mutex s_registry_make_lock;
 
-uint16_t zyr_chain_tessal_get_min_validators_count(uint64_t net_id)
+enum : uint32_t { c_op_min_validators = 0, c_op_signs_check = 1, c_op_emergency = 2, c_op_empty_block = 3 };
+
+struct setter_req {
+    zyr_chain_tessal_session_t *session;
+    zyr_chain_t *chain;
+    uint32_t op;
+    uint16_t u16;
+    bool flag;
+    uint32_t sign_type;
+    zyr_hash_fast_t pkey_hash;
+};
+
+// The state timer's context: it outlives the session so that a tick already armed finds the
+// session gone instead of reading freed memory.
+struct timer_ctx {
+    std::mutex lock;
+    zyr_chain_tessal_session_t *session = nullptr;
+};
+std::mutex s_timers_lock;
+std::unordered_map<zyr_chain_tessal_session_t *, std::shared_ptr<timer_ctx>> s_timers;
+
+
+bool s_is_tessal(zyr_chain_t *chain)
 {
-    std::lock_guard l(s_lock);
-    auto it = s_min_validators.find(net_id);
-    return it == s_min_validators.end() ? 0 : it->second;
+    const char *cs = chain ? zyr_chain_get_cs_type(chain) : nullptr;
+    return cs && !strcmp(cs, "tessal");
 }
 
-void zyr_chain_tessal_set_min_validators_count(const zyr_chain_t *chain, uint16_t count)
+bool s_u256_zero(const uint256_t &v) { return !v.hi && !v.lo; }
+
+uint16_t s_bounded(zyr_config_t *cfg, const char *key, uint16_t def, uint16_t lo, uint16_t hi)
 {
-    if (!chain)
+    int64_t v = _zyr_config_get_item_int(cfg, "tessal", key, def);
+    if (v < lo || v > hi) {
+        int64_t c = v < lo ? lo : hi;
+        log_it(ZYR_LOG_WARNING, "TESSAL \"%s\" %lld is outside %u to %u, %lld taken", key, (long long)v, lo, hi,
+               (long long)c);
+        v = c;
+    }
+    return (uint16_t)v;
+}
+
+// ---- the consensus object ----
+
+void s_callback_cs_delete(zyr_chain_cs_blocks_t *blocks)
+{
+    auto *t = (zyr_chain_tessal_t *)blocks->_inheritor;
+    if (!t)
         return;
-    std::lock_guard l(s_lock);
-    if (count)
-        s_min_validators[chain->net_id] = count;
-    else
-        s_min_validators.erase(chain->net_id);
+    zyr_chain_tessal_session_delete(t);
+    free(t->config.fee_addr);
+    free(t->config.sign_pkey);
+    delete t;
+    blocks->_inheritor = nullptr;
+}
+
+// ---- setters ----
+
+int s_apply(zyr_chain_tessal_t *t, const setter_req &r)
+{
+    zyr_chain_tessal_config_t &c = t->config;
+    switch (r.op) {
+    case c_op_min_validators:
+        if (r.u16) {
+            c.min_validators_count = r.u16;
+            return 0;
+        }
+        if (zyr_chain_net_t *net = zyr_chain_net_by_id(r.chain->net_id)) {
+            uint256_t min = zyr_chain_net_srv_stake_get_allowed_min_value(net->id);
+            zyr_hash_fast_t blank = {};
+            for (const zyr_chain_tessal_validator_t &v : c.poa_validators) {
+                zyr_stream_node_addr_t node;
+                node.uint64 = v.node_addr;
+                zyr_chain_net_srv_stake_key_delegate(net, &v.signing_addr, &blank, min, &node, nullptr);
+            }
+        }
+        c.min_validators_count = c.start_validators_min;
+        return 0;
+    case c_op_signs_check:
+        c.check_signs_structure = r.flag;
+        return 0;
+    case c_op_emergency: {
+        zyr_chain_addr_t addr;
+        zyr_chain_addr_fill(&addr, r.sign_type, &r.pkey_hash, r.chain->net_id);
+        for (auto it = c.emergency_validators.begin(); it != c.emergency_validators.end(); ++it) {
+            if (zyr_chain_addr_is_blank(&*it)) {
+                log_it(ZYR_LOG_ERROR, "Invalid emergency validator address in list");
+                continue;
+            }
+            if (!memcmp(&it->hash, &addr.hash, sizeof(addr.hash))) {
+                if (r.flag)
+                    return -2;
+                c.emergency_validators.erase(it);
+                return 0;
+            }
+        }
+        if (!r.flag)
+            return -3;
+        try {
+            c.emergency_validators.push_back(addr);
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();
+            return -4;
+        }
+        return 0;
+    }
+    case c_op_empty_block:
+        c.empty_block_every_times.exchange(r.u16);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+bool s_setter_on_proc_thread(void *arg)
+{
+    auto *r = (setter_req *)arg;
+    zyr_chain_tessal_session_t *s = r->session;
+    int rc = s->stopping.load() ? -3 : s_apply(s->tessal, *r);
+    if (rc)
+        log_it(ZYR_LOG_WARNING, "Async setter op=%u failed in net:%s chain:%s, code=%d", r->op, zyr_tessal_net_name(s->chain),
+               zyr_tessal_chain_name(s->chain), r->op == c_op_emergency ? rc : -1);
+    zyr_chain_tessal_callback_release(s);
+    delete r;
+    return false;
+}
+
+int s_setter_call_exec(zyr_chain_tessal_session_t *s, const setter_req &req)
+{
+    if (!s || !s->proc_thread) {
+        zyr_log_sanity();
+        return -2;
+    }
+    if (s->stopping.load()) {
+        if (zyr_chain_tessal_trace(s))
+            log_it(ZYR_LOG_DEBUG, "Skip setter op=%u for net:%s chain:%s because session is stopping", req.op,
+                   zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain));
+        return -3;
+    }
+    if (s->proc_thread->context && pthread_equal(s->proc_thread->context->thread, pthread_self()))
+        return s_apply(s->tessal, req);
+    if (!zyr_chain_tessal_callback_acquire(s)) {
+        if (zyr_chain_tessal_trace(s))
+            log_it(ZYR_LOG_DEBUG, "Skip setter op=%u for net:%s chain:%s because callback acquire rejected", req.op,
+                   zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain));
+        return -5;
+    }
+    auto *copy = new (std::nothrow) setter_req(req);
+    if (!copy) {
+        zyr_chain_tessal_callback_release(s);
+        zyr_log_alloc_error();
+        return -4;
+    }
+    if (zyr_proc_thread_callback_add_pri(s->proc_thread, s_setter_on_proc_thread, copy, ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
+        zyr_chain_tessal_callback_release(s);
+        delete copy;
+        return -6;
+    }
+    return 0;
+}
+
+// Applies at once without a session, else hands the request to the session.
+int s_setter(zyr_chain_tessal_t *t, setter_req req)
+{
+    req.session = t->session;
+    if (!t->session)
+        return s_apply(t, req);
+    return s_setter_call_exec(t->session, req);
+}
+
+// ---- the state timer ----
+
+void s_tick(zyr_chain_tessal_session_t *) {}  // the state machine of the round code runs here
+
+bool s_timer_arm(zyr_chain_tessal_session_t *s, const std::shared_ptr<timer_ctx> &ctx);
+
+bool s_timer_cb(void *arg)
+{
+    auto *holder = (std::shared_ptr<timer_ctx> *)arg;
+    std::shared_ptr<timer_ctx> ctx = *holder;
+    delete holder;
+    std::lock_guard l(ctx->lock);
+    zyr_chain_tessal_session_t *s = ctx->session;
+    if (!s)
+        return false;
+    if (s->stopping.load() || !s->timer_running.load()) {
+        s->timer_armed.store(false);
+        return false;
+    }
+    s_tick(s);
+    if (!s_timer_arm(s, ctx))
+        s->timer_armed.store(false);
+    return false;
+}
+
+bool s_timer_arm(zyr_chain_tessal_session_t *s, const std::shared_ptr<timer_ctx> &ctx)
+{
+    auto *holder = new (std::nothrow) std::shared_ptr<timer_ctx>(ctx);
+    if (!holder)
+        return false;
+    if (zyr_proc_thread_timer_add_pri(s->proc_thread, s_timer_cb, holder, c_tessal_timer_period_ms, true,
+                                      ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
+        delete holder;
+        return false;
+    }
+    return true;
+}
+
+// Starts the one-second timer unless a tick is already armed; false when it cannot start.
+bool s_timer_start(zyr_chain_tessal_session_t *s)
+{
+    if (s->stopping.load() || !s->proc_thread)
+        return false;
+    if (s->timer_armed.exchange(true))
+        return true;
+    std::shared_ptr<timer_ctx> ctx;
+    {
+        std::lock_guard l(s_timers_lock);
+        std::shared_ptr<timer_ctx> &slot = s_timers[s];
+        if (!slot) {
+            slot = std::make_shared<timer_ctx>();
+            slot->session = s;
+        }
+        ctx = slot;
+    }
+    if (!s_timer_arm(s, ctx)) {
+        s->timer_armed.store(false);
+        return false;
+    }
+    return true;
+}
+
+void s_timer_detach(zyr_chain_tessal_session_t *s)
+{
+    std::shared_ptr<timer_ctx> ctx;
+    {
+        std::lock_guard l(s_timers_lock);
+        auto it = s_timers.find(s);
+        if (it == s_timers.end())
+            return;
+        ctx = it->second;
+        s_timers.erase(it);
+    }
+    std::lock_guard l(ctx->lock);  // waits for a tick in progress
+    ctx->session = nullptr;
+}
+
+// ---- creation ----
+
+void s_atom_notify(void *, zyr_chain_t *, uint64_t, const zyr_hash_fast_t *, void *, size_t, void *) {}
+
+// Key type of a public-key record kind, as the signature's key is compared.
+bool s_same_pkey(const zyr_pkey_t *a, const zyr_pkey_t *b)
+{
+    return a && b && a->header.type == b->header.type && a->header.size == b->header.size &&
+           !memcmp(a->pkey, b->pkey, a->header.size);
+}
+
+uint256_t s_order_fee(zyr_chain_tessal_session_t *s, zyr_chain_net_t *net)
+{
+    const zyr_pkey_t *mine = s->tessal->config.sign_pkey;
+    std::string group = std::string(net->name ? net->name : "") + ".service.orders";
+    size_t n = 0;
+    zyr_global_db_obj_t *objs = zyr_global_db_get_all_sync(group.c_str(), &n);
+    uint256_t price = uint256_0;
+    uint64_t best_ts = 0;
+    bool found = false;
+    for (size_t i = 0; i < n; i++) {
+        const zyr_chain_net_srv_order_t *o = zyr_chain_net_srv_order_check(objs[i].key, objs[i].value, objs[i].value_len);
+        if (!o) {
+            log_it(ZYR_LOG_WARNING, "Unreadable order %s", objs[i].key ? objs[i].key : "");
+            continue;
+        }
+        if (o->srv_uid.uint64 != c_stake_srv_uid)
+            continue;
+        size_t total = zyr_chain_net_srv_order_get_size(o, objs[i].value_len);
+        size_t sign_off = sizeof(zyr_chain_net_srv_order_t) + o->ext_size;
+        if (!total || total < sign_off + sizeof(zyr_sign_header_t))
+            continue;
+        zyr_pkey_t *pk = zyr_pkey_get_from_sign((const zyr_sign_t *)((const uint8_t *)o + sign_off));
+        bool ours = s_same_pkey(pk, mine);
+        free(pk);
+        if (!ours)
+            continue;
+        if (!found || o->ts_created > best_ts) {
+            found = true;
+            best_ts = o->ts_created;
+            price = o->price;
+        }
+    }
+    zyr_global_db_objs_delete(objs, n);
+    return price;
+}
+
+}  // namespace
+
+// ---- shared helpers ----
+
+bool zyr_chain_tessal_debug(const zyr_chain_tessal_session_t *s)
+{
+    return s && s->tessal && s->tessal->config.debug.load() && zyr_log_level_get() <= ZYR_LOG_MSG;
+}
+
+bool zyr_chain_tessal_trace(const zyr_chain_tessal_session_t *s)
+{
+    return s && s->tessal && s->tessal->config.trace && zyr_log_level_get() <= ZYR_LOG_DEBUG;
+}
+
+bool zyr_chain_tessal_callback_acquire(zyr_chain_tessal_session_t *s)
+{
+    if (s->stopping.load())
+        return false;
+    s->callbacks_in_flight.fetch_add(1);
+    if (s->stopping.load()) {
+        s->callbacks_in_flight.fetch_sub(1);
+        return false;
+    }
+    return true;
+}
+
+void zyr_chain_tessal_callback_release(zyr_chain_tessal_session_t *s) { s->callbacks_in_flight.fetch_sub(1); }
+
+zyr_chain_tessal_t *zyr_chain_tessal_of(zyr_chain_t *chain)
+{
+    if (!s_is_tessal(chain))
+        return nullptr;
+    zyr_chain_cs_blocks_t *b = zyr_chain_cs_blocks_get(chain);
+    return b ? (zyr_chain_tessal_t *)b->_inheritor : nullptr;
+}
+
+std::string zyr_chain_tessal_penalty_group(const zyr_chain_t *chain)
+{
+    return std::string("tessal.") + zyr_tessal_net_name(chain) + ".penalty";
+}
+
+zyr_chain_tessal_registry *zyr_chain_tessal_registry_of(uint64_t net_id)
+{
+    zyr_chain_net_t *net = zyr_chain_net_by_id(net_id);
+    return net ? __atomic_load_n(&net->tessal_sessions, __ATOMIC_ACQUIRE) : nullptr;
+}
+
+extern "C" void zyr_chain_tessal_registry_free(zyr_chain_net_t *net)
+{
+    if (!net)
+        return;
+    std::lock_guard g(s_registry_make_lock);
+    zyr_chain_tessal_registry *r = __atomic_exchange_n(&net->tessal_sessions, nullptr, __ATOMIC_ACQ_REL);
+    if (!r)
+        return;
+    {
+        std::unique_lock l(r->lock);
+        for (zyr_chain_tessal_session_t *s = r->head, *n = nullptr; s; s = n) {
+            n = s->next;
+            s->prev = s->next = nullptr;  // the sessions stay with their chains, unlisted
+        }
+    }
+    delete r;
+}
+
+zyr_chain_tessal_session_t *zyr_chain_tessal_session_new(zyr_chain_tessal_t *t, int *rc)
+{
+    zyr_chain_net_t *net = zyr_chain_net_by_id(t->chain->net_id);
+    if (!net) {
+        *rc = -10;
+        return nullptr;
+    }
+    auto *s = new (std::nothrow) zyr_chain_tessal_session_t();
+    if (!s) {
+        zyr_log_alloc_error();
+        *rc = -8;
+        return nullptr;
+    }
+    s->chain = t->chain;
+    s->tessal = t;
+    s->proc_thread = zyr_proc_thread_get_auto();
+    s->notifier_arg = new (std::nothrow) zyr_chain_tessal_session_t *(s);
+    if (!s->notifier_arg) {
+        zyr_log_alloc_error();
+        delete s;
+        *rc = -9;
+        return nullptr;
+    }
+    t->session = s;
+    zyr_chain_tessal_registry *r;
+    {
+        std::lock_guard g(s_registry_make_lock);
+        r = __atomic_load_n(&net->tessal_sessions, __ATOMIC_ACQUIRE);
+        if (!r) {
+            r = new (std::nothrow) zyr_chain_tessal_registry();
+            if (!r) {
+                zyr_log_alloc_error();
+                t->session = nullptr;
+                delete s->notifier_arg;
+                delete s;
+                *rc = -8;
+                return nullptr;
+            }
+            __atomic_store_n(&net->tessal_sessions, r, __ATOMIC_RELEASE);
+        }
+        std::unique_lock l(r->lock);
+        s->prev = r->tail;
+        if (r->tail)
+            r->tail->next = s;
+        else
+            r->head = s;
+        r->tail = s;
+    }
+    log_it(ZYR_LOG_INFO, "Init TESSAL session for net:%s, chain:%s", zyr_tessal_net_name(t->chain), zyr_tessal_chain_name(t->chain));
+    *rc = 0;
+    return s;
+}
+
+void zyr_chain_tessal_session_delete(zyr_chain_tessal_t *t)
+{
+    zyr_chain_tessal_session_t *s = t ? t->session : nullptr;
+    if (!s)
+        return;
+    s->stopping.store(true);
+    s->timer_running.store(false);
+    s_timer_detach(s);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c_teardown_wait_ms);
+    while (s->callbacks_in_flight.load() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    bool drained = s->callbacks_in_flight.load() <= 0;
+    {
+        std::lock_guard g(s_registry_make_lock);
+        zyr_chain_net_t *net = zyr_chain_net_by_id(t->chain->net_id);
+        zyr_chain_tessal_registry *r = net ? __atomic_load_n(&net->tessal_sessions, __ATOMIC_ACQUIRE) : nullptr;
+        if (r) {
+            std::unique_lock l(r->lock);
+            bool listed = false;
+            for (zyr_chain_tessal_session_t *it = r->head; it && !listed; it = it->next)
+                listed = it == s;
+            if (listed) {
+                (s->prev ? s->prev->next : r->head) = s->next;
+                (s->next ? s->next->prev : r->tail) = s->prev;
+            }
+        }
+    }
+    t->session = nullptr;
+    if (!drained) {
+        // A callback still holds the session (its processing thread no longer runs): leave the
+        // record rather than free it under that callback.
+        log_it(ZYR_LOG_ERROR, "TESSAL session of net:%s chain:%s still has %d callback(s) queued, left allocated",
+               zyr_tessal_net_name(t->chain), zyr_tessal_chain_name(t->chain), s->callbacks_in_flight.load());
+        return;
+    }
+    log_it(ZYR_LOG_DEBUG, "Cleanup TESSAL peer version cache on session delete, entries=%zu", s->peer_versions.size());
+    s->peer_versions.clear();
+    zyr_chain_tessal_round_clear(s);
+    if (s->penalty_cluster)
+        zyr_global_db_cluster_delete(s->penalty_cluster);
+    delete s->notifier_arg;
+    delete s;
+}
+
+// ---- module ----
+
+extern "C" int zyr_chain_cs_tessal_new(zyr_chain_t *chain, zyr_config_t *config)
+{
+    if (!chain || !config) {
+        zyr_log_sanity();
+        return -1;
+    }
+    if (zyr_chain_cs_type_create("blocks", chain, config))
+        return -1;
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(chain);
+    auto *t = new (std::nothrow) zyr_chain_tessal_t();
+    if (!blocks || !t) {
+        delete t;
+        zyr_log_alloc_error();
+        return -1;
+    }
+    zyr_chain_tessal_config_t &c = t->config;
+    t->chain = chain;
+    c.debug.store(zyr_config_get_item_bool_default(config, "tessal", "debug", false));
+    c.trace = zyr_config_get_item_bool_default(config, "tessal", "trace", false);
+    c.poa_mode = zyr_config_get_item_bool_default(config, "tessal", "poa_mode", false);
+    c.start_validators_min = c.min_validators_count =
+        s_bounded(config, "min_validators_count", ZYR_CHAIN_TESSAL_DEFAULT_MIN_VALIDATORS, 0, UINT16_MAX);
+    c.new_round_delay = s_bounded(config, "new_round_delay", ZYR_CHAIN_TESSAL_DEFAULT_NEW_ROUND_DELAY, 0,
+                                  ZYR_CHAIN_TESSAL_TIMING_MAX);
+    c.round_start_sync_timeout = s_bounded(config, "round_start_sync_timeout",
+                                           ZYR_CHAIN_TESSAL_DEFAULT_START_SYNC_TIMEOUT, 1, ZYR_CHAIN_TESSAL_TIMING_MAX);
+    c.round_attempts_max = s_bounded(config, "round_attempts_max", ZYR_CHAIN_TESSAL_DEFAULT_ATTEMPTS_MAX, 1, 255);
+    c.round_attempt_timeout = s_bounded(config, "round_attempt_timeout", ZYR_CHAIN_TESSAL_DEFAULT_ATTEMPT_TIMEOUT, 1,
+                                        ZYR_CHAIN_TESSAL_TIMING_MAX);
+    // PoA validators: certificates "<prefix>.<n>" with the node addresses in the same order.
+    const char *prefix = zyr_config_get_item_str_default(config, "tessal", "auth_certs_prefix", nullptr);
+    uint64_t certs = _zyr_config_get_item_uint(config, "tessal", "auth_certs_count", 0);
+    uint16_t n_addrs = 0;
+    char **addrs = zyr_config_get_array_str(config, "tessal", "validators_addrs", &n_addrs);
+    for (uint64_t i = 0; prefix && i < certs && i < UINT16_MAX; i++) {
+        std::string name = std::string(prefix) + "." + std::to_string(i);
+        zyr_cert_t *cert = zyr_cert_find_by_name(name.c_str());
+        zyr_chain_tessal_validator_t v;
+        if (!cert || zyr_chain_addr_fill_from_key(&v.signing_addr, cert->enc_key, chain->net_id)) {
+            log_it(ZYR_LOG_ERROR, "Can't find cert \"%s\"", name.c_str());
+            continue;
+        }
+        if (i < n_addrs && addrs[i]) {
+            unsigned short w[4] = {};
+            if (sscanf(addrs[i], "%4hx::%4hx::%4hx::%4hx", &w[0], &w[1], &w[2], &w[3]) == 4)
+                v.node_addr = ((uint64_t)w[0] << 48) | ((uint64_t)w[1] << 32) | ((uint64_t)w[2] << 16) | w[3];
+        }
+        v.weight = uint256_1;
+        c.poa_validators.push_back(v);
+    }
+    uint16_t n_em = 0;
+    char **em = zyr_config_get_array_str(config, "tessal", "emergency_validators", &n_em);
+    for (uint16_t i = 0; em && i < n_em; i++) {
+        zyr_chain_addr_t a;
+        if (zyr_chain_addr_from_str_ex(&a, em[i], 0) == 0)
+            c.emergency_validators.push_back(a);
+        else
+            log_it(ZYR_LOG_ERROR, "Invalid emergency validator address in list");
+    }
+    blocks->_inheritor = t;
+    blocks->callback_cs_delete = s_callback_cs_delete;
+    return 0;
+}
+
+extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *config)
+{
+    zyr_chain_tessal_t *t = chain ? zyr_chain_tessal_of(chain) : nullptr;
+    zyr_chain_net_t *net = chain ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    if (!t || !net) {
+        zyr_log_sanity();
+        return -10;
+    }
+    if (t->session)
+        return 0;
+    zyr_chain_tessal_config_t &c = t->config;
+    // 1. Fee address and collecting level.
+    const char *fee_text = zyr_config_get_item_str_default(config, "tessal", "fee_addr", nullptr);
+    if (fee_text) {
+        free(c.fee_addr);
+        c.fee_addr = zyr_chain_addr_from_str(fee_text);
+    }
+    const char *collect_default = zyr_config_get_item_str_default(config, "tessal", "set_collect_fee", "10.0");
+    c.collecting_level =
+        zyr_uint256_scan_decimal(zyr_config_get_item_str_default(config, "tessal", "collecting_level", collect_default));
+    // 2. Every validator's node joins the network's validator clusters.
+    std::vector<zyr_chain_net_srv_stake_item_t> validators = zyr_chain_tessal_stake_items(chain->net_id, false);
+    // 3-6. The session, registered.
+    int rc = 0;
+    zyr_chain_tessal_session_t *s = zyr_chain_tessal_session_new(t, &rc);
+    if (!s)
+        return rc;
+    // 7-8. The signing certificate.
+    const char *cert_name = zyr_config_get_item_str_default(config, "tessal", "blocks-sign-cert", nullptr);
+    if (!cert_name) {
+        log_it(ZYR_LOG_NOTICE,
+               "No sign certificate provided for net %s, can't sign any blocks. This node can't be a consensus "
+               "validator",
+               zyr_tessal_net_name(chain));
+        return -3;
+    }
+    zyr_cert_t *cert = zyr_cert_find_by_name(cert_name);
+    if (!cert) {
+        log_it(ZYR_LOG_ERROR, "Can't load sign certificate, name \"%s\" is wrong", cert_name);
+        return -1;
+    }
+    if (!cert->enc_key || !cert->enc_key->private_key) {
+        log_it(ZYR_LOG_ERROR, "Certificate \"%s\" has no private key", cert_name);
+        return -2;
+    }
+    c.sign_key = cert->enc_key;
+    log_it(ZYR_LOG_INFO, "Loaded \"%s\" certificate for net %s to sign TESSAL blocks", cert_name, zyr_tessal_net_name(chain));
+    // 9. Role.
+    if (zyr_chain_net_get_role(net) > NODE_ROLE_MASTER) {
+        log_it(ZYR_LOG_NOTICE, "Node role is lower than master role, so this node can't be a consensus validator");
+        return -5;
+    }
+    // 10. The own signing address is a validator's.
+    zyr_chain_addr_t mine;
+    if (zyr_chain_addr_fill_from_key(&mine, c.sign_key, chain->net_id))
+        return -2;
+    if (c.poa_mode) {
+        bool listed = false;
+        for (const zyr_chain_tessal_validator_t &v : c.poa_validators)
+            listed = listed || !zyr_chain_tessal_addr_compare(&v, &mine);
+        if (!listed) {
+            log_it(ZYR_LOG_WARNING, "Signing key is not present in PoA certs list. Switch off validator mode");
+            return -7;
+        }
+    } else if (!zyr_chain_net_srv_stake_key_delegated(&mine)) {
+        log_it(ZYR_LOG_WARNING, "Signing key is not delegated by stake service. Switch off validator mode");
+        return -6;
+    }
+    // 11. Own addresses and version.
+    s->my_node_addr = g_node_addr.uint64;
+    s->my_signing_addr = mine;
+    zyr_chain_tessal_peer_version_set(s, &mine, ZYR_CHAIN_TESSAL_PROTOCOL_VERSION);
+    // 12-13. The penalty cluster and its members.
+    if (zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default()) {
+        std::string group = zyr_chain_tessal_penalty_group(chain);
+        zyr_guuid_t guuid = {chain->net_id, c_penalty_guuid_low};
+        s->penalty_cluster = zyr_global_db_cluster_add(dbi, nullptr, guuid, group.c_str(), c_penalty_ttl, true,
+                                                       ZYR_GDB_ROLE_NOBODY, 2);
+        if (s->penalty_cluster) {
+            (void)zyr_link_manager_add_net_associate(chain->net_id, s->penalty_cluster->links_cluster);
+            if (zyr_config_get_item_bool_default(config, "tessal", "penalty_clear_on_start", false))
+                (void)zyr_global_db_erase_table_sync(group.c_str());
+            for (const zyr_chain_net_srv_stake_item_t &v : validators)
+                (void)zyr_global_db_cluster_member_add(s->penalty_cluster, &v.node_addr, ZYR_GDB_ROLE_ROOT);
+        } else
+            log_it(ZYR_LOG_WARNING, "TESSAL of net:%s chain:%s runs without a penalty cluster", zyr_tessal_net_name(chain),
+                   zyr_tessal_chain_name(chain));
+    }
+    // 14-16. The own stake order gives the minimum fee.
+    free(c.sign_pkey);
+    c.sign_pkey = zyr_pkey_from_enc_key(c.sign_key);
+    c.minimum_fee = s_order_fee(s, net);
+    if (s_u256_zero(c.minimum_fee)) {
+        log_it(ZYR_LOG_ERROR, "No valid order found was signed by this validator delegated key. Switch off validator mode.");
+        return -4;
+    }
+    // 17. Emergency mode.
+    c.emergency_mode = zyr_config_get_item_bool_default(config, "tessal", "emergency_mode", false);
+    if (c.emergency_mode) {
+        bool allowed = false;
+        for (const zyr_chain_addr_t &a : c.emergency_validators) {
+            if (zyr_chain_addr_is_blank(&a)) {
+                log_it(ZYR_LOG_ERROR, "Invalid emergency validator address in list");
+                continue;
+            }
+            allowed = allowed || !memcmp(&a.hash, &mine.hash, sizeof(mine.hash));
+        }
+        if (!allowed) {
+            log_it(ZYR_LOG_ERROR, "This validator is not allowed to work in emergency mode. Use special decree to supply it");
+            return -5;
+        }
+    }
+    // 18-20. New blocks, the first round, the timer.
+    zyr_chain_add_callback_notify(chain, s_atom_notify, s->proc_thread, s->notifier_arg);
+    (void)zyr_chain_tessal_new_round_schedule(s);
+    s->timer_running.store(s_timer_start(s));
+    if (s->timer_running.load() && zyr_chain_tessal_debug(s))
+        log_it(ZYR_LOG_MSG, "Consensus main timer is started");
+    chain->cs_started = true;
+    return 0;
+}
+
+namespace {
+bool s_ch_packet_in(zyr_stream_ch_t *ch, void *arg)
+{
+    auto *pkt = (zyr_stream_ch_pkt_t *)arg;
+    if (!ch || !ch->stream || !pkt)
+        return false;
+    (void)zyr_chain_tessal_packet_deliver(ch->stream->node.uint64, pkt->hdr.type, pkt->data, pkt->hdr.data_size);
+    return false;
+}
+}  // namespace
+
+extern "C" int zyr_chain_cs_tessal_init(void)
+{
+    zyr_chain_cs_add("tessal", zyr_chain_cs_tessal_new);
+    zyr_stream_ch_proc_add(ZYR_CHAIN_TESSAL_CH_ID, nullptr, nullptr, s_ch_packet_in, nullptr);
+    return 0;
+}
+
+// ---- getters ----
+
+extern "C" uint256_t zyr_chain_tessal_get_fee(uint64_t net_id)
+{
+    uint256_t v = uint256_0;
+    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
+        if (s->tessal)
+            v = s->tessal->config.minimum_fee;
+    });
+    return v;
+}
+
+extern "C" uint256_t zyr_chain_tessal_get_collecting_level(zyr_chain_t *chain)
+{
+    zyr_chain_tessal_t *t = zyr_chain_tessal_of(chain);
+    if (!t) {
+        zyr_log_sanity();
+        return uint256_0;
+    }
+    return t->config.collecting_level;
+}
+
+extern "C" zyr_enc_key_t *zyr_chain_tessal_get_sign_key(zyr_chain_t *chain)
+{
+    zyr_chain_tessal_t *t = zyr_chain_tessal_of(chain);
+    if (!t) {
+        zyr_log_sanity();
+        return nullptr;
+    }
+    return t->config.sign_key;
+}
+
+extern "C" zyr_pkey_t *zyr_chain_tessal_get_sign_pkey(uint64_t net_id)
+{
+    zyr_pkey_t *p = nullptr;
+    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
+        if (s->tessal)
+            p = s->tessal->config.sign_pkey;
+    });
+    return p;
+}
+
+extern "C" bool zyr_chain_tessal_get_autocollect_status(uint64_t net_id)
+{
+    bool on = false;
+    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
+        const zyr_chain_tessal_config_t *c = s->tessal ? &s->tessal->config : nullptr;
+        on = c && c->sign_pkey && c->fee_addr && !zyr_chain_addr_is_blank(c->fee_addr);
+    });
+    return on;
+}
+
+extern "C" uint16_t zyr_chain_tessal_get_min_validators_count(uint64_t net_id)
+{
+    uint16_t n = 0;
+    if (zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
+            if (s->tessal)
+                n = s->tessal->config.min_validators_count;
+        }))
+        return n;
+    zyr_chain_net_t *net = zyr_chain_net_by_id(net_id);
+    for (size_t i = 0; net && i < net->chains_count; i++)
+        if (zyr_chain_tessal_t *t = zyr_chain_tessal_of(net->chains[i]))
+            return t->config.min_validators_count;
+    return 0;
+}
+
+extern "C" bool zyr_chain_tessal_started(uint64_t net_id)
+{
+    bool started = false;
+    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
+        started = s->chain && s->chain->cs_started;
+    });
+    return started;
+}
+
+// ---- setters ----
+
+extern "C" void zyr_chain_tessal_change_debug_mode(zyr_chain_t *chain, bool debug)
+{
+    zyr_chain_cs_blocks_t *b = chain ? zyr_chain_cs_blocks_get(chain) : nullptr;
+    if (zyr_chain_tessal_t *t = b && s_is_tessal(chain) ? (zyr_chain_tessal_t *)b->_inheritor : nullptr)
+        t->config.debug.store(debug);
+}
+
+namespace {
+// The checks the first three setters share: -1 no chain or not "tessal", -2 no consensus object.
+zyr_chain_tessal_t *s_setter_target(zyr_chain_t *chain, int *rc)
+{
+    if (!chain || !s_is_tessal(chain)) {
+        zyr_log_sanity();
+        *rc = -1;
+        return nullptr;
+    }
+    zyr_chain_tessal_t *t = zyr_chain_tessal_of(chain);
+    if (!t) {
+        zyr_log_sanity();
+        *rc = -2;
+    }
+    return t;
+}
+}  // namespace
+
+extern "C" int zyr_chain_tessal_set_min_validators_count(zyr_chain_t *chain, uint16_t count)
+{
+    int rc = 0;
+    zyr_chain_tessal_t *t = s_setter_target(chain, &rc);
+    if (!t)
+        return rc;
+    setter_req r = {};
+    r.chain = chain;
+    r.op = c_op_min_validators;
+    r.u16 = count;
+    return s_setter(t, r);
+}
+
+extern "C" int zyr_chain_tessal_set_signs_struct_check(zyr_chain_t *chain, bool check)
+{
+    int rc = 0;
+    zyr_chain_tessal_t *t = s_setter_target(chain, &rc);
+    if (!t)
+        return rc;
+    setter_req r = {};
+    r.chain = chain;
+    r.op = c_op_signs_check;
+    r.flag = check;
+    return s_setter(t, r);
+}
+
+extern "C" int zyr_chain_tessal_set_emergency_validator(zyr_chain_t *chain, bool add, uint32_t sign_type,
+                                                        const zyr_hash_fast_t *pkey_hash)
+{
+    if (!chain || !s_is_tessal(chain)) {
+        zyr_log_sanity();
+        return -1;
+    }
+    if (!pkey_hash) {
+        zyr_log_sanity();
+        return -2;
+    }
+    zyr_chain_tessal_t *t = zyr_chain_tessal_of(chain);
+    if (!t) {
+        zyr_log_sanity();
+        return -3;
+    }
+    setter_req r = {};
+    r.chain = chain;
+    r.op = c_op_emergency;
+    r.flag = add;
+    r.sign_type = sign_type;
+    r.pkey_hash = *pkey_hash;
+    return s_setter(t, r);
+}
+
+extern "C" int zyr_chain_tessal_set_empty_block_every_times(zyr_chain_t *chain, uint16_t times)
+{
+    zyr_chain_cs_blocks_t *b = chain ? zyr_chain_cs_blocks_get(chain) : nullptr;
+    if (!b) {
+        zyr_log_sanity();
+        return -1;
+    }
+    auto *t = s_is_tessal(chain) ? (zyr_chain_tessal_t *)b->_inheritor : nullptr;
+    if (!t) {
+        zyr_log_sanity();
+        return -2;
+    }
+    setter_req r = {};
+    r.chain = chain;
+    r.op = c_op_empty_block;
+    r.u16 = times;
+    return s_setter(t, r);
+}
+
+// ---- clusters and timer ----
+
+namespace {
+bool s_cluster_change(uint64_t net_id, const zyr_stream_node_addr_t *addr, bool add)
+{
+    if (!addr || !addr->uint64) {
+        zyr_log_sanity();
+        return true;
+    }
+    bool ok = false;
+    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
+        bool net_ok = true;  // the network's own validator clusters are the network layer's
+        bool cluster_ok = true;
+        if (s->penalty_cluster) {
+            if (add)
+                cluster_ok = zyr_global_db_cluster_member_add(s->penalty_cluster, addr, ZYR_GDB_ROLE_ROOT) != nullptr;
+            else
+                cluster_ok = zyr_cluster_member_delete(s->penalty_cluster->role_cluster, addr) == 0;
+        }
+        ok = net_ok && cluster_ok;
+    });
+    return ok;
+}
+}  // namespace
+
+extern "C" bool zyr_chain_tessal_add_validator_to_clusters(uint64_t net_id, const zyr_stream_node_addr_t *node_addr)
+{
+    return s_cluster_change(net_id, node_addr, true);
+}
+
+extern "C" bool zyr_chain_tessal_remove_validator_from_clusters(uint64_t net_id,
+                                                                const zyr_stream_node_addr_t *node_addr)
+{
+    return s_cluster_change(net_id, node_addr, false);
+}
+
+extern "C" void zyr_chain_tessal_stop_timer(uint64_t net_id)
+{
+    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
+        if (s->timer_running.exchange(false))
+            log_it(ZYR_LOG_INFO, "Stop consensus timer for net: %s, chain: %s", zyr_tessal_net_name(s->chain),
+                   zyr_tessal_chain_name(s->chain));
+    });
+}
+
+extern "C" void zyr_chain_tessal_start_timer(uint64_t net_id)
+{
+    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
+        if (s->timer_running.exchange(true))
+            return;
+        log_it(ZYR_LOG_INFO, "Start consensus timer for net: %s, chain: %s", zyr_tessal_net_name(s->chain),
+               zyr_tessal_chain_name(s->chain));
+        if (!s_timer_start(s)) {
+            s->timer_running.store(false);
+            log_it(ZYR_LOG_WARNING, "Can't start consensus timer for net:%s, chain:%s", zyr_tessal_net_name(s->chain),
+                   zyr_tessal_chain_name(s->chain));
+        }
+    });
 }

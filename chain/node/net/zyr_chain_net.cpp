@@ -10,11 +10,13 @@
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/core/zyr_log.h"
 
 #include <stdio.h>
@@ -288,17 +290,26 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     }
     zyr_chain_cs_blocks_cli_set_net_resolver(s_blocks_cli_resolve);
     zyr_chain_cs_blocks_cli_set_reward_resolver(s_blocks_cli_reward);
+    // The stake registry's context comes with the network (kept when it is registered again);
+    // made outside the registry's lock, since the stake registry reads networks under its own.
+    l_lock.unlock();
+    if (zyr_chain_net_srv_stake_net_add_from_config(net) < 0)
+        return -2;
     return 0;
 }
 
 void zyr_chain_net_unregister(uint64_t net_id)
 {
+    if (!zyr_chain_net_by_id(net_id))
+        return;
+    zyr_chain_net_srv_stake_net_remove(net_id);  // outside the registry's lock, as in register
     registry &r = s_reg();
     std::unique_lock l_lock(r.lock);
     auto l_it = r.by_id.find(net_id);
     if (l_it == r.by_id.end())
         return;
     net_entry *l_entry = l_it->second;
+    zyr_chain_tessal_registry_free(l_entry->net);
     zyr_chain_net_view_unregister(net_id);
     s_rewards_free(l_entry->net);
     r.by_name.erase(std::string(l_entry->view.name));

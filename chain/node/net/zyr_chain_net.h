@@ -106,8 +106,9 @@ struct zyr_chain_net {
                         const zyr_hash_fast_t *tx_hash);
     /* Questions the network's ledger does not answer yet; each may be NULL ("no", "none"). */
     /* The validator stake signed by that key hash: its sovereign tax (coin fraction, 1.0 =
-     * 10^18) and sovereign address; false when there is no such stake. The stake registry's
-     * until it exists. */
+     * 10^18) and sovereign address; false when there is no such stake. NULL: the ledger's
+     * check asks the stake registry (zyr_chain_net_srv_stake_get_sovereign), which the block
+     * fee collection always asks. */
     bool (*stake_by_pkey_hash)(uint64_t net_id, const zyr_hash_fast_t *pkey_hash, uint256_t *sovereign_tax,
                                zyr_chain_addr_t *sovereign_addr);
 
@@ -119,6 +120,9 @@ struct zyr_chain_net {
     uint16_t permanent_node_addrs_count;
     uint16_t ledger_flags;       /* the flags its ledger was created with */
     void *_loaded;               /* private record of a loaded network; NULL for a registered one */
+    /* The TESSAL sessions of the network's chains (chain/node/consensus/zyr_chain_cs_tessal.h):
+     * made with the first session, freed when the network is unregistered. */
+    struct zyr_chain_tessal_registry *tessal_sessions;
 };
 
 /* ---- registry ---- */

@@ -19,6 +19,7 @@
 
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_policy.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
@@ -476,6 +477,12 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
             l->db_cluster = zyr_global_db_cluster_add(dbi, "local", l_db_guuid, l_mask.c_str(), 0, false,
                                                       ZYR_GDB_ROLE_ROOT, 0);
         }
+    }
+    // Chains whose consensus is TESSAL make their sessions once their network is complete.
+    for (size_t i = 0; i < net->chains_count; i++) {
+        const char *l_cs = zyr_chain_get_cs_type(net->chains[i]);
+        if (l_cs && !strcmp(l_cs, "tessal"))
+            (void)zyr_chain_cs_tessal_created(net->chains[i], net->chains[i]->config);
     }
     __atomic_store_n(&net->target_state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);
     __atomic_store_n(&net->state, NET_STATE_OFFLINE, __ATOMIC_RELEASE);

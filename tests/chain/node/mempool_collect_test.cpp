@@ -14,6 +14,8 @@
 #include "chain/node/ledger/zyr_ledger_pvt.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
 #include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "chain/node/services/stake/stake_test_support.h"
 #include "node_test_support.h"
 #include "sdk/crypto/zyr_pkey.h"
 
@@ -93,14 +95,6 @@ uint256_t s_reward(zyr_chain_t *, const zyr_hash_fast_t *a_block, const zyr_pkey
     return a_block->raw[0] == 0xB0 ? uint256_0 : g_reward;  // block 0xB0 was signed by someone else
 }
 bool s_taken(void *, const zyr_hash_fast_t *a_block, const zyr_hash_fast_t *) { return a_block->raw[0] == 0xB1; }
-bool g_stake = true;
-zyr_chain_addr_t g_sovereign;
-bool s_stake(uint64_t, const zyr_hash_fast_t *, uint256_t *a_tax, zyr_chain_addr_t *a_addr)
-{
-    *a_tax = c_tenth;
-    *a_addr = g_sovereign;
-    return g_stake;
-}
 
 class CollectTest : public NodeFixture {
 protected:
@@ -121,12 +115,15 @@ protected:
         m_ledger = {nullptr, nullptr, s_taken};
         m_blocks->ledger = &m_ledger;
         m_chain->cb.callback_calc_reward = s_reward;
-        m_node.stake_by_pkey_hash = s_stake;
         m_key = gdb_test::sign_key("validator");
         m_other = gdb_test::sign_key("somebody-else");
         m_to = addr(0xD0);
-        g_sovereign = addr(0x50);
-        g_stake = true;
+        // The validator's stake in the registry, with a tax of 0.1 to address 0x50 written in
+        // its stake transaction in the network's ledger.
+        m_node.ledger = zyr_ledger_create(&m_node, 0x0101);
+        ASSERT_NE(m_node.ledger, nullptr);
+        zyr_chain_addr_t l_sovereign = addr(0x50);
+        hold_stake(&l_sovereign);
     }
     void TearDown() override
     {
@@ -134,6 +131,8 @@ protected:
         zyr_chain_net_tx_set_fee(c_net_id, uint256_0, nullptr);
         zyr_enc_key_delete(m_key);
         zyr_enc_key_delete(m_other);
+        zyr_ledger_handle_free(m_node.ledger);
+        m_node.ledger = nullptr;
         NodeFixture::TearDown();  // deletes the chain with its blocks
         zyr_chain_cs_registries_clear();
         zyr_chain_cs_blocks_set_flags(false, false);
@@ -148,6 +147,21 @@ protected:
         m_last_set = true;
         return h;
     }
+    // Delegates the validator's key by a stake transaction naming that sovereign address
+    // (none: no sovereign records); NULL key address: the key's stake is invalidated.
+    void hold_stake(const zyr_chain_addr_t *a_sovereign, bool a_delegated = true)
+    {
+        zyr_chain_addr_t l_key = {};
+        ASSERT_EQ(zyr_chain_addr_fill_from_key(&l_key, m_key, c_net_id), 0);
+        // A fresh item: a delegation again keeps the sovereign fields its transaction lacks.
+        zyr_chain_net_srv_stake_key_invalidate(&l_key);
+        if (!a_delegated)
+            return;
+        zyr_hash_fast_t l_tx = stake_test::store_stake_tx(m_node.ledger, l_key, 0x1234, u(1000), a_sovereign, c_tenth,
+                                                          "mTKN", m_stakes++);
+        zyr_stream_node_addr_t l_node = {0x1234};
+        zyr_chain_net_srv_stake_key_delegate(&m_node, &l_key, &l_tx, u(1000), &l_node, nullptr);
+    }
     void want(const zyr_hash_fast_t &a_hash)
     {
         m_hashes = zyr_list_append(m_hashes, memcpy(malloc(sizeof(a_hash)), &a_hash, sizeof(a_hash)));
@@ -160,6 +174,7 @@ protected:
     zyr_list_t *m_hashes = nullptr;
     zyr_hash_fast_t m_last = {};
     bool m_last_set = false;
+    uint8_t m_stakes = 0;
 };
 
 // First byte of the hash of the transaction inside a datum.
@@ -232,7 +247,7 @@ TEST_F(CollectTest, RewardsOfSignedBlocks)
     EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_reward_create(m_blocks, m_key, &m_to, m_hashes, u(0), "hex")),
               (std::vector<item_t>{{IN_REWARD, 0, "", 0xB4}, {OUT_STD, 5, "TKN", 0xFE}, {SIG, 0, "", 0}}));
     g_reward = u(105);
-    memset(&g_sovereign, 0, sizeof(g_sovereign));
+    hold_stake(nullptr);
     EXPECT_EQ(stored_items(m_chain, zyr_chain_mempool_tx_reward_create(m_blocks, m_key, &m_to, m_hashes, u(0), "hex")),
               (std::vector<item_t>{{IN_REWARD, 0, "", 0xB4}, {OUT_STD, 5, "TKN", 0xFE}, {OUT_STD, 100, "TKN", 0xD0},
                                    {SIG, 0, "", 0}}));
@@ -251,7 +266,7 @@ TEST_F(CollectTest, RewardTakenInARealLedger)
     ASSERT_NE(l_net.ledger, nullptr);
     m_blocks->ledger = zyr_chain_net_block_ledger(l_net.id);
     g_reward = u(5);
-    g_stake = false;
+    hold_stake(nullptr, false);
     want(hash(0xB4));
     zyr_hash_fast_t l_block = hash(0xB4), l_signer = {}, l_spender = hash(0xC4);
     ASSERT_EQ(zyr_enc_key_get_pkey_hash(m_key, &l_signer), 0);

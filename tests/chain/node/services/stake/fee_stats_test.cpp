@@ -14,6 +14,7 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "chain/node/services/order/order_test_support.h"
+#include "tests/chain/node/consensus/tessal_test_support.h"
 
 namespace {
 
@@ -35,12 +36,17 @@ protected:
     void SetUp() override
     {
         OrderFixture::SetUp();
-        m_chain = zyr_chain_create("Dunmoor", "main", c_order_net, 1);
+        // The minimum validators count comes from the network's consensus chain.
+        m_chain = tessal_test::make_chain("Dunmoor", c_order_net, 1, "min_validators_count=0\n");
         ASSERT_NE(m_chain, nullptr);
+        m_chains.push_back(m_chain);
+        m_net.chains = m_chains.data();
+        m_net.chains_count = m_chains.size();
     }
     void TearDown() override
     {
-        zyr_chain_tessal_set_min_validators_count(m_chain, 0);
+        m_net.chains = nullptr;
+        m_net.chains_count = 0;
         zyr_chain_delete(m_chain);
         for (zyr_enc_key_t *k : m_keys)
             zyr_enc_key_delete(k);
@@ -74,6 +80,7 @@ protected:
         return f;
     }
     zyr_chain_t *m_chain = nullptr;
+    std::vector<zyr_chain_t *> m_chains;
     std::vector<zyr_enc_key_t *> m_keys;
 };
 
@@ -123,7 +130,7 @@ TEST_F(FeeStatsTest, MinimumHonoursTheValidatorsCountAndMedianIsTheUpperMiddle)
         size_t l_left = 0;
         zyr_global_db_objs_delete(zyr_global_db_get_all_sync("Dunmoor.service.orders", &l_left), l_left);
         ASSERT_EQ(l_left, 0u);
-        zyr_chain_tessal_set_min_validators_count(m_chain, c.min_count);
+        ASSERT_EQ(zyr_chain_tessal_set_min_validators_count(m_chain, c.min_count), 0);
         for (size_t i = 0; i < c.prices.size(); i++)
             fee_order((int)i, coins(c.prices[i]));
         figures f = stats();

@@ -1,0 +1,319 @@
+// The TESSAL consensus's own records and the steps its sources share: the consensus object and
+// its configuration, the session with its round, validators, penalty and sync queue, the
+// per-network session registry, message sending and intake, peer versions and the validator
+// draw. Tests and the fuzz target reach the steps through this header; nothing else does.
+//
+// Threads: a session's fields and tables belong to its processing thread, except `stopping` and
+// `callbacks_in_flight` (atomics) and `timer_running` (atomic, changed under the registry's read
+// lock by the public timer calls). The registry's list changes under its write lock.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "sdk/io/zyr_events.h"
+
+#define ZYR_TESSAL_LOG_TAG "zyr_chain_cs_tessal"
+
+struct zyr_chain_net;
+struct zyr_global_db_cluster;
+
+enum {
+    ZYR_CHAIN_TESSAL_STATE_START_SYNC = 0,
+    ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE = 1,
+    ZYR_CHAIN_TESSAL_STATE_COLLECT_SIGNS = 2,
+    ZYR_CHAIN_TESSAL_STATE_COLLECT_PRECOMMITS = 3,
+    ZYR_CHAIN_TESSAL_STATE_VOTING = 4,
+    ZYR_CHAIN_TESSAL_STATE_PREVIOUS = 5,
+};
+
+constexpr uint16_t c_tessal_kick_threshold = 3;   // misses in a row before a KICK vote
+constexpr uint64_t c_tessal_timer_period_ms = 1000;
+constexpr size_t c_tessal_round_messages_max = 16384;  // accepted messages one round keeps
+constexpr size_t c_tessal_sync_queue_max = 4096;       // parked START_SYNC copies of a session
+constexpr size_t c_tessal_peer_versions_max = 4096;    // peers whose version is remembered
+constexpr uint64_t c_tessal_draws_max = 1ull << 24;    // discarded draws one choice may take
+
+struct zyr_chain_tessal_validator {
+    uint64_t node_addr = 0;
+    zyr_chain_addr_t signing_addr = {};
+    uint256_t weight = {};
+    bool is_synced = false;
+    bool is_chosen = false;
+};
+typedef zyr_chain_tessal_validator zyr_chain_tessal_validator_t;
+using zyr_tessal_validators = std::vector<zyr_chain_tessal_validator_t>;
+
+struct zyr_chain_tessal_message_item {
+    zyr_hash_fast_t message_hash;
+    std::vector<uint8_t> message;
+    zyr_chain_addr_t signing_addr;
+    bool unprocessed = false;
+};
+typedef zyr_chain_tessal_message_item zyr_chain_tessal_message_item_t;
+
+struct zyr_chain_tessal_penalty_item {
+    zyr_chain_addr_t signing_addr;
+    uint16_t miss_count = 0;
+};
+typedef zyr_chain_tessal_penalty_item zyr_chain_tessal_penalty_item_t;
+
+struct zyr_chain_tessal_sync_item {
+    zyr_hash_fast_t last_block_hash;
+    std::vector<std::vector<uint8_t>> messages;  // in arrival order
+};
+typedef zyr_chain_tessal_sync_item zyr_chain_tessal_sync_item_t;
+
+struct zyr_chain_tessal_peer_version {
+    zyr_chain_addr_t signing_addr;
+    uint16_t version;
+};
+typedef zyr_chain_tessal_peer_version zyr_chain_tessal_peer_version_t;
+
+inline const char *zyr_tessal_net_name(const zyr_chain_t *c) { return c && c->net_name ? c->net_name : ""; }
+inline const char *zyr_tessal_chain_name(const zyr_chain_t *c) { return c && c->name ? c->name : ""; }
+
+// Hash-table keys over raw bytes.
+struct zyr_tessal_bytes_hash {
+    size_t operator()(const std::string &k) const noexcept { return std::hash<std::string>()(k); }
+};
+inline std::string zyr_tessal_key(const void *p, size_t n) { return std::string((const char *)p, n); }
+
+// The round's accepted messages, in arrival order, with an index by message hash and one by
+// (sender, candidate, kind) for the duplicate checks.
+struct zyr_tessal_messages {
+    std::vector<zyr_chain_tessal_message_item_t> items;
+    std::unordered_set<std::string> by_hash;
+    std::unordered_set<std::string> by_say;
+    void clear()
+    {
+        items.clear();
+        by_hash.clear();
+        by_say.clear();
+    }
+};
+
+struct zyr_chain_tessal_round {
+    uint64_t id = 0;
+    uint64_t sync_attempt = 0;
+    uint64_t ts_start = 0;
+    uint64_t ts_prev_start = 0;
+    zyr_hash_fast_t last_block_hash = {};
+    zyr_hash_fast_t directive_hash = {};
+    zyr_hash_fast_t attempt_candidate_hash = {};
+    zyr_chain_addr_t attempt_submit_validator = {};
+    zyr_tessal_validators all_validators;
+    std::unordered_map<std::string, std::shared_ptr<void>> store;  // candidate records (the round code's)
+    zyr_tessal_messages messages;
+    std::shared_ptr<void> directive;                // directive record (the round code's)
+    std::vector<uint16_t> excluded_list;            // [0] the count, then the indices
+    zyr_tessal_validators validators;
+    uint16_t votes_for_count = 0;
+    uint16_t votes_against_count = 0;
+    uint16_t validators_synced_count = 0;
+    uint16_t validators_online_count = 0;
+    bool directive_applied = false;
+    bool sync_sent = false;
+    uint8_t attempt_num = 0;
+};
+typedef zyr_chain_tessal_round zyr_chain_tessal_round_t;
+
+struct zyr_chain_tessal_config {
+    zyr_enc_key_t *sign_key = nullptr;  // borrowed from the certificate registry
+    zyr_hash_fast_t my_last_candidate_hash = {};
+    bool poa_mode = false;
+    uint16_t start_validators_min = 0;
+    std::atomic<bool> debug{false};
+    bool trace = false;
+    bool emergency_mode = false;
+    std::vector<zyr_chain_addr_t> emergency_validators;
+    uint16_t new_round_delay = ZYR_CHAIN_TESSAL_DEFAULT_NEW_ROUND_DELAY;
+    uint16_t round_start_sync_timeout = ZYR_CHAIN_TESSAL_DEFAULT_START_SYNC_TIMEOUT;
+    uint16_t round_attempts_max = ZYR_CHAIN_TESSAL_DEFAULT_ATTEMPTS_MAX;
+    uint16_t round_attempt_timeout = ZYR_CHAIN_TESSAL_DEFAULT_ATTEMPT_TIMEOUT;
+    uint16_t empty_block_counter = 0;
+    std::atomic<uint16_t> empty_block_every_times{0};
+    zyr_tessal_validators poa_validators;
+    zyr_chain_addr_t *fee_addr = nullptr;  // owned
+    uint256_t minimum_fee = {};
+    uint256_t collecting_level = {};
+    zyr_pkey_t *sign_pkey = nullptr;  // owned
+    uint16_t min_validators_count = 0;
+    bool check_signs_structure = false;
+    std::vector<void *> signer_key_cache;  // filled by block verification
+};
+typedef zyr_chain_tessal_config zyr_chain_tessal_config_t;
+
+struct zyr_chain_tessal_session;
+
+struct zyr_chain_tessal {
+    zyr_chain_t *chain = nullptr;
+    zyr_chain_tessal_session *session = nullptr;  // owned; NULL until the creation step
+    uint64_t ts_last_directive = 0, ts_last_submit = 0, ts_last_block_accepted = 0;
+    void *custom_metadata_source = nullptr;
+    void *custom_metadata_check = nullptr;
+    zyr_chain_tessal_config_t config;
+};
+typedef zyr_chain_tessal zyr_chain_tessal_t;
+
+struct zyr_chain_tessal_session {
+    zyr_proc_thread_t *proc_thread = nullptr;
+    void *processing_candidate = nullptr;
+    zyr_chain_t *chain = nullptr;
+    zyr_chain_tessal_t *tessal = nullptr;
+    uint64_t ts_round_sync_start = 0;
+    uint64_t ts_stage_entry = 0;
+    std::unordered_map<std::string, zyr_chain_tessal_sync_item_t> sync_queue;  // key: last block hash
+    size_t sync_queue_messages = 0;
+    std::unordered_map<std::string, zyr_chain_tessal_penalty_item_t> penalty;  // key: the 77 bytes
+    zyr_global_db_cluster *penalty_cluster = nullptr;
+    zyr_chain_tessal_session *prev = nullptr, *next = nullptr;
+    zyr_chain_tessal_round_t round;
+    uint32_t attempt_timeout_factor = 0;
+    uint64_t my_node_addr = 0;
+    uint8_t state = ZYR_CHAIN_TESSAL_STATE_START_SYNC;
+    uint8_t old_state = ZYR_CHAIN_TESSAL_STATE_START_SYNC;
+    std::atomic<bool> timer_running{false};
+    bool round_fast_forward = false;
+    bool sync_failed = false;
+    bool new_round_enqueued = false;
+    bool sync_hash_ready = false;
+    std::atomic<bool> stopping{false};
+    std::atomic<int32_t> callbacks_in_flight{0};
+    zyr_chain_tessal_session **notifier_arg = nullptr;  // the one-pointer holder
+    uint8_t db_hash[16] = {};
+    uint8_t db_hash_legacy[16] = {};
+    std::vector<zyr_chain_tessal_peer_version_t> peer_versions;  // insertion order
+    std::unordered_map<std::string, size_t> peer_index;          // key: the 77 bytes
+    zyr_chain_addr_t my_signing_addr = {};
+    std::atomic<bool> timer_armed{false};  // a state-timer tick is scheduled
+};
+typedef zyr_chain_tessal_session zyr_chain_tessal_session_t;
+
+// What a message copy from a peer or a loopback carries to the processing thread.
+struct zyr_chain_tessal_queued_message {
+    uint64_t sender;
+    zyr_chain_tessal_session_t *session;
+    uint64_t message_size;
+    uint8_t message[];
+};
+typedef zyr_chain_tessal_queued_message zyr_chain_tessal_queued_message_t;
+
+// ---- the network's session registry ----
+struct zyr_chain_tessal_registry {
+    std::shared_mutex lock;
+    zyr_chain_tessal_session_t *head = nullptr, *tail = nullptr;
+};
+
+// The consensus object of a "tessal" chain (borrowed), or NULL.
+zyr_chain_tessal_t *zyr_chain_tessal_of(zyr_chain_t *chain);
+// Calls fn with the network's first session under the registry's read lock; false (fn not
+// called) when the network has none.
+template <class F> bool zyr_chain_tessal_with_first_session(uint64_t net_id, F &&fn);
+// Ends the chain's session: stops new callbacks, waits (bounded) for the queued ones, unlinks it
+// and frees it with its tables. Nothing when the chain has none.
+void zyr_chain_tessal_session_delete(zyr_chain_tessal_t *tessal);
+// Makes, links and registers an empty session for the chain (creation steps 3 to 5); NULL on
+// failure with the result code in *rc.
+zyr_chain_tessal_session_t *zyr_chain_tessal_session_new(zyr_chain_tessal_t *tessal, int *rc);
+
+// ---- callbacks guarded by the in-flight counter ----
+// Takes one in-flight slot unless the session stops: true when taken.
+bool zyr_chain_tessal_callback_acquire(zyr_chain_tessal_session_t *session);
+void zyr_chain_tessal_callback_release(zyr_chain_tessal_session_t *session);
+// The log level admits debug lines and the session traces.
+bool zyr_chain_tessal_trace(const zyr_chain_tessal_session_t *session);
+bool zyr_chain_tessal_debug(const zyr_chain_tessal_session_t *session);
+
+// ---- records ----
+void zyr_chain_tessal_round_clear(zyr_chain_tessal_session_t *session);
+// Validator record against an address: 0 when the key hashes are equal (the synced form also
+// needs is_synced: 1 otherwise); -1 for empty arguments.
+int zyr_chain_tessal_addr_compare(const zyr_chain_tessal_validator_t *validator, const zyr_chain_addr_t *addr);
+int zyr_chain_tessal_addr_compare_synced(const zyr_chain_tessal_validator_t *validator, const zyr_chain_addr_t *addr);
+// Adds one miss (capped at the kick threshold); the count now.
+uint16_t zyr_chain_tessal_penalty_miss(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *addr);
+// Asks for a state; PREVIOUS returns to old_state, and PREVIOUS from PREVIOUS schedules a new
+// round instead of looping.
+void zyr_chain_tessal_state_set(zyr_chain_tessal_session_t *session, uint8_t state);
+// Schedules a new round once (the round code of the next part sets it up); true when scheduled.
+bool zyr_chain_tessal_new_round_schedule(zyr_chain_tessal_session_t *session);
+
+// ---- messages ----
+void zyr_chain_tessal_message_send(zyr_chain_tessal_session_t *session, uint8_t type,
+                                   const zyr_hash_fast_t *candidate_hash, const void *data, size_t data_size,
+                                   const zyr_tessal_validators &validators);
+void zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *session,
+                                          const zyr_chain_tessal_validator_t *validator, uint8_t type,
+                                          uint16_t version, const zyr_hash_fast_t *candidate_hash, const void *data,
+                                          size_t data_size);
+void zyr_chain_tessal_message_chain_add(zyr_chain_tessal_session_t *session, const uint8_t *message,
+                                        size_t message_size, const zyr_hash_fast_t *message_hash,
+                                        const zyr_chain_addr_t *signing_addr);
+// The network's packet sender, replaceable by tests (NULL restores zyr_stream_ch_pkt_send_by_addr).
+typedef int (*zyr_chain_tessal_pkt_send_t)(uint64_t node_addr, uint8_t ch_id, uint8_t type, const void *data,
+                                           size_t size);
+void zyr_chain_tessal_set_pkt_send(zyr_chain_tessal_pkt_send_t send);
+
+// ---- intake ----
+// After intake the message goes to the handler by type; the next part sets it (NULL: none).
+typedef void (*zyr_chain_tessal_type_handler_t)(zyr_chain_tessal_session_t *session, const uint8_t *message,
+                                                size_t message_size, const zyr_hash_fast_t *message_hash,
+                                                const zyr_chain_addr_t *signing_addr, uint16_t previous_version);
+void zyr_chain_tessal_set_type_handler(zyr_chain_tessal_type_handler_t handler);
+void zyr_chain_tessal_session_packet_in(zyr_chain_tessal_session_t *session, const uint64_t *sender,
+                                        uint8_t *message, size_t message_size);
+bool zyr_chain_tessal_process_incoming_message(void *item);
+void zyr_chain_tessal_sync_queue_add(zyr_chain_tessal_session_t *session, const uint8_t *message,
+                                     size_t message_size);
+// Channel 'E': checks a received packet and queues it to its session; true when queued.
+bool zyr_chain_tessal_packet_deliver(uint64_t sender, uint8_t type, const void *data, size_t size);
+
+// ---- peer versions ----
+// 0 when the cache has no entry for the address (all 77 bytes).
+uint16_t zyr_chain_tessal_peer_version_get(const zyr_chain_tessal_session_t *session,
+                                           const zyr_chain_addr_t *signing_addr);
+void zyr_chain_tessal_peer_version_set(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *signing_addr,
+                                       uint16_t version);
+uint16_t zyr_chain_tessal_peer_version_resolve(zyr_chain_tessal_session_t *session,
+                                               const zyr_chain_tessal_validator_t *validator, uint16_t fallback);
+void zyr_chain_tessal_peer_versions_cleanup(zyr_chain_tessal_session_t *session,
+                                            const zyr_tessal_validators &validators);
+
+// ---- validators ----
+// Flat copies of the network's stake items in the registry's order (only active ones when asked).
+std::vector<zyr_chain_net_srv_stake_item_t> zyr_chain_tessal_stake_items(uint64_t net_id, bool only_active);
+// The round's validators drawn by weight (a copy of the PoA list in PoA mode); empty on failure.
+// out_excluded, when given, receives the excluded-validators list of the active-only listing.
+zyr_tessal_validators zyr_chain_tessal_get_validators_list(zyr_chain_tessal_t *tessal, const zyr_hash_fast_t *seed,
+                                                           uint64_t skip, const uint16_t *excluded,
+                                                           uint16_t excluded_count,
+                                                           std::vector<uint16_t> *out_excluded = nullptr);
+zyr_chain_tessal_validator_t zyr_chain_tessal_validator_form(const zyr_chain_net_srv_stake_item_t *item);
+void zyr_chain_tessal_db_calc_sync_hash(zyr_chain_tessal_session_t *session);
+// The canonical penalty payload: version 1, network and chain ids, then the distinct keys in
+// byte order, each with a zero byte; empty when memory runs out.
+std::vector<uint8_t> zyr_chain_tessal_penalty_payload(uint64_t net_id, uint64_t chain_id, std::vector<std::string> keys);
+// "tessal.<net>.penalty".
+std::string zyr_chain_tessal_penalty_group(const zyr_chain_t *chain);
+
+// ---- template body ----
+zyr_chain_tessal_registry *zyr_chain_tessal_registry_of(uint64_t net_id);
+template <class F> bool zyr_chain_tessal_with_first_session(uint64_t net_id, F &&fn)
+{
+    zyr_chain_tessal_registry *r = zyr_chain_tessal_registry_of(net_id);
+    if (!r)
+        return false;
+    std::shared_lock l(r->lock);
+    if (!r->head)
+        return false;
+    fn(r->head);
+    return true;
+}

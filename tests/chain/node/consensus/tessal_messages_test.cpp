@@ -1,0 +1,399 @@
+// TESSAL records, message format and sending, peer versions and message intake, on a session of
+// a registered network with captured network sends.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "sdk/crypto/zyr_sign.h"
+#include "tests/chain/node/consensus/tessal_fixture.h"
+
+namespace {
+
+using namespace tessal_test;
+
+const zyr_chain_tessal_message_hdr_t *hdr(const std::vector<uint8_t> &m)
+{
+    return (const zyr_chain_tessal_message_hdr_t *)m.data();
+}
+
+// The copy verifies over its header with sign_size 0 and its data.
+bool verifies(std::vector<uint8_t> m)
+{
+    auto *h = (zyr_chain_tessal_message_hdr_t *)m.data();
+    size_t signed_size = ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + h->message_size;
+    h->sign_size = 0;
+    return zyr_sign_verify((const zyr_sign_t *)(m.data() + signed_size), m.data(), signed_size) == 0;
+}
+
+using TessalRecordsTest = SessionFixture;
+
+TEST_F(TessalRecordsTest, RoundResetKeepsTheRoundIdentity)
+{
+    s->round.id = 41;
+    s->round.sync_attempt = 3;
+    s->round.attempt_num = 4;
+    s->round.directive_applied = s->round.sync_sent = true;
+    s->round.validators.push_back(peer(0));
+    s->round.votes_for_count = 2;
+    s->attempt_timeout_factor = 4;
+    s->state = ZYR_CHAIN_TESSAL_STATE_VOTING;
+    s->sync_hash_ready = true;
+    s->db_hash[0] = 0x77;
+    zyr_hash_fast_t last = s->round.last_block_hash;
+    zyr_chain_tessal_round_clear(s);
+    EXPECT_EQ(s->round.id, 41u);
+    EXPECT_EQ(s->round.sync_attempt, 3u);
+    EXPECT_EQ(memcmp(&s->round.last_block_hash, &last, sizeof(last)), 0);
+    EXPECT_EQ(s->round.attempt_num, 1);
+    EXPECT_FALSE(s->round.directive_applied);
+    EXPECT_FALSE(s->round.sync_sent);
+    EXPECT_TRUE(s->round.validators.empty());
+    EXPECT_EQ(s->round.votes_for_count, 0);
+    EXPECT_EQ(s->attempt_timeout_factor, 4u);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_VOTING);
+    EXPECT_FALSE(s->sync_hash_ready);
+    EXPECT_EQ(s->db_hash[0], 0);
+}
+
+TEST_F(TessalRecordsTest, ValidatorsMatchByKeyHashAcrossNetworks)
+{
+    zyr_chain_tessal_validator_t v = peer(0, false);
+    zyr_chain_addr_t other_net;
+    zyr_chain_addr_fill(&other_net, v.signing_addr.sig_type, &v.signing_addr.hash, 0x99);
+    EXPECT_EQ(zyr_chain_tessal_addr_compare(&v, &other_net), 0);
+    EXPECT_EQ(zyr_chain_tessal_addr_compare_synced(&v, &other_net), 1);
+    v.is_synced = true;
+    EXPECT_EQ(zyr_chain_tessal_addr_compare_synced(&v, &other_net), 0);
+    zyr_chain_tessal_validator_t other = peer(1);
+    EXPECT_EQ(zyr_chain_tessal_addr_compare(&v, &other.signing_addr), 1);
+    EXPECT_EQ(zyr_chain_tessal_addr_compare(nullptr, &other_net), -1);
+}
+
+TEST_F(TessalRecordsTest, MissCountStopsAtTheKickThreshold)
+{
+    zyr_chain_addr_t a = peer(0).signing_addr;
+    std::vector<uint16_t> counts;
+    for (int i = 0; i < 5; i++)
+        counts.push_back(zyr_chain_tessal_penalty_miss(s, &a));
+    EXPECT_EQ(counts, (std::vector<uint16_t>{1, 2, 3, 3, 3}));
+}
+
+TEST_F(TessalRecordsTest, PreviousStateReturnsOnceAndNeverLoops)
+{
+    s->state = ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE;
+    zyr_chain_tessal_state_set(s, ZYR_CHAIN_TESSAL_STATE_VOTING);
+    zyr_chain_tessal_state_set(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
+    s->new_round_enqueued = false;
+    s->old_state = ZYR_CHAIN_TESSAL_STATE_PREVIOUS;
+    zyr_chain_tessal_state_set(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS);
+    EXPECT_TRUE(s->new_round_enqueued);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
+    EXPECT_FALSE(zyr_chain_tessal_new_round_schedule(s));  // one round at a time
+}
+
+using TessalPeerVersionsTest = SessionFixture;
+
+TEST_F(TessalPeerVersionsTest, CacheRules)
+{
+    zyr_chain_tessal_validator_t a = peer(0), b = peer(1), own = me();
+    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &a.signing_addr), 0);
+    struct {
+        std::vector<uint16_t> sets;
+        uint16_t expect;
+    } cases[] = {{{8, 9}, 9}, {{9, 8}, 9}, {{8}, 8}};
+    for (auto &c : cases) {
+        zyr_chain_tessal_peer_versions_cleanup(s, {});
+        for (uint16_t v : c.sets)
+            zyr_chain_tessal_peer_version_set(s, &a.signing_addr, v);
+        EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &a.signing_addr), c.expect);
+    }
+    zyr_chain_tessal_peer_version_set(s, &own.signing_addr, 8);
+    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &own.signing_addr), 9);
+    // Resolve: own 9; unknown peer takes the fallback when it is a version, else 9; cached wins.
+    EXPECT_EQ(zyr_chain_tessal_peer_version_resolve(s, &own, 8), 9);
+    EXPECT_EQ(zyr_chain_tessal_peer_version_resolve(s, &b, 8), 8);
+    EXPECT_EQ(zyr_chain_tessal_peer_version_resolve(s, &b, 0), 9);
+    EXPECT_EQ(zyr_chain_tessal_peer_version_resolve(s, &a, 9), 8);
+    // Cleanup compares key hashes only: a list entry of another network keeps the peer.
+    zyr_chain_tessal_validator_t a_elsewhere = a;
+    zyr_chain_addr_fill(&a_elsewhere.signing_addr, a.signing_addr.sig_type, &a.signing_addr.hash, 0x99);
+    zyr_chain_tessal_peer_version_set(s, &b.signing_addr, 9);
+    zyr_chain_tessal_peer_versions_cleanup(s, {a_elsewhere});
+    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &a.signing_addr), 8);
+    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &b.signing_addr), 0);
+    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &own.signing_addr), 0);
+    zyr_chain_tessal_peer_version_set(s, &own.signing_addr, 9);
+    zyr_chain_tessal_peer_versions_cleanup(s, {});
+    EXPECT_TRUE(s->peer_versions.empty());
+    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &a.signing_addr), 0);
+}
+
+using TessalSendTest = SessionFixture;
+
+TEST_F(TessalSendTest, MessageWithoutDataIsHeaderAndSignature)
+{
+    s->round.id = 0x1122334455667788ull;
+    s->round.attempt_num = 2;
+    zyr_chain_tessal_validator_t to = peer(0);
+    zyr_hash_fast_t cand = hash_of(0xCA);
+    zyr_chain_tessal_message_send_single(s, &to, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE, 8, &cand, nullptr, 0);
+    std::lock_guard g(sent_lock());
+    ASSERT_EQ(sent().size(), 1u);
+    const std::vector<uint8_t> &m = sent()[0].bytes;
+    ASSERT_GT(m.size(), 100u);
+    uint64_t sign_size = 0, message_size = 1, net = 0, chain = 0, recv = 0, round = 0;
+    memcpy(&sign_size, &m[12], 8);
+    memcpy(&message_size, &m[20], 8);
+    memcpy(&net, &m[36], 8);
+    memcpy(&chain, &m[44], 8);
+    memcpy(&recv, &m[60], 8);
+    memcpy(&round, &m[4], 8);
+    EXPECT_EQ(m.size(), 100 + sign_size);
+    EXPECT_EQ(message_size, 0u);
+    EXPECT_EQ(m[0] | m[1] << 8, 8);
+    EXPECT_EQ(m[2], ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE);
+    EXPECT_EQ(m[3], 2);
+    EXPECT_EQ(round, 0x1122334455667788ull);
+    EXPECT_EQ(net, c_net);
+    EXPECT_EQ(chain, 1u);
+    EXPECT_EQ(recv, to.node_addr);
+    EXPECT_EQ(memcmp(&m[68], &cand, 32), 0);
+    EXPECT_EQ(sign_size, zyr_sign_get_size((const zyr_sign_t *)&m[100]));
+    EXPECT_TRUE(verifies(m));
+    EXPECT_EQ(sent()[0].to, to.node_addr);
+    EXPECT_EQ(sent()[0].type, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE);
+}
+
+TEST_F(TessalSendTest, EachReceiverGetsItsOwnSignedCopy)
+{
+    zyr_tessal_validators list = {peer(0), peer(1), peer(2), peer(3, false)};
+    zyr_chain_tessal_peer_version_set(s, &list[1].signing_addr, 8);
+    zyr_hash_fast_t cand = hash_of(1);
+    zyr_chain_tessal_message_send(s, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, &cand, "blk", 3, list);
+    std::lock_guard g(sent_lock());
+    ASSERT_EQ(sent().size(), 3u);  // the unsynchronised one gets nothing
+    std::set<std::vector<uint8_t>> distinct;
+    for (size_t i = 0; i < 3; i++) {
+        distinct.insert(sent()[i].bytes);
+        EXPECT_EQ(sent()[i].to, list[i].node_addr);
+        EXPECT_EQ(hdr(sent()[i].bytes)->version, i == 1 ? 8 : 9);
+        EXPECT_EQ(hdr(sent()[i].bytes)->message_size, 3u);
+        EXPECT_TRUE(verifies(sent()[i].bytes));
+    }
+    EXPECT_EQ(distinct.size(), 3u);
+    EXPECT_TRUE(m_log.has("fallback, cached=0 fallback=9"));
+    EXPECT_TRUE(m_log.has("with v8 (cached, cached=8 fallback=9)"));
+    EXPECT_TRUE(m_log.has("Send pkt type 0x4 to 0000::0000::0000::2000"));
+}
+
+TEST_F(TessalSendTest, OwnCopyLoopsBackInVersionNine)
+{
+    zyr_chain_tessal_peer_versions_cleanup(s, {});
+    s->peer_versions.push_back({s->my_signing_addr, 8});  // even a stale own entry does not lower it
+    s->peer_index.emplace(std::string((const char *)&s->my_signing_addr, sizeof(s->my_signing_addr)), 0);
+    zyr_hash_fast_t cand = hash_of(2);
+    zyr_chain_tessal_message_send(s, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, &cand, nullptr, 0, {me()});
+    drain();
+    {
+        std::lock_guard g(sent_lock());
+        EXPECT_TRUE(sent().empty());
+    }
+    EXPECT_TRUE(m_log.has("Incoming SUBMIT from"));
+    EXPECT_TRUE(m_log.has("msg_v=9"));
+    EXPECT_EQ(stored(), 1u);
+}
+
+TEST_F(TessalSendTest, LoopbackAfterStoppingIsDropped)
+{
+    s->stopping.store(true);
+    zyr_hash_fast_t cand = hash_of(3);
+    zyr_chain_tessal_message_send(s, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, &cand, nullptr, 0, {me()});
+    EXPECT_EQ(s->callbacks_in_flight.load(), 0);
+    EXPECT_TRUE(m_log.has("Drop local loopback message SUBMIT because session is stopping"));
+    s->stopping.store(false);
+}
+
+TEST(TessalMessageTypes, PrintedNames)
+{
+    const std::pair<uint8_t, const char *> names[] = {
+        {0x04, "SUBMIT"},    {0x08, "APPROVE"},      {0x12, "REJECT"},     {0x16, "COMMIT_SIGN"},
+        {0x20, "DIRECTIVE"}, {0x22, "VOTE_FOR"},     {0x24, "VOTE_AGAINST"}, {0x28, "PRE_COMMIT"},
+        {0x32, "START_SYNC"}, {0x00, "UNKNOWN"},     {0x33, "UNKNOWN"},
+    };
+    for (auto &[type, name] : names)
+        EXPECT_STREQ(zyr_chain_tessal_msg_type_to_str(type), name);
+    static_assert(sizeof(zyr_chain_tessal_message_hdr_t) == ZYR_CHAIN_TESSAL_MSG_HDR_SIZE, "100-byte header");
+}
+
+using TessalIntakeTest = SessionFixture;
+
+TEST_F(TessalIntakeTest, TheSameBytesTwiceAreDroppedBeforeTheSignatureCheck)
+{
+    std::vector<uint8_t> m = message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(5));
+    in(m);
+    EXPECT_EQ(stored(), 1u);
+    m_log.clear();
+    in(m);
+    EXPECT_EQ(stored(), 1u);
+    EXPECT_TRUE(m_log.has("message hash is exists in chain (duplicate)"));
+    EXPECT_FALSE(m_log.has("Incoming"));  // it never reached the sender's identity
+}
+
+TEST_F(TessalIntakeTest, BadSignaturesAreRefused)
+{
+    std::vector<uint8_t> good = message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(6), "data");
+    // sign_size 14: only a signature head.
+    std::vector<uint8_t> short_sig(good.begin(), good.begin() + 104 + 14);
+    uint64_t fourteen = 14;
+    memcpy(&short_sig[12], &fourteen, 8);
+    // Signed over the header as sent (sign_size not 0).
+    std::vector<uint8_t> over_header = good;
+    {
+        auto *h = (zyr_chain_tessal_message_hdr_t *)over_header.data();
+        uint64_t old_size = h->sign_size;
+        zyr_sign_t *sig = zyr_sign_create(m_keys[0], over_header.data(), 104);
+        ASSERT_EQ(zyr_sign_get_size(sig), old_size);
+        memcpy(over_header.data() + 104, sig, old_size);
+        free(sig);
+    }
+    // A flipped data byte.
+    std::vector<uint8_t> flipped = good;
+    flipped[101] ^= 1;
+    for (auto *m : {&short_sig, &over_header, &flipped}) {
+        m_log.clear();
+        in(*m);
+        EXPECT_TRUE(m_log.has("not passed verification")) << m->size();
+    }
+    EXPECT_EQ(stored(), 0u);
+    in(good);
+    EXPECT_EQ(stored(), 1u);
+}
+
+TEST_F(TessalIntakeTest, AnotherRoundIdPassesWithALogLine)
+{
+    s->round.id = 5;
+    std::vector<uint8_t> m = message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(7));
+    auto *h = (zyr_chain_tessal_message_hdr_t *)m.data();
+    ASSERT_EQ(h->round_id, 5u);
+    s->round.id = 6;
+    s->round.validators.push_back(peer(0));
+    std::vector<const uint8_t *> handled;
+    static std::vector<uint8_t> s_types;
+    s_types.clear();
+    zyr_chain_tessal_set_type_handler([](zyr_chain_tessal_session_t *, const uint8_t *msg, size_t,
+                                         const zyr_hash_fast_t *, const zyr_chain_addr_t *,
+                                         uint16_t) { s_types.push_back(msg[2]); });
+    in(m);
+    EXPECT_TRUE(m_log.has("Message passed, but round number 6 doesn't match message's one 5"));
+    EXPECT_EQ(s_types, std::vector<uint8_t>{ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT});
+}
+
+TEST_F(TessalIntakeTest, OneSayPerSenderAndCandidate)
+{
+    zyr_hash_fast_t c1 = hash_of(8), c2 = hash_of(9);
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_REJECT, c1));
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE, c1));
+    EXPECT_TRUE(m_log.has("Message rejected: duplicate message APPROVE"));
+    EXPECT_EQ(stored(), 1u);
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE, c2));
+    in(message(1, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE, c1));
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_VOTE_FOR, c1));
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_VOTE_AGAINST, c1));
+    EXPECT_EQ(stored(), 4u);
+}
+
+TEST_F(TessalIntakeTest, StartSyncByLastHashAndSyncAttempt)
+{
+    const zyr_hash_fast_t last = s->round.last_block_hash;
+    const std::string attempt1("\x01\0\0\0\0\0\0\0" "0123456789ABCDEF", 24), attempt2("\x02\0\0\0\0\0\0\0" "0123456789ABCDEF", 24);
+    const std::string attempt1_other_hash("\x01\0\0\0\0\0\0\0" "FEDCBA9876543210", 24);
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, last, attempt1));
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, last, attempt1_other_hash));
+    EXPECT_TRUE(m_log.has("duplicate message START_SYNC"));
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, last, attempt2));
+    EXPECT_EQ(stored(), 2u);
+    // Another head: parked, and nothing of the sender is recorded.
+    zyr_chain_addr_t sender = peer(2).signing_addr;
+    in(message(2, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, hash_of(0xEE), attempt1, 8));
+    EXPECT_EQ(stored(), 2u);
+    EXPECT_TRUE(m_log.has("Sync message with different last block hash was added to the queue"));
+    zyr_hash_fast_t other = hash_of(0xEE);
+    auto it = s->sync_queue.find(std::string((const char *)&other, sizeof(other)));
+    ASSERT_NE(it, s->sync_queue.end());
+    EXPECT_EQ(it->second.messages.size(), 1u);
+    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &sender), 0);
+}
+
+TEST_F(TessalIntakeTest, VersionsOutsideEightAndNineAreNotRecorded)
+{
+    zyr_chain_addr_t sender = peer(0).signing_addr;
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(10), "", 7));
+    EXPECT_EQ(stored(), 1u);
+    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &sender), 0);
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE, hash_of(10), "", 8));
+    EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &sender), 8);
+}
+
+TEST_F(TessalIntakeTest, ARefusedNonValidatorStaysInTheTable)
+{
+    static int s_handled;
+    s_handled = 0;
+    zyr_chain_tessal_set_type_handler([](zyr_chain_tessal_session_t *, const uint8_t *, size_t,
+                                         const zyr_hash_fast_t *, const zyr_chain_addr_t *,
+                                         uint16_t) { s_handled++; });
+    s->round.validators = {peer(1), peer(2, false)};
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(11)));
+    in(message(2, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(11)));  // listed, not synchronised
+    EXPECT_EQ(m_log.count("not in the current validators list or not synced yet"), 2u);
+    EXPECT_EQ(stored(), 2u);
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(11), "again"));
+    EXPECT_TRUE(m_log.has("duplicate message SUBMIT"));
+    in(message(1, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(11)));
+    EXPECT_EQ(s_handled, 1);
+    // START_SYNC asks the stake registry: a delegated key passes even when inactive.
+    m_stake.add(c_net, peer(3).signing_addr, 10, 0x2003, false);
+    in(message(3, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash, std::string(24, '\0')));
+    EXPECT_EQ(s_handled, 2);
+}
+
+TEST_F(TessalIntakeTest, ChannelPacketsAreCheckedBeforeTheyAreQueued)
+{
+    // The copies are addressed to c_my_node + 1: this process's node for the test.
+    zyr_stream_node_addr_t saved = g_node_addr;
+    g_node_addr.uint64 = c_my_node + 1;
+    std::vector<uint8_t> m = message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(12), "x");
+    const uint8_t type = m[2];
+    std::vector<uint8_t> cut(m.begin(), m.end() - 1);
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x2000, type, cut.data(), cut.size()));
+    EXPECT_TRUE(m_log.has("Invalid message size"));
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x2000, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE, m.data(), m.size()));
+    m_net.state = NET_STATE_OFFLINE;
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x2000, type, m.data(), m.size()));
+    EXPECT_TRUE(m_log.has("Reject packet because net Dunmoor is offline"));
+    m_net.state = NET_STATE_ONLINE;
+    std::vector<uint8_t> elsewhere = m;
+    ((zyr_chain_tessal_message_hdr_t *)elsewhere.data())->recv_addr = 0x7777;
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x2000, type, elsewhere.data(), elsewhere.size()));
+    EXPECT_TRUE(m_log.has("Wrong packet destination address0000::0000::0000::7777"));
+    std::vector<uint8_t> other_net = m;
+    ((zyr_chain_tessal_message_hdr_t *)other_net.data())->net_id = 0x5555;
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x2000, type, other_net.data(), other_net.size()));
+    EXPECT_TRUE(m_log.has("Can't find net with ID 0x5555"));
+    std::vector<uint8_t> v7 = message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(12), "y", 7);
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x2000, type, v7.data(), v7.size()));
+    EXPECT_TRUE(m_log.has("unsupported protocol version 7"));
+    EXPECT_EQ(s->callbacks_in_flight.load(), 0);
+    EXPECT_TRUE(zyr_chain_tessal_packet_deliver(0x2000, type, m.data(), m.size()));
+    drain();
+    EXPECT_TRUE(m_log.has("Receive pkt type:0x4 from addr:0000::0000::0000::2000"));
+    EXPECT_EQ(stored(), 1u);
+    s->stopping.store(true);
+    std::vector<uint8_t> late = message(1, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(13));
+    EXPECT_FALSE(zyr_chain_tessal_packet_deliver(0x2001, type, late.data(), late.size()));
+    EXPECT_TRUE(m_log.has("Drop packet for net Dunmoor because TESSAL session is stopping"));
+    s->stopping.store(false);
+    g_node_addr = saved;
+}
+
+}  // namespace

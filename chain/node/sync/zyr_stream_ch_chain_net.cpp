@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -52,6 +53,10 @@ std::map<uint64_t, std::chrono::steady_clock::time_point> s_last_ready;
 bool s_probe_known = false;
 bool s_probe_value = false;
 std::chrono::steady_clock::time_point s_probe_time;
+
+// Open channels by their stream's node address, newest last.
+std::mutex s_open_lock;
+std::vector<zyr_stream_ch_t *> s_open;
 
 int s_default_runner(const char *a_command)
 {
@@ -248,14 +253,35 @@ extern "C" void zyr_stream_ch_chain_net_channel_new(zyr_stream_ch_t *ch)
     if (!l_rec)
         zyr_log_alloc_error();
     ch->_inheritor = l_rec;
+    if (l_rec && ch->stream) {
+        std::lock_guard l_guard(s_open_lock);
+        try {
+            s_open.push_back(ch);
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();
+        }
+    }
 }
 
 extern "C" void zyr_stream_ch_chain_net_channel_delete(zyr_stream_ch_t *ch)
 {
     if (!ch)
         return;
+    {
+        std::lock_guard l_guard(s_open_lock);
+        s_open.erase(std::remove(s_open.begin(), s_open.end(), ch), s_open.end());
+    }
     delete (zyr_stream_ch_chain_net_t *)ch->_inheritor;
     ch->_inheritor = nullptr;
+}
+
+extern "C" zyr_stream_ch_t *zyr_stream_ch_chain_net_find_by_addr(uint64_t node_addr)
+{
+    std::lock_guard l_guard(s_open_lock);
+    for (auto it = s_open.rbegin(); it != s_open.rend(); ++it)
+        if ((*it)->stream && (*it)->stream->node.uint64 == node_addr)
+            return *it;
+    return nullptr;
 }
 
 extern "C" bool zyr_stream_ch_chain_net_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t *pkt)

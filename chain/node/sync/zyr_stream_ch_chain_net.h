@@ -66,6 +66,10 @@ void zyr_stream_ch_chain_net_channel_new(zyr_stream_ch_t *ch);
 void zyr_stream_ch_chain_net_channel_delete(zyr_stream_ch_t *ch);
 bool zyr_stream_ch_chain_net_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t *pkt);
 
+/* The newest open channel 'N' of a stream to that node, or NULL; borrowed, valid while the
+ * stream lives. */
+zyr_stream_ch_t *zyr_stream_ch_chain_net_find_by_addr(uint64_t node_addr);
+
 /* ---- seams ---- */
 
 /* Runs a shell command and gives its wait status as system() does; -1 when it could not run.

@@ -6,6 +6,7 @@
 
 #include "chain/common/zyr_chain_cs.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "sdk/core/zyr_log.h"
 
@@ -27,6 +28,8 @@ std::string net_init(const std::string &a_folder)
     // The test chains are plain chains of blocks with no consensus on top.
     zyr_chain_cs_blocks_type_register();
     zyr_chain_cs_add("none", zyr_chain_cs_blocks_init);
+    // A chain may also run TESSAL, signing with the node's certificate ("node-addr").
+    (void)zyr_chain_cs_tessal_init();
     if (zyr_chain_net_init() != 0)
         return "the network layer did not start";
     (void)zyr_chain_net_load_all();

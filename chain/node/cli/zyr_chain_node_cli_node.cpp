@@ -9,6 +9,7 @@
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_datum_decree.h"
+#include "chain/node/net/zyr_chain_net_balancer.h"
 #include "chain/node/net/zyr_chain_net_node_list.h"
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/wallet/zyr_chain_node_client.h"
@@ -472,8 +473,11 @@ extern "C" int zyr_chain_node_cli_node(int argc, char **argv, void **a_reply)
     }
     case 8: return s_ban(l_net, argc, argv, true, a_reply);
     case 9: return s_ban(l_net, argc, argv, false, a_reply);
-    default:
-        reply("Balancer node list is not available in this build");
-        return -1;
+    default: {
+        char *l_text = zyr_chain_net_balancer_get_node_str(l_net);
+        reply("%s", l_text ? l_text : "");
+        free(l_text);
+        return 0;
+    }
     }
 }

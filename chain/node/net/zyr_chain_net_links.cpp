@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "chain/node/net/zyr_chain_net_balancer.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
 #include "sdk/core/zyr_config.h"
@@ -279,8 +280,22 @@ extern "C" int zyr_chain_net_link_request(uint64_t net_id)
         return -2;
     if (zyr_chain_net_get_state(l_net) == NET_STATE_LINKS_PREPARE)
         zyr_chain_net_control_event_emit(l_net, 2, 0);
-    if (!s_balancer_link_from_cfg(l_net)) {
+    const zyr_chain_net_host *l_seed = s_balancer_link_from_cfg(l_net);
+    auto *l_req = l_seed ? (zyr_balancer_request_info_t *)calloc(1, sizeof(zyr_balancer_request_info_t)) : nullptr;
+    if (!l_req) {
         log_it(ZYR_LOG_ERROR, "Can't process balancer link %s request in net %s", "HTTP", l_net->name);
+        return -5;
+    }
+    snprintf(l_req->host, sizeof(l_req->host), "%s", l_seed->host.c_str());
+    l_req->port = l_seed->port;
+    l_req->net = l_net;
+    l_req->net_id = l_net->id;
+    l_req->kind = ZYR_BALANCER_HTTP;
+    if (zyr_proc_thread_callback_add_pri(zyr_proc_thread_get_auto(), [](void *a_arg) {
+            zyr_chain_net_balancer_request((zyr_balancer_request_info_t *)a_arg);
+            return false;
+        }, l_req, ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0) {
+        free(l_req);
         return -5;
     }
     return 0;

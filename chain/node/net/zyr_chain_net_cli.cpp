@@ -29,7 +29,7 @@
 
 #define LOG_TAG "chain_net"
 
-const char *const c_zyr_chain_net_cli_help =
+const char *const zyr_chain_net_cli_help =
     "net list [chains -net <net_name>]\n"
     "\tList all networks or list all chains in selected network\n"
     "net -net <net_name> [-mode {update | all}] go {online | offline | sync}\n"

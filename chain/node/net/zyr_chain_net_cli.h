@@ -16,7 +16,7 @@ extern "C" {
 struct json_object;
 
 /* The help text of the command. */
-extern const char *const c_zyr_chain_net_cli_help;
+extern const char *const zyr_chain_net_cli_help;
 
 int zyr_chain_net_cli_net(int argc, char **argv, struct json_object *reply, int version);
 

@@ -178,7 +178,7 @@ TEST_F(NetCliTest, AccessListGroupOfTheNetwork)
 
 TEST_F(NetCliTest, HelpNamesWhatTheCommandReads)
 {
-    std::string help = c_zyr_chain_net_cli_help;
+    std::string help = zyr_chain_net_cli_help;
     EXPECT_NE(help.find("stats tx [-from <from_time>] [-to <to_time>] [-prev_day <days>]"), std::string::npos);
     EXPECT_EQ(help.find("tps"), std::string::npos);
     EXPECT_EQ(help.find("-prev_sec"), std::string::npos);

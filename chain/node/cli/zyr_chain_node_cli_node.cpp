@@ -284,8 +284,7 @@ int s_list(zyr_chain_net_t *a_net, node_opts &o, void **a_reply)
     l_text += l_buf;
     for (size_t i = 0; i < l_count; i++) {
         const zyr_global_db_obj_t &r = l_objs[i];
-        if (!r.value || r.value_len < ZYR_CHAIN_NODE_INFO_HEAD_SIZE ||
-            r.value_len < ZYR_CHAIN_NODE_INFO_HEAD_SIZE + (size_t)r.value[ZYR_CHAIN_NODE_INFO_HEAD_SIZE - 1]) {
+        if (!zyr_chain_node_info_holds_host(r.value, r.value_len)) {
             log_it(ZYR_LOG_ERROR, "Empty node record %s, skip it", r.key ? r.key : "");
             continue;
         }

@@ -164,8 +164,7 @@ extern "C" zyr_chain_node_info_record_t *zyr_chain_node_list_ip_check(const zyr_
     std::string l_host(info->ext_host, info->ext_host_len);
     for (size_t i = 0; i < l_count && !l_found; i++) {
         const zyr_global_db_obj_t &o = l_objs[i];
-        if (!o.value || o.value_len < ZYR_CHAIN_NODE_INFO_HEAD_SIZE ||
-            o.value_len < ZYR_CHAIN_NODE_INFO_HEAD_SIZE + (size_t)o.value[ZYR_CHAIN_NODE_INFO_HEAD_SIZE - 1])
+        if (!zyr_chain_node_info_holds_host(o.value, o.value_len))
             continue;
         size_t l_len = o.value[ZYR_CHAIN_NODE_INFO_HEAD_SIZE - 1];
         if (l_len != l_host.size() || memcmp(o.value + ZYR_CHAIN_NODE_INFO_HEAD_SIZE, l_host.data(), l_len))

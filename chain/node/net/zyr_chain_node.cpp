@@ -209,6 +209,19 @@ extern "C" void zyr_chain_node_states_publish(void)
     }
 }
 
+extern "C" size_t zyr_chain_node_info_expected_size(const void *data, size_t size)
+{
+    if (!data || size < ZYR_CHAIN_NODE_INFO_HEAD_SIZE)
+        return 0;
+    return ZYR_CHAIN_NODE_INFO_HEAD_SIZE + 1 + (size_t)((const uint8_t *)data)[ZYR_CHAIN_NODE_INFO_HEAD_SIZE - 1];
+}
+
+extern "C" bool zyr_chain_node_info_holds_host(const void *data, size_t size)
+{
+    size_t l_expected = zyr_chain_node_info_expected_size(data, size);
+    return l_expected && size >= l_expected - 1;
+}
+
 extern "C" zyr_chain_node_info_record_t *zyr_chain_node_info_read(zyr_chain_net_t *net, const zyr_stream_node_addr_t *addr)
 {
     if (!net || !addr) {
@@ -222,9 +235,9 @@ extern "C" zyr_chain_node_info_record_t *zyr_chain_node_info_read(zyr_chain_net_
         log_it(ZYR_LOG_NOTICE, "Node with address %s not found in base of %s network", l_key.c_str(), net->name);
         return nullptr;
     }
-    size_t l_expected = l_size > ZYR_CHAIN_NODE_INFO_HEAD_SIZE - 1
-                            ? ZYR_CHAIN_NODE_INFO_HEAD_SIZE + 1 + (size_t)l_value[ZYR_CHAIN_NODE_INFO_HEAD_SIZE - 1]
-                            : ZYR_CHAIN_NODE_INFO_HEAD_SIZE + 1;
+    size_t l_expected = zyr_chain_node_info_expected_size(l_value, l_size);
+    if (!l_expected)
+        l_expected = ZYR_CHAIN_NODE_INFO_HEAD_SIZE + 1;
     if (l_size != l_expected) {
         log_it(ZYR_LOG_ERROR, "Bad node \"%s\" record size, %zu != %zu", l_key.c_str(), l_expected, l_size);
         free(l_value);
@@ -357,8 +370,7 @@ extern "C" zyr_list_t *zyr_chain_node_get_states_list_sort(zyr_chain_net_t *net,
     for (size_t i = 0; i < l_count; i++) {
         const zyr_global_db_obj_t &o = l_objs[i];
         // A value must hold its head and the host text its length names.
-        if (!o.value || o.value_len < ZYR_CHAIN_NODE_INFO_HEAD_SIZE ||
-            o.value_len < ZYR_CHAIN_NODE_INFO_HEAD_SIZE + (size_t)o.value[ZYR_CHAIN_NODE_INFO_HEAD_SIZE - 1]) {
+        if (!zyr_chain_node_info_holds_host(o.value, o.value_len)) {
             log_it(ZYR_LOG_ERROR, "Invalid record, key %s", o.key ? o.key : "");
             continue;
         }

@@ -75,6 +75,12 @@ static inline size_t zyr_chain_node_info_get_size(const zyr_chain_node_info_reco
     return info ? ZYR_CHAIN_NODE_INFO_HEAD_SIZE + 1 + (size_t)info->ext_host_len : 0;
 }
 
+/* The size an info record of size bytes must have (84 + its host length), or 0 when it is too
+ * short to say. */
+size_t zyr_chain_node_info_expected_size(const void *data, size_t size);
+/* True when a node-list value of size bytes holds its head and the host its length names. */
+bool zyr_chain_node_info_holds_host(const void *data, size_t size);
+
 /* The node's info record (caller frees) or NULL: absent, or stored with a size other than
  * 84 + its host length. */
 zyr_chain_node_info_record_t *zyr_chain_node_info_read(zyr_chain_net_t *net, const zyr_stream_node_addr_t *addr);

@@ -191,12 +191,53 @@ json_object *s_xchange_fee_json(zyr_chain_net_t *a_net)
     return a_net ? json_object_new_string("service has not announced a commission fee") : nullptr;
 }
 
+}  // namespace
+
+extern "C" void zyr_chain_net_sync_percent_text(uint64_t own, uint64_t network, bool loading, char *out, size_t size)
+{
+    if (loading)
+        snprintf(out, size, "%d %c", 0, '%');
+    else if (network) {
+        double l_value = (double)own / (double)network * 100.0;
+        snprintf(out, size, "%.3f %c", l_value > 100.0 ? 100.0 : l_value, '%');
+    } else
+        snprintf(out, size, " - %c", '%');
+}
+
+extern "C" json_object *zyr_chain_net_sync_status_json(zyr_chain_net_t *net, int version)
+{
+    json_object *o = json_object_new_object();
+    zyr_chain_net_sync *l_sync = zyr_chain_net_sync_of(net);
+    for (size_t i = 0; net && i < net->chains_count; i++) {
+        zyr_chain_t *c = net->chains[i];
+        int l_state = l_sync && i < l_sync->chains_count ? l_sync->chain_state[i].load() : 0;
+        uint64_t l_own = c->cb.callback_count_atom ? c->cb.callback_count_atom(c) : 0;
+        uint64_t l_network = l_sync && i < l_sync->chains_count ? l_sync->network_atom_count[i].load() : 0;
+        const char *l_status = l_state == 0 ? "idle" : l_state == 1 ? "sync in process" : l_state == 2 ? "error"
+                               : l_state == -1                      ? "synced"
+                                                                    : "unknown";
+        char l_percent[64];
+        zyr_chain_net_sync_percent_text(l_own, l_network, zyr_chain_net_get_state(net) == NET_STATE_LOADING, l_percent,
+                                        sizeof(l_percent));
+        json_object *l_chain = json_object_new_object();
+        json_object_object_add(l_chain, "status", json_object_new_string(l_status));
+        json_object_object_add(l_chain, "current", json_object_new_uint64(l_own));
+        json_object_object_add(l_chain, version == 1 ? "in network" : "in_network", json_object_new_uint64(l_network));
+        json_object_object_add(l_chain, "percent", json_object_new_string(l_percent));
+        json_object_object_add(o, c->name, l_chain);
+    }
+    return o;
+}
+
+namespace {
+
 int s_get(zyr_chain_net_t *a_net, const char *a_what, int a_version, json_object *a_reply)
 {
     json_object *o = json_object_new_object();
     if (!strcmp(a_what, "status")) {
         json_object *l_status = json_object_new_object();
         zyr_chain_net_status_add_keys(l_status, a_net, a_version);
+        json_object_object_add(l_status, "processed", zyr_chain_net_sync_status_json(a_net, a_version));
         json_object_object_add(o, "status", l_status);
     } else if (!strcmp(a_what, "fee")) {
         uint256_t l_value = uint256_0;

@@ -164,6 +164,37 @@ TEST_F(NetCliTest, GoGetAndStats)
     EXPECT_EQ(str(json_object_object_get(same.first(), "transaction_statistics"), "total"), "0");
 }
 
+TEST_F(NetCliTest, SynchronisationStatusOfEachChain)
+{
+    struct {
+        uint64_t own, network;
+        bool loading;
+        const char *text;
+    } cases[] = {
+        {7, 4, false, "100.000 %"}, {1, 4, false, "25.000 %"}, {3, 0, false, " - %"}, {3, 9, true, "0 %"},
+    };
+    for (auto &c : cases) {
+        char text[64];
+        zyr_chain_net_sync_percent_text(c.own, c.network, c.loading, text, sizeof(text));
+        EXPECT_STREQ(text, c.text) << c.own << "/" << c.network;
+    }
+    zyr_chain_net_sync *sync = zyr_chain_net_sync_of(net);
+    ASSERT_NE(sync, nullptr);
+    ASSERT_EQ(sync->chains_count, 2u);
+    sync->chain_state[0] = -1;
+    sync->chain_state[1] = 1;
+    json_object *o = zyr_chain_net_sync_status_json(net, 2);
+    EXPECT_EQ(str(json_object_object_get(o, net->chains[0]->name), "status"), "synced");
+    EXPECT_EQ(str(json_object_object_get(o, net->chains[1]->name), "status"), "sync in process");
+    EXPECT_NE(json_object_object_get(json_object_object_get(o, net->chains[1]->name), "in_network"), nullptr);
+    json_object_put(o);
+    o = zyr_chain_net_sync_status_json(net, 1);
+    EXPECT_NE(json_object_object_get(json_object_object_get(o, net->chains[0]->name), "in network"), nullptr);
+    json_object_put(o);
+    const run_result &status = run({"net", "-net", "Dunmoor", "get", "status"});
+    EXPECT_NE(status.text().find("\"processed\":{"), std::string::npos) << status.text();
+}
+
 TEST_F(NetCliTest, AccessListGroupOfTheNetwork)
 {
     const run_result &empty = run({"net", "-net", "Dunmoor", "ca", "list"});

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -123,6 +124,27 @@ public:
         json_object_object_add(cmd, "on", json_object_new_boolean(on));
         json_object_object_add(cmd, "addr", json_object_new_string(addr.c_str()));
         json_object_object_add(cmd, "reset", json_object_new_boolean(1));
+        control(cmd);
+    }
+    // Serves these bytes for GET requests of exactly that path (from the first '/', with the query).
+    void file(const std::string &path, const std::string &bytes, const char *content_type = "text/plain")
+    {
+        static const char c_b64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string data;
+        for (size_t i = 0; i < bytes.size(); i += 3) {
+            uint32_t v = (uint8_t)bytes[i] << 16;
+            if (i + 1 < bytes.size()) v |= (uint8_t)bytes[i + 1] << 8;
+            if (i + 2 < bytes.size()) v |= (uint8_t)bytes[i + 2];
+            data += c_b64[(v >> 18) & 63];
+            data += c_b64[(v >> 12) & 63];
+            data += i + 1 < bytes.size() ? c_b64[(v >> 6) & 63] : '=';
+            data += i + 2 < bytes.size() ? c_b64[v & 63] : '=';
+        }
+        json_object *cmd = json_object_new_object();
+        json_object_object_add(cmd, "op", json_object_new_string("file"));
+        json_object_object_add(cmd, "path", json_object_new_string(path.c_str()));
+        json_object_object_add(cmd, "data", json_object_new_string(data.c_str()));
+        json_object_object_add(cmd, "content_type", json_object_new_string(content_type));
         control(cmd);
     }
     // Every request so far (a new array the caller releases).

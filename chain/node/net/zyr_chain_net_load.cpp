@@ -24,6 +24,7 @@
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/sync/zyr_chain_ch.h"
+#include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -404,6 +405,7 @@ extern "C" int zyr_chain_net_init(void)
     (void)zyr_ledger_init();
     (void)zyr_chain_ch_init();
     (void)zyr_chain_net_srv_voting_init();
+    (void)zyr_stream_ch_chain_net_init();
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
     s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
     const char *l_root = zyr_config_path();

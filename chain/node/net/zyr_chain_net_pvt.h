@@ -103,6 +103,8 @@ void zyr_chain_net_control_event_run(uint64_t net_id, uint32_t kind, int32_t val
 bool zyr_chain_net_heavy_ops_queue(zyr_chain_net_t *net, bool ledger_load_end, bool wallet_cache_load);
 // Observer of every heavy operation that runs (tests); NULL: none.
 extern void (*zyr_chain_net_heavy_ops_observer)(uint64_t net_id, bool ledger_load_end, bool wallet_cache_load);
+// Adds the network's status keys (those of "NetInfo") to the object.
+void zyr_chain_net_status_add_keys(struct json_object *o, zyr_chain_net_t *net, int version);
 // Builds the "NetInfo" status notification text of the network for the reply-format version.
 std::string zyr_chain_net_status_json(zyr_chain_net_t *net, int version);
 

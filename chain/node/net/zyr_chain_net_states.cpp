@@ -147,6 +147,8 @@ void s_add_state_keys(json_object *o, zyr_chain_net_t *n, int version)
 
 }  // namespace
 
+void zyr_chain_net_status_add_keys(json_object *o, zyr_chain_net_t *net, int version) { s_add_state_keys(o, net, version); }
+
 std::string zyr_chain_net_status_json(zyr_chain_net_t *n, int version)
 {
     json_object *o = json_object_new_object();
@@ -177,6 +179,8 @@ bool zyr_chain_net_heavy_ops_queue(zyr_chain_net_t *net, bool ledger_load_end, b
 
 bool zyr_chain_net_states_proc(zyr_chain_net_t *net)
 {
+    if (!net)
+        return false;
     zyr_chain_net_sync *s = zyr_chain_net_sync_of(net);
     bool l_repeat = false;
     if (s) {

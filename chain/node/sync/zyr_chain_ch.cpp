@@ -585,6 +585,108 @@ const char *s_v2_name(uint8_t type)
     }
 }
 
+// The payload a legacy (version 1) packet must carry.
+bool s_legacy_size_ok(uint8_t type, const uint8_t *data, size_t payload)
+{
+    switch (type) {
+    case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_OLD: return payload >= 1 && payload <= 262176;
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ: return payload == 0;
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_REQ:
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END:
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_END: return payload == sizeof(zyr_chain_ch_sync_request_legacy_t);
+    case ZYR_CHAIN_CH_PKT_TYPE_FIRST_CHAIN:
+    case ZYR_CHAIN_CH_PKT_TYPE_FIRST_GLOBAL_DB: return payload == sizeof(uint64_t);
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS:
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB:
+        return payload % sizeof(zyr_chain_ch_update_element_t) == 0 && payload <= 65535;
+    case ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB: {
+        if (payload < 20)
+            return false;
+        uint64_t l_size;
+        memcpy(&l_size, data + 8, sizeof(l_size));
+        return l_size <= payload && l_size + 20 == payload;
+    }
+    default: return true;
+    }
+}
+
+const char *s_legacy_short_name(uint8_t type)
+{
+    switch (type) {
+    case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_OLD: return "CHAIN_OLD";
+    case ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAINS: return "SYNCED_CHAINS";
+    case ZYR_CHAIN_CH_PKT_TYPE_FIRST_CHAIN: return "FIRST_CHAIN";
+    case ZYR_CHAIN_CH_PKT_TYPE_CHAINS_NO_FREEZE: return "CHAINS_NO_FREEZE";
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_START: return "UPDATE_CHAINS_START";
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS: return "UPDATE_CHAINS";
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END: return "UPDATE_CHAINS_END";
+    case ZYR_CHAIN_CH_PKT_TYPE_FIRST_GLOBAL_DB: return "FIRST_GLOBAL_DB";
+    case ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB: return "GLOBAL_DB";
+    case ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB_NO_FREEZE: return "GLOBAL_DB_NO_FREEZE";
+    case ZYR_CHAIN_CH_PKT_TYPE_SYNCED_GLOBAL_DB: return "SYNCED_GLOBAL_DB";
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_START: return "UPDATE_GLOBAL_DB_START";
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB: return "UPDATE_GLOBAL_DB";
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_END: return "UPDATE_GLOBAL_DB_END";
+    default: return "UNKNOWN";
+    }
+}
+
+// A legacy packet. The node never runs a legacy exchange, so the requests are checked and
+// refused as the exchange would refuse them, and every packet of a running exchange is out of
+// sequence.
+bool s_legacy_in(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_hdr_t &h, uint8_t type,
+                 const uint8_t *data, size_t payload)
+{
+    if (!s_legacy_size_ok(type, data, payload)) {
+        log_it(ZYR_LOG_WARNING, "Incorrect data size %zu in packet %s", payload, zyr_chain_ch_pkt_type_to_str(type));
+        s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_LEGACY_PKT_DATA_SIZE);
+        return false;
+    }
+    switch (type) {
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ:
+        if (!zyr_link_manager_get_net_condition(h.net_id)) {
+            log_it(ZYR_LOG_WARNING, "Net id 0x%016llx is offline", (unsigned long long)h.net_id);
+            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_NET_IS_OFFLINE);
+        } else if (rec->ctx) {
+            log_it(ZYR_LOG_WARNING, "Can't process UPDATE_CHAINS request because its already busy with syncronization");
+            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
+        } else if (!zyr_chain_find_by_id(h.net_id, h.chain_id)) {
+            log_it(ZYR_LOG_WARNING, "Requested chain not found");
+            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_CHAIN_NOT_FOUND);
+        } else if (s_debug_more) {
+            log_it(ZYR_LOG_DEBUG, "Legacy chain synchronisation is not served, UPDATE_CHAINS_REQ ignored");
+        }
+        return true;
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_REQ: {
+        zyr_guuid_t l_id = {h.net_id, 0};
+        zyr_cluster_t *l_cluster = zyr_cluster_find(&l_id);
+        if (!l_cluster || !l_cluster->mnemonic) {
+            log_it(ZYR_LOG_WARNING, "Net id 0x%016llx not found", (unsigned long long)h.net_id);
+            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_NET_INVALID_ID);
+        } else if (!zyr_link_manager_get_net_condition(h.net_id)) {
+            log_it(ZYR_LOG_WARNING, "Net id 0x%016llx is offline", (unsigned long long)h.net_id);
+            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_NET_IS_OFFLINE);
+        } else if (rec->ctx) {
+            log_it(ZYR_LOG_WARNING, "Can't process UPDATE_GLOBAL_DB request because its already busy with syncronization");
+            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
+        } else if (s_debug_more) {
+            log_it(ZYR_LOG_DEBUG, "Legacy database synchronisation is not served, UPDATE_GLOBAL_DB_REQ ignored");
+        }
+        return true;
+    }
+    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS:
+    case ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB:
+        // Outside an exchange: an update list is only logged; a single record would be stored
+        // by the legacy database intake, which this node does not run.
+        log_it(ZYR_LOG_WARNING, "Can't process %s packet cause synchronization sequence violation", s_legacy_short_name(type));
+        return true;
+    default:
+        log_it(ZYR_LOG_WARNING, "Can't process %s packet cause synchronization sequence violation", s_legacy_short_name(type));
+        s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_INCORRECT_SYNC_SEQUENCE);
+        return true;
+    }
+}
+
 }  // namespace
 
 extern "C" int zyr_chain_ch_init(void)
@@ -785,8 +887,7 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
     case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB:
     case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END:
     case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_END:
-        // The legacy exchange is not served here.
-        return false;
+        return s_legacy_in(ch, rec, h, type, p->data, l_payload);
     default:
         s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_UNKNOWN_CHAIN_PKT_TYPE);
         return false;

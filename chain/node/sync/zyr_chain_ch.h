@@ -10,7 +10,10 @@
  *
  * Threads: the dispatcher, the timer and going idle run on the stream's worker; the sending step,
  * the release of an exchange and the atom intake on a processing thread. The legacy (version 1)
- * exchange is not served: its packets are accepted by size and otherwise ignored.
+ * exchange is never run: its packets are checked by size (ERROR "INVALID_LEGACY_PACKET_SIZE"),
+ * its requests refused as the exchange would refuse them (offline, busy, no chain, no network
+ * cluster) and otherwise ignored, and packets of a running exchange answered as out of
+ * sequence.
  */
 #pragma once
 

@@ -28,7 +28,8 @@ std::string net_init(const std::string &a_folder)
     // The test chains are plain chains of blocks with no consensus on top.
     zyr_chain_cs_blocks_type_register();
     zyr_chain_cs_add("none", zyr_chain_cs_blocks_init);
-    (void)zyr_chain_cs_tessal_init();  // and channel 'E'
+    // A chain may also run TESSAL, signing with the node's certificate ("node-addr").
+    (void)zyr_chain_cs_tessal_init();
     if (zyr_chain_net_init() != 0)
         return "the network layer did not start";
     (void)zyr_chain_net_load_all();

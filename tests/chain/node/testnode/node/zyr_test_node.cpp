@@ -29,7 +29,10 @@
 
 #include "chain/common/zyr_chain_common.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_net.h"
 #include "sdk/core/zyr_config.h"
@@ -443,6 +446,45 @@ json_object *op_log(json_object *a_req) {
     return o;
 }
 
+// The hash of the signing key of the network's first TESSAL chain.
+json_object *op_sign_key_hash(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, false, &a)) return e;
+    for (size_t i = 0; i < a.net->chains_count; i++) {
+        const char *l_cs = zyr_chain_get_cs_type(a.net->chains[i]);
+        zyr_enc_key_t *l_key = l_cs && !strcmp(l_cs, "tessal") ? zyr_chain_tessal_get_sign_key(a.net->chains[i]) : nullptr;
+        zyr_hash_fast_t l_hash;
+        if (!l_key || zyr_enc_key_get_pkey_hash(l_key, &l_hash) != 0) continue;
+        json_object *o = s_ok();
+        json_object_object_add(o, "hash", json_object_new_string(s_hash_hex(l_hash).c_str()));
+        return o;
+    }
+    return s_error("no TESSAL chain with a signing key");
+}
+
+// The remote validator check of the stake service, asked of the linked node over channel 'N'.
+json_object *op_validator_check(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, false, &a)) return e;
+    const char *l_to = s_str(a_req, "addr");
+    zyr_stream_node_addr_t l_addr;
+    if (!l_to || !s_parse_addr(l_to, &l_addr)) return s_error("\"addr\" is missing or not a node address");
+    zyr_hash_fast_t l_key_hash;
+    if (!s_hash_arg(a_req, &l_key_hash)) return s_error("\"hash\" is missing or not a hash");
+    json_object *l_ms = nullptr;
+    int l_wait = json_object_object_get_ex(a_req, "ms", &l_ms) ? json_object_get_int(l_ms) : 3000;
+    zyr_stream_ch_t *l_ch = zyr_stream_ch_chain_net_find_by_addr(l_addr.uint64);
+    if (!l_ch) return s_error("no channel N to node " + std::string(l_to));
+    zyr_validator_check_result_t l_res = {};
+    int l_rc = zyr_chain_net_srv_stake_check_validator_on_channel(l_ch, a.net->id, &l_key_hash, &l_res, l_wait);
+    json_object *o = s_ok();
+    json_object_object_add(o, "rc", json_object_new_int(l_rc));
+    json_object_object_add(o, "sign_correct", json_object_new_boolean(l_res.sign_correct));
+    json_object_object_add(o, "flags", json_object_new_int(l_res.flags));
+    json_object_object_add(o, "version", json_object_new_string_len(l_res.version, (int)strnlen(l_res.version, sizeof(l_res.version))));
+    return o;
+}
+
 json_object *op_exit(json_object *) {
     s_exit_requested = true;
     return s_ok();
@@ -469,6 +511,8 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"tessal_start", test_node::op_tessal_start},  // {"net","chain","key","validators"}: a session
     {"tessal_send", test_node::op_tessal_send},    // {"net","chain","type"[,"candidate","data"]}
     {"tessal_info", test_node::op_tessal_info},    // {"net","chain"}: messages, peer versions, parked
+    {"sign_key_hash", op_sign_key_hash},    // {"net"}: hash of the first TESSAL chain's signing key
+    {"validator_check", op_validator_check}, // {"net","addr","hash"[,"ms"]}: the stake check over channel N
     {"exit", op_exit},
 };
 
@@ -542,7 +586,7 @@ int main(int argc, char **argv) {
 
     // Its signing certificate, and its own global database signed with it.
     zyr_cert_t *l_cert = zyr_cert_generate_mem("node-addr", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM);
-    if (!l_cert) s_fail_start("cannot make the node's certificate");
+    if (!l_cert || zyr_cert_add(l_cert) != 0) s_fail_start("cannot make the node's certificate");
     static zyr_global_db_driver_callbacks_t s_drv = {};
     zyr_global_db_driver_mem_init(&s_drv);
     zyr_global_db_driver_register("memory", &s_drv);
@@ -570,7 +614,7 @@ int main(int argc, char **argv) {
             std::lock_guard<std::mutex> l(s_pkt_mtx);
             s_links.push_back({l_peer, 0, 0});
         }
-        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "TCE", nullptr) != 0)
+        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "TCEN", nullptr) != 0)
             s_fail_start("cannot take descriptor " + std::to_string(fd) + " as the link to " + text);
     }
     json_object *l_nets = json_object_new_array();

@@ -1,0 +1,43 @@
+/*
+ * A network's links through the link manager: links to fixed node addresses, the callbacks the
+ * network layer gives the link manager, the status notifications when links come and go, and
+ * the access list that tells the encrypted HTTP server which networks a client key may use.
+ */
+#pragma once
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "chain/node/net/zyr_chain_net.h"
+#include "sdk/net/zyr_link_manager.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A link of the network to the node: 0 added; -1 the link manager made none; -3 present
+ * already, or the address is this node's own; another negative value: the link manager's
+ * update result. host NULL: the link manager finds the host itself. */
+int zyr_chain_net_link_add(zyr_chain_net_t *net, const zyr_stream_node_addr_t *addr, const char *host,
+                           uint16_t port);
+
+/* The access list for a client key hash (the SHA3-256 hash of its serialised public key, NULL
+ * for none): one byte per network in registry order, 1 allowed and 0 refused; *count gets the
+ * length. NULL when no network exists. The caller frees it. */
+uint8_t *zyr_chain_net_acl_for_key(const zyr_hash_fast_t *key_hash, size_t *count);
+
+/* The six callbacks of the network layer, to pass to zyr_link_manager_init. */
+const zyr_link_manager_callbacks_t *zyr_chain_net_link_callbacks(void);
+
+/* The link request of the network (the link manager's fifth callback, with its result): 0 a
+ * seed host was chosen; -1 no such network; -2 the network is to stay offline; -5 no usable seed
+ * host. */
+int zyr_chain_net_link_request(uint64_t net_id);
+
+/* The "NetsInfo" notification text (reply-format version 1) or "nets_info" (others). */
+char *zyr_chain_net_nets_info_json(int version);
+
+#ifdef __cplusplus
+}
+#endif

@@ -68,6 +68,10 @@ void zyr_chain_cs_blocks_cli_set_net_resolver(zyr_chain_cli_net_chain_resolver_t
  * that it is not available). */
 typedef bool (*zyr_chain_cli_net_reward_resolver_t)(const zyr_chain_t *chain, uint256_t *reward);
 void zyr_chain_cs_blocks_cli_set_reward_resolver(zyr_chain_cli_net_reward_resolver_t resolver);
+/* How "reward set" hands its decree datum to the chain's network: placed in the mempool of the
+ * network's default decree chain, a new text of its hash (caller frees), else NULL (logged). */
+typedef char *(*zyr_chain_cli_net_decree_placer_t)(const zyr_chain_t *chain, const zyr_chain_datum_t *datum);
+void zyr_chain_cs_blocks_cli_set_decree_placer(zyr_chain_cli_net_decree_placer_t placer);
 extern const char *const zyr_chain_cs_blocks_cli_help;
 
 #ifdef __cplusplus

@@ -22,6 +22,7 @@
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/common/zyr_chain_cs_blocks_dump.h"
 #include "chain/common/zyr_chain_cs_blocks_internal.h"
+#include "chain/common/zyr_chain_datum_decree.h"
 #include "chain/common/zyr_chain_datum_dump.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
@@ -80,6 +81,7 @@ namespace {
 
 std::atomic<zyr_chain_cli_net_chain_resolver_t> s_resolver{nullptr};
 std::atomic<zyr_chain_cli_net_reward_resolver_t> s_reward_resolver{nullptr};
+std::atomic<zyr_chain_cli_net_decree_placer_t> s_decree_placer{nullptr};
 
 // The answer of a subcommand whose work needs node parts this program does not carry (the
 // chain's mempool, the network's reward list): the same code as any command not built.
@@ -630,6 +632,59 @@ int s_cmd_collect(zyr_chain_t *chain, const args &a, json_object *reply, const c
     return 6;
 }
 
+// The REWARD decree of the chain signed by the certificate and placed in the mempool of the
+// network's decree chain: its hash text (caller frees), or NULL (logged).
+char *s_reward_decree_place(zyr_chain_t *chain, zyr_cert_t *cert, uint256_t value)
+{
+    zyr_chain_cli_net_decree_placer_t l_place = s_decree_placer.load();
+    if (!l_place) {
+        log_it(ZYR_LOG_ERROR, "Can't find chain with decree support");
+        return nullptr;
+    }
+    const uint32_t l_tsd_size = 6 + sizeof(uint256_t);
+    zyr_chain_datum_decree_t *l_decree = zyr_chain_datum_decree_new(chain->net_id, chain->id, 0, l_tsd_size);
+    if (!l_decree) {
+        log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
+        return nullptr;
+    }
+    l_decree->sub_type = ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_REWARD;
+    uint16_t l_type = ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_VALUE;
+    uint32_t l_size = sizeof(uint256_t);
+    memcpy(l_decree->data_n_signs, &l_type, 2);
+    memcpy(l_decree->data_n_signs + 2, &l_size, 4);
+    memcpy(l_decree->data_n_signs + 6, &value, sizeof value);
+    zyr_sign_t *l_sign = zyr_cert_sign_with_hash_type(cert, l_decree, ZYR_CHAIN_DATUM_DECREE_HEADER_SIZE + l_tsd_size,
+                                                      ZYR_SIGN_HASH_TYPE_DEFAULT);
+    if (!l_sign) {
+        log_it(ZYR_LOG_ERROR, "Decree signing failed");
+        free(l_decree);
+        return nullptr;
+    }
+    log_it(ZYR_LOG_NOTICE, "<-- Signed with '%s'", cert->name);
+    const size_t l_sign_size = zyr_sign_get_size(l_sign);
+    const size_t l_unsigned = ZYR_CHAIN_DATUM_DECREE_HEADER_SIZE + l_tsd_size;
+    auto *l_grown = (zyr_chain_datum_decree_t *)realloc(l_decree, l_unsigned + l_sign_size);
+    if (!l_grown) {
+        log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
+        free(l_sign);
+        free(l_decree);
+        return nullptr;
+    }
+    l_decree = l_grown;
+    memcpy((uint8_t *)l_decree + l_unsigned, l_sign, l_sign_size);
+    l_decree->signs_size = (uint32_t)l_sign_size;
+    free(l_sign);
+    zyr_chain_datum_t *l_datum = zyr_chain_datum_create(ZYR_CHAIN_DATUM_DECREE, l_decree, l_unsigned + l_sign_size);
+    free(l_decree);
+    if (!l_datum) {
+        log_it(ZYR_LOG_CRITICAL, "Memory allocation error");
+        return nullptr;
+    }
+    char *l_hash = l_place(chain, l_datum);
+    free(l_datum);
+    return l_hash;
+}
+
 int s_cmd_reward(zyr_chain_t *chain, const args &a, json_object *reply)
 {
     if (a.has("set")) {
@@ -646,10 +701,17 @@ int s_cmd_reward(zyr_chain_t *chain, const args &a, json_object *reply)
                                    "unsigned integer");
             return 1;
         }
-        // No decree chain with a mempool exists in this program.
-        log_it(ZYR_LOG_ERROR, "Can't find chain with decree support");
-        zyr_json_rpc_error_add(reply, 13, "Basic block sign reward setting failed. Examine log file for details");
-        return 13;
+        char *l_hash = s_reward_decree_place(chain, s_cert_find(cert_name), s_amount(a.val("-value")));
+        if (!l_hash) {
+            zyr_json_rpc_error_add(reply, 13, "Basic block sign reward setting failed. Examine log file for details");
+            return 13;
+        }
+        std::string l_text = std::string("Decree with hash ") + l_hash + " created to set basic block sign reward";
+        free(l_hash);
+        json_object *l_obj = json_object_new_object();
+        json_object_object_add(l_obj, "status", json_object_new_string(l_text.c_str()));
+        json_object_array_add(reply, l_obj);
+        return 0;
     }
     if (a.has("show")) { // the reward list belongs to the network object, registered node-side
         zyr_chain_cli_net_reward_resolver_t l_resolve = s_reward_resolver.load();
@@ -776,6 +838,11 @@ void zyr_chain_cs_blocks_cli_set_net_resolver(zyr_chain_cli_net_chain_resolver_t
 void zyr_chain_cs_blocks_cli_set_reward_resolver(zyr_chain_cli_net_reward_resolver_t resolver)
 {
     s_reward_resolver.store(resolver);
+}
+
+void zyr_chain_cs_blocks_cli_set_decree_placer(zyr_chain_cli_net_decree_placer_t placer)
+{
+    s_decree_placer.store(placer);
 }
 
 int zyr_chain_cs_blocks_cli(int argc, char **argv, json_object *reply, int version)

@@ -8,6 +8,7 @@
 // c_tessal_peer_versions_max peers; what comes beyond is dropped with a log line.
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 
+#include <algorithm>
 #include <string.h>
 #include <time.h>
 

@@ -12,6 +12,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
@@ -176,6 +177,18 @@ bool s_blocks_cli_reward(const zyr_chain_t *a_chain, uint256_t *a_reward)
     return true;
 }
 
+// "block reward set": the decree goes to the mempool of the network's default decree chain.
+char *s_blocks_cli_place_decree(const zyr_chain_t *a_chain, const zyr_chain_datum_t *a_datum)
+{
+    zyr_chain_net_t *l_net = a_chain ? zyr_chain_net_by_id(a_chain->net_id) : nullptr;
+    zyr_chain_t *l_decrees = zyr_chain_net_get_default_chain_by_chain_type(l_net, CHAIN_TYPE_DECREE);
+    if (!l_decrees) {
+        log_it(ZYR_LOG_ERROR, "Can't find chain with decree support");
+        return nullptr;
+    }
+    return zyr_chain_mempool_datum_add(a_datum, l_decrees, "hex");
+}
+
 void s_rewards_free(zyr_chain_net_t *a_net)
 {
     for (zyr_chain_net_reward_t *r = a_net->rewards, *n; r; r = n) {
@@ -290,6 +303,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
     }
     zyr_chain_cs_blocks_cli_set_net_resolver(s_blocks_cli_resolve);
     zyr_chain_cs_blocks_cli_set_reward_resolver(s_blocks_cli_reward);
+    zyr_chain_cs_blocks_cli_set_decree_placer(s_blocks_cli_place_decree);
     // The stake registry's context comes with the network (kept when it is registered again);
     // made outside the registry's lock, since the stake registry reads networks under its own.
     l_lock.unlock();

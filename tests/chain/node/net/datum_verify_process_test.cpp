@@ -1,0 +1,330 @@
+// Datum verification by kind with its texts, and node mempool processing over the in-memory
+// global database: what is handed to the chain, what stays and what is deleted with its reason,
+// and the consensus minimum fee of a "tessal" chain.
+#include "tests/chain/node/net/decree_test_support.h"
+
+#include <unistd.h>
+
+#include <map>
+
+#include "chain/common/zyr_chain_datum_tx_items.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/ledger/zyr_ledger_codes.h"
+#include "chain/node/net/zyr_chain_net_verify.h"
+#include "chain/node/net/zyr_chain_node_mempool.h"
+#include "sdk/io/zyr_events.h"
+#include "sdk/net/global_db/zyr_global_db_pkt.h"
+#include "tests/chain/node/consensus/tessal_test_support.h"
+
+namespace {
+
+using namespace decree_test;
+
+// The ledger's answer per transaction hash (0 when not listed).
+std::map<std::string, int> &tx_codes()
+{
+    static std::map<std::string, int> m;
+    return m;
+}
+int tx_check(zyr_ledger_t *, zyr_chain_datum_tx_t *, size_t, const zyr_hash_fast_t *a_hash)
+{
+    auto it = tx_codes().find(hex(*a_hash));
+    return it == tx_codes().end() ? 0 : it->second;
+}
+
+const zyr_chain_datum_t *s_in_chain = nullptr;
+zyr_chain_datum_t *find_in_chain(zyr_chain_t *, const zyr_hash_fast_t *, zyr_hash_fast_t *a_atom, int *a_rc)
+{
+    *a_atom = hash(0xAB);
+    *a_rc = 0;
+    return const_cast<zyr_chain_datum_t *>(s_in_chain);
+}
+
+class VerifyTest : public DecreeFixture {
+protected:
+    void SetUp() override
+    {
+        DecreeFixture::SetUp();
+        tx_codes().clear();
+        m_node.tx_add_check = tx_check;
+    }
+    certs m_owners{{"Dunmoor owner 1"}};
+};
+
+TEST_F(VerifyTest, CodeTextsByDatumKind)
+{
+    tx_builder tx;
+    tx.out(addr(1), 5);
+    zyr_chain_datum_t *d_tx = tx.datum();
+    zyr_chain_datum_t *d_decree = datum(ZYR_CHAIN_DATUM_DECREE, "x", 1);
+    struct {
+        const zyr_chain_datum_t *datum;
+        int code;
+        const char *text;
+    } rows[] = {
+        {d_tx, 0, "No error"},
+        {d_tx, 24, "No previous transaction found"},
+        {d_tx, 57, "Standard output cannot target a non-regular address type"},
+        {d_tx, 58, "Unknown error"},
+        {d_decree, 0, "ZYR_CHAIN_DATUM_VERIFY_OK"},
+        {d_decree, 5, "UNKNOWN_ERROR"},
+        {d_decree, -107, "UNKNOWN_ERROR"},
+    };
+    for (auto &r : rows)
+        EXPECT_STREQ(zyr_chain_net_verify_datum_err_code_to_str(r.datum, r.code), r.text) << r.code;
+    // Transactions, token declarations and emissions share the ledger's whole list.
+    for (uint16_t type : {ZYR_CHAIN_DATUM_TX, ZYR_CHAIN_DATUM_TOKEN, ZYR_CHAIN_DATUM_TOKEN_EMISSION}) {
+        zyr_chain_datum_t *d = datum(type, "x", 1);
+        for (int code = 0; code <= 58; code++)
+            EXPECT_STREQ(zyr_chain_net_verify_datum_err_code_to_str(d, code), zyr_ledger_check_code_text(code));
+        free(d);
+    }
+    free(d_tx);
+    free(d_decree);
+}
+
+TEST_F(VerifyTest, DispatchByKind)
+{
+    owners({m_owners[0]}, 1);
+    tx_builder tx;
+    tx.out(addr(1), 5);
+    zyr_chain_datum_t *d_tx = tx.datum();
+    zyr_hash_fast_t h_tx = tx.tx_hash();
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_chain, d_tx, &h_tx), 0);
+    tx_codes()[hex(h_tx)] = 24;
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_chain, d_tx, &h_tx), 24);
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_chain, nullptr, &h_tx), -10);
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(nullptr, d_tx, &h_tx), -11);
+
+    // A decree goes to the decree verification.
+    owned<zyr_chain_datum_decree_t> dec = decree(1, tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE, u(5)), {});
+    zyr_chain_datum_t *d_dec = datum(ZYR_CHAIN_DATUM_DECREE, dec.get(), size_of(dec.get()));
+    zyr_hash_fast_t h_dec = hash_of(dec.get());
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_decrees, d_dec, &h_dec), -100);
+
+    // An anchor its verification accepts is still refused when the chain holds it.
+    owned<zyr_chain_datum_decree_t> signed_dec = decree(1, tsd_u256(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_FEE, u(5)),
+                                                        {m_owners[0]});
+    zyr_hash_fast_t h_signed = hash_of(signed_dec.get());
+    ASSERT_EQ(zyr_chain_net_decree_load(m_decrees, signed_dec.get(), size_of(signed_dec.get()), &h_signed), 0);
+    owned<zyr_chain_datum_anchor_t> a = anchor(h_signed, {m_owners[0]});
+    zyr_chain_datum_t *d_anchor = datum(ZYR_CHAIN_DATUM_ANCHOR, a.get(), size_of(a.get()));
+    zyr_hash_fast_t h_anchor = hash_of(a.get(), size_of(a.get()));
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_decrees, d_anchor, &h_anchor), 0);
+    m_decrees->cb.callback_datum_find_by_hash = find_in_chain;
+    s_in_chain = d_anchor;
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_decrees, d_anchor, &h_anchor), -1);
+
+    // A kind without a check of its own: the chain decides, and without find-datum accepts.
+    zyr_chain_datum_t *d_ca = datum(ZYR_CHAIN_DATUM_CA, "cert", 4);
+    zyr_hash_fast_t h_ca = hash_of("cert", 4);
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_decrees, d_ca, &h_ca), -1);
+    EXPECT_EQ(zyr_chain_net_verify_datum_for_add(m_chain, d_ca, &h_ca), 0);
+    s_in_chain = nullptr;
+    m_decrees->cb.callback_datum_find_by_hash = nullptr;
+    for (zyr_chain_datum_t *d : {d_tx, d_dec, d_anchor, d_ca})
+        free(d);
+}
+
+// ---- processing ----
+
+class ProcessTest : public VerifyTest {
+protected:
+    void SetUp() override
+    {
+        VerifyTest::SetUp();
+        ASSERT_EQ(zyr_proc_thread_init(1), 0);
+        m_autoproc = {ZYR_CHAIN_DATUM_TX};
+        m_chain->autoproc_datum_types = m_autoproc.data();
+        m_chain->autoproc_datum_types_count = (uint16_t)m_autoproc.size();
+        zyr_char_group();
+    }
+    void TearDown() override
+    {
+        m_chain->autoproc_datum_types = nullptr;
+        m_chain->autoproc_datum_types_count = 0;
+        zyr_proc_thread_deinit();
+        VerifyTest::TearDown();
+    }
+    void zyr_char_group()
+    {
+        char *g = zyr_chain_mempool_group_new(m_chain);
+        m_group = g ? g : "";
+        free(g);
+    }
+    // Stores raw bytes under the key.
+    void store(const std::string &a_key, const void *a_value, size_t a_size)
+    {
+        ASSERT_EQ(zyr_global_db_set_sync(m_group.c_str(), a_key.c_str(), a_value, a_size, false), 0);
+    }
+    // Stores the datum under its hash; the key.
+    std::string store(const zyr_chain_datum_t *d)
+    {
+        zyr_hash_fast_t h;
+        zyr_chain_datum_calc_hash(d, &h);
+        store(hex(h), d, zyr_chain_datum_size(d));
+        return hex(h);
+    }
+    bool present(const std::string &a_key)
+    {
+        size_t len = 0;
+        uint8_t *v = zyr_global_db_get_sync(m_group.c_str(), a_key.c_str(), &len, nullptr, nullptr);
+        free(v);
+        return v != nullptr;
+    }
+    // Waits (bounded) until the key is deleted; the deletion's value.
+    std::string deleted_with(const std::string &a_key)
+    {
+        for (int i = 0; i < 500 && present(a_key); i++)
+            usleep(2000);
+        zyr_store_obj_t *o = zyr_global_db_get_raw_sync(m_group.c_str(), a_key.c_str());
+        std::string v = o && o->value ? std::string((const char *)o->value, strnlen((const char *)o->value, o->value_len))
+                                      : "";
+        zyr_store_obj_free(o, 1);
+        return v;
+    }
+    std::vector<uint16_t> m_autoproc;
+    std::string m_group;
+};
+
+TEST_F(ProcessTest, RecordsStayLeaveOrGoToTheChain)
+{
+    tx_builder ok, later, gone, other_later;
+    ok.out(addr(1), 1);
+    later.out(addr(2), 2);
+    gone.out(addr(3), 3);
+    other_later.out(addr(4), 4);
+    tx_codes()[hex(later.tx_hash())] = 24;
+    tx_codes()[hex(gone.tx_hash())] = 3;
+    tx_codes()[hex(other_later.tx_hash())] = -1113;
+    zyr_chain_datum_t *d_ok = ok.datum(), *d_later = later.datum(), *d_gone = gone.datum(),
+                      *d_other = other_later.datum();
+    std::string k_ok = store(d_ok), k_later = store(d_later), k_gone = store(d_gone), k_other = store(d_other);
+    // A record one byte longer than its datum, one under another datum's key, one of a type the
+    // chain does not take automatically.
+    tx_builder longer_tx, keyed_tx;
+    longer_tx.out(addr(5), 5);
+    keyed_tx.out(addr(6), 6);
+    zyr_chain_datum_t *d_long = longer_tx.datum(), *d_keyed = keyed_tx.datum();
+    std::vector<uint8_t> longer((uint8_t *)d_long, (uint8_t *)d_long + zyr_chain_datum_size(d_long));
+    longer.push_back(0);
+    const std::string k_long = hex(longer_tx.tx_hash());
+    store(k_long, longer.data(), longer.size());
+    const std::string k_keyed = hex(hash(0x42));
+    store(k_keyed, d_keyed, zyr_chain_datum_size(d_keyed));
+    zyr_chain_datum_t *d_ca = datum(ZYR_CHAIN_DATUM_CA, "cert", 4);
+    std::string k_ca = store(d_ca);
+
+    // Without force nothing happens unless the network processes automatically.
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_TRUE(s_taken().empty());
+    m_node.mempool_autoproc = true;
+    zyr_chain_node_mempool_process_all(m_chain, false);
+
+    EXPECT_EQ(s_taken(), std::vector<uint16_t>{ZYR_CHAIN_DATUM_TX}); // only `ok`
+    EXPECT_EQ(deleted_with(k_gone), "3");
+    EXPECT_TRUE(m_log.has(" ! Delete datum " + k_gone + " from mempool"));
+    for (const std::string &k : {k_later, k_other, k_long, k_keyed, k_ca, k_ok})
+        EXPECT_TRUE(present(k)) << k;
+    EXPECT_TRUE(m_log.has(" ! Datum " + k_later + " remains in mempool"));
+    EXPECT_TRUE(m_log.has("Datum hash from mempool key and real datum hash are different"));
+    for (zyr_chain_datum_t *d : {d_ok, d_later, d_gone, d_other, d_long, d_keyed, d_ca})
+        free(d);
+}
+
+TEST_F(ProcessTest, SingleDatumNeedsTheChainCallbackAndItsKey)
+{
+    tx_builder tx;
+    tx.out(addr(1), 1);
+    zyr_chain_datum_t *d = tx.datum();
+    std::string key = hex(tx.tx_hash());
+    int code = 77;
+    m_chain->cb.callback_add_datums = nullptr;
+    EXPECT_FALSE(zyr_chain_node_mempool_process(m_chain, d, key.c_str(), &code));
+    EXPECT_TRUE(m_log.has("Not found chain callback for datums processing"));
+    m_chain->cb.callback_add_datums = s_add_datums;
+    EXPECT_FALSE(zyr_chain_node_mempool_process(m_chain, d, "0xNOTAHASH", &code));
+    EXPECT_TRUE(m_log.has("Can't get datum hash from hash string"));
+    tx_codes()[key] = 23;
+    EXPECT_TRUE(zyr_chain_node_mempool_process(m_chain, d, key.c_str(), &code));
+    EXPECT_EQ(code, 23);
+    EXPECT_TRUE(s_taken().empty());
+    free(d);
+}
+
+// A "tessal" chain of the network whose session asks a minimum fee, over a real ledger with one
+// authority key.
+class TessalFeeTest : public ProcessTest {
+protected:
+    void SetUp() override
+    {
+        ProcessTest::SetUp();
+        ASSERT_EQ(zyr_ledger_init(), 0);
+        m_tessal = tessal_test::make_chain("testnet", c_net_id, 3, "");
+        ASSERT_NE(m_tessal, nullptr);
+        m_chains.push_back(m_tessal);
+        m_node.chains = m_chains.data();
+        m_node.chains_count = m_chains.size();
+        m_poa_key = zyr_cert_to_pkey(m_authority[0]);
+        m_poa_keys[0] = m_poa_key;
+        m_node.poa_keys = m_poa_keys;
+        m_node.poa_keys_count = 1;
+        ASSERT_EQ(zyr_chain_net_register(&m_node), 0);
+        m_node.ledger = zyr_ledger_create(&m_node, 0x0101);
+        ASSERT_NE(m_node.ledger, nullptr);
+        ASSERT_EQ(zyr_chain_cs_tessal_created(m_tessal, m_tessal->config), -3);
+        ASSERT_NE(zyr_chain_tessal_of(m_tessal), nullptr);
+        zyr_chain_tessal_of(m_tessal)->config.minimum_fee = u(1000);
+        m_tessal->cb.callback_add_datums = s_add_datums;
+        m_tessal->autoproc_datum_types = m_autoproc.data();
+        m_tessal->autoproc_datum_types_count = (uint16_t)m_autoproc.size();
+    }
+    void TearDown() override
+    {
+        m_tessal->autoproc_datum_types = nullptr;
+        m_tessal->autoproc_datum_types_count = 0;
+        zyr_ledger_handle_free(m_node.ledger);
+        m_node.ledger = nullptr;
+        m_node.poa_keys = nullptr;
+        m_node.poa_keys_count = 0;
+        free(m_poa_key);
+        ProcessTest::TearDown();
+    }
+    certs m_authority{{"Dunmoor authority"}};
+    zyr_chain_t *m_tessal = nullptr;
+    zyr_pkey_t *m_poa_key = nullptr;
+    zyr_pkey_t *m_poa_keys[1] = {};
+};
+
+TEST_F(TessalFeeTest, MinimumFeeAndAuthoritySignedFeelessTransactions)
+{
+    ASSERT_TRUE(eq(zyr_chain_tessal_get_fee(c_net_id), u(1000)));
+    tx_builder exact, short_by_one, authority, unsigned_feeless;
+    exact.out(addr(1), 1).fee(1000);
+    short_by_one.out(addr(2), 2).fee(999);
+    authority.out(addr(3), 3);
+    unsigned_feeless.out(addr(4), 4);
+    zyr_chain_tx_sign_t *sig = zyr_chain_datum_tx_item_sign_create(m_authority[0]->enc_key, authority.tx);
+    ASSERT_NE(sig, nullptr);
+    ASSERT_EQ(zyr_chain_datum_tx_add_item(&authority.tx, sig), 1);
+    free(sig);
+    zyr_chain_datum_t *ds[] = {exact.datum(), short_by_one.datum(), authority.datum(), unsigned_feeless.datum()};
+    std::string keys[4];
+    for (int i = 0; i < 4; i++)
+        keys[i] = store(ds[i]);
+
+    zyr_chain_node_mempool_process_all(m_tessal, true);
+    EXPECT_EQ(s_taken().size(), 2u); // exact and authority
+    EXPECT_TRUE(m_log.has(" ! Datum " + keys[0] + " remains in mempool"));
+    EXPECT_TRUE(m_log.has(" ! Datum " + keys[2] + " remains in mempool"));
+    EXPECT_TRUE(m_log.has("Fee 0.000000000000000999 is lower than minimum fee 0.000000000000001 for tx " + keys[1]))
+        << m_log.dump();
+    EXPECT_TRUE(m_log.has("Can't get fee value from tx " + keys[3]));
+    EXPECT_FALSE(m_log.has(" ! Datum " + keys[1]));
+    EXPECT_FALSE(m_log.has(" ! Datum " + keys[3]));
+    for (zyr_chain_datum_t *d : ds)
+        free(d);
+}
+
+} // namespace

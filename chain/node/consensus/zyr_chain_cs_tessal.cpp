@@ -574,6 +574,7 @@ extern "C" int zyr_chain_cs_tessal_new(zyr_chain_t *chain, zyr_config_t *config)
     }
     blocks->_inheritor = t;
     blocks->callback_cs_delete = s_callback_cs_delete;
+    blocks->callback_block_verify = zyr_chain_tessal_block_verify;
     return 0;
 }
 

@@ -10,12 +10,15 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "chain/common/zyr_chain_block.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/io/zyr_events.h"
@@ -40,6 +43,8 @@ constexpr size_t c_tessal_round_messages_max = 16384;  // accepted messages one 
 constexpr size_t c_tessal_sync_queue_max = 4096;       // parked START_SYNC copies of a session
 constexpr size_t c_tessal_peer_versions_max = 4096;    // peers whose version is remembered
 constexpr uint64_t c_tessal_draws_max = 1ull << 24;    // discarded draws one choice may take
+constexpr size_t c_tessal_signer_keys_max = 4096;      // public keys the signer key cache keeps
+constexpr uint64_t c_tessal_sync_attempt_max = 65536;  // highest SYNC_ATTEMPT a block may carry
 
 struct zyr_chain_tessal_validator {
     uint64_t node_addr = 0;
@@ -125,6 +130,23 @@ struct zyr_chain_tessal_round {
 };
 typedef zyr_chain_tessal_round zyr_chain_tessal_round_t;
 
+// Signer key cache: public keys seen in block signatures with their hashes, most used first.
+// One lock covers every lookup with its update; when full, the least used entry makes room.
+struct zyr_tessal_signer_key {
+    uint64_t use_count = 0;
+    zyr_hash_fast_t pkey_hash = {};
+    std::vector<uint8_t> pkey;
+};
+struct zyr_tessal_signer_key_cache {
+    std::mutex lock;
+    std::vector<zyr_tessal_signer_key> entries;  // descending use count
+    size_t cap = c_tessal_signer_keys_max;
+    uint64_t keys_hashed = 0;                    // misses since the cache was made
+};
+
+// Answers true when the block's custom metadata is acceptable.
+typedef bool (*zyr_chain_tessal_metadata_check_t)(const zyr_chain_block_t *block, size_t block_size);
+
 struct zyr_chain_tessal_config {
     zyr_enc_key_t *sign_key = nullptr;  // borrowed from the certificate registry
     zyr_hash_fast_t my_last_candidate_hash = {};
@@ -147,7 +169,7 @@ struct zyr_chain_tessal_config {
     zyr_pkey_t *sign_pkey = nullptr;  // owned
     uint16_t min_validators_count = 0;
     bool check_signs_structure = false;
-    std::vector<void *> signer_key_cache;  // filled by block verification
+    zyr_tessal_signer_key_cache signer_key_cache;  // filled by block verification
 };
 typedef zyr_chain_tessal_config zyr_chain_tessal_config_t;
 
@@ -159,7 +181,7 @@ struct zyr_chain_tessal {
     int created_rc = 0;                            // the creation step's result
     uint64_t ts_last_directive = 0, ts_last_submit = 0, ts_last_block_accepted = 0;
     void *custom_metadata_source = nullptr;
-    void *custom_metadata_check = nullptr;
+    zyr_chain_tessal_metadata_check_t custom_metadata_check = nullptr;
     zyr_chain_tessal_config_t config;
 };
 typedef zyr_chain_tessal zyr_chain_tessal_t;
@@ -307,6 +329,28 @@ zyr_pkey_t *zyr_chain_tessal_get_pkey(const zyr_sign_t *sign, uint64_t net_id);
 std::vector<uint8_t> zyr_chain_tessal_penalty_payload(uint64_t net_id, uint64_t chain_id, std::vector<std::string> keys);
 // "tessal.<net>.penalty".
 std::string zyr_chain_tessal_penalty_group(const zyr_chain_t *chain);
+
+// ---- block verification ----
+// The blocks layer's check of a block before it is added: 0 accepted; -1 fewer distinct
+// signatures than the minimum; -2 none; -3 own candidate below version 2; -4 too few
+// authorised valid signatures; -5 own candidate refused by its metadata check, or too few
+// authorised signatures before a restricted signer; -6 no block or shorter than its header.
+int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain_block_t *block,
+                                  const zyr_hash_fast_t *block_hash, size_t block_size);
+// Whether the signer may sign (submitter false) or submit the block, by the validator list its
+// metadata reproduces.
+bool zyr_chain_tessal_check_signing_rights(zyr_chain_tessal_t *tessal, const zyr_chain_block_t *block,
+                                           size_t block_size, const zyr_chain_addr_t *signer, bool submitter);
+// The signer's key hash through the signer key cache (a signature carrying only the hash gives
+// it); false when the signature names no key.
+bool zyr_chain_tessal_signer_hash(zyr_chain_tessal_config_t *config, const zyr_sign_t *sign, zyr_hash_fast_t *out);
+// Order of two serialized signatures in a final block: bytewise over the shorter length, then
+// the shorter first. An empty element compares equal.
+struct zyr_tessal_sign_bytes {
+    const uint8_t *data;
+    size_t size;
+};
+int zyr_chain_tessal_signs_sort(const zyr_tessal_sign_bytes &a, const zyr_tessal_sign_bytes &b);
 
 // ---- template body ----
 // Held shared while a registry found through its network is used, exclusively while one is

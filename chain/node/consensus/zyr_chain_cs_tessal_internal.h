@@ -217,6 +217,7 @@ struct zyr_chain_tessal_session {
     std::unordered_map<std::string, size_t> peer_index;          // key: the 77 bytes
     zyr_chain_addr_t my_signing_addr = {};
     std::atomic<bool> timer_armed{false};  // a state-timer tick is scheduled
+    bool startsync_pending = false;        // this round's START_SYNC goes out at round.ts_start
 };
 typedef zyr_chain_tessal_session zyr_chain_tessal_session_t;
 
@@ -266,7 +267,8 @@ uint16_t zyr_chain_tessal_penalty_miss(zyr_chain_tessal_session_t *session, cons
 // Asks for a state; PREVIOUS returns to old_state, and PREVIOUS from PREVIOUS schedules a new
 // round instead of looping.
 void zyr_chain_tessal_state_set(zyr_chain_tessal_session_t *session, uint8_t state);
-// Schedules a new round once (the round code of the next part sets it up); true when scheduled.
+// Queues the set-up of a new round unless one is already queued (new_round_enqueued); true when
+// queued.
 bool zyr_chain_tessal_new_round_schedule(zyr_chain_tessal_session_t *session);
 
 // ---- messages ----
@@ -351,6 +353,40 @@ struct zyr_tessal_sign_bytes {
     size_t size;
 };
 int zyr_chain_tessal_signs_sort(const zyr_tessal_sign_bytes &a, const zyr_tessal_sign_bytes &b);
+
+// ---- rounds (the processing thread) ----
+// A candidate of the round's store, keyed by its hash.
+struct zyr_chain_tessal_store_item {
+    zyr_hash_fast_t candidate_hash = {};
+    zyr_hash_fast_t final_hash = {};              // blank until the final block is assembled
+    std::vector<uint8_t> candidate;               // the block; the final block once assembled
+    std::vector<std::vector<uint8_t>> signs;      // COMMIT_SIGN signature records
+    uint16_t approve_count = 0, reject_count = 0, precommit_count = 0;
+    bool rejected = false, approved = false, precommitted = false;
+};
+typedef zyr_chain_tessal_store_item zyr_chain_tessal_store_item_t;
+zyr_chain_tessal_store_item_t *zyr_chain_tessal_store_find(zyr_chain_tessal_session_t *session,
+                                                           const zyr_hash_fast_t *candidate_hash);
+// The handler by message type that zyr_chain_cs_tessal_init installs.
+zyr_chain_tessal_type_handler_t zyr_chain_tessal_default_type_handler();
+void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *session);
+// Seconds until START_SYNC goes out in a new round (started: the round was already under way).
+uint32_t zyr_chain_tessal_start_sync_delay(const zyr_chain_tessal_session_t *session, bool started);
+void zyr_chain_tessal_send_startsync(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *skip);
+uint64_t zyr_chain_tessal_calc_round_id(zyr_chain_tessal_session_t *session);
+void zyr_chain_tessal_attempt_new(zyr_chain_tessal_session_t *session);
+// Changes the state with its entry action; now becomes ts_stage_entry.
+void zyr_chain_tessal_state_change(zyr_chain_tessal_session_t *session, uint8_t state, uint64_t now);
+// One tick of the state timer.
+void zyr_chain_tessal_proc_state(zyr_chain_tessal_session_t *session, uint64_t now);
+void zyr_chain_tessal_candidate_verify(zyr_chain_tessal_session_t *session, const uint8_t *block, size_t size,
+                                       const zyr_hash_fast_t *candidate_hash);
+void zyr_chain_tessal_candidate_precommit(zyr_chain_tessal_session_t *session, const uint8_t *message, size_t size);
+void zyr_chain_tessal_validator_mark_online(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *addr);
+// The chain has a new block: a new round when its head is no longer the round's.
+void zyr_chain_tessal_on_new_block(zyr_chain_tessal_session_t *session);
+// The chain's datums handed over by the mempool processing go into the block being assembled.
+size_t zyr_chain_tessal_add_datums(zyr_chain_t *chain, zyr_chain_datum_t **datums, size_t count);
 
 // ---- template body ----
 // Held shared while a registry found through its network is used, exclusively while one is

@@ -13,24 +13,6 @@ namespace {
 
 using namespace tessal_test;
 
-// A block with its round metadata, signed by a list of keys; a signer marked bad signs other
-// bytes than the block's signed image.
-struct block_spec {
-    bool genesis = false;
-    bool emergency = false;
-    bool with_sync_attempt = true;
-    uint64_t sync_attempt = 1;
-    uint8_t round_attempt = 1;
-    std::vector<uint16_t> excluded = {0};
-};
-
-struct built_block {
-    zyr_chain_block_t *block = nullptr;
-    size_t size = 0;
-    zyr_hash_fast_t hash = {};
-    ~built_block() { free(block); }
-};
-
 class TessalVerifyTest : public SessionFixture {
 protected:
     void SetUp() override
@@ -47,38 +29,6 @@ protected:
     {
         for (int i = 0; i < n; i++)
             m_stake.add(c_net, peer(i).signing_addr, 100, 0x2000 + (uint64_t)i);
-    }
-    std::unique_ptr<built_block> build(const block_spec &spec, const std::vector<int> &signers,
-                                       const std::set<size_t> &bad_positions = {})
-    {
-        auto out = std::make_unique<built_block>();
-        zyr_hash_fast_t prev = hash_of(0x4C);
-        size_t n = 0;
-        zyr_chain_block_t *b = zyr_chain_block_new(spec.genesis ? nullptr : &prev, &n);
-        EXPECT_NE(b, nullptr);
-        if (spec.emergency)
-            n = zyr_chain_block_meta_add(&b, n, ZYR_CHAIN_BLOCK_META_EMERGENCY, nullptr, 0);
-        if (spec.with_sync_attempt)
-            n = zyr_chain_block_meta_add(&b, n, ZYR_CHAIN_BLOCK_META_SYNC_ATTEMPT, &spec.sync_attempt, 8);
-        n = zyr_chain_block_meta_add(&b, n, ZYR_CHAIN_BLOCK_META_ROUND_ATTEMPT, &spec.round_attempt, 1);
-        n = zyr_chain_block_meta_add(&b, n, ZYR_CHAIN_BLOCK_META_EXCLUDED_KEYS, spec.excluded.data(),
-                                     spec.excluded.size() * 2);
-        EXPECT_GT(n, 0u);
-        std::vector<uint8_t> image((uint8_t *)b, (uint8_t *)b + n);
-        for (size_t i = 0; i < signers.size(); i++) {
-            peer(signers[i]);
-            std::vector<uint8_t> what = image;
-            if (bad_positions.count(i))
-                what.back() ^= 1;
-            zyr_sign_t *sig = zyr_sign_create(m_keys[signers[i]], what.data(), what.size());
-            EXPECT_NE(sig, nullptr);
-            n = zyr_chain_block_sign_add(&b, n, sig);
-            free(sig);
-        }
-        out->block = b;
-        out->size = n;
-        memset(&out->hash, 0xB1, sizeof(out->hash));
-        return out;
     }
     int verify(const built_block &b) { return zyr_chain_tessal_block_verify(m_blocks, b.block, &b.hash, b.size); }
     // Validator numbers in the order of the list a block of this seed and attempt draws.

@@ -285,7 +285,10 @@ void s_enter_collect_precommits(zyr_chain_tessal_session_t *s)
     }
     block.insert(block.end(), first.begin(), first.end());
     block.insert(block.end(), rest.begin(), rest.end());
-    uint32_t section = (uint32_t)(unsigned_size - ZYR_CHAIN_BLOCK_HEADER_SIZE);
+    // The header's size covers everything after it, the signatures too, as the blocks layer
+    // reads a block; the verification puts the signature offset there for the signed image.
+    (void)unsigned_size;
+    uint32_t section = (uint32_t)(block.size() - ZYR_CHAIN_BLOCK_HEADER_SIZE);
     memcpy(block.data() + offsetof(zyr_chain_block_hdr_t, meta_n_datum_n_signs_size), &section, sizeof(section));
     it->candidate = std::move(block);
     zyr_hash_fast(it->candidate.data(), it->candidate.size(), &it->final_hash);

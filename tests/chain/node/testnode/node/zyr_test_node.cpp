@@ -469,6 +469,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"tessal_start", test_node::op_tessal_start},  // {"net","chain","key","validators"}: a session
     {"tessal_send", test_node::op_tessal_send},    // {"net","chain","type"[,"candidate","data"]}
     {"tessal_info", test_node::op_tessal_info},    // {"net","chain"}: messages, peer versions, parked
+    {"tessal_round", test_node::op_tessal_round},  // {"net","chain"}: rounds run from here on
     {"exit", op_exit},
 };
 

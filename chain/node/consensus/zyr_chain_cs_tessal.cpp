@@ -302,12 +302,12 @@ void s_timer_detach(zyr_chain_tessal_session_t *s)
 
 // ---- creation ----
 
-void s_atom_notify(void *, zyr_chain_t *, uint64_t, const zyr_hash_fast_t *, void *, size_t, void *arg)
+void s_atom_notify(void *, zyr_chain_t *, uint64_t cell_id, const zyr_hash_fast_t *hash, void *, size_t, void *arg)
 {
     auto **holder = (zyr_chain_tessal_session_t **)arg;
     zyr_chain_tessal_session_t *s = holder ? *holder : nullptr;
     if (s && !s->stopping.load())
-        zyr_chain_tessal_on_new_block(s);
+        zyr_chain_tessal_on_new_block(s, cell_id, hash);
 }
 
 // Key type of a public-key record kind, as the signature's key is compared.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "chain/common/zyr_chain_block.h"
+#include "chain/common/zyr_chain_block_cache.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
@@ -384,9 +385,46 @@ void zyr_chain_tessal_candidate_verify(zyr_chain_tessal_session_t *session, cons
 void zyr_chain_tessal_candidate_precommit(zyr_chain_tessal_session_t *session, const uint8_t *message, size_t size);
 void zyr_chain_tessal_validator_mark_online(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *addr);
 // The chain has a new block: a new round when its head is no longer the round's.
-void zyr_chain_tessal_on_new_block(zyr_chain_tessal_session_t *session);
+void zyr_chain_tessal_on_new_block(zyr_chain_tessal_session_t *session, uint64_t cell_id,
+                                   const zyr_hash_fast_t *block_hash);
 // The chain's datums handed over by the mempool processing go into the block being assembled.
 size_t zyr_chain_tessal_add_datums(zyr_chain_t *chain, zyr_chain_datum_t **datums, size_t count);
+
+// ---- directives ----
+constexpr uint8_t ZYR_CHAIN_TESSAL_DIRECTIVE_KICK = 0x10;
+constexpr uint8_t ZYR_CHAIN_TESSAL_DIRECTIVE_LIFT = 0x11;
+// The 99-byte KICK or LIFT record naming the address.
+std::vector<uint8_t> zyr_chain_tessal_directive_make(uint8_t type, const zyr_chain_addr_t *addr);
+// The submitter's directive from its miss counts; true when one was sent.
+bool zyr_chain_tessal_directive_step(zyr_chain_tessal_session_t *session);
+// A received directive: voted on and the state set to VOTING, or ignored with a log line.
+void zyr_chain_tessal_directive_process(zyr_chain_tessal_session_t *session, const uint8_t *directive, size_t size,
+                                        const zyr_hash_fast_t *hash);
+void zyr_chain_tessal_directive_apply(const std::vector<uint8_t> *directive, const zyr_hash_fast_t *hash);
+// Penalty keys in byte order.
+int zyr_chain_tessal_penalty_key_compare(const std::string &a, const std::string &b);
+
+// ---- fee and reward autocollection ----
+struct zyr_chain_tessal_block_collect {
+    uint256_t collecting_level = {};
+    uint256_t minimum_fee = {};
+    zyr_chain_t *chain = nullptr;
+    zyr_enc_key_t *sign_key = nullptr;
+    zyr_pkey_t *sign_pkey = nullptr;
+    zyr_chain_addr_t *collect_addr = nullptr;
+    uint64_t cell_id = 0;
+};
+typedef zyr_chain_tessal_block_collect zyr_chain_tessal_block_collect_t;
+// The session's collect context; false (nothing noted) without a fee address.
+bool zyr_chain_tessal_collect_context(zyr_chain_tessal_session_t *session, uint64_t cell_id,
+                                      zyr_chain_tessal_block_collect_t *out);
+// Notes the block's fees (kind 0 or 1) and reward (kind 0 or 2) for collection.
+void zyr_chain_tessal_add_block_collect(const zyr_chain_block_cache_t *entry,
+                                        const zyr_chain_tessal_block_collect_t *ctx, int kind);
+// After a record was written to the group ("local.<net>.fees" or "local.<net>.rewards"): with
+// ten records or more whose sum reaches the collecting level, the collect transaction, and the
+// list is emptied.
+void zyr_chain_tessal_collect_check(const zyr_chain_tessal_block_collect_t *ctx, const char *group);
 
 // ---- template body ----
 // Held shared while a registry found through its network is used, exclusively while one is

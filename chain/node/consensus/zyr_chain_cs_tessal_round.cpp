@@ -232,6 +232,8 @@ void s_enter_wait_candidate(zyr_chain_tessal_session_t *s)
     submitter->is_chosen = true;
     r.attempt_submit_validator = submitter->signing_addr;
     if (s_addr_eq(r.attempt_submit_validator, s->my_signing_addr)) {
+        if (!r.directive && !s->tessal->config.emergency_mode && zyr_chain_tessal_directive_step(s))
+            return;  // the vote comes back to this state, and the same submitter
         s_submit_candidate(s);
         return;
     }
@@ -613,9 +615,43 @@ void s_on_vote(zyr_chain_tessal_session_t *s, const uint8_t *m, const zyr_hash_f
         return;
     r.votes_for_count++;
     if (3 * (size_t)r.votes_for_count >= 2 * all) {
+        zyr_chain_tessal_directive_apply(std::static_pointer_cast<std::vector<uint8_t>>(r.directive).get(),
+                                         &r.directive_hash);
         r.directive_applied = true;
         zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS, s_now());
     }
+}
+
+void s_on_directive(zyr_chain_tessal_session_t *s, const uint8_t *m)
+{
+    const zyr_chain_tessal_message_hdr_t *h = s_hdr(m);
+    if (s->round.directive) {
+        log_it(ZYR_LOG_WARNING, "Only one directive can be processed by round");
+        return;
+    }
+    const size_t size = h->message_size;
+    uint32_t own = 0;
+    if (size >= 16)
+        memcpy(&own, s_data(m) + 4, 4);
+    if (size < 16 || own != size) {
+        log_it(ZYR_LOG_WARNING, "net:%s, chain:%s, round:%llu, attempt:%hhu. Receive DIRECTIVE with invalid size %zu)",
+               s_net(s), s_chain(s), s_round(s), h->attempt_num, size);
+        return;
+    }
+    zyr_hash_fast_t hash;
+    zyr_hash_fast(s_data(m), size, &hash);
+    const bool debug = zyr_chain_tessal_debug(s);
+    if (!s_hash_eq(hash, h->candidate_hash)) {
+        if (debug)
+            log_it(ZYR_LOG_MSG, "net:%s, chain:%s, round:%llu, attempt:%hhu. Receive DIRECTIVE hash broken", s_net(s),
+                   s_chain(s), s_round(s), h->attempt_num);
+        return;
+    }
+    if (debug)
+        log_it(ZYR_LOG_MSG, "net:%s, chain:%s, round:%llu, attempt:%hhu. Receive DIRECTIVE hash %s, size %zu", s_net(s),
+               s_chain(s), s_round(s), h->attempt_num, s_hex(hash).c_str(), size);
+    s->tessal->ts_last_directive = s_now();
+    zyr_chain_tessal_directive_process(s, s_data(m), size, &hash);
 }
 
 void s_on_start_sync(zyr_chain_tessal_session_t *s, const uint8_t *m, const zyr_chain_addr_t &sender,
@@ -740,9 +776,7 @@ void s_handler(zyr_chain_tessal_session_t *s, const uint8_t *m, size_t size, con
     case ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC:
         return s_on_start_sync(s, m, *sender, previous_version);
     case ZYR_CHAIN_TESSAL_MSG_TYPE_DIRECTIVE:
-        if (s->round.directive)
-            log_it(ZYR_LOG_WARNING, "Only one directive can be processed by round");
-        return;  // directives are not voted on by this node yet
+        return s_on_directive(s, m);
     default:
         return;
     }
@@ -1237,12 +1271,24 @@ void zyr_chain_tessal_validator_mark_online(zyr_chain_tessal_session_t *s, const
         s->penalty.erase(it);
 }
 
-void zyr_chain_tessal_on_new_block(zyr_chain_tessal_session_t *s)
+void zyr_chain_tessal_on_new_block(zyr_chain_tessal_session_t *s, uint64_t cell_id, const zyr_hash_fast_t *block_hash)
 {
-    zyr_hash_fast_t last;
-    if (!s_last_hash(s, &last) || s_hash_eq(last, s->round.last_block_hash))
+    if (!zyr_chain_tessal_callback_acquire(s))
         return;
-    zyr_chain_tessal_round_new(s);
+    zyr_hash_fast_t last = {};
+    uint64_t n = 0;
+    (void)zyr_chain_get_atom_last_hash_num(s->chain, cell_id, &last, &n);
+    if (!s_hash_eq(last, s->round.last_block_hash) && !s->new_round_enqueued) {
+        s->new_round_enqueued = true;
+        if (!s->stopping.load())
+            zyr_chain_tessal_round_new(s);
+    }
+    zyr_chain_tessal_block_collect_t ctx;
+    zyr_chain_cs_blocks_t *blocks = zyr_chain_cs_blocks_get(s->chain);
+    if (block_hash && blocks && zyr_chain_tessal_collect_context(s, cell_id, &ctx))
+        if (zyr_chain_block_cache_t *entry = zyr_chain_block_cache_get_by_hash(blocks, block_hash))
+            zyr_chain_tessal_add_block_collect(entry, &ctx, 0);
+    zyr_chain_tessal_callback_release(s);
 }
 
 size_t zyr_chain_tessal_add_datums(zyr_chain_t *chain, zyr_chain_datum_t **datums, size_t count)

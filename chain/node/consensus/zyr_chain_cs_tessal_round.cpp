@@ -838,11 +838,12 @@ void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
     if (!s->round_fast_forward)
         for (const zyr_chain_tessal_validator_t &v : r.all_validators)
             if (!v.is_synced) {
-                uint16_t n = zyr_chain_tessal_penalty_miss(s, &v.signing_addr);
+                auto p = s->penalty.find(zyr_tessal_key(&v.signing_addr, sizeof(v.signing_addr)));
+                const int before = p == s->penalty.end() ? 0 : p->second.miss_count;
+                (void)zyr_chain_tessal_penalty_miss(s, &v.signing_addr);
                 if (debug && zyr_log_level_get() <= ZYR_LOG_DEBUG)
-                    log_it(ZYR_LOG_DEBUG, "Increment miss count %d for addr %s. Miss count for kick is %d",
-                           n == c_tessal_kick_threshold ? n - 1 : n - 1, s_hex(v.signing_addr.hash).c_str(),
-                           (int)c_tessal_kick_threshold);
+                    log_it(ZYR_LOG_DEBUG, "Increment miss count %d for addr %s. Miss count for kick is %d", before,
+                           s_hex(v.signing_addr.hash).c_str(), (int)c_tessal_kick_threshold);
             }
     // 2-3. A fresh round.
     const uint64_t prev_start = r.ts_start;

@@ -234,7 +234,7 @@ void *zyr_chain_block_meta_get(const zyr_chain_block_t *block, size_t block_size
     }
     size_t off = 0;
     for (size_t i = 0; i < block->hdr.meta_count; i++) {
-        if (off + c_hdr + 3 >= block_size || off + 3 + s_meta_size_at(block, off) + c_hdr > block_size) {
+        if (off + c_hdr + 3 > block_size || off + 3 + s_meta_size_at(block, off) + c_hdr > block_size) {
             log_it(ZYR_LOG_WARNING, "Get meta: corrupted block, can read only %zu from %hu metas", i,
                    block->hdr.meta_count);
             return nullptr;

@@ -216,7 +216,7 @@ int s_setter(zyr_chain_tessal_t *t, setter_req req)
 
 // ---- the state timer ----
 
-void s_tick(zyr_chain_tessal_session_t *) {}  // the state machine of the round code runs here
+void s_tick(zyr_chain_tessal_session_t *s) { zyr_chain_tessal_proc_state(s, (uint64_t)time(nullptr)); }
 
 bool s_timer_arm(zyr_chain_tessal_session_t *s, const std::shared_ptr<timer_ctx> &ctx);
 
@@ -302,7 +302,13 @@ void s_timer_detach(zyr_chain_tessal_session_t *s)
 
 // ---- creation ----
 
-void s_atom_notify(void *, zyr_chain_t *, uint64_t, const zyr_hash_fast_t *, void *, size_t, void *) {}
+void s_atom_notify(void *, zyr_chain_t *, uint64_t cell_id, const zyr_hash_fast_t *hash, void *, size_t, void *arg)
+{
+    auto **holder = (zyr_chain_tessal_session_t **)arg;
+    zyr_chain_tessal_session_t *s = holder ? *holder : nullptr;
+    if (s && !s->stopping.load())
+        zyr_chain_tessal_on_new_block(s, cell_id, hash);
+}
 
 // Key type of a public-key record kind, as the signature's key is compared.
 bool s_same_pkey(const zyr_pkey_t *a, const zyr_pkey_t *b)
@@ -574,6 +580,8 @@ extern "C" int zyr_chain_cs_tessal_new(zyr_chain_t *chain, zyr_config_t *config)
     }
     blocks->_inheritor = t;
     blocks->callback_cs_delete = s_callback_cs_delete;
+    blocks->callback_block_verify = zyr_chain_tessal_block_verify;
+    chain->cb.callback_add_datums = zyr_chain_tessal_add_datums;
     return 0;
 }
 
@@ -727,6 +735,7 @@ bool s_ch_packet_in(zyr_stream_ch_t *ch, void *arg)
 extern "C" int zyr_chain_cs_tessal_init(void)
 {
     zyr_chain_cs_add("tessal", zyr_chain_cs_tessal_new);
+    zyr_chain_tessal_set_type_handler(zyr_chain_tessal_default_type_handler());
     zyr_stream_ch_proc_add(ZYR_CHAIN_TESSAL_CH_ID, nullptr, nullptr, s_ch_packet_in, nullptr);
     return 0;
 }

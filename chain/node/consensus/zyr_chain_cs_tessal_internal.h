@@ -10,12 +10,16 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "chain/common/zyr_chain_block.h"
+#include "chain/common/zyr_chain_block_cache.h"
+#include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/io/zyr_events.h"
@@ -40,6 +44,8 @@ constexpr size_t c_tessal_round_messages_max = 16384;  // accepted messages one 
 constexpr size_t c_tessal_sync_queue_max = 4096;       // parked START_SYNC copies of a session
 constexpr size_t c_tessal_peer_versions_max = 4096;    // peers whose version is remembered
 constexpr uint64_t c_tessal_draws_max = 1ull << 24;    // discarded draws one choice may take
+constexpr size_t c_tessal_signer_keys_max = 4096;      // public keys the signer key cache keeps
+constexpr uint64_t c_tessal_sync_attempt_max = 65536;  // highest SYNC_ATTEMPT a block may carry
 
 struct zyr_chain_tessal_validator {
     uint64_t node_addr = 0;
@@ -125,6 +131,23 @@ struct zyr_chain_tessal_round {
 };
 typedef zyr_chain_tessal_round zyr_chain_tessal_round_t;
 
+// Signer key cache: public keys seen in block signatures with their hashes, most used first.
+// One lock covers every lookup with its update; when full, the least used entry makes room.
+struct zyr_tessal_signer_key {
+    uint64_t use_count = 0;
+    zyr_hash_fast_t pkey_hash = {};
+    std::vector<uint8_t> pkey;
+};
+struct zyr_tessal_signer_key_cache {
+    std::mutex lock;
+    std::vector<zyr_tessal_signer_key> entries;  // descending use count
+    size_t cap = c_tessal_signer_keys_max;
+    uint64_t keys_hashed = 0;                    // misses since the cache was made
+};
+
+// Answers true when the block's custom metadata is acceptable.
+typedef bool (*zyr_chain_tessal_metadata_check_t)(const zyr_chain_block_t *block, size_t block_size);
+
 struct zyr_chain_tessal_config {
     zyr_enc_key_t *sign_key = nullptr;  // borrowed from the certificate registry
     zyr_hash_fast_t my_last_candidate_hash = {};
@@ -147,7 +170,7 @@ struct zyr_chain_tessal_config {
     zyr_pkey_t *sign_pkey = nullptr;  // owned
     uint16_t min_validators_count = 0;
     bool check_signs_structure = false;
-    std::vector<void *> signer_key_cache;  // filled by block verification
+    zyr_tessal_signer_key_cache signer_key_cache;  // filled by block verification
 };
 typedef zyr_chain_tessal_config zyr_chain_tessal_config_t;
 
@@ -159,7 +182,7 @@ struct zyr_chain_tessal {
     int created_rc = 0;                            // the creation step's result
     uint64_t ts_last_directive = 0, ts_last_submit = 0, ts_last_block_accepted = 0;
     void *custom_metadata_source = nullptr;
-    void *custom_metadata_check = nullptr;
+    zyr_chain_tessal_metadata_check_t custom_metadata_check = nullptr;
     zyr_chain_tessal_config_t config;
 };
 typedef zyr_chain_tessal zyr_chain_tessal_t;
@@ -195,6 +218,7 @@ struct zyr_chain_tessal_session {
     std::unordered_map<std::string, size_t> peer_index;          // key: the 77 bytes
     zyr_chain_addr_t my_signing_addr = {};
     std::atomic<bool> timer_armed{false};  // a state-timer tick is scheduled
+    bool startsync_pending = false;        // this round's START_SYNC goes out at round.ts_start
 };
 typedef zyr_chain_tessal_session zyr_chain_tessal_session_t;
 
@@ -244,7 +268,8 @@ uint16_t zyr_chain_tessal_penalty_miss(zyr_chain_tessal_session_t *session, cons
 // Asks for a state; PREVIOUS returns to old_state, and PREVIOUS from PREVIOUS schedules a new
 // round instead of looping.
 void zyr_chain_tessal_state_set(zyr_chain_tessal_session_t *session, uint8_t state);
-// Schedules a new round once (the round code of the next part sets it up); true when scheduled.
+// Queues the set-up of a new round unless one is already queued (new_round_enqueued); true when
+// queued.
 bool zyr_chain_tessal_new_round_schedule(zyr_chain_tessal_session_t *session);
 
 // ---- messages ----
@@ -307,6 +332,99 @@ zyr_pkey_t *zyr_chain_tessal_get_pkey(const zyr_sign_t *sign, uint64_t net_id);
 std::vector<uint8_t> zyr_chain_tessal_penalty_payload(uint64_t net_id, uint64_t chain_id, std::vector<std::string> keys);
 // "tessal.<net>.penalty".
 std::string zyr_chain_tessal_penalty_group(const zyr_chain_t *chain);
+
+// ---- block verification ----
+// The blocks layer's check of a block before it is added: 0 accepted; -1 fewer distinct
+// signatures than the minimum; -2 none; -3 own candidate below version 2; -4 too few
+// authorised valid signatures; -5 own candidate refused by its metadata check, or too few
+// authorised signatures before a restricted signer; -6 no block or shorter than its header.
+int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain_block_t *block,
+                                  const zyr_hash_fast_t *block_hash, size_t block_size);
+// Whether the signer may sign (submitter false) or submit the block, by the validator list its
+// metadata reproduces.
+bool zyr_chain_tessal_check_signing_rights(zyr_chain_tessal_t *tessal, const zyr_chain_block_t *block,
+                                           size_t block_size, const zyr_chain_addr_t *signer, bool submitter);
+// The signer's key hash through the signer key cache (a signature carrying only the hash gives
+// it); false when the signature names no key.
+bool zyr_chain_tessal_signer_hash(zyr_chain_tessal_config_t *config, const zyr_sign_t *sign, zyr_hash_fast_t *out);
+// Order of two serialized signatures in a final block: bytewise over the shorter length, then
+// the shorter first. An empty element compares equal.
+struct zyr_tessal_sign_bytes {
+    const uint8_t *data;
+    size_t size;
+};
+int zyr_chain_tessal_signs_sort(const zyr_tessal_sign_bytes &a, const zyr_tessal_sign_bytes &b);
+
+// ---- rounds (the processing thread) ----
+// A candidate of the round's store, keyed by its hash.
+struct zyr_chain_tessal_store_item {
+    zyr_hash_fast_t candidate_hash = {};
+    zyr_hash_fast_t final_hash = {};              // blank until the final block is assembled
+    std::vector<uint8_t> candidate;               // the block; the final block once assembled
+    std::vector<std::vector<uint8_t>> signs;      // COMMIT_SIGN signature records
+    uint16_t approve_count = 0, reject_count = 0, precommit_count = 0;
+    bool rejected = false, approved = false, precommitted = false;
+};
+typedef zyr_chain_tessal_store_item zyr_chain_tessal_store_item_t;
+zyr_chain_tessal_store_item_t *zyr_chain_tessal_store_find(zyr_chain_tessal_session_t *session,
+                                                           const zyr_hash_fast_t *candidate_hash);
+// The handler by message type that zyr_chain_cs_tessal_init installs.
+zyr_chain_tessal_type_handler_t zyr_chain_tessal_default_type_handler();
+void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *session);
+// Seconds until START_SYNC goes out in a new round (started: the round was already under way).
+uint32_t zyr_chain_tessal_start_sync_delay(const zyr_chain_tessal_session_t *session, bool started);
+void zyr_chain_tessal_send_startsync(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *skip);
+uint64_t zyr_chain_tessal_calc_round_id(zyr_chain_tessal_session_t *session);
+void zyr_chain_tessal_attempt_new(zyr_chain_tessal_session_t *session);
+// Changes the state with its entry action; now becomes ts_stage_entry.
+void zyr_chain_tessal_state_change(zyr_chain_tessal_session_t *session, uint8_t state, uint64_t now);
+// One tick of the state timer.
+void zyr_chain_tessal_proc_state(zyr_chain_tessal_session_t *session, uint64_t now);
+void zyr_chain_tessal_candidate_verify(zyr_chain_tessal_session_t *session, const uint8_t *block, size_t size,
+                                       const zyr_hash_fast_t *candidate_hash);
+void zyr_chain_tessal_candidate_precommit(zyr_chain_tessal_session_t *session, const uint8_t *message, size_t size);
+void zyr_chain_tessal_validator_mark_online(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *addr);
+// The chain has a new block: a new round when its head is no longer the round's.
+void zyr_chain_tessal_on_new_block(zyr_chain_tessal_session_t *session, uint64_t cell_id,
+                                   const zyr_hash_fast_t *block_hash);
+// The chain's datums handed over by the mempool processing go into the block being assembled.
+size_t zyr_chain_tessal_add_datums(zyr_chain_t *chain, zyr_chain_datum_t **datums, size_t count);
+
+// ---- directives ----
+constexpr uint8_t ZYR_CHAIN_TESSAL_DIRECTIVE_KICK = 0x10;
+constexpr uint8_t ZYR_CHAIN_TESSAL_DIRECTIVE_LIFT = 0x11;
+// The 99-byte KICK or LIFT record naming the address.
+std::vector<uint8_t> zyr_chain_tessal_directive_make(uint8_t type, const zyr_chain_addr_t *addr);
+// The submitter's directive from its miss counts; true when one was sent.
+bool zyr_chain_tessal_directive_step(zyr_chain_tessal_session_t *session);
+// A received directive: voted on and the state set to VOTING, or ignored with a log line.
+void zyr_chain_tessal_directive_process(zyr_chain_tessal_session_t *session, const uint8_t *directive, size_t size,
+                                        const zyr_hash_fast_t *hash);
+void zyr_chain_tessal_directive_apply(const std::vector<uint8_t> *directive, const zyr_hash_fast_t *hash);
+// Penalty keys in byte order.
+int zyr_chain_tessal_penalty_key_compare(const std::string &a, const std::string &b);
+
+// ---- fee and reward autocollection ----
+struct zyr_chain_tessal_block_collect {
+    uint256_t collecting_level = {};
+    uint256_t minimum_fee = {};
+    zyr_chain_t *chain = nullptr;
+    zyr_enc_key_t *sign_key = nullptr;
+    zyr_pkey_t *sign_pkey = nullptr;
+    zyr_chain_addr_t *collect_addr = nullptr;
+    uint64_t cell_id = 0;
+};
+typedef zyr_chain_tessal_block_collect zyr_chain_tessal_block_collect_t;
+// The session's collect context; false (nothing noted) without a fee address.
+bool zyr_chain_tessal_collect_context(zyr_chain_tessal_session_t *session, uint64_t cell_id,
+                                      zyr_chain_tessal_block_collect_t *out);
+// Notes the block's fees (kind 0 or 1) and reward (kind 0 or 2) for collection.
+void zyr_chain_tessal_add_block_collect(const zyr_chain_block_cache_t *entry,
+                                        const zyr_chain_tessal_block_collect_t *ctx, int kind);
+// After a record was written to the group ("local.<net>.fees" or "local.<net>.rewards"): with
+// ten records or more whose sum reaches the collecting level, the collect transaction, and the
+// list is emptied.
+void zyr_chain_tessal_collect_check(const zyr_chain_tessal_block_collect_t *ctx, const char *group);
 
 // ---- template body ----
 // Held shared while a registry found through its network is used, exclusively while one is

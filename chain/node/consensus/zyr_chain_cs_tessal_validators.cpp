@@ -81,14 +81,6 @@ uint16_t zyr_chain_tessal_penalty_miss(zyr_chain_tessal_session_t *s, const zyr_
     return p.miss_count;
 }
 
-bool zyr_chain_tessal_new_round_schedule(zyr_chain_tessal_session_t *s)
-{
-    if (s->new_round_enqueued)
-        return false;
-    s->new_round_enqueued = true;  // the round set-up takes it from here
-    return true;
-}
-
 void zyr_chain_tessal_state_set(zyr_chain_tessal_session_t *s, uint8_t state)
 {
     if (state == ZYR_CHAIN_TESSAL_STATE_PREVIOUS) {

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <set>
 #include <mutex>
 #include <thread>
 
+#include "chain/common/zyr_chain_block.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+#include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_events.h"
 #include "tests/chain/node/consensus/tessal_test_support.h"
 #include "tests/sdk/net/global_db/gdb_test_support.h"
@@ -34,6 +38,32 @@ inline std::vector<sent_pkt> &sent()
 {
     static std::vector<sent_pkt> v;
     return v;
+}
+
+// A block with its round metadata, signed by a list of keys; a signer marked bad signs other
+// bytes than the block's signed image.
+struct block_spec {
+    bool genesis = false;
+    bool emergency = false;
+    bool with_sync_attempt = true;
+    uint64_t sync_attempt = 1;
+    uint8_t round_attempt = 1;
+    std::vector<uint16_t> excluded = {0};
+    const zyr_hash_fast_t *prev = nullptr;  // default: 32 bytes of 0x4C
+};
+
+struct built_block {
+    zyr_chain_block_t *block = nullptr;
+    size_t size = 0;
+    zyr_hash_fast_t hash = {};
+    ~built_block() { free(block); }
+};
+
+inline zyr_hash_fast_t hash_of(uint8_t b)
+{
+    zyr_hash_fast_t h;
+    memset(&h, b, sizeof(h));
+    return h;
 }
 
 class SessionFixture : public gdb_test::GdbFixture {
@@ -141,6 +171,38 @@ protected:
         zyr_chain_tessal_session_packet_in(s, &from, m.data(), m.size());
     }
     size_t stored() const { return s->round.messages.items.size(); }
+    std::unique_ptr<built_block> build(const block_spec &spec, const std::vector<int> &signers,
+                                       const std::set<size_t> &bad_positions = {})
+    {
+        auto out = std::make_unique<built_block>();
+        zyr_hash_fast_t prev = spec.prev ? *spec.prev : hash_of(0x4C);
+        size_t n = 0;
+        zyr_chain_block_t *b = zyr_chain_block_new(spec.genesis ? nullptr : &prev, &n);
+        EXPECT_NE(b, nullptr);
+        if (spec.emergency)
+            n = zyr_chain_block_meta_add(&b, n, ZYR_CHAIN_BLOCK_META_EMERGENCY, nullptr, 0);
+        if (spec.with_sync_attempt)
+            n = zyr_chain_block_meta_add(&b, n, ZYR_CHAIN_BLOCK_META_SYNC_ATTEMPT, &spec.sync_attempt, 8);
+        n = zyr_chain_block_meta_add(&b, n, ZYR_CHAIN_BLOCK_META_ROUND_ATTEMPT, &spec.round_attempt, 1);
+        n = zyr_chain_block_meta_add(&b, n, ZYR_CHAIN_BLOCK_META_EXCLUDED_KEYS, spec.excluded.data(),
+                                     spec.excluded.size() * 2);
+        EXPECT_GT(n, 0u);
+        std::vector<uint8_t> image((uint8_t *)b, (uint8_t *)b + n);
+        for (size_t i = 0; i < signers.size(); i++) {
+            peer(signers[i]);
+            std::vector<uint8_t> what = image;
+            if (bad_positions.count(i))
+                what.back() ^= 1;
+            zyr_sign_t *sig = zyr_sign_create(m_keys[signers[i]], what.data(), what.size());
+            EXPECT_NE(sig, nullptr);
+            n = zyr_chain_block_sign_add(&b, n, sig);
+            free(sig);
+        }
+        out->block = b;
+        out->size = n;
+        memset(&out->hash, 0xB1, sizeof(out->hash));
+        return out;
+    }
 
     std::string m_section = "min_validators_count=3\ndebug=true\ntrace=true\n";
     zyr_chain_net_t m_net = {};
@@ -153,11 +215,5 @@ protected:
     Stake m_stake;
 };
 
-inline zyr_hash_fast_t hash_of(uint8_t b)
-{
-    zyr_hash_fast_t h;
-    memset(&h, b, sizeof(h));
-    return h;
-}
 
 }  // namespace tessal_test

@@ -204,7 +204,12 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     ASSERT_NE(s->penalty_cluster, nullptr) << m_log.dump();
     EXPECT_TRUE(zyr_chain_tessal_started(c_order_net));
     EXPECT_TRUE(s->timer_running.load());
-    EXPECT_TRUE(s->new_round_enqueued);
+    // The first round is set up on the session's thread: wait (bounded) for it before reading
+    // the session from here.
+    auto l_end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((s->new_round_enqueued || s->round.id == 0) && std::chrono::steady_clock::now() < l_end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(s->round.id, 1u) << "the first round was set up";
     EXPECT_EQ(zyr_chain_tessal_peer_version_get(s, &m_addr), 9);
     m_log.clear();
     zyr_chain_tessal_start_timer(c_order_net);

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 #include "chain/node/net/zyr_chain_net.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
@@ -237,6 +238,31 @@ json_object *op_tessal_info(json_object *a_req)
     json_object_object_add(o, "messages", l_msgs);
     json_object_object_add(o, "peers", l_peers);
     json_object_object_add(o, "parked", json_object_new_uint64(l_parked));
+    json_object_object_add(o, "state", json_object_new_int(s->state));
+    return o;
+}
+
+json_object *op_tessal_round(json_object *a_req)
+{
+    zyr_chain_net_t *net = nullptr;
+    zyr_chain_tessal_t *t = nullptr;
+    if (json_object *e = s_target(a_req, &net, &t))
+        return e;
+    zyr_chain_tessal_session_t *s = t->session;
+    if (!s)
+        return s_err("no session");
+    json_object *l_every = nullptr;
+    const uint16_t every =
+        json_object_object_get_ex(a_req, "empty_block_every", &l_every) ? (uint16_t)json_object_get_int(l_every) : 0;
+    zyr_chain_cs_blocks_set_flags(true, false);
+    if (!s_on_session_thread(s, [&]() {
+            t->config.empty_block_every_times.store(every);
+            zyr_chain_tessal_round_new(s);
+        }))
+        return s_err("the session's thread did not answer");
+    zyr_chain_tessal_start_timer(net->id);
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ok", json_object_new_boolean(s->timer_running.load()));
     return o;
 }
 

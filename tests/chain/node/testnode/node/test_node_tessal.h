@@ -16,5 +16,8 @@ json_object *op_tessal_send(json_object *a_req);
 // {"net","chain"}: the round's messages (type, signer key hash, version), the peer versions and
 // the parked START_SYNC copies.
 json_object *op_tessal_info(json_object *a_req);
+// {"net","chain"[,"empty_block_every"]}: rounds run from here on: the first round is set up and
+// the state timer started; a genesis block is accepted as on a seed node.
+json_object *op_tessal_round(json_object *a_req);
 
 }  // namespace test_node

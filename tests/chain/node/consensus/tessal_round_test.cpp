@@ -1,0 +1,499 @@
+// TESSAL rounds, the state machine, candidates and message handling, driven in one process by
+// messages the test builds and signs as the other validators would.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include "chain/common/zyr_chain_block.h"
+#include "sdk/crypto/zyr_sign.h"
+#include "tests/chain/node/consensus/tessal_fixture.h"
+
+namespace {
+
+using namespace tessal_test;
+
+uint64_t now_s() { return (uint64_t)time(nullptr); }
+
+class TessalRoundTest : public SessionFixture {
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        zyr_chain_cs_blocks_set_flags(true, false);  // a genesis block is taken as a seed node takes it
+    }
+    void TearDown() override
+    {
+        zyr_chain_cs_blocks_set_flags(false, false);
+        SessionFixture::TearDown();
+    }
+    void delegate(int n)
+    {
+        for (int i = 0; i < n; i++)
+            m_stake.add(c_net, peer(i).signing_addr, 100, 0x2000 + (uint64_t)i);
+    }
+    // The round's validators (and all validators): peers by number, synced, and this node when asked.
+    void round_of(const std::vector<int> &peers, bool with_me)
+    {
+        zyr_tessal_validators l;
+        if (with_me)
+            l.push_back(me());
+        for (int n : peers)
+            l.push_back(peer(n));
+        s->round.validators = l;
+        s->round.all_validators = l;
+        s->round.validators_synced_count = (uint16_t)l.size();
+    }
+    std::vector<sent_pkt> sent_of(uint8_t type)
+    {
+        std::lock_guard g(sent_lock());
+        std::vector<sent_pkt> out;
+        for (const sent_pkt &p : sent())
+            if (p.type == type)
+                out.push_back(p);
+        return out;
+    }
+    void clear_sent()
+    {
+        std::lock_guard g(sent_lock());
+        sent().clear();
+    }
+    // A candidate in the round's store, made the attempt's when asked.
+    zyr_chain_tessal_store_item_t *candidate(const built_block &b, bool current = true)
+    {
+        auto it = std::make_shared<zyr_chain_tessal_store_item_t>();
+        zyr_hash_fast(b.block, b.size, &it->candidate_hash);
+        it->candidate.assign((uint8_t *)b.block, (uint8_t *)b.block + b.size);
+        s->round.store[zyr_tessal_key(&it->candidate_hash, 32)] = it;
+        if (current)
+            s->round.attempt_candidate_hash = it->candidate_hash;
+        return it.get();
+    }
+    std::vector<uint8_t> sign_of(int n, const built_block &b)
+    {
+        peer(n);
+        zyr_sign_t *sig = zyr_sign_create(m_keys[n], b.block, b.size);
+        std::vector<uint8_t> out((uint8_t *)sig, (uint8_t *)sig + zyr_sign_get_size(sig));
+        free(sig);
+        return out;
+    }
+    std::string sync_data(uint64_t attempt, const uint8_t *hash)
+    {
+        std::string d(24, '\0');
+        memcpy(d.data(), &attempt, 8);
+        memcpy(d.data() + 8, hash, 16);
+        return d;
+    }
+    bool is_peer(const zyr_chain_addr_t &a, int n)
+    {
+        zyr_chain_addr_t p = peer(n).signing_addr;
+        return !memcmp(&a, &p, sizeof(a));
+    }
+    std::string bytes(const built_block &b) { return std::string((const char *)b.block, b.size); }
+};
+
+// ---- rounds ----
+
+TEST_F(TessalRoundTest, RoundSetUpOnEmptyAndOnOneBlock)
+{
+    delegate(5);
+    const zyr_hash_fast_t zero = {};
+    zyr_chain_tessal_round_new(s);
+    EXPECT_EQ(0, memcmp(&s->round.last_block_hash, &zero, 32)) << "an empty chain rounds on the zero hash";
+    EXPECT_EQ(s->round.sync_attempt, 1u);
+    zyr_chain_tessal_round_new(s);
+    EXPECT_EQ(s->round.sync_attempt, 1u) << "an empty chain restarts the attempts";
+    EXPECT_EQ(s->round.all_validators.size(), 5u);
+    // A genesis block accepted as this node's own candidate.
+    block_spec g;
+    g.genesis = true;
+    auto b = build(g, {});
+    zyr_hash_fast(b->block, b->size, &b->hash);
+    s->processing_candidate = b->block;
+    ASSERT_EQ(m_chain->cb.callback_atom_add(m_chain, b->block, b->size, &b->hash, true), ATOM_ACCEPT);
+    s->processing_candidate = nullptr;
+    zyr_chain_tessal_round_new(s);
+    EXPECT_EQ(0, memcmp(&s->round.last_block_hash, &b->hash, 32));
+    EXPECT_EQ(s->round.sync_attempt, 1u);
+    zyr_chain_tessal_round_new(s);
+    EXPECT_EQ(s->round.sync_attempt, 2u) << "a second round on the same block";
+    zyr_tessal_validators expected = zyr_chain_tessal_get_validators_list(m_tessal, &b->hash, 1, nullptr, 0);
+    ASSERT_EQ(s->round.validators.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i++)
+        EXPECT_EQ(0, memcmp(&s->round.validators[i].signing_addr, &expected[i].signing_addr, sizeof(zyr_chain_addr_t)))
+            << "the draw one step on, position " << i;
+}
+
+TEST_F(TessalRoundTest, StartSyncDelay)
+{
+    zyr_chain_tessal_config_t &c = m_tessal->config;
+    c.new_round_delay = 30;
+    struct row {
+        const char *name;
+        uint64_t accepted;
+        bool failed;
+        bool started;
+        uint32_t expected;
+    } rows[] = {
+        {"block 10 s into the round", 1010, false, false, 20},
+        {"block after the delay", 1040, false, false, 30},
+        {"block before the round", 990, false, false, 30},
+        {"no block yet", 0, false, false, 30},
+        {"round already under way", 1010, false, true, 0},
+        {"after a failed round", 1010, true, false, (uint32_t)((10ull * 4 * 6) % 65536)},
+    };
+    s->round.ts_prev_start = 1000;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        m_tessal->ts_last_block_accepted = r.accepted;
+        s->sync_failed = r.failed;
+        EXPECT_EQ(zyr_chain_tessal_start_sync_delay(s, r.started), r.expected);
+    }
+    c.round_attempt_timeout = 3600;
+    c.round_attempts_max = 255;
+    s->sync_failed = true;
+    EXPECT_EQ(zyr_chain_tessal_start_sync_delay(s, false), (3600u * 255u * 6u) % 65536u) << "taken modulo 65536";
+}
+
+TEST_F(TessalRoundTest, RoundIdFromStartSyncMessages)
+{
+    struct row {
+        std::vector<uint64_t> ids;
+        uint64_t expected;
+    } rows[] = {{{5, 5, 7, 7}, 7}, {{5, 5, 7}, 5}, {{}, 42}};
+    for (const row &r : rows) {
+        zyr_chain_tessal_round_clear(s);
+        s->round.id = 42;
+        s->round.sync_attempt = 1;
+        std::vector<int> peers;
+        for (size_t i = 0; i < r.ids.size(); i++)
+            peers.push_back((int)i);
+        round_of(peers, false);
+        for (size_t i = 0; i < r.ids.size(); i++) {
+            s->round.id = r.ids[i];
+            std::vector<uint8_t> m = message((int)i, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash,
+                                             sync_data(1, s->db_hash));
+            zyr_hash_fast_t mh;
+            zyr_hash_fast(m.data(), m.size(), &mh);
+            zyr_chain_addr_t a = peer((int)i).signing_addr;
+            zyr_chain_tessal_message_chain_add(s, m.data(), m.size(), &mh, &a);
+        }
+        s->round.id = 42;
+        EXPECT_EQ(zyr_chain_tessal_calc_round_id(s), r.expected);
+    }
+}
+
+TEST_F(TessalRoundTest, AttemptsRunOutOfSyncedValidators)
+{
+    m_tessal->config.round_attempts_max = 3;
+    round_of({0, 1}, false);
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE, now_s());
+    EXPECT_TRUE(is_peer(s->round.attempt_submit_validator, 0));
+    zyr_chain_tessal_attempt_new(s);
+    EXPECT_EQ(s->round.attempt_num, 2);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
+    EXPECT_TRUE(is_peer(s->round.attempt_submit_validator, 1));
+    zyr_chain_tessal_attempt_new(s);
+    EXPECT_EQ(s->round.attempt_num, 4) << "all synced validators already tried";
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_START_SYNC);
+}
+
+// ---- the state machine ----
+
+TEST_F(TessalRoundTest, StartSyncTimeOutEndsTheRound)
+{
+    delegate(3);
+    const uint64_t t = now_s();
+    // START_SYNC never sent: no time-out however late.
+    round_of({0, 1, 2}, true);
+    s->ts_round_sync_start = 0;
+    zyr_chain_tessal_proc_state(s, t + 100000);
+    EXPECT_FALSE(s->new_round_enqueued);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_START_SYNC);
+    // The round's end is seen in the next round's START_SYNC delay: the long wait after a failed
+    // round, the usual delay after a skipped one.
+    const uint64_t long_wait = 10ull * 4 * 6;
+    struct row {
+        const char *name;
+        bool me_in;
+        uint16_t synced;
+        uint64_t too_early, late;
+        uint64_t next_delay;
+    } rows[] = {
+        {"outside the round: skipped", false, 3, 10 + long_wait - 1, 10 + long_wait, 10},
+        {"in the round, too few synced", true, 1, 9, 10, long_wait},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        zyr_chain_tessal_round_clear(s);
+        round_of({0, 1, 2}, r.me_in);
+        s->round.validators_synced_count = r.synced;
+        s->ts_round_sync_start = t;
+        const uint64_t id = s->round.id;
+        zyr_chain_tessal_proc_state(s, t + r.too_early);
+        EXPECT_FALSE(s->new_round_enqueued);
+        zyr_chain_tessal_proc_state(s, t + r.late);
+        drain();
+        EXPECT_EQ(s->round.id, id + 1) << "a new round";
+        EXPECT_NEAR((double)(s->round.ts_start - now_s()), (double)r.next_delay, 2.0);
+    }
+    // Attempts used up: the next tick ends the round without waiting again.
+    m_tessal->config.round_attempts_max = 2;
+    zyr_chain_tessal_round_clear(s);
+    round_of({0, 1, 2}, true);
+    s->round.attempt_num = 3;
+    s->startsync_pending = false;  // the START_SYNC the last set-up left pending
+    s->ts_round_sync_start = t - 1000;
+    const uint64_t id = s->round.id;
+    zyr_chain_tessal_proc_state(s, t);
+    drain();
+    EXPECT_EQ(s->round.id, id + 1) << "attempts is out";
+}
+
+TEST_F(TessalRoundTest, AttemptTimeOutsStretch)
+{
+    round_of({0, 1, 2}, false);
+    const uint64_t step = m_tessal->config.round_attempt_timeout;
+    s->round.validators[0].is_chosen = true;
+    // No candidate record when signatures are due: the next WAIT_CANDIDATE lasts 4 attempt times.
+    s->state = ZYR_CHAIN_TESSAL_STATE_COLLECT_SIGNS;
+    uint64_t t = now_s();
+    s->ts_stage_entry = t;
+    zyr_chain_tessal_proc_state(s, t + step);
+    ASSERT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
+    EXPECT_EQ(s->attempt_timeout_factor, 4u);
+    t = s->ts_stage_entry;
+    zyr_chain_tessal_proc_state(s, t + 4 * step - 1);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
+    EXPECT_EQ(s->round.attempt_num, 2);
+    // Then no candidate in time: factor 2 for the attempt after.
+    zyr_chain_tessal_proc_state(s, t + 4 * step);
+    EXPECT_EQ(s->round.attempt_num, 3);
+    EXPECT_EQ(s->attempt_timeout_factor, 2u);
+    ASSERT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
+    t = s->ts_stage_entry;
+    zyr_chain_tessal_proc_state(s, t + 2 * step - 1);
+    EXPECT_EQ(s->round.attempt_num, 3);
+    zyr_chain_tessal_proc_state(s, t + 2 * step);
+    EXPECT_EQ(s->round.attempt_num, 5) << "no synced validator left to try";
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_START_SYNC);
+}
+
+TEST_F(TessalRoundTest, EmptyBlockPeriodSubmitsBlockgen)
+{
+    ASSERT_EQ(zyr_chain_tessal_set_empty_block_every_times(m_chain, 3), 0);
+    drain();
+    for (int round = 1; round <= 3; round++) {
+        SCOPED_TRACE(round);
+        zyr_chain_tessal_round_clear(s);
+        round_of({1}, true);
+        clear_sent();
+        zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE, now_s());
+        drain();
+        std::vector<sent_pkt> submits = sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT);
+        ASSERT_EQ(submits.size(), 1u);
+        const auto *h = (const zyr_chain_tessal_message_hdr_t *)submits[0].bytes.data();
+        if (round < 3) {
+            EXPECT_EQ(h->message_size, 0u) << "a null candidate";
+            continue;
+        }
+        ASSERT_GT(h->message_size, 0u);
+        const auto *blk = (const zyr_chain_block_t *)(submits[0].bytes.data() + ZYR_CHAIN_TESSAL_MSG_HDR_SIZE);
+        EXPECT_NE(zyr_chain_block_meta_get(blk, h->message_size, ZYR_CHAIN_BLOCK_META_BLOCKGEN), nullptr);
+        EXPECT_EQ(m_tessal->config.empty_block_counter, 0);
+    }
+}
+
+TEST_F(TessalRoundTest, NullCandidateAndRollBacks)
+{
+    round_of({0, 1}, false);
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE, now_s());
+    const zyr_hash_fast_t zero = {};
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, zero));
+    EXPECT_EQ(s->round.attempt_num, 2) << "a null candidate starts the next attempt";
+    EXPECT_TRUE(is_peer(s->round.attempt_submit_validator, 1));
+    // Two returns to the previous state in a row end the round.
+    s->state = ZYR_CHAIN_TESSAL_STATE_VOTING;
+    s->old_state = ZYR_CHAIN_TESSAL_STATE_COLLECT_SIGNS;
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS, now_s());
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_COLLECT_SIGNS);
+    EXPECT_FALSE(s->new_round_enqueued);
+    const uint64_t id = s->round.id;
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_PREVIOUS, now_s());
+    drain();
+    EXPECT_EQ(s->round.id, id + 1) << "no previous state: the round ends";
+}
+
+// ---- candidates ----
+
+TEST_F(TessalRoundTest, PreCommitsFinishTheRoundOnce)
+{
+    delegate(4);
+    round_of({0, 1, 2, 3}, false);
+    block_spec g;
+    g.genesis = true;
+    auto b = build(g, {});
+    for (uint16_t rejects : {3, 0}) {
+        SCOPED_TRACE(rejects ? "rejected candidate" : "approved candidate");
+        zyr_chain_tessal_round_clear(s);
+        round_of({0, 1, 2, 3}, false);
+        zyr_chain_tessal_store_item_t *it = candidate(*b);
+        it->approve_count = 3;
+        it->reject_count = rejects;
+        s->round.attempt_submit_validator = peer(1).signing_addr;
+        for (int n : {0, 1, 2})
+            it->signs.push_back(sign_of(n, *b));
+        clear_sent();
+        zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_COLLECT_PRECOMMITS, now_s());
+        EXPECT_EQ(sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_PRE_COMMIT).size(), 4u);
+        const zyr_hash_fast_t final_hash = it->final_hash, cand = it->candidate_hash;
+        const std::string f((const char *)&final_hash, 32);
+        in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_PRE_COMMIT, cand, std::string(32, 'x')));
+        EXPECT_EQ(it->precommit_count, 0) << "another final hash is not counted";
+        in(message(1, ZYR_CHAIN_TESSAL_MSG_TYPE_PRE_COMMIT, cand, f));
+        in(message(2, ZYR_CHAIN_TESSAL_MSG_TYPE_PRE_COMMIT, cand, f));
+        EXPECT_EQ(zyr_chain_cs_blocks_count(m_chain), 0u);
+        in(message(3, ZYR_CHAIN_TESSAL_MSG_TYPE_PRE_COMMIT, cand, f));
+        EXPECT_TRUE(it->precommitted);
+        EXPECT_EQ(zyr_chain_cs_blocks_count(m_chain), rejects ? 0u : 1u);
+    }
+    // A fourth matching PRE_COMMIT only counts.
+    zyr_chain_tessal_round_clear(s);
+    round_of({0, 1, 2, 3}, false);
+    zyr_chain_tessal_store_item_t *it = candidate(*b);
+    it->approve_count = 3;
+    for (int n : {0, 1, 2})
+        it->signs.push_back(sign_of(n, *b));
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_COLLECT_PRECOMMITS, now_s());
+    const std::string f((const char *)&it->final_hash, 32);
+    for (int n : {0, 1, 2, 3})
+        in(message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_PRE_COMMIT, it->candidate_hash, f));
+    EXPECT_EQ(it->precommit_count, 4);
+    EXPECT_EQ(zyr_chain_cs_blocks_count(m_chain), 1u) << "the block is added once (already there: not again)";
+}
+
+TEST_F(TessalRoundTest, EarlyPreCommitCountsOnceTheFinalBlockExists)
+{
+    round_of({0, 1, 2}, false);
+    auto b = build({}, {});
+    zyr_chain_tessal_store_item_t *it = candidate(*b);
+    s->round.attempt_submit_validator = peer(1).signing_addr;
+    std::vector<uint8_t> sig = sign_of(1, *b);
+    it->signs.push_back(sig);
+    // The final block: the candidate and the submitter's signature.
+    std::vector<uint8_t> final_block(it->candidate);
+    final_block.insert(final_block.end(), sig.begin(), sig.end());
+    const uint32_t section = (uint32_t)(final_block.size() - ZYR_CHAIN_BLOCK_HEADER_SIZE);
+    memcpy(final_block.data() + 68, &section, 4);
+    zyr_hash_fast_t expected;
+    zyr_hash_fast(final_block.data(), final_block.size(), &expected);
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_PRE_COMMIT, it->candidate_hash, std::string((const char *)&expected, 32)));
+    in(message(2, ZYR_CHAIN_TESSAL_MSG_TYPE_PRE_COMMIT, it->candidate_hash, std::string(32, 'y')));
+    EXPECT_EQ(it->precommit_count, 0);
+    zyr_chain_tessal_state_change(s, ZYR_CHAIN_TESSAL_STATE_COLLECT_PRECOMMITS, now_s());
+    EXPECT_EQ(0, memcmp(&it->final_hash, &expected, 32));
+    EXPECT_EQ(it->precommit_count, 1) << "the stored matching PRE_COMMIT counts now, the other never";
+}
+
+// ---- handling by type ----
+
+TEST_F(TessalRoundTest, SubmitHandling)
+{
+    delegate(3);
+    round_of({0, 1, 2}, false);
+    s->round.attempt_submit_validator = peer(0).signing_addr;
+    auto b = build({}, {});
+    zyr_hash_fast_t h;
+    zyr_hash_fast(b->block, b->size, &h);
+    // Broken hash: dropped, though stored.
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(1), bytes(*b)));
+    EXPECT_TRUE(s->round.store.empty());
+    EXPECT_EQ(stored(), 1u);
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(1), bytes(*b)));
+    EXPECT_EQ(stored(), 1u) << "the second copy is a duplicate";
+    // From a validator that is not the submitter: stored, not verified.
+    clear_sent();
+    in(message(1, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, h, bytes(*b)));
+    ASSERT_NE(zyr_chain_tessal_store_find(s, &h), nullptr);
+    EXPECT_TRUE(sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE).empty());
+    EXPECT_TRUE(sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_REJECT).empty());
+    for (int n : {0, 1, 2})
+        in(message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE, h));
+    EXPECT_EQ(zyr_chain_tessal_store_find(s, &h)->approve_count, 3);
+    EXPECT_TRUE(sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_COMMIT_SIGN).empty()) << "not the attempt's candidate";
+}
+
+TEST_F(TessalRoundTest, ApprovalsSignOnceAndEarlyApprovalsCountLater)
+{
+    delegate(4);
+    round_of({0, 1, 2, 3}, false);
+    auto b = build({}, {});
+    zyr_chain_tessal_store_item_t *it = candidate(*b);
+    std::vector<std::vector<uint8_t>> approvals;  // made first: making one clears the captured packets
+    for (int n : {0, 1, 2, 3})
+        approvals.push_back(message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE, it->candidate_hash));
+    clear_sent();
+    for (auto &m : approvals)
+        in(m);
+    EXPECT_TRUE(it->approved);
+    EXPECT_EQ(it->approve_count, 4);
+    EXPECT_EQ(sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_COMMIT_SIGN).size(), 4u) << "one COMMIT_SIGN to each validator";
+    // An APPROVE before its SUBMIT.
+    zyr_chain_tessal_round_clear(s);
+    round_of({0, 1, 2, 3}, false);
+    s->round.attempt_submit_validator = peer(0).signing_addr;
+    auto b2 = build({}, {});
+    zyr_hash_fast_t h;
+    zyr_hash_fast(b2->block, b2->size, &h);
+    in(message(1, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE, h));
+    ASSERT_EQ(stored(), 1u);
+    EXPECT_TRUE(s->round.messages.items[0].unprocessed);
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, h, bytes(*b2)));
+    ASSERT_NE(zyr_chain_tessal_store_find(s, &h), nullptr);
+    EXPECT_EQ(zyr_chain_tessal_store_find(s, &h)->approve_count, 1);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_COLLECT_SIGNS);
+}
+
+TEST_F(TessalRoundTest, DirectiveVotesByTwoThirds)
+{
+    round_of({0, 1, 2, 3, 4}, false);
+    s->round.directive_hash = hash_of(0xD1);
+    s->state = ZYR_CHAIN_TESSAL_STATE_VOTING;
+    s->old_state = ZYR_CHAIN_TESSAL_STATE_COLLECT_SIGNS;
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_VOTE_FOR, hash_of(0xD2)));
+    EXPECT_EQ(s->round.votes_for_count, 0) << "another directive's vote waits";
+    for (int n : {1, 2, 3})
+        in(message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_VOTE_FOR, hash_of(0xD1)));
+    EXPECT_FALSE(s->round.directive_applied) << "3 of 5 is short of two thirds";
+    in(message(4, ZYR_CHAIN_TESSAL_MSG_TYPE_VOTE_FOR, hash_of(0xD1)));
+    EXPECT_TRUE(s->round.directive_applied);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_COLLECT_SIGNS) << "back to the state before the vote";
+}
+
+TEST_F(TessalRoundTest, StartSyncIntake)
+{
+    delegate(3);
+    round_of({0, 1, 2}, true);
+    s->round.sync_attempt = 1;
+    zyr_chain_tessal_db_calc_sync_hash(s);
+    s->sync_hash_ready = true;
+    // 65536 ahead: refused.
+    in(message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash, sync_data(1 + 65536, s->db_hash)));
+    EXPECT_FALSE(s->round_fast_forward);
+    EXPECT_EQ(s->sync_queue_messages, 0u);
+    // A version 8 copy with a legacy hash that does not match, from a peer never heard: one probe in 9.
+    clear_sent();
+    uint8_t wrong[16];
+    memset(wrong, 0xEE, sizeof(wrong));
+    in(message(1, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash, sync_data(1, wrong), 8), 0x2001);
+    std::vector<sent_pkt> probes = sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC);
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_EQ(probes[0].to, 0x2001u);
+    EXPECT_EQ(((const zyr_chain_tessal_message_hdr_t *)probes[0].bytes.data())->version, 9);
+    // 65535 ahead: this round is fast-forwarded to the announced one.
+    in(message(2, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash, sync_data(1 + 65535, s->db_hash)));
+    drain();
+    EXPECT_EQ(s->round.sync_attempt, 1u + 65535u) << "the next round takes the announced attempt";
+    EXPECT_FALSE(s->round_fast_forward);
+}
+
+}  // namespace

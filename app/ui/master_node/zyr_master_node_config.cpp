@@ -4,8 +4,8 @@
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/node/vorteline_node.h"
-#include "app/node/zyr_master_node_keys.h"
-#include "app/node/zyr_master_node_launch_stages.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_launch_stages.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
 
 #include <QCoreApplication>

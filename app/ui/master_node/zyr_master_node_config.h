@@ -9,7 +9,7 @@
 // service controller's data manager. Main thread only.
 #pragma once
 
-#include "app/node/zyr_master_node_stages.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
 
 #include <QMap>
 #include <QMetaObject>

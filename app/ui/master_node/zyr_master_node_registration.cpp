@@ -2,9 +2,9 @@
 
 #include "app/json/coin.h"
 #include "app/node/vorteline_node.h"
-#include "app/node/zyr_master_node_keys.h"
-#include "app/node/zyr_master_node_launch_stages.h"
-#include "app/node/zyr_master_node_stages.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_launch_stages.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_stake_stages.h"

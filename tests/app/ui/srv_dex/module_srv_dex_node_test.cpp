@@ -4,8 +4,8 @@
 // tick and single shots fire on the test's word, on a fixed clock.
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
-#include "app/ui/dexchart/zyr_candle_engine.h"
-#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_candle_engine.h"
+#include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"

@@ -2,7 +2,6 @@
 // zyr_master_node_launch_stages.h.
 #include "app/ui/master_node/zyr_master_node_launch_stages.h"
 
-#include "app/node/vorteline_node.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
 
 #include <QDebug>
@@ -92,16 +91,16 @@ void ZyrUpdateConfigStage::runWrites(const QString& network, const QList<Write>&
         stopCreationMasterNode(kWriteFailedCode, QStringLiteral("Invalid network name: %1").arg(network));
         return;
     }
-    const auto node = m_node ? m_node : Zyr::vorteline_node::getVortelineNodeInterface("local");
-    if (!node || !node->nodeInstalled()) {
+    const ZyrNodeFiles node = m_node.isSet() ? m_node : ZyrNodeFiles::at("local");
+    if (!node.installed()) {
         qWarning() << "[MasterNode] [ZyrUpdateConfigStage] The local node is not installed";
         stopCreationMasterNode(kWriteFailedCode,
                                QStringLiteral("Failed to update the node configuration: the node is not installed"));
         return;
     }
     for (const Write& w : writes) {
-        const std::string answer = node->setConfigValue(w.config.toStdString(), w.group.toStdString(),
-                                                        w.key.toStdString(), w.value.toStdString());
+        const std::string answer = node.setValue(w.config.toStdString(), w.group.toStdString(), w.key.toStdString(),
+                                                 w.value.toStdString());
         // The tool answers with the value now stored; anything else means it was not written.
         if (QString::fromStdString(answer) != w.value.trimmed()) {
             qWarning() << "[MasterNode] [ZyrUpdateConfigStage] Failed to write" << w.config << w.group << w.key;

@@ -6,6 +6,7 @@
 // registration. Main thread only.
 #pragma once
 
+#include "app/node/zyr_node_files.h"
 #include "app/ui/master_node/zyr_master_node_stages.h"
 
 #include <QJsonObject>
@@ -15,10 +16,6 @@
 #include <memory>
 
 class QTimer;
-
-namespace Zyr::vorteline_node {
-class IVortelineNode;
-}
 
 // Writes the master role into the node's configuration, or writes it back on cancel.
 // Writes go one after the other through the node's configuration tool; the first write
@@ -31,7 +28,7 @@ public:
 
     explicit ZyrUpdateConfigStage(QObject* parent = nullptr);
     // The node written to (default: the local node).
-    void setNode(std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node) { m_node = std::move(node); }
+    void setNode(ZyrNodeFiles node) { m_node = std::move(node); }
 
     void updateConfigForRegistration(const QMap<QString, QVariant>& info);
     void updateConfigForCancel(const QMap<QString, QVariant>& info,
@@ -46,7 +43,7 @@ private:
     };
     void runWrites(const QString& network, const QList<Write>& writes);
 
-    std::shared_ptr<Zyr::vorteline_node::IVortelineNode> m_node;
+    ZyrNodeFiles m_node;
 };
 
 // Gets the local node running and working: waits for it to start by itself (20 s), else

@@ -1,7 +1,7 @@
 #include "app/ui/master_node/zyr_master_node_registration.h"
 
 #include "app/json/coin.h"
-#include "app/node/vorteline_node.h"
+#include "app/node/zyr_node_files.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/master_node/zyr_master_node_launch_stages.h"
 #include "app/ui/master_node/zyr_master_node_stages.h"
@@ -63,10 +63,7 @@ ZyrRegistrationAccess ZyrRegistrationAccess::defaults()
     };
     access.nodeUrl = &ZyrNodeMode::getNodeUrl;
     access.nodeMode = [] { return int(ZyrNodeMode::getNodeMode()); };
-    access.localNodeInstalled = [] {
-        const auto node = Zyr::vorteline_node::getVortelineNodeInterface("local");
-        return node && node->nodeInstalled();
-    };
+    access.localNodeInstalled = [] { return ZyrNodeFiles::at("local").installed(); };
     return access;
 }
 

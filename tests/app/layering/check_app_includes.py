@@ -7,9 +7,10 @@ except inside app/ui/: there the screens share one library but each screen folde
 room of its own, standing on the screens' shared base (app/ui/common, app/ui/models and the
 wallet folder with the data managers), so one screen never includes another screen's
 headers; what two screens share moves down into the base. A screen room reaches the HTTP
-clients only through a service of a lower floor (SCREENS_REACH_THROUGH_A_SERVICE). Every
-folder below app/ must be named in LIBRARIES (a new folder needs a line there; a new folder
-below app/ui/ is a screen room by the "ui/*" line), so the order cannot be skipped by accident.
+clients and the node interface only through a service of a lower floor
+(SCREENS_REACH_THROUGH_A_SERVICE). Every folder below app/ must be named in LIBRARIES (a
+new folder needs a line there; a new folder below app/ui/ is a screen room by the "ui/*"
+line), so the order cannot be skipped by accident.
 
 Usage: check_app_includes.py <repository root>          check app/
        check_app_includes.py <root> --self-test          check the checker on a made-up tree
@@ -51,8 +52,10 @@ LIBRARIES = {
 }
 
 # Headers of a lower floor that the screen rooms (the "ui/*" line) reach only through a
-# service: the HTTP clients, behind the node interface and the servers' get().
+# service: the node interface (its install state and configuration files: ZyrNodeFiles) and
+# the HTTP clients (the node's transport, and the wallet's servers: Zyr::UpdateServer::get).
 SCREENS_REACH_THROUGH_A_SERVICE = {
+    "app/node/vorteline_node.h",
     "app/node/zyr_http_client.h",
     "app/node/vorteline_node_http_client.h",
 }

@@ -3,6 +3,7 @@
 #include "app/json/string_date_workers.h"
 #include "app/shell/zyr_modules_controller.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_abstract_module.h"
@@ -57,6 +58,7 @@ ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrSer
       m_nodeWrapper(nodeWrapper),
       m_option(option)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrDataManager* data = serviceController ? serviceController->getDataManager() : nullptr;
     if (data)
         connect(data, &ZyrDataManager::networkListChanged, this, &ZyrModulesController::readyReceiveData);

@@ -3,6 +3,7 @@
 // zyr_dex_light_panel_logic.cpp; this file applies them to the module.
 #include "app/ui/exchange/zyr_module_dex_light_panel.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/coin.h"
 #include "app/node/zyr_node_mode.h"
@@ -30,6 +31,7 @@ QString s_mivanto(const QString& coins)
 
 ZyrModuleDexLightPanel::ZyrModuleDexLightPanel(ZyrModuleHost* controller) : ZyrModuleDex(controller)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setName(QStringLiteral("ZyrModuleDexLightPanel"));
     m_tokensModel = new ZyrTokensModel(this);
     m_tokensFilter = new TokensProxyModel(this);

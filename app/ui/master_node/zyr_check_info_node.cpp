@@ -1,5 +1,6 @@
 #include "app/ui/master_node/zyr_check_info_node.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
@@ -124,6 +125,7 @@ const QMap<ZyrCheckInfoNode::StackType, QList<ZyrCheckInfoNode::CommandType>> Zy
 ZyrCheckInfoNode::ZyrCheckInfoNode(ZyrCheckInfoNodeAccess access, QObject* parent)
     : ZyrAbstractMasterNodeCommand(parent), m_access(std::move(access))
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 ZyrCheckInfoNode::~ZyrCheckInfoNode()

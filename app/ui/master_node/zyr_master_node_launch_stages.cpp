@@ -2,6 +2,7 @@
 // zyr_master_node_launch_stages.h.
 #include "app/ui/master_node/zyr_master_node_launch_stages.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
 
 #include <QDebug>
@@ -117,6 +118,7 @@ void ZyrUpdateConfigStage::runWrites(const QString& network, const QList<Write>&
 ZyrNodeStartStage::ZyrNodeStartStage(QObject* parent)
     : ZyrAbstractMasterNodeCommand(parent), m_access(ZyrMasterNodeStageAccess::defaults())
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 ZyrNodeStartStage::~ZyrNodeStartStage()
@@ -299,6 +301,7 @@ void ZyrNodeStartStage::cencelRegistration()
 ZyrStakeListCommand::ZyrStakeListCommand(QObject* parent)
     : ZyrAbstractMasterNodeCommand(parent), m_access(ZyrMasterNodeStageAccess::defaults())
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 void ZyrStakeListCommand::getListKeys(const QString& network, const QString& nodeAddress)
@@ -377,6 +380,7 @@ void ZyrStakeListCommand::nodeNotFound()
 
 ZyrWaitingPermission::ZyrWaitingPermission(QObject* parent) : ZyrStakeListCommand(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_pollTimer = new QTimer();
     connect(m_pollTimer, &QTimer::timeout, this, &ZyrWaitingPermission::getListKeysRequest);
 }

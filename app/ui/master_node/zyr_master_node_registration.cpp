@@ -1,5 +1,6 @@
 #include "app/ui/master_node/zyr_master_node_registration.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
 #include "app/node/zyr_node_files.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
@@ -70,6 +71,7 @@ ZyrRegistrationAccess ZyrRegistrationAccess::defaults()
 ZyrMasterNodeRegistration::ZyrMasterNodeRegistration(QObject* parent)
     : QObject(parent), m_access(ZyrRegistrationAccess::defaults())
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_stakeInvalidate = new ZyrSrvStakeInvalidateStage();
     m_permission = new ZyrWaitingPermission();
     m_config = new ZyrUpdateConfigStage();

@@ -1,6 +1,7 @@
 // Launch stage names and the node stop and delete stages; see zyr_master_node_stages.h.
 #include "app/ui/master_node/zyr_master_node_stages.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/node/zyr_node_commands.h"
 #include "app/node/zyr_node_mode.h"
 
@@ -54,6 +55,7 @@ ZyrMasterNodeStageAccess ZyrMasterNodeStageAccess::defaults()
 ZyrNodeStopStage::ZyrNodeStopStage(QObject* parent)
     : ZyrAbstractMasterNodeCommand(parent), m_access(ZyrMasterNodeStageAccess::defaults())
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 ZyrNodeStopStage::~ZyrNodeStopStage()
@@ -198,6 +200,7 @@ void ZyrNodeStopStage::cencelRegistration()
 ZyrNodeDelStage::ZyrNodeDelStage(QObject* parent)
     : ZyrAbstractMasterNodeCommand(parent), m_access(ZyrMasterNodeStageAccess::defaults())
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 void ZyrNodeDelStage::tryDeleteNode(const QVariantMap& record)

@@ -1,6 +1,7 @@
 // Networks module; see zyr_module_networks.h.
 #include "app/ui/networks/zyr_module_networks.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -26,6 +27,7 @@ ZyrModuleNetworks::ZyrModuleNetworks(ZyrModuleHost* controller)
       m_netListModel(new ZyrStringListModel),
       m_netListModelLight(new ZyrStringListModel)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_netListModel->setStringList({kAll});
     if (QQmlApplicationEngine* engine = controller ? controller->engine() : nullptr) {
         QQmlContext* context = engine->rootContext();

@@ -1,6 +1,7 @@
 // Settings module; see zyr_module_settings.h.
 #include "app/ui/settings/zyr_module_settings.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -58,6 +59,7 @@ bool s_parseVersion(const QString& text, NodeVersion& out)
 
 ZyrModuleSettings::ZyrModuleSettings(ZyrModuleHost* controller) : ZyrAbstractModule(controller)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_nodeRecheckTimer = new QTimer();
     m_nodeRecheckTimer->setInterval(kNodeRecheckMs);
     m_replyTimeoutTimer = new QTimer();

@@ -1,6 +1,7 @@
 // The DEX trading module; see zyr_module_srv_dex.h.
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
@@ -58,6 +59,7 @@ QString s_param(const CommandExecution::ParamMap& params, const char* key)
 
 ZyrModuleSrvDex::ZyrModuleSrvDex(ZyrModuleHost* controller) : ZyrAbstractModule(controller)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setName(QStringLiteral("ZyrModuleSrvDex"));
     initWorkers();
     initTimers();

@@ -1,6 +1,7 @@
 // Fee records and their polling; see zyr_fee_manager.h.
 #include "app/ui/wallet/zyr_fee_manager.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/wallet/zyr_data_hub.h"
@@ -38,6 +39,7 @@ bool ZyrFeeManagerBase::requestFeeForNetwork(const QString& network)
 ZyrFeeManager::ZyrFeeManager(ZyrDataHub* hub)
     : ZyrFeeManagerBase(hub), m_cycleTimer(new QTimer(this)), m_replyTimer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_cycleTimer->setSingleShot(true);
     m_replyTimer->setSingleShot(true);
     connect(m_cycleTimer, &QTimer::timeout, this, &ZyrFeeManager::updateFee, Qt::QueuedConnection);

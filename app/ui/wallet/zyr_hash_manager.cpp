@@ -1,6 +1,7 @@
 // Seed-phrase words; see zyr_hash_manager.h.
 #include "app/ui/wallet/zyr_hash_manager.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/wallet/zyr_seed_text.h"
 
 #include <QClipboard>
@@ -35,6 +36,7 @@ QClipboard* s_clipboard()
 
 ZyrHashManager::ZyrHashManager(QObject* parent) : QObject(parent), m_clipboardTimer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_clipboardTimer->setSingleShot(true);
     m_clipboardTimer->setInterval(kClipboardMs);
     connect(m_clipboardTimer, &QTimer::timeout, this, &ZyrHashManager::clearClipboard);

@@ -1,6 +1,7 @@
 // Wallet screen module; see zyr_module_wallet.h.
 #include "app/ui/wallet/zyr_module_wallet.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
@@ -42,6 +43,7 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
                        {"sarvela", "tSOLT"},
                        {"halvern", "tZORB"}})
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!controller)
         m_checker->setParent(this);
     QQmlContext* root = controller && controller->engine() ? controller->engine()->rootContext() : nullptr;

@@ -1,6 +1,7 @@
 // Local networks manager; see zyr_networks_manager_local.h.
 #include "app/ui/wallet/zyr_networks_manager_local.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/common_helpers.h"
 #include "app/node/zyr_notify_controller.h"
 #include "app/ui/wallet/zyr_data_hub.h"
@@ -11,6 +12,7 @@
 ZyrNetworksManagerLocal::ZyrNetworksManagerLocal(ZyrDataHub* hub)
     : ZyrNetworksManagerBase(hub), m_notifyController(hub ? hub->notifyController() : nullptr)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!m_notifyController)
         return;
     connect(m_notifyController, &ZyrNotifyController::notifySocketStateChanged, this,

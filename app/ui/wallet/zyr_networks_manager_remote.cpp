@@ -1,6 +1,7 @@
 // Remote networks manager; see zyr_networks_manager_remote.h.
 #include "app/ui/wallet/zyr_networks_manager_remote.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/common_helpers.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -12,6 +13,7 @@ using Zyr::vorteline_node::VortelineNodeHttpClient;
 
 ZyrNetworksManagerRemote::ZyrNetworksManagerRemote(ZyrDataHub* hub) : ZyrNetworksManagerBase(hub)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_pollTimer.setParent(this);
     m_requestTimeoutTimer.setParent(this);
     connect(&m_pollTimer, &QTimer::timeout, this, &ZyrNetworksManagerRemote::requestNetworkList);

@@ -1,6 +1,7 @@
 // Application wallets manager; see zyr_wallets_manager_app.h.
 #include "app/ui/wallet/zyr_wallets_manager_app.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/common_helpers.h"
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
@@ -55,6 +56,7 @@ ZyrWalletsManagerApp::ZyrWalletsManagerApp(ZyrDataHub* hub, const QString& walle
                                            QObject* parent)
     : ZyrWalletsManagerBase(hub, parent), m_walletPath(walletPath), m_nodeWalletPath(nodeWalletPath), m_pathList(pathList)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_listTimer.setSingleShot(false);
     m_alarmTimer.setSingleShot(false);
     connect(&m_listTimer, &QTimer::timeout, this, &ZyrWalletsManagerApp::updateListWallets, Qt::QueuedConnection);
@@ -444,7 +446,7 @@ void ZyrWalletsManagerApp::requestWalletInfo(const QString& walletName, const QS
                                           requestFailed(r.message);
                                       return;
                                   }
-                                  rcvWalletInfo(commandReplyText(r));
+                                  rcvWalletInfo(r);
                               },
                               ZyrCommandClient::Session::System);
         return;
@@ -462,10 +464,10 @@ void ZyrWalletsManagerApp::requestWalletInfo(const QString& walletName, const QS
     }
 }
 
-void ZyrWalletsManagerApp::rcvWalletInfo(const QVariant& rcvData)
+void ZyrWalletsManagerApp::rcvWalletInfo(const ZyrCommandResult& answer)
 {
     m_alarmTimer.stop();
-    rcvWalletInfoBase(rcvData);
+    rcvWalletInfoBase(answer);
 }
 
 void ZyrWalletsManagerApp::alarmTimerSlot()

@@ -59,7 +59,7 @@ public slots:
     // The command answers as the command's JSON text; public so that tests can feed them.
     void walletsListReceived(const QVariant& rcvData);
     void rcvWalletAddress(const QVariant& rcvData);
-    void rcvWalletInfo(const QVariant& rcvData);
+    void rcvWalletInfo(const ZyrCommandResult& answer);
     void rcvRemoveWallet(const QVariant& rcvData);
     void alarmTimerSlot();
     void clearAndUpdateDataSlot();

@@ -1,6 +1,7 @@
 // Wallet sub-manager base; see zyr_wallets_manager_base.h.
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/json/common_helpers.h"
 #include "app/json/json_document.h"
@@ -19,6 +20,7 @@ const QString kNonActive = QStringLiteral("non-Active");
 ZyrWalletsManagerBase::ZyrWalletsManagerBase(ZyrDataHub* hub, QObject* parent)
     : ZyrAbstractDataManager(hub, parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_updateTimer.setSingleShot(false);
     if (ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController())
         connect(queue, &ZyrTransactionQueueController::queueUpdated, this,
@@ -299,13 +301,13 @@ void ZyrWalletsManagerBase::netListChangedSlot()
     }
 }
 
-void ZyrWalletsManagerBase::rcvWalletInfoBase(const QVariant& rcvData)
+void ZyrWalletsManagerBase::rcvWalletInfoBase(const ZyrCommandResult& reply)
 {
     if (!m_requestInProgress)
         return;  // given up by a reset, a disconnect or a watchdog
     m_requestInProgress = false;
     const std::optional<ZyrWalletReplies::WalletInfoAnswer> answer =
-        ZyrWalletReplies::readWalletInfo(rcvData.toByteArray(), QDateTime::currentMSecsSinceEpoch());
+        reply.ok ? ZyrWalletReplies::readWalletInfo(reply.data, QDateTime::currentMSecsSinceEpoch()) : std::nullopt;
     if (!answer) {
         qWarning() << "[ZyrWalletsManagerBase] Unusable wallet info reply ignored";
         return;

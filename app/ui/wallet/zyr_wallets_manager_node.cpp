@@ -92,7 +92,7 @@ void ZyrWalletsManagerNode::requestWalletInfo(const QString& walletName, const Q
                                       requestFailed(r.message);
                                   return;
                               }
-                              rcvWalletInfo(commandReplyText(r));
+                              rcvWalletInfo(r);
                           },
                           ZyrCommandClient::Session::System);
 }

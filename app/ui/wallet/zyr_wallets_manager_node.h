@@ -42,7 +42,7 @@ protected:
 public slots:
     // The command replies (the command's JSON answer as text), also fed directly by tests.
     void walletsListReceived(const QVariant& rcvData);
-    void rcvWalletInfo(const QVariant& rcvData) { rcvWalletInfoBase(rcvData); }
+    void rcvWalletInfo(const ZyrCommandResult& answer) { rcvWalletInfoBase(answer); }
 
 private slots:
     void onNodeConnectedChanged(bool connected);

@@ -2,6 +2,7 @@
 // read commands run against the node through the application's command client; transaction
 // commands are recorded and answered in the shapes the command path gives. Found by object
 // names and checked by texts.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/operation_context.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/xchange/register_xchange_commands.h"
@@ -194,8 +195,9 @@ protected:
         p.node = std::make_unique<ZyrFakeNode>();
         p.node->allowUnknownCommands();  // market statistics and spread have no default fixture
         ZyrCommandClient::setTransport([](const QString& c, const QVariantMap& params, ZyrCommandClient::Session,
-                                          std::function<void(const QVariant&)> reply,
+                                          std::function<void(const ZyrJsonValue&)> replyValue,
                                           std::function<void(int, const QString&)>) {
+            auto reply = zyrTextReply(std::move(replyValue));
             s_page->sent.append({c, params});
             if (c.startsWith(QLatin1String("ZyrTx"))) {
                 if (s_page->txReplies.empty())

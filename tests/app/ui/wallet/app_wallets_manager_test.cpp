@@ -187,7 +187,8 @@ TEST_F(AppWallets, BalanceRequestsCarryTheAddressAndAreGivenUpAfterThirtySeconds
                              "of network Dunmoor has been exceeded."));
     EXPECT_FALSE(app->isRequestInProgress());
     QSignalSpy info(app, &ZyrWalletsManagerBase::walletInfoChanged);
-    app->rcvWalletInfo(QByteArray(R"({"result":{"walletName":"w1","networkName":"Dunmoor","network":{"address":"w1@Dunmoor","tokens":[]}}})"));
+    app->rcvWalletInfo(ZyrCommandResult::fromReply(
+        R"({"result":{"walletName":"w1","networkName":"Dunmoor","network":{"address":"w1@Dunmoor","tokens":[]}}})"));
     EXPECT_EQ(info.count(), 0) << "the late answer is dropped";
 
     // Disconnected: nothing is asked, and the line says why.

@@ -3,6 +3,7 @@
 // loss of the node, the published list and states, and answers that count as failures.
 // The timers' intervals are read from the manager; their expiry is played by invoking the
 // slot the timer runs, so no test waits 10 or 30 seconds.
+#include "tests/app/command_answer.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/wallet/zyr_networks_manager_remote.h"
@@ -243,7 +244,8 @@ TEST_F(NetworksRemote, ErrorAnswerWithAResultIsAFailure)
 {
     // The answer as the command framework delivers it, played by the command client's transport.
     ZyrCommandClient::setTransport([](const QString& command, const QVariantMap&, ZyrCommandClient::Session,
-                                      std::function<void(const QVariant&)> onReply, std::function<void(int, const QString&)>) {
+                                      std::function<void(const ZyrJsonValue&)> onReplyValue, std::function<void(int, const QString&)>) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
         const QByteArray text = command == QLatin1String("ZyrGetListNetworksCommand")
                                     ? QByteArray(R"({"error":"net list failed","result":["Dunmoor"]})")
                                     : QByteArray(R"({"result":[]})");

@@ -36,7 +36,7 @@ public:
         w.status = status;
         m_wallets.insert(name, w);
     }
-    void answer(const QByteArray& reply) { rcvWalletInfoBase(QVariant(reply)); }
+    void answer(const QByteArray& reply) { rcvWalletInfoBase(ZyrCommandResult::fromReply(reply)); }
     void setInProgress(bool on) { m_requestInProgress = on; }
     using ZyrWalletsManagerBase::fullUpdate;
     using ZyrWalletsManagerBase::updateCurrentWallet;

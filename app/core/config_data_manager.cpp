@@ -1,6 +1,7 @@
 // The settings file and its one-time migration from the native store; see config_data_manager.h.
 #include "app/core/config_data_manager.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_private_files.h"
 
@@ -22,6 +23,7 @@
 ConfigDataManger::ConfigDataManger(QObject* parent)
     : ConfigDataManger(Zyr::WalletDefines::WalletStorage::DATA_PATH + QStringLiteral("/config.conf"), parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 namespace {
@@ -175,6 +177,7 @@ void s_cfgAfterSave(const QString& filePath)
 ConfigDataManger::ConfigDataManger(const QString& filePath, QObject* parent)
     : QObject(parent), m_filePath(filePath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     s_cfgCheckOnce(filePath);
     keepOwnerOnly(filePath);
     settings = new QSettings(filePath, QSettings::IniFormat);

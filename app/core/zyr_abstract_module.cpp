@@ -1,6 +1,7 @@
 // Screen module base; see zyr_abstract_module.h.
 #include "app/core/zyr_abstract_module.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 
 #include <QJsonArray>
@@ -10,6 +11,7 @@
 ZyrAbstractModule::ZyrAbstractModule(ZyrModuleHost* controller)
     : QObject(controller), m_modulesController(controller)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (controller) {
         m_serviceController = controller->services();
         m_updateConnection =

@@ -1,6 +1,7 @@
 // First-frame gate of the start-up; see zyr_first_frame.h.
 #include "app/core/zyr_first_frame.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_startup_probe.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,7 @@ void arm(int fallbackMs)
 
 void whenShown(QObject* context, std::function<void()> task)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (s_state != State::Waiting) {
         task();
         return;

@@ -1,6 +1,7 @@
 // GUI application, QML engine and window scale; see zyr_gui_application.h.
 #include "app/core/zyr_gui_application.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_first_frame.h"
 #include "app/core/qml_helpers.h"
@@ -41,6 +42,7 @@ void s_writeSetting(const char* key, const QVariant& value)
 
 ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_translator = new QMLTranslator(&m_engine, this);
 
     setOrganizationName(QStringLiteral("Vorteline Network"));

@@ -9,6 +9,7 @@
 #include "sdk/core/json/zyr_json.h"
 #include "sdk/core/json/zyr_json_iterator.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -212,8 +213,23 @@ void s_serialize(std::string& out, const ZyrJsonValue& v, bool indented, int dep
 
 }  // namespace
 
+namespace {
+std::atomic<std::uint64_t> s_parses{0};
+}  // namespace
+
+std::uint64_t ZyrJsonDocument::parseCount()
+{
+    return s_parses.load(std::memory_order_relaxed);
+}
+
+void ZyrJsonDocument::countParse()
+{
+    s_parses.fetch_add(1, std::memory_order_relaxed);
+}
+
 ZyrJsonDocument ZyrJsonDocument::fromJson(const char* data, size_t size)
 {
+    countParse();
     ZyrJsonDocument doc;
     if (!data || size == 0) {
         doc.m_error = "Empty input";

@@ -9,6 +9,7 @@
 #include "app/json/json_value.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class ZyrJsonDocument {
@@ -33,6 +34,12 @@ public:
     // Parses `size` bytes at `data` (they need no terminator).
     static ZyrJsonDocument fromJson(const char* data, size_t size);
     static ZyrJsonDocument fromJson(const std::string& text) { return fromJson(text.data(), text.size()); }
+
+    // How many JSON texts this process has parsed so far: every fromJson, and every reply tree
+    // a node request reads (which calls countParse). A counter for tests and benchmarks that
+    // show a reply is read once; one relaxed atomic add per parse.
+    static std::uint64_t parseCount();
+    static void countParse();
 
     // The root as JSON text: compact, or indented when `indented` is true; no final line feed.
     std::string toJson(bool indented = false) const;

@@ -1,6 +1,8 @@
 // Line editor of a node configuration file; see zyr_config_file.h.
 #include "app/node/zyr_config_file.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +66,7 @@ QByteArray s_entry(const QString& key, const QString& value)
 
 ConfigFile::ConfigFile(QString path) : m_path(std::move(path))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_writable = load(m_path, m_lines) || !QFileInfo::exists(m_path);
 }
 

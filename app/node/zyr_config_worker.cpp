@@ -1,6 +1,7 @@
 // The node configuration worker; see zyr_config_worker.h.
 #include "app/node/zyr_config_worker.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 #include "app/node/zyr_config_file.h"
 
@@ -13,10 +14,12 @@ namespace Zyr {
 ConfigWorker::ConfigWorker(QObject* parent)
     : ConfigWorker(QString::fromUtf8(UiSdkDefines::VortelineNode::CONFIG_PATH), parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 ConfigWorker::ConfigWorker(const QString& configPath, QObject* parent) : QObject(parent), m_configPath(configPath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QString folder = QDir::toNativeSeparators(m_configPath + QStringLiteral("/network/"));
     const QStringList entries = QDir(folder).entryList({QStringLiteral("*.cfg")}, QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QString& entry : entries)

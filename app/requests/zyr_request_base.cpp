@@ -12,31 +12,80 @@
 
 namespace Zyr {
 
+ZyrJsonResult::ZyrJsonResult(ZyrJsonResult&& other) noexcept
+    : text(std::move(other.text)),
+      m_value(std::move(other.m_value)),
+      m_tree(other.m_tree),
+      m_valueRead(other.m_valueRead),
+      m_treeRead(other.m_treeRead)
+{
+    other.m_tree = nullptr;
+    other.m_valueRead = other.m_treeRead = false;
+}
+
 ZyrJsonResult& ZyrJsonResult::operator=(ZyrJsonResult&& other) noexcept
 {
     if (this != &other) {
-        zyr_json_object_free(tree);
-        tree = other.tree;
-        other.tree = nullptr;
+        zyr_json_object_free(m_tree);
         text = std::move(other.text);
+        m_value = std::move(other.m_value);
+        m_tree = other.m_tree;
+        m_valueRead = other.m_valueRead;
+        m_treeRead = other.m_treeRead;
+        other.m_tree = nullptr;
+        other.m_valueRead = other.m_treeRead = false;
     }
     return *this;
 }
 
 ZyrJsonResult ZyrJsonResult::fromText(std::string text)
 {
+    ZyrJsonResult result;
     if (text.empty())
-        return {};
+        return result;
     constexpr size_t kBeyondInlineStorage = 2 * sizeof(std::string);
     if (text.capacity() < kBeyondInlineStorage)
         text.reserve(kBeyondInlineStorage);
-    zyr_json_t* tree = zyr_json_parse_string(text.c_str());
-    return ZyrJsonResult(tree, std::move(text));
+    result.text = std::move(text);
+    return result;
+}
+
+ZyrJsonResult ZyrJsonResult::fromValue(ZyrJsonValue value)
+{
+    ZyrJsonResult result = fromText(ZyrJsonDocument(value).toJson(false));
+    result.m_value = std::move(value);
+    result.m_valueRead = true;
+    return result;
+}
+
+const ZyrJsonValue& ZyrJsonResult::value() const
+{
+    if (!m_valueRead) {
+        m_valueRead = true;
+        if (!text.empty()) {
+            ZyrJsonDocument doc = ZyrJsonDocument::fromJson(text);
+            if (!doc.hasError())
+                m_value = doc.root();
+        }
+    }
+    return m_value;
+}
+
+zyr_json_t* ZyrJsonResult::tree() const
+{
+    if (!m_treeRead) {
+        m_treeRead = true;
+        if (!text.empty()) {
+            ZyrJsonDocument::countParse();
+            m_tree = zyr_json_parse_string(text.c_str());
+        }
+    }
+    return m_tree;
 }
 
 ZyrJsonResult::~ZyrJsonResult()
 {
-    zyr_json_object_free(tree);
+    zyr_json_object_free(m_tree);
 }
 
 }  // namespace Zyr
@@ -179,8 +228,7 @@ Zyr::ZyrJsonResult ZyrRequestBase::getError(const std::string& text) const
     ZyrLogMessage(ZYR_LOG_DEBUG, "ZyrRequestBase") << "[" << className() << "] " << text;
     ZyrJsonObject object;
     object.insert("errors", ZyrJsonValue(text));
-    std::string json = ZyrJsonDocument(object).toJson(false);
-    return Zyr::ZyrJsonResult::fromText(std::move(json));
+    return Zyr::ZyrJsonResult::fromValue(ZyrJsonValue(std::move(object)));
 }
 
 Zyr::ZyrJsonResult ZyrRequestBase::requestToNodeJSON(const std::string& line, const std::string& nodeUrl)
@@ -304,13 +352,12 @@ std::pair<ZyrJsonValue, std::string> ZyrRequestBase::getJsonResultDoc(const Zyr:
         ZyrLogMessage(ZYR_LOG_WARNING, "ZyrRequestBase") << "Couldn't get JsonDocument (" << label << ")";
         return {ZyrJsonValue(), std::string()};
     }
-    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(result.text);
-    if (doc.hasError() || doc.isNull()) {
-        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrRequestBase")
-            << "Couldn't parse JsonDocument (" << label << "): " << doc.errorString();
+    const ZyrJsonValue& parsed = result.value();
+    if (parsed.isNull()) {
+        ZyrLogMessage(ZYR_LOG_WARNING, "ZyrRequestBase") << "Couldn't parse JsonDocument (" << label << ")";
         return {ZyrJsonValue(), std::string()};
     }
-    const ZyrJsonObject root = doc.object();
+    const ZyrJsonObject root = parsed.toObject();
     const ZyrJsonValue errors = root.value("errors");
     if (errors.isString())
         return {root.value("result"), errors.toString()};

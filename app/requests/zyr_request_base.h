@@ -27,24 +27,37 @@ using ZyrRequestParams = std::map<std::string, std::string>;
 
 namespace Zyr {
 
-// The outcome of one node call. Owns `tree` (freed with the record); move-only.
+// The outcome of one node call: the reply's text, read at most once. The reply is parsed on
+// the first call of value() (the application's JSON model, which every reader but the history
+// walkers uses) or of tree() (the SDK's read-only tree, which those walk without copying),
+// and kept; no reader parses `text` again. Move-only; one thread at a time.
 struct ZyrJsonResult {
-    zyr_json_t* tree = nullptr;  // parsed `text`; null when `text` is empty or no JSON
-    std::string text;            // the reply as received, or a failure object's JSON
+    std::string text;  // the reply as received, or a failure object's JSON
 
     ZyrJsonResult() = default;
-    ZyrJsonResult(zyr_json_t* t, std::string s) : tree(t), text(std::move(s)) {}
-    ZyrJsonResult(ZyrJsonResult&& other) noexcept : tree(other.tree), text(std::move(other.text)) { other.tree = nullptr; }
+    ZyrJsonResult(ZyrJsonResult&& other) noexcept;
     ZyrJsonResult& operator=(ZyrJsonResult&& other) noexcept;
     ZyrJsonResult(const ZyrJsonResult&) = delete;
     ZyrJsonResult& operator=(const ZyrJsonResult&) = delete;
     ~ZyrJsonResult();
 
-    // The record of a reply text with its parsed tree (null for an empty text or no JSON).
-    // The tree reads the text in place, so the text is kept in heap storage, which moves
-    // with the record; a short text would otherwise live inside the string object and be
-    // left behind by a move.
+    // The record of a reply text; nothing is parsed yet. The tree reads the text in place, so
+    // the text is kept in heap storage, which moves with the record; a short text would
+    // otherwise live inside the string object and be left behind by a move.
     static ZyrJsonResult fromText(std::string text);
+    // The record of a value made here (a failure object): its text is written, never parsed.
+    static ZyrJsonResult fromValue(ZyrJsonValue value);
+
+    // The parsed reply; Null when `text` is empty or no JSON.
+    const ZyrJsonValue& value() const;
+    // The SDK's tree of `text`, borrowed from the record; null when `text` is empty or no JSON.
+    zyr_json_t* tree() const;
+
+private:
+    mutable ZyrJsonValue m_value;
+    mutable zyr_json_t* m_tree = nullptr;
+    mutable bool m_valueRead = false;
+    mutable bool m_treeRead = false;
 };
 
 }  // namespace Zyr

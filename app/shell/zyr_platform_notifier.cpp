@@ -1,6 +1,7 @@
 // Tray icon and desktop notifications; see zyr_platform_notifier.h.
 #include "app/shell/zyr_platform_notifier.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@ ZyrPlatformNotifier* ZyrPlatformNotifier::instance()
 
 ZyrPlatformNotifier::ZyrPlatformNotifier(QObject* parent) : QObject(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     QSettings native;
     m_notificationsEnabled = native.value(QLatin1String(SettingsKeys::NOTIFICATIONS_ENABLED), true).toBool();
     m_soundEnabled = native.value(QLatin1String(SettingsKeys::NOTIFICATIONS_SOUND), true).toBool();

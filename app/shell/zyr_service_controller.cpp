@@ -2,6 +2,7 @@
 #include "app/shell/zyr_service_controller.h"
 
 #include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_paths.h"
 #include "app/node/zyr_config_reader.h"
 #include "app/node/zyr_node_mode.h"
@@ -127,9 +128,11 @@ void ZyrServiceController::requestToService(const QString& command, const QVaria
         return;
     }
     QPointer<ZyrServiceController> self(this);
-    auto onResult = [self, command](const QVariant& result) {
+    auto onResult = [self, command](const ZyrJsonValue& answer) {
         if (!self)
             return;
+        // The routed signals hand QML the answer in its variant form, as they always did.
+        const QVariant result = Zyr::toQVariant(answer);
         const auto route = self->m_routes.constFind(command);
         if (route == self->m_routes.constEnd())
             return;

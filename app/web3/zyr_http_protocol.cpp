@@ -1,5 +1,6 @@
 #include "app/web3/zyr_http_protocol.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/web3/zyr_http_session.h"
 #include "app/web3/zyr_web3_protocol_factory.h"
@@ -120,6 +121,7 @@ QVariantMap proposalPeerMap(const ConnectionProposal& p)
 
 HttpProtocol::HttpProtocol(QObject* parent) : IWeb3Protocol(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_publicMethods = {QStringLiteral("GetVersions"),   QStringLiteral("GetMethods"),
                        QStringLiteral("ping"),          QStringLiteral("Ping"),
                        QStringLiteral("vorteline_ping"), QStringLiteral("vorteline_getVersions"),
@@ -130,6 +132,7 @@ HttpProtocol::HttpProtocol(QObject* parent) : IWeb3Protocol(parent)
 
 HttpProtocol::HttpProtocol(const QVariantMap& config, QObject* parent) : HttpProtocol(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_config = config;
     if (config.contains(QStringLiteral("port")))
         m_port = config.value(QStringLiteral("port")).toInt();

@@ -1,5 +1,7 @@
 #include "app/web3/zyr_http_session.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QJsonArray>
 
 #include <limits>
@@ -82,6 +84,7 @@ HttpSession::HttpSession(IWeb3Protocol* protocol, const QString& clientId)
     : IWeb3Session(protocol), m_protocol(protocol), m_sessionId(clientId),
       m_connectedAt(now())
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 QString HttpSession::peerName() const

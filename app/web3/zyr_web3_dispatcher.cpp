@@ -1,7 +1,9 @@
 // Web3 dispatcher; see zyr_web3_dispatcher.h.
 #include "app/web3/zyr_web3_dispatcher.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/command_router.h"
 #include "app/commands/framework/session_registry.h"
@@ -77,6 +79,7 @@ bool sessionAllows(const IWeb3Session* session, const QString& method)
 
 Web3Dispatcher::Web3Dispatcher(QObject* parent) : QObject(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // A signed session's allowed methods may name a method by any of its catalogue aliases.
     CommandRouter::instance()->setMethodAliases([](const std::string& name) {
         std::vector<std::string> aliases;
@@ -388,9 +391,12 @@ void Web3Dispatcher::dispatchCommandMethod(const RequestContext& ctx, Web3Method
     request.params = params;
     request.session = session;
     request.createdAt = QDateTime::currentDateTime();
-    request.onSuccess = [self, ctx, method](const QVariant& result) {
+    request.onSuccess = [self, ctx, method](const ZyrJsonValue& answer) {
         if (!self)
             return;
+        // A dApp's answer is JSON text in the end; the methods' response shapers take it in
+        // that form.
+        const QVariant result = Zyr::toQVariant(answer);
         qDebug().noquote() << kTag << "Request completed:" << ctx.method;
         self->finishActive(ctx.requestId);
         const QString commandError = commandErrorOf(result);

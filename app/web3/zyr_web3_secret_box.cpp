@@ -1,5 +1,6 @@
 #include "app/web3/zyr_web3_secret_box.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 
 #include <QDebug>
@@ -41,6 +42,7 @@ QString ZyrWeb3SecretBox::defaultKeyPath()
 
 ZyrWeb3SecretBox::ZyrWeb3SecretBox(const QString& keyPath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (sodium_init() < 0) {
         qWarning().noquote() << "[Web3] secret box: crypto library unavailable";
         return;

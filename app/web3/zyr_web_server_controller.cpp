@@ -1,5 +1,7 @@
 #include "app/web3/zyr_web_server_controller.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QDebug>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -90,6 +92,7 @@ ZyrWebServerController::ZyrWebServerController(const Limits& limits, QObject* pa
     : QObject(parent), m_limits(limits), m_server4(new QTcpServer(this)), m_server6(new QTcpServer(this)),
       m_retryTimer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_retryTimer->setSingleShot(false);
     connect(m_retryTimer, &QTimer::timeout, this, &ZyrWebServerController::startServer, Qt::QueuedConnection);
     connect(m_server4, &QTcpServer::newConnection, this, &ZyrWebServerController::onNewConnection,

@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         {
             ZyrTxHistoryRequest request;
             const Zyr::ZyrJsonResult raw = request.requestToNode(params);
-            if (!raw.tree)
+            if (!raw.tree())
                 return 1;
         }
         fetching.push_back(s_ms_since(tr));

@@ -26,7 +26,7 @@ ZyrJsonObject answer(ZyrJsonValue result, const std::string& error)
 
 std::string zyrDexReplyFailure(const Zyr::ZyrJsonResult& reply, const std::string& unwrapError)
 {
-    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(reply.text);
+    const ZyrJsonDocument doc(reply.value());
     if (!doc.isNull() && doc.object().contains("result"))
         return std::string();
     if (!unwrapError.empty())

@@ -18,6 +18,16 @@ namespace {
 
 const char kTag[] = "[AppCommandDispatcher]";
 
+// What the command history keeps of a result: a text as it is, anything else as its compact JSON.
+ZyrJsonValue s_historyText(const ZyrJsonValue& result)
+{
+    if (result.isString())
+        return result;
+    if (result.isNull())
+        return ZyrJsonValue(std::string());
+    return ZyrJsonValue(ZyrJsonDocument(result).toJson(false));
+}
+
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QStringList toStringList(const std::vector<std::string>& list)
@@ -182,11 +192,10 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
     outcome->commandName = request.commandName;
     outcome->onSuccess = std::move(request.onSuccess);
     outcome->onError = std::move(request.onError);
-    request.onSuccess = [outcome](const QVariant& result) {
+    request.onSuccess = [outcome](const ZyrJsonValue& result) {
         if (!outcome->claim())
             return;
-        CommandHistoryService::instance().recordSuccess(
-            outcome->historyIndex, ZyrJsonValue(result.toString().toUtf8().toStdString()), std::string());
+        CommandHistoryService::instance().recordSuccess(outcome->historyIndex, s_historyText(result), std::string());
         if (outcome->onSuccess)
             outcome->onSuccess(result);
     };
@@ -264,7 +273,7 @@ bool AppCommandDispatcher::deliverError(const CommandRequest& request, int code,
         ZyrJsonObject error;
         error.insert("error", message.toUtf8().toStdString());
         error.insert("errorCode", code);
-        request.onSuccess(QVariant(QByteArray::fromStdString(ZyrJsonDocument(error).toJson(true))));
+        request.onSuccess(ZyrJsonValue(std::move(error)));
         return true;
     }
     return false;

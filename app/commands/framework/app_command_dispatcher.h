@@ -9,14 +9,15 @@
 //
 // Every request ends in exactly one callback: the dispatcher wraps the caller's callbacks
 // so that the first outcome is delivered and recorded and any later one is dropped, and an
-// error reaches a caller that gave only a success callback as the indented JSON text of
-// {"error": message, "errorCode": code}.
+// error reaches a caller that gave only a success callback as the object
+// {"error": message, "errorCode": code}. Results travel as values, never as JSON text.
 //
 // Main thread: dispatch runs on the caller's thread and holds no lock; the wrapped callbacks
 // run on whatever thread the processor calls them from (the processors use the main thread).
 #pragma once
 
 #include "app/commands/framework/session_quota.h"
+#include "app/json/json_value.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -35,7 +36,7 @@ class IExecutionSession;
 class UISession;
 
 struct CommandRequest {
-    using SuccessCallback = std::function<void(const QVariant&)>;
+    using SuccessCallback = std::function<void(const ZyrJsonValue&)>;
     using ErrorCallback = std::function<void(int, const QString&)>;
     using Success = SuccessCallback;
     using Error = ErrorCallback;
@@ -87,7 +88,7 @@ public:
     Validator walletValidator;
 
     // Delivers an error the way every framework layer does: to onError when set, else to
-    // onSuccess as a QByteArray of indented {"error", "errorCode"}; false when neither is set.
+    // onSuccess as the object {"error", "errorCode"}; false when neither is set.
     static bool deliverError(const CommandRequest& request, int code, const QString& message);
 
 signals:

@@ -1,6 +1,7 @@
 // Read and unqueued-write processors; see direct_operation_processors.h.
 #include "app/commands/framework/direct_operation_processors.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/command_descriptor.h"
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/zyr_command_framework.h"
@@ -39,6 +40,7 @@ DirectOperationProcessor::DirectOperationProcessor(const CommandRequest& request
       m_onSuccess(request.onSuccess),
       m_onError(request.onError)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_context = makeOperationContext(request, request.commandName, nodeConfig.nodeUrl, nodeConfig.nodeMode);
     qInfo() << m_tag << "Created for:" << m_requestedCommandName;
 }
@@ -85,12 +87,11 @@ void DirectOperationProcessor::execute(Completion completion)
         }
         if (self->m_finished)
             return;
-        const QVariant data = Zyr::toQVariant(result);
         qInfo() << tag << "Command completed:" << requested;
         if (onSuccess)
-            onSuccess(data);
+            onSuccess(result);
         if (completion)
-            completion(ExecutionResult{true, data, 0, QString()});
+            completion(ExecutionResult{true, result, 0, QString()});
         if (self)
             self->finish();
     };
@@ -116,7 +117,7 @@ void DirectOperationProcessor::cancel(const QString& reason)
         m_onSuccess(processorErrorAnswer(kCancelledCode, message));
     }
     if (m_completion)
-        m_completion(ExecutionResult{false, QVariant(), kCancelledCode, message});
+        m_completion(ExecutionResult{false, ZyrJsonValue(), kCancelledCode, message});
     finish();
 }
 
@@ -148,12 +149,14 @@ ReadOperationProcessor::ReadOperationProcessor(const CommandRequest& request, co
                                                const NodeConfig& nodeConfig, QObject* parent)
     : DirectOperationProcessor(request, descriptor, nodeConfig, parent, "[ReadOperationProcessor]", false)
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 NoQueueWriteProcessor::NoQueueWriteProcessor(const CommandRequest& request, const ICommandDescriptor* descriptor,
                                              const NodeConfig& nodeConfig, QObject* parent)
     : DirectOperationProcessor(request, descriptor, nodeConfig, parent, "[NoQueueWriteProcessor]", true)
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 }  // namespace CommandExecution

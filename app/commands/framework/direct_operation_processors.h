@@ -72,7 +72,7 @@ private:
     const ICommandDescriptor* m_descriptor = nullptr;
     NodeConfig m_nodeConfig;
     OperationContext m_context;
-    std::function<void(const QVariant&)> m_onSuccess;
+    std::function<void(const ZyrJsonValue&)> m_onSuccess;
     std::function<void(int, const QString&)> m_onError;
     QString m_lastError;
     Completion m_completion;

@@ -62,12 +62,13 @@ OperationContext makeOperationContext(const CommandRequest& request, const QStri
     return context;
 }
 
-QVariant processorErrorAnswer(int code, const QString& message)
+ZyrJsonValue processorErrorAnswer(int code, const QString& message)
 {
-    const QJsonObject error{{QStringLiteral("error"), message},
-                            {QStringLiteral("errorCode"), code},
-                            {QStringLiteral("success"), false}};
-    return QVariant(QJsonDocument(error).toJson(QJsonDocument::Indented));
+    ZyrJsonObject error;
+    error.insert("error", message.toUtf8().toStdString());
+    error.insert("errorCode", code);
+    error.insert("success", false);
+    return ZyrJsonValue(std::move(error));
 }
 
 QString processorDisplayName(const ICommandDescriptor* descriptor, const QString& commandName)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/commands/framework/operation_context.h"
+#include "app/json/json_value.h"
 
 #include <QString>
 #include <QVariant>
@@ -35,7 +36,7 @@ QString operationTypeName(OperationType type);
 // How an operation ended, for the completion callback of execute().
 struct ExecutionResult {
     bool success = false;
-    QVariant data;  // the result; empty on failure
+    ZyrJsonValue data;  // the result; Null on failure
     int32_t errorCode = 0;
     QString errorMessage;
 };
@@ -86,9 +87,9 @@ class ICommandDescriptor;
 // session's id.
 OperationContext makeOperationContext(const CommandRequest& request, const QString& commandName,
                                       const QString& nodeUrl, const QString& nodeMode);
-// What a caller without an error callback receives on its success callback: the indented
-// JSON text of {"error", "errorCode", "success": false}.
-QVariant processorErrorAnswer(int code, const QString& message);
+// What a caller without an error callback receives on its success callback: the object
+// {"error", "errorCode", "success": false}.
+ZyrJsonValue processorErrorAnswer(int code, const QString& message);
 // The descriptor's description, or `commandName` when there is none.
 QString processorDisplayName(const ICommandDescriptor* descriptor, const QString& commandName);
 

@@ -1,6 +1,7 @@
 // Queued write processor; see queued_write_processor.h.
 #include "app/commands/framework/queued_write_processor.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_descriptor.h"
 #include "app/commands/framework/execution_session.h"
@@ -61,6 +62,7 @@ QueuedWriteProcessor::QueuedWriteProcessor(const CommandRequest& request, const 
       m_onSuccess(request.onSuccess),
       m_onError(request.onError)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     // The context names the command that runs (the descriptor's), not the requested name.
     m_context = makeOperationContext(request, m_commandName, nodeConfig.nodeUrl, nodeConfig.nodeMode);
     qInfo() << kTag << "Created for:" << m_requestedCommandName;
@@ -181,7 +183,7 @@ void QueuedWriteProcessor::execute(Completion completion)
     if (!m_ready) {
         m_lastError = QStringLiteral("Operation not prepared");
         if (completion)
-            completion(ExecutionResult{false, QVariant(), kNotPrepared, m_lastError});
+            completion(ExecutionResult{false, ZyrJsonValue(), kNotPrepared, m_lastError});
         return;
     }
     if (m_ended)
@@ -194,7 +196,7 @@ void QueuedWriteProcessor::execute(Completion completion)
 void QueuedWriteProcessor::sendToQueue(Completion completion)
 {
     QPointer<QueuedWriteProcessor> self(this);
-    auto reply = [self, completion, requested = m_requestedCommandName](const QVariant& answer) {
+    auto reply = [self, completion, requested = m_requestedCommandName](const ZyrJsonValue& answer) {
         if (!self) {
             qCritical() << kTag << "CALLBACK_LOST processor deleted before callback," << "command:" << requested
                         << "(onSuccess will NOT be called - response lost!)";
@@ -231,7 +233,7 @@ void QueuedWriteProcessor::finishWithError(int code, const QString& message)
         m_onSuccess(processorErrorAnswer(code, message));
     }
     if (m_completion)
-        m_completion(ExecutionResult{false, QVariant(), code, message});
+        m_completion(ExecutionResult{false, ZyrJsonValue(), code, message});
     end();
 }
 

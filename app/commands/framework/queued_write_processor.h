@@ -110,7 +110,7 @@ private:
     const ICommandDescriptor* m_descriptor = nullptr;
     NodeConfig m_nodeConfig;
     OperationContext m_context;
-    std::function<void(const QVariant&)> m_onSuccess;
+    std::function<void(const ZyrJsonValue&)> m_onSuccess;
     std::function<void(int, const QString&)> m_onError;
     bool m_ready = false;
     bool m_ended = false;

@@ -22,6 +22,6 @@ void ZyrFrameworkQueueCommandRunner::run(const QString& command, const ZyrJsonOb
 {
     ZyrTaskRunner::run(command.toStdString(), params, context, session, [answer](const ZyrJsonValue& result) {
         if (answer)
-            answer(Zyr::toQVariant(result));
+            answer(result);
     });
 }

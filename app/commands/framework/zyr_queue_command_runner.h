@@ -1,11 +1,12 @@
 // How the transaction queue has its commands carried out. The queue asks a wallet's balance
 // and the mempool state through the command dispatcher, and hands transaction commands to the
 // worker pool; both go through this interface so that tests (and the queue's own users) can
-// put a runner of their own in place. Answers arrive on the main thread as the variant form
-// of a command's JSON answer (an object or array as the bytes of its compact JSON text).
+// put a runner of their own in place. Answers arrive on the main thread as the command's
+// JSON answer, a value.
 #pragma once
 
 #include "app/commands/framework/operation_context.h"
+#include "app/json/json_value.h"
 
 #include <QString>
 #include <QVariant>
@@ -21,7 +22,7 @@ class IExecutionSession;
 
 class ZyrQueueCommandRunner {
 public:
-    using Answer = std::function<void(const QVariant&)>;
+    using Answer = std::function<void(const ZyrJsonValue&)>;
 
     virtual ~ZyrQueueCommandRunner();
 

@@ -1,6 +1,7 @@
 // Queue transaction chooser and queue hash; see zyr_queue_transaction_chooser.h.
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
@@ -8,8 +9,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator64>
 #include <QStringList>
 
@@ -29,19 +28,20 @@ const QStringList& s_directCommands()
 void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName, const QVariantMap& params,
                                                    CommandExecution::OperationContext context, const Reply& reply)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
     if (s_directCommands().contains(commandName)) {
         CommandExecution::IExecutionSession* session =
             CommandExecution::SessionRegistry::instance()->findSession(context.sessionId);
         queue->commandRunner()->run(commandName, Zyr::toJsonObject(params), context, session,
-                                    [reply, context](const QVariant& answer) {
+                                    [reply, context](const ZyrJsonValue& answer) {
                                         if (reply)
                                             reply(processTransactionResult(answer, context));
                                     });
         return;
     }
     finalizeContextForQueue(context);
-    QVariant answer;
+    ZyrJsonValue answer;
     if (!toQueueManager(commandName, params, context, answer)) {
         if (reply)
             reply(answer);
@@ -49,14 +49,14 @@ void ZyrQueueTransactionChooser::sendTxWithContext(const QString& commandName, c
     }
     // The wallet was idle: its new head starts now, through the same balance check as an
     // operation that waited.
-    queue->startHead(QString::fromStdString(context.walletAddress), [reply, context](const QVariant& result) {
+    queue->startHead(QString::fromStdString(context.walletAddress), [reply, context](const ZyrJsonValue& result) {
         if (reply)
             reply(processTransactionResult(result, context));
     });
 }
 
 bool ZyrQueueTransactionChooser::toQueueManager(const QString& /*commandName*/, const QVariantMap& params,
-                                                const CommandExecution::OperationContext& context, QVariant& answer)
+                                                const CommandExecution::OperationContext& context, ZyrJsonValue& answer)
 {
     ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
     if (params.isEmpty())
@@ -97,31 +97,34 @@ void ZyrQueueTransactionChooser::finalizeContextForQueue(CommandExecution::Opera
              << (wallet == context.effectiveParams.end() ? QString() : QString::fromStdString(wallet->second));
 }
 
-QVariant ZyrQueueTransactionChooser::processTransactionResult(const QVariant& result,
-                                                              const CommandExecution::OperationContext& context)
+ZyrJsonValue ZyrQueueTransactionChooser::processTransactionResult(const ZyrJsonValue& result,
+                                                                  const CommandExecution::OperationContext& context)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(result.toByteArray());
-    if (doc.isNull())
+    if (!result.isObject())
         return result;
-    QJsonObject top = doc.object();
-    QJsonObject inner = top.value(QStringLiteral("result")).toObject();
-    const QJsonValue success = inner.value(QStringLiteral("success"));
+    ZyrJsonObject top = result.toObject();
+    ZyrJsonObject inner = top.value("result").toObject();
+    const ZyrJsonValue success = inner.value("success");
     if (!success.isBool() || success.toBool())
         return result;
     if (!context.walletAddress.empty())
-        inner.insert(QStringLiteral("wallet_address"), QString::fromStdString(context.walletAddress));
-    inner.remove(QStringLiteral("queueHash"));
-    top.insert(QStringLiteral("result"), inner);
-    return QJsonDocument(top).toJson(QJsonDocument::Indented);
+        inner.insert("wallet_address", context.walletAddress);
+    inner.remove("queueHash");
+    top.insert("result", ZyrJsonValue(std::move(inner)));
+    return ZyrJsonValue(std::move(top));
 }
 
-QByteArray ZyrQueueTransactionChooser::queueAnswer(const QString& queueHash)
+ZyrJsonValue ZyrQueueTransactionChooser::queueAnswer(const QString& queueHash)
 {
-    const QJsonObject inner{{QStringLiteral("idQueue"), queueHash},
-                            {QStringLiteral("queueHash"), queueHash},
-                            {QStringLiteral("success"), true},
-                            {QStringLiteral("toQueue"), true}};
-    return QJsonDocument(QJsonObject{{QStringLiteral("result"), inner}}).toJson(QJsonDocument::Indented);
+    const std::string hash = queueHash.toStdString();
+    ZyrJsonObject inner;
+    inner.insert("idQueue", hash);
+    inner.insert("queueHash", hash);
+    inner.insert("success", true);
+    inner.insert("toQueue", true);
+    ZyrJsonObject top;
+    top.insert("result", ZyrJsonValue(std::move(inner)));
+    return ZyrJsonValue(std::move(top));
 }
 
 QString ZyrHashGenerator::getRandomString()

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/commands/framework/operation_context.h"
+#include "app/json/json_value.h"
 
 #include <QString>
 #include <QVariant>
@@ -18,7 +19,7 @@
 
 class ZyrQueueTransactionChooser {
 public:
-    using Reply = std::function<void(const QVariant&)>;
+    using Reply = std::function<void(const ZyrJsonValue&)>;
 
     ZyrQueueTransactionChooser() = delete;
 
@@ -29,14 +30,14 @@ public:
     // others and `answer` holds the queue answer, or it was refused (no wallet address, or the
     // queue did not take it) and `answer` is left as it was.
     static bool toQueueManager(const QString& commandName, const QVariantMap& params,
-                               const CommandExecution::OperationContext& context, QVariant& answer);
+                               const CommandExecution::OperationContext& context, ZyrJsonValue& answer);
     // Sets the queue hash, the two times and the session where they are unset.
     static void finalizeContextForQueue(CommandExecution::OperationContext& context);
     // A failed command answer ("result" with "success" false) gets the wallet address and
     // loses the queue hash; every other answer comes back unchanged.
-    static QVariant processTransactionResult(const QVariant& result, const CommandExecution::OperationContext& context);
+    static ZyrJsonValue processTransactionResult(const ZyrJsonValue& result, const CommandExecution::OperationContext& context);
     // The indented JSON text {"result": {"idQueue", "queueHash", "success": true, "toQueue": true}}.
-    static QByteArray queueAnswer(const QString& queueHash);
+    static ZyrJsonValue queueAnswer(const QString& queueHash);
 };
 
 class ZyrHashGenerator {

@@ -23,10 +23,9 @@ ZyrTransactionQueueController* ZyrTransactionQueueController::s_instance = nullp
 
 namespace {
 
-ZyrJsonObject s_answerObject(const QVariant& data)
+ZyrJsonObject s_answerObject(const ZyrJsonValue& data)
 {
-    const QByteArray bytes = data.toByteArray();
-    return ZyrJsonDocument::fromJson(bytes.constData(), static_cast<size_t>(bytes.size())).object();
+    return data.toObject();
 }
 
 std::string s_param(const CommandExecution::OperationContext& op, const char* key)
@@ -327,15 +326,16 @@ void ZyrTransactionQueueController::failReply(const QString& wallet, const QStri
         return;
     // The operation's caller still waits: it learns why the operation did not go out.
     const QString why = removalReasonToString(reason);
-    const QJsonObject o{{QStringLiteral("error"), QStringLiteral("Operation removed from the queue: %1").arg(why)},
-                        {QStringLiteral("reason"), why},
-                        {QStringLiteral("queueHash"), queueHash},
-                        {QStringLiteral("wallet_address"), wallet},
-                        {QStringLiteral("success"), false}};
-    deliverReply(queueHash, QJsonDocument(o).toJson(QJsonDocument::Indented));
+    ZyrJsonObject o;
+    o.insert("error", QStringLiteral("Operation removed from the queue: %1").arg(why).toStdString());
+    o.insert("reason", why.toStdString());
+    o.insert("queueHash", queueHash.toStdString());
+    o.insert("wallet_address", wallet.toStdString());
+    o.insert("success", false);
+    deliverReply(queueHash, ZyrJsonValue(std::move(o)));
 }
 
-void ZyrTransactionQueueController::deliverReply(const QString& queueHash, const QVariant& answer)
+void ZyrTransactionQueueController::deliverReply(const QString& queueHash, const ZyrJsonValue& answer)
 {
     const auto it = m_replies.find(queueHash);
     if (it == m_replies.end())
@@ -412,13 +412,13 @@ void ZyrTransactionQueueController::sendWalletInfo(const QString& wallet)
                              {QStringLiteral("wallet"), s_q(s_param(head, "wallet"))},
                              {QStringLiteral("network"), s_q(s_param(head, "network"))}};
     QPointer<ZyrTransactionQueueController> self(this);
-    m_runner->dispatch(QString::fromLatin1(kWalletInfoCommand), params, session, [self, wallet](const QVariant& answer) {
+    m_runner->dispatch(QString::fromLatin1(kWalletInfoCommand), params, session, [self, wallet](const ZyrJsonValue& answer) {
         if (self)
             self->onWalletInfoAnswer(wallet, answer);
     });
 }
 
-void ZyrTransactionQueueController::onWalletInfoAnswer(const QString& wallet, const QVariant& answer)
+void ZyrTransactionQueueController::onWalletInfoAnswer(const QString& wallet, const ZyrJsonValue& answer)
 {
     if (!s_answerObject(answer).contains("result")) {
         // A refused or failed request: the next tick asks again, within the attempt bound.
@@ -457,7 +457,7 @@ void ZyrTransactionQueueController::retryStuckChecks(qint64 nowSec)
     }
 }
 
-void ZyrTransactionQueueController::walletInfoReceived(const QVariant& requestData)
+void ZyrTransactionQueueController::walletInfoReceived(const ZyrJsonValue& requestData)
 {
     const ZyrJsonObject answer = s_answerObject(requestData);
     if (!answer.contains("result")) {
@@ -571,7 +571,7 @@ void ZyrTransactionQueueController::walletInfoReceived(const QVariant& requestDa
         params.insert(key, ZyrJsonValue(value));
     QPointer<ZyrTransactionQueueController> self(this);
     m_sending.insert(s_q(head.queueHash));
-    m_runner->run(s_q(head.commandName), params, head, session, [self, head](const QVariant& result) {
+    m_runner->run(s_q(head.commandName), params, head, session, [self, head](const ZyrJsonValue& result) {
         if (!self)
             return;
         self->m_sending.remove(s_q(head.queueHash));
@@ -583,7 +583,7 @@ void ZyrTransactionQueueController::walletInfoReceived(const QVariant& requestDa
     });
 }
 
-void ZyrTransactionQueueController::createTransactionRespond(const QVariant& rcvData, const QueuedOperation& op)
+void ZyrTransactionQueueController::createTransactionRespond(const ZyrJsonValue& rcvData, const QueuedOperation& op)
 {
     const ZyrJsonObject answer = s_answerObject(rcvData);
     if (answer.contains("error"))
@@ -618,7 +618,7 @@ void ZyrTransactionQueueController::createTransactionRespond(const QVariant& rcv
         removeHead(wallet, RemovalReason::CreationFailed);
 }
 
-void ZyrTransactionQueueController::createTransactionRespond(const QVariant& rcvData)
+void ZyrTransactionQueueController::createTransactionRespond(const ZyrJsonValue& rcvData)
 {
     const ZyrJsonObject answer = s_answerObject(rcvData);
     if (answer.contains("error"))
@@ -698,14 +698,14 @@ void ZyrTransactionQueueController::updateInfoHash()
                                  {QStringLiteral("nodeUrl"), s_q(head.nodeUrl)}};
         QPointer<ZyrTransactionQueueController> self(this);
         m_runner->dispatch(QString::fromLatin1(kMempoolCheckCommand), params, session,
-                           [self, wallet, hash](const QVariant& answer) {
+                           [self, wallet, hash](const ZyrJsonValue& answer) {
                                if (self)
                                    self->onMempoolCheckResult(answer, wallet, hash);
                            });
     }
 }
 
-void ZyrTransactionQueueController::onMempoolCheckResult(const QVariant& result, const QString& walletAddress,
+void ZyrTransactionQueueController::onMempoolCheckResult(const ZyrJsonValue& result, const QString& walletAddress,
                                                          const QString& hash)
 {
     const ZyrJsonObject datum = s_answerObject(result).value("result").toObject();

@@ -68,7 +68,7 @@ class ZyrTransactionQueueController : public QObject {
 public:
     using QueuedOperation = CommandExecution::OperationContext;
     // Receives the answer meant for the caller of an operation that is started at once.
-    using Reply = std::function<void(const QVariant&)>;
+    using Reply = std::function<void(const ZyrJsonValue&)>;
     // Builds the pending-queue row of an operation (before its position, hash and status);
     // unset, the row comes from the operation's confirmation formatter.
     using RowFormatter = std::function<ZyrJsonObject(const QString& commandName, const QueuedOperation& op)>;
@@ -167,7 +167,7 @@ public:
     void tryStartTransactions();
     void setTransactionHash(const QString& walletAddress, const QString& hash);
     void updateInfoHash();
-    void onMempoolCheckResult(const QVariant& result, const QString& walletAddress, const QString& hash);
+    void onMempoolCheckResult(const ZyrJsonValue& result, const QString& walletAddress, const QString& hash);
     void clearCurrentOperation(const QString& walletAddress, RemovalReason reason);
 
     // --- queries -------------------------------------------------------------------------------
@@ -186,15 +186,15 @@ signals:
     void queueFileDamaged(const QString& keptAs);
 
 public slots:
-    void walletInfoReceived(const QVariant& requestData);
+    void walletInfoReceived(const ZyrJsonValue& requestData);
     // Callable from any thread: it runs on the controller's thread.
     void updateInfoTransaction(const QString& walletAddr, const QString& hash, const QString& ladgerTs);
     void addExternalMempoolOperation(const QString& walletAddr, const QString& txHash, const QString& network,
                                      const QString& commandName = QStringLiteral("ExternalTransaction"));
     void clearExternalOperations(const QString& walletAddr);
     void onInit();
-    void createTransactionRespond(const QVariant& rcvData);
-    void createTransactionRespond(const QVariant& rcvData, const QueuedOperation& op);
+    void createTransactionRespond(const ZyrJsonValue& rcvData);
+    void createTransactionRespond(const ZyrJsonValue& rcvData, const QueuedOperation& op);
 
 private slots:
     void executeNextOperation(const QString& walletAddr);
@@ -228,9 +228,9 @@ private:
     void finishRemoval(const Removal& removal);
     void removeHead(const QString& wallet, RemovalReason reason, bool confirmed = false);
     void sendWalletInfo(const QString& wallet);
-    void onWalletInfoAnswer(const QString& wallet, const QVariant& answer);
+    void onWalletInfoAnswer(const QString& wallet, const ZyrJsonValue& answer);
     void retryStuckChecks(qint64 nowSec);
-    void deliverReply(const QString& queueHash, const QVariant& answer);
+    void deliverReply(const QString& queueHash, const ZyrJsonValue& answer);
     // Answers a caller still waiting for `queueHash` with an error object naming `reason`,
     // unless its transaction command is already running (its answer then goes to the caller).
     void failReply(const QString& wallet, const QString& queueHash, RemovalReason reason);

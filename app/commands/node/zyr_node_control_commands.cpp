@@ -67,7 +67,7 @@ ZyrJsonObject listMembership(const ZyrAbstractCommand& command, const ZyrJsonObj
 bool saysAdded(const std::string& text) { return text.find("Successfully added") != std::string::npos; }
 
 // A reply as compact JSON; "null" for an empty reply or one that is not JSON.
-std::string replyJson(const Zyr::ZyrJsonResult& reply) { return ZyrJsonDocument::fromJson(reply.text).toJson(false); }
+std::string replyJson(const Zyr::ZyrJsonResult& reply) { return ZyrJsonDocument(reply.value()).toJson(false); }
 
 }  // namespace
 

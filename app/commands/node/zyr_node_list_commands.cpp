@@ -29,7 +29,7 @@ ListText nodeListText(ZyrNodeListRequest& request, const ZyrRequestParams& map)
     const Zyr::ZyrJsonResult reply = request.requestToNode(map);
     // A reply that parses gives its "result" string (a list of errors is no table); the text
     // scan serves replies the parser refuses.
-    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(reply.text);
+    const ZyrJsonDocument doc(reply.value());
     ListText out;
     if (doc.isObject())
         out.text = doc.object().value("result").isString() ? doc.object().value("result").toString() : std::string();

@@ -166,7 +166,7 @@ bool listedAsOwner(const std::string& nodeUrl, const std::string& network, const
     ZyrWalletSharedInfoRequest request;
     const Zyr::ZyrJsonResult raw =
         request.requestToNode({{"nodeUrl", nodeUrl}, {"network", network}, {"tx_hash", hexOf(spent)}});
-    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(raw.text);
+    const ZyrJsonDocument doc(raw.value());
     const ZyrJsonObject record = doc.object().value("result").toArray().at(0).toObject();
     const ZyrJsonObject verify = record.value("take_verify").toObject();
     if (raw.text.empty() || !doc.isObject() || !verify.contains("owner_hashes")) {

@@ -28,7 +28,7 @@ ZyrJsonValue MempoolCheckCommand::executeCommand(const ZyrJsonObject& params)
         ZyrMempoolCheckRequest request(m_operationContext);
         reply = request.requestToNode(Zyr::jsonObjectToParamMap(params));
     }
-    const ZyrJsonObject top = ZyrJsonDocument::fromJson(reply.text).object();
+    const ZyrJsonObject top = reply.value().toObject();
     std::string error;
     ZyrJsonObject result;
 

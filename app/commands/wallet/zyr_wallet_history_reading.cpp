@@ -613,7 +613,7 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
     ZyrTxHistoryRequest request(operationContext());
     auto reply = std::make_shared<Zyr::ZyrJsonResult>(request.requestToNode(params));
     const auto [result, error] =
-        ZyrRequestBase::getJsonResult(reply->tree, "ZyrGetWalletHistoryCommandBase get history");
+        ZyrRequestBase::getJsonResult(reply->tree(), "ZyrGetWalletHistoryCommandBase get history");
     if (!error.empty())
         return error;
 

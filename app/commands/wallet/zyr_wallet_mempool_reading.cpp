@@ -259,7 +259,7 @@ std::string ZyrGetWalletHistoryCommandBase::getMempool(const std::string& networ
     ZyrMempoolListRequest request(operationContext());
     const Zyr::ZyrJsonResult reply = request.requestToNode(params);
     const auto [result, error] =
-        ZyrRequestBase::getJsonResult(reply.tree, "ZyrGetWalletHistoryCommandBase get mempool");
+        ZyrRequestBase::getJsonResult(reply.tree(), "ZyrGetWalletHistoryCommandBase get mempool");
     Cursor root{};
     if (!error.empty() || !cursorOf(result, root) || !isArray(root))
         return "The result is not a list.";

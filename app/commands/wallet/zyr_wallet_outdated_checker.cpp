@@ -1,5 +1,7 @@
 #include "app/commands/wallet/zyr_wallet_outdated_checker.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QDebug>
 #include <QVariantMap>
 
@@ -7,6 +9,7 @@ ZyrWalletOutdatedChecker::ZyrWalletOutdatedChecker(QObject* parent, WalletTableS
     : QObject(parent)
     , m_source(std::move(source))
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 ZyrWalletOutdatedChecker::~ZyrWalletOutdatedChecker() = default;

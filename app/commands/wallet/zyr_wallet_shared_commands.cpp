@@ -30,7 +30,7 @@ ZyrJsonObject reply(bool success, const std::string& message, const ZyrJsonObjec
 ZyrJsonValue sharedQuery(ZyrRequestBase& request, const ZyrJsonObject& params, bool readErrors, const Texts& texts)
 {
     const Zyr::ZyrJsonResult raw = request.requestToNode(Zyr::jsonObjectToParamMap(params));
-    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(raw.text);
+    const ZyrJsonDocument doc(raw.value());
     const ZyrJsonObject root = doc.object();
     // No answer, an unreadable one, or a request refused before it was sent: the query
     // failed. Reporting it as an empty success would show an owner without shared wallets.

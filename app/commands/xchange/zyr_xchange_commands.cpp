@@ -186,7 +186,7 @@ ZyrJsonValue ZyrXchangeOrderRemoveTempCommand::executeCommand(const ZyrJsonObjec
                                {"nodeUrl", operationContext().nodeUrl}};
     ZyrXchangeOrederRemoveRequest request(operationContext());
     const Zyr::ZyrJsonResult reply = request.requestToNode(map);
-    const ZyrJsonObject root = ZyrJsonDocument::fromJson(reply.text).object();
+    const ZyrJsonObject root = reply.value().toObject();
 
     ZyrJsonObject answer;
     answer.insert("result", ZyrRequestBase::getJsonResultDoc(reply, "ZyrXchangeOrderRemoveTempCommand").first);

@@ -1,6 +1,7 @@
 // Certificate filter model; see zyr_certificates_proxy_model.h.
 #include "app/ui/certificates/zyr_certificates_proxy_model.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/certificates/zyr_certificate_item.h"
 
 #include <QDebug>
@@ -27,6 +28,7 @@ const ZyrCertificatesModel* s_source(const QAbstractItemModel* model)
 ZyrCertificatesProxyModel::ZyrCertificatesProxyModel(QObject* parent)
     : QSortFilterProxyModel(parent), m_filterType(FILTER_ALL)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrCertificatesProxyModel] Certificates proxy model initialized with filter type:" << m_filterType;
     connect(this, &QAbstractItemModel::rowsInserted, this, &ZyrCertificatesProxyModel::countChanged);
     connect(this, &QAbstractItemModel::rowsRemoved, this, &ZyrCertificatesProxyModel::countChanged);

@@ -2,6 +2,7 @@
 #include "app/ui/common/zyr_command_client.h"
 
 #include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 
@@ -34,7 +35,7 @@ ZyrCommandClient::Transport& s_transport()
 }
 
 void s_dispatch(const QString& command, const QVariantMap& params, ZyrCommandClient::Session session,
-                std::function<void(const QVariant&)> onReply, std::function<void(int, const QString&)> onError)
+                std::function<void(const ZyrJsonValue&)> onReply, std::function<void(int, const QString&)> onError)
 {
     using CommandExecution::CommandRequest;
     const CommandRequest request =
@@ -67,19 +68,18 @@ ZyrCommandResult ZyrCommandResult::failure(int code, const QString& message)
     return result;
 }
 
-ZyrCommandResult ZyrCommandResult::fromReply(const QVariant& reply)
+ZyrCommandResult ZyrCommandResult::fromReply(const ZyrJsonValue& reply)
 {
-    const std::string text = reply.typeId() == QMetaType::QByteArray ? reply.toByteArray().toStdString()
-                                                                     : reply.toString().toStdString();
-    const ZyrJsonDocument document = ZyrJsonDocument::fromJson(text);
-    if (document.hasError() || !document.isObject()) {
-        // A reply that is no JSON object: its value, or the text itself, is the data.
-        ZyrCommandResult result;
-        result.ok = true;
-        result.data = document.hasError() ? ZyrJsonValue(text) : document.root();
-        return result;
+    if (reply.isString()) {
+        // A text answer: the JSON it holds, or the text itself, is the data.
+        const ZyrJsonDocument document = ZyrJsonDocument::fromJson(reply.toString());
+        if (!document.hasError())
+            return document.isObject() ? fromReply(document.root()) : ZyrCommandResult{true, 0, {}, document.root()};
+        return ZyrCommandResult{true, 0, {}, reply};
     }
-    const ZyrJsonObject object = document.object();
+    if (!reply.isObject())
+        return ZyrCommandResult{true, 0, {}, reply};
+    const ZyrJsonObject object = reply.toObject();
     ZyrCommandResult result;
     if (object.contains("error") && !object.value("error").isNull()) {
         result.data = object.value("error");
@@ -89,8 +89,14 @@ ZyrCommandResult ZyrCommandResult::fromReply(const QVariant& reply)
         return result;
     }
     result.ok = true;
-    result.data = object.contains("result") ? object.value("result") : document.root();
+    result.data = object.contains("result") ? object.value("result") : reply;
     return result;
+}
+
+ZyrCommandResult ZyrCommandResult::fromReply(const QVariant& reply)
+{
+    return fromReply(ZyrJsonValue(reply.typeId() == QMetaType::QByteArray ? reply.toByteArray().toStdString()
+                                                                           : reply.toString().toStdString()));
 }
 
 void ZyrCommandClient::run(const QString& command, const QVariantMap& params, QObject* receiver, Callback onResult,
@@ -105,7 +111,7 @@ void ZyrCommandClient::run(const QString& command, const QVariantMap& params, QO
             if (onResult && (!hasReceiver || guard))
                 onResult(result);
         });
-    auto onReply = [deliver](const QVariant& reply) {
+    auto onReply = [deliver](const ZyrJsonValue& reply) {
         s_onMainThread([deliver, reply] { (*deliver)(ZyrCommandResult::fromReply(reply)); });
     };
     auto onError = [deliver](int code, const QString& message) {
@@ -127,7 +133,10 @@ void ZyrCommandClient::runRaw(const QString& command, const QVariantMap& params,
             if (onReply && (!hasReceiver || guard))
                 onReply(reply);
         });
-    auto reply = [deliver](const QVariant& v) { s_onMainThread([deliver, v] { (*deliver)(v); }); };
+    auto reply = [deliver](const ZyrJsonValue& v) {
+        const QVariant text = Zyr::toQVariant(v);
+        s_onMainThread([deliver, text] { (*deliver)(text); });
+    };
     auto error = [deliver](int code, const QString& message) {
         ZyrJsonObject object;
         object.insert("error", ZyrJsonValue(message.toStdString()));

@@ -6,8 +6,8 @@
 //                           [this](const ZyrCommandResult& r) { if (r.ok) show(r.data); });
 //
 // A command's own error reply ({"error": ...}) and a dispatcher or framework rejection
-// (code and message) both arrive with ok false, so no screen parses JSON text. Web3 callers
-// keep receiving the dispatcher's JSON answer; this client only reads it.
+// (code and message) both arrive with ok false. The answer crosses the dispatcher as a value,
+// so no screen parses JSON text.
 //
 // Tests may replace the transport (what would reach the dispatcher) for the client's
 // lifetime in a process. Main thread only.
@@ -29,9 +29,15 @@ struct ZyrCommandResult {
     QString message;    // the error text; empty on success
     ZyrJsonValue data;  // success: the reply's "result" (the whole reply when it has none); error: the reply's "error"
 
-    // The result of one success-callback answer of the dispatcher (the reply's JSON text, or
-    // the indented {"error", "errorCode"} a framework layer delivers that way).
+    // The result of one success-callback answer of the dispatcher (the command's answer, or
+    // the {"error", "errorCode"} a framework layer delivers that way). An answer that is a
+    // text holding JSON (a command that answers with the node's text) reads as that JSON.
+    static ZyrCommandResult fromReply(const ZyrJsonValue& reply);
+    // The same for an answer that reached a screen as text (a routed signal's variant, or
+    // the JSON text a test stands in with).
     static ZyrCommandResult fromReply(const QVariant& reply);
+    static ZyrCommandResult fromReply(const char* reply) { return fromReply(ZyrJsonValue(reply)); }
+    static ZyrCommandResult fromReply(const QByteArray& reply) { return fromReply(ZyrJsonValue(reply.toStdString())); }
     static ZyrCommandResult failure(int code, const QString& message);
 };
 
@@ -42,16 +48,16 @@ public:
     // What reaches the dispatcher: its success callback gets the reply, its error callback
     // the code and message.
     using Transport = std::function<void(const QString& command, const QVariantMap& params, Session session,
-                                         std::function<void(const QVariant&)> onReply,
+                                         std::function<void(const ZyrJsonValue&)> onReply,
                                          std::function<void(int, const QString&)> onError)>;
 
     // Runs `command`; `onResult` (may be empty) gets the request's one answer, unless
     // `receiver` (when given) is gone by then.
     static void run(const QString& command, const QVariantMap& params, QObject* receiver, Callback onResult,
                     Session session = Session::UI);
-    // Like run, but hands the callback the dispatcher's reply variant as it came (the JSON
-    // text of the answer); a refusal reaches it as the JSON text {"error": message,
-    // "errorCode": code}. For screens whose reply readers take the answer's bytes.
+    // Like run, but hands the callback the answer's compact JSON text (a text answer as it
+    // is); a refusal reaches it as the JSON text {"error": message, "errorCode": code}. For
+    // the screens whose reply readers still take the answer's bytes.
     using RawCallback = std::function<void(const QVariant&)>;
     static void runRaw(const QString& command, const QVariantMap& params, QObject* receiver, RawCallback onReply,
                        Session session = Session::UI);

@@ -1,11 +1,12 @@
 // Console completion data; see zyr_command_helper_controller.h.
 #include "app/ui/console/zyr_command_helper_controller.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/console/zyr_help_dictionary_builder.h"
 #include "app/ui/console/zyr_help_dictionary_queries.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app/json/json_document.h"
@@ -75,6 +76,7 @@ ZyrCommandHelperController::ZyrCommandHelperController(ZyrDataManager* dataManag
                                                    : new ZyrHelpDictionaryBuilder(dictionaryPath, this)),
       m_dataManager(dataManager), m_requestTimer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_requestTimer->setSingleShot(true);
     m_requestTimer->setInterval(kRequestTimeoutMs);
     connect(m_requestTimer, &QTimer::timeout, this, [this] {

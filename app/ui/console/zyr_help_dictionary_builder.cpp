@@ -1,5 +1,6 @@
 #include "app/ui/console/zyr_help_dictionary_builder.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/console/zyr_help_tree.h"
 
 #include <QDebug>
@@ -67,6 +68,7 @@ void addTrimmed(QList<QString>& variant, const QString& text)
 ZyrHelpDictionaryBuilder::ZyrHelpDictionaryBuilder(const QString& dictionaryPath, QObject* parent)
     : QObject(parent), m_dictionary(new ZyrHelpTreeDictionary), m_dictionaryPath(dictionaryPath)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     init();
 }
 

@@ -1,6 +1,7 @@
 // Console module; see zyr_module_console.h.
 #include "app/ui/console/zyr_module_console.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/command_history_service.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
@@ -55,6 +56,7 @@ struct ParsedItem {
 ZyrModuleConsole::ZyrModuleConsole(ZyrModuleHost* controller)
     : ZyrAbstractModule(controller), m_historyModel(new ZyrConsoleHistoryModel(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_mode = ConfigDataManger().settings->value(QLatin1String(Zyr::SettingsKeys::CONSOLE_MODE), 0).toInt();
     m_historyModel->setObjectName(QStringLiteral("consoleHistoryModel"));
     publishTranscript();

@@ -1,10 +1,13 @@
 // Diagnostic records, their model and bridge; see zyr_diagnostic_model.h.
 #include "app/ui/diagnostics/zyr_diagnostic_model.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QDateTime>
 
 ZyrAbstractDiagnosticModel::ZyrAbstractDiagnosticModel(QObject* parent) : ZyrFieldTableModel(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     connect(this, &ZyrFieldTableModelBase::sigSizeChanged, this, [this](int) { emit sizeChanged(); });
 }
 
@@ -180,6 +183,7 @@ void ZyrDiagnosticModel::setModel(const QJsonDocument* nodes)
 ZyrItemDiagnosticBridge::ZyrItemDiagnosticBridge(const ZyrAbstractDiagnosticModel* model, int row)
     : ZyrFieldRowBridge(model, row)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (model)
         connect(model, &QAbstractItemModel::dataChanged, this, &ZyrItemDiagnosticBridge::announceAll);
 }

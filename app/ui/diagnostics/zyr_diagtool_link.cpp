@@ -1,6 +1,8 @@
 // Diagnostic tool link; see zyr_diagtool_link.h.
 #include "app/ui/diagnostics/zyr_diagtool_link.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QDebug>
 #include <QHostAddress>
 #include <QPointer>
@@ -20,6 +22,7 @@ void ZyrDiagtoolConnectCotroller::setReconnectMsForTests(int ms) { s_reconnectMs
 
 ZyrDiagtoolConnectCotroller::ZyrDiagtoolConnectCotroller(QObject* parent) : QObject(parent), m_socket(new QTcpSocket(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &ZyrDiagtoolConnectCotroller::slotError);
     connect(m_socket, &QAbstractSocket::stateChanged, this, &ZyrDiagtoolConnectCotroller::slotStateChanged);
     connect(m_socket, &QIODevice::readyRead, this, &ZyrDiagtoolConnectCotroller::slotReadyRead);

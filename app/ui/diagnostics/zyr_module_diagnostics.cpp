@@ -1,6 +1,7 @@
 // Diagnostics screen module; see zyr_module_diagnostics.h.
 #include "app/ui/diagnostics/zyr_module_diagnostics.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/ui/diagnostics/zyr_diagnostic_engine.h"
 #include "app/ui/diagnostics/zyr_diagnostic_model.h"
@@ -37,6 +38,7 @@ QByteArray ZyrModuleDiagnostics::text(const QJsonDocument& doc)
 ZyrModuleDiagnostics::ZyrModuleDiagnostics(ZyrModuleHost* controller)
     : ZyrAbstractModule(controller), m_engine(new ZyrAbstractDiagnostic(nullptr)), m_timer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     {
         ConfigDataManger config;
         m_flagSendData = config.settings->value(QLatin1String(Zyr::SettingsKeys::SEND_DATA)).toBool();

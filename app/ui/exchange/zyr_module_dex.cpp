@@ -3,6 +3,7 @@
 // the order operations in zyr_module_dex_placement.cpp.
 #include "app/ui/exchange/zyr_module_dex.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/coin.h"
 #include "app/node/zyr_node_mode.h"
@@ -40,6 +41,7 @@ bool s_isRefusal(const QVariant& reply)
 
 ZyrModuleDex::ZyrModuleDex(ZyrModuleHost* controller) : ZyrAbstractModule(controller)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setName(QStringLiteral("ZyrModuleDex"));
     QQmlContext* context = nullptr;
     if (m_modulesController && m_modulesController->engine())

@@ -1,6 +1,8 @@
 // Log line model and bridge; see zyr_logs_model.h.
 #include "app/ui/logs/zyr_logs_model.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 namespace {
 
 // Built before main, shared by every model and bridge.
@@ -22,6 +24,7 @@ ZyrLogsModel::ZyrLogsModel(QObject* parent) : QAbstractTableModel(parent) { conn
 
 ZyrLogsModel::ZyrLogsModel(const ZyrLogsModel& other) : QAbstractTableModel(other.QObject::parent()), m_items(other.m_items)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     connectSize();
 }
 

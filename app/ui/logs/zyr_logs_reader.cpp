@@ -1,12 +1,15 @@
 // Log file readers; see zyr_logs_reader.h.
 #include "app/ui/logs/zyr_logs_reader.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QTimer>
 
 ZyrLogsReader::ZyrLogsReader(QObject* parent) : QObject(parent), m_timer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     connect(m_timer, &QTimer::timeout, this, &ZyrLogsReader::updateLogList);
 }
 
@@ -54,6 +57,7 @@ void ZyrLogsReader::updateLogList()
 
 ZyrLogHandler::ZyrLogHandler(const QString& path, QObject* parent) : QObject(parent), m_path(path)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "ZyrChainLogHandler constructor: " << path;
     m_watcher.addPath(path);
     moveCaretToEnd();

@@ -1,6 +1,7 @@
 // Log viewer module; see zyr_module_log.h.
 #include "app/ui/logs/zyr_module_log.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/logs/zyr_log_line.h"
@@ -24,6 +25,7 @@ ZyrModuleLog::ZyrModuleLog(ZyrModuleHost* controller)
     : ZyrAbstractModule(controller), m_reader(new ZyrLogsReader(this)), m_walletModel(new ZyrLogsModel(this)),
       m_nodeModel(new ZyrLogsModel(this)), m_currentModel(m_walletModel), m_checkTimer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     connect(m_reader, &ZyrLogsReader::sigLogUpdated, this, [this] { updateModel(m_currentModel, m_reader); },
             Qt::DirectConnection);
     connect(m_checkTimer, &QTimer::timeout, this, &ZyrModuleLog::checkLogFiles);

@@ -1,6 +1,6 @@
 #include "app/ui/master_node/zyr_check_info_node.h"
 
-#include "app/node/vorteline_node.h"
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
@@ -110,8 +110,7 @@ ZyrCheckInfoNodeAccess ZyrCheckInfoNodeAccess::forWallets(ZyrWalletsManagerBase*
     };
     access.readNodeConfig = [](const QStringList& networks, QObject* receiver,
                                std::function<void(QMap<QString, QVariantMap>)> done) {
-        ZyrGetConfigData::readOnPool(Zyr::vorteline_node::getVortelineNodeInterface("local"), networks, receiver,
-                                     std::move(done));
+        ZyrGetConfigData::readOnPool(ZyrNodeFiles::at("local"), networks, receiver, std::move(done));
     };
     return access;
 }
@@ -126,6 +125,7 @@ const QMap<ZyrCheckInfoNode::StackType, QList<ZyrCheckInfoNode::CommandType>> Zy
 ZyrCheckInfoNode::ZyrCheckInfoNode(ZyrCheckInfoNodeAccess access, QObject* parent)
     : ZyrAbstractMasterNodeCommand(parent), m_access(std::move(access))
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 ZyrCheckInfoNode::~ZyrCheckInfoNode()

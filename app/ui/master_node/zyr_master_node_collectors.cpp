@@ -1,5 +1,6 @@
 #include "app/ui/master_node/zyr_master_node_collectors.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -56,6 +57,7 @@ ZyrCollectorAccess ZyrCollectorAccess::defaults()
 ZyrNetworkCollector::ZyrNetworkCollector(QObject* parent)
     : ZyrAbstractMasterNodeCommand(parent), m_access(ZyrCollectorAccess::defaults()), m_timer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &ZyrNetworkCollector::handleTimeout);
 }
@@ -381,6 +383,7 @@ constexpr StakeField kStakeFields[] = {
 ZyrUpdateStakeData::ZyrUpdateStakeData(QObject* parent)
     : ZyrAbstractMasterNodeCommand(parent), m_access(ZyrCollectorAccess::defaults()), m_timer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
         ++m_generation;

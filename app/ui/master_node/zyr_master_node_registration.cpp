@@ -1,10 +1,11 @@
 #include "app/ui/master_node/zyr_master_node_registration.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
-#include "app/node/vorteline_node.h"
-#include "app/node/zyr_master_node_keys.h"
-#include "app/node/zyr_master_node_launch_stages.h"
-#include "app/node/zyr_master_node_stages.h"
+#include "app/node/zyr_node_files.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_launch_stages.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
@@ -63,16 +64,14 @@ ZyrRegistrationAccess ZyrRegistrationAccess::defaults()
     };
     access.nodeUrl = &ZyrNodeMode::getNodeUrl;
     access.nodeMode = [] { return int(ZyrNodeMode::getNodeMode()); };
-    access.localNodeInstalled = [] {
-        const auto node = Zyr::vorteline_node::getVortelineNodeInterface("local");
-        return node && node->nodeInstalled();
-    };
+    access.localNodeInstalled = [] { return ZyrNodeFiles::at("local").installed(); };
     return access;
 }
 
 ZyrMasterNodeRegistration::ZyrMasterNodeRegistration(QObject* parent)
     : QObject(parent), m_access(ZyrRegistrationAccess::defaults())
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_stakeInvalidate = new ZyrSrvStakeInvalidateStage();
     m_permission = new ZyrWaitingPermission();
     m_config = new ZyrUpdateConfigStage();

@@ -1,12 +1,13 @@
 // Networks module; see zyr_module_networks.h.
 #include "app/ui/networks/zyr_module_networks.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/networks/zyr_network_model.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_name_list_models.h"
 
@@ -26,6 +27,7 @@ ZyrModuleNetworks::ZyrModuleNetworks(ZyrModuleHost* controller)
       m_netListModel(new ZyrStringListModel),
       m_netListModelLight(new ZyrStringListModel)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_netListModel->setStringList({kAll});
     if (QQmlApplicationEngine* engine = controller ? controller->engine() : nullptr) {
         QQmlContext* context = engine->rootContext();

@@ -1,6 +1,7 @@
 // Wallet version check; see zyr_version_controller.h.
 #include "app/ui/settings/zyr_version_controller.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_first_frame.h"
 #include "app/node/zyr_update_server.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -33,6 +34,7 @@ int s_number(const QString& text)
 
 ZyrVersionController::ZyrVersionController(QObject*) : QObject(nullptr)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_domain = Zyr::UpdateServer::address();
     while (m_domain.endsWith(QLatin1Char('/')))
         m_domain.chop(1);

@@ -1,7 +1,8 @@
 // The chart page's bridge; see zyr_dex_chart_bridge.h.
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 
-#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/core/zyr_thread_checks.h"
+#include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_dex_chart_events.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 
@@ -26,6 +27,7 @@ QString s_resource(const QString& path)
 ZyrDexChartBridge::ZyrDexChartBridge(ZyrSrvDexChartWorker* chartWorker, QObject* module, QObject* parent)
     : QObject(parent), m_chartWorker(chartWorker), m_module(module)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_chartWorker) {
         connect(m_chartWorker, &ZyrSrvDexChartWorker::historyUpdated, this, &ZyrDexChartBridge::onHistoryUpdated);
         connect(m_chartWorker, &ZyrSrvDexChartWorker::invertedChanged, this, &ZyrDexChartBridge::onHistoryUpdated);

@@ -1,15 +1,16 @@
 // The DEX trading module; see zyr_module_srv_dex.h.
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
-#include "app/ui/dexchart/zyr_candle_engine.h"
-#include "app/ui/dexchart/zyr_chart_timeframe.h"
-#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
-#include "app/ui/dexchart/zyr_srv_dex_order_book_worker.h"
+#include "app/ui/srv_dex/zyr_candle_engine.h"
+#include "app/ui/srv_dex/zyr_chart_timeframe.h"
+#include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 #include "app/ui/srv_dex/zyr_dex_network_proxy_model.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
@@ -58,6 +59,7 @@ QString s_param(const CommandExecution::ParamMap& params, const char* key)
 
 ZyrModuleSrvDex::ZyrModuleSrvDex(ZyrModuleHost* controller) : ZyrAbstractModule(controller)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setName(QStringLiteral("ZyrModuleSrvDex"));
     initWorkers();
     initTimers();

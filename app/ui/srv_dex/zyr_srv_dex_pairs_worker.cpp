@@ -1,5 +1,7 @@
 #include "app/ui/srv_dex/zyr_srv_dex_pairs_worker.h"
 
+#include "app/core/zyr_thread_checks.h"
+
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,6 +51,7 @@ bool s_samePair(const ZyrSrvDexPairItem& a, const ZyrSrvDexPairItem& b)
 ZyrSrvDexPairsWorker::ZyrSrvDexPairsWorker(QQmlContext* context, QObject* parent)
     : QObject(parent), m_pairsModel(new ZyrSrvDexPairModel(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     if (context)
         context->setContextProperty(QStringLiteral("srvDexPairsModel"), m_pairsModel);
 }

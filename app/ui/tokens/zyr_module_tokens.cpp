@@ -1,6 +1,7 @@
 // Tokens module; see zyr_module_tokens.h.
 #include "app/ui/tokens/zyr_module_tokens.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/tokens/zyr_token_reply_reader.h"
@@ -10,6 +11,7 @@
 
 void ZyrModuleTokens::updateListTokens()
 {
+    ZYR_ASSERT_MAIN_THREAD();
     const QVariantMap params{
         {"nodeMode", ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},
         {"nodeUrl", ZyrNodeMode::getNodeUrl()},

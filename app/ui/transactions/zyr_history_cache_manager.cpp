@@ -1,5 +1,6 @@
 #include "app/ui/transactions/zyr_history_cache_manager.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/transactions/zyr_history_reply_reader.h"
@@ -29,6 +30,7 @@ QByteArray s_bytes(const QVariant& v)
 ZyrHistoryCacheManager::ZyrHistoryCacheManager(QObject* parent)
     : QObject(parent), m_updateTimer(new QTimer(this)), m_alarmTimer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qRegisterMetaType<ZyrTxHistoryList>();
     m_updateTimer->setSingleShot(true);
     m_alarmTimer->setSingleShot(true);

@@ -1,5 +1,6 @@
 #include "app/ui/transactions/zyr_history_proxy_model.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
 
 #include <QPointer>
@@ -24,6 +25,7 @@ const QString kRangeFormat = QStringLiteral("dd.MM.yyyy");
 
 ZyrHistoryProxyModel::ZyrHistoryProxyModel(QObject* parent) : QSortFilterProxyModel(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     initializeDaysSet();
     connect(this, &QSortFilterProxyModel::sourceModelChanged, this, [this]() {
         if (QAbstractItemModel* model = sourceModel()) {

@@ -1,5 +1,6 @@
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
@@ -33,6 +34,7 @@ ZyrModuleTxExplorer::ZyrModuleTxExplorer(ZyrModuleHost* controller)
       m_surveyTimer(new QTimer(this)),
       m_surveyReplyTimer(new QTimer(this))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_historyProxyModel->setSourceModel(m_historyModel);
     m_surveyTimer->setSingleShot(true);
     m_surveyReplyTimer->setSingleShot(true);

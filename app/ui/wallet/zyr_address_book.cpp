@@ -1,6 +1,7 @@
 // The address book; see zyr_address_book.h.
 #include "app/ui/wallet/zyr_address_book.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/wallet/zyr_seed_text.h"
@@ -20,6 +21,7 @@ const QLatin1String kTag("[AddressBook]");
 
 ZyrAddressBook::ZyrAddressBook(QObject* parent) : QObject(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     load();
     qInfo().noquote() << kTag << "Loaded" << m_contacts.size() << "contacts";
 }

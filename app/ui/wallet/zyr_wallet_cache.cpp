@@ -1,6 +1,7 @@
 // Wallet cache record form; see zyr_wallet_cache.h.
 #include "app/ui/wallet/zyr_wallet_cache.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_private_files.h"
 
 #include <QDateTime>
@@ -48,6 +49,7 @@ QString storedStatus(const QString& status)
 ZyrWalletCache::ZyrWalletCache(const QString& dataFolder, QObject* parent)
     : QObject(parent), m_filePath(dataFolder + QDir::separator() + QStringLiteral("wallet_cache.json"))
 {
+    ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrWalletCache]" << "Cache file path:" << m_filePath;
 }
 

@@ -1,6 +1,7 @@
 // Wallet file export and import; see zyr_wallet_file_controller.h.
 #include "app/ui/wallet/zyr_wallet_file_controller.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/zyr_wallet_info_types.h"
 #include "app/core/zyr_private_files.h"
 #include "app/json/wallet_interface.h"
@@ -51,6 +52,7 @@ bool s_copyReplacing(const QString& source, const QString& destination)
 ZWalletController::ZWalletController(WalletLookup lookup, const QString& walletFolder, QObject* parent)
     : QObject(parent), m_lookup(std::move(lookup)), m_folder(walletFolder)
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 QString ZWalletController::convertFileUrlToLocalPath(const QString& path)

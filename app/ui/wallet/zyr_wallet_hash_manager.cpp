@@ -1,6 +1,7 @@
 // Wallet seed material; see zyr_wallet_hash_manager.h.
 #include "app/ui/wallet/zyr_wallet_hash_manager.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_random_file.h"
 
 #include <QClipboard>
@@ -12,6 +13,7 @@
 
 WalletHashManager::WalletHashManager(QObject* parent) : ZyrHashManager(parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     setMaxWardsCount(24);
 }
 

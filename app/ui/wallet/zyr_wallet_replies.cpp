@@ -13,6 +13,12 @@ QString textOf(const QJsonObject& object, const char* key)
     return v.isString() ? v.toString() : QString();
 }
 
+QString textOf(const ZyrJsonObject& object, const char* key)
+{
+    const ZyrJsonValue v = object.value(key);
+    return v.isString() ? QString::fromStdString(v.toString()) : QString();
+}
+
 // The reply's "result" when it is an object or an array.
 std::optional<QJsonValue> resultOf(const QByteArray& reply)
 {
@@ -28,22 +34,21 @@ std::optional<QJsonValue> resultOf(const QByteArray& reply)
 
 }  // namespace
 
-std::optional<ZyrWalletReplies::WalletInfoAnswer> ZyrWalletReplies::readWalletInfo(const QByteArray& reply,
+std::optional<ZyrWalletReplies::WalletInfoAnswer> ZyrWalletReplies::readWalletInfo(const ZyrJsonValue& result,
                                                                                      qint64 nowMs)
 {
-    const std::optional<QJsonValue> result = resultOf(reply);
-    if (!result)
+    if (!result.isObject() && !result.isArray())
         return std::nullopt;
-    const QJsonObject object = result->toObject();  // an array reads as an object without members
+    const ZyrJsonObject object = result.toObject();  // an array reads as an object without members
     WalletInfoAnswer answer;
     answer.walletName = textOf(object, "walletName");
     const QString networkName = textOf(object, "networkName");
-    const QJsonObject network = object.value(QLatin1String("network")).toObject();
+    const ZyrJsonObject network = object.value("network").toObject();
     answer.network.network = networkName;
     answer.network.address = textOf(network, "address");
-    const QJsonValue tokens = network.value(QLatin1String("tokens"));
-    for (const QJsonValue& element : tokens.toArray()) {
-        const QJsonObject t = element.toObject();
+    const ZyrJsonArray tokens = network.value("tokens").toArray();
+    for (const ZyrJsonValue& element : tokens.elements()) {
+        const ZyrJsonObject t = element.toObject();
         CommonWallet::WalletTokensInfo token;
         token.isLoad = true;
         token.tokenName = textOf(t, "tokenName");

@@ -1,9 +1,12 @@
 // Readers of the two node replies the wallet sub-managers take in: the wallet-info answer of
-// one wallet in one network, and the node's wallet list. Both read the reply's JSON text
-// (outside input); a reply that cannot be used reads as nothing, never as a partial record.
+// one wallet in one network, and the node's wallet list. The wallet-info reader takes the
+// command's answer as the value it crossed the dispatcher as; the wallet-list reader still
+// takes the reply's JSON text. Both are outside input: a reply that cannot be used reads as
+// nothing, never as a partial record.
 #pragma once
 
 #include "app/commands/framework/zyr_wallet_info_types.h"
+#include "app/json/json_value.h"
 
 #include <QByteArray>
 #include <QJsonValue>
@@ -30,10 +33,10 @@ public:
         QList<NodeWallet> wallets;
     };
 
-    // The "result" object of a wallet-info reply; nothing when the reply is not JSON, has no
-    // "result", or its "result" is neither an object nor an array. Inner members of the wrong
-    // type read as empty texts; `lastUpdateMs` is stamped with `nowMs`.
-    static std::optional<WalletInfoAnswer> readWalletInfo(const QByteArray& reply, qint64 nowMs);
+    // The "result" of a wallet-info answer; nothing when it is neither an object nor an
+    // array. Inner members of the wrong type read as empty texts; `lastUpdateMs` is stamped
+    // with `nowMs`.
+    static std::optional<WalletInfoAnswer> readWalletInfo(const ZyrJsonValue& result, qint64 nowMs);
     // The "result" array of a node wallet-list reply (a "result" that is not an array counts
     // as an empty list); nothing when the reply is not a JSON object with a "result" that is
     // an object or array.

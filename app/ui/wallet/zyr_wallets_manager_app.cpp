@@ -1,11 +1,12 @@
 // Application wallets manager; see zyr_wallets_manager_app.h.
 #include "app/ui/wallet/zyr_wallets_manager_app.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/json/common_helpers.h"
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_data_hub.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -50,23 +51,24 @@ bool lacksAddress(const CommonWallet::WalletInfo& info)
 
 }  // namespace
 
-ZyrWalletsManagerApp::ZyrWalletsManagerApp(ZyrDataManager* hub, const QString& walletPath,
+ZyrWalletsManagerApp::ZyrWalletsManagerApp(ZyrDataHub* hub, const QString& walletPath,
                                            const QString& nodeWalletPath, const QStringList& pathList,
                                            QObject* parent)
     : ZyrWalletsManagerBase(hub, parent), m_walletPath(walletPath), m_nodeWalletPath(nodeWalletPath), m_pathList(pathList)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_listTimer.setSingleShot(false);
     m_alarmTimer.setSingleShot(false);
     connect(&m_listTimer, &QTimer::timeout, this, &ZyrWalletsManagerApp::updateListWallets, Qt::QueuedConnection);
     connect(&m_updateTimer, &QTimer::timeout, this, &ZyrWalletsManagerApp::updateCurrentWallet);
     connect(&m_alarmTimer, &QTimer::timeout, this, &ZyrWalletsManagerApp::alarmTimerSlot, Qt::QueuedConnection);
     if (hub)
-        connect(hub, &ZyrDataManager::isConnectedChanged, this, &ZyrWalletsManagerApp::onNodeConnectedChanged);
+        connect(hub, &ZyrDataHub::isConnectedChanged, this, &ZyrWalletsManagerApp::onNodeConnectedChanged);
 }
 
 bool ZyrWalletsManagerApp::nodeConnected() const
 {
-    ZyrDataManager* hub = dataManager();
+    ZyrDataHub* hub = dataManager();
     return !hub || hub->isConnected();
 }
 
@@ -444,7 +446,7 @@ void ZyrWalletsManagerApp::requestWalletInfo(const QString& walletName, const QS
                                           requestFailed(r.message);
                                       return;
                                   }
-                                  rcvWalletInfo(commandReplyText(r));
+                                  rcvWalletInfo(r);
                               },
                               ZyrCommandClient::Session::System);
         return;
@@ -462,10 +464,10 @@ void ZyrWalletsManagerApp::requestWalletInfo(const QString& walletName, const QS
     }
 }
 
-void ZyrWalletsManagerApp::rcvWalletInfo(const QVariant& rcvData)
+void ZyrWalletsManagerApp::rcvWalletInfo(const ZyrCommandResult& answer)
 {
     m_alarmTimer.stop();
-    rcvWalletInfoBase(rcvData);
+    rcvWalletInfoBase(answer);
 }
 
 void ZyrWalletsManagerApp::alarmTimerSlot()

@@ -24,7 +24,7 @@ public:
     static constexpr int kAlarmTimeoutMs = 30000;
 
     // Sends nothing until startPolling, updateData or the hub's first network list.
-    ZyrWalletsManagerApp(ZyrDataManager* hub, const QString& walletPath, const QString& nodeWalletPath,
+    ZyrWalletsManagerApp(ZyrDataHub* hub, const QString& walletPath, const QString& nodeWalletPath,
                          const QStringList& pathList, QObject* parent = nullptr);
 
     void startPolling();
@@ -59,7 +59,7 @@ public slots:
     // The command answers as the command's JSON text; public so that tests can feed them.
     void walletsListReceived(const QVariant& rcvData);
     void rcvWalletAddress(const QVariant& rcvData);
-    void rcvWalletInfo(const QVariant& rcvData);
+    void rcvWalletInfo(const ZyrCommandResult& answer);
     void rcvRemoveWallet(const QVariant& rcvData);
     void alarmTimerSlot();
     void clearAndUpdateDataSlot();

@@ -1,12 +1,13 @@
 // Wallet sub-manager base; see zyr_wallets_manager_base.h.
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/json/common_helpers.h"
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_data_hub.h"
 #include "app/ui/wallet/zyr_wallet_replies.h"
 
 #include <QDateTime>
@@ -16,9 +17,10 @@ namespace {
 const QString kNonActive = QStringLiteral("non-Active");
 }
 
-ZyrWalletsManagerBase::ZyrWalletsManagerBase(ZyrDataManager* hub, QObject* parent)
+ZyrWalletsManagerBase::ZyrWalletsManagerBase(ZyrDataHub* hub, QObject* parent)
     : ZyrAbstractDataManager(hub, parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_updateTimer.setSingleShot(false);
     if (ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController())
         connect(queue, &ZyrTransactionQueueController::queueUpdated, this,
@@ -32,7 +34,7 @@ ZyrWalletsManagerBase::~ZyrWalletsManagerBase()
 
 QStringList ZyrWalletsManagerBase::hubNetworks() const
 {
-    ZyrDataManager* hub = dataManager();
+    ZyrDataHub* hub = dataManager();
     return hub ? hub->getNetworkList() : QStringList();
 }
 
@@ -299,13 +301,13 @@ void ZyrWalletsManagerBase::netListChangedSlot()
     }
 }
 
-void ZyrWalletsManagerBase::rcvWalletInfoBase(const QVariant& rcvData)
+void ZyrWalletsManagerBase::rcvWalletInfoBase(const ZyrCommandResult& reply)
 {
     if (!m_requestInProgress)
         return;  // given up by a reset, a disconnect or a watchdog
     m_requestInProgress = false;
     const std::optional<ZyrWalletReplies::WalletInfoAnswer> answer =
-        ZyrWalletReplies::readWalletInfo(rcvData.toByteArray(), QDateTime::currentMSecsSinceEpoch());
+        reply.ok ? ZyrWalletReplies::readWalletInfo(reply.data, QDateTime::currentMSecsSinceEpoch()) : std::nullopt;
     if (!answer) {
         qWarning() << "[ZyrWalletsManagerBase] Unusable wallet info reply ignored";
         return;

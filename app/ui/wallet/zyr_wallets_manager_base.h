@@ -29,7 +29,7 @@ public:
     static constexpr int kSweepPauseMs = 30000;
     static constexpr int kNoNetworksRetryMs = 1000;
 
-    explicit ZyrWalletsManagerBase(ZyrDataManager* hub, QObject* parent = nullptr);
+    explicit ZyrWalletsManagerBase(ZyrDataHub* hub, QObject* parent = nullptr);
     ~ZyrWalletsManagerBase() override;
 
     void setAuthtorizedList(const QStringList& list) { m_authorised = list; }
@@ -80,7 +80,7 @@ protected:
     virtual void clearRequestData() {}
     virtual void walletsUpdated();
     virtual void requestWalletInfo(const QString& walletName, const QString& network);
-    virtual void rcvWalletInfoBase(const QVariant& rcvData);
+    virtual void rcvWalletInfoBase(const ZyrCommandResult& answer);
     // A request the dispatcher refused or that failed before the node answered: the sweep
     // gives it up, so that the next trigger can ask again.
     void requestFailed(const QString& reason);

@@ -17,7 +17,7 @@ class ZyrWalletsManagerNode : public ZyrWalletsManagerBase {
 public:
     static constexpr int kListIntervalMs = 10000;
 
-    explicit ZyrWalletsManagerNode(ZyrDataManager* hub, QObject* parent = nullptr);
+    explicit ZyrWalletsManagerNode(ZyrDataHub* hub, QObject* parent = nullptr);
 
     void updateData() override { initManager(); }
     void cleareData() override;
@@ -42,7 +42,7 @@ protected:
 public slots:
     // The command replies (the command's JSON answer as text), also fed directly by tests.
     void walletsListReceived(const QVariant& rcvData);
-    void rcvWalletInfo(const QVariant& rcvData) { rcvWalletInfoBase(rcvData); }
+    void rcvWalletInfo(const ZyrCommandResult& answer) { rcvWalletInfoBase(answer); }
 
 private slots:
     void onNodeConnectedChanged(bool connected);

@@ -1,3 +1,4 @@
+#include "app/core/zyr_thread_checks.h"
 #include "app/web3/dapps/zyr_dapps_download_manager.h"
 
 #include "app/web3/dapps/zyr_dapps_network_manager.h"
@@ -19,6 +20,7 @@ QString s_percent(quint64 part, quint64 whole) {
 
 DownloadManager::DownloadManager(QSharedPointer<ZyrDappsNetworkManager> client, QObject* parent)
     : QObject(parent), m_client(std::move(client)) {
+    ZYR_ASSERT_MAIN_THREAD();
     connect(m_client.data(), &ZyrDappsNetworkManager::sigDownloadCompleted, this, &DownloadManager::onDownloadCompleted);
     connect(m_client.data(), &ZyrDappsNetworkManager::sigDownloadProgress, this, &DownloadManager::onDownloadProgress);
     connect(m_client.data(), &ZyrDappsNetworkManager::sigAborted, this, &DownloadManager::onAborted);

@@ -1,3 +1,4 @@
+#include "app/core/zyr_thread_checks.h"
 #include "app/web3/dapps/zyr_dapps_network_manager.h"
 
 #include <QDebug>
@@ -38,6 +39,7 @@ bool s_parseContentRange(const QByteArray& value, qint64* start, qint64* total) 
 
 ZyrDappsNetworkManager::ZyrDappsNetworkManager(QString repositoryAddress, QString downloadDirectory, QObject* parent)
     : QObject(parent), m_repoAddress(std::move(repositoryAddress)), m_downloadDir(std::move(downloadDirectory)) {
+    ZYR_ASSERT_MAIN_THREAD();
     m_lockTimer.setSingleShot(true);
     connect(&m_lockTimer, &QTimer::timeout, this, &ZyrDappsNetworkManager::onLockTimeout);
     connect(this, &ZyrDappsNetworkManager::sigReload, this, &ZyrDappsNetworkManager::onReload);

@@ -1,5 +1,6 @@
 #include "app/web3/dapps/zyr_dapps_registry.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_private_files.h"
 #include "app/web3/dapps/zyr_dapps_network_manager.h"
@@ -135,6 +136,7 @@ PluginManager::PluginManager(QSharedPointer<ZyrDappsNetworkManager> client, QObj
     : QObject(parent),
       m_client(std::move(client)),
       m_configPath(configPath.isEmpty() ? Zyr::WalletDefines::DApps::PLUGINS_CONFIG : configPath) {
+    ZYR_ASSERT_MAIN_THREAD();
     if (!QFile::exists(m_configPath)) {
         QFile f(m_configPath);
         f.open(QIODevice::WriteOnly);

@@ -1,5 +1,6 @@
 #include "app/web3/dapps/zyr_module_dapps.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
 #include "app/node/zyr_update_server.h"
@@ -37,6 +38,7 @@ ZyrModuledApps::ZyrModuledApps(ZyrModuleHost* controller)
       m_pluginsPath(QDir::fromNativeSeparators(s_withoutSlash(Zyr::WalletDefines::DApps::PLUGINS_PATH))),
       m_downloadPath(QDir::fromNativeSeparators(s_withoutSlash(Zyr::WalletDefines::DApps::PLUGINS_DOWNLOAD_PATH)) +
                      QLatin1Char('/')) {
+    ZYR_ASSERT_MAIN_THREAD();
     QDir().mkpath(m_downloadPath);
     m_client = QSharedPointer<ZyrDappsNetworkManager>::create(repositoryAddress(), m_downloadPath);
     m_registry = QSharedPointer<PluginManager>::create(m_client, nullptr, m_pluginsPath + QStringLiteral("/config_dApps.ini"));

@@ -1,5 +1,6 @@
 #include "app/web3/walletconnect/zyr_wc_protocol.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/web3/walletconnect/zyr_wc_pairing_link.h"
 #include "app/web3/walletconnect/zyr_wc_session.h"
@@ -116,6 +117,7 @@ QStringList s_requestedNetworks(const QJsonObject& params)
 
 WcProtocol::WcProtocol(const QString& projectId, QObject* parent) : IWeb3Protocol(parent), m_projectId(projectId)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     (void)s_registered;
     init(WcTransport::configuredRelayUrl());
     m_config.insert(QStringLiteral("projectId"), projectId);
@@ -124,11 +126,13 @@ WcProtocol::WcProtocol(const QString& projectId, QObject* parent) : IWeb3Protoco
 WcProtocol::WcProtocol(const QVariantMap& config, QObject* parent)
     : WcProtocol(config, WcTransport::configuredRelayUrl(), parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 WcProtocol::WcProtocol(const QVariantMap& config, const QString& relayUrl, QObject* parent)
     : IWeb3Protocol(parent), m_projectId(config.value(QStringLiteral("projectId")).toString())
 {
+    ZYR_ASSERT_MAIN_THREAD();
     init(relayUrl);
     m_config = config;
     if (config.contains(QStringLiteral("wallets")))

@@ -1,5 +1,6 @@
 #include "app/web3/walletconnect/zyr_wc_session.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/web3/walletconnect/zyr_wc_crypto.h"
 #include "app/web3/zyr_web3_secret_box.h"
 
@@ -84,6 +85,7 @@ const QByteArray WcSession::kKeyPurpose = QByteArrayLiteral("web3/wc_session key
 WcSession::WcSession(IWeb3Protocol* owner)
     : IWeb3Session(owner), connectedAtTime(QDateTime::currentDateTime()), m_owner(owner)
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 WcSession::~WcSession() = default;

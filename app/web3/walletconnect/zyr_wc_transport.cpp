@@ -1,5 +1,6 @@
 #include "app/web3/walletconnect/zyr_wc_transport.h"
 
+#include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/web3/walletconnect/zyr_wc_relay_message.h"
 
@@ -54,11 +55,13 @@ QString WcTransport::configuredRelayUrl()
 WcTransport::WcTransport(const QString& projectId, QObject* parent)
     : WcTransport(projectId, configuredRelayUrl(), parent)
 {
+    ZYR_ASSERT_MAIN_THREAD();
 }
 
 WcTransport::WcTransport(const QString& projectId, const QString& relayUrl, QObject* parent)
     : ZyrWsClient(parent), m_projectId(projectId), m_relayUrl(relayUrl)
 {
+    ZYR_ASSERT_MAIN_THREAD();
     m_relayKeyPair = WcCrypto::generateEd25519KeyPair();
     ZyrWebSocket::ClientConfig cfg;
     cfg.url = m_relayUrl;

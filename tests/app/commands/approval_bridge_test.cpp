@@ -1,5 +1,6 @@
 // The approval bridge: one pending operation at a time (also while it executes after
 // approval), the confirmation data it emits, and answers with nothing pending.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/command_descriptor.h"
 #include "app/commands/framework/direct_operation_processors.h"
 #include "app/commands/framework/execution_session.h"
@@ -118,7 +119,7 @@ protected:
         r.commandName = "TestGatedCommand";
         r.params = params;
         r.session = &m_session;
-        r.onSuccess = [this](const QVariant& v) { m_results << v.toString(); };
+        r.onSuccess = [this](const ZyrJsonValue& v) { m_results << QString::fromUtf8(zyrAnswerText(v)); };
         r.onError = [this](int code, const QString& message) { m_results << QString::number(code) + " " + message; };
         if (write)
             return new NoQueueWriteProcessor(r, &m_descriptor, m_node);

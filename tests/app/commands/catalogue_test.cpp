@@ -132,7 +132,7 @@ TEST(CommandCatalogue, EveryCatalogueNameReachesAWorkerOrAnswersNotAvailableYet)
         int code = 0, answers = 0;
         QString message;
         AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-            QString::fromStdString(name), {}, [&](const QVariant&) { ++answers; },
+            QString::fromStdString(name), {}, [&](const ZyrJsonValue&) { ++answers; },
             [&](int c, const QString& m) {
                 ++answers;
                 code = c;

@@ -1,5 +1,6 @@
 // A request from the dispatcher through the router to the read processor, the task runner
 // and back to the caller on the main thread; approval through the bridge; writes refused.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_history_service.h"
 #include "app/commands/framework/execution_session.h"
@@ -43,12 +44,12 @@ public:
 };
 
 struct Answers {
-    QVariantList results;
+    QList<ZyrJsonValue> results;
     QList<QPair<int, QString>> errors;
     Qt::HANDLE resultThread = nullptr;
     CommandRequest::SuccessCallback ok()
     {
-        return [this](const QVariant& v) {
+        return [this](const ZyrJsonValue& v) {
             resultThread = QThread::currentThreadId();
             results << v;
         };
@@ -104,7 +105,7 @@ TEST_F(DispatchEndToEnd, ReadRunsOnAWorkerAndAnswersOnTheMainThreadOnce)
     flushEvents();
     ASSERT_EQ(a.results.size(), 1);
     EXPECT_TRUE(a.errors.isEmpty());
-    EXPECT_EQ(a.results[0].toByteArray(), "{\"echo\":\"hi\",\"session\":\"ui-session\"}");
+    EXPECT_EQ(a.results[0], zyrJson(R"({"echo":"hi","session":"ui-session"})"));
     EXPECT_EQ(a.resultThread, QThread::currentThreadId());
     EXPECT_EQ(s_ran, ran + 1);
     const std::vector<CommandHistoryEntry> recent = CommandHistoryService::instance().getRecentHistory(1);
@@ -141,9 +142,9 @@ TEST_F(DispatchEndToEnd, ApprovalThroughTheBridgeAndOnePendingAtATime)
 
     bridge->userOperationApproved(true);
     ASSERT_TRUE(processUntil([&] { return approved.count() > 0 && !bridge->hasPending(); }));
-    EXPECT_EQ(approved.results.value(0).toByteArray(), "{\"echo\":\"go\",\"session\":\"dapp-e2e\"}");
+    EXPECT_EQ(approved.results.value(0), zyrJson(R"({"echo":"go","session":"dapp-e2e"})"));
 
-    // Rejected: one -32001 answer, and a UI caller without an error callback gets it as text.
+    // Rejected: one -32001 answer, and a UI caller without an error callback gets it as an object.
     Answers rejected;
     AppCommandDispatcher::instance()->dispatch(
         CommandRequest::forSession("ZyrE2eChanging", {}, &dapp, rejected.ok(), nullptr));
@@ -152,8 +153,7 @@ TEST_F(DispatchEndToEnd, ApprovalThroughTheBridgeAndOnePendingAtATime)
     ASSERT_TRUE(processUntil([&] { return !bridge->hasPending(); }));
     flushEvents();
     ASSERT_EQ(rejected.results.size(), 1);
-    EXPECT_EQ(rejected.results[0].toByteArray(),
-              "{\n    \"error\": \"User rejected the operation\",\n    \"errorCode\": -32001\n}");
+    EXPECT_EQ(rejected.results[0], zyrJson(R"({"error":"User rejected the operation","errorCode":-32001})"));
     QObject::disconnect(connection);
 }
 
@@ -166,7 +166,7 @@ TEST_F(DispatchEndToEnd, UnqueuedWritesRunAndMissingClassesAreRefusedThroughTheC
     ASSERT_TRUE(processUntil([&] { return write.count() > 0; }));
     ASSERT_EQ(write.results.size(), 1);
     EXPECT_TRUE(write.errors.isEmpty());
-    EXPECT_EQ(write.results[0].toByteArray(), "{\"echo\":\"w\",\"session\":\"system-session\"}");
+    EXPECT_EQ(write.results[0], zyrJson(R"({"echo":"w","session":"system-session"})"));
     EXPECT_EQ(s_ran, ran + 1);
 
     ZyrCommandRegistrar::registerAllCommands();
@@ -174,8 +174,8 @@ TEST_F(DispatchEndToEnd, UnqueuedWritesRunAndMissingClassesAreRefusedThroughTheC
     AppCommandDispatcher::instance()->dispatch(
         CommandRequest::forUI("ZyrGetNodeVersionCommand", {}, missing.ok(), nullptr));
     ASSERT_EQ(missing.results.size(), 1);
-    EXPECT_EQ(missing.results[0].toByteArray(),
-              "{\n    \"error\": \"Command 'ZyrGetNodeVersionCommand' is not available yet\",\n    \"errorCode\": -32601\n}");
+    EXPECT_EQ(missing.results[0],
+              zyrJson(R"({"error":"Command 'ZyrGetNodeVersionCommand' is not available yet","errorCode":-32601})"));
     flushEvents();
     EXPECT_EQ(write.count(), 1);
     EXPECT_EQ(missing.count(), 1);

@@ -1,5 +1,6 @@
 // Command requests and the dispatcher: ids, rights, existence, quotas, the history record,
 // the hand-off to the handlers and the single outcome of every request.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_history_service.h"
 #include "app/commands/framework/command_registry.h"
@@ -60,11 +61,11 @@ struct Handled {
 
 // What the callbacks of one request received.
 struct Answers {
-    std::vector<QVariant> results;
+    std::vector<ZyrJsonValue> results;
     std::vector<std::pair<int, QString>> errors;
     CommandRequest::SuccessCallback ok()
     {
-        return [this](const QVariant& v) { results.push_back(v); };
+        return [this](const ZyrJsonValue& v) { results.push_back(v); };
     }
     CommandRequest::ErrorCallback err()
     {
@@ -146,21 +147,21 @@ TEST_F(DispatcherTest, GivesIdsRecordsHistoryAndHandsOverWrappedCallbacks)
 
     // The handler answers through the wrappers: the caller gets the result unchanged and the
     // history records its text form.
-    handled[0].request.onSuccess(QVariant(QByteArray("{\"balance\":\"5\"}")));
+    handled[0].request.onSuccess(zyrJson(R"({"balance":"5"})"));
     ASSERT_EQ(a.results.size(), 1u);
-    EXPECT_EQ(a.results[0].toByteArray(), "{\"balance\":\"5\"}");
+    EXPECT_EQ(a.results[0], zyrJson(R"({"balance":"5"})"));
     const CommandHistoryEntry entry =
         CommandHistoryService::instance().getByRequestId(handled[0].request.requestId.toStdString());
     EXPECT_TRUE(entry.completed && entry.success);
     EXPECT_EQ(entry.response.toString(), "{\"balance\":\"5\"}");
     EXPECT_EQ(entry.network, "A");
 
-    // A map result is recorded as empty text but reaches the caller as it is.
-    handled[1].request.onSuccess(QVariantMap{{"k", 1}});
-    EXPECT_EQ(a.results.back().toMap().value("k").toInt(), 1);
+    // A text result is recorded as it is.
+    handled[1].request.onSuccess(ZyrJsonValue("done"));
+    EXPECT_EQ(a.results.back(), ZyrJsonValue("done"));
     EXPECT_EQ(CommandHistoryService::instance().getByRequestId(handled[1].request.requestId.toStdString())
                   .response.toString(),
-              "");
+              "done");
 
     // A request without callbacks still completes its history entry.
     handled[2].request.onError(-32001, "User rejected");
@@ -269,14 +270,13 @@ TEST_F(DispatcherTest, StateChangingReadsNeedApprovalOutsideTheWalletAndSystem)
 
 TEST_F(DispatcherTest, EveryRequestEndsInExactlyOneCallback)
 {
-    // A caller with only a success callback gets a refusal as indented JSON text.
+    // A caller with only a success callback gets a refusal as the object {"error", "errorCode"}.
     DappSession dapp;
     dapp.addQuota(std::make_shared<AmountQuota>());
     Answers refused;
     dispatcher()->dispatch(CommandRequest::forSession("ZyrTestRead", {{"amount", 1}}, &dapp, refused.ok(), nullptr));
     ASSERT_EQ(refused.results.size(), 1u);
-    EXPECT_EQ(refused.results[0].typeId(), QMetaType::QByteArray);
-    EXPECT_EQ(refused.results[0].toByteArray(), "{\n    \"error\": \"Limit reached\",\n    \"errorCode\": -32000\n}");
+    EXPECT_EQ(refused.results[0], zyrJson(R"({"error":"Limit reached","errorCode":-32000})"));
 
     // A failure later on the road (router, processor) reaches a UI caller that gave no
     // error callback, once; whatever is reported after the first outcome is dropped.
@@ -286,14 +286,13 @@ TEST_F(DispatcherTest, EveryRequestEndsInExactlyOneCallback)
     EXPECT_TRUE(handled[0].request.onError);
     handled[0].request.onError(-32001, "User rejected the operation");
     handled[0].request.onError(-32602, "Failed to prepare");
-    handled[0].request.onSuccess(QVariant("late"));
+    handled[0].request.onSuccess(ZyrJsonValue("late"));
     ASSERT_EQ(later.results.size(), 1u);
-    EXPECT_EQ(later.results[0].toByteArray(),
-              "{\n    \"error\": \"User rejected the operation\",\n    \"errorCode\": -32001\n}");
+    EXPECT_EQ(later.results[0], zyrJson(R"({"error":"User rejected the operation","errorCode":-32001})"));
 
     Answers both;
     dispatcher()->dispatch(CommandRequest::forUI("ZyrTestRead", {}, both.ok(), both.err()));
-    handled[1].request.onSuccess(QVariant("first"));
+    handled[1].request.onSuccess(ZyrJsonValue("first"));
     handled[1].request.onError(-32001, "too late");
     EXPECT_EQ(both.results.size(), 1u);
     EXPECT_TRUE(both.errors.empty());

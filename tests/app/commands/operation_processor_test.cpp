@@ -1,6 +1,7 @@
 // The read and unqueued-write processors: results and cancels reach the request's callbacks
 // and the completion callback once, the processor then ends itself; the interface's defaults;
 // and processors cut off by the task runner's shutdown still end.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/command_descriptor.h"
 #include "app/commands/framework/direct_operation_processors.h"
 #include "app/commands/framework/execution_session.h"
@@ -65,7 +66,7 @@ bool s_waitHolding(int n)
 
 // What reached one request's callbacks.
 struct Outcome {
-    std::vector<QVariant> successes;
+    std::vector<ZyrJsonValue> successes;
     std::vector<std::pair<int, QString>> errors;
     std::vector<ExecutionResult> completions;
     int finished = 0;
@@ -104,7 +105,7 @@ protected:
         r.params = params;
         r.session = &m_session;
         if (withSuccess)
-            r.onSuccess = [&out](const QVariant& v) { out.successes.push_back(v); };
+            r.onSuccess = [&out](const ZyrJsonValue& v) { out.successes.push_back(v); };
         if (withError)
             r.onError = [&out](int code, const QString& message) { out.errors.emplace_back(code, message); };
         return r;
@@ -129,20 +130,20 @@ protected:
 
 }  // namespace
 
-TEST_F(ProcessorTest, ResultsReachTheSuccessAndCompletionCallbacksAsVariantsThenTheProcessorEnds)
+TEST_F(ProcessorTest, ResultsReachTheSuccessAndCompletionCallbacksAsValuesThenTheProcessorEnds)
 {
     const struct {
         const char* name;
         QString command;
         QVariantMap params;
-        QVariant expected;
+        ZyrJsonValue expected;
     } cases[] = {
-        {"object", "TestAnswerCommand", {{"answer", QVariantMap{{"balance", "5"}}}}, QByteArray(R"({"balance":"5"})")},
-        {"array", "TestAnswerCommand", {{"answer", QStringList{"a"}}}, QByteArray(R"(["a"])")},
-        {"string", "TestAnswerCommand", {{"answer", "ok"}}, QVariant(QStringLiteral("ok"))},
-        {"integer", "TestAnswerCommand", {{"answer", 7}}, QVariant(qlonglong(7))},
-        {"null", "TestAnswerCommand", {}, QVariant()},
-        {"unknown command", "NoSuchCommand", {}, QVariant(QStringLiteral("Invalid task name"))},
+        {"object", "TestAnswerCommand", {{"answer", QVariantMap{{"balance", "5"}}}}, zyrJson(R"({"balance":"5"})")},
+        {"array", "TestAnswerCommand", {{"answer", QStringList{"a"}}}, zyrJson(R"(["a"])")},
+        {"string", "TestAnswerCommand", {{"answer", "ok"}}, ZyrJsonValue("ok")},
+        {"integer", "TestAnswerCommand", {{"answer", 7}}, ZyrJsonValue(7)},
+        {"null", "TestAnswerCommand", {}, ZyrJsonValue()},
+        {"unknown command", "NoSuchCommand", {}, ZyrJsonValue("Invalid task name")},
     };
     for (const auto& c : cases) {
         Outcome out;
@@ -152,7 +153,7 @@ TEST_F(ProcessorTest, ResultsReachTheSuccessAndCompletionCallbacksAsVariantsThen
         p->execute(completion(out));
         ASSERT_TRUE(processUntil([&] { return alive.isNull(); })) << c.name;
         ASSERT_EQ(out.successes.size(), 1u) << c.name;
-        EXPECT_EQ(out.successes[0].metaType(), c.expected.metaType()) << c.name;
+        EXPECT_EQ(out.successes[0].type(), c.expected.type()) << c.name;
         EXPECT_EQ(out.successes[0], c.expected) << c.name;
         ASSERT_EQ(out.completions.size(), 1u) << c.name;
         EXPECT_TRUE(out.completions[0].success);
@@ -165,8 +166,7 @@ TEST_F(ProcessorTest, ResultsReachTheSuccessAndCompletionCallbacksAsVariantsThen
 
 TEST_F(ProcessorTest, CancelAnswersMinus32001AndOnlyTheUnqueuedWriteFallsBackToTheSuccessCallback)
 {
-    const char* indented = "{\n    \"error\": \"Operation cancelled\",\n    \"errorCode\": -32001,\n"
-                           "    \"success\": false\n}\n";
+    const ZyrJsonValue cancelled = zyrJson(R"({"error":"Operation cancelled","errorCode":-32001,"success":false})");
     const struct {
         const char* name;
         bool write;
@@ -193,7 +193,7 @@ TEST_F(ProcessorTest, CancelAnswersMinus32001AndOnlyTheUnqueuedWriteFallsBackToT
         flushEvents();  // the late answer finds the processor gone and is dropped
         EXPECT_EQ(static_cast<int>(out.successes.size()), c.successes) << c.name;
         if (c.successes) {
-            EXPECT_EQ(out.successes[0].toByteArray(), QByteArray(indented));
+            EXPECT_EQ(out.successes[0], cancelled);
         }
         ASSERT_EQ(static_cast<int>(out.errors.size()), c.errors) << c.name;
         if (c.errors) {
@@ -203,7 +203,7 @@ TEST_F(ProcessorTest, CancelAnswersMinus32001AndOnlyTheUnqueuedWriteFallsBackToT
         EXPECT_FALSE(out.completions[0].success);
         EXPECT_EQ(out.completions[0].errorCode, -32001);
         EXPECT_EQ(out.completions[0].errorMessage, "Operation cancelled");
-        EXPECT_FALSE(out.completions[0].data.isValid());
+        EXPECT_TRUE(out.completions[0].data.isNull());
         EXPECT_EQ(out.finished, 1);
         EXPECT_EQ(out.lastErrorAtFinish, "Operation cancelled");
     }
@@ -323,7 +323,7 @@ int s_childCutOff()
         CommandRequest r;
         r.commandName = "TestHoldCommand";
         r.session = &session;
-        r.onSuccess = [&](const QVariant&) { ++successes; };
+        r.onSuccess = [&](const ZyrJsonValue&) { ++successes; };
         r.onError = [&](int code, const QString& message) {
             errors += code == -32001 && message == DirectOperationProcessor::shutdownMessage();
         };
@@ -370,7 +370,7 @@ int s_childWithinLimit()
     r.commandName = "TestHoldCommand";
     r.session = &session;
     int successes = 0, errors = 0;
-    r.onSuccess = [&](const QVariant& v) { successes += v.toString() == "held"; };
+    r.onSuccess = [&](const ZyrJsonValue& v) { successes += v.toString() == "held"; };
     r.onError = [&](int, const QString&) { ++errors; };
     QPointer<QObject> alive(new ReadOperationProcessor(r, nullptr, NodeConfig{}));
     static_cast<ReadOperationProcessor*>(alive.data())->execute(nullptr);

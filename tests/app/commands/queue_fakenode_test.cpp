@@ -116,10 +116,10 @@ TEST_F(QueueFakeNodeTest, HeadIsCheckedSentFollowedAndRemoved)
     setBalance("5.0");
     QSignalSpy removed(queue, &Queue::operationRemoved);
     ASSERT_TRUE(queue->addOperation(op("0xQ1"), false));
-    std::vector<QVariant> replies;
-    queue->startHead("ADDR1", [&replies](const QVariant& v) { replies.push_back(v); });
+    std::vector<ZyrJsonValue> replies;
+    queue->startHead("ADDR1", [&replies](const ZyrJsonValue& v) { replies.push_back(v); });
     ASSERT_TRUE(processUntil([&] { return !replies.empty(); }, 15000));
-    EXPECT_TRUE(replies[0].toByteArray().contains("0xABCDEF"));
+    EXPECT_EQ(replies[0].toObject().value("result").toObject().value("tx_hash").toString(), "0xABCDEF");
     EXPECT_EQ(queue->operations("ADDR1").value(0).txHash, "0xABCDEF");
 
     queue->updateInfoHash();
@@ -134,10 +134,10 @@ TEST_F(QueueFakeNodeTest, BalanceEqualToTheAmountIsInsufficient)
 {
     setBalance("1.0");
     ASSERT_TRUE(queue->addOperation(op("0xQ2"), false));
-    std::vector<QVariant> replies;
-    queue->startHead("ADDR1", [&replies](const QVariant& v) { replies.push_back(v); });
+    std::vector<ZyrJsonValue> replies;
+    queue->startHead("ADDR1", [&replies](const ZyrJsonValue& v) { replies.push_back(v); });
     ASSERT_TRUE(processUntil([&] { return !replies.empty(); }, 15000));
-    EXPECT_TRUE(replies[0].toByteArray().contains("insufficient_funds"));
+    EXPECT_EQ(replies[0].toObject().value("reason").toString(), "insufficient_funds");
     EXPECT_TRUE(queue->isReady("ADDR1"));
     EXPECT_EQ(queue->removedOperations("ADDR1").value(0).reason, Queue::RemovalReason::InsufficientFunds);
     EXPECT_EQ(keys(), QStringList{"wallet info"});

@@ -2,6 +2,7 @@
 // read and write handler, and the task runner's answers posted to the main thread's loop.
 #pragma once
 
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_router.h"
 #include "app/commands/framework/zyr_task_runner.h"
@@ -35,9 +36,9 @@ inline std::string dispatchAndWait(const QString& command, const QVariantMap& pa
     std::string answer;
     AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
         command, params,
-        [&](const QVariant& v) {
+        [&](const ZyrJsonValue& v) {
             ++answers;
-            answer = v.toByteArray().toStdString();
+            answer = zyrAnswerText(v).toStdString();
         },
         [&](int code, const QString& m) {
             ++answers;

@@ -1,6 +1,7 @@
 // The processor factory, the queued write processor's enrichment and the command router:
 // routing to the worker pool and to the approval bridge, prepare failures and signed dApp
 // requests.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/command_descriptor.h"
 #include "app/commands/framework/command_router.h"
 #include "app/commands/framework/operation_processor_factory.h"
@@ -106,7 +107,7 @@ public:
 };
 
 struct Outcome {
-    std::vector<QVariant> successes;
+    std::vector<ZyrJsonValue> successes;
     std::vector<std::pair<int, QString>> errors;
 };
 
@@ -114,7 +115,7 @@ CommandRequest makeRequest(const QString& command, const QVariantMap& params, IE
                            Outcome& out)
 {
     return CommandRequest::forSession(
-        command, params, session, [&out](const QVariant& v) { out.successes.push_back(v); },
+        command, params, session, [&out](const ZyrJsonValue& v) { out.successes.push_back(v); },
         [&out](int code, const QString& message) { out.errors.emplace_back(code, message); });
 }
 
@@ -273,8 +274,8 @@ TEST_F(RouterTest, CancelAndUnpreparedExecute)
     EXPECT_TRUE(out.successes.empty());
     p->cancel("");
     ASSERT_EQ(out.successes.size(), 1u);
-    EXPECT_EQ(out.successes[0].toByteArray(),
-              "{\n    \"error\": \"Transaction cancelled\",\n    \"errorCode\": -32001,\n    \"success\": false\n}\n");
+    EXPECT_EQ(out.successes[0],
+              zyrJson(R"({"error":"Transaction cancelled","errorCode":-32001,"success":false})"));
     flushEvents();
 }
 
@@ -285,7 +286,7 @@ TEST_F(RouterTest, ReadRunsAndWriteWaitsForTheUser)
         makeRequest("RouterTestEcho", {{"text", "hi"}}, SessionRegistry::instance()->uiSession(), read1), &read,
         autoApproved);
     ASSERT_TRUE(processUntil([&] { return !read1.successes.empty(); }));
-    EXPECT_EQ(read1.successes[0].toByteArray(), R"({"echo":"hi"})");
+    EXPECT_EQ(read1.successes[0], zyrJson(R"({"echo":"hi"})"));
 
     QSignalSpy shown(ZyrOperationUIManager::instance(), &ZyrOperationUIManager::sendOperationData);
     Outcome write1, write2, auto1;
@@ -307,7 +308,7 @@ TEST_F(RouterTest, ReadRunsAndWriteWaitsForTheUser)
 
     ZyrOperationUIManager::instance()->userOperationApproved(true);
     ASSERT_TRUE(processUntil([&] { return !write1.successes.empty(); }));
-    EXPECT_EQ(write1.successes[0].toByteArray(), R"({"echo":"w"})");
+    EXPECT_EQ(write1.successes[0], zyrJson(R"({"echo":"w"})"));
 }
 
 TEST_F(RouterTest, PrepareFailureAnswersInvalidParams)
@@ -449,7 +450,7 @@ TEST_F(RouterTest, QueuedWriteReachesTheWalletsQueue)
         &queued, autoApproved);
     ASSERT_EQ(out.successes.size(), 1u);
     const ZyrJsonObject answer =
-        ZyrJsonDocument::fromJson(out.successes[0].toByteArray().toStdString()).object().value("result").toObject();
+        out.successes[0].toObject().value("result").toObject();
     EXPECT_TRUE(answer.value("toQueue").toBool());
     const auto ops = queue->operations("ADDR1");
     ASSERT_EQ(ops.size(), 2);

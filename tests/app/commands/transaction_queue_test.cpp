@@ -1,6 +1,7 @@
 // The transaction queue: its files and removal history, the chooser and queue hash, the
 // execution of a wallet's operations and the queue queries. Commands go to a recording
 // runner that the tests answer by hand; the clock is fixed by the test.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
@@ -39,7 +40,9 @@ struct Call {
     QVariantMap params;
     ZyrJsonObject json;
     std::string sessionId;
-    ZyrQueueCommandRunner::Answer answer;
+    ZyrQueueCommandRunner::Answer reply;
+    // Answers with the value of a JSON text.
+    void answer(const QByteArray& json) const { reply(zyrAnswerValue(QVariant(json))); }
 };
 
 class RecordingRunner : public ZyrQueueCommandRunner {
@@ -413,30 +416,31 @@ TEST_F(QueueTest, ProcessTransactionResult)
     const OperationContext withWallet = op("W1", "0xQ");
     const OperationContext noWallet = op("", "0xQ");
     const QByteArray failed = R"({"result":{"success":false,"queueHash":"0xQ","message":"m"},"x":1})";
-    const QJsonObject out =
-        QJsonDocument::fromJson(ZyrQueueTransactionChooser::processTransactionResult(failed, withWallet).toByteArray())
-            .object();
+    const ZyrJsonObject out =
+        ZyrQueueTransactionChooser::processTransactionResult(zyrAnswerValue(failed), withWallet).toObject();
     EXPECT_EQ(out.value("x").toInt(), 1);
-    const QJsonObject inner = out.value("result").toObject();
+    const ZyrJsonObject inner = out.value("result").toObject();
     EXPECT_FALSE(inner.contains("queueHash"));
     EXPECT_EQ(inner.value("wallet_address").toString(), "W1");
     EXPECT_EQ(inner.value("message").toString(), "m");
-    const QJsonObject inner2 = QJsonDocument::fromJson(
-        ZyrQueueTransactionChooser::processTransactionResult(failed, noWallet).toByteArray()).object()["result"].toObject();
+    const ZyrJsonObject inner2 = ZyrQueueTransactionChooser::processTransactionResult(zyrAnswerValue(failed), noWallet)
+                                     .toObject()
+                                     .value("result")
+                                     .toObject();
     EXPECT_FALSE(inner2.contains("wallet_address"));
     EXPECT_FALSE(inner2.contains("queueHash"));
-    // Unchanged: success, no boolean success, no JSON document.
-    for (const QVariant& v : {QVariant(QByteArray(R"({"result":{"success":true,"queueHash":"0xQ"}})")),
-                              QVariant(QByteArray(R"({"result":{"success":"no"}})")),
-                              QVariant(QString("Invalid task name")), QVariant(QByteArray())})
+    // Unchanged: success, no boolean success, no object.
+    for (const ZyrJsonValue& v : {zyrJson(R"({"result":{"success":true,"queueHash":"0xQ"}})"),
+                                  zyrJson(R"({"result":{"success":"no"}})"), ZyrJsonValue("Invalid task name"),
+                                  ZyrJsonValue()})
         EXPECT_EQ(ZyrQueueTransactionChooser::processTransactionResult(v, withWallet), v);
 }
 
 TEST_F(QueueTest, IdleWalletRunsAfterBalanceCheckBusyWalletGetsQueueAnswer)
 {
     QSignalSpy updated(queue, &Queue::queueUpdated);
-    std::vector<QVariant> replies;
-    auto reply = [&replies](const QVariant& v) { replies.push_back(v); };
+    std::vector<ZyrJsonValue> replies;
+    auto reply = [&replies](const ZyrJsonValue& v) { replies.push_back(v); };
     const QVariantMap params{{"network", "Dunmoor"}, {"amount", "1.0"}};
 
     ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreateCommand", params, op("W1", ""), reply);
@@ -453,10 +457,9 @@ TEST_F(QueueTest, IdleWalletRunsAfterBalanceCheckBusyWalletGetsQueueAnswer)
     ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreateCommand", params, op("W1", ""), reply);
     ASSERT_EQ(replies.size(), 1u);
     const std::string waiting = queue->operations("W1").value(1).queueHash;
-    const std::string expected = "{\n    \"result\": {\n        \"idQueue\": \"" + waiting +
-                                 "\",\n        \"queueHash\": \"" + waiting +
-                                 "\",\n        \"success\": true,\n        \"toQueue\": true\n    }\n}\n";
-    EXPECT_EQ(replies[0].toByteArray().toStdString(), expected);
+    const std::string expected = R"({"result":{"idQueue":")" + waiting + R"(","queueHash":")" + waiting +
+                                 R"(","success":true,"toQueue":true}})";
+    EXPECT_EQ(replies[0], zyrJson(expected.c_str()));
     EXPECT_EQ(updated.count(), 1);
     EXPECT_EQ(calls->size(), 1u);
 
@@ -467,7 +470,7 @@ TEST_F(QueueTest, IdleWalletRunsAfterBalanceCheckBusyWalletGetsQueueAnswer)
     const QByteArray answer = R"({"result":{"success":true,"tx_hash":"0xABC"}})";
     last().answer(answer);
     ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(replies[1].toByteArray(), answer);
+    EXPECT_EQ(replies[1], zyrAnswerValue(answer));
     const auto head = queue->operations("W1").value(0);
     EXPECT_EQ(head.queueHash, headHash);
     EXPECT_EQ(head.txHash, "0xABC");
@@ -477,16 +480,16 @@ TEST_F(QueueTest, IdleWalletRunsAfterBalanceCheckBusyWalletGetsQueueAnswer)
 
 TEST_F(QueueTest, DirectCommandBypassesTheQueueOnlyByExactName)
 {
-    std::vector<QVariant> replies;
+    std::vector<ZyrJsonValue> replies;
     ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxSharedSign", {{"a", "1"}}, op("W1", "", "dapp-x"),
-                                                  [&](const QVariant& v) { replies.push_back(v); });
+                                                  [&](const ZyrJsonValue& v) { replies.push_back(v); });
     ASSERT_EQ(calls->size(), 1u);
     EXPECT_EQ(last().command, "ZyrTxSharedSign");
     EXPECT_EQ(last().json.value("a").toString(), "1");
     EXPECT_TRUE(queue->wallets().isEmpty());
     last().answer(QByteArray(R"({"result":{"success":false,"queueHash":"q"}})"));
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_TRUE(replies[0].toByteArray().contains("\"wallet_address\": \"W1\""));
+    EXPECT_EQ(replies[0].toObject().value("result").toObject().value("wallet_address").toString(), "W1");
 
     ZyrQueueTransactionChooser::sendTxWithContext("zyrTxSharedSign", {{"a", "1"}}, op("W1", ""), nullptr);
     EXPECT_EQ(queue->wallets(), QStringList{"W1"});
@@ -544,8 +547,8 @@ TEST_F(QueueTest, BalanceCheckAddsAmountAndFeesOfOneToken)
         o.nativeTicker = c.nativeTicker;
         o.feeNet = c.feeNet;
         ASSERT_TRUE(queue->addOperation(o, false));
-        std::vector<QVariant> replies;
-        queue->startHead(QString::fromStdString(wallet), [&replies](const QVariant& v) { replies.push_back(v); });
+        std::vector<ZyrJsonValue> replies;
+        queue->startHead(QString::fromStdString(wallet), [&replies](const ZyrJsonValue& v) { replies.push_back(v); });
         last().answer(walletInfo(wallet, c.tokens));
         if (c.passes) {
             EXPECT_EQ(last().command, "ZyrTxCreateCommand") << c.name;
@@ -558,7 +561,7 @@ TEST_F(QueueTest, BalanceCheckAddsAmountAndFeesOfOneToken)
             EXPECT_EQ(removed[0].reason, Reason::InsufficientFunds) << c.name;
             // The waiting caller learns why.
             ASSERT_EQ(replies.size(), 1u) << c.name;
-            EXPECT_TRUE(replies[0].toByteArray().contains("\"reason\": \"insufficient_funds\"")) << c.name;
+            EXPECT_EQ(replies[0].toObject().value("reason").toString(), "insufficient_funds") << c.name;
         }
     }
 }
@@ -731,8 +734,8 @@ TEST_F(QueueTest, RestartDropsHashlessHeadAndSessionsGoneCascade)
 TEST_F(QueueTest, StuckBalanceCheckIsRetriedWithinABound)
 {
     ASSERT_TRUE(queue->addOperation(op("W1", "0xQ"), false));
-    std::vector<QVariant> replies;
-    queue->startHead("W1", [&replies](const QVariant& v) { replies.push_back(v); });
+    std::vector<ZyrJsonValue> replies;
+    queue->startHead("W1", [&replies](const ZyrJsonValue& v) { replies.push_back(v); });
     ASSERT_EQ(calls->size(), 1u);
 
     clock += 10;
@@ -749,7 +752,7 @@ TEST_F(QueueTest, StuckBalanceCheckIsRetriedWithinABound)
     EXPECT_TRUE(queue->isReady("W1"));
     EXPECT_EQ(queue->removedOperations("W1").value(0).reason, Reason::CreationFailed);
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_TRUE(replies[0].toByteArray().contains("\"success\": false"));
+    EXPECT_EQ(replies[0].toObject().value("success"), ZyrJsonValue(false));
 }
 
 TEST_F(QueueTest, LedgerCleanupReport)

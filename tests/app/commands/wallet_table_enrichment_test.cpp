@@ -67,7 +67,7 @@ protected:
     {
         Prepared out;
         const CommandRequest request = CommandRequest::forSession(
-            "EnrichmentTestQueued", params, SessionRegistry::instance()->uiSession(), [](const QVariant&) {},
+            "EnrichmentTestQueued", params, SessionRegistry::instance()->uiSession(), [](const ZyrJsonValue&) {},
             [&out](int code, const QString& message) {
                 out.code = code;
                 out.message = message;

@@ -2,6 +2,7 @@
 // read commands run against the node through the application's command client; transaction
 // commands are recorded and answered in the shapes the command path gives. Found by object
 // names and checked by texts.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/operation_context.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/xchange/register_xchange_commands.h"
@@ -9,8 +10,8 @@
 #include "app/core/zyr_module_host.h"
 #include "app/json/coin_calculator.h"
 #include "app/ui/common/zyr_command_client.h"
-#include "app/ui/dexchart/zyr_candle_engine.h"
-#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_candle_engine.h"
+#include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
 #include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
@@ -194,8 +195,9 @@ protected:
         p.node = std::make_unique<ZyrFakeNode>();
         p.node->allowUnknownCommands();  // market statistics and spread have no default fixture
         ZyrCommandClient::setTransport([](const QString& c, const QVariantMap& params, ZyrCommandClient::Session,
-                                          std::function<void(const QVariant&)> reply,
+                                          std::function<void(const ZyrJsonValue&)> replyValue,
                                           std::function<void(int, const QString&)>) {
+            auto reply = zyrTextReply(std::move(replyValue));
             s_page->sent.append({c, params});
             if (c.startsWith(QLatin1String("ZyrTx"))) {
                 if (s_page->txReplies.empty())

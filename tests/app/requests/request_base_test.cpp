@@ -19,7 +19,7 @@ protected:
 
 Zyr::ZyrJsonResult resultOf(const std::string& text)
 {
-    return Zyr::ZyrJsonResult(text.empty() ? nullptr : zyr_json_parse_string(text.c_str()), text);
+    return Zyr::ZyrJsonResult::fromText(text);
 }
 
 namespace {
@@ -54,13 +54,13 @@ TEST_F(RequestBase, EmptyAndNonJsonReplies)
 
     s_node->setSwitch(QStringLiteral("node list"), QStringLiteral("empty"));
     Zyr::ZyrJsonResult empty = ZyrNodeListRequest().requestToNode(params);
-    EXPECT_EQ(empty.tree, nullptr);
+    EXPECT_EQ(empty.tree(), nullptr);
     EXPECT_EQ(empty.text, "");
 
     s_node->setRawFixture(QStringLiteral("node list"), QStringLiteral("not json {"));
     s_node->setSwitch(QStringLiteral("node list"), QStringLiteral("off"));
     Zyr::ZyrJsonResult junk = ZyrNodeListRequest().requestToNode(params);
-    EXPECT_EQ(junk.tree, nullptr);
+    EXPECT_EQ(junk.tree(), nullptr);
     EXPECT_EQ(junk.text, "not json {");
 }
 
@@ -116,8 +116,8 @@ TEST_F(RequestBase, FailureObjectAndItsClassName)
     EXPECT_STREQ(parser.className(), "ZyrFeeRequest");
     const Zyr::ZyrJsonResult r = parser.requestToNode({{"network", "Dunmoor"}});
     EXPECT_EQ(r.text, R"({"errors":"The node url is not specified."})");
-    ASSERT_NE(r.tree, nullptr);
-    EXPECT_STREQ(zyr_json_object_get_string(r.tree, "errors"), "The node url is not specified.");
+    ASSERT_NE(r.tree(), nullptr);
+    EXPECT_STREQ(zyr_json_object_get_string(r.tree(), "errors"), "The node url is not specified.");
 }
 
 TEST(RequestUnwrap, ShapesOfReplies)
@@ -153,7 +153,7 @@ TEST(RequestUnwrap, ShapesOfReplies)
         EXPECT_EQ(ZyrJsonDocument(value).toJson(false), c.value) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
 
-        const auto [ptr, treeError] = ZyrRequestBase::getJsonResult(result.tree, "test");
+        const auto [ptr, treeError] = ZyrRequestBase::getJsonResult(result.tree(), "test");
         EXPECT_EQ(treeError, c.error) << c.text;
         EXPECT_EQ(ptr != nullptr, c.treeValue) << c.text;
     }
@@ -190,7 +190,7 @@ TEST_F(RequestBase, WholeLinesGoOutAsTyped)
     // A remote node has no tool program: nothing runs, nothing comes back.
     const Zyr::ZyrJsonResult tool =
         ZyrRunToolCmdRequest().requestToNode({{"nodeUrl", s_node->url()}, {"commandKey", "wallet list"}});
-    EXPECT_EQ(tool.tree, nullptr);
+    EXPECT_EQ(tool.tree(), nullptr);
     EXPECT_EQ(tool.text, "");
 
     EXPECT_EQ(ZyrRunNodeCmdRequest().requestToNode({{"commandKey", "x"}}).text,

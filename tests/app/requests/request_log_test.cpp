@@ -58,11 +58,11 @@ TEST_F(RequestLog, UnwrapWarnsWithTheCallersLabel)
     EXPECT_EQ(count(" [WRN] [ZyrRequestBase] Couldn't get JsonDocument ( GetFee Dunmoor )"), 1u);
 
     const std::string text = R"({"result":[{"errors":[{}]}]})";
-    const Zyr::ZyrJsonResult empty(zyr_json_parse_string(text.c_str()), text);
+    const Zyr::ZyrJsonResult empty = Zyr::ZyrJsonResult::fromText(text);
     ZyrRequestBase::getJsonResultDoc(empty, "L");
     EXPECT_EQ(count("[ZyrRequestBase] [getJsonResultDoc] Changed the error output for command -- L --"), 3u);
     EXPECT_EQ(count("-- The null element does not contain the error element."), 1u);
-    ZyrRequestBase::getJsonResult(empty.tree, "L");
+    ZyrRequestBase::getJsonResult(empty.tree(), "L");
     EXPECT_EQ(count("[ZyrRequestBase] [getJsonResult] Changed the error output for command -- L --"), 3u);
 }
 

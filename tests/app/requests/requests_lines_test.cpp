@@ -77,7 +77,7 @@ protected:
             const Zyr::ZyrJsonResult result = request->requestToNode(params);
             if (c.fails) {
                 EXPECT_EQ(result.text, "{\"errors\":\"" + c.expected + "\"}") << where;
-                EXPECT_NE(result.tree, nullptr) << where;
+                EXPECT_NE(result.tree(), nullptr) << where;
                 EXPECT_EQ(s_node->records().size(), 0) << where;
             } else {
                 EXPECT_EQ(received(), split(c.expected)) << where;

@@ -1,6 +1,7 @@
 // The screens' command client: every way an answer comes back (a command's reply, a
 // command's own error reply, a framework error delivered as text, a dispatcher rejection)
 // arrives as one typed result, and only while the receiver exists.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/session_registry.h"
@@ -66,8 +67,9 @@ public:
     {
         ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap&,
                                               ZyrCommandClient::Session session,
-                                              std::function<void(const QVariant&)> onReply,
+                                              std::function<void(const ZyrJsonValue&)> onReplyValue,
                                               std::function<void(int, const QString&)> onError) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
             commands.push_back(command);
             sessions.push_back(session);
             replies.push_back(std::move(onReply));

@@ -4,6 +4,7 @@
 // or holds the result callback until the test answers it. Installed for its lifetime.
 #pragma once
 
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/json/json_document.h"
@@ -26,8 +27,10 @@ public:
     explicit ZyrTestCommandRunner(bool execute = false) : m_execute(execute)
     {
         ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap& params,
-                                              ZyrCommandClient::Session session, Result onResult,
+                                              ZyrCommandClient::Session session,
+                                              std::function<void(const ZyrJsonValue&)> onResultValue,
                                               std::function<void(int, const QString&)>) {
+            Result onResult = zyrTextReply(std::move(onResultValue));
             m_commands << command;
             m_params << params;
             m_system << (session == ZyrCommandClient::Session::System);

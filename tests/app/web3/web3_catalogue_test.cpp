@@ -2,6 +2,7 @@
 // command's own keys, each reply has the shape the dApp reads, and every method that changes
 // something waits for the user. Commands run through the real command dispatcher with the
 // catalogue's real descriptors and a stand-in handler in place of the router.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/zyr_command_registrar.h"
@@ -76,7 +77,7 @@ protected:
             last.ran = true;
             last.sent = commandKeys(request.params);
             last.decision = decision.decision;
-            request.onSuccess(answer);
+            request.onSuccess(zyrAnswerValue(answer));
         };
         AppCommandDispatcher::instance()->setReadCommandHandler(handler);
         AppCommandDispatcher::instance()->setWriteCommandHandler(handler);

@@ -1,6 +1,7 @@
 // The session and info methods, the dispatcher, command-backed execution and the Web3
 // execution session. Commands run through the real command dispatcher with a stand-in
 // handler in place of the router, so each test decides what the command answers.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/session_registry.h"
@@ -121,7 +122,7 @@ protected:
             if (failCode)
                 request.onError(failCode, failMessage);
             else
-                request.onSuccess(commandAnswer);
+                request.onSuccess(zyrAnswerValue(commandAnswer));
         };
         AppCommandDispatcher::instance()->setReadCommandHandler(handler);
         AppCommandDispatcher::instance()->setWriteCommandHandler(handler);

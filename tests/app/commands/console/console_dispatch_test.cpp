@@ -1,6 +1,7 @@
 // The console and conditional families as the application runs them: registered by their
 // registration functions, dispatched by catalogue name, routed by the command router and run
 // on the task runner against the fake node.
+#include "tests/app/command_answer.h"
 #include "app/commands/console/zyr_console_files.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_router.h"
@@ -89,9 +90,9 @@ TEST_F(ConsoleDispatch, AScriptLineWaitsForApprovalThatShowsItAndThenRunsThere)
     QByteArray answer;
     AppCommandDispatcher::instance()->dispatch(CommandRequest::forSession(
         QStringLiteral("ZyrRunCmdCommand"), {{"commandKey", "net list -password x"}, {"consoleMode", "1"}}, &script,
-        [&](const QVariant& v) {
+        [&](const ZyrJsonValue& v) {
             ++answers;
-            answer = v.toByteArray();
+            answer = zyrAnswerText(v);
         },
         [&](int, const QString&) { ++answers; }));
     ASSERT_EQ(shown.size(), 1);

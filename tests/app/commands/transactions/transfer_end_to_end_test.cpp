@@ -2,6 +2,7 @@
 // approval, the transaction queue, composition against the fake node, signing with a wallet
 // file, "mempool_add", and the queue following the transaction with "mempool check" until
 // the node no longer holds it in its mempool.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_router.h"
 #include "app/commands/framework/queued_write_processor.h"
@@ -72,7 +73,7 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     queue->setPathToSaves(queueDir.path(), true);
 
     // The wallet screen's request.
-    std::vector<QVariant> answers;
+    std::vector<ZyrJsonValue> answers;
     std::vector<std::pair<int, QString>> errors;
     AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
         "ZyrTxCreate",
@@ -82,7 +83,7 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
          {"addr_to", QString::fromStdString(to)},
          {"amount", "1.5"},
          {"fee", "0.05"}},
-        [&](const QVariant& v) { answers.push_back(v); },
+        [&](const ZyrJsonValue& v) { answers.push_back(v); },
         [&](int code, const QString& m) { errors.emplace_back(code, m); }));
     ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
     ZyrOperationUIManager::instance()->userOperationApproved(true);
@@ -90,8 +91,8 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     ASSERT_TRUE(errors.empty()) << errors[0].first << " " << errors[0].second.toStdString();
 
     const ZyrJsonObject result =
-        ZyrJsonDocument::fromJson(answers[0].toByteArray().toStdString()).object().value("result").toObject();
-    ASSERT_TRUE(result.value("success").toBool()) << answers[0].toByteArray().toStdString();
+        answers[0].toObject().value("result").toObject();
+    ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(answers[0]).toStdString();
     const std::string hash = result.value("tx_hash").toString();
     EXPECT_EQ(result.value("addr").toString(), "NODEADDR");
     EXPECT_EQ(result.value("wallet_address").toString(), from);

@@ -1,4 +1,5 @@
 // Wallet commands through the dispatcher and the task runner, as the interface sends them.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/direct_operation_processors.h"
 #include "app/ui/wallet/zyr_data_manager.h"
@@ -48,9 +49,10 @@ protected:
         QVariant answer;
         CommandExecution::AppCommandDispatcher::instance()->dispatch(CommandExecution::CommandRequest::forUI(
             command, params,
-            [&](const QVariant& v) {
+            [&](const ZyrJsonValue& v) {
                 std::lock_guard<std::mutex> g(lock);
-                answer = v;
+                answer = v.isObject() ? QVariant(QJsonDocument::fromJson(zyrAnswerText(v)).object().toVariantMap())
+                                     : QVariant(QString::fromUtf8(zyrAnswerText(v)));
                 done = true;
             },
             [&](int, const QString& m) {
@@ -64,8 +66,6 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_TRUE(done) << command.toStdString();
         std::lock_guard<std::mutex> g(lock);
-        if (answer.typeId() == QMetaType::QByteArray)
-            return QJsonDocument::fromJson(answer.toByteArray()).object().toVariantMap();
         return answer;
     }
 };

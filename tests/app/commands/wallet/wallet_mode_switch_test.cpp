@@ -4,6 +4,7 @@
 // what the node answers back to the main thread, so nothing reads a deleted manager (this
 // suite also runs under AddressSanitizer and ThreadSanitizer), every request ends in one
 // answer, and a late answer reaches only the manager it was read for.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_router.h"
 #include "app/commands/framework/zyr_command_registrar.h"
@@ -67,9 +68,9 @@ protected:
     {
         AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
             command, params,
-            [this](const QVariant& v) {
+            [this](const ZyrJsonValue& v) {
                 ++m_answers;
-                m_replies << v.toByteArray();
+                m_replies << zyrAnswerText(v);
             },
             [this](int, const QString&) { ++m_answers; }));
     }

@@ -7,7 +7,10 @@
 #include "app/commands/framework/zyr_task_runner.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/wallet/register_wallet_commands.h"
+#include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/wallet/zyr_wallet_replies.h"
 #include "tests/app/commands/router_dispatch_setup.h"
 #include "tests/app/commands/wallet/wallet_command_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
@@ -16,7 +19,9 @@
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <iostream>
+#include <optional>
 #include <set>
 
 using namespace CommandExecution;
@@ -117,6 +122,56 @@ TEST_F(WalletRouterDispatch, CreationAndActivationRunAsDirectWrites)
                         {"isNodeWallet", true}}),
               R"({"result":{"cmd":"activate","message":"Wallet activated","success":true}})");
     EXPECT_EQ(lastNodeLine(*s_node), QStringLiteral("wallet activate -w nw -password N0de-secret -ttl 30"));
+}
+
+// One parse per node reply, from the node to the reader the screens use: the request reads the
+// reply once, and the command's answer crosses the dispatcher, the processor and the command
+// client as a value. (Other work of the process that parses JSON would show up here too; none
+// runs while the test waits.)
+TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
+{
+    s_node->setRawFixture(QStringLiteral("wallet info"), R"({"result":[[{"wallet":"w1","addr":"NodeAddr",
+        "network":"Dunmoor","signs":"sig_dil","tokens":[{"coins":"1.5","mivanto":"1500000000000000000",
+        "token":{"ticker":"ZORB"}}]}]]})");
+    s_node->setRawFixture(QStringLiteral("tx_history"),
+                          R"({"result":[[{"hash":"0x1","status":"ACCEPTED","data":[]}]]})");
+    s_node->setRawFixture(QStringLiteral("mempool list"), R"({"result":[{"chains":[]}]})");
+    const QString url = QString::fromStdString(s_node->url());
+    const struct {
+        const char* name;
+        QString command;
+        QVariantMap params;
+    } cases[] = {
+        {"wallet info", QStringLiteral("ZyrGetWalletInfoQueueCommand"), {{"wallet", "w1"}, {"network", "Dunmoor"}}},
+        {"history", QStringLiteral("ZyrGetWalletHistoryCommand"),
+         {{"wallet", "w1"}, {"network", "Dunmoor"}, {"wallet_address", "NodeAddr"}, {"nodeUrl", url}}},
+    };
+    for (const auto& c : cases) {
+        s_node->clear();
+        const std::uint64_t before = ZyrJsonDocument::parseCount();
+        std::optional<ZyrCommandResult> result;
+        ZyrCommandClient::run(c.command, c.params, nullptr, [&result](const ZyrCommandResult& r) { result = r; },
+                              ZyrCommandClient::Session::System);
+        QDeadlineTimer deadline(20000);
+        while (!result && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(result) << c.name;
+        ASSERT_TRUE(result->ok) << c.name << " " << result->message.toStdString();
+        const std::uint64_t parses = ZyrJsonDocument::parseCount() - before;
+        const qsizetype replies = nodeLines(*s_node).size();
+        EXPECT_GE(replies, 1) << c.name;
+        EXPECT_EQ(parses, std::uint64_t(replies)) << c.name << ": " << nodeLines(*s_node).join(", ").toStdString();
+        if (c.command == QLatin1String("ZyrGetWalletInfoQueueCommand")) {
+            // The wallets managers read the value as it came.
+            const auto answer = ZyrWalletReplies::readWalletInfo(result->data, 0);
+            ASSERT_TRUE(answer);
+            ASSERT_EQ(answer->network.tokens.size(), 1);
+            EXPECT_EQ(answer->network.tokens[0].value, "1.5");
+            EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
+        } else {
+            EXPECT_EQ(result->data.toObject().value("history").toArray().size(), 1);
+        }
+    }
 }
 
 }  // namespace

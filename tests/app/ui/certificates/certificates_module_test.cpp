@@ -1,11 +1,12 @@
 // The certificates module and its filter model: records and ownership, the filter table,
 // the list merge, the requests each action sends (captured at the command client's
 // transport, answered by the test), the directory watching and the seed words.
+#include "tests/app/command_answer.h"
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/certificates/zyr_certificates_proxy_model.h"
-#include "app/ui/certificates/zyr_hash_manager.h"
+#include "app/ui/wallet/zyr_hash_manager.h"
 #include "app/ui/certificates/zyr_module_certificates.h"
 #include "app/ui/common/zyr_command_client.h"
 
@@ -47,7 +48,8 @@ public:
     Transport()
     {
         ZyrCommandClient::setTransport([this](const QString& c, const QVariantMap& p, ZyrCommandClient::Session s,
-                                              std::function<void(const QVariant&)> r, std::function<void(int, const QString&)>) {
+                                              std::function<void(const ZyrJsonValue&)> rValue, std::function<void(int, const QString&)>) {
+            auto r = zyrTextReply(std::move(rValue));
             sent.push_back({c, p, s, std::move(r)});
         });
     }

@@ -1,11 +1,12 @@
 // The console completion data on a recording transport: when the help texts are asked for
 // (nothing stored, a differing node version, one request at a time, refusals and silence),
 // what a reply builds, and the live values gathered for the placeholders.
+#include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/console/zyr_command_helper_controller.h"
 #include "app/ui/console/zyr_help_dictionary_builder.h"
 #include "app/ui/console/zyr_help_dictionary_queries.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 
@@ -52,8 +53,9 @@ protected:
     {
         ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap& params,
                                               ZyrCommandClient::Session session,
-                                              std::function<void(const QVariant&)> onReply,
+                                              std::function<void(const ZyrJsonValue&)> onReplyValue,
                                               std::function<void(int, const QString&)> onError) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
             calls.append({command, params, session, std::move(onReply), std::move(onError)});
         });
         s_messages.clear();

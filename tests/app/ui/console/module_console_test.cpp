@@ -1,5 +1,6 @@
 // The console module on a recording transport: what the node gets, what is kept and shown
 // (masked), the list of recent commands, the history load and its merge, the mode setting.
+#include "tests/app/command_answer.h"
 #include "app/core/config_data_manager.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/console/zyr_module_console.h"
@@ -26,8 +27,9 @@ protected:
     void SetUp() override
     {
         ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap& params,
-                                              ZyrCommandClient::Session, std::function<void(const QVariant&)> onReply,
+                                              ZyrCommandClient::Session, std::function<void(const ZyrJsonValue&)> onReplyValue,
                                               std::function<void(int, const QString&)>) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
             calls.append({command, params, std::move(onReply)});
         });
         ZyrModuleConsole::setClockForTests([this] { return now; });

@@ -4,6 +4,7 @@
 // under test is made by makeModule(), so the light panel's tests reuse the fixture.
 #pragma once
 
+#include "tests/app/command_answer.h"
 #include "app/commands/xchange/register_xchange_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/json_document.h"
@@ -136,8 +137,9 @@ protected:
         services.hub.setNetworkList({"Aster", "Bree"});
         host.m_services = &services;
         ZyrCommandClient::setTransport([this](const QString& c, const QVariantMap& p, ZyrCommandClient::Session s,
-                                              std::function<void(const QVariant&)> reply,
+                                              std::function<void(const ZyrJsonValue&)> replyValue,
                                               std::function<void(int, const QString&)> refuse) {
+            auto reply = zyrTextReply(std::move(replyValue));
             calls.push_back({c, p, s, reply, refuse});
             if (!hold && s == ZyrCommandClient::Session::System && c.startsWith("ZyrGetXchange"))
                 reply(QVariant(runOnNode(c, p)));

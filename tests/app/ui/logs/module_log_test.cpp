@@ -1,4 +1,5 @@
 // The log viewer module: finding the newest file, parsing lines, filling the rows, export.
+#include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/logs/zyr_logs_reader.h"
 #include "app/ui/logs/zyr_module_log.h"
@@ -149,7 +150,8 @@ TEST_F(ModuleLog, ExportThroughTheCommand)
     std::vector<QVariantMap> sent;
     std::vector<std::function<void(const QVariant&)>> replies;
     ZyrCommandClient::setTransport([&](const QString& command, const QVariantMap& params, ZyrCommandClient::Session,
-                                       std::function<void(const QVariant&)> onReply, std::function<void(int, const QString&)>) {
+                                       std::function<void(const ZyrJsonValue&)> onReplyValue, std::function<void(int, const QString&)>) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
         EXPECT_EQ(command, "ZyrExportLogCommand");
         sent.push_back(params);
         replies.push_back(std::move(onReply));

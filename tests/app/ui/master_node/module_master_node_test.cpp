@@ -2,11 +2,12 @@
 // rebuild and selection, the operations reaching the workflow, the fee order through the
 // command client, and a full node check against the fake node writing its findings back into
 // the store.
+#include "tests/app/command_answer.h"
 #include "app/commands/node/register_node_commands.h"
 #include "app/commands/staking/register_staking_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_module_host.h"
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_extended_network_info.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"
@@ -330,7 +331,7 @@ TEST(MasterNodeModule, RemovingAStoredMasterNodeTurnsItIntoTheRegistrationToUndo
     // The undo stages' own commands are held here, unanswered.
     QStringList held;
     ZyrCommandClient::setTransport([&held](const QString& c, const QVariantMap&, ZyrCommandClient::Session,
-                                           std::function<void(const QVariant&)>, std::function<void(int, const QString&)>) {
+                                           std::function<void(const ZyrJsonValue&)>, std::function<void(int, const QString&)>) {
         held << c;
     });
     auto m = s.make();
@@ -384,7 +385,8 @@ TEST(MasterNodeModule, CertificateFileAndFeeOrder)
     std::vector<Sent> sent;
     std::vector<std::function<void(const QVariant&)>> replies;
     ZyrCommandClient::setTransport([&](const QString& c, const QVariantMap& p, ZyrCommandClient::Session,
-                                       std::function<void(const QVariant&)> r, std::function<void(int, const QString&)>) {
+                                       std::function<void(const ZyrJsonValue&)> rValue, std::function<void(int, const QString&)>) {
+            auto r = zyrTextReply(std::move(rValue));
         sent.push_back({c, p});
         replies.push_back(std::move(r));
     });

@@ -1,5 +1,6 @@
 // The service-orders module with its commands run against the fake node: what the node is
 // asked, how both lists merge into the tab list, when "modelOrders" is reset, and order creation.
+#include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "tests/app/ui/orders/orders_test_util.h"
 
@@ -46,8 +47,9 @@ protected:
         OrdersTest::registerOrderCommands();
         // Each command runs at once against the fake node, as the task runner would.
         ZyrCommandClient::setTransport([](const QString& c, const QVariantMap& p, ZyrCommandClient::Session,
-                                          std::function<void(const QVariant&)> reply,
+                                          std::function<void(const ZyrJsonValue&)> replyValue,
                                           std::function<void(int, const QString&)>) {
+            auto reply = zyrTextReply(std::move(replyValue));
             reply(OrdersTest::runOnNode(c, p, *s_node));
         });
         ZyrOrdersModel::global()->replaceAll({});
@@ -105,7 +107,7 @@ TEST_F(ModuleOrdersNode, OpeningFetchesBothListsAndShowsTheTab)
     EXPECT_FALSE(timer->isActive());
     // Reopening shows the last list at once, before any reply.
     ZyrCommandClient::setTransport([](const QString&, const QVariantMap&, ZyrCommandClient::Session,
-                                      std::function<void(const QVariant&)>, std::function<void(int, const QString&)>) {});
+                                      std::function<void(const ZyrJsonValue&)>, std::function<void(int, const QString&)>) {});
     module.setStatusProcessing(true);
     EXPECT_TRUE(module.dataIsLoad());
     module.setStatusProcessing(false);
@@ -146,8 +148,9 @@ TEST_F(ModuleOrdersNode, FailedCommandsLeaveTheModuleUntouched)
     Host host;
     Module module(&host);
     ZyrCommandClient::setTransport([](const QString&, const QVariantMap&, ZyrCommandClient::Session,
-                                      std::function<void(const QVariant&)> reply,
+                                      std::function<void(const ZyrJsonValue&)> replyValue,
                                       std::function<void(int, const QString&)> error) {
+            auto reply = zyrTextReply(std::move(replyValue));
         static int n = 0;
         if (n++ % 2)
             reply(QVariant(QByteArray(R"({"result":"not an object"})")));

@@ -1,5 +1,6 @@
 // The shared-funds controller: the list refresh and its queue, selection, the four fund
 // transactions' parameters and answers, and the waiting withdrawals read from the mempool.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/operation_context.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
@@ -83,8 +84,9 @@ protected:
     {
         ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap& params,
                                               ZyrCommandClient::Session session,
-                                              std::function<void(const QVariant&)> onReply,
+                                              std::function<void(const ZyrJsonValue&)> onReplyValue,
                                               std::function<void(int, const QString&)>) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
             sent.append({command, params, session, std::move(onReply)});
         });
         hub.configureManagers("remote", "/data/wallet", "/data/wallet/node", {});

@@ -1,5 +1,6 @@
 // The DEX trading module with its requests run by the DEX commands against the fake node:
 // the command lines the node receives and what the module makes of the node's answers.
+#include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/core/zyr_module_host.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
@@ -27,8 +28,9 @@ protected:
         // Each request runs its command at once against the fake node, as the task runner
         // would, and its answer goes back to the module.
         ZyrCommandClient::setTransport([](const QString& c, const QVariantMap& p, ZyrCommandClient::Session,
-                                          std::function<void(const QVariant&)> reply,
+                                          std::function<void(const ZyrJsonValue&)> replyValue,
                                           std::function<void(int, const QString&)>) {
+            auto reply = zyrTextReply(std::move(replyValue));
             const std::string params =
                 QJsonDocument(QJsonObject::fromVariantMap(p)).toJson(QJsonDocument::Compact).toStdString();
             reply(QVariant(QByteArray::fromStdString(NetworkCommandTest::run(c.toStdString(), params, s_node->url()))));

@@ -2,10 +2,11 @@
 // at once (the node records the command line), and its answer waits until the test hands the
 // answers back, in order, as the dispatcher would on a later turn of the event loop. Timers
 // tick and single shots fire on the test's word, on a fixed clock.
+#include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
-#include "app/ui/dexchart/zyr_candle_engine.h"
-#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_candle_engine.h"
+#include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
@@ -61,8 +62,9 @@ protected:
     {
         s_node->clear();
         ZyrCommandClient::setTransport([this](const QString& c, const QVariantMap& p, ZyrCommandClient::Session,
-                                              std::function<void(const QVariant&)> reply,
+                                              std::function<void(const ZyrJsonValue&)> replyValue,
                                               std::function<void(int, const QString&)> refuse) {
+            auto reply = zyrTextReply(std::move(replyValue));
             const std::string params =
                 QJsonDocument(QJsonObject::fromVariantMap(p)).toJson(QJsonDocument::Compact).toStdString();
             const std::string answer = NetworkCommandTest::run(c.toStdString(), params, s_node->url());
@@ -739,7 +741,7 @@ TEST_F(ModuleSrvDexOnNode, EveryReplySlotSurvivesBadAnswers)
     EXPECT_EQ(details.count(), answers.size());
     // The slots themselves; the requests that transaction replies lead to go nowhere.
     ZyrCommandClient::setTransport([](const QString&, const QVariantMap&, ZyrCommandClient::Session,
-                                      std::function<void(const QVariant&)>, std::function<void(int, const QString&)>) {});
+                                      std::function<void(const ZyrJsonValue&)>, std::function<void(int, const QString&)>) {});
     // The log keeps one short line per reply, whatever its size.
     static qsizetype longest = 0;
     longest = 0;

@@ -2,14 +2,15 @@
 // how it reads their replies, the pending order table fed by the transaction queue, and the
 // chart history requests. Requests are recorded at the command client's transport; the test
 // answers them.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_queue_command_runner.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
-#include "app/ui/dexchart/zyr_candle_engine.h"
-#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_candle_engine.h"
+#include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
@@ -50,8 +51,9 @@ public:
     Transport()
     {
         ZyrCommandClient::setTransport([this](const QString& c, const QVariantMap& p, ZyrCommandClient::Session,
-                                              std::function<void(const QVariant&)> r,
+                                              std::function<void(const ZyrJsonValue&)> rValue,
                                               std::function<void(int, const QString&)> e) {
+            auto r = zyrTextReply(std::move(rValue));
             sent.push_back({c, p, std::move(r), std::move(e)});
         });
     }

@@ -2,6 +2,7 @@
 // runs, what the module makes of each reply shape, and the screen's arithmetic on decimal
 // texts. Read commands (match search, slippage, dry run) run against the fake node; the
 // transaction commands are recorded and answered in the shapes the command path gives.
+#include "tests/app/command_answer.h"
 #include "app/core/zyr_module_host.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
@@ -32,8 +33,9 @@ protected:
         s_node->clear();
         s_node->allowUnknownCommands();
         ZyrCommandClient::setTransport([this](const QString& c, const QVariantMap& p, ZyrCommandClient::Session,
-                                              std::function<void(const QVariant&)> reply,
+                                              std::function<void(const ZyrJsonValue&)> replyValue,
                                               std::function<void(int, const QString&)>) {
+            auto reply = zyrTextReply(std::move(replyValue));
             sent.append({c, p});
             if (c.startsWith(QLatin1String("ZyrTx"))) {
                 if (!txReply.isNull())

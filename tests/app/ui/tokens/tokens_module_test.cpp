@@ -1,5 +1,6 @@
 // The tokens module: what it asks the node for in each node mode, how it passes the reply on
 // ("isEqual" for a reply without a token list), and a reply arriving after the module is gone.
+#include "tests/app/command_answer.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -29,8 +30,9 @@ struct HeldTransport {
     HeldTransport()
     {
         ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap& p, ZyrCommandClient::Session,
-                                              std::function<void(const QVariant&)> onReply,
+                                              std::function<void(const ZyrJsonValue&)> onReplyValue,
                                               std::function<void(int, const QString&)>) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
             commands << command;
             params << p;
             replies << onReply;

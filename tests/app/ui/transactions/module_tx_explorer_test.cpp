@@ -1,6 +1,7 @@
 // The transaction explorer module over the real wallets facade, history cache and queue,
 // against the fake node: what it publishes, the locked wallet, the order of the assembled
 // rows with the queue, loading older pages, the last wallet deleted and queue removal.
+#include "tests/app/command_answer.h"
 #include "app/ui/transactions/zyr_history_proxy_model.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "tests/app/ui/transactions/history_module_fixture.h"
@@ -133,7 +134,8 @@ TEST_F(ModuleTxExplorer, RemovalAddsTheNodeAddressAndRelaysTheAnswer)
 
     // The answer reaches QML as the command's JSON text.
     ZyrCommandClient::setTransport([](const QString&, const QVariantMap&, ZyrCommandClient::Session,
-                                      std::function<void(const QVariant&)> onReply, std::function<void(int, const QString&)>) {
+                                      std::function<void(const ZyrJsonValue&)> onReplyValue, std::function<void(int, const QString&)>) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
         onReply(QByteArray(R"({"result":"Transaction removed"})"));
     });
     QSignalSpy removed(module.get(), &ZyrModuleTxExplorer::transactionRemoved);

@@ -82,7 +82,7 @@ TEST_F(AppWalletsFakeNode, WalletFilesGetAddressesAndBalances)
         QString refusal;
         const CommandRequest request = CommandRequest::forSession(
             "WalletTableQueuedProbe", {{"network", "Dunmoor"}, {"wallet", "alice"}, {"fee", "0.1"}},
-            SessionRegistry::instance()->uiSession(), [](const QVariant&) {},
+            SessionRegistry::instance()->uiSession(), [](const ZyrJsonValue&) {},
             [&refusal](int code, const QString& message) { refusal = QString::number(code) + " " + message; });
         QPointer<QueuedWriteProcessor> processor = new QueuedWriteProcessor(request, &queued, {});
         EXPECT_TRUE(processor->prepare(m_hub)) << refusal.toStdString();

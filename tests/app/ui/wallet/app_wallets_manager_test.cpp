@@ -2,7 +2,7 @@
 // address loading, balance requests with their watchdog, removal, and refusals that must not
 // stop the polling. Commands are caught by a replaced transport and answered by hand; the
 // timers' expiry is played by calling the slot they run.
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager_app.h"
 #include "tests/app/app_test_util.h"
@@ -187,7 +187,8 @@ TEST_F(AppWallets, BalanceRequestsCarryTheAddressAndAreGivenUpAfterThirtySeconds
                              "of network Dunmoor has been exceeded."));
     EXPECT_FALSE(app->isRequestInProgress());
     QSignalSpy info(app, &ZyrWalletsManagerBase::walletInfoChanged);
-    app->rcvWalletInfo(QByteArray(R"({"result":{"walletName":"w1","networkName":"Dunmoor","network":{"address":"w1@Dunmoor","tokens":[]}}})"));
+    app->rcvWalletInfo(ZyrCommandResult::fromReply(
+        R"({"result":{"walletName":"w1","networkName":"Dunmoor","network":{"address":"w1@Dunmoor","tokens":[]}}})"));
     EXPECT_EQ(info.count(), 0) << "the late answer is dropped";
 
     // Disconnected: nothing is asked, and the line says why.

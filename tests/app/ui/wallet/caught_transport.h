@@ -2,6 +2,7 @@
 // send and answers none, or refuses each one as the dispatcher would.
 #pragma once
 
+#include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 
 #include <QList>
@@ -20,7 +21,7 @@ public:
     CaughtTransport()
     {
         ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap& params,
-                                              ZyrCommandClient::Session, std::function<void(const QVariant&)>,
+                                              ZyrCommandClient::Session, std::function<void(const ZyrJsonValue&)>,
                                               std::function<void(int, const QString&)> onError) {
             sent.append({command, params});
             if (refuse)

@@ -1,5 +1,6 @@
 // The fee manager's walk over the networks: order, pauses, time-outs, node loss, which replies
 // are taken, and the enrichment of queued writes from the records it keeps.
+#include "tests/app/command_answer.h"
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/wallet/zyr_data_manager.h"
@@ -20,8 +21,9 @@ public:
     HeldTransport()
     {
         ZyrCommandClient::setTransport([this](const QString& command, const QVariantMap& params,
-                                              ZyrCommandClient::Session, std::function<void(const QVariant&)> onReply,
+                                              ZyrCommandClient::Session, std::function<void(const ZyrJsonValue&)> onReplyValue,
                                               std::function<void(int, const QString&)>) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
             if (command != QLatin1String("ZyrGetFeeCommand"))
                 return;
             asked << params.value("network").toString();

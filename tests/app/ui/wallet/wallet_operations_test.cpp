@@ -1,5 +1,6 @@
 // Wallet operations of the wallet module: the commands it sends for creation, protection and
 // activation, removal refused for node wallets, and export and import of wallet files.
+#include "tests/app/command_answer.h"
 #include "app/core/zyr_paths.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_service_controller_base.h"
@@ -106,8 +107,9 @@ TEST(WalletOperations, ActivationRepliesAnswerForTheirOwnWallet)
     f.setWallets({s_record("a", "/x"), s_record("n", "/node", true)});
     QList<std::function<void(const QVariant&)>> replies;
     ZyrCommandClient::setTransport([&](const QString& command, const QVariantMap& params, ZyrCommandClient::Session,
-                                       std::function<void(const QVariant&)> onReply,
+                                       std::function<void(const ZyrJsonValue&)> onReplyValue,
                                        std::function<void(int, const QString&)>) {
+            auto onReply = zyrTextReply(std::move(onReplyValue));
         f.transport.sent.append({command, params});
         replies << onReply;
     });

@@ -2,6 +2,7 @@
 // commands run against the fake node: the loading view, the tabs and cards, the details,
 // the creation form's checks and the outcome of a creation. With ZYR_ORDERS_SCREENSHOTS set
 // to a folder, each state is also saved there as a PNG (for a look under Xvfb).
+#include "tests/app/command_answer.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "tests/app/ui/orders/orders_test_util.h"
 
@@ -44,8 +45,9 @@ protected:
         OrdersTest::registerOrderCommands();
         // Commands run against the fake node when the test lets them (held until then).
         ZyrCommandClient::setTransport([this](const QString& c, const QVariantMap& p, ZyrCommandClient::Session,
-                                              std::function<void(const QVariant&)> reply,
+                                              std::function<void(const ZyrJsonValue&)> replyValue,
                                               std::function<void(int, const QString&)>) {
+            auto reply = zyrTextReply(std::move(replyValue));
             auto run = [c, p, reply] { reply(OrdersTest::runOnNode(c, p, *s_node)); };
             if (m_hold)
                 m_held.push_back(run);

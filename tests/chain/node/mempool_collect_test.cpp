@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_block_cache.h"
@@ -16,6 +17,7 @@
 #include "chain/node/net/zyr_chain_net.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/services/stake/stake_test_support.h"
+#include "chain/node/blocks_test_support.h"
 #include "node_test_support.h"
 #include "sdk/crypto/zyr_pkey.h"
 
@@ -54,13 +56,6 @@ TEST(CoinFraction, MultiplyAndDivide)
     }
 }
 
-zyr_hash_fast_t s_hash_of(const std::vector<uint8_t> &b)
-{
-    zyr_hash_fast_t h;
-    zyr_hash_fast(b.data(), b.size(), &h);
-    return h;
-}
-
 // A transaction datum paying a fee output.
 std::vector<uint8_t> s_fee_datum(uint64_t a_fee)
 {
@@ -69,23 +64,6 @@ std::vector<uint8_t> s_fee_datum(uint64_t a_fee)
     zyr_chain_datum_t *d = b.datum();
     std::vector<uint8_t> v((uint8_t *)d, (uint8_t *)d + zyr_chain_datum_size(d));
     free(d);
-    return v;
-}
-
-std::vector<uint8_t> s_block(const zyr_hash_fast_t *a_prev, const std::vector<std::vector<uint8_t>> &a_datums,
-                             zyr_enc_key_t *a_signer)
-{
-    size_t size = 0;
-    zyr_chain_block_t *b = zyr_chain_block_new(a_prev, &size);
-    for (auto &d : a_datums)
-        size = zyr_chain_block_datum_add(&b, size, d.data(), d.size());
-    if (a_signer) {
-        zyr_sign_t *s = zyr_sign_create(a_signer, b, zyr_chain_block_get_sign_offset(b, size) + 72);
-        size = zyr_chain_block_sign_add(&b, size, s);
-        free(s);
-    }
-    std::vector<uint8_t> v((uint8_t *)b, (uint8_t *)b + size);
-    free(b);
     return v;
 }
 
@@ -101,16 +79,8 @@ protected:
     void SetUp() override
     {
         NodeFixture::SetUp();
-        zyr_chain_cs_registries_clear();
-        zyr_chain_cs_add("block_poa", nullptr);
-        zyr_chain_cs_blocks_set_flags(true, false);  // seed mode: blocks need no signer list
-        m_cfg_path = "/tmp/zyr_node_blocks_" + std::to_string(getpid()) + ".cfg";
-        std::ofstream(m_cfg_path) << "[chain]\nconsensus=block_poa\n";
-        zyr_config_t *cfg = zyr_config_open(m_cfg_path.c_str());
-        ASSERT_EQ(zyr_chain_cs_create(m_chain, cfg), 0);
-        ASSERT_EQ(zyr_chain_cs_blocks_init(m_chain, cfg), 0);
-        zyr_config_close(cfg);
-        m_blocks = zyr_chain_cs_blocks_get(m_chain);
+        m_block_chain = std::make_unique<BlockChainScope>(m_chain);
+        m_blocks = m_block_chain->blocks;
         ASSERT_NE(m_blocks, nullptr);
         m_ledger = {nullptr, nullptr, s_taken};
         m_blocks->ledger = &m_ledger;
@@ -134,18 +104,11 @@ protected:
         zyr_ledger_handle_free(m_node.ledger);
         m_node.ledger = nullptr;
         NodeFixture::TearDown();  // deletes the chain with its blocks
-        zyr_chain_cs_registries_clear();
-        zyr_chain_cs_blocks_set_flags(false, false);
-        std::remove(m_cfg_path.c_str());
+        m_block_chain.reset();
     }
     zyr_hash_fast_t add_block(const std::vector<std::vector<uint8_t>> &a_datums, zyr_enc_key_t *a_signer)
     {
-        std::vector<uint8_t> b = s_block(m_last_set ? &m_last : nullptr, a_datums, a_signer);
-        zyr_hash_fast_t h = s_hash_of(b);
-        EXPECT_EQ(m_chain->cb.callback_atom_add(m_chain, b.data(), b.size(), &h, true), ATOM_ACCEPT);
-        m_last = h;
-        m_last_set = true;
-        return h;
+        return m_block_chain->add(a_datums, a_signer);
     }
     // Delegates the validator's key by a stake transaction naming that sovereign address
     // (none: no sovereign records); NULL key address: the key's stake is invalidated.
@@ -166,14 +129,12 @@ protected:
     {
         m_hashes = zyr_list_append(m_hashes, memcpy(malloc(sizeof(a_hash)), &a_hash, sizeof(a_hash)));
     }
-    std::string m_cfg_path;
+    std::unique_ptr<BlockChainScope> m_block_chain;
     zyr_chain_cs_blocks_t *m_blocks = nullptr;
     zyr_chain_block_ledger_t m_ledger = {};
     zyr_enc_key_t *m_key = nullptr, *m_other = nullptr;
     zyr_chain_addr_t m_to;
     zyr_list_t *m_hashes = nullptr;
-    zyr_hash_fast_t m_last = {};
-    bool m_last_set = false;
     uint8_t m_stakes = 0;
 };
 

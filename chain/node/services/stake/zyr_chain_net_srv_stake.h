@@ -2,8 +2,9 @@
  * Validator fee statistics of a network, from the fee orders (service uid 19, signed) in its
  * service-order group: each signer counts once, with its newest order's price.
  *
- * The stake registry itself (delegated keys) is not built yet. No state, no locks: each call
- * reads the global database on the caller's thread.
+ * The stake registry (delegated keys), the stake transactions, decrees, orders, the remote
+ * validator check and the rewards report are in zyr_chain_net_srv_stake_pos_delegate.h. No
+ * state, no locks here: each call reads the global database on the caller's thread.
  */
 #pragma once
 

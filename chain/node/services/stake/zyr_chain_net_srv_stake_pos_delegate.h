@@ -237,6 +237,22 @@ zyr_chain_datum_decree_t *zyr_chain_net_srv_stake_decree_compose(zyr_chain_net_t
  * ("0x" form; new, the caller frees) or NULL. */
 char *zyr_chain_net_srv_stake_decree_put(const zyr_chain_datum_decree_t *decree, zyr_chain_net_t *net);
 
+/* ---- block rewards report ----
+ * The reward-collecting transactions (with in_reward items) of the chain, walked from its
+ * last datum backwards (head: from its first forwards), created in [date_from, date_to) (0: no
+ * bound), paged by offset and limit (0: none; the offset counts reward transactions before
+ * the node filter), only those signed by the key delegated for `node` when it is given. A new
+ * JSON array: the paging object, [{"validator_addr"}], per transaction {"tx_hash"} then, unless
+ * brief, per collected block {"block_hash"} and [{"pkey_hash", "reward_value",
+ * "reward_coins"}] and the calculated sum, then what it paid out; last the total of the paid
+ * values. Version 1 gives the spaced keys. A block not in the chain's block cache, or without
+ * a signature, is skipped. NULL after an error added to reply. */
+typedef struct zyr_chain zyr_chain_t;
+struct json_object *zyr_chain_net_srv_stake_reward_all(struct json_object *reply, const zyr_stream_node_addr_t *node,
+                                                       zyr_chain_t *chain, zyr_chain_net_t *net, uint64_t date_from,
+                                                       uint64_t date_to, size_t limit, size_t offset, bool brief,
+                                                       bool head, int version);
+
 /* Gates the two debug warnings of the key and node check. */
 void zyr_chain_net_srv_stake_set_debug(bool on);
 

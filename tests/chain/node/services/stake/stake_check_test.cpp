@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -148,7 +149,11 @@ protected:
     void SetUp() override
     {
         StakeCheckTest::SetUp();
-        ASSERT_TRUE(m_reactor.ok);
+        // A reactor of its own: what an earlier test stopped but left behind goes first.
+        zyr_events_stop_all();
+        zyr_proc_thread_deinit();
+        m_reactor = std::make_unique<zyr_test::reactor_scope>();
+        ASSERT_TRUE(m_reactor->ok);
         zyr_stream_ch_proc_add('N', nullptr, nullptr, s_chain_net_in, nullptr);
         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, m_fds), 0);
         m_worker = zyr_events_worker_get(0);
@@ -173,6 +178,7 @@ protected:
             m_peer.join();
         close(m_fds[1]);
         zyr_test::run_on_worker(m_worker, [] {});
+        m_reactor.reset();
         StakeCheckTest::TearDown();
     }
     // The peer: reads one request, answers as told. Every wait is bounded.
@@ -217,7 +223,7 @@ protected:
                 m_peer_failure = "reply not sent";
         });
     }
-    zyr_test::reactor_scope m_reactor;
+    std::unique_ptr<zyr_test::reactor_scope> m_reactor;
     int m_fds[2] = {-1, -1};
     zyr_worker_t *m_worker = nullptr;
     zyr_stream_worker_t *m_sw = nullptr;
@@ -303,6 +309,17 @@ TEST_F(StakeCheckLedgerTest, FailuresBeforeTheConnection)
     // A well-formed record of a host with no port: no connection can be started.
     ASSERT_EQ(zyr_global_db_set_sync("testnet.nodes.list", l_key_text, l_rec.data(), l_rec.size(), false), 0);
     EXPECT_EQ(zyr_chain_net_srv_stake_check_validator(&m_node, &l_stake, &res, 100, 100), -8);
+    // A port nobody listens on: the connection is not established in time.
+    zyr_events_stop_all();
+    zyr_proc_thread_deinit();
+    {
+        zyr_test::reactor_scope l_reactor;
+        ASSERT_TRUE(l_reactor.ok);
+        const uint16_t l_port = 1;
+        memcpy(l_rec.data() + 80, &l_port, 2);
+        ASSERT_EQ(zyr_global_db_set_sync("testnet.nodes.list", l_key_text, l_rec.data(), l_rec.size(), false), 0);
+        EXPECT_EQ(zyr_chain_net_srv_stake_check_validator(&m_node, &l_stake, &res, 1000, 100), -9);
+    }
     zyr_ledger_handle_free(m_node.ledger);
     m_node.ledger = nullptr;
 }

@@ -1,4 +1,5 @@
-// The stake registry (delegated keys per network) and its weight cap.
+// The stake registry (delegated keys per network, the sovereign fields from the stake
+// transaction in the ledger) and its weight cap.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -6,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/node_test_support.h"
+#include "chain/node/services/stake/stake_test_support.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -322,6 +326,61 @@ TEST_F(StakeRegistryTest, WeightCapSurvivesTinyValuesAndNoRoomToShare)
     delegate(0x82, half);
     zyr_chain_net_srv_stake_set_percent_max(c_net, fraction("0.5"));
     EXPECT_EQ(weights(), (std::vector<uint256_t>{half, half}));
+}
+
+} // namespace
+
+namespace {
+
+// The sovereign address and tax come from the stake transaction in the network's ledger.
+class StakeRegistryLedgerTest : public node_test::NodeFixture {
+protected:
+    void SetUp() override
+    {
+        NodeFixture::SetUp();
+        m_node.ledger = zyr_ledger_create(&m_node, 0x0101);
+        ASSERT_NE(m_node.ledger, nullptr);
+    }
+    void TearDown() override
+    {
+        zyr_ledger_handle_free(m_node.ledger);
+        m_node.ledger = nullptr;
+        NodeFixture::TearDown();
+    }
+};
+
+TEST_F(StakeRegistryLedgerTest, SovereignFieldsFromTheStakeTransaction)
+{
+    const zyr_chain_addr_t key = node_test::addr(0x61), sovereign = node_test::addr(0x50);
+    const zyr_stream_node_addr_t n = {0x61};
+    zyr_hash_fast_t taxed = stake_test::store_stake_tx(m_node.ledger, key, n.uint64, coins(5), &sovereign,
+                                                       fraction("2.5"), "mTKN", 1);
+    zyr_chain_net_srv_stake_key_delegate(&m_node, &key, &taxed, coins(5), &n, nullptr);
+    uint256_t tax = {};
+    zyr_chain_addr_t addr = {};
+    ASSERT_TRUE(zyr_chain_net_srv_stake_get_sovereign(node_test::c_net_id, &key.hash, &tax, &addr));
+    EXPECT_EQ(tax, c_coin);  // a tax above 1.0 is 1.0
+    EXPECT_EQ(memcmp(&addr, &sovereign, sizeof(addr)), 0);
+
+    // A delegation output whose TSD section has another size (a key the item does not have)
+    // leaves the fields as they were.
+    std::vector<uint8_t> pk = pkey_bytes(0x44);
+    zyr_chain_datum_tx_t *tx = zyr_chain_datum_tx_create();
+    zyr_chain_tx_out_cond_t *c = zyr_chain_datum_tx_item_out_cond_create_srv_stake(
+        ZYR_CHAIN_NET_SRV_STAKE_FEE_UID, coins(6), &key, n.uint64, nullptr, uint256_0, (const zyr_pkey_t *)pk.data());
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_chain_datum_tx_add_item(&tx, c), 1);
+    free(c);
+    zyr_ledger_tx_item_t *rec = zyr_ledger_pvt_tx_item_new(m_node.ledger, tx, nullptr, "mTKN");
+    zyr_chain_datum_tx_delete(tx);
+    ASSERT_NE(rec, nullptr);
+    zyr_hash_fast_t odd = rec->tx_hash;
+    ASSERT_EQ(zyr_ledger_pvt_tx_item_insert(m_node.ledger, rec), 0);
+    zyr_chain_net_srv_stake_key_delegate(&m_node, &key, &odd, coins(6), &n, nullptr);
+    ASSERT_TRUE(zyr_chain_net_srv_stake_get_sovereign(node_test::c_net_id, &key.hash, &tax, &addr));
+    EXPECT_EQ(tax, c_coin);
+    EXPECT_EQ(memcmp(&addr, &sovereign, sizeof(addr)), 0);
+    EXPECT_EQ(zyr_chain_net_srv_stake_check_pkey_hash(node_test::c_net_id, &key.hash)->locked_value, coins(6));
 }
 
 } // namespace

@@ -1,0 +1,354 @@
+// The "srv_stake" command called as the node's command server calls it: argument words and a
+// reply array, on a registered network with its real ledger, stake registry and order groups.
+#include <gtest/gtest.h>
+
+#include <json-c/json.h>
+
+#include <string.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/node_test_support.h"
+#include "chain/node/services/stake/stake_test_support.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_cli.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "sdk/core/zyr_base58.h"
+#include "sdk/core/zyr_math_convert.h"
+#include "sdk/crypto/zyr_cert.h"
+#include "sdk/crypto/zyr_pkey.h"
+
+namespace {
+
+using node_test::hex;
+using node_test::u;
+
+struct reply_t {
+    int rc = 0;
+    json_object *json = nullptr;
+    ~reply_t() { json_object_put(json); }
+    // The first error's code and message, or -1 and "".
+    int code() const { return err_field("code") ? json_object_get_int(err_field("code")) : -1; }
+    std::string message() const
+    {
+        return err_field("message") ? json_object_get_string(err_field("message")) : std::string();
+    }
+    json_object *err_field(const char *a_key) const
+    {
+        for (size_t i = 0; i < json_object_array_length(json); i++) {
+            json_object *l_errors = nullptr, *l_field = nullptr;
+            if (json_object_object_get_ex(json_object_array_get_idx(json, i), "errors", &l_errors) &&
+                json_object_object_get_ex(json_object_array_get_idx(l_errors, 0), a_key, &l_field))
+                return l_field;
+        }
+        return nullptr;
+    }
+    json_object *at(size_t i) const { return json_object_array_get_idx(json, i); }
+    std::string text() const { return json_object_to_json_string_ext(json, JSON_C_TO_STRING_PLAIN); }
+};
+
+std::string str(json_object *o, const char *k)
+{
+    json_object *v = nullptr;
+    return json_object_object_get_ex(o, k, &v) ? json_object_get_string(v) : "<absent>";
+}
+bool has(json_object *o, const char *k) { return json_object_object_get_ex(o, k, nullptr); }
+
+class StakeCliTest : public node_test::NodeFixture {
+protected:
+    void SetUp() override
+    {
+        NodeFixture::SetUp();
+        ASSERT_NE(add_cluster("testnet.orders", 0), nullptr);
+        ASSERT_NE(add_cluster("testnet.service.orders", 0), nullptr);
+        m_node.ledger = zyr_ledger_create(&m_node, 0x0101);
+        ASSERT_NE(m_node.ledger, nullptr);
+        m_cert = zyr_cert_generate_mem_with_seed("stake-cli-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "stake cli", 9);
+        ASSERT_NE(m_cert, nullptr);
+        ASSERT_EQ(zyr_cert_add(m_cert), 0);
+    }
+    void TearDown() override
+    {
+        zyr_cert_delete(m_cert);
+        zyr_chain_net_srv_stake_purge(&m_node);
+        NodeFixture::TearDown();
+    }
+    void run(reply_t &r, std::initializer_list<const char *> a_words, int a_version = 2)
+    {
+        std::vector<std::string> l_words = {"srv_stake"};
+        l_words.insert(l_words.end(), a_words.begin(), a_words.end());
+        std::vector<char *> l_argv;
+        for (auto &w : l_words)
+            l_argv.push_back(w.data());
+        l_argv.push_back(nullptr);
+        r.json = json_object_new_array();
+        r.rc = zyr_chain_net_srv_stake_cli((int)l_words.size(), l_argv.data(), r.json, a_version);
+    }
+    zyr_chain_addr_t cert_addr()
+    {
+        zyr_chain_addr_t a;
+        EXPECT_EQ(zyr_chain_addr_fill_from_key(&a, m_cert->enc_key, m_node.id), 0);
+        return a;
+    }
+    zyr_cert_t *m_cert = nullptr;
+};
+
+TEST_F(StakeCliTest, DispatchReadsOnlyPositionOne)
+{
+    struct {
+        std::initializer_list<const char *> words;
+        int rc;
+        const char *message;
+    } cases[] = {
+        {{"-H", "base58", "list", "keys", "-net", "testnet"}, 26, "Command -H not recognized"},
+        {{"-H", "sha", "list", "keys", "-net", "testnet"}, 2, "Invalid parameter -H, valid values: -H <hex | base58>"},
+        {{"keys", "list", "-net", "testnet"}, 26, "Command keys not recognized"},
+        {{"list", "order", "-net", "testnet"}, 21, "Subcommand 'order' not recognized"},
+        {{}, 26, "Command requires a subcommand"},
+        {{"list"}, 21, "Command 'list' requires a subcommand"},
+        {{"list", "keys", "-net", "testnet", "-H", "sha"}, 0, ""},  // -H after the word is not read
+        {{"check", "-tx", "0x00"}, 3, "Command 'check' requires parameter -net"},
+        {{"check", "-net", "Brindle"}, 3, "Network Brindle not found"},
+    };
+    for (auto &c : cases) {
+        reply_t r;
+        run(r, c.words);
+        EXPECT_EQ(r.rc, c.rc) << r.text();
+        EXPECT_EQ(r.message(), c.message) << r.text();
+        if (c.rc) {
+            EXPECT_EQ(r.code(), c.rc);
+        }
+    }
+    EXPECT_NE(std::string(zyr_chain_net_srv_stake_cli_help()).find("\t\t === Commands for work with stake delegate"),
+              std::string::npos);
+}
+
+TEST_F(StakeCliTest, ListKeysOfAnEmptyRegistry)
+{
+    reply_t r;
+    run(r, {"list", "keys", "-net", "testnet"});
+    ASSERT_EQ(r.rc, 0) << r.text();
+    EXPECT_EQ(r.text(), "[[{\"total_keys\":0,\"key_delegating_min_value\":\"0.0\",\"key_delegating_min_value_ticker\":"
+                        "\"mTKN\",\"each_validator_max_related_weight\":\"100\"}]]");
+}
+
+TEST_F(StakeCliTest, ListKeysPrintsEachKeyAndTheTotals)
+{
+    zyr_chain_addr_t l_cert = cert_addr(), l_other = node_test::addr(0x42);
+    zyr_pkey_t *l_pkey = zyr_pkey_from_enc_key(m_cert->enc_key);
+    zyr_hash_fast_t l_tx1 = node_test::hash(0x11), l_tx2 = {};
+    zyr_stream_node_addr_t n1{0x000100020003000Aull}, n2{0xBEEF};
+    zyr_chain_net_srv_stake_key_delegate(&m_node, &l_cert, &l_tx1, u(300), &n1, l_pkey);
+    zyr_chain_net_srv_stake_key_delegate(&m_node, &l_other, &l_tx2, u(100), &n2, nullptr);
+    free(l_pkey);
+    zyr_chain_net_srv_stake_set_percent_max(m_node.id, zyr_uint256_scan_decimal("0.25"));
+
+    reply_t all;
+    run(all, {"list", "keys", "-net", "testnet"});
+    ASSERT_EQ(all.rc, 0) << all.text();
+    json_object *l_keys = all.at(0);
+    ASSERT_EQ(json_object_array_length(l_keys), 3u) << all.text();
+    json_object *k1 = json_object_array_get_idx(l_keys, 0), *k2 = json_object_array_get_idx(l_keys, 1),
+                *sum = json_object_array_get_idx(l_keys, 2);
+    EXPECT_EQ(str(k1, "pkey_hash"), hex(l_cert.hash));
+    EXPECT_EQ(str(k2, "pkey_hash"), "." + hex(l_other.hash));  // no full key known
+    EXPECT_EQ(str(k1, "tx_hash"), hex(l_tx1));
+    EXPECT_EQ(str(k1, "node_addr"), "0001::0002::0003::000A");
+    EXPECT_EQ(str(k1, "sovereign_addr"), "null");
+    EXPECT_EQ(str(k1, "sovereign_tax"), "0.0");
+    EXPECT_FALSE(has(k1, "pkey_full"));
+    EXPECT_EQ(str(sum, "total_keys"), "2");
+    EXPECT_EQ(str(sum, "total_weight_str"), "400");
+    EXPECT_EQ(str(sum, "total_weight_coins"), "0.0000000000000004");
+    EXPECT_EQ(str(sum, "each_validator_max_related_weight"), "25.0");
+    // the two shares add up to 100 %
+    uint256_t s = zyr_uint256_scan_decimal(str(k1, "related_weight").c_str());
+    uint256_t t = zyr_uint256_scan_decimal(str(k2, "related_weight").c_str());
+    EXPECT_EQ(std::string(zyr_uint256_to_char({s.hi + t.hi, s.lo + t.lo}, nullptr)), "100000000000000000000");
+
+    // -cert wins over -pkey; a filtered listing has no key count.
+    reply_t one;
+    run(one, {"list", "keys", "-net", "testnet", "-pkey", hex(l_other.hash).c_str(), "-cert", "stake-cli-cert"});
+    ASSERT_EQ(one.rc, 0) << one.text();
+    l_keys = one.at(0);
+    ASSERT_EQ(json_object_array_length(l_keys), 2u);
+    EXPECT_EQ(str(json_object_array_get_idx(l_keys, 0), "pkey_hash"), hex(l_cert.hash));
+    EXPECT_FALSE(has(json_object_array_get_idx(l_keys, 1), "total_keys"));
+
+    struct {
+        std::initializer_list<const char *> words;
+        int rc;
+    } errors[] = {
+        {{"list", "keys"}, 2},
+        {{"list", "keys", "-net", "Brindle"}, 3},
+        {{"list", "keys", "-net", "testnet", "-cert", "no-such-cert"}, 14},
+        {{"list", "keys", "-net", "testnet", "-pkey", "nothash"}, 5},
+        {{"list", "keys", "-net", "testnet", "-pkey", "0x3333333333333333333333333333333333333333333333333333333333333333"}, 4},
+        {{"list", "tx"}, 2},
+    };
+    for (auto &e : errors) {
+        reply_t r;
+        run(r, e.words);
+        EXPECT_EQ(r.rc, e.rc) << r.text();
+        EXPECT_EQ(r.code(), e.rc) << r.text();
+    }
+}
+
+TEST_F(StakeCliTest, ListTxShowsOnlyPendingDelegationsOldestFirst)
+{
+    zyr_chain_addr_t a = node_test::addr(0x21), b = node_test::addr(0x22), blank = {};
+    zyr_hash_fast_t l_late = stake_test::store_stake_tx(m_node.ledger, a, 0xAB, u(7), nullptr, uint256_0, "mTKN", 9);
+    zyr_hash_fast_t l_early = stake_test::store_stake_tx(m_node.ledger, b, 0xAC, u(8), nullptr, uint256_0, "mTKN", 1);
+    zyr_hash_fast_t l_known = stake_test::store_stake_tx(m_node.ledger, b, 0xAD, u(9), nullptr, uint256_0, "mTKN", 2);
+    stake_test::store_stake_tx(m_node.ledger, blank, 0xAE, u(9), nullptr, uint256_0, "mTKN", 3);
+    stake_test::store_stake_tx(m_node.ledger, a, 0, u(9), nullptr, uint256_0, "mTKN", 4);
+    zyr_stream_node_addr_t n{0xAD};
+    zyr_chain_net_srv_stake_key_delegate(&m_node, &b, &l_known, u(9), &n, nullptr);
+
+    reply_t r;
+    run(r, {"list", "tx", "-net", "testnet"});
+    ASSERT_EQ(r.rc, 0) << r.text();
+    json_object *l_txs = r.at(0);
+    ASSERT_EQ(json_object_array_length(l_txs), 2u) << r.text();
+    json_object *t0 = json_object_array_get_idx(l_txs, 0);
+    EXPECT_EQ(str(t0, "tx_hash"), hex(l_early));
+    EXPECT_EQ(str(json_object_array_get_idx(l_txs, 1), "tx_hash"), hex(l_late));
+    EXPECT_EQ(str(t0, "sig_pkey_hash"), hex(b.hash));
+    EXPECT_EQ(str(t0, "node_addr"), "0000::0000::0000::00AC");
+    EXPECT_EQ(str(t0, "value_mivanto"), "8");
+
+    reply_t v1;
+    run(v1, {"list", "tx", "-net", "testnet"}, 1);
+    t0 = json_object_array_get_idx(v1.at(0), 0);
+    EXPECT_EQ(str(t0, "node_address"), "node_address:\t0000::0000::0000::00AC");
+    EXPECT_EQ(str(t0, "signing_hash"), hex(b.hash));
+}
+
+TEST_F(StakeCliTest, OrderCreateListAndRemove)
+{
+    reply_t empty;
+    run(empty, {"order", "list", "-net", "testnet"});
+    EXPECT_EQ(empty.text(), "[[\"No orders found\"]]");
+
+    reply_t fee;
+    run(fee, {"order", "create", "-net", "testnet", "-value", "0.5", "-cert", "stake-cli-cert"});
+    ASSERT_EQ(fee.rc, 0) << fee.text();
+    EXPECT_EQ(str(fee.at(0), "status"), "success");
+    std::string l_fee_key = str(fee.at(0), "order_hash");
+    EXPECT_EQ(l_fee_key.size(), 66u);
+
+    // The tax is a percent between 1.0e-16 and 100, both included; the values are not compared.
+    struct {
+        const char *tax;
+        int rc;
+    } taxes[] = {{"100.0", 0}, {"0.0000000000000001", 0}, {"100.000000000000000001", 9}, {"0", 9}};
+    for (auto &t : taxes) {
+        zyr_chain_net_srv_stake_purge(&m_node);
+        reply_t r;
+        run(r, {"order", "create", "validator", "-net", "testnet", "-value_min", "900", "-value_max", "100", "-tax",
+                t.tax, "-cert", "stake-cli-cert", "-node_addr", "0x00000000000000AB"});
+        EXPECT_EQ(r.rc, t.rc) << t.tax << " " << r.text();
+        if (t.rc) {
+            EXPECT_EQ(r.message(), "Tax must be lower or equal than 100% and higher or equal than 1.0e-16%");
+        }
+    }
+
+    reply_t list;
+    run(list, {"order", "list", "validator", "-net", "testnet"});
+    ASSERT_EQ(list.rc, 0) << list.text();
+    json_object *l_orders = list.at(0);
+    ASSERT_EQ(json_object_array_length(l_orders), 2u) << list.text();
+    for (size_t i = 0; i < 2; i++)
+        EXPECT_FALSE(has(json_object_array_get_idx(l_orders, i), "timestamp"));
+    json_object *l_ext = nullptr;
+    ASSERT_TRUE(json_object_object_get_ex(json_object_array_get_idx(l_orders, 0), "external_params", &l_ext));
+    EXPECT_EQ(str(l_ext, "maximum_value"), "0.0000000000000001");
+
+    reply_t fees;
+    run(fees, {"order", "list", "fee", "-net", "testnet"});
+    ASSERT_EQ(json_object_array_length(fees.at(0)), 1u) << fees.text();
+
+    // Remove takes the key in Base58 as well.
+    zyr_hash_fast_t l_hash;
+    ASSERT_EQ(zyr_chain_hash_fast_from_str(l_fee_key.c_str(), &l_hash), 0);
+    char *l_b58 = zyr_enc_base58_encode_to_str(l_hash.raw, sizeof l_hash.raw);
+    reply_t rm;
+    run(rm, {"order", "remove", "-net", "testnet", "-order", l_b58});
+    EXPECT_EQ(rm.rc, 0) << rm.text();
+    reply_t again;
+    run(again, {"order", "remove", "-net", "testnet", "-order", l_b58});
+    EXPECT_EQ(again.rc, 14) << again.text();
+    free(l_b58);
+
+    struct {
+        std::initializer_list<const char *> words;
+        int rc;
+    } errors[] = {
+        {{"order", "list"}, 2},
+        {{"order", "list", "-net", "Brindle"}, 4},
+        {{"order", "sell", "-net", "testnet"}, 17},
+        {{"order", "create", "-net", "testnet", "-value", "abc", "-cert", "stake-cli-cert"}, 3},
+        {{"order", "create", "-net", "testnet", "-value", "5", "-cert", "no-such-cert"}, 5},
+        {{"order", "create", "validator", "-net", "testnet", "-value_min", "1", "-value_max", "2", "-tax", "1.0",
+          "-cert", "stake-cli-cert", "-node_addr", "nowhere"},
+         11},
+    };
+    for (auto &e : errors) {
+        reply_t r;
+        run(r, e.words);
+        EXPECT_EQ(r.rc, e.rc) << r.text();
+    }
+}
+
+TEST_F(StakeCliTest, PkeyShowAndRewardArguments)
+{
+    zyr_chain_addr_t l_cert = cert_addr();
+    zyr_pkey_t *l_pkey = zyr_pkey_from_enc_key(m_cert->enc_key);
+    zyr_hash_fast_t l_tx = node_test::hash(0x11);
+    zyr_stream_node_addr_t n{0xA1};
+    zyr_chain_net_srv_stake_key_delegate(&m_node, &l_cert, &l_tx, u(300), &n, l_pkey);
+    char *l_expected = zyr_pkey_to_str(l_pkey, "hex");
+    free(l_pkey);
+    std::string l_hash = hex(l_cert.hash);
+    reply_t r;
+    run(r, {"pkey_show", "-net", "testnet", "-pkey", l_hash.c_str()});
+    ASSERT_EQ(r.rc, 0) << r.text();
+    EXPECT_EQ(str(r.at(0), "hash"), l_hash);
+    EXPECT_EQ(str(r.at(0), "pkey"), l_expected);
+    free(l_expected);
+
+    struct {
+        std::initializer_list<const char *> words;
+        int code, rc;
+    } errors[] = {
+        {{"pkey_show", "-pkey", "x"}, 2, 2},
+        {{"pkey_show", "-net", "testnet"}, 2, -13},
+        {{"pkey_show", "-net", "testnet", "-pkey", "nothash"}, 9, 9},
+        {{"pkey_show", "-net", "testnet", "-pkey", "0x4444444444444444444444444444444444444444444444444444444444444444"},
+         9, -25},
+        {{"reward"}, 27, 27},
+        {{"reward", "-net", "Brindle"}, 28, 28},
+        {{"reward", "-net", "testnet", "-date_from", "24x101"}, 35, 35},
+        {{"reward", "-net", "testnet", "-node_addr", "nowhere"}, 29, 29},
+        {{"reward", "-node_addr", "0x00000000000000A1"}, 33, 33},
+        {{"check", "-net", "testnet"}, 2, 2},
+        {{"check", "-net", "testnet", "-tx", "nothash"}, 4, 4},
+        {{"check", "-net", "testnet", "-tx", "0x4444444444444444444444444444444444444444444444444444444444444444"}, 7,
+         7},
+    };
+    for (auto &e : errors) {
+        reply_t e_r;
+        run(e_r, e.words);
+        EXPECT_EQ(e_r.code(), e.code) << e_r.text();
+        EXPECT_EQ(e_r.rc, e.rc) << e_r.text();
+    }
+    // Non-numeric paging reads as 0: the arguments pass and the report itself runs (and
+    // refuses this chain, which has no datum walk).
+    reply_t rep;
+    run(rep, {"reward", "-net", "testnet", "-limit", "many", "-offset", "x", "-date_to", "240101"});
+    EXPECT_EQ(rep.code(), -1) << rep.text();
+}
+
+} // namespace

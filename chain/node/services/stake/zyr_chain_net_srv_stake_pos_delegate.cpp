@@ -4,6 +4,8 @@
  * Invariants: every item of a context is in `order` and in `by_key` under its key hash; it is
  * in `by_tx` exactly when its transaction hash is not blank. Contexts are found by network id,
  * the first one made wins. One module lock guards all of it; the weight pass runs under it.
+ * The ledger is read before that lock is taken, never under it: the ledger's checks ask the
+ * registry while they hold the ledger's locks.
  */
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 
@@ -203,32 +205,36 @@ void s_stake_recalculate_weights(uint64_t net_id)
     }
 }
 
-void s_read_sovereign(zyr_chain_net_srv_stake_item_t *item)
+// The sovereign fields that the stake transaction's delegation output names, read from the
+// ledger before the registry's lock is taken (the ledger's own checks ask the registry).
+struct sovereign_read {
+    bool found = false;  // a delegation output with the expected TSD size
+    zyr_chain_addr_t addr = {};
+    uint256_t tax = uint256_0;
+};
+
+sovereign_read s_read_sovereign(zyr_chain_net_t *net, const zyr_hash_fast_t &tx_hash, const zyr_pkey_t *pkey)
 {
-    if (!item->net || !item->net->ledger)
-        return;
-    zyr_chain_datum_tx_t *l_tx = zyr_ledger_tx_find_datum_by_hash(item->net->ledger, &item->tx_hash, nullptr, false);
-    if (!l_tx)
-        return;
+    sovereign_read l_read;
+    if (!net->ledger || s_is_blank(tx_hash))
+        return l_read;
+    zyr_chain_datum_tx_t *l_tx = zyr_ledger_tx_find_datum_by_hash(net->ledger, &tx_hash, nullptr, false);
     zyr_chain_tx_out_cond_t *l_cond =
-        zyr_chain_datum_tx_out_cond_get(l_tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, nullptr);
-    if (!l_cond)
-        return;
-    size_t l_expected = 121 + (item->pkey ? ZYR_TSD_HEADER_SIZE + zyr_pkey_get_size(item->pkey) : 0);
-    if (l_cond->tsd_size != l_expected)
-        return;
+        l_tx ? zyr_chain_datum_tx_out_cond_get(l_tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, nullptr)
+             : nullptr;
+    size_t l_expected = 121 + (pkey ? ZYR_TSD_HEADER_SIZE + zyr_pkey_get_size(pkey) : 0);
+    if (!l_cond || l_cond->tsd_size != l_expected)
+        return l_read;
+    l_read.found = true;
     const zyr_tsd_t *l_addr = zyr_tsd_find(l_cond->tsd, l_cond->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR);
     if (l_addr && l_addr->size >= sizeof(zyr_chain_addr_t))
-        memcpy(&item->sovereign_addr, l_addr->data, sizeof(zyr_chain_addr_t));
-    else
-        memset(&item->sovereign_addr, 0, sizeof(zyr_chain_addr_t));
+        memcpy(&l_read.addr, l_addr->data, sizeof(zyr_chain_addr_t));
     const zyr_tsd_t *l_tax = zyr_tsd_find(l_cond->tsd, l_cond->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE);
     if (l_tax && l_tax->size >= sizeof(uint256_t))
-        memcpy(&item->sovereign_tax, l_tax->data, sizeof(uint256_t));
-    else
-        item->sovereign_tax = uint256_0;
-    if (s_cmp(item->sovereign_tax, c_coin) > 0)
-        item->sovereign_tax = c_coin;
+        memcpy(&l_read.tax, l_tax->data, sizeof(uint256_t));
+    if (s_cmp(l_read.tax, c_coin) > 0)
+        l_read.tax = c_coin;
+    return l_read;
 }
 
 uint256_t s_amount_text(const char *text)
@@ -309,6 +315,7 @@ void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_
         zyr_log_sanity();
         return;
     }
+    const sovereign_read l_sovereign = s_read_sovereign(net, *tx_hash, pkey);
     std::lock_guard l_guard(s_lock);
     stake_net *l_srv = s_find(net->id);
     if (!l_srv) {
@@ -363,7 +370,10 @@ void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_
     }
     if (!s_is_blank(*tx_hash)) {
         l_srv->by_tx.emplace(s_key(*tx_hash), l_item);
-        s_read_sovereign(l_item);
+        if (l_sovereign.found) {
+            l_item->sovereign_addr = l_sovereign.addr;
+            l_item->sovereign_tax = l_sovereign.tax;
+        }
     }
     log_it(ZYR_LOG_NOTICE, "Added key with fingerprint %s and locked value %s for node %s",
            s_fingerprint(signing_addr->hash).c_str(), s_coins(value).c_str(),

@@ -148,6 +148,20 @@ TEST_F(XchangeOrdersTest, RemovingANativeOrderReturnsWhatTheFeeLeaves)
                                                     {OUT_STD, 1, "TKN", m_seller.hash.raw[0]},
                                                     {FEE, 50, "", ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE},
                                                     {SIG, 0, "", 0}}));
+
+    // A network fee is part of the total: it is paid to the network's address.
+    const zyr_chain_addr_t fee_addr = node_test::addr(0xFE, c_ledger_net);
+    ASSERT_TRUE(zyr_chain_net_tx_set_fee(c_ledger_net, u(7), &fee_addr));
+    zyr_hash_fast_t with_net_fee = order("TKN", 100, "KELP", c_rate);
+    ASSERT_EQ(run({"srv_xchange", "order", "remove", "-net", "testnet", "-order", node_test::hex(with_net_fee), "-w",
+                   "xseller", "-fee", "5"}),
+              0)
+        << reply_text();
+    EXPECT_EQ(removal_items(), (std::vector<item_t>{{IN_COND, 0, "", with_net_fee.raw[0]},
+                                                    {OUT_STD, 88, "TKN", m_seller.hash.raw[0]},
+                                                    {OUT_STD, 7, "TKN", 0xFE},
+                                                    {FEE, 5, "", ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE},
+                                                    {SIG, 0, "", 0}}));
 }
 
 TEST_F(XchangeOrdersTest, RemovingAnotherTokenPaysTheFeesInTheNativeOne)

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "chain/common/zyr_chain_datum.h"
+#include "chain/common/zyr_chain_datum_decree.h"
+#include "chain/node/ledger/ledger_test_support.h"
 #include "chain/node/ledger/zyr_ledger.h"
-#include "chain/node/node_test_support.h"
+#include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/services/stake/stake_test_support.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_cli.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
@@ -56,24 +59,44 @@ std::string str(json_object *o, const char *k)
 }
 bool has(json_object *o, const char *k) { return json_object_object_get_ex(o, k, nullptr); }
 
-class StakeCliTest : public node_test::NodeFixture {
+// The network "testnet" (native TKN) with its ledger, its order groups and the mempool of its
+// transaction chain; a certificate and a wallet whose key funds the commands.
+class StakeCliTest : public ledger_test::LedgerFixture {
 protected:
     void SetUp() override
     {
-        NodeFixture::SetUp();
+        LedgerFixture::SetUp();
+        ASSERT_NE(add_cluster("testnet.chain-*", 0), nullptr);
         ASSERT_NE(add_cluster("testnet.orders", 0), nullptr);
         ASSERT_NE(add_cluster("testnet.service.orders", 0), nullptr);
-        m_node.ledger = zyr_ledger_create(&m_node, 0x0101);
-        ASSERT_NE(m_node.ledger, nullptr);
+        create();
         m_cert = zyr_cert_generate_mem_with_seed("stake-cli-cert", ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, "stake cli", 9);
         ASSERT_NE(m_cert, nullptr);
         ASSERT_EQ(zyr_cert_add(m_cert), 0);
+        static bool s_wallet = [] {
+            zyr_sign_type_t l_dil = zyr_sign_type_from_str("sig_dil");
+            const char l_seed[] = "stake cli owner";
+            zyr_chain_wallet_t *w = zyr_chain_wallet_create_with_seed_multi(
+                "stakeowner", node_test::shared_wallets_dir().c_str(), &l_dil, 1, l_seed, sizeof(l_seed), nullptr);
+            zyr_chain_wallet_close(w);
+            return w != nullptr;
+        }();
+        ASSERT_TRUE(s_wallet);
+        zyr_chain_wallet_t *w = zyr_chain_wallet_open("stakeowner", node_test::shared_wallets_dir().c_str(), nullptr);
+        ASSERT_NE(w, nullptr);
+        m_owner_key = zyr_chain_wallet_get_key(w, 0);
+        zyr_chain_wallet_close(w);
+        ASSERT_EQ(zyr_chain_addr_fill_from_key(&m_owner, m_owner_key, m_net.id), 0);
     }
     void TearDown() override
     {
+        zyr_enc_key_delete(m_owner_key);
         zyr_cert_delete(m_cert);
-        zyr_chain_net_srv_stake_purge(&m_node);
-        NodeFixture::TearDown();
+        zyr_chain_net_srv_stake_purge(&m_net);
+        free(m_root_key);
+        m_net.poa_keys = nullptr;
+        m_net.poa_keys_count = 0;
+        LedgerFixture::TearDown();
     }
     void run(reply_t &r, std::initializer_list<const char *> a_words, int a_version = 2)
     {
@@ -89,10 +112,47 @@ protected:
     zyr_chain_addr_t cert_addr()
     {
         zyr_chain_addr_t a;
-        EXPECT_EQ(zyr_chain_addr_fill_from_key(&a, m_cert->enc_key, m_node.id), 0);
+        EXPECT_EQ(zyr_chain_addr_fill_from_key(&a, m_cert->enc_key, m_net.id), 0);
         return a;
     }
+    // An unspent output of the wallet in the ledger.
+    void fund(uint64_t a_value, const char *a_ticker)
+    {
+        node_test::tx_builder t;
+        t.tsd(0x7003, "fund " + std::to_string(m_marker++));
+        t.out_std(m_owner, a_value, a_ticker);
+        store(t, a_ticker);
+    }
+    // The certificate's key becomes the network's one root key.
+    void make_root()
+    {
+        m_root_key = zyr_pkey_from_enc_key(m_cert->enc_key);
+        m_net.poa_keys = &m_root_key;
+        m_net.poa_keys_count = 1;
+    }
+    // An anchor and decree chain beside the transaction chain.
+    zyr_chain_t *add_decree_chain()
+    {
+        zyr_chain_t *l_zero = zyr_chain_create("testnet", "zerochain", m_net.id, 2);
+        l_zero->datum_types = (zyr_chain_type_t *)calloc(2, sizeof(zyr_chain_type_t));
+        l_zero->datum_types[0] = CHAIN_TYPE_ANCHOR;
+        l_zero->datum_types[1] = CHAIN_TYPE_DECREE;
+        l_zero->datum_types_count = 2;
+        m_chains.push_back(l_zero);
+        m_net.chains = m_chains.data();
+        m_net.chains_count = m_chains.size();
+        return l_zero;
+    }
+    // The stored transaction of a mempool key the command replied.
+    zyr_chain_datum_t *mempool(zyr_chain_t *a_chain, const std::string &a_key)
+    {
+        return zyr_chain_mempool_datum_get(a_chain, a_key.c_str());
+    }
     zyr_cert_t *m_cert = nullptr;
+    zyr_pkey_t *m_root_key = nullptr;
+    zyr_enc_key_t *m_owner_key = nullptr;
+    zyr_chain_addr_t m_owner = {};
+    int m_marker = 0;
 };
 
 TEST_F(StakeCliTest, DispatchReadsOnlyPositionOne)
@@ -136,14 +196,14 @@ TEST_F(StakeCliTest, ListKeysOfAnEmptyRegistry)
 
 TEST_F(StakeCliTest, ListKeysPrintsEachKeyAndTheTotals)
 {
-    zyr_chain_addr_t l_cert = cert_addr(), l_other = node_test::addr(0x42);
+    zyr_chain_addr_t l_cert = cert_addr(), l_other = node_test::addr(0x42, m_net.id);
     zyr_pkey_t *l_pkey = zyr_pkey_from_enc_key(m_cert->enc_key);
     zyr_hash_fast_t l_tx1 = node_test::hash(0x11), l_tx2 = {};
     zyr_stream_node_addr_t n1{0x000100020003000Aull}, n2{0xBEEF};
-    zyr_chain_net_srv_stake_key_delegate(&m_node, &l_cert, &l_tx1, u(300), &n1, l_pkey);
-    zyr_chain_net_srv_stake_key_delegate(&m_node, &l_other, &l_tx2, u(100), &n2, nullptr);
+    zyr_chain_net_srv_stake_key_delegate(&m_net, &l_cert, &l_tx1, u(300), &n1, l_pkey);
+    zyr_chain_net_srv_stake_key_delegate(&m_net, &l_other, &l_tx2, u(100), &n2, nullptr);
     free(l_pkey);
-    zyr_chain_net_srv_stake_set_percent_max(m_node.id, zyr_uint256_scan_decimal("0.25"));
+    zyr_chain_net_srv_stake_set_percent_max(m_net.id, zyr_uint256_scan_decimal("0.25"));
 
     reply_t all;
     run(all, {"list", "keys", "-net", "testnet"});
@@ -159,7 +219,7 @@ TEST_F(StakeCliTest, ListKeysPrintsEachKeyAndTheTotals)
     EXPECT_EQ(str(k1, "sovereign_addr"), "null");
     EXPECT_EQ(str(k1, "sovereign_tax"), "0.0");
     EXPECT_FALSE(has(k1, "pkey_full"));
-    EXPECT_EQ(str(sum, "total_keys"), "2");
+    EXPECT_EQ(str(sum, "total_keys"), "2") << all.text();
     EXPECT_EQ(str(sum, "total_weight_str"), "400");
     EXPECT_EQ(str(sum, "total_weight_coins"), "0.0000000000000004");
     EXPECT_EQ(str(sum, "each_validator_max_related_weight"), "25.0");
@@ -198,14 +258,14 @@ TEST_F(StakeCliTest, ListKeysPrintsEachKeyAndTheTotals)
 
 TEST_F(StakeCliTest, ListTxShowsOnlyPendingDelegationsOldestFirst)
 {
-    zyr_chain_addr_t a = node_test::addr(0x21), b = node_test::addr(0x22), blank = {};
-    zyr_hash_fast_t l_late = stake_test::store_stake_tx(m_node.ledger, a, 0xAB, u(7), nullptr, uint256_0, "mTKN", 9);
-    zyr_hash_fast_t l_early = stake_test::store_stake_tx(m_node.ledger, b, 0xAC, u(8), nullptr, uint256_0, "mTKN", 1);
-    zyr_hash_fast_t l_known = stake_test::store_stake_tx(m_node.ledger, b, 0xAD, u(9), nullptr, uint256_0, "mTKN", 2);
-    stake_test::store_stake_tx(m_node.ledger, blank, 0xAE, u(9), nullptr, uint256_0, "mTKN", 3);
-    stake_test::store_stake_tx(m_node.ledger, a, 0, u(9), nullptr, uint256_0, "mTKN", 4);
+    zyr_chain_addr_t a = node_test::addr(0x21, m_net.id), b = node_test::addr(0x22, m_net.id), blank = {};
+    zyr_hash_fast_t l_late = stake_test::store_stake_tx(m_net.ledger, a, 0xAB, u(7), nullptr, uint256_0, "mTKN", 9);
+    zyr_hash_fast_t l_early = stake_test::store_stake_tx(m_net.ledger, b, 0xAC, u(8), nullptr, uint256_0, "mTKN", 1);
+    zyr_hash_fast_t l_known = stake_test::store_stake_tx(m_net.ledger, b, 0xAD, u(9), nullptr, uint256_0, "mTKN", 2);
+    stake_test::store_stake_tx(m_net.ledger, blank, 0xAE, u(9), nullptr, uint256_0, "mTKN", 3);
+    stake_test::store_stake_tx(m_net.ledger, a, 0, u(9), nullptr, uint256_0, "mTKN", 4);
     zyr_stream_node_addr_t n{0xAD};
-    zyr_chain_net_srv_stake_key_delegate(&m_node, &b, &l_known, u(9), &n, nullptr);
+    zyr_chain_net_srv_stake_key_delegate(&m_net, &b, &l_known, u(9), &n, nullptr);
 
     reply_t r;
     run(r, {"list", "tx", "-net", "testnet"});
@@ -245,7 +305,7 @@ TEST_F(StakeCliTest, OrderCreateListAndRemove)
         int rc;
     } taxes[] = {{"100.0", 0}, {"0.0000000000000001", 0}, {"100.000000000000000001", 9}, {"0", 9}};
     for (auto &t : taxes) {
-        zyr_chain_net_srv_stake_purge(&m_node);
+        zyr_chain_net_srv_stake_purge(&m_net);
         reply_t r;
         run(r, {"order", "create", "validator", "-net", "testnet", "-value_min", "900", "-value_max", "100", "-tax",
                 t.tax, "-cert", "stake-cli-cert", "-node_addr", "0x00000000000000AB"});
@@ -308,7 +368,7 @@ TEST_F(StakeCliTest, PkeyShowAndRewardArguments)
     zyr_pkey_t *l_pkey = zyr_pkey_from_enc_key(m_cert->enc_key);
     zyr_hash_fast_t l_tx = node_test::hash(0x11);
     zyr_stream_node_addr_t n{0xA1};
-    zyr_chain_net_srv_stake_key_delegate(&m_node, &l_cert, &l_tx, u(300), &n, l_pkey);
+    zyr_chain_net_srv_stake_key_delegate(&m_net, &l_cert, &l_tx, u(300), &n, l_pkey);
     char *l_expected = zyr_pkey_to_str(l_pkey, "hex");
     free(l_pkey);
     std::string l_hash = hex(l_cert.hash);

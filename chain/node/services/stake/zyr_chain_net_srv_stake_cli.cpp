@@ -1042,7 +1042,11 @@ int max_weight(const ctx &c)
     const char *l_percent_text = c.a.opt(2, "-percent");
     if (!l_percent_text)
         return err(c.reply, 2, 2, "Command 'max_weight' requires parameter -percent");
-    uint256_t l_percent = zyr_uint256_scan_decimal(l_percent_text);
+    // A percent is a coin amount; a whole number ("25") is that many percent.
+    std::string l_percent_coins = l_percent_text;
+    if (!strchr(l_percent_text, '.'))
+        l_percent_coins += ".0";
+    uint256_t l_percent = zyr_uint256_scan_decimal(l_percent_coins.c_str());
     if (is_zero(l_percent))
         return err(c.reply, 2, 2, "Unrecognized number in '-percent' param");
     if (compare256(l_percent, c_tax_max) >= 0)

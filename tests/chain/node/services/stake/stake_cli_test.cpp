@@ -22,6 +22,9 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_pkey.h"
+#include "sdk/core/zyr_tsd.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "chain/node/services/order/zyr_chain_net_srv_order.h"
 
 namespace {
 
@@ -61,6 +64,25 @@ bool has(json_object *o, const char *k) { return json_object_object_get_ex(o, k,
 
 // The network "testnet" (native TKN) with its ledger, its order groups and the mempool of its
 // transaction chain; a certificate and a wallet whose key funds the commands.
+// The transaction of a mempool record (a copy the caller deletes), or NULL.
+zyr_chain_datum_tx_t *tx_of(zyr_chain_t *a_chain, const std::string &a_key)
+{
+    zyr_chain_datum_t *d = zyr_chain_mempool_datum_get(a_chain, a_key.c_str());
+    if (!d)
+        return nullptr;
+    auto *l_tx = (zyr_chain_datum_tx_t *)malloc(d->header.data_size);
+    memcpy(l_tx, d->data, d->header.data_size);
+    free(d);
+    return l_tx;
+}
+
+// The first stake output of a transaction (borrowed), or NULL.
+const zyr_chain_tx_out_cond_t *stake_out(const zyr_chain_datum_tx_t *a_tx)
+{
+    return a_tx ? zyr_chain_datum_tx_out_cond_get(a_tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, nullptr)
+                : nullptr;
+}
+
 class StakeCliTest : public ledger_test::LedgerFixture {
 protected:
     void SetUp() override
@@ -147,6 +169,31 @@ protected:
     zyr_chain_datum_t *mempool(zyr_chain_t *a_chain, const std::string &a_key)
     {
         return zyr_chain_mempool_datum_get(a_chain, a_key.c_str());
+    }
+    // The mempool's transaction of that key stored in the ledger, as if a block held it.
+    zyr_hash_fast_t settle(const std::string &a_key, const char *a_ticker = "mTKN")
+    {
+        zyr_chain_datum_tx_t *l_tx = tx_of(m_chain, a_key);
+        EXPECT_NE(l_tx, nullptr) << a_key;
+        if (!l_tx)
+            return {};
+        zyr_ledger_tx_item_t *l_item = zyr_ledger_pvt_tx_item_new(m_net.ledger, l_tx, nullptr, a_ticker);
+        free(l_tx);
+        EXPECT_NE(l_item, nullptr);
+        if (!l_item)
+            return {};
+        zyr_hash_fast_t l_hash = l_item->tx_hash;
+        EXPECT_EQ(zyr_ledger_pvt_tx_item_insert(m_net.ledger, l_item), 0);
+        return l_hash;
+    }
+    // A delegation of the certificate's key from the wallet, settled in the ledger.
+    zyr_hash_fast_t settled_stake(const char *a_value = "300")
+    {
+        reply_t r;
+        run(r, {"delegate", "-net", "testnet", "-w", "stakeowner", "-cert", "stake-cli-cert", "-value", a_value, "-fee",
+                "5", "-node_addr", "0x00000000000000AB"});
+        EXPECT_EQ(r.rc, 0) << r.text();
+        return settle(str(r.at(0), "tx_hash"));
     }
     zyr_cert_t *m_cert = nullptr;
     zyr_pkey_t *m_root_key = nullptr;
@@ -409,6 +456,335 @@ TEST_F(StakeCliTest, PkeyShowAndRewardArguments)
     reply_t rep;
     run(rep, {"reward", "-net", "testnet", "-limit", "many", "-offset", "x", "-date_to", "240101"});
     EXPECT_EQ(rep.code(), -1) << rep.text();
+}
+
+TEST_F(StakeCliTest, DecreesNeedARootCertificateAndAnAnchorChain)
+{
+    // Without an anchor chain the value decrees stop before reading the certificate.
+    for (const char *sub : {"min_value", "max_weight"}) {
+        reply_t r;
+        run(r, {sub, "-net", "testnet"});
+        EXPECT_EQ(r.rc, 22) << sub << r.text();
+        EXPECT_EQ(r.message(), "No chain supported anchor datum type");
+    }
+    zyr_chain_t *l_zero = add_decree_chain();
+    // A certificate outside the root keys is refused by every decree subcommand.
+    struct {
+        std::initializer_list<const char *> words;
+    } not_root[] = {
+        {{"approve", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-tx", "0x00"}},
+        {{"min_value", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-value", "5"}},
+        {{"max_weight", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-percent", "5.0"}},
+        {{"pkey_update", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-pkey_hash", "0x00"}},
+    };
+    for (auto &c : not_root) {
+        reply_t r;
+        run(r, c.words);
+        EXPECT_EQ(r.rc, 18) << r.text();
+        EXPECT_EQ(r.message(), "Specified certificate is not PoA root one");
+    }
+    make_root();
+    struct {
+        const char *percent;
+        int rc;
+        uint64_t share;  // mivanto of the 18-decimal share
+    } weights[] = {{"100", 25, 0}, {"100.0", 25, 0}, {"99.5", 0, 995000000000000000ull}, {"25", 0, 250000000000000000ull},
+                 {"0", 2, 0}};
+    for (auto &w : weights) {
+        reply_t r;
+        run(r, {"max_weight", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-percent", w.percent});
+        EXPECT_EQ(r.rc, w.rc) << w.percent << r.text();
+        if (w.rc)
+            continue;
+        EXPECT_EQ(str(r.at(0), "status"), "success");
+        zyr_chain_datum_t *d = zyr_chain_mempool_datum_get(l_zero, str(r.at(0), "decree_hash").c_str());
+        ASSERT_NE(d, nullptr);
+        auto *l_decree = (const zyr_chain_datum_decree_t *)d->data;
+        EXPECT_EQ(l_decree->sub_type, ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_VALIDATOR_MAX_WEIGHT);
+        uint256_t l_share;
+        memcpy(&l_share, l_decree->data_n_signs + ZYR_TSD_HEADER_SIZE, sizeof l_share);
+        EXPECT_EQ((uint64_t)l_share.lo, w.share);
+        free(d);
+    }
+    reply_t mv;
+    run(mv, {"min_value", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-value", "2.5"});
+    EXPECT_EQ(mv.rc, 0) << mv.text();
+
+    // A transaction the approval refuses.
+    reply_t ap;
+    run(ap, {"approve", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-tx",
+             "0x5555555555555555555555555555555555555555555555555555555555555555"});
+    EXPECT_EQ(ap.rc, 19) << ap.text();
+    EXPECT_EQ(ap.message(), "Approve decree error");
+}
+
+TEST_F(StakeCliTest, PkeyUpdateChecksTheKeyBeforeTheAnchorChain)
+{
+    make_root();
+    zyr_chain_addr_t l_cert = cert_addr();
+    zyr_hash_fast_t l_tx = node_test::hash(0x11);
+    zyr_stream_node_addr_t n{0xA1};
+    zyr_chain_net_srv_stake_key_delegate(&m_net, &l_cert, &l_tx, u(300), &n, nullptr);
+    zyr_pkey_t *l_pkey = zyr_pkey_from_enc_key(m_cert->enc_key);
+    char *l_full = zyr_pkey_to_str(l_pkey, "hex");
+    free(l_pkey);
+    std::string l_hash = hex(l_cert.hash);
+    // -pkey_hash wins over -pkey_full: no chain knows the key by its hash.
+    reply_t both;
+    run(both, {"pkey_update", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-pkey_full", l_full, "-pkey_hash",
+               l_hash.c_str()});
+    EXPECT_EQ(both.rc, 15) << both.text();
+    // Every key check passes; there is no anchor chain to issue the decree for.
+    reply_t full;
+    run(full, {"pkey_update", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-pkey_full", l_full});
+    EXPECT_EQ(full.rc, 19) << full.text();
+    EXPECT_EQ(full.message(), "pkey update decree error");
+    add_decree_chain();
+    reply_t ok;
+    run(ok, {"pkey_update", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-pkey_full", l_full});
+    EXPECT_EQ(ok.rc, 0) << ok.text();
+    free(l_full);
+    reply_t unknown;
+    run(unknown, {"pkey_update", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-pkey_full", "nokey"});
+    EXPECT_EQ(unknown.rc, 15) << unknown.text();
+}
+
+TEST_F(StakeCliTest, DelegateByCertificateAndByValidatorOrder)
+{
+    fund(100000, "mTKN");
+    fund(100000, "TKN");
+    reply_t r;
+    run(r, {"delegate", "-net", "testnet", "-w", "stakeowner", "-cert", "stake-cli-cert", "-value", "300", "-fee", "5",
+            "-node_addr", "0001::0002::0003::0004"});
+    ASSERT_EQ(r.rc, 0) << r.text();
+    EXPECT_EQ(str(r.at(0), "status"), "success");
+    zyr_chain_datum_tx_t *l_tx = tx_of(m_chain, str(r.at(0), "tx_hash"));
+    const zyr_chain_tx_out_cond_t *l_stake = stake_out(l_tx);
+    ASSERT_NE(l_stake, nullptr);
+    EXPECT_EQ((uint64_t)l_stake->value.lo, 300u);
+    EXPECT_EQ(l_stake->subtype_body.srv_stake_pos_delegate.signer_node_addr, 0x0001000200030004ull);
+    EXPECT_EQ(l_stake->subtype_body.srv_stake_pos_delegate.signing_addr.hash.raw[0], cert_addr().hash.raw[0]);
+    EXPECT_EQ(zyr_tsd_find(l_stake->tsd, l_stake->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR), nullptr);
+    free(l_tx);
+
+    // A validator's order: its minimum and maximum are accepted, one mivanto beyond is not.
+    reply_t order;
+    run(order, {"order", "create", "validator", "-net", "testnet", "-value_min", "100", "-value_max", "200", "-tax",
+                "10.0", "-cert", "stake-cli-cert", "-node_addr", "0x00000000000000AB"});
+    ASSERT_EQ(order.rc, 0) << order.text();
+    std::string l_order = str(order.at(0), "order_hash");
+    struct {
+        const char *value;
+        int rc;
+    } values[] = {{"100", 0}, {"200", 0}, {"99", 22}, {"201", 23}};
+    for (auto &v : values) {
+        reply_t d;
+        run(d, {"delegate", "-net", "testnet", "-w", "stakeowner", "-order", l_order.c_str(), "-value", v.value, "-fee",
+                "5"});
+        EXPECT_EQ(d.rc, v.rc) << v.value << d.text();
+        if (v.rc)
+            continue;
+        l_tx = tx_of(m_chain, str(d.at(0), "tx_hash"));
+        l_stake = stake_out(l_tx);
+        ASSERT_NE(l_stake, nullptr);
+        // the order's node, the order's tax as a fraction, the tax to the wallet's address
+        EXPECT_EQ(l_stake->subtype_body.srv_stake_pos_delegate.signer_node_addr, 0xABull);
+        const zyr_tsd_t *l_tax = zyr_tsd_find(l_stake->tsd, l_stake->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_VALUE);
+        ASSERT_NE(l_tax, nullptr);
+        uint256_t l_fraction;
+        memcpy(&l_fraction, l_tax->data, sizeof l_fraction);
+        EXPECT_EQ((uint64_t)l_fraction.lo, 100000000000000000ull);
+        const zyr_tsd_t *l_addr = zyr_tsd_find(l_stake->tsd, l_stake->tsd_size, ZYR_CHAIN_TX_OUT_COND_TSD_ADDR);
+        ASSERT_NE(l_addr, nullptr);
+        EXPECT_EQ(memcmp(l_addr->data, &m_owner, sizeof m_owner), 0);
+        free(l_tx);
+    }
+
+    // An order rewritten by someone else (here: a higher tax) no longer verifies and names no key.
+    zyr_chain_net_srv_order_t *l_stored = zyr_chain_net_srv_order_find_by_hash_str(&m_net, l_order.c_str());
+    ASSERT_NE(l_stored, nullptr);
+    size_t l_size = zyr_chain_net_srv_order_get_size(l_stored, SIZE_MAX);
+    l_stored->ext_n_sign[0] ^= 0x01;
+    zyr_hash_fast_t l_forged_hash;
+    zyr_hash_fast(l_stored, l_size, &l_forged_hash);
+    std::string l_forged = hex(l_forged_hash);
+    ASSERT_EQ(zyr_global_db_set_sync("testnet.orders", l_forged.c_str(), l_stored, l_size, false), 0);
+    free(l_stored);
+    reply_t forged;
+    run(forged, {"delegate", "-net", "testnet", "-w", "stakeowner", "-order", l_forged.c_str(), "-value", "150",
+                 "-fee", "5"});
+    EXPECT_EQ(forged.rc, 11) << forged.text();
+    EXPECT_EQ(forged.message(), "Specified order not found");
+
+    // A validator's order priced in the native ticker.
+    uint8_t l_ext[64] = {};
+    uint256_t l_tax = zyr_uint256_scan_decimal("10.0"), l_max = u(1000), l_price = u(100);
+    memcpy(l_ext, &l_tax, sizeof l_tax);
+    memcpy(l_ext + 32, &l_max, sizeof l_max);
+    zyr_hash_fast_t l_blank = {};
+    zyr_chain_net_srv_order_t *l_native = zyr_chain_net_srv_order_compose(
+        &m_net, SERV_DIR_SELL, ZYR_CHAIN_NET_SRV_STAKE_ORDER_UID, 0xAB, &l_blank, &l_price, 34, "TKN", l_ext,
+        sizeof l_ext, 1, nullptr, 0, m_cert->enc_key);
+    ASSERT_NE(l_native, nullptr);
+    char *l_native_key = zyr_chain_net_srv_order_save(&m_net, l_native, true);
+    free(l_native);
+    ASSERT_NE(l_native_key, nullptr);
+    reply_t native;
+    run(native, {"delegate", "-net", "testnet", "-w", "stakeowner", "-order", l_native_key, "-value", "100", "-fee",
+                 "5"});
+    free(l_native_key);
+    EXPECT_EQ(native.rc, 12) << native.text();
+
+    struct {
+        std::initializer_list<const char *> words;
+        int rc;
+    } errors[] = {
+        {{"delegate", "-net", "testnet", "-w", "stakeowner", "-value", "5"}, 2},
+        {{"delegate", "-net", "testnet", "-w", "stakeowner", "-cert", "stake-cli-cert"}, 2},
+        {{"delegate", "-net", "testnet", "-w", "stakeowner", "-pkey_full", "nokey", "-value", "5"}, 9},
+        {{"delegate", "-net", "testnet", "-w", "stakeowner", "-cert", "stake-cli-cert", "-value", "5", "-node_addr",
+          "here"},
+         10},
+        {{"delegate", "-net", "testnet", "-w", "stakeowner", "-cert", "stake-cli-cert", "-value", "5", "-node_addr",
+          "0xAB"},
+         2},  // no -fee
+        {{"delegate", "-net", "testnet", "-w", "nobody", "-cert", "stake-cli-cert", "-value", "5", "-node_addr",
+          "0xAB", "-fee", "1"},
+         5},
+        {{"delegate", "-net", "testnet", "-w", "stakeowner", "-order", "0x00", "-value", "5", "-fee", "1"}, 11},
+    };
+    for (auto &e : errors) {
+        reply_t er;
+        run(er, e.words);
+        EXPECT_EQ(er.rc, e.rc) << er.text();
+    }
+}
+
+TEST_F(StakeCliTest, DelegateOnAStakersOrderTakesItsLockedValue)
+{
+    fund(100000, "mTKN");
+    fund(100000, "TKN");
+    reply_t order;
+    run(order, {"order", "create", "staker", "-net", "testnet", "-w", "stakeowner", "-value", "400", "-fee", "5",
+                "-tax", "100.0", "-cert", "stake-cli-cert"});
+    ASSERT_EQ(order.rc, 0) << order.text();
+    zyr_hash_fast_t l_cond = settle(str(order.at(0), "tx_hash"));
+    reply_t listed;
+    run(listed, {"order", "list", "staker", "-net", "testnet"});
+    json_object *l_params = nullptr;
+    ASSERT_TRUE(json_object_object_get_ex(json_object_array_get_idx(listed.at(0), 0), "conditional_tx_params",
+                                          &l_params))
+        << listed.text();
+    EXPECT_EQ(str(l_params, "sovereign_tax"), "100.0");  // the fraction 1.0 shown in percent
+
+    reply_t d;
+    run(d, {"delegate", "-net", "testnet", "-w", "stakeowner", "-order", str(order.at(0), "order_hash").c_str(),
+            "-cert", "stake-cli-cert", "-value", "7", "-fee", "5", "-node_addr", "0x00000000000000AB"});
+    ASSERT_EQ(d.rc, 0) << d.text();
+    zyr_chain_datum_tx_t *l_tx = tx_of(m_chain, str(d.at(0), "tx_hash"));
+    const zyr_chain_tx_out_cond_t *l_stake = stake_out(l_tx);
+    ASSERT_NE(l_stake, nullptr);
+    EXPECT_EQ((uint64_t)l_stake->value.lo, 400u);
+    auto *l_in = (const zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(l_tx, ZYR_CHAIN_TX_ITEM_TYPE_IN_COND, 0);
+    ASSERT_NE(l_in, nullptr);
+    EXPECT_EQ(memcmp(&l_in->prev_hash, &l_cond, sizeof l_cond), 0);
+    free(l_tx);
+}
+
+TEST_F(StakeCliTest, UpdateChecksTheMinimumAndTheTransaction)
+{
+    fund(100000, "mTKN");
+    fund(1000000000000000000ull, "TKN");
+    zyr_hash_fast_t l_stake = settled_stake();
+    std::string l_hash = hex(l_stake);
+    zyr_chain_net_srv_stake_set_allowed_min_value(m_net.id, u(250));
+    struct {
+        const char *tx, *value;
+        int code, rc;
+        const char *message;
+    } cases[] = {
+        {l_hash.c_str(), "249", 3, -25, "New delegation value should be not less than service required minimum "
+                                         "0.00000000000000025"},
+        {"nothash", "300", 11, -21, "Transaction nothash not found"},
+        {l_hash.c_str(), "250", -1, 0, ""},
+    };
+    for (auto &c : cases) {
+        reply_t r;
+        run(r, {"update", "-net", "testnet", "-w", "stakeowner", "-tx", c.tx, "-value", c.value, "-fee", "0.5"});
+        EXPECT_EQ(r.rc, c.rc) << r.text();
+        EXPECT_EQ(r.code(), c.code) << r.text();
+        EXPECT_EQ(r.message(), c.message);
+        if (c.rc)
+            continue;
+        EXPECT_EQ(str(r.at(0), "message"), "Delegated m-tokens value will change");
+        zyr_chain_datum_tx_t *l_tx = tx_of(m_chain, str(r.at(0), "hash"));
+        ASSERT_NE(l_tx, nullptr);
+        EXPECT_EQ((uint64_t)stake_out(l_tx)->value.lo, 250u);
+        // "0.5" is a coin amount: the fee item holds 5 * 10^17 mivanto.
+        const zyr_chain_tx_out_cond_t *l_fee =
+            zyr_chain_datum_tx_out_cond_get(l_tx, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE, nullptr);
+        ASSERT_NE(l_fee, nullptr);
+        EXPECT_EQ((uint64_t)l_fee->value.lo, 500000000000000000ull);
+        free(l_tx);
+    }
+    // Without a stake context the minimum is 0 and an update by certificate finds no key.
+    zyr_chain_net_srv_stake_net_remove(m_net.id);
+    reply_t by_cert;
+    run(by_cert, {"update", "-net", "testnet", "-w", "stakeowner", "-cert", "stake-cli-cert", "-value", "1", "-fee", "1"});
+    EXPECT_EQ(by_cert.code(), 9) << by_cert.text();
+    EXPECT_EQ(by_cert.rc, -25);
+    ASSERT_EQ(zyr_chain_net_srv_stake_net_add(m_net.id, uint256_0, uint256_0), 0);
+}
+
+TEST_F(StakeCliTest, InvalidateReturnsTheStakeToItsOwner)
+{
+    fund(100000, "mTKN");
+    fund(100000, "TKN");
+    zyr_hash_fast_t l_stake = settled_stake();
+    std::string l_hash = hex(l_stake);
+    zyr_chain_addr_t l_signing = cert_addr();
+    zyr_stream_node_addr_t n{0xAB};
+
+    // Still delegated: the key must be revoked first.
+    zyr_chain_net_srv_stake_key_delegate(&m_net, &l_signing, &l_stake, u(300), &n, nullptr);
+    reply_t active;
+    run(active, {"invalidate", "-net", "testnet", "-w", "stakeowner", "-fee", "5", "-tx", l_hash.c_str()});
+    EXPECT_EQ(active.rc, 15) << active.text();
+    // The decree form removes it: it names the key and node of the registry record.
+    add_decree_chain();
+    make_root();
+    reply_t decree;
+    run(decree, {"invalidate", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-cert", "stake-cli-cert"});
+    ASSERT_EQ(decree.rc, 0) << decree.text();
+    EXPECT_EQ(str(decree.at(0), "decree").size(), 66u);
+    reply_t no_record;
+    run(no_record, {"invalidate", "-net", "testnet", "-poa_cert", "stake-cli-cert", "-tx", l_hash.c_str()});
+    EXPECT_EQ(no_record.rc, 28) << no_record.text();
+    zyr_chain_net_srv_stake_key_invalidate(&l_signing);
+
+    reply_t absent;
+    run(absent, {"invalidate", "-net", "testnet", "-w", "stakeowner", "-fee", "5", "-cert", "stake-cli-cert"});
+    EXPECT_EQ(absent.rc, 11) << absent.text();
+
+    reply_t r;
+    run(r, {"invalidate", "-net", "testnet", "-w", "stakeowner", "-poa_cert", "stake-cli-cert", "-fee", "5", "-tx",
+            l_hash.c_str()});
+    ASSERT_EQ(r.rc, 0) << r.text();
+    EXPECT_EQ(str(r.at(0), "message"), "All m-tokens successfully returned to owner");
+    EXPECT_TRUE(has(r.at(0), "sign"));
+    zyr_chain_datum_tx_t *l_tx = tx_of(m_chain, str(r.at(0), "tx_hash"));
+    ASSERT_NE(l_tx, nullptr);
+    auto *l_back = (const zyr_chain_tx_out_std_t *)zyr_chain_datum_tx_item_get_nth(l_tx, ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD, 0);
+    ASSERT_NE(l_back, nullptr);
+    EXPECT_EQ((uint64_t)l_back->value.lo, 300u);
+    EXPECT_STREQ(l_back->token, "mTKN");
+    EXPECT_EQ(memcmp(&l_back->addr, &m_owner, sizeof m_owner), 0);
+    free(l_tx);
+
+    reply_t unknown;
+    run(unknown, {"invalidate", "-net", "testnet", "-w", "stakeowner", "-fee", "5", "-tx", "nothash"});
+    EXPECT_EQ(unknown.rc, 12) << unknown.text();
+    EXPECT_EQ(unknown.message(), "Transaction nothash not found");
 }
 
 } // namespace

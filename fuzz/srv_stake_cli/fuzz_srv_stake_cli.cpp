@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     l_argv.push_back(nullptr);
     json_object *l_reply = json_object_new_array();
     int rc = zyr_chain_net_srv_stake_cli((int)l_words.size(), l_argv.data(), l_reply, l_version);
-    if (rc && !s_has_errors(l_reply) && rc != 2)  // 2 without errors: the percent-max overflow
+    // Only the percent-max overflow (2) and the staker-order refusals (20, 25) end without an
+    // error object.
+    if (rc && !s_has_errors(l_reply) && rc != 2 && rc != 20 && rc != 25)
         abort();
     json_object_put(l_reply);
     return 0;

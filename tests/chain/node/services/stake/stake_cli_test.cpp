@@ -1,5 +1,6 @@
 // The "srv_stake" command called as the node's command server calls it: argument words and a
 // reply array, on a registered network with its real ledger, stake registry and order groups.
+#include "chain/node/blocks_test_support.h"
 #include "chain/node/services/stake/stake_cli_test_support.h"
 
 #include <json-c/json.h>
@@ -593,6 +594,43 @@ TEST_F(StakeCliTest, InvalidateReturnsTheStakeToItsOwner)
     run(unknown, {"invalidate", "-net", "testnet", "-w", "stakeowner", "-fee", "5", "-tx", "nothash"});
     EXPECT_EQ(unknown.rc, 12) << unknown.text();
     EXPECT_EQ(unknown.message(), "Transaction nothash not found");
+}
+
+TEST_F(StakeCliTest, PkeyShowOfAHashOnlyKeyAsksTheBlocksChain)
+{
+    zyr_chain_t *l_blocks = zyr_chain_create("testnet", "blocks", m_net.id, 3);
+    ASSERT_NE(l_blocks, nullptr);
+    m_chains.push_back(l_blocks);
+    m_net.chains = m_chains.data();
+    m_net.chains_count = m_chains.size();
+    node_test::BlockChainScope l_scope(l_blocks);
+    l_scope.add({}, nullptr);
+    l_scope.add({}, m_cert->enc_key);  // the key signed a block
+    zyr_chain_addr_t l_cert = cert_addr();
+    zyr_hash_fast_t l_tx = node_test::hash(0x11);
+    zyr_stream_node_addr_t n{0xA1};
+    zyr_chain_net_srv_stake_key_delegate(&m_net, &l_cert, &l_tx, u(300), &n, nullptr);  // hash only
+    zyr_pkey_t *l_pkey = zyr_pkey_from_enc_key(m_cert->enc_key);
+    char *l_expected = zyr_pkey_to_str(l_pkey, "hex");
+    free(l_pkey);
+    std::string l_hash = hex(l_cert.hash);
+    reply_t r;
+    run(r, {"pkey_show", "-net", "testnet", "-pkey", l_hash.c_str()});
+    ASSERT_EQ(r.rc, 0) << r.text();
+    EXPECT_EQ(str(r.at(0), "pkey"), l_expected);
+    free(l_expected);
+}
+
+TEST_F(StakeCliTest, CheckReportsTheValidatorCheckFailures)
+{
+    ASSERT_NE(add_cluster("testnet.nodes.*", 0), nullptr);
+    zyr_chain_addr_t l_key = cert_addr();
+    zyr_hash_fast_t l_stake = stake_test::store_stake_tx(m_net.ledger, l_key, 0x00010002000300AAull, u(5), nullptr,
+                                                         uint256_0, "mTKN");
+    reply_t r;
+    run(r, {"check", "-net", "testnet", "-tx", hex(l_stake).c_str()});
+    EXPECT_EQ(r.rc, 9) << r.text();
+    EXPECT_EQ(r.message(), "Node not found in base");
 }
 
 } // namespace

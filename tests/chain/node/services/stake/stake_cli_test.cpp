@@ -633,4 +633,35 @@ TEST_F(StakeCliTest, CheckReportsTheValidatorCheckFailures)
     EXPECT_EQ(r.message(), "Node not found in base");
 }
 
+TEST_F(StakeCliTest, InvalidateAfterAnUpdateReturnsTheUpdatedValue)
+{
+    fund(100000, "mTKN");
+    fund(100000, "TKN");
+    zyr_hash_fast_t l_first = settled_stake("300");
+    std::string l_first_text = hex(l_first);
+    reply_t up;
+    run(up, {"update", "-net", "testnet", "-w", "stakeowner", "-tx", l_first_text.c_str(), "-value", "250", "-fee", "5"});
+    ASSERT_EQ(up.rc, 0) << up.text();
+    zyr_hash_fast_t l_update = settle(str(up.at(0), "hash"));
+    int l_idx = 0;
+    ASSERT_NE(zyr_chain_datum_tx_out_cond_get(zyr_ledger_tx_find_datum_by_hash(m_net.ledger, &l_first, nullptr, false),
+                                              ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, &l_idx),
+              nullptr);
+    ASSERT_EQ(zyr_ledger_pvt_tx_out_spend(m_net.ledger, &l_first, l_idx, &l_update, 1700000100), 0);
+
+    reply_t r;
+    run(r, {"invalidate", "-net", "testnet", "-w", "stakeowner", "-fee", "5", "-tx", l_first_text.c_str()});
+    ASSERT_EQ(r.rc, 0) << r.text();
+    zyr_chain_datum_tx_t *l_tx = tx_of(m_chain, str(r.at(0), "tx_hash"));
+    ASSERT_NE(l_tx, nullptr);
+    auto *l_in = (const zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(l_tx, ZYR_CHAIN_TX_ITEM_TYPE_IN_COND, 0);
+    ASSERT_NE(l_in, nullptr);
+    EXPECT_EQ(memcmp(&l_in->prev_hash, &l_update, sizeof l_update), 0);
+    auto *l_back = (const zyr_chain_tx_out_std_t *)zyr_chain_datum_tx_item_get_nth(l_tx, ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD, 0);
+    ASSERT_NE(l_back, nullptr);
+    EXPECT_EQ((uint64_t)l_back->value.lo, 250u);
+    EXPECT_EQ(memcmp(&l_back->addr, &m_owner, sizeof m_owner), 0);
+    free(l_tx);
+}
+
 } // namespace

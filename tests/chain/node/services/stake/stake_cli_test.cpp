@@ -6,6 +6,7 @@
 #include <json-c/json.h>
 
 #include <string.h>
+#include <time.h>
 
 namespace {
 
@@ -662,6 +663,82 @@ TEST_F(StakeCliTest, InvalidateAfterAnUpdateReturnsTheUpdatedValue)
     EXPECT_EQ((uint64_t)l_back->value.lo, 250u);
     EXPECT_EQ(memcmp(&l_back->addr, &m_owner, sizeof m_owner), 0);
     free(l_tx);
+}
+
+// The transaction chain's datums as its chain type would iterate them (rewards report).
+std::vector<zyr_chain_datum_t *> g_cli_datums;
+struct cli_iter {
+    zyr_chain_datum_iter_t iter;
+    size_t pos;
+};
+zyr_chain_datum_t *s_cli_at(zyr_chain_datum_iter_t *a_it, size_t a_pos)
+{
+    ((cli_iter *)a_it)->pos = a_pos;
+    return a_pos < g_cli_datums.size() ? (a_it->cur = g_cli_datums[a_pos]) : nullptr;
+}
+zyr_chain_datum_iter_t *s_cli_create(zyr_chain_t *a_chain)
+{
+    auto *t = new cli_iter{};
+    t->iter.chain = a_chain;
+    t->iter.token_ticker = "TKN";
+    return &t->iter;
+}
+zyr_chain_datum_t *s_cli_first(zyr_chain_datum_iter_t *it) { return s_cli_at(it, 0); }
+zyr_chain_datum_t *s_cli_last(zyr_chain_datum_iter_t *it) { return s_cli_at(it, g_cli_datums.size() - 1); }
+zyr_chain_datum_t *s_cli_next(zyr_chain_datum_iter_t *it) { return s_cli_at(it, ((cli_iter *)it)->pos + 1); }
+zyr_chain_datum_t *s_cli_prev(zyr_chain_datum_iter_t *it)
+{
+    size_t p = ((cli_iter *)it)->pos;
+    return p ? s_cli_at(it, p - 1) : nullptr;
+}
+void s_cli_delete(zyr_chain_datum_iter_t *it) { delete (cli_iter *)it; }
+uint64_t s_cli_count(zyr_chain_t *) { return g_cli_datums.size(); }
+
+// Local time of that day at h:m:s.
+uint64_t local_time(int a_year, int a_month, int a_day, int a_h, int a_m, int a_s)
+{
+    struct tm t = {};
+    t.tm_year = a_year - 1900;
+    t.tm_mon = a_month - 1;
+    t.tm_mday = a_day;
+    t.tm_hour = a_h;
+    t.tm_min = a_m;
+    t.tm_sec = a_s;
+    t.tm_isdst = -1;
+    return (uint64_t)mktime(&t);
+}
+
+TEST_F(StakeCliTest, RewardEndDateIsTheNextDaysFirstSecond)
+{
+    m_chain->cb.callback_datum_iter_create = s_cli_create;
+    m_chain->cb.callback_datum_iter_get_first = s_cli_first;
+    m_chain->cb.callback_datum_iter_get_last = s_cli_last;
+    m_chain->cb.callback_datum_iter_get_next = s_cli_next;
+    m_chain->cb.callback_datum_iter_get_prev = s_cli_prev;
+    m_chain->cb.callback_datum_iter_delete = s_cli_delete;
+    m_chain->cb.callback_count_tx = s_cli_count;
+    // Reward collections at the edges of the bound: midnight of 2 January is still inside.
+    std::vector<std::pair<uint64_t, bool>> l_times = {{local_time(2024, 1, 1, 12, 0, 0), true},
+                                                      {local_time(2024, 1, 2, 0, 0, 0), true},
+                                                      {local_time(2024, 1, 2, 0, 0, 1), false}};
+    std::vector<std::string> l_in, l_out;
+    for (size_t i = 0; i < l_times.size(); i++) {
+        node_test::tx_builder t;
+        t.in_reward(node_test::hash((uint8_t)(0x30 + i)));
+        t.tx->header.ts_created = l_times[i].first;
+        (l_times[i].second ? l_in : l_out).push_back(hex(t.tx_hash()));
+        g_cli_datums.push_back(t.datum());
+    }
+    reply_t r;
+    run(r, {"reward", "-net", "testnet", "-date_from", "240101", "-date_to", "240101", "-brief"});
+    for (zyr_chain_datum_t *d : g_cli_datums)
+        free(d);
+    g_cli_datums.clear();
+    ASSERT_EQ(r.rc, 0) << r.text();
+    for (auto &h : l_in)
+        EXPECT_NE(r.text().find(h), std::string::npos) << h << r.text();
+    for (auto &h : l_out)
+        EXPECT_EQ(r.text().find(h), std::string::npos) << h << r.text();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The "srv_stake" command called as the node's command server calls it: argument words and a
 // reply array, on a registered network with its real ledger, stake registry and order groups.
 #include "chain/node/blocks_test_support.h"
+#include "sdk/io/reactor_test.h"
 #include "chain/node/services/stake/stake_cli_test_support.h"
 
 #include <json-c/json.h>
@@ -632,6 +633,25 @@ TEST_F(StakeCliTest, CheckReportsTheValidatorCheckFailures)
     run(r, {"check", "-net", "testnet", "-tx", hex(l_stake).c_str()});
     EXPECT_EQ(r.rc, 9) << r.text();
     EXPECT_EQ(r.message(), "Node not found in base");
+
+    // A node record of a port nobody listens on: no answer within the connect time.
+    std::vector<uint8_t> l_rec(84 + 9, 0);
+    memcpy(l_rec.data() + 83, "127.0.0.1", 9);
+    l_rec[82] = 9;
+    const uint16_t l_port = 1;
+    memcpy(l_rec.data() + 80, &l_port, 2);
+    ASSERT_EQ(zyr_global_db_set_sync("testnet.nodes.list", "0001::0002::0003::00AA", l_rec.data(), l_rec.size(), false),
+              0);
+    zyr_events_stop_all();
+    zyr_proc_thread_deinit();
+    {
+        zyr_test::reactor_scope l_reactor;
+        ASSERT_TRUE(l_reactor.ok);
+        reply_t late;
+        run(late, {"check", "-net", "testnet", "-tx", hex(l_stake).c_str()});
+        EXPECT_EQ(late.rc, 12) << late.text();
+        EXPECT_EQ(late.message(), "No response from node");
+    }
 }
 
 TEST_F(StakeCliTest, InvalidateAfterAnUpdateReturnsTheUpdatedValue)

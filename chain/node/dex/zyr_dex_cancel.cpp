@@ -9,6 +9,7 @@
 #include "chain/node/dex/zyr_dex_math.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_math_convert.h"
 #include "sdk/core/zyr_strfuncs.h"
 
 #include <climits>

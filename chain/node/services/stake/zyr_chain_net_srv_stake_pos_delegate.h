@@ -220,6 +220,12 @@ zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_create(zyr_chain_net_t *net, zy
  * [FEE], [native fee change], SIG. */
 zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_update(zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash,
                                                         uint256_t new_value, uint256_t fee, zyr_enc_key_t *key);
+/* The owner's return of a stake: IN_COND of tx_hash's unspent stake output, native fee INs, the
+ * stake value back to the owner (the signer of the transaction that opened the stake: the one
+ * its IN_COND consumes, else the stake itself) in the stake's ticker, [network fee], [FEE],
+ * [native fee change], SIG. NULL (logged) when the key is not the owner's. */
+zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_invalidate(zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash,
+                                                            uint256_t fee, zyr_enc_key_t *key);
 
 /* ---- stake decrees ---- */
 typedef struct zyr_cert zyr_cert_t;

@@ -255,6 +255,73 @@ zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_update(zyr_chain_net_t *net, co
     return s_sign(l_tx, key);
 }
 
+zyr_chain_datum_tx_t *zyr_chain_net_srv_stake_tx_invalidate(zyr_chain_net_t *net, const zyr_hash_fast_t *tx_hash,
+                                                            uint256_t fee, zyr_enc_key_t *key)
+{
+    if (!net || !tx_hash || !key) {
+        zyr_log_sanity();
+        return nullptr;
+    }
+    zyr_ledger_t *l_ledger = net->ledger;
+    zyr_chain_datum_tx_t *l_stake = l_ledger ? zyr_ledger_tx_find_datum_by_hash(l_ledger, tx_hash, nullptr, false)
+                                             : nullptr;
+    if (!l_stake) {
+        log_it(ZYR_LOG_WARNING, "Requested conditional transaction not found");
+        return nullptr;
+    }
+    int l_idx = 0;
+    const zyr_chain_tx_out_cond_t *l_cond =
+        zyr_chain_datum_tx_out_cond_get(l_stake, ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_STAKE_POS_DELEGATE, &l_idx);
+    if (!l_cond) {
+        log_it(ZYR_LOG_WARNING, "Requested conditional transaction requires conditional output");
+        return nullptr;
+    }
+    zyr_hash_fast_t l_spender = {};
+    if (zyr_ledger_tx_hash_is_used_out_item(l_ledger, tx_hash, l_idx, &l_spender)) {
+        log_it(ZYR_LOG_WARNING, "Requested conditional transaction is already used out by %s", s_hex(l_spender).c_str());
+        return nullptr;
+    }
+    // The owner signed the transaction that opened the stake: the consumed one, else this one.
+    const zyr_chain_datum_tx_t *l_owner_tx = l_stake;
+    if (auto *l_in = (const zyr_chain_tx_in_cond_t *)zyr_chain_datum_tx_item_get_nth(l_stake,
+                                                                                      ZYR_CHAIN_TX_ITEM_TYPE_IN_COND, 0)) {
+        l_owner_tx = zyr_ledger_tx_find_datum_by_hash(l_ledger, &l_in->prev_hash, nullptr, false);
+        if (!l_owner_tx) {
+            log_it(ZYR_LOG_ERROR, "Requested conditional transaction is unchained");
+            return nullptr;
+        }
+    }
+    const zyr_sign_t *l_owner_sign = zyr_chain_datum_tx_get_sign(l_owner_tx, 0);
+    zyr_chain_addr_t l_owner = {}, l_wallet = {};
+    if (!l_owner_sign || zyr_chain_addr_fill_from_sign(&l_owner, l_owner_sign, net->id) ||
+        zyr_chain_addr_fill_from_key(&l_wallet, key, net->id) || memcmp(&l_owner, &l_wallet, sizeof l_owner)) {
+        log_it(ZYR_LOG_WARNING, "Trying to invalidate delegating tx with not a owner wallet");
+        return nullptr;
+    }
+    const char *l_ticker = zyr_ledger_tx_get_token_ticker_by_hash(l_ledger, tx_hash);
+    if (!l_ticker) {
+        zyr_log_sanity();
+        return nullptr;
+    }
+    stake_fees l_fees;
+    if (!l_fees.prepare(net, key, fee))
+        return nullptr;
+    tx_owner l_tx;
+    if (!l_tx.tx) {
+        zyr_log_alloc_error();
+        return nullptr;
+    }
+    if (zyr_chain_datum_tx_add_in_cond_item(&l_tx.tx, tx_hash, (uint32_t)l_idx, 0) != 1)
+        return s_error("Can't compose the transaction conditional input");
+    if (!l_fees.add_inputs(&l_tx.tx))
+        return s_error("Can't compose the transaction input");
+    if (zyr_chain_datum_tx_add_out_ext_item(&l_tx.tx, &l_owner, l_cond->value, l_ticker) != 1)
+        return s_error("Cant add returning coins output");
+    if (!l_fees.add_outputs(&l_tx.tx))
+        return nullptr;
+    return s_sign(l_tx, key);
+}
+
 // ---- decrees ----
 
 zyr_chain_datum_decree_t *zyr_chain_net_srv_stake_decree_compose(zyr_chain_net_t *net, uint16_t subtype,

@@ -3,6 +3,10 @@
 
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
+#include <QCoreApplication>
+
+#include <utility>
+
 ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexOrderCreateFormatter, "ZyrTxSrvDexOrderCreate")
 ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexOrderUpdateFormatter, "ZyrTxSrvDexOrderUpdate")
 ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexOrderRemoveFormatter, "ZyrTxSrvDexOrderRemove")
@@ -50,17 +54,123 @@ void s_setIf(QJsonObject& row, const char* rowKey, const ParamMap& params, const
         row.insert(QLatin1String(rowKey), text);
 }
 
-// The closing rows of a purchase: the rate of the leftover order it creates, the validator
-// and network fees, and the service's fee unless it reads "0" or "0.0".
-void closePurchase(ZyrMarkup::Body& body, const OperationContext& context, const QString& leftover,
-                   const QString& validator, const QString& network, const QString& service)
+// One row of a DEX confirmation between the wallet rows and the fee rows, drawn from the
+// operation's parameters.
+struct DexRow {
+    enum Kind {
+        Text,        // always shown: the parameter's text
+        TextIf,      // shown when the parameter is not empty
+        CopyableIf,  // the same, with a copy button (orders, addresses, transactions)
+        CoinsIf,     // shown when the parameter is not empty: the amount and the row's token
+        CountIf,     // shown when the parameter is not empty: the number of its ","-parts
+        Pair,        // always shown: the pair as "SELL/BUY"
+        FullPairIf,  // the pair with the networks, when there is one
+        PolicyIf,    // the fill policy, when it is one the order creation sends
+        MinFillIf,   // the minimum fill value, when given and the policy sends one
+    };
+    enum Token { NoToken, TokenSell, ValueToken };
+
+    Kind kind;
+    const char* label;  // translated in the formatter's own context
+    const char* key = nullptr;
+    Token token = NoToken;
+};
+
+// The labels of the rows every DEX confirmation shares, as each formatter translates them in
+// its own context: the wallet rows first, the fee rows last, and for a purchase its close
+// (the rate of the leftover order it creates before the fees, the service's fee after them
+// unless it reads "0" or "0.0"). `leftover` is empty for every confirmation but a purchase.
+struct DexFrame {
+    DexFrame(QString walletLabel, QString addressLabel, QString networkLabel, QString validatorFeeLabel,
+             QString networkFeeLabel, QString leftoverLabel = {}, QString serviceFeeLabel = {})
+        : wallet(std::move(walletLabel)), address(std::move(addressLabel)), network(std::move(networkLabel)),
+          validatorFee(std::move(validatorFeeLabel)), networkFee(std::move(networkFeeLabel)),
+          leftover(std::move(leftoverLabel)), serviceFee(std::move(serviceFeeLabel))
+    {
+    }
+    QString wallet;
+    QString address;
+    QString network;
+    QString validatorFee;
+    QString networkFee;
+    QString leftover;
+    QString serviceFee;
+};
+
+QString s_rowToken(const ParamMap& params, DexRow::Token token)
 {
+    switch (token) {
+    case DexRow::TokenSell:
+        return s_p(params, "token_sell");
+    case DexRow::ValueToken:
+        return s_valueToken(params);
+    case DexRow::NoToken:
+        break;
+    }
+    return QString();
+}
+
+void s_addRow(ZyrMarkup::Body& body, const QString& label, const DexRow& row, const ParamMap& params)
+{
+    const QString text = row.key ? s_p(params, row.key) : QString();
+    const QString policy = s_p(params, "fill_policy");
+    switch (row.kind) {
+    case DexRow::Text:
+        body.add(label, text, QString(), false);
+        break;
+    case DexRow::TextIf:
+        body.addIf(label, text, QString(), false);
+        break;
+    case DexRow::CopyableIf:
+        body.addIf(label, text, QString(), true);
+        break;
+    case DexRow::CoinsIf:
+        if (!text.isEmpty())
+            body.add(label, ZyrMarkup::coins(text), s_rowToken(params, row.token), false);
+        break;
+    case DexRow::CountIf:
+        if (!text.isEmpty())
+            body.add(label, QString::number(ZyrMarkup::pieces(text).size()), QString(), false);
+        break;
+    case DexRow::Pair:
+        body.add(label, ZyrMarkup::pairText(params), QString(), false);
+        break;
+    case DexRow::FullPairIf:
+        body.addIf(label, ZyrMarkup::fullPairText(params), QString(), false);
+        break;
+    case DexRow::PolicyIf:
+        if (s_policySent(policy))
+            body.add(label, policy, QString(), false);
+        break;
+    case DexRow::MinFillIf:
+        if (s_minFillSent(policy))
+            body.addIf(label, text, QString(), false);
+        break;
+    }
+}
+
+// A DEX confirmation: the wallet rows, the formatter's rows in order, then its closing rows.
+// The rows' labels are translated in the formatter's own context.
+template <size_t N>
+QVariantMap s_confirmation(const QObject& formatter, const OperationContext& context, const QString& title,
+                           const DexRow (&rows)[N], const DexFrame& frame)
+{
+    const char* scope = formatter.metaObject()->className();
     const ParamMap& params = context.effectiveParams;
-    body.addIf(leftover, s_p(params, "leftover_rate"), QString(), false);
-    body.addFeeRows(context, validator, network, false);
-    const QString fee = s_p(params, "service_fee");
-    if (!fee.isEmpty() && !ZyrMarkup::isZeroText(fee))
-        body.add(service, ZyrMarkup::coins(fee), s_p(params, "service_fee_token"), false);
+    const bool purchase = !frame.leftover.isEmpty();
+    ZyrMarkup::Body body;
+    body.addWalletRows(params, frame.wallet, frame.address, frame.network);
+    for (const DexRow& row : rows)
+        s_addRow(body, QCoreApplication::translate(scope, row.label), row, params);
+    if (purchase)
+        body.addIf(frame.leftover, s_p(params, "leftover_rate"), QString(), false);
+    body.addFeeRows(context, frame.validatorFee, frame.networkFee, false);
+    if (purchase) {
+        const QString fee = s_p(params, "service_fee");
+        if (!fee.isEmpty() && !ZyrMarkup::isZeroText(fee))
+            body.add(frame.serviceFee, ZyrMarkup::coins(fee), s_p(params, "service_fee_token"), false);
+    }
+    return body.markup(title);
 }
 
 // The default row with the order fields of the operation.
@@ -75,21 +185,16 @@ QJsonObject enrichedRow(const QJsonObject& defaultRow, const ParamMap& params)
 
 QVariantMap ZyrTxSrvDexOrderCreateFormatter::format(const OperationContext& context)
 {
-    const auto& params = context.effectiveParams;
-    ZyrMarkup::Body body;
-    body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.add(tr("Pair:"), ZyrMarkup::pairText(params), QString(), false);
-    body.add(tr("Rate:"), s_p(params, "rate"), QString(), false);
-    const QString value = s_p(params, "value");
-    if (!value.isEmpty())
-        body.add(tr("Value:"), ZyrMarkup::coins(value), s_p(params, "token_sell"), false);
-    const QString policy = s_p(params, "fill_policy");
-    if (s_policySent(policy))
-        body.add(tr("Fill policy:"), policy, QString(), false);
-    if (s_minFillSent(policy))
-        body.addIf(tr("Min fill value:"), s_p(params, "min_fill_value"), QString(), false);
-    body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
-    return body.markup(tr("DEX v2 order creation"));
+    static const DexRow rows[] = {
+        {DexRow::Pair, QT_TR_NOOP("Pair:")},
+        {DexRow::Text, QT_TR_NOOP("Rate:"), "rate"},
+        {DexRow::CoinsIf, QT_TR_NOOP("Value:"), "value", DexRow::TokenSell},
+        {DexRow::PolicyIf, QT_TR_NOOP("Fill policy:")},
+        {DexRow::MinFillIf, QT_TR_NOOP("Min fill value:"), "min_fill_value"},
+    };
+    const DexFrame frame{tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"), tr("Validator fee:"),
+                         tr("Network fee:")};
+    return s_confirmation(*this, context, tr("DEX v2 order creation"), rows, frame);
 }
 
 QJsonObject ZyrTxSrvDexOrderCreateFormatter::formatForQueueList(const OperationContext& context)
@@ -102,15 +207,13 @@ QJsonObject ZyrTxSrvDexOrderCreateFormatter::formatForQueueList(const OperationC
 
 QVariantMap ZyrTxSrvDexOrderUpdateFormatter::format(const OperationContext& context)
 {
-    const auto& params = context.effectiveParams;
-    ZyrMarkup::Body body;
-    body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.addIf(tr("Order:"), s_p(params, "order"), QString(), true);
-    const QString value = s_p(params, "value");
-    if (!value.isEmpty())
-        body.add(tr("New value:"), ZyrMarkup::coins(value), QString(), false);
-    body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
-    return body.markup(tr("DEX v2 order update"));
+    static const DexRow rows[] = {
+        {DexRow::CopyableIf, QT_TR_NOOP("Order:"), "order"},
+        {DexRow::CoinsIf, QT_TR_NOOP("New value:"), "value"},
+    };
+    const DexFrame frame{tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"), tr("Validator fee:"),
+                         tr("Network fee:")};
+    return s_confirmation(*this, context, tr("DEX v2 order update"), rows, frame);
 }
 
 QJsonObject ZyrTxSrvDexOrderUpdateFormatter::formatForQueueList(const OperationContext& context)
@@ -122,12 +225,12 @@ QJsonObject ZyrTxSrvDexOrderUpdateFormatter::formatForQueueList(const OperationC
 
 QVariantMap ZyrTxSrvDexOrderRemoveFormatter::format(const OperationContext& context)
 {
-    const auto& params = context.effectiveParams;
-    ZyrMarkup::Body body;
-    body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.addIf(tr("Order:"), s_p(params, "order"), QString(), true);
-    body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
-    return body.markup(tr("DEX v2 order removal"));
+    static const DexRow rows[] = {
+        {DexRow::CopyableIf, QT_TR_NOOP("Order:"), "order"},
+    };
+    const DexFrame frame{tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"), tr("Validator fee:"),
+                         tr("Network fee:")};
+    return s_confirmation(*this, context, tr("DEX v2 order removal"), rows, frame);
 }
 
 QJsonObject ZyrTxSrvDexOrderRemoveFormatter::formatForQueueList(const OperationContext& context)
@@ -139,15 +242,15 @@ QJsonObject ZyrTxSrvDexOrderRemoveFormatter::formatForQueueList(const OperationC
 
 QVariantMap ZyrTxSrvDexCancelAllFormatter::format(const OperationContext& context)
 {
-    const auto& params = context.effectiveParams;
-    ZyrMarkup::Body body;
-    body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.addIf(tr("Pair:"), s_p(params, "pair"), QString(), false);
-    body.addIf(tr("Side:"), s_p(params, "side"), QString(), false);
-    body.addIf(tr("Seller:"), s_p(params, "seller"), QString(), true);
-    body.addIf(tr("Limit:"), s_p(params, "limit"), QString(), false);
-    body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
-    return body.markup(tr("DEX v2 cancel all orders"));
+    static const DexRow rows[] = {
+        {DexRow::TextIf, QT_TR_NOOP("Pair:"), "pair"},
+        {DexRow::TextIf, QT_TR_NOOP("Side:"), "side"},
+        {DexRow::CopyableIf, QT_TR_NOOP("Seller:"), "seller"},
+        {DexRow::TextIf, QT_TR_NOOP("Limit:"), "limit"},
+    };
+    const DexFrame frame{tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"), tr("Validator fee:"),
+                         tr("Network fee:")};
+    return s_confirmation(*this, context, tr("DEX v2 cancel all orders"), rows, frame);
 }
 
 QJsonObject ZyrTxSrvDexCancelAllFormatter::formatForQueueList(const OperationContext& context)
@@ -168,17 +271,14 @@ QJsonObject ZyrTxSrvDexCancelAllFormatter::formatForQueueList(const OperationCon
 
 QVariantMap ZyrTxSrvDexPurchaseFormatter::format(const OperationContext& context)
 {
-    const auto& params = context.effectiveParams;
-    ZyrMarkup::Body body;
-    body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.addIf(tr("Order:"), s_p(params, "order"), QString(), true);
-    body.addIf(tr("Pair:"), ZyrMarkup::fullPairText(params), QString(), false);
-    const QString value = s_p(params, "value");
-    if (!value.isEmpty())
-        body.add(tr("Value:"), ZyrMarkup::coins(value), s_valueToken(params), false);
-    closePurchase(body, context, tr("Leftover order rate:"), tr("Validator fee:"), tr("Network fee:"),
-                  tr("Service fee:"));
-    return body.markup(tr("DEX v2 purchase"));
+    static const DexRow rows[] = {
+        {DexRow::CopyableIf, QT_TR_NOOP("Order:"), "order"},
+        {DexRow::FullPairIf, QT_TR_NOOP("Pair:")},
+        {DexRow::CoinsIf, QT_TR_NOOP("Value:"), "value", DexRow::ValueToken},
+    };
+    const DexFrame frame{tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"), tr("Validator fee:"),
+                         tr("Network fee:"), tr("Leftover order rate:"), tr("Service fee:")};
+    return s_confirmation(*this, context, tr("DEX v2 purchase"), rows, frame);
 }
 
 QJsonObject ZyrTxSrvDexPurchaseFormatter::formatForQueueList(const OperationContext& context)
@@ -190,17 +290,14 @@ QJsonObject ZyrTxSrvDexPurchaseFormatter::formatForQueueList(const OperationCont
 
 QVariantMap ZyrTxSrvDexPurchaseAutoFormatter::format(const OperationContext& context)
 {
-    const auto& params = context.effectiveParams;
-    ZyrMarkup::Body body;
-    body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.add(tr("Pair:"), ZyrMarkup::pairText(params), QString(), false);
-    const QString value = s_p(params, "value");
-    if (!value.isEmpty())
-        body.add(tr("Value:"), ZyrMarkup::coins(value), s_valueToken(params), false);
-    body.addIf(tr("Min rate:"), s_p(params, "min_rate"), QString(), false);
-    closePurchase(body, context, tr("Leftover order rate:"), tr("Validator fee:"), tr("Network fee:"),
-                  tr("Service fee:"));
-    return body.markup(tr("DEX v2 auto purchase"));
+    static const DexRow rows[] = {
+        {DexRow::Pair, QT_TR_NOOP("Pair:")},
+        {DexRow::CoinsIf, QT_TR_NOOP("Value:"), "value", DexRow::ValueToken},
+        {DexRow::TextIf, QT_TR_NOOP("Min rate:"), "min_rate"},
+    };
+    const DexFrame frame{tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"), tr("Validator fee:"),
+                         tr("Network fee:"), tr("Leftover order rate:"), tr("Service fee:")};
+    return s_confirmation(*this, context, tr("DEX v2 auto purchase"), rows, frame);
 }
 
 QJsonObject ZyrTxSrvDexPurchaseAutoFormatter::formatForQueueList(const OperationContext& context)
@@ -210,19 +307,14 @@ QJsonObject ZyrTxSrvDexPurchaseAutoFormatter::formatForQueueList(const Operation
 
 QVariantMap ZyrTxSrvDexPurchaseMultiFormatter::format(const OperationContext& context)
 {
-    const auto& params = context.effectiveParams;
-    ZyrMarkup::Body body;
-    body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    const QString orders = s_p(params, "orders");
-    if (!orders.isEmpty())
-        body.add(tr("Orders count:"), QString::number(ZyrMarkup::pieces(orders).size()), QString(), false);
-    body.addIf(tr("Pair:"), ZyrMarkup::fullPairText(params), QString(), false);
-    const QString value = s_p(params, "value");
-    if (!value.isEmpty())
-        body.add(tr("Total value:"), ZyrMarkup::coins(value), s_valueToken(params), false);
-    closePurchase(body, context, tr("Leftover order rate:"), tr("Validator fee:"), tr("Network fee:"),
-                  tr("Service fee:"));
-    return body.markup(tr("DEX v2 multi-order purchase"));
+    static const DexRow rows[] = {
+        {DexRow::CountIf, QT_TR_NOOP("Orders count:"), "orders"},
+        {DexRow::FullPairIf, QT_TR_NOOP("Pair:")},
+        {DexRow::CoinsIf, QT_TR_NOOP("Total value:"), "value", DexRow::ValueToken},
+    };
+    const DexFrame frame{tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"), tr("Validator fee:"),
+                         tr("Network fee:"), tr("Leftover order rate:"), tr("Service fee:")};
+    return s_confirmation(*this, context, tr("DEX v2 multi-order purchase"), rows, frame);
 }
 
 QJsonObject ZyrTxSrvDexPurchaseMultiFormatter::formatForQueueList(const OperationContext& context)
@@ -234,13 +326,13 @@ QJsonObject ZyrTxSrvDexPurchaseMultiFormatter::formatForQueueList(const Operatio
 
 QVariantMap ZyrTxSrvDexMigrateFormatter::format(const OperationContext& context)
 {
-    const auto& params = context.effectiveParams;
-    ZyrMarkup::Body body;
-    body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.addIf(tr("From (old tx):"), s_p(params, "from"), QString(), true);
-    body.addIf(tr("New rate:"), s_p(params, "rate"), QString(), false);
-    body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
-    return body.markup(tr("DEX v2 order migration"));
+    static const DexRow rows[] = {
+        {DexRow::CopyableIf, QT_TR_NOOP("From (old tx):"), "from"},
+        {DexRow::TextIf, QT_TR_NOOP("New rate:"), "rate"},
+    };
+    const DexFrame frame{tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"), tr("Validator fee:"),
+                         tr("Network fee:")};
+    return s_confirmation(*this, context, tr("DEX v2 order migration"), rows, frame);
 }
 
 QJsonObject ZyrTxSrvDexMigrateFormatter::formatForQueueList(const OperationContext& context)

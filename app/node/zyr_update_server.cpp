@@ -2,10 +2,14 @@
 #include "app/node/zyr_update_server.h"
 
 #include "app/core/config_data_manager.h"
+#include "app/node/zyr_http_client.h"
 
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace Zyr::UpdateServer {
@@ -70,6 +74,61 @@ bool parse(const QString& addressText, Target& out)
     }
     out.host = rest;
     return !out.host.isEmpty();
+}
+
+Reply get(const Target& target, const QString& path, int waitMs, const std::function<bool()>& stop)
+{
+    // The callbacks may outlive this call (a wait cut short): they touch only the outcome,
+    // which they share.
+    struct Outcome {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool done = false;
+        bool failed = false;
+        int status = 0;
+        int errorCode = 0;
+        std::string errorText;
+        QByteArray body;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    ZyrHttpClient client(target.host.toStdString(), target.port);
+    client.setUseTls(target.tls);
+    client.setAutoRedirect(true);
+    client.Get(
+        path.toStdString(),
+        [outcome](const char* body, uint64_t length, const ZyrHttpClient::Headers&, int status) {
+            {
+                std::lock_guard<std::mutex> lock(outcome->lock);
+                outcome->status = status;
+                if (body && length)
+                    outcome->body = QByteArray(body, qsizetype(length));
+                outcome->done = true;
+            }
+            outcome->wake.notify_all();
+        },
+        [outcome](int code, const std::string& message) {
+            {
+                std::lock_guard<std::mutex> lock(outcome->lock);
+                outcome->errorCode = code;
+                outcome->errorText = message;
+                outcome->failed = true;
+                outcome->done = true;
+            }
+            outcome->wake.notify_all();
+        });
+
+    Reply reply;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    std::unique_lock<std::mutex> lock(outcome->lock);
+    while (!outcome->done && !(stop && stop()) && std::chrono::steady_clock::now() < deadline)
+        outcome->wake.wait_for(lock, std::chrono::milliseconds(100));
+    reply.done = outcome->done;
+    reply.failed = outcome->failed;
+    reply.status = outcome->status;
+    reply.errorCode = outcome->errorCode;
+    reply.errorText = QString::fromStdString(outcome->errorText);
+    reply.body = std::move(outcome->body);
+    return reply;
 }
 
 }  // namespace Zyr::UpdateServer

@@ -165,7 +165,8 @@ void ZyrApplication::setGuiApp(ZyrGuiApplication* gui)
     m_dateWorker->setObjectName(QStringLiteral("dateWorker"));
     m_nodeWrapper = new VortelineNodeQmlWrapper(m_engine, nullptr);
 
-    m_modulesController = new ZyrModulesController(m_engine, m_serviceController, this, m_modulesOption, nullptr);
+    m_modulesController = new ZyrModulesController(m_engine, m_serviceController, this, m_modulesOption, m_nodeWrapper,
+                                                   nullptr);
     connect(this, &ZyrApplication::nodeModeChanged, m_modulesController, &ZyrModulesController::slotNodeModeChange);
     initMigrateWallets();
     registerQmlTypes();

@@ -7,7 +7,6 @@
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_abstract_module.h"
-#include "app/shell/zyr_application.h"
 #include "app/shell/zyr_command_wiring.h"
 #include "app/shell/zyr_platform_notifier.h"
 #include "app/shell/zyr_service_controller.h"
@@ -20,7 +19,7 @@
 #include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/console/zyr_module_console.h"
 #include "app/web3/dapps/zyr_module_dapps.h"
-#include "app/ui/dex_light/zyr_module_dex_light_panel.h"
+#include "app/ui/exchange/zyr_module_dex_light_panel.h"
 #include "app/ui/diagnostics/zyr_diagnostic_model.h"
 #include "app/ui/diagnostics/zyr_module_diagnostics.h"
 #include "app/ui/logs/zyr_module_log.h"
@@ -29,6 +28,7 @@
 #include "app/ui/orders/zyr_module_orders.h"
 #include "app/ui/qrscanner/zyr_module_qr_scanner.h"
 #include "app/ui/settings/zyr_module_settings.h"
+#include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 #include "app/ui/tokens/zyr_module_tokens.h"
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
@@ -48,12 +48,14 @@ namespace {
 }  // namespace
 
 ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrServiceController* serviceController,
-                                           ZyrApplication* application, int option, QObject* parent)
+                                           QObject* application, int option, VortelineNodeQmlWrapper* nodeWrapper,
+                                           QObject* parent)
     : ZyrModuleHost(parent),
       m_serviceController(serviceController),
       m_engine(engine),
       m_operationUi(ZyrOperationUIManager::instance()),
       m_application(application),
+      m_nodeWrapper(nodeWrapper),
       m_option(option)
 {
     ZYR_ASSERT_MAIN_THREAD();
@@ -106,7 +108,7 @@ ZyrModulesController::~ZyrModulesController()
 
 QObject* ZyrModulesController::applicationObject() const
 {
-    return m_application;
+    return m_application.data();
 }
 
 void ZyrModulesController::publish(const QString& name, QObject* object)
@@ -146,7 +148,10 @@ void ZyrModulesController::initWorkers()
 
 void ZyrModulesController::initModules()
 {
-    addModule(QStringLiteral("walletModule"), new ZyrModuleWallet(this));
+    auto* wallet = new ZyrModuleWallet(this);
+    addModule(QStringLiteral("walletModule"), wallet);
+    // The shared-funds tab lives and dies with the wallet module.
+    ZyrSharedFundsController::attach(this, wallet);
     addModule(QStringLiteral("dexModule"), new ZyrModuleDexLightPanel(this));
     addModule(QStringLiteral("srvDexModule"), new ZyrModuleSrvDex(this));
     addModule(QStringLiteral("txExplorerModule"), new ZyrModuleTxExplorer(this));
@@ -293,7 +298,7 @@ void ZyrModulesController::isNodeInastalledUpdate()
 
 void ZyrModulesController::refreshInstalled()
 {
-    VortelineNodeQmlWrapper* wrapper = m_application ? m_application->nodeWrapper() : nullptr;
+    VortelineNodeQmlWrapper* wrapper = m_nodeWrapper.data();
     const bool installed = wrapper && wrapper->nodeInstalled();
     if (installed != m_nodeInstalled) {
         m_nodeInstalled = installed;

@@ -16,8 +16,8 @@
 #include <QVariantMap>
 
 class QQmlApplicationEngine;
+class VortelineNodeQmlWrapper;
 class ZyrAbstractModule;
-class ZyrApplication;
 class ZyrOperationUIManager;
 class ZyrServiceController;
 
@@ -29,8 +29,12 @@ class ZyrModulesController : public ZyrModuleHost {
     Q_PROPERTY(bool isNodeInstalled READ isNodeInstalled NOTIFY isNodeInstalledChanged)
     Q_PROPERTY(QObject* application READ applicationObject CONSTANT)
 public:
+    // `application` is the application object that owns this controller, kept only to be
+    // handed out as a QObject; `nodeWrapper` is its node wrapper, read for the installed flag
+    // (both borrowed, either may be null).
     ZyrModulesController(QQmlApplicationEngine* engine, ZyrServiceController* serviceController,
-                         ZyrApplication* application, int option, QObject* parent = nullptr);
+                         QObject* application, int option, VortelineNodeQmlWrapper* nodeWrapper = nullptr,
+                         QObject* parent = nullptr);
     ~ZyrModulesController() override;
     // Worker results of every command run later are posted to the main thread. The
     // application calls it before its first command; the constructor calls it again.
@@ -97,7 +101,8 @@ private:
     QPointer<ZyrOperationUIManager> m_operationUi;
     QMap<QString, ZyrAbstractModule*> m_modules;
     QMap<QString, QObject*> m_workers;
-    ZyrApplication* m_application = nullptr;
+    QPointer<QObject> m_application;
+    QPointer<VortelineNodeQmlWrapper> m_nodeWrapper;
     int m_nodeLoadProgress = 0;
     bool m_nodeIsConnected = false;
     int m_launchCounter = 0;

@@ -2,7 +2,7 @@
 #include "app/shell/zyr_web3_wallet_adapter.h"
 
 #include "app/ui/common/zyr_service_controller_base.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 

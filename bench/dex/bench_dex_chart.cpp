@@ -13,9 +13,9 @@
 //    bucketing of the same trades, and the refresh reply's parse alone;
 //  - the candle store: a history reply of 300 candles merged into a full 6,000-candle series,
 //    handed to the chart worker's candle model and exported for the web chart (also inverted).
-#include "app/ui/dexchart/zyr_candle_engine.h"
-#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
-#include "app/ui/dexchart/zyr_srv_dex_order_book_worker.h"
+#include "app/ui/srv_dex/zyr_candle_engine.h"
+#include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
 #include "bench/common/cpu_time_bench_util.h"
 
 #include <QCoreApplication>

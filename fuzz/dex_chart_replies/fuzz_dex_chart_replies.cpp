@@ -3,9 +3,9 @@
 // candles come out ascending with positive times and prices, and order-book levels carry
 // plain decimal prices and amounts and group into levels ordered from highest price down,
 // with depths between 0 and 1.
-#include "app/ui/dexchart/zyr_candle_reader.h"
-#include "app/ui/dexchart/zyr_srv_dex_order_book.h"
-#include "app/ui/dexchart/zyr_srv_dex_trade_reader.h"
+#include "app/ui/srv_dex/zyr_candle_reader.h"
+#include "app/ui/srv_dex/zyr_srv_dex_order_book.h"
+#include "app/ui/srv_dex/zyr_srv_dex_trade_reader.h"
 #include "sdk/core/zyr_log.h"
 
 #include <QtGlobal>

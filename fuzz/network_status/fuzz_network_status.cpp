@@ -9,7 +9,7 @@
 //  2  the network-state answer: one record per element, and a network the online memory
 //     still holds was last shown online.
 #include "app/json/json_document.h"
-#include "app/ui/networks/zyr_network_status_readers.h"
+#include "app/ui/wallet/zyr_network_status_readers.h"
 #include "sdk/core/zyr_log.h"
 
 #include <QByteArray>

@@ -8,7 +8,7 @@
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/certificates/zyr_certificates_proxy_model.h"
-#include "app/ui/certificates/zyr_hash_manager.h"
+#include "app/ui/wallet/zyr_hash_manager.h"
 #include "app/ui/common/zyr_command_client.h"
 
 #include <QDebug>

@@ -1,7 +1,6 @@
 // Diagnostics engine and telemetry fetch; see zyr_diagnostic_engine.h.
 #include "app/ui/diagnostics/zyr_diagnostic_engine.h"
 
-#include "app/node/zyr_http_client.h"
 #include "app/node/zyr_update_server.h"
 #include "app/ui/diagnostics/zyr_diag_figures.h"
 #include "app/ui/diagnostics/zyr_diagtool_link.h"
@@ -73,62 +72,13 @@ bool ZyrDiagTelemetry::request(const QString& path)
         return false;
     }
 
-    // The callbacks may outlive this call and this object (a wait cut short by closing):
-    // they touch only the outcome, which they share.
-    struct Outcome {
-        std::mutex lock;
-        std::condition_variable wake;
-        bool done = false;
-        bool failed = false;
-        int status = 0;
-        int errorCode = 0;
-        std::string errorText;
-        QByteArray body;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    ZyrHttpClient client(target.host.toStdString(), target.port);
-    client.setUseTls(target.tls);
-    client.setAutoRedirect(true);
-    client.Get(
-        path.toStdString(),
-        [outcome](const char* body, uint64_t length, const ZyrHttpClient::Headers&, int status) {
-            {
-                std::lock_guard<std::mutex> lock(outcome->lock);
-                outcome->status = status;
-                if (body && length)
-                    outcome->body = QByteArray(body, qsizetype(length));
-                outcome->done = true;
-            }
-            outcome->wake.notify_all();
-        },
-        [outcome](int code, const std::string& message) {
-            {
-                std::lock_guard<std::mutex> lock(outcome->lock);
-                outcome->errorCode = code;
-                outcome->errorText = message;
-                outcome->failed = true;
-                outcome->done = true;
-            }
-            outcome->wake.notify_all();
-        });
-
-    // Waits in short slices so that closing ends the wait soon.
-    bool done = false, failed = false;
-    int status = 0, errorCode = 0;
-    QString errorText;
-    QByteArray body;
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_waitMs.load());
-        std::unique_lock<std::mutex> lock(outcome->lock);
-        while (!outcome->done && !m_closing && !s_quitting && std::chrono::steady_clock::now() < deadline)
-            outcome->wake.wait_for(lock, std::chrono::milliseconds(100));
-        done = outcome->done;
-        failed = outcome->failed;
-        status = outcome->status;
-        errorCode = outcome->errorCode;
-        errorText = QString::fromStdString(outcome->errorText);
-        body = std::move(outcome->body);
-    }
+    // The wait ends early when this object or the application closes.
+    const Zyr::UpdateServer::Reply reply = Zyr::UpdateServer::get(
+        target, path, s_waitMs.load(), [this] { return m_closing.load() || s_quitting.load(); });
+    const bool done = reply.done, failed = reply.failed;
+    const int status = reply.status, errorCode = reply.errorCode;
+    const QString errorText = reply.errorText;
+    const QByteArray& body = reply.body;
     // The fetch repeats every few seconds while the screen is open: a failure is a warning
     // when it starts, and only a debug line while it lasts.
     const auto fail = [this](const QString& text) {

@@ -1,7 +1,6 @@
 #include "app/ui/master_node/zyr_check_info_node.h"
 
 #include "app/core/zyr_thread_checks.h"
-#include "app/node/vorteline_node.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
@@ -111,8 +110,7 @@ ZyrCheckInfoNodeAccess ZyrCheckInfoNodeAccess::forWallets(ZyrWalletsManagerBase*
     };
     access.readNodeConfig = [](const QStringList& networks, QObject* receiver,
                                std::function<void(QMap<QString, QVariantMap>)> done) {
-        ZyrGetConfigData::readOnPool(Zyr::vorteline_node::getVortelineNodeInterface("local"), networks, receiver,
-                                     std::move(done));
+        ZyrGetConfigData::readOnPool(ZyrNodeFiles::at("local"), networks, receiver, std::move(done));
     };
     return access;
 }

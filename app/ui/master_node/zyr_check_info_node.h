@@ -6,10 +6,10 @@
 #pragma once
 
 #include "app/commands/framework/zyr_wallet_info_types.h"
-#include "app/node/zyr_master_node_stages.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
 #include "app/ui/master_node/zyr_extended_network_info.h"
 #include "app/ui/master_node/zyr_master_node_config.h"
-#include "app/ui/networks/zyr_network_info.h"
+#include "app/ui/wallet/zyr_network_info.h"
 
 #include <QDebug>
 #include <QList>

@@ -5,7 +5,7 @@
 // made.
 #pragma once
 
-#include "app/ui/networks/zyr_network_info.h"
+#include "app/ui/wallet/zyr_network_info.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -12,7 +12,7 @@
 // fuzzed without a node. Main thread only.
 #pragma once
 
-#include "app/node/zyr_master_node_stages.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
 #include "app/ui/master_node/zyr_master_node_collector_replies.h"
 #include "app/ui/master_node/zyr_master_node_item.h"
 

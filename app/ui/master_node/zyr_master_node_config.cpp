@@ -3,9 +3,8 @@
 #include "app/ui/master_node/zyr_master_node_config.h"
 
 #include "app/core/zyr_thread_checks.h"
-#include "app/node/vorteline_node.h"
-#include "app/node/zyr_master_node_keys.h"
-#include "app/node/zyr_master_node_launch_stages.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_launch_stages.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
 
 #include <QCoreApplication>
@@ -14,17 +13,13 @@
 #include <QThreadPool>
 
 QString ZyrGetConfigData::getConfigValue(const QString& file, const QString& section, const QString& key,
-                                         std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node)
+                                         const ZyrNodeFiles& node)
 {
-    if (!node)
-        node = Zyr::vorteline_node::getVortelineNodeInterface("local");
-    if (!node)
-        return QString();
-    return QString::fromStdString(node->configValue(file.toStdString(), section.toStdString(), key.toStdString()));
+    return QString::fromStdString(node.value(file.toStdString(), section.toStdString(), key.toStdString()));
 }
 
 QMap<QString, QVariant> ZyrGetConfigData::getMasterNodeData(const QString& network,
-                                                            std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node)
+                                                            const ZyrNodeFiles& node)
 {
     struct Item {
         const QString& resultKey;
@@ -46,8 +41,7 @@ QMap<QString, QVariant> ZyrGetConfigData::getMasterNodeData(const QString& netwo
     return result;
 }
 
-void ZyrGetConfigData::readOnPool(std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node,
-                                  const QStringList& networks, QObject* receiver,
+void ZyrGetConfigData::readOnPool(ZyrNodeFiles node, const QStringList& networks, QObject* receiver,
                                   std::function<void(QMap<QString, QVariantMap>)> done)
 {
     QPointer<QObject> guarded(receiver);

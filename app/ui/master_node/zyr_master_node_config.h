@@ -9,7 +9,8 @@
 // service controller's data manager. Main thread only.
 #pragma once
 
-#include "app/node/zyr_master_node_stages.h"
+#include "app/node/zyr_node_files.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
 
 #include <QMap>
 #include <QMetaObject>
@@ -21,9 +22,6 @@
 #include <functional>
 #include <memory>
 
-namespace Zyr::vorteline_node {
-class IVortelineNode;
-}
 class ZyrStageClock;
 
 class ZyrGetConfigData : public QObject {
@@ -32,16 +30,16 @@ public:
     // The value of `key` in `section` of the node's configuration `file`; empty when the node
     // has none or is not installed. `node` defaults to the local node, whatever the node mode.
     static QString getConfigValue(const QString& file, const QString& section, const QString& key,
-                                  std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node = nullptr);
+                                  const ZyrNodeFiles& node = {});
     // "rewardWalletAddress", "certName" and "nodeRole" of `network`, always all three (empty
     // texts for missing values). A network name that could name another file (a path
     // separator, "..") reads nothing.
     static QMap<QString, QVariant> getMasterNodeData(const QString& network,
-                                                     std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node = nullptr);
+                                                     const ZyrNodeFiles& node = {});
     // Reads the values of every network on the thread pool (the node's configuration tool may
     // take a while) and calls done with them (network to values) on the main thread, only while
     // the receiver (a main-thread object) exists.
-    static void readOnPool(std::shared_ptr<Zyr::vorteline_node::IVortelineNode> node, const QStringList& networks,
+    static void readOnPool(ZyrNodeFiles node, const QStringList& networks,
                            QObject* receiver, std::function<void(QMap<QString, QVariantMap>)> done);
 };
 

@@ -1,7 +1,7 @@
 #include "app/ui/master_node/zyr_master_node_data_manager.h"
 
 #include "app/core/config_data_manager.h"
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 
 #include <QDebug>
 #include <QSettings>

@@ -2,10 +2,10 @@
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
-#include "app/node/vorteline_node.h"
-#include "app/node/zyr_master_node_keys.h"
-#include "app/node/zyr_master_node_launch_stages.h"
-#include "app/node/zyr_master_node_stages.h"
+#include "app/node/zyr_node_files.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_launch_stages.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
@@ -64,10 +64,7 @@ ZyrRegistrationAccess ZyrRegistrationAccess::defaults()
     };
     access.nodeUrl = &ZyrNodeMode::getNodeUrl;
     access.nodeMode = [] { return int(ZyrNodeMode::getNodeMode()); };
-    access.localNodeInstalled = [] {
-        const auto node = Zyr::vorteline_node::getVortelineNodeInterface("local");
-        return node && node->nodeInstalled();
-    };
+    access.localNodeInstalled = [] { return ZyrNodeFiles::at("local").installed(); };
     return access;
 }
 

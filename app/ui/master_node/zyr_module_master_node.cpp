@@ -3,13 +3,13 @@
 
 #include "app/core/zyr_module_host.h"
 #include "app/json/coin.h"
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/master_node/zyr_extended_network_info.h"
 #include "app/ui/master_node/zyr_master_node_data_manager.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 

@@ -4,7 +4,7 @@
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 

@@ -19,7 +19,7 @@
 // Main thread only.
 #pragma once
 
-#include "app/node/zyr_master_node_stages.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
 
 #include <QObject>
 #include <QString>

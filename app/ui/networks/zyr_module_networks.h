@@ -11,7 +11,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
-#include "app/ui/networks/zyr_network_info.h"
+#include "app/ui/wallet/zyr_network_info.h"
 
 #include <QList>
 #include <QMap>

@@ -75,13 +75,5 @@ bool ZyrNetworkList::updateNetworksInfo(const QVariant& networksStateList)
 
 QObject* ZyrNetworkList::makeBridge(int row) const
 {
-    return new ItemNetworkListBridge(this, row);
-}
-
-ItemNetworkListBridge::ItemNetworkListBridge(const ZyrNetworkList* model, int row) : ZyrFieldRowBridge(model, row)
-{
-    if (!model)
-        return;
-    connect(model, &QAbstractItemModel::dataChanged, this, &ItemNetworkListBridge::nameChanged);
-    connect(model, &QAbstractItemModel::dataChanged, this, &ItemNetworkListBridge::statusProtectChanged);
+    return new ItemNetworkModelBridge(this, row);
 }

@@ -1,7 +1,9 @@
 // A smaller network status list: per network its name, the two state identifiers, this
 // node's address and the link counts (roles 0 to 5), in the order rows were added, inserted
-// or read from a reply. The link counts are stored as decimal texts of whole numbers. Offered
-// to the screens; nothing makes one while the program runs.
+// or read from a reply. The link counts are stored as decimal texts of whole numbers. Its
+// field identifiers are the first six of ZyrNetworkModel's, and its rows reach QML through the
+// same row bridge (ItemNetworkModelBridge; the four fields this list lacks read as empty
+// texts and are not written). Offered to the screens; nothing makes one while the program runs.
 #pragma once
 
 #include "app/ui/models/zyr_field_table_model.h"
@@ -50,39 +52,4 @@ public:
 
 protected:
     QObject* makeBridge(int row) const override;
-};
-
-class ItemNetworkListBridge : public ZyrFieldRowBridge {
-    Q_OBJECT
-    Q_PROPERTY(QString networkName READ networkName WRITE setNetworkName)
-    Q_PROPERTY(QString networkState READ networkState WRITE setNetworkState)
-    Q_PROPERTY(QString targetState READ targetState WRITE setTargetState)
-    Q_PROPERTY(QString address READ address WRITE setAddress)
-    Q_PROPERTY(QString activeLinksCount READ activeLinksCount WRITE setActiveLinksCount)
-    Q_PROPERTY(QString linksCount READ linksCount WRITE setLinksCount)
-public:
-    using F = ZyrNetworkList::FieldId;
-    explicit ItemNetworkListBridge(QObject* parent = nullptr) : ZyrFieldRowBridge(parent) {}
-    ItemNetworkListBridge(const ZyrNetworkList* model, int row);
-
-    QString networkName() const { return text(int(F::networkName)); }
-    QString networkState() const { return text(int(F::networkState)); }
-    QString targetState() const { return text(int(F::targetState)); }
-    QString address() const { return text(int(F::address)); }
-    QString activeLinksCount() const { return text(int(F::activeLinksCount)); }
-    QString linksCount() const { return text(int(F::linksCount)); }
-
-    void setNetworkName(const QString& v) { put(F::networkName, v); }
-    void setNetworkState(const QString& v) { put(F::networkState, v); }
-    void setTargetState(const QString& v) { put(F::targetState, v); }
-    void setAddress(const QString& v) { put(F::address, v); }
-    void setActiveLinksCount(const QString& v) { put(F::activeLinksCount, v); }
-    void setLinksCount(const QString& v) { put(F::linksCount, v); }
-
-signals:
-    void nameChanged();
-    void statusProtectChanged();
-
-private:
-    void put(F id, const QString& v) { write(int(id), v, &ItemNetworkListBridge::nameChanged); }
 };

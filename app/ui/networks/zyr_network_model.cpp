@@ -171,7 +171,8 @@ QObject* ZyrNetworkModel::makeBridge(int row) const
     return new ItemNetworkModelBridge(this, row);
 }
 
-ItemNetworkModelBridge::ItemNetworkModelBridge(const ZyrNetworkModel* model, int row) : ZyrFieldRowBridge(model, row)
+ItemNetworkModelBridge::ItemNetworkModelBridge(const ZyrFieldTableModelBase* model, int row)
+    : ZyrFieldRowBridge(model, row)
 {
     if (!model)
         return;

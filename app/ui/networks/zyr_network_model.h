@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/ui/models/zyr_field_table_model.h"
-#include "app/ui/networks/zyr_network_info.h"
+#include "app/ui/wallet/zyr_network_info.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -64,8 +64,9 @@ protected:
     QObject* makeBridge(int row) const override;
 };
 
-// One network row for QML. The properties have no notify signal of their own; any change
-// in the model makes the bridge emit nameChanged() and statusProtectChanged().
+// One network row for QML, of either network list (ZyrNetworkModel, ZyrNetworkList: the same
+// field identifiers). The properties have no notify signal of their own; any change in the
+// model makes the bridge emit nameChanged() and statusProtectChanged().
 class ItemNetworkModelBridge : public ZyrFieldRowBridge {
     Q_OBJECT
     Q_PROPERTY(QString networkName READ networkName WRITE setNetworkName)
@@ -81,7 +82,7 @@ class ItemNetworkModelBridge : public ZyrFieldRowBridge {
 public:
     using F = ZyrNetworkModel::FieldId;
     explicit ItemNetworkModelBridge(QObject* parent = nullptr) : ZyrFieldRowBridge(parent) {}
-    ItemNetworkModelBridge(const ZyrNetworkModel* model, int row);
+    ItemNetworkModelBridge(const ZyrFieldTableModelBase* model, int row);
 
     QString networkName() const { return text(int(F::networkName)); }
     QString networkState() const { return text(int(F::networkState)); }

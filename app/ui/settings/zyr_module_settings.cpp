@@ -6,7 +6,7 @@
 #include "app/core/zyr_module_host.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
-#include "app/node/vorteline_node.h"
+#include "app/node/zyr_node_files.h"
 #include "app/node/zyr_node_install_manager.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/settings/zyr_version_controller.h"
@@ -353,9 +353,7 @@ void ZyrModuleSettings::checkNeedDownload()
     const bool local = ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL;
     if (local && m_modulesController && m_modulesController->getCountRestart() > 1)
         return;
-    const auto node =
-        Zyr::vorteline_node::getVortelineNodeInterface(local ? std::string("local") : ZyrNodeMode::getRPCAddress());
-    if (node && node->nodeInstalled())
+    if (ZyrNodeFiles::at(local ? std::string("local") : ZyrNodeMode::getRPCAddress()).installed())
         emit signalIsNeedInstallNode(false, QString());
     else
         emit signalIsNeedInstallNode(true, nodeInstallerOffered() ? m_installManager->getUrlForDownload() : QString());

@@ -1,5 +1,6 @@
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 
+#include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
 #include "app/json/coin_calculator.h"
 #include "app/json/json_document.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSet>
 
@@ -99,6 +101,15 @@ void ZyrSharedFundsController::followDataManager(ZyrDataManager* hub) {
             m_model->removeNetworkItems(network);
         }
     });
+}
+
+ZyrSharedFundsController* ZyrSharedFundsController::attach(ZyrModuleHost* host, QObject* owner) {
+    if (!host) return nullptr;
+    auto* funds = new ZyrSharedFundsController(host->services(), owner);
+    if (QQmlApplicationEngine* engine = host->engine()) funds->publishTo(engine->rootContext());
+    connect(host, &ZyrModuleHost::sigNodeModeChagned, funds, &ZyrSharedFundsController::forceFullUpdate);
+    if (ZyrServiceControllerBase* services = host->services()) funds->followDataManager(services->getDataManager());
+    return funds;
 }
 
 // ---------------------------------------------------------------- list and refresh

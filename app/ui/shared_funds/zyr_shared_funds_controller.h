@@ -19,6 +19,7 @@
 
 class QQmlContext;
 class ZyrDataManager;
+class ZyrModuleHost;
 class ZyrServiceControllerBase;
 class ZyrSharedFundsProxyModel;
 class ZyrSharedFundsWaitingOperationsModel;
@@ -54,6 +55,10 @@ public:
     // networks the node no longer lists lose their rows. (The node-mode change is the modules
     // controller's; connect it to forceFullUpdate.)
     void followDataManager(ZyrDataManager* hub);
+    // The tab as the application runs it, owned by `owner` (the wallet module): a controller
+    // over the host's services, published to the host's QML context, following the hub, and
+    // refreshed in full on every node-mode change. Null without a host.
+    static ZyrSharedFundsController* attach(ZyrModuleHost* host, QObject* owner);
 
     int pendingCountForSelected() const;
     bool isTabActive() const { return m_tabActive; }

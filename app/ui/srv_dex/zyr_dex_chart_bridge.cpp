@@ -2,7 +2,7 @@
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 
 #include "app/core/zyr_thread_checks.h"
-#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_dex_chart_events.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 

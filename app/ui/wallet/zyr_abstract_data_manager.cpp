@@ -2,13 +2,13 @@
 #include "app/ui/wallet/zyr_abstract_data_manager.h"
 
 #include "app/core/zyr_thread_checks.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_data_hub.h"
 
-ZyrAbstractDataManager::ZyrAbstractDataManager(ZyrDataManager* hub, QObject* parent) : QObject(parent), m_hub(hub)
+ZyrAbstractDataManager::ZyrAbstractDataManager(ZyrDataHub* hub, QObject* parent) : QObject(parent), m_hub(hub)
 {
     ZYR_ASSERT_MAIN_THREAD();
     if (m_hub)
-        connect(m_hub.data(), &ZyrDataManager::networkListChanged, this, &ZyrAbstractDataManager::netListChangedSlot);
+        connect(m_hub.data(), &ZyrDataHub::networkListChanged, this, &ZyrAbstractDataManager::netListChangedSlot);
 }
 
 void ZyrAbstractDataManager::netListChangedSlot()
@@ -19,7 +19,7 @@ void ZyrAbstractDataManager::netListChangedSlot()
     initManager();
 }
 
-ZyrDataManager* ZyrAbstractDataManager::dataManager() const
+ZyrDataHub* ZyrAbstractDataManager::dataManager() const
 {
     return m_hub.data();
 }

@@ -7,14 +7,14 @@
 #include <QObject>
 #include <QPointer>
 
-class ZyrDataManager;
+class ZyrDataHub;
 
 class ZyrAbstractDataManager : public QObject {
     Q_OBJECT
 public:
     // `hub` is borrowed; the hub owns its managers. A manager the hub replaced may outlive it
     // until its deferred deletion, so the pointer reads as null once the hub is gone.
-    explicit ZyrAbstractDataManager(ZyrDataManager* hub, QObject* parent = nullptr);
+    explicit ZyrAbstractDataManager(ZyrDataHub* hub, QObject* parent = nullptr);
 
     virtual void updateData() {}
     virtual void cleareData() {}
@@ -23,10 +23,10 @@ public:
     virtual void initManager() {}
 
     bool isStarted() const { return m_started; }
-    ZyrDataManager* dataManager() const;
+    ZyrDataHub* dataManager() const;
 
 protected:
-    QPointer<ZyrDataManager> m_hub;
+    QPointer<ZyrDataHub> m_hub;
 
 private:
     bool m_started = false;

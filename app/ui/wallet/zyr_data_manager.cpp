@@ -4,8 +4,8 @@
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/node/vorteline_node_http_client.h"
-#include "app/ui/networks/zyr_networks_manager_local.h"
-#include "app/ui/networks/zyr_networks_manager_remote.h"
+#include "app/ui/wallet/zyr_networks_manager_local.h"
+#include "app/ui/wallet/zyr_networks_manager_remote.h"
 
 #include <QDebug>
 #include <QSettings>

@@ -10,13 +10,14 @@
 // both are then relayed as isConnectedChanged. A replaced networks manager is disconnected
 // before anything else, so none of its late signals reaches the hub.
 //
-// It is the command framework's manager provider (app/commands/framework/ports.h): the
+// It is the command framework's manager provider (app/commands/framework/ports.h) and its
+// managers' hub (zyr_data_hub.h): the
 // wallets facade's table reaches worker threads only as the provider's snapshot. Main thread
 // only, except the provider's any-thread calls.
 #pragma once
 
-#include "app/commands/framework/ports.h"
-#include "app/ui/networks/zyr_network_info.h"
+#include "app/ui/wallet/zyr_data_hub.h"
+#include "app/ui/wallet/zyr_network_info.h"
 #include "app/ui/wallet/zyr_fee_manager.h"
 #include "app/ui/wallet/zyr_wallet_list_models.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
@@ -29,10 +30,9 @@
 
 #include <functional>
 
-class ZyrNotifyController;
 class ZyrNetworksManagerBase;
 
-class ZyrDataManager : public ZyrManagerProvider {
+class ZyrDataManager : public ZyrDataHub {
     Q_OBJECT
 public:
     ZyrDataManager();
@@ -41,7 +41,7 @@ public:
     // The notify controller (borrowed; it outlives the hub) that a local networks manager
     // listens to; set before the first configuration.
     void setNotifyController(ZyrNotifyController* controller) { m_notify = controller; }
-    ZyrNotifyController* notifyController() const { return m_notify; }
+    ZyrNotifyController* notifyController() const override { return m_notify; }
     void setDataPathProvider(std::function<QString()> provider) { m_dataPath = std::move(provider); }
     // The provider's answer; empty without a provider.
     QString getDataPath() const override { return m_dataPath ? m_dataPath() : QString(); }
@@ -80,13 +80,12 @@ public:
     QPair<int, QString> getCurrentWallet() const;
     QString getCurrentNetwork() const;
     // The last reachability the networks manager reported; true after every configuration.
-    bool isConnected() const { return m_isConnected; }
+    bool isConnected() const override { return m_isConnected; }
 
 signals:
     void deleteNetworksSignal(QStringList list);
     void updateNetworkInfoSignal(NetworkInfo info);
     void sigUpdateItemNetLoad();
-    void isConnectedChanged(bool isConnected);
 
 protected:
     void applyWalletNetworkInfo(const QString& wallet, const QString& network,

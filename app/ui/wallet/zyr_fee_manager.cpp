@@ -4,7 +4,7 @@
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 #include "app/ui/common/zyr_command_client.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_data_hub.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -36,7 +36,7 @@ bool ZyrFeeManagerBase::requestFeeForNetwork(const QString& network)
     return QMetaObject::invokeMethod(this, "requestFee", Qt::QueuedConnection, Q_ARG(QString, network));
 }
 
-ZyrFeeManager::ZyrFeeManager(ZyrDataManager* hub)
+ZyrFeeManager::ZyrFeeManager(ZyrDataHub* hub)
     : ZyrFeeManagerBase(hub), m_cycleTimer(new QTimer(this)), m_replyTimer(new QTimer(this))
 {
     ZYR_ASSERT_MAIN_THREAD();
@@ -45,7 +45,7 @@ ZyrFeeManager::ZyrFeeManager(ZyrDataManager* hub)
     connect(m_cycleTimer, &QTimer::timeout, this, &ZyrFeeManager::updateFee, Qt::QueuedConnection);
     connect(m_replyTimer, &QTimer::timeout, this, &ZyrFeeManager::slotRcvFeeTimeout, Qt::QueuedConnection);
     if (hub)
-        connect(hub, &ZyrDataManager::isConnectedChanged, this, &ZyrFeeManager::onNodeConnectedChanged);
+        connect(hub, &ZyrDataHub::isConnectedChanged, this, &ZyrFeeManager::onNodeConnectedChanged);
 }
 
 void ZyrFeeManager::initManager()
@@ -66,7 +66,7 @@ int ZyrFeeManager::replyTimerInterval() const
 void ZyrFeeManager::updateFee()
 {
     m_cycleTimer->stop();
-    ZyrDataManager* hub = dataManager();
+    ZyrDataHub* hub = dataManager();
     if (!hub)
         return;
     if (!hub->isConnected()) {

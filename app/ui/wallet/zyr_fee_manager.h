@@ -66,7 +66,7 @@ public:
     static constexpr int kEmptyListRetryMs = 1000;
     static constexpr int kReplyTimeoutMs = 30000;
 
-    explicit ZyrFeeManager(ZyrDataManager* hub);
+    explicit ZyrFeeManager(ZyrDataHub* hub);
 
     void initManager() override;
 

@@ -11,10 +11,9 @@
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_service_controller_base.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_info_wallet_model.h"
-#include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "app/ui/wallet/zyr_tokens_wallet_model.h"
 #include "app/ui/wallet/zyr_wallet_file_controller.h"
 #include "app/ui/wallet/zyr_wallet_hash_manager.h"
@@ -32,7 +31,6 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
       m_infoModel(new ZyrInfoWalletModel()),
       m_hashManager(new WalletHashManager()),
       m_checker(new ZyrWalletOutdatedChecker(controller)),
-      m_sharedFunds(new ZyrSharedFundsController(controller ? controller->services() : nullptr, this)),
       m_fileController(new ZWalletController(
           [this](const QString& name, CommonWallet::WalletInfo& out) {
               return !name.isEmpty() && findWallet(name, out);
@@ -53,7 +51,6 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
         root->setContextProperty(QStringLiteral("walletModelList"), m_listModel);
         root->setContextProperty(QStringLiteral("walletModelInfo"), m_infoModel);
         root->setContextProperty(QStringLiteral("walletTokensModel"), m_tokensModel);
-        m_sharedFunds->publishTo(root);
     }
     if (controller) {
         // The node-connected flag lives on the shell's modules controller; it is reached by
@@ -62,7 +59,6 @@ ZyrModuleWallet::ZyrModuleWallet(ZyrModuleHost* controller)
             connect(controller, SIGNAL(nodeIsConnectedChanged()), this, SLOT(onNodeAvailabilityChanged()));
         connect(controller, &ZyrModuleHost::initDone, this, &ZyrModuleWallet::onInitDone);
         connect(controller, &ZyrModuleHost::sigNodeModeChagned, this, &ZyrModuleWallet::onNodeModeChanged);
-        connect(controller, &ZyrModuleHost::sigNodeModeChagned, m_sharedFunds, &ZyrSharedFundsController::forceFullUpdate);
     }
     connect(m_fileController, &ZWalletController::operationSuccess, this, &ZyrModuleWallet::walletOperationSuccess);
     connect(m_fileController, &ZWalletController::operationError, this, &ZyrModuleWallet::walletOperationError);
@@ -91,8 +87,6 @@ void ZyrModuleWallet::connectHub()
     if (!dm)
         return;
     connect(dm, &ZyrDataManager::networkListChanged, this, &ZyrModuleWallet::checkCurrentNetwork);
-    // The shared funds follow the wallet list, the network list and removed networks themselves.
-    m_sharedFunds->followDataManager(dm);
     if (ZyrWalletsManager* wallets = dm->getWalletManager()) {
         connect(wallets, &ZyrWalletsManager::walletListChanged, this, &ZyrModuleWallet::walletListChangedSlot);
         connect(wallets, &ZyrWalletsManager::walletInfoChanged, this, &ZyrModuleWallet::walletInfoChangedSlot);

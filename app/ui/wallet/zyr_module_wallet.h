@@ -1,9 +1,9 @@
 // The wallet screens' module ("walletModule"). It owns the wallet list, network-info and
 // token models, the seed-phrase helper and the outdated-wallet checker, and publishes them
-// (with the shared-funds names) to QML. Everything it shows is read from the hub's wallets
-// manager each time it is needed; no manager pointer is kept, since the hub replaces its
-// managers on a node-mode change. The user's wallet and network choice is remembered in the
-// settings file. Main thread only.
+// to QML (the shared-funds tab beside it is attached by the modules controller). Everything
+// it shows is read from the hub's wallets manager each time it is needed; no manager pointer
+// is kept, since the hub replaces its managers on a node-mode change. The user's wallet and
+// network choice is remembered in the settings file. Main thread only.
 #pragma once
 
 #include "app/commands/wallet/zyr_wallet_outdated_checker.h"
@@ -25,7 +25,6 @@ class ZyrDataManager;
 class ZyrFeeManager;
 class ZyrInfoWalletModel;
 class ZyrListWalletsModel;
-class ZyrSharedFundsController;
 class ZyrTokensWalletModel;
 class ZyrWalletsManager;
 class WalletHashManager;
@@ -178,7 +177,6 @@ private:
     ZyrInfoWalletModel* m_infoModel = nullptr;
     WalletHashManager* m_hashManager = nullptr;
     ZyrWalletOutdatedChecker* m_checker = nullptr;
-    ZyrSharedFundsController* m_sharedFunds = nullptr;
     ZWalletController* m_fileController = nullptr;
     QMap<QString, int> m_pendingActivations;  // wallet name -> requests in flight
     bool m_firstListHandled = false;

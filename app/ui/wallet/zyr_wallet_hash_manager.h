@@ -12,7 +12,7 @@
 // words, the password, the recovery data and the hash are never logged. Main thread only.
 #pragma once
 
-#include "app/ui/certificates/zyr_hash_manager.h"
+#include "app/ui/wallet/zyr_hash_manager.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -2,7 +2,7 @@
 #include "app/ui/wallet/zyr_wallets_manager.h"
 
 #include "app/core/zyr_thread_checks.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_data_hub.h"
 
 #include <QDebug>
 #include <QJsonObject>
@@ -19,10 +19,10 @@ const ZyrWalletTable& emptyTable()
 
 }  // namespace
 
-ZyrWalletsManager::ZyrWalletsManager(ZyrDataManager* hub) : ZyrAbstractDataManager(hub, hub)
+ZyrWalletsManager::ZyrWalletsManager(ZyrDataHub* hub) : ZyrAbstractDataManager(hub, hub)
 {
     if (hub)
-        connect(hub, &ZyrDataManager::networkListChanged, this, &ZyrWalletsManager::walletListChangedSlot);
+        connect(hub, &ZyrDataHub::networkListChanged, this, &ZyrWalletsManager::walletListChangedSlot);
 }
 
 ZyrWalletsManager::~ZyrWalletsManager()
@@ -188,7 +188,7 @@ void ZyrWalletsManager::walletListChangedSlot()
     const bool cachedWithData = m_cachedMode && !wallets().isEmpty();
     if (!cachedWithData && !allAnswered())
         return;
-    ZyrDataManager* hub = dataManager();
+    ZyrDataHub* hub = dataManager();
     const QStringList networks = hub ? hub->getNetworkList() : QStringList();
     if (m_cachedMode && networks.isEmpty()) {
         qDebug() << "[ZyrWalletsManager] Skipping wallet list update — cached mode, no networks yet";
@@ -295,7 +295,7 @@ void ZyrWalletsManager::walletInfoChangedSlot(const CommonWallet::WalletInfo& in
         qDebug() << "[ZyrWalletsManager] Ignoring wallet info update in cached mode for" << name;
         return;
     }
-    ZyrDataManager* hub = dataManager();
+    ZyrDataHub* hub = dataManager();
     const QStringList networks = hub ? hub->getNetworkList() : QStringList();
     const bool hadAll = hasAllAddresses(*it, networks);
     const bool hasAll = hasAllAddresses(info, networks);
@@ -495,7 +495,7 @@ void ZyrWalletsManager::cleareAndUpdate()
     if (m_cache && m_cache->hasCachedData()) {
         ZyrWalletCache::Records cached = m_cache->load();
         if (!cached.isEmpty()) {
-            ZyrDataManager* hub = dataManager();
+            ZyrDataHub* hub = dataManager();
             const QStringList networks = hub ? hub->getNetworkList() : QStringList();
             for (CommonWallet::WalletInfo& w : cached)
                 for (auto n = w.networks.begin(); n != w.networks.end();)

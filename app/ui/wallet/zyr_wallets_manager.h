@@ -36,7 +36,7 @@ class ZyrWalletsManager : public ZyrAbstractDataManager {
     Q_OBJECT
 public:
     // A child of `hub`, which must outlive it.
-    explicit ZyrWalletsManager(ZyrDataManager* hub);
+    explicit ZyrWalletsManager(ZyrDataHub* hub);
     ~ZyrWalletsManager() override;
 
     // ---- sub-managers ----

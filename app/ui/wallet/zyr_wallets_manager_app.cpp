@@ -6,7 +6,7 @@
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_data_hub.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -51,7 +51,7 @@ bool lacksAddress(const CommonWallet::WalletInfo& info)
 
 }  // namespace
 
-ZyrWalletsManagerApp::ZyrWalletsManagerApp(ZyrDataManager* hub, const QString& walletPath,
+ZyrWalletsManagerApp::ZyrWalletsManagerApp(ZyrDataHub* hub, const QString& walletPath,
                                            const QString& nodeWalletPath, const QStringList& pathList,
                                            QObject* parent)
     : ZyrWalletsManagerBase(hub, parent), m_walletPath(walletPath), m_nodeWalletPath(nodeWalletPath), m_pathList(pathList)
@@ -63,12 +63,12 @@ ZyrWalletsManagerApp::ZyrWalletsManagerApp(ZyrDataManager* hub, const QString& w
     connect(&m_updateTimer, &QTimer::timeout, this, &ZyrWalletsManagerApp::updateCurrentWallet);
     connect(&m_alarmTimer, &QTimer::timeout, this, &ZyrWalletsManagerApp::alarmTimerSlot, Qt::QueuedConnection);
     if (hub)
-        connect(hub, &ZyrDataManager::isConnectedChanged, this, &ZyrWalletsManagerApp::onNodeConnectedChanged);
+        connect(hub, &ZyrDataHub::isConnectedChanged, this, &ZyrWalletsManagerApp::onNodeConnectedChanged);
 }
 
 bool ZyrWalletsManagerApp::nodeConnected() const
 {
-    ZyrDataManager* hub = dataManager();
+    ZyrDataHub* hub = dataManager();
     return !hub || hub->isConnected();
 }
 

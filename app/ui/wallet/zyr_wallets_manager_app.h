@@ -24,7 +24,7 @@ public:
     static constexpr int kAlarmTimeoutMs = 30000;
 
     // Sends nothing until startPolling, updateData or the hub's first network list.
-    ZyrWalletsManagerApp(ZyrDataManager* hub, const QString& walletPath, const QString& nodeWalletPath,
+    ZyrWalletsManagerApp(ZyrDataHub* hub, const QString& walletPath, const QString& nodeWalletPath,
                          const QStringList& pathList, QObject* parent = nullptr);
 
     void startPolling();

@@ -7,7 +7,7 @@
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_data_hub.h"
 #include "app/ui/wallet/zyr_wallet_replies.h"
 
 #include <QDateTime>
@@ -17,7 +17,7 @@ namespace {
 const QString kNonActive = QStringLiteral("non-Active");
 }
 
-ZyrWalletsManagerBase::ZyrWalletsManagerBase(ZyrDataManager* hub, QObject* parent)
+ZyrWalletsManagerBase::ZyrWalletsManagerBase(ZyrDataHub* hub, QObject* parent)
     : ZyrAbstractDataManager(hub, parent)
 {
     ZYR_ASSERT_MAIN_THREAD();
@@ -34,7 +34,7 @@ ZyrWalletsManagerBase::~ZyrWalletsManagerBase()
 
 QStringList ZyrWalletsManagerBase::hubNetworks() const
 {
-    ZyrDataManager* hub = dataManager();
+    ZyrDataHub* hub = dataManager();
     return hub ? hub->getNetworkList() : QStringList();
 }
 

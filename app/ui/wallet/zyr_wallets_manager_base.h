@@ -29,7 +29,7 @@ public:
     static constexpr int kSweepPauseMs = 30000;
     static constexpr int kNoNetworksRetryMs = 1000;
 
-    explicit ZyrWalletsManagerBase(ZyrDataManager* hub, QObject* parent = nullptr);
+    explicit ZyrWalletsManagerBase(ZyrDataHub* hub, QObject* parent = nullptr);
     ~ZyrWalletsManagerBase() override;
 
     void setAuthtorizedList(const QStringList& list) { m_authorised = list; }

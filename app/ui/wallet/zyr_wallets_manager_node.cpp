@@ -3,24 +3,24 @@
 
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
-#include "app/ui/wallet/zyr_data_manager.h"
+#include "app/ui/wallet/zyr_data_hub.h"
 #include "app/ui/wallet/zyr_wallet_replies.h"
 
 #include <QDebug>
 #include <QSet>
 
-ZyrWalletsManagerNode::ZyrWalletsManagerNode(ZyrDataManager* hub, QObject* parent) : ZyrWalletsManagerBase(hub, parent)
+ZyrWalletsManagerNode::ZyrWalletsManagerNode(ZyrDataHub* hub, QObject* parent) : ZyrWalletsManagerBase(hub, parent)
 {
     m_listTimer.setSingleShot(false);
     connect(&m_listTimer, &QTimer::timeout, this, &ZyrWalletsManagerNode::updateListWallets, Qt::QueuedConnection);
     connect(&m_updateTimer, &QTimer::timeout, this, &ZyrWalletsManagerNode::updateCurrentWallet);
     if (hub)
-        connect(hub, &ZyrDataManager::isConnectedChanged, this, &ZyrWalletsManagerNode::onNodeConnectedChanged);
+        connect(hub, &ZyrDataHub::isConnectedChanged, this, &ZyrWalletsManagerNode::onNodeConnectedChanged);
 }
 
 bool ZyrWalletsManagerNode::nodeConnected() const
 {
-    ZyrDataManager* hub = dataManager();
+    ZyrDataHub* hub = dataManager();
     return !hub || hub->isConnected();
 }
 
@@ -61,7 +61,7 @@ void ZyrWalletsManagerNode::updateListWallets()
         qDebug() << "[ZyrWalletsManagerNode] updateListWallets skipped — node disconnected";
         return;
     }
-    ZyrDataManager* hub = dataManager();
+    ZyrDataHub* hub = dataManager();
     const QVariantMap params{
         {QStringLiteral("nodeMode"),
          ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},

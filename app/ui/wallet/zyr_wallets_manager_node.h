@@ -17,7 +17,7 @@ class ZyrWalletsManagerNode : public ZyrWalletsManagerBase {
 public:
     static constexpr int kListIntervalMs = 10000;
 
-    explicit ZyrWalletsManagerNode(ZyrDataManager* hub, QObject* parent = nullptr);
+    explicit ZyrWalletsManagerNode(ZyrDataHub* hub, QObject* parent = nullptr);
 
     void updateData() override { initManager(); }
     void cleareData() override;

@@ -2,7 +2,7 @@
 // worker holding 60 asks and 60 bids: the rows beside the price are the best of each side, and
 // the side filter, the precision drop-down, the buy/sell bar, the current price and the empty
 // book each change what is shown.
-#include "app/ui/dexchart/zyr_srv_dex_order_book_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
 #include "qml_test_util.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the command client, order transactions are recorded (the write road is the framework's).
 // Found by object names and checked by texts. With ZYR_EXCHANGE_SCREENSHOTS set to a folder,
 // the page, each form and the chart are also saved there as PNGs.
-#include "app/ui/dex_light/zyr_module_dex_light_panel.h"
+#include "app/ui/exchange/zyr_module_dex_light_panel.h"
 #include "app/ui/exchange/zyr_candle_chart_worker.h"
 #include "app/ui/exchange/zyr_order_book_worker.h"
 #include "app/ui/exchange/zyr_stock_data_worker.h"

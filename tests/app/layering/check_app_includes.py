@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Fails when an #include in app/ reaches a library above its own.
+"""Fails when an #include in app/ reaches a library above its own, or a room beside its own.
 
-The application libraries stand on floors; a file may include headers of its own library
-and of libraries on lower floors, never of a library on its own floor or above. Every
-folder below app/ must be named in LIBRARIES (a new folder needs a line there), so the
-order cannot be skipped by accident.
+The application libraries stand on floors; a file may include headers of its own room and
+of rooms on lower floors, never of a room on its own floor or above. A room is a library,
+except inside app/ui/: there the screens share one library but each screen folder is a
+room of its own, standing on the screens' shared base (app/ui/common, app/ui/models and the
+wallet folder with the data managers), so one screen never includes another screen's
+headers; what two screens share moves down into the base. A screen room reaches the HTTP
+clients and the node interface only through a service of a lower floor
+(SCREENS_REACH_THROUGH_A_SERVICE). Every folder below app/ must be named in LIBRARIES (a
+new folder needs a line there; a new folder below app/ui/ is a screen room by the "ui/*"
+line), so the order cannot be skipped by accident.
 
 Usage: check_app_includes.py <repository root>          check app/
        check_app_includes.py <root> --self-test          check the checker on a made-up tree
@@ -14,7 +20,9 @@ import re
 import sys
 import tempfile
 
-# folder below app/ (longest prefix wins) -> (library, floor)
+# folder below app/ (longest prefix wins) -> (library, floor[, room]). The room of a folder is
+# its library unless the line names one; on a "*" line each folder in place of the "*" is a
+# room of its own.
 LIBRARIES = {
     "core": ("zyr_app_core", 0),            # logger, paths, settings, module base, shutdown
     "json": ("zyr_app_json", 1),            # the application's JSON model, amounts, file interfaces
@@ -34,26 +42,46 @@ LIBRARIES = {
     "commands/conditional": ("zyr_app_conditional_commands", 5),
     "commands/xchange": ("zyr_app_xchange_commands", 5),
     "commands/vpn": ("zyr_app_vpn_commands", 5),
-    "ui": ("zyr_app_ui", 6),                # screen modules, data managers, models
-    "web3": ("zyr_app_web3", 6),
+    "ui/common": ("zyr_app_ui", 6.0, "ui/common"),  # the screens' base: command client, paths
+    "ui/models": ("zyr_app_ui", 6.1, "ui/models"),  # the generic list models
+    "ui/wallet": ("zyr_app_ui", 6.2, "ui/wallet"),  # data managers, wallets and networks managers
+    "ui/*": ("zyr_app_ui", 6.3),            # one room per screen folder, side by side
+    "web3": ("zyr_app_web3", 6.3),
     "shell": ("zyr_app_shell", 7),          # application object, controllers, start-up wiring
     "": ("vorteline-wallet", 8),            # app/main.cpp
+}
+
+# Headers of a lower floor that the screen rooms (the "ui/*" line) reach only through a
+# service: the node interface (its install state and configuration files: ZyrNodeFiles) and
+# the HTTP clients (the node's transport, and the wallet's servers: Zyr::UpdateServer::get).
+SCREENS_REACH_THROUGH_A_SERVICE = {
+    "app/node/vorteline_node.h",
+    "app/node/zyr_http_client.h",
+    "app/node/vorteline_node_http_client.h",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
 def library_of(rel_dir):
-    """The (library, floor) of a folder relative to app/, or None when unknown."""
+    """The (room, floor) of a folder relative to app/, or None when unknown."""
     best = None
     for prefix, lib in LIBRARIES.items():
         if prefix == "":
             if rel_dir == "":
-                best = best or ("", lib)
+                best = best or ("", lib[:2])
+            continue
+        if prefix.endswith("/*"):
+            parent = prefix[:-2]
+            if not rel_dir.startswith(parent + "/"):
+                continue
+            room = parent + "/" + rel_dir[len(parent) + 1:].split("/")[0]
+            if best is None or len(parent) + 1 > len(best[0]):
+                best = (parent + "/", (room, lib[1]))
             continue
         if rel_dir == prefix or rel_dir.startswith(prefix + "/"):
             if best is None or len(prefix) > len(best[0]):
-                best = (prefix, lib)
+                best = (prefix, (lib[2] if len(lib) > 2 else lib[0], lib[1]))
     return best[1] if best else None
 
 
@@ -88,12 +116,15 @@ def check(root):
                 if theirs is None:
                     problems.append(f"app/{rel}: includes {target} from a folder with no floor")
                     continue
+                if target in SCREENS_REACH_THROUGH_A_SERVICE and own[0].startswith("ui/") and own[1] == 6.3:
+                    problems.append(f"app/{rel} ({own[0]}) includes {target}: a screen asks through a service")
+                    continue
                 if theirs[0] == own[0]:
                     continue
                 if theirs[1] >= own[1]:
                     problems.append(
                         f"app/{rel} ({own[0]}, floor {own[1]}) includes {target} "
-                        f"({theirs[0]}, floor {theirs[1]})")
+                        f"({theirs[0]}, floor {theirs[1]}{', beside it' if theirs[1] == own[1] else ''})")
     return problems
 
 
@@ -108,6 +139,17 @@ def self_test():
         "app/shell/f.h": '#include "app/ui/settings/e.h"\n#include "sdk/core/x.h"\n',
         "app/ui/settings/e.h": "",
         "app/newfolder/g.h": "",                                      # no floor
+        "app/ui/networks/h.cpp": '#include "app/ui/srv_dex/i.h"\n',   # screen beside screen
+        "app/ui/srv_dex/i.h": '#include "app/ui/wallet/j.h"\n#include "app/ui/srv_dex/k/l.h"\n',
+        "app/ui/srv_dex/k/l.h": '#include "app/ui/models/m.h"\n',    # own room, base below
+        "app/ui/wallet/j.h": '#include "app/ui/common/n.h"\n',       # base floors, downwards
+        "app/ui/models/m.h": '#include "app/ui/wallet/j.h"\n',       # up inside the base
+        "app/ui/common/n.h": "",
+        "app/web3/o.cpp": '#include "app/ui/wallet/j.h"\n#include "app/ui/orders/p.h"\n',
+        "app/ui/orders/p.h": "",
+        "app/ui/diagnostics/q.cpp": '#include "app/node/zyr_http_client.h"\n',  # not through a service
+        "app/ui/wallet/r.cpp": '#include "app/node/zyr_http_client.h"\n',       # the base may
+        "app/node/zyr_http_client.h": "",
     }
     with tempfile.TemporaryDirectory() as root:
         for rel, text in cases.items():
@@ -116,7 +158,8 @@ def self_test():
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
         found = check(root)
-    expected_files = ["app/core/a.h", "app/commands/wallet/c.cpp", "app/ui/settings/e.cpp", "app/newfolder/g.h"]
+    expected_files = ["app/core/a.h", "app/commands/wallet/c.cpp", "app/ui/settings/e.cpp", "app/newfolder/g.h",
+                      "app/ui/networks/h.cpp", "app/ui/models/m.h", "app/web3/o.cpp", "app/ui/diagnostics/q.cpp"]
     got_files = sorted(p.split(":")[0].split(" ")[0] for p in found)
     if got_files != sorted(expected_files):
         print("self-test failed:\n  " + "\n  ".join(found))

@@ -13,7 +13,7 @@
 #include "app/shell/zyr_platform_notifier.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/node/vortelinenode_qml_wrapper.h"
-#include "app/node/zyr_master_node_stages.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/node/zyr_notify_controller.h"
 #include "app/shell/zyr_service_controller.h"

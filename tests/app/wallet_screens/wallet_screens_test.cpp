@@ -15,7 +15,7 @@
 #include "app/shell/zyr_service_controller.h"
 #include "app/ui/networks/zyr_module_networks.h"
 #include "app/ui/networks/zyr_network_model.h"
-#include "app/ui/networks/zyr_networks_manager_remote.h"
+#include "app/ui/wallet/zyr_networks_manager_remote.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"

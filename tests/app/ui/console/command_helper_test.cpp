@@ -6,7 +6,7 @@
 #include "app/ui/console/zyr_command_helper_controller.h"
 #include "app/ui/console/zyr_help_dictionary_builder.h"
 #include "app/ui/console/zyr_help_dictionary_queries.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 

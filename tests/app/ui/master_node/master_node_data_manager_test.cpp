@@ -1,7 +1,7 @@
 // The master-node data manager: stage lists, error state, base and current registration
 // kept in memory and round-tripped through a settings file of the test's own.
 #include "app/core/config_data_manager.h"
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/master_node/zyr_master_node_data_manager.h"
 
 #include <QSettings>

@@ -2,7 +2,7 @@
 // dispatcher, the router and the real node and network commands: the node is added, its
 // address read from the network status and looked up in the node list.
 #include "app/commands/node/register_node_commands.h"
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/master_node/zyr_master_node_registration.h"
 #include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/fakenode/fakenode_client.h"

@@ -4,8 +4,8 @@
 // dispatcher), the node's configuration goes to a stand-in local install, and the shell's
 // node state is a pair of small objects.
 #include "app/node/vorteline_node.h"
-#include "app/node/zyr_master_node_keys.h"
-#include "app/node/zyr_master_node_launch_stages.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_launch_stages.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_master_node_registration.h"
 #include "app/ui/master_node/zyr_stake_stages.h"

@@ -3,7 +3,7 @@
 // the remove popup naming the network, the node address and the stake before the user
 // confirms, and the text of every launch stage and error code the progress panel shows.
 #include "app/core/zyr_module_host.h"
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_check_info_node.h"
 #include "app/ui/master_node/zyr_master_node_data_manager.h"

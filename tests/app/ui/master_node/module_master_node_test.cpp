@@ -7,7 +7,7 @@
 #include "app/commands/staking/register_staking_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_module_host.h"
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_extended_network_info.h"
 #include "app/ui/master_node/zyr_master_node_collectors.h"

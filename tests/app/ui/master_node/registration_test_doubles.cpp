@@ -1,6 +1,6 @@
 #include "tests/app/ui/master_node/registration_test_doubles.h"
 
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/master_node/zyr_master_node_registration.h"
 
 #include <QTimer>

@@ -5,7 +5,7 @@
 #include "app/commands/framework/zyr_task_runner.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/wallet/register_wallet_commands.h"
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
 #include "tests/app/ui/master_node/stage_test_clock.h"

@@ -1,6 +1,6 @@
 // The stage base and the stake delegation and invalidation stages, with a test clock, a
 // node whose answers the test gives call by call, and an owner that records every report.
-#include "app/node/zyr_master_node_keys.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/master_node/zyr_stake_stages.h"
 #include "tests/app/ui/master_node/stage_test_clock.h"

@@ -7,7 +7,7 @@
 #include "app/ui/networks/zyr_module_networks.h"
 #include "app/ui/networks/zyr_network_list.h"
 #include "app/ui/networks/zyr_network_model.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_name_list_models.h"
 #include "tests/app/ui/wallet/caught_transport.h"
@@ -17,6 +17,8 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QSignalSpy>
+
+#include <memory>
 
 namespace {
 
@@ -259,4 +261,26 @@ TEST(NetworkList, SixRolesAppendOrderCountsAndReply)
     EXPECT_EQ(list.value(0).address, "PRV::01");
     EXPECT_EQ(list.value(1).networkName, "Dunmoor");
     EXPECT_EQ(list.value(1).address, "");
+}
+
+// The smaller list hands out the same row bridge as the full model: its six fields read and
+// write through the list (with the list's whole-number rule for counts), and the four fields
+// it has no room for read as empty texts and write nothing.
+TEST(NetworkList, RowBridgeIsTheNetworkModelsBridge)
+{
+    ZyrNetworkList list;
+    list.add(s_listItem("Dunmoor"));
+    std::unique_ptr<QObject> made(list.get(0).value<QObject*>());
+    auto* bridge = qobject_cast<ItemNetworkModelBridge*>(made.get());
+    ASSERT_TRUE(bridge);
+    EXPECT_EQ(bridge->networkName(), "Dunmoor");
+    QSignalSpy named(bridge, &ItemNetworkModelBridge::nameChanged);
+    bridge->setLinksCount("abc");
+    EXPECT_EQ(list.value(0).linksCount, "0");
+    bridge->setAddress("DNM::07");
+    EXPECT_EQ(list.value(0).address, "DNM::07");
+    EXPECT_GE(named.size(), 2);
+    bridge->setSyncPercent("50");
+    EXPECT_EQ(bridge->syncPercent(), "");
+    EXPECT_EQ(bridge->displayNetworkState(), "");
 }

@@ -1,6 +1,6 @@
 // The chart page's bridge: the chart state across history requests, the page's event batches
 // (outside input) and the page assembly.
-#include "app/ui/dexchart/zyr_srv_dex_chart_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_chart_worker.h"
 #include "app/ui/srv_dex/zyr_dex_chart_bridge.h"
 
 #include <gtest/gtest.h>

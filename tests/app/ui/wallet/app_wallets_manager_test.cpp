@@ -2,7 +2,7 @@
 // address loading, balance requests with their watchdog, removal, and refusals that must not
 // stop the polling. Commands are caught by a replaced transport and answered by hand; the
 // timers' expiry is played by calling the slot they run.
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallets_manager_app.h"
 #include "tests/app/app_test_util.h"

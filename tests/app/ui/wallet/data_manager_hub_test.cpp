@@ -3,8 +3,8 @@
 // of the node requests already waiting.
 #include "app/core/zyr_paths.h"
 #include "app/node/vorteline_node_http_client.h"
-#include "app/ui/networks/zyr_networks_manager_local.h"
-#include "app/ui/networks/zyr_networks_manager_remote.h"
+#include "app/ui/wallet/zyr_networks_manager_local.h"
+#include "app/ui/wallet/zyr_networks_manager_remote.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/app/app_test_util.h"
 #include "tests/fakenode/fakenode_client.h"

@@ -88,6 +88,8 @@ struct ModuleFixture {
         host.m_services = &services;
         host.m_engine = &engine;
         module = new ZyrModuleWallet(&host);
+        // As the modules controller wires the shared-funds tab beside the wallet module.
+        ZyrSharedFundsController::attach(&host, module);
     }
     ~ModuleFixture() { delete module; }
 };

@@ -6,7 +6,7 @@
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/node/vorteline_node_http_client.h"
 #include "app/node/zyr_node_mode.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
 

@@ -4,7 +4,7 @@
 // calling the slot they run.
 #include "app/node/vorteline_node_http_client.h"
 #include "app/node/zyr_node_mode.h"
-#include "app/ui/networks/zyr_networks_manager_base.h"
+#include "app/ui/wallet/zyr_networks_manager_base.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_wallet_replies.h"

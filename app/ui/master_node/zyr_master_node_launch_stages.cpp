@@ -1,0 +1,435 @@
+// Configuration, start and permission stages of validator registration; see
+// zyr_master_node_launch_stages.h.
+#include "app/ui/master_node/zyr_master_node_launch_stages.h"
+
+#include "app/core/zyr_thread_checks.h"
+#include "app/ui/master_node/zyr_master_node_keys.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMetaObject>
+#include <QTimer>
+
+namespace {
+
+const char* s_bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+QString s_text(const QMap<QString, QVariant>& info, const QString& key)
+{
+    return info.value(key).toString();
+}
+
+void s_dropTimer(QTimer*& timer)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    timer->disconnect();
+    timer->deleteLater();
+    timer = nullptr;
+}
+
+// A reply of the command runner as a JSON object: a map, or JSON text.
+QJsonObject s_replyObject(const QVariant& reply)
+{
+    if (reply.typeId() == QMetaType::QVariantMap)
+        return QJsonObject::fromVariantMap(reply.toMap());
+    return QJsonDocument::fromJson(reply.toByteArray()).object();
+}
+
+}  // namespace
+
+// --- Configuration update -------------------------------------------------------------
+
+ZyrUpdateConfigStage::ZyrUpdateConfigStage(QObject* parent) : ZyrAbstractMasterNodeCommand(parent) {}
+
+bool ZyrUpdateConfigStage::isSafeConfigName(const QString& name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String(".."));
+}
+
+void ZyrUpdateConfigStage::updateConfigForRegistration(const QMap<QString, QVariant>& info)
+{
+    const QString network = s_text(info, MasterNode::NETWORK_KEY);
+    const QString main = QStringLiteral("vorteline-node");
+    runWrites(network, {
+                           {main, QStringLiteral("mempool"), QStringLiteral("auto_proc"), QStringLiteral("true")},
+                           {main, QStringLiteral("server"), QStringLiteral("enabled"), QStringLiteral("true")},
+                           {network, QStringLiteral("general"), QStringLiteral("node-role"), QStringLiteral("master")},
+                           {network, QStringLiteral("tessal"), QStringLiteral("collecting_level"),
+                            s_text(info, MasterNode::STAKE_VALUE_KEY)},
+                           {network, QStringLiteral("tessal"), QStringLiteral("fee_addr"),
+                            s_text(info, MasterNode::WALLET_ADDR_KEY)},
+                           {network, QStringLiteral("tessal"), QStringLiteral("blocks-sign-cert"),
+                            s_text(info, MasterNode::CERT_NAME_KEY)},
+                       });
+}
+
+void ZyrUpdateConfigStage::updateConfigForCancel(const QMap<QString, QVariant>& info,
+                                                 const QMap<QString, QMap<QString, QVariant>>& masterNodes)
+{
+    const QString network = s_text(info, MasterNode::NETWORK_KEY);
+    const QString main = QStringLiteral("vorteline-node");
+    QList<Write> writes;
+    if (masterNodes.isEmpty()) {
+        writes.append({main, QStringLiteral("mempool"), QStringLiteral("auto_proc"), QStringLiteral("false")});
+        writes.append({main, QStringLiteral("server"), QStringLiteral("enabled"), QStringLiteral("false")});
+    }
+    writes.append({network, QStringLiteral("general"), QStringLiteral("node-role"), QStringLiteral("full")});
+    for (const char* key : {"collecting_level", "fee_addr", "blocks-sign-cert"})
+        writes.append({network, QStringLiteral("tessal"), QLatin1String(key), QString()});
+    runWrites(network, writes);
+}
+
+void ZyrUpdateConfigStage::runWrites(const QString& network, const QList<Write>& writes)
+{
+    if (!isSafeConfigName(network)) {
+        qWarning() << "[MasterNode] [ZyrUpdateConfigStage] Refused network name" << network;
+        stopCreationMasterNode(kWriteFailedCode, QStringLiteral("Invalid network name: %1").arg(network));
+        return;
+    }
+    const ZyrNodeFiles node = m_node.isSet() ? m_node : ZyrNodeFiles::at("local");
+    if (!node.installed()) {
+        qWarning() << "[MasterNode] [ZyrUpdateConfigStage] The local node is not installed";
+        stopCreationMasterNode(kWriteFailedCode,
+                               QStringLiteral("Failed to update the node configuration: the node is not installed"));
+        return;
+    }
+    for (const Write& w : writes) {
+        const std::string answer = node.setValue(w.config.toStdString(), w.group.toStdString(), w.key.toStdString(),
+                                                 w.value.toStdString());
+        // The tool answers with the value now stored; anything else means it was not written.
+        if (QString::fromStdString(answer) != w.value.trimmed()) {
+            qWarning() << "[MasterNode] [ZyrUpdateConfigStage] Failed to write" << w.config << w.group << w.key;
+            stopCreationMasterNode(kWriteFailedCode, QStringLiteral("Failed to update the node configuration: %1 %2 %3")
+                                                         .arg(w.config, w.group, w.key));
+            return;
+        }
+    }
+    stageComplated();
+}
+
+// --- Node start -----------------------------------------------------------------------
+
+ZyrNodeStartStage::ZyrNodeStartStage(QObject* parent)
+    : ZyrAbstractMasterNodeCommand(parent), m_access(ZyrMasterNodeStageAccess::defaults())
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
+
+ZyrNodeStartStage::~ZyrNodeStartStage()
+{
+    cleanupTimersAndConnections();
+}
+
+bool ZyrNodeStartStage::nodeRunning() const
+{
+    return ZyrMasterNodeStageAccess::nodeRunning(m_nodeWrapper);
+}
+
+bool ZyrNodeStartStage::nodeWorking() const
+{
+    return ZyrMasterNodeStageAccess::nodeWorking(m_modulesCtrl);
+}
+
+void ZyrNodeStartStage::startNodeAndWait(QObject* modulesCtrl)
+{
+    m_completed = false;
+    cleanupTimersAndConnections();  // a reused stage drops the previous run's wait and links
+    if (!modulesCtrl) {
+        qWarning() << "[MasterNode] [ZyrNodeStartStage] modulesCtrl is null";
+        stopCreationMasterNode(23, QStringLiteral("Failed to access modules controller"));
+        return;
+    }
+    m_modulesCtrl = modulesCtrl;
+    QObject* application = m_access.application ? m_access.application(modulesCtrl) : nullptr;
+    if (!application) {
+        qWarning() << "[MasterNode] [ZyrNodeStartStage] Failed to get ZyrApplication";
+        stopCreationMasterNode(14, QStringLiteral("Failed to access application instance"));
+        return;
+    }
+    m_nodeWrapper = m_access.nodeWrapper ? m_access.nodeWrapper(application) : nullptr;
+    if (!m_nodeWrapper) {
+        qWarning() << "[MasterNode] [ZyrNodeStartStage] Failed to get VortelineNodeQmlWrapper";
+        stopCreationMasterNode(14, QStringLiteral("Failed to access node wrapper"));
+        return;
+    }
+    connect(m_nodeWrapper.data(), SIGNAL(nodeRunningChange()), this, SLOT(onNodeRunningStatusChanged()),
+            Qt::UniqueConnection);
+    connect(modulesCtrl, SIGNAL(nodeWorkingChanged()), this, SLOT(onNodeWorkingChanged()), Qt::UniqueConnection);
+    if (nodeRunning() && nodeWorking()) {
+        qInfo() << "[MasterNode] [ZyrNodeStartStage] Node is already running and working, completing stage immediately";
+        completeStage();
+        return;
+    }
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Starting initial wait period for node to start automatically";
+    startInitialWaitTimer();
+}
+
+void ZyrNodeStartStage::startInitialWaitTimer()
+{
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Starting initial wait timer for" << m_initialWaitMs << "ms";
+    s_dropTimer(m_initialWaitTimer);
+    m_initialWaitTimer = new QTimer(this);
+    m_initialWaitTimer->setSingleShot(true);
+    connect(m_initialWaitTimer, &QTimer::timeout, this, &ZyrNodeStartStage::onInitialWaitExpired);
+    m_initialWaitTimer->start(m_initialWaitMs);
+}
+
+void ZyrNodeStartStage::onInitialWaitExpired()
+{
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Initial wait expired, checking node status";
+    s_dropTimer(m_initialWaitTimer);
+    if (!m_nodeWrapper) {
+        qWarning() << "[MasterNode] [ZyrNodeStartStage] Node wrapper is null, stopping creation";
+        cleanupTimersAndConnections();
+        stopCreationMasterNode(14, QStringLiteral("Node wrapper was destroyed"));
+        return;
+    }
+    if (nodeRunning()) {
+        qInfo() << "[MasterNode] [ZyrNodeStartStage] Node started automatically during initial wait";
+        m_runningSeen = true;
+        // It may have become working before it was seen running: that report was ignored.
+        if (nodeWorking())
+            completeStage();
+        return;
+    }
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Node not started automatically, calling nodeStart()";
+    QMetaObject::invokeMethod(m_nodeWrapper.data(), "startNode");
+    startSecondWaitTimer();
+}
+
+void ZyrNodeStartStage::startSecondWaitTimer()
+{
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Starting second wait timer for" << m_secondWaitMs << "ms";
+    s_dropTimer(m_secondWaitTimer);
+    m_secondWaitTimer = new QTimer(this);
+    m_secondWaitTimer->setSingleShot(true);
+    connect(m_secondWaitTimer, &QTimer::timeout, this, &ZyrNodeStartStage::onSecondWaitExpired);
+    m_secondWaitTimer->start(m_secondWaitMs);
+}
+
+void ZyrNodeStartStage::onSecondWaitExpired()
+{
+    qWarning() << "[MasterNode] [ZyrNodeStartStage] Second wait timeout expired, node did not start after manual call "
+                  "within"
+               << m_secondWaitMs << "ms";
+    cleanupTimersAndConnections();
+    stopCreationMasterNode(22, QStringLiteral("Node start timeout - failed to start node after manual call within %1 "
+                                              "seconds")
+                                   .arg(m_secondWaitMs / 1000));
+}
+
+void ZyrNodeStartStage::onNodeRunningStatusChanged()
+{
+    if (!m_nodeWrapper) {
+        qWarning() << "[MasterNode] [ZyrNodeStartStage] Node wrapper is null in status change handler";
+        return;
+    }
+    const bool running = nodeRunning();
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Node status changed to:" << (running ? "running" : "stopped");
+    if (!running)
+        return;
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Node started successfully, now waiting for master node signal";
+    releaseTimers();
+    m_runningSeen = true;
+}
+
+void ZyrNodeStartStage::onNodeWorkingChanged()
+{
+    if (!m_runningSeen)
+        return;
+    if (!m_modulesCtrl) {
+        qWarning() << "[MasterNode] [ZyrNodeStartStage] Modules controller is null in working change handler";
+        return;
+    }
+    if (!m_nodeWrapper) {
+        qWarning() << "[MasterNode] [ZyrNodeStartStage] Node wrapper is null in working change handler";
+        return;
+    }
+    const bool running = nodeRunning();
+    const bool working = nodeWorking();
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Node working changed - running:" << s_bool(running)
+            << "working:" << s_bool(working);
+    if (running && working) {
+        qInfo() << "[MasterNode] [ZyrNodeStartStage] Node is now running and working, completing stage";
+        completeStage();
+    }
+}
+
+void ZyrNodeStartStage::completeStage()
+{
+    if (m_completed) {
+        qWarning() << "[MasterNode] [ZyrNodeStartStage] Stage completion already called, ignoring duplicate call";
+        return;
+    }
+    m_completed = true;
+    qInfo() << "[MasterNode] [ZyrNodeStartStage] Completing stage";
+    cleanupTimersAndConnections();
+    stageComplated();
+}
+
+void ZyrNodeStartStage::releaseTimers()
+{
+    s_dropTimer(m_initialWaitTimer);
+    s_dropTimer(m_secondWaitTimer);
+}
+
+// Ends a run: its timers go and the state signals no longer reach the stage.
+void ZyrNodeStartStage::cleanupTimersAndConnections()
+{
+    releaseTimers();
+    if (m_nodeWrapper)
+        disconnect(m_nodeWrapper.data(), nullptr, this, nullptr);
+    if (m_modulesCtrl)
+        disconnect(m_modulesCtrl.data(), nullptr, this, nullptr);
+    m_runningSeen = false;
+}
+
+void ZyrNodeStartStage::cencelRegistration()
+{
+    cleanupTimersAndConnections();
+    ZyrAbstractMasterNodeCommand::cencelRegistration();
+}
+
+// --- Key list ---------------------------------------------------------------------------
+
+ZyrStakeListCommand::ZyrStakeListCommand(QObject* parent)
+    : ZyrAbstractMasterNodeCommand(parent), m_access(ZyrMasterNodeStageAccess::defaults())
+{
+    ZYR_ASSERT_MAIN_THREAD();
+}
+
+void ZyrStakeListCommand::getListKeys(const QString& network, const QString& nodeAddress)
+{
+    m_network = network;
+    m_nodeAddress = nodeAddress;
+    const QVariantMap params{{QStringLiteral("network"), network},
+                             {QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}};
+    if (!m_access.runCommand)
+        return;
+    QPointer<ZyrStakeListCommand> self(this);
+    m_access.runCommand(
+        QStringLiteral("ZyrGetListKeysCommand"), params, this,
+        [self](const QVariant& reply) {
+            if (self)
+                self->respondListKeys(reply);
+        },
+        [self](int, const QString& message) {
+            if (self)
+                self->errorReceived(kErrorCode, QStringLiteral("[respondListKeys] ") + message);
+        });
+}
+
+void ZyrStakeListCommand::respondListKeys(const QVariant& reply)
+{
+    const QJsonObject object = s_replyObject(reply);
+    if (object.contains(QStringLiteral("error"))) {
+        const QJsonValue err = object.value(QStringLiteral("error"));
+        const QString text = err.isString() ? err.toString()
+                                            : QString::fromUtf8(QJsonDocument(err.toObject()).toJson(QJsonDocument::Compact));
+        errorReceived(kErrorCode, QStringLiteral("[respondListKeys] ") + text);
+        return;
+    }
+    QJsonValue resultValue = object.value(QStringLiteral("result"));
+    if (resultValue.isString())
+        resultValue = QJsonDocument::fromJson(resultValue.toString().toUtf8()).object();
+    const QJsonObject result = resultValue.toObject();
+    if (result.isEmpty()) {
+        errorReceived(kErrorCode, QStringLiteral("[respondListKeys] The result is empty in the response."));
+        return;
+    }
+    if (result.value(QStringLiteral("networkName")).toString() != m_network) {
+        qInfo() << "[MasterNode] Key list of another network:" << result.value(QStringLiteral("networkName")).toString();
+        return;
+    }
+    if (!result.contains(QStringLiteral("keys"))) {
+        errorReceived(kErrorCode, QStringLiteral("Other problems."));
+        return;
+    }
+    for (const QJsonValue& key : result.value(QStringLiteral("keys")).toArray()) {
+        const QJsonObject entry = key.toObject();
+        if (entry.value(QStringLiteral("node addr")).toString() == m_nodeAddress) {
+            nodeFound(entry);
+            return;
+        }
+    }
+    nodeNotFound();
+}
+
+void ZyrStakeListCommand::nodeFound(const QJsonObject& entry)
+{
+    emit response(entry);
+}
+
+void ZyrStakeListCommand::errorReceived(int code, const QString& text)
+{
+    emit error(code, text);
+}
+
+void ZyrStakeListCommand::nodeNotFound()
+{
+    qInfo().noquote() << QStringLiteral("[MasterNode] The node with address %1 was not found in the list").arg(m_nodeAddress);
+}
+
+// --- Waiting for permission -------------------------------------------------------------
+
+ZyrWaitingPermission::ZyrWaitingPermission(QObject* parent) : ZyrStakeListCommand(parent)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    m_pollTimer = new QTimer();
+    connect(m_pollTimer, &QTimer::timeout, this, &ZyrWaitingPermission::getListKeysRequest);
+}
+
+ZyrWaitingPermission::~ZyrWaitingPermission()
+{
+    delete m_pollTimer;
+}
+
+bool ZyrWaitingPermission::isPolling() const
+{
+    return m_pollTimer->isActive();
+}
+
+void ZyrWaitingPermission::startWaitingPermission(const QMap<QString, QVariant>& info)
+{
+    m_registrationRecord = info;
+    getListKeysRequest();
+    m_pollTimer->start(m_pollMs);
+}
+
+void ZyrWaitingPermission::getListKeysRequest()
+{
+    getListKeys(s_text(m_registrationRecord, MasterNode::NETWORK_KEY),
+                s_text(m_registrationRecord, MasterNode::NODE_ADDR_KEY));
+}
+
+void ZyrWaitingPermission::nodeFound(const QJsonObject& entry)
+{
+    const QString expected = s_text(m_registrationRecord, MasterNode::CERT_HASH_KEY);
+    QString hash;
+    if (entry.contains(QStringLiteral("pKey hash")))
+        hash = entry.value(QStringLiteral("pKey hash")).toString();
+    else
+        qWarning() << "[MasterNode] [ZyrWaitingPermission] Unexpected problem, key -pKey hash- was not found";
+    if (hash != expected)
+        return;
+    qInfo() << "[MasterNode] The node has been added to the list";
+    m_pollTimer->stop();
+    stageComplated();
+}
+
+void ZyrWaitingPermission::errorReceived(int code, const QString& text)
+{
+    stopCreationMasterNode(code, text);
+}
+
+void ZyrWaitingPermission::cencelRegistration()
+{
+    m_pollTimer->stop();
+    ZyrAbstractMasterNodeCommand::cencelRegistration();
+}

@@ -1,0 +1,279 @@
+#include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
+
+#include "app/core/zyr_thread_checks.h"
+
+#include <QDebug>
+#include <QQmlContext>
+
+#include <algorithm>
+#include <memory>
+
+ZyrSrvDexOrderBookWorker::ZyrSrvDexOrderBookWorker(QQmlContext* context, QObject* parent)
+    : QObject(parent), m_asksModel(new ZyrSrvDexOrderBookModel(this)), m_bidsModel(new ZyrSrvDexOrderBookModel(this))
+{
+    if (context) {
+        context->setContextProperty(QStringLiteral("srvDexAsksModel"), m_asksModel);
+        context->setContextProperty(QStringLiteral("srvDexBidsModel"), m_bidsModel);
+    }
+}
+
+ZyrSrvDexOrderBookWorker::~ZyrSrvDexOrderBookWorker() = default;
+
+// One reply read as far as the worker's state at its start allows: everything here is computed
+// off the worker, so it may run on the pool.
+struct ZyrSrvDexOrderBookWorker::Intake {
+    // The worker's state the read started from.
+    QByteArray lastDigest;
+    Steps stepsBefore;
+    GroupingKey keyBefore;
+
+    QByteArray digest;
+    bool unchanged = false; // the same digest as the last reply taken
+    ZyrSrvDexOrderBook::Status status = ZyrSrvDexOrderBook::Empty;
+    qsizetype bytes = 0;
+    ZyrSrvDexOrderBookReply reply;
+    ZyrSrvDexOrderBook::PreparedSide preparedAsks;
+    ZyrSrvDexOrderBook::PreparedSide preparedBids;
+    bool stepsChanged = false;
+    Steps steps;
+    bool regrouped = false;
+    GroupingKey key;
+    QList<ZyrSrvDexOrderBookItem> asks;
+    QList<ZyrSrvDexOrderBookItem> bids;
+    double askTotals = 0;
+    double bidTotals = 0;
+
+    void run(const QByteArray& json)
+    {
+        bytes = json.size();
+        unchanged = zyrReplyRepeats(json, lastDigest, digest);
+        if (unchanged)
+            return;
+        status = ZyrSrvDexOrderBook::read(json, reply);
+        if (status != ZyrSrvDexOrderBook::Ok)
+            return;
+        preparedAsks = ZyrSrvDexOrderBook::prepare(reply.asks);
+        preparedBids = ZyrSrvDexOrderBook::prepare(reply.bids);
+        steps = stepsBefore;
+        stepsChanged = nextSteps(referencePrice(reply.asks, reply.bids, reply.bestAsk, reply.bestBid, reply.mid), steps);
+        if (steps.precision.isEmpty())
+            return;
+        key = GroupingKey{steps.precision, reply.asks.size(), reply.bids.size(),
+                          reply.asks.isEmpty() ? QString() : reply.asks.first().price,
+                          reply.bids.isEmpty() ? QString() : reply.bids.first().price};
+        if (key == keyBefore)
+            return;
+        regrouped = true;
+        asks = ZyrSrvDexOrderBook::group(reply.asks, preparedAsks, steps.precision, &askTotals);
+        bids = ZyrSrvDexOrderBook::group(reply.bids, preparedBids, steps.precision, &bidTotals);
+    }
+};
+
+void ZyrSrvDexOrderBookWorker::updateFromJson(const QByteArray& json)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    m_reads.take(json.size(), intakeJob(json));
+}
+
+ZyrSerialPoolReads::Job ZyrSrvDexOrderBookWorker::intakeJob(const QByteArray& json)
+{
+    // Made when the reply's turn comes, so the state it starts from is what the replies
+    // before it left.
+    return [this, json]() -> ZyrSerialPoolReads::Work {
+        auto in = std::make_shared<Intake>();
+        in->lastDigest = m_lastDigest;
+        in->stepsBefore = Steps{m_precisionSteps, m_currentPrecision, m_currentPrecisionIndex};
+        in->keyBefore = m_groupingKey;
+        return [this, json, in]() -> ZyrSerialPoolReads::Apply {
+            in->run(json);
+            return [this, in]() { applyIntake(*in); };
+        };
+    };
+}
+
+void ZyrSrvDexOrderBookWorker::applyIntake(Intake& in)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (in.unchanged)
+        return;
+    m_lastDigest = std::move(in.digest);
+    switch (in.status) {
+    case ZyrSrvDexOrderBook::TooLarge:
+        qWarning() << "[SrvDexOrderBookWorker] Reply refused:" << in.bytes << "bytes";
+        return;
+    case ZyrSrvDexOrderBook::NotJson:
+        qWarning() << "[SrvDexOrderBookWorker] Invalid JSON";
+        return;
+    case ZyrSrvDexOrderBook::Empty:
+        qWarning() << "[SrvDexOrderBookWorker] Empty orderbook data";
+        return;
+    case ZyrSrvDexOrderBook::Ok:
+        break;
+    }
+    ZyrSrvDexOrderBookReply& reply = in.reply;
+    if (reply.skippedLevels > 0)
+        qWarning() << "[SrvDexOrderBookWorker] Skipped" << reply.skippedLevels
+                   << "levels whose price or amount is not a number";
+    m_bestAsk = reply.bestAsk;
+    m_bestBid = reply.bestBid;
+    m_spread = reply.spread;
+    m_midPrice = reply.mid;
+    // The previous levels are freed on the pool; a book of 100,000 levels takes milliseconds.
+    std::swap(m_rawAsks, reply.asks);
+    std::swap(m_rawBids, reply.bids);
+    std::swap(m_preparedAsks, in.preparedAsks);
+    std::swap(m_preparedBids, in.preparedBids);
+    zyrReleaseOnPool(std::move(reply));
+    zyrReleaseOnPool(std::move(in.preparedAsks));
+    zyrReleaseOnPool(std::move(in.preparedBids));
+    m_prepared = true;
+    const Steps now{m_precisionSteps, m_currentPrecision, m_currentPrecisionIndex};
+    if (!(now == in.stepsBefore) || !(m_groupingKey == in.keyBefore)) {
+        // The precision changed while the reply was read: its steps and groups are taken here.
+        calculatePrecisionSteps();
+        groupOrdersByPrecision();
+        return;
+    }
+    if (in.stepsChanged) {
+        m_precisionSteps = std::move(in.steps.steps);
+        m_currentPrecision = std::move(in.steps.precision);
+        m_currentPrecisionIndex = in.steps.index;
+        emit precisionStepsChanged();
+        emit currentPrecisionChanged();
+    }
+    if (!in.regrouped)
+        return;
+    m_groupingKey = std::move(in.key);
+    applyGroups(std::move(in.asks), std::move(in.bids), in.askTotals, in.bidTotals);
+}
+
+QString ZyrSrvDexOrderBookWorker::referencePrice(const QList<ZyrSrvDexOrderBookItem>& asks,
+                                                 const QList<ZyrSrvDexOrderBookItem>& bids, const QString& bestAsk,
+                                                 const QString& bestBid, const QString& mid)
+{
+    QString reference;
+    if (!asks.isEmpty())
+        reference = asks.first().price;
+    else if (!bids.isEmpty())
+        reference = bids.first().price;
+    if (reference.isEmpty())
+        reference = !bestAsk.isEmpty() ? bestAsk : !bestBid.isEmpty() ? bestBid : mid;
+    return reference;
+}
+
+bool ZyrSrvDexOrderBookWorker::nextSteps(const QString& reference, Steps& st)
+{
+    if (reference.isEmpty())
+        return false;
+    const int l = ZyrSrvDexOrderBook::orderOfMagnitude(reference);
+    if (!st.steps.isEmpty()) {
+        const QString& probe = st.steps.at(std::min<qsizetype>(st.steps.size() - 1, kDefaultPrecisionIndex));
+        if (ZyrSrvDexOrderBook::orderOfMagnitude(probe) == l - 3)
+            return false;
+    }
+    st.steps = ZyrSrvDexOrderBook::precisionSteps(l);
+    const qsizetype kept = st.precision.isEmpty() ? -1 : st.steps.indexOf(st.precision);
+    if (kept >= 0) {
+        st.index = int(kept);
+    } else {
+        st.index = int(std::min<qsizetype>(st.steps.size() - 1, kDefaultPrecisionIndex));
+        st.precision = st.steps.at(st.index);
+    }
+    return true;
+}
+
+void ZyrSrvDexOrderBookWorker::calculatePrecisionSteps()
+{
+    Steps st{m_precisionSteps, m_currentPrecision, m_currentPrecisionIndex};
+    if (!nextSteps(referencePrice(m_rawAsks, m_rawBids, m_bestAsk, m_bestBid, m_midPrice), st))
+        return;
+    m_precisionSteps = std::move(st.steps);
+    m_currentPrecision = std::move(st.precision);
+    m_currentPrecisionIndex = st.index;
+    emit precisionStepsChanged();
+    emit currentPrecisionChanged();
+}
+
+void ZyrSrvDexOrderBookWorker::groupOrdersByPrecision()
+{
+    if (m_currentPrecision.isEmpty())
+        return;
+    GroupingKey key{m_currentPrecision, m_rawAsks.size(), m_rawBids.size(),
+                    m_rawAsks.isEmpty() ? QString() : m_rawAsks.first().price,
+                    m_rawBids.isEmpty() ? QString() : m_rawBids.first().price};
+    if (key == m_groupingKey)
+        return;
+    m_groupingKey = std::move(key);
+
+    double a = 0;
+    double b = 0;
+    if (!m_prepared) {
+        m_preparedAsks = ZyrSrvDexOrderBook::prepare(m_rawAsks);
+        m_preparedBids = ZyrSrvDexOrderBook::prepare(m_rawBids);
+        m_prepared = true;
+    }
+    QList<ZyrSrvDexOrderBookItem> asks = ZyrSrvDexOrderBook::group(m_rawAsks, m_preparedAsks, m_currentPrecision, &a);
+    QList<ZyrSrvDexOrderBookItem> bids = ZyrSrvDexOrderBook::group(m_rawBids, m_preparedBids, m_currentPrecision, &b);
+    applyGroups(std::move(asks), std::move(bids), a, b);
+}
+
+void ZyrSrvDexOrderBookWorker::applyGroups(QList<ZyrSrvDexOrderBookItem> asks, QList<ZyrSrvDexOrderBookItem> bids,
+                                           double a, double b)
+{
+    // The shares are taken from the grouped totals, which are the models' rows.
+    m_asksModel->updateModel(asks);
+    m_bidsModel->updateModel(bids);
+    zyrReleaseOnPool(std::move(asks));
+    zyrReleaseOnPool(std::move(bids));
+    if (a + b > 0) {
+        m_buyRatio = b / (a + b);
+        m_sellRatio = a / (a + b);
+    } else {
+        m_buyRatio = m_sellRatio = 0.5;
+    }
+    emit orderBookUpdated();
+}
+
+void ZyrSrvDexOrderBookWorker::setCurrentPrecision(const QString& precision)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (precision.isEmpty() || precision == m_currentPrecision)
+        return;
+    m_currentPrecision = precision;
+    m_currentPrecisionIndex = int(m_precisionSteps.indexOf(precision));
+    emit currentPrecisionChanged();
+    groupOrdersByPrecision();
+}
+
+void ZyrSrvDexOrderBookWorker::clear()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    m_asksModel->clear();
+    m_bidsModel->clear();
+    m_rawAsks.clear();
+    m_rawBids.clear();
+    m_preparedAsks.clear();
+    m_preparedBids.clear();
+    m_prepared = false;
+    m_bestAsk.clear();
+    m_bestBid.clear();
+    m_spread.clear();
+    m_midPrice.clear();
+    m_precisionSteps.clear();
+    m_currentPrecision.clear();
+    m_currentPrecisionIndex = kDefaultPrecisionIndex;
+    m_buyRatio = m_sellRatio = 0.5;
+    m_groupingKey = GroupingKey{};
+    m_lastDigest.clear();
+    m_reads.clear();
+    emit precisionStepsChanged();
+    emit currentPrecisionChanged();
+    emit orderBookUpdated();
+}
+
+void ZyrSrvDexOrderBookWorker::setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (m_pair.assign(baseToken, quoteToken, network))
+        clear();
+}

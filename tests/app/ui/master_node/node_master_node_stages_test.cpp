@@ -1,0 +1,296 @@
+// The node stop and delete stages of validator registration against the fake node: the
+// stop stage's immediate completion, its wait on the node state and its time-out, access
+// failures, and the node-record removal command; the launch stage names.
+#include "app/node/vorteline_node.h"
+#include "app/ui/master_node/zyr_master_node_stages.h"
+#include "app/node/zyr_node_commands.h"
+#include "app/node/zyr_node_mode.h"
+#include "tests/fakenode/fakenode_client.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using Zyr::MasterNodeTypes;
+
+namespace {
+
+// The shell objects the stop stage reads: node wrapper, application, modules controller.
+class FakeWrapper : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool nodeRunning READ nodeRunning NOTIFY nodeRunningChange)
+public:
+    bool nodeRunning() const { return m_running; }
+    void setRunning(bool running)
+    {
+        m_running = running;
+        emit nodeRunningChange();
+    }
+signals:
+    void nodeRunningChange();
+
+private:
+    bool m_running = false;
+};
+
+class FakeApplication : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* nodeWrapper READ nodeWrapper CONSTANT)
+public:
+    QObject* nodeWrapper() const { return m_wrapper; }
+    QObject* m_wrapper = nullptr;
+};
+
+class FakeController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isNodeWorking READ isNodeWorking NOTIFY nodeWorkingChanged)
+    Q_PROPERTY(QObject* application READ application CONSTANT)
+public:
+    bool isNodeWorking() const { return m_working; }
+    QObject* application() const { return m_application; }
+    void setWorking(bool working)
+    {
+        m_working = working;
+        emit nodeWorkingChanged();
+    }
+    QObject* m_application = nullptr;
+signals:
+    void nodeWorkingChanged();
+
+private:
+    bool m_working = false;
+};
+
+struct Outcome {
+    int completed = 0;
+    QList<QPair<int, QString>> failures;
+};
+
+class NodeStages : public ZyrFakeNodeSuite {
+protected:
+    void SetUp() override
+    {
+        s_node->clear();
+        ZyrNodeMode::setNodeMode(ZyrNodeMode::REMOTE);
+        ZyrNodeMode::setRPCAddressRemote(s_node->url());
+        m_app.m_wrapper = &m_wrapper;
+        m_controller.m_application = &m_app;
+    }
+    void TearDown() override { ZyrNodeMode::resetNodeMode(); }
+
+    template <class Stage>
+    void watch(Stage& stage)
+    {
+        stage.stageCompleted = [this] { ++m_outcome.completed; };
+        stage.stopCreation = [this](int code, const QString& message) { m_outcome.failures.append({code, message}); };
+    }
+    // The command words the fake node received, one text per request.
+    QStringList receivedCommands()
+    {
+        QStringList lines;
+        for (const QJsonValue& r : s_node->records()) {
+            QStringList words;
+            for (const QJsonValue& w : r.toObject().value(QStringLiteral("words")).toArray())
+                words << w.toString();
+            lines << words.join(QLatin1Char(' '));
+        }
+        return lines;
+    }
+    // Starts a stop-and-wait on a running or working node: the node is asked to exit.
+    void startAndExpectExit(ZyrNodeStopStage& stage)
+    {
+        watch(stage);
+        stage.stopNodeAndWait(&m_controller);
+        ASSERT_TRUE(waitForCommands(1));
+        EXPECT_EQ(receivedCommands(), QStringList{"exit"});
+    }
+    bool waitForCommands(int count)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (receivedCommands().size() < count && t.elapsed() < 10000)
+            QTest::qWait(20);
+        return receivedCommands().size() >= count;
+    }
+
+    FakeWrapper m_wrapper;
+    FakeApplication m_app;
+    FakeController m_controller;
+    Outcome m_outcome;
+};
+
+TEST_F(NodeStages, AlreadyStoppedNodeCompletesAtOnceWithoutCommand)
+{
+    ZyrNodeStopStage stage;
+    watch(stage);
+    stage.stopNodeAndWait(&m_controller);
+    EXPECT_EQ(m_outcome.completed, 1);
+    EXPECT_TRUE(m_outcome.failures.isEmpty());
+    EXPECT_TRUE(stage.findChildren<QTimer*>().isEmpty());
+    QTest::qWait(200);
+    EXPECT_TRUE(receivedCommands().isEmpty());
+}
+
+TEST_F(NodeStages, RunningNodeIsAskedToExitAndCompletesOnceWhenStopped)
+{
+    m_wrapper.setRunning(true);
+    m_controller.setWorking(true);
+    ZyrNodeStopStage stage;
+    startAndExpectExit(stage);
+    EXPECT_EQ(m_outcome.completed, 0);
+
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 0) << "the node still works";
+    m_controller.setWorking(false);
+    EXPECT_EQ(m_outcome.completed, 1);
+    m_controller.setWorking(false);
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 1);
+    EXPECT_TRUE(m_outcome.failures.isEmpty());
+
+    // The same stage serves the next registration.
+    m_wrapper.setRunning(true);
+    stage.stopNodeAndWait(&m_controller);
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 2);
+}
+
+TEST_F(NodeStages, LocalNodeIsAskedToExitThroughItsInstalledPrograms)
+{
+    // The installed node the local mode talks to: stand-in programs whose configuration
+    // names the fake node's command server.
+    const QString root = QString::fromStdString(Zyr::vorteline_node::get_node_configs_path().string());
+    ASSERT_FALSE(root.isEmpty());
+    const std::shared_ptr<void> removeInstall(nullptr, [root](void*) { QDir(root).removeRecursively(); });
+    ZyrFakeInstall install(root, s_node->rpcPort(), s_node->notifyPort());
+    ZyrNodeMode::setNodeMode(ZyrNodeMode::LOCAL);
+    m_wrapper.setRunning(true);
+    ZyrNodeStopStage stage;
+    startAndExpectExit(stage);
+    m_wrapper.setRunning(false);
+    EXPECT_EQ(m_outcome.completed, 1);
+}
+
+TEST_F(NodeStages, WorkingButNotRunningNodeEndsAtTheTimeout)
+{
+    m_controller.setWorking(true);
+    ZyrNodeStopStage stage;
+    stage.setWaitMs(300);
+    watch(stage);
+    stage.stopNodeAndWait(&m_controller);
+    ASSERT_TRUE(waitForCommands(1));
+    m_controller.setWorking(false);
+    EXPECT_EQ(m_outcome.completed, 0);
+    QTest::qWait(400);
+    ASSERT_EQ(m_outcome.failures.size(), 1);
+    EXPECT_EQ(m_outcome.failures[0].first, 21);
+    EXPECT_EQ(m_outcome.failures[0].second, "Node stop timeout - failed to stop node within 30 seconds");
+    EXPECT_EQ(m_outcome.completed, 0);
+    EXPECT_EQ(ZyrNodeStopStage::kWaitMs, 30000);
+}
+
+TEST_F(NodeStages, CancelDuringTheWaitReportsNothing)
+{
+    m_wrapper.setRunning(true);
+    ZyrNodeStopStage stage;
+    stage.setWaitMs(200);
+    watch(stage);
+    stage.stopNodeAndWait(&m_controller);
+    stage.cencelRegistration();
+    m_wrapper.setRunning(false);
+    QTest::qWait(300);
+    EXPECT_EQ(m_outcome.completed, 0);
+    EXPECT_TRUE(m_outcome.failures.isEmpty());
+    ASSERT_TRUE(waitForCommands(1));
+}
+
+TEST_F(NodeStages, MissingShellObjectsFailWithCode23)
+{
+    FakeController noApplication;
+    FakeApplication noWrapper;
+    FakeController withoutWrapper;
+    withoutWrapper.m_application = &noWrapper;
+    const struct {
+        QObject* controller;
+        const char* message;
+    } cases[] = {
+        {nullptr, "Failed to access modules controller"},
+        {&noApplication, "Failed to access application instance"},
+        {&withoutWrapper, "Failed to access node wrapper"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        m_outcome = {};
+        ZyrNodeStopStage stage;
+        watch(stage);
+        stage.stopNodeAndWait(c.controller);
+        ASSERT_EQ(m_outcome.failures.size(), 1);
+        EXPECT_EQ(m_outcome.failures[0], qMakePair(23, QString::fromLatin1(c.message)));
+        EXPECT_EQ(m_outcome.completed, 0);
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(receivedCommands().isEmpty());
+}
+
+TEST_F(NodeStages, DeleteStageRemovesTheNodeRecord)
+{
+    const struct {
+        QVariantMap record;
+        const char* command;
+    } cases[] = {
+        {{{"network", "Dunmoor"}, {"nodeAddress", "ABCD::0000::1111::2222"}},
+         "node del -net Dunmoor -addr ABCD::0000::1111::2222"},
+        {{{"network", "Dunmoor"}}, "node del -net Dunmoor -addr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        s_node->clear();
+        m_outcome = {};
+        ZyrNodeDelStage stage;
+        watch(stage);
+        stage.tryDeleteNode(c.record);
+        EXPECT_EQ(stage.registrationRecord(), c.record);
+        QElapsedTimer t;
+        t.start();
+        while (m_outcome.completed == 0 && t.elapsed() < 10000)
+            QTest::qWait(20);
+        EXPECT_EQ(m_outcome.completed, 1);
+        EXPECT_EQ(receivedCommands(), QStringList{QString::fromLatin1(c.command)});
+    }
+}
+
+TEST_F(NodeStages, NodeRecordRemovalRefusesWordsThatChangeTheCommand)
+{
+    for (const char* network : {"Dunmoor -H all", "Dunmoor;exit", ""}) {
+        const QVariantMap answer = Zyr::NodeCommands::run(
+            "ZyrNodeDel", {{"network", network}, {"nodeUrl", QString::fromStdString(s_node->url())}, {"addr", "A"}});
+        EXPECT_TRUE(answer.contains("errorCode")) << network;
+    }
+    const QVariantMap answer = Zyr::NodeCommands::run(
+        "ZyrNodeDel", {{"network", "Dunmoor"}, {"nodeUrl", QString::fromStdString(s_node->url())}, {"addr", "A -x"}});
+    EXPECT_TRUE(answer.contains("errorCode"));
+    EXPECT_TRUE(receivedCommands().isEmpty());
+}
+
+TEST(LaunchStages, NamesAndValues)
+{
+    EXPECT_EQ(MasterNodeTypes::launchStageToString(MasterNodeTypes::START_NODE), "START_NODE");
+    EXPECT_EQ(MasterNodeTypes::launchStageToString(MasterNodeTypes::ADDINNG_NODE_DATA), "ADDINNG_NODE_DATA");
+    EXPECT_EQ(MasterNodeTypes::launchStageToString(static_cast<MasterNodeTypes::LaunchStage>(13)), "UNKNOWN");
+    bool ok = false;
+    EXPECT_EQ(MasterNodeTypes::stringToLaunchStage("STOP_NODE", &ok), 11);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(MasterNodeTypes::stringToLaunchStage("stop_node", &ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(MasterNodeTypes::stringToLaunchStage("NODE_REMOVE", nullptr), 10);
+}
+
+}  // namespace
+
+#include "node_master_node_stages_test.moc"

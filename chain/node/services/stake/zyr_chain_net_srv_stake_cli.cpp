@@ -47,7 +47,7 @@
 
 #define LOG_TAG "zyr_chain_net_srv_stake_pos_delegate"
 
-namespace stake_cli {
+namespace zyr_stake_cli {
 
 const uint256_t c_hundred = {0, 100};
 const uint256_t c_coin = {0, (uint128_t)1000000000000000000ULL};
@@ -1690,13 +1690,13 @@ int cli_cmd(int a_argc, char **a_argv, void **a_reply, int a_version)
     return zyr_chain_net_srv_stake_cli(a_argc, a_argv, a_reply ? (json_object *)*a_reply : nullptr, a_version);
 }
 
-} // namespace stake_cli
+} // namespace zyr_stake_cli
 
 extern "C" {
 
 int zyr_chain_net_srv_stake_cli(int argc, char **argv, json_object *reply, int version)
 {
-    using namespace stake_cli;
+    using namespace zyr_stake_cli;
     if (!reply || !argv || argc < 1)
         return -1;
     ctx c{{argc, argv}, reply, "hex", version};
@@ -1720,12 +1720,12 @@ int zyr_chain_net_srv_stake_cli(int argc, char **argv, json_object *reply, int v
     return err(reply, 26, 26, "Command %s not recognized", l_word);
 }
 
-const char *zyr_chain_net_srv_stake_cli_help(void) { return stake_cli::c_help; }
+const char *zyr_chain_net_srv_stake_cli_help(void) { return zyr_stake_cli::c_help; }
 
 int zyr_chain_net_srv_stake_cli_init(void)
 {
-    return zyr_cli_server_cmd_add("srv_stake", stake_cli::cli_cmd, 0, "Delegated stake service commands",
-                                  stake_cli::c_help)
+    return zyr_cli_server_cmd_add("srv_stake", zyr_stake_cli::cli_cmd, 0, "Delegated stake service commands",
+                                  zyr_stake_cli::c_help)
                ? 0
                : -1;
 }

@@ -1,9 +1,11 @@
 // Arbitrary words after "wallet outputs" (or "wallet info", or any "wallet" subcommand word)
-// over a registered network "Dunmoor" with an empty ledger and an empty wallets folder. No
-// crash; every reply that is not a success carries its error list.
+// and after "tx_cond" (amounts, hash lists, units, service uids) over a registered network
+// "Dunmoor" with an empty ledger and an empty wallets folder. No crash; every reply that is
+// not a success carries its error list (tx_cond create's 28 reports through its object).
 //
-// Input: a mode byte (0 "outputs", 1 "info", 2 the first word is taken from the input; bit 2
-// reply version 1), then the words separated by line feeds.
+// Input: a mode byte (0 "wallet outputs", 1 "wallet info", 2 "wallet" and a word from the
+// input, 3 "tx_cond"; bit 2 reply version 1), then the words separated by line feeds.
+#include "chain/node/cli/zyr_chain_node_cli_tx_cond.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net.h"
@@ -69,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!size)
         return 0;
     uint8_t l_mode = data[0];
-    std::vector<std::string> l_words = {"wallet"};
+    bool l_tx_cond = (l_mode & 3) == 3;
+    std::vector<std::string> l_words = {l_tx_cond ? "tx_cond" : "wallet"};
     if ((l_mode & 3) == 0)
         l_words.emplace_back("outputs");
     else if ((l_mode & 3) == 1)
@@ -88,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (l_words.size() > 64)
         return 0;
     // Creating, activating and converting wallets writes files: the fuzzer only reads.
-    if (l_words.size() > 1)
+    if (l_words.size() > 1 && !l_tx_cond)
         for (const char *l_writer : {"new", "activate", "deactivate", "convert", "shared"})
             if (l_words[1] == l_writer)
                 return 0;
@@ -97,8 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         l_argv.push_back(w.data());
     l_argv.push_back(nullptr);
     json_object *l_reply = json_object_new_array();
-    int l_rc = zyr_chain_node_cli_wallet((int)l_words.size(), l_argv.data(), l_reply, (l_mode & 4) ? 1 : 2);
-    if (l_rc != 0 && !s_has_errors(l_reply))
+    int l_version = (l_mode & 4) ? 1 : 2;
+    int l_rc = l_tx_cond ? zyr_chain_node_cli_tx_cond((int)l_words.size(), l_argv.data(), l_reply, l_version)
+                         : zyr_chain_node_cli_wallet((int)l_words.size(), l_argv.data(), l_reply, l_version);
+    if (l_rc != 0 && !(l_tx_cond && l_rc == 28) && !s_has_errors(l_reply))
         abort();
     json_object_put(l_reply);
     return 0;

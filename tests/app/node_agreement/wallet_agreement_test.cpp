@@ -2,6 +2,8 @@
 // lines ZyrListWalletsResponse and ZyrWalletInfoResponse send (as the fake node records them)
 // are run word for word by the handler over a wallet of the suite's wallets folder, and the
 // handler's replies, served back by the fake node, are read to the values the handler wrote.
+#include "app/commands/wallet/zyr_wallet_create_commands.h"
+#include "app/json/json_document.h"
 #include "app/requests/zyr_list_wallets_response.h"
 #include "app/requests/zyr_wallet_info_response.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
@@ -74,6 +76,26 @@ protected:
         extra["nodeUrl"] = s_node->url();
         return extra;
     }
+    // Runs the wallet's command against the fake node (its reply fixture set to `a_reply`,
+    // or the handler's answer to the line the command sent when empty) and returns what the
+    // command made of it.
+    template <class Command>
+    std::string roundTrip(const char *a_name, const char *a_key, ZyrJsonObject a_params, int *a_rc)
+    {
+        a_params.insert("nodeUrl", s_node->url());
+        a_params.insert("isNodeWallet", true);
+        s_node->setRawFixture(QString::fromUtf8(a_key), R"({"result":[[]]})");
+        {
+            Command first(a_name);
+            first.setOperationContext(CommandExecution::OperationContext());
+            (void)first.executeCommand(a_params);
+        }
+        const QString reply = handle(lastLine("wallet"), a_rc);
+        s_node->setRawFixture(QString::fromUtf8(a_key), reply);
+        Command second(a_name);
+        second.setOperationContext(CommandExecution::OperationContext());
+        return ZyrJsonDocument(second.executeCommand(a_params)).toJson() + "\n" + reply.toStdString();
+    }
     static inline ZyrFakeNode *s_node = nullptr;
     std::string m_dir;
 };
@@ -122,6 +144,42 @@ TEST_F(WalletAgreement, InfoLineAndReply)
     EXPECT_EQ(info.address, text);
     EXPECT_EQ(info.network, "testnet");
     EXPECT_EQ(info.signs, "sig_dil");
+}
+
+TEST_F(WalletAgreement, NewActivateConvertLinesAndReplies)
+{
+    unlink((m_dir + "/made.vwallet").c_str());
+    int rc = -1;
+    ZyrJsonObject made;
+    made.insert("wallet", "made");
+    made.insert("sign", "sig_dil");
+    std::string got = roundTrip<ZyrCreateWalletNodeCommand>("ZyrCreateWalletNodeCommand", "wallet new", made, &rc);
+    EXPECT_EQ(rc, 0) << got;
+    EXPECT_NE(got.find("success"), std::string::npos) << got;
+    EXPECT_EQ(got.find("rror"), std::string::npos) << got;
+    unlink((m_dir + "/made.vwallet").c_str());
+
+    ZyrJsonObject convert;
+    convert.insert("wallet", "agreed");
+    convert.insert("wallet_password", "Secret9");
+    got = roundTrip<ZyrCreatePassForWallet>("ZyrCreatePassForWallet", "wallet convert", convert, &rc);
+    EXPECT_EQ(rc, 0) << got;
+    EXPECT_NE(got.find("Success"), std::string::npos) << got;
+
+    ZyrJsonObject on;
+    on.insert("command", "activate");
+    on.insert("wallet", "agreed");
+    on.insert("password", "Secret9");
+    on.insert("ttl", "60");
+    got = roundTrip<ZyrWalletActivateOrDeactivateCommand>("ZyrWalletActivateOrDeactivateCommand", "wallet activate",
+                                                          on, &rc);
+    EXPECT_NE(got.find("Wallet activated"), std::string::npos) << got;
+    ZyrJsonObject off;
+    off.insert("command", "deactivate");
+    off.insert("wallet", "agreed");
+    got = roundTrip<ZyrWalletActivateOrDeactivateCommand>("ZyrWalletActivateOrDeactivateCommand",
+                                                          "wallet deactivate", off, &rc);
+    EXPECT_NE(got.find("Wallet deactivated"), std::string::npos) << got;
 }
 
 } // namespace

@@ -281,6 +281,8 @@ int s_convert(int argc, char **argv, json_object *a_reply, json_object *a_array,
     chmod(l_backup.c_str(), S_IRUSR | S_IWUSR);
     if (l_remove) {
         if (zyr_chain_wallet_deactivate(a_name, (ssize_t)strlen(a_name))) {
+            // Nothing was changed: the unenciphered copy has no use left.
+            unlink(l_backup.c_str());
             zyr_json_rpc_error_add(a_reply, 13, "Can't deactivate wallet");
             return 13;
         }

@@ -307,6 +307,8 @@ TEST_F(WalletCliTest, ConvertWritesAndRemovesItsBackup)
     EXPECT_EQ(twice.errors()[0].second, "Wallet can't be converted twice");
 
     ASSERT_EQ(run({"convert", "-w", "conv", "-remove_password"}).rc, 0);
+    // A plain wallet has no password to remove: refused, and no backup stays behind.
+    EXPECT_EQ(run({"convert", "-w", "conv", "-remove_password"}).rc, 13);
     zyr_chain_wallet_t *plain = zyr_chain_wallet_open("conv", m_dir.c_str(), &err);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->flags, 0u);

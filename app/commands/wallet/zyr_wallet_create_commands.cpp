@@ -154,7 +154,14 @@ ZyrJsonValue ZyrCreatePassForWallet::executeCommand(const ZyrJsonObject& params)
     if (ZyrWalletCommandUtil::readFlag(params.value("isNodeWallet"))) {
         ZyrConvertWalletRequest request(m_operationContext);
         const Zyr::ZyrJsonResult reply = request.requestToNode(Zyr::jsonObjectToParamMap(params));
+        // The node's status is "success" ("successfully converted" in its older reply form).
         done = reply.text.find("successfully converted") != std::string::npos;
+        const ZyrJsonArray items = ZyrJsonDocument::fromJson(reply.text).object().value("result").toArray();
+        for (int i = 0; i < (int)items.size(); i++) {
+            const ZyrJsonArray elements = items.at(i).toArray();
+            for (int j = 0; j < (int)elements.size(); j++)
+                done = done || elements.at(j).toObject().value("status").toString() == "success";
+        }
     } else {
         done = ZyrWalletInterface::addPasswordWallet(params.value("wallet_path").toString(),
                                                      params.value("wallet").toString(),

@@ -3,6 +3,8 @@
 // what the wallet's requests send (recorded by the fake node) and checked against the text
 // the request tests pin, so a change on either side shows here.
 #include "app/requests/zyr_requests.h"
+#include "app/ui/dexchart/zyr_srv_dex_order_book.h"
+#include "app/ui/srv_dex/zyr_srv_dex_previews.h"
 #include "chain/node/dex/dex_srv_test_support.h"
 #include "tests/fakenode/fakenode_client.h"
 
@@ -83,6 +85,84 @@ TEST_F(DexBookAgreement, MarketRateAndVolumeLinesAreUnknownCommands)
             }
         }
         cache_off();
+    }
+}
+
+} // namespace
+
+namespace {
+
+using namespace dex_test;
+
+class DexBookReaders : public DexBookAgreement {};
+
+// The wallet's order-book line, run by the handler, read by the chart's order-book reader.
+TEST_F(DexBookReaders, TheOrderBookLineIsReadByTheChartsReader)
+{
+    compose("KELP", "ZORB", u(2000000000000000000ull), 0, cents(125));
+    compose("KELP", "ZORB", u(1000000000000000000ull), 0, cents(150));
+    compose("ZORB", "KELP", u(2400000000000000000ull), 0, cents(120));
+    ZyrRequestParams params{{"network", "testnet"}, {"pair", "ZORB/KELP"}};
+    std::vector<std::string> line = sent<ZyrSrvDexOrderBookRequest>(params);
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line[1], "orderbook");
+    for (bool cached : {false, true}) {
+        if (cached)
+            cache_on();
+        cli_result c = run_cli(line);
+        ASSERT_EQ(c.rc, 0) << c.text();
+        ZyrSrvDexOrderBookReply book;
+        ASSERT_EQ(ZyrSrvDexOrderBook::read(QByteArray::fromStdString("{\"result\":" + c.text() + "}"), book),
+                  ZyrSrvDexOrderBook::Ok);
+        EXPECT_EQ(book.bestAsk, QStringLiteral("1.25"));
+        EXPECT_EQ(book.bestBid, QStringLiteral("1.2"));
+        EXPECT_EQ(book.spread, QStringLiteral("0.05"));
+        EXPECT_EQ(book.mid, QStringLiteral("1.225"));
+        EXPECT_EQ(book.skippedLevels, 0);
+        ASSERT_EQ(book.asks.size(), 2);
+        ASSERT_EQ(book.bids.size(), 1);
+        EXPECT_EQ(book.asks[0].price, QStringLiteral("1.25"));
+        EXPECT_EQ(book.asks[0].volumeBase, QStringLiteral("2.0"));
+        EXPECT_EQ(book.asks[0].volumeQuote, QStringLiteral("2.5"));
+        EXPECT_EQ(book.asks[0].ordersCount, 1);
+        EXPECT_EQ(book.bids[0].volumeBase, QStringLiteral("2.0"));
+        EXPECT_EQ(book.bids[0].volumeQuote, QStringLiteral("2.4"));
+    }
+}
+
+// The wallet's slippage line, run by the handler, read by the slippage preview's reader. The
+// reader takes "result" as one object (the fake node's fixture shape); the handler's reply
+// array in that place reads as an empty preview, which this keeps visible.
+TEST_F(DexBookReaders, TheSlippageLineAndThePreviewReader)
+{
+    compose("KELP", "ZORB", u(1000000000000000000ull), 0, cents(100));
+    compose("KELP", "ZORB", u(1000000000000000000ull), 0, cents(110));
+    ZyrRequestParams params{{"network", "testnet"}, {"pair", "KELP/ZORB"}, {"value", "2.0"}, {"side", "buy"},
+                            {"unit", "base"}};
+    std::vector<std::string> line = sent<ZyrSrvDexSlippageRequest>(params);
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line[1], "slippage");
+    for (bool cached : {false, true}) {
+        if (cached)
+            cache_on();
+        cli_result c = run_cli(line);
+        ASSERT_EQ(c.rc, 0) << c.text();
+        const std::string object = json_object_to_json_string_ext(json_object_array_get_idx(c.reply, 0),
+                                                                  JSON_C_TO_STRING_PLAIN);
+        ZyrSrvDexPreviews::Slippage s =
+            ZyrSrvDexPreviews::readSlippage(QByteArray::fromStdString("{\"result\":" + object + "}"));
+        EXPECT_TRUE(s.row.hasLiquidity);
+        EXPECT_EQ(s.row.effectivePrice, QStringLiteral("1.05"));
+        EXPECT_EQ(s.row.bestPrice, QStringLiteral("1.0"));
+        EXPECT_EQ(s.row.slippagePct, QStringLiteral("5.0"));
+        EXPECT_EQ(s.row.receive, QStringLiteral("2.0"));
+        EXPECT_EQ(s.row.spend, QStringLiteral("2.1"));
+        EXPECT_EQ(s.row.levelsUsed, 2);
+        EXPECT_TRUE(s.row.totallyFilled);
+        ZyrSrvDexPreviews::Slippage wrapped =
+            ZyrSrvDexPreviews::readSlippage(QByteArray::fromStdString("{\"result\":" + c.text() + "}"));
+        EXPECT_FALSE(wrapped.row.hasLiquidity);
+        EXPECT_TRUE(wrapped.row.effectivePrice.isEmpty());
     }
 }
 

@@ -545,6 +545,11 @@ int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int)
     switch (l_frame.cmd) {
     case ZYR_DEX_CMD_ORDERS:
         return s_dex_cli_orders(&l_frame, l_reply);
+    case ZYR_DEX_CMD_ORDERBOOK: return s_dex_cli_orderbook(&l_frame, l_reply);
+    case ZYR_DEX_CMD_STATUS: return s_dex_cli_status(&l_frame, l_reply);
+    case ZYR_DEX_CMD_SPREAD: return s_dex_cli_spread(&l_frame, l_reply);
+    case ZYR_DEX_CMD_SLIPPAGE: return s_dex_cli_slippage(&l_frame, l_reply);
+    case ZYR_DEX_CMD_TVL: return s_dex_cli_tvl(&l_frame, l_reply);
     default:
         return s_unavailable(&l_frame, l_reply);
     }

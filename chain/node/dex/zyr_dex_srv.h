@@ -271,6 +271,13 @@ int s_dex_cli_parse_pair(dex_cli_frame_t *a_frame, const char *a_text, json_obje
 int s_dex_cli_tail(dex_cli_frame_t *a_frame, json_object *a_reply);
 /* The "orders" subcommand. */
 int s_dex_cli_orders(dex_cli_frame_t *a_frame, json_object *a_reply);
+/* The read-only book subcommands (zyr_dex_book.cpp) and the order book's option reading. */
+int s_dex_cli_orderbook(dex_cli_frame_t *a_frame, json_object *a_reply);
+int s_dex_cli_status(dex_cli_frame_t *a_frame, json_object *a_reply);
+int s_dex_cli_spread(dex_cli_frame_t *a_frame, json_object *a_reply);
+int s_dex_cli_slippage(dex_cli_frame_t *a_frame, json_object *a_reply);
+int s_dex_cli_tvl(dex_cli_frame_t *a_frame, json_object *a_reply);
+void s_dex_book_options(int a_argc, char **a_argv, int *a_depth, uint256_t *a_step, bool *a_cumulative);
 /* The handler of "srv_dex" as the command server calls it. */
 int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int a_version);
 int s_cmp_json_orders_by_ts(const void *a, const void *b);

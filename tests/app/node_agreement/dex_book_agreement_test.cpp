@@ -3,7 +3,7 @@
 // what the wallet's requests send (recorded by the fake node) and checked against the text
 // the request tests pin, so a change on either side shows here.
 #include "app/requests/zyr_requests.h"
-#include "app/ui/dexchart/zyr_srv_dex_order_book.h"
+#include "app/ui/srv_dex/zyr_srv_dex_order_book.h"
 #include "app/ui/srv_dex/zyr_srv_dex_previews.h"
 #include "chain/node/dex/dex_srv_test_support.h"
 #include "tests/fakenode/fakenode_client.h"

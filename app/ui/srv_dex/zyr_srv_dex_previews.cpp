@@ -51,7 +51,9 @@ namespace ZyrSrvDexPreviews {
 Slippage readSlippage(const QByteArray& json)
 {
     Slippage out;
-    const QJsonObject result = QJsonDocument::fromJson(json).object().value(QStringLiteral("result")).toObject();
+    // The node answers an array holding the one result object; an object alone reads the same.
+    const QJsonValue value = QJsonDocument::fromJson(json).object().value(QStringLiteral("result"));
+    const QJsonObject result = value.isArray() ? value.toArray().at(0).toObject() : value.toObject();
     ZyrSrvDexSlippageResult& r = out.row;
     r.effectivePrice = s_text(result, "effective_price");
     r.bestPrice = s_text(result, "best_ask");

@@ -130,9 +130,8 @@ TEST_F(DexBookReaders, TheOrderBookLineIsReadByTheChartsReader)
     }
 }
 
-// The wallet's slippage line, run by the handler, read by the slippage preview's reader. The
-// reader takes "result" as one object (the fake node's fixture shape); the handler's reply
-// array in that place reads as an empty preview, which this keeps visible.
+// The wallet's slippage line, run by the handler, read by the slippage preview's reader, both
+// as the handler's one object and as the array the node sends it in.
 TEST_F(DexBookReaders, TheSlippageLineAndThePreviewReader)
 {
     compose("KELP", "ZORB", u(1000000000000000000ull), 0, cents(100));
@@ -159,10 +158,12 @@ TEST_F(DexBookReaders, TheSlippageLineAndThePreviewReader)
         EXPECT_EQ(s.row.spend, QStringLiteral("2.1"));
         EXPECT_EQ(s.row.levelsUsed, 2);
         EXPECT_TRUE(s.row.totallyFilled);
+        // The reply as the node sends it: the array holding that object.
         ZyrSrvDexPreviews::Slippage wrapped =
             ZyrSrvDexPreviews::readSlippage(QByteArray::fromStdString("{\"result\":" + c.text() + "}"));
-        EXPECT_FALSE(wrapped.row.hasLiquidity);
-        EXPECT_TRUE(wrapped.row.effectivePrice.isEmpty());
+        EXPECT_TRUE(wrapped.row.hasLiquidity);
+        EXPECT_EQ(wrapped.row.effectivePrice, QStringLiteral("1.05"));
+        EXPECT_EQ(wrapped.row.levelsUsed, 2);
     }
 }
 

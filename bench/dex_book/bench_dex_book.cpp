@@ -1,6 +1,6 @@
 // "srv_dex" book subcommands over one large ledger, cache off and on, beside the JSON text
 // of the same book reply made from a ready array of levels. Prints ms per call and the ratio
-// to the peer.
+// to the peer. Each figure is the median of its calls, in brackets the middle half.
 #include "chain/node/dex/zyr_dex_srv.h"
 
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
@@ -8,6 +8,7 @@
 #include "chain/node/net/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,20 +21,29 @@ namespace {
 constexpr uint64_t c_net_id = 0xB00C;
 constexpr uint64_t c_coin = 1000000000000000000ULL;
 
-double s_ms_per_call(int a_rounds, const std::vector<std::string> &a_words)
+struct timing {
+    double median = 0, p25 = 0, p75 = 0;
+};
+
+// Each call timed on its own: the median with the spread of the middle half.
+timing s_ms_per_call(int a_rounds, const std::vector<std::string> &a_words)
 {
     std::vector<std::string> w = a_words;
     std::vector<char *> argv;
     for (std::string &s : w)
         argv.push_back(s.data());
     argv.push_back(nullptr);
-    auto t0 = std::chrono::steady_clock::now();
+    std::vector<double> ms;
     for (int i = 0; i < a_rounds; i++) {
+        auto t0 = std::chrono::steady_clock::now();
         void *slot = nullptr;
         zyr_dex::s_cli_srv_dex((int)w.size(), argv.data(), &slot, 2);
         json_object_put((json_object *)slot);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / a_rounds;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[(size_t)(q * (double)(ms.size() - 1) + 0.5)]; };
+    return {at(0.5), at(0.25), at(0.75)};
 }
 
 // The peer: a book reply of 20 + 20 ready levels turned into JSON text.
@@ -130,9 +140,9 @@ void s_run(size_t a_count)
         zyr_dex::s_dex_cache_enabled = on;
         for (const auto &c : cmds) {
             const int rounds = on ? 200 : (a_count > 200000 ? 3 : 10);
-            const double ms = s_ms_per_call(rounds, c);
-            printf("  %-10s cache %-3s %10.4f ms per call, %8.1f x peer\n", c[1].c_str(), on ? "on" : "off", ms,
-                   peer > 0 ? ms / peer : 0.0);
+            const timing t = s_ms_per_call(rounds, c);
+            printf("  %-10s cache %-3s %10.4f ms per call [%.4f-%.4f], %8.1f x peer\n", c[1].c_str(),
+                   on ? "on" : "off", t.median, t.p25, t.p75, peer > 0 ? t.median / peer : 0.0);
         }
     }
 }

@@ -12,6 +12,7 @@
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/dex/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
 #include "chain/node/zyr_chain_mempool.h"
@@ -545,6 +546,8 @@ int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int)
     switch (l_frame.cmd) {
     case ZYR_DEX_CMD_ORDERS:
         return s_dex_cli_orders(&l_frame, l_reply);
+    case ZYR_DEX_CMD_FIND_MATCHES:
+        return s_dex_cli_find_matches(&l_frame, l_reply);
     default:
         return s_unavailable(&l_frame, l_reply);
     }

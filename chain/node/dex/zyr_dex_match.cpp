@@ -128,10 +128,16 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
             return nullptr;
         }
         a_key->fee_config = l_pair->key.fee_config;
-        // Bids are walked from the highest rate, so that a limited budget goes best-first on
-        // both sides (and the same orders come out as on the ledger path).
-        if (l_orders_side == 1)
-            std::reverse(l_side.begin(), l_side.end());
+        // The walk goes best-first, bids from the highest rate, ties by age and root: a limited
+        // budget then buys the same orders as on the ledger path, which spends it in that order.
+        std::stable_sort(l_side.begin(), l_side.end(), [l_orders_side](const auto *a, const auto *b) {
+            const int l_cmp = compare256(a->rate, b->rate);
+            if (l_cmp)
+                return l_orders_side ? l_cmp > 0 : l_cmp < 0;
+            if (a->ts_created != b->ts_created)
+                return a->ts_created < b->ts_created;
+            return memcmp(&a->root_hash, &b->root_hash, sizeof a->root_hash) < 0;
+        });
         const uint64_t l_now = zyr_ledger_get_blockchain_time(a_net->ledger);
         for (const zyr_dex_order_cache_entry_t *r : l_side) {
             if (IS_ZERO_256(l_rem) && !IS_ZERO_256(c->budget))
@@ -311,7 +317,8 @@ mt_scan_outcome mt_scan_ledger(zyr_chain_net_t *a_net, const zyr_dex_match_crite
             if (l_in_base) {
                 if (l_pct == 100 && mt_lt(c->budget, l_value_b))
                     continue;
-                if (mt_lt(c->budget, l_min))
+                // A budget that covers the whole order takes it whole, whatever its minimum.
+                if (mt_lt(c->budget, l_value_b) && mt_lt(c->budget, l_min))
                     continue;
             } else if (mt_lt(c->budget, mt_mul_coin(l_value_b, d.rate))) {
                 if (l_pct == 100)
@@ -477,7 +484,9 @@ zyr_dex_match_table_entry_t *s_dex_matches_build_by_criteria(zyr_chain_net_t *a_
         *a_leftover = c->budget;
         return nullptr;
     case mt_scan_outcome::none:
+        // Nothing was taken: the whole budget is left, as on the cache path.
         free(l_key);
+        *a_leftover = c->budget;
         return nullptr;
     case mt_scan_outcome::candidates:
         break;

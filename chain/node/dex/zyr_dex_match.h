@@ -1,0 +1,137 @@
+/*
+ * Matching of the DEX service: which resting orders a taker's budget meets and how much of
+ * each (from the order cache, or by a ledger scan followed by compaction), matching orders
+ * named by hash, and the trade requirements a match table stands for; "srv_dex find_matches".
+ *
+ * A match table is a list of entries linked through next, best price first: asks by rising
+ * rate, bids by falling rate, equal rates by older ts_created, then the smaller root hash by
+ * bytes. All entries of one table are of one side and share one pair buffer (the canonical key
+ * with the pair's fee byte), which the table owns: s_dex_match_table_free releases both.
+ * exec_sell is always in base; only the one partly filled entry (the last) carries exec_quote.
+ *
+ * Both order sources give the same table for the same book: the cache path walks the side
+ * table best rate first, the ledger path sorts its candidates and spends the budget in that
+ * same order. Orders of rate zero are never matched (they cannot be priced).
+ *
+ * Threads: any thread; the functions take s_dex_cache_rwlock themselves (never held by the
+ * caller), and the cache path holds it for reading across its ledger lookups by hash. The cache
+ * path opens no ledger iterator.
+ */
+#pragma once
+
+#include "chain/node/dex/zyr_dex_srv.h"
+
+namespace zyr_dex {
+
+/* a + b, wrapping at 2^256. */
+inline uint256_t s_add256(uint256_t a, uint256_t b)
+{
+    uint256_t r;
+    r.lo = a.lo + b.lo;
+    r.hi = a.hi + b.hi + (r.lo < a.lo);
+    return r;
+}
+
+struct zyr_dex_match_criteria_t {
+    const char *sell_token;
+    const char *buy_token;
+    uint64_t sell_net_id;
+    uint64_t buy_net_id;
+    uint256_t rate_cap;                /* canonical price limit; zero: none */
+    uint256_t budget;                  /* zero: unlimited */
+    const zyr_chain_addr_t *buyer_addr; /* the taker; its own orders are not matched; may be NULL */
+    bool is_budget_buy;                /* budget in the token the taker buys */
+};
+
+struct zyr_dex_match_table_entry_t {
+    uint256_t value;               /* remaining, in the order's sell token */
+    uint256_t rate;
+    zyr_hash_fast_t root_hash;
+    zyr_hash_fast_t tail_hash;
+    uint8_t min_fill;
+    int32_t tail_out_idx;          /* negative: not recorded */
+    zyr_dex_pair_key_t *pair_key;  /* shared by the table's entries, owned by the table */
+    zyr_chain_addr_t seller_addr;
+    uint64_t ts_created;
+    uint256_t exec_sell;           /* base */
+    uint256_t exec_min;            /* base; ledger and by-hash paths only */
+    uint256_t exec_quote;          /* quote of a partial fill; zero for full fills */
+    uint32_t flags;
+    uint8_t side_version;          /* bit 0: 0 ask, 1 bid; bits 1-7 version */
+    zyr_dex_match_table_entry_t *next;
+    int side() const { return side_version & 1; }
+};
+
+/* Frees the table's pair buffer once and every entry; NULL is a no-op. */
+void s_dex_match_table_free(zyr_dex_match_table_entry_t *a_table);
+size_t s_dex_match_table_count(const zyr_dex_match_table_entry_t *a_table);
+/* Best-first stable sort of a table of one side (0 asks: rising rate; 1 bids: falling rate). */
+zyr_dex_match_table_entry_t *s_dex_match_table_sort(zyr_dex_match_table_entry_t *a_table, int a_orders_side);
+
+/* The match table for the criteria (owned by the caller), or NULL when nothing matched.
+ * *a_leftover: the unspent budget (see the header comment of each path in the source). */
+zyr_dex_match_table_entry_t *s_dex_matches_build_by_criteria(zyr_chain_net_t *a_net,
+                                                             const zyr_dex_match_criteria_t *a_criteria,
+                                                             uint256_t *a_leftover);
+
+/* Compaction of ledger-scan candidates against the budget (taker side 0 ask, 1 bid). Takes the
+ * table; returns what is left (NULL: every entry removed, the buffer freed). */
+zyr_dex_match_table_entry_t *s_dex_match_table_compact(const zyr_dex_match_criteria_t *a_criteria, int a_taker_side,
+                                                       zyr_dex_match_table_entry_t *a_table,
+                                                       zyr_dex_pair_key_t *a_key, uint256_t *a_leftover);
+
+/* The order at a tail as it is now: 0 with *a_out (pair_key pointing at a_pair_buf) filled;
+ * -1 arguments; -2 not in the cache's tail index (cache on) or not in the ledger; -3 no srv_dex
+ * output; -4 no ticker; -5 the cached output is spent. */
+int s_dex_match_snapshot_by_tail(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_tail,
+                                 zyr_dex_match_table_entry_t *a_out, zyr_dex_pair_key_t *a_pair_buf);
+
+/* The table of the named orders cut to the budget (zero: no limit, *a_leftover untouched).
+ * *a_err_code: 0; 1 arguments; 4 no order left; 5 orders of different pairs or fee settings;
+ * 6 orders of different sides; 8 memory. */
+zyr_dex_match_table_entry_t *s_dex_matches_build_by_hashes(zyr_chain_net_t *a_net, const zyr_hash_fast_t *a_hashes,
+                                                           size_t a_count, uint256_t a_budget, bool a_is_budget_buy,
+                                                           const zyr_chain_addr_t *a_buyer_addr, int *a_err_code,
+                                                           uint256_t *a_leftover);
+
+/* ---- trade requirements ---- */
+
+struct zyr_dex_utxo_req_t {
+    char ticker[10];
+    uint256_t amount;
+    uint256_t collected;
+    zyr_dex_utxo_req_t *next;
+};
+
+struct zyr_dex_requirements_t {
+    const char *ticker_base;
+    const char *ticker_quote;
+    const char *ticker_native;
+    zyr_dex_utxo_req_t *utxo_reqs; /* owned by the record's holder: s_dex_requirements_free */
+    uint256_t amount_base;
+    uint256_t amount_quote;
+    uint256_t srv_fee;
+    uint256_t validator_fee;
+    uint256_t net_fee;
+    zyr_chain_addr_t srv_fee_addr;
+    zyr_chain_addr_t net_fee_addr;
+    uint8_t srv_fee_in_pair_token;
+    uint8_t is_bid;
+};
+
+/* 0; -4 a service fee is due but its address is blank; -5 the partial entry of a bid table has
+ * no exec_quote; -2 memory (no requirement was left half made). */
+int s_dex_requirements_build(zyr_chain_net_t *a_net, const zyr_dex_match_table_entry_t *a_first,
+                             const uint256_t *a_validator_fee, const zyr_chain_addr_t *a_buyer_addr,
+                             const zyr_dex_match_table_entry_t *a_partial, uint16_t a_pct_divisor,
+                             zyr_dex_requirements_t *a_out);
+/* Adds the amount to the ticker's entry (appended when new); 0; -1 arguments or zero amount;
+ * -2 memory. */
+int s_dex_requirements_add_utxo(zyr_dex_requirements_t *a_reqs, const char *a_ticker, uint256_t a_amount);
+void s_dex_requirements_free(zyr_dex_requirements_t *a_reqs);
+const zyr_dex_utxo_req_t *s_dex_requirements_find(const zyr_dex_requirements_t *a_reqs, const char *a_ticker);
+
+/* The "find_matches" subcommand. */
+int s_dex_cli_find_matches(dex_cli_frame_t *a_frame, json_object *a_reply);
+
+} // namespace zyr_dex

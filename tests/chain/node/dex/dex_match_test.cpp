@@ -1,0 +1,348 @@
+// Matching over a real ledger: orders stored or composed and added through the ledger, the
+// cache filled from it; every case runs with the cache on and off and must give one table.
+// Amounts are in units of 10^12 mivanto (U), rates in coins (cents(100) = 1.0), so that the
+// coin products and quotients of a case are exact unless a case wants them truncated.
+// KELP/ZORB: KELP is the base.
+#include "dex_srv_test_support.h"
+
+#include "chain/node/dex/zyr_dex_match.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+using namespace dex_test;
+using namespace zyr_dex;
+
+namespace {
+
+constexpr uint64_t U = 1000000000000ULL;
+uint256_t uu(uint64_t a_units) { return u(a_units * U); }
+
+struct fill {
+    zyr_hash_fast_t tail;
+    uint256_t exec_sell, exec_quote;
+    bool operator==(const fill &o) const
+    {
+        return !memcmp(&tail, &o.tail, sizeof tail) && !compare256(exec_sell, o.exec_sell) &&
+               !compare256(exec_quote, o.exec_quote);
+    }
+};
+struct outcome {
+    std::vector<fill> fills;
+    uint256_t leftover;
+};
+std::vector<fill> fills_of(const zyr_dex_match_table_entry_t *t)
+{
+    std::vector<fill> v;
+    for (; t; t = t->next)
+        v.push_back({t->tail_hash, t->exec_sell, t->exec_quote});
+    return v;
+}
+fill full(const zyr_hash_fast_t &h, uint64_t b) { return {h, uu(b), uint256_0}; }
+fill part(const zyr_hash_fast_t &h, uint64_t b, uint64_t q) { return {h, uu(b), uu(q)}; }
+
+class DexMatchBook : public DexSrvFixture {
+protected:
+    void SetUp() override
+    {
+        DexSrvFixture::SetUp();
+        m_taker = node_test::addr(0x42, c_ledger_net);
+        at(1000);
+    }
+public:
+    zyr_hash_fast_t order(const char *a_sell, const char *a_buy, uint64_t a_units, uint64_t a_ts,
+                          uint64_t a_expires = 0, uint8_t a_fill = 0, uint256_t a_rate = cents(100))
+    {
+        return stored(a_sell, a_buy, a_units * U, a_ts, a_expires, a_fill, a_rate);
+    }
+    zyr_hash_fast_t fill_to(const zyr_hash_fast_t &a_tail, const zyr_hash_fast_t &a_root, uint64_t a_prev,
+                            uint64_t a_left)
+    {
+        return partial(a_tail, a_root, "KELP", a_prev * U, a_left * U);
+    }
+    // A taker selling `sell` for `buy`.
+    outcome match(const char *a_sell, const char *a_buy, uint64_t a_budget, bool a_budget_buy, uint256_t a_cap = {},
+                  const zyr_chain_addr_t *a_buyer = nullptr)
+    {
+        return match_raw(a_sell, a_buy, uu(a_budget), a_budget_buy, a_cap, a_buyer);
+    }
+    outcome match_raw(const char *a_sell, const char *a_buy, uint256_t a_budget, bool a_budget_buy,
+                      uint256_t a_cap = {}, const zyr_chain_addr_t *a_buyer = nullptr)
+    {
+        zyr_dex_match_criteria_t c = {};
+        c.sell_token = a_sell;
+        c.buy_token = a_buy;
+        c.sell_net_id = c.buy_net_id = c_ledger_net;
+        c.rate_cap = a_cap;
+        c.budget = a_budget;
+        c.buyer_addr = a_buyer ? a_buyer : &m_taker;
+        c.is_budget_buy = a_budget_buy;
+        outcome o;
+        o.leftover = u(777777); // what the matcher leaves untouched shows
+        zyr_dex_match_table_entry_t *t = s_dex_matches_build_by_criteria(&m_net, &c, &o.leftover);
+        o.fills = fills_of(t);
+        s_dex_match_table_free(t);
+        return o;
+    }
+    // A bid taker (sells ZORB for KELP) with a budget in KELP.
+    outcome buy_base(uint64_t a_budget, uint256_t a_cap = {}) { return match("ZORB", "KELP", a_budget, true, a_cap); }
+    zyr_dex_match_table_entry_t *by_hashes(std::vector<zyr_hash_fast_t> a_hashes, uint64_t a_budget, int *a_code,
+                                           uint256_t *a_left, const zyr_chain_addr_t *a_buyer = nullptr)
+    {
+        return s_dex_matches_build_by_hashes(&m_net, a_hashes.data(), a_hashes.size(), uu(a_budget), true,
+                                             a_buyer ? a_buyer : &m_taker, a_code, a_left);
+    }
+    zyr_chain_addr_t m_taker;
+};
+
+class DexMatch : public DexMatchBook, public ::testing::WithParamInterface<bool> {
+protected:
+    // The source under test, once the book is in the ledger.
+    void source()
+    {
+        if (GetParam())
+            cache_on();
+    }
+};
+
+TEST_P(DexMatch, UnlimitedBudgetTakesEveryLiveOrderWhole)
+{
+    zyr_hash_fast_t a = order("KELP", "ZORB", 100, 10, 0, 100, cents(100));
+    zyr_hash_fast_t b = order("KELP", "ZORB", 40, 11, 1000, 0x80 | 50, cents(150)); // expires now: live
+    order("KELP", "ZORB", 50, 12, 999, 0, cents(120));                              // expired
+    order("ZORB", "KELP", 50, 13, 0, 0, cents(100));                                // same side as the taker
+    source();
+    outcome o = buy_base(0);
+    EXPECT_EQ(o.fills, (std::vector<fill>{full(a, 100), full(b, 40)}));
+    EXPECT_EQ(compare256(o.leftover, uint256_0), 0);
+    // The taker's own orders are left out entirely.
+    outcome own = match("ZORB", "KELP", 0, true, {}, &m_addr);
+    EXPECT_TRUE(own.fills.empty());
+}
+
+TEST_P(DexMatch, BudgetInBaseFillsBestFirstAndStops)
+{
+    zyr_hash_fast_t a = order("KELP", "ZORB", 3, 10, 0, 0, cents(100));
+    zyr_hash_fast_t b = order("KELP", "ZORB", 5, 10, 0, 0, cents(150));
+    order("KELP", "ZORB", 7, 10, 0, 0, cents(200));
+    source();
+    struct row {
+        uint64_t budget;
+        std::vector<fill> want;
+        uint64_t left;
+    };
+    for (const row &r : std::vector<row>{
+             {3, {full(a, 3)}, 0},                 // exactly the best ask
+             {8, {full(a, 3), full(b, 5)}, 0},     // exactly the first two
+             {6, {full(a, 3), fill{b, uu(3), u(4500000000000)}}, 0}, // partial: quote 3 x 1.5
+         }) {
+        outcome o = buy_base(r.budget);
+        EXPECT_EQ(o.fills, r.want) << "budget " << r.budget;
+        EXPECT_EQ(compare256(o.leftover, uu(r.left)), 0) << "budget " << r.budget;
+    }
+}
+
+TEST_P(DexMatch, AllOrNothingIsSkippedAndTheRemainderGoesOn)
+{
+    order("KELP", "ZORB", 5, 10, 0, 100, cents(100));
+    zyr_hash_fast_t small = order("KELP", "ZORB", 3, 10, 0, 100, cents(150));
+    source();
+    outcome o = buy_base(4);
+    EXPECT_EQ(o.fills, (std::vector<fill>{full(small, 3)}));
+    EXPECT_EQ(compare256(o.leftover, uu(1)), 0);
+}
+
+TEST_P(DexMatch, MinimumFillFromCurrentValue)
+{
+    zyr_hash_fast_t a = order("KELP", "ZORB", 10, 10, 0, 50, cents(100)); // minimum 5
+    source();
+    outcome ok = buy_base(5);
+    EXPECT_EQ(ok.fills, (std::vector<fill>{part(a, 5, 5)}));
+    outcome short_of_min = buy_base(4);
+    EXPECT_TRUE(short_of_min.fills.empty());
+    EXPECT_EQ(compare256(short_of_min.leftover, uu(4)), 0);
+}
+
+TEST_P(DexMatch, ExhaustedOrderIsTakenWholeOrNotAtAll)
+{
+    // Opened with 10 and a minimum of 50 % of that; 4 are left.
+    zyr_hash_fast_t root = order("KELP", "ZORB", 10, 10, 0, 0x80 | 50, cents(100));
+    zyr_hash_fast_t tail = fill_to(root, root, 10, 4);
+    source();
+    EXPECT_EQ(buy_base(4).fills, (std::vector<fill>{full(tail, 4)}));
+    outcome o = buy_base(3);
+    EXPECT_TRUE(o.fills.empty());
+    EXPECT_EQ(compare256(o.leftover, uu(3)), 0);
+}
+
+TEST_P(DexMatch, TiesAndTheOrderOfEachSide)
+{
+    zyr_hash_fast_t old = order("KELP", "ZORB", 7, 5, 0, 0, cents(100));
+    zyr_hash_fast_t t1 = order("KELP", "ZORB", 8, 9, 0, 0, cents(100));
+    zyr_hash_fast_t t2 = order("KELP", "ZORB", 9, 9, 0, 0, cents(100));
+    zyr_hash_fast_t cheap = order("KELP", "ZORB", 6, 20, 0, 0, cents(50));
+    // Bids: 100 ZORB at 1.0, 2.0 and 4.0 (25, 50, 100 KELP).
+    zyr_hash_fast_t b1 = order("ZORB", "KELP", 100, 5, 0, 0, cents(100));
+    zyr_hash_fast_t b4 = order("ZORB", "KELP", 100, 5, 0, 0, cents(400));
+    zyr_hash_fast_t b2 = order("ZORB", "KELP", 100, 5, 0, 0, cents(200));
+    source();
+    const bool l_t1_first = memcmp(&t1, &t2, sizeof t1) < 0;
+    std::vector<fill> asks = {full(cheap, 6), full(old, 7), full(l_t1_first ? t1 : t2, l_t1_first ? 8 : 9),
+                              full(l_t1_first ? t2 : t1, l_t1_first ? 9 : 8)};
+    EXPECT_EQ(buy_base(0).fills, asks);
+    std::vector<fill> bids = {full(b4, 25), full(b2, 50), full(b1, 100)};
+    EXPECT_EQ(match("KELP", "ZORB", 0, false).fills, bids);
+    // An ask taker's limited budget goes to the highest bid first.
+    EXPECT_EQ(match("KELP", "ZORB", 30, false).fills, (std::vector<fill>{full(b4, 25), part(b2, 5, 10)}));
+}
+
+TEST_P(DexMatch, BudgetInQuote)
+{
+    // 10 KELP at 3.0: 10 U of ZORB buy 3333333333333 mivanto of KELP, worth one less.
+    zyr_hash_fast_t a = order("KELP", "ZORB", 10, 10, 0, 0, cents(300));
+    source();
+    outcome o = match("ZORB", "KELP", 10, false);
+    EXPECT_EQ(o.fills, (std::vector<fill>{fill{a, u(3333333333333), uu(10)}}));
+    EXPECT_EQ(compare256(o.leftover, uint256_0), 0);
+    outcome whole = match("ZORB", "KELP", 35, false);
+    EXPECT_EQ(whole.fills, (std::vector<fill>{full(a, 10)}));
+    EXPECT_EQ(compare256(whole.leftover, uu(5)), 0);
+}
+
+TEST_P(DexMatch, RateCapIsInclusiveForBothSides)
+{
+    zyr_hash_fast_t a1 = order("KELP", "ZORB", 5, 10, 0, 0, cents(100));
+    order("KELP", "ZORB", 5, 10, 0, 0, cents(200));
+    order("ZORB", "KELP", 100, 10, 0, 0, cents(100));
+    zyr_hash_fast_t b2 = order("ZORB", "KELP", 100, 10, 0, 0, cents(200));
+    source();
+    EXPECT_EQ(buy_base(0, cents(100)).fills, (std::vector<fill>{full(a1, 5)}));
+    EXPECT_EQ(match("KELP", "ZORB", 0, false, cents(200)).fills, (std::vector<fill>{full(b2, 50)}));
+}
+
+TEST_P(DexMatch, PairNotWhitelisted)
+{
+    order("MZORB", "ZORB", 5, 10, 0, 0, cents(100));
+    source();
+    m_log.clear();
+    outcome o = match("ZORB", "MZORB", 9, true);
+    EXPECT_TRUE(o.fills.empty());
+    EXPECT_EQ(compare256(o.leftover, uu(9)), 0);
+    EXPECT_EQ(m_log.dump().find("not whitelisted!") != std::string::npos, !GetParam()) << m_log.dump();
+}
+
+TEST_P(DexMatch, ByHashes)
+{
+    zyr_hash_fast_t root = order("KELP", "ZORB", 10, 10, 0, 0, cents(100));
+    zyr_hash_fast_t mid = fill_to(root, root, 10, 8);
+    zyr_hash_fast_t tail = fill_to(mid, root, 8, 4);
+    zyr_hash_fast_t newer = order("KELP", "ZORB", 8, 11, 500, 0, cents(100)); // expired: still taken
+    zyr_hash_fast_t bid = order("ZORB", "KELP", 8, 11, 0, 0, cents(100));
+    zyr_hash_fast_t other_pair = order("TKN", "ZORB", 8, 11, 0, 0, cents(100));
+    zyr_hash_fast_t gone = order("KELP", "ZORB", 8, 11, 0, 0, cents(100));
+    withdraw(gone);
+    zyr_hash_fast_t four = order("KELP", "ZORB", 4, 20, 0, 0, cents(100));
+    zyr_hash_fast_t eight = order("KELP", "ZORB", 8, 21, 0, 10, cents(100));
+    source();
+    int code = -1;
+    uint256_t left = u(55);
+    zyr_dex_match_table_entry_t *t = by_hashes({root, mid, tail, gone}, 0, &code, &left);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fills_of(t), (std::vector<fill>{full(tail, 4)}));
+    s_dex_match_table_free(t);
+    // Expiry plays no part when orders are named.
+    t = by_hashes({newer}, 0, &code, &left);
+    EXPECT_EQ(fills_of(t), (std::vector<fill>{full(newer, 8)}));
+    EXPECT_EQ(compare256(left, u(55)), 0);
+    s_dex_match_table_free(t);
+
+    t = by_hashes({eight, four}, 10, &code, &left);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fills_of(t), (std::vector<fill>{full(four, 4), part(eight, 6, 6)}));
+    EXPECT_EQ(compare256(left, uint256_0), 0);
+    s_dex_match_table_free(t);
+
+    struct row {
+        std::vector<zyr_hash_fast_t> hashes;
+        const zyr_chain_addr_t *buyer;
+        int code;
+    } rows[] = {
+        {{root, bid}, nullptr, 6},
+        {{root, other_pair}, nullptr, 5},
+        {{root, newer}, &m_addr, 4},
+        {{}, nullptr, 1},
+    };
+    for (const row &r : rows) {
+        code = -1;
+        EXPECT_EQ(by_hashes(r.hashes, 0, &code, &left, r.buyer), nullptr);
+        EXPECT_EQ(code, r.code);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, DexMatch, ::testing::Values(false, true),
+                         [](const auto &i) { return i.param ? "cache" : "ledger"; });
+
+// The two sources side by side on one book.
+TEST_F(DexMatchBook, MatchCacheAndLedgerAgreeOnOneBook)
+{
+    at(1000);
+    for (uint64_t i = 0; i < 6; i++) {
+        order("KELP", "ZORB", 5 + i, 10 + i % 3, 0, (uint8_t)(i % 2 ? 0 : 40), cents(100 + 25 * (i % 4)));
+        order("ZORB", "KELP", 20 + i, 10 + i % 2, 0, (uint8_t)(i % 3 ? 0 : 100), cents(50 + 25 * (i % 3)));
+    }
+    zyr_chain_addr_t l_taker = node_test::addr(0x42, c_ledger_net);
+    auto l_run = [&](const char *s, const char *b, uint64_t budget, bool buy) {
+        zyr_dex_match_criteria_t c = {s, b, c_ledger_net, c_ledger_net, {}, uu(budget), &l_taker, buy};
+        uint256_t left = {};
+        zyr_dex_match_table_entry_t *t = s_dex_matches_build_by_criteria(&m_net, &c, &left);
+        auto r = std::make_pair(fills_of(t), left);
+        s_dex_match_table_free(t);
+        return r;
+    };
+    std::vector<std::tuple<const char *, const char *, uint64_t, bool>> l_cases = {
+        {"ZORB", "KELP", 0, true},  {"ZORB", "KELP", 17, true}, {"ZORB", "KELP", 23, false},
+        {"KELP", "ZORB", 0, false}, {"KELP", "ZORB", 30, false}, {"KELP", "ZORB", 12, true},
+    };
+    std::vector<std::pair<std::vector<fill>, uint256_t>> l_ledger;
+    for (auto &[s, b, budget, buy] : l_cases)
+        l_ledger.push_back(l_run(s, b, budget, buy));
+    cache_on();
+    for (size_t i = 0; i < l_cases.size(); i++) {
+        auto &[s, b, budget, buy] = l_cases[i];
+        auto r = l_run(s, b, budget, buy);
+        EXPECT_EQ(r.first, l_ledger[i].first) << "case " << i;
+        EXPECT_EQ(compare256(r.second, l_ledger[i].second), 0) << "case " << i;
+        EXPECT_FALSE(r.first.empty()) << "case " << i;
+    }
+}
+
+// The cache path reads the cache, not the ledger: an order the ledger holds but the cache was
+// never told about is not matched, and a cached order whose output the ledger reports spent is
+// skipped by hash.
+TEST_F(DexMatchBook, MatchCachePathLooksUpByHashOnly)
+{
+    at(1000);
+    zyr_hash_fast_t cached = order("KELP", "ZORB", 5, 10, 0, 0, cents(100));
+    zyr_hash_fast_t spent = order("KELP", "ZORB", 6, 10, 0, 0, cents(100));
+    cache_on();
+    zyr_ledger_tx_add_notify_remove(ledger(), s_dex_cache_tx_notify, &m_net);
+    order("KELP", "ZORB", 7, 10, 0, 0, cents(100));
+    fill_to(spent, spent, 6, 2);
+    zyr_chain_addr_t l_taker = node_test::addr(0x42, c_ledger_net);
+    zyr_dex_match_criteria_t c = {"ZORB", "KELP", c_ledger_net, c_ledger_net, {}, {}, &l_taker, true};
+    uint256_t left = {};
+    zyr_dex_match_table_entry_t *t = s_dex_matches_build_by_criteria(&m_net, &c, &left);
+    EXPECT_EQ(fills_of(t), (std::vector<fill>{full(cached, 5)}));
+    s_dex_match_table_free(t);
+
+    zyr_dex_match_table_entry_t e;
+    zyr_dex_pair_key_t k;
+    EXPECT_EQ(s_dex_match_snapshot_by_tail(&m_net, &spent, &e, &k), -5);
+    zyr_hash_fast_t l_unknown = cached;
+    l_unknown.raw[0] ^= 1;
+    EXPECT_EQ(s_dex_match_snapshot_by_tail(&m_net, &l_unknown, &e, &k), -2);
+    ASSERT_EQ(zyr_ledger_tx_add_notify(ledger(), s_dex_cache_tx_notify, &m_net), 0);
+}
+
+} // namespace

@@ -27,7 +27,12 @@ struct ask {
     uint64_t rate, value;
 };
 
-template <class F> double median_us(int a_rounds, F a_run)
+struct timing {
+    double median = 0, p25 = 0, p75 = 0;
+};
+
+// The median of the rounds with the spread of their middle half.
+template <class F> timing median_us(int a_rounds, F a_run)
 {
     std::vector<double> v;
     for (int i = 0; i < a_rounds; i++) {
@@ -36,7 +41,8 @@ template <class F> double median_us(int a_rounds, F a_run)
         v.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    auto at = [&](double q) { return v[(size_t)(q * (double)(v.size() - 1) + 0.5)]; };
+    return {at(0.5), at(0.25), at(0.75)};
 }
 
 void store(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const char *a_ticker)
@@ -90,16 +96,16 @@ void run(size_t a_count)
     };
     s_dex_cache_enabled = false;
     const int l_rounds = a_count > 200000 ? 5 : 15;
-    double l_ledger_us = median_us(l_rounds, one);
+    timing l_ledger = median_us(l_rounds, one);
     s_dex_cache_enabled = true;
     s_dex_cache_fill(&net);
-    double l_cache_us = median_us(101, one);
+    timing l_cache = median_us(101, one);
     {
         std::unique_lock l(s_dex_cache_rwlock);
         s_dex_cache_clear();
     }
     s_dex_cache_enabled = false;
-    double l_peer_us = median_us(101, [&] {
+    timing l_peer = median_us(101, [&] {
         std::vector<ask> v = asks;
         std::stable_sort(v.begin(), v.end(), [](const ask &a, const ask &b) { return a.rate < b.rate; });
         uint64_t rem = 250000;
@@ -113,10 +119,11 @@ void run(size_t a_count)
         if (n > v.size())
             abort();
     });
-    printf("%8zu txs, %zu asks: ledger %10.1f us  cache %8.1f us  peer %6.1f us  ledger/peer %7.1f  "
-           "cache/peer %5.1f\n",
-           a_count, asks.size(), l_ledger_us, l_cache_us, l_peer_us, l_ledger_us / l_peer_us,
-           l_cache_us / l_peer_us);
+    printf("%8zu txs, %zu asks: ledger %10.1f us [%.1f-%.1f]  cache %8.1f us [%.1f-%.1f]  peer %6.1f us "
+           "[%.1f-%.1f]  ledger/peer %7.1f  cache/peer %5.1f\n",
+           a_count, asks.size(), l_ledger.median, l_ledger.p25, l_ledger.p75, l_cache.median, l_cache.p25,
+           l_cache.p75, l_peer.median, l_peer.p25, l_peer.p75, l_ledger.median / l_peer.median,
+           l_cache.median / l_peer.median);
     fflush(stdout);
     zyr_ledger_handle_free(ledger);
 }

@@ -1,32 +1,50 @@
 // A TESSAL round across three test node processes joined pairwise over channel 'E': each is a
 // validator of stake 100 with its own session, chain and global database; they agree on one
 // block that every chain adds with the three signatures. With one validator silent, a minimum
-// of 3 adds nothing and a minimum of 2 lets the other two add it.
+// of 3 adds nothing and a minimum of 2 lets the other two add it. On a seeded network (ZORB
+// declared and emitted on a chain of its own), the block carries the two transfers every
+// validator had in its mempool, and every ledger ends with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <string>
 
 #include "chain/common/zyr_chain_block.h"
+#include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
 namespace {
 
-constexpr uint64_t c_dunmoor = 0xD0E1;
+using seeded_chain::c_dunmoor;
 const char *const c_names[] = {"a", "b", "c"};
 
 class TessalRoundNodes : public ::testing::Test {
 protected:
-    void start(int min_validators)
+    // With a seed, the network has a chain "zero" holding its first three blocks (declaration,
+    // emission, take) and the TESSAL chain "main" beside it; the sessions note fees to fee_addr.
+    void start(int min_validators, const seeded_chain::chain_datums *seed = nullptr, const std::string &fee_addr = "")
     {
+        std::vector<std::vector<uint8_t>> blocks;
+        if (seed)
+            blocks = seeded_chain::make_blocks(*seed, 3);
         for (const char *n : c_names) {
             size_t i = nodes.add(n);
-            nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+            nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", seed ? std::vector<std::string>{"zero", "main"}
+                                                                   : std::vector<std::string>{"main"});
+            if (seed) {
+                seeded_chain::write_chain_cfg(nodes.folder(i), "zero", 1, seeded_chain::genesis_text(blocks[0]));
+                seeded_chain::write_cell(nodes.folder(i), "zero", 1, blocks);
+                ASSERT_FALSE(HasFatalFailure());
+            }
             std::ofstream(nodes.folder(i) + "/network/Dunmoor/main.cfg")
-                << "[chain]\nid=1\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
-                   "default_datum_types=[transaction]\n[tessal]\nmin_validators_count="
+                << "[chain]\nid=" << (seed ? 2 : 1)
+                << "\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
+                   "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nmin_validators_count="
                 << min_validators
-                << "\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=3\n"
+                << "\ndebug=true\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=3\n"
                    "round_attempt_timeout=2\n";
         }
         nodes.linkPairwise();
@@ -36,19 +54,20 @@ protected:
             validators += std::string(i ? "," : "") + R"({"key":"validator-)" + c_names[i] + R"(","addr":")" +
                           nodes.addrText(i) + "\"}";
         validators += "]";
+        const std::string fee = fee_addr.empty() ? "" : R"(,"fee_addr":")" + fee_addr + "\"";
         for (size_t i = 0; i < nodes.size(); i++) {
             ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
             ZyrTestNodeReply r =
                 nodes.command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":"validator-)") +
-                                     c_names[i] + R"(","validators":)" + validators + "}");
+                                     c_names[i] + R"(","validators":)" + validators + fee + "}");
             ASSERT_TRUE(r.ok()) << r.text();
         }
     }
-    void run_rounds(const std::vector<size_t> &who)
+    void run_rounds(const std::vector<size_t> &who, int empty_block_every = 1)
     {
         for (size_t i : who) {
-            ZyrTestNodeReply r =
-                nodes.command(i, R"({"op":"tessal_round","net":"Dunmoor","chain":"main","empty_block_every":1})");
+            ZyrTestNodeReply r = nodes.command(i, R"({"op":"tessal_round","net":"Dunmoor","chain":"main","empty_block_every":)" +
+                                                      std::to_string(empty_block_every) + "}");
             ASSERT_TRUE(r.ok()) << r.text();
         }
     }
@@ -65,6 +84,13 @@ protected:
         std::vector<std::string> atoms = r.list("atoms");
         return atoms.empty() ? "" : atoms[0];
     }
+    static std::vector<uint8_t> unhex(const std::string &text)
+    {
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i + 1 < text.size(); i += 2)
+            bytes.push_back((uint8_t)std::stoi(text.substr(i, 2), nullptr, 16));
+        return bytes;
+    }
 
     ZyrTestNodes nodes;
 };
@@ -79,10 +105,79 @@ TEST_F(TessalRoundNodes, ThreeValidatorsAgreeOnOneBlock)
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(first_block(1), block);
     EXPECT_EQ(first_block(2), block);
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < block.size(); i += 2)
-        bytes.push_back((uint8_t)std::stoi(block.substr(i, 2), nullptr, 16));
+    const std::vector<uint8_t> bytes = unhex(block);
     EXPECT_EQ(zyr_chain_block_get_signs_count((const zyr_chain_block_t *)bytes.data(), bytes.size()), 3);
+}
+
+TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
+{
+    constexpr uint64_t c_fee = 25;
+    const seeded_chain::chain_datums seed = seeded_chain::make_independent_payments(2, c_fee);
+    const zyr_chain_addr_t collector = node_test::addr(0x7C, c_dunmoor);
+    start(3, &seed, zyr_chain_addr_to_str_static_(&collector).s);
+    const std::string net = R"("net":"Dunmoor")";
+    auto balance = [&](size_t node, const zyr_chain_addr_t &addr) {
+        return nodes.command(node, "{\"op\":\"balance\"," + net + ",\"ticker\":\"ZORB\",\"addr\":\"" +
+                                       zyr_chain_addr_to_str_static_(&addr).s + "\"}")
+            .str("balance");
+    };
+    for (size_t i = 0; i < nodes.size(); i++) {
+        ASSERT_EQ(balance(i, seed.alice), std::to_string(seeded_chain::c_emitted)) << "node " << c_names[i];
+        for (size_t t = 3; t < 5; t++) {
+            const auto &[kind, payload] = seed.datums[t];
+            ZyrTestNodeReply r = nodes.command(
+                i, "{\"op\":\"mempool_add_datum\"," + net + ",\"chain\":\"main\",\"kind\":" + std::to_string(kind) +
+                       ",\"payload\":\"" + seeded_chain::hex(payload.data(), payload.size()) + "\"}");
+            ASSERT_TRUE(r.ok()) << r.text();
+        }
+    }
+    run_rounds({0, 1, 2}, 0);
+    for (size_t i = 0; i < nodes.size(); i++)
+        ASSERT_TRUE(wait_block(i, 30000)) << "node " << c_names[i];
+    const std::string block = first_block(0);
+    EXPECT_EQ(first_block(1), block);
+    EXPECT_EQ(first_block(2), block);
+    const std::vector<uint8_t> bytes = unhex(block);
+    const auto *b = (const zyr_chain_block_t *)bytes.data();
+    EXPECT_EQ(zyr_chain_block_get_signs_count(b, bytes.size()), 3);
+    // The transactions the block carries, by the hash of their bytes.
+    std::vector<std::string> carried;
+    size_t offset = 0;
+    ASSERT_TRUE(zyr_chain_block_get_datums_offset(b, bytes.size(), &offset));
+    offset += sizeof(b->hdr);  // the offset counts from the end of the header
+    for (uint16_t d = 0; d < b->hdr.datum_count && offset + sizeof(zyr_chain_datum_header_t) <= bytes.size(); d++) {
+        const auto *datum = (const zyr_chain_datum_t *)(bytes.data() + offset);
+        zyr_hash_fast_t h;
+        zyr_hash_fast(datum->data, datum->header.data_size, &h);
+        carried.push_back(node_test::hex(h));
+        offset += zyr_chain_datum_size(datum);
+    }
+    std::sort(carried.begin(), carried.end());
+    std::vector<std::string> sent = {node_test::hex(seed.tx_hashes[1]), node_test::hex(seed.tx_hashes[2])};
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(carried, sent);
+
+    const std::string block_hash = chain(0).str("last_hash");
+    size_t noted = 0;
+    for (size_t i = 0; i < nodes.size(); i++) {
+        SCOPED_TRACE(std::string("node ") + c_names[i]);
+        for (size_t t = 1; t < 3; t++)
+            EXPECT_TRUE(nodes.command(i, "{\"op\":\"ledger_tx\"," + net + ",\"hash\":\"" + node_test::hex(seed.tx_hashes[t]) +
+                                             "\"}")
+                            .flag("found"));
+        EXPECT_EQ(balance(i, seed.alice), std::to_string(seed.alice_left));
+        EXPECT_EQ(balance(i, seed.bob), std::to_string(seed.bob_got));
+        EXPECT_EQ(chain(i).str("last_hash"), block_hash);
+    }
+    // The submitter, the block's first signer, notes the block's fees for collection.
+    const std::string fee_record =
+        R"({"op":"gdb_get","group":"local.Dunmoor.fees","key":")" + block_hash + "\"}";
+    for (int tries = 0; tries < 50 && !noted; tries++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (size_t i = 0; i < nodes.size(); i++)
+            noted += nodes.command(i, fee_record).flag("found");
+    }
+    EXPECT_EQ(noted, 1u);
 }
 
 TEST_F(TessalRoundNodes, SilentValidatorAndTheMinimum)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <string>
 
@@ -25,15 +26,26 @@ class TessalRoundNodes : public ::testing::Test {
 protected:
     // With a seed, the network has a chain "zero" holding its first three blocks (declaration,
     // emission, take) and the TESSAL chain "main" beside it; the sessions note fees to fee_addr.
-    void start(int min_validators, const seeded_chain::chain_datums *seed = nullptr, const std::string &fee_addr = "")
+    // With an observer, a fourth node "d" beside the validators: the same network and stake
+    // registry, a session that never runs rounds, its network left OFFLINE; it and validator a
+    // name each other as permanent nodes.
+    void start(int min_validators, const seeded_chain::chain_datums *seed = nullptr, const std::string &fee_addr = "",
+               bool observer = false)
     {
         std::vector<std::vector<uint8_t>> blocks;
         if (seed)
             blocks = seeded_chain::make_blocks(*seed, 3);
-        for (const char *n : c_names) {
-            size_t i = nodes.add(n);
-            nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", seed ? std::vector<std::string>{"zero", "main"}
-                                                                   : std::vector<std::string>{"main"});
+        for (const char *n : c_names)
+            nodes.add(n);
+        if (observer)
+            nodes.add("d");
+        for (size_t i = 0; i < nodes.size(); i++) {
+            const std::string peers =
+                observer && (i == 0 || i == 3) ? "permanent_nodes_addrs=[" + nodes.addrText(i ? 0 : 3) + "]\n" : "";
+            nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB",
+                             seed ? std::vector<std::string>{"zero", "main"} : std::vector<std::string>{"main"}, peers);
+            if (!peers.empty())
+                std::ofstream(nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
             if (seed) {
                 seeded_chain::write_chain_cfg(nodes.folder(i), "zero", 1, seeded_chain::genesis_text(blocks[0]));
                 seeded_chain::write_cell(nodes.folder(i), "zero", 1, blocks);
@@ -50,16 +62,20 @@ protected:
         nodes.linkPairwise();
         ASSERT_TRUE(nodes.startAll()) << nodes.error();
         std::string validators = "[";
-        for (size_t i = 0; i < nodes.size(); i++)
+        for (size_t i = 0; i < std::size(c_names); i++)
             validators += std::string(i ? "," : "") + R"({"key":"validator-)" + c_names[i] + R"(","addr":")" +
                           nodes.addrText(i) + "\"}";
         validators += "]";
         const std::string fee = fee_addr.empty() ? "" : R"(,"fee_addr":")" + fee_addr + "\"";
         for (size_t i = 0; i < nodes.size(); i++) {
-            ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
-            ZyrTestNodeReply r =
-                nodes.command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":"validator-)") +
-                                     c_names[i] + R"(","validators":)" + validators + fee + "}");
+            const bool validator = i < std::size(c_names);
+            if (validator) {
+                ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+            }
+            ZyrTestNodeReply r = nodes.command(
+                i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":")") +
+                       (validator ? std::string("validator-") + c_names[i] : std::string("observer-d")) +
+                       R"(","validators":)" + validators + fee + "}");
             ASSERT_TRUE(r.ok()) << r.text();
         }
     }
@@ -114,14 +130,15 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
     constexpr uint64_t c_fee = 25;
     const seeded_chain::chain_datums seed = seeded_chain::make_independent_payments(2, c_fee);
     const zyr_chain_addr_t collector = node_test::addr(0x7C, c_dunmoor);
-    start(3, &seed, zyr_chain_addr_to_str_static_(&collector).s);
+    start(3, &seed, zyr_chain_addr_to_str_static_(&collector).s, true);
+    const size_t validators = std::size(c_names), observer = 3;
     const std::string net = R"("net":"Dunmoor")";
     auto balance = [&](size_t node, const zyr_chain_addr_t &addr) {
         return nodes.command(node, "{\"op\":\"balance\"," + net + ",\"ticker\":\"ZORB\",\"addr\":\"" +
                                        zyr_chain_addr_to_str_static_(&addr).s + "\"}")
             .str("balance");
     };
-    for (size_t i = 0; i < nodes.size(); i++) {
+    for (size_t i = 0; i < validators; i++) {
         ASSERT_EQ(balance(i, seed.alice), std::to_string(seeded_chain::c_emitted)) << "node " << c_names[i];
         for (size_t t = 3; t < 5; t++) {
             const auto &[kind, payload] = seed.datums[t];
@@ -132,8 +149,9 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
         }
     }
     run_rounds({0, 1, 2}, 0);
-    for (size_t i = 0; i < nodes.size(); i++)
+    for (size_t i = 0; i < validators; i++)
         ASSERT_TRUE(wait_block(i, 30000)) << "node " << c_names[i];
+    EXPECT_EQ(chain(observer).num("atoms"), 0);
     const std::string block = first_block(0);
     EXPECT_EQ(first_block(1), block);
     EXPECT_EQ(first_block(2), block);
@@ -157,10 +175,20 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(carried, sent);
 
+    // The observer takes the block from validator a over channel 'C' and accepts it through the
+    // block verification (three known signers, minimum 3). Channel 'C' serves a network its
+    // state machine took ONLINE: a's, set at once for the round, goes OFFLINE and back first.
+    ASSERT_TRUE(nodes.command(0, R"({"op":"net_state","net":"Dunmoor","state":"OFFLINE"})").ok());
+    ASSERT_TRUE(nodes.command(observer, R"({"op":"seed_mode"})").ok());  // the round's block is main's first
+    for (size_t i : {(size_t)0, observer})
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(wait_block(observer, 20000));
+    EXPECT_EQ(first_block(observer), block);
+
     const std::string block_hash = chain(0).str("last_hash");
     size_t noted = 0;
     for (size_t i = 0; i < nodes.size(); i++) {
-        SCOPED_TRACE(std::string("node ") + c_names[i]);
+        SCOPED_TRACE(std::string("node ") + (i < validators ? c_names[i] : "d"));
         for (size_t t = 1; t < 3; t++)
             EXPECT_TRUE(nodes.command(i, "{\"op\":\"ledger_tx\"," + net + ",\"hash\":\"" + node_test::hex(seed.tx_hashes[t]) +
                                              "\"}")
@@ -174,7 +202,7 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
         R"({"op":"gdb_get","group":"local.Dunmoor.fees","key":")" + block_hash + "\"}";
     for (int tries = 0; tries < 50 && !noted; tries++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        for (size_t i = 0; i < nodes.size(); i++)
+        for (size_t i = 0; i < validators; i++)
             noted += nodes.command(i, fee_record).flag("found");
     }
     EXPECT_EQ(noted, 1u);

@@ -330,6 +330,13 @@ json_object *op_mempool_add_datum(json_object *a_req) {
     return o;
 }
 
+// A first block with no static genesis to match is accepted, as on a seed node; what follows
+// a block's genesis check (the consensus's block verification) still runs.
+json_object *op_seed_mode(json_object *) {
+    zyr_chain_cs_blocks_set_flags(true, false);
+    return s_ok();
+}
+
 json_object *op_mempool_list(json_object *a_req) {
     net_args a;
     if (json_object *e = s_net_args(a_req, true, &a)) return e;
@@ -532,6 +539,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"mempool_add", op_mempool_add},   // {"net","chain","data"}: a custom datum; its hash
     {"mempool_list", op_mempool_list}, // {"net","chain"}: the hashes waiting
     {"mempool_add_datum", op_mempool_add_datum}, // {"net","chain","kind","payload"}: a datum; its hash
+    {"seed_mode", op_seed_mode},       // {}: a first block is accepted as on a seed node
     {"gdb_set", op_gdb_set},           // {"group","key","value"}
     {"gdb_get", op_gdb_get},           // {"group","key"}: found, value
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance

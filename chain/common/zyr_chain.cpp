@@ -515,6 +515,23 @@ void zyr_chain_timer_notify(zyr_chain_t *chain, uint64_t time, bool reverse)
         ((zyr_chain_callback_timer_t)cb)(chain, time, arg, reverse);
 }
 
+void zyr_chain_atom_notify(zyr_chain_t *chain, uint64_t cell_id, const zyr_hash_fast_t *atom_hash, void *atom,
+                           size_t atom_size)
+{
+    if (!chain || !atom_hash)
+        return;
+    struct entry {
+        void *callback, *context, *arg;
+    };
+    std::vector<entry> list;
+    pthread_rwlock_rdlock(&chain->rwlock);
+    for (const zyr_chain_notifier *n = chain->atom_notifiers; n; n = n->next)
+        list.push_back({n->callback, n->context, n->arg});
+    pthread_rwlock_unlock(&chain->rwlock);
+    for (const entry &e : list)
+        ((zyr_chain_callback_notify_t)e.callback)(e.context, chain, cell_id, atom_hash, atom, atom_size, e.arg);
+}
+
 void zyr_chain_atom_confirmed_notify(zyr_chain_t *chain, uint64_t cell_id, const zyr_hash_fast_t *atom_hash,
                                      void *atom, size_t atom_size, uint64_t atom_time)
 {

@@ -192,6 +192,10 @@ int zyr_chain_add_callback_timer(zyr_chain_t *chain, zyr_chain_callback_timer_t 
 /* Called by the chain's type when its time moves: runs every timer callback in the order they
  * were added, on the caller's thread. */
 void zyr_chain_timer_notify(zyr_chain_t *chain, uint64_t time, bool reverse);
+/* Called when an atom joins the chain: runs every new-atom notifier (zyr_chain_add_callback_notify)
+ * in the order they were added, on the caller's thread. */
+void zyr_chain_atom_notify(zyr_chain_t *chain, uint64_t cell_id, const zyr_hash_fast_t *atom_hash, void *atom,
+                           size_t atom_size);
 /* Called by the chain's type when an atom is confirmed: runs every confirmation notifier. */
 void zyr_chain_atom_confirmed_notify(zyr_chain_t *chain, uint64_t cell_id, const zyr_hash_fast_t *atom_hash,
                                      void *atom, size_t atom_size, uint64_t atom_time);

@@ -310,6 +310,15 @@ void s_atom_notify(void *, zyr_chain_t *, uint64_t cell_id, const zyr_hash_fast_
         zyr_chain_tessal_on_new_block(s, cell_id, hash);
 }
 
+}  // namespace
+
+void zyr_chain_tessal_new_block_notifier_add(zyr_chain_tessal_session_t *s)
+{
+    zyr_chain_add_callback_notify(s->chain, s_atom_notify, s->proc_thread, s->notifier_arg);
+}
+
+namespace {
+
 // Key type of a public-key record kind, as the signature's key is compared.
 bool s_same_pkey(const zyr_pkey_t *a, const zyr_pkey_t *b)
 {
@@ -711,7 +720,7 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
         }
     }
     // 18-20. New blocks, the first round, the timer.
-    zyr_chain_add_callback_notify(chain, s_atom_notify, s->proc_thread, s->notifier_arg);
+    zyr_chain_tessal_new_block_notifier_add(s);
     (void)zyr_chain_tessal_new_round_schedule(s);
     s->timer_running.store(s_timer_start(s));
     if (s->timer_running.load() && zyr_chain_tessal_debug(s))

@@ -384,6 +384,8 @@ void zyr_chain_tessal_candidate_verify(zyr_chain_tessal_session_t *session, cons
                                        const zyr_hash_fast_t *candidate_hash);
 void zyr_chain_tessal_candidate_precommit(zyr_chain_tessal_session_t *session, const uint8_t *message, size_t size);
 void zyr_chain_tessal_validator_mark_online(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *addr);
+// Registers the session's new-block notifier on its chain (once per session).
+void zyr_chain_tessal_new_block_notifier_add(zyr_chain_tessal_session_t *session);
 // The chain has a new block: a new round when its head is no longer the round's.
 void zyr_chain_tessal_on_new_block(zyr_chain_tessal_session_t *session, uint64_t cell_id,
                                    const zyr_hash_fast_t *block_hash);

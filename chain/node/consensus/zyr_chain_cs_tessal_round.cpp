@@ -11,10 +11,12 @@
 #include <time.h>
 
 #include <algorithm>
+#include <new>
 
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
 #include "chain/node/net/zyr_chain_net.h"
+#include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -99,6 +101,37 @@ bool s_me_in(const zyr_chain_tessal_session_t *s, const zyr_tessal_validators &l
         if (!zyr_chain_tessal_addr_compare(&v, &s->my_signing_addr))
             return true;
     return false;
+}
+
+// ---- a block the round added ----
+
+// The ledger takes the block's datums at once; the chain's new-block notifiers (this session's
+// among them) run from the session's queue, after the step that added it has ended.
+void s_block_added(zyr_chain_tessal_session_t *s, const std::vector<uint8_t> &block, const zyr_hash_fast_t &hash)
+{
+    zyr_chain_net_atom_added(s->chain, block.data(), block.size(), &hash);
+    struct added {
+        zyr_chain_t *chain;
+        uint64_t cell_id;
+        zyr_hash_fast_t hash;
+    };
+    auto *a = new (std::nothrow) added{s->chain, ((const zyr_chain_block_t *)block.data())->hdr.cell_id, hash};
+    if (!a) {
+        zyr_log_alloc_error();
+        return;
+    }
+    if (zyr_proc_thread_callback_add_pri(
+            s->proc_thread,
+            [](void *arg) {
+                auto *p = (added *)arg;
+                zyr_chain_atom_notify(p->chain, p->cell_id, &p->hash, nullptr, 0);
+                delete p;
+                return false;
+            },
+            a, ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
+        log_it(ZYR_LOG_ERROR, "Can't queue the new-block notifications of block %s", s_hex(hash).c_str());
+        delete a;
+    }
 }
 
 // ---- the candidate ----
@@ -364,6 +397,7 @@ void s_candidate_to_chain(zyr_chain_tessal_session_t *s, store_item *it)
     case ATOM_ACCEPT:
         log_it(ZYR_LOG_INFO, "block %s added in chain successfully", fh.c_str());
         s->tessal->ts_last_block_accepted = s_now();
+        s_block_added(s, block, final_hash);
         break;
     case ATOM_PASS:
         log_it(ZYR_LOG_WARNING, "Atom with hash %s not accepted (code ATOM_PASS, already present)", fh.c_str());

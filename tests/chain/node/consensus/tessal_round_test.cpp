@@ -422,6 +422,74 @@ TEST_F(TessalRoundTest, SubmitHandling)
     EXPECT_TRUE(sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_COMMIT_SIGN).empty()) << "not the attempt's candidate";
 }
 
+// The verdict of the chain's block check on the submitter's candidate: a block that would go to
+// a fork branch is still approved; one refused or already held is rejected.
+zyr_chain_atom_verdict_t s_verdict = ATOM_ACCEPT;
+
+TEST_F(TessalRoundTest, SubmitVerdictDecidesApproveOrReject)
+{
+    const struct {
+        zyr_chain_atom_verdict_t verdict;
+        uint8_t answer;
+    } cases[] = {
+        {ATOM_ACCEPT, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE},
+        {ATOM_FORK, ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE},
+        {ATOM_REJECT, ZYR_CHAIN_TESSAL_MSG_TYPE_REJECT},
+        {ATOM_PASS, ZYR_CHAIN_TESSAL_MSG_TYPE_REJECT},
+    };
+    delegate(3);
+    auto saved = s->chain->cb.callback_atom_verify;
+    s->chain->cb.callback_atom_verify = [](zyr_chain_t *, void *, size_t, const zyr_hash_fast_t *) { return s_verdict; };
+    uint8_t attempt = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE((int)c.verdict);
+        zyr_chain_tessal_round_clear(s);
+        round_of({0, 1, 2}, false);
+        s->round.attempt_submit_validator = peer(0).signing_addr;
+        block_spec spec;
+        spec.round_attempt = attempt++;  // a block of its own each time
+        auto b = build(spec, {});
+        zyr_hash_fast_t h;
+        zyr_hash_fast(b->block, b->size, &h);
+        s_verdict = c.verdict;
+        const std::vector<uint8_t> submit = message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, h, bytes(*b));
+        clear_sent();
+        in(submit);
+        const uint8_t other = c.answer == ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE ? ZYR_CHAIN_TESSAL_MSG_TYPE_REJECT
+                                                                           : ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE;
+        EXPECT_EQ(sent_of(c.answer).size(), 3u);
+        EXPECT_TRUE(sent_of(other).empty());
+    }
+    s->chain->cb.callback_atom_verify = saved;
+}
+
+TEST_F(TessalRoundTest, EmergencySubmitOnlyFromTheEmergencyList)
+{
+    delegate(3);
+    round_of({0, 1, 2}, false);
+    s->round.attempt_submit_validator = peer(0).signing_addr;
+    s->tessal->config.emergency_validators = {peer(1).signing_addr};
+    block_spec spec;
+    spec.emergency = true;
+    auto b = build(spec, {});
+    zyr_hash_fast_t h;
+    zyr_hash_fast(b->block, b->size, &h);
+    // The attempt's submitter is not on the list: its emergency block is declined unverified.
+    std::vector<uint8_t> from_submitter = message(0, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, h, bytes(*b));
+    clear_sent();
+    in(from_submitter);
+    EXPECT_EQ(zyr_chain_tessal_store_find(s, &h), nullptr);
+    EXPECT_TRUE(sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE).empty());
+    EXPECT_TRUE(sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_REJECT).empty());
+    // A listed validator becomes the attempt's submitter and its candidate is verified.
+    std::vector<uint8_t> from_listed = message(1, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, h, bytes(*b));
+    clear_sent();
+    in(from_listed);
+    EXPECT_TRUE(is_peer(s->round.attempt_submit_validator, 1));
+    EXPECT_NE(zyr_chain_tessal_store_find(s, &h), nullptr);
+    EXPECT_EQ(sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_APPROVE).size() + sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_REJECT).size(), 3u);
+}
+
 TEST_F(TessalRoundTest, ApprovalsSignOnceAndEarlyApprovalsCountLater)
 {
     delegate(4);

@@ -1,54 +1,89 @@
 // A TESSAL round across three test node processes joined pairwise over channel 'E': each is a
 // validator of stake 100 with its own session, chain and global database; they agree on one
 // block that every chain adds with the three signatures. With one validator silent, a minimum
-// of 3 adds nothing and a minimum of 2 lets the other two add it.
+// of 3 adds nothing and a minimum of 2 lets the other two add it. On a seeded network (ZORB
+// declared and emitted on a chain of its own), the block carries the two transfers every
+// validator had in its mempool, and every ledger ends with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <iterator>
+#include <thread>
 #include <string>
 
 #include "chain/common/zyr_chain_block.h"
+#include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
 namespace {
 
-constexpr uint64_t c_dunmoor = 0xD0E1;
+using seeded_chain::c_dunmoor;
 const char *const c_names[] = {"a", "b", "c"};
 
 class TessalRoundNodes : public ::testing::Test {
 protected:
-    void start(int min_validators)
+    // With a seed, the network has a chain "zero" holding its first three blocks (declaration,
+    // emission, take) and the TESSAL chain "main" beside it; the sessions note fees to fee_addr.
+    // With an observer, a fourth node "d" beside the validators: the same network and stake
+    // registry, a session that never runs rounds, its network left OFFLINE; it and validator a
+    // name each other as permanent nodes.
+    void start(int min_validators, const seeded_chain::chain_datums *seed = nullptr, const std::string &fee_addr = "",
+               bool observer = false)
     {
-        for (const char *n : c_names) {
-            size_t i = nodes.add(n);
-            nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+        std::vector<std::vector<uint8_t>> blocks;
+        if (seed)
+            blocks = seeded_chain::make_blocks(*seed, 3);
+        for (const char *n : c_names)
+            nodes.add(n);
+        if (observer)
+            nodes.add("d");
+        for (size_t i = 0; i < nodes.size(); i++) {
+            const std::string peers =
+                observer && (i == 0 || i == 3) ? "permanent_nodes_addrs=[" + nodes.addrText(i ? 0 : 3) + "]\n" : "";
+            nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB",
+                             seed ? std::vector<std::string>{"zero", "main"} : std::vector<std::string>{"main"}, peers);
+            if (!peers.empty())
+                std::ofstream(nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
+            if (seed) {
+                seeded_chain::write_chain_cfg(nodes.folder(i), "zero", 1, seeded_chain::genesis_text(blocks[0]));
+                seeded_chain::write_cell(nodes.folder(i), "zero", 1, blocks);
+                ASSERT_FALSE(HasFatalFailure());
+            }
             std::ofstream(nodes.folder(i) + "/network/Dunmoor/main.cfg")
-                << "[chain]\nid=1\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
-                   "default_datum_types=[transaction]\n[tessal]\nmin_validators_count="
+                << "[chain]\nid=" << (seed ? 2 : 1)
+                << "\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
+                   "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nmin_validators_count="
                 << min_validators
-                << "\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=3\n"
+                << "\ndebug=true\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=3\n"
                    "round_attempt_timeout=2\n";
         }
         nodes.linkPairwise();
         ASSERT_TRUE(nodes.startAll()) << nodes.error();
         std::string validators = "[";
-        for (size_t i = 0; i < nodes.size(); i++)
+        for (size_t i = 0; i < std::size(c_names); i++)
             validators += std::string(i ? "," : "") + R"({"key":"validator-)" + c_names[i] + R"(","addr":")" +
                           nodes.addrText(i) + "\"}";
         validators += "]";
+        const std::string fee = fee_addr.empty() ? "" : R"(,"fee_addr":")" + fee_addr + "\"";
         for (size_t i = 0; i < nodes.size(); i++) {
-            ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
-            ZyrTestNodeReply r =
-                nodes.command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":"validator-)") +
-                                     c_names[i] + R"(","validators":)" + validators + "}");
+            const bool validator = i < std::size(c_names);
+            if (validator) {
+                ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+            }
+            ZyrTestNodeReply r = nodes.command(
+                i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":")") +
+                       (validator ? std::string("validator-") + c_names[i] : std::string("observer-d")) +
+                       R"(","validators":)" + validators + fee + "}");
             ASSERT_TRUE(r.ok()) << r.text();
         }
     }
-    void run_rounds(const std::vector<size_t> &who)
+    void run_rounds(const std::vector<size_t> &who, int empty_block_every = 1)
     {
         for (size_t i : who) {
-            ZyrTestNodeReply r =
-                nodes.command(i, R"({"op":"tessal_round","net":"Dunmoor","chain":"main","empty_block_every":1})");
+            ZyrTestNodeReply r = nodes.command(i, R"({"op":"tessal_round","net":"Dunmoor","chain":"main","empty_block_every":)" +
+                                                      std::to_string(empty_block_every) + "}");
             ASSERT_TRUE(r.ok()) << r.text();
         }
     }
@@ -65,6 +100,13 @@ protected:
         std::vector<std::string> atoms = r.list("atoms");
         return atoms.empty() ? "" : atoms[0];
     }
+    static std::vector<uint8_t> unhex(const std::string &text)
+    {
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i + 1 < text.size(); i += 2)
+            bytes.push_back((uint8_t)std::stoi(text.substr(i, 2), nullptr, 16));
+        return bytes;
+    }
 
     ZyrTestNodes nodes;
 };
@@ -79,10 +121,91 @@ TEST_F(TessalRoundNodes, ThreeValidatorsAgreeOnOneBlock)
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(first_block(1), block);
     EXPECT_EQ(first_block(2), block);
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < block.size(); i += 2)
-        bytes.push_back((uint8_t)std::stoi(block.substr(i, 2), nullptr, 16));
+    const std::vector<uint8_t> bytes = unhex(block);
     EXPECT_EQ(zyr_chain_block_get_signs_count((const zyr_chain_block_t *)bytes.data(), bytes.size()), 3);
+}
+
+TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
+{
+    constexpr uint64_t c_fee = 25;
+    const seeded_chain::chain_datums seed = seeded_chain::make_independent_payments(2, c_fee);
+    const zyr_chain_addr_t collector = node_test::addr(0x7C, c_dunmoor);
+    start(3, &seed, zyr_chain_addr_to_str_static_(&collector).s, true);
+    const size_t validators = std::size(c_names), observer = 3;
+    const std::string net = R"("net":"Dunmoor")";
+    auto balance = [&](size_t node, const zyr_chain_addr_t &addr) {
+        return nodes.command(node, "{\"op\":\"balance\"," + net + ",\"ticker\":\"ZORB\",\"addr\":\"" +
+                                       zyr_chain_addr_to_str_static_(&addr).s + "\"}")
+            .str("balance");
+    };
+    for (size_t i = 0; i < validators; i++) {
+        ASSERT_EQ(balance(i, seed.alice), std::to_string(seeded_chain::c_emitted)) << "node " << c_names[i];
+        for (size_t t = 3; t < 5; t++) {
+            const auto &[kind, payload] = seed.datums[t];
+            ZyrTestNodeReply r = nodes.command(
+                i, "{\"op\":\"mempool_add_datum\"," + net + ",\"chain\":\"main\",\"kind\":" + std::to_string(kind) +
+                       ",\"payload\":\"" + seeded_chain::hex(payload.data(), payload.size()) + "\"}");
+            ASSERT_TRUE(r.ok()) << r.text();
+        }
+    }
+    run_rounds({0, 1, 2}, 0);
+    for (size_t i = 0; i < validators; i++)
+        ASSERT_TRUE(wait_block(i, 30000)) << "node " << c_names[i];
+    EXPECT_EQ(chain(observer).num("atoms"), 0);
+    const std::string block = first_block(0);
+    EXPECT_EQ(first_block(1), block);
+    EXPECT_EQ(first_block(2), block);
+    const std::vector<uint8_t> bytes = unhex(block);
+    const auto *b = (const zyr_chain_block_t *)bytes.data();
+    EXPECT_EQ(zyr_chain_block_get_signs_count(b, bytes.size()), 3);
+    // The transactions the block carries, by the hash of their bytes.
+    std::vector<std::string> carried;
+    size_t offset = 0;
+    ASSERT_TRUE(zyr_chain_block_get_datums_offset(b, bytes.size(), &offset));
+    offset += sizeof(b->hdr);  // the offset counts from the end of the header
+    for (uint16_t d = 0; d < b->hdr.datum_count && offset + sizeof(zyr_chain_datum_header_t) <= bytes.size(); d++) {
+        const auto *datum = (const zyr_chain_datum_t *)(bytes.data() + offset);
+        zyr_hash_fast_t h;
+        zyr_hash_fast(datum->data, datum->header.data_size, &h);
+        carried.push_back(node_test::hex(h));
+        offset += zyr_chain_datum_size(datum);
+    }
+    std::sort(carried.begin(), carried.end());
+    std::vector<std::string> sent = {node_test::hex(seed.tx_hashes[1]), node_test::hex(seed.tx_hashes[2])};
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(carried, sent);
+
+    // The observer takes the block from validator a over channel 'C' and accepts it through the
+    // block verification (three known signers, minimum 3). Channel 'C' serves a network its
+    // state machine took ONLINE: a's, set at once for the round, goes OFFLINE and back first.
+    ASSERT_TRUE(nodes.command(0, R"({"op":"net_state","net":"Dunmoor","state":"OFFLINE"})").ok());
+    ASSERT_TRUE(nodes.command(observer, R"({"op":"seed_mode"})").ok());  // the round's block is main's first
+    for (size_t i : {(size_t)0, observer})
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(wait_block(observer, 20000));
+    EXPECT_EQ(first_block(observer), block);
+
+    const std::string block_hash = chain(0).str("last_hash");
+    size_t noted = 0;
+    for (size_t i = 0; i < nodes.size(); i++) {
+        SCOPED_TRACE(std::string("node ") + (i < validators ? c_names[i] : "d"));
+        for (size_t t = 1; t < 3; t++)
+            EXPECT_TRUE(nodes.command(i, "{\"op\":\"ledger_tx\"," + net + ",\"hash\":\"" + node_test::hex(seed.tx_hashes[t]) +
+                                             "\"}")
+                            .flag("found"));
+        EXPECT_EQ(balance(i, seed.alice), std::to_string(seed.alice_left));
+        EXPECT_EQ(balance(i, seed.bob), std::to_string(seed.bob_got));
+        EXPECT_EQ(chain(i).str("last_hash"), block_hash);
+    }
+    // The submitter, the block's first signer, notes the block's fees for collection.
+    const std::string fee_record =
+        R"({"op":"gdb_get","group":"local.Dunmoor.fees","key":")" + block_hash + "\"}";
+    for (int tries = 0; tries < 50 && !noted; tries++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (size_t i = 0; i < validators; i++)
+            noted += nodes.command(i, fee_record).flag("found");
+    }
+    EXPECT_EQ(noted, 1u);
 }
 
 TEST_F(TessalRoundNodes, SilentValidatorAndTheMinimum)

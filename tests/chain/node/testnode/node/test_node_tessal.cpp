@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "chain/node/net/zyr_chain_net.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/crypto/zyr_enc_key.h"
+#include "sdk/crypto/zyr_pkey.h"
 #include "sdk/net/zyr_stream.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
 
@@ -81,6 +83,8 @@ struct key_free {
     void operator()(zyr_enc_key_t *k) const { zyr_enc_key_delete(k); }
 };
 std::vector<std::unique_ptr<zyr_enc_key_t, key_free>> s_session_keys;
+// The sessions whose new-block notifier is registered.
+std::set<zyr_chain_tessal_session_t *> s_notified_sessions;
 
 // Runs the step on the session's processing thread and waits for it; false when it could not
 // be queued. A step that does not end in time ends the node (it holds the caller's frame).
@@ -148,10 +152,22 @@ json_object *op_tessal_start(json_object *a_req)
         zyr_chain_net_srv_stake_key_delegate(net, &rec.signing_addr, &tx, rec.weight, &node, nullptr);
     }
     t->config.sign_key = l_key;
+    free(t->config.sign_pkey);
+    t->config.sign_pkey = zyr_pkey_from_enc_key(l_key);
+    if (const char *l_fee = s_str(a_req, "fee_addr")) {
+        zyr_chain_addr_t *l_addr = zyr_chain_addr_from_str(l_fee);
+        if (!l_addr)
+            return s_err(std::string("bad fee address ") + l_fee);
+        free(t->config.fee_addr);
+        t->config.fee_addr = l_addr;
+    }
     int rc = 0;
     zyr_chain_tessal_session_t *s = t->session ? t->session : zyr_chain_tessal_session_new(t, &rc);
     if (!s)
         return s_err("no session: " + std::to_string(rc));
+    // The new-block notifier, as a started validator has it: once a session.
+    if (s_notified_sessions.insert(s).second)
+        zyr_chain_tessal_new_block_notifier_add(s);
     bool done = s_on_session_thread(s, [&]() {
         s->my_node_addr = g_node_addr.uint64;
         (void)zyr_chain_addr_fill_from_key(&s->my_signing_addr, l_key, net->id);

@@ -6,9 +6,10 @@
 
 namespace test_node {
 
-// {"net","chain","key","validators":[{"key","addr"}...]}: the chain's session signs with the key
-// made from the seed "key"; the round's validators (each delegated in the stake registry) are
-// the listed ones, synchronised.
+// {"net","chain","key","validators":[{"key","addr"}...][,"fee_addr"]}: the chain's session signs
+// with the key made from the seed "key"; the round's validators (each delegated in the stake
+// registry) are the listed ones, synchronised. With "fee_addr", the fees of the blocks it
+// submits are noted for collection to that address.
 json_object *op_tessal_start(json_object *a_req);
 // {"net","chain","type","candidate" (a byte, repeated),"data"[,"version"]}: one message to every
 // validator, each copy in the version its receiver speaks, or all in the given version.

@@ -298,6 +298,45 @@ json_object *op_mempool_add(json_object *a_req) {
     return o;
 }
 
+// The bytes of a hexadecimal text; false when it is not one.
+bool s_unhex(const char *a_text, std::vector<uint8_t> *a_out) {
+    const size_t l_len = a_text ? strlen(a_text) : 0;
+    if (!l_len || l_len % 2) return false;
+    auto l_nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                      : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
+    for (size_t i = 0; i < l_len; i += 2) {
+        int l_hi = l_nibble(a_text[i]), l_lo = l_nibble(a_text[i + 1]);
+        if (l_hi < 0 || l_lo < 0) return false;
+        a_out->push_back((uint8_t)(l_hi << 4 | l_lo));
+    }
+    return true;
+}
+
+json_object *op_mempool_add_datum(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, true, &a)) return e;
+    json_object *l_kind = nullptr;
+    std::vector<uint8_t> l_payload;
+    if (!json_object_object_get_ex(a_req, "kind", &l_kind) || !s_unhex(s_str(a_req, "payload"), &l_payload))
+        return s_error("\"kind\" and a hexadecimal \"payload\" are needed");
+    zyr_chain_datum_t *l_datum =
+        zyr_chain_datum_create((uint16_t)json_object_get_int(l_kind), l_payload.data(), l_payload.size());
+    char *l_hash = l_datum ? zyr_chain_mempool_datum_add(l_datum, a.chain, "hex") : nullptr;
+    free(l_datum);
+    if (!l_hash) return s_error("the datum was not placed");
+    json_object *o = s_ok();
+    json_object_object_add(o, "hash", json_object_new_string(l_hash));
+    free(l_hash);
+    return o;
+}
+
+// A first block with no static genesis to match is accepted, as on a seed node; what follows
+// a block's genesis check (the consensus's block verification) still runs.
+json_object *op_seed_mode(json_object *) {
+    zyr_chain_cs_blocks_set_flags(true, false);
+    return s_ok();
+}
+
 json_object *op_mempool_list(json_object *a_req) {
     net_args a;
     if (json_object *e = s_net_args(a_req, true, &a)) return e;
@@ -499,6 +538,8 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_info", op_chain_info},     // {"net","chain"}: atom count and last atom hash
     {"mempool_add", op_mempool_add},   // {"net","chain","data"}: a custom datum; its hash
     {"mempool_list", op_mempool_list}, // {"net","chain"}: the hashes waiting
+    {"mempool_add_datum", op_mempool_add_datum}, // {"net","chain","kind","payload"}: a datum; its hash
+    {"seed_mode", op_seed_mode},       // {}: a first block is accepted as on a seed node
     {"gdb_set", op_gdb_set},           // {"group","key","value"}
     {"gdb_get", op_gdb_get},           // {"group","key"}: found, value
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
@@ -594,6 +635,9 @@ int main(int argc, char **argv) {
     zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_new(0, l_cert->enc_key, 30);
     if (!l_dbi) s_fail_start("cannot open the global database");
     zyr_global_db_instance_set_default(l_dbi);
+    // The node's own groups ("local.*": fee and reward lists and the like), never synchronised.
+    if (!zyr_global_db_cluster_add(l_dbi, "local", {0x6c6f63616c000000ULL, 1}, "local.*", 0, false, ZYR_GDB_ROLE_ROOT, 0))
+        s_fail_start("cannot add the node's local cluster");
 
     if (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0) s_fail_start("the reactor did not start");
     // Its default link manager hears of every stream; no network asks it for links here, so

@@ -186,9 +186,10 @@ void ZyrHistoryCacheManager::requestNextAddress()
                                   .arg(info.address, info.network)
                                   .arg(m_limit)
                                   .arg(offset);
-        ZyrCommandClient::runRaw(
+        ZyrCommandClient::run(
             QStringLiteral("ZyrGetWalletHistoryCommand"), params, this,
-            [this, number](const QVariant& reply) { processReply(number, reply); }, ZyrCommandClient::Session::System);
+            [this, number](const ZyrCommandResult& result) { processReply(number, ZyrHistoryReplyReader::read(result)); },
+            ZyrCommandClient::Session::System);
         return;
     }
     m_loadMoreMode = false;
@@ -207,7 +208,12 @@ void ZyrHistoryCacheManager::advance()
     requestNextAddress();
 }
 
-void ZyrHistoryCacheManager::processReply(quint64 number, const QVariant& rcvData)
+void ZyrHistoryCacheManager::processHistoryResponse(const QVariant& rcvData)
+{
+    processReply(m_requestNumber, ZyrHistoryReplyReader::read(s_bytes(rcvData)));
+}
+
+void ZyrHistoryCacheManager::processReply(quint64 number, const ZyrHistoryReply& reply)
 {
     // Only the answer of the request in flight moves the walk; a late one is merged only.
     const bool current = m_requestInFlight && number == m_requestNumber;
@@ -216,7 +222,6 @@ void ZyrHistoryCacheManager::processReply(quint64 number, const QVariant& rcvDat
         m_alarmTimer->stop();
         m_requestInFlight = false;
     }
-    const ZyrHistoryReply reply = ZyrHistoryReplyReader::read(s_bytes(rcvData));
     if (!reply.ok) {
         qWarning().noquote() << "[ZyrHistoryCacheManager] History reply refused:" << reply.error;
         if (current)

@@ -16,6 +16,7 @@
 // Main thread only: command results come back on it; no locks.
 #pragma once
 
+#include "app/ui/transactions/zyr_history_reply_reader.h"
 #include "app/ui/transactions/zyr_tx_history_item.h"
 #include "app/commands/framework/zyr_wallet_info_types.h"
 
@@ -88,8 +89,9 @@ public:
     const QHash<QString, AddressCacheData>& cache() const { return m_cache; }
     QString currentWallet() const { return m_currentWallet; }
 
-    // Feeds one command result as if the in-flight request had answered it (tests, fuzzing).
-    void processHistoryResponse(const QVariant& rcvData) { processReply(m_requestNumber, rcvData); }
+    // Feeds one command answer (its JSON text) as if the in-flight request had answered it
+    // (tests, fuzzing).
+    void processHistoryResponse(const QVariant& rcvData);
 
 signals:
     // After a reply that added or changed records: the whole history of the wallet
@@ -118,7 +120,7 @@ private:
     void requestNextAddress();
     // Whether the cache entry of `address` is part of `wallet`'s history.
     bool entryOf(const QString& wallet, const QString& address, const AddressCacheData& entry) const;
-    void processReply(quint64 number, const QVariant& rcvData);
+    void processReply(quint64 number, const ZyrHistoryReply& reply);
     void advance();
 
     QTimer* m_updateTimer = nullptr;

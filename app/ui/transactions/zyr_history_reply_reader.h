@@ -1,11 +1,14 @@
-// Reads one answer of "ZyrGetWalletHistoryCommand": a JSON object with the texts
+// Reads one answer of "ZyrGetWalletHistoryCommand", as the command client hands it over (a
+// value) or as text (parsed once here): a JSON object with the texts
 // "walletName", "networkName", "walletAddr" and the array "history" of record objects whose
-// every member is a text. Outside bytes: a reply over kMaxReplyBytes, one that is not such an
+// every member is a text. Outside input: a text reply over kMaxReplyBytes, one that is not such an
 // object, that carries "error", or whose history holds an element that is not an object, a
 // record member that is not a text, or a record without one of the keys every record carries
 // gives ok false, an error text and no records at all.
 #pragma once
 
+#include "app/json/json_value.h"
+#include "app/ui/common/zyr_command_client.h"
 #include "app/ui/transactions/zyr_tx_history_item.h"
 
 #include <QByteArray>
@@ -26,5 +29,15 @@ public:
     // The keys every record of a history reply carries.
     static constexpr const char* kRequiredKeys[] = {"tx_status", "tx_hash", "network", "date", "date_to_secs", "status"};
 
+    static ZyrHistoryReply read(const ZyrJsonValue& answer);
     static ZyrHistoryReply read(const QByteArray& bytes);
+    // A command client's result: its value, or its refusal.
+    static ZyrHistoryReply read(const ZyrCommandResult& result)
+    {
+        if (result.ok)
+            return read(result.data);
+        ZyrHistoryReply refused;
+        refused.error = QStringLiteral("command failed: %1").arg(result.message.left(200));
+        return refused;
+    }
 };

@@ -18,6 +18,8 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/json/json_value.h"
+#include "app/ui/common/zyr_command_client.h"
 #include "app/ui/transactions/zyr_history_cache_manager.h"
 
 #include <QJsonObject>
@@ -36,7 +38,7 @@ class ZyrModuleTxExplorer : public ZyrAbstractModule {
     Q_PROPERTY(bool hasMoreData READ hasMoreData NOTIFY hasMoreDataChanged)
 public:
     struct HistorySaves {
-        QMap<QString, QByteArray> networkReplies;     // the last survey reply per network
+        QMap<QString, ZyrJsonValue> networkReplies;   // the last survey answer per network
         QMap<QString, ZyrTxHistoryList> networkHistory;  // its rows, in reply order
     };
 
@@ -93,7 +95,10 @@ protected slots:
     virtual void cleareData();
     void slotDataIsLoadReset();
     void slotFiltrNetworkAccept();
-    virtual void setHistoryModel(const QVariant& rcvData);
+
+protected:
+    // One survey answer of the history command.
+    virtual void setHistoryModel(const ZyrCommandResult& result);
 
 private slots:
     void slotUpdateData() override;

@@ -205,11 +205,11 @@ void ZyrModuleTxExplorer::executeUpdateHistory()
     const quint64 number = ++m_surveyRequest;
     // A refused or failed request answers too (as an error object), so the pending flag
     // never stays set.
-    ZyrCommandClient::runRaw(
+    ZyrCommandClient::run(
         QStringLiteral("ZyrGetWalletHistoryCommand"), params, this,
-        [this, number](const QVariant& reply) {
+        [this, number](const ZyrCommandResult& result) {
             if (number == m_surveyRequest)
-                setHistoryModel(reply);
+                setHistoryModel(result);
         },
         ZyrCommandClient::Session::System);
     m_surveyTimer->stop();
@@ -230,13 +230,11 @@ QString ZyrModuleTxExplorer::getNewLastNetwork()
     return QString();
 }
 
-void ZyrModuleTxExplorer::setHistoryModel(const QVariant& rcvData)
+void ZyrModuleTxExplorer::setHistoryModel(const ZyrCommandResult& result)
 {
     m_surveyReplyTimer->stop();
     m_historyRequestPending = false;
-    const QByteArray bytes =
-        rcvData.typeId() == QMetaType::QString ? rcvData.toString().toUtf8() : rcvData.toByteArray();
-    const ZyrHistoryReply reply = ZyrHistoryReplyReader::read(bytes);
+    const ZyrHistoryReply reply = ZyrHistoryReplyReader::read(result);
     if (!reply.ok) {
         qWarning().noquote() << "[ZyrModuleTxExplorer] Survey reply refused:" << reply.error;
         return;
@@ -245,13 +243,13 @@ void ZyrModuleTxExplorer::setHistoryModel(const QVariant& rcvData)
         return;
     setDataIsLoad(true);
     HistorySaves& saves = m_historySaves[reply.walletName];
-    QByteArray& raw = saves.networkReplies[reply.networkName];
-    if (raw == bytes) {
+    ZyrJsonValue& last = saves.networkReplies[reply.networkName];
+    if (last == result.data) {
         if (!statusInit())
             setStatusInit(true);
         return;
     }
-    raw = bytes;
+    last = result.data;
     saves.networkHistory[reply.networkName] = reply.records;
     updateModel(reply.walletName);
     setStatusInit(true);

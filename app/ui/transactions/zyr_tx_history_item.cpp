@@ -1,10 +1,13 @@
 #include "app/ui/transactions/zyr_tx_history_item.h"
 
 #include "app/json/coin.h"
+#include "app/json/json_value.h"
 #include "app/ui/models/zyr_generic_fields.h"
 
 #include <QDateTime>
 #include <QJsonObject>
+
+#include <climits>
 
 namespace {
 
@@ -101,23 +104,48 @@ quint64 ZyrTxHistoryItem::hashCode() const
            quint64(qHash(queue_hash, 0));
 }
 
-ZyrTxHistoryItem ZyrTxHistoryItem::fromJson(const QJsonObject& object)
+namespace {
+
+// One record from an object of either JSON model: text(key) is the member's text (empty when
+// absent or not a text), position the "queue_position" integer or -1.
+template <typename TextOf>
+ZyrTxHistoryItem s_record(TextOf text, int position)
 {
     ZyrTxHistoryItem item;
     for (const TextKey& k : s_textKeys)
-        item.*k.field = object.value(QLatin1String(k.key)).toString();
+        item.*k.field = text(k.key);
     bool ok = false;
-    const qint64 secs = object.value(QLatin1String("date_to_secs")).toString().toLongLong(&ok, 10);
+    const qint64 secs = text("date_to_secs").toLongLong(&ok, 10);
     item.date_to_secs = ok ? secs : 0;
     item.time = QDateTime::fromSecsSinceEpoch(item.date_to_secs).toString(QStringLiteral("hh:mm:ss"));
-    const QJsonValue position = object.value(QLatin1String("queue_position"));
-    if (position.isDouble() && position.toDouble() == double(position.toInt(-1)))
-        item.queue_position = position.toInt(-1);
+    item.queue_position = position;
 
     Zyr::Coin total = s_coin(item.fee_validator) + s_coin(item.fee_net);
     if (item.service_fee_token.isEmpty() || item.service_fee_token == item.fee_token)
         total += s_coin(item.service_fee);
-    const std::string text = total.toCoinsString();
-    item.fee = text.empty() ? QStringLiteral("0.0") : QString::fromStdString(text);
+    const std::string sum = total.toCoinsString();
+    item.fee = sum.empty() ? QStringLiteral("0.0") : QString::fromStdString(sum);
     return item;
+}
+
+} // namespace
+
+ZyrTxHistoryItem ZyrTxHistoryItem::fromJson(const QJsonObject& object)
+{
+    const QJsonValue position = object.value(QLatin1String("queue_position"));
+    return s_record([&object](const char* key) { return object.value(QLatin1String(key)).toString(); },
+                    position.isDouble() && position.toDouble() == double(position.toInt(-1)) ? position.toInt(-1) : -1);
+}
+
+ZyrTxHistoryItem ZyrTxHistoryItem::fromJson(const ZyrJsonObject& object)
+{
+    const ZyrJsonValue position = object.value("queue_position");
+    const bool whole = position.isInt() ? position.toInt64() >= INT_MIN && position.toInt64() <= INT_MAX
+                                        : position.isDouble() && position.toDouble() == double(position.toInt(-1));
+    return s_record(
+        [&object](const char* key) {
+            const ZyrJsonValue v = object.value(key);
+            return v.isString() ? QString::fromStdString(v.toString()) : QString();
+        },
+        whole ? position.toInt(-1) : -1);
 }

@@ -17,6 +17,7 @@
 #include <QMetaType>
 
 class QJsonObject;
+class ZyrJsonObject;
 
 class ZyrTxHistoryItem : public ZyrGenericItem {
 public:
@@ -67,6 +68,7 @@ public:
     // when that has no token of its own or the fee's token. time is date_to_secs in local
     // time, "hh:mm:ss".
     static ZyrTxHistoryItem fromJson(const QJsonObject& object);
+    static ZyrTxHistoryItem fromJson(const ZyrJsonObject& object);
 };
 
 using ZyrTxHistoryList = QList<ZyrTxHistoryItem>;

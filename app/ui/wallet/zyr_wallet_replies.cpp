@@ -1,35 +1,14 @@
 // Wallet reply readers; see zyr_wallet_replies.h.
 #include "app/ui/wallet/zyr_wallet_replies.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "app/json/json_document.h"
 
 namespace {
-
-QString textOf(const QJsonObject& object, const char* key)
-{
-    const QJsonValue v = object.value(QLatin1String(key));
-    return v.isString() ? v.toString() : QString();
-}
 
 QString textOf(const ZyrJsonObject& object, const char* key)
 {
     const ZyrJsonValue v = object.value(key);
     return v.isString() ? QString::fromStdString(v.toString()) : QString();
-}
-
-// The reply's "result" when it is an object or an array.
-std::optional<QJsonValue> resultOf(const QByteArray& reply)
-{
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(reply, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    const QJsonValue result = doc.object().value(QLatin1String("result"));
-    if (!result.isObject() && !result.isArray())
-        return std::nullopt;
-    return result;
 }
 
 }  // namespace
@@ -67,24 +46,31 @@ std::optional<ZyrWalletReplies::WalletInfoAnswer> ZyrWalletReplies::readWalletIn
 
 std::optional<ZyrWalletReplies::NodeWalletList> ZyrWalletReplies::readNodeWalletList(const QByteArray& reply)
 {
-    const std::optional<QJsonValue> result = resultOf(reply);
-    if (!result)
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(reply.constData(), static_cast<size_t>(reply.size()));
+    if (doc.hasError() || !doc.isObject())
+        return std::nullopt;
+    return readNodeWalletList(doc.object().value("result"));
+}
+
+std::optional<ZyrWalletReplies::NodeWalletList> ZyrWalletReplies::readNodeWalletList(const ZyrJsonValue& result)
+{
+    if (!result.isObject() && !result.isArray())
         return std::nullopt;
     NodeWalletList list;
-    list.result = *result;
-    for (const QJsonValue& element : result->toArray()) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject o = element.toObject();
-        if (!o.contains(QLatin1String("name")) || !o.contains(QLatin1String("status")))
-            continue;
-        NodeWallet w;
-        w.name = textOf(o, "name");
-        w.status = textOf(o, "status");
-        w.signs = textOf(o, "signs");
-        const QJsonValue deprecated = o.value(QLatin1String("signDeprecated"));
-        w.signDeprecated = deprecated.isBool() && deprecated.toBool();
-        list.wallets.append(w);
+    list.result = result;
+    if (const ZyrJsonArray* elements = result.arrayPtr()) {
+        for (const ZyrJsonValue& element : elements->elements()) {
+            const ZyrJsonObject* o = element.objectPtr();
+            if (!o || !o->contains("name") || !o->contains("status"))
+                continue;
+            NodeWallet w;
+            w.name = textOf(*o, "name");
+            w.status = textOf(*o, "status");
+            w.signs = textOf(*o, "signs");
+            const ZyrJsonValue deprecated = o->value("signDeprecated");
+            w.signDeprecated = deprecated.isBool() && deprecated.toBool();
+            list.wallets.append(w);
+        }
     }
     return list;
 }

@@ -9,7 +9,6 @@
 #include "app/json/json_value.h"
 
 #include <QByteArray>
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -29,7 +28,7 @@ public:
         bool signDeprecated = false;
     };
     struct NodeWalletList {
-        QJsonValue result;  // the parsed "result", for telling a repeated reply
+        ZyrJsonValue result;  // the "result" as read, for telling a repeated reply
         QList<NodeWallet> wallets;
     };
 
@@ -37,8 +36,10 @@ public:
     // array. Inner members of the wrong type read as empty texts; `lastUpdateMs` is stamped
     // with `nowMs`.
     static std::optional<WalletInfoAnswer> readWalletInfo(const ZyrJsonValue& result, qint64 nowMs);
-    // The "result" array of a node wallet-list reply (a "result" that is not an array counts
-    // as an empty list); nothing when the reply is not a JSON object with a "result" that is
-    // an object or array.
+    // The wallets of a node wallet-list answer's "result" (a result that is not an array
+    // counts as an empty list); nothing when it is neither an object nor an array.
+    static std::optional<NodeWalletList> readNodeWalletList(const ZyrJsonValue& result);
+    // The same from the reply's text: nothing when it is not a JSON object with a "result"
+    // that is an object or array.
     static std::optional<NodeWalletList> readNodeWalletList(const QByteArray& reply);
 };

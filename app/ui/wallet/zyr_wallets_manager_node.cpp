@@ -34,7 +34,7 @@ void ZyrWalletsManagerNode::cleareData()
 {
     m_wallets.clear();
     m_haveLastResult = false;
-    m_lastResult = QJsonValue();
+    m_lastResult = ZyrJsonValue();
     m_sweepNetworks.clear();
     m_firstListReceived = false;
     m_requestInProgress = false;
@@ -70,7 +70,7 @@ void ZyrWalletsManagerNode::updateListWallets()
                           [this](const ZyrCommandResult& r) {
                               if (!r.ok)
                                   qWarning().noquote() << "[ZyrWalletsManagerNode] Wallet list request failed:" << r.message;
-                              walletsListReceived(commandReplyText(r));
+                              walletsListReceived(r);
                           },
                           ZyrCommandClient::Session::System);
 }
@@ -109,9 +109,10 @@ void ZyrWalletsManagerNode::onNodeConnectedChanged(bool connected)
     clearRequestData();
 }
 
-void ZyrWalletsManagerNode::walletsListReceived(const QVariant& rcvData)
+void ZyrWalletsManagerNode::walletsListReceived(const ZyrCommandResult& answer)
 {
-    const std::optional<ZyrWalletReplies::NodeWalletList> list = ZyrWalletReplies::readNodeWalletList(rcvData.toByteArray());
+    const std::optional<ZyrWalletReplies::NodeWalletList> list =
+        answer.ok ? ZyrWalletReplies::readNodeWalletList(answer.data) : std::nullopt;
     if (!list) {
         qWarning() << "[ZyrWalletsManagerNode] Unusable wallet list reply ignored";
         return;

@@ -5,9 +5,9 @@
 // wallet-info request. It reaches the node only through two system-session commands.
 #pragma once
 
+#include "app/json/json_value.h"
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
-#include <QJsonValue>
 #include <QTimer>
 
 struct ZyrCommandResult;
@@ -40,8 +40,8 @@ protected:
     void clearRequestData() override;
 
 public slots:
-    // The command replies (the command's JSON answer as text), also fed directly by tests.
-    void walletsListReceived(const QVariant& rcvData);
+    // The command answers, also fed directly by tests.
+    void walletsListReceived(const ZyrCommandResult& answer);
     void rcvWalletInfo(const ZyrCommandResult& answer) { rcvWalletInfoBase(answer); }
 
 private slots:
@@ -50,5 +50,5 @@ private slots:
 private:
     QTimer m_listTimer;
     bool m_haveLastResult = false;
-    QJsonValue m_lastResult;  // the parsed "result" last taken in
+    ZyrJsonValue m_lastResult;  // the "result" last taken in
 };

@@ -10,6 +10,7 @@
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/transactions/zyr_history_reply_reader.h"
 #include "app/ui/wallet/zyr_wallet_replies.h"
 #include "tests/app/commands/router_dispatch_setup.h"
 #include "tests/app/commands/wallet/wallet_command_test_util.h"
@@ -170,6 +171,11 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
             EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
         } else {
             EXPECT_EQ(result->data.toObject().value("history").toArray().size(), 1);
+            // The history cache and the explorer read the value as it came (this record has no
+            // "status", which the reader tells only after walking it).
+            const ZyrHistoryReply history = ZyrHistoryReplyReader::read(*result);
+            EXPECT_EQ(history.error.toStdString(), "history element 0 has no \"status\"");
+            EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
         }
     }
 }

@@ -1,10 +1,12 @@
 // The history record, its reading from history and queue objects, and the history list
 // model's merge.
+#include "app/json/json_document.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 
@@ -92,6 +94,34 @@ TEST(TxHistoryItem, FromJsonFeesTimeAndPosition)
     EXPECT_EQ(r.date_to_secs, 0);
     EXPECT_EQ(r.queue_position, 2);
     EXPECT_EQ(ZyrTxHistoryItem::fromJson(QJsonObject{{"tx_hash", 5}}).tx_hash, "");
+}
+
+// The node's answer reaches the records as the application's JSON value; a record reads the
+// same from it as from Qt's object model.
+TEST(TxHistoryItem, BothJsonModelsReadOneRecordAlike)
+{
+    const struct {
+        const char* json;
+        int position;
+    } cases[] = {
+        {R"({"tx_hash":"0xF1","fee":"1.0","fee_net":"0.5","service_fee":"0.25","fee_token":"ZORB",
+            "date_to_secs":"1700000000","queue_position":3})", 3},
+        {R"({"tx_hash":"0xF2","queue_position":2.5})", -1},
+        {R"({"tx_hash":"0xF3","queue_position":-1})", -1},
+        {R"({"tx_hash":"0xF4","queue_position":4294967298})", -1},
+        {R"({"tx_hash":"0xF5","queue_position":"2"})", -1},
+        {R"({"tx_hash":5,"date_to_secs":1700000000,"queue_position":7.0})", 7},
+    };
+    for (const auto& c : cases) {
+        const ZyrTxHistoryItem qt = ZyrTxHistoryItem::fromJson(QJsonDocument::fromJson(c.json).object());
+        const ZyrTxHistoryItem own = ZyrTxHistoryItem::fromJson(ZyrJsonDocument::fromJson(c.json).object());
+        EXPECT_EQ(own.queue_position, c.position) << c.json;
+        EXPECT_EQ(qt.queue_position, c.position) << c.json;
+        EXPECT_EQ(own.tx_hash, qt.tx_hash) << c.json;
+        EXPECT_EQ(own.fee, qt.fee) << c.json;
+        EXPECT_EQ(own.date_to_secs, qt.date_to_secs) << c.json;
+        EXPECT_EQ(own.time, qt.time) << c.json;
+    }
 }
 
 TEST(TxHistoryModel, MergeInsertsByDateAndReplacesChangedRows)

@@ -76,7 +76,7 @@ TEST_F(WalletsFacade, MergesOnceBothSidesAnsweredAndTheNodeWalletWins)
     EXPECT_EQ(listChanged.count(), 0) << "the node side has not answered yet";
     EXPECT_FALSE(wallets->isBaseDataRespond());
 
-    node->walletsListReceived(result({nodeEntry("w1"), nodeEntry("n3")}));
+    node->walletsListReceived(ZyrCommandResult::fromReply(result({nodeEntry("w1"), nodeEntry("n3")})));
     ASSERT_GE(listChanged.count(), 1);
     const auto table = wallets->getWalletsInfoCopy();
     EXPECT_EQ(table.keys(), (QStringList{"a2", "n3", "w1"}));
@@ -91,7 +91,7 @@ TEST_F(WalletsFacade, MergesOnceBothSidesAnsweredAndTheNodeWalletWins)
     EXPECT_TRUE(wallets->isBaseDataRespond());
     EXPECT_NE(hub.walletTable().table, nullptr) << "published to the workers' snapshot";
 
-    node->walletsListReceived(result({nodeEntry("n3")}));
+    node->walletsListReceived(ZyrCommandResult::fromReply(result({nodeEntry("n3")})));
     EXPECT_TRUE(wallets->duplicateWallets().isEmpty()) << "a merge without the clash clears it";
     EXPECT_FALSE(wallets->getWalletInfo("w1").isNodeWallet) << "the application's w1 shows again";
 }
@@ -132,7 +132,7 @@ TEST_F(WalletsFacade, CachedWalletsShowUntilTheFirstLiveList)
     const auto live = wallets->getWalletsInfoCopy();
     EXPECT_EQ(live.keys(), (QStringList{"cached", "fresh"}));
     EXPECT_EQ(live["cached"].networks["Dunmoor"].address, "cached@Dunmoor") << "the cached address stays until one comes";
-    node->walletsListReceived(result({}));
+    node->walletsListReceived(ZyrCommandResult::fromReply(result({})));
     EXPECT_EQ(cachedState.count(), 2) << "left once";
 }
 
@@ -141,7 +141,7 @@ TEST_F(WalletsFacade, RecordsFromTheOwnerAreStoredAndAllAddressesAnnouncedOnce)
     hub.setNetworkList({"Dunmoor", "Pravon"});
     wallets->initCache(dir.path());
     app->walletsListReceived(result({appEntry("w1")}));
-    node->walletsListReceived(result({}));
+    node->walletsListReceived(ZyrCommandResult::fromReply(result({})));
     ASSERT_EQ(wallets->getWalletsInfoCopy().keys(), QStringList{"w1"});
     QSignalSpy all(wallets, &ZyrWalletsManager::walletAllAddressesAssigned);
     QSignalSpy info(wallets, &ZyrWalletsManager::walletInfoChanged);
@@ -205,7 +205,7 @@ TEST_F(WalletsFacade, SubManagersAreConnectedOnce)
     EXPECT_EQ(wallets->appManager(), app);
     EXPECT_EQ(app->walletPath(), "/data/wallet");
     hub.setNetworkList({"Dunmoor"});
-    node->walletsListReceived(result({}));
+    node->walletsListReceived(ZyrCommandResult::fromReply(result({})));
     app->walletsListReceived(result({appEntry("w1")}));
     ASSERT_TRUE(wallets->getWalletsInfoCopy().contains("w1"));
 
@@ -222,7 +222,7 @@ TEST_F(WalletsFacade, SubManagersAreConnectedOnce)
 TEST_F(WalletsFacade, OtherThreadsCopyTheTableWhileTheMainThreadChangesIt)
 {
     hub.setNetworkList({"Dunmoor"});
-    node->walletsListReceived(result({}));
+    node->walletsListReceived(ZyrCommandResult::fromReply(result({})));
     std::atomic<bool> stop{false};
     std::atomic<int> copies{0};
     std::thread reader([&] {

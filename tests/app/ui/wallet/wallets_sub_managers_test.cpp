@@ -251,7 +251,7 @@ protected:
         ZyrNodeMode::resetNodeMode();
         Zyr::vorteline_node::VortelineNodeHttpClient::resetStateForTests();
     }
-    QByteArray list(const char* json) { return QByteArray("{\"result\":") + json + "}"; }
+    ZyrCommandResult list(const char* json) { return ZyrCommandResult::fromReply(QByteArray("{\"result\":") + json + "}"); }
     CaughtTransport transport;
     ZyrDataManager hub;
     ZyrWalletsManagerNode* node = nullptr;
@@ -362,8 +362,8 @@ TEST_F(NodeWallets, ARefusedRequestDoesNotStallTheSweep)
 TEST(WalletReplyReaders, BadListRepliesReadAsNothing)
 {
     for (const char* bad : {"", "[", "{\"error\":{}}", "{\"result\":\"x\"}", "[1,2]"})
-        EXPECT_FALSE(ZyrWalletReplies::readNodeWalletList(bad).has_value()) << bad;
-    const auto odd = ZyrWalletReplies::readNodeWalletList("{\"result\":{\"name\":\"w\"}}");
+        EXPECT_FALSE(ZyrWalletReplies::readNodeWalletList(QByteArray(bad)).has_value()) << bad;
+    const auto odd = ZyrWalletReplies::readNodeWalletList(QByteArray("{\"result\":{\"name\":\"w\"}}"));
     ASSERT_TRUE(odd.has_value());
     EXPECT_TRUE(odd->wallets.isEmpty()) << "a result that is not an array counts as an empty list";
 }

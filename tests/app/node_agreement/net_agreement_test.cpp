@@ -27,8 +27,44 @@
 #include <json-c/json.h>
 
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 namespace {
+
+// The key paths of a JSON object ("fees/network/coins"), a chain's name under "processed" as "*".
+void key_paths(const QJsonObject &a_obj, const std::string &a_prefix, std::set<std::string> *a_out)
+{
+    for (auto it = a_obj.begin(); it != a_obj.end(); ++it) {
+        const std::string name = a_prefix == "status/processed/" ? "*" : it.key().toStdString();
+        a_out->insert(a_prefix + name);
+        if (it.value().isObject())
+            key_paths(it.value().toObject(), a_prefix + name + "/", a_out);
+    }
+}
+
+std::set<std::string> key_paths(const QJsonObject &a_obj)
+{
+    std::set<std::string> out;
+    key_paths(a_obj, "", &out);
+    return out;
+}
+
+// A fixture file of the fake node, as text.
+std::string fixture_text(const char *a_file)
+{
+    std::ifstream in(std::string(ZYR_FAKENODE_DIR) + "/fixtures/" + a_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+QJsonObject fixture_first(const char *a_file)
+{
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(fixture_text(a_file))).object();
+    return doc.value("result").toArray().at(0).toObject();
+}
 
 class NetAgreement : public gdb_test::GdbFixture {
 protected:
@@ -264,6 +300,48 @@ TEST_F(NetAgreement, TheWalletReadsTheNodeListTable)
     EXPECT_NE(text().find(date), std::string::npos) << date;
     ASSERT_EQ(by_addr.count("0A1B::2C3D::4E5F::6789"), 1u) << text();
     EXPECT_EQ(by_addr["0A1B::2C3D::4E5F::6789"].value("ipv4").toString(), "192.168.40.17");
+}
+
+TEST_F(NetAgreement, TheFakeNodesFixturesHaveTheHandlersShape)
+{
+    const struct {
+        std::vector<std::string> words;
+        const char *file;
+    } replies[] = {
+        {{"net", "list"}, "net_list.json"},
+        {{"net", "-net", "Dunmoor", "get", "status"}, "net_get_status.json"},
+        {{"net", "-net", "Dunmoor", "get", "fee"}, "net_get_fee.json"},
+        {{"net", "-net", "Dunmoor", "get", "fee"}, "net_get_fee_road.json"},
+        {{"net", "-net", "Dunmoor", "get", "id"}, "net_get_id.json"},
+        {{"net", "-net", "Dunmoor", "go", "online"}, "net_go_online.json"},
+    };
+    for (const auto &r : replies) {
+        ASSERT_EQ(run(r.words), 0) << r.file;
+        (void)zyr_chain_net_stop(net);
+        const QJsonObject handler =
+            QJsonDocument::fromJson(QByteArray::fromStdString(reply_text())).array().at(0).toObject();
+        std::set<std::string> fixture = key_paths(fixture_first(r.file));
+        // The links of a network that is not offline: the fixtures' networks are online.
+        if (!handler.value("status").toObject().contains("links"))
+            for (const char *k : {"status/links", "status/links/active", "status/links/required"})
+                fixture.erase(k);
+        EXPECT_EQ(fixture, key_paths(handler)) << r.file << ": " << reply_text();
+    }
+    // The node list: the handler's two header lines, then its rows.
+    save_node(0xAAAA000000000002ull, "10.0.0.5", 8079);
+    ASSERT_EQ(run({"node", "list", "-net", "Dunmoor"}), 0);
+    const std::string table =
+        QJsonDocument::fromJson(QByteArray::fromStdString(fixture_text("node_list.json"))).object().value("result").toString().toStdString();
+    std::vector<std::string> lines;
+    std::istringstream in(text());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << text();
+    EXPECT_EQ(table.rfind(lines[0] + "\nGot 2 nodes:\n" + lines[2] + "\n", 0), 0u) << table;
+    EXPECT_EQ(run({"node", "add", "-net", "Dunmoor", "-port", "8079"}), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(fixture_text("node_add.json"))).object().value("result").toString(),
+              QStringLiteral("Successfully added"))
+        << "the handler's text of an added node";
 }
 
 }  // namespace

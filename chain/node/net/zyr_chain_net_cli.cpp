@@ -15,6 +15,7 @@
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
+#include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "sdk/core/json/zyr_json_rpc_reply.h"
 #include "sdk/core/zyr_base58.h"
 #include "sdk/core/zyr_config.h"
@@ -185,12 +186,6 @@ int s_go(zyr_chain_net_t *a_net, const char *a_to, const char *a_mode, json_obje
     return 0;
 }
 
-// What the exchange service says of its fee: it announces none.
-json_object *s_xchange_fee_json(zyr_chain_net_t *a_net)
-{
-    return a_net ? json_object_new_string("service has not announced a commission fee") : nullptr;
-}
-
 }  // namespace
 
 extern "C" void zyr_chain_net_sync_percent_text(uint64_t own, uint64_t network, bool loading, char *out, size_t size)
@@ -251,7 +246,7 @@ int s_get(zyr_chain_net_t *a_net, const char *a_what, int a_version, json_object
         json_object_object_add(l_network, "ticker", json_object_new_string(a_net->native_ticker ? a_net->native_ticker : ""));
         json_object_object_add(l_network, "addr", json_object_new_string(zyr_chain_addr_to_str_static_(&l_addr).s));
         json_object *l_validators = zyr_chain_net_srv_stake_get_fee_validators_json(a_net);
-        json_object *l_xchange = s_xchange_fee_json(a_net);
+        json_object *l_xchange = zyr_chain_net_srv_xchange_print_fee_json(a_net);
         if (!l_validators || !l_xchange) {
             json_object_put(l_network);
             json_object_put(l_validators);

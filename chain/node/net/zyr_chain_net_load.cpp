@@ -23,11 +23,14 @@
 #include "chain/common/zyr_chain_policy.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/net/zyr_chain_net_links.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/net/zyr_chain_node.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_link_manager.h"
@@ -401,6 +404,38 @@ void zyr_chain_net_chain_detach_ledger(zyr_chain_t *chain)
         b->ledger = nullptr;
 }
 
+namespace {
+
+// Set when the network layer started the link manager and the states publisher itself; its
+// deinit stops only what it started.
+bool s_own_link_manager = false;
+bool s_own_states_publisher = false;
+
+// With the reactor's processing threads running (a node), the network layer's links go through
+// the link manager with the network callbacks, and the node states are published. A link
+// manager the node started before keeps its callbacks.
+void s_start_node_services()
+{
+    if (!zyr_proc_thread_get_auto()) {
+        log_it(ZYR_LOG_DEBUG, "No processing threads, links and node states are left to the caller");
+        return;
+    }
+    if (!zyr_link_manager_get_default()) {
+        if (zyr_link_manager_init(zyr_chain_net_link_callbacks()) == 0)
+            s_own_link_manager = true;
+        else
+            log_it(ZYR_LOG_ERROR, "Can't start the link manager, networks will make no links");
+    }
+    if (!s_own_states_publisher) {
+        if (zyr_chain_node_init() == 0)
+            s_own_states_publisher = true;
+        else
+            log_it(ZYR_LOG_ERROR, "Can't start the node states publisher");
+    }
+}
+
+}  // namespace
+
 extern "C" int zyr_chain_net_init(void)
 {
     (void)zyr_ledger_init();
@@ -410,6 +445,7 @@ extern "C" int zyr_chain_net_init(void)
     (void)zyr_chain_net_srv_stake_cli_init();
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
     s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
+    s_start_node_services();
     const char *l_root = zyr_config_path();
     std::string l_path = std::string(l_root ? l_root : ".") + "/network/";
     if (l_path.size() > c_path_max) {
@@ -552,6 +588,14 @@ extern "C" void zyr_chain_net_deinit(void)
         l_all = s_loaded;
     }
     zyr_chain_net_sync_timer_stop();
+    if (s_own_states_publisher) {
+        zyr_chain_node_deinit();
+        s_own_states_publisher = false;
+    }
+    if (s_own_link_manager) {
+        zyr_link_manager_deinit();
+        s_own_link_manager = false;
+    }
     for (auto it = l_all.rbegin(); it != l_all.rend(); ++it)
         zyr_chain_net_delete(&(*it)->net);
 }

@@ -23,7 +23,9 @@ extern "C" {
 
 /* Starts the network layer from the configuration folder (zyr_config_path): 0, also when there
  * is no "network" folder; -1 when its path is too long. Networks that fail to load are logged
- * and skipped. */
+ * and skipped. With the processing threads running it also starts the node states publisher
+ * and, unless the node already runs one, the link manager with the network callbacks; both are
+ * stopped by zyr_chain_net_deinit. */
 int zyr_chain_net_init(void);
 /* Loads the one network of "network/<file_name>.cfg" (a name without '/' that does not start
  * with '.'): 0 when it entered the registry, -1 when it was refused (logged). */

@@ -4,11 +4,14 @@
 
 #include <json-c/json.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/net/zyr_chain_net_cli.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "sdk/core/zyr_math_convert.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "tests/chain/node/net/net_test_folder.h"
@@ -148,6 +151,19 @@ TEST_F(NetCliTest, GoGetAndStats)
     zyr_chain_addr_t blank = {};
     EXPECT_EQ(str(fees, "network", "addr"), zyr_chain_addr_to_str_static_(&blank).s);
     EXPECT_NE(json_object_object_get(fees, "validators"), nullptr);
+    EXPECT_EQ(str(fees, "xchange"), "service has not announced a commission fee");
+    // With the network fee set: its value in both forms and its address.
+    zyr_chain_addr_t fee_addr = {};
+    fee_addr.net_id = net->id;
+    memset(&fee_addr.hash, 0x5A, sizeof(fee_addr.hash));
+    ASSERT_TRUE(zyr_chain_net_tx_set_fee(net->id, zyr_uint256_scan_decimal("1.5"), &fee_addr));
+    const run_result &set_fee = run({"net", "-net", "Dunmoor", "get", "fee"});
+    (void)zyr_chain_net_tx_set_fee(net->id, uint256_0, nullptr);
+    ASSERT_EQ(set_fee.rc, 0) << set_fee.text();
+    fees = json_object_object_get(set_fee.first(), "fees");
+    EXPECT_EQ(str(fees, "network", "coins"), "1.5");
+    EXPECT_EQ(str(fees, "network", "balance"), "1500000000000000000");
+    EXPECT_EQ(str(fees, "network", "addr"), zyr_chain_addr_to_str_static_(&fee_addr).s);
     EXPECT_EQ(str(fees, "xchange"), "service has not announced a commission fee");
 
     const run_result &day = run({"net", "-net", "Dunmoor", "stats", "tx"});

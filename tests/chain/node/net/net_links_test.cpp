@@ -5,11 +5,17 @@
 
 #include <json-c/json.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "chain/node/net/zyr_chain_net_links.h"
+#include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/net/zyr_chain_node.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "sdk/core/zyr_config.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -194,3 +200,96 @@ TEST_F(NetLinksTest, NetsInfoNamesEveryNetworkInBothKeyForms)
 }
 
 }  // namespace
+
+// The node's start-up: with the reactor running and no link manager yet, the network layer
+// starts one with its own callbacks, so a network going online asks for links through them; a
+// manager the node made first is kept, and the network layer stops only what it started.
+class NetStartUpTest : public gdb_test::GdbFixture {
+protected:
+    void SetUp() override
+    {
+        GdbFixture::SetUp();
+        m_old_addr = g_node_addr;
+        g_node_addr.uint64 = 0x1111222233334444ull;
+        ASSERT_EQ(zyr_events_init(1, 0), 0);
+        ASSERT_EQ(zyr_events_start(), 0);
+        folder.write("node.cfg", "[link_manager]\ntimer_update_states=100\n");
+        folder.net("Dunmoor", "id=0xD0E1\nnode-role=full\nnative_ticker=ZORB\nseed_nodes_hosts=[nohost.invalid:8079]\n");
+        folder.chain("Dunmoor", "main", 1);
+        ASSERT_EQ(zyr_config_init(folder.path.c_str()), 0);
+        g_config = zyr_config_open("node");
+    }
+    void TearDown() override
+    {
+        zyr_chain_net_deinit();
+        zyr_link_manager_deinit();
+        zyr_events_stop_all();
+        zyr_proc_thread_deinit();
+        zyr_config_close(g_config);
+        g_config = nullptr;
+        g_node_addr = m_old_addr;
+        GdbFixture::TearDown();
+    }
+    bool wait_line(const std::string &a_text, int a_ms)
+    {
+        for (int i = 0; i < a_ms / 20 && !log.has(a_text); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return log.has(a_text);
+    }
+
+    net_test::LogLines log;
+    net_test::ConfigFolder folder;
+    zyr_stream_node_addr_t m_old_addr = {};
+};
+
+TEST_F(NetStartUpTest, LoadedNetworkAsksForLinksThroughTheNetworkCallbacks)
+{
+    ASSERT_EQ(zyr_link_manager_get_default(), nullptr);
+    ASSERT_EQ(zyr_chain_net_init(), 0);
+    ASSERT_NE(zyr_link_manager_get_default(), nullptr);
+    EXPECT_EQ(zyr_link_manager_init(zyr_chain_net_link_callbacks()), -2) << "one manager, started by the network layer";
+    zyr_chain_net_t *net = zyr_chain_net_by_name("Dunmoor");
+    ASSERT_NE(net, nullptr);
+    ASSERT_EQ(zyr_chain_net_load(net), 0);
+    EXPECT_EQ(zyr_link_manager_required_links_count(net->id), 1u) << "the network is registered with the manager";
+    ASSERT_EQ(zyr_chain_net_state_go_to(net, NET_STATE_ONLINE), 0);
+    // The manager's update finds the network short of links and calls the network's link request,
+    // which tries the one seed host.
+    EXPECT_TRUE(wait_line("Can't process balancer link HTTP request in net Dunmoor", 5000));
+    // The states publisher runs too: within its 10 s period the node's own states record appears.
+    char *l_group = zyr_chain_node_states_group(net);
+    size_t l_count = 0;
+    for (int i = 0; i < 60 && !l_count; i++) {
+        zyr_global_db_obj_t *l_objs = zyr_global_db_get_all_sync(l_group, &l_count);
+        zyr_global_db_objs_delete(l_objs, l_count);
+        if (!l_count)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    free(l_group);
+    EXPECT_EQ(l_count, 1u) << "one states record, this node's";
+    zyr_chain_net_state_go_to(net, NET_STATE_OFFLINE);
+    zyr_chain_net_deinit();
+    EXPECT_EQ(zyr_link_manager_get_default(), nullptr) << "the network layer stops the manager it started";
+}
+
+TEST_F(NetStartUpTest, ManagerStartedByTheNodeIsKept)
+{
+    static std::atomic<int> s_requests{0};
+    static zyr_link_manager_callbacks_t s_cb = {};
+    s_cb.fill_net_info = [](zyr_link_t *) { return false; };
+    s_cb.link_request = [](uint64_t) { s_requests++; };
+    ASSERT_EQ(zyr_link_manager_init(&s_cb), 0);
+    zyr_link_manager_t *l_own = zyr_link_manager_get_default();
+    ASSERT_EQ(zyr_chain_net_init(), 0);
+    EXPECT_EQ(zyr_link_manager_get_default(), l_own);
+    zyr_chain_net_t *net = zyr_chain_net_by_name("Dunmoor");
+    ASSERT_TRUE(net && zyr_chain_net_load(net) == 0);
+    ASSERT_EQ(zyr_chain_net_state_go_to(net, NET_STATE_ONLINE), 0);
+    for (int i = 0; i < 250 && !s_requests; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GT(s_requests.load(), 0);
+    EXPECT_FALSE(log.has("Can't process balancer link HTTP request")) << "the network's link request is not used";
+    zyr_chain_net_state_go_to(net, NET_STATE_OFFLINE);
+    zyr_chain_net_deinit();
+    EXPECT_EQ(zyr_link_manager_get_default(), l_own);
+}

@@ -136,7 +136,8 @@ ZyrJsonValue ZyrNodeDumpCommand::executeCommand(const ZyrJsonObject& params)
     ZyrNodeDumpRequest request(operationContext());
     const Zyr::ZyrJsonResult reply = request.requestToNode(operationNodeParams(params, operationContext().nodeUrl));
     const std::string dump = ZyrNodeTextReaders::replyResultText(reply.text);
-    if (dump.find("node_addr") != std::string::npos)
+    // The node writes "Node addr: " in its record dump; older nodes wrote "node_addr".
+    if (dump.find("node_addr") != std::string::npos || dump.find("Node addr: ") != std::string::npos)
         return single("result", dump);
     // A refused request or a node error has no dump text; its own reason says more.
     return single("error", dump.empty() ? ZyrNodeTextReaders::replyErrorText(reply.text) : dump);

@@ -109,6 +109,11 @@ TEST_F(NodeListCommands, Dump)
     EXPECT_EQ(run("ZyrNodeDumpCommand", R"({"network":"Dunmoor"})", url()),
               R"({"result":"Current node in Dunmoor:\nnode_addr: AAAA::BBBB::CCCC::DDDD\nlinks: 3\n"})");
     EXPECT_EQ(lines(*s_node), std::vector<std::string>{"node dump -net Dunmoor"});
+    // The record dump as the node writes it.
+    s_node->setRawFixture(QStringLiteral("node dump"),
+                          R"({"result":"Record timestamp: 1\nNode addr: 1111::2222::3333::4444\nNet: Dunmoor\n"})");
+    EXPECT_EQ(run("ZyrNodeDumpCommand", R"({"network":"Dunmoor"})", url()),
+              R"({"result":"Record timestamp: 1\nNode addr: 1111::2222::3333::4444\nNet: Dunmoor\n"})");
     s_node->setRawFixture(QStringLiteral("node dump"), R"({"result":"no address here"})");
     EXPECT_EQ(run("ZyrNodeDumpCommand", R"({"network":"Dunmoor"})", url()), R"({"error":"no address here"})");
     s_node->setRawFixture(QStringLiteral("node dump"), R"({"result":[{"errors":[{"code":1,"message":"down"}]}]})");

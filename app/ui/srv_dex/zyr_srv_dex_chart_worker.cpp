@@ -543,7 +543,9 @@ void ZyrSrvDexChartWorker::setTimeframe(const QString& timeframe)
     if (!candlesFromEngine) {
         buildCandlesFromTrades();
         ensureLiveCandle();
-        buildPricesFromTrades();
+        // The price line does not depend on the timeframe: only trades it has not taken yet
+        // are added (a line that may be stale is built again).
+        updatePricesFrom(m_pricedTrades);
         calculatePriceRange();
         m_nextCandleTime = getNextCandleTime(timestampToCandleTime(now()));
         scheduleNextIntervalTimer();

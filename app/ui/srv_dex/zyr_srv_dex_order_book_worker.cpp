@@ -143,8 +143,9 @@ void ZyrSrvDexOrderBookWorker::applyIntake(Intake& in)
     }
     if (!in.regrouped)
         return;
+    const bool newPrecision = in.key.precision != m_groupingKey.precision;
     m_groupingKey = std::move(in.key);
-    applyGroups(std::move(in.asks), std::move(in.bids), in.askTotals, in.bidTotals);
+    applyGroups(std::move(in.asks), std::move(in.bids), in.askTotals, in.bidTotals, newPrecision);
 }
 
 QString ZyrSrvDexOrderBookWorker::referencePrice(const QList<ZyrSrvDexOrderBookItem>& asks,
@@ -203,6 +204,7 @@ void ZyrSrvDexOrderBookWorker::groupOrdersByPrecision()
                     m_rawBids.isEmpty() ? QString() : m_rawBids.first().price};
     if (key == m_groupingKey)
         return;
+    const bool newPrecision = key.precision != m_groupingKey.precision;
     m_groupingKey = std::move(key);
 
     double a = 0;
@@ -214,15 +216,23 @@ void ZyrSrvDexOrderBookWorker::groupOrdersByPrecision()
     }
     QList<ZyrSrvDexOrderBookItem> asks = ZyrSrvDexOrderBook::group(m_rawAsks, m_preparedAsks, m_currentPrecision, &a);
     QList<ZyrSrvDexOrderBookItem> bids = ZyrSrvDexOrderBook::group(m_rawBids, m_preparedBids, m_currentPrecision, &b);
-    applyGroups(std::move(asks), std::move(bids), a, b);
+    applyGroups(std::move(asks), std::move(bids), a, b, newPrecision);
 }
 
 void ZyrSrvDexOrderBookWorker::applyGroups(QList<ZyrSrvDexOrderBookItem> asks, QList<ZyrSrvDexOrderBookItem> bids,
-                                           double a, double b)
+                                           double a, double b, bool newPrecision)
 {
-    // The shares are taken from the grouped totals, which are the models' rows.
-    m_asksModel->updateModel(asks);
-    m_bidsModel->updateModel(bids);
+    // The shares are taken from the grouped totals, which are the models' rows. At another
+    // precision every price is another one, so no row is kept: the models are reset at once
+    // rather than matched row by row (the groups' prices are distinct, as the keys require).
+    const auto take = [newPrecision](ZyrSrvDexOrderBookModel* model, const QList<ZyrSrvDexOrderBookItem>& levels) {
+        if (newPrecision && !levels.isEmpty())
+            model->setItems(levels);
+        else
+            model->updateModel(levels);
+    };
+    take(m_asksModel, asks);
+    take(m_bidsModel, bids);
     zyrReleaseOnPool(std::move(asks));
     zyrReleaseOnPool(std::move(bids));
     if (a + b > 0) {

@@ -100,7 +100,7 @@ private:
     void calculatePrecisionSteps();
     void groupOrdersByPrecision();
     void applyGroups(QList<ZyrSrvDexOrderBookItem> asks, QList<ZyrSrvDexOrderBookItem> bids, double askTotals,
-                     double bidTotals);
+                     double bidTotals, bool newPrecision);
 
     ZyrSrvDexOrderBookModel* m_asksModel = nullptr;
     ZyrSrvDexOrderBookModel* m_bidsModel = nullptr;

@@ -148,7 +148,7 @@ void ZyrSrvDexChartWorker::updatePricesFrom(qsizetype first)
     ZYR_ASSERT_MAIN_THREAD();
     const QList<ZyrSrvDexTradeItem>& trades = sortedTrades();
     if (first < 0 || m_pricedTrades < 0 || m_pricedTrades != m_priceModel->size() || first > m_pricedTrades ||
-        trades.isEmpty()) {
+        m_pricedTrades > trades.size() || trades.isEmpty()) {
         buildPricesFromTrades();
         return;
     }

@@ -102,4 +102,16 @@ TEST_F(DexTrade, UnsignedAskTradeSpendsEveryOrderAndPaysOnce)
     EXPECT_TRUE(zyr_chain_addr_compare(&l_seller, &m_addr));
 }
 
+TEST_F(DexTrade, PayoutPastTwoTo256IsNoTrade)
+{
+    // A rate near 2^256 coins: the seller's payout cannot be represented, so no trade exists.
+    uint256_t l_huge = {~(uint128_t)0 >> 1, ~(uint128_t)0};
+    table_ptr t{table({stored("KELP", "ZORB", 10 * U, 10, 0, 0, l_huge)})};
+    fund(uu(100), "ZORB", &m_taker);
+    fund(uu(1), "TKN", &m_taker);
+    ASSERT_NE(t.t, nullptr);
+    EXPECT_EQ(compose(t.t, &m_taker), nullptr);
+    EXPECT_NE(m_log.dump().find("datum was not composed"), std::string::npos) << m_log.dump();
+}
+
 } // namespace

@@ -19,8 +19,24 @@
 
 namespace {
 
-std::map<std::string, zyr_cli_cmd_t *> s_commands;
-std::map<std::string, zyr_cli_cmd_alias_t *> s_aliases;
+// The tables own their entries: what is still registered at exit is freed with them.
+struct command_table : std::map<std::string, zyr_cli_cmd_t *> {
+    ~command_table() {
+        for (auto &l_entry : *this) {
+            free(l_entry.second->doc);
+            free(l_entry.second->doc_ex);
+            free(l_entry.second);
+        }
+    }
+};
+struct alias_table : std::map<std::string, zyr_cli_cmd_alias_t *> {
+    ~alias_table() {
+        for (auto &l_entry : *this) free(l_entry.second);
+    }
+};
+
+command_table s_commands;
+alias_table s_aliases;
 constexpr int s_cli_version = 1;
 
 void s_copy_name(char *a_dst, const char *a_src) {

@@ -6,6 +6,7 @@
 #include "app/ui/srv_dex/zyr_srv_dex_order_book.h"
 #include "app/ui/srv_dex/zyr_srv_dex_previews.h"
 #include "chain/node/dex/dex_srv_test_support.h"
+#include "tests/app/node_agreement/agreement_lines.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <QJsonArray>
@@ -31,14 +32,7 @@ protected:
         a_params["nodeUrl"] = s_node->url();
         R request{ZyrNodeTarget()};
         (void)request.requestToNode(a_params);
-        std::vector<std::string> words;
-        const QJsonArray recs = s_node->records();
-        EXPECT_EQ(recs.size(), 1);
-        if (recs.size() != 1)
-            return words;
-        for (const QJsonValue& w : recs.at(0).toObject().value(QStringLiteral("words")).toArray())
-            words.push_back(w.toString().toStdString());
-        return words;
+        return node_agreement::onlyLineWords(*s_node);
     }
     static std::vector<std::string> split(const std::string& a_line)
     {

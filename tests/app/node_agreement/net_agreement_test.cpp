@@ -17,6 +17,7 @@
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
 #include "tests/chain/node/net/net_test_folder.h"
+#include "tests/app/node_agreement/agreement_lines.h"
 #include "tests/fakenode/fakenode_client.h"
 #include "tests/sdk/net/global_db/gdb_test_support.h"
 
@@ -111,14 +112,7 @@ protected:
         a_params["nodeUrl"] = s_node->url();
         Request request{ZyrNodeTarget()};
         (void)request.requestToNode(a_params);
-        std::vector<std::string> words;
-        const QJsonArray recs = s_node->records();
-        EXPECT_EQ(recs.size(), 1);
-        if (recs.size() != 1)
-            return words;
-        for (const QJsonValue &w : recs.at(0).toObject().value(QStringLiteral("words")).toArray())
-            words.push_back(w.toString().toStdString());
-        return words;
+        return node_agreement::onlyLineWords(*s_node);
     }
     // The words through the handler of their command; its result.
     int run(std::vector<std::string> a_words)

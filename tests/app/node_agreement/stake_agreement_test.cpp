@@ -6,6 +6,7 @@
 #include "app/json/json_document.h"
 #include "app/requests/zyr_requests.h"
 #include "tests/chain/node/services/stake/stake_cli_test_support.h"
+#include "tests/app/node_agreement/agreement_lines.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <QFile>
@@ -64,13 +65,7 @@ protected:
         a_params["nodeUrl"] = s_node->url();
         Request request{ZyrNodeTarget()};
         (void)request.requestToNode(a_params);
-        std::vector<std::string> words;
-        const QJsonArray recs = s_node->records();
-        EXPECT_EQ(recs.size(), 1);
-        if (recs.size() == 1)
-            for (const QJsonValue &w : recs.at(0).toObject().value(QStringLiteral("words")).toArray())
-                words.push_back(w.toString().toStdString());
-        return words;
+        return node_agreement::onlyLineWords(*s_node);
     }
     // The handler run on the words.
     void handle(reply_t &r, std::vector<std::string> a_words)

@@ -54,7 +54,10 @@ public:
 };
 
 struct table_ptr {
-    zyr_dex_match_table_entry_t *t;
+    zyr_dex_match_table_entry_t *t = nullptr;
+    explicit table_ptr(zyr_dex_match_table_entry_t *a_table = nullptr) : t(a_table) {}
+    table_ptr(const table_ptr &) = delete;
+    table_ptr(table_ptr &&o) noexcept : t(o.t) { o.t = nullptr; }
     ~table_ptr() { s_dex_match_table_free(t); }
 };
 
@@ -102,7 +105,272 @@ TEST_F(DexTrade, UnsignedAskTradeSpendsEveryOrderAndPaysOnce)
     EXPECT_TRUE(zyr_chain_addr_compare(&l_seller, &m_addr));
 }
 
+// The arguments of a composition beyond the table and the buyer.
+struct trade_args {
+    uint256_t fee = u(1000);
+    uint256_t leftover{};
+    bool budget_buy = false;
+    bool create_leftover = false;
+    uint256_t leftover_rate{};
+    uint8_t leftover_fill = 0;
+    zyr_chain_wallet_t *wallet = nullptr;
+};
+
+// The one srv_dex output of a trade and where it sits, or -1.
+int dex_out_position(const std::vector<item_t> &a_items)
+{
+    int l_pos = -1;
+    for (size_t i = 0; i < a_items.size(); i++)
+        if (a_items[i].type == COND && a_items[i].seed == DEX) {
+            EXPECT_EQ(l_pos, -1) << "a second srv_dex output";
+            l_pos = (int)i;
+        }
+    return l_pos;
+}
+
+class DexRemainder : public DexTrade {
+protected:
+    void SetUp() override
+    {
+        DexTrade::SetUp();
+        fund(u(1000000000), "ZORB", &m_taker);
+        fund(u(1000000000), "TKN", &m_taker);
+        fund(u(1000000000), "KELP", &m_taker);
+    }
+public:
+    // Every named order filled in full (the builder's table without a budget).
+    table_ptr full(std::vector<zyr_hash_fast_t> a_hashes)
+    {
+        int l_code = -1;
+        uint256_t l_left{};
+        table_ptr t{s_dex_matches_build_by_hashes(&m_net, a_hashes.data(), a_hashes.size(), {}, false, &m_taker,
+                                                 &l_code, &l_left)};
+        EXPECT_EQ(l_code, 0) << m_log.dump();
+        return t;
+    }
+    // Leaves `a_rest` of the entry's sell token unexecuted, as the matcher would.
+    static void leave(zyr_dex_match_table_entry_t *e, uint64_t a_rest)
+    {
+        if (e->side()) {
+            e->exec_quote = s_sub(e->value, u(a_rest));
+            DIV_256_COIN(e->exec_quote, e->rate, &e->exec_sell);
+        } else {
+            e->exec_sell = s_sub(e->value, u(a_rest));
+        }
+    }
+    zyr_chain_datum_tx_t *trade(const table_ptr &a_table, const zyr_chain_addr_t *a_buyer, const trade_args &a = {})
+    {
+        return s_dex_compose_from_match_table(&m_net, a.wallet, a_buyer, a.fee, a.leftover, a.budget_buy,
+                                              a.create_leftover, a.leftover_rate, a.leftover_fill, a_table.t);
+    }
+    // The service fee collector (fixed amount for pairs whose fee byte is 0) and a pair's byte.
+    void collector(const zyr_chain_addr_t &a_addr, uint64_t a_amount = 0)
+    {
+        ASSERT_EQ(decree(cat({method(ZYR_DEX_DECREE_METHOD_FEE_SET),
+                              rec(ZYR_DEX_DECREE_TSD_TYPE_FEE_AMOUNT, u256_bytes(a_amount)),
+                              rec(ZYR_DEX_DECREE_TSD_TYPE_FEE_ADDR, addr_bytes(a_addr))})),
+                  0);
+    }
+    void pair_fee(const char *a_base, const char *a_quote, uint8_t a_byte)
+    {
+        ASSERT_EQ(decree(cat({pair_records(ZYR_DEX_DECREE_METHOD_PAIR_FEE_SET, a_base, c_ledger_net, a_quote,
+                                           c_ledger_net),
+                              rec(ZYR_DEX_DECREE_TSD_TYPE_FEE_CONFIG, {a_byte})})),
+                  0);
+    }
+    zyr_chain_addr_t m_collector = node_test::addr(0x66, c_ledger_net);
+};
+
+TEST_F(DexRemainder, SellerResidualIsRefundedAtTheThresholdAndContinuesAbove)
+{
+    // Validator fee 1000, no network fee: the threshold is 1000 in the native token, 1000 x rate
+    // of the other one, raised by the percentage steps of the pair unless the buyer collects.
+    struct row {
+        const char *what, *sell, *buy;
+        uint256_t rate;
+        uint64_t rest;
+        uint8_t fee_byte;
+        bool buyer_collects, continues;
+    } rows[] = {
+        {"ask selling the native token, rest at the fees", "TKN", "ZORB", cents(100), 1000, 0, false, false},
+        {"ask selling the native token, one mivanto more", "TKN", "ZORB", cents(100), 1001, 0, false, true},
+        {"bid buying the native token, rest at fees x rate", "ZORB", "TKN", cents(200), 2000, 0, false, false},
+        {"bid buying the native token, one mivanto more", "ZORB", "TKN", cents(200), 2001, 0, false, true},
+        {"neither token native: no limit", "KELP", "ZORB", cents(100), 1, 0, false, true},
+        {"five percentage steps raise the threshold to 1005", "TKN", "ZORB", cents(100), 1005, 0x85, false, false},
+        {"the collector as buyer gets no rise", "TKN", "ZORB", cents(100), 1001, 0x85, true, true},
+    };
+    int l_ts = 10;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        collector(r.buyer_collects ? m_taker : m_collector);
+        pair_fee("TKN", "ZORB", r.fee_byte);
+        zyr_hash_fast_t l_order = stored(r.sell, r.buy, 100000, l_ts++, 0, 0x80 | 30, r.rate);
+        table_ptr t = full({l_order});
+        ASSERT_NE(t.t, nullptr);
+        leave(t.t, r.rest);
+        // The order's own version and flags travel with a continuing order.
+        t.t->side_version = (uint8_t)((t.t->side_version & 1) | (5 << 1));
+        t.t->flags = 0x2A;
+        tx_ptr trade{this->trade(t, &m_taker)};
+        ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+        std::vector<item_t> l_items = items_of(trade.tx);
+        int l_dex = dex_out_position(l_items);
+        if (!r.continues) {
+            EXPECT_EQ(l_dex, -1);
+            EXPECT_EQ(l_items.back(), (item_t{OUT_STD, r.rest, r.sell, me()}));
+            continue;
+        }
+        ASSERT_EQ(l_dex, (int)l_items.size() - 1);
+        EXPECT_EQ(l_items.back().value, r.rest);
+        order_fields o = order_of(trade.tx);
+        EXPECT_EQ(o.srv_uid, ZYR_DEX_SRV_UID);
+        EXPECT_EQ(o.buy_token, r.buy);
+        EXPECT_EQ(compare256(o.rate, r.rate), 0);
+        EXPECT_TRUE(zyr_chain_addr_compare(&o.seller, &m_addr));
+        EXPECT_TRUE(same(o.root, l_order));
+        EXPECT_EQ(o.min_fill, 0x80 | 30);
+        EXPECT_EQ(o.version, 5);
+        EXPECT_EQ(o.flags, 0x2Au);
+        EXPECT_EQ(o.tx_type, ZYR_DEX_TX_TYPE_TRADE);
+    }
+}
+
+TEST_F(DexRemainder, BuyerLeftoverBecomesAnOrderAboveItsThreshold)
+{
+    struct row {
+        const char *what, *sell, *buy; // of the resting order
+        uint256_t rate;
+        bool budget_buy;
+        uint64_t leftover;
+        uint256_t leftover_rate;
+        uint8_t fee_byte;
+        bool buyer_collects;
+        uint64_t locked;       // 0: no leftover order
+        const char *order_buys;
+        uint256_t order_rate;
+    } rows[] = {
+        // Against asks the leftover order sells quote for the native base: 1000 x rate.
+        {"ask, budget in quote, at the threshold", "TKN", "ZORB", cents(200), false, 2000, {}, 0, false, 0, "", {}},
+        {"ask, budget in quote, one more", "TKN", "ZORB", cents(200), false, 2001, {}, 0, false, 2001, "TKN", cents(200)},
+        {"ask, budget in base: 1000 x 1.5 is the threshold", "TKN", "ZORB", cents(150), true, 1000, {}, 0, false, 0, "",
+         {}},
+        {"ask, budget in base: 1001 x 1.5 locks 1501", "TKN", "ZORB", cents(150), true, 1001, {}, 0, false, 1501, "TKN",
+         cents(150)},
+        // Against bids it sells the native base: the threshold is the fees themselves.
+        {"bid, budget in base, at the threshold", "ZORB", "TKN", cents(200), false, 1000, {}, 0, false, 0, "", {}},
+        {"bid, budget in base, one more", "ZORB", "TKN", cents(200), false, 1001, {}, 0, false, 1001, "ZORB", cents(200)},
+        {"bid, budget in quote: 2001 / 2 truncates to the threshold", "ZORB", "TKN", cents(200), true, 2001, {}, 0, false,
+         0, "", {}},
+        {"bid, budget in quote: 2003 / 2 locks 1001", "ZORB", "TKN", cents(200), true, 2003, {}, 0, false, 1001, "ZORB",
+         cents(200)},
+        {"a leftover rate of its own", "ZORB", "TKN", cents(200), false, 1001, cents(300), 0, false, 1001, "ZORB",
+         cents(300)},
+        {"neither token native", "KELP", "ZORB", cents(100), false, 1, {}, 0, false, 1, "KELP", cents(100)},
+        {"percentage steps raise the threshold", "ZORB", "TKN", cents(200), false, 1005, {}, 0x85, false, 0, "", {}},
+        {"the collector as buyer gets no rise", "ZORB", "TKN", cents(200), false, 1001, {}, 0x85, true, 1001, "ZORB",
+         cents(200)},
+    };
+    int l_ts = 10;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        collector(r.buyer_collects ? m_taker : m_collector);
+        pair_fee("TKN", "ZORB", r.fee_byte);
+        table_ptr t = full({stored(r.sell, r.buy, 100000, l_ts++, 0, 0, r.rate)});
+        ASSERT_NE(t.t, nullptr);
+        trade_args a;
+        a.leftover = u(r.leftover);
+        a.budget_buy = r.budget_buy;
+        a.create_leftover = true;
+        a.leftover_rate = r.leftover_rate;
+        a.leftover_fill = 0x80 | 20;
+        tx_ptr trade{this->trade(t, &m_taker, a)};
+        ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+        std::vector<item_t> l_items = items_of(trade.tx);
+        int l_dex = dex_out_position(l_items);
+        if (!r.locked) {
+            EXPECT_EQ(l_dex, -1);
+            continue;
+        }
+        ASSERT_EQ(l_dex, (int)l_items.size() - 1);
+        EXPECT_EQ(l_items.back().value, r.locked);
+        order_fields o = order_of(trade.tx);
+        EXPECT_EQ(o.buy_token, r.order_buys);
+        EXPECT_EQ(compare256(o.rate, r.order_rate), 0);
+        EXPECT_TRUE(zyr_chain_addr_compare(&o.seller, &m_taker));
+        EXPECT_TRUE(blank(o.root));
+        EXPECT_EQ(o.min_fill, 0x80 | 20);
+        EXPECT_EQ(o.version, ZYR_DEX_ORDER_VERSION);
+        EXPECT_EQ(o.flags, 0u);
+        EXPECT_EQ(o.tx_type, ZYR_DEX_TX_TYPE_TRADE);
+    }
+    // Without the request a leftover is only left with the buyer.
+    table_ptr t = full({stored("KELP", "ZORB", 100000, l_ts++)});
+    trade_args a;
+    a.leftover = u(5000);
+    tx_ptr trade{this->trade(t, &m_taker, a)};
+    ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+    EXPECT_EQ(dex_out_position(items_of(trade.tx)), -1);
+}
+
+TEST_F(DexRemainder, InconsistentOrUnpriceableRemaindersGiveNoTrade)
+{
+    zyr_hash_fast_t a = stored("KELP", "ZORB", 100000, 10), b = stored("KELP", "ZORB", 100000, 11, 0, 0, cents(200));
+    zyr_hash_fast_t bid = stored("ZORB", "KELP", 100000, 12);
+    const uint256_t l_huge = {(uint128_t)1 << 100, 0};
+    struct row {
+        const char *what;
+        std::vector<zyr_hash_fast_t> orders;
+        void (*shape)(zyr_dex_match_table_entry_t *);
+        trade_args args;
+        const char *line;
+    } rows[] = {
+        {"two partly filled orders", {a, b},
+         [](zyr_dex_match_table_entry_t *e) { leave(e, 10), leave(e->next, 10); }, {}, "Multiple partial matches detected!"},
+        {"a leftover beside a partly filled order", {a}, [](zyr_dex_match_table_entry_t *e) { leave(e, 10); },
+         {u(1000), u(5), false, true}, "Invalid state: buyer leftover and partial match are mutually exclusive!"},
+        {"a bid partly filled without its executed quote", {bid},
+         [](zyr_dex_match_table_entry_t *e) {
+             leave(e, 10);
+             e->exec_quote = {};
+         },
+         {}, "exec_quote not set for BID partial fill!"},
+        {"a leftover in base times a rate past 2^256", {a}, [](zyr_dex_match_table_entry_t *) {},
+         {u(1000), {0, (uint128_t)1 << 120}, true, true, {0, 0}, 0}, "datum was not composed"},
+        {"a leftover order at the zero rate of an order on the chain", {a},
+         [](zyr_dex_match_table_entry_t *e) { e->rate = {}; }, {u(1000), u(7), false, true}, "datum was not composed"},
+    };
+    rows[3].args.leftover_rate = l_huge;
+    for (row &r : rows) {
+        SCOPED_TRACE(r.what);
+        m_log.clear();
+        table_ptr t = full(r.orders);
+        ASSERT_NE(t.t, nullptr);
+        r.shape(t.t);
+        EXPECT_EQ(trade(t, &m_taker, r.args), nullptr);
+        EXPECT_TRUE(m_log.has(r.line)) << m_log.dump();
+    }
+}
+
+TEST_F(DexRemainder, ZeroRateOrdersNeverCrashTheComposition)
+{
+    // A bid of rate zero: its size in base divides by zero, which counts as nothing (a logged
+    // error) and not as a crash; a leftover in quote converts to nothing and opens no order.
+    table_ptr t = full({stored("ZORB", "KELP", 100000, 10)});
+    ASSERT_NE(t.t, nullptr);
+    t.t->rate = {};
+    trade_args a;
+    a.leftover = u(1000);
+    a.budget_buy = true;
+    a.create_leftover = true;
+    tx_ptr trade{this->trade(t, &m_taker, a)};
+    ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+    EXPECT_EQ(dex_out_position(items_of(trade.tx)), -1);
+    EXPECT_TRUE(m_log.has("An error occurred when trying to divide by 0.")) << m_log.dump();
+}
+
 TEST_F(DexTrade, PayoutPastTwoTo256IsNoTrade)
+
 {
     // A rate near 2^256 coins: the seller's payout cannot be represented, so no trade exists.
     uint256_t l_huge = {~(uint128_t)0 >> 1, ~(uint128_t)0};

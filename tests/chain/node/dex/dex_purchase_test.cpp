@@ -238,6 +238,98 @@ TEST_F(DexPurchase, AutomaticPurchaseAndDryRun)
     EXPECT_EQ(l_items[5], (item_t{OUT_STD, 37 * U, "ZORB", me()}));
 }
 
+TEST_F(DexPurchase, RemaindersPassTheLedgerCheck)
+{
+    TempWallet keeper("dex-rest-buyer", "dex purchase remainder buyer");
+    ASSERT_TRUE(keeper.get());
+    const zyr_chain_addr_t mine = wallet_addr(keeper);
+    const uint8_t w = mine.hash.raw[0];
+
+    // 4 of 10 KELP: the order goes on under its root with the other 6.
+    zyr_hash_fast_t order = compose("KELP", "ZORB", uu(10), 0);
+    fund_taker(mine);
+    tx_ptr part;
+    ASSERT_EQ(buy(order, 4, part, true, keeper.get()), 0) << m_log.dump();
+    EXPECT_EQ(items_of(part.tx), (std::vector<item_t>{{IN, 0, "", m_zorb_in.raw[0]},
+                                                      {IN, 0, "", m_tkn_in.raw[0]},
+                                                      {IN_COND, order_idx(ledger(), order), "", order.raw[0]},
+                                                      {OUT_STD, 4 * U, "KELP", w},
+                                                      {OUT_STD, 10 * U, "ZORB", me()},
+                                                      {COND, 3, "", FEE},
+                                                      {OUT_STD, 90 * U, "ZORB", w},
+                                                      {OUT_STD, 7, "TKN", w},
+                                                      {COND, 6 * U, "", DEX},
+                                                      {SIG, 0, "", 0}}));
+    order_fields o = order_of(part.tx);
+    EXPECT_TRUE(same(o.root, order));
+    EXPECT_TRUE(zyr_chain_addr_compare(&o.seller, &m_addr));
+    EXPECT_EQ(o.tx_type, ZYR_DEX_TX_TYPE_TRADE);
+    EXPECT_EQ(check_tx(part.tx), 0) << m_log.dump();
+    ASSERT_EQ(add_tx(part.tx), 0) << m_log.dump();
+    // Bought again by its root: the rest, from the trade that continued it.
+    tx_ptr rest;
+    ASSERT_EQ(buy(order, 0, rest, true, keeper.get()), 0) << m_log.dump();
+    std::vector<item_t> l_rest = items_of(rest.tx);
+    ASSERT_GE(l_rest.size(), 4u);
+    EXPECT_EQ(l_rest[2], (item_t{IN_COND, order_idx(ledger(), part.hash()), "", part.hash().raw[0]}));
+    EXPECT_EQ(l_rest[3], (item_t{OUT_STD, 6 * U, "KELP", w}));
+    EXPECT_EQ(check_tx(rest.tx), 0) << m_log.dump();
+
+    // An order selling the native token bought but for the fee's worth: that rest is dust and
+    // goes back to the seller. The wallet pays from its change of the first trade.
+    zyr_hash_fast_t native = compose("TKN", "ZORB", uu(10), 0, cents(100));
+    const uint8_t p = part.hash().raw[0];
+    tx_ptr dust;
+    ASSERT_EQ(zyr_chain_net_srv_dex_purchase(&m_net, &native, u(10 * U - 3), true, c_fee, keeper.get(), nullptr, false,
+                                             {}, 0, &dust.tx),
+              0)
+        << m_log.dump();
+    EXPECT_EQ(items_of(dust.tx), (std::vector<item_t>{{IN, 3, "", p},
+                                                      {IN, 4, "", p},
+                                                      {IN_COND, order_idx(ledger(), native), "", native.raw[0]},
+                                                      {OUT_STD, 10 * U - 3, "TKN", w},
+                                                      {OUT_STD, 10 * U - 3, "ZORB", me()},
+                                                      {COND, 3, "", FEE},
+                                                      {OUT_STD, 80 * U + 3, "ZORB", w},
+                                                      {OUT_STD, 4, "TKN", w},
+                                                      {OUT_STD, 3, "TKN", me()},
+                                                      {SIG, 0, "", 0}}));
+    EXPECT_EQ(check_tx(dust.tx), 0) << m_log.dump();
+}
+
+TEST_F(DexPurchase, UnspentBudgetBecomesTheBuyersOrder)
+{
+    TempWallet keeper("dex-left-buyer", "dex purchase leftover buyer");
+    ASSERT_TRUE(keeper.get());
+    const zyr_chain_addr_t mine = wallet_addr(keeper);
+    const uint8_t w = mine.hash.raw[0];
+    // 30 ZORB to spend on 10 KELP at 2.5: the other 5 ZORB bid for KELP at that rate.
+    zyr_hash_fast_t order = compose("KELP", "ZORB", uu(10), 0);
+    fund_taker(mine);
+    tx_ptr trade;
+    ASSERT_EQ(zyr_chain_net_srv_dex_purchase_auto_ex(&m_net, "ZORB", "KELP", uu(30), false, c_fee, {}, keeper.get(),
+                                                     nullptr, true, {}, 0x80 | 20, &trade.tx, nullptr),
+              0)
+        << m_log.dump();
+    EXPECT_EQ(items_of(trade.tx), (std::vector<item_t>{{IN, 0, "", m_zorb_in.raw[0]},
+                                                       {IN, 0, "", m_tkn_in.raw[0]},
+                                                       {IN_COND, order_idx(ledger(), order), "", order.raw[0]},
+                                                       {OUT_STD, 10 * U, "KELP", w},
+                                                       {OUT_STD, 25 * U, "ZORB", me()},
+                                                       {COND, 3, "", FEE},
+                                                       {OUT_STD, 70 * U, "ZORB", w},
+                                                       {OUT_STD, 7, "TKN", w},
+                                                       {COND, 5 * U, "", DEX},
+                                                       {SIG, 0, "", 0}}));
+    order_fields o = order_of(trade.tx);
+    EXPECT_TRUE(blank(o.root));
+    EXPECT_TRUE(zyr_chain_addr_compare(&o.seller, &mine));
+    EXPECT_EQ(o.buy_token, "KELP");
+    EXPECT_EQ(compare256(o.rate, cents(250)), 0);
+    EXPECT_EQ(o.min_fill, 0x80 | 20);
+    EXPECT_EQ(check_tx(trade.tx), 0) << m_log.dump();
+}
+
 TEST_F(DexPurchase, ResultCodes)
 {
     zyr_hash_fast_t order = compose("KELP", "ZORB", uu(10), 0);

@@ -18,15 +18,9 @@ using namespace zyr_dex;
 
 namespace {
 
-const char *const s_purchase_error_str[] = {"trade succeed",
-                                            "invalid argument",
-                                            "order not found",
-                                            "order already spent",
-                                            "no orders specified",
-                                            "orders pair mismatch",
-                                            "orders side mismatch",
-                                            "no matching orders found",
-                                            "TX compose failed"};
+const char *const s_purchase_error_str[] = {"trade succeed",        "invalid argument",         "order not found",
+                                            "order already spent",  "no orders specified",      "orders pair mismatch",
+                                            "orders side mismatch", "no matching orders found", "TX compose failed"};
 
 struct table_free {
     void operator()(zyr_dex_match_table_entry_t *a_table) const { s_dex_match_table_free(a_table); }
@@ -64,16 +58,6 @@ std::string s_leftover_text(bool a_create_leftover, uint256_t a_leftover_rate)
 const char *s_native(const zyr_chain_net_t *a_net) { return a_net->native_ticker ? a_net->native_ticker : ""; }
 
 const char *s_unit(bool a_is_budget_buy) { return a_is_budget_buy ? "buy" : "sell"; }
-
-// The composition of a trade from a table the builder made.
-zyr_chain_datum_tx_t *s_compose(zyr_chain_net_t *a_net, zyr_chain_wallet_t *a_wallet, const zyr_chain_addr_t *a_buyer,
-                                uint256_t a_fee, uint256_t a_leftover, bool a_is_budget_buy, bool a_create_leftover,
-                                uint256_t a_leftover_rate, uint8_t a_leftover_min_fill,
-                                const zyr_dex_match_table_entry_t *a_table)
-{
-    return s_dex_compose_from_match_table(a_net, a_wallet, a_buyer, a_fee, a_leftover, a_is_budget_buy,
-                                          a_create_leftover, a_leftover_rate, a_leftover_min_fill, a_table);
-}
 
 } // namespace
 
@@ -121,8 +105,8 @@ int zyr_chain_net_srv_dex_purchase(zyr_chain_net_t *a_net, const zyr_hash_fast_t
                    l_left.c_str(), s_unit(a_is_budget_buy), "",
                    s_leftover_text(a_create_leftover, a_leftover_rate).c_str());
         }
-        l_tx = s_compose(a_net, a_wallet, l_buyer, a_fee, l_leftover, a_is_budget_buy, a_create_leftover,
-                         a_leftover_rate, a_leftover_min_fill, l_table.get());
+        l_tx = s_dex_compose_from_match_table(a_net, a_wallet, l_buyer, a_fee, l_leftover, a_is_budget_buy,
+                                              a_create_leftover, a_leftover_rate, a_leftover_min_fill, l_table.get());
     }
     *a_tx = l_tx;
     if (s_debug_at(ZYR_LOG_INFO))
@@ -158,15 +142,16 @@ int zyr_chain_net_srv_dex_purchase_multi(zyr_chain_net_t *a_net, const zyr_hash_
 
     int l_code = 0;
     uint256_t l_leftover = {};
-    table_ptr l_table{s_dex_matches_build_by_hashes(a_net, a_order_hashes, a_orders_count, a_value,
-                                                    a_is_budget_buy, l_buyer, &l_code, &l_leftover)};
+    table_ptr l_table{s_dex_matches_build_by_hashes(a_net, a_order_hashes, a_orders_count, a_value, a_is_budget_buy,
+                                                    l_buyer, &l_code, &l_leftover)};
     if (!l_table)
         // The builder answers 0 without a table when the budget fills none of the orders: that
         // is no match, not a trade.
         return l_code ? l_code : 7;
 
-    zyr_chain_datum_tx_t *l_tx = s_compose(a_net, a_wallet, l_buyer, a_fee, l_leftover, a_is_budget_buy,
-                                           a_create_leftover, a_leftover_rate, a_leftover_min_fill, l_table.get());
+    zyr_chain_datum_tx_t *l_tx =
+        s_dex_compose_from_match_table(a_net, a_wallet, l_buyer, a_fee, l_leftover, a_is_budget_buy, a_create_leftover,
+                                       a_leftover_rate, a_leftover_min_fill, l_table.get());
     *a_tx = l_tx;
     if (s_debug_at(ZYR_LOG_DEBUG)) {
         std::string l_left = s_coins(l_leftover);
@@ -182,8 +167,7 @@ int zyr_chain_net_srv_dex_purchase_auto_ex(zyr_chain_net_t *a_net, const char *a
                                            uint256_t a_rate_cap, zyr_chain_wallet_t *a_wallet,
                                            const zyr_chain_addr_t *a_buyer_addr, bool a_create_leftover,
                                            uint256_t a_leftover_rate, uint8_t a_leftover_min_fill,
-                                           zyr_chain_datum_tx_t **a_tx,
-                                           zyr_dex_match_table_entry_t **a_out_matches)
+                                           zyr_chain_datum_tx_t **a_tx, zyr_dex_match_table_entry_t **a_out_matches)
 {
     if (ZYR_DEX_ARGS_FAILED(!a_net, !a_sell_token, !a_buy_token, IS_ZERO_256(a_fee)))
         return 1;
@@ -197,9 +181,10 @@ int zyr_chain_net_srv_dex_purchase_auto_ex(zyr_chain_net_t *a_net, const char *a
         return 1;
     if (s_debug_at(ZYR_LOG_DEBUG)) {
         std::string l_cap = s_coins(a_rate_cap), l_budget = s_coins(a_value);
-        log_it(ZYR_LOG_DEBUG, "%s(); Args: sell = %s; buy = %s; rate_cap = %s; budget = %s in %s tokens; fee = %s %s%s%s%s",
-               __func__, a_sell_token, a_buy_token, l_cap.c_str(), l_budget.c_str(), s_unit(a_is_budget_buy),
-               s_coins(a_fee), s_native(a_net), "", s_leftover_text(a_create_leftover, a_leftover_rate).c_str(),
+        log_it(ZYR_LOG_DEBUG,
+               "%s(); Args: sell = %s; buy = %s; rate_cap = %s; budget = %s in %s tokens; fee = %s %s%s%s%s", __func__,
+               a_sell_token, a_buy_token, l_cap.c_str(), l_budget.c_str(), s_unit(a_is_budget_buy), s_coins(a_fee),
+               s_native(a_net), "", s_leftover_text(a_create_leftover, a_leftover_rate).c_str(),
                a_tx ? "" : " [DRY-RUN]");
     }
 
@@ -219,8 +204,8 @@ int zyr_chain_net_srv_dex_purchase_auto_ex(zyr_chain_net_t *a_net, const char *a
 
     int l_rc = 0;
     if (a_tx) {
-        *a_tx = s_compose(a_net, a_wallet, l_buyer, a_fee, l_leftover, a_is_budget_buy, a_create_leftover,
-                          a_leftover_rate, a_leftover_min_fill, l_table.get());
+        *a_tx = s_dex_compose_from_match_table(a_net, a_wallet, l_buyer, a_fee, l_leftover, a_is_budget_buy,
+                                               a_create_leftover, a_leftover_rate, a_leftover_min_fill, l_table.get());
         l_rc = *a_tx ? 0 : 8;
     }
     if (a_out_matches)

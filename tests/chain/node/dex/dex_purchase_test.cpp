@@ -396,6 +396,43 @@ TEST_F(DexPurchase, ResultCodes)
     EXPECT_STREQ(zyr_dex_purchase_error_str(9), "unknown error");
 }
 
+TEST_F(DexPurchase, ExtraDebugLinesNameTheOrderAndTheOutcome)
+{
+    struct debug_on {
+        debug_on() { s_debug_more = true; }
+        ~debug_on() { s_debug_more = false; }
+    } l_on;
+    zyr_hash_fast_t order = compose("KELP", "ZORB", uu(10), 0);
+    fund_taker(m_taker);
+    tx_ptr trade;
+    ASSERT_EQ(zyr_chain_net_srv_dex_purchase(&m_net, &order, uu(4), false, c_fee, nullptr, &m_taker, true, cents(300), 0,
+                                             &trade.tx),
+              0)
+        << m_log.dump();
+    const std::string h = hex(order);
+    EXPECT_TRUE(m_log.has("zyr_chain_net_srv_dex_purchase(); Args: order_hash = " + h +
+                          "; budget = 0.000004 in sell tokens; fee = 0.000000000000000003 TKN; Buyer-leftover "
+                          "requested with rate: 3.0"))
+        << m_log.dump();
+    EXPECT_TRUE(m_log.has("zyr_chain_net_srv_dex_purchase(); Resolved purchase tail: " + h));
+    EXPECT_TRUE(m_log.has("zyr_chain_net_srv_dex_purchase(); Purchase composed; Tail: " + h));
+
+    std::vector<zyr_hash_fast_t> l_orders = {order};
+    tx_ptr multi;
+    EXPECT_EQ(zyr_chain_net_srv_dex_purchase_multi(&m_net, l_orders.data(), 1, uu(4), true, c_fee, nullptr, &m_taker,
+                                                   false, {}, 0, &multi.tx),
+              0);
+    EXPECT_TRUE(m_log.has("zyr_chain_net_srv_dex_purchase_multi();   order[1/1]: " + h));
+    EXPECT_TRUE(m_log.has("zyr_chain_net_srv_dex_purchase_multi(); Purchase composed; Orders count: 1; Matches: 1"));
+
+    EXPECT_EQ(zyr_chain_net_srv_dex_purchase_auto_ex(&m_net, "ZORB", "KELP", {}, true, c_fee, {}, nullptr, &m_taker,
+                                                     false, {}, 0, nullptr, nullptr),
+              0);
+    EXPECT_TRUE(m_log.has("zyr_chain_net_srv_dex_purchase_auto_ex(); Args: sell = ZORB; buy = KELP; rate_cap = 0.0; "
+                          "budget = 0.0 in buy tokens; fee = 0.000000000000000003 TKN [DRY-RUN]"))
+        << m_log.dump();
+}
+
 TEST_F(DexPurchase, PayoutPastTwoTo256IsACompositionFailure)
 {
     uint256_t l_huge = {~(uint128_t)0 >> 1, ~(uint128_t)0};

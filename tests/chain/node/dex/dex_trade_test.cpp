@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -367,6 +368,124 @@ TEST_F(DexRemainder, ZeroRateOrdersNeverCrashTheComposition)
     ASSERT_NE(trade.tx, nullptr) << m_log.dump();
     EXPECT_EQ(dex_out_position(items_of(trade.tx)), -1);
     EXPECT_TRUE(m_log.has("An error occurred when trying to divide by 0.")) << m_log.dump();
+}
+
+TEST_F(DexRemainder, WalletTradeItemsComeInTheirFixedOrder)
+{
+    // Ask orders of KELP against the native quote: two sellers, the third order partly filled,
+    // a fixed service fee (paid in the payout token, so merged into the payouts), a network fee.
+    allow("KELP", "TKN");
+    collector(m_collector, 300);
+    TempWallet l_wallet("dex-trade-buyer", "dex trade buyer");
+    ASSERT_TRUE(l_wallet.get());
+    addr_ptr l_mine{zyr_chain_wallet_get_addr(l_wallet.get(), c_ledger_net)};
+    ASSERT_TRUE(l_mine);
+    zyr_hash_fast_t l_funds[] = {fund(u(7000), "TKN", l_mine.get()), fund(u(9000), "TKN", l_mine.get())};
+    zyr_hash_fast_t a = stored("KELP", "TKN", 3000, 10), b = stored("KELP", "TKN", 2000, 11, 0, 0, cents(150)),
+                    c = stored("KELP", "TKN", 4000, 12, 0, 0, cents(200));
+    set_net_fee(u(200));
+    table_ptr t = full({c, b, a});
+    ASSERT_EQ(s_dex_match_table_count(t.t), 3u);
+    // Best price first: a, b, c; b is sold by another seller, c keeps 1500 KELP.
+    zyr_dex_match_table_entry_t *l_b = t.t->next, *l_c = l_b->next;
+    l_b->seller_addr = node_test::addr(0x55, c_ledger_net);
+    leave(l_c, 1500);
+    t.t->tail_out_idx = -1;
+    trade_args args;
+    args.wallet = l_wallet.get();
+    tx_ptr trade{this->trade(t, l_mine.get(), args)};
+    ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+    std::vector<item_t> l_items = items_of(trade.tx);
+    ASSERT_EQ(l_items.size(), 14u);
+    // The inputs of the one requirement (TKN: 11000 of payouts and 1500 of fees), in any order.
+    std::vector<uint8_t> l_in_seeds = {l_items[0].seed, l_items[1].seed};
+    std::sort(l_in_seeds.begin(), l_in_seeds.end());
+    std::vector<uint8_t> l_fund_seeds = {l_funds[0].raw[0], l_funds[1].raw[0]};
+    std::sort(l_fund_seeds.begin(), l_fund_seeds.end());
+    EXPECT_EQ(l_items[0].type, IN);
+    EXPECT_EQ(l_items[1].type, IN);
+    EXPECT_EQ(l_in_seeds, l_fund_seeds);
+    const uint8_t l_buyer = l_mine->hash.raw[0];
+    EXPECT_EQ(std::vector<item_t>(l_items.begin() + 2, l_items.end()),
+              (std::vector<item_t>{
+                  {IN_COND, 0, "", c.raw[0]}, // the partial order first
+                  {IN_COND, 0, "", a.raw[0]}, // a stored out index -1 is spent as 0
+                  {IN_COND, 0, "", b.raw[0]},
+                  {OUT_STD, 7500, "KELP", l_buyer},
+                  {OUT_STD, 3000 + 5000, "TKN", me()}, // a and c, each at its own rate
+                  {OUT_STD, 3000, "TKN", 0x55},
+                  {OUT_STD, 300, "TKN", 0x66},
+                  {COND, 1000, "", FEE},
+                  {OUT_STD, 200, "TKN", 0x77},
+                  {OUT_STD, 16000 - 12500, "TKN", l_buyer},
+                  {COND, 1500, "", DEX},
+                  {SIG, 0, "", 0},
+              }));
+    clear_fee();
+}
+
+TEST_F(DexRemainder, ServiceFeeIsPaidWhereItsTokenIs)
+{
+    allow("KELP", "TKN");
+    const uint64_t G = 1000000000;
+    struct row {
+        const char *what, *quote;
+        uint8_t fee_byte;
+        bool seller_collects;
+        std::vector<item_t> tail; // the items after the orders' inputs
+    } rows[] = {
+        {"percentage: an extra payout in the payout token", "ZORB", 0x85, false,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10000, "ZORB", me()}, {OUT_STD, 50, "ZORB", 0x66},
+          {COND, 1000, "", FEE}, {OUT_STD, G - 10050, "ZORB", 0x42}, {OUT_STD, G - 1000, "TKN", 0x42}}},
+        {"percentage, the collector sells: merged into its output", "ZORB", 0x85, true,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10050, "ZORB", me()}, {COND, 1000, "", FEE},
+          {OUT_STD, G - 10050, "ZORB", 0x42}, {OUT_STD, G - 1000, "TKN", 0x42}}},
+        {"fixed, payout not native: its own native output after the fees", "ZORB", 0, false,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10000, "ZORB", me()}, {COND, 1000, "", FEE},
+          {OUT_STD, 300, "TKN", 0x66}, {OUT_STD, G - 10000, "ZORB", 0x42}, {OUT_STD, G - 1300, "TKN", 0x42}}},
+        {"fixed, native payout: merged into the payouts", "TKN", 0, false,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10000, "TKN", me()}, {OUT_STD, 300, "TKN", 0x66},
+          {COND, 1000, "", FEE}, {OUT_STD, G - 11300, "TKN", 0x42}}},
+        {"fixed, native payout, the collector sells", "TKN", 0, true,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10300, "TKN", me()}, {COND, 1000, "", FEE},
+          {OUT_STD, G - 11300, "TKN", 0x42}}},
+    };
+    int l_ts = 10;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        collector(r.seller_collects ? m_addr : m_collector, 300);
+        pair_fee("KELP", r.quote, r.fee_byte);
+        zyr_hash_fast_t l_order = stored("KELP", r.quote, 10000, l_ts++);
+        table_ptr t = full({l_order});
+        ASSERT_NE(t.t, nullptr);
+        tx_ptr trade{this->trade(t, &m_taker)};
+        ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+        std::vector<item_t> l_items = items_of(trade.tx);
+        auto l_cond = std::find(l_items.begin(), l_items.end(), item_t{IN_COND, 0, "", l_order.raw[0]});
+        ASSERT_NE(l_cond, l_items.end());
+        EXPECT_EQ(std::vector<item_t>(l_cond + 1, l_items.end()), r.tail);
+    }
+}
+
+TEST_F(DexRemainder, PayoutsAreTruncatedPerOrderAndFundsCheckedFirst)
+{
+    // 3 x 0.5 is 1 per order: the seller of both gets 2, not the 3 of the summed amounts.
+    table_ptr t = full({stored("KELP", "ZORB", 3, 10, 0, 0, cents(50)), stored("KELP", "ZORB", 3, 11, 0, 0, cents(50))});
+    tx_ptr trade{this->trade(t, &m_taker)};
+    ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+    std::vector<item_t> l_items = items_of(trade.tx);
+    EXPECT_NE(std::find(l_items.begin(), l_items.end(), item_t{OUT_STD, 2, "ZORB", me()}), l_items.end());
+
+    // A buyer short of the spend token: refused before any transaction is made.
+    zyr_chain_addr_t l_poor = node_test::addr(0x43, c_ledger_net);
+    fund(u(5000), "ZORB", &l_poor);
+    fund(u(5000), "TKN", &l_poor);
+    table_ptr big = full({stored("KELP", "ZORB", 10000, 12)});
+    EXPECT_EQ(this->trade(big, &l_poor), nullptr);
+    EXPECT_TRUE(m_log.has("s_dex_compose_from_match_table(); Insufficient funds: need 0.00000000000001 ZORB, wallet has "
+                          "0.000000000000005"))
+        << m_log.dump();
+    EXPECT_TRUE(m_log.has("datum was not composed"));
 }
 
 TEST_F(DexTrade, PayoutPastTwoTo256IsNoTrade)

@@ -488,6 +488,92 @@ TEST_F(DexRemainder, PayoutsAreTruncatedPerOrderAndFundsCheckedFirst)
     EXPECT_TRUE(m_log.has("datum was not composed"));
 }
 
+TEST_F(DexRemainder, SignedTradesPassTheLedgerAndMoveEveryTicker)
+{
+    // The wallet buys against orders stored on the ledger; every trade passes the ledger's
+    // full check (inputs, sums per ticker, fee, signatures, with the test srv_dex verificator)
+    // and, once added, moves exactly these balances.
+    TempWallet l_wallet("dex-trade-e2e", "dex trade end to end");
+    ASSERT_TRUE(l_wallet.get());
+    addr_ptr l_mine{zyr_chain_wallet_get_addr(l_wallet.get(), c_ledger_net)};
+    ASSERT_TRUE(l_mine);
+    for (const char *k : {"ZORB", "KELP", "TKN"})
+        fund(u(100000), k, l_mine.get());
+    struct delta {
+        bool seller;
+        const char *ticker;
+        int64_t change;
+    };
+    struct row {
+        const char *what, *sell, *buy;
+        uint64_t value;
+        uint256_t rate;
+        uint64_t budget; // in the token the buyer spends; 0: every order in full
+        std::vector<delta> deltas;
+        item_t remainder; // the item before the signature
+    } rows[] = {
+        {"an ask trade", "KELP", "ZORB", 5000, cents(200), 0,
+         {{true, "ZORB", 10000}, {false, "KELP", 5000}, {false, "ZORB", -10000}, {false, "TKN", -1000}},
+         {OUT_STD, 0, "", 0}},
+        {"a bid trade", "ZORB", "KELP", 8000, cents(200), 0,
+         {{true, "KELP", 4000}, {false, "ZORB", 8000}, {false, "KELP", -4000}, {false, "TKN", -1000}},
+         {OUT_STD, 0, "", 0}},
+        {"the order continues", "KELP", "ZORB", 10000, cents(100), 4000,
+         {{true, "ZORB", 4000}, {true, "KELP", 0}, {false, "KELP", 4000}, {false, "ZORB", -4000}},
+         {COND, 6000, "", DEX}},
+        {"its dust goes back", "TKN", "ZORB", 10000, cents(100), 9500,
+         {{true, "ZORB", 9500}, {true, "TKN", 500}, {false, "TKN", 9500 - 1000}, {false, "ZORB", -9500}},
+         {OUT_STD, 500, "TKN", me()}},
+        {"the buyer's leftover becomes its order", "KELP", "ZORB", 3000, cents(100), 5000,
+         {{true, "ZORB", 3000}, {false, "KELP", 3000}, {false, "ZORB", -5000}, {false, "TKN", -1000}},
+         {COND, 2000, "", DEX}},
+    };
+    int l_ts = 10;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        zyr_hash_fast_t l_order = stored(r.sell, r.buy, r.value, l_ts++, 0, 0, r.rate);
+        int l_code = -1;
+        uint256_t l_leftover{};
+        table_ptr t{s_dex_matches_build_by_hashes(&m_net, &l_order, 1, u(r.budget), false, l_mine.get(), &l_code,
+                                                 &l_leftover)};
+        ASSERT_EQ(l_code, 0) << m_log.dump();
+        trade_args a;
+        a.wallet = l_wallet.get();
+        a.leftover = l_leftover;
+        a.create_leftover = true;
+        std::vector<int64_t> l_before;
+        for (const delta &d : r.deltas)
+            l_before.push_back((int64_t)balance(d.seller ? m_addr : *l_mine, d.ticker));
+        tx_ptr trade{this->trade(t, l_mine.get(), a)};
+        ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+        std::vector<item_t> l_items = items_of(trade.tx);
+        ASSERT_GE(l_items.size(), 2u);
+        EXPECT_EQ(l_items.back().type, SIG);
+        if (r.remainder.value)
+            EXPECT_EQ(l_items[l_items.size() - 2], r.remainder);
+        else
+            EXPECT_EQ(dex_out_position(l_items), -1);
+        EXPECT_EQ(check_tx(trade.tx), 0) << m_log.dump();
+        ASSERT_EQ(add_tx(trade.tx), 0) << m_log.dump();
+        for (size_t i = 0; i < r.deltas.size(); i++) {
+            const delta &d = r.deltas[i];
+            EXPECT_EQ((int64_t)balance(d.seller ? m_addr : *l_mine, d.ticker) - l_before[i], d.change)
+                << (d.seller ? "seller " : "buyer ") << d.ticker;
+        }
+        if (r.remainder.type == COND) {
+            // The order (the seller's, or the buyer's new one) now lives in the trade.
+            const zyr_chain_tx_out_cond_t *l_out = zyr_chain_datum_tx_out_cond_get(trade.tx, DEX, nullptr);
+            ASSERT_NE(l_out, nullptr);
+            const zyr_hash_fast_t l_root = blank(l_out->subtype_body.srv_dex.order_root_hash)
+                                               ? trade.hash()
+                                               : l_out->subtype_body.srv_dex.order_root_hash;
+            zyr_hash_fast_t l_tail{};
+            ASSERT_EQ(s_dex_resolve_order_tail(&m_net, &l_root, &l_tail), 0);
+            EXPECT_TRUE(same(l_tail, trade.hash()));
+        }
+    }
+}
+
 TEST_F(DexTrade, PayoutPastTwoTo256IsNoTrade)
 
 {

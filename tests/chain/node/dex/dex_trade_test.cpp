@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -367,6 +368,210 @@ TEST_F(DexRemainder, ZeroRateOrdersNeverCrashTheComposition)
     ASSERT_NE(trade.tx, nullptr) << m_log.dump();
     EXPECT_EQ(dex_out_position(items_of(trade.tx)), -1);
     EXPECT_TRUE(m_log.has("An error occurred when trying to divide by 0.")) << m_log.dump();
+}
+
+TEST_F(DexRemainder, WalletTradeItemsComeInTheirFixedOrder)
+{
+    // Ask orders of KELP against the native quote: two sellers, the third order partly filled,
+    // a fixed service fee (paid in the payout token, so merged into the payouts), a network fee.
+    allow("KELP", "TKN");
+    collector(m_collector, 300);
+    TempWallet l_wallet("dex-trade-buyer", "dex trade buyer");
+    ASSERT_TRUE(l_wallet.get());
+    addr_ptr l_mine{zyr_chain_wallet_get_addr(l_wallet.get(), c_ledger_net)};
+    ASSERT_TRUE(l_mine);
+    zyr_hash_fast_t l_funds[] = {fund(u(7000), "TKN", l_mine.get()), fund(u(9000), "TKN", l_mine.get())};
+    zyr_hash_fast_t a = stored("KELP", "TKN", 3000, 10), b = stored("KELP", "TKN", 2000, 11, 0, 0, cents(150)),
+                    c = stored("KELP", "TKN", 4000, 12, 0, 0, cents(200));
+    set_net_fee(u(200));
+    table_ptr t = full({c, b, a});
+    ASSERT_EQ(s_dex_match_table_count(t.t), 3u);
+    // Best price first: a, b, c; b is sold by another seller, c keeps 1500 KELP.
+    zyr_dex_match_table_entry_t *l_b = t.t->next, *l_c = l_b->next;
+    l_b->seller_addr = node_test::addr(0x55, c_ledger_net);
+    leave(l_c, 1500);
+    t.t->tail_out_idx = -1;
+    trade_args args;
+    args.wallet = l_wallet.get();
+    tx_ptr trade{this->trade(t, l_mine.get(), args)};
+    ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+    std::vector<item_t> l_items = items_of(trade.tx);
+    ASSERT_EQ(l_items.size(), 14u);
+    // The inputs of the one requirement (TKN: 11000 of payouts and 1500 of fees), in any order.
+    std::vector<uint8_t> l_in_seeds = {l_items[0].seed, l_items[1].seed};
+    std::sort(l_in_seeds.begin(), l_in_seeds.end());
+    std::vector<uint8_t> l_fund_seeds = {l_funds[0].raw[0], l_funds[1].raw[0]};
+    std::sort(l_fund_seeds.begin(), l_fund_seeds.end());
+    EXPECT_EQ(l_items[0].type, IN);
+    EXPECT_EQ(l_items[1].type, IN);
+    EXPECT_EQ(l_in_seeds, l_fund_seeds);
+    const uint8_t l_buyer = l_mine->hash.raw[0];
+    EXPECT_EQ(std::vector<item_t>(l_items.begin() + 2, l_items.end()),
+              (std::vector<item_t>{
+                  {IN_COND, 0, "", c.raw[0]}, // the partial order first
+                  {IN_COND, 0, "", a.raw[0]}, // a stored out index -1 is spent as 0
+                  {IN_COND, 0, "", b.raw[0]},
+                  {OUT_STD, 7500, "KELP", l_buyer},
+                  {OUT_STD, 3000 + 5000, "TKN", me()}, // a and c, each at its own rate
+                  {OUT_STD, 3000, "TKN", 0x55},
+                  {OUT_STD, 300, "TKN", 0x66},
+                  {COND, 1000, "", FEE},
+                  {OUT_STD, 200, "TKN", 0x77},
+                  {OUT_STD, 16000 - 12500, "TKN", l_buyer},
+                  {COND, 1500, "", DEX},
+                  {SIG, 0, "", 0},
+              }));
+    clear_fee();
+}
+
+TEST_F(DexRemainder, ServiceFeeIsPaidWhereItsTokenIs)
+{
+    allow("KELP", "TKN");
+    const uint64_t G = 1000000000;
+    struct row {
+        const char *what, *quote;
+        uint8_t fee_byte;
+        bool seller_collects;
+        std::vector<item_t> tail; // the items after the orders' inputs
+    } rows[] = {
+        {"percentage: an extra payout in the payout token", "ZORB", 0x85, false,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10000, "ZORB", me()}, {OUT_STD, 50, "ZORB", 0x66},
+          {COND, 1000, "", FEE}, {OUT_STD, G - 10050, "ZORB", 0x42}, {OUT_STD, G - 1000, "TKN", 0x42}}},
+        {"percentage, the collector sells: merged into its output", "ZORB", 0x85, true,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10050, "ZORB", me()}, {COND, 1000, "", FEE},
+          {OUT_STD, G - 10050, "ZORB", 0x42}, {OUT_STD, G - 1000, "TKN", 0x42}}},
+        {"fixed, payout not native: its own native output after the fees", "ZORB", 0, false,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10000, "ZORB", me()}, {COND, 1000, "", FEE},
+          {OUT_STD, 300, "TKN", 0x66}, {OUT_STD, G - 10000, "ZORB", 0x42}, {OUT_STD, G - 1300, "TKN", 0x42}}},
+        {"fixed, native payout: merged into the payouts", "TKN", 0, false,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10000, "TKN", me()}, {OUT_STD, 300, "TKN", 0x66},
+          {COND, 1000, "", FEE}, {OUT_STD, G - 11300, "TKN", 0x42}}},
+        {"fixed, native payout, the collector sells", "TKN", 0, true,
+         {{OUT_STD, 10000, "KELP", 0x42}, {OUT_STD, 10300, "TKN", me()}, {COND, 1000, "", FEE},
+          {OUT_STD, G - 11300, "TKN", 0x42}}},
+    };
+    int l_ts = 10;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        collector(r.seller_collects ? m_addr : m_collector, 300);
+        pair_fee("KELP", r.quote, r.fee_byte);
+        zyr_hash_fast_t l_order = stored("KELP", r.quote, 10000, l_ts++);
+        table_ptr t = full({l_order});
+        ASSERT_NE(t.t, nullptr);
+        tx_ptr trade{this->trade(t, &m_taker)};
+        ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+        std::vector<item_t> l_items = items_of(trade.tx);
+        auto l_cond = std::find(l_items.begin(), l_items.end(), item_t{IN_COND, 0, "", l_order.raw[0]});
+        ASSERT_NE(l_cond, l_items.end());
+        EXPECT_EQ(std::vector<item_t>(l_cond + 1, l_items.end()), r.tail);
+    }
+}
+
+TEST_F(DexRemainder, PayoutsAreTruncatedPerOrderAndFundsCheckedFirst)
+{
+    // 3 x 0.5 is 1 per order: the seller of both gets 2, not the 3 of the summed amounts.
+    table_ptr t = full({stored("KELP", "ZORB", 3, 10, 0, 0, cents(50)), stored("KELP", "ZORB", 3, 11, 0, 0, cents(50))});
+    tx_ptr trade{this->trade(t, &m_taker)};
+    ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+    std::vector<item_t> l_items = items_of(trade.tx);
+    EXPECT_NE(std::find(l_items.begin(), l_items.end(), item_t{OUT_STD, 2, "ZORB", me()}), l_items.end());
+
+    // A buyer short of the spend token: refused before any transaction is made.
+    zyr_chain_addr_t l_poor = node_test::addr(0x43, c_ledger_net);
+    fund(u(5000), "ZORB", &l_poor);
+    fund(u(5000), "TKN", &l_poor);
+    table_ptr big = full({stored("KELP", "ZORB", 10000, 12)});
+    EXPECT_EQ(this->trade(big, &l_poor), nullptr);
+    EXPECT_TRUE(m_log.has("s_dex_compose_from_match_table(); Insufficient funds: need 0.00000000000001 ZORB, wallet has "
+                          "0.000000000000005"))
+        << m_log.dump();
+    EXPECT_TRUE(m_log.has("datum was not composed"));
+}
+
+TEST_F(DexRemainder, SignedTradesPassTheLedgerAndMoveEveryTicker)
+{
+    // The wallet buys against orders stored on the ledger; every trade passes the ledger's
+    // full check (inputs, sums per ticker, fee, signatures, with the test srv_dex verificator)
+    // and, once added, moves exactly these balances.
+    TempWallet l_wallet("dex-trade-e2e", "dex trade end to end");
+    ASSERT_TRUE(l_wallet.get());
+    addr_ptr l_mine{zyr_chain_wallet_get_addr(l_wallet.get(), c_ledger_net)};
+    ASSERT_TRUE(l_mine);
+    for (const char *k : {"ZORB", "KELP", "TKN"})
+        fund(u(100000), k, l_mine.get());
+    struct delta {
+        bool seller;
+        const char *ticker;
+        int64_t change;
+    };
+    struct row {
+        const char *what, *sell, *buy;
+        uint64_t value;
+        uint256_t rate;
+        uint64_t budget; // in the token the buyer spends; 0: every order in full
+        std::vector<delta> deltas;
+        item_t remainder; // the item before the signature
+    } rows[] = {
+        {"an ask trade", "KELP", "ZORB", 5000, cents(200), 0,
+         {{true, "ZORB", 10000}, {false, "KELP", 5000}, {false, "ZORB", -10000}, {false, "TKN", -1000}},
+         {OUT_STD, 0, "", 0}},
+        {"a bid trade", "ZORB", "KELP", 8000, cents(200), 0,
+         {{true, "KELP", 4000}, {false, "ZORB", 8000}, {false, "KELP", -4000}, {false, "TKN", -1000}},
+         {OUT_STD, 0, "", 0}},
+        {"the order continues", "KELP", "ZORB", 10000, cents(100), 4000,
+         {{true, "ZORB", 4000}, {true, "KELP", 0}, {false, "KELP", 4000}, {false, "ZORB", -4000}},
+         {COND, 6000, "", DEX}},
+        {"its dust goes back", "TKN", "ZORB", 10000, cents(100), 9500,
+         {{true, "ZORB", 9500}, {true, "TKN", 500}, {false, "TKN", 9500 - 1000}, {false, "ZORB", -9500}},
+         {OUT_STD, 500, "TKN", me()}},
+        {"the buyer's leftover becomes its order", "KELP", "ZORB", 3000, cents(100), 5000,
+         {{true, "ZORB", 3000}, {false, "KELP", 3000}, {false, "ZORB", -5000}, {false, "TKN", -1000}},
+         {COND, 2000, "", DEX}},
+    };
+    int l_ts = 10;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        zyr_hash_fast_t l_order = stored(r.sell, r.buy, r.value, l_ts++, 0, 0, r.rate);
+        int l_code = -1;
+        uint256_t l_leftover{};
+        table_ptr t{s_dex_matches_build_by_hashes(&m_net, &l_order, 1, u(r.budget), false, l_mine.get(), &l_code,
+                                                 &l_leftover)};
+        ASSERT_EQ(l_code, 0) << m_log.dump();
+        trade_args a;
+        a.wallet = l_wallet.get();
+        a.leftover = l_leftover;
+        a.create_leftover = true;
+        std::vector<int64_t> l_before;
+        for (const delta &d : r.deltas)
+            l_before.push_back((int64_t)balance(d.seller ? m_addr : *l_mine, d.ticker));
+        tx_ptr trade{this->trade(t, l_mine.get(), a)};
+        ASSERT_NE(trade.tx, nullptr) << m_log.dump();
+        std::vector<item_t> l_items = items_of(trade.tx);
+        ASSERT_GE(l_items.size(), 2u);
+        EXPECT_EQ(l_items.back().type, SIG);
+        if (r.remainder.value)
+            EXPECT_EQ(l_items[l_items.size() - 2], r.remainder);
+        else
+            EXPECT_EQ(dex_out_position(l_items), -1);
+        EXPECT_EQ(check_tx(trade.tx), 0) << m_log.dump();
+        ASSERT_EQ(add_tx(trade.tx), 0) << m_log.dump();
+        for (size_t i = 0; i < r.deltas.size(); i++) {
+            const delta &d = r.deltas[i];
+            EXPECT_EQ((int64_t)balance(d.seller ? m_addr : *l_mine, d.ticker) - l_before[i], d.change)
+                << (d.seller ? "seller " : "buyer ") << d.ticker;
+        }
+        if (r.remainder.type == COND) {
+            // The order (the seller's, or the buyer's new one) now lives in the trade.
+            const zyr_chain_tx_out_cond_t *l_out = zyr_chain_datum_tx_out_cond_get(trade.tx, DEX, nullptr);
+            ASSERT_NE(l_out, nullptr);
+            const zyr_hash_fast_t l_root = blank(l_out->subtype_body.srv_dex.order_root_hash)
+                                               ? trade.hash()
+                                               : l_out->subtype_body.srv_dex.order_root_hash;
+            zyr_hash_fast_t l_tail{};
+            ASSERT_EQ(s_dex_resolve_order_tail(&m_net, &l_root, &l_tail), 0);
+            EXPECT_TRUE(same(l_tail, trade.hash()));
+        }
+    }
 }
 
 TEST_F(DexTrade, PayoutPastTwoTo256IsNoTrade)

@@ -15,9 +15,10 @@
  * caller's; on any other result nothing is handed back.
  *
  * Result codes (zyr_dex_purchase_error_str): 0 "trade succeed", 1 "invalid argument" (also no
- * buyer), 2 "order not found", 3 "order already spent", 4 "no orders specified" (never returned
- * here: an empty list is an invalid argument), 5 "orders pair mismatch", 6 "orders side
- * mismatch", 7 "no matching orders found", 8 "TX compose failed".
+ * buyer), 2 "order not found", 3 "order already spent", 4 "no orders specified" (the purchase of
+ * several when none of its orders is open; an empty list is an invalid argument), 5 "orders
+ * pair mismatch", 6 "orders side mismatch", 7 "no matching orders found", 8 "TX compose
+ * failed".
  *
  * Threads: any thread; the builders and the composition take the service's lock themselves.
  * Node-side code that the wallet carries but never starts.

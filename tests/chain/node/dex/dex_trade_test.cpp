@@ -54,6 +54,12 @@ public:
     zyr_chain_addr_t m_taker;
 };
 
+// The service's extra debug lines while alive.
+struct debug_more {
+    debug_more() { s_debug_more = true; }
+    ~debug_more() { s_debug_more = false; }
+};
+
 struct table_ptr {
     zyr_dex_match_table_entry_t *t = nullptr;
     explicit table_ptr(zyr_dex_match_table_entry_t *a_table = nullptr) : t(a_table) {}
@@ -201,9 +207,11 @@ TEST_F(DexRemainder, SellerResidualIsRefundedAtTheThresholdAndContinuesAbove)
         {"five percentage steps raise the threshold to 1005", "TKN", "ZORB", cents(100), 1005, 0x85, false, false},
         {"the collector as buyer gets no rise", "TKN", "ZORB", cents(100), 1001, 0x85, true, true},
     };
+    debug_more l_debug;
     int l_ts = 10;
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
+        m_log.clear();
         collector(r.buyer_collects ? m_taker : m_collector);
         pair_fee("TKN", "ZORB", r.fee_byte);
         zyr_hash_fast_t l_order = stored(r.sell, r.buy, 100000, l_ts++, 0, 0x80 | 30, r.rate);
@@ -220,8 +228,10 @@ TEST_F(DexRemainder, SellerResidualIsRefundedAtTheThresholdAndContinuesAbove)
         if (!r.continues) {
             EXPECT_EQ(l_dex, -1);
             EXPECT_EQ(l_items.back(), (item_t{OUT_STD, r.rest, r.sell, me()}));
+            EXPECT_TRUE(m_log.has("s_dex_compose_from_match_table(); Dust refund OUT_EXT; Seller: " + m_seller_text));
             continue;
         }
+        EXPECT_TRUE(m_log.has("s_dex_compose_from_match_table(); Adding seller-leftover OUT_COND; Side: "));
         ASSERT_EQ(l_dex, (int)l_items.size() - 1);
         EXPECT_EQ(l_items.back().value, r.rest);
         order_fields o = order_of(trade.tx);
@@ -272,9 +282,11 @@ TEST_F(DexRemainder, BuyerLeftoverBecomesAnOrderAboveItsThreshold)
         {"the collector as buyer gets no rise", "ZORB", "TKN", cents(200), false, 1001, {}, 0x85, true, 1001, "ZORB",
          cents(200)},
     };
+    debug_more l_debug;
     int l_ts = 10;
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
+        m_log.clear();
         collector(r.buyer_collects ? m_taker : m_collector);
         pair_fee("TKN", "ZORB", r.fee_byte);
         table_ptr t = full({stored(r.sell, r.buy, 100000, l_ts++, 0, 0, r.rate)});
@@ -291,8 +303,10 @@ TEST_F(DexRemainder, BuyerLeftoverBecomesAnOrderAboveItsThreshold)
         int l_dex = dex_out_position(l_items);
         if (!r.locked) {
             EXPECT_EQ(l_dex, -1);
+            EXPECT_TRUE(m_log.has("below dust threshold")) << m_log.dump();
             continue;
         }
+        EXPECT_TRUE(m_log.has("s_dex_compose_from_match_table(); Adding buyer-leftover OUT_COND; Side: "));
         ASSERT_EQ(l_dex, (int)l_items.size() - 1);
         EXPECT_EQ(l_items.back().value, r.locked);
         order_fields o = order_of(trade.tx);

@@ -8,6 +8,7 @@
  */
 #include "chain/node/dex/zyr_dex_history.h"
 
+#include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/dex/zyr_dex_math.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_time.h"
@@ -66,6 +67,9 @@ bool hv_kind_passes(uint8_t a_kind, uint8_t a_mask)
     uint8_t l_life = a_kind & ZYR_DEX_HIST_LIFECYCLE;
     return !l_life || (l_life & a_mask);
 }
+
+/* A trade: no lifecycle bit (an event with no bit at all counts too). */
+bool hv_is_trade(uint8_t a_kind) { return !(a_kind & ZYR_DEX_HIST_LIFECYCLE); }
 
 bool hv_addr_matches(const zyr_chain_addr_t *a_want, const zyr_chain_addr_t *a_have)
 {
@@ -202,6 +206,58 @@ int s_history_get_raw_events(const zyr_dex_pair_key_t *a_pair_key, uint64_t a_ts
         l_added++;
     }
     return l_added;
+}
+
+/* ---- trade totals ---- */
+
+int s_history_get_totals(const zyr_dex_pair_key_t *a_pair_key, uint64_t a_ts_from, uint64_t a_ts_to,
+                         const zyr_chain_addr_t *a_seller, const zyr_chain_addr_t *a_buyer,
+                         const zyr_hash_fast_t *a_order_root, uint8_t a_kind_mask, uint256_t *a_out_sum_base,
+                         uint256_t *a_out_sum_quote, uint256_t *a_out_last_price)
+{
+    if (a_ts_to == UINT64_MAX)
+        a_ts_to = hv_now();
+    uint256_t l_base = uint256_0, l_quote = uint256_0, l_last = uint256_0;
+    uint64_t l_last_ts = 0;
+    int l_count = 0;
+    {
+        std::shared_lock l_lock(s_dex_cache_rwlock);
+        auto l_count_one = [&](const dex_hist_event_t *e) {
+            uint64_t l_ts = e->ts();
+            uint8_t l_kind = e->kind();
+            if (l_ts < a_ts_from || l_ts > a_ts_to || !hv_is_trade(l_kind) || (a_kind_mask && !(l_kind & a_kind_mask)))
+                return;
+            if (!hv_addr_matches(a_seller, e->seller) || !hv_addr_matches(a_buyer, e->buyer))
+                return;
+            uint256_t l_price = e->order ? e->order->rate : uint256_0;
+            l_base = s_add256(l_base, e->value);
+            l_quote = s_add256(l_quote, hv_mul_coin(e->value, l_price));
+            l_count++;
+            if ((l_kind & ZYR_DEX_HIST_MARKET) && l_ts > l_last_ts) {
+                l_last = l_price;
+                l_last_ts = l_ts;
+            }
+        };
+        if (const dex_hist_pair_t *l_pair = s_dex_history_pair_get(a_pair_key)) {
+            if (a_order_root) {
+                auto l_it = l_pair->orders.find(std::string((const char *)a_order_root, sizeof *a_order_root));
+                if (l_it != l_pair->orders.end())
+                    for (const dex_hist_event_t *e = l_it->second->first; e; e = e->order_next)
+                        l_count_one(e);
+            } else {
+                for (const auto &b : l_pair->buckets)
+                    for (const dex_hist_event_t *e : b.second)
+                        l_count_one(e);
+            }
+        }
+    }
+    if (a_out_sum_base)
+        *a_out_sum_base = l_base;
+    if (a_out_sum_quote)
+        *a_out_sum_quote = l_quote;
+    if (a_out_last_price)
+        *a_out_last_price = l_last;
+    return l_count;
 }
 
 } // namespace zyr_dex

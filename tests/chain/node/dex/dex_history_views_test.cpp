@@ -385,4 +385,67 @@ TEST_F(DexHistoryViewsTest, EventObjectOfRecordsTheRecorderNeverWrites)
     EXPECT_EQ(s_hist_event_to_json(nullptr), nullptr);
 }
 
+// ---- trade totals ----
+
+TEST_F(DexHistoryViewsTest, TotalsOfTrades)
+{
+    struct totals {
+        int count;
+        std::string base, quote, last;
+    };
+    auto run = [&](uint64_t a_from, uint64_t a_to, uint8_t a_mask, const zyr_hash_fast_t *a_root = nullptr,
+                   const zyr_chain_addr_t *a_seller = nullptr, const zyr_chain_addr_t *a_buyer = nullptr,
+                   const zyr_dex_pair_key_t *a_pair = nullptr) {
+        // Outputs start dirty: they are written on every path.
+        uint256_t b = coin(9), q = coin(9), l = coin(9);
+        int n = s_history_get_totals(a_pair ? a_pair : &m_pair, a_from, a_to, a_seller, a_buyer, a_root, a_mask, &b,
+                                     &q, &l);
+        std::string bs = s_coins(b), qs = s_coins(q), ls = s_coins(l);
+        return totals{n, bs, qs, ls};
+    };
+    auto expect = [](const totals &t, int n, const char *b, const char *q, const char *l, const char *what) {
+        EXPECT_EQ(t.count, n) << what;
+        EXPECT_EQ(t.base, b) << what;
+        EXPECT_EQ(t.quote, q) << what;
+        EXPECT_EQ(t.last, l) << what;
+    };
+
+    // Two orders at 3 and 4 with their creations (which never count), one targeted trade
+    // each.
+    add({0x11, 0x11, 50, ZYR_DEX_HIST_NEW, coin(10), coin(3), 0, 0, &m_alice});
+    add({0x21, 0x21, 60, ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_TARGETED, coin(10), coin(4), 0, 0, &m_carol, &m_bob});
+    add({0x11, 0x12, 100, ZYR_DEX_HIST_TARGETED, coin(1), coin(3), 1000, 0, &m_alice, &m_bob});
+    add({0x21, 0x22, 200, ZYR_DEX_HIST_TARGETED, coin(2), coin(4), 2000, 0, &m_carol, &m_bob});
+    expect(run(0, UINT64_MAX, ZYR_DEX_HIST_TARGETED | ZYR_DEX_HIST_MARKET), 2, "3.0", "11.0", "0.0", "targeted");
+    expect(run(0, UINT64_MAX, ZYR_DEX_HIST_MARKET), 0, "0.0", "0.0", "0.0", "market mask, no market trade");
+    expect(run(100, 100, 0), 1, "1.0", "3.0", "0.0", "one-second window");
+    expect(run(101, 199, 0), 0, "0.0", "0.0", "0.0", "between the trades");
+    expect(run(200, 100, 0), 0, "0.0", "0.0", "0.0", "reversed window");
+    zyr_hash_fast_t l_first = node_test::hash(0x11);
+    expect(run(0, UINT64_MAX, 0, &l_first), 1, "1.0", "3.0", "0.0", "one order");
+    expect(run(0, UINT64_MAX, 0, nullptr, &m_carol), 1, "2.0", "8.0", "0.0", "seller");
+    expect(run(0, UINT64_MAX, 0, nullptr, nullptr, &m_alice), 0, "0.0", "0.0", "0.0", "buyer");
+    zyr_dex_pair_key_t other;
+    ASSERT_TRUE(s_dex_pair_normalize("ZORB", c_net, "MOSS", c_net, &other, nullptr));
+    expect(run(0, UINT64_MAX, 0, nullptr, nullptr, nullptr, &other), 0, "0.0", "0.0", "0.0", "unknown pair");
+
+    // Market trades: the latest gives the price, of two in one second the one met first.
+    add({0x11, 0x13, 300, ZYR_DEX_HIST_MARKET, coin(1), coin(3), 2000, 0, &m_alice, &m_bob});
+    add({0x21, 0x23, 400, ZYR_DEX_HIST_MARKET, coin(2), coin(4), 3000, 0, &m_carol, &m_bob});
+    expect(run(300, 400, ZYR_DEX_HIST_MARKET), 2, "3.0", "11.0", "4.0", "latest market price");
+    add({0x21, 0x24, 500, ZYR_DEX_HIST_MARKET, coin(1), coin(4), 4000, 0, &m_carol, &m_bob});
+    add({0x11, 0x14, 500, ZYR_DEX_HIST_MARKET, coin(1), coin(3), 3000, 0, &m_alice, &m_bob});
+    expect(run(500, 500, 0), 2, "2.0", "7.0", "4.0", "same second");
+    // Lifecycle events carry no trade, also with a trade bit.
+    add({0x11, 0x15, 600, ZYR_DEX_HIST_UPDATE, coin(5), coin(3), 3000, 0, &m_alice});
+    add({0x11, 0x16, 601, ZYR_DEX_HIST_CANCEL | ZYR_DEX_HIST_MARKET, coin(5), coin(3), 3000, 0, &m_alice});
+    expect(run(600, UINT64_MAX, 0), 0, "0.0", "0.0", "0.0", "lifecycle");
+    expect(run(0, UINT64_MAX, 0), 6, "8.0", "29.0", "4.0", "everything");
+
+    // An order that only has its creation.
+    add({0x31, 0x31, 700, ZYR_DEX_HIST_NEW, coin(3), coin(5), 0, 0, &m_alice});
+    zyr_hash_fast_t l_fresh = node_test::hash(0x31);
+    expect(run(0, UINT64_MAX, 0, &l_fresh), 0, "0.0", "0.0", "0.0", "creation only");
+}
+
 } // namespace dex_history_views_test

@@ -646,4 +646,236 @@ TEST_F(DexHistoryViewsTest, OrdersSortByTs)
     EXPECT_EQ(objects.col("tag"), (std::vector<std::string>{"-1", "3", "5"}));
 }
 
+// ---- OHLCV candles ----
+
+constexpr uint64_t c_day = 86400;
+
+TEST_F(DexHistoryViewsTest, BucketAlignment)
+{
+    struct row {
+        uint64_t ts, len, start;
+    } rows[] = {
+        {4 * c_day + 43200, 604800, 4 * c_day}, // 1970-01-05 12:00, a Monday
+        {4 * c_day - 1, 604800, 0},              // before that Monday
+        {13 * c_day + 5, 604800, 11 * c_day},    // Wednesday 1970-01-14
+        {3 * c_day + 5, 172800, 2 * c_day},      // two days: even day numbers
+        {4 * c_day + 1, 172800, 4 * c_day},
+        {5 * c_day + 80000, 90000, 5 * c_day},   // 25 hours: the UTC day
+        {1710669600, 2592000, 1709251200},       // 30 days: 2024-03-17 10:00 -> 2024-03-01
+        {1710669600, 2419200, 1709251200},       // 28 days: the month too
+        {1710669600, 31536000, 1704067200},      // a year: 2024-01-01
+        {1710669600, 86400, 1710633600},
+        {1710669601, 60, 1710669600},
+        {1710669601, 0, 0},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(s_hist_bucket_ts(r.ts, r.len), r.start) << r.ts << " / " << r.len;
+}
+
+class DexHistoryCandlesTest : public DexHistoryViewsTest {
+protected:
+    int series(arr &a_out, uint64_t a_from, uint64_t a_to, uint64_t a_len, bool a_fill, bool a_ohlc = true,
+               uint8_t a_mask = 0, const zyr_hash_fast_t *a_root = nullptr, const zyr_chain_addr_t *a_seller = nullptr,
+               const zyr_chain_addr_t *a_buyer = nullptr)
+    {
+        return s_history_build_ohlcv_series(&m_pair, a_from, a_to, a_len, a_ohlc, a_fill, a_seller, a_buyer, a_root,
+                                            a_mask, a_out.a);
+    }
+    // A market trade of an order (created on the spot) at its rate.
+    void market(uint8_t a_root, uint8_t a_tx, uint64_t a_ts, uint64_t a_base, uint256_t a_rate,
+                uint8_t a_kind = ZYR_DEX_HIST_MARKET)
+    {
+        add({a_root, a_tx, a_ts, a_kind, coin(a_base), a_rate, 1000, 0, &m_alice, &m_bob});
+    }
+};
+
+TEST_F(DexHistoryCandlesTest, FillBetweenAndAfterTrades)
+{
+    market(0x11, 0x12, 1 * c_day + 100, 1, coin(2));
+    market(0x21, 0x22, 4 * c_day + 100, 2, coin(3));
+    // A creation and a cancellation on day 3 carry no trade.
+    add({0x31, 0x31, 3 * c_day + 5, ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_MARKET, coin(9), coin(7), 0, 0, &m_alice});
+    add({0x31, 0x32, 3 * c_day + 6, ZYR_DEX_HIST_CANCEL, coin(9), coin(7), 0, 0, &m_alice});
+
+    arr filled;
+    ASSERT_EQ(series(filled, 0, 5 * c_day - 1, c_day, true), 4);
+    EXPECT_EQ(filled.col("ts"), (std::vector<std::string>{std::to_string(1 * c_day), std::to_string(2 * c_day),
+                                                          std::to_string(3 * c_day), std::to_string(4 * c_day)}));
+    EXPECT_EQ(filled.col("close"), (std::vector<std::string>{"2.0", "2.0", "2.0", "3.0"}));
+    EXPECT_EQ(filled.col("open"), (std::vector<std::string>{"2.0", "2.0", "2.0", "3.0"}));
+    EXPECT_EQ(filled.col("trades"), (std::vector<std::string>{"1", "0", "0", "1"}));
+    EXPECT_EQ(filled.col("volume_base"), (std::vector<std::string>{"1.0", "0.0", "0.0", "2.0"}));
+    EXPECT_EQ(filled.col("volume_quote"), (std::vector<std::string>{"2.0", "0.0", "0.0", "6.0"}));
+    EXPECT_EQ(keys(filled[1]), (std::vector<std::string>{"ts", "ts_str", "open", "high", "low", "close",
+                                                         "volume_base", "volume_quote", "trades"}));
+
+    arr plain;
+    EXPECT_EQ(series(plain, 0, 5 * c_day - 1, c_day, false), 2);
+    EXPECT_EQ(plain.col("close"), (std::vector<std::string>{"2.0", "3.0"}));
+    // The fill runs on to the end of the range; the volume view has no prices.
+    arr longer;
+    EXPECT_EQ(series(longer, 0, 7 * c_day - 1, c_day, true, false), 6);
+    EXPECT_EQ(keys(longer[5]), (std::vector<std::string>{"ts", "ts_str", "volume_base", "volume_quote", "trades"}));
+    // A range that starts later than every stored bucket, or has no trade: nothing.
+    arr later, quiet;
+    EXPECT_EQ(series(later, 9 * c_day, 12 * c_day, c_day, true), 0);
+    EXPECT_EQ(series(quiet, 2 * c_day, 4 * c_day - 1, c_day, true), 0);
+    EXPECT_EQ(later.size() + quiet.size(), 0u);
+    // From day 2: day 4 alone, no flat candles before it.
+    arr from2;
+    EXPECT_EQ(series(from2, 2 * c_day, 5 * c_day - 1, c_day, true), 1);
+}
+
+TEST_F(DexHistoryCandlesTest, TargetedOnlyCandleKeepsTheCarriedClose)
+{
+    market(0x11, 0x12, 1 * c_day + 100, 1, coin(2));
+    market(0x21, 0x22, 2 * c_day + 100, 3, coin(5), ZYR_DEX_HIST_TARGETED);
+    arr out;
+    ASSERT_EQ(series(out, 0, 4 * c_day - 1, c_day, true, true, ZYR_DEX_HIST_TARGETED | ZYR_DEX_HIST_MARKET), 3);
+    EXPECT_EQ(out.col("close"), (std::vector<std::string>{"2.0", "0.0", "2.0"}));
+    EXPECT_EQ(out.col("high"), (std::vector<std::string>{"2.0", "0.0", "2.0"}));
+    EXPECT_EQ(out.col("trades"), (std::vector<std::string>{"1", "1", "0"}));
+    EXPECT_EQ(str(out[1], "volume_quote"), "15.0");
+    // Market trades only: the targeted trade is not counted, day 2 is flat.
+    arr market_only;
+    ASSERT_EQ(series(market_only, 0, 4 * c_day - 1, c_day, true, true, ZYR_DEX_HIST_MARKET), 3);
+    EXPECT_EQ(market_only.col("trades"), (std::vector<std::string>{"1", "0", "0"}));
+}
+
+TEST_F(DexHistoryCandlesTest, PricesWithinAndAcrossStoredBuckets)
+{
+    s_dex_history_bucket_sec = 3600;
+    const uint64_t d = 10 * c_day;
+    // Hour 1: two trades in one second, the first added gives open and close; a later one
+    // added before an earlier one.
+    market(0x11, 0x12, d + 3600 + 10, 1, coin(4));
+    market(0x21, 0x22, d + 3600 + 10, 1, coin(6));
+    market(0x31, 0x32, d + 3600 + 30, 1, coin(5));
+    market(0x41, 0x42, d + 3600 + 5, 1, coin(3));
+    arr hour;
+    ASSERT_EQ(series(hour, d + 3600, d + 7199, 3600, false), 1);
+    EXPECT_EQ(str(hour[0], "open"), "3.0");
+    EXPECT_EQ(str(hour[0], "close"), "5.0");
+    EXPECT_EQ(str(hour[0], "high"), "6.0");
+    EXPECT_EQ(str(hour[0], "low"), "3.0");
+    arr second;
+    ASSERT_EQ(series(second, d + 3600 + 10, d + 3600 + 10, 3600, false), 1);
+    EXPECT_EQ(str(second[0], "open"), "4.0");
+    EXPECT_EQ(str(second[0], "close"), "4.0");
+    EXPECT_EQ(str(second[0], "trades"), "2");
+
+    // Hour 3 opens with a trade without a price: that stored bucket adds volumes only.
+    market(0x51, 0x52, d + 3 * 3600 + 1, 1, uint256_0);
+    market(0x61, 0x62, d + 3 * 3600 + 2, 1, coin(9));
+    // Hour 5: a later stored bucket sets the day's close and low.
+    market(0x71, 0x72, d + 5 * 3600, 1, tenth(25));
+    arr day;
+    ASSERT_EQ(series(day, d, d + c_day - 1, c_day, false), 1);
+    struct key_row {
+        const char *key, *value;
+    } rows[] = {{"open", "3.0"},         {"high", "6.0"},          {"low", "2.5"},  {"close", "2.5"},
+                {"volume_base", "7.0"}, {"volume_quote", "29.5"}, {"trades", "7"}};
+    for (const key_row &r : rows)
+        EXPECT_EQ(str(day[0], r.key), r.value) << r.key;
+    // Hourly candles over the day with fill: hours 1 to 23, the gaps flat.
+    arr hours;
+    ASSERT_EQ(series(hours, d, d + c_day - 1, 3600, true), 23);
+    EXPECT_EQ(str(hours[1], "close"), "5.0");  // hour 2, flat
+    EXPECT_EQ(str(hours[2], "close"), "0.0");  // hour 3: its stored bucket has no prices
+    EXPECT_EQ(str(hours[2], "trades"), "2");
+    EXPECT_EQ(str(hours[3], "close"), "5.0");  // hour 4, flat at the close carried from hour 1
+    EXPECT_EQ(str(hours[22], "close"), "2.5");
+}
+
+TEST_F(DexHistoryCandlesTest, FiltersAndMonthBuckets)
+{
+    // 2024-03-05 and 2024-04-02: 30-day candles start on 2024-03-01 and 30 days later.
+    add({0x11, 0x11, 1709640000 - 10, ZYR_DEX_HIST_NEW, coin(10), coin(2), 0, 0, &m_alice});
+    add({0x11, 0x12, 1709640000, ZYR_DEX_HIST_MARKET, coin(1), coin(2), 1000, 0, &m_alice, &m_bob, 0x11});
+    add({0x21, 0x21, 1712059200 - 10, ZYR_DEX_HIST_NEW, coin(10), coin(3), 0, 0, &m_carol});
+    add({0x21, 0x22, 1712059200, ZYR_DEX_HIST_MARKET, coin(1), coin(3), 1000, 0, &m_carol, &m_alice, 0x21});
+    arr months;
+    ASSERT_EQ(series(months, 0, 1712059200 + 10, 2592000, false), 2);
+    EXPECT_EQ(months.col("ts"), (std::vector<std::string>{"1709251200", "1711843200"}));
+
+    zyr_hash_fast_t l_second = node_test::hash(0x21);
+    struct row {
+        const char *what;
+        const zyr_hash_fast_t *root;
+        const zyr_chain_addr_t *seller, *buyer;
+        std::vector<std::string> closes;
+    } rows[] = {
+        {"order", &l_second, nullptr, nullptr, {"3.0"}},
+        {"seller", nullptr, &m_alice, nullptr, {"2.0"}},
+        {"buyer", nullptr, nullptr, &m_alice, {"3.0"}},
+        {"nobody", nullptr, &m_bob, nullptr, {}},
+    };
+    for (const row &r : rows) {
+        arr out;
+        EXPECT_EQ(series(out, 0, 1712059200 + 10, c_day, false, true, 0, r.root, r.seller, r.buyer),
+                  (int)r.closes.size())
+            << r.what;
+        EXPECT_EQ(out.col("close"), r.closes) << r.what;
+    }
+}
+
+TEST_F(DexHistoryCandlesTest, RefusalsAndTheCandleCap)
+{
+    market(0x11, 0x12, 1000, 1, coin(2));
+    market(0x11, 0x13, 500000, 1, coin(3));
+    arr out;
+    EXPECT_EQ(series(out, 0, 2000, 0, false), -1);
+    EXPECT_EQ(series(out, 3000, 2000, 60, false), -1);
+    EXPECT_EQ(s_history_build_ohlcv_series(&m_pair, 0, 2000, 60, true, false, nullptr, nullptr, nullptr, 0, nullptr),
+              -1);
+    zyr_dex_pair_key_t other;
+    ASSERT_TRUE(s_dex_pair_normalize("ZORB", c_net, "MOSS", c_net, &other, nullptr));
+    EXPECT_EQ(s_history_build_ohlcv_series(&other, 0, 2000, 60, true, false, nullptr, nullptr, nullptr, 0, out.a), 0);
+    // A range that ends before the first stored bucket.
+    EXPECT_EQ(series(out, 0, 10, 60, true), 0);
+    EXPECT_EQ(out.size(), 0u);
+
+    // One-second candles over a window of 2^40 seconds: without fill the two trades alone,
+    // with fill the series stops at the cap.
+    const uint64_t l_far = 1ULL << 40;
+    arr sparse;
+    EXPECT_EQ(series(sparse, 0, l_far, 1, false), 2);
+    EXPECT_EQ(sparse.col("ts"), (std::vector<std::string>{"1000", "500000"}));
+    arr capped;
+    ASSERT_EQ(series(capped, 0, l_far, 1, true), ZYR_DEX_HIST_MAX_CANDLES);
+    EXPECT_EQ(capped.size(), (size_t)ZYR_DEX_HIST_MAX_CANDLES);
+    EXPECT_EQ(str(capped[capped.size() - 1], "ts"), std::to_string(1000 + ZYR_DEX_HIST_MAX_CANDLES - 1));
+    EXPECT_EQ(str(capped[capped.size() - 1], "close"), "2.0");
+    // The largest bucket length and the far end of the 42-bit time field.
+    arr wide;
+    EXPECT_EQ(series(wide, 0, UINT64_MAX - 1, UINT64_MAX, true), 1);
+    EXPECT_EQ(str(wide[0], "trades"), "2");
+}
+
+TEST_F(DexHistoryCandlesTest, ScanBucketObject)
+{
+    dex_hist_scan_bucket_t b = {};
+    b.ts = 86400;
+    b.open = coin(1);
+    b.high = coin(3);
+    b.low = tenth(5);
+    b.close = coin(2);
+    b.volume_base = coin(4);
+    b.volume_quote = coin(8);
+    b.trades = 3;
+    b.first_ts = 86410;
+    b.last_ts = 90000;
+    arr out;
+    s_hist_json_emit_bucket(out.a, &b, true);
+    s_hist_json_emit_bucket(out.a, &b, false);
+    s_hist_json_emit_bucket(nullptr, &b, true);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(keys(out[0]), (std::vector<std::string>{"ts", "ts_str", "first_ts", "last_ts", "open", "high", "low",
+                                                      "close", "volume_base", "volume_quote", "trades"}));
+    EXPECT_EQ(str(out[0], "low"), "0.5");
+    EXPECT_EQ(num(out[0], "last_ts"), 90000u);
+    EXPECT_EQ(num(out[1], "trades"), 3u);
+    EXPECT_FALSE(has(out[1], "open"));
+}
+
 } // namespace dex_history_views_test

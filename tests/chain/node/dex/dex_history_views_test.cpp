@@ -11,7 +11,10 @@
 #include <json-c/json.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <set>
 #include <string>
@@ -824,10 +827,17 @@ TEST_F(DexHistoryCandlesTest, RefusalsAndTheCandleCap)
     market(0x11, 0x12, 1000, 1, coin(2));
     market(0x11, 0x13, 500000, 1, coin(3));
     arr out;
-    EXPECT_EQ(series(out, 0, 2000, 0, false), -1);
-    EXPECT_EQ(series(out, 3000, 2000, 60, false), -1);
-    EXPECT_EQ(s_history_build_ohlcv_series(&m_pair, 0, 2000, 60, true, false, nullptr, nullptr, nullptr, 0, nullptr),
-              -1);
+    {
+        net_test::LogCapture log;
+        EXPECT_EQ(series(out, 0, 2000, 0, false), -1);
+        EXPECT_TRUE(log.has("Assertion #1 triggered: \"!a_bucket_sec\"")) << log.dump();
+        EXPECT_EQ(series(out, 3000, 2000, 60, false), -1);
+        EXPECT_TRUE(log.has("Assertion #1 triggered: \"l_to_req < a_ts_from\"")) << log.dump();
+        EXPECT_EQ(s_history_build_ohlcv_series(&m_pair, 0, 2000, 60, true, false, nullptr, nullptr, nullptr, 0,
+                                               nullptr),
+                  -1);
+        EXPECT_TRUE(log.has("Assertion #2 triggered: \"!a_arr\"")) << log.dump();
+    }
     zyr_dex_pair_key_t other;
     ASSERT_TRUE(s_dex_pair_normalize("ZORB", c_net, "MOSS", c_net, &other, nullptr));
     EXPECT_EQ(s_history_build_ohlcv_series(&other, 0, 2000, 60, true, false, nullptr, nullptr, nullptr, 0, out.a), 0);
@@ -876,6 +886,37 @@ TEST_F(DexHistoryCandlesTest, ScanBucketObject)
     EXPECT_EQ(num(out[0], "last_ts"), 90000u);
     EXPECT_EQ(num(out[1], "trades"), 3u);
     EXPECT_FALSE(has(out[1], "open"));
+}
+
+// Every view reads under the shared side of the service lock: a writer holding it keeps each
+// view waiting, and each one finishes once the writer lets go.
+TEST_F(DexHistoryViewsTest, ViewsWaitForAWriter)
+{
+    add({0x11, 0x11, 100, ZYR_DEX_HIST_NEW, coin(10), coin(2), 0, 0, &m_alice});
+    add({0x11, 0x12, 200, ZYR_DEX_HIST_MARKET, coin(1), coin(2), 1000, 0, &m_alice, &m_bob});
+    std::vector<std::function<int(json_object *)>> views = {
+        [&](json_object *a) {
+            return s_history_get_raw_events(&m_pair, 0, UINT64_MAX, 0, 0, 0, nullptr, nullptr, nullptr, a);
+        },
+        [&](json_object *a) { return s_history_get_summary(&m_pair, 0, 0, 0, nullptr, nullptr, a); },
+        [&](json_object *a) {
+            return s_history_build_ohlcv_series(&m_pair, 0, 1000, 60, true, false, nullptr, nullptr, nullptr, 0, a);
+        },
+        [&](json_object *) {
+            uint256_t b, q, l;
+            return s_history_get_totals(&m_pair, 0, UINT64_MAX, nullptr, nullptr, nullptr, 0, &b, &q, &l);
+        },
+    };
+    const int expected[] = {2, 1, 1, 1};
+    for (size_t i = 0; i < views.size(); i++) {
+        arr out;
+        std::unique_lock writer(s_dex_cache_rwlock);
+        auto result = std::async(std::launch::async, [&] { return views[i](out.a); });
+        EXPECT_EQ(result.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << "view " << i;
+        writer.unlock();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "view " << i;
+        EXPECT_EQ(result.get(), expected[i]) << "view " << i;
+    }
 }
 
 } // namespace dex_history_views_test

@@ -3,6 +3,7 @@
 // hand-made records for the shapes the recorder never writes.
 #include "chain/node/dex/zyr_dex_history.h"
 
+#include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/dex/zyr_dex_math.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_time.h"
@@ -16,6 +17,8 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <random>
+#include <shared_mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -916,6 +919,138 @@ TEST_F(DexHistoryViewsTest, ViewsWaitForAWriter)
         writer.unlock();
         ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "view " << i;
         EXPECT_EQ(result.get(), expected[i]) << "view " << i;
+    }
+}
+
+// The series candle by candle as the bucket walk states it (every bucket start of the range,
+// each stored bucket folded into the candle in time order), to hold the trade-candle build
+// against: JSON texts of the candles.
+std::vector<std::string> walk_series(uint64_t a_from, uint64_t a_to, uint64_t a_len, bool a_fill, uint8_t a_mask,
+                                     const zyr_dex_pair_key_t &a_pair)
+{
+    std::vector<std::string> out;
+    std::shared_lock l(s_dex_cache_rwlock);
+    const dex_hist_pair_t *p = s_dex_history_pair_get(&a_pair);
+    if (!p || p->buckets.empty())
+        return out;
+    uint64_t start = p->buckets.begin()->first;
+    if (a_from && a_from > start)
+        start = a_from;
+    uint64_t first = s_hist_bucket_ts(start, a_len);
+    auto unset_or = [](uint256_t cur, uint256_t v, int sign) {
+        return IS_ZERO_256(cur) || compare256(v, cur) == sign ? v : cur;
+    };
+    auto write = [&](uint64_t ts, const uint256_t (&px)[4], uint256_t vb, uint256_t vq, uint32_t n) {
+        json_object *a = json_object_new_array();
+        dex_ohlcv_candle_t c = {ts, px[0], px[1], px[2], px[3], vb, vq, n};
+        s_ohlcv_to_json(a, &c, true);
+        out.push_back(json_object_to_json_string(json_object_array_get_idx(a, 0)));
+        json_object_put(a);
+    };
+    uint256_t carried = uint256_0;
+    bool written = false;
+    for (uint64_t b = first; b <= a_to; b += a_len) {
+        uint64_t ws = std::max(b, a_from), we = std::min(b + a_len - 1, a_to);
+        if (ws > we)
+            continue;
+        uint256_t px[4] = {uint256_0, uint256_0, uint256_0, uint256_0}, vb = uint256_0, vq = uint256_0;
+        uint32_t n = 0;
+        bool priced = false;
+        for (const auto &bucket : p->buckets) {
+            if (bucket.first > we)
+                break;
+            if (ws >= bucket.first + s_dex_history_bucket_sec)
+                continue;
+            uint256_t o = uint256_0, h = uint256_0, lo = uint256_0, c = uint256_0;
+            uint64_t ots = 0, cts = 0;
+            bool seen = false;
+            for (const dex_hist_event_t *e : bucket.second) {
+                uint8_t k = e->kind();
+                if (e->ts() < ws || e->ts() > we || (k & ZYR_DEX_HIST_LIFECYCLE) || (a_mask && !(k & a_mask)))
+                    continue;
+                uint256_t price = e->order ? e->order->rate : uint256_0, q = uint256_0;
+                (void)_MULT_256_COIN(e->value, price, &q);
+                vb = s_add256(vb, e->value);
+                vq = s_add256(vq, q);
+                n++;
+                if (!(k & ZYR_DEX_HIST_MARKET))
+                    continue;
+                h = unset_or(h, price, 1);
+                lo = unset_or(lo, price, -1);
+                if (!seen || e->ts() < ots)
+                    o = price, ots = e->ts();
+                if (!seen || e->ts() > cts)
+                    c = price, cts = e->ts();
+                seen = true;
+            }
+            if (IS_ZERO_256(o))
+                continue;
+            if (!priced) {
+                px[0] = o, px[1] = h, px[2] = lo;
+                priced = true;
+            } else {
+                px[1] = unset_or(px[1], h, 1);
+                px[2] = unset_or(px[2], lo, -1);
+            }
+            px[3] = c;
+        }
+        if (n) {
+            write(b, px, vb, vq, n);
+            written = true;
+            if (!IS_ZERO_256(px[3]))
+                carried = px[3];
+        } else if (a_fill && written && !IS_ZERO_256(carried)) {
+            const uint256_t flat[4] = {carried, carried, carried, carried};
+            write(b, flat, uint256_0, uint256_0, 0);
+        }
+    }
+    return out;
+}
+
+TEST_F(DexHistoryCandlesTest, TradeCandlesMatchTheBucketWalk)
+{
+    std::mt19937 rng(121);
+    auto pick = [&](auto... v) {
+        const uint64_t all[] = {(uint64_t)v...};
+        return all[rng() % sizeof...(v)];
+    };
+    const uint64_t base = 1700000000;
+    for (int round = 0; round < 150; round++) {
+        reset();
+        s_dex_history_bucket_sec = (uint32_t)pick(60, 600, 3600, 86400);
+        const uint256_t rates[] = {uint256_0, coin(1), tenth(25), coin(7)};
+        int n = (int)(rng() % 40);
+        for (int i = 0; i < n; i++) {
+            uint8_t root = (uint8_t)(0x10 * (1 + rng() % 4));
+            uint8_t kind = (uint8_t)pick(ZYR_DEX_HIST_MARKET, ZYR_DEX_HIST_MARKET, ZYR_DEX_HIST_TARGETED,
+                                         ZYR_DEX_HIST_MARKET | ZYR_DEX_HIST_TARGETED, ZYR_DEX_HIST_NEW,
+                                         ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_MARKET, ZYR_DEX_HIST_CANCEL, 0);
+            // A few trades share a second.
+            uint64_t ts = base + (rng() % 3 ? rng() % (5 * c_day) : 4321);
+            add({root, (uint8_t)(i + 1), ts, kind, tenth(1 + rng() % 30), rates[root / 0x10 - 1], 0, 0, &m_alice,
+                 &m_bob});
+        }
+        uint64_t len = pick(60, 300, 3600, 7200, 86400, 90000, 172800, 604800);
+        uint64_t from = rng() % 2 ? 0 : base + rng() % (5 * c_day);
+        uint64_t to = base + rng() % (6 * c_day);
+        bool fill = rng() % 2;
+        uint8_t mask = (uint8_t)pick(0, 0, 2, 4, 6, 255);
+        if (to < from)
+            std::swap(to, from);
+        arr got;
+        int rc = series(got, from, to, len, fill, true, mask);
+        std::string what = "round " + std::to_string(round) + " len " + std::to_string(len) + " from " +
+                           std::to_string(from) + " to " + std::to_string(to) + " fill " + std::to_string(fill) +
+                           " mask " + std::to_string(mask);
+        if (!n) {
+            EXPECT_EQ(rc, 0) << what;
+            continue;
+        }
+        std::vector<std::string> want = walk_series(from, to, len, fill, mask, m_pair), have;
+        for (size_t i = 0; i < got.size(); i++)
+            have.push_back(json_object_to_json_string(got[i]));
+        EXPECT_EQ(rc, (int)want.size()) << what;
+        EXPECT_EQ(have, want) << what;
     }
 }
 

@@ -262,6 +262,8 @@ void s_pause_check_cb(void *a_arg)
 bool s_pause(legacy_ctx *ctx, int32_t a_state)
 {
     ctx->paused_state = a_state;
+    if (s_debug)
+        log_it(ZYR_LOG_INFO, "Legacy sync paused with %llu bytes queued", (unsigned long long)ctx->bytes_since_pause);
     if (!ctx->state.compare_exchange_strong(a_state, LEGACY_STATE_PAUSED))
         return false;
     if (s_on_worker(ctx) && !zyr_chain_ch_send_hook()) {

@@ -58,7 +58,7 @@ constexpr size_t c_gdb_pkt_max = 16383;
 constexpr uint64_t c_keep_alive_s = 3;
 // The peer's list lives as long as the exchange: past this many hashes it is refused as
 // memory the node will not give.
-constexpr size_t c_remote_hashes_max = 4u << 20;
+constexpr size_t c_remote_hashes_max = 1u << 20;
 
 bool s_debug = false;
 

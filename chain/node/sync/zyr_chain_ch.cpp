@@ -404,7 +404,7 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
         log_it(ZYR_LOG_INFO, "In: CHAIN_REQ pkt: net 0x%016llx chain 0x%016llx cell 0x%016llx, hash from %s, num from %llu",
                (unsigned long long)h.net_id, (unsigned long long)h.chain_id, (unsigned long long)h.cell_id,
                s_hash_text(&req.hash_from).c_str(), (unsigned long long)req.num_from);
-    if (rec->ctx || rec->legacy) {
+    if (rec->ctx || zyr_chain_ch_legacy_busy(rec)) {
         log_it(ZYR_LOG_WARNING, "Can't process CHAIN_REQ request cause already busy with synchronization");
         return s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
     }

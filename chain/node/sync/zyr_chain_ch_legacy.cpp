@@ -569,7 +569,18 @@ legacy_ctx *s_context_create(zyr_stream_ch_t *ch)
     return ctx;
 }
 
-bool s_busy(const zyr_chain_ch_t *rec) { return rec->ctx || rec->legacy; }
+bool s_busy(const zyr_chain_ch_t *rec) { return rec->ctx || zyr_chain_ch_legacy_busy(rec); }
+
+// An exchange its sending step has ended waits on the worker's queue for its release; the
+// channel lets go of it at once, so the peer's next request is not taken for a second one.
+void s_forget_ended(zyr_chain_ch_t *rec)
+{
+    legacy_ctx *ctx = rec->legacy;
+    if (!ctx || zyr_chain_ch_legacy_busy(rec))
+        return;
+    rec->legacy = nullptr;
+    ctx->ch = nullptr;
+}
 
 void s_chains_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_hdr_t *h)
 {
@@ -891,6 +902,7 @@ bool zyr_chain_ch_legacy_in(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_
         zyr_stream_ch_write_error_unsafe(ch, h->net_id, h->chain_id, h->cell_id, ZYR_CHAIN_CH_ERROR_LEGACY_PKT_DATA_SIZE);
         return false;
     }
+    s_forget_ended(rec);
     if (type == ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ) {
         s_chains_req(ch, rec, h);
         return true;
@@ -945,6 +957,14 @@ void zyr_chain_ch_legacy_go_idle(zyr_chain_ch_t *rec)
         s_delete(ctx, rec->ch);
         break;
     }
+}
+
+bool zyr_chain_ch_legacy_busy(const zyr_chain_ch_t *rec)
+{
+    if (!rec->legacy)
+        return false;
+    int32_t l_state = rec->legacy->state.load();
+    return l_state != LEGACY_STATE_IDLE && l_state != LEGACY_STATE_FAILED;
 }
 
 bool zyr_chain_ch_legacy_alive(const zyr_chain_ch_t *rec, uint32_t timeout_s)

@@ -51,6 +51,8 @@ bool zyr_chain_ch_legacy_in(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_
                             uint8_t type, const uint8_t *data, size_t payload);
 /* Going idle: the record forgets its legacy exchange, released now or by its sending step. */
 void zyr_chain_ch_legacy_go_idle(zyr_chain_ch_t *rec);
+/* True while a legacy exchange runs (not one its sending step has ended). */
+bool zyr_chain_ch_legacy_busy(const zyr_chain_ch_t *rec);
 /* True while a legacy exchange runs and has seen traffic within the timeout. */
 bool zyr_chain_ch_legacy_alive(const zyr_chain_ch_t *rec, uint32_t timeout_s);
 /* The timeout of a legacy exchange: logged and a version 1 ERROR sent (the caller goes idle). */

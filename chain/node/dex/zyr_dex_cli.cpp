@@ -9,6 +9,7 @@
  * never return while holding it.
  */
 #include "chain/node/dex/zyr_dex_srv.h"
+#include "chain/node/dex/zyr_dex_cli_compose.h"
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
@@ -553,6 +554,9 @@ int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int)
     case ZYR_DEX_CMD_TVL: return s_dex_cli_tvl(&l_frame, l_reply);
     case ZYR_DEX_CMD_FIND_MATCHES:
         return s_dex_cli_find_matches(&l_frame, l_reply);
+    case ZYR_DEX_CMD_ORDER: return s_dex_cli_order(&l_frame, l_reply);
+    case ZYR_DEX_CMD_MIGRATE: return s_dex_cli_migrate(&l_frame, l_reply);
+    case ZYR_DEX_CMD_CANCEL_ALL: return s_dex_cli_cancel_all(&l_frame, l_reply);
     default:
         return s_unavailable(&l_frame, l_reply);
     }

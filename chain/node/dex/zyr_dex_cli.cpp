@@ -557,6 +557,8 @@ int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int)
     case ZYR_DEX_CMD_ORDER: return s_dex_cli_order(&l_frame, l_reply);
     case ZYR_DEX_CMD_MIGRATE: return s_dex_cli_migrate(&l_frame, l_reply);
     case ZYR_DEX_CMD_CANCEL_ALL: return s_dex_cli_cancel_all(&l_frame, l_reply);
+    case ZYR_DEX_CMD_PAIRS: return s_dex_cli_pairs(&l_frame, l_reply);
+    case ZYR_DEX_CMD_DECREE: return s_dex_cli_decree(&l_frame, l_reply);
     default:
         return s_unavailable(&l_frame, l_reply);
     }

@@ -42,6 +42,9 @@ dex_fill_result s_dex_cli_fill_byte(const char *a_policy, const char *a_pct_text
 int s_dex_cli_order(dex_cli_frame_t *a_frame, json_object *a_reply);
 int s_dex_cli_migrate(dex_cli_frame_t *a_frame, json_object *a_reply);
 int s_dex_cli_cancel_all(dex_cli_frame_t *a_frame, json_object *a_reply);
+int s_dex_cli_purchase(dex_cli_frame_t *a_frame, json_object *a_reply);
+int s_dex_cli_purchase_multi(dex_cli_frame_t *a_frame, json_object *a_reply);
+int s_dex_cli_purchase_auto(dex_cli_frame_t *a_frame, json_object *a_reply);
 int s_dex_cli_pairs(dex_cli_frame_t *a_frame, json_object *a_reply);
 int s_dex_cli_decree(dex_cli_frame_t *a_frame, json_object *a_reply);
 

@@ -9,6 +9,7 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_from_json.h"
 #include "chain/node/zyr_chain_mempool.h"
+#include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "chain/wallet/zyr_chain_wallet.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -122,6 +123,31 @@ public:
         json_object *o = reply_with(a_c, "tx_hash");
         EXPECT_NE(o, nullptr) << a_c.text();
         return o ? zyr_chain_mempool_datum_get(m_chain, str(o, "tx_hash").c_str()) : nullptr;
+    }
+
+    // An order of the keeper, created through the command and accepted by the ledger.
+    zyr_hash_fast_t keeper_order(const char *a_value = "3.0")
+    {
+        fund(coins(10), "KELP", &m_keeper);
+        cli_result c = cli({"order", "create", "-net", "testnet", "-token_sell", "KELP", "-token_buy", "ZORB", "-rate", "2.5",
+                           "-fee", "0.01", "-value", a_value, "-unsigned", "-addr", m_keeper_text});
+        EXPECT_EQ(c.rc, 0) << c.text();
+        tx_ptr t = read_back(c);
+        if (!t.tx)
+            return {};
+        EXPECT_EQ(sign_and_add(t), 0) << m_log.dump();
+        return t.hash();
+    }
+    // An exchange-service order of the keeper in the ledger.
+    zyr_hash_fast_t keeper_xchange(const char *a_sell, const char *a_buy, uint64_t a_value)
+    {
+        tx_builder t;
+        t.in(fund(u(a_value), a_sell, &m_keeper), 0);
+        add_owned(t, zyr_chain_datum_tx_item_out_cond_create_srv_xchange(2, c_ledger_net, u(a_value), c_ledger_net,
+                                                                         a_buy, cents(100), &m_keeper, nullptr, 0));
+        sign(t, m_keeper_key);
+        EXPECT_EQ(add(t), 0) << m_log.dump();
+        return t.tx_hash();
     }
 
     zyr_chain_addr_t m_keeper = {};

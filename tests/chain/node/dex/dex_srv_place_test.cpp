@@ -4,8 +4,6 @@
 // lands in the chain's mempool under the "tx_hash" of the reply.
 #include "dex_srv_compose_support.h"
 
-#include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
-
 #include <algorithm>
 #include <map>
 
@@ -29,29 +27,6 @@ public:
         for (const std::string &s : as_keeper())
             a_words.push_back(s);
         return a_words;
-    }
-    // An order of the keeper, created through the command and accepted by the ledger.
-    zyr_hash_fast_t keeper_order(const char *a_value = "3.0")
-    {
-        fund(coins(10), "KELP", &m_keeper);
-        cli_result c = cli(keeper_words(create_words({}, a_value)));
-        EXPECT_EQ(c.rc, 0) << c.text();
-        tx_ptr t = read_back(c);
-        if (!t.tx)
-            return {};
-        EXPECT_EQ(sign_and_add(t), 0) << m_log.dump();
-        return t.hash();
-    }
-    // An exchange-service order of the keeper in the ledger.
-    zyr_hash_fast_t keeper_xchange(const char *a_sell, const char *a_buy, uint64_t a_value)
-    {
-        tx_builder t;
-        t.in(fund(u(a_value), a_sell, &m_keeper), 0);
-        add_owned(t, zyr_chain_datum_tx_item_out_cond_create_srv_xchange(2, c_ledger_net, u(a_value), c_ledger_net,
-                                                                         a_buy, cents(100), &m_keeper, nullptr, 0));
-        sign(t, m_keeper_key);
-        EXPECT_EQ(add(t), 0) << m_log.dump();
-        return t.tx_hash();
     }
 };
 

@@ -14,6 +14,7 @@
 #include "chain/node/ledger/zyr_ledger_token_pvt.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/net/zyr_chain_net.h"
+#include "fuzz/fuzz_ledger_seed.h"
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_enc_key.h"
@@ -61,25 +62,6 @@ int s_verificator(zyr_ledger_t *, zyr_chain_tx_out_cond_t *, zyr_chain_datum_tx_
 int s_voting(zyr_ledger_t *, uint8_t, zyr_chain_datum_tx_t *a_tx, const zyr_hash_fast_t *, bool)
 {
     return (int)(zyr_chain_datum_tx_get_size(a_tx) & 1);
-}
-
-std::vector<uint8_t> s_declaration(zyr_enc_key_t *a_key, const char *a_ticker)
-{
-    std::vector<uint8_t> d(ZYR_CHAIN_DATUM_TOKEN_SIZE, 0);
-    auto *t = (zyr_chain_datum_token_t *)d.data();
-    t->type = ZYR_CHAIN_DATUM_TOKEN_TYPE_DECL;
-    t->version = ZYR_CHAIN_DATUM_TOKEN_VERSION;
-    t->subtype = ZYR_CHAIN_DATUM_TOKEN_SUBTYPE_PRIVATE;
-    memcpy(t->ticker, a_ticker, strlen(a_ticker));
-    t->signs_valid = 1;
-    t->total_supply = {0, 1000000};
-    zyr_sign_t *s = zyr_sign_create(a_key, d.data(), d.size());
-    if (s) {
-        d.insert(d.end(), (uint8_t *)s, (uint8_t *)s + zyr_sign_get_size(s));
-        ((zyr_chain_datum_token_t *)d.data())->signs_total = 1;
-    }
-    free(s);
-    return d;
 }
 
 zyr_hash_fast_t s_store(seeded &a_s, std::vector<void *> a_items, const char *a_main)
@@ -135,7 +117,7 @@ seeded *s_seed()
             return s;
         l->priv->blockchain_time = 5000;
         for (const char *t : {"TKN", "ZORB", "MZORB"}) {
-            std::vector<uint8_t> d = s_declaration(s->key, t);
+            std::vector<uint8_t> d = fuzz_seed::token_declaration(s->key, t, {0, 1000000});
             (void)zyr_ledger_token_add(l, d.data(), d.size());
         }
         if (zyr_ledger_token_item_t *m = zyr_ledger_pvt_find_token(l, "MZORB")) {

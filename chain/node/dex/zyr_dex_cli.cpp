@@ -9,6 +9,7 @@
  * never return while holding it.
  */
 #include "chain/node/dex/zyr_dex_srv.h"
+#include "chain/node/dex/zyr_dex_cli_compose.h"
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
@@ -553,6 +554,14 @@ int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int)
     case ZYR_DEX_CMD_TVL: return s_dex_cli_tvl(&l_frame, l_reply);
     case ZYR_DEX_CMD_FIND_MATCHES:
         return s_dex_cli_find_matches(&l_frame, l_reply);
+    case ZYR_DEX_CMD_ORDER: return s_dex_cli_order(&l_frame, l_reply);
+    case ZYR_DEX_CMD_MIGRATE: return s_dex_cli_migrate(&l_frame, l_reply);
+    case ZYR_DEX_CMD_CANCEL_ALL: return s_dex_cli_cancel_all(&l_frame, l_reply);
+    case ZYR_DEX_CMD_PAIRS: return s_dex_cli_pairs(&l_frame, l_reply);
+    case ZYR_DEX_CMD_DECREE: return s_dex_cli_decree(&l_frame, l_reply);
+    case ZYR_DEX_CMD_PURCHASE: return s_dex_cli_purchase(&l_frame, l_reply);
+    case ZYR_DEX_CMD_PURCHASE_MULTI: return s_dex_cli_purchase_multi(&l_frame, l_reply);
+    case ZYR_DEX_CMD_PURCHASE_AUTO: return s_dex_cli_purchase_auto(&l_frame, l_reply);
     default:
         return s_unavailable(&l_frame, l_reply);
     }

@@ -79,7 +79,7 @@ TEST_F(DexSrvCliTest, FrameErrors)
     }
     // Once the frame passes, a purchase with both -w and -addr reaches its subcommand.
     cli_result c = run_cli({"srv_dex", "purchase", "-net", "testnet", "-w", "keeper", "-addr", seller});
-    EXPECT_EQ(c.error(), "subcommand purchase is not available on this node");
+    EXPECT_EQ(c.error(), "missing -order");
 }
 
 TEST_F(DexSrvCliTest, CommonOptionsIntoTheFrame)

@@ -5,7 +5,7 @@
  * Events are owned by their pair record (a list, so their addresses stay put); buckets and
  * orders point into it. Amounts are in the pair's base, prices quote per base.
  */
-#include "chain/node/dex/zyr_dex_srv.h"
+#include "chain/node/dex/zyr_dex_history.h"
 
 #include "chain/node/dex/zyr_dex_math.h"
 #include "sdk/core/zyr_log.h"
@@ -24,14 +24,6 @@ namespace zyr_dex {
 
 bool s_dex_history_enabled = false;
 uint32_t s_dex_history_bucket_sec = 86400;
-
-struct dex_hist_pair_t {
-    zyr_dex_pair_key_t key;
-    std::list<dex_hist_event_t> events;
-    std::map<uint64_t, std::vector<dex_hist_event_t *>> buckets;
-    std::unordered_map<std::string, std::unique_ptr<dex_hist_order_t>> orders;
-    std::list<zyr_chain_addr_t> addrs;
-};
 
 namespace {
 
@@ -129,6 +121,7 @@ int s_dex_history_append(const zyr_dex_hist_append_t *a_ev)
             l_order->rate = a_ev->rate;
             l_order->original_value = a_ev->original_value;
             l_order->side = a_ev->side;
+            p->order_seq.push_back(l_order.get());
         }
         dex_hist_order_t *o = l_order.get();
         for (const dex_hist_event_t *e = o->first; e; e = e->order_next)
@@ -180,6 +173,14 @@ dex_hist_pair_t *s_dex_history_pair_find(const char *a_tok_a, uint64_t a_net_a, 
     if (!s_dex_pair_normalize(a_tok_a, a_net_a, a_tok_b, a_net_b, &l_key, nullptr))
         return nullptr;
     auto l_it = s_dex_history.find(s_pair_bytes(l_key));
+    return l_it == s_dex_history.end() ? nullptr : l_it->second.get();
+}
+
+const dex_hist_pair_t *s_dex_history_pair_get(const zyr_dex_pair_key_t *a_pair_key)
+{
+    if (!a_pair_key)
+        return nullptr;
+    auto l_it = s_dex_history.find(s_pair_bytes(*a_pair_key));
     return l_it == s_dex_history.end() ? nullptr : l_it->second.get();
 }
 

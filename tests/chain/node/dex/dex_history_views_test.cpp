@@ -1,0 +1,388 @@
+// The market-history views (event listing, candles, order summaries, trade totals) over a
+// store filled through its append function, plus the per-event and per-order builders over
+// hand-made records for the shapes the recorder never writes.
+#include "chain/node/dex/zyr_dex_history.h"
+
+#include "chain/node/dex/zyr_dex_math.h"
+#include "chain/node/node_test_support.h"
+#include "sdk/core/zyr_time.h"
+
+#include <gtest/gtest.h>
+#include <json-c/json.h>
+
+#include <ctime>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dex_history_views_test {
+
+using namespace zyr_dex;
+
+constexpr uint64_t c_net = 0x5A;
+constexpr uint128_t c_one = (uint128_t)1000000000000000000ull;
+
+uint256_t coin(uint64_t a_n) { return {0, (uint128_t)a_n * c_one}; }
+// Tenths of a coin.
+uint256_t tenth(uint64_t a_n) { return {0, (uint128_t)a_n * (c_one / 10)}; }
+
+std::string hex(const zyr_hash_fast_t &a_hash)
+{
+    char t[ZYR_HASH_FAST_STR_SIZE] = {};
+    zyr_chain_hash_fast_to_hex_str(&a_hash, t);
+    return t;
+}
+
+std::string str(json_object *o, const char *k)
+{
+    json_object *v = nullptr;
+    return json_object_object_get_ex(o, k, &v) ? json_object_get_string(v) : "<none>";
+}
+uint64_t num(json_object *o, const char *k)
+{
+    json_object *v = nullptr;
+    return json_object_object_get_ex(o, k, &v) ? json_object_get_uint64(v) : UINT64_MAX;
+}
+bool has(json_object *o, const char *k) { return json_object_object_get_ex(o, k, nullptr); }
+std::vector<std::string> keys(json_object *o)
+{
+    std::vector<std::string> r;
+    json_object_object_foreach(o, k, v)
+    {
+        (void)v;
+        r.push_back(k);
+    }
+    return r;
+}
+
+// An owned JSON array.
+struct arr {
+    json_object *a = json_object_new_array();
+    arr() = default;
+    arr(const arr &) = delete;
+    arr &operator=(const arr &) = delete;
+    ~arr() { json_object_put(a); }
+    size_t size() const { return json_object_array_length(a); }
+    json_object *operator[](size_t i) const { return json_object_array_get_idx(a, i); }
+    // One key of every element, in order.
+    std::vector<std::string> col(const char *k) const
+    {
+        std::vector<std::string> r;
+        for (size_t i = 0; i < size(); i++)
+            r.push_back(str((*this)[i], k));
+        return r;
+    }
+};
+
+// One event to append: the order's root seed and the transaction's seed name the hashes.
+struct ev {
+    uint8_t root, tx;
+    uint64_t ts;
+    uint8_t kind;
+    uint256_t value = uint256_0;
+    uint256_t rate = uint256_0;
+    uint16_t pct = 0;
+    uint8_t side = 0;
+    const zyr_chain_addr_t *seller = nullptr, *buyer = nullptr;
+    uint8_t prev = 0;
+};
+
+// A packed word of a hand-made event.
+uint64_t packed(uint64_t a_ts, uint8_t a_kind, uint16_t a_pct)
+{
+    return a_ts | (uint64_t)a_kind << 42 | (uint64_t)a_pct << 50;
+}
+
+class DexHistoryViewsTest : public ::testing::Test {
+protected:
+    zyr_dex_pair_key_t m_pair = {};
+    zyr_chain_addr_t m_alice = node_test::addr(0xA1, c_net), m_bob = node_test::addr(0xB0, c_net),
+                     m_carol = node_test::addr(0xC2, c_net);
+
+    void SetUp() override
+    {
+        reset();
+        ASSERT_TRUE(s_dex_pair_normalize("ZORB", c_net, "KELP", c_net, &m_pair, nullptr));
+    }
+    void TearDown() override { reset(); }
+    static void reset()
+    {
+        std::unique_lock l(s_dex_cache_rwlock);
+        s_dex_history_clear();
+        s_dex_history_bucket_sec = 86400;
+    }
+    void add(const ev &e, const zyr_dex_pair_key_t *a_pair = nullptr)
+    {
+        zyr_dex_hist_append_t a = {};
+        a.pair = a_pair ? *a_pair : m_pair;
+        a.root = node_test::hash(e.root);
+        a.tx_hash = node_test::hash(e.tx);
+        a.prev_tail = node_test::hash(e.prev);
+        a.ts = e.ts;
+        a.kind = e.kind;
+        a.filled_pct = e.pct;
+        a.value = e.value;
+        a.rate = e.rate;
+        a.side = e.side;
+        a.seller = e.seller;
+        a.buyer = e.buyer;
+        std::unique_lock l(s_dex_cache_rwlock);
+        ASSERT_EQ(s_dex_history_append(&a), 0) << "tx " << (int)e.tx;
+    }
+    // The listing with the defaults of the command (no bounds, no filters).
+    int events(arr &a_out, uint64_t a_from = 0, uint64_t a_to = UINT64_MAX, uint8_t a_mask = 0, int a_limit = 0,
+               int a_offset = 0, const zyr_chain_addr_t *a_seller = nullptr, const zyr_chain_addr_t *a_buyer = nullptr,
+               const zyr_hash_fast_t *a_root = nullptr)
+    {
+        return s_history_get_raw_events(&m_pair, a_from, a_to, a_mask, a_limit, a_offset, a_seller, a_buyer, a_root,
+                                        a_out.a);
+    }
+};
+
+// ---- event listing ----
+
+TEST_F(DexHistoryViewsTest, EventsTimeBoundsAndPaging)
+{
+    s_dex_history_bucket_sec = 250;
+    // Seven trades of one order, added out of time order across four buckets.
+    for (uint64_t t : {400, 100, 700, 300, 600, 200, 500})
+        add({0x01, (uint8_t)(t / 100 + 0x10), t, ZYR_DEX_HIST_MARKET, coin(1), coin(2)});
+    // One in the future: without "-to" the listing ends now.
+    add({0x01, 0x30, (uint64_t)time(nullptr) + 3600, ZYR_DEX_HIST_MARKET, coin(1), coin(2)});
+
+    arr all;
+    EXPECT_EQ(events(all), 7);
+    EXPECT_EQ(all.col("ts"), (std::vector<std::string>{"100", "200", "300", "400", "500", "600", "700"}));
+    arr future;
+    EXPECT_EQ(events(future, 0, (uint64_t)time(nullptr) + 7200), 8);
+
+    arr past_end;
+    EXPECT_EQ(events(past_end, 800), 0);
+    EXPECT_EQ(past_end.size(), 0u);
+    arr inclusive;
+    EXPECT_EQ(events(inclusive, 200, 400), 3);
+    EXPECT_EQ(inclusive.col("ts"), (std::vector<std::string>{"200", "300", "400"}));
+    arr reversed;
+    EXPECT_EQ(events(reversed, 500, 300), 0);
+
+    struct page {
+        int offset, limit;
+        std::vector<std::string> ts;
+    } pages[] = {
+        {2, 3, {"300", "400", "500"}},
+        {10, 0, {}},
+        {0, -1, {"100", "200", "300", "400", "500", "600", "700"}},
+        {-4, 2, {"100", "200"}},
+        {6, 5, {"700"}},
+    };
+    for (const page &p : pages) {
+        arr out;
+        EXPECT_EQ(events(out, 0, UINT64_MAX, 0, p.limit, p.offset), (int)p.ts.size()) << p.offset << "/" << p.limit;
+        EXPECT_EQ(out.col("ts"), p.ts) << p.offset << "/" << p.limit;
+    }
+
+    EXPECT_EQ(s_history_get_raw_events(&m_pair, 0, UINT64_MAX, 0, 0, 0, nullptr, nullptr, nullptr, nullptr), -1);
+    zyr_dex_pair_key_t other;
+    ASSERT_TRUE(s_dex_pair_normalize("ZORB", c_net, "MOSS", c_net, &other, nullptr));
+    arr none;
+    EXPECT_EQ(s_history_get_raw_events(&other, 0, UINT64_MAX, 0, 0, 0, nullptr, nullptr, nullptr, none.a), 0);
+}
+
+TEST_F(DexHistoryViewsTest, EventsSameSecondByHashThenPrevTail)
+{
+    s_dex_history_bucket_sec = 60;
+    add({0x01, 0x40, 50, ZYR_DEX_HIST_NEW, coin(5), coin(1)});
+    // Two orders trade in one second; the later hash is added first, in another order.
+    add({0x02, 0x07, 1000, ZYR_DEX_HIST_MARKET, coin(1), coin(1), 0, 0, nullptr, nullptr, 0x02});
+    add({0x01, 0x03, 1000, ZYR_DEX_HIST_MARKET, coin(1), coin(1), 0, 0, nullptr, nullptr, 0x40});
+    add({0x01, 0x41, 2000, ZYR_DEX_HIST_MARKET, coin(1), coin(1)});
+    // One transaction spending two orders: its two events by previous tail.
+    add({0x04, 0x05, 1000, ZYR_DEX_HIST_TARGETED, coin(1), coin(1), 0, 0, nullptr, nullptr, 0x09});
+    add({0x03, 0x05, 1000, ZYR_DEX_HIST_TARGETED, coin(1), coin(1), 0, 0, nullptr, nullptr, 0x08});
+    arr out;
+    ASSERT_EQ(events(out), 6);
+    auto h = [](uint8_t s) { return hex(node_test::hash(s)); };
+    EXPECT_EQ(out.col("tx_hash"), (std::vector<std::string>{h(0x40), h(0x03), h(0x05), h(0x05), h(0x07), h(0x41)}));
+    EXPECT_EQ(str(out[2], "prev_tail"), h(0x08));
+    EXPECT_EQ(str(out[3], "prev_tail"), h(0x09));
+}
+
+TEST_F(DexHistoryViewsTest, EventsKindMaskSellerBuyerAndOrder)
+{
+    struct kinded {
+        uint8_t tx, kind;
+    } kinds[] = {
+        {0x11, ZYR_DEX_HIST_NEW},
+        {0x12, ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_MARKET},
+        {0x13, ZYR_DEX_HIST_TARGETED},
+        {0x14, ZYR_DEX_HIST_MARKET},
+        {0x15, ZYR_DEX_HIST_CANCEL},
+        {0x16, ZYR_DEX_HIST_UPDATE},
+        {0x17, 0},
+    };
+    uint64_t t = 100;
+    for (const kinded &k : kinds) {
+        bool l_trade = k.kind == ZYR_DEX_HIST_TARGETED || k.kind == ZYR_DEX_HIST_MARKET;
+        add({0x11, k.tx, t++, k.kind, coin(1), coin(3), 0, 0, &m_alice, l_trade ? &m_bob : nullptr});
+    }
+    // Another order of the pair, another seller, another buyer.
+    add({0x21, 0x21, 110, ZYR_DEX_HIST_NEW, coin(4), coin(3), 0, 1, &m_carol});
+    add({0x21, 0x22, 111, ZYR_DEX_HIST_MARKET, coin(1), coin(3), 0, 1, &m_carol, &m_alice});
+
+    struct row {
+        uint8_t mask;
+        std::set<std::string> types;
+    } rows[] = {
+        {0, {"new order", "market trade | new order", "targeted trade", "market trade", "cancellation", "update",
+             "undefined"}},
+        {ZYR_DEX_HIST_MARKET, {"market trade"}},
+        {ZYR_DEX_HIST_NEW, {"new order", "market trade | new order"}},
+        {ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_MARKET, {"new order", "market trade | new order", "market trade"}},
+        {ZYR_DEX_HIST_TARGETED | ZYR_DEX_HIST_MARKET, {"targeted trade", "market trade"}},
+        {ZYR_DEX_HIST_CANCEL, {"cancellation"}},
+        {255, {"new order", "market trade | new order", "targeted trade", "market trade", "cancellation", "update"}},
+    };
+    zyr_hash_fast_t l_root = node_test::hash(0x11), l_other = node_test::hash(0x21), l_absent = node_test::hash(0x0F);
+    for (const row &r : rows) {
+        arr out;
+        events(out, 0, UINT64_MAX, r.mask, 0, 0, nullptr, nullptr, &l_root);
+        std::vector<std::string> got = out.col("type");
+        EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), r.types) << "mask " << (int)r.mask;
+        EXPECT_EQ(got.size(), r.types.size()) << "mask " << (int)r.mask;
+    }
+
+    arr by_seller;
+    EXPECT_EQ(events(by_seller, 0, UINT64_MAX, 0, 0, 0, &m_carol), 2);
+    arr by_buyer;
+    EXPECT_EQ(events(by_buyer, 0, UINT64_MAX, 0, 0, 0, nullptr, &m_bob), 2);
+    EXPECT_EQ(by_buyer.col("type"), (std::vector<std::string>{"targeted trade", "market trade"}));
+    arr buyer_alice;
+    ASSERT_EQ(events(buyer_alice, 0, UINT64_MAX, 0, 0, 0, nullptr, &m_alice), 1);
+    EXPECT_EQ(str(buyer_alice[0], "tx_hash"), hex(node_test::hash(0x22)));
+    // With an order root the other order never shows, and the other tests still apply.
+    arr order2;
+    EXPECT_EQ(events(order2, 0, UINT64_MAX, 0, 0, 0, nullptr, nullptr, &l_other), 2);
+    EXPECT_EQ(order2.col("order_root"), (std::vector<std::string>(2, hex(l_other))));
+    arr order2_seller;
+    EXPECT_EQ(events(order2_seller, 0, UINT64_MAX, 0, 0, 0, &m_alice, nullptr, &l_other), 0);
+    arr order2_window;
+    EXPECT_EQ(events(order2_window, 111, 111, ZYR_DEX_HIST_MARKET, 0, 0, nullptr, nullptr, &l_other), 1);
+    arr absent;
+    EXPECT_EQ(events(absent, 0, UINT64_MAX, 0, 0, 0, nullptr, nullptr, &l_absent), 0);
+}
+
+TEST_F(DexHistoryViewsTest, EventWorkedAmounts)
+{
+    // An ask of 100 at 2 (its creation is the reference event), then a market trade of 40
+    // that leaves it 25 % filled, then its cancellation.
+    add({0x11, 0x11, 1000, ZYR_DEX_HIST_NEW, coin(100), coin(2), 0, 0, &m_alice});
+    add({0x11, 0x12, 1001, ZYR_DEX_HIST_MARKET, coin(40), coin(2), 2500, 0, &m_alice, &m_bob, 0x11});
+    add({0x11, 0x13, 1002, ZYR_DEX_HIST_CANCEL, coin(60), coin(2), 2500, 0, &m_alice, nullptr, 0x12});
+    // The same as a bid.
+    add({0x21, 0x21, 1000, ZYR_DEX_HIST_NEW, coin(100), coin(2), 0, 1, &m_alice});
+    add({0x21, 0x22, 1001, ZYR_DEX_HIST_MARKET, coin(40), coin(2), 2500, 1, &m_alice, &m_bob, 0x21});
+
+    zyr_hash_fast_t l_ask = node_test::hash(0x11), l_bid = node_test::hash(0x21);
+    arr ask;
+    ASSERT_EQ(events(ask, 0, UINT64_MAX, 0, 0, 0, nullptr, nullptr, &l_ask), 3);
+    json_object *t = ask[1];
+    EXPECT_EQ(keys(t), (std::vector<std::string>{"ts", "ts_str", "price", "base", "base_kind", "trade_base", "quote",
+                                                 "amount", "remaining", "tx_hash", "prev_tail", "side", "seller",
+                                                 "buyer", "order_root", "filled_pct", "type"}));
+    EXPECT_EQ(num(t, "ts"), 1001u);
+    char l_time[32] = {};
+    ASSERT_GT(zyr_time_to_str_rfc822(l_time, sizeof l_time, 1001), 0);
+    EXPECT_EQ(str(t, "ts_str"), l_time);
+    struct key_row {
+        const char *key, *value;
+    } expect[] = {
+        {"price", "2.0"},        {"base", "40.0"},      {"base_kind", "trade"},   {"trade_base", "40.0"},
+        {"quote", "80.0"},       {"amount", "75.0"},    {"remaining", "150.0"},   {"filled_pct", "25.00"},
+        {"type", "market trade"}, {"side", "ask"},
+    };
+    for (const key_row &k : expect)
+        EXPECT_EQ(str(t, k.key), k.value) << k.key;
+    EXPECT_EQ(str(t, "tx_hash"), hex(node_test::hash(0x12)));
+    EXPECT_EQ(str(t, "prev_tail"), hex(node_test::hash(0x11)));
+    EXPECT_EQ(str(t, "order_root"), hex(l_ask));
+    EXPECT_EQ(str(t, "seller"), zyr_chain_addr_to_str_static_(&m_alice).s);
+    EXPECT_EQ(str(t, "buyer"), zyr_chain_addr_to_str_static_(&m_bob).s);
+
+    // The creation: an order event with its value under "order_value", nothing filled yet.
+    json_object *n = ask[0];
+    EXPECT_EQ(str(n, "base_kind"), "order");
+    EXPECT_EQ(str(n, "order_value"), "100.0");
+    EXPECT_FALSE(has(n, "trade_base"));
+    EXPECT_FALSE(has(n, "buyer"));
+    EXPECT_EQ(str(n, "amount"), "100.0");
+    EXPECT_EQ(str(n, "remaining"), "200.0");
+    EXPECT_EQ(str(n, "filled_pct"), "0.00");
+    // The cancellation leaves nothing in the order, whatever the fill.
+    json_object *c = ask[2];
+    EXPECT_EQ(str(c, "type"), "cancellation");
+    EXPECT_EQ(str(c, "amount"), "0.0");
+    EXPECT_EQ(str(c, "remaining"), "0.0");
+    EXPECT_EQ(str(c, "filled_pct"), "25.00");
+
+    arr bid;
+    ASSERT_EQ(events(bid, 0, UINT64_MAX, ZYR_DEX_HIST_MARKET, 0, 0, nullptr, nullptr, &l_bid), 1);
+    EXPECT_EQ(str(bid[0], "amount"), "150.0");
+    EXPECT_EQ(str(bid[0], "remaining"), "75.0");
+    EXPECT_EQ(str(bid[0], "side"), "bid");
+    EXPECT_EQ(str(bid[0], "quote"), "80.0");
+}
+
+TEST_F(DexHistoryViewsTest, EventObjectOfRecordsTheRecorderNeverWrites)
+{
+    zyr_chain_addr_t l_seller = m_alice;
+    dex_hist_event_t ref = {}, first = {};
+    ref.value = coin(100);
+    first.tx_hash = node_test::hash(0x31);
+    dex_hist_order_t order = {};
+    order.rate = coin(2);
+    order.ref_event = &ref;
+    order.first = &first;
+
+    // Filled past 100 %: nothing left, the stored percent printed as it is.
+    dex_hist_event_t over = {};
+    over.order = &order;
+    over.value = coin(1);
+    over.packed = packed(500, ZYR_DEX_HIST_TARGETED, 12000);
+    json_object *o = s_hist_event_to_json(&over);
+    EXPECT_EQ(str(o, "amount"), "0.0");
+    EXPECT_EQ(str(o, "remaining"), "0.0");
+    EXPECT_EQ(str(o, "filled_pct"), "120.00");
+    EXPECT_EQ(str(o, "order_root"), hex(first.tx_hash));
+    EXPECT_FALSE(has(o, "seller"));
+    EXPECT_FALSE(has(o, "buyer"));
+    json_object_put(o);
+
+    // No reference event: V = 0. No first event: an empty root.
+    order.ref_event = nullptr;
+    order.first = nullptr;
+    o = s_hist_event_to_json(&over);
+    EXPECT_EQ(str(o, "price"), "2.0");
+    EXPECT_EQ(str(o, "quote"), "2.0");
+    EXPECT_EQ(str(o, "amount"), "0.0");
+    EXPECT_EQ(str(o, "order_root"), "");
+    json_object_put(o);
+
+    // No order record at all.
+    dex_hist_event_t orphan = {};
+    orphan.value = coin(7);
+    orphan.seller = &l_seller;
+    orphan.packed = packed(600, ZYR_DEX_HIST_MARKET, 2500);
+    o = s_hist_event_to_json(&orphan);
+    for (const char *k : {"price", "quote", "amount", "remaining"})
+        EXPECT_EQ(str(o, k), "0.0") << k;
+    EXPECT_EQ(str(o, "base"), "7.0");
+    EXPECT_EQ(str(o, "side"), "ask");
+    EXPECT_EQ(str(o, "seller"), zyr_chain_addr_to_str_static_(&l_seller).s);
+    EXPECT_FALSE(has(o, "order_root"));
+    EXPECT_FALSE(has(o, "filled_pct"));
+    json_object_put(o);
+    EXPECT_EQ(s_hist_event_to_json(nullptr), nullptr);
+}
+
+} // namespace dex_history_views_test

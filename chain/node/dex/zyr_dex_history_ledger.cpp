@@ -4,7 +4,7 @@
  * Each trade adds to the totals and, with a bucket length, to its bucket; the buckets are
  * written in time order at the end, with flat fillers between them on request.
  *
- * Everything lives for one call. The series never holds more than ZYR_DEX_HIST_SERIES_MAX
+ * Everything lives for one call. The series never holds more than ZYR_DEX_HIST_MAX_CANDLES
  * objects, so a fill over a window far wider than the bucket length stays bounded.
  */
 #include "chain/node/dex/zyr_dex_history_ledger.h"
@@ -25,11 +25,7 @@ namespace zyr_dex {
 
 namespace {
 
-struct ledger_bucket_t {
-    uint64_t ts, first_ts, last_ts;
-    uint256_t open, high, low, close, volume_base, volume_quote;
-    uint32_t trades;
-};
+using ledger_bucket_t = dex_hist_scan_bucket_t;
 
 uint256_t s_add_wrap(uint256_t a, uint256_t b)
 {
@@ -68,7 +64,7 @@ struct rebuild_t {
             auto l_ins = buckets.try_emplace(l_key);
             b = &l_ins.first->second;
             if (l_ins.second)
-                *b = {l_key, a_ts, a_ts, a_price, a_price, a_price, a_price, uint256_0, uint256_0, 0};
+                *b = {l_key, a_price, a_price, a_price, a_price, uint256_0, uint256_0, 0, a_ts, a_ts};
         } catch (const std::bad_alloc &) {
             zyr_log_alloc_error();
             return;
@@ -365,15 +361,15 @@ void s_emit_series(const rebuild_t &r, json_object *a_arr)
     for (const ledger_bucket_t *b : l_sorted) {
         if (r.req->fill && l_prev) {
             for (uint64_t t = l_prev->ts + l_len; t > l_prev->ts && t < b->ts; t += l_len) {
-                if (l_written >= ZYR_DEX_HIST_SERIES_MAX)
+                if (l_written >= (size_t)ZYR_DEX_HIST_MAX_CANDLES)
                     return;
-                ledger_bucket_t l_flat = {t, t, t + l_len - 1, l_prev->close, l_prev->close, l_prev->close,
-                                          l_prev->close, uint256_0, uint256_0, 0};
+                ledger_bucket_t l_flat = {t,         l_prev->close, l_prev->close, l_prev->close, l_prev->close,
+                                          uint256_0, uint256_0,     0,             t,             t + l_len - 1};
                 s_emit(a_arr, l_flat, r.req->with_ohlc);
                 l_written++;
             }
         }
-        if (l_written >= ZYR_DEX_HIST_SERIES_MAX)
+        if (l_written >= (size_t)ZYR_DEX_HIST_MAX_CANDLES)
             return;
         s_emit(a_arr, *b, r.req->with_ohlc);
         l_written++;

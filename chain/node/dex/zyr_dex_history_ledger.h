@@ -12,13 +12,9 @@
  */
 #pragma once
 
-#include "chain/node/dex/zyr_dex_srv.h"
+#include "chain/node/dex/zyr_dex_history.h"
 
 namespace zyr_dex {
-
-/* The most bucket objects one series writes, gap fillers included: a fill over a window far
- * wider than the bucket length stops there. */
-constexpr size_t ZYR_DEX_HIST_SERIES_MAX = 100000;
 
 struct dex_hist_totals_t {
     int trades;
@@ -43,7 +39,8 @@ struct dex_hist_ledger_req_t {
  * ledger iterator could not be made (nothing appended). An order whose root, output, ticker or
  * pair cannot be read, or whose pair is not the request's, gives an empty series and zero
  * totals. A residual not below the value before it ends the walk of that order (a critical
- * line); what was counted before stays. */
+ * line); what was counted before stays. At most ZYR_DEX_HIST_MAX_CANDLES bucket objects are
+ * written, gap fillers included. */
 int s_history_from_ledger(const dex_hist_ledger_req_t *a_req, json_object *a_arr, dex_hist_totals_t *a_totals);
 
 /* Lowers *a_exec by what the transaction pays back to the seller in the order's sell token

@@ -211,7 +211,7 @@ TEST_F(DexHistoryLedger, AFillOverAHugeWindowStopsAtTheCap)
     buy({b}, 1000 + 1000000000ull);
     rebuilt r = rebuild(nullptr, 1, true);
     EXPECT_EQ(r.totals.trades, 2);
-    EXPECT_EQ(r.size(), ZYR_DEX_HIST_SERIES_MAX);
+    EXPECT_EQ(r.size(), (size_t)ZYR_DEX_HIST_MAX_CANDLES);
 }
 
 } // namespace

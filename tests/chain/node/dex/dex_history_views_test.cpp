@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <ctime>
 #include <mutex>
 #include <set>
@@ -383,6 +384,266 @@ TEST_F(DexHistoryViewsTest, EventObjectOfRecordsTheRecorderNeverWrites)
     EXPECT_FALSE(has(o, "filled_pct"));
     json_object_put(o);
     EXPECT_EQ(s_hist_event_to_json(nullptr), nullptr);
+}
+
+// ---- trade totals ----
+
+TEST_F(DexHistoryViewsTest, TotalsOfTrades)
+{
+    struct totals {
+        int count;
+        std::string base, quote, last;
+    };
+    auto run = [&](uint64_t a_from, uint64_t a_to, uint8_t a_mask, const zyr_hash_fast_t *a_root = nullptr,
+                   const zyr_chain_addr_t *a_seller = nullptr, const zyr_chain_addr_t *a_buyer = nullptr,
+                   const zyr_dex_pair_key_t *a_pair = nullptr) {
+        // Outputs start dirty: they are written on every path.
+        uint256_t b = coin(9), q = coin(9), l = coin(9);
+        int n = s_history_get_totals(a_pair ? a_pair : &m_pair, a_from, a_to, a_seller, a_buyer, a_root, a_mask, &b,
+                                     &q, &l);
+        std::string bs = s_coins(b), qs = s_coins(q), ls = s_coins(l);
+        return totals{n, bs, qs, ls};
+    };
+    auto expect = [](const totals &t, int n, const char *b, const char *q, const char *l, const char *what) {
+        EXPECT_EQ(t.count, n) << what;
+        EXPECT_EQ(t.base, b) << what;
+        EXPECT_EQ(t.quote, q) << what;
+        EXPECT_EQ(t.last, l) << what;
+    };
+
+    // Two orders at 3 and 4 with their creations (which never count), one targeted trade
+    // each.
+    add({0x11, 0x11, 50, ZYR_DEX_HIST_NEW, coin(10), coin(3), 0, 0, &m_alice});
+    add({0x21, 0x21, 60, ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_TARGETED, coin(10), coin(4), 0, 0, &m_carol, &m_bob});
+    add({0x11, 0x12, 100, ZYR_DEX_HIST_TARGETED, coin(1), coin(3), 1000, 0, &m_alice, &m_bob});
+    add({0x21, 0x22, 200, ZYR_DEX_HIST_TARGETED, coin(2), coin(4), 2000, 0, &m_carol, &m_bob});
+    expect(run(0, UINT64_MAX, ZYR_DEX_HIST_TARGETED | ZYR_DEX_HIST_MARKET), 2, "3.0", "11.0", "0.0", "targeted");
+    expect(run(0, UINT64_MAX, ZYR_DEX_HIST_MARKET), 0, "0.0", "0.0", "0.0", "market mask, no market trade");
+    expect(run(100, 100, 0), 1, "1.0", "3.0", "0.0", "one-second window");
+    expect(run(101, 199, 0), 0, "0.0", "0.0", "0.0", "between the trades");
+    expect(run(200, 100, 0), 0, "0.0", "0.0", "0.0", "reversed window");
+    zyr_hash_fast_t l_first = node_test::hash(0x11);
+    expect(run(0, UINT64_MAX, 0, &l_first), 1, "1.0", "3.0", "0.0", "one order");
+    expect(run(0, UINT64_MAX, 0, nullptr, &m_carol), 1, "2.0", "8.0", "0.0", "seller");
+    expect(run(0, UINT64_MAX, 0, nullptr, nullptr, &m_alice), 0, "0.0", "0.0", "0.0", "buyer");
+    zyr_dex_pair_key_t other;
+    ASSERT_TRUE(s_dex_pair_normalize("ZORB", c_net, "MOSS", c_net, &other, nullptr));
+    expect(run(0, UINT64_MAX, 0, nullptr, nullptr, nullptr, &other), 0, "0.0", "0.0", "0.0", "unknown pair");
+
+    // Market trades: the latest gives the price, of two in one second the one met first.
+    add({0x11, 0x13, 300, ZYR_DEX_HIST_MARKET, coin(1), coin(3), 2000, 0, &m_alice, &m_bob});
+    add({0x21, 0x23, 400, ZYR_DEX_HIST_MARKET, coin(2), coin(4), 3000, 0, &m_carol, &m_bob});
+    expect(run(300, 400, ZYR_DEX_HIST_MARKET), 2, "3.0", "11.0", "4.0", "latest market price");
+    add({0x21, 0x24, 500, ZYR_DEX_HIST_MARKET, coin(1), coin(4), 4000, 0, &m_carol, &m_bob});
+    add({0x11, 0x14, 500, ZYR_DEX_HIST_MARKET, coin(1), coin(3), 3000, 0, &m_alice, &m_bob});
+    expect(run(500, 500, 0), 2, "2.0", "7.0", "4.0", "same second");
+    // Lifecycle events carry no trade, also with a trade bit.
+    add({0x11, 0x15, 600, ZYR_DEX_HIST_UPDATE, coin(5), coin(3), 3000, 0, &m_alice});
+    add({0x11, 0x16, 601, ZYR_DEX_HIST_CANCEL | ZYR_DEX_HIST_MARKET, coin(5), coin(3), 3000, 0, &m_alice});
+    expect(run(600, UINT64_MAX, 0), 0, "0.0", "0.0", "0.0", "lifecycle");
+    expect(run(0, UINT64_MAX, 0), 6, "8.0", "29.0", "4.0", "everything");
+
+    // An order that only has its creation.
+    add({0x31, 0x31, 700, ZYR_DEX_HIST_NEW, coin(3), coin(5), 0, 0, &m_alice});
+    zyr_hash_fast_t l_fresh = node_test::hash(0x31);
+    expect(run(0, UINT64_MAX, 0, &l_fresh), 0, "0.0", "0.0", "0.0", "creation only");
+}
+
+// ---- order summaries ----
+
+TEST_F(DexHistoryViewsTest, SummaryWorkedOrders)
+{
+    // The worked ask and its bid twin: 100 at 2, a market trade leaves them 25 % filled.
+    add({0x11, 0x11, 1000, ZYR_DEX_HIST_NEW, coin(100), coin(2), 0, 0, &m_alice});
+    add({0x11, 0x12, 2000, ZYR_DEX_HIST_MARKET, coin(25), coin(2), 2500, 0, &m_alice, &m_bob, 0x11});
+    add({0x21, 0x21, 1000, ZYR_DEX_HIST_NEW, coin(100), coin(2), 0, 1, &m_alice});
+    add({0x21, 0x22, 2000, ZYR_DEX_HIST_MARKET, coin(25), coin(2), 2500, 1, &m_alice, &m_bob, 0x21});
+    zyr_hash_fast_t l_ask = node_test::hash(0x11), l_bid = node_test::hash(0x21);
+
+    arr ask;
+    ASSERT_EQ(s_history_get_summary(&m_pair, 0, 0, 0, nullptr, &l_ask, ask.a), 1);
+    json_object *a = ask[0];
+    EXPECT_EQ(keys(a), (std::vector<std::string>{"pair", "order_root", "tail", "state", "filled_pct", "side",
+                                                 "ts_created", "time_created", "ts_last", "time_last", "seller",
+                                                 "last_event", "locked_initial", "amount", "total_receive",
+                                                 "remaining", "rate", "spent", "received", "remained"}));
+    struct key_row {
+        const char *key, *ask, *bid;
+    } rows[] = {
+        {"pair", "KELP/ZORB", "KELP/ZORB"},
+        {"state", "partially filled", "partially filled"},
+        {"filled_pct", "25.00", "25.00"},
+        {"side", "ask", "bid"},
+        {"last_event", "market trade", "market trade"},
+        {"locked_initial", "100.0", "200.0"},
+        {"amount", "75.0", "150.0"},
+        {"total_receive", "50.0", "25.0"},
+        {"remaining", "150.0", "75.0"},
+        {"rate", "2.0", "2.0"},
+        {"spent", "25.0 KELP", "50.0 ZORB"},
+        {"received", "50.0 ZORB", "25.0 KELP"},
+        {"remained", "75.0 KELP", "150.0 ZORB"},
+    };
+    arr bid;
+    ASSERT_EQ(s_history_get_summary(&m_pair, 0, 0, 0, nullptr, &l_bid, bid.a), 1);
+    for (const key_row &r : rows) {
+        EXPECT_EQ(str(a, r.key), r.ask) << r.key;
+        EXPECT_EQ(str(bid[0], r.key), r.bid) << r.key;
+    }
+    EXPECT_EQ(str(a, "order_root"), hex(l_ask));
+    EXPECT_EQ(str(a, "tail"), hex(node_test::hash(0x12)));
+    EXPECT_EQ(num(a, "ts_created"), 1000u);
+    EXPECT_EQ(num(a, "ts_last"), 2000u);
+    char l_time[32] = {};
+    ASSERT_GT(zyr_time_to_str_rfc822(l_time, sizeof l_time, 2000), 0);
+    EXPECT_EQ(str(a, "time_last"), l_time);
+    EXPECT_EQ(str(a, "seller"), zyr_chain_addr_to_str_static_(&m_alice).s);
+}
+
+TEST_F(DexHistoryViewsTest, SummaryStatesByLastEvent)
+{
+    struct row {
+        const char *what;
+        uint8_t kind;
+        uint16_t pct;
+        uint256_t rate;
+        const char *state, *amount, *remaining;
+        std::vector<std::pair<const char *, const char *>> tail; // keys after "remaining"
+    } rows[] = {
+        {"fully filled", ZYR_DEX_HIST_TARGETED, 10000, coin(2), "fully filled", "0.0", "0.0",
+         {{"rate", "2.0"}, {"spent", "100.0 KELP"}, {"received", "200.0 ZORB"}}},
+        {"cancelled", ZYR_DEX_HIST_CANCEL, 4000, coin(2), "cancelled", "0.0", "0.0",
+         {{"rate", "2.0"}, {"spent", "40.0 KELP"}, {"received", "80.0 ZORB"}, {"unlocked", "60.0 KELP"}}},
+        {"updated", ZYR_DEX_HIST_UPDATE, 0, coin(3), "updated", "100.0", "300.0",
+         {{"rate", "3.0"}, {"updated", "100.0 KELP"}}},
+        {"traded at creation", ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_MARKET, 2000, coin(2), "open", "80.0", "160.0",
+         {{"rate", "2.0"}, {"locked", "100.0 KELP"}}},
+        {"undefined", 0, 1000, coin(2), "partially filled", "90.0", "180.0", {}},
+    };
+    uint8_t seed = 0x10;
+    for (const row &r : rows) {
+        reset();
+        bool l_new = r.kind & ZYR_DEX_HIST_NEW;
+        if (!l_new)
+            add({seed, seed, 100, ZYR_DEX_HIST_NEW, coin(100), coin(2), 0, 0, &m_alice});
+        add({seed, (uint8_t)(l_new ? seed : seed + 1), 200, r.kind, coin(100), r.rate, r.pct, 0, &m_alice});
+        arr out;
+        ASSERT_EQ(s_history_get_summary(&m_pair, 0, 0, 0, nullptr, nullptr, out.a), 1) << r.what;
+        json_object *o = out[0];
+        EXPECT_EQ(str(o, "state"), r.state) << r.what;
+        EXPECT_EQ(str(o, "amount"), r.amount) << r.what;
+        EXPECT_EQ(str(o, "remaining"), r.remaining) << r.what;
+        std::vector<std::string> k = keys(o), want_keys;
+        auto l_at = std::find(k.begin(), k.end(), "remaining");
+        ASSERT_NE(l_at, k.end());
+        for (const auto &kv : r.tail) {
+            want_keys.push_back(kv.first);
+            EXPECT_EQ(str(o, kv.first), kv.second) << r.what << " " << kv.first;
+        }
+        EXPECT_EQ(std::vector<std::string>(l_at + 1, k.end()), want_keys) << r.what;
+        seed += 0x10;
+    }
+}
+
+TEST_F(DexHistoryViewsTest, SummarySelectionAndPaging)
+{
+    // Five orders, added in falling hash order: the listing keeps the order they came in.
+    const uint8_t roots[] = {0x50, 0x40, 0x30, 0x20, 0x10};
+    uint64_t t = 100;
+    for (uint8_t r : roots) {
+        add({r, r, t++, ZYR_DEX_HIST_NEW, coin(10), coin(1), 0, 0, r == 0x30 ? &m_carol : &m_alice});
+        add({r, (uint8_t)(r + 1), t++, ZYR_DEX_HIST_MARKET, coin(1), coin(1), 1000, 0, &m_alice, &m_bob});
+    }
+    // The last event of a sixth order traded at creation.
+    add({0x60, 0x60, t++, ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_MARKET, coin(10), coin(1), 1000, 0, &m_alice});
+    auto h = [](uint8_t s) { return hex(node_test::hash(s)); };
+
+    struct row {
+        uint8_t mask;
+        uint32_t limit;
+        int offset;
+        std::vector<std::string> roots;
+    } rows[] = {
+        {ZYR_DEX_HIST_MARKET, 3, 2, {h(0x30), h(0x20), h(0x10)}},
+        {ZYR_DEX_HIST_MARKET, 0, 2, {h(0x30), h(0x20), h(0x10)}},
+        {ZYR_DEX_HIST_MARKET, 2, -1, {h(0x50), h(0x40)}},
+        {ZYR_DEX_HIST_MARKET, 0, 9, {}},
+        {ZYR_DEX_HIST_NEW, 0, 0, {h(0x60)}},
+        {0, 0, 5, {h(0x60)}},
+    };
+    for (const row &r : rows) {
+        arr out;
+        EXPECT_EQ(s_history_get_summary(&m_pair, r.mask, r.limit, r.offset, nullptr, nullptr, out.a),
+                  (int)r.roots.size())
+            << (int)r.mask << " " << r.limit << " " << r.offset;
+        EXPECT_EQ(out.col("order_root"), r.roots) << (int)r.mask << " " << r.limit << " " << r.offset;
+    }
+    arr carol;
+    EXPECT_EQ(s_history_get_summary(&m_pair, 0, 0, 0, &m_carol, nullptr, carol.a), 1);
+    EXPECT_EQ(carol.col("order_root"), (std::vector<std::string>{h(0x30)}));
+
+    // One order by its root: offset and limit play no part, the filters still do.
+    zyr_hash_fast_t l_root = node_test::hash(0x40), l_absent = node_test::hash(0x0F);
+    arr one;
+    EXPECT_EQ(s_history_get_summary(&m_pair, 0, 1, 7, nullptr, &l_root, one.a), 1);
+    arr filtered;
+    EXPECT_EQ(s_history_get_summary(&m_pair, ZYR_DEX_HIST_NEW, 0, 0, nullptr, &l_root, filtered.a), 0);
+    EXPECT_EQ(s_history_get_summary(&m_pair, 0, 0, 0, &m_carol, &l_root, filtered.a), 0);
+    EXPECT_EQ(s_history_get_summary(&m_pair, 0, 0, 0, nullptr, &l_absent, filtered.a), 0);
+    EXPECT_EQ(filtered.size(), 0u);
+    // An order of another pair is not found through this one.
+    zyr_dex_pair_key_t other;
+    ASSERT_TRUE(s_dex_pair_normalize("ZORB", c_net, "MOSS", c_net, &other, nullptr));
+    add({0x70, 0x70, t++, ZYR_DEX_HIST_NEW, coin(1), coin(1), 0, 0, &m_alice}, &other);
+    zyr_hash_fast_t l_foreign = node_test::hash(0x70);
+    EXPECT_EQ(s_history_get_summary(&m_pair, 0, 0, 0, nullptr, &l_foreign, filtered.a), 0);
+    EXPECT_EQ(s_history_get_summary(&other, 0, 0, 0, nullptr, &l_foreign, filtered.a), 1);
+    EXPECT_EQ(s_history_get_summary(&m_pair, 0, 0, 0, nullptr, nullptr, nullptr), -1);
+}
+
+TEST_F(DexHistoryViewsTest, SummaryFirstEventWithoutOrderReadsAsk)
+{
+    dex_hist_event_t ref = {};
+    ref.value = coin(10);
+    dex_hist_order_t bid = {};
+    bid.rate = coin(2);
+    bid.side = 1;
+    bid.ref_event = &ref;
+    dex_hist_event_t first = {}, last = {};
+    first.packed = packed(10, ZYR_DEX_HIST_NEW, 0);
+    last.order = &bid;
+    last.tx_hash = node_test::hash(0x02);
+    last.packed = packed(20, ZYR_DEX_HIST_MARKET, 5000);
+    zyr_hash_fast_t l_root = node_test::hash(0x01);
+    json_object *o = s_hist_order_summary_to_json(&m_pair, &l_root, &first, &last);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(str(o, "side"), "ask");
+    EXPECT_EQ(str(o, "locked_initial"), "10.0");
+    EXPECT_EQ(str(o, "remained"), "5.0 KELP");
+    EXPECT_FALSE(has(o, "seller"));
+    json_object_put(o);
+    // No order record on the last event either: nothing to count with.
+    last.order = nullptr;
+    o = s_hist_order_summary_to_json(&m_pair, &l_root, &first, &last);
+    EXPECT_EQ(str(o, "rate"), "0.0");
+    EXPECT_EQ(str(o, "locked_initial"), "0.0");
+    EXPECT_FALSE(has(o, "remained"));
+    json_object_put(o);
+    EXPECT_EQ(s_hist_order_summary_to_json(&m_pair, &l_root, &first, nullptr), nullptr);
+}
+
+TEST_F(DexHistoryViewsTest, OrdersSortByTs)
+{
+    arr objects;
+    for (int ts : {5, -1, 3}) {
+        json_object *o = json_object_new_object();
+        if (ts >= 0)
+            json_object_object_add(o, "ts", json_object_new_uint64((uint64_t)ts));
+        json_object_object_add(o, "tag", json_object_new_int(ts));
+        json_object_array_add(objects.a, o);
+    }
+    json_object_array_sort(objects.a, s_cmp_json_orders_by_ts);
+    EXPECT_EQ(objects.col("tag"), (std::vector<std::string>{"-1", "3", "5"}));
 }
 
 } // namespace dex_history_views_test

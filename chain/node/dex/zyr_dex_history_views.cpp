@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <new>
 
 #define LOG_TAG "zyr_chain_net_srv_dex"
@@ -382,6 +383,211 @@ int s_history_get_summary(const zyr_dex_pair_key_t *a_pair_key, uint8_t a_kind_m
         l_added++;
     }
     return (int)l_added;
+}
+
+/* ---- OHLCV candles ---- */
+
+namespace {
+
+void hv_candle_json(json_object *a_arr, uint64_t a_ts, const uint64_t *a_first_last, const uint256_t *a_ohlc,
+                    uint256_t a_volume_base, uint256_t a_volume_quote, uint32_t a_trades)
+{
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ts", json_object_new_uint64(a_ts));
+    hv_add_time(o, "ts_str", a_ts);
+    if (a_first_last) {
+        json_object_object_add(o, "first_ts", json_object_new_uint64(a_first_last[0]));
+        json_object_object_add(o, "last_ts", json_object_new_uint64(a_first_last[1]));
+    }
+    if (a_ohlc) {
+        hv_add_coins(o, "open", a_ohlc[0]);
+        hv_add_coins(o, "high", a_ohlc[1]);
+        hv_add_coins(o, "low", a_ohlc[2]);
+        hv_add_coins(o, "close", a_ohlc[3]);
+    }
+    hv_add_coins(o, "volume_base", a_volume_base);
+    hv_add_coins(o, "volume_quote", a_volume_quote);
+    json_object_object_add(o, "trades", json_object_new_uint64(a_trades));
+    json_object_array_add(a_arr, o);
+}
+
+/* A price into a high or low where zero stands for unset. */
+void hv_raise(uint256_t *a_high, uint256_t a_price)
+{
+    if (IS_ZERO_256(*a_high) || compare256(a_price, *a_high) > 0)
+        *a_high = a_price;
+}
+void hv_lower(uint256_t *a_low, uint256_t a_price)
+{
+    if (IS_ZERO_256(*a_low) || compare256(a_price, *a_low) < 0)
+        *a_low = a_price;
+}
+
+/* The trades of one stored bucket that fall into one candle. */
+struct hv_part {
+    uint256_t volume_base = uint256_0, volume_quote = uint256_0;
+    uint32_t trades = 0;
+    uint256_t open = uint256_0, high = uint256_0, low = uint256_0, close = uint256_0;
+    uint64_t open_ts = 0, close_ts = 0;
+    bool priced = false;
+};
+
+/* A candle being built: its stored-bucket parts merged in time order. */
+struct hv_candle {
+    uint256_t volume_base = uint256_0, volume_quote = uint256_0;
+    uint32_t trades = 0;
+    uint256_t open = uint256_0, high = uint256_0, low = uint256_0, close = uint256_0;
+    bool priced = false;
+
+    void merge(const hv_part &p)
+    {
+        volume_base = s_add256(volume_base, p.volume_base);
+        volume_quote = s_add256(volume_quote, p.volume_quote);
+        trades += p.trades;
+        // A stored bucket whose earliest market trade had no price adds no prices.
+        if (IS_ZERO_256(p.open))
+            return;
+        if (!priced) {
+            open = p.open;
+            high = p.high;
+            low = p.low;
+            priced = true;
+        } else {
+            hv_raise(&high, p.high);
+            hv_lower(&low, p.low);
+        }
+        close = p.close;
+    }
+};
+
+} // namespace
+
+void s_ohlcv_to_json(json_object *a_arr, const dex_ohlcv_candle_t *c, bool a_with_ohlc)
+{
+    if (!a_arr || !c)
+        return;
+    const uint256_t l_ohlc[4] = {c->open, c->high, c->low, c->close};
+    hv_candle_json(a_arr, c->ts, nullptr, a_with_ohlc ? l_ohlc : nullptr, c->volume_base, c->volume_quote, c->trades);
+}
+
+void s_hist_json_emit_bucket(json_object *a_arr, const dex_hist_scan_bucket_t *b, bool a_with_ohlc)
+{
+    if (!a_arr || !b)
+        return;
+    const uint256_t l_ohlc[4] = {b->open, b->high, b->low, b->close};
+    const uint64_t l_first_last[2] = {b->first_ts, b->last_ts};
+    hv_candle_json(a_arr, b->ts, l_first_last, a_with_ohlc ? l_ohlc : nullptr, b->volume_base, b->volume_quote,
+                   b->trades);
+}
+
+int s_history_build_ohlcv_series(const zyr_dex_pair_key_t *a_pair_key, uint64_t a_ts_from, uint64_t a_ts_to,
+                                 uint64_t a_bucket_sec, bool a_with_ohlc, bool a_fill, const zyr_chain_addr_t *a_seller,
+                                 const zyr_chain_addr_t *a_buyer, const zyr_hash_fast_t *a_order_root,
+                                 uint8_t a_kind_mask, json_object *a_arr)
+{
+    if (ZYR_DEX_ARGS_FAILED(!a_bucket_sec, !a_arr))
+        return -1;
+    uint64_t l_to_req = a_ts_to == UINT64_MAX ? hv_now() : a_ts_to;
+    if (ZYR_DEX_ARGS_FAILED(l_to_req < a_ts_from))
+        return -1;
+    std::shared_lock l_lock(s_dex_cache_rwlock);
+    const dex_hist_pair_t *l_pair = s_dex_history_pair_get(a_pair_key);
+    if (!l_pair)
+        return 0;
+    if (l_pair->buckets.empty())
+        return -2;
+    // The stored buckets are kept in ascending order of their start.
+    uint64_t l_start = l_pair->buckets.begin()->first;
+    if (a_ts_from && a_ts_from > l_start)
+        l_start = a_ts_from;
+    const uint64_t l_first = s_hist_bucket_ts(l_start, a_bucket_sec);
+    if (l_first > l_to_req)
+        return 0;
+    // Candle k covers [l_first + k * len, l_first + (k + 1) * len - 1], cut to the range; so a
+    // counted trade at t falls into candle (t - l_first) / len, and only candles that hold
+    // trades are built here. Flat ones are written between them below.
+    const uint64_t l_lo = std::max(l_first, a_ts_from), l_last_candle = (l_to_req - l_first) / a_bucket_sec;
+    const uint64_t l_stored_len = s_dex_history_bucket_sec ? s_dex_history_bucket_sec : 1;
+    std::map<uint64_t, hv_candle> l_candles;
+    try {
+        for (const auto &l_bucket : l_pair->buckets) {
+            if (l_bucket.first > l_to_req)
+                break;
+            if (l_bucket.first + l_stored_len <= l_lo)
+                continue;
+            std::map<uint64_t, hv_part> l_parts;
+            for (const dex_hist_event_t *e : l_bucket.second) {
+                uint64_t l_ts = e->ts();
+                uint8_t l_kind = e->kind();
+                if (l_ts < l_lo || l_ts > l_to_req || !hv_is_trade(l_kind) ||
+                    (a_kind_mask && !(l_kind & a_kind_mask)))
+                    continue;
+                if (!hv_addr_matches(a_seller, e->seller) || !hv_addr_matches(a_buyer, e->buyer))
+                    continue;
+                if (a_order_root && (!e->order || !e->order->first ||
+                                     memcmp(&e->order->first->tx_hash, a_order_root, sizeof *a_order_root)))
+                    continue;
+                hv_part &p = l_parts[(l_ts - l_first) / a_bucket_sec];
+                uint256_t l_price = e->order ? e->order->rate : uint256_0;
+                p.volume_base = s_add256(p.volume_base, e->value);
+                p.volume_quote = s_add256(p.volume_quote, hv_mul_coin(e->value, l_price));
+                p.trades++;
+                if (!(l_kind & ZYR_DEX_HIST_MARKET))
+                    continue;
+                hv_raise(&p.high, l_price);
+                hv_lower(&p.low, l_price);
+                if (!p.priced || l_ts < p.open_ts) {
+                    p.open = l_price;
+                    p.open_ts = l_ts;
+                }
+                if (!p.priced || l_ts > p.close_ts) {
+                    p.close = l_price;
+                    p.close_ts = l_ts;
+                }
+                p.priced = true;
+            }
+            for (const auto &l_part : l_parts)
+                l_candles[l_part.first].merge(l_part.second);
+        }
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return -2;
+    }
+
+    int l_written = 0;
+    uint256_t l_carried = uint256_0;
+    auto l_flat = [&](uint64_t a_index) {
+        dex_ohlcv_candle_t l_c = {l_first + a_index * a_bucket_sec, l_carried, l_carried, l_carried, l_carried,
+                                  uint256_0, uint256_0, 0};
+        s_ohlcv_to_json(a_arr, &l_c, a_with_ohlc);
+        l_written++;
+    };
+    // Flat candles after the last written one up to (not including) a_until.
+    uint64_t l_next = 0;
+    bool l_any = false;
+    auto l_fill_to = [&](uint64_t a_until) {
+        if (!a_fill || !l_any || IS_ZERO_256(l_carried))
+            return;
+        for (uint64_t k = l_next; k < a_until && l_written < ZYR_DEX_HIST_MAX_CANDLES; k++)
+            l_flat(k);
+    };
+    for (const auto &l_entry : l_candles) {
+        l_fill_to(l_entry.first);
+        if (l_written >= ZYR_DEX_HIST_MAX_CANDLES)
+            break;
+        const hv_candle &c = l_entry.second;
+        dex_ohlcv_candle_t l_c = {l_first + l_entry.first * a_bucket_sec, c.open, c.high, c.low, c.close,
+                                  c.volume_base, c.volume_quote, c.trades};
+        s_ohlcv_to_json(a_arr, &l_c, a_with_ohlc);
+        l_written++;
+        l_any = true;
+        l_next = l_entry.first + 1;
+        if (!IS_ZERO_256(c.close))
+            l_carried = c.close;
+    }
+    if (l_last_candle != UINT64_MAX)
+        l_fill_to(l_last_candle + 1);
+    return l_written;
 }
 
 } // namespace zyr_dex

@@ -3,6 +3,7 @@
 // hand-made records for the shapes the recorder never writes.
 #include "chain/node/dex/zyr_dex_history.h"
 
+#include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/dex/zyr_dex_math.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_time.h"
@@ -11,8 +12,13 @@
 #include <json-c/json.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <functional>
+#include <future>
 #include <mutex>
+#include <random>
+#include <shared_mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -644,6 +650,408 @@ TEST_F(DexHistoryViewsTest, OrdersSortByTs)
     }
     json_object_array_sort(objects.a, s_cmp_json_orders_by_ts);
     EXPECT_EQ(objects.col("tag"), (std::vector<std::string>{"-1", "3", "5"}));
+}
+
+// ---- OHLCV candles ----
+
+constexpr uint64_t c_day = 86400;
+
+TEST_F(DexHistoryViewsTest, BucketAlignment)
+{
+    struct row {
+        uint64_t ts, len, start;
+    } rows[] = {
+        {4 * c_day + 43200, 604800, 4 * c_day}, // 1970-01-05 12:00, a Monday
+        {4 * c_day - 1, 604800, 0},              // before that Monday
+        {13 * c_day + 5, 604800, 11 * c_day},    // Wednesday 1970-01-14
+        {3 * c_day + 5, 172800, 2 * c_day},      // two days: even day numbers
+        {4 * c_day + 1, 172800, 4 * c_day},
+        {5 * c_day + 80000, 90000, 5 * c_day},   // 25 hours: the UTC day
+        {1710669600, 2592000, 1709251200},       // 30 days: 2024-03-17 10:00 -> 2024-03-01
+        {1710669600, 2419200, 1709251200},       // 28 days: the month too
+        {1710669600, 31536000, 1704067200},      // a year: 2024-01-01
+        {1710669600, 86400, 1710633600},
+        {1710669601, 60, 1710669600},
+        {1710669601, 0, 0},
+    };
+    for (const row &r : rows)
+        EXPECT_EQ(s_hist_bucket_ts(r.ts, r.len), r.start) << r.ts << " / " << r.len;
+}
+
+class DexHistoryCandlesTest : public DexHistoryViewsTest {
+protected:
+    int series(arr &a_out, uint64_t a_from, uint64_t a_to, uint64_t a_len, bool a_fill, bool a_ohlc = true,
+               uint8_t a_mask = 0, const zyr_hash_fast_t *a_root = nullptr, const zyr_chain_addr_t *a_seller = nullptr,
+               const zyr_chain_addr_t *a_buyer = nullptr)
+    {
+        return s_history_build_ohlcv_series(&m_pair, a_from, a_to, a_len, a_ohlc, a_fill, a_seller, a_buyer, a_root,
+                                            a_mask, a_out.a);
+    }
+    // A market trade of an order (created on the spot) at its rate.
+    void market(uint8_t a_root, uint8_t a_tx, uint64_t a_ts, uint64_t a_base, uint256_t a_rate,
+                uint8_t a_kind = ZYR_DEX_HIST_MARKET)
+    {
+        add({a_root, a_tx, a_ts, a_kind, coin(a_base), a_rate, 1000, 0, &m_alice, &m_bob});
+    }
+};
+
+TEST_F(DexHistoryCandlesTest, FillBetweenAndAfterTrades)
+{
+    market(0x11, 0x12, 1 * c_day + 100, 1, coin(2));
+    market(0x21, 0x22, 4 * c_day + 100, 2, coin(3));
+    // A creation and a cancellation on day 3 carry no trade.
+    add({0x31, 0x31, 3 * c_day + 5, ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_MARKET, coin(9), coin(7), 0, 0, &m_alice});
+    add({0x31, 0x32, 3 * c_day + 6, ZYR_DEX_HIST_CANCEL, coin(9), coin(7), 0, 0, &m_alice});
+
+    arr filled;
+    ASSERT_EQ(series(filled, 0, 5 * c_day - 1, c_day, true), 4);
+    EXPECT_EQ(filled.col("ts"), (std::vector<std::string>{std::to_string(1 * c_day), std::to_string(2 * c_day),
+                                                          std::to_string(3 * c_day), std::to_string(4 * c_day)}));
+    EXPECT_EQ(filled.col("close"), (std::vector<std::string>{"2.0", "2.0", "2.0", "3.0"}));
+    EXPECT_EQ(filled.col("open"), (std::vector<std::string>{"2.0", "2.0", "2.0", "3.0"}));
+    EXPECT_EQ(filled.col("trades"), (std::vector<std::string>{"1", "0", "0", "1"}));
+    EXPECT_EQ(filled.col("volume_base"), (std::vector<std::string>{"1.0", "0.0", "0.0", "2.0"}));
+    EXPECT_EQ(filled.col("volume_quote"), (std::vector<std::string>{"2.0", "0.0", "0.0", "6.0"}));
+    EXPECT_EQ(keys(filled[1]), (std::vector<std::string>{"ts", "ts_str", "open", "high", "low", "close",
+                                                         "volume_base", "volume_quote", "trades"}));
+
+    arr plain;
+    EXPECT_EQ(series(plain, 0, 5 * c_day - 1, c_day, false), 2);
+    EXPECT_EQ(plain.col("close"), (std::vector<std::string>{"2.0", "3.0"}));
+    // The fill runs on to the end of the range; the volume view has no prices.
+    arr longer;
+    EXPECT_EQ(series(longer, 0, 7 * c_day - 1, c_day, true, false), 6);
+    EXPECT_EQ(keys(longer[5]), (std::vector<std::string>{"ts", "ts_str", "volume_base", "volume_quote", "trades"}));
+    // A range that starts later than every stored bucket, or has no trade: nothing.
+    arr later, quiet;
+    EXPECT_EQ(series(later, 9 * c_day, 12 * c_day, c_day, true), 0);
+    EXPECT_EQ(series(quiet, 2 * c_day, 4 * c_day - 1, c_day, true), 0);
+    EXPECT_EQ(later.size() + quiet.size(), 0u);
+    // From day 2: day 4 alone, no flat candles before it.
+    arr from2;
+    EXPECT_EQ(series(from2, 2 * c_day, 5 * c_day - 1, c_day, true), 1);
+}
+
+TEST_F(DexHistoryCandlesTest, TargetedOnlyCandleKeepsTheCarriedClose)
+{
+    market(0x11, 0x12, 1 * c_day + 100, 1, coin(2));
+    market(0x21, 0x22, 2 * c_day + 100, 3, coin(5), ZYR_DEX_HIST_TARGETED);
+    arr out;
+    ASSERT_EQ(series(out, 0, 4 * c_day - 1, c_day, true, true, ZYR_DEX_HIST_TARGETED | ZYR_DEX_HIST_MARKET), 3);
+    EXPECT_EQ(out.col("close"), (std::vector<std::string>{"2.0", "0.0", "2.0"}));
+    EXPECT_EQ(out.col("high"), (std::vector<std::string>{"2.0", "0.0", "2.0"}));
+    EXPECT_EQ(out.col("trades"), (std::vector<std::string>{"1", "1", "0"}));
+    EXPECT_EQ(str(out[1], "volume_quote"), "15.0");
+    // Market trades only: the targeted trade is not counted, day 2 is flat.
+    arr market_only;
+    ASSERT_EQ(series(market_only, 0, 4 * c_day - 1, c_day, true, true, ZYR_DEX_HIST_MARKET), 3);
+    EXPECT_EQ(market_only.col("trades"), (std::vector<std::string>{"1", "0", "0"}));
+}
+
+TEST_F(DexHistoryCandlesTest, PricesWithinAndAcrossStoredBuckets)
+{
+    s_dex_history_bucket_sec = 3600;
+    const uint64_t d = 10 * c_day;
+    // Hour 1: two trades in one second, the first added gives open and close; a later one
+    // added before an earlier one.
+    market(0x11, 0x12, d + 3600 + 10, 1, coin(4));
+    market(0x21, 0x22, d + 3600 + 10, 1, coin(6));
+    market(0x31, 0x32, d + 3600 + 30, 1, coin(5));
+    market(0x41, 0x42, d + 3600 + 5, 1, coin(3));
+    arr hour;
+    ASSERT_EQ(series(hour, d + 3600, d + 7199, 3600, false), 1);
+    EXPECT_EQ(str(hour[0], "open"), "3.0");
+    EXPECT_EQ(str(hour[0], "close"), "5.0");
+    EXPECT_EQ(str(hour[0], "high"), "6.0");
+    EXPECT_EQ(str(hour[0], "low"), "3.0");
+    arr second;
+    ASSERT_EQ(series(second, d + 3600 + 10, d + 3600 + 10, 3600, false), 1);
+    EXPECT_EQ(str(second[0], "open"), "4.0");
+    EXPECT_EQ(str(second[0], "close"), "4.0");
+    EXPECT_EQ(str(second[0], "trades"), "2");
+
+    // Hour 3 opens with a trade without a price: that stored bucket adds volumes only.
+    market(0x51, 0x52, d + 3 * 3600 + 1, 1, uint256_0);
+    market(0x61, 0x62, d + 3 * 3600 + 2, 1, coin(9));
+    // Hour 5: a later stored bucket sets the day's close and low.
+    market(0x71, 0x72, d + 5 * 3600, 1, tenth(25));
+    arr day;
+    ASSERT_EQ(series(day, d, d + c_day - 1, c_day, false), 1);
+    struct key_row {
+        const char *key, *value;
+    } rows[] = {{"open", "3.0"},         {"high", "6.0"},          {"low", "2.5"},  {"close", "2.5"},
+                {"volume_base", "7.0"}, {"volume_quote", "29.5"}, {"trades", "7"}};
+    for (const key_row &r : rows)
+        EXPECT_EQ(str(day[0], r.key), r.value) << r.key;
+    // Hourly candles over the day with fill: hours 1 to 23, the gaps flat.
+    arr hours;
+    ASSERT_EQ(series(hours, d, d + c_day - 1, 3600, true), 23);
+    EXPECT_EQ(str(hours[1], "close"), "5.0");  // hour 2, flat
+    EXPECT_EQ(str(hours[2], "close"), "0.0");  // hour 3: its stored bucket has no prices
+    EXPECT_EQ(str(hours[2], "trades"), "2");
+    EXPECT_EQ(str(hours[3], "close"), "5.0");  // hour 4, flat at the close carried from hour 1
+    EXPECT_EQ(str(hours[22], "close"), "2.5");
+}
+
+TEST_F(DexHistoryCandlesTest, FiltersAndMonthBuckets)
+{
+    // 2024-03-05 and 2024-04-02: 30-day candles start on 2024-03-01 and 30 days later.
+    add({0x11, 0x11, 1709640000 - 10, ZYR_DEX_HIST_NEW, coin(10), coin(2), 0, 0, &m_alice});
+    add({0x11, 0x12, 1709640000, ZYR_DEX_HIST_MARKET, coin(1), coin(2), 1000, 0, &m_alice, &m_bob, 0x11});
+    add({0x21, 0x21, 1712059200 - 10, ZYR_DEX_HIST_NEW, coin(10), coin(3), 0, 0, &m_carol});
+    add({0x21, 0x22, 1712059200, ZYR_DEX_HIST_MARKET, coin(1), coin(3), 1000, 0, &m_carol, &m_alice, 0x21});
+    arr months;
+    ASSERT_EQ(series(months, 0, 1712059200 + 10, 2592000, false), 2);
+    EXPECT_EQ(months.col("ts"), (std::vector<std::string>{"1709251200", "1711843200"}));
+
+    zyr_hash_fast_t l_second = node_test::hash(0x21);
+    struct row {
+        const char *what;
+        const zyr_hash_fast_t *root;
+        const zyr_chain_addr_t *seller, *buyer;
+        std::vector<std::string> closes;
+    } rows[] = {
+        {"order", &l_second, nullptr, nullptr, {"3.0"}},
+        {"seller", nullptr, &m_alice, nullptr, {"2.0"}},
+        {"buyer", nullptr, nullptr, &m_alice, {"3.0"}},
+        {"nobody", nullptr, &m_bob, nullptr, {}},
+    };
+    for (const row &r : rows) {
+        arr out;
+        EXPECT_EQ(series(out, 0, 1712059200 + 10, c_day, false, true, 0, r.root, r.seller, r.buyer),
+                  (int)r.closes.size())
+            << r.what;
+        EXPECT_EQ(out.col("close"), r.closes) << r.what;
+    }
+}
+
+TEST_F(DexHistoryCandlesTest, RefusalsAndTheCandleCap)
+{
+    market(0x11, 0x12, 1000, 1, coin(2));
+    market(0x11, 0x13, 500000, 1, coin(3));
+    arr out;
+    {
+        net_test::LogCapture log;
+        EXPECT_EQ(series(out, 0, 2000, 0, false), -1);
+        EXPECT_TRUE(log.has("Assertion #1 triggered: \"!a_bucket_sec\"")) << log.dump();
+        EXPECT_EQ(series(out, 3000, 2000, 60, false), -1);
+        EXPECT_TRUE(log.has("Assertion #1 triggered: \"l_to_req < a_ts_from\"")) << log.dump();
+        EXPECT_EQ(s_history_build_ohlcv_series(&m_pair, 0, 2000, 60, true, false, nullptr, nullptr, nullptr, 0,
+                                               nullptr),
+                  -1);
+        EXPECT_TRUE(log.has("Assertion #2 triggered: \"!a_arr\"")) << log.dump();
+    }
+    zyr_dex_pair_key_t other;
+    ASSERT_TRUE(s_dex_pair_normalize("ZORB", c_net, "MOSS", c_net, &other, nullptr));
+    EXPECT_EQ(s_history_build_ohlcv_series(&other, 0, 2000, 60, true, false, nullptr, nullptr, nullptr, 0, out.a), 0);
+    // A range that ends before the first stored bucket.
+    EXPECT_EQ(series(out, 0, 10, 60, true), 0);
+    EXPECT_EQ(out.size(), 0u);
+
+    // One-second candles over a window of 2^40 seconds: without fill the two trades alone,
+    // with fill the series stops at the cap.
+    const uint64_t l_far = 1ULL << 40;
+    arr sparse;
+    EXPECT_EQ(series(sparse, 0, l_far, 1, false), 2);
+    EXPECT_EQ(sparse.col("ts"), (std::vector<std::string>{"1000", "500000"}));
+    arr capped;
+    ASSERT_EQ(series(capped, 0, l_far, 1, true), ZYR_DEX_HIST_MAX_CANDLES);
+    EXPECT_EQ(capped.size(), (size_t)ZYR_DEX_HIST_MAX_CANDLES);
+    EXPECT_EQ(str(capped[capped.size() - 1], "ts"), std::to_string(1000 + ZYR_DEX_HIST_MAX_CANDLES - 1));
+    EXPECT_EQ(str(capped[capped.size() - 1], "close"), "2.0");
+    // The largest bucket length and the far end of the 42-bit time field.
+    arr wide;
+    EXPECT_EQ(series(wide, 0, UINT64_MAX - 1, UINT64_MAX, true), 1);
+    EXPECT_EQ(str(wide[0], "trades"), "2");
+}
+
+TEST_F(DexHistoryCandlesTest, ScanBucketObject)
+{
+    dex_hist_scan_bucket_t b = {};
+    b.ts = 86400;
+    b.open = coin(1);
+    b.high = coin(3);
+    b.low = tenth(5);
+    b.close = coin(2);
+    b.volume_base = coin(4);
+    b.volume_quote = coin(8);
+    b.trades = 3;
+    b.first_ts = 86410;
+    b.last_ts = 90000;
+    arr out;
+    s_hist_json_emit_bucket(out.a, &b, true);
+    s_hist_json_emit_bucket(out.a, &b, false);
+    s_hist_json_emit_bucket(nullptr, &b, true);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(keys(out[0]), (std::vector<std::string>{"ts", "ts_str", "first_ts", "last_ts", "open", "high", "low",
+                                                      "close", "volume_base", "volume_quote", "trades"}));
+    EXPECT_EQ(str(out[0], "low"), "0.5");
+    EXPECT_EQ(num(out[0], "last_ts"), 90000u);
+    EXPECT_EQ(num(out[1], "trades"), 3u);
+    EXPECT_FALSE(has(out[1], "open"));
+}
+
+// Every view reads under the shared side of the service lock: a writer holding it keeps each
+// view waiting, and each one finishes once the writer lets go.
+TEST_F(DexHistoryViewsTest, ViewsWaitForAWriter)
+{
+    add({0x11, 0x11, 100, ZYR_DEX_HIST_NEW, coin(10), coin(2), 0, 0, &m_alice});
+    add({0x11, 0x12, 200, ZYR_DEX_HIST_MARKET, coin(1), coin(2), 1000, 0, &m_alice, &m_bob});
+    std::vector<std::function<int(json_object *)>> views = {
+        [&](json_object *a) {
+            return s_history_get_raw_events(&m_pair, 0, UINT64_MAX, 0, 0, 0, nullptr, nullptr, nullptr, a);
+        },
+        [&](json_object *a) { return s_history_get_summary(&m_pair, 0, 0, 0, nullptr, nullptr, a); },
+        [&](json_object *a) {
+            return s_history_build_ohlcv_series(&m_pair, 0, 1000, 60, true, false, nullptr, nullptr, nullptr, 0, a);
+        },
+        [&](json_object *) {
+            uint256_t b, q, l;
+            return s_history_get_totals(&m_pair, 0, UINT64_MAX, nullptr, nullptr, nullptr, 0, &b, &q, &l);
+        },
+    };
+    const int expected[] = {2, 1, 1, 1};
+    for (size_t i = 0; i < views.size(); i++) {
+        arr out;
+        std::unique_lock writer(s_dex_cache_rwlock);
+        auto result = std::async(std::launch::async, [&] { return views[i](out.a); });
+        EXPECT_EQ(result.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout) << "view " << i;
+        writer.unlock();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "view " << i;
+        EXPECT_EQ(result.get(), expected[i]) << "view " << i;
+    }
+}
+
+// The series candle by candle as the bucket walk states it (every bucket start of the range,
+// each stored bucket folded into the candle in time order), to hold the trade-candle build
+// against: JSON texts of the candles.
+std::vector<std::string> walk_series(uint64_t a_from, uint64_t a_to, uint64_t a_len, bool a_fill, uint8_t a_mask,
+                                     const zyr_dex_pair_key_t &a_pair)
+{
+    std::vector<std::string> out;
+    std::shared_lock l(s_dex_cache_rwlock);
+    const dex_hist_pair_t *p = s_dex_history_pair_get(&a_pair);
+    if (!p || p->buckets.empty())
+        return out;
+    uint64_t start = p->buckets.begin()->first;
+    if (a_from && a_from > start)
+        start = a_from;
+    uint64_t first = s_hist_bucket_ts(start, a_len);
+    auto unset_or = [](uint256_t cur, uint256_t v, int sign) {
+        return IS_ZERO_256(cur) || compare256(v, cur) == sign ? v : cur;
+    };
+    auto write = [&](uint64_t ts, const uint256_t (&px)[4], uint256_t vb, uint256_t vq, uint32_t n) {
+        json_object *a = json_object_new_array();
+        dex_ohlcv_candle_t c = {ts, px[0], px[1], px[2], px[3], vb, vq, n};
+        s_ohlcv_to_json(a, &c, true);
+        out.push_back(json_object_to_json_string(json_object_array_get_idx(a, 0)));
+        json_object_put(a);
+    };
+    uint256_t carried = uint256_0;
+    bool written = false;
+    for (uint64_t b = first; b <= a_to; b += a_len) {
+        uint64_t ws = std::max(b, a_from), we = std::min(b + a_len - 1, a_to);
+        if (ws > we)
+            continue;
+        uint256_t px[4] = {uint256_0, uint256_0, uint256_0, uint256_0}, vb = uint256_0, vq = uint256_0;
+        uint32_t n = 0;
+        bool priced = false;
+        for (const auto &bucket : p->buckets) {
+            if (bucket.first > we)
+                break;
+            if (ws >= bucket.first + s_dex_history_bucket_sec)
+                continue;
+            uint256_t o = uint256_0, h = uint256_0, lo = uint256_0, c = uint256_0;
+            uint64_t ots = 0, cts = 0;
+            bool seen = false;
+            for (const dex_hist_event_t *e : bucket.second) {
+                uint8_t k = e->kind();
+                if (e->ts() < ws || e->ts() > we || (k & ZYR_DEX_HIST_LIFECYCLE) || (a_mask && !(k & a_mask)))
+                    continue;
+                uint256_t price = e->order ? e->order->rate : uint256_0, q = uint256_0;
+                (void)_MULT_256_COIN(e->value, price, &q);
+                vb = s_add256(vb, e->value);
+                vq = s_add256(vq, q);
+                n++;
+                if (!(k & ZYR_DEX_HIST_MARKET))
+                    continue;
+                h = unset_or(h, price, 1);
+                lo = unset_or(lo, price, -1);
+                if (!seen || e->ts() < ots)
+                    o = price, ots = e->ts();
+                if (!seen || e->ts() > cts)
+                    c = price, cts = e->ts();
+                seen = true;
+            }
+            if (IS_ZERO_256(o))
+                continue;
+            if (!priced) {
+                px[0] = o, px[1] = h, px[2] = lo;
+                priced = true;
+            } else {
+                px[1] = unset_or(px[1], h, 1);
+                px[2] = unset_or(px[2], lo, -1);
+            }
+            px[3] = c;
+        }
+        if (n) {
+            write(b, px, vb, vq, n);
+            written = true;
+            if (!IS_ZERO_256(px[3]))
+                carried = px[3];
+        } else if (a_fill && written && !IS_ZERO_256(carried)) {
+            const uint256_t flat[4] = {carried, carried, carried, carried};
+            write(b, flat, uint256_0, uint256_0, 0);
+        }
+    }
+    return out;
+}
+
+TEST_F(DexHistoryCandlesTest, TradeCandlesMatchTheBucketWalk)
+{
+    std::mt19937 rng(121);
+    auto pick = [&](auto... v) {
+        const uint64_t all[] = {(uint64_t)v...};
+        return all[rng() % sizeof...(v)];
+    };
+    const uint64_t base = 1700000000;
+    for (int round = 0; round < 150; round++) {
+        reset();
+        s_dex_history_bucket_sec = (uint32_t)pick(60, 600, 3600, 86400);
+        const uint256_t rates[] = {uint256_0, coin(1), tenth(25), coin(7)};
+        int n = (int)(rng() % 40);
+        for (int i = 0; i < n; i++) {
+            uint8_t root = (uint8_t)(0x10 * (1 + rng() % 4));
+            uint8_t kind = (uint8_t)pick(ZYR_DEX_HIST_MARKET, ZYR_DEX_HIST_MARKET, ZYR_DEX_HIST_TARGETED,
+                                         ZYR_DEX_HIST_MARKET | ZYR_DEX_HIST_TARGETED, ZYR_DEX_HIST_NEW,
+                                         ZYR_DEX_HIST_NEW | ZYR_DEX_HIST_MARKET, ZYR_DEX_HIST_CANCEL, 0);
+            // A few trades share a second.
+            uint64_t ts = base + (rng() % 3 ? rng() % (5 * c_day) : 4321);
+            add({root, (uint8_t)(i + 1), ts, kind, tenth(1 + rng() % 30), rates[root / 0x10 - 1], 0, 0, &m_alice,
+                 &m_bob});
+        }
+        uint64_t len = pick(60, 300, 3600, 7200, 86400, 90000, 172800, 604800);
+        uint64_t from = rng() % 2 ? 0 : base + rng() % (5 * c_day);
+        uint64_t to = base + rng() % (6 * c_day);
+        bool fill = rng() % 2;
+        uint8_t mask = (uint8_t)pick(0, 0, 2, 4, 6, 255);
+        if (to < from)
+            std::swap(to, from);
+        arr got;
+        int rc = series(got, from, to, len, fill, true, mask);
+        std::string what = "round " + std::to_string(round) + " len " + std::to_string(len) + " from " +
+                           std::to_string(from) + " to " + std::to_string(to) + " fill " + std::to_string(fill) +
+                           " mask " + std::to_string(mask);
+        if (!n) {
+            EXPECT_EQ(rc, 0) << what;
+            continue;
+        }
+        std::vector<std::string> want = walk_series(from, to, len, fill, mask, m_pair), have;
+        for (size_t i = 0; i < got.size(); i++)
+            have.push_back(json_object_to_json_string(got[i]));
+        EXPECT_EQ(rc, (int)want.size()) << what;
+        EXPECT_EQ(have, want) << what;
+    }
 }
 
 } // namespace dex_history_views_test

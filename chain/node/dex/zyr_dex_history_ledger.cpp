@@ -11,7 +11,6 @@
 
 #include "chain/node/dex/zyr_dex_math.h"
 #include "sdk/core/zyr_log.h"
-#include "sdk/core/zyr_time.h"
 
 #include <algorithm>
 #include <new>
@@ -321,30 +320,6 @@ void s_scan_tx(rebuild_t &r, const zyr_chain_datum_tx_t *a_tx)
     }
 }
 
-void s_emit(json_object *a_arr, const ledger_bucket_t &b, bool a_with_ohlc)
-{
-    json_object *o = json_object_new_object();
-    if (!o)
-        return;
-    char l_time[32] = "";
-    if (zyr_time_to_str_rfc822(l_time, sizeof l_time, (zyr_time_t)b.ts) < 0)
-        l_time[0] = '\0';
-    json_object_object_add(o, "ts", json_object_new_uint64(b.ts));
-    json_object_object_add(o, "ts_str", json_object_new_string(l_time));
-    json_object_object_add(o, "first_ts", json_object_new_uint64(b.first_ts));
-    json_object_object_add(o, "last_ts", json_object_new_uint64(b.last_ts));
-    if (a_with_ohlc) {
-        json_object_object_add(o, "open", json_object_new_string(s_coins(b.open)));
-        json_object_object_add(o, "high", json_object_new_string(s_coins(b.high)));
-        json_object_object_add(o, "low", json_object_new_string(s_coins(b.low)));
-        json_object_object_add(o, "close", json_object_new_string(s_coins(b.close)));
-    }
-    json_object_object_add(o, "volume_base", json_object_new_string(s_coins(b.volume_base)));
-    json_object_object_add(o, "volume_quote", json_object_new_string(s_coins(b.volume_quote)));
-    json_object_object_add(o, "trades", json_object_new_uint64(b.trades));
-    json_object_array_add(a_arr, o);
-}
-
 // Writes the buckets in time order, with fillers at the previous start plus whole bucket
 // lengths when asked, up to the series cap.
 void s_emit_series(const rebuild_t &r, json_object *a_arr)
@@ -365,13 +340,13 @@ void s_emit_series(const rebuild_t &r, json_object *a_arr)
                     return;
                 ledger_bucket_t l_flat = {t,         l_prev->close, l_prev->close, l_prev->close, l_prev->close,
                                           uint256_0, uint256_0,     0,             t,             t + l_len - 1};
-                s_emit(a_arr, l_flat, r.req->with_ohlc);
+                s_hist_json_emit_bucket(a_arr, &l_flat, r.req->with_ohlc);
                 l_written++;
             }
         }
         if (l_written >= (size_t)ZYR_DEX_HIST_MAX_CANDLES)
             return;
-        s_emit(a_arr, *b, r.req->with_ohlc);
+        s_hist_json_emit_bucket(a_arr, b, r.req->with_ohlc);
         l_written++;
         l_prev = b;
     }

@@ -208,6 +208,8 @@ int s_dex_history_append(const zyr_dex_hist_append_t *a_event);
 dex_hist_pair_t *s_dex_history_pair_find(const char *a_tok_a, uint64_t a_net_a, const char *a_tok_b, uint64_t a_net_b);
 /* The order record of the pair, or NULL. */
 dex_hist_order_t *s_dex_history_order_find(const zyr_dex_pair_key_t *a_pair, const zyr_hash_fast_t *a_root);
+/* The key of the pair whose store holds the order of that root (borrowed), or NULL. Lock held. */
+const zyr_dex_pair_key_t *s_dex_history_pair_of_order(const zyr_hash_fast_t *a_root);
 /* The pair's events in history order (time, then transaction hash, then previous tail). */
 std::vector<const dex_hist_event_t *> s_dex_history_events(const dex_hist_pair_t *a_pair);
 /* The start of the bucket holding a time (0 for length 0). */

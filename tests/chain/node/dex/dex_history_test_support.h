@@ -38,7 +38,7 @@ public:
     {
         int l_code = -1;
         uint256_t l_left{};
-        zyr_dex_match_table_entry_t *t = zyr_dex::s_dex_matches_build_by_hashes(
+        zyr_dex::zyr_dex_match_table_entry_t *t = zyr_dex::s_dex_matches_build_by_hashes(
             &m_net, a_orders.data(), a_orders.size(), uint256_0, true, &m_taker, &l_code, &l_left);
         EXPECT_EQ(l_code, 0) << m_log.dump();
         if (!t)

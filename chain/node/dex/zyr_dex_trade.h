@@ -11,8 +11,11 @@ namespace zyr_dex {
 
 /* The trade (owned by the caller) or NULL. With a wallet the inputs come from the wallet's
  * address and the trade is signed with its key 0; without one, from the buyer address,
- * unsigned. A trade that would need a remainder (a partly filled order, or a buyer leftover
- * order) is refused for now. */
+ * unsigned. a_leftover: the budget the table left unspent, counted in the token the buyer
+ * buys when a_is_budget_buy, else in the one it spends; with a_create_leftover it becomes a
+ * buyer order (tx_type 2) at a_leftover_rate (zero: the head order's rate) with the fill byte
+ * a_leftover_min_fill, unless it is dust. The one partly filled order continues under its root
+ * or, when its rest is dust, that rest goes back to its seller. */
 zyr_chain_datum_tx_t *s_dex_compose_from_match_table(zyr_chain_net_t *a_net, zyr_chain_wallet_t *a_wallet,
                                                      const zyr_chain_addr_t *a_buyer_addr, uint256_t a_validator_fee,
                                                      uint256_t a_leftover, bool a_is_budget_buy,

@@ -154,7 +154,7 @@ bool hs_order_pair(zyr_chain_net_t *a_net, const zyr_hash_fast_t &a_root, zyr_de
     return *l_sell && *l_buy && s_dex_pair_normalize(l_sell, d.sell_net_id, l_buy, d.buy_net_id, a_key, nullptr);
 }
 
-void hs_add_units(json_object *o, const char *a_base, const char *a_quote)
+void s_add_units(json_object *o, const char *a_base, const char *a_quote)
 {
     json_object *l_units = json_object_new_object();
     char l_price[20];
@@ -311,13 +311,13 @@ int s_dex_cli_history(dex_cli_frame_t *f, json_object *a_reply)
                                                                                : "events";
         json_object_object_add(o, l_name, l_arr);
         json_object_object_add(o, "count", json_object_new_int(l_count < 0 ? 0 : l_count));
-        hs_add_units(o, f->base, f->quote);
+        s_add_units(o, f->base, f->quote);
     } else if (l_view == HV_SUMMARY) {
         int l_count = s_history_get_summary(&l_key, (uint8_t)l_mask, l_limit > 0 ? (uint32_t)l_limit : 0, l_offset,
                                             l_seller, l_root_arg, l_arr);
         json_object_object_add(o, "summary", l_arr);
         json_object_object_add(o, "count", json_object_new_int(l_count < 0 ? 0 : l_count));
-        hs_add_units(o, f->base, f->quote);
+        s_add_units(o, f->base, f->quote);
     } else {
         const bool l_ohlc = l_view == HV_OHLC;
         dex_hist_totals_t l_totals = {};
@@ -343,7 +343,7 @@ int s_dex_cli_history(dex_cli_frame_t *f, json_object *a_reply)
         if (l_bucket)
             json_object_object_add(o, "count", json_object_new_int(l_count));
         json_object_object_add(o, "totals", hs_totals_json(l_totals));
-        hs_add_units(o, f->base, f->quote);
+        s_add_units(o, f->base, f->quote);
     }
     f->reply_obj = o;
     return s_dex_cli_tail(f, a_reply);

@@ -24,7 +24,7 @@ protected:
         zyr_hash_fast_t c = order("KELP", "ZORB", 4, T + 3 * DAY - 20, rate_x10(20));
         zyr_hash_fast_t d = order("KELP", "ZORB", 6, T + 3 * DAY - 10, rate_x10(30));
         m_trade_a = buy({m_a}, T);
-        m_b_tail = hand(m_b, m_b, T + DAY, {3 * COIN, ZYR_DEX_TX_TYPE_TRADE, 6 * COIN});
+        m_b_tail = buy({m_b}, T + DAY, coins(2)); // 2 of its 5 KELP: it goes on with 3
         buy({c, d}, T + 3 * DAY);
     }
     void TearDown() override

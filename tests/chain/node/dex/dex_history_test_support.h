@@ -1,7 +1,7 @@
 // Fixture of the market-history tests: the srv_dex fixture's real ledger, a taker with its own
 // key and funds, trades of the taker composed from a match table by the trade composer or
 // built by hand where the composer makes no such trade (partial fills, short payments,
-// refunds), each with a chosen creation time, signed and added through the ledger.
+// refunds, updates), each with a chosen creation time, signed and added through the ledger.
 #pragma once
 
 #include "dex_srv_test_support.h"
@@ -33,13 +33,14 @@ public:
     {
         return stored(a_sell, a_buy, a_coins * COIN, a_ts, 0, 0, a_rate);
     }
-    // The taker buys the orders whole through the trade composer, at time ts.
-    zyr_hash_fast_t buy(std::vector<zyr_hash_fast_t> a_orders, uint64_t a_ts)
+    // The taker buys the orders through the trade composer at time ts: whole, or a_budget of
+    // what they sell (the last order bought continues with its rest).
+    zyr_hash_fast_t buy(std::vector<zyr_hash_fast_t> a_orders, uint64_t a_ts, uint256_t a_budget = uint256_0)
     {
         int l_code = -1;
         uint256_t l_left{};
         zyr_dex::zyr_dex_match_table_entry_t *t = zyr_dex::s_dex_matches_build_by_hashes(
-            &m_net, a_orders.data(), a_orders.size(), uint256_0, true, &m_taker, &l_code, &l_left);
+            &m_net, a_orders.data(), a_orders.size(), a_budget, true, &m_taker, &l_code, &l_left);
         EXPECT_EQ(l_code, 0) << m_log.dump();
         if (!t)
             return {};
@@ -47,8 +48,8 @@ public:
         fund(coins(1000), "ZORB", &m_taker);
         fund(coins(1000), "KELP", &m_taker);
         fund(u(3), "TKN", &m_taker);
-        tx_ptr trade{zyr_dex::s_dex_compose_from_match_table(&m_net, nullptr, &m_taker, {0, 3}, {}, false, false, {},
-                                                             0, t)};
+        tx_ptr trade{zyr_dex::s_dex_compose_from_match_table(&m_net, nullptr, &m_taker, {0, 3}, l_left, true, false,
+                                                             {}, 0, t)};
         zyr_dex::s_dex_match_table_free(t);
         EXPECT_NE(trade.tx, nullptr) << m_log.dump();
         if (!trade.tx)

@@ -77,6 +77,7 @@ TEST_F(DexHistoryCli, OptionsAreCheckedInOrder)
 {
     const std::string a = hex(m_a);
     const std::string absent = hex(node_test::hash(0x5A));
+    const std::string plain = hex(fund(coins(1), "TKN")); // in the ledger, no order's
     struct {
         std::vector<std::string> args;
         int rc;
@@ -99,6 +100,7 @@ TEST_F(DexHistoryCli, OptionsAreCheckedInOrder)
         {{"-order", "0xZZ"}, -2, "bad order hash 0xZZ"},
         {{"-order", absent}, -2, "order hash " + absent + " not found"},
         {{"-order", a, "-pair", "TKN/ZORB"}, -2, "order " + a + " does not match pair TKN/ZORB"},
+        {{"-order", plain}, -2, "ambiguous order root for tx " + plain},
     };
     for (const auto &c : cases) {
         cli_result r = history(c.args);
@@ -172,6 +174,17 @@ TEST_F(DexHistoryCli, OhlcWithoutABucketHasTotalsOnlyAndFillAloneBucketsByDay)
             EXPECT_EQ(std::stoull(str(b, "ts")) % DAY, 0u) << v.text();
         }
     }
+    // The configured default length, here two days from even day numbers: days 10-11 and 12-13.
+    store(false);
+    const uint32_t saved = s_dex_history_bucket_sec;
+    s_dex_history_bucket_sec = 2 * DAY;
+    cli_result two = history({"-pair", "KELP/ZORB", "-view", "volume", "-fill"});
+    s_dex_history_bucket_sec = saved;
+    json_object *series = key(body(two), "volume");
+    ASSERT_EQ(arr_len(body(two), "volume"), 2u) << two.text();
+    EXPECT_EQ(std::stoull(str(json_object_array_get_idx(series, 1), "ts")) -
+                  std::stoull(str(json_object_array_get_idx(series, 0), "ts")),
+              2 * DAY);
 }
 
 TEST_F(DexHistoryCli, WindowsSwappedOrOpenReadTheSame)

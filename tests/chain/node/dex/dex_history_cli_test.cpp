@@ -270,7 +270,10 @@ TEST_F(DexHistoryCli, EventViewsNameTheirArrays)
     EXPECT_EQ(str(body(history({"-pair", "KELP/ZORB", "-offset", "2", "-limit", "3"})), "count"), "3");
 }
 
-TEST_F(DexHistoryCli, WithTheStoreOnNoViewReadsTheLedger)
+// A CTest case of its own: with the store on, the views never read the ledger.
+class DexHistoryStoreOnly : public DexHistoryCli {};
+
+TEST_F(DexHistoryStoreOnly, NoViewReadsTheLedger)
 {
     std::vector<std::vector<std::string>> views = {
         {"-pair", "KELP/ZORB"},

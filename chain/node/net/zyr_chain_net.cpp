@@ -12,6 +12,9 @@
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
+#include "chain/node/ledger/zyr_ledger_cache.h"
+#include "chain/node/net/zyr_chain_net_decree.h"
+#include "chain/node/net/zyr_chain_net_pvt.h"
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
@@ -479,6 +482,39 @@ bool zyr_chain_net_stop(zyr_chain_net_t *net)
     if (zyr_chain_net_get_state(net) != NET_STATE_OFFLINE)
         log_it(ZYR_LOG_ERROR, "Can't stop net %s", net->name ? net->name : "");
     return l_was_online;
+}
+
+extern "C" int zyr_chain_net_purge(zyr_chain_net_t *net)
+{
+    if (!net) {
+        zyr_log_sanity();
+        return -106;
+    }
+    // A network loaded without a decree state gets none here either.
+    bool l_had_decree = zyr_chain_net_get_net_decree(net) != nullptr;
+    zyr_chain_net_srv_stake_purge(net);
+    (void)zyr_chain_net_decree_deinit(net);
+    if (net->ledger)
+        zyr_ledger_purge(net->ledger, false);
+    for (size_t i = 0; i < net->chains_count; i++) {
+        zyr_chain_t *c = net->chains[i];
+        if (c->cb.callback_purge)
+            c->cb.callback_purge(c);
+        const char *l_cs = zyr_chain_get_cs_type(c);
+        if (l_cs && !strcmp(l_cs, "tessal"))
+            (void)zyr_chain_tessal_set_min_validators_count(c, 0);
+        if (int rc = zyr_chain_load_all(c))
+            log_it(ZYR_LOG_WARNING, "Chain %s of net %s loaded with code %d", c->name, net->name, rc);
+        zyr_chain_net_chain_to_ledger(net, c);
+        net->fee_value = uint256_0;
+        net->fee_addr = {};
+    }
+    for (size_t i = 0; i < net->chains_count; i++) {
+        zyr_chain_t *c = net->chains[i];
+        while (c->cb.callback_threshold_process && c->cb.callback_threshold_process(c, nullptr))
+            log_it(ZYR_LOG_DEBUG, "Added atom from treshold");
+    }
+    return l_had_decree ? zyr_chain_net_decree_init(net) : 0;
 }
 
 int zyr_chain_net_add_reward(zyr_chain_net_t *net, uint256_t value, uint64_t block_num)

@@ -175,6 +175,12 @@ int zyr_chain_net_get_role(const zyr_chain_net_t *net);
 int32_t zyr_chain_net_get_acl_idx(const zyr_chain_net_t *net);
 /* Asks for OFFLINE and waits up to 5 s for it. True when the target state was ONLINE. */
 bool zyr_chain_net_stop(zyr_chain_net_t *net);
+/* Rebuilds the network's ledger from its chain files: drops the stake list, the decree state and
+ * the ledger with its cache groups, reloads every chain from its cells into the ledger (fees
+ * reset), takes in what waits in the chains' thresholds and makes the decree state again when
+ * there was one. Meant for a stopped network. The decree re-creation's result (0 without one);
+ * -106 for NULL. */
+int zyr_chain_net_purge(zyr_chain_net_t *net);
 
 /* ---- rewards ---- */
 

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -479,6 +480,19 @@ int s_list(int argc, char **argv, json_object *a_reply)
     return 0;
 }
 
+// Stops the network, rebuilds its ledger from its chain files and asks for ONLINE again when
+// it was going there.
+int s_ledger_reload(zyr_chain_net_t *a_net, json_object *a_reply)
+{
+    bool l_was_online = zyr_chain_net_stop(a_net);
+    sleep(1);
+    (void)zyr_chain_net_purge(a_net);
+    if (l_was_online)
+        (void)zyr_chain_net_state_go_to(a_net, NET_STATE_ONLINE);
+    s_add(a_reply, json_object_new_object());
+    return 0;
+}
+
 }  // namespace
 
 extern "C" char *zyr_chain_net_get_gdb_group_acl(const zyr_chain_net_t *net)
@@ -531,6 +545,10 @@ extern "C" int zyr_chain_net_cli_net(int argc, char **argv, json_object *reply, 
     }
     if (const char *v = s_opt(argc, argv, "ca"))
         return s_ca(l_net, argc, argv, v, reply);
+    if (const char *v = s_opt(argc, argv, "ledger")) {
+        if (!strcmp(v, "reload"))
+            return s_ledger_reload(l_net, reply);
+    }
     if (const char *v = s_opt(argc, argv, "poa_certs")) {
         if (!strcmp(v, "list"))
             return s_poa_certs(l_net, reply);

@@ -5,6 +5,7 @@
 // atomic exchange, and its release is queued to the processing thread that runs its sending
 // step, after it; at most `window` atoms beyond the last acknowledged one are in flight.
 #include "chain/node/sync/zyr_chain_ch.h"
+#include "chain/node/sync/zyr_chain_ch_pvt.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -27,18 +28,6 @@
 #define LOG_TAG "zyr_chain_ch"
 
 namespace {
-struct sync_context;
-}
-
-struct zyr_chain_ch {
-    zyr_stream_ch_t *ch;
-    zyr_timerfd_t *timer;
-    void *timer_arg;  // freed with the timer
-    sync_context *ctx;
-    int32_t late_ack_credit;
-};
-
-namespace {
 
 std::atomic<uint32_t> s_sync_timeout{30};
 std::atomic<uint32_t> s_ack_window{16};
@@ -48,7 +37,9 @@ std::atomic<zyr_chain_ch_send_hook_t> s_send_hook{nullptr};
 
 enum : uint16_t { SYNC_WAIT_ACK = 0, SYNC_READY = 1, SYNC_SENDING = 2, SYNC_STOPPED = 3 };
 
-struct sync_context {
+}  // namespace
+
+struct zyr_chain_ch_sync_context {
     std::atomic<uint64_t> allowed_num{0};
     std::atomic<uint16_t> state{SYNC_READY};
     zyr_chain_atom_iter_t *iter = nullptr;
@@ -62,6 +53,10 @@ struct sync_context {
     // while it ran (the release among them). Touched only on `proc`.
     bool step_queued_again = false;
 };
+
+namespace {
+
+using sync_context = zyr_chain_ch_sync_context;
 
 struct timer_arg {
     zyr_stream_worker_t *stream_worker;
@@ -117,16 +112,16 @@ zyr_proc_thread_t *s_proc_of(zyr_stream_ch_t *ch)
 
 // Writes on the channel (its worker), through the hook when one is set.
 void s_write(zyr_stream_ch_t *ch, uint8_t type, uint64_t net_id, uint64_t chain_id, uint64_t cell_id,
-             const void *data, size_t size)
+             const void *data, size_t size, uint8_t version = 2)
 {
     if (zyr_chain_ch_send_hook_t hook = s_send_hook.load()) {
-        zyr_chain_ch_pkt_t *p = zyr_chain_ch_pkt_new(net_id, chain_id, cell_id, data, size, 2);
+        zyr_chain_ch_pkt_t *p = zyr_chain_ch_pkt_new(net_id, chain_id, cell_id, data, size, version);
         if (p)
             (void)hook(s_remote(ch), type, p, sizeof(zyr_chain_ch_pkt_hdr_t) + size);
         free(p);
         return;
     }
-    (void)zyr_chain_ch_pkt_write_unsafe(ch, type, net_id, chain_id, cell_id, data, size, 2);
+    (void)zyr_chain_ch_pkt_write_unsafe(ch, type, net_id, chain_id, cell_id, data, size, version);
 }
 
 // Sends by node address from any thread, through the hook when one is set.
@@ -255,6 +250,7 @@ void s_go_idle(zyr_chain_ch_t *rec)
         free(rec->timer_arg);
         rec->timer_arg = nullptr;
     }
+    zyr_chain_ch_legacy_go_idle(rec);
 }
 
 void s_sync_timer_check(zyr_chain_ch_t *rec)
@@ -267,8 +263,20 @@ void s_sync_timer_check(zyr_chain_ch_t *rec)
                (unsigned long long)ctx->chain_id, (unsigned long long)ctx->cell_id);
         const char *t = zyr_chain_ch_error_type_to_str(ZYR_CHAIN_CH_ERROR_SYNC_TIMEOUT);
         s_write(rec->ch, ZYR_CHAIN_CH_PKT_TYPE_ERROR, ctx->net_id, ctx->chain_id, ctx->cell_id, t, strlen(t) + 1);
+    } else if (rec->legacy) {
+        if (zyr_chain_ch_legacy_alive(rec, s_sync_timeout.load()))
+            return;
+        zyr_chain_ch_legacy_timed_out(rec);
     }
     s_go_idle(rec);  // also ends a timer still set (the timer's own tick forgot it first)
+}
+
+// A running exchange of either protocol with traffic within the timeout.
+bool s_exchange_alive(const zyr_chain_ch_t *rec)
+{
+    if (rec->ctx)
+        return s_now() < rec->ctx->last_activity.load() + s_sync_timeout.load();
+    return zyr_chain_ch_legacy_alive(rec, s_sync_timeout.load());
 }
 
 bool s_timer_cb(void *a_arg)
@@ -282,7 +290,7 @@ bool s_timer_cb(void *a_arg)
         free(ta);
         return false;
     }
-    if (rec->ctx && s_now() < rec->ctx->last_activity.load() + s_sync_timeout.load())
+    if (s_exchange_alive(rec))
         return true;
     rec->timer = nullptr;  // ending: the reactor deletes a timer whose callback returns false
     rec->timer_arg = nullptr;
@@ -396,7 +404,7 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
         log_it(ZYR_LOG_INFO, "In: CHAIN_REQ pkt: net 0x%016llx chain 0x%016llx cell 0x%016llx, hash from %s, num from %llu",
                (unsigned long long)h.net_id, (unsigned long long)h.chain_id, (unsigned long long)h.cell_id,
                s_hash_text(&req.hash_from).c_str(), (unsigned long long)req.num_from);
-    if (rec->ctx) {
+    if (rec->ctx || zyr_chain_ch_legacy_busy(rec)) {
         log_it(ZYR_LOG_WARNING, "Can't process CHAIN_REQ request cause already busy with synchronization");
         return s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
     }
@@ -487,16 +495,7 @@ void s_chain_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pk
         log_it(ZYR_LOG_ERROR, "Can't queue the sending step for chain %s", c->name);
         return s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
     }
-    if (ch->stream_worker && ch->stream_worker->worker && !s_send_hook.load()) {
-        auto *ta = (timer_arg *)malloc(sizeof(timer_arg));
-        if (ta) {
-            *ta = {ch->stream_worker, ch->uuid};
-            if (!(rec->timer = zyr_timerfd_start_on_worker(ch->stream_worker->worker, 1000, s_timer_cb, ta)))
-                free(ta);
-            else
-                rec->timer_arg = ta;
-        }
-    }
+    zyr_chain_ch_timer_start(ch, rec);
 }
 
 void s_chain_ack(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_hdr_t &h, uint64_t num)
@@ -585,108 +584,6 @@ const char *s_v2_name(uint8_t type)
     }
 }
 
-// The payload a legacy (version 1) packet must carry.
-bool s_legacy_size_ok(uint8_t type, const uint8_t *data, size_t payload)
-{
-    switch (type) {
-    case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_OLD: return payload >= 1 && payload <= 262176;
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ: return payload == 0;
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_REQ:
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END:
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_END: return payload == sizeof(zyr_chain_ch_sync_request_legacy_t);
-    case ZYR_CHAIN_CH_PKT_TYPE_FIRST_CHAIN:
-    case ZYR_CHAIN_CH_PKT_TYPE_FIRST_GLOBAL_DB: return payload == sizeof(uint64_t);
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS:
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB:
-        return payload % sizeof(zyr_chain_ch_update_element_t) == 0 && payload <= 65535;
-    case ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB: {
-        if (payload < 20)
-            return false;
-        uint64_t l_size;
-        memcpy(&l_size, data + 8, sizeof(l_size));
-        return l_size <= payload && l_size + 20 == payload;
-    }
-    default: return true;
-    }
-}
-
-const char *s_legacy_short_name(uint8_t type)
-{
-    switch (type) {
-    case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_OLD: return "CHAIN_OLD";
-    case ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAINS: return "SYNCED_CHAINS";
-    case ZYR_CHAIN_CH_PKT_TYPE_FIRST_CHAIN: return "FIRST_CHAIN";
-    case ZYR_CHAIN_CH_PKT_TYPE_CHAINS_NO_FREEZE: return "CHAINS_NO_FREEZE";
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_START: return "UPDATE_CHAINS_START";
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS: return "UPDATE_CHAINS";
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END: return "UPDATE_CHAINS_END";
-    case ZYR_CHAIN_CH_PKT_TYPE_FIRST_GLOBAL_DB: return "FIRST_GLOBAL_DB";
-    case ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB: return "GLOBAL_DB";
-    case ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB_NO_FREEZE: return "GLOBAL_DB_NO_FREEZE";
-    case ZYR_CHAIN_CH_PKT_TYPE_SYNCED_GLOBAL_DB: return "SYNCED_GLOBAL_DB";
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_START: return "UPDATE_GLOBAL_DB_START";
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB: return "UPDATE_GLOBAL_DB";
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_END: return "UPDATE_GLOBAL_DB_END";
-    default: return "UNKNOWN";
-    }
-}
-
-// A legacy packet. The node never runs a legacy exchange, so the requests are checked and
-// refused as the exchange would refuse them, and every packet of a running exchange is out of
-// sequence.
-bool s_legacy_in(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_hdr_t &h, uint8_t type,
-                 const uint8_t *data, size_t payload)
-{
-    if (!s_legacy_size_ok(type, data, payload)) {
-        log_it(ZYR_LOG_WARNING, "Incorrect data size %zu in packet %s", payload, zyr_chain_ch_pkt_type_to_str(type));
-        s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_LEGACY_PKT_DATA_SIZE);
-        return false;
-    }
-    switch (type) {
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ:
-        if (!zyr_link_manager_get_net_condition(h.net_id)) {
-            log_it(ZYR_LOG_WARNING, "Net id 0x%016llx is offline", (unsigned long long)h.net_id);
-            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_NET_IS_OFFLINE);
-        } else if (rec->ctx) {
-            log_it(ZYR_LOG_WARNING, "Can't process UPDATE_CHAINS request because its already busy with syncronization");
-            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
-        } else if (!zyr_chain_find_by_id(h.net_id, h.chain_id)) {
-            log_it(ZYR_LOG_WARNING, "Requested chain not found");
-            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_CHAIN_NOT_FOUND);
-        } else if (s_debug_more) {
-            log_it(ZYR_LOG_DEBUG, "Legacy chain synchronisation is not served, UPDATE_CHAINS_REQ ignored");
-        }
-        return true;
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_REQ: {
-        zyr_guuid_t l_id = {h.net_id, 0};
-        zyr_cluster_t *l_cluster = zyr_cluster_find(&l_id);
-        if (!l_cluster || !l_cluster->mnemonic) {
-            log_it(ZYR_LOG_WARNING, "Net id 0x%016llx not found", (unsigned long long)h.net_id);
-            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_NET_INVALID_ID);
-        } else if (!zyr_link_manager_get_net_condition(h.net_id)) {
-            log_it(ZYR_LOG_WARNING, "Net id 0x%016llx is offline", (unsigned long long)h.net_id);
-            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_NET_IS_OFFLINE);
-        } else if (rec->ctx) {
-            log_it(ZYR_LOG_WARNING, "Can't process UPDATE_GLOBAL_DB request because its already busy with syncronization");
-            s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_SYNC_REQUEST_ALREADY_IN_PROCESS);
-        } else if (s_debug_more) {
-            log_it(ZYR_LOG_DEBUG, "Legacy database synchronisation is not served, UPDATE_GLOBAL_DB_REQ ignored");
-        }
-        return true;
-    }
-    case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS:
-    case ZYR_CHAIN_CH_PKT_TYPE_GLOBAL_DB:
-        // Outside an exchange: an update list is only logged; a single record would be stored
-        // by the legacy database intake, which this node does not run.
-        log_it(ZYR_LOG_WARNING, "Can't process %s packet cause synchronization sequence violation", s_legacy_short_name(type));
-        return true;
-    default:
-        log_it(ZYR_LOG_WARNING, "Can't process %s packet cause synchronization sequence violation", s_legacy_short_name(type));
-        s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_INCORRECT_SYNC_SEQUENCE);
-        return true;
-    }
-}
-
 }  // namespace
 
 extern "C" int zyr_chain_ch_init(void)
@@ -697,6 +594,7 @@ extern "C" int zyr_chain_ch_init(void)
     s_ack_window = (uint32_t)_zyr_config_get_item_uint(g_config, "chain", "sync_ack_window_size", 16);
     s_pack_size = (int16_t)_zyr_config_get_item_int(g_config, "chain", "pack_size", 10);
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain", "debug_more", false);
+    zyr_chain_ch_set_debug_legacy(zyr_config_get_item_bool_default(g_config, "chain", "debug_legacy", false));
     return zyr_stream_ch_gossip_callback_add(ZYR_CHAIN_CH_ID, s_gossip_payload_callback);
 }
 
@@ -733,6 +631,7 @@ extern "C" void zyr_chain_ch_channel_delete(zyr_stream_ch_t *ch)
     zyr_chain_ch_t *rec = s_rec(ch);
     if (!rec)
         return;
+    zyr_chain_ch_legacy_reap();
     s_go_idle(rec);
     if (s_debug_more)
         log_it(ZYR_LOG_DEBUG, "[stm_ch_chain:%p] --- deleted chain:%p", (void *)ch, (void *)rec);
@@ -748,10 +647,9 @@ extern "C" bool zyr_chain_ch_busy(zyr_stream_ch_t *ch)
 
 extern "C" void zyr_chain_ch_timer_tick(zyr_stream_ch_t *ch)
 {
+    zyr_chain_ch_legacy_reap();
     zyr_chain_ch_t *rec = s_rec(ch);
-    if (!rec)
-        return;
-    if (rec->ctx && s_now() < rec->ctx->last_activity.load() + s_sync_timeout.load())
+    if (!rec || s_exchange_alive(rec))
         return;
     s_sync_timer_check(rec);
 }
@@ -764,6 +662,7 @@ extern "C" void zyr_stream_ch_write_error_unsafe(zyr_stream_ch_t *ch, uint64_t n
 
 extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t *pkt)
 {
+    zyr_chain_ch_legacy_reap();
     zyr_chain_ch_t *rec = s_rec(ch);
     if (!rec || rec->ch != ch || !pkt) {
         log_it(ZYR_LOG_ERROR, "No chain in channel, returning");
@@ -887,9 +786,40 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
     case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB:
     case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END:
     case ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_END:
-        return s_legacy_in(ch, rec, h, type, p->data, l_payload);
+        return zyr_chain_ch_legacy_in(ch, rec, &h, type, p->data, l_payload);
     default:
         s_write_error(ch, h.net_id, h.chain_id, h.cell_id, ZYR_CHAIN_CH_ERROR_UNKNOWN_CHAIN_PKT_TYPE);
         return false;
     }
 }
+
+// ---- for the legacy exchange ----
+
+void zyr_chain_ch_write(zyr_stream_ch_t *ch, uint8_t type, uint64_t net_id, uint64_t chain_id, uint64_t cell_id,
+                        const void *data, size_t size, uint8_t version)
+{
+    s_write(ch, type, net_id, chain_id, cell_id, data, size, version);
+}
+
+void zyr_chain_ch_timer_start(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec)
+{
+    if (rec->timer || !ch->stream_worker || !ch->stream_worker->worker || s_send_hook.load())
+        return;
+    auto *ta = (timer_arg *)malloc(sizeof(timer_arg));
+    if (!ta)
+        return;
+    *ta = {ch->stream_worker, ch->uuid};
+    if (!(rec->timer = zyr_timerfd_start_on_worker(ch->stream_worker->worker, 1000, s_timer_cb, ta)))
+        free(ta);
+    else
+        rec->timer_arg = ta;
+}
+
+zyr_proc_thread_t *zyr_chain_ch_proc_of(zyr_stream_ch_t *ch) { return s_proc_of(ch); }
+
+bool zyr_chain_ch_queue_atom_in(zyr_proc_thread_t *proc, uint64_t remote, uint8_t ack, const void *pkt, size_t size)
+{
+    return s_queue_atom_in(proc, remote, ack, pkt, size);
+}
+
+zyr_chain_ch_send_hook_t zyr_chain_ch_send_hook(void) { return s_send_hook.load(); }

@@ -10,10 +10,9 @@
  *
  * Threads: the dispatcher, the timer and going idle run on the stream's worker; the sending step,
  * the release of an exchange and the atom intake on a processing thread. The legacy (version 1)
- * exchange is never run: its packets are checked by size (ERROR "INVALID_LEGACY_PACKET_SIZE"),
- * its requests refused as the exchange would refuse them (offline, busy, no chain, no network
- * cluster) and otherwise ignored, and packets of a running exchange answered as out of
- * sequence.
+ * exchange of older peers (hash lists, then pushes of what the other side lacks, for a chain or
+ * for the records of a network's cluster) is answered when a peer asks; the node never starts
+ * one.
  */
 #pragma once
 
@@ -59,6 +58,12 @@ bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t *pkt);
 bool zyr_chain_ch_busy(zyr_stream_ch_t *ch);
 /* Runs the sync timer's check once (as the 1-second timer does). */
 void zyr_chain_ch_timer_tick(zyr_stream_ch_t *ch);
+/* Detail logs of the legacy exchange (the section "chain", key "debug_legacy"). */
+void zyr_chain_ch_set_debug_legacy(bool on);
+/* The state of the channel's legacy exchange (0 to 10), or -1 without one. */
+int zyr_chain_ch_legacy_state(zyr_stream_ch_t *ch);
+/* Resumes a paused legacy exchange, as the socket does once its output is written. */
+void zyr_chain_ch_legacy_io_complete(zyr_stream_ch_t *ch);
 
 #ifdef __cplusplus
 }

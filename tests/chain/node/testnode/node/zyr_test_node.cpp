@@ -32,6 +32,7 @@
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "chain/node/sync/zyr_chain_ch_pkt.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_net.h"
@@ -524,6 +525,86 @@ json_object *op_validator_check(json_object *a_req) {
     return o;
 }
 
+// ---- channel 'C' as an older peer speaks it ----
+// Once captured, the node's own channel 'C' handler no longer sees packets: the test answers
+// them with chain_ch_send, as a version 1 peer would.
+struct chain_pkt_rec {
+    uint8_t type;
+    zyr_chain_ch_pkt_hdr_t hdr;
+    std::string payload;
+};
+std::mutex s_chain_pkt_mtx;
+std::vector<chain_pkt_rec> s_chain_pkts;
+
+bool s_chain_ch_capture_in(zyr_stream_ch_t *, void *a_arg) {
+    auto *l_pkt = (zyr_stream_ch_pkt_t *)a_arg;
+    if (l_pkt->hdr.data_size < sizeof(zyr_chain_ch_pkt_hdr_t)) return false;
+    chain_pkt_rec r;
+    r.type = l_pkt->hdr.type;
+    memcpy(&r.hdr, l_pkt->data, sizeof(r.hdr));
+    r.payload.assign((const char *)l_pkt->data + sizeof(r.hdr), l_pkt->hdr.data_size - sizeof(r.hdr));
+    std::lock_guard<std::mutex> l(s_chain_pkt_mtx);
+    s_chain_pkts.push_back(std::move(r));
+    return false;
+}
+
+json_object *op_chain_ch_capture(json_object *) {
+    zyr_stream_ch_proc_t *l_proc = zyr_stream_ch_proc_find(ZYR_CHAIN_CH_ID);
+    if (!l_proc) return s_error("channel 'C' is not registered");
+    zyr_stream_ch_proc_add(ZYR_CHAIN_CH_ID, l_proc->new_callback, l_proc->delete_callback, s_chain_ch_capture_in,
+                           l_proc->packet_out_callback);
+    return s_ok();
+}
+
+json_object *op_chain_ch_send(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, true, &a)) return e;
+    const char *l_to = s_str(a_req, "addr");
+    zyr_stream_node_addr_t l_addr;
+    if (!l_to || !s_parse_addr(l_to, &l_addr)) return s_error("\"addr\" is missing or not a node address");
+    json_object *l_type = nullptr, *l_version = nullptr;
+    if (!json_object_object_get_ex(a_req, "type", &l_type)) return s_error("\"type\" is missing");
+    int l_v = json_object_object_get_ex(a_req, "version", &l_version) ? json_object_get_int(l_version) : 1;
+    std::vector<uint8_t> l_payload;
+    const char *l_hex = s_str(a_req, "payload");
+    if (l_hex && *l_hex && !s_unhex(l_hex, &l_payload)) return s_error("\"payload\" is not hexadecimal");
+    int l_rc = zyr_chain_ch_pkt_send_by_addr(l_addr, (uint8_t)json_object_get_int(l_type), a.net->id, a.chain->id, 0,
+                                             l_payload.data(), l_payload.size(), (uint8_t)l_v, 0);
+    return l_rc ? s_error("no link to node " + std::string(l_to)) : s_ok();
+}
+
+// [{"clear":true}]: the channel 'C' packets captured: type, version, chain id, payload size, the
+// payload's SHA3-256 and, up to 8 KiB, the payload as hexadecimal bytes.
+json_object *op_chain_ch_received(json_object *a_req) {
+    static const char c_hex[] = "0123456789abcdef";
+    json_object *l_list = json_object_new_array();
+    std::lock_guard<std::mutex> l(s_chain_pkt_mtx);
+    for (const chain_pkt_rec &p : s_chain_pkts) {
+        json_object *e = json_object_new_object();
+        json_object_object_add(e, "type", json_object_new_int(p.type));
+        json_object_object_add(e, "version", json_object_new_int(p.hdr.version));
+        json_object_object_add(e, "chain", json_object_new_uint64(p.hdr.chain_id));
+        json_object_object_add(e, "size", json_object_new_uint64(p.payload.size()));
+        zyr_hash_fast_t l_hash;
+        zyr_hash_fast(p.payload.data(), p.payload.size(), &l_hash);
+        json_object_object_add(e, "hash", json_object_new_string(s_hash_hex(l_hash).c_str()));
+        if (p.payload.size() <= 8192) {
+            std::string l_text;
+            for (unsigned char c : p.payload) {
+                l_text += c_hex[c >> 4];
+                l_text += c_hex[c & 15];
+            }
+            json_object_object_add(e, "payload", json_object_new_string(l_text.c_str()));
+        }
+        json_object_array_add(l_list, e);
+    }
+    json_object *l_clear = nullptr;
+    if (json_object_object_get_ex(a_req, "clear", &l_clear) && json_object_get_boolean(l_clear)) s_chain_pkts.clear();
+    json_object *o = s_ok();
+    json_object_object_add(o, "packets", l_list);
+    return o;
+}
+
 json_object *op_exit(json_object *) {
     s_exit_requested = true;
     return s_ok();
@@ -555,6 +636,9 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"tessal_round", test_node::op_tessal_round},  // {"net","chain"}: rounds run from here on
     {"sign_key_hash", op_sign_key_hash},    // {"net"}: hash of the first TESSAL chain's signing key
     {"validator_check", op_validator_check}, // {"net","addr","hash"[,"ms"]}: the stake check over channel N
+    {"chain_ch_capture", op_chain_ch_capture},   // {}: channel 'C' packets are kept, not handled
+    {"chain_ch_send", op_chain_ch_send},         // {"net","chain","addr","type"[,"version","payload"]}
+    {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
     {"exit", op_exit},
 };
 

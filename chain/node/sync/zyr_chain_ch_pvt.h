@@ -1,0 +1,61 @@
+/*
+ * Channel 'C' inside: the per-channel record and what the dispatcher (zyr_chain_ch.cpp) and
+ * the legacy exchange (zyr_chain_ch_legacy.cpp) call of each other. Only these two files
+ * include it.
+ *
+ * Threads: every function here runs on the channel's worker (for a channel made outside a
+ * stream: the thread that feeds its dispatcher), except zyr_chain_ch_send_hook and
+ * zyr_chain_ch_queue_atom_in, which any thread may call.
+ */
+#pragma once
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "chain/node/sync/zyr_chain_ch.h"
+#include "sdk/io/zyr_events.h"
+
+struct zyr_chain_ch_sync_context;
+struct zyr_chain_ch_legacy_context;
+
+struct zyr_chain_ch {
+    zyr_stream_ch_t *ch;
+    zyr_timerfd_t *timer;
+    void *timer_arg;  // freed with the timer
+    zyr_chain_ch_sync_context *ctx;
+    int32_t late_ack_credit;
+    zyr_chain_ch_legacy_context *legacy;
+};
+
+/* ---- the dispatcher's, for the legacy exchange ---- */
+
+/* Writes a chain packet of that version on the channel, through the send hook when one is set. */
+void zyr_chain_ch_write(zyr_stream_ch_t *ch, uint8_t type, uint64_t net_id, uint64_t chain_id, uint64_t cell_id,
+                        const void *data, size_t size, uint8_t version);
+/* Starts the channel's 1-second timer unless it runs (nothing for channels outside a stream). */
+void zyr_chain_ch_timer_start(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec);
+/* The processing thread of the channel's worker (any one for channels outside a stream). */
+zyr_proc_thread_t *zyr_chain_ch_proc_of(zyr_stream_ch_t *ch);
+/* Queues an atom for the chain's intake (a copy of the whole chain packet); false when it
+ * could not be queued. */
+bool zyr_chain_ch_queue_atom_in(zyr_proc_thread_t *proc, uint64_t remote, uint8_t ack, const void *pkt,
+                                size_t size);
+/* The hook every sent packet goes to instead of the stream, or NULL. */
+zyr_chain_ch_send_hook_t zyr_chain_ch_send_hook(void);
+
+/* ---- the legacy exchange's, for the dispatcher ---- */
+
+/* A legacy packet that passed the common checks; the dispatcher's result. */
+bool zyr_chain_ch_legacy_in(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_hdr_t *hdr,
+                            uint8_t type, const uint8_t *data, size_t payload);
+/* Going idle: the record forgets its legacy exchange, released now or by its sending step. */
+void zyr_chain_ch_legacy_go_idle(zyr_chain_ch_t *rec);
+/* True while a legacy exchange runs (not one its sending step has ended). */
+bool zyr_chain_ch_legacy_busy(const zyr_chain_ch_t *rec);
+/* True while a legacy exchange runs and has seen traffic within the timeout. */
+bool zyr_chain_ch_legacy_alive(const zyr_chain_ch_t *rec, uint32_t timeout_s);
+/* The timeout of a legacy exchange: logged and a version 1 ERROR sent (the caller goes idle). */
+void zyr_chain_ch_legacy_timed_out(zyr_chain_ch_t *rec);
+/* Frees the exchanges that sending steps ended on channels outside a stream. */
+void zyr_chain_ch_legacy_reap(void);

@@ -5,6 +5,8 @@
 // the book has orders.
 #include "chain/node/dex/zyr_dex_srv.h"
 
+#include "fuzz/common/srv_dex_fuzz_calls.h"
+
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net.h"
 #include "sdk/core/zyr_log.h"
@@ -16,32 +18,12 @@
 
 namespace {
 
+using zyr_fuzz::s_len;
+using zyr_fuzz::s_run;
+using zyr_fuzz::s_texts;
+
 constexpr uint64_t c_net_id = 0xF0B0;
 constexpr size_t c_orders_per_side = 6;
-
-size_t s_len(json_object *a_obj, const char *a_key)
-{
-    json_object *l_arr = nullptr;
-    return a_obj && json_object_object_get_ex(a_obj, a_key, &l_arr) ? json_object_array_length(l_arr) : 0;
-}
-
-// The reply object of one call (checked by the caller), the reply freed afterwards.
-template <class F> void s_run(std::vector<std::string> a_words, F a_check)
-{
-    std::vector<char *> l_argv;
-    for (std::string &w : a_words)
-        l_argv.push_back(w.data());
-    l_argv.push_back(nullptr);
-    void *l_slot = nullptr;
-    zyr_dex::s_cli_srv_dex((int)a_words.size(), l_argv.data(), &l_slot, 2);
-    json_object *l_reply = (json_object *)l_slot;
-    for (size_t i = 0; l_reply && i < json_object_array_length(l_reply); i++) {
-        json_object *o = json_object_array_get_idx(l_reply, i);
-        if (json_object_object_get_ex(o, "command", nullptr))
-            a_check(o);
-    }
-    json_object_put(l_reply);
-}
 
 zyr_chain_net_t *s_setup()
 {
@@ -97,15 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *a_data, size_t a_size)
         if (!s_checked)
             abort();
     }
-    std::vector<std::string> l_texts(6);
-    size_t l_at = 0;
-    for (size_t i = 0; i < a_size && l_at < l_texts.size(); i++) {
-        char c = (char)a_data[i];
-        if (c == '\n')
-            l_at++;
-        else if (c && l_texts[l_at].size() < 96)
-            l_texts[l_at].push_back(c);
-    }
+    const std::vector<std::string> l_texts = s_texts(a_data, a_size, 6);
     const std::string &l_depth = l_texts[0], &l_tick = l_texts[1], &l_tick_price = l_texts[2], &l_value = l_texts[3],
                       &l_max = l_texts[4], &l_top = l_texts[5];
     auto l_book_check = [](json_object *o) {

@@ -13,6 +13,7 @@
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/dex/zyr_dex_history_ledger.h"
 #include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/dex/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger_tx_add.h"
@@ -552,6 +553,8 @@ int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int)
     case ZYR_DEX_CMD_SPREAD: return s_dex_cli_spread(&l_frame, l_reply);
     case ZYR_DEX_CMD_SLIPPAGE: return s_dex_cli_slippage(&l_frame, l_reply);
     case ZYR_DEX_CMD_TVL: return s_dex_cli_tvl(&l_frame, l_reply);
+    case ZYR_DEX_CMD_HISTORY:
+        return s_dex_cli_history(&l_frame, l_reply);
     case ZYR_DEX_CMD_FIND_MATCHES:
         return s_dex_cli_find_matches(&l_frame, l_reply);
     case ZYR_DEX_CMD_ORDER: return s_dex_cli_order(&l_frame, l_reply);

@@ -59,14 +59,18 @@ uint256_t s_div_coin(uint256_t a, uint256_t b)
 
 } // namespace
 
-bool s_dex_verify_payout(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_net_t *a_net, const char *a_buy_token,
-                         const zyr_chain_addr_t *a_seller_addr)
+namespace {
+
+// Calls a_fn(value) for every plain output of the transaction to the address in the ticker
+// (the old form pays the native ticker); stops when a_fn returns false. Nothing is called
+// when the address signed the transaction first: a seller never pays itself.
+template <class F>
+void s_for_each_payout(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_net_t *a_net, const char *a_ticker,
+                       const zyr_chain_addr_t *a_seller_addr, F a_fn)
 {
-    if (ZYR_DEX_ARGS_FAILED(!a_tx, !a_net, !a_buy_token || !*a_buy_token, !a_seller_addr))
-        return false;
     zyr_chain_addr_t l_buyer = s_dex_extract_buyer_addr(a_tx, a_net->id);
     if (s_addr_equal(&l_buyer, a_seller_addr))
-        return false;
+        return;
     size_t l_size = a_tx->header.tx_items_size, l_off = 0;
     while (l_off < l_size) {
         const uint8_t *l_item = a_tx->tx_items + l_off;
@@ -74,29 +78,77 @@ bool s_dex_verify_payout(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_net_t
         if (!l_item_size)
             break;
         const zyr_chain_addr_t *l_addr = nullptr;
+        uint256_t l_value = uint256_0;
         char l_token[ZYR_CHAIN_TICKER_SIZE_MAX + 1] = {};
         switch (*l_item) {
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT:
             l_addr = &((const zyr_chain_tx_out_t *)l_item)->addr;
+            l_value = ((const zyr_chain_tx_out_t *)l_item)->value;
             if (a_net->native_ticker)
                 snprintf(l_token, sizeof l_token, "%s", a_net->native_ticker);
             break;
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_EXT:
             l_addr = &((const zyr_chain_tx_out_ext_t *)l_item)->addr;
+            l_value = ((const zyr_chain_tx_out_ext_t *)l_item)->value;
             memcpy(l_token, ((const zyr_chain_tx_out_ext_t *)l_item)->token, ZYR_CHAIN_TICKER_SIZE_MAX);
             break;
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD:
             l_addr = &((const zyr_chain_tx_out_std_t *)l_item)->addr;
+            l_value = ((const zyr_chain_tx_out_std_t *)l_item)->value;
             memcpy(l_token, ((const zyr_chain_tx_out_std_t *)l_item)->token, ZYR_CHAIN_TICKER_SIZE_MAX);
             break;
         default:
             break;
         }
-        if (l_addr && !strcmp(l_token, a_buy_token) && s_addr_equal(l_addr, a_seller_addr))
-            return true;
+        if (l_addr && !strcmp(l_token, a_ticker) && s_addr_equal(l_addr, a_seller_addr) && !a_fn(l_value))
+            return;
         l_off += l_item_size;
     }
-    return false;
+}
+
+} // namespace
+
+bool s_dex_verify_payout(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_net_t *a_net, const char *a_buy_token,
+                         const zyr_chain_addr_t *a_seller_addr)
+{
+    if (ZYR_DEX_ARGS_FAILED(!a_tx, !a_net, !a_buy_token || !*a_buy_token, !a_seller_addr))
+        return false;
+    bool l_found = false;
+    s_for_each_payout(a_tx, a_net, a_buy_token, a_seller_addr, [&](uint256_t) { return !(l_found = true); });
+    return l_found;
+}
+
+uint256_t s_dex_seller_paid(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_net_t *a_net, const char *a_ticker,
+                            const zyr_chain_addr_t *a_seller)
+{
+    uint256_t l_sum = uint256_0;
+    if (ZYR_DEX_ARGS_FAILED(!a_tx, !a_net, !a_ticker || !*a_ticker, !a_seller))
+        return l_sum;
+    s_for_each_payout(a_tx, a_net, a_ticker, a_seller, [&](uint256_t a_value) {
+        // A sum past 2^256 stops at the maximum: more than any execution can ask.
+        uint256_t l_next = s_add(l_sum, a_value);
+        l_sum = compare256(l_next, l_sum) < 0 ? uint256_t{~(uint128_t)0, ~(uint128_t)0} : l_next;
+        return true;
+    });
+    return l_sum;
+}
+
+uint256_t s_dex_exec_covered(uint256_t a_exec, uint256_t a_rate, int a_side, uint256_t *a_paid)
+{
+    if (IS_ZERO_256(a_rate) || IS_ZERO_256(a_paid))
+        return uint256_0;
+    // The price of the whole execution, reckoned as the trade composer reckons the payout.
+    uint256_t l_price = a_side ? s_div_coin(a_exec, a_rate) : uint256_0;
+    bool l_overflow = !a_side && _MULT_256_COIN(a_exec, a_rate, &l_price) != 0;
+    if (!l_overflow && compare256(*a_paid, l_price) >= 0) {
+        *a_paid = s_sub(*a_paid, l_price);
+        return a_exec;
+    }
+    uint256_t l_covered = a_side ? s_mul_coin(*a_paid, a_rate) : s_div_coin(*a_paid, a_rate);
+    if (compare256(l_covered, a_exec) > 0)
+        l_covered = a_exec;
+    *a_paid = uint256_0;
+    return l_covered;
 }
 
 zyr_chain_addr_t s_dex_extract_buyer_addr(const zyr_chain_datum_tx_t *a_tx, uint64_t a_net_id)
@@ -182,8 +234,15 @@ void s_dex_calc_order_fill_pct_ledger(zyr_chain_net_t *a_net, const zyr_hash_fas
             const zyr_chain_tx_out_cond_srv_dex_t &d = l_out->subtype_body.srv_dex;
             char l_buy[sizeof d.buy_token + 1] = {};
             memcpy(l_buy, d.buy_token, sizeof d.buy_token);
-            if (s_dex_verify_payout(l_next, a_net, l_buy, &d.seller_addr))
-                l_current = uint256_0;
+            // A closing trade fills the order by what it pays the seller, not more.
+            int l_side = 0;
+            zyr_dex_pair_key_t l_key;
+            const char *l_sell = zyr_ledger_tx_get_token_ticker_by_hash(l_ledger, &l_root);
+            if (l_sell && *l_sell && s_dex_pair_normalize(l_sell, d.sell_net_id, l_buy, d.buy_net_id, &l_key, &l_side) &&
+                s_dex_verify_payout(l_next, a_net, l_buy, &d.seller_addr)) {
+                uint256_t l_paid = s_dex_seller_paid(l_next, a_net, l_buy, &d.seller_addr);
+                l_current = s_sub(l_current, s_dex_exec_covered(l_current, d.rate, l_side, &l_paid));
+            }
             break;
         }
         if (l_next_out->subtype_body.srv_dex.tx_type == ZYR_DEX_TX_TYPE_UPDATE)

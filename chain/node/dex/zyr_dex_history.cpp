@@ -193,6 +193,17 @@ dex_hist_order_t *s_dex_history_order_find(const zyr_dex_pair_key_t *a_pair, con
     return l_order == l_it->second->orders.end() ? nullptr : l_order->second.get();
 }
 
+const zyr_dex_pair_key_t *s_dex_history_pair_of_order(const zyr_hash_fast_t *a_root)
+{
+    if (!a_root)
+        return nullptr;
+    const std::string l_root = s_bytes(a_root, sizeof *a_root);
+    for (const auto &l_it : s_dex_history)
+        if (l_it.second->orders.count(l_root))
+            return &l_it.second->key;
+    return nullptr;
+}
+
 std::vector<const dex_hist_event_t *> s_dex_history_events(const dex_hist_pair_t *a_pair)
 {
     std::vector<const dex_hist_event_t *> l_out;

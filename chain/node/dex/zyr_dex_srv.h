@@ -114,6 +114,15 @@ int s_dex_fetch_min_abs(zyr_ledger_t *a_ledger, const zyr_hash_fast_t *a_hash, u
 /* True when the transaction, not made by the seller, pays the seller in the buy token. */
 bool s_dex_verify_payout(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_net_t *a_net, const char *a_buy_token,
                          const zyr_chain_addr_t *a_seller_addr);
+/* What the transaction pays the seller in the ticker (every output to the seller's address in
+ * it, summed); zero when the seller signed the transaction first (a cancellation). */
+uint256_t s_dex_seller_paid(const zyr_chain_datum_tx_t *a_tx, const zyr_chain_net_t *a_net, const char *a_ticker,
+                            const zyr_chain_addr_t *a_seller);
+/* The part of an execution of a_exec (in the order's sell token; side 0 sells the base) at
+ * a_rate that a payment of *a_paid in the buy token covers: all of it when the payment is
+ * enough, else what the payment buys at the rate. What the covered part costs is taken from
+ * *a_paid (several orders of one seller share one payment). */
+uint256_t s_dex_exec_covered(uint256_t a_exec, uint256_t a_rate, int a_side, uint256_t *a_paid);
 /* The address of the transaction's first signer on the network; blank without one. */
 zyr_chain_addr_t s_dex_extract_buyer_addr(const zyr_chain_datum_tx_t *a_tx, uint64_t a_net_id);
 /* The srv_dex output the in_cond spends (and its transaction), or NULL. */
@@ -199,6 +208,8 @@ int s_dex_history_append(const zyr_dex_hist_append_t *a_event);
 dex_hist_pair_t *s_dex_history_pair_find(const char *a_tok_a, uint64_t a_net_a, const char *a_tok_b, uint64_t a_net_b);
 /* The order record of the pair, or NULL. */
 dex_hist_order_t *s_dex_history_order_find(const zyr_dex_pair_key_t *a_pair, const zyr_hash_fast_t *a_root);
+/* The key of the pair whose store holds the order of that root (borrowed), or NULL. Lock held. */
+const zyr_dex_pair_key_t *s_dex_history_pair_of_order(const zyr_hash_fast_t *a_root);
 /* The pair's events in history order (time, then transaction hash, then previous tail). */
 std::vector<const dex_hist_event_t *> s_dex_history_events(const dex_hist_pair_t *a_pair);
 /* The start of the bucket holding a time (0 for length 0). */

@@ -228,7 +228,10 @@ struct pager {
 
 int s_unavailable(dex_cli_frame_t *f, json_object *a_reply)
 {
-    zyr_json_rpc_error_add(a_reply, -3, "subcommand %s is not available on this node", l_cmd_str[f->cmd]);
+    // Every subcommand the frame reads has its case; a number past the table names none.
+    const unsigned l_cmd = (unsigned)f->cmd;
+    zyr_json_rpc_error_add(a_reply, -3, "subcommand %s is not available on this node",
+                           l_cmd < sizeof(l_cmd_str) / sizeof(l_cmd_str[0]) ? l_cmd_str[l_cmd] : "?");
     return -3;
 }
 

@@ -510,9 +510,12 @@ void s_callback_delete(zyr_chain_t *chain)
         return;
     s_callback_cs_blocks_purge(chain);
     zyr_chain_cs_blocks_state_t *st = blocks->state;
-    pthread_rwlock_wrlock(&st->main_lock);
+    // The consensus stops its own threads here, and they may be reading blocks (a timer tick
+    // asking for the last block): it must not wait for them while this holds the blocks'
+    // lock. Taking the lock afterwards waits for any reader still inside.
     if (blocks->callback_cs_delete)
         blocks->callback_cs_delete(blocks);
+    pthread_rwlock_wrlock(&st->main_lock);
     pthread_rwlock_unlock(&st->main_lock);
     pthread_rwlock_destroy(&st->main_lock);
     pthread_rwlock_destroy(&st->datum_lock);

@@ -13,7 +13,11 @@
 
 #include <json-c/json.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <future>
 #include <set>
 #include <string>
 #include <time.h>
@@ -488,6 +492,34 @@ TEST_F(BlocksChain, CommandFeeCollectHashList)
 
 // New blocks are appended to their cell file; a fresh chain loads them back in order, in
 // both reading modes, and a torn last append loses only that block.
+// A consensus whose delete step waits for a thread of its own that reads the blocks (as a
+// timer tick asking for the last block does) must not deadlock the chain's deletion.
+zyr_chain_cs_blocks_t *g_deleting;
+bool g_reader_done;
+void s_delete_waits_for_a_reader(zyr_chain_cs_blocks_t *a_blocks)
+{
+    g_deleting = a_blocks;
+    auto reader = std::async(std::launch::async, [] { (void)zyr_chain_cs_blocks_last(g_deleting); });
+    g_reader_done = reader.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!g_reader_done) {
+        // The reader is stuck on the lock the deletion holds: report it, then let the test end
+        // (the process cannot free the chain with the reader still waiting).
+        std::fprintf(stderr, "FAILED: the blocks' reader could not run while the consensus was deleted\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+}
+
+TEST_F(BlocksChain, ConsensusDeleteMayWaitForItsReaders)
+{
+    (void)grow(1);
+    blocks->callback_cs_delete = s_delete_waits_for_a_reader;
+    g_reader_done = false;
+    zyr_chain_delete(chain);
+    chain = nullptr;
+    EXPECT_TRUE(g_reader_done);
+}
+
 TEST_F(BlocksChain, NewBlocksAreStoredAndLoadedBack)
 {
     char t[] = "/tmp/zyr_blocks_store_XXXXXX";

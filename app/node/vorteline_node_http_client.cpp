@@ -1,12 +1,16 @@
 // Node HTTP transport; see vorteline_node_http_client.h.
 //
-// Each request has one shared record, held by post(), the registry of waiting requests
-// and the HTTP client's two callbacks, so a reply that arrives after post() gave up still
-// writes into a living record. Lock order: the registry lock before a record's lock;
-// post() never holds both.
+// A node reached over plain HTTP is asked on the calling thread (PlainHttpExchange, which
+// reads a large reply straight into one buffer); a node over TLS through the application's
+// HTTP client, whose callbacks run on its worker thread. Each request has one shared record,
+// held by post(), the registry of waiting requests and the HTTP client's two callbacks, so a
+// reply that arrives after post() gave up still writes into a living record. Lock order: the
+// registry lock before a record's lock, a record's lock before its exchange's; post() never
+// holds both of the first two.
 #include "app/node/vorteline_node_http_client.h"
 
 #include "app/core/zyr_log_message.h"
+#include "app/node/node_plain_http.h"
 #include "app/node/vorteline_node.h"
 #include "app/node/zyr_http_client.h"
 
@@ -37,6 +41,7 @@ struct SharedResponseData {
     std::string errorMessage;
     bool hasError = false;
     bool knownFailure = false;  // the same failure as the last one logged for this node
+    PlainHttpExchange* exchange = nullptr;  // the plain-HTTP exchange running for it, if any
 };
 
 std::mutex s_operationsMutex;
@@ -101,6 +106,50 @@ bool s_noteAnswer(const std::string& node)
     return s_linkFailures.erase(node) > 0;
 }
 
+// A reply came (whatever its status).
+void s_takeAnswer(const std::shared_ptr<SharedResponseData>& record, const std::string& node, std::string&& data,
+                  const ZyrHttpClient::Headers& headers, int status)
+{
+    const bool empty = data.empty();
+    if (s_noteAnswer(node))
+        ZyrLogMessage(ZYR_LOG_INFO, TAG) << "Node" << node << "answers again";
+    {
+        std::lock_guard lock(record->mutex);
+        record->statusCode = status;
+        record->responseBody = std::move(data);
+        record->responseHeaders = headers;
+        record->completed = true;
+    }
+    if (empty)
+        ZyrLogMessage(ZYR_LOG_DEBUG, TAG) << "Empty response data, status:" << status;
+    record->cv.notify_one();
+}
+
+// The request failed (ZyrHttpClient::ERR_* or a system error number).
+void s_takeFailure(const std::shared_ptr<SharedResponseData>& record, const std::string& node, int code,
+                   const std::string& message)
+{
+    const bool known = !s_noteFailure(node, std::to_string(code) + " " + message);
+    ZyrLogMessage(known ? ZYR_LOG_DEBUG : ZYR_LOG_ERROR, TAG) << "HTTP error:" << code << message << "node" << node;
+    {
+        std::lock_guard lock(record->mutex);
+        record->knownFailure = known;
+        record->errorCode = code;
+        record->errorMessage = message;
+        record->hasError = true;
+        record->completed = true;
+    }
+    record->cv.notify_one();
+}
+
+// Marks a waiting record ended and wakes its plain-HTTP exchange; with its lock held.
+void s_endWaitLocked(SharedResponseData& record)
+{
+    record.completed = true;
+    if (record.exchange)
+        record.exchange->wake();
+}
+
 }  // namespace
 
 bool VortelineNodeHttpClient::parseUrl(const std::string& url, Target& target, std::string& reason)
@@ -163,36 +212,48 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
     const std::string node = target.host + ":" + std::to_string(target.port);
     auto record = std::make_shared<SharedResponseData>();
     s_registerWait(record);
-    const ZyrHttpClient::Cancel cancel = client.PostForBody(
-        target.path, body.data(), body.size(), "application/json",
-        [record, node](std::string&& data, const ZyrHttpClient::Headers& headers, int status) {
-            const bool empty = data.empty();
-            if (s_noteAnswer(node))
-                ZyrLogMessage(ZYR_LOG_INFO, TAG) << "Node" << node << "answers again";
-            {
-                std::lock_guard lock(record->mutex);
-                record->statusCode = status;
-                record->responseBody = std::move(data);
-                record->responseHeaders = headers;
-                record->completed = true;
-            }
-            if (empty)
-                ZyrLogMessage(ZYR_LOG_DEBUG, TAG) << "Empty response data, status:" << status;
-            record->cv.notify_one();
-        },
-        [record, node](int code, const std::string& message) {
-            const bool known = !s_noteFailure(node, std::to_string(code) + " " + message);
-            ZyrLogMessage(known ? ZYR_LOG_DEBUG : ZYR_LOG_ERROR, TAG) << "HTTP error:" << code << message << "node" << node;
-            {
-                std::lock_guard lock(record->mutex);
-                record->knownFailure = known;
-                record->errorCode = code;
-                record->errorMessage = message;
-                record->hasError = true;
-                record->completed = true;
-            }
-            record->cv.notify_one();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_waitTimeoutMs.load());
+    // With the record's lock held.
+    auto done = [&] {
+        const bool checkerSaysStop = s_askChecker();
+        return record->completed || s_shuttingDown.load() || s_nodeUnavailable.load() || checkerSaysStop;
+    };
+    ZyrHttpClient::Cancel cancel = [] {};
+    // An invalid host or port goes to the HTTP client, which refuses it and says so.
+    if (!target.tls && !client.host().empty() && target.port != 0) {
+        PlainHttpExchange exchange;
+        PlainHttpExchange::Request request;
+        request.host = target.host;
+        request.port = target.port;
+        request.path = target.path;
+        request.body = body.data();
+        request.length = body.size();
+        request.contentType = "application/json";
+        request.replyMax = s_replyMax.load();
+        {
+            std::lock_guard lock(record->mutex);
+            record->exchange = &exchange;
+        }
+        PlainHttpExchange::Result outcome = exchange.run(request, [&] {
+            std::lock_guard lock(record->mutex);
+            return done() || std::chrono::steady_clock::now() >= deadline;
         });
+        {
+            std::lock_guard lock(record->mutex);
+            record->exchange = nullptr;
+        }
+        if (outcome.kind == PlainHttpExchange::Result::Answered)
+            s_takeAnswer(record, node, std::move(outcome.body), {}, outcome.status);
+        else if (outcome.kind == PlainHttpExchange::Result::Failed)
+            s_takeFailure(record, node, outcome.code, outcome.message);
+    } else {
+        cancel = client.PostForBody(
+            target.path, body.data(), body.size(), "application/json",
+            [record, node](std::string&& data, const ZyrHttpClient::Headers& headers, int status) {
+                s_takeAnswer(record, node, std::move(data), headers, status);
+            },
+            [record, node](int code, const std::string& message) { s_takeFailure(record, node, code, message); });
+    }
 
     bool hasError = false;
     bool knownFailure = false;
@@ -200,11 +261,6 @@ std::string VortelineNodeHttpClient::post(const std::string& url, const std::str
     int statusCode = 0;
     {
         std::unique_lock lock(record->mutex);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s_waitTimeoutMs.load());
-        auto done = [&] {
-            const bool checkerSaysStop = s_askChecker();
-            return record->completed || s_shuttingDown.load() || s_nodeUnavailable.load() || checkerSaysStop;
-        };
         // Woken by the callbacks and the abort calls; the short slices also notice a
         // shutdown checker that turns true without waking anyone.
         bool ended = done();
@@ -251,7 +307,7 @@ void VortelineNodeHttpClient::forceAbortAllOperations()
     for (const auto& record : s_activeWaits) {
         {
             std::lock_guard recordLock(record->mutex);
-            record->completed = true;
+            s_endWaitLocked(*record);
         }
         record->cv.notify_one();
     }
@@ -266,7 +322,7 @@ void VortelineNodeHttpClient::abortActiveRequests()
         {
             std::lock_guard recordLock(record->mutex);
             if (!record->completed) {
-                record->completed = true;
+                s_endWaitLocked(*record);
                 record->hasError = true;
                 ++count;
             }

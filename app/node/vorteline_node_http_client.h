@@ -7,7 +7,9 @@
 // whole wallet history (about 730 bytes a transaction), so the bound is far above the HTTP
 // client's default, yet keeps a hostile node from filling memory. Every
 // failure returns an empty text and is only logged. An "https://" address is carried over TLS with certificate and host-name
-// checks; it is never downgraded to plain HTTP. Class-wide state only; thread-safe.
+// checks (the application's HTTP client); it is never downgraded to plain HTTP. An "http://"
+// address is asked on the calling thread itself (PlainHttpExchange), its reply read straight
+// into one buffer. Class-wide state only; thread-safe.
 #pragma once
 
 #include <cstdint>

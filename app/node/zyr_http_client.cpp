@@ -430,6 +430,11 @@ void ZyrHttpClient::setTransferTimeoutMs(int ms)
     s_transferTimeoutMs.store(ms);
 }
 
+int ZyrHttpClient::transferTimeoutMs()
+{
+    return s_transferTimeoutMs.load();
+}
+
 bool ZyrHttpClient::isValidHost(const std::string& host)
 {
     if (host.empty())

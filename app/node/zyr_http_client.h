@@ -75,6 +75,7 @@ public:
     static void clearTrustedCaCertificates();
     // Connect and read time-out of every request, in milliseconds (default 60000).
     static void setTransferTimeoutMs(int ms);
+    static int transferTimeoutMs();
 
     void Get(const std::string& path, const Headers& headers, ResponseCallback response,
              ProgressCallback progress, ErrorCallback error);

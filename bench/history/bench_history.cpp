@@ -6,7 +6,10 @@
 // commands use. Each figure is the median of the rounds (--reps N, default 5; --count N
 // transactions). The node request alone (HTTP transfer from the fake node and the SDK parse)
 // is timed apart, so the reader's own share shows, and the transfer alone (the reply text,
-// unparsed) apart again.
+// unparsed) apart again, and beside it libcurl fetching the same reply into memory reserved
+// from its announced length, the peer of the transfer. Figures: median and the middle half
+// of the rounds (25th-75th percentile). --only transfer|curl|reading runs that path alone
+// (for a profiler).
 #include "app/commands/wallet/zyr_wallet_history_base.h"
 #include "app/node/vorteline_node.h"
 #include "app/requests/zyr_requests.h"
@@ -15,6 +18,8 @@
 #include "tests/fakenode/fakenode_std.h"
 
 #include <QCoreApplication>
+
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +43,63 @@ double s_median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+double s_quantile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * double(v.size() - 1) + 0.5)];
+}
+
+// "median (25th-75th)".
+std::string s_spread(const std::vector<double>& v, const char* unit)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%8.1f %s (%.1f-%.1f)", s_median(v), unit, s_quantile(v, 0.25),
+                  s_quantile(v, 0.75));
+    return text;
+}
+
+// libcurl into one buffer reserved from the reply's Content-Length, each piece appended.
+struct CurlSink {
+    std::string body;
+    CURL* easy = nullptr;
+    bool reserved = false;
+};
+
+size_t s_curlWrite(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<CurlSink*>(user);
+    if (!sink->reserved) {
+        curl_off_t total = -1;
+        if (curl_easy_getinfo(sink->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) == CURLE_OK && total > 0)
+            sink->body.reserve(size_t(total));
+        sink->reserved = true;
+    }
+    sink->body.append(data, size * count);
+    return size * count;
+}
+
+// The node request's body as the node link sends it, posted by libcurl.
+bool s_curlFetch(const std::string& url, const std::string& body, size_t expected)
+{
+    CurlSink sink;
+    sink.easy = curl_easy_init();
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(sink.easy, CURLOPT_URL, (url + "/").c_str());
+    curl_easy_setopt(sink.easy, CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(sink.easy, CURLOPT_POSTFIELDSIZE, long(body.size()));
+    curl_easy_setopt(sink.easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(sink.easy, CURLOPT_WRITEFUNCTION, s_curlWrite);
+    curl_easy_setopt(sink.easy, CURLOPT_WRITEDATA, &sink);
+    const CURLcode rc = curl_easy_perform(sink.easy);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(sink.easy);
+    if (rc != CURLE_OK || sink.body.size() < expected) {
+        std::fprintf(stderr, "libcurl: %s, %zu of %zu bytes\n", curl_easy_strerror(rc), sink.body.size(), expected);
+        return false;
+    }
+    return true;
 }
 
 std::string s_address(char fill, int n)
@@ -94,14 +156,18 @@ std::string s_reply(int count, const std::string& feeAddress)
 int main(int argc, char** argv)
 {
     int reps = 5, count = 100000;
+    std::string only;
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--reps"))
             reps = std::max(1, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--count"))
             count = std::max(1, std::atoi(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--only"))
+            only = argv[i + 1];
     }
     QCoreApplication app(argc, argv);
     zyr_log_level_set(ZYR_LOG_ERROR);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
 
     const std::string feeAddress = s_address('F', 0);
     const std::string reply = s_reply(count, feeAddress);
@@ -116,10 +182,46 @@ int main(int argc, char** argv)
     ZyrGetWalletHistoryCommandBase::NetCommissionInfo fee;
     fee.feeAddress = feeAddress;
     fee.feeTicker = "ZORB";
+    const std::string line = "tx_history -net Dunmoor -addr " + s_address('W', 0);
+    std::string bodyError;
+    const std::string rpcBody =
+        Zyr::vorteline_node::buildNodeRPCBody(Zyr::vorteline_node::tokenize_by_space(line), bodyError);
+
+    auto transfer = [&] {
+        const std::string text = Zyr::vorteline_node::getVortelineNodeInterface(url)->nodeCommand(line, true);
+        if (text.size() < reply.size()) {
+            std::fprintf(stderr, "short transfer: %zu of %zu bytes\n", text.size(), reply.size());
+            return false;
+        }
+        return true;
+    };
+    auto readFlat = [&](int& entries) {
+        ZyrGetWalletHistoryCommandBase command("ZyrGetWalletHistoryCommand");
+        ZyrGetWalletHistoryCommandBase::HistoryList list;
+        std::unordered_set<std::string> seen;
+        const std::string error = command.getHistory("Dunmoor", "alice", s_address('W', 0), fee, seen, list, params);
+        entries = list.size();
+        if (!error.empty())
+            std::fprintf(stderr, "history error: %s\n", error.c_str());
+        return error.empty();
+    };
+    if (!only.empty()) {
+        int entries = 0;
+        for (int r = 0; r < reps; ++r) {
+            const auto t0 = clock_type::now();
+            const bool ok = only == "curl"       ? s_curlFetch(url, rpcBody, reply.size())
+                            : only == "transfer" ? transfer()
+                                                 : readFlat(entries);
+            std::printf("%s %.1f ms\n", only.c_str(), s_ms_since(t0));
+            if (!ok)
+                return 1;
+        }
+        return 0;
+    }
 
     // One round runs every path once, one after the other, so a load spike on the shared
-    // machine touches all of them; each figure is the median over the rounds.
-    std::vector<double> reading, objects, releasing, arrayReading, fetching, transferring, parsing;
+    // machine touches all of them; the transfer and libcurl swap places every round.
+    std::vector<double> reading, objects, releasing, arrayReading, fetching, treeParsing, transferring, curling, parsing;
     int entries = 0, arrayEntries = 0;
     for (int r = 0; r < reps; ++r) {
         ZyrGetWalletHistoryCommandBase command("ZyrGetWalletHistoryCommand");
@@ -158,22 +260,21 @@ int main(int argc, char** argv)
         {
             ZyrTxHistoryRequest request;
             const Zyr::ZyrJsonResult raw = request.requestToNode(params);
+            const auto tp = clock_type::now();
             if (!raw.tree())
                 return 1;
+            treeParsing.push_back(s_ms_since(tp));
         }
         fetching.push_back(s_ms_since(tr));
 
-        // The same call's HTTP transfer alone: the reply text, not parsed.
-        const auto tt = clock_type::now();
-        {
-            const std::string text = Zyr::vorteline_node::getVortelineNodeInterface(url)->nodeCommand(
-                "tx_history -net Dunmoor -addr " + s_address('W', 0), true);
-            if (text.size() < reply.size()) {
-                std::fprintf(stderr, "short transfer: %zu of %zu bytes\n", text.size(), reply.size());
+        // The same call's HTTP transfer alone (the reply text, not parsed), and libcurl's.
+        for (int k = 0; k < 2; ++k) {
+            const bool ours = (k == 0) == (r % 2 == 0);
+            const auto tt = clock_type::now();
+            if (!(ours ? transfer() : s_curlFetch(url, rpcBody, reply.size())))
                 return 1;
-            }
+            (ours ? transferring : curling).push_back(s_ms_since(tt));
         }
-        transferring.push_back(s_ms_since(tt));
 
         std::string copy = reply;  // the engine reads its input in place
         const auto t1 = clock_type::now();
@@ -183,27 +284,35 @@ int main(int argc, char** argv)
             return 1;
         zyr_json_object_free(tree);
     }
-    // The reader's own share and the ratios are taken within each round, then the median.
-    std::vector<double> classifying, readRatio, ownRatio;
+    // The reader's own share and the ratios are taken within each round.
+    std::vector<double> classifying, readRatio, ownRatio, transferRatio, readCurlRatio;
     for (size_t i = 0; i < reading.size(); ++i) {
         const double own = std::max(0.0, reading[i] - fetching[i]);
         classifying.push_back(own);
         readRatio.push_back(reading[i] / parsing[i]);
         ownRatio.push_back((parsing[i] + own) / parsing[i]);
+        transferRatio.push_back(transferring[i] / curling[i]);
+        readCurlRatio.push_back(reading[i] / curling[i]);
     }
-    const double read = s_median(reading), parse = s_median(parsing), fetch = s_median(fetching);
-    std::printf("history reply: %d transactions, %.1f MB, %d entries; median of %d rounds\n", count, reply.size() / 1e6,
-                entries, reps);
-    std::printf("%-58s %10.1f ms\n", "fetch from the fake node and classify into flat entries", read);
-    std::printf("%-58s %10.1f ms\n", "of which the node request (transfer and parse)", fetch);
-    std::printf("%-58s %10.1f ms\n", "  the HTTP transfer alone (reply text, not parsed)", s_median(transferring));
-    std::printf("%-58s %10.1f ms\n", "of which reading and classifying once parsed", s_median(classifying));
-    std::printf("%-58s %10.1f ms\n", "SDK JSON engine: parse the same reply alone", parse);
-    std::printf("%-58s %10.2f x\n", "whole reading / SDK parse", s_median(readRatio));
-    std::printf("%-58s %10.2f x\n", "(SDK parse + classifying) / SDK parse", s_median(ownRatio));
-    std::printf("%-58s %10.1f ms\n", "then all entries made into objects (HistoryList::appendTo)", s_median(objects));
-    std::printf("%-58s %10.1f ms\n", "releasing the list and the reply it keeps", s_median(releasing));
-    std::printf("%-58s %10.1f ms\n", "reading straight into objects (getHistory to ZyrJsonArray)",
-                s_median(arrayReading));
+    std::printf("history reply: %d transactions, %.1f MB, %d entries; %d rounds, median (middle half)\n", count,
+                reply.size() / 1e6, entries, reps);
+    auto row = [](const char* what, const std::vector<double>& v, const char* unit) {
+        std::printf("%-60s %s\n", what, s_spread(v, unit).c_str());
+    };
+    row("fetch from the fake node and classify into flat entries", reading, "ms");
+    row("of which the node request (transfer and parse)", fetching, "ms");
+    row("  of which the parse of the received text", treeParsing, "ms");
+    row("  the HTTP transfer alone (reply text, not parsed)", transferring, "ms");
+    row("  libcurl, same request, into memory reserved from the length", curling, "ms");
+    row("of which reading and classifying once parsed", classifying, "ms");
+    row("SDK JSON engine: parse the same reply alone", parsing, "ms");
+    row("HTTP transfer / libcurl", transferRatio, "x ");
+    row("whole reading / libcurl", readCurlRatio, "x ");
+    row("whole reading / SDK parse", readRatio, "x ");
+    row("(SDK parse + classifying) / SDK parse", ownRatio, "x ");
+    row("then all entries made into objects (HistoryList::appendTo)", objects, "ms");
+    row("releasing the list and the reply it keeps", releasing, "ms");
+    row("reading straight into objects (getHistory to ZyrJsonArray)", arrayReading, "ms");
+    curl_global_cleanup();
     return entries == count && arrayEntries == count ? 0 : 1;
 }

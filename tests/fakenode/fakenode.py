@@ -309,7 +309,9 @@ class RpcHandler(BaseHTTPRequestHandler):
         text = raw.decode("utf-8", "replace")
         rec = {"method": method, "path": self.path, "body": text,
                "content_type": self.headers.get("Content-Type", ""),
-               "host": self.headers.get("Host", "")}
+               "host": self.headers.get("Host", ""),
+               # the client's end of the connection: requests on one kept-alive connection share it
+               "peer_port": self.client_address[1] if isinstance(self.client_address, tuple) else 0}
         try:
             body = json.loads(text) if text else {}
             if not isinstance(body, dict):

@@ -272,6 +272,7 @@ TEST_F(NodeTransport, RefusedConnectionTimeOutAndLocalSocketGiveEmpty)
 }
 
 namespace {
+QString streamOutcome(ZyrFakeNode& node);
 std::mutex s_errorLinesMutex;
 std::vector<std::string> s_errorLines;
 int s_keepErrors(zyr_log_level level, const char* line, size_t len)
@@ -303,6 +304,40 @@ TEST_F(NodeTransport, AnUnreachableNodeIsLoggedOncePerChangeOfState)
     EXPECT_EQ(VortelineNodeHttpClient::post("http://127.0.0.3:1", "{}", false), "");
     EXPECT_EQ(s_errorsContaining("HTTP error"), 2u);
     zyr_log_set_print_callback(previous);
+}
+
+// Requests to a node over plain HTTP keep their connection between calls of one thread; a
+// reply that stops arriving for longer than the client's transfer time-out ends with that
+// reason (once) and its connection closed, without waiting for the request's own deadline.
+TEST_F(NodeTransport, PlainRequestsKeepTheirConnectionAndAStalledReplyTimesOut)
+{
+    ZyrFakeNode node;
+    node.setFixture(QStringLiteral("net list"), QJsonObject{{"result", QJsonArray{"Dunmoor"}}});
+    const std::string url = node.url();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(callNodeRPCCommand({"net", "list"}, url, false), R"({"result": ["Dunmoor"]})");
+    const QJsonArray recs = node.records();
+    ASSERT_EQ(recs.size(), 3);
+    const int port = recs.at(0).toObject().value("peer_port").toInt();
+    EXPECT_GT(port, 0);
+    for (const auto& rec : recs)
+        EXPECT_EQ(rec.toObject().value("peer_port").toInt(), port);
+
+    node.clear();
+    node.setSwitch(QStringLiteral("stalled"), QStringLiteral("stream"),
+                   {{"bytes", 16 * 65536}, {"piece", 65536}, {"pause_ms", 1000}});
+    const zyr_log_print_callback_t previous = zyr_log_set_print_callback(&s_keepErrors);
+    const size_t before = s_errorsContaining("Timeout");
+    ZyrHttpClient::setTransferTimeoutMs(400);
+    const auto start = Clock::now();
+    EXPECT_EQ(callNodeRPCCommand({"stalled"}, url, false), "");
+    const auto took = Clock::now() - start;
+    ZyrHttpClient::setTransferTimeoutMs(60000);
+    zyr_log_set_print_callback(previous);
+    EXPECT_GE(took, std::chrono::milliseconds(350));
+    EXPECT_LT(took, std::chrono::milliseconds(2000));
+    EXPECT_EQ(s_errorsContaining("Timeout") - before, 1u);
+    EXPECT_EQ(streamOutcome(node).toStdString(), "closed");
 }
 
 TEST_F(NodeTransport, RequestsRunConcurrentlyAndAbortWakesEveryWaiter)

@@ -1,0 +1,316 @@
+// Plain-HTTP exchange of the node link over libcurl; see node_plain_http.h.
+//
+// Each thread has one libcurl multi handle, kept for the thread's life: it holds the thread's
+// open connections, so a worker that asks the same node again reuses its connection. An
+// exchange adds one easy handle to it, drives it in slices of at most 250 ms (woken at once by
+// wake()) and removes it; a transfer removed before its end closes its connection.
+#include "app/node/node_plain_http.h"
+
+#include "app/core/zyr_log_message.h"
+#include "app/node/zyr_http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+namespace Zyr::vorteline_node {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSliceMs = 250;
+// Large reads: a history reply of tens of megabytes is taken in a few thousand reads, not in
+// the default 16 KiB ones.
+constexpr long kReadSize = 512 * 1024;
+
+struct ThreadHandles {
+    CURLM* multi = nullptr;
+    ~ThreadHandles()
+    {
+        if (multi)
+            curl_multi_cleanup(multi);
+    }
+};
+
+CURLM* s_threadMulti()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    thread_local ThreadHandles handles;
+    if (!handles.multi)
+        handles.multi = curl_multi_init();
+    return handles.multi;
+}
+
+// What the callbacks gather while the reply arrives.
+struct Sink {
+    std::string body;
+    uint64_t replyMax = 0;
+    uint64_t announced = 0;  // the current reply's Content-Length, 0 when none
+    uint64_t received = 0;   // body bytes of the final reply
+    curl_off_t uploaded = 0;
+    bool reserved = false;
+    bool tooLarge = false;
+    CURL* easy = nullptr;
+    Clock::time_point lastActivity;
+};
+
+bool s_startsWithNoCase(const char* text, size_t length, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    if (length < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+size_t s_onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    const size_t length = size * count;
+    sink->lastActivity = Clock::now();
+    if (s_startsWithNoCase(data, length, "http/")) {
+        sink->announced = 0;  // a new reply (after a redirect or an interim reply)
+    } else if (s_startsWithNoCase(data, length, "content-length:")) {
+        uint64_t value = 0;
+        for (size_t i = std::strlen("content-length:"); i < length; ++i) {
+            const char c = data[i];
+            if (c >= '0' && c <= '9')
+                value = value > (UINT64_MAX - 9) / 10 ? UINT64_MAX : value * 10 + uint64_t(c - '0');
+            else if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+                break;
+        }
+        sink->announced = value;
+    } else if ((length == 2 && data[0] == '\r') || (length == 1 && data[0] == '\n')) {
+        // The end of a header block: a reply that announces more than the limit is refused
+        // before its body (a redirect's own length says nothing of the reply it leads to).
+        long status = 0;
+        curl_easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
+        if ((status < 300 || status >= 400) && sink->announced > sink->replyMax) {
+            sink->tooLarge = true;
+            return 0;
+        }
+    }
+    return length;
+}
+
+size_t s_onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    const size_t length = size * count;
+    sink->lastActivity = Clock::now();
+    if (!sink->reserved) {
+        // The announced length (never past the limit) reserved at once: grown piece by piece,
+        // a large reply is copied again and its pages touched anew at every doubling.
+        if (sink->announced > 0)
+            sink->body.reserve(size_t(std::min(sink->announced, sink->replyMax)));
+        sink->reserved = true;
+    }
+    sink->received += length;
+    if (sink->body.size() + length > sink->replyMax) {
+        sink->tooLarge = true;
+        std::string().swap(sink->body);
+        return 0;
+    }
+    sink->body.append(data, length);
+    return length;
+}
+
+int s_onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto* sink = static_cast<Sink*>(user);
+    if (uploaded != sink->uploaded) {
+        sink->uploaded = uploaded;
+        sink->lastActivity = Clock::now();
+    }
+    return 0;
+}
+
+// The path as a URL's path and query: bytes a URL cannot hold as they stand are escaped, an
+// escape already written is kept.
+std::string s_urlPath(const std::string& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c >= 0x7f || std::strchr("\"<>\\^`{|}#", c)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out.empty() || out[0] != '/' ? "/" + out : out;
+}
+
+int s_errorCode(CURLcode rc, long status, bool gotBody)
+{
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return ZyrHttpClient::ERR_DNS;
+    case CURLE_OPERATION_TIMEDOUT:
+        return ZyrHttpClient::ERR_TIMEOUT;
+    case CURLE_GOT_NOTHING:
+        return ZyrHttpClient::ERR_NO_REPLY;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        if (status > 0)
+            return gotBody ? ZyrHttpClient::ERR_PARTIAL : ZyrHttpClient::ERR_HEADERS_ONLY;
+        return ZyrHttpClient::ERR_NO_REPLY;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED:
+        return ZyrHttpClient::ERR_SSL;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_URL_MALFORMAT:
+        return ZyrHttpClient::ERR_INVALID_RESPONSE;
+    default:
+        return ZyrHttpClient::ERR_CONNECTION;
+    }
+}
+
+PlainHttpExchange::Result s_failure(int code)
+{
+    PlainHttpExchange::Result r;
+    r.kind = PlainHttpExchange::Result::Failed;
+    r.code = code;
+    r.message = ZyrHttpClient::errorMessage(code);
+    return r;
+}
+
+}  // namespace
+
+void PlainHttpExchange::wake()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_multi)
+        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
+
+PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const std::function<bool()>& stop)
+{
+    CURLM* multi = s_threadMulti();
+    CURL* easy = multi ? curl_easy_init() : nullptr;
+    if (!easy)
+        return s_failure(ZyrHttpClient::ERR_CONNECTION);
+
+    const int idleMs = ZyrHttpClient::transferTimeoutMs();
+    Sink sink;
+    sink.replyMax = request.replyMax;
+    sink.easy = easy;
+    sink.lastActivity = Clock::now();
+    const std::string url = "http://" + request.host + ":" + std::to_string(request.port) + s_urlPath(request.path);
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+    headers = curl_slist_append(headers, "Expect:");  // no wait for "100 Continue" before a body
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");  // what the toolkit's stack sends
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.length ? request.body : "");
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.length));
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 50L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy, whatever the environment names
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, idleMs)));
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReadSize);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, s_onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &sink);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, s_onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, s_onProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &sink);
+
+    Result result;
+    bool ended = false, stopped = false, idle = false;
+    CURLcode rc = CURLE_OK;
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        ended = true;
+        rc = CURLE_FAILED_INIT;
+    } else {
+        std::lock_guard lock(m_mutex);
+        m_multi = multi;
+    }
+    while (!ended) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
+                rc = msg->data.result;
+                ended = true;
+            }
+        if (ended)
+            break;
+        if (stop()) {
+            stopped = true;
+            break;
+        }
+        const auto quiet =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sink.lastActivity).count();
+        if (quiet >= idleMs) {
+            idle = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, int(std::min<long long>(kSliceMs, idleMs - quiet)), nullptr);
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_multi = nullptr;
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+
+    if (stopped) {
+        result.kind = Result::Stopped;
+        return result;
+    }
+    if (idle)
+        return s_failure(ZyrHttpClient::ERR_TIMEOUT);
+    if (sink.tooLarge) {
+        ZyrLogMessage(ZYR_LOG_WARNING, "HttpClient")
+            << "[HttpClient] Reply larger than" << request.replyMax << "bytes refused:" << "POST" << request.path;
+        return s_failure(ZyrHttpClient::ERR_TOO_LARGE);
+    }
+    if (rc != CURLE_OK)
+        return s_failure(s_errorCode(rc, status, sink.received > 0));
+    result.kind = Result::Answered;
+    result.status = int(status);
+    result.body = std::move(sink.body);
+    return result;
+}
+
+}  // namespace Zyr::vorteline_node

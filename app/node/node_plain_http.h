@@ -1,0 +1,56 @@
+// The node link's exchange with a node reached over plain HTTP: one POST, run on the calling
+// thread through libcurl, its reply read with large reads straight into one buffer reserved
+// from the announced length. A node's reply can be a whole wallet history of tens of
+// megabytes; the toolkit's stack hands such a body through two threads and three copies, which
+// cost about as much again as the transfer itself. Requests over TLS stay on the application's
+// HTTP client (its certificate store and trusted issuers).
+//
+// It answers as the application's HTTP client does: the same error codes
+// (ZyrHttpClient::ERR_*), the reply limit checked against the announced length before the body
+// and against every byte after it, the client's transfer time-out (no byte either way for that
+// long), redirects followed but never from https to http, no proxy. Each thread keeps its
+// connections open between exchanges, as the toolkit keeps them.
+//
+// Threads: run() belongs to the thread that calls it; wake() may be called from any thread
+// while the exchange object lives.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace Zyr::vorteline_node {
+
+class PlainHttpExchange {
+public:
+    struct Request {
+        std::string host;  // a valid host name or IPv4 address (ZyrHttpClient::isValidHost)
+        uint16_t port = 80;
+        std::string path = "/";
+        const char* body = nullptr;  // borrowed for the call
+        uint64_t length = 0;
+        std::string contentType;
+        uint64_t replyMax = 0;
+    };
+    struct Result {
+        enum Kind { Answered, Failed, Stopped } kind = Failed;
+        int status = 0;     // Answered: the HTTP status
+        std::string body;   // Answered: the whole body (empty when there is none)
+        int code = 0;       // Failed: ZyrHttpClient::ERR_*
+        std::string message;
+    };
+
+    // Runs the exchange until the reply is in or it fails, or until `stop` (asked at least
+    // every 250 ms and at once after each wake()) says to end it: the reply is then dropped and
+    // its connection closed.
+    Result run(const Request& request, const std::function<bool()>& stop);
+    // Makes a running exchange ask its `stop` now.
+    void wake();
+
+private:
+    std::mutex m_mutex;
+    void* m_multi = nullptr;  // the running exchange's libcurl multi handle
+};
+
+}  // namespace Zyr::vorteline_node

@@ -43,9 +43,9 @@ bool staged(const uint8_t *t, size_t n, std::vector<uint64_t> *tape, bool *stric
         if (e.kind == ZYR_JSON_TOKEN_STRING) ok = zyr_json_detail::check_string(t, e.offset, e.offset + e.length - 1);
     }
     if (ok) {
-        tape->resize(s->count + 2);
+        tape->resize(2 * s->count + 2);
         size_t c = 0;
-        ok = zyr_json_detail::tape_build_into(s->indices, s->count, t, tape->data(), &c);
+        ok = zyr_json_detail::tape_build_into(s->indices, s->count, t, n, tape->data(), &c);
         tape->resize(c);
         zyr_json_stage2_t *b = zyr_json_stage2_new(s);
         *strict = ok && b && zyr_json_stage2_run(b) == 0;

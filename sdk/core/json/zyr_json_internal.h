@@ -8,6 +8,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "sdk/core/json/zyr_json_tape.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -108,6 +110,86 @@ inline size_t scan_number(const uint8_t *p, size_t n)
 {
     bool frac = false;
     return scan_number(p, n, &frac);
+}
+
+// mant x 10^exp10 correctly rounded, when it can be had without the C library (|exp10| at
+// most 22); false otherwise.
+bool decimal_to_double(uint64_t mant, int exp10, bool neg, double *out);
+
+constexpr uint64_t NUMBER_UNREAD = ZYR_JSON_TAPE_NUMBER_UNREAD;
+
+// Whether the byte after a number ends it as a value: then the entry's mark alone tells
+// an integer from a double, and the value the parse keeps is the one the text reads.
+inline bool number_ends(const uint8_t *p, size_t at, size_t n)
+{
+    if (at >= n) return true;
+    const uint8_t c = p[at];
+    return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == 0;
+}
+
+// A number of the scanner's grammar at p (at most n bytes) with its value: the length (0
+// when none), *frac as scan_number gives it, and in *value the word the tape keeps after
+// the entry: an integer form's int64, any other form's double (correctly rounded), or
+// NUMBER_UNREAD where the text must decide (-0, beyond int64, over 19 digits, a power of
+// ten beyond 22, or a rounding the quick conversion cannot settle).
+inline size_t scan_number_value(const uint8_t *p, size_t n, bool *frac, uint64_t *value)
+{
+    const bool neg = n && p[0] == '-';
+    size_t i = neg;
+    if (i >= n || !is_digit(p[i])) return 0;
+    uint64_t m = 0;
+    const size_t int_at = i;
+    if (p[i] == '0') {
+        i++;
+    } else {
+        for (; i + 8 <= n; i += 8) {
+            uint64_t v;
+            memcpy(&v, p + i, 8);
+            if (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) break;
+            m = m * 100000000 + parse_eight_digits(p + i);
+        }
+        for (; i < n && is_digit(p[i]); i++) m = m * 10 + (unsigned)(p[i] - '0');
+    }
+    size_t digits = i - int_at;
+    int64_t exp10 = 0;
+    bool f = false;
+    if (i < n && p[i] == '.') {
+        f = true;
+        const size_t at = ++i;
+        if (i >= n || !is_digit(p[i])) return 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t v;
+            memcpy(&v, p + i, 8);
+            if (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) break;
+            m = m * 100000000 + parse_eight_digits(p + i);
+        }
+        for (; i < n && is_digit(p[i]); i++) m = m * 10 + (unsigned)(p[i] - '0');
+        digits += i - at;
+        exp10 = -(int64_t)(i - at);
+    }
+    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        f = true;
+        i++;
+        bool eneg = false;
+        if (i < n && (p[i] == '+' || p[i] == '-')) eneg = p[i++] == '-';
+        if (i >= n || !is_digit(p[i])) return 0;
+        int64_t e = 0;
+        for (; i < n && is_digit(p[i]); i++)
+            if (e < 100000000) e = e * 10 + (p[i] - '0');  // saturates far beyond any double
+        exp10 += eneg ? -e : e;
+    }
+    *frac = f;
+    uint64_t word = NUMBER_UNREAD;
+    if (digits <= 19) {  // m is exact
+        if (!f) {
+            if (neg ? m && m <= (uint64_t)INT64_MAX : m <= (uint64_t)INT64_MAX) word = neg ? 0 - m : m;
+        } else {
+            double d;
+            if (exp10 >= -22 && exp10 <= 22 && decimal_to_double(m, (int)exp10, neg, &d)) memcpy(&word, &d, 8);
+        }
+    }
+    *value = word;
+    return i;
 }
 
 // Length of "true", "false" or "null" at p, 0 when none.

@@ -28,7 +28,7 @@ inline uint64_t s_step(const zyr_json_iterator_t *it, uint64_t pos)
 {
     unsigned t = s_type_at(it, pos);
     if (t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START) return ZYR_JSON_TAPE_PAYLOAD(it->tape[pos]) + 1;
-    return pos + 1;
+    return pos + (t == ZYR_JSON_TAPE_NUMBER ? 2 : 1);
 }
 
 inline bool s_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
@@ -449,7 +449,13 @@ char *zyr_json_iterator_get_string_dup_n(const zyr_json_iterator_t *it, size_t *
     return out;
 }
 
-bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *out)
+}  // extern "C"
+
+namespace zyr_json_detail {
+
+void log_number_range(const zyr_json_iterator_t *it) { s_log_range(it); }
+
+bool text_int64(const zyr_json_iterator_t *it, int64_t *out)
 {
     bool neg = false;
     uint64_t mag = 0;
@@ -462,7 +468,7 @@ bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *out)
     return true;
 }
 
-bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out)
+bool text_uint64(const zyr_json_iterator_t *it, uint64_t *out)
 {
     bool neg = false;
     uint64_t mag = 0;
@@ -475,7 +481,7 @@ bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out)
     return true;
 }
 
-bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
+bool text_double(const zyr_json_iterator_t *it, double *out)
 {
     // Converted in place, without a copy, when the whole number text is one decimal
     // (always, after a successful parse); the same correctly rounded value either way.
@@ -503,6 +509,10 @@ bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
     *out = v;
     return true;
 }
+
+}  // namespace zyr_json_detail
+
+extern "C" {
 
 bool zyr_json_iterator_find_key(zyr_json_iterator_t *it, const char *key, size_t key_len)
 {

@@ -67,8 +67,8 @@ uint64_t s_string_entry(const zyr_json_struct_index_t &e, const uint8_t *text)
 
 namespace zyr_json_detail {
 
-bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t *text, uint64_t *tape,
-                     size_t *count)
+bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t *text, size_t size,
+                     uint64_t *tape, size_t *count)
 {
     s_ctx ctx[ZYR_JSON_TAPE_MAX_DEPTH];
     uint32_t starts[ZYR_JSON_TAPE_MAX_DEPTH];
@@ -97,7 +97,16 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
                     const uint8_t *p = text + e.offset;
                     bool frac = false;
                     for (uint32_t k = 0; k < e.length; k++) frac |= p[k] == '.' || p[k] == 'e' || p[k] == 'E';
+                    // The value as the fused parser keeps it, when the scanner's token is
+                    // exactly one number of its grammar; the text decides otherwise.
+                    bool f2 = false;
+                    uint64_t value = NUMBER_UNREAD;
+                    if (e.offset >= size ||
+                        scan_number_value(p, size - e.offset, &f2, &value) != e.length ||
+                        e.length >= ZYR_JSON_TAPE_SPAN_LONG || !number_ends(text, e.offset + e.length, size))
+                        value = NUMBER_UNREAD;
                     tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, e.offset, e.length, frac);
+                    tape[w++] = value;
                 } else {
                     uint8_t f = text[e.offset];
                     unsigned t = f == 'n' ? ZYR_JSON_TAPE_NULL : f == 't' ? ZYR_JSON_TAPE_TRUE
@@ -266,14 +275,14 @@ bool zyr_json_build_tape(const zyr_json_stage1_t *stage1, uint64_t **tape, size_
         zj_debug(debug_on(), TAG, "Created thread-local tape arena (64KB initial, 16MB max)");
     }
     size_t n = stage1->count;
-    uint64_t *t = n > (SIZE_MAX / 8) - 2 ? nullptr
-                                         : (uint64_t *)zyr_arena_alloc(s_thread_tape_arena, (n + 2) * sizeof(uint64_t));
+    uint64_t *t = n > (SIZE_MAX / 16) - 2 ? nullptr
+                                          : (uint64_t *)zyr_arena_alloc(s_thread_tape_arena, (2 * n + 2) * sizeof(uint64_t));
     if (!t) {
         zj_error(TAG, "Failed to allocate tape array from thread-local arena");
         return false;
     }
     size_t c = 0;
-    if (!tape_build_into(stage1->indices, n, stage1->input, t, &c)) return false;
+    if (!tape_build_into(stage1->indices, n, stage1->input, stage1->input_size, t, &c)) return false;
     zj_debug(debug_on(), TAG, "PHASE 3.0: Built tape with %zu entries (thread-local arena, ZERO malloc, direct Stage 1 copy!)", c);
     *tape = t;
     *count = c;
@@ -289,7 +298,7 @@ bool zyr_json_tape_validate(const uint64_t *tape, size_t count)
         return false;
     }
     int depth = 0;
-    for (size_t i = 0; i < count; i++) {
+    for (size_t i = 0; i < count; i += ZYR_JSON_TAPE_WIDTH(tape[i])) {
         unsigned t = ZYR_JSON_TAPE_TYPE(tape[i]);
         if (t == 0 || t == 2 || t == 4) depth++;
         else if (t == 1 || t == 3 || t == 5) {

@@ -316,6 +316,12 @@ bool number_text(const zyr_json_iterator_t *it, const char **p, size_t *len)
 
 int number_type(const zyr_json_iterator_t *it, uint64_t e)
 {
+    uint64_t end = ZYR_JSON_TAPE_OFFSET(e) + ZYR_JSON_TAPE_SPAN(e);
+    if (ZYR_JSON_TAPE_SPAN(e) != ZYR_JSON_TAPE_SPAN_LONG && end <= it->text_size) {
+        char c = end < it->text_size ? it->text[end] : 0;
+        if (c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == 0)
+            return ZYR_JSON_TAPE_MARK(e) ? ZYR_JSON_TYPE_DOUBLE : ZYR_JSON_TYPE_INT;
+    }
     uint64_t off = ZYR_JSON_TAPE_OFFSET(e);
     for (uint64_t i = off; i < it->text_size; i++) {
         char c = it->text[i];

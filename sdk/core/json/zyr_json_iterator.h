@@ -131,12 +131,6 @@ inline int zyr_json_iterator_type(const zyr_json_iterator_t *it)
         // one value: the parse then kept its value); the text decides otherwise.
         if (it->tape[it->position + 1] != ZYR_JSON_TAPE_NUMBER_UNREAD)
             return ZYR_JSON_TAPE_MARK(e) ? ZYR_JSON_TYPE_DOUBLE : ZYR_JSON_TYPE_INT;
-        uint64_t end = ZYR_JSON_TAPE_OFFSET(e) + ZYR_JSON_TAPE_SPAN(e);
-        if (ZYR_JSON_TAPE_SPAN(e) != ZYR_JSON_TAPE_SPAN_LONG && end <= it->text_size) {
-            char c = end < it->text_size ? it->text[end] : 0;
-            if (c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == 0)
-                return ZYR_JSON_TAPE_MARK(e) ? ZYR_JSON_TYPE_DOUBLE : ZYR_JSON_TYPE_INT;
-        }
         return zyr_json_detail::number_type(it, e);
     }
     default: return ZYR_JSON_TYPE_NULL;

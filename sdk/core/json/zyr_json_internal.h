@@ -53,13 +53,21 @@ inline size_t put_utf8(uint8_t *o, uint32_t cp)
     return 4;
 }
 
+// Bit 7 of each byte of a word that is no decimal digit (after adding 0x46 or subtracting
+// 0x30 a digit stays below 0x80). Carries and borrows run only towards later bytes, so
+// the lowest mark is exact.
+inline uint64_t non_digits(uint64_t v)
+{
+    return ((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
+}
+
 // The end of the run of decimal digits at i (at most n), eight bytes at a time.
 inline size_t digits_end(const uint8_t *p, size_t i, size_t n)
 {
     for (; i + 8 <= n; i += 8) {
         uint64_t v;
         memcpy(&v, p + i, 8);
-        if (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) break;
+        if (non_digits(v)) break;
     }
     while (i < n && is_digit(p[i])) i++;
     return i;
@@ -194,9 +202,7 @@ inline size_t take_digits(const uint8_t *p, size_t i, size_t n, uint64_t &m)
     for (; i + 8 <= n; i += 8) {
         uint64_t v;
         memcpy(&v, p + i, 8);
-        // A byte's bit 7 after adding 0x46 or subtracting 0x30 marks a non-digit; carries and
-        // borrows run only towards later bytes, so the first mark is exact.
-        const uint64_t other = ((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
+        const uint64_t other = non_digits(v);
         if (!other) {
             m = m * 100000000 + eight_digits_value(v);
             continue;

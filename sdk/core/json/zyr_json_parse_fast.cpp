@@ -273,8 +273,9 @@ inline size_t s_string(S &sc, size_t i, bool *escapes)
     }
 }
 
-// Room on the tape for the next value (a number takes two words) and the root's end,
-// growing it when short.
+// Room on the tape for `words` more (a number takes two, anything else one) and the root's
+// end, growing it when short. No more is asked than is written: a kept tape shrunk to the
+// last text's length holds a like text exactly.
 __attribute__((noinline)) bool s_grow(uint64_t *&tape, size_t &cap)
 {
     size_t nc = cap * 2;
@@ -285,7 +286,13 @@ __attribute__((noinline)) bool s_grow(uint64_t *&tape, size_t &cap)
     return true;
 }
 
-inline bool s_room(uint64_t *&tape, size_t &cap, size_t w) { return w + 3 <= cap || s_grow(tape, cap); }
+inline bool s_room(uint64_t *&tape, size_t &cap, size_t w, size_t words = 1)
+{
+    return w + words + 1 <= cap || s_grow(tape, cap);
+}
+
+// The tape words of the scalar starting with byte c.
+inline size_t s_words(uint8_t c) { return c == '-' || is_digit(c) ? 2 : 1; }
 
 // The string, number or literal at i onto the tape at w (which moves past it; there is
 // room for two words), and in *next the position after it. False on a fault (or when no
@@ -331,7 +338,7 @@ template <class S>
 inline bool s_put_scalar(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
 {
     size_t next;
-    if (!s_room(tape, cap, w) || !s_scalar(sc, i, tape, w, &next)) return false;
+    if (!s_room(tape, cap, w, s_words(sc.t[i])) || !s_scalar(sc, i, tape, w, &next)) return false;
     i = next;
     return true;
 }
@@ -534,7 +541,7 @@ bool s_parse_lenient(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, s
         }
         // A scalar: a key when it stands where an object expects one.
         size_t next;
-        if (!s_scalar(sc, i, tape, w, &next)) goto fail;
+        if (!s_room(tape, cap, w, s_words(c)) || !s_scalar(sc, i, tape, w, &next)) goto fail;
         i = next;
         if (depth) {
             s_frame &f = stack[depth - 1];

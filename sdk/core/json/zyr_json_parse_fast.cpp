@@ -587,8 +587,9 @@ bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
         tape_release(tape);
         return false;
     }
-    // A tape as large as a kept one gives back what it did not use; smaller ones are freed soon.
-    if (cap * sizeof(uint64_t) > s_keep_min && cap > count + count / 4) {
+    // A tape as large as a kept one gives back what it did not use (numbers fill more of
+    // the estimate than other values, so all but a sixteenth); smaller ones are freed soon.
+    if (cap * sizeof(uint64_t) > s_keep_min && cap > count + count / 16) {
         uint64_t *nt = (uint64_t *)realloc(tape, count * sizeof(uint64_t));
         if (nt) tape = nt;
     }

@@ -212,9 +212,9 @@ void BM_zyr_staged(benchmark::State &st)
                 if (e.kind == ZYR_JSON_TOKEN_STRING)
                     zyr_json_detail::check_string((const uint8_t *)d.data(), e.offset, e.offset + e.length - 1);
             }
-            std::vector<uint64_t> tape(s->count + 2);
+            std::vector<uint64_t> tape(2 * s->count + 2);
             size_t n = 0;
-            zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)d.data(), tape.data(), &n);
+            zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)d.data(), d.size(), tape.data(), &n);
             benchmark::DoNotOptimize(tape.data());
             zyr_json_stage1_free(s);
         }
@@ -635,9 +635,10 @@ int main(int argc, char **argv)
     for (const auto &d : c.docs) {
         zyr_json_stage1_t *s = zyr_json_stage1_create((const uint8_t *)d.data(), d.size());
         bool ok = !zyr_json_stage1_run_ref(s) && zyr_json_detail::pair_brackets(s);
-        std::vector<uint64_t> slow(s->count + 2);
+        std::vector<uint64_t> slow(2 * s->count + 2);
         size_t n = 0;
-        ok = ok && zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)d.data(), slow.data(), &n);
+        ok = ok && zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)d.data(), d.size(), slow.data(),
+                                                    &n);
         zyr_json_stage1_free(s);
         for (int path : {0, 1, 2}) {  // byte scans, SSE2 blocks, AVX2 blocks (SSE2 where missing)
             uint64_t *fast = nullptr;

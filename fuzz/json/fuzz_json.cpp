@@ -43,9 +43,9 @@ bool staged(const uint8_t *t, size_t n, std::vector<uint64_t> *tape, bool *stric
         if (e.kind == ZYR_JSON_TOKEN_STRING) ok = zyr_json_detail::check_string(t, e.offset, e.offset + e.length - 1);
     }
     if (ok) {
-        tape->resize(s->count + 2);
+        tape->resize(2 * s->count + 2);
         size_t c = 0;
-        ok = zyr_json_detail::tape_build_into(s->indices, s->count, t, tape->data(), &c);
+        ok = zyr_json_detail::tape_build_into(s->indices, s->count, t, n, tape->data(), &c);
         tape->resize(c);
         zyr_json_stage2_t *b = zyr_json_stage2_new(s);
         *strict = ok && b && zyr_json_stage2_run(b) == 0;
@@ -129,9 +129,19 @@ void walk(zyr_json_t *d)
         bool b;
         const char *s;
         size_t n;
-        zyr_json_iterator_type(&it);
-        zyr_json_iterator_get_int64(&it, &i);
-        zyr_json_iterator_get_uint64(&it, &u);
+        // The readings from the value the parse kept are those of the number's text.
+        int64_t ti = 0;
+        uint64_t tu = 0;
+        double kx = 0, tx = 0;
+        const bool ki = zyr_json_iterator_get_int64(&it, &i), ku = zyr_json_iterator_get_uint64(&it, &u);
+        const bool kd = zyr_json_iterator_get_double(&it, &kx);
+        check(ki == zyr_json_detail::text_int64(&it, &ti) && (!ki || i == ti), "int64 reading differs from the text's");
+        check(ku == zyr_json_detail::text_uint64(&it, &tu) && (!ku || u == tu), "uint64 reading differs from the text's");
+        check(kd == zyr_json_detail::text_double(&it, &tx) && (!kd || !memcmp(&kx, &tx, sizeof(kx))),
+              "double reading differs from the text's");
+        if (it.position < it.tape_entries && ZYR_JSON_TAPE_TYPE(it.tape[it.position]) == ZYR_JSON_TAPE_NUMBER)
+            check(zyr_json_iterator_type(&it) == zyr_json_detail::number_type(&it, it.tape[it.position]),
+                  "number type differs from the text's");
         // A double reading is the correctly rounded value of the number's text.
         const char *num;
         size_t num_len;

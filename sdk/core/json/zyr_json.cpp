@@ -75,8 +75,8 @@ bool s_parse_staged(const uint8_t *text, size_t size, uint64_t **tape_out, size_
     } else if (!pair_brackets(s)) {
         zj_error(TAG, "Stage 1 tokenization failed: error %d", s->error_code);
     } else if (s_check_strings(s)) {
-        tape = (uint64_t *)malloc((s->count + 2) * sizeof(uint64_t));
-        if (!tape || !tape_build_into(s->indices, s->count, text, tape, &count)) {
+        tape = (uint64_t *)malloc((2 * s->count + 2) * sizeof(uint64_t));
+        if (!tape || !tape_build_into(s->indices, s->count, text, size, tape, &count)) {
             zj_error(TAG, "Failed to build tape");
         } else {
             ok = true;
@@ -114,7 +114,7 @@ uint64_t s_step(const zyr_json_t *h, uint64_t pos)
 {
     unsigned t = s_tape_type(h, pos);
     if (t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START) return ZYR_JSON_TAPE_PAYLOAD(h->tape[pos]) + 1;
-    return pos + 1;
+    return pos + (t == ZYR_JSON_TAPE_NUMBER ? 2 : 1);
 }
 
 // The member every getter reads: the last one whose decoded key equals `key` (a key

@@ -8,6 +8,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "sdk/core/json/zyr_json_tape.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -51,20 +53,38 @@ inline size_t put_utf8(uint8_t *o, uint32_t cp)
     return 4;
 }
 
+// Bit 7 of each byte of a word that is no decimal digit (after adding 0x46 or subtracting
+// 0x30 a digit stays below 0x80). Carries and borrows run only towards later bytes, so
+// the lowest mark is exact.
+inline uint64_t non_digits(uint64_t v)
+{
+    return ((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL;
+}
+
 // The end of the run of decimal digits at i (at most n), eight bytes at a time.
 inline size_t digits_end(const uint8_t *p, size_t i, size_t n)
 {
     for (; i + 8 <= n; i += 8) {
         uint64_t v;
         memcpy(&v, p + i, 8);
-        if (((v + 0x4646464646464646ULL) | (v - 0x3030303030303030ULL)) & 0x8080808080808080ULL) break;
+        if (non_digits(v)) break;
     }
     while (i < n && is_digit(p[i])) i++;
     return i;
 }
 
-// The value of the eight decimal digits at p (the bytes read as one little-endian word:
-// each step halves the number of lanes).
+// The value of the eight decimal digits of a little-endian word (each step halves the
+// number of lanes).
+inline uint32_t eight_digits_value(uint64_t v)
+{
+    v -= 0x3030303030303030ULL;
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+    return (uint32_t)v;
+}
+
+// The value of the eight decimal digits at p (the bytes read as one little-endian word).
 inline uint32_t parse_eight_digits(const uint8_t *p)
 {
     uint64_t v;
@@ -72,11 +92,7 @@ inline uint32_t parse_eight_digits(const uint8_t *p)
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     v = __builtin_bswap64(v);
 #endif
-    v -= 0x3030303030303030ULL;
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
-    return (uint32_t)v;
+    return eight_digits_value(v);
 }
 
 // Length of a number of the scanner's grammar at p (at most n bytes), 0 when none;
@@ -108,6 +124,149 @@ inline size_t scan_number(const uint8_t *p, size_t n)
 {
     bool frac = false;
     return scan_number(p, n, &frac);
+}
+
+// The normalised 128-bit powers of ten from 10^-22 to 10^22 (zyr_json_tape.cpp).
+extern const zyr_json_power5_table_t power5;
+
+// mant * 10^q for a mantissa of up to 19 digits and |q| <= 22, from the 128-bit
+// normalised powers: the 128-bit product's top 54 bits are the result and its rounding
+// bit. When the bits below them are all zeros or all ones, the truncation of the power
+// could decide the rounding, and the caller converts through the C library instead.
+inline bool scaled_to_double(uint64_t mant, int q, bool neg, double *out)
+{
+    const uint64_t *pw = power5.pairs[q - power5.min_exponent];
+    int lz = __builtin_clzll(mant);
+    uint64_t w = mant << lz;
+    unsigned __int128 first = (unsigned __int128)w * pw[0];
+    unsigned __int128 second = (unsigned __int128)w * pw[1];
+    uint64_t upper = (uint64_t)(first >> 64), lower = (uint64_t)first;
+    uint64_t carry_in = (uint64_t)(second >> 64);
+    lower += carry_in;
+    if (lower < carry_in) upper++;
+    if ((upper & 0x1FF) == 0x1FF || (upper & 0x1FF) == 0) return false;
+    uint64_t upperbit = upper >> 63;
+    uint64_t m = upper >> (upperbit + 9);
+    lz += (int)(1 ^ upperbit);
+    m += m & 1;
+    m >>= 1;
+    if (m >= (1ULL << 53)) {
+        m = 1ULL << 52;
+        lz--;
+    }
+    m &= ~(1ULL << 52);
+    int64_t exponent = ((((int64_t)152170 + 65536) * q) >> 16) + 1024 + 63 - lz;
+    if (exponent < 1 || exponent > 2046) return false;
+    uint64_t bits = m | ((uint64_t)exponent << 52) | ((uint64_t)neg << 63);
+    memcpy(out, &bits, sizeof(bits));
+    return true;
+}
+
+// mant x 10^exp10 correctly rounded, when it can be had without the C library (|exp10| at
+// most 22); false otherwise. Inline: the parser converts every number it meets.
+inline bool decimal_to_double(uint64_t mant, int exp10, bool neg, double *out)
+{
+    static const double p10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exp10 < -22 || exp10 > 22) return false;
+    if (mant <= (1ULL << 53)) {
+        // Both exact in a double: one IEEE operation rounds once.
+        double v = (double)mant;
+        v = exp10 < 0 ? v / p10[-exp10] : v * p10[exp10];
+        *out = neg ? -v : v;
+        return true;
+    }
+    return scaled_to_double(mant, exp10, neg, out);
+}
+
+
+constexpr uint64_t NUMBER_UNREAD = ZYR_JSON_TAPE_NUMBER_UNREAD;
+
+// Whether the byte after a number ends it as a value: then the entry's mark alone tells
+// an integer from a double, and the value the parse keeps is the one the text reads.
+inline bool number_ends(const uint8_t *p, size_t at, size_t n)
+{
+    if (at >= n) return true;
+    const uint8_t c = p[at];
+    return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == 0;
+}
+
+// Takes the run of decimal digits at i (at most n) into m (m * 10 + digit each; it wraps
+// past 19 digits, which the caller counts) and returns the run's end. Eight bytes at a
+// time: a word's leading digits are the bytes below its first non-digit, and a word
+// shifted to hold only them, with '0's filled in below, is their value.
+inline size_t take_digits(const uint8_t *p, size_t i, size_t n, uint64_t &m)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static const uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        memcpy(&v, p + i, 8);
+        const uint64_t other = non_digits(v);
+        if (!other) {
+            m = m * 100000000 + eight_digits_value(v);
+            continue;
+        }
+        const unsigned k = (unsigned)__builtin_ctzll(other) >> 3;
+        if (k) {
+            v = (v << (64 - 8 * k)) | (0x3030303030303030ULL >> (8 * k));
+            m = m * pow10[k] + eight_digits_value(v);
+        }
+        return i + k;
+    }
+#endif
+    for (; i < n && is_digit(p[i]); i++) m = m * 10 + (unsigned)(p[i] - '0');
+    return i;
+}
+
+// A number of the scanner's grammar at p (at most n bytes) with its value: the length (0
+// when none), *frac as scan_number gives it, and in *value the word the tape keeps after
+// the entry: an integer form's int64, any other form's double (correctly rounded), or
+// NUMBER_UNREAD where the text must decide (-0, beyond int64, over 19 digits, a power of
+// ten beyond 22, or a rounding the quick conversion cannot settle).
+inline size_t scan_number_value(const uint8_t *p, size_t n, bool *frac, uint64_t *value)
+{
+    const bool neg = n && p[0] == '-';
+    size_t i = neg;
+    if (i >= n || !is_digit(p[i])) return 0;
+    uint64_t m = 0;
+    const size_t int_at = i;
+    if (p[i] == '0') i++;
+    else i = take_digits(p, i, n, m);
+    size_t digits = i - int_at;
+    int64_t exp10 = 0;
+    bool f = false;
+    if (i < n && p[i] == '.') {
+        f = true;
+        const size_t at = ++i;
+        if (i >= n || !is_digit(p[i])) return 0;
+        i = take_digits(p, i, n, m);
+        digits += i - at;
+        exp10 = -(int64_t)(i - at);
+    }
+    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        f = true;
+        i++;
+        bool eneg = false;
+        if (i < n && (p[i] == '+' || p[i] == '-')) eneg = p[i++] == '-';
+        if (i >= n || !is_digit(p[i])) return 0;
+        int64_t e = 0;
+        for (; i < n && is_digit(p[i]); i++)
+            if (e < 100000000) e = e * 10 + (p[i] - '0');  // saturates far beyond any double
+        exp10 += eneg ? -e : e;
+    }
+    *frac = f;
+    uint64_t word = NUMBER_UNREAD;
+    if (digits <= 19) {  // m is exact
+        if (!f) {
+            if (neg ? m && m <= (uint64_t)INT64_MAX : m <= (uint64_t)INT64_MAX) word = neg ? 0 - m : m;
+        } else {
+            double d;
+            if (exp10 >= -22 && exp10 <= 22 && decimal_to_double(m, (int)exp10, neg, &d)) memcpy(&word, &d, 8);
+        }
+    }
+    *value = word;
+    return i;
 }
 
 // Length of "true", "false" or "null" at p, 0 when none.

@@ -28,7 +28,7 @@ inline uint64_t s_step(const zyr_json_iterator_t *it, uint64_t pos)
 {
     unsigned t = s_type_at(it, pos);
     if (t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START) return ZYR_JSON_TAPE_PAYLOAD(it->tape[pos]) + 1;
-    return pos + 1;
+    return pos + (t == ZYR_JSON_TAPE_NUMBER ? 2 : 1);
 }
 
 inline bool s_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
@@ -316,6 +316,12 @@ bool number_text(const zyr_json_iterator_t *it, const char **p, size_t *len)
 
 int number_type(const zyr_json_iterator_t *it, uint64_t e)
 {
+    uint64_t end = ZYR_JSON_TAPE_OFFSET(e) + ZYR_JSON_TAPE_SPAN(e);
+    if (ZYR_JSON_TAPE_SPAN(e) != ZYR_JSON_TAPE_SPAN_LONG && end <= it->text_size) {
+        char c = end < it->text_size ? it->text[end] : 0;
+        if (c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == 0)
+            return ZYR_JSON_TAPE_MARK(e) ? ZYR_JSON_TYPE_DOUBLE : ZYR_JSON_TYPE_INT;
+    }
     uint64_t off = ZYR_JSON_TAPE_OFFSET(e);
     for (uint64_t i = off; i < it->text_size; i++) {
         char c = it->text[i];
@@ -449,7 +455,13 @@ char *zyr_json_iterator_get_string_dup_n(const zyr_json_iterator_t *it, size_t *
     return out;
 }
 
-bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *out)
+}  // extern "C"
+
+namespace zyr_json_detail {
+
+void log_number_range(const zyr_json_iterator_t *it) { s_log_range(it); }
+
+bool text_int64(const zyr_json_iterator_t *it, int64_t *out)
 {
     bool neg = false;
     uint64_t mag = 0;
@@ -462,7 +474,7 @@ bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *out)
     return true;
 }
 
-bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out)
+bool text_uint64(const zyr_json_iterator_t *it, uint64_t *out)
 {
     bool neg = false;
     uint64_t mag = 0;
@@ -475,7 +487,7 @@ bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out)
     return true;
 }
 
-bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
+bool text_double(const zyr_json_iterator_t *it, double *out)
 {
     // Converted in place, without a copy, when the whole number text is one decimal
     // (always, after a successful parse); the same correctly rounded value either way.
@@ -503,6 +515,10 @@ bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
     *out = v;
     return true;
 }
+
+}  // namespace zyr_json_detail
+
+extern "C" {
 
 bool zyr_json_iterator_find_key(zyr_json_iterator_t *it, const char *key, size_t key_len)
 {

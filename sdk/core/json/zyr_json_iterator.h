@@ -82,6 +82,25 @@ void log_bad_string(const zyr_json_iterator_t *it, uint64_t off);
 bool scan_string(const zyr_json_iterator_t *it, const char **str, size_t *length);
 bool decode_into_doc(const zyr_json_iterator_t *it, const char *raw, size_t len, const char **str, size_t *length);
 int number_type(const zyr_json_iterator_t *it, uint64_t e);
+// The number readers' conversions of the text, for a number whose value the parse did not keep.
+bool text_int64(const zyr_json_iterator_t *it, int64_t *out);
+bool text_uint64(const zyr_json_iterator_t *it, uint64_t *out);
+bool text_double(const zyr_json_iterator_t *it, double *out);
+void log_number_range(const zyr_json_iterator_t *it);
+
+// The number at the iterator with the value word the parse kept for it; false for anything
+// else, and for a number whose text is to be read.
+inline bool it_number(const zyr_json_iterator_t *it, uint64_t *entry, uint64_t *value)
+{
+    if (!it || !it->tape || it->position + 1 >= it->tape_entries) return false;
+    const uint64_t e = it->tape[it->position];
+    if (ZYR_JSON_TAPE_TYPE(e) != ZYR_JSON_TAPE_NUMBER) return false;
+    const uint64_t v = it->tape[it->position + 1];
+    if (v == ZYR_JSON_TAPE_NUMBER_UNREAD) return false;
+    *entry = e;
+    *value = v;
+    return true;
+}
 
 inline bool it_valid(const zyr_json_iterator_t *it) { return it && it->tape && it->position < it->tape_entries; }
 inline unsigned it_type_at(const zyr_json_iterator_t *it, uint64_t pos) { return ZYR_JSON_TAPE_TYPE(it->tape[pos]); }
@@ -89,7 +108,8 @@ inline uint64_t it_step(const zyr_json_iterator_t *it, uint64_t pos)
 {
     uint64_t e = it->tape[pos];
     unsigned t = ZYR_JSON_TAPE_TYPE(e);
-    return t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START ? ZYR_JSON_TAPE_PAYLOAD(e) + 1 : pos + 1;
+    return t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START ? ZYR_JSON_TAPE_PAYLOAD(e) + 1
+                                                                            : pos + ZYR_JSON_TAPE_WIDTH(e);
 }
 }  // namespace zyr_json_detail
 
@@ -108,13 +128,9 @@ inline int zyr_json_iterator_type(const zyr_json_iterator_t *it)
     case ZYR_JSON_TAPE_FALSE: return ZYR_JSON_TYPE_BOOLEAN;
     case ZYR_JSON_TAPE_NUMBER: {
         // The tape's mark, when the number ends where a value ends (always in a document of
-        // one value); the text decides otherwise.
-        uint64_t end = ZYR_JSON_TAPE_OFFSET(e) + ZYR_JSON_TAPE_SPAN(e);
-        if (ZYR_JSON_TAPE_SPAN(e) != ZYR_JSON_TAPE_SPAN_LONG && end <= it->text_size) {
-            char c = end < it->text_size ? it->text[end] : 0;
-            if (c == ',' || c == ']' || c == '}' || c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == 0)
-                return ZYR_JSON_TAPE_MARK(e) ? ZYR_JSON_TYPE_DOUBLE : ZYR_JSON_TYPE_INT;
-        }
+        // one value: the parse then kept its value); the text decides otherwise.
+        if (it->tape[it->position + 1] != ZYR_JSON_TAPE_NUMBER_UNREAD)
+            return ZYR_JSON_TAPE_MARK(e) ? ZYR_JSON_TYPE_DOUBLE : ZYR_JSON_TYPE_INT;
         return zyr_json_detail::number_type(it, e);
     }
     default: return ZYR_JSON_TYPE_NULL;
@@ -188,6 +204,43 @@ inline bool zyr_json_iterator_read_string(const zyr_json_iterator_t *it, const c
         return true;
     }
     return zyr_json_detail::decode_into_doc(it, raw, len, str, length);
+}
+
+// A number's reading from the value its parse kept: an integer form's int64, any other's
+// double; the text is converted only for the numbers left to it.
+inline bool zyr_json_iterator_get_int64(const zyr_json_iterator_t *it, int64_t *out)
+{
+    uint64_t e, v;
+    if (out && zyr_json_detail::it_number(it, &e, &v) && !ZYR_JSON_TAPE_MARK(e)) {
+        *out = (int64_t)v;
+        return true;
+    }
+    return out && zyr_json_detail::text_int64(it, out);
+}
+
+inline bool zyr_json_iterator_get_uint64(const zyr_json_iterator_t *it, uint64_t *out)
+{
+    uint64_t e, v;
+    if (out && zyr_json_detail::it_number(it, &e, &v) && !ZYR_JSON_TAPE_MARK(e)) {
+        if ((int64_t)v < 0) {
+            zyr_json_detail::log_number_range(it);
+            return false;
+        }
+        *out = v;
+        return true;
+    }
+    return out && zyr_json_detail::text_uint64(it, out);
+}
+
+inline bool zyr_json_iterator_get_double(const zyr_json_iterator_t *it, double *out)
+{
+    uint64_t e, v;
+    if (out && zyr_json_detail::it_number(it, &e, &v)) {
+        if (ZYR_JSON_TAPE_MARK(e)) __builtin_memcpy(out, &v, sizeof(*out));
+        else *out = (double)(int64_t)v;
+        return true;
+    }
+    return out && zyr_json_detail::text_double(it, out);
 }
 
 inline bool zyr_json_iterator_get_bool(const zyr_json_iterator_t *it, bool *out)

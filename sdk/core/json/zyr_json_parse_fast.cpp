@@ -273,7 +273,9 @@ inline size_t s_string(S &sc, size_t i, bool *escapes)
     }
 }
 
-// Room on the tape for one more entry and the root's end, growing it when short.
+// Room on the tape for `words` more (a number takes two, anything else one) and the root's
+// end, growing it when short. No more is asked than is written: a kept tape shrunk to the
+// last text's length holds a like text exactly.
 __attribute__((noinline)) bool s_grow(uint64_t *&tape, size_t &cap)
 {
     size_t nc = cap * 2;
@@ -284,12 +286,19 @@ __attribute__((noinline)) bool s_grow(uint64_t *&tape, size_t &cap)
     return true;
 }
 
-inline bool s_room(uint64_t *&tape, size_t &cap, size_t w) { return w + 2 <= cap || s_grow(tape, cap); }
+inline bool s_room(uint64_t *&tape, size_t &cap, size_t w, size_t words = 1)
+{
+    return w + words + 1 <= cap || s_grow(tape, cap);
+}
 
-// The string, number or literal at i: its tape entry, and in *next the position after
-// it. False on a fault (or when no scalar starts there).
+// The tape words of the scalar starting with byte c.
+inline size_t s_words(uint8_t c) { return c == '-' || is_digit(c) ? 2 : 1; }
+
+// The string, number or literal at i onto the tape at w (which moves past it; there is
+// room for two words), and in *next the position after it. False on a fault (or when no
+// scalar starts there).
 template <class S>
-inline bool s_scalar(S &sc, size_t i, uint64_t *entry, size_t *next)
+inline bool s_scalar(S &sc, size_t i, uint64_t *tape, size_t &w, size_t *next)
 {
     const uint8_t *t = sc.t;
     const size_t n = sc.n;
@@ -298,22 +307,26 @@ inline bool s_scalar(S &sc, size_t i, uint64_t *entry, size_t *next)
         bool escapes = false;
         size_t end = s_string(sc, i, &escapes);
         if (!end) return false;
-        *entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, i, end - i - 2, escapes);
+        tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, i, end - i - 2, escapes);
         *next = end;
         return true;
     }
     if (c == '-' || is_digit(c)) {
         bool frac = false;
-        size_t len = scan_number(t + i, n - i, &frac);
+        uint64_t value;
+        size_t len = scan_number_value(t + i, n - i, &frac, &value);
         if (!len) return false;
-        *entry = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);
+        if (len >= ZYR_JSON_TAPE_SPAN_LONG || !number_ends(t, i + len, n)) value = NUMBER_UNREAD;
+        tape[w] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);
+        tape[w + 1] = value;
+        w += 2;
         *next = i + len;
         return true;
     }
     if (c == 't' || c == 'f' || c == 'n') {
         size_t len = scan_literal(t + i, n - i);
         if (!len) return false;
-        *entry = ZYR_JSON_TAPE_ENTRY(c == 't' ? ZYR_JSON_TAPE_TRUE : c == 'f' ? ZYR_JSON_TAPE_FALSE : ZYR_JSON_TAPE_NULL, 0);
+        tape[w++] = ZYR_JSON_TAPE_ENTRY(c == 't' ? ZYR_JSON_TAPE_TRUE : c == 'f' ? ZYR_JSON_TAPE_FALSE : ZYR_JSON_TAPE_NULL, 0);
         *next = i + len;
         return true;
     }
@@ -324,10 +337,8 @@ inline bool s_scalar(S &sc, size_t i, uint64_t *entry, size_t *next)
 template <class S>
 inline bool s_put_scalar(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
 {
-    uint64_t entry;
     size_t next;
-    if (!s_room(tape, cap, w) || !s_scalar(sc, i, &entry, &next)) return false;
-    tape[w++] = entry;
+    if (!s_room(tape, cap, w, s_words(sc.t[i])) || !s_scalar(sc, i, tape, w, &next)) return false;
     i = next;
     return true;
 }
@@ -529,10 +540,8 @@ bool s_parse_lenient(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, s
         default: break;
         }
         // A scalar: a key when it stands where an object expects one.
-        uint64_t entry;
         size_t next;
-        if (!s_scalar(sc, i, &entry, &next)) goto fail;
-        tape[w++] = entry;
+        if (!s_room(tape, cap, w, s_words(c)) || !s_scalar(sc, i, tape, w, &next)) goto fail;
         i = next;
         if (depth) {
             s_frame &f = stack[depth - 1];
@@ -578,8 +587,9 @@ bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
         tape_release(tape);
         return false;
     }
-    // A tape as large as a kept one gives back what it did not use; smaller ones are freed soon.
-    if (cap * sizeof(uint64_t) > s_keep_min && cap > count + count / 4) {
+    // A tape as large as a kept one gives back what it did not use (numbers fill more of
+    // the estimate than other values, so all but a sixteenth); smaller ones are freed soon.
+    if (cap * sizeof(uint64_t) > s_keep_min && cap > count + count / 16) {
         uint64_t *nt = (uint64_t *)realloc(tape, count * sizeof(uint64_t));
         if (nt) tape = nt;
     }

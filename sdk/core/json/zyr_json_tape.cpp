@@ -40,10 +40,6 @@ struct s_tape_arena_guard {
 };
 thread_local s_tape_arena_guard s_tape_guard;
 
-const zyr_json_power5_table_t s_power5_const = {
-    -22, 22, {
-#include "sdk/core/json/zyr_json_power_table.inc"
-    }};
 zyr_json_power5_table_t s_power5;
 const zyr_json_power5_table_t *s_power5_table = nullptr;
 bool s_initialized = false;
@@ -67,8 +63,13 @@ uint64_t s_string_entry(const zyr_json_struct_index_t &e, const uint8_t *text)
 
 namespace zyr_json_detail {
 
-bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t *text, uint64_t *tape,
-                     size_t *count)
+const zyr_json_power5_table_t power5 = {
+    -22, 22, {
+#include "sdk/core/json/zyr_json_power_table.inc"
+    }};
+
+bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t *text, size_t size,
+                     uint64_t *tape, size_t *count)
 {
     s_ctx ctx[ZYR_JSON_TAPE_MAX_DEPTH];
     uint32_t starts[ZYR_JSON_TAPE_MAX_DEPTH];
@@ -97,7 +98,16 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
                     const uint8_t *p = text + e.offset;
                     bool frac = false;
                     for (uint32_t k = 0; k < e.length; k++) frac |= p[k] == '.' || p[k] == 'e' || p[k] == 'E';
+                    // The value as the fused parser keeps it, when the scanner's token is
+                    // exactly one number of its grammar; the text decides otherwise.
+                    bool f2 = false;
+                    uint64_t value = NUMBER_UNREAD;
+                    if (e.offset >= size ||
+                        scan_number_value(p, size - e.offset, &f2, &value) != e.length ||
+                        e.length >= ZYR_JSON_TAPE_SPAN_LONG || !number_ends(text, e.offset + e.length, size))
+                        value = NUMBER_UNREAD;
                     tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, e.offset, e.length, frac);
+                    tape[w++] = value;
                 } else {
                     uint8_t f = text[e.offset];
                     unsigned t = f == 'n' ? ZYR_JSON_TAPE_NULL : f == 't' ? ZYR_JSON_TAPE_TRUE
@@ -192,55 +202,6 @@ bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t
     return true;
 }
 
-// mant * 10^q for a mantissa of up to 19 digits and |q| <= 22, from the 128-bit
-// normalised powers: the 128-bit product's top 54 bits are the result and its rounding
-// bit. When the bits below them are all zeros or all ones, the truncation of the power
-// could decide the rounding, and the caller converts through the C library instead.
-static bool s_scaled(uint64_t mant, int q, bool neg, double *out)
-{
-    const zyr_json_power5_table_t *t = zyr_json_power5_init();
-    const uint64_t *pw = t->pairs[q - t->min_exponent];
-    int lz = __builtin_clzll(mant);
-    uint64_t w = mant << lz;
-    unsigned __int128 first = (unsigned __int128)w * pw[0];
-    unsigned __int128 second = (unsigned __int128)w * pw[1];
-    uint64_t upper = (uint64_t)(first >> 64), lower = (uint64_t)first;
-    uint64_t carry_in = (uint64_t)(second >> 64);
-    lower += carry_in;
-    if (lower < carry_in) upper++;
-    if ((upper & 0x1FF) == 0x1FF || (upper & 0x1FF) == 0) return false;
-    uint64_t upperbit = upper >> 63;
-    uint64_t m = upper >> (upperbit + 9);
-    lz += (int)(1 ^ upperbit);
-    m += m & 1;
-    m >>= 1;
-    if (m >= (1ULL << 53)) {
-        m = 1ULL << 52;
-        lz--;
-    }
-    m &= ~(1ULL << 52);
-    int64_t exponent = ((((int64_t)152170 + 65536) * q) >> 16) + 1024 + 63 - lz;
-    if (exponent < 1 || exponent > 2046) return false;
-    uint64_t bits = m | ((uint64_t)exponent << 52) | ((uint64_t)neg << 63);
-    memcpy(out, &bits, sizeof(bits));
-    return true;
-}
-
-bool decimal_to_double(uint64_t mant, int exp10, bool neg, double *out)
-{
-    static const double p10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (exp10 < -22 || exp10 > 22) return false;
-    if (mant <= (1ULL << 53)) {
-        // Both exact in a double: one IEEE operation rounds once.
-        double v = (double)mant;
-        v = exp10 < 0 ? v / p10[-exp10] : v * p10[exp10];
-        *out = neg ? -v : v;
-        return true;
-    }
-    return s_scaled(mant, exp10, neg, out);
-}
-
 }  // namespace zyr_json_detail
 
 extern "C" {
@@ -266,14 +227,14 @@ bool zyr_json_build_tape(const zyr_json_stage1_t *stage1, uint64_t **tape, size_
         zj_debug(debug_on(), TAG, "Created thread-local tape arena (64KB initial, 16MB max)");
     }
     size_t n = stage1->count;
-    uint64_t *t = n > (SIZE_MAX / 8) - 2 ? nullptr
-                                         : (uint64_t *)zyr_arena_alloc(s_thread_tape_arena, (n + 2) * sizeof(uint64_t));
+    uint64_t *t = n > (SIZE_MAX / 16) - 2 ? nullptr
+                                          : (uint64_t *)zyr_arena_alloc(s_thread_tape_arena, (2 * n + 2) * sizeof(uint64_t));
     if (!t) {
         zj_error(TAG, "Failed to allocate tape array from thread-local arena");
         return false;
     }
     size_t c = 0;
-    if (!tape_build_into(stage1->indices, n, stage1->input, t, &c)) return false;
+    if (!tape_build_into(stage1->indices, n, stage1->input, stage1->input_size, t, &c)) return false;
     zj_debug(debug_on(), TAG, "PHASE 3.0: Built tape with %zu entries (thread-local arena, ZERO malloc, direct Stage 1 copy!)", c);
     *tape = t;
     *count = c;
@@ -289,7 +250,7 @@ bool zyr_json_tape_validate(const uint64_t *tape, size_t count)
         return false;
     }
     int depth = 0;
-    for (size_t i = 0; i < count; i++) {
+    for (size_t i = 0; i < count; i += ZYR_JSON_TAPE_WIDTH(tape[i])) {
         unsigned t = ZYR_JSON_TAPE_TYPE(tape[i]);
         if (t == 0 || t == 2 || t == 4) depth++;
         else if (t == 1 || t == 3 || t == 5) {
@@ -328,7 +289,7 @@ void zyr_json_float_init(void) { (void)zyr_json_power5_init(); }
 const zyr_json_power5_table_t *zyr_json_power5_init(void)
 {
     if (!s_initialized) {
-        s_power5 = s_power5_const;
+        s_power5 = power5;
         s_power5_table = &s_power5;
         s_initialized = true;
     }

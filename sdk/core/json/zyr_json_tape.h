@@ -47,6 +47,15 @@ enum {
      (((uint64_t)(length) < ZYR_JSON_TAPE_SPAN_LONG ? (uint64_t)(length) : ZYR_JSON_TAPE_SPAN_LONG) << 32) | \
      ((uint64_t)((mark) ? 1 : 0) << 55))
 
+/* A number takes two words: its entry, then the value the parse converted (see
+ * zyr_json_detail::scan_number_value: an int64 for an integer form, a double's bits for
+ * any other, or a word telling readers to convert the text). Walkers step over it. */
+#define ZYR_JSON_TAPE_WIDTH(e) (ZYR_JSON_TAPE_TYPE(e) == ZYR_JSON_TAPE_NUMBER ? 2u : 1u)
+/* The value word of a number the parse left to be read from its text: a NaN bit pattern,
+ * which no conversion of a JSON number gives (an integer of that bit pattern is read from
+ * the text too, with the same result). */
+#define ZYR_JSON_TAPE_NUMBER_UNREAD 0x7FF8000000000001ULL
+
 /* Open containers the builder tracks (matches the document parser's nesting limit). */
 #define ZYR_JSON_TAPE_MAX_DEPTH 1000
 
@@ -75,12 +84,10 @@ bool zyr_json_float_parse(const char *text, size_t len, double *out);
 }
 
 namespace zyr_json_detail {
-// mant x 10^exp10 correctly rounded, when it can be had without the C library (|exp10| at
-// most 22); false otherwise.
-bool decimal_to_double(uint64_t mant, int exp10, bool neg, double *out);
-// The tape builder over stage-1 entries (after pairing) into a caller's buffer of at
-// least count + 2 words. Returns false after logging the error.
-bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t *text, uint64_t *tape,
-                     size_t *count);
+// The tape builder over stage-1 entries (after pairing) of a text of `size` bytes into a
+// caller's buffer of at least 2 * n + 2 words (a number takes two). Returns false after
+// logging the error.
+bool tape_build_into(const zyr_json_struct_index_t *idx, size_t n, const uint8_t *text, size_t size,
+                     uint64_t *tape, size_t *count);
 }
 #endif

@@ -175,7 +175,8 @@ bool s_write_string_at(s_buf &b, zyr_json_iterator_t &it)
 uint64_t s_skip(const zyr_json_t *h, uint64_t p)
 {
     unsigned t = ZYR_JSON_TAPE_TYPE(h->tape[p]);
-    return t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START ? ZYR_JSON_TAPE_PAYLOAD(h->tape[p]) + 1 : p + 1;
+    return t == ZYR_JSON_TAPE_OBJECT_START || t == ZYR_JSON_TAPE_ARRAY_START ? ZYR_JSON_TAPE_PAYLOAD(h->tape[p]) + 1
+                                                                            : p + ZYR_JSON_TAPE_WIDTH(h->tape[p]);
 }
 
 bool s_write_parsed(s_buf &b, const zyr_json_t *h, uint64_t pos, bool in_array, unsigned depth)

@@ -112,19 +112,30 @@ TEST(JsonTapeTest, LayoutOfSmallDocuments)
     bool ok;
     auto t = tape_of("{\"a\":[1,true]}", &ok);
     ASSERT_TRUE(ok);
-    // Strings and numbers carry offset, length and mark (an escape; a fraction or exponent).
-    const uint64_t want[] = {ZYR_JSON_TAPE_ENTRY(0, 8), ZYR_JSON_TAPE_ENTRY(2, 7), ZYR_JSON_TAPE_SCALAR(6, 1, 1, false),
-                             ZYR_JSON_TAPE_ENTRY(4, 6), ZYR_JSON_TAPE_SCALAR(7, 6, 1, false), ZYR_JSON_TAPE_ENTRY(8, 0),
-                             ZYR_JSON_TAPE_ENTRY(5, 0), ZYR_JSON_TAPE_ENTRY(3, 0), ZYR_JSON_TAPE_ENTRY(1, 0)};
-    ASSERT_EQ(t.size(), 9u);
-    for (size_t i = 0; i < 9; i++) EXPECT_EQ(t[i], want[i]) << i;
+    // Strings and numbers carry offset, length and mark (an escape; a fraction or exponent);
+    // a number's value follows its entry.
+    const uint64_t want[] = {ZYR_JSON_TAPE_ENTRY(0, 9), ZYR_JSON_TAPE_ENTRY(2, 8), ZYR_JSON_TAPE_SCALAR(6, 1, 1, false),
+                             ZYR_JSON_TAPE_ENTRY(4, 7), ZYR_JSON_TAPE_SCALAR(7, 6, 1, false), 1,
+                             ZYR_JSON_TAPE_ENTRY(8, 0), ZYR_JSON_TAPE_ENTRY(5, 0), ZYR_JSON_TAPE_ENTRY(3, 0),
+                             ZYR_JSON_TAPE_ENTRY(1, 0)};
+    ASSERT_EQ(t.size(), 10u);
+    for (size_t i = 0; i < 10; i++) EXPECT_EQ(t[i], want[i]) << i;
     EXPECT_TRUE(zyr_json_tape_validate(t.data(), t.size()));
     auto m = tape_of("{\"b\\n\":-1.5e3}", &ok);
-    ASSERT_EQ(m.size(), 6u);
+    ASSERT_EQ(m.size(), 7u);
     EXPECT_EQ(m[2], ZYR_JSON_TAPE_SCALAR(6, 1, 3, true));
     EXPECT_EQ(ZYR_JSON_TAPE_OFFSET(m[3]), 7u);
     EXPECT_EQ(ZYR_JSON_TAPE_SPAN(m[3]), 6u);
     EXPECT_EQ(ZYR_JSON_TAPE_MARK(m[3]), 1u);
+    double v;
+    memcpy(&v, &m[4], sizeof(v));
+    EXPECT_EQ(v, -1500.0);
+    // A value word that looks like a bracket is no bracket: the tape still validates.
+    auto b = tape_of("[" + std::to_string(ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_OBJECT_END, 0)) + "]", &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(b.size(), 6u);
+    EXPECT_EQ(ZYR_JSON_TAPE_TYPE(b[3]), (unsigned)ZYR_JSON_TAPE_OBJECT_END);
+    EXPECT_TRUE(zyr_json_tape_validate(b.data(), b.size()));
     auto e = tape_of("[]", &ok);
     ASSERT_EQ(e.size(), 4u);
     EXPECT_EQ(e[0], ZYR_JSON_TAPE_ENTRY(0, 3));

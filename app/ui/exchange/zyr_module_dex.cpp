@@ -146,7 +146,10 @@ QStringList ZyrModuleDex::getListNetwork() const
 void ZyrModuleDex::run(const QString& command, const QVariantMap& params, Session session,
                        std::function<void(const QVariant&)> reply)
 {
-    ZyrCommandClient::runRaw(command, params, this, std::move(reply), session);
+    // The exchange readers take the answer's JSON text.
+    ZyrCommandClient::run(
+        command, params, this,
+        [reply = std::move(reply)](const ZyrCommandResult& result) { reply(QVariant(result.answerJson())); }, session);
 }
 
 void ZyrModuleDex::run(const QString& command, const QVariantMap& params, Session session, Handler handler)

@@ -5,7 +5,6 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
-#include "app/json/json_document.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/common/zyr_service_controller_base.h"

@@ -444,7 +444,7 @@ void ZyrModuleSrvDex::requestPairs()
     // Only the newest query's reply counts; one that never comes stops counting after the
     // time-out so the loading mark and later refreshes are not held for good.
     const quint64 request = ++m_pairsRequest;
-    runUIText(QStringLiteral("ZyrGetSrvDexPairsCommand"), params, [this, request](const QVariant& reply) {
+    runUI(QStringLiteral("ZyrGetSrvDexPairsCommand"), params, [this, request](const ZyrCommandResult& reply) {
         if (request == m_pairsRequest)
             onPairsResponse(reply);
     });
@@ -457,16 +457,19 @@ void ZyrModuleSrvDex::requestPairs()
     });
 }
 
-void ZyrModuleSrvDex::onPairsResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onPairsResponse(const ZyrCommandResult& result)
 {
     ++m_pairsRequest;
     setLoading(false);
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty()) {
+    // No answer at all (the command gave nothing, or an empty text) is a failure the screen
+    // shows; a refusal or an answer without pairs reads as no pairs.
+    const bool nothing =
+        result.ok && (result.answer.isNull() || (result.answer.isString() && result.answer.toString().empty()));
+    if (nothing) {
         emit errorOccurred(tr("Failed to get pairs data"));
         return;
     }
-    m_pairsWorker->updateFromJson(bytes);
+    m_pairsWorker->updateFromResult(result.answer.toObject().value("result"));
     setHasData(m_pairsWorker->pairsModel()->size() > 0);
 }
 

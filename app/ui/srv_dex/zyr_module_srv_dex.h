@@ -249,7 +249,7 @@ signals:
     void findMatchesCompleted(const QString& orderHash, const QVariantList& matches);
 
 protected slots:
-    void onPairsResponse(const QVariant& rcvData);
+    void onPairsResponse(const ZyrCommandResult& result);
     void onOrderBookResponse(const QVariant& rcvData);
     void onAllOrdersResponse(const ZyrCommandResult& result);
     void onMyOrdersResponse(const ZyrCommandResult& result);

@@ -1,7 +1,6 @@
 // The formatter interface's shared rows and the pending-list row; see zyr_ui_formatter.h.
 #include "app/formatters/zyr_ui_formatter.h"
 
-#include "app/formatters/zyr_transfer_plan.h"
 #include "app/json/coin.h"
 #include "app/json/exp_convert.h"
 
@@ -159,7 +158,7 @@ QString fullPairText(const CommandExecution::ParamMap& params)
 
 QString resolvedToken(const CommandExecution::ParamMap& params)
 {
-    return s_q(ZyrTransferPlan::tokenOf(params));
+    return s_q(CommandExecution::transferToken(params));
 }
 
 QStringList pieces(const QString& text)

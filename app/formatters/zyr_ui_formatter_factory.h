@@ -62,8 +62,9 @@ public:
 };
 
 // In a formatter's source: registers the class under the command name at start-up. The
-// factory's source names every registered class in zyr_ui_formatter_list.h, which keeps the
-// linker from dropping a formatter's object file out of the static library.
+// factory's source names every class of app/formatters in zyr_ui_formatter_list.h, which keeps
+// the linker from dropping a formatter's object file out of the static library; a command
+// family that keeps formatters of its own reads their link symbols in its registration.
 #define ZYR_REGISTER_UI_FORMATTER(Class, name)                                                     \
     extern const int zyr_ui_formatter_link_##Class;                                                \
     const int zyr_ui_formatter_link_##Class = 1;                                                   \

@@ -1,7 +1,7 @@
-// Every command formatter class, one ZYR_UI_FORMATTER line each (the order does not matter:
-// the factory's tables are sorted by name). Include with ZYR_UI_FORMATTER defined.
-ZYR_UI_FORMATTER(ZyrTxCreateFormatter)
-ZYR_UI_FORMATTER(ZyrTxJsonFormatter)
+// Every command formatter class of this folder, one ZYR_UI_FORMATTER line each (the order does
+// not matter: the factory's tables are sorted by name). Include with ZYR_UI_FORMATTER defined.
+// The transfer confirmations ("ZyrTxCreate", "ZyrTxJson") live with the transaction commands,
+// whose registration links them in.
 ZYR_UI_FORMATTER(ZyrTxCondFormatter)
 ZYR_UI_FORMATTER(ZyrTxCondRefillFormatter)
 ZYR_UI_FORMATTER(ZyrTxCondRemoveFormatter)

@@ -75,7 +75,7 @@ int main(int argc, char** argv)
             // The pool task's own parse, run on this thread.
             const double t0 = zyr_bench::thread_cpu_ms();
             const QList<ZyrSrvDexOrderItem> parsed =
-                ZyrSrvDexAllOrdersParse::run(reply, 1, "ZORB", "USDC", "Dunmoor", {}).orders;
+                ZyrSrvDexAllOrdersParse::run(reply, 1, "ZORB", "USDC", "Dunmoor").orders;
             parse.push_back(zyr_bench::thread_cpu_ms() - t0);
             if (parsed.size() != orders) {
                 std::printf("%8d refused: the reply (%lld bytes) is over the reader's size cap\n", orders,
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
             // Peer: the keyed update alone, of a model holding one parse given another.
             {
                 const QList<ZyrSrvDexOrderItem> again =
-                    ZyrSrvDexAllOrdersParse::run(reply, 2, "ZORB", "USDC", "Dunmoor", {}).orders;
+                    ZyrSrvDexAllOrdersParse::run(reply, 2, "ZORB", "USDC", "Dunmoor").orders;
                 ZyrSrvDexOrderModel plain;
                 plain.updateModel(parsed);
                 const double t1 = zyr_bench::thread_cpu_ms();

@@ -52,6 +52,19 @@ struct OperationContext {
     operator ZyrNodeTarget() const { return ZyrNodeTarget{nodeUrl}; }
 };
 
+// The token a transfer's parameters name: "token", else "token_name", else "token_sell", else
+// "tokenIn", else "token_native" (the first key present); empty when none is. The transfer
+// plan the transaction commands sign and the confirmations shown for approval both read it.
+inline std::string transferToken(const ParamMap& params)
+{
+    for (const char* key : {"token", "token_name", "token_sell", "tokenIn", "token_native"}) {
+        const auto it = params.find(key);
+        if (it != params.end())
+            return it->second;
+    }
+    return std::string();
+}
+
 // Registers the record with the toolkit's meta-type system under "OperationContext" (once;
 // later calls return the same id).
 int registerOperationContextMetaType();

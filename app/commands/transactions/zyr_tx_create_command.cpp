@@ -1,7 +1,7 @@
 // ZyrTxCreate: a transfer of one token to one or several recipients, composed in-process.
 #include "app/commands/transactions/zyr_compose_frame.h"
 #include "app/commands/transactions/zyr_transaction_commands.h"
-#include "app/formatters/zyr_transfer_plan.h"
+#include "app/commands/transactions/zyr_transfer_plan.h"
 #include "app/json/json_document.h"
 #include "chain/wallet/zyr_chain_tx_compose.h"
 

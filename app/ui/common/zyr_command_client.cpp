@@ -2,7 +2,6 @@
 #include "app/ui/common/zyr_command_client.h"
 
 #include "app/commands/framework/app_command_dispatcher.h"
-#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 
@@ -58,29 +57,14 @@ QString s_errorText(const ZyrJsonValue& error)
     return QString::fromStdString(ZyrJsonDocument(error).toJson());
 }
 
-}  // namespace
-
-ZyrCommandResult ZyrCommandResult::failure(int code, const QString& message)
+// The typed form of an answer that is no text.
+ZyrCommandResult s_read(const ZyrJsonValue& reply)
 {
-    ZyrCommandResult result;
-    result.errorCode = code;
-    result.message = message;
-    return result;
-}
-
-ZyrCommandResult ZyrCommandResult::fromReply(const ZyrJsonValue& reply)
-{
-    if (reply.isString()) {
-        // A text answer: the JSON it holds, or the text itself, is the data.
-        const ZyrJsonDocument document = ZyrJsonDocument::fromJson(reply.toString());
-        if (!document.hasError())
-            return document.isObject() ? fromReply(document.root()) : ZyrCommandResult{true, 0, {}, document.root()};
-        return ZyrCommandResult{true, 0, {}, reply};
-    }
     if (!reply.isObject())
-        return ZyrCommandResult{true, 0, {}, reply};
+        return ZyrCommandResult{true, 0, {}, reply, reply};
     const ZyrJsonObject object = reply.toObject();
     ZyrCommandResult result;
+    result.answer = reply;
     if (object.contains("error") && !object.value("error").isNull()) {
         result.data = object.value("error");
         result.message = s_errorText(result.data);
@@ -91,6 +75,43 @@ ZyrCommandResult ZyrCommandResult::fromReply(const ZyrJsonValue& reply)
     result.ok = true;
     result.data = object.contains("result") ? object.value("result") : reply;
     return result;
+}
+
+}  // namespace
+
+ZyrCommandResult ZyrCommandResult::failure(int code, const QString& message)
+{
+    ZyrCommandResult result;
+    result.errorCode = code;
+    result.message = message;
+    return result;
+}
+
+QByteArray ZyrCommandResult::answerJson() const
+{
+    if (answer.isNull() && !ok) {
+        ZyrJsonObject refusal;
+        refusal.insert("error", ZyrJsonValue(message.toStdString()));
+        refusal.insert("errorCode", ZyrJsonValue(errorCode));
+        return QByteArray::fromStdString(ZyrJsonDocument(refusal).toJson());
+    }
+    if (answer.isNull())
+        return {};
+    if (answer.isString())
+        return QByteArray::fromStdString(answer.toString());
+    return QByteArray::fromStdString(ZyrJsonDocument(answer).toJson());
+}
+
+ZyrCommandResult ZyrCommandResult::fromReply(const ZyrJsonValue& reply)
+{
+    if (!reply.isString())
+        return s_read(reply);
+    // A text answer: the JSON object it holds is the answer; other JSON it holds, or the
+    // text itself, is the data of a text answer.
+    const ZyrJsonDocument document = ZyrJsonDocument::fromJson(reply.toString());
+    if (!document.hasError() && document.isObject())
+        return s_read(document.root());
+    return ZyrCommandResult{true, 0, {}, document.hasError() ? reply : document.root(), reply};
 }
 
 ZyrCommandResult ZyrCommandResult::fromReply(const QVariant& reply)
@@ -121,33 +142,6 @@ void ZyrCommandClient::run(const QString& command, const QVariantMap& params, QO
         s_transport()(command, params, session, std::move(onReply), std::move(onError));
     else
         s_dispatch(command, params, session, std::move(onReply), std::move(onError));
-}
-
-void ZyrCommandClient::runRaw(const QString& command, const QVariantMap& params, QObject* receiver,
-                              RawCallback onReply, Session session)
-{
-    ZYR_ASSERT_MAIN_THREAD();
-    auto deliver = std::make_shared<RawCallback>(
-        [guard = QPointer<QObject>(receiver), hasReceiver = receiver != nullptr,
-         onReply = std::move(onReply)](const QVariant& reply) {
-            if (onReply && (!hasReceiver || guard))
-                onReply(reply);
-        });
-    auto reply = [deliver](const ZyrJsonValue& v) {
-        const QVariant text = Zyr::toQVariant(v);
-        s_onMainThread([deliver, text] { (*deliver)(text); });
-    };
-    auto error = [deliver](int code, const QString& message) {
-        ZyrJsonObject object;
-        object.insert("error", ZyrJsonValue(message.toStdString()));
-        object.insert("errorCode", ZyrJsonValue(code));
-        const QVariant text(QByteArray::fromStdString(ZyrJsonDocument(object).toJson()));
-        s_onMainThread([deliver, text] { (*deliver)(text); });
-    };
-    if (s_transport())
-        s_transport()(command, params, session, std::move(reply), std::move(error));
-    else
-        s_dispatch(command, params, session, std::move(reply), std::move(error));
 }
 
 void ZyrCommandClient::setTransport(Transport transport)

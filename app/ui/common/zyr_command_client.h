@@ -15,6 +15,7 @@
 
 #include "app/json/json_value.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,6 +29,7 @@ struct ZyrCommandResult {
     int errorCode = 0;  // the dispatcher's or framework's code; 0 for a command's own error reply
     QString message;    // the error text; empty on success
     ZyrJsonValue data;  // success: the reply's "result" (the whole reply when it has none); error: the reply's "error"
+    ZyrJsonValue answer;  // the command's whole answer as it crossed the dispatcher; Null for a refusal
 
     // The result of one success-callback answer of the dispatcher (the command's answer, or
     // the {"error", "errorCode"} a framework layer delivers that way). An answer that is a
@@ -39,6 +41,11 @@ struct ZyrCommandResult {
     static ZyrCommandResult fromReply(const char* reply) { return fromReply(ZyrJsonValue(reply)); }
     static ZyrCommandResult fromReply(const QByteArray& reply) { return fromReply(ZyrJsonValue(reply.toStdString())); }
     static ZyrCommandResult failure(int code, const QString& message);
+
+    // The answer as the text a signal to QML carries (and the readers that take text): its
+    // compact JSON, a text answer as it is, Null as no bytes; a refusal as
+    // {"error": message, "errorCode": code}.
+    QByteArray answerJson() const;
 };
 
 class ZyrCommandClient {
@@ -55,12 +62,6 @@ public:
     // `receiver` (when given) is gone by then.
     static void run(const QString& command, const QVariantMap& params, QObject* receiver, Callback onResult,
                     Session session = Session::UI);
-    // Like run, but hands the callback the answer's compact JSON text (a text answer as it
-    // is); a refusal reaches it as the JSON text {"error": message, "errorCode": code}. For
-    // the screens whose reply readers still take the answer's bytes.
-    using RawCallback = std::function<void(const QVariant&)>;
-    static void runRaw(const QString& command, const QVariantMap& params, QObject* receiver, RawCallback onReply,
-                       Session session = Session::UI);
     // Replaces the transport; an empty one restores the dispatcher.
     static void setTransport(Transport transport);
 };

@@ -1,6 +1,8 @@
 #include "app/ui/exchange/zyr_exchange_module_readers.h"
 
 #include "app/json/coin.h"
+#include "app/json/json_document.h"
+#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/exchange/zyr_common_dex_methods.h"
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
 
@@ -46,6 +48,34 @@ bool s_hasTexts(const QJsonObject& o, std::initializer_list<const char*> keys)
     return std::all_of(keys.begin(), keys.end(), [&](const char* k) { return o.value(QLatin1String(k)).isString(); });
 }
 
+bool s_hasTexts(const ZyrJsonObject& o, std::initializer_list<const char*> keys)
+{
+    return std::all_of(keys.begin(), keys.end(), [&](const char* k) { return o.value(k).isString(); });
+}
+
+// The "result" object of a reply's text, as the value the module reads; Null for anything
+// else (warned as s_resultObject does).
+ZyrJsonValue s_resultValue(const QByteArray& reply, const char* what)
+{
+    if (s_tooLarge(reply, what))
+        return {};
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(reply.constData(), static_cast<size_t>(reply.size()));
+    if (doc.hasError() || !doc.isObject()) {
+        if (!reply.isEmpty())
+            qWarning().noquote() << "[ZyrModuleDex]" << what << "reply is not a JSON object";
+        return {};
+    }
+    return doc.object().value("result");
+}
+
+// The result object of a value; empty (warned when there is something else) otherwise.
+ZyrJsonObject s_resultObject(const ZyrJsonValue& result, const char* what)
+{
+    if (!result.isNull() && !result.isObject())
+        qWarning().noquote() << "[ZyrModuleDex]" << what << "reply has no result object";
+    return result.toObject();
+}
+
 QString s_text(const QJsonObject& o, const char* key)
 {
     return o.value(QLatin1String(key)).toString();
@@ -66,22 +96,35 @@ bool readPairs(const QByteArray& resultText, QList<DEX::InfoTokenPair>& pairs, Q
     networks.clear();
     if (s_tooLarge(resultText, "pairs"))
         return false;
-    const QJsonDocument doc = QJsonDocument::fromJson(resultText);
-    if (!doc.isArray()) {
+    const ZyrJsonDocument doc =
+        ZyrJsonDocument::fromJson(resultText.constData(), static_cast<size_t>(resultText.size()));
+    if (doc.hasError() || !doc.isArray()) {
         if (!resultText.isEmpty())
             qWarning() << "[ZyrModuleDex] pairs reply is not a JSON array";
         return false;
     }
-    for (const QJsonValue& v : doc.array()) {
-        const QJsonObject o = v.toObject();
+    return readPairsResult(doc.root(), pairs, networks);
+}
+
+bool readPairsResult(const ZyrJsonValue& result, QList<DEX::InfoTokenPair>& pairs, QStringList& networks)
+{
+    pairs.clear();
+    networks.clear();
+    if (!result.isArray()) {
+        if (!result.isNull())
+            qWarning() << "[ZyrModuleDex] pairs reply is not a JSON array";
+        return false;
+    }
+    for (const ZyrJsonValue& v : result.arrayPtr()->elements()) {
+        const ZyrJsonObject o = v.toObject();
         if (!s_hasTexts(o, {"tokenFrom", "tokenTo", "network"})) {
             qWarning() << "[ZyrModuleDex] pair without its token and network texts left out";
             continue;
         }
         DEX::InfoTokenPair pair;
-        pair.token1 = s_text(o, "tokenFrom");
-        pair.token2 = s_text(o, "tokenTo");
-        pair.network = s_text(o, "network");
+        pair.token1 = ZyrJsonReading::text(o, "tokenFrom");
+        pair.token2 = ZyrJsonReading::text(o, "tokenTo");
+        pair.network = ZyrJsonReading::text(o, "network");
         pair.rate = QStringLiteral("-");
         pair.displayText = pair.token1 + QLatin1Char('/') + pair.token2;
         if (isSkippedPair(pair.token1, pair.token2)) {
@@ -98,17 +141,22 @@ bool readPairs(const QByteArray& resultText, QList<DEX::InfoTokenPair>& pairs, Q
 
 ReplyState readRate(const QByteArray& reply, RateReply& out)
 {
+    return readRateResult(s_resultValue(reply, "rate"), out);
+}
+
+ReplyState readRateResult(const ZyrJsonValue& result, RateReply& out)
+{
     out = RateReply();
-    const QJsonObject r = s_resultObject(reply, "rate");
+    const ZyrJsonObject r = s_resultObject(result, "rate");
     if (r.isEmpty())
         return ReplyState::Empty;
     if (!s_hasTexts(r, {"tokenFrom", "tokenTo", "network", "rate"}))
         return ReplyState::Changed;
-    out.tokenFrom = s_text(r, "tokenFrom");
-    out.tokenTo = s_text(r, "tokenTo");
-    out.network = s_text(r, "network");
-    out.rate = s_text(r, "rate");
-    out.time = s_text(r, "time");
+    out.tokenFrom = ZyrJsonReading::text(r, "tokenFrom");
+    out.tokenTo = ZyrJsonReading::text(r, "tokenTo");
+    out.network = ZyrJsonReading::text(r, "network");
+    out.rate = ZyrJsonReading::text(r, "rate");
+    out.time = ZyrJsonReading::text(r, "time");
     return ReplyState::Ok;
 }
 
@@ -134,11 +182,17 @@ ReplyState readHistory(const QByteArray& reply, HistoryReply& out)
 
 void readTxList(const QByteArray& reply, QString& walletName, QSet<QString>& hashes)
 {
+    readTxListResult(s_resultValue(reply, "transaction list"), walletName, hashes);
+}
+
+void readTxListResult(const ZyrJsonValue& result, QString& walletName, QSet<QString>& hashes)
+{
     hashes.clear();
-    const QJsonObject r = s_resultObject(reply, "transaction list");
-    walletName = s_text(r, "walletName");
-    for (const QJsonValue& v : r.value(QStringLiteral("orderList")).toArray())
-        hashes.insert(v.toObject().value(QStringLiteral("hash")).toString());
+    const ZyrJsonObject r = s_resultObject(result, "transaction list");
+    walletName = ZyrJsonReading::text(r, "walletName");
+    const ZyrJsonArray orders = r.value("orderList").toArray();
+    for (const ZyrJsonValue& v : orders.elements())
+        hashes.insert(ZyrJsonReading::text(v.toObject(), "hash"));
 }
 
 bool readOrders(const QByteArray& resultText, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,

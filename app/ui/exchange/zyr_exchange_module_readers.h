@@ -3,9 +3,10 @@
 // the exchange orders of every network. Every reply is outside input: a reply over
 // ZyrExchangeReaders::kMaxReplyBytes, one that is not JSON or has the wrong shape gives an
 // empty result and a warning, and a field that is not a text reads as the empty text.
-// Pure functions over Qt Core; any thread.
+// The module reads the answer's value; the text forms parse once. Pure functions; any thread.
 #pragma once
 
+#include "app/json/json_value.h"
 #include "app/ui/exchange/zyr_exchange_records.h"
 
 #include <QByteArray>
@@ -26,6 +27,8 @@ bool isSkippedPair(const QString& token1, const QString& token2);
 // level); `networks` the sorted names of the networks that have pairs. False, both empty,
 // when the text is not a JSON array.
 bool readPairs(const QByteArray& resultText, QList<DEX::InfoTokenPair>& pairs, QStringList& networks);
+// The same over the answer's "result" value (Null: no list, no warning).
+bool readPairsResult(const ZyrJsonValue& result, QList<DEX::InfoTokenPair>& pairs, QStringList& networks);
 
 enum class ReplyState { Empty, Changed, Ok };
 
@@ -40,6 +43,8 @@ struct RateReply {
 // Empty when there is no "result" object (or it is empty), Changed when one of the first
 // four keys is missing or not a text.
 ReplyState readRate(const QByteArray& reply, RateReply& out);
+// The same over the answer's "result" value.
+ReplyState readRateResult(const ZyrJsonValue& result, RateReply& out);
 
 struct HistoryReply {
     QString tokenFrom;
@@ -56,6 +61,8 @@ ReplyState readHistory(const QByteArray& reply, HistoryReply& out);
 // wallet name and the set of hashes (an entry without a text "hash" adds the empty text).
 // A reply that is not JSON or lacks "result" gives the empty name and set.
 void readTxList(const QByteArray& reply, QString& walletName, QSet<QString>& hashes);
+// The same over the answer's "result" value.
+void readTxListResult(const ZyrJsonValue& result, QString& walletName, QSet<QString>& hashes);
 
 // The orders of an order-list "result" text ({network: [order objects]}), each seen from the
 // first pair of `pairs` on its network that it matches: directly (pair token1 = buy token,

@@ -21,8 +21,6 @@
 
 #include <QDebug>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -30,11 +28,17 @@
 
 namespace {
 
-// A dispatcher or framework refusal, as the command client hands it over.
-bool s_isRefusal(const QVariant& reply)
+// A dispatcher or framework refusal, or a command's error that carries no result.
+bool s_isRefusal(const ZyrCommandResult& answer)
 {
-    const QJsonObject o = QJsonDocument::fromJson(reply.toByteArray()).object();
-    return o.contains(QStringLiteral("error")) && !o.contains(QStringLiteral("result"));
+    const ZyrJsonObject o = answer.answer.toObject();
+    return (!answer.ok && answer.answer.isNull()) || (o.contains("error") && !o.contains("result"));
+}
+
+// The answer's "result" (also beside an error), Null when it has none.
+ZyrJsonValue s_result(const ZyrCommandResult& answer)
+{
+    return answer.answer.toObject().value("result");
 }
 
 }  // namespace
@@ -146,12 +150,28 @@ QStringList ZyrModuleDex::getListNetwork() const
 void ZyrModuleDex::run(const QString& command, const QVariantMap& params, Session session,
                        std::function<void(const QVariant&)> reply)
 {
-    ZyrCommandClient::runRaw(command, params, this, std::move(reply), session);
+    // The exchange readers take the answer's JSON text.
+    ZyrCommandClient::run(
+        command, params, this,
+        [reply = std::move(reply)](const ZyrCommandResult& result) { reply(QVariant(result.answerJson())); }, session);
 }
 
 void ZyrModuleDex::run(const QString& command, const QVariantMap& params, Session session, Handler handler)
 {
     run(command, params, session, [this, handler](const QVariant& reply) { (this->*handler)(reply); });
+}
+
+void ZyrModuleDex::runForResult(const QString& command, const QVariantMap& params, Session session,
+                                std::function<void(const ZyrCommandResult&)> reply)
+{
+    ZyrCommandClient::run(command, params, this, std::move(reply), session);
+}
+
+void ZyrModuleDex::runForResult(const QString& command, const QVariantMap& params, Session session,
+                                ResultHandler handler)
+{
+    runForResult(command, params, session,
+                 [this, handler](const ZyrCommandResult& answer) { (this->*handler)(answer); });
 }
 
 void ZyrModuleDex::schedule(int ms, std::function<void()> task)
@@ -299,7 +319,7 @@ void ZyrModuleDex::executeRequestTokenPairs(Session session)
         m_pairsRequestPending = false;
         qWarning() << "[ZyrModuleDex] pairs request" << why << "- it may be sent again";
     };
-    run(QStringLiteral("ZyrGetXchangeTokenPair"), params, session, [this, release](const QVariant& reply) {
+    runForResult(QStringLiteral("ZyrGetXchangeTokenPair"), params, session, [this, release](const ZyrCommandResult& reply) {
         if (s_isRefusal(reply)) {
             release("refused");
             emit initRequestCompleted();
@@ -310,23 +330,22 @@ void ZyrModuleDex::executeRequestTokenPairs(Session session)
     schedule(kReplyTimeoutMs, [release] { release("got no answer"); });
 }
 
-void ZyrModuleDex::respondTokenPairs(const QVariant& rcvData)
+void ZyrModuleDex::respondTokenPairs(const ZyrCommandResult& answer)
 {
     m_pairsRequestPending = false;
-    const QByteArray result = convertJsonResult(rcvData.toByteArray());
-    if (result == m_lastPairsReply) {
+    const ZyrJsonValue result = s_result(answer);
+    if (result == m_lastPairsResult) {
         emit initRequestCompleted();
         return;
     }
-    m_lastPairsReply = result;
+    m_lastPairsResult = result;
     QList<DEX::InfoTokenPair> pairs;
     QStringList networks;
-    ZyrExchangeModuleReaders::readPairs(result, pairs, networks);
+    ZyrExchangeModuleReaders::readPairsResult(result, pairs, networks);
     if (pairs.isEmpty() && networks.isEmpty()) {
         // An empty (or unreadable) list keeps the old one; a list whose every pair is skipped
         // goes on and empties it.
-        const QJsonArray all = QJsonDocument::fromJson(result).array();
-        if (all.isEmpty()) {
+        if (result.toArray().isEmpty()) {
             emit initRequestCompleted();
             return;
         }
@@ -459,8 +478,8 @@ void ZyrModuleDex::executeRequestCurrentTokenPairs(Session session)
         m_rateRequestPending = false;
         qWarning() << "[ZyrModuleDex] rate request" << why << "- it may be sent again";
     };
-    run(QStringLiteral("ZyrGetXchangeTokenPriceAverage"), pairParams(), session,
-        [this, release](const QVariant& reply) {
+    runForResult(QStringLiteral("ZyrGetXchangeTokenPriceAverage"), pairParams(), session,
+        [this, release](const ZyrCommandResult& reply) {
             if (s_isRefusal(reply)) {
                 release("refused");
                 emit initRequestCompleted();
@@ -471,12 +490,12 @@ void ZyrModuleDex::executeRequestCurrentTokenPairs(Session session)
     schedule(kReplyTimeoutMs, [release] { release("got no answer"); });
 }
 
-void ZyrModuleDex::respondCurrentTokenPairs(const QVariant& rcvData)
+void ZyrModuleDex::respondCurrentTokenPairs(const ZyrCommandResult& answer)
 {
     emit initRequestCompleted();
     m_rateRequestPending = false;
     ZyrExchangeModuleReaders::RateReply rate;
-    switch (ZyrExchangeModuleReaders::readRate(rcvData.toByteArray(), rate)) {
+    switch (ZyrExchangeModuleReaders::readRateResult(s_result(answer), rate)) {
     case ZyrExchangeModuleReaders::ReplyState::Empty:
         return;
     case ZyrExchangeModuleReaders::ReplyState::Changed:
@@ -549,14 +568,14 @@ void ZyrModuleDex::executeRequestHistoryTokenPairs(Session session)
         m_historyRequestedTokens.clear();
         qWarning() << "[ZyrModuleDex] rate history request" << why << "- it may be sent again";
     };
-    run(QStringLiteral("ZyrGetXchangeTokenPriceHistory"), pairParams(), session,
-        [this, release](const QVariant& reply) {
+    runForResult(QStringLiteral("ZyrGetXchangeTokenPriceHistory"), pairParams(), session,
+        [this, release](const ZyrCommandResult& reply) {
             if (s_isRefusal(reply)) {
                 release("refused");
                 emit initRequestCompleted();
                 return;
             }
-            respondTokenPairsHistory(reply);
+            respondTokenPairsHistory(QVariant(reply.answerJson()));
         });
     schedule(kReplyTimeoutMs, [release] { release("got no answer"); });
 }

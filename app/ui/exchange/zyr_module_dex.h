@@ -196,11 +196,11 @@ public slots:
     virtual void setNetworkFilterText(const QString& network);
     void setStepChart(int index);
     void startInitData() { requestTokenPairs(); }
-    void respondTokenPairs(const QVariant& rcvData);
-    void respondCurrentTokenPairs(const QVariant& rcvData);
+    void respondTokenPairs(const ZyrCommandResult& answer);
+    void respondCurrentTokenPairs(const ZyrCommandResult& answer);
     void respondTokenPairsHistory(const QVariant& rcvData);
     void respondOrdersHistory(const QVariant& rcvData);
-    void respondTxList(const QVariant& rcvData);
+    void respondTxList(const ZyrCommandResult& answer);
     void currentRateFirstTimeSlot();
     void currentWalletChangedSlot();
     void walletInfoChangedSlot(const QString& walletName, const QString& networkName);
@@ -245,11 +245,17 @@ private slots:
     void slotUpdateData() override;
 
 private:
+    // Replies read as values, and replies whose readers take the answer's JSON text (the
+    // rate history and the order list).
+    using ResultHandler = void (ZyrModuleDex::*)(const ZyrCommandResult&);
     using Handler = void (ZyrModuleDex::*)(const QVariant&);
 
     void onInit();
     void run(const QString& command, const QVariantMap& params, Session session, std::function<void(const QVariant&)> reply);
     void run(const QString& command, const QVariantMap& params, Session session, Handler handler);
+    void runForResult(const QString& command, const QVariantMap& params, Session session,
+                      std::function<void(const ZyrCommandResult&)> reply);
+    void runForResult(const QString& command, const QVariantMap& params, Session session, ResultHandler handler);
     void schedule(int ms, std::function<void()> task);
     QString nowHHmm() const;
     QVariantMap pairParams() const;
@@ -275,9 +281,9 @@ private:
     QTimer* m_ordersHistoryTimer = nullptr;
     QTimer* m_txListTimer = nullptr;
     int m_txListUserCount = 0;
-    QByteArray m_lastPairsReply;
+    ZyrJsonValue m_lastPairsResult;  // Null: none taken yet
     QByteArray m_lastOrdersReply;
-    QByteArray m_lastTxListReply;
+    ZyrJsonValue m_lastTxListAnswer;
     QList<DEX::Order> m_ordersHistory;
     QHash<QString, QSet<QString>> m_walletTxHashes;
     QList<DEX::InfoTokenPair> m_pairs;

@@ -61,22 +61,21 @@ void ZyrModuleDex::executeRequestTXList(Session session)
         qDebug() << "[ZyrModuleDex] No networks or wallet addresses were found.";
         return;
     }
-    run(QStringLiteral("ZyrGetXchangeTxList"),
+    runForResult(QStringLiteral("ZyrGetXchangeTxList"),
         {{QStringLiteral("walletAddreses"), addresses},
          {QStringLiteral("wallet"), currentWalletName()},
          {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
         session, &ZyrModuleDex::respondTxList);
 }
 
-void ZyrModuleDex::respondTxList(const QVariant& rcvData)
+void ZyrModuleDex::respondTxList(const ZyrCommandResult& answer)
 {
-    const QByteArray bytes = rcvData.toByteArray();
-    if (bytes == m_lastTxListReply)
+    if (answer.answer == m_lastTxListAnswer)
         return;
-    m_lastTxListReply = bytes;
+    m_lastTxListAnswer = answer.answer;
     QString wallet;
     QSet<QString> hashes;
-    ZyrExchangeModuleReaders::readTxList(bytes, wallet, hashes);
+    ZyrExchangeModuleReaders::readTxListResult(answer.answer.toObject().value("result"), wallet, hashes);
     m_walletTxHashes.insert(wallet, hashes);
     m_orderHistoryFilter->tryUpdateFilter();
     emit txListChanged();

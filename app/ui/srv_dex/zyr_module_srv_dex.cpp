@@ -6,6 +6,7 @@
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/srv_dex/zyr_candle_engine.h"
 #include "app/ui/srv_dex/zyr_chart_timeframe.h"
@@ -23,8 +24,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QTimer>
@@ -33,14 +32,19 @@ namespace {
 
 const QString kHistoryCommand = QStringLiteral("ZyrGetSrvDexHistoryCommand");
 
-QJsonObject s_resultObject(const QByteArray& bytes)
+// The answer's "result" as the order lists read it; Null for a refused command (logged), which
+// lists nothing.
+ZyrJsonValue s_result(const ZyrCommandResult& result, const char* what)
 {
-    return QJsonDocument::fromJson(bytes).object().value(QStringLiteral("result")).toObject();
+    if (result.ok)
+        return result.data;
+    qWarning().noquote() << "[ZyrModuleSrvDex]" << what << "failed:" << result.message.left(200);
+    return {};
 }
 
-int s_int32(const QJsonValue& value)
+int s_int32(const ZyrJsonValue& value)
 {
-    if (!value.isDouble())
+    if (!ZyrJsonReading::isNumber(value))
         return 0;
     const double d = value.toDouble();
     // Range first: converting a double outside int's range is undefined.
@@ -181,15 +185,27 @@ CommonWallet::WalletInfo ZyrModuleSrvDex::getWalletInfo(const QString& walletNam
 
 // --- plumbing -------------------------------------------------------------------------------
 
-void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& params, ReplySlot slot)
+void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& params, ResultSlot slot)
 {
-    runUI(commandName, params, [this, slot](const QVariant& reply) { (this->*slot)(reply); });
+    runUI(commandName, params, [this, slot](const ZyrCommandResult& result) { (this->*slot)(result); });
 }
 
 void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& params,
-                            std::function<void(const QVariant&)> reply)
+                            std::function<void(const ZyrCommandResult&)> reply)
 {
-    ZyrCommandClient::runRaw(commandName, params, this, std::move(reply));
+    ZyrCommandClient::run(commandName, params, this, std::move(reply));
+}
+
+void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& params, ReplySlot slot)
+{
+    runUIText(commandName, params, [this, slot](const QVariant& reply) { (this->*slot)(reply); });
+}
+
+void ZyrModuleSrvDex::runUIText(const QString& commandName, const QVariantMap& params,
+                                std::function<void(const QVariant&)> reply)
+{
+    runUI(commandName, params,
+          [reply = std::move(reply)](const ZyrCommandResult& result) { reply(QVariant(result.answerJson())); });
 }
 
 void ZyrModuleSrvDex::schedule(int ms, std::function<void()> task)
@@ -428,7 +444,7 @@ void ZyrModuleSrvDex::requestPairs()
     // Only the newest query's reply counts; one that never comes stops counting after the
     // time-out so the loading mark and later refreshes are not held for good.
     const quint64 request = ++m_pairsRequest;
-    runUI(QStringLiteral("ZyrGetSrvDexPairsCommand"), params, [this, request](const QVariant& reply) {
+    runUI(QStringLiteral("ZyrGetSrvDexPairsCommand"), params, [this, request](const ZyrCommandResult& reply) {
         if (request == m_pairsRequest)
             onPairsResponse(reply);
     });
@@ -441,16 +457,19 @@ void ZyrModuleSrvDex::requestPairs()
     });
 }
 
-void ZyrModuleSrvDex::onPairsResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onPairsResponse(const ZyrCommandResult& result)
 {
     ++m_pairsRequest;
     setLoading(false);
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty()) {
+    // No answer at all (the command gave nothing, or an empty text) is a failure the screen
+    // shows; a refusal or an answer without pairs reads as no pairs.
+    const bool nothing =
+        result.ok && (result.answer.isNull() || (result.answer.isString() && result.answer.toString().empty()));
+    if (nothing) {
         emit errorOccurred(tr("Failed to get pairs data"));
         return;
     }
-    m_pairsWorker->updateFromJson(bytes);
+    m_pairsWorker->updateFromResult(result.answer.toObject().value("result"));
     setHasData(m_pairsWorker->pairsModel()->size() > 0);
 }
 
@@ -477,11 +496,9 @@ void ZyrModuleSrvDex::requestAllOrders()
     runUI(QStringLiteral("ZyrGetSrvDexOrdersCommand"), pairParams(), &ZyrModuleSrvDex::onAllOrdersResponse);
 }
 
-void ZyrModuleSrvDex::onAllOrdersResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onAllOrdersResponse(const ZyrCommandResult& result)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (!bytes.isEmpty())
-        m_ordersWorker->updateAllOrders(bytes);
+    m_ordersWorker->takeAllOrders(s_result(result, "All orders"));
 }
 
 void ZyrModuleSrvDex::requestMyOrders(const QString& seller)
@@ -495,23 +512,18 @@ void ZyrModuleSrvDex::requestMyOrders(const QString& seller)
     runUI(QStringLiteral("ZyrGetSrvDexOrdersCommand"), params, &ZyrModuleSrvDex::onMyOrdersResponse);
 }
 
-void ZyrModuleSrvDex::onMyOrdersResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onMyOrdersResponse(const ZyrCommandResult& result)
 {
     if (m_myOrdersAddress.isEmpty())
         return;
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty())
-        return;
-    m_ordersWorker->updateMyOrders(bytes);
+    m_ordersWorker->takeMyOrders(s_result(result, "My orders"));
     updatePendingOrdersFromQueue();
     cleanupConfirmedPendingOrders();
 }
 
-void ZyrModuleSrvDex::onOrderHistoryResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOrderHistoryResponse(const ZyrCommandResult& result)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (!bytes.isEmpty())
-        m_ordersWorker->updateHistory(bytes);
+    m_ordersWorker->takeHistory(s_result(result, "Order history"));
 }
 
 void ZyrModuleSrvDex::requestOrderHistory(const QString& address)
@@ -541,16 +553,16 @@ void ZyrModuleSrvDex::refreshTradeHistory()
     runUI(kHistoryCommand, trades, &ZyrModuleSrvDex::onTradeHistoryResponse);
 }
 
-void ZyrModuleSrvDex::onOrderSummaryAsSellerResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOrderSummaryAsSellerResponse(const ZyrCommandResult& result)
 {
     if (!m_tradeHistoryAddress.isEmpty())
-        m_ordersWorker->updateSellerSummary(ZyrSrvDexReplies::extractResultJson(rcvData));
+        m_ordersWorker->takeSellerSummary(s_result(result, "Order summary"));
 }
 
-void ZyrModuleSrvDex::onTradeHistoryResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onTradeHistoryResponse(const ZyrCommandResult& result)
 {
     if (!m_tradeHistoryAddress.isEmpty())
-        m_ordersWorker->updateTradeHistory(ZyrSrvDexReplies::extractResultJson(rcvData));
+        m_ordersWorker->takeTradeHistory(s_result(result, "Trade history"));
 }
 
 void ZyrModuleSrvDex::requestMigrationOrders(const QString& ownerAddr)
@@ -564,22 +576,13 @@ void ZyrModuleSrvDex::requestMigrationOrders(const QString& ownerAddr)
     runUI(QStringLiteral("ZyrGetXchangeOrdersList"), params, &ZyrModuleSrvDex::onMigrationOrdersResponse);
 }
 
-void ZyrModuleSrvDex::onMigrationOrdersResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onMigrationOrdersResponse(const ZyrCommandResult& result)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty()) {
-        qWarning() << "[ZyrModuleSrvDex] Empty migration orders response";
-        return;
-    }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        qWarning() << "[ZyrModuleSrvDex] Invalid migration orders JSON";
-        return;
-    }
-    const QJsonArray orders = doc.object().value(QStringLiteral("result")).toObject().value(network()).toArray();
-    const QJsonObject wrapped{{QStringLiteral("ORDERS"), orders}};
-    m_ordersWorker->updateMigrationOrders(QJsonDocument(wrapped).toJson(QJsonDocument::Compact));
+    // The older exchange service lists the orders under the network's name; a refusal lists
+    // none.
+    ZyrJsonObject wrapped;
+    wrapped.insert("ORDERS", s_result(result, "Migration orders").toObject().value(network().toStdString()).toArray());
+    m_ordersWorker->takeMigrationOrders(ZyrJsonValue(std::move(wrapped)));
 }
 
 void ZyrModuleSrvDex::requestTrades()
@@ -659,12 +662,9 @@ void ZyrModuleSrvDex::requestTvl(const QString& token)
     runUI(QStringLiteral("ZyrGetSrvDexTvlCommand"), params, &ZyrModuleSrvDex::onTvlResponse);
 }
 
-void ZyrModuleSrvDex::onTvlResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onTvlResponse(const ZyrCommandResult& result)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty())
-        return;
-    m_tvl = s_resultObject(bytes).value(QStringLiteral("tvl")).toString();
+    m_tvl = result.ok ? ZyrJsonReading::text(result.data.toObject(), "tvl") : QString();
     emit tvlUpdated(m_tvl);
     emit marketDataUpdated();
 }
@@ -677,15 +677,12 @@ void ZyrModuleSrvDex::requestStatus()
     runUI(QStringLiteral("ZyrGetSrvDexStatusCommand"), params, &ZyrModuleSrvDex::onStatusResponse);
 }
 
-void ZyrModuleSrvDex::onStatusResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onStatusResponse(const ZyrCommandResult& result)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty())
-        return;
-    const QJsonObject result = s_resultObject(bytes);
-    emit statusUpdated({{QStringLiteral("asks"), s_int32(result.value(QStringLiteral("asks")))},
-                        {QStringLiteral("bids"), s_int32(result.value(QStringLiteral("bids")))},
-                        {QStringLiteral("count"), s_int32(result.value(QStringLiteral("count")))}});
+    const ZyrJsonObject status = result.ok ? result.data.toObject() : ZyrJsonObject();
+    emit statusUpdated({{QStringLiteral("asks"), s_int32(status.value("asks"))},
+                        {QStringLiteral("bids"), s_int32(status.value("bids"))},
+                        {QStringLiteral("count"), s_int32(status.value("count"))}});
 }
 
 void ZyrModuleSrvDex::requestOrderDetails(const QString& orderHash)
@@ -709,7 +706,7 @@ void ZyrModuleSrvDex::requestOrderDetails(const QString& orderHash)
                              {QStringLiteral("order"), orderHash},
                              {QStringLiteral("view"), QStringLiteral("events")}};
     runUI(kHistoryCommand, params,
-          [this, orderHash, request](const QVariant& reply) { onOrderDetailsReply(orderHash, request, reply); });
+          [this, orderHash, request](const ZyrCommandResult& result) { onOrderDetailsReply(orderHash, request, result); });
     schedule(kReplyTimeoutMs, [this, orderHash, request] {
         if (m_pendingDetails.value(orderHash) != request)
             return;
@@ -718,43 +715,29 @@ void ZyrModuleSrvDex::requestOrderDetails(const QString& orderHash)
     });
 }
 
-void ZyrModuleSrvDex::onOrderDetailsReply(const QString& hash, quint64 request, const QVariant& rcvData)
+void ZyrModuleSrvDex::onOrderDetailsReply(const QString& hash, quint64 request, const ZyrCommandResult& result)
 {
     if (m_pendingDetails.value(hash) != request) {
         qWarning() << "[ZyrModuleSrvDex] onOrderDetailsResponse: no pending orderHash";
         return;
     }
     m_pendingDetails.remove(hash);
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty()) {
-        qWarning() << "[ZyrModuleSrvDex] onOrderDetailsResponse: empty response";
+    if (!result.ok) {
+        qWarning().noquote() << "[ZyrModuleSrvDex] onOrderDetailsResponse: failed:" << result.message.left(200);
         emit orderDetailsReceived(hash, {});
         return;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    QJsonObject root;
-    if (doc.isObject()) {
-        const QJsonObject object = doc.object();
-        if (object.contains(QStringLiteral("result"))) {
-            const QJsonValue result = object.value(QStringLiteral("result"));
-            if (result.isArray() && !result.toArray().isEmpty())
-                root = result.toArray().first().toObject();
-            else if (result.isObject())
-                root = result.toObject();
-        } else {
-            root = object;
-        }
-    } else if (doc.isArray() && !doc.array().isEmpty()) {
-        root = doc.array().first().toObject();
-    }
-    QJsonArray events;
-    if (root.contains(QStringLiteral("history")))
-        events = root.value(QStringLiteral("history")).toArray();
-    else if (root.contains(QStringLiteral("events")))
-        events = root.value(QStringLiteral("events")).toArray();
+    // The order's record: the result object, or the first element of a result array.
+    const ZyrJsonObject root =
+        result.data.isArray() ? result.data.toArray().at(0).toObject() : result.data.toObject();
+    ZyrJsonArray events;
+    if (root.contains("history"))
+        events = root.value("history").toArray();
+    else if (root.contains("events"))
+        events = root.value("events").toArray();
     QVariantList list;
-    for (const QJsonValue& event : events)
-        list.append(event.toObject().toVariantMap());
+    for (const ZyrJsonValue& event : events.elements())
+        list.append(ZyrJsonReading::variantMap(event.toObject()));
     emit orderDetailsReceived(hash, list);
 }
 
@@ -986,7 +969,7 @@ void ZyrModuleSrvDex::sendHistory(const QVariantMap& query, std::function<void(c
     params.insert(QStringLiteral("network"), net);
     params.insert(QStringLiteral("pair"), pair);
     params.insert(QStringLiteral("fill"), true);
-    runUI(kHistoryCommand, params, [this, net, pair, timeframe, apply = std::move(apply)](const QVariant& reply) {
+    runUIText(kHistoryCommand, params, [this, net, pair, timeframe, apply = std::move(apply)](const QVariant& reply) {
         // A reply for another network, pair or timeframe than the chart now shows is dropped.
         if (network() != net || displayText() != pair || m_chartTimeframe != timeframe)
             return;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+#include "app/ui/common/zyr_command_client.h"
 #include "app/ui/srv_dex/zyr_srv_dex_pending_order.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 
@@ -248,20 +249,20 @@ signals:
     void findMatchesCompleted(const QString& orderHash, const QVariantList& matches);
 
 protected slots:
-    void onPairsResponse(const QVariant& rcvData);
+    void onPairsResponse(const ZyrCommandResult& result);
     void onOrderBookResponse(const QVariant& rcvData);
-    void onAllOrdersResponse(const QVariant& rcvData);
-    void onMyOrdersResponse(const QVariant& rcvData);
-    void onOrderHistoryResponse(const QVariant& rcvData);
-    void onOrderSummaryAsSellerResponse(const QVariant& rcvData);
-    void onTradeHistoryResponse(const QVariant& rcvData);
-    void onMigrationOrdersResponse(const QVariant& rcvData);
+    void onAllOrdersResponse(const ZyrCommandResult& result);
+    void onMyOrdersResponse(const ZyrCommandResult& result);
+    void onOrderHistoryResponse(const ZyrCommandResult& result);
+    void onOrderSummaryAsSellerResponse(const ZyrCommandResult& result);
+    void onTradeHistoryResponse(const ZyrCommandResult& result);
+    void onMigrationOrdersResponse(const ZyrCommandResult& result);
     void onTradesResponse(const QVariant& rcvData);
     void onMarketStatsResponse(const QVariant& rcvData);
-    void onTvlResponse(const QVariant& rcvData);
+    void onTvlResponse(const ZyrCommandResult& result);
     void onSpreadResponse(const QVariant& rcvData);
     void onVolumeResponse(const QVariant& rcvData);
-    void onStatusResponse(const QVariant& rcvData);
+    void onStatusResponse(const ZyrCommandResult& result);
     void onOhlcInitialResponse(const QVariant& rcvData);
     void onOhlcOlderResponse(const QVariant& rcvData);
     void onOhlcRefreshResponse(const QVariant& rcvData);
@@ -284,13 +285,19 @@ private slots:
     void onQueueUpdated(const QString& walletAddr);
 
 private:
+    // Replies read as values (the order lists, the pool and status figures, order details) and
+    // replies whose readers take the answer's JSON text (pairs, order book, chart, previews,
+    // order operations).
+    using ResultSlot = void (ZyrModuleSrvDex::*)(const ZyrCommandResult&);
     using ReplySlot = void (ZyrModuleSrvDex::*)(const QVariant&);
 
     void initWorkers();
     void initTimers();
     void updateWorkersCurrentPair();
+    void runUI(const QString& commandName, const QVariantMap& params, ResultSlot slot);
+    void runUI(const QString& commandName, const QVariantMap& params, std::function<void(const ZyrCommandResult&)> reply);
     void runUI(const QString& commandName, const QVariantMap& params, ReplySlot slot);
-    void runUI(const QString& commandName, const QVariantMap& params, std::function<void(const QVariant&)> reply);
+    void runUIText(const QString& commandName, const QVariantMap& params, std::function<void(const QVariant&)> reply);
     void schedule(int ms, std::function<void()> task);
     qint64 now() const;
     void setLoading(bool loading);
@@ -298,7 +305,7 @@ private:
     bool hasCurrentPair() const;
     QVariantMap pairParams() const;
     void sendHistory(const QVariantMap& query, std::function<void(const QVariant&)> apply);
-    void onOrderDetailsReply(const QString& hash, quint64 request, const QVariant& rcvData);
+    void onOrderDetailsReply(const QString& hash, quint64 request, const ZyrCommandResult& result);
     struct TxReply;
     // Sends one order operation: false (and transactionError) when a required value is empty.
     bool sendTransaction(const char* operation, const QStringList& required, const QString& command,

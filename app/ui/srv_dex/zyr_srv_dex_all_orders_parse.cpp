@@ -3,17 +3,23 @@
 #include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
 
 ZyrSrvDexAllOrdersParse ZyrSrvDexAllOrdersParse::run(const QByteArray& json, quint64 seq, const QString& baseToken,
-                                                     const QString& quoteToken, const QString& network,
-                                                     const QByteArray& digest)
+                                                     const QString& quoteToken, const QString& network)
+{
+    return run(ZyrSrvDexReplyReader::resultOf(json, ZyrSrvDexReplyReader::kMaxAllOrdersReplyBytes, true), seq, baseToken,
+               quoteToken, network);
+}
+
+ZyrSrvDexAllOrdersParse ZyrSrvDexAllOrdersParse::run(const ZyrJsonValue& answer, quint64 seq,
+                                                     const QString& baseToken, const QString& quoteToken,
+                                                     const QString& network)
 {
     ZyrSrvDexAllOrdersParse result;
     result.seq = seq;
     result.baseToken = baseToken;
     result.quoteToken = quoteToken;
     result.network = network;
-    result.digest = digest;
-    ZyrSrvDexReplyReader(baseToken, quoteToken, network)
-        .parseOrders(json, result.orders, ZyrSrvDexReplyReader::kMaxAllOrdersReplyBytes);
+    result.reply = answer;
+    ZyrSrvDexReplyReader(baseToken, quoteToken, network).readOrders(answer, result.orders);
     for (const ZyrSrvDexOrderItem& order : std::as_const(result.orders)) {
         if (order.side == QLatin1String("ask"))
             ++result.asks;

@@ -1,7 +1,6 @@
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
 
 #include "app/json/coin_calculator.h"
-#include "app/ui/common/zyr_serial_pool_reads.h"
 #include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
 
 #include <QDebug>
@@ -59,45 +58,74 @@ ZyrSrvDexOrdersWorker::ZyrSrvDexOrdersWorker(QQmlContext* context, QObject* pare
 
 ZyrSrvDexOrdersWorker::~ZyrSrvDexOrdersWorker() = default;
 
-bool ZyrSrvDexOrdersWorker::acceptDigest(const QByteArray& json, QByteArray& stored) const
+bool ZyrSrvDexOrdersWorker::accept(const ZyrJsonValue& result, LastReply& last)
 {
-    QByteArray digest;
-    if (zyrReplyRepeats(json, stored, digest))
+    if (last && *last == result)
         return false;
-    stored = std::move(digest);
+    last = result;
     return true;
 }
 
 void ZyrSrvDexOrdersWorker::updateAllOrders(const QByteArray& json)
 {
-    if (!acceptDigest(json, m_allOrdersHash))
+    takeAllOrders(ZyrSrvDexReplyReader::resultOf(json, ZyrSrvDexReplyReader::kMaxAllOrdersReplyBytes, true));
+}
+
+void ZyrSrvDexOrdersWorker::updateMyOrders(const QByteArray& json)
+{
+    takeMyOrders(ZyrSrvDexReplyReader::resultOf(json, ZyrSrvDexReplyReader::kMaxReplyBytes, true));
+}
+
+void ZyrSrvDexOrdersWorker::updateHistory(const QByteArray& json)
+{
+    takeHistory(ZyrSrvDexReplyReader::resultOf(json, ZyrSrvDexReplyReader::kMaxReplyBytes, true));
+}
+
+void ZyrSrvDexOrdersWorker::updateSellerSummary(const QByteArray& json)
+{
+    takeSellerSummary(ZyrSrvDexReplyReader::resultOf(json));
+}
+
+void ZyrSrvDexOrdersWorker::updateTradeHistory(const QByteArray& json)
+{
+    takeTradeHistory(ZyrSrvDexReplyReader::resultOf(json));
+}
+
+void ZyrSrvDexOrdersWorker::updateMigrationOrders(const QByteArray& json)
+{
+    takeMigrationOrders(ZyrSrvDexReplyReader::resultOf(json));
+}
+
+void ZyrSrvDexOrdersWorker::takeAllOrders(const ZyrJsonValue& result)
+{
+    if (!accept(result, m_allOrdersLast))
         return;
 
     const quint64 seq = ++m_parseSeq;
     const QString base = m_baseToken;
     const QString quote = m_quoteToken;
     const QString network = m_network;
-    const QByteArray digest = m_allOrdersHash;
     const ParseGate gate = m_parseGate;
 
     // The watcher is a child of the worker: a result of a task that outlives the worker is
-    // never delivered.
+    // never delivered. The value's containers are shared read-only, so the pool reads them
+    // while the main thread keeps its own copy.
     auto* watcher = new QFutureWatcher<ParseResult>(this);
     connect(watcher, &QFutureWatcher<ParseResult>::finished, this, [this, watcher]() {
         watcher->deleteLater();
         applyAllOrders(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([json, seq, base, quote, network, digest, gate]() {
+    watcher->setFuture(QtConcurrent::run([result, seq, base, quote, network, gate]() {
         if (gate)
             gate();
-        return ParseResult::run(json, seq, base, quote, network, digest);
+        return ParseResult::run(result, seq, base, quote, network);
     }));
 }
 
 void ZyrSrvDexOrdersWorker::applyAllOrders(const ParseResult& result)
 {
-    if (result.orders.isEmpty() && m_allOrdersHash == result.digest)
-        m_allOrdersHash.clear(); // an unreadable reply is not remembered as accepted
+    if (result.orders.isEmpty() && m_allOrdersLast && *m_allOrdersLast == result.reply)
+        m_allOrdersLast.reset(); // an unreadable reply is not remembered as accepted
     if (result.seq <= m_parseFloor || result.seq <= m_appliedSeq || result.baseToken != m_baseToken
         || result.quoteToken != m_quoteToken || result.network != m_network) {
         qDebug() << "[SrvDexOrdersWorker] Dropped a stale all-orders parse";
@@ -111,55 +139,55 @@ void ZyrSrvDexOrdersWorker::applyAllOrders(const ParseResult& result)
     emit allOrdersUpdated();
 }
 
-void ZyrSrvDexOrdersWorker::updateMyOrders(const QByteArray& json)
+void ZyrSrvDexOrdersWorker::takeMyOrders(const ZyrJsonValue& result)
 {
-    if (!acceptDigest(json, m_myOrdersHash))
+    if (!accept(result, m_myOrdersLast))
         return;
-    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).parseOrders(json, m_myOrdersRaw);
+    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).readOrders(result, m_myOrdersRaw);
     if (m_myOrdersRaw.isEmpty())
-        m_myOrdersHash.clear();
+        m_myOrdersLast.reset();
     qDebug() << "[SrvDexOrdersWorker] My orders:" << m_myOrdersRaw.size() << "pending:" << m_pendingOrders.size();
     applyFiltersToModel(buildMyOrdersCombined(), m_myOrdersModel);
     emit myOrdersUpdated();
 }
 
-void ZyrSrvDexOrdersWorker::updateHistory(const QByteArray& json)
+void ZyrSrvDexOrdersWorker::takeHistory(const ZyrJsonValue& result)
 {
-    if (!acceptDigest(json, m_historyHash))
+    if (!accept(result, m_historyLast))
         return;
-    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).parseOrders(json, m_history);
+    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).readOrders(result, m_history);
     if (m_history.isEmpty())
-        m_historyHash.clear();
+        m_historyLast.reset();
     qDebug() << "[SrvDexOrdersWorker] History:" << m_history.size();
     applyFiltersToModel(m_history, m_historyModel);
     emit historyUpdated();
 }
 
-void ZyrSrvDexOrdersWorker::updateSellerSummary(const QByteArray& json)
+void ZyrSrvDexOrdersWorker::takeSellerSummary(const ZyrJsonValue& result)
 {
-    if (!acceptDigest(json, m_sellerSummaryHash))
+    if (!accept(result, m_sellerSummaryLast))
         return;
-    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).parseSummary(json, m_sellerSummary);
+    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).readSummary(result, m_sellerSummary);
     if (m_sellerSummary.isEmpty())
-        m_sellerSummaryHash.clear();
+        m_sellerSummaryLast.reset();
     updateOrderHistoryModel();
 }
 
-void ZyrSrvDexOrdersWorker::updateTradeHistory(const QByteArray& json)
+void ZyrSrvDexOrdersWorker::takeTradeHistory(const ZyrJsonValue& result)
 {
-    if (!acceptDigest(json, m_tradeHistoryHash))
+    if (!accept(result, m_tradeHistoryLast))
         return;
-    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).parseTradeEvents(json, m_tradeEvents);
+    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).readTradeEvents(result, m_tradeEvents);
     if (m_tradeEvents.isEmpty())
-        m_tradeHistoryHash.clear();
+        m_tradeHistoryLast.reset();
     std::sort(m_tradeEvents.begin(), m_tradeEvents.end(),
               [](const ZyrSrvDexTradeHistoryItem& a, const ZyrSrvDexTradeHistoryItem& b) { return a.ts > b.ts; });
     updateTradeHistoryModel();
 }
 
-void ZyrSrvDexOrdersWorker::updateMigrationOrders(const QByteArray& json)
+void ZyrSrvDexOrdersWorker::takeMigrationOrders(const ZyrJsonValue& result)
 {
-    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).parseMigrationOrders(json, m_migrationOrders);
+    ZyrSrvDexReplyReader(m_baseToken, m_quoteToken, m_network).readMigrationOrders(result, m_migrationOrders);
     std::sort(m_migrationOrders.begin(), m_migrationOrders.end(),
               [](const ZyrSrvXchangeOrderItem& a, const ZyrSrvXchangeOrderItem& b) { return a.timestamp > b.timestamp; });
     qDebug() << "[SrvDexOrdersWorker] Migration orders:" << m_migrationOrders.size()
@@ -403,11 +431,11 @@ void ZyrSrvDexOrdersWorker::clear()
     m_orderHistoryModel->clear();
     m_tradeHistoryModel->clear();
     m_migrationOrdersModel->clear();
-    m_allOrdersHash.clear();
-    m_myOrdersHash.clear();
-    m_historyHash.clear();
-    m_sellerSummaryHash.clear();
-    m_tradeHistoryHash.clear();
+    m_allOrdersLast.reset();
+    m_myOrdersLast.reset();
+    m_historyLast.reset();
+    m_sellerSummaryLast.reset();
+    m_tradeHistoryLast.reset();
     m_asksCount = 0;
     m_bidsCount = 0;
     m_parseFloor = m_parseSeq; // parses started before now no longer apply
@@ -432,8 +460,8 @@ void ZyrSrvDexOrdersWorker::clearTradeHistory()
     m_tradeEvents.clear();
     m_orderHistoryModel->clear();
     m_tradeHistoryModel->clear();
-    m_sellerSummaryHash.clear();
-    m_tradeHistoryHash.clear();
+    m_sellerSummaryLast.reset();
+    m_tradeHistoryLast.reset();
     emit orderHistoryUpdated();
     emit tradeHistoryUpdated();
 }
@@ -447,10 +475,10 @@ void ZyrSrvDexOrdersWorker::clearWalletData()
     m_orderHistoryModel->clear();
     m_tradeHistoryModel->clear();
     m_migrationOrdersModel->clear();
-    // The wallet's next my-orders reply may equal the last one byte for byte and must show.
-    m_myOrdersHash.clear();
-    m_sellerSummaryHash.clear();
-    m_tradeHistoryHash.clear();
+    // The wallet's next my-orders reply may equal the last one and must show.
+    m_myOrdersLast.reset();
+    m_sellerSummaryLast.reset();
+    m_tradeHistoryLast.reset();
     emit myOrdersUpdated();
     emit orderHistoryUpdated();
     emit tradeHistoryUpdated();
@@ -465,5 +493,5 @@ void ZyrSrvDexOrdersWorker::clearMigrationOrders()
 
 void ZyrSrvDexOrdersWorker::invalidateAllOrdersCache()
 {
-    m_allOrdersHash.clear();
+    m_allOrdersLast.reset();
 }

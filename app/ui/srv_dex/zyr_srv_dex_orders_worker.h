@@ -2,8 +2,9 @@
 // orders merged with its pending operations, the order history, the wallet's finished-order
 // summaries and trades, and its orders of the older exchange service that can be migrated.
 //
-// The worker lives on the main thread. Periodic replies whose MD5 digest equals the last
-// accepted one of the same kind are skipped. The all-orders reply, the largest, is parsed on
+// The worker lives on the main thread. It reads the answers' "result" values as the command
+// client hands them over (the text forms, for tests and tools, parse once and read the same).
+// Periodic replies equal to the last accepted one of the same kind are skipped. The all-orders reply, the largest, is parsed on
 // the global thread pool; each parse is tagged with the pair it was started for and a
 // sequence number, and a result for another pair, from before a clear, or older than the
 // one already shown is dropped. A reply that yields no record is not remembered as accepted,
@@ -17,6 +18,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+
+#include <optional>
 #include <QString>
 #include <QVariantMap>
 
@@ -73,6 +76,13 @@ public:
     Q_INVOKABLE void updateSellerSummary(const QByteArray& json);
     Q_INVOKABLE void updateTradeHistory(const QByteArray& json);
     Q_INVOKABLE void updateMigrationOrders(const QByteArray& json);
+    // The same over the answer's "result" (Null for a refused command: the list empties).
+    void takeAllOrders(const ZyrJsonValue& result);
+    void takeMyOrders(const ZyrJsonValue& result);
+    void takeHistory(const ZyrJsonValue& result);
+    void takeSellerSummary(const ZyrJsonValue& result);
+    void takeTradeHistory(const ZyrJsonValue& result);
+    void takeMigrationOrders(const ZyrJsonValue& result);
     Q_INVOKABLE void clearTradeHistory();
     Q_INVOKABLE void clearMyOrders();
     Q_INVOKABLE void clearWalletData();
@@ -108,7 +118,9 @@ private:
 
     ZyrSrvDexOrderItem pendingEntry(const ZyrPendingOrderInfo& info) const;
 
-    bool acceptDigest(const QByteArray& json, QByteArray& stored) const;
+    using LastReply = std::optional<ZyrJsonValue>;
+    // False when `result` equals the last accepted reply of its kind; else remembers it.
+    static bool accept(const ZyrJsonValue& result, LastReply& last);
     void applyAllOrders(const ParseResult& result);
     void applyFiltersToModel(const QList<ZyrSrvDexOrderItem>& list, ZyrSrvDexOrderModel* model) const;
     bool passesSide(const QString& side) const;
@@ -137,11 +149,11 @@ private:
     QString m_quoteToken;
     QString m_network;
     QString m_sideFilter = QStringLiteral("both");
-    QByteArray m_allOrdersHash;
-    QByteArray m_myOrdersHash;
-    QByteArray m_historyHash;
-    QByteArray m_sellerSummaryHash;
-    QByteArray m_tradeHistoryHash;
+    LastReply m_allOrdersLast;
+    LastReply m_myOrdersLast;
+    LastReply m_historyLast;
+    LastReply m_sellerSummaryLast;
+    LastReply m_tradeHistoryLast;
 
     // All-orders parses: every task takes the next number; a clear raises the floor, so a
     // task started before it is dropped, and a task older than the applied one is dropped.

@@ -1,11 +1,10 @@
 #include "app/ui/srv_dex/zyr_srv_dex_pairs_worker.h"
 
 #include "app/core/zyr_thread_checks.h"
+#include "app/json/json_document.h"
+#include "app/ui/common/zyr_json_reading.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 #include <QQmlContext>
 #include <QSet>
@@ -24,14 +23,17 @@ const QMap<QString, std::pair<QString, QString>>& s_defaultPairs()
     return pairs;
 }
 
-qint64 s_netId(const QJsonValue& value)
+// A whole number that fits 64 bits; 0 for anything else.
+qint64 s_netId(const ZyrJsonValue& value)
 {
+    if (value.isInt())
+        return value.toInt64();
     if (!value.isDouble())
         return 0;
     const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::floor(number))
+    if (!std::isfinite(number) || number != std::floor(number) || std::fabs(number) >= 9.2e18)
         return 0;
-    return value.toInteger(0);
+    return static_cast<qint64>(number);
 }
 
 QStringList s_sorted(const QSet<QString>& tokens)
@@ -81,13 +83,17 @@ int ZyrSrvDexPairsWorker::findDefaultPairIndex() const
 
 void ZyrSrvDexPairsWorker::updateFromJson(const QByteArray& json)
 {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError) {
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(json.constData(), static_cast<size_t>(json.size()));
+    if (doc.hasError()) {
         qWarning() << "[SrvDexPairsWorker] Invalid JSON";
         return;
     }
-    const QJsonObject result = doc.object().value(QStringLiteral("result")).toObject();
+    updateFromResult(doc.object().value("result"));
+}
+
+void ZyrSrvDexPairsWorker::updateFromResult(const ZyrJsonValue& answer)
+{
+    const ZyrJsonObject result = answer.toObject();
     if (result.isEmpty()) {
         qWarning() << "[SrvDexPairsWorker] Empty result";
         return;
@@ -95,22 +101,22 @@ void ZyrSrvDexPairsWorker::updateFromJson(const QByteArray& json)
 
     const ZyrSrvDexPairItem previous = m_currentPair;
     QList<ZyrSrvDexPairItem> pairs;
-    // QJsonObject iterates its keys in code-unit order.
-    for (auto net = result.constBegin(); net != result.constEnd(); ++net) {
-        const QJsonArray list = net.value().toObject().value(QStringLiteral("pairs")).toArray();
-        for (const QJsonValue& value : list) {
-            const QJsonObject element = value.toObject();
-            const QJsonObject fee = element.value(QStringLiteral("fee")).toObject();
+    // The networks in the byte order of their names.
+    for (const auto& [network, entry] : result.members()) {
+        const ZyrJsonArray list = entry.toObject().value("pairs").toArray();
+        for (const ZyrJsonValue& value : list.elements()) {
+            const ZyrJsonObject element = value.toObject();
+            const ZyrJsonObject fee = element.value("fee").toObject();
             ZyrSrvDexPairItem pair;
-            pair.baseToken = element.value(QStringLiteral("base_token")).toString();
-            pair.quoteToken = element.value(QStringLiteral("quote_token")).toString();
-            pair.network = net.key();
-            pair.feeAmount = fee.value(QStringLiteral("value")).toString();
-            pair.feeTicker = fee.value(QStringLiteral("ticker")).toString();
-            pair.feeType = fee.value(QStringLiteral("type")).toString();
+            pair.baseToken = ZyrJsonReading::text(element, "base_token");
+            pair.quoteToken = ZyrJsonReading::text(element, "quote_token");
+            pair.network = QString::fromStdString(network);
+            pair.feeAmount = ZyrJsonReading::text(fee, "value");
+            pair.feeTicker = ZyrJsonReading::text(fee, "ticker");
+            pair.feeType = ZyrJsonReading::text(fee, "type");
             pair.displayText = QStringLiteral("%1/%2").arg(pair.baseToken, pair.quoteToken);
-            pair.netIdBase = s_netId(element.value(QStringLiteral("net_id_base")));
-            pair.netIdQuote = s_netId(element.value(QStringLiteral("net_id_quote")));
+            pair.netIdBase = s_netId(element.value("net_id_base"));
+            pair.netIdQuote = s_netId(element.value("net_id_quote"));
             pairs.append(pair);
         }
     }

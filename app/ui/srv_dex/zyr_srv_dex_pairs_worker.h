@@ -3,6 +3,7 @@
 // else to the first row. Main thread only; the worker does no node I/O of its own.
 #pragma once
 
+#include "app/json/json_value.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 
 #include <QByteArray>
@@ -39,6 +40,9 @@ public:
     ZyrSrvDexPairModel* pairsModel() const { return m_pairsModel; }
 
     Q_INVOKABLE void updateFromJson(const QByteArray& json);
+    // The same over the pairs answer's "result" value ({network: {"pairs": [...]}}), as the
+    // command client hands it over; the text form parses once and reads the same.
+    void updateFromResult(const ZyrJsonValue& result);
     Q_INVOKABLE void setCurrentPair(const QString& baseToken, const QString& quoteToken, const QString& network);
     Q_INVOKABLE QStringList getAllTokens() const;
     Q_INVOKABLE QStringList getCompatibleTokens(const QString& token) const;

@@ -1,14 +1,12 @@
 #include "app/ui/srv_dex/zyr_srv_dex_reply_reader.h"
 
 #include "app/json/coin.h"
+#include "app/json/json_document.h"
 #include "app/json/rfc2822_date.h"
+#include "app/ui/common/zyr_json_reading.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QLocale>
 
 #include <algorithm>
@@ -42,42 +40,38 @@ bool s_usablePrice(const QString& price)
 // the wrong JSON type where a text belongs makes the element unusable (bad() names it).
 class Element {
 public:
-    explicit Element(const QJsonObject& object) : m_o(object) {}
+    explicit Element(const ZyrJsonObject& object) : m_o(object) {}
 
     QString text(const char* key)
     {
-        const QJsonValue v = m_o.value(QLatin1StringView(key));
+        const ZyrJsonValue v = m_o.value(key);
         if (v.isString())
-            return v.toString();
-        if (!v.isUndefined() && !v.isNull() && !m_bad)
+            return QString::fromStdString(v.toString());
+        if (!v.isNull() && !m_bad)
             m_bad = key;
         return {};
     }
     // A text or a number, the number in its shortest decimal form.
     QString textOrNumber(const char* key)
     {
-        const QJsonValue v = m_o.value(QLatin1StringView(key));
-        if (v.isDouble())
+        const ZyrJsonValue v = m_o.value(key);
+        if (ZyrJsonReading::isNumber(v))
             return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         return text(key);
     }
     // The text before the first blank: "12.5 ZORB" reads as "12.5".
     QString firstWord(const char* key) { return text(key).section(QLatin1Char(' '), 0, 0); }
-    bool has(const char* key) const { return m_o.contains(QLatin1StringView(key)); }
-    bool isNumber(const char* key) const { return m_o.value(QLatin1StringView(key)).isDouble(); }
-    bool flag(const char* key) const { return m_o.value(QLatin1StringView(key)).toBool(false); }
-    double number(const char* key) const
-    {
-        const QJsonValue v = m_o.value(QLatin1StringView(key));
-        return v.isDouble() ? v.toDouble() : 0.0;
-    }
+    bool has(const char* key) const { return m_o.contains(key); }
+    bool isNumber(const char* key) const { return ZyrJsonReading::isNumber(m_o.value(key)); }
+    bool flag(const char* key) const { return ZyrJsonReading::flag(m_o.value(key)); }
+    double number(const char* key) const { return ZyrJsonReading::number(m_o.value(key)); }
     // A number, or a decimal text ("12.5"); else 0.
     double numberOrText(const char* key) const
     {
-        const QJsonValue v = m_o.value(QLatin1StringView(key));
+        const ZyrJsonValue v = m_o.value(key);
         if (v.isString()) {
             bool ok = false;
-            const double d = v.toString().trimmed().toDouble(&ok);
+            const double d = QString::fromStdString(v.toString()).trimmed().toDouble(&ok);
             return ok && std::isfinite(d) ? d : 0.0;
         }
         return number(key);
@@ -85,8 +79,8 @@ public:
     // A whole number that fits an int; anything else (33.3 included) is 0.
     int whole(const char* key) const
     {
-        const QJsonValue v = m_o.value(QLatin1StringView(key));
-        if (!v.isDouble())
+        const ZyrJsonValue v = m_o.value(key);
+        if (!ZyrJsonReading::isNumber(v))
             return 0;
         const double d = v.toDouble();
         if (d != std::trunc(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
@@ -96,8 +90,7 @@ public:
     // A whole percent as a number, or as the node's percent text "25.00" (cut to 25).
     int percent(const char* key) const
     {
-        const QJsonValue v = m_o.value(QLatin1StringView(key));
-        if (!v.isString())
+        if (!m_o.value(key).isString())
             return whole(key);
         const double d = numberOrText(key);
         return d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max() ? static_cast<int>(d) : 0;
@@ -105,56 +98,44 @@ public:
     // Seconds: a number (cut to whole), or a text of decimal digits; else 0.
     qint64 seconds(const char* key) const
     {
-        const QJsonValue v = m_o.value(QLatin1StringView(key));
-        if (v.isDouble()) {
+        const ZyrJsonValue v = m_o.value(key);
+        if (ZyrJsonReading::isNumber(v)) {
             const double d = v.toDouble();
             return std::isfinite(d) && std::fabs(d) < 9.0e18 ? static_cast<qint64>(d) : 0;
         }
-        return v.isString() ? v.toString().toLongLong() : 0;
+        return v.isString() ? QString::fromStdString(v.toString()).toLongLong() : 0;
     }
     const char* bad() const { return m_bad; }
 
 private:
-    const QJsonObject& m_o;
+    const ZyrJsonObject& m_o;
     const char* m_bad = nullptr;
 };
 
-// The record array of a reply under key, or nothing (with the warning said) when the reply
-// is refused. emptyIsSilent: empty bytes are "no records" without a warning.
-std::optional<QJsonArray> s_records(const QByteArray& json, const char* key, const char* invalidText, bool emptyIsSilent,
-                                    qsizetype maxBytes = ZyrSrvDexReplyReader::kMaxReplyBytes)
+// The record array under key of a reply's "result" (the command client's data), or nothing
+// (with the warning said) when the result holds none. Null is a reply already refused (and
+// said so): nothing, silently.
+std::optional<ZyrJsonArray> s_recordsOf(const ZyrJsonValue& result, const char* key)
 {
-    if (json.isEmpty() && emptyIsSilent)
+    if (result.isNull())
         return std::nullopt;
-    if (json.size() > maxBytes) {
-        qWarning().noquote() << kTag << "Reply refused:" << json.size() << "bytes is over the limit of" << maxBytes;
-        return std::nullopt;
-    }
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || doc.isNull()) {
-        qWarning().noquote() << kTag << invalidText;
-        return std::nullopt;
-    }
-    if (!doc.isObject()) {
-        qWarning().noquote() << kTag << "Reply is not an object; no" << key << "read";
-        return std::nullopt;
-    }
-    QJsonObject root = doc.object();
-    const auto result = root.constFind(QLatin1StringView("result"));
-    if (result != root.constEnd()) {
-        if (result->isArray() && result->toArray().isEmpty())
-            return QJsonArray(); // the node had nothing to list
-        if (result->isArray() && result->toArray().first().isObject()) {
-            root = result->toArray().first().toObject();
-        } else if (result->isObject()) {
-            root = result->toObject();
-        } else {
+    ZyrJsonObject root;
+    if (result.isArray()) {
+        const ZyrJsonArray items = result.toArray();
+        if (items.isEmpty())
+            return ZyrJsonArray(); // the node had nothing to list
+        if (!items.at(0).isObject()) {
             qWarning().noquote() << kTag << "Reply \"result\" holds no object; no" << key << "read";
             return std::nullopt;
         }
+        root = items.at(0).toObject();
+    } else if (result.isObject()) {
+        root = result.toObject();
+    } else {
+        qWarning().noquote() << kTag << "Reply \"result\" holds no object; no" << key << "read";
+        return std::nullopt;
     }
-    const QJsonValue records = root.value(QLatin1StringView(key));
+    const ZyrJsonValue records = root.value(key);
     if (!records.isArray()) {
         qWarning().noquote() << kTag << "Reply has no" << key << "array";
         return std::nullopt;
@@ -165,19 +146,19 @@ std::optional<QJsonArray> s_records(const QByteArray& json, const char* key, con
 // Calls read(element) for each element that is an object; read returns the record, or
 // nothing after naming the reason in its Element. Refused elements are logged and skipped.
 template <class T, class Read>
-void s_readEach(const std::optional<QJsonArray>& records, const char* what, QList<T>& out, Read read)
+void s_readEach(const std::optional<ZyrJsonArray>& records, const char* what, QList<T>& out, Read read)
 {
     if (!records)
         return;
     out.reserve(records->size());
-    for (qsizetype i = 0; i < records->size(); ++i) {
-        const QJsonValue v = records->at(i);
-        if (!v.isObject()) {
+    const std::vector<ZyrJsonValue>& elements = records->elements();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const ZyrJsonObject* object = elements[i].objectPtr();
+        if (!object) {
             qWarning().noquote() << kTag << what << i << "skipped: not an object";
             continue;
         }
-        const QJsonObject object = v.toObject();
-        Element e(object);
+        Element e(*object);
         const char* missing = nullptr;
         std::optional<T> record = read(e, missing);
         if (record) {
@@ -249,12 +230,57 @@ QString ZyrSrvDexReplyReader::formatDate(qint64 timestamp, qint64 now)
     return QDateTime::fromSecsSinceEpoch(timestamp).toString(QStringLiteral("dd.MM.yy"));
 }
 
+ZyrJsonValue ZyrSrvDexReplyReader::resultOf(const QByteArray& json, qsizetype maxBytes, bool emptyWarns)
+{
+    if (json.isEmpty()) {
+        if (emptyWarns)
+            qWarning().noquote() << kTag << "Empty reply";
+        return {};
+    }
+    if (json.size() > maxBytes) {
+        qWarning().noquote() << kTag << "Reply refused:" << json.size() << "bytes is over the limit of" << maxBytes;
+        return {};
+    }
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(json.constData(), static_cast<size_t>(json.size()));
+    if (doc.hasError() || !doc.isObject()) {
+        qWarning().noquote() << kTag << "Reply is no JSON object";
+        return {};
+    }
+    const ZyrJsonObject root = doc.object();
+    if (!root.contains("result"))
+        return doc.root();
+    const ZyrJsonValue result = root.value("result");
+    if (result.isNull())
+        qWarning().noquote() << kTag << "Reply \"result\" holds no object";
+    return result;
+}
+
 void ZyrSrvDexReplyReader::parseOrders(const QByteArray& json, QList<ZyrSrvDexOrderItem>& orders,
                                        qsizetype maxBytes) const
 {
+    readOrders(resultOf(json, maxBytes, true), orders);
+}
+
+void ZyrSrvDexReplyReader::parseSummary(const QByteArray& json, QList<ZyrSrvDexOrderHistoryItem>& summaries) const
+{
+    readSummary(resultOf(json), summaries);
+}
+
+void ZyrSrvDexReplyReader::parseTradeEvents(const QByteArray& json, QList<ZyrSrvDexTradeHistoryItem>& events) const
+{
+    readTradeEvents(resultOf(json), events);
+}
+
+void ZyrSrvDexReplyReader::parseMigrationOrders(const QByteArray& json, QList<ZyrSrvXchangeOrderItem>& orders) const
+{
+    readMigrationOrders(resultOf(json), orders);
+}
+
+void ZyrSrvDexReplyReader::readOrders(const ZyrJsonValue& result, QList<ZyrSrvDexOrderItem>& orders) const
+{
     orders.clear();
     const qint64 current = now();
-    s_readEach(s_records(json, "orders", "Invalid JSON", false, maxBytes), "Order", orders,
+    s_readEach(s_recordsOf(result, "orders"), "Order", orders,
                [&](Element& e, const char*& missing) -> std::optional<ZyrSrvDexOrderItem> {
                    if (!e.has("root") || !e.has("price")) {
                        missing = e.has("root") ? "price" : "root";
@@ -313,11 +339,11 @@ void ZyrSrvDexReplyReader::parseOrders(const QByteArray& json, QList<ZyrSrvDexOr
                      [](const ZyrSrvDexOrderItem& a, const ZyrSrvDexOrderItem& b) { return a.timestamp > b.timestamp; });
 }
 
-void ZyrSrvDexReplyReader::parseSummary(const QByteArray& json, QList<ZyrSrvDexOrderHistoryItem>& summaries) const
+void ZyrSrvDexReplyReader::readSummary(const ZyrJsonValue& result, QList<ZyrSrvDexOrderHistoryItem>& summaries) const
 {
     summaries.clear();
     const qint64 current = now();
-    s_readEach(s_records(json, "summary", "Invalid summary JSON", true), "Summary", summaries,
+    s_readEach(s_recordsOf(result, "summary"), "Summary", summaries,
                [&](Element& e, const char*&) -> std::optional<ZyrSrvDexOrderHistoryItem> {
                    ZyrSrvDexOrderHistoryItem s;
                    s.orderRoot = e.text("order_root");
@@ -354,11 +380,11 @@ void ZyrSrvDexReplyReader::parseSummary(const QByteArray& json, QList<ZyrSrvDexO
                });
 }
 
-void ZyrSrvDexReplyReader::parseTradeEvents(const QByteArray& json, QList<ZyrSrvDexTradeHistoryItem>& events) const
+void ZyrSrvDexReplyReader::readTradeEvents(const ZyrJsonValue& result, QList<ZyrSrvDexTradeHistoryItem>& events) const
 {
     events.clear();
     const qint64 current = now();
-    s_readEach(s_records(json, "events", "Invalid trade events JSON", true), "Trade event", events,
+    s_readEach(s_recordsOf(result, "events"), "Trade event", events,
                [&](Element& e, const char*&) -> std::optional<ZyrSrvDexTradeHistoryItem> {
                    ZyrSrvDexTradeHistoryItem t;
                    t.ts = e.seconds("ts");
@@ -387,11 +413,11 @@ void ZyrSrvDexReplyReader::parseTradeEvents(const QByteArray& json, QList<ZyrSrv
                });
 }
 
-void ZyrSrvDexReplyReader::parseMigrationOrders(const QByteArray& json, QList<ZyrSrvXchangeOrderItem>& orders) const
+void ZyrSrvDexReplyReader::readMigrationOrders(const ZyrJsonValue& result, QList<ZyrSrvXchangeOrderItem>& orders) const
 {
     orders.clear();
     const qint64 current = now();
-    s_readEach(s_records(json, "ORDERS", "Invalid migration orders JSON", true), "Migration order", orders,
+    s_readEach(s_recordsOf(result, "ORDERS"), "Migration order", orders,
                [&](Element& e, const char*&) -> std::optional<ZyrSrvXchangeOrderItem> {
                    ZyrSrvXchangeOrderItem o;
                    o.hash = e.text("order_hash");

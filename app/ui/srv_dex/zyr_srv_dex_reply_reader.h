@@ -5,8 +5,10 @@
 // arithmetic, never floating point) and the short relative dates of formatDate.
 //
 // A reply may wrap its record array three ways: {"result": [{KEY: [...]}, ...]},
-// {"result": {KEY: [...]}} or {KEY: [...]}. The replies are outside input: a reply over
-// kMaxReplyBytes, a reply of another shape, an array element that is not an object, an
+// {"result": {KEY: [...]}} or {KEY: [...]}. The screen reads the answer's value as the
+// command client hands it over (its "result": [{KEY: [...]}, ...] or {KEY: [...]}; Null for a
+// refused command, which lists nothing); the text forms parse once and read the same. The
+// replies are outside input: a text reply over kMaxReplyBytes, a reply of another shape, an array element that is not an object, an
 // order without "root" or "price", and an element holding a number, flag, list or object
 // where a text belongs are refused with one warning line each; a refused element adds no
 // row at all, never a half-filled one. Warnings start with "[SrvDexOrdersWorker]".
@@ -15,6 +17,7 @@
 // calls, so one reader may run on a pool thread while the main thread has its own.
 #pragma once
 
+#include "app/json/json_value.h"
 #include "app/ui/srv_dex/zyr_srv_dex_order_items.h"
 
 #include <QByteArray>
@@ -47,6 +50,17 @@ public:
     void parseSummary(const QByteArray& json, QList<ZyrSrvDexOrderHistoryItem>& summaries) const;
     void parseTradeEvents(const QByteArray& json, QList<ZyrSrvDexTradeHistoryItem>& events) const;
     void parseMigrationOrders(const QByteArray& json, QList<ZyrSrvXchangeOrderItem>& orders) const;
+    // The answer's "result" of a reply's text (the whole object when it has none): Null, with
+    // one warning, for a reply over maxBytes, one that is no JSON object or whose "result" is
+    // null; Null for no bytes (with a warning when emptyWarns).
+    static ZyrJsonValue resultOf(const QByteArray& json, qsizetype maxBytes = kMaxReplyBytes, bool emptyWarns = false);
+
+    // The same readers over the answer's "result" value; Null (a reply refused and said so)
+    // reads as no records without a further warning.
+    void readOrders(const ZyrJsonValue& result, QList<ZyrSrvDexOrderItem>& orders) const;
+    void readSummary(const ZyrJsonValue& result, QList<ZyrSrvDexOrderHistoryItem>& summaries) const;
+    void readTradeEvents(const ZyrJsonValue& result, QList<ZyrSrvDexTradeHistoryItem>& events) const;
+    void readMigrationOrders(const ZyrJsonValue& result, QList<ZyrSrvXchangeOrderItem>& orders) const;
 
     // The short date of a moment: "" for 0 or less, then "Ns ago" up to 59 s, "Nm ago" up
     // to 59 min, "Nh ago" up to 23 h, "Nd ago" up to 6 days, else the local date "dd.MM.yy".

@@ -18,19 +18,19 @@ void ZyrModuleTokens::updateListTokens()
     };
     // A failed command reaches nobody: the screen keeps the lists it has.
     QPointer<ZyrModuleTokens> self(this);
-    ZyrCommandClient::runRaw(QStringLiteral("ZyrGetListTokensCommand"), params, this, [self](const QVariant& reply) {
-        if (self)
-            self->rcvTokenListSlot(reply);
-    });
+    ZyrCommandClient::run(QStringLiteral("ZyrGetListTokensCommand"), params, this,
+                          [self](const ZyrCommandResult& result) {
+                              if (self)
+                                  self->rcvTokenList(result);
+                          });
 }
 
-void ZyrModuleTokens::rcvTokenListSlot(const QVariant& rcvData)
+void ZyrModuleTokens::rcvTokenList(const ZyrCommandResult& result)
 {
-    if (!rcvData.isValid() || rcvData.isNull())
+    if (result.ok && result.data.isNull())
         return;
-    const QByteArray bytes = rcvData.toByteArray();
     int skipped = 0;
-    if (!ZyrTokenReply::read(bytes, &skipped)) {
+    if (!result.ok || !ZyrTokenReply::readResult(result.data, &skipped)) {
         qDebug() << "tokensListReceived isEqual";
         emit signalTokensListReceived(QStringLiteral("isEqual"));
         return;
@@ -38,5 +38,5 @@ void ZyrModuleTokens::rcvTokenListSlot(const QVariant& rcvData)
     if (skipped > 0)
         qWarning() << "[ZyrModuleTokens] Token list: skipped malformed entries:" << skipped;
     // As text, so that QML reads it as the JSON text it is.
-    emit signalTokensListReceived(QString::fromUtf8(bytes));
+    emit signalTokensListReceived(QString::fromUtf8(result.answerJson()));
 }

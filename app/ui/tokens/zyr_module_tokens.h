@@ -1,11 +1,13 @@
 // The tokens screens' module ("tokensModule"). On request it asks the node for the tokens of
-// every network ("ZyrGetListTokensCommand") and hands the reply to QML unchanged, or the
-// notice "isEqual" when the reply holds no token list. It keeps no state: two requests give
+// every network ("ZyrGetListTokensCommand") and hands the answer to QML as its JSON text
+// ({"result": [...]}), or the notice "isEqual" when the answer holds no token list. It keeps no state: two requests give
 // two replies, and a reply that arrives after the module is gone is dropped. The tokens
 // screen asks when it opens and every 10 minutes while it stays open. Main thread only.
 #pragma once
 
 #include "app/core/zyr_abstract_module.h"
+
+#include "app/ui/common/zyr_command_client.h"
 
 #include <QString>
 #include <QVariant>
@@ -19,9 +21,9 @@ public:
     Q_INVOKABLE void updateListTokens();
 
 signals:
-    // The command's reply text unchanged, or "isEqual" when it holds no token list.
+    // The answer's JSON text, or "isEqual" when it holds no token list.
     void signalTokensListReceived(const QVariant& tokensResult);
 
-private slots:
-    void rcvTokenListSlot(const QVariant& rcvData);
+private:
+    void rcvTokenList(const ZyrCommandResult& result);
 };

@@ -1,34 +1,40 @@
 #include "app/ui/tokens/zyr_token_reply_reader.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "app/json/json_document.h"
 
 namespace ZyrTokenReply {
 
-bool read(const QByteArray& reply, int* skipped)
+bool readResult(const ZyrJsonValue& result, int* skipped)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(reply);
-    const QJsonValue result = doc.object().value(QStringLiteral("result"));
-    if (!result.isArray())
+    const ZyrJsonArray* networks = result.arrayPtr();
+    if (!networks)
         return false;
     int bad = 0;
-    for (const QJsonValue& network : result.toArray()) {
-        if (!network.isObject()) {
+    for (const ZyrJsonValue& network : networks->elements()) {
+        const ZyrJsonObject* entry = network.objectPtr();
+        if (!entry) {
             ++bad;
             continue;
         }
-        const QJsonValue tokens = network.toObject().value(QStringLiteral("tokens"));
-        if (tokens.isArray()) {
-            for (const QJsonValue& token : tokens.toArray())
+        const auto tokens = entry->members().find("tokens");
+        if (tokens == entry->members().end())
+            continue;
+        if (const ZyrJsonArray* list = tokens->second.arrayPtr()) {
+            for (const ZyrJsonValue& token : list->elements())
                 bad += token.isObject() ? 0 : 1;
-        } else if (!tokens.isUndefined()) {
+        } else {
             ++bad;
         }
     }
     if (skipped)
         *skipped = bad;
     return true;
+}
+
+bool read(const QByteArray& reply, int* skipped)
+{
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(reply.constData(), static_cast<size_t>(reply.size()));
+    return readResult(doc.object().value("result"), skipped);
 }
 
 }  // namespace ZyrTokenReply

@@ -355,13 +355,11 @@ void ZyrModuleTxExplorer::tryRemoveTransactions(const QVariant& transactions)
 {
     QVariantMap params = transactions.toMap();
     params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
-    ZyrCommandClient::runRaw(QStringLiteral("ZyrRemoveTransactionsQueueCommand"), params, this,
-                             [this](const QVariant& reply) {
-                                 const QVariant text = reply.typeId() == QMetaType::QByteArray
-                                                           ? QVariant(QString::fromUtf8(reply.toByteArray()))
-                                                           : reply;
-                                 emit transactionRemoved(text);
-                             });
+    // QML reads the answer as its JSON text.
+    ZyrCommandClient::run(QStringLiteral("ZyrRemoveTransactionsQueueCommand"), params, this,
+                          [this](const ZyrCommandResult& result) {
+                              emit transactionRemoved(QString::fromUtf8(result.answerJson()));
+                          });
 }
 
 QString ZyrModuleTxExplorer::explorerUrl(const QString& txHash, const QString& network) const

@@ -2,26 +2,16 @@
 #include "app/ui/wallet/zyr_wallets_manager_app.h"
 
 #include "app/core/zyr_thread_checks.h"
-#include "app/json/common_helpers.h"
-#include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/wallet/zyr_data_hub.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
 const QString kNonActive = QStringLiteral("non-Active");
-
-// A JSON text that holds an object or an array.
-bool isStructured(const QJsonDocument& doc)
-{
-    return doc.isObject() || doc.isArray();
-}
 
 QSet<QString> nameSet(const QStringList& names)
 {
@@ -117,50 +107,47 @@ void ZyrWalletsManagerApp::updateListWallets()
                                   checkAndExecutePendingRemove();
                                   return;
                               }
-                              walletsListReceived(commandReplyText(r));
+                              walletsListReceived(r);
                           },
                           ZyrCommandClient::Session::System);
 }
 
-void ZyrWalletsManagerApp::walletsListReceived(const QVariant& rcvData)
+void ZyrWalletsManagerApp::walletsListReceived(const ZyrCommandResult& answer)
 {
     m_listRequestPending = false;
-    const QByteArray reply = rcvData.toByteArray();
-    if (reply == m_lastListReply) {
+    // The list is the answer's result; a command's own error (or a result that is no text, list
+    // or object) lists nothing, and the same result as last time changes nothing.
+    ZyrJsonValue result = answer.ok ? answer.data : ZyrJsonValue();
+    if (!result.isObject() && !result.isArray() && !result.isString())
+        result = ZyrJsonValue();
+    if (result == m_lastListResult) {
         checkAndExecutePendingRemove();
         return;
     }
-    m_lastListReply = reply;
-    const QByteArray resultText = ZyrCommonMethods::convertJsonResult(reply);
-    if (resultText == m_lastListResult) {
-        checkAndExecutePendingRemove();
-        return;
-    }
-    m_lastListResult = resultText;
+    m_lastListResult = result;
     m_addressFailed.clear();
 
-    const QJsonDocument doc = QJsonDocument::fromJson(resultText);
-    if (!isStructured(doc)) {
+    if (!result.isObject() && !result.isArray()) {
         qWarning() << "[ZyrWalletsManagerApp] Unusable wallet list reply ignored";
         checkAndExecutePendingRemove();
         return;
     }
-    const QJsonArray array = doc.array();  // an object root reads as a list without wallets
+    const ZyrJsonArray array = result.toArray();  // an object reads as a list without wallets
 
     QMap<QString, ListEntry> entries;
-    for (const QJsonValue& element : array) {
-        const QJsonObject o = element.toObject();
-        if (!o.contains(QLatin1String("name")) || !o.contains(QLatin1String("path")))
+    for (const ZyrJsonValue& element : array.elements()) {
+        const ZyrJsonObject o = element.toObject();
+        if (!o.contains("name") || !o.contains("path"))
             continue;
-        const QString name = o.value(QLatin1String("name")).toString();
+        const QString name = ZyrJsonReading::text(o, "name");
         if (name.isEmpty())
             continue;
         ListEntry entry;
-        entry.path = o.value(QLatin1String("path")).toString();
-        entry.status = o.value(QLatin1String("status")).toString();
-        entry.publicKeyHash = o.value(QLatin1String("publicKeyHash")).toString();
-        entry.signs = o.value(QLatin1String("signs")).toString();
-        entry.signDeprecated = o.value(QLatin1String("signDeprecated")).toBool(false);
+        entry.path = ZyrJsonReading::text(o, "path");
+        entry.status = ZyrJsonReading::text(o, "status");
+        entry.publicKeyHash = ZyrJsonReading::text(o, "publicKeyHash");
+        entry.signs = ZyrJsonReading::text(o, "signs");
+        entry.signDeprecated = ZyrJsonReading::flag(o.value("signDeprecated"));
         if (entries.contains(name) && entry.path != m_walletPath) {
             qDebug().noquote() << QStringLiteral("[ZyrWalletsManagerApp] We already have a wallet with a non-priority "
                                                  "path and we are leaving it. Wallet: %1 path: %2")
@@ -313,39 +300,43 @@ void ZyrWalletsManagerApp::requestWalletAddress(const QString& walletName, const
                                   ZyrJsonObject result;
                                   result.insert("wallet", walletName.toStdString());
                                   result.insert("result_array", ZyrJsonArray());
-                                  ZyrJsonObject reply;
-                                  reply.insert("result", result);
-                                  reply.insert("error", r.data);
-                                  rcvWalletAddress(QVariant(QByteArray::fromStdString(ZyrJsonDocument(reply).toJson())));
+                                  m_addressRequestPending = false;
+                                  readWalletAddress(ZyrJsonValue(std::move(result)), r.data);
                                   return;
                               }
-                              rcvWalletAddress(commandReplyText(r));
+                              rcvWalletAddress(r);
                           },
                           ZyrCommandClient::Session::System);
 }
 
-void ZyrWalletsManagerApp::rcvWalletAddress(const QVariant& rcvData)
+void ZyrWalletsManagerApp::rcvWalletAddress(const ZyrCommandResult& answer)
 {
     m_addressRequestPending = false;
-    const QByteArray reply = rcvData.toByteArray();
-    const QJsonDocument doc = QJsonDocument::fromJson(ZyrCommonMethods::convertJsonResult(reply));
-    if (!isStructured(doc)) {
+    // A command's own error may still name the wallet in the answer's result.
+    if (answer.ok)
+        readWalletAddress(answer.data, ZyrJsonValue());
+    else
+        readWalletAddress(answer.answer.toObject().value("result"), answer.data);
+}
+
+void ZyrWalletsManagerApp::readWalletAddress(const ZyrJsonValue& answerResult, const ZyrJsonValue& error)
+{
+    if (!answerResult.isObject() && !answerResult.isArray()) {
         qDebug() << "ZyrWalletsManagerApp::rcvWalletAddress stop1";
         checkAndExecutePendingRemove();
         return;
     }
-    const QJsonObject result = doc.object();
-    const QString walletName = result.value(QLatin1String("wallet")).toString();
+    const ZyrJsonObject result = answerResult.toObject();
+    const QString walletName = ZyrJsonReading::text(result, "wallet");
     m_walletsAwaitingAddress.remove(walletName);
-    const QJsonArray addresses = result.value(QLatin1String("result_array")).toArray();
+    const ZyrJsonArray addresses = result.value("result_array").toArray();
 
     if (addresses.isEmpty()) {
         qWarning().noquote() << "[ZyrWalletsManagerApp][rcvWalletAddress] The wallet addresses were not found. wallet: "
                                     + walletName;
         m_addressFailed.insert(walletName);
-        const QJsonValue error = QJsonDocument::fromJson(reply).object().value(QLatin1String("error"));
-        const QJsonValue status = error.toObject().value(QLatin1String("status"));
-        if (error.isObject() && status.isDouble() && status.toInt() == 2) {
+        const ZyrJsonValue status = error.toObject().value("status");
+        if (error.isObject() && ZyrJsonReading::number(status, -1) == 2) {
             m_wallets.remove(walletName);
             qWarning().noquote() << QStringLiteral("Wallet %1 was delet from list.").arg(walletName);
         }
@@ -356,10 +347,10 @@ void ZyrWalletsManagerApp::rcvWalletAddress(const QVariant& rcvData)
     }
 
     bool filled = false;
-    for (const QJsonValue& element : addresses) {
-        const QJsonObject o = element.toObject();
-        const QString network = o.value(QLatin1String("network")).toString();
-        const QString address = o.value(QLatin1String("wallet_address")).toString();
+    for (const ZyrJsonValue& element : addresses.elements()) {
+        const ZyrJsonObject o = element.toObject();
+        const QString network = ZyrJsonReading::text(o, "network");
+        const QString address = ZyrJsonReading::text(o, "wallet_address");
         auto w = m_wallets.find(walletName);
         if (w == m_wallets.end())
             continue;
@@ -554,7 +545,7 @@ void ZyrWalletsManagerApp::executePendingRemove()
                               if (!r.ok && r.errorCode != 0)
                                   qWarning().noquote() << "[ZyrWalletsManagerApp] Wallet removal refused:" << r.message;
                               // A refusal also ends the removal: polling must not stay stopped.
-                              rcvRemoveWallet(commandReplyText(r));
+                              rcvRemoveWallet(QVariant(r.answerJson()));
                           },
                           ZyrCommandClient::Session::System);
 }
@@ -562,8 +553,7 @@ void ZyrWalletsManagerApp::executePendingRemove()
 void ZyrWalletsManagerApp::rcvRemoveWallet(const QVariant& rcvData)
 {
     qDebug() << "[ZyrWalletsManagerApp] rcvRemoveWallet: removal done, restarting polling";
-    m_lastListResult.clear();
-    m_lastListReply.clear();
+    m_lastListResult = ZyrJsonValue();
     m_listTimer.start(kListIntervalMs);
     emit walletRemoved(rcvData);
 }
@@ -585,8 +575,7 @@ void ZyrWalletsManagerApp::onNodeConnectedChanged(bool connected)
 void ZyrWalletsManagerApp::cleareData()
 {
     m_wallets.clear();
-    m_lastListResult.clear();
-    m_lastListReply.clear();
+    m_lastListResult = ZyrJsonValue();
     m_sweepNetworks.clear();
     m_firstListReceived = false;
     m_requestInProgress = false;
@@ -600,8 +589,7 @@ void ZyrWalletsManagerApp::clearAndUpdateDataSlot()
     m_listTimer.stop();
     m_updateTimer.stop();
     m_alarmTimer.stop();
-    m_lastListResult.clear();
-    m_lastListReply.clear();
+    m_lastListResult = ZyrJsonValue();
     m_sweepNetworks.clear();
     m_requestInProgress = false;
     m_walletsAwaitingAddress.clear();

@@ -11,6 +11,7 @@
 // good. Main thread only.
 #pragma once
 
+#include "app/json/json_value.h"
 #include "app/ui/wallet/zyr_wallets_manager_base.h"
 
 #include <QSet>
@@ -56,9 +57,10 @@ public:
 
 public slots:
     void updateListWallets() override;
-    // The command answers as the command's JSON text; public so that tests can feed them.
-    void walletsListReceived(const QVariant& rcvData);
-    void rcvWalletAddress(const QVariant& rcvData);
+    // The command answers as the command client hands them over; public so that tests can
+    // feed them.
+    void walletsListReceived(const ZyrCommandResult& answer);
+    void rcvWalletAddress(const ZyrCommandResult& answer);
     void rcvWalletInfo(const ZyrCommandResult& answer);
     void rcvRemoveWallet(const QVariant& rcvData);
     void alarmTimerSlot();
@@ -86,13 +88,14 @@ private:
     void requestWalletAddress(const QString& walletName, const QString& path, const QStringList& netList);
     void setIsLoad(CommonWallet::WalletInfo& info, bool isLoad);
     void checkAndExecutePendingRemove();
+    // One address answer: its result ({"wallet", "result_array"}) and its error (Null when none).
+    void readWalletAddress(const ZyrJsonValue& result, const ZyrJsonValue& error);
     void executePendingRemove();
     bool nodeConnected() const;
 
     QTimer m_listTimer;
     QTimer m_alarmTimer;
-    QByteArray m_lastListReply;
-    QByteArray m_lastListResult;
+    ZyrJsonValue m_lastListResult;  // Null: no usable list taken yet
     QString m_walletPath, m_nodeWalletPath;
     QStringList m_pathList;
     bool m_listRequestPending = false;

@@ -129,13 +129,6 @@ void ZyrWalletsManagerBase::requestFailed(const QString& reason)
         m_updateTimer.start(kSweepPauseMs);
 }
 
-QVariant ZyrWalletsManagerBase::commandReplyText(const ZyrCommandResult& r)
-{
-    ZyrJsonObject reply;
-    reply.insert(r.ok ? "result" : "error", r.data);
-    return QVariant(QByteArray::fromStdString(ZyrJsonDocument(reply).toJson()));
-}
-
 void ZyrWalletsManagerBase::takeNextAuthorised(const QStringList& active)
 {
     for (const QString& name : m_authorised) {

@@ -84,9 +84,6 @@ protected:
     // A request the dispatcher refused or that failed before the node answered: the sweep
     // gives it up, so that the next trigger can ask again.
     void requestFailed(const QString& reason);
-    // A command's answer as the JSON text the reply readers take: {"result": ...} on success,
-    // {"error": ...} otherwise (which no reader accepts).
-    static QVariant commandReplyText(const ZyrCommandResult& r);
 
     QStringList hubNetworks() const;
     bool isActive(const QString& walletName) const;

@@ -1,7 +1,9 @@
 // The confirmation formatters: row objects and the shared wallet and fee rows, the
 // pending-list row and its DEX order fields, the factory (registration, fallback, caching,
 // two threads at once) and the transfer formatters' markup.
-#include "app/formatters/zyr_transfer_plan.h"
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/transactions/register_transaction_commands.h"
+#include "app/commands/transactions/zyr_transfer_plan.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "qt_test_app.h"
 
@@ -20,6 +22,9 @@
 using CommandExecution::OperationContext;
 
 namespace {
+
+// The transfer confirmations ("ZyrTxCreate", "ZyrTxJson") register with the transaction family.
+const bool s_transactionFamily = (registerTransactionCommands(ZyrWorkerFactory::instance()), true);
 
 // "name|info|additionalInfo|copy" per row.
 QStringList rows(const QVariantMap& markup)

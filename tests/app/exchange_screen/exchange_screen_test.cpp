@@ -81,7 +81,7 @@ protected:
     void setMarketRate(const QString& rate)
     {
         hold = true;  // the node's own rate would come back at once
-        module->respondCurrentTokenPairs(QVariant(s_rateReply("ZORB", "DUNC", "Aster", rate)));
+        module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("ZORB", "DUNC", "Aster", rate))));
         ASSERT_EQ(module->getCurrentRate(), rate);
     }
     ZyrModuleDexLightPanel* panel() const { return static_cast<ZyrModuleDexLightPanel*>(module.get()); }

@@ -57,7 +57,7 @@ TEST(SrvDexParseThreads, PoolParsesBesideTheMainThread)
     QString quote = QStringLiteral("USDC");
     QString network = QStringLiteral("Dunmoor");
     const QStringList expected =
-        s_fingerprint(ZyrSrvDexAllOrdersParse::run(json, 1, base, quote, network, QByteArray("d")));
+        s_fingerprint(ZyrSrvDexAllOrdersParse::run(json, 1, base, quote, network));
     ASSERT_EQ(expected.size(), 4 + 400);
 
     constexpr int kThreads = 4;
@@ -70,7 +70,7 @@ TEST(SrvDexParseThreads, PoolParsesBesideTheMainThread)
             while (!go.load())
                 std::this_thread::yield();
             for (int round = 0; round < 3; ++round)
-                seen[t] = s_fingerprint(ZyrSrvDexAllOrdersParse::run(json, quint64(t + 2), base, quote, network, {}));
+                seen[t] = s_fingerprint(ZyrSrvDexAllOrdersParse::run(json, quint64(t + 2), base, quote, network));
         });
     }
     // Meanwhile the main thread moves on as the worker does: it replaces its values whole

@@ -123,16 +123,21 @@ TEST(CommandClient, AnswersOnlyWhileTheReceiverExists)
 TEST(CommandClient, DispatcherRejectionsArriveTyped)
 {
     ZyrCommandRegistrar::registerAllCommands();
+    // A catalogue command without a class in this process (other suites of the process may
+    // have registered the classes of whole families).
+    const std::vector<std::string> unavailable = ZyrCommandRegistrar::unavailableCommands();
+    if (unavailable.empty())
+        GTEST_SKIP() << "every catalogue command has a class in this process";
+    const QString unbuilt = QString::fromStdString(unavailable.front());
     QObject receiver;
     std::vector<ZyrCommandResult> got;
-    ZyrCommandClient::run("ZyrGetNodeVersionCommand", {}, &receiver,
-                          [&got](const ZyrCommandResult& r) { got.push_back(r); });
+    ZyrCommandClient::run(unbuilt, {}, &receiver, [&got](const ZyrCommandResult& r) { got.push_back(r); });
     ZyrCommandClient::run("NoSuchCommandAnywhere", {}, &receiver,
                           [&got](const ZyrCommandResult& r) { got.push_back(r); }, ZyrCommandClient::Session::System);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_FALSE(got[0].ok);
     EXPECT_EQ(got[0].errorCode, CommandExecution::AppCommandDispatcher::kCommandNotFound);
-    EXPECT_EQ(got[0].message, "Command 'ZyrGetNodeVersionCommand' is not available yet");
+    EXPECT_EQ(got[0].message, QStringLiteral("Command '%1' is not available yet").arg(unbuilt));
     EXPECT_FALSE(got[1].ok);
     EXPECT_EQ(got[1].errorCode, CommandExecution::AppCommandDispatcher::kCommandNotFound);
 }

@@ -2,6 +2,8 @@
 // popup (horizontal) and the bottom sheet (vertical) show the head, one line per row (the
 // popup leaves out rows without a value) and a copy button exactly where the row asks for
 // one. With ZYR_SCREENSHOT_DIR set, each shown confirmation is also saved as a PNG there.
+#include "app/commands/framework/zyr_worker_factory.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,9 @@
 #include <memory>
 
 namespace {
+
+// The transfer confirmations ("ZyrTxCreate", "ZyrTxJson") register with the transaction family.
+const bool s_transactionFamily = (registerTransactionCommands(ZyrWorkerFactory::instance()), true);
 
 const char kScene[] = R"(
 import QtQuick

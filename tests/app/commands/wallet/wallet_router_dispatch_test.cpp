@@ -1,6 +1,7 @@
 // The wallet commands as the application runs them: dispatched by name from the catalogue,
 // routed by the command router to their processors, run on the task runner against the fake
 // node, and answered on the main thread with the command's exact reply.
+#include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/framework/app_command_dispatcher.h"
 #include "app/commands/framework/command_router.h"
 #include "app/commands/framework/zyr_command_registrar.h"
@@ -10,6 +11,7 @@
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
 #include "app/ui/transactions/zyr_history_reply_reader.h"
 #include "app/ui/wallet/zyr_wallet_replies.h"
 #include "tests/app/commands/router_dispatch_setup.h"
@@ -127,7 +129,8 @@ TEST_F(WalletRouterDispatch, CreationAndActivationRunAsDirectWrites)
 
 // One parse per node reply, from the node to the reader the screens use: the request reads the
 // reply once, and the command's answer crosses the dispatcher, the processor and the command
-// client as a value. (Other work of the process that parses JSON would show up here too; none
+// client as a value, which the wallets managers, the history screens and the DEX screen's order
+// lists read as it came. (Other work of the process that parses JSON would show up here too; none
 // runs while the test waits.)
 TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
 {
@@ -137,6 +140,11 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
     s_node->setRawFixture(QStringLiteral("tx_history"),
                           R"({"result":[[{"hash":"0x1","status":"ACCEPTED","data":[]}]]})");
     s_node->setRawFixture(QStringLiteral("mempool list"), R"({"result":[{"chains":[]}]})");
+    s_node->setRawFixture(QStringLiteral("srv_dex orders"), R"({"result":[{"orders":[
+        {"side":"ASK","root":"0xA1","tail":"0xA1","price":"2.0","value_sell":"3.0","locked_initial":"4.0",
+         "seller":"SellerAddr","created":"Tue, 14 Nov 2023 22:13:20 +0000"},
+        {"side":"BID","root":"0xB2","price":"1.5","value_sell":"6.0","seller":"BuyerAddr"}]}]})");
+    registerDexCommands(ZyrWorkerFactory::instance());
     const QString url = QString::fromStdString(s_node->url());
     const struct {
         const char* name;
@@ -146,6 +154,8 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
         {"wallet info", QStringLiteral("ZyrGetWalletInfoQueueCommand"), {{"wallet", "w1"}, {"network", "Dunmoor"}}},
         {"history", QStringLiteral("ZyrGetWalletHistoryCommand"),
          {{"wallet", "w1"}, {"network", "Dunmoor"}, {"wallet_address", "NodeAddr"}, {"nodeUrl", url}}},
+        {"DEX orders", QStringLiteral("ZyrGetSrvDexOrdersCommand"),
+         {{"network", "Dunmoor"}, {"pair", "ZORB/QAV"}, {"nodeUrl", url}}},
     };
     for (const auto& c : cases) {
         s_node->clear();
@@ -168,6 +178,22 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
             ASSERT_TRUE(answer);
             ASSERT_EQ(answer->network.tokens.size(), 1);
             EXPECT_EQ(answer->network.tokens[0].value, "1.5");
+            EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
+        } else if (c.command == QLatin1String("ZyrGetSrvDexOrdersCommand")) {
+            // The DEX screen's orders worker: the wallet's own orders, read on the main thread,
+            // and the pair's whole book, read on the thread pool.
+            ZyrSrvDexOrdersWorker orders;
+            orders.setCurrentPair("ZORB", "QAV", "Dunmoor");
+            orders.takeMyOrders(result->data);
+            ASSERT_EQ(orders.myOrdersRaw().size(), 2);
+            EXPECT_EQ(orders.myOrdersRaw().at(0).hash, "0xA1") << "dated orders first";
+            EXPECT_EQ(orders.myOrdersRaw().at(0).amount, "6.0");
+            orders.takeAllOrders(result->data);
+            QDeadlineTimer read(20000);
+            while (orders.allOrdersCount() != 2 && !read.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(orders.allOrdersCount(), 2);
+            EXPECT_EQ(orders.asksCount(), 1);
             EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
         } else {
             EXPECT_EQ(result->data.toObject().value("history").toArray().size(), 1);

@@ -214,7 +214,7 @@ protected:
     void selectPairs(const QList<QStringList>& pairs, const QString& name, const QString& network)
     {
         hold = true;
-        module->respondTokenPairs(QVariant(s_pairsReply(pairs)));
+        module->respondTokenPairs(ZyrCommandResult::fromReply(QVariant(s_pairsReply(pairs))));
         module->setCurrentTokenPair(name, network);
         calls.clear();
     }

@@ -23,11 +23,11 @@ protected:
     void abPairs()
     {
         selectPairs({{"A", "B", "Aster"}, {"C", "A", "Aster"}, {"D", "A", "Bree"}}, "C/A", "Aster");
-        module->respondCurrentTokenPairs(QVariant(s_rateReply("C", "A", "Aster", "4.0")));
+        module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("C", "A", "Aster", "4.0"))));
         module->setCurrentTokenPair("D/A", "Bree");
-        module->respondCurrentTokenPairs(QVariant(s_rateReply("D", "A", "Bree", "9.0")));
+        module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("D", "A", "Bree", "9.0"))));
         module->setCurrentTokenPair("A/B", "Aster");
-        module->respondCurrentTokenPairs(QVariant(s_rateReply("A", "B", "Aster", "2.0")));
+        module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("A", "B", "Aster", "2.0"))));
         // The pair list takes a rate after the reply was applied; choosing the pair again
         // rebuilds the regular lists with every listed rate.
         module->setCurrentTokenPair("A/B", "Aster");
@@ -123,7 +123,7 @@ TEST_F(DexLightPanel, TokenChoiceAndSwapInvertTheRate)
 TEST_F(DexLightPanel, WarningPercentageAgainstTheMarketRate)
 {
     selectPairs({{"A", "B", "Aster"}}, "A/B", "Aster");
-    module->respondCurrentTokenPairs(QVariant(s_rateReply("A", "B", "Aster", "1.0")));
+    module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("A", "B", "Aster", "1.0"))));
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"1.5", "-50"}, {"0.5", "+50"}, {"1.2", "+0.0"}, {"1.21", "-21"}, {"15", "0.0"}, {".5", "0.0"}};
     for (const auto& [typed, expected] : cases)

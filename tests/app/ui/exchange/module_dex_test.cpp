@@ -87,7 +87,7 @@ TEST_F(DexModule, PairsReplyChoosesThePairAndTheNetworkFilter)
                                            {"ZORB", "USDT", "C"},
                                            {"mZORB", "KELT", "C"},
                                            {"KELT", "ZORB", "A"}});
-    module->respondTokenPairs(QVariant(reply));
+    module->respondTokenPairs(ZyrCommandResult::fromReply(QVariant(reply)));
     EXPECT_EQ(module->getDisplayText(), "ZORB/KELT");
     EXPECT_EQ(module->getNetworkPair(), "B");
     ASSERT_EQ(filter.count(), 1);
@@ -102,7 +102,7 @@ TEST_F(DexModule, PairsReplyChoosesThePairAndTheNetworkFilter)
 
     // The same reply again: only the completion.
     const int completedBefore = int(completed.count());
-    module->respondTokenPairs(QVariant(reply));
+    module->respondTokenPairs(ZyrCommandResult::fromReply(QVariant(reply)));
     EXPECT_EQ(completed.count(), completedBefore + 1);
     EXPECT_EQ(pairChanged.count(), 1);
     EXPECT_EQ(netList.count(), 1);
@@ -141,7 +141,7 @@ TEST_F(DexModule, RatesAndHistoriesOfAPairTheUserLeftAreDropped)
 
     module->setCurrentTokenPair("QAV/KELT", "Aster");
     ASSERT_EQ(named("ZyrGetXchangeTokenPriceAverage").size(), 1);
-    module->respondCurrentTokenPairs(QVariant(s_rateReply("ZORB", "KELT", "Aster", "3.0")));
+    module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("ZORB", "KELT", "Aster", "3.0"))));
     EXPECT_EQ(module->getCurrentRate(), "-");
     EXPECT_FALSE(module->getIsReadyDataPair());
     const QByteArray oldHistory =
@@ -152,8 +152,8 @@ TEST_F(DexModule, RatesAndHistoriesOfAPairTheUserLeftAreDropped)
     EXPECT_FALSE(module->dataIsLoad());
 
     // The current pair's own replies; the first rate of a "-" pair is announced once.
-    module->respondCurrentTokenPairs(QVariant(s_rateReply("QAV", "KELT", "Aster", "4.0")));
-    module->respondCurrentTokenPairs(QVariant(s_rateReply("QAV", "KELT", "Aster", "5.0")));
+    module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("QAV", "KELT", "Aster", "4.0"))));
+    module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("QAV", "KELT", "Aster", "5.0"))));
     EXPECT_EQ(firstRate.count(), 1);
     EXPECT_EQ(module->getCurrentRate(), "5.0");
     EXPECT_EQ(module->pairs().at(1).rate, "5.0");
@@ -164,7 +164,7 @@ TEST_F(DexModule, RatesAndHistoriesOfAPairTheUserLeftAreDropped)
 
     // Replies of a changed shape are reported and change nothing.
     s_log().clear();
-    module->respondCurrentTokenPairs(QVariant(QByteArray(R"({"result":{"tokenFrom":"QAV","rate":5}})")));
+    module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(QByteArray(R"({"result":{"tokenFrom":"QAV","rate":5}})"))));
     EXPECT_TRUE(s_logged("there have been changes in the response"));
     module->respondTokenPairsHistory(QVariant(QByteArray(R"({"result":{"history":{},"tokenFrom":"QAV"}})")));
     EXPECT_TRUE(s_logged("The signature of the story has probably changed"));
@@ -309,7 +309,7 @@ TEST_F(DexModule, TransactionListsPerWalletAndOwnership)
     EXPECT_EQ(module->walletTxHashes().value("W1").size(), 2) << "W1's set is kept";
 
     // An empty list for W1 empties W1's set only.
-    module->respondTxList(QVariant(QByteArray(R"({"result":{"walletName":"W1","orderList":[]}})")));
+    module->respondTxList(ZyrCommandResult::fromReply(QVariant(QByteArray(R"({"result":{"walletName":"W1","orderList":[]}})"))));
     EXPECT_TRUE(module->walletTxHashes().value("W1").isEmpty());
     EXPECT_EQ(module->walletTxHashes().value("W2"), QSet<QString>{"0xO3"});
 

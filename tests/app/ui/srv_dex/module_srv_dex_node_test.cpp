@@ -755,8 +755,18 @@ TEST_F(ModuleSrvDexOnNode, EveryReplySlotSurvivesBadAnswers)
         if (method.methodType() != QMetaMethod::Slot || !name.startsWith("on") || !name.endsWith("Response"))
             continue;
         ++replySlots;
-        for (const QVariant& answer : answers)
-            EXPECT_TRUE(method.invoke(module.get(), Qt::DirectConnection, Q_ARG(QVariant, answer))) << name.constData();
+        // A slot that reads the answer's value gets each answer as the command client hands it over.
+        const bool takesResult = method.parameterTypeName(0) == "ZyrCommandResult";
+        for (const QVariant& answer : answers) {
+            if (takesResult) {
+                const ZyrCommandResult result = ZyrCommandResult::fromReply(zyrAnswerValue(answer));
+                EXPECT_TRUE(method.invoke(module.get(), Qt::DirectConnection, Q_ARG(ZyrCommandResult, result)))
+                    << name.constData();
+            } else {
+                EXPECT_TRUE(method.invoke(module.get(), Qt::DirectConnection, Q_ARG(QVariant, answer)))
+                    << name.constData();
+            }
+        }
     }
     qInstallMessageHandler(previous);
     EXPECT_GE(replySlots, 29);

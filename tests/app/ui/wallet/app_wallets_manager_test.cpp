@@ -25,17 +25,18 @@ QJsonObject entry(const QString& name, const QString& path, const QString& statu
     return {{"name", name}, {"path", path}, {"status", status}, {"publicKeyHash", ""}, {"signs", "sig_dil"}};
 }
 
-QByteArray listReply(const QJsonArray& wallets)
+// The answers as the command client hands them over.
+ZyrCommandResult listReply(const QJsonArray& wallets)
 {
-    return QJsonDocument(QJsonObject{{"result", wallets}}).toJson(QJsonDocument::Compact);
+    return ZyrCommandResult::fromReply(QJsonDocument(QJsonObject{{"result", wallets}}).toJson(QJsonDocument::Compact));
 }
 
-QByteArray addressReply(const QString& wallet, const QJsonArray& addresses, const QJsonObject& error = {})
+ZyrCommandResult addressReply(const QString& wallet, const QJsonArray& addresses, const QJsonObject& error = {})
 {
     QJsonObject reply{{"result", QJsonObject{{"wallet", wallet}, {"result_array", addresses}}}};
     if (!error.isEmpty())
         reply.insert("error", error);
-    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+    return ZyrCommandResult::fromReply(QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
 
 class AppWallets : public ::testing::Test {
@@ -106,8 +107,8 @@ TEST_F(AppWallets, ListAnswersAreReconciledByName)
     app->walletsListReceived(listReply({entry("mine", "/other"), entry("both", kApp)}));
     EXPECT_EQ(listChanged.count(), 2);
     // A bad answer leaves the records.
-    app->walletsListReceived(QByteArray("{\"error\":{\"message\":\"x\"}}"));
-    app->walletsListReceived(QByteArray("not json"));
+    app->walletsListReceived(ZyrCommandResult::fromReply(QByteArray("{\"error\":{\"message\":\"x\"}}")));
+    app->walletsListReceived(ZyrCommandResult::fromReply(QByteArray("not json")));
     EXPECT_EQ(app->walletsInfo().keys(), (QStringList{"both", "mine"}));
 }
 

@@ -72,7 +72,7 @@ TEST_F(WalletsFacade, MergesOnceBothSidesAnsweredAndTheNodeWalletWins)
 {
     hub.setNetworkList({"Dunmoor"});
     QSignalSpy listChanged(wallets, &ZyrWalletsManager::walletListChanged);
-    app->walletsListReceived(result({appEntry("w1"), appEntry("a2")}));
+    app->walletsListReceived(ZyrCommandResult::fromReply(result({appEntry("w1"), appEntry("a2")})));
     EXPECT_EQ(listChanged.count(), 0) << "the node side has not answered yet";
     EXPECT_FALSE(wallets->isBaseDataRespond());
 
@@ -114,7 +114,7 @@ TEST_F(WalletsFacade, CachedWalletsShowUntilTheFirstLiveList)
 
     // Nothing is taken in while cached; no list merge before the networks are known.
     emit app->walletInfoChanged(record("cached", {"Dunmoor"}), "Dunmoor");
-    app->walletsListReceived(result({appEntry("cached"), appEntry("fresh")}));
+    app->walletsListReceived(ZyrCommandResult::fromReply(result({appEntry("cached"), appEntry("fresh")})));
     EXPECT_EQ(wallets->getWalletsInfoCopy().keys(), QStringList{"cached"});
     EXPECT_TRUE(wallets->isCachedMode());
 
@@ -140,7 +140,7 @@ TEST_F(WalletsFacade, RecordsFromTheOwnerAreStoredAndAllAddressesAnnouncedOnce)
 {
     hub.setNetworkList({"Dunmoor", "Pravon"});
     wallets->initCache(dir.path());
-    app->walletsListReceived(result({appEntry("w1")}));
+    app->walletsListReceived(ZyrCommandResult::fromReply(result({appEntry("w1")})));
     node->walletsListReceived(ZyrCommandResult::fromReply(result({})));
     ASSERT_EQ(wallets->getWalletsInfoCopy().keys(), QStringList{"w1"});
     QSignalSpy all(wallets, &ZyrWalletsManager::walletAllAddressesAssigned);
@@ -206,7 +206,7 @@ TEST_F(WalletsFacade, SubManagersAreConnectedOnce)
     EXPECT_EQ(app->walletPath(), "/data/wallet");
     hub.setNetworkList({"Dunmoor"});
     node->walletsListReceived(ZyrCommandResult::fromReply(result({})));
-    app->walletsListReceived(result({appEntry("w1")}));
+    app->walletsListReceived(ZyrCommandResult::fromReply(result({appEntry("w1")})));
     ASSERT_TRUE(wallets->getWalletsInfoCopy().contains("w1"));
 
     QSignalSpy status(wallets, &ZyrWalletsManager::walletStatusChanged);
@@ -237,7 +237,7 @@ TEST_F(WalletsFacade, OtherThreadsCopyTheTableWhileTheMainThreadChangesIt)
         QJsonArray list;
         for (int k = 0; k <= i % 5; ++k)
             list.append(appEntry(QStringLiteral("w%1").arg(k), QStringLiteral("/p%1").arg(i)));
-        app->walletsListReceived(result(list));
+        app->walletsListReceived(ZyrCommandResult::fromReply(result(list)));
         wallets->updateWalletNetworkInfo("w0", "Dunmoor", record("w0", {"Dunmoor"}).networks["Dunmoor"]);
     }
     while (copies.load() < 10)

@@ -1,7 +1,7 @@
 // The prepared-transaction confirmation; see zyr_tx_json_formatter.h.
-#include "app/formatters/zyr_tx_json_formatter.h"
+#include "app/commands/transactions/zyr_tx_json_formatter.h"
 
-#include "app/formatters/zyr_transfer_plan.h"
+#include "app/commands/transactions/zyr_transfer_plan.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/coin.h"
 #include "app/json/json_document.h"

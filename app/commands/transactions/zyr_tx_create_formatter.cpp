@@ -1,7 +1,7 @@
 // The transfer confirmation; see zyr_tx_create_formatter.h.
-#include "app/formatters/zyr_tx_create_formatter.h"
+#include "app/commands/transactions/zyr_tx_create_formatter.h"
 
-#include "app/formatters/zyr_transfer_plan.h"
+#include "app/commands/transactions/zyr_transfer_plan.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/coin.h"
 

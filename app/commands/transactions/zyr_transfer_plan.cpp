@@ -1,5 +1,5 @@
 // Reading a transfer's recipients, amounts and token; see zyr_transfer_plan.h.
-#include "app/formatters/zyr_transfer_plan.h"
+#include "app/commands/transactions/zyr_transfer_plan.h"
 
 #include "app/json/json_document.h"
 
@@ -88,10 +88,7 @@ ZyrTransferPlan ZyrTransferPlan::fromParams(const CommandExecution::ParamMap& pa
 
 std::string ZyrTransferPlan::tokenOf(const CommandExecution::ParamMap& params)
 {
-    for (const char* key : {"token", "token_name", "token_sell", "tokenIn", "token_native"})
-        if (const std::string* token = s_find(params, key))
-            return *token;
-    return std::string();
+    return CommandExecution::transferToken(params);
 }
 
 std::string ZyrTransferPlan::recipientsText() const

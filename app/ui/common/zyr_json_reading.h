@@ -1,0 +1,79 @@
+// Small readers of the application's JSON values for screen code that shows them with Qt
+// texts: a number of either kind, a member's text as a QString, a value as the nested
+// variants QML reads. The value model keeps whole
+// numbers and fractions apart; a screen reading a node's number takes either. Plain inline
+// functions of their arguments; any thread.
+#pragma once
+
+#include "app/json/json_value.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace ZyrJsonReading {
+
+// A number of either kind (a whole number or a fraction).
+inline bool isNumber(const ZyrJsonValue& value)
+{
+    return value.isInt() || value.isDouble();
+}
+
+// The number as a double; `fallback` for any other kind (a flag or a text included).
+inline double number(const ZyrJsonValue& value, double fallback = 0.0)
+{
+    return isNumber(value) ? value.toDouble() : fallback;
+}
+
+// A text as a QString (UTF-8); empty for any other kind.
+inline QString text(const ZyrJsonValue& value)
+{
+    return value.isString() ? QString::fromStdString(value.toString()) : QString();
+}
+
+inline QString text(const ZyrJsonObject& object, const char* key)
+{
+    return text(object.value(key));
+}
+
+// A flag; false for any other kind.
+inline bool flag(const ZyrJsonValue& value)
+{
+    return value.isBool() && value.toBool();
+}
+
+// The value as QML reads it: objects as QVariantMap, arrays as QVariantList (all the way
+// down), whole numbers as qlonglong, null as an invalid variant.
+inline QVariant variant(const ZyrJsonValue& value)
+{
+    switch (value.type()) {
+    case ZyrJsonValue::Bool: return QVariant(value.toBool());
+    case ZyrJsonValue::Int: return QVariant(static_cast<qlonglong>(value.toInt64()));
+    case ZyrJsonValue::Double: return QVariant(value.toDouble());
+    case ZyrJsonValue::String: return QVariant(QString::fromStdString(value.toString()));
+    case ZyrJsonValue::Object: {
+        QVariantMap map;
+        for (const auto& [key, member] : value.objectPtr()->members())
+            map.insert(QString::fromStdString(key), variant(member));
+        return map;
+    }
+    case ZyrJsonValue::Array: {
+        QVariantList list;
+        for (const ZyrJsonValue& element : value.arrayPtr()->elements())
+            list.append(variant(element));
+        return list;
+    }
+    default: return {};
+    }
+}
+
+inline QVariantMap variantMap(const ZyrJsonObject& object)
+{
+    QVariantMap map;
+    for (const auto& [key, member] : object.members())
+        map.insert(QString::fromStdString(key), variant(member));
+    return map;
+}
+
+}  // namespace ZyrJsonReading

@@ -146,44 +146,85 @@ QString ZyrDexNumberTexts::percentText(double p)
     return (p >= 0 ? QStringLiteral("+") : QString()) + QString::number(p, 'f', 2) + QLatin1Char('%');
 }
 
+namespace {
+
+// The decimal digits of 0..99 in pairs.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+// The last n digits of v, leading zeros included, written backwards ending before end.
+char* s_digitsBackwards(unsigned long long v, int n, char* end)
+{
+    for (; n >= 2; n -= 2) {
+        const auto r = unsigned(v % 100);
+        v /= 100;
+        *--end = kDigitPairs[2 * r + 1];
+        *--end = kDigitPairs[2 * r];
+    }
+    if (n == 1)
+        *--end = char('0' + v % 10);
+    return end;
+}
+
+int s_digitCount(unsigned long long v)
+{
+    int n = 1;
+    for (; v >= 100; v /= 100)
+        n += 2;
+    return v >= 10 ? n + 1 : n;
+}
+
+} // namespace
+
 int ZyrDexNumberTexts::writeFixed(uint128_t mivanto, char* buf)
 {
     // Divisions by constants on 64 bits wherever the value allows: a 128-bit division is a
-    // library call, and a book writes three texts per level.
+    // library call, and a book writes three texts per level. 10^18 is 2^18 * 5^18, so the
+    // whole coins are (mivanto >> 18) / 5^18, one 64-bit division below 2^82 mivanto (about
+    // 4.8 million coins).
     constexpr unsigned long long kMivantoPerCoin = 1000000000000000000ULL;
-    char tmp[kFixedTextSize];
-    char* end = tmp + sizeof tmp;
-    char* p = end;
+    constexpr unsigned long long kFivePow18 = 3814697265625ULL;
     uint128_t whole = 0;
     unsigned long long frac = 0;
     if (mivanto >> 64 == 0) {
         const auto v = static_cast<unsigned long long>(mivanto);
         whole = v / kMivantoPerCoin;
         frac = v % kMivantoPerCoin;
+    } else if (mivanto >> 82 == 0) {
+        const auto w = static_cast<unsigned long long>(mivanto >> 18) / kFivePow18;
+        whole = w;
+        frac = static_cast<unsigned long long>(mivanto - uint128_t(w) * kMivantoPerCoin);
     } else {
         whole = mivanto / kMivantoPerCoin;
         frac = static_cast<unsigned long long>(mivanto - whole * kMivantoPerCoin);
     }
-    char digits[18];
-    for (int i = 17; i >= 0; --i) {
-        digits[i] = char('0' + frac % 10);
-        frac /= 10;
+    // The fraction without its trailing zeros, one digit at least.
+    int fracDigits = 18;
+    if (frac == 0) {
+        fracDigits = 1;
+    } else {
+        for (; frac % 100 == 0; frac /= 100)
+            fracDigits -= 2;
+        if (frac % 10 == 0) {
+            frac /= 10;
+            --fracDigits;
+        }
     }
-    int len = 18;
-    while (len > 1 && digits[len - 1] == '0')
-        --len;
-    p -= len;
-    std::copy(digits, digits + len, p);
+    if (whole >> 64 == 0) {
+        const auto w = static_cast<unsigned long long>(whole);
+        const int len = s_digitCount(w) + 1 + fracDigits;
+        char* p = s_digitsBackwards(frac, fracDigits, buf + len);
+        *--p = '.';
+        s_digitsBackwards(w, int(p - buf), p);
+        return len;
+    }
+    char tmp[kFixedTextSize];
+    char* const end = tmp + sizeof tmp;
+    char* p = s_digitsBackwards(frac, fracDigits, end);
     *--p = '.';
-    while (whole >> 64 != 0) {
+    for (; whole != 0; whole /= 10)
         *--p = char('0' + int(whole % 10));
-        whole /= 10;
-    }
-    auto w = static_cast<unsigned long long>(whole);
-    do {
-        *--p = char('0' + int(w % 10));
-        w /= 10;
-    } while (w != 0);
     std::copy(p, end, buf);
     return int(end - p);
 }

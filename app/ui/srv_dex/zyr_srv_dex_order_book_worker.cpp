@@ -224,12 +224,16 @@ void ZyrSrvDexOrderBookWorker::applyGroups(QList<ZyrSrvDexOrderBookItem> asks, Q
 {
     // The shares are taken from the grouped totals, which are the models' rows. At another
     // precision every price is another one, so no row is kept: the models are reset at once
-    // rather than matched row by row (the groups' prices are distinct, as the keys require).
+    // rather than matched row by row (the groups' prices are distinct, as the keys require);
+    // the rows they held are freed on the pool.
     const auto take = [newPrecision](ZyrSrvDexOrderBookModel* model, const QList<ZyrSrvDexOrderBookItem>& levels) {
-        if (newPrecision && !levels.isEmpty())
+        if (newPrecision && !levels.isEmpty()) {
+            QList<ZyrSrvDexOrderBookItem> before = model->getItems();
             model->setItems(levels);
-        else
+            zyrReleaseOnPool(std::move(before));
+        } else {
             model->updateModel(levels);
+        }
     };
     take(m_asksModel, asks);
     take(m_bidsModel, bids);

@@ -153,26 +153,42 @@ constexpr char kDigitPairs[] = "000102030405060708091011121314151617181920212223
                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                "8081828384858687888990919293949596979899";
 
-// The last n digits of v, leading zeros included, written backwards ending before end.
-char* s_digitsBackwards(unsigned long long v, int n, char* end)
+void s_twoDigits(unsigned v, char* out)
 {
-    for (; n >= 2; n -= 2) {
-        const auto r = unsigned(v % 100);
-        v /= 100;
-        *--end = kDigitPairs[2 * r + 1];
-        *--end = kDigitPairs[2 * r];
-    }
-    if (n == 1)
-        *--end = char('0' + v % 10);
-    return end;
+    out[0] = kDigitPairs[2 * v];
+    out[1] = kDigitPairs[2 * v + 1];
 }
 
-int s_digitCount(unsigned long long v)
+// v (below 10^8) as eight digits, leading zeros included; split in halves and quarters so
+// that the divisions do not wait on each other.
+void s_eightDigits(unsigned v, char* out)
 {
-    int n = 1;
-    for (; v >= 100; v /= 100)
-        n += 2;
-    return v >= 10 ? n + 1 : n;
+    const unsigned high = v / 10000;
+    const unsigned low = v % 10000;
+    s_twoDigits(high / 100, out);
+    s_twoDigits(high % 100, out + 2);
+    s_twoDigits(low / 100, out + 4);
+    s_twoDigits(low % 100, out + 6);
+}
+
+// v as decimal digits into out; returns their count.
+int s_wholeDigits(unsigned long long v, char* out)
+{
+    char tmp[20];
+    char* const end = tmp + sizeof tmp;
+    char* p = end;
+    for (; v >= 100; v /= 100) {
+        p -= 2;
+        s_twoDigits(unsigned(v % 100), p);
+    }
+    if (v >= 10) {
+        p -= 2;
+        s_twoDigits(unsigned(v), p);
+    } else {
+        *--p = char('0' + v);
+    }
+    std::copy(p, end, out);
+    return int(end - p);
 }
 
 } // namespace
@@ -199,34 +215,28 @@ int ZyrDexNumberTexts::writeFixed(uint128_t mivanto, char* buf)
         whole = mivanto / kMivantoPerCoin;
         frac = static_cast<unsigned long long>(mivanto - whole * kMivantoPerCoin);
     }
-    // The fraction without its trailing zeros, one digit at least.
-    int fracDigits = 18;
-    if (frac == 0) {
-        fracDigits = 1;
-    } else {
-        for (; frac % 100 == 0; frac /= 100)
-            fracDigits -= 2;
-        if (frac % 10 == 0) {
-            frac /= 10;
-            --fracDigits;
-        }
-    }
+    char* p = buf;
     if (whole >> 64 == 0) {
-        const auto w = static_cast<unsigned long long>(whole);
-        const int len = s_digitCount(w) + 1 + fracDigits;
-        char* p = s_digitsBackwards(frac, fracDigits, buf + len);
-        *--p = '.';
-        s_digitsBackwards(w, int(p - buf), p);
-        return len;
+        p += s_wholeDigits(static_cast<unsigned long long>(whole), p);
+    } else {
+        char tmp[kFixedTextSize];
+        char* const end = tmp + sizeof tmp;
+        char* q = end;
+        for (; whole != 0; whole /= 10)
+            *--q = char('0' + int(whole % 10));
+        p = std::copy(q, end, p);
     }
-    char tmp[kFixedTextSize];
-    char* const end = tmp + sizeof tmp;
-    char* p = s_digitsBackwards(frac, fracDigits, end);
-    *--p = '.';
-    for (; whole != 0; whole /= 10)
-        *--p = char('0' + int(whole % 10));
-    std::copy(p, end, buf);
-    return int(end - p);
+    *p++ = '.';
+    // The 18 fraction digits as 2 + 8 + 8, then the trailing zeros dropped (one digit kept).
+    const auto top = unsigned(frac / 10000000000000000ULL);
+    const unsigned long long rest = frac % 10000000000000000ULL;
+    s_twoDigits(top, p);
+    s_eightDigits(unsigned(rest / 100000000ULL), p + 2);
+    s_eightDigits(unsigned(rest % 100000000ULL), p + 10);
+    int digits = 18;
+    while (digits > 1 && p[digits - 1] == '0')
+        --digits;
+    return int(p - buf) + digits;
 }
 
 double ZyrDexNumberTexts::reciprocal(double x)

@@ -2,7 +2,8 @@
 // (default 5) with the spread of the middle half (25th to 75th percentile):
 //  - the order book: 100,000 orders (50,000 asks and bids at 18-decimal prices) grouped at
 //    "0.1" and "0.0001" on fixed point (the grouping alone, and the worker's regroup with the
-//    two model updates, its two sides grouped at once; also the CPU time of all threads);
+//    two model updates, a regroup's two sides grouped at once; also the CPU time of all
+//    threads);
 //    peer: a plain double-precision grouping of the same levels;
 //  - the chart worker taking in trades: a first reply of 100,000 trades, then the same trades
 //    with 100 new ones (the known ones skipped), read on the pool (the main thread's CPU time,

@@ -11,9 +11,11 @@
 
 namespace {
 
-// From this many levels on, a book's sides are grouped at once, the bids on the pool while the
-// asks are grouped on the calling thread: a side of 50,000 levels takes milliseconds, the
-// hand-over some microseconds.
+// From this many levels on, a regroup on the main thread groups the book's sides at once, the
+// bids on the pool while the asks are grouped here: a side of 50,000 levels takes
+// milliseconds, the hand-over some microseconds. A reply read on the pool groups them one after
+// the other (no thread waits for it, and rows made on a third thread cost the main thread's
+// keyed update more).
 constexpr size_t kSidesApartFrom = 4096;
 
 struct GroupedSides {
@@ -25,11 +27,11 @@ struct GroupedSides {
 
 GroupedSides s_groupSides(const QList<ZyrSrvDexOrderBookItem>& rawAsks, const ZyrSrvDexOrderBook::PreparedSide& asks,
                           const QList<ZyrSrvDexOrderBookItem>& rawBids, const ZyrSrvDexOrderBook::PreparedSide& bids,
-                          const QString& precision)
+                          const QString& precision, bool apart)
 {
     GroupedSides out;
     const auto groupBids = [&] { out.bids = ZyrSrvDexOrderBook::group(rawBids, bids, precision, &out.bidTotals); };
-    if (asks.empty() || bids.empty() || asks.size() + bids.size() < kSidesApartFrom) {
+    if (!apart || asks.empty() || bids.empty() || asks.size() + bids.size() < kSidesApartFrom) {
         out.asks = ZyrSrvDexOrderBook::group(rawAsks, asks, precision, &out.askTotals);
         groupBids();
         return out;
@@ -99,7 +101,7 @@ struct ZyrSrvDexOrderBookWorker::Intake {
         if (key == keyBefore)
             return;
         regrouped = true;
-        GroupedSides grouped = s_groupSides(reply.asks, preparedAsks, reply.bids, preparedBids, steps.precision);
+        GroupedSides grouped = s_groupSides(reply.asks, preparedAsks, reply.bids, preparedBids, steps.precision, false);
         asks = std::move(grouped.asks);
         bids = std::move(grouped.bids);
         askTotals = grouped.askTotals;
@@ -250,7 +252,7 @@ void ZyrSrvDexOrderBookWorker::groupOrdersByPrecision()
         m_preparedBids = ZyrSrvDexOrderBook::prepare(m_rawBids);
         m_prepared = true;
     }
-    GroupedSides grouped = s_groupSides(m_rawAsks, m_preparedAsks, m_rawBids, m_preparedBids, m_currentPrecision);
+    GroupedSides grouped = s_groupSides(m_rawAsks, m_preparedAsks, m_rawBids, m_preparedBids, m_currentPrecision, true);
     applyGroups(std::move(grouped.asks), std::move(grouped.bids), grouped.askTotals, grouped.bidTotals, newPrecision);
 }
 

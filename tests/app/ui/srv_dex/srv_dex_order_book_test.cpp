@@ -201,9 +201,9 @@ QStringList s_rows(const QList<ZyrSrvDexOrderBookItem>& rows)
     return out;
 }
 
-// A book large enough that the worker groups its two sides at the same time (on the pool and
-// on the calling thread), whether a reply comes in or the precision changes: the rows and
-// shares are those of each side grouped alone. Levels out of price order, some alone in their
+// A book large enough that a change of precision groups its two sides at the same time (on
+// the pool and on the calling thread), and a reply read on the pool groups them there: the
+// rows and shares are those of each side grouped alone. Levels out of price order, some alone in their
 // group at the finest precision, texts that are not in their shortest form.
 TEST_F(OrderBookWorkerTest, LargeBookSidesGroupedAtOnceAsOneByOne)
 {

@@ -2,7 +2,9 @@
 // (default 5) with the spread of the middle half (25th to 75th percentile):
 //  - the order book: 100,000 orders (50,000 asks and bids at 18-decimal prices) grouped at
 //    "0.1" and "0.0001" on fixed point (the grouping alone, and the worker's regroup with the
-//    two model updates); peer: a plain double-precision grouping of the same levels;
+//    two model updates, a regroup's two sides grouped at once; also the CPU time of all
+//    threads);
+//    peer: a plain double-precision grouping of the same levels;
 //  - the chart worker taking in trades: a first reply of 100,000 trades, then the same trades
 //    with 100 new ones (the known ones skipped), read on the pool (the main thread's CPU time,
 //    and the wall time until the trades are in) and on the calling thread; peer: the reply's
@@ -159,16 +161,27 @@ std::vector<double> s_rounds(int reps, F&& run)
     return v;
 }
 
+// The CPU time of every thread of the process.
+double s_processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 // One measured step: the calling thread's CPU time and the wall time (on a loaded machine
-// the wall time also counts the waits for a core).
+// the wall time also counts the waits for a core); allCpu() is the CPU time of every thread
+// since the start, for a step that hands part of its work to the pool.
 struct Step {
     double cpu0 = zyr_bench::thread_cpu_ms();
+    double all0 = s_processCpuMs();
     QElapsedTimer wall;
     Step() { wall.start(); }
     std::pair<double, double> stop() const
     {
         return {zyr_bench::thread_cpu_ms() - cpu0, double(wall.nsecsElapsed()) / 1e6};
     }
+    double allCpu() const { return s_processCpuMs() - all0; }
 };
 
 // Medians of CPU and wall time of a step run `reps` times (the step returns both), and the
@@ -247,7 +260,10 @@ int main(int argc, char** argv)
         std::printf("  peer: double grouping at %-18s %10.2f %10.2f %10zu %15s\n", precision, peer.first, peer.second,
                     peerLevels, peer.cpuSpread.c_str());
         // A change of precision on a worker holding the book (the book's levels were read
-        // for grouping when the reply came in).
+        // for grouping when the reply came in). The bids are grouped on the pool meanwhile:
+        // the main thread's CPU time, the wall time until both models hold the groups, and
+        // the CPU time of all threads.
+        std::vector<double> allCpu;
         const auto regroup = s_medians(reps, [&] {
             ZyrSrvDexOrderBookWorker worker;
             worker.setCurrentPair("ZORB", "QAV", "Dunmoor");
@@ -256,10 +272,14 @@ int main(int argc, char** argv)
             worker.setCurrentPrecision(std::strcmp(precision, "0.1") ? "0.1" : "0.0001");
             const Step step;
             worker.setCurrentPrecision(precision);
-            return step.stop();
+            const auto measured = step.stop();
+            allCpu.push_back(step.allCpu());
+            return measured;
         });
         std::printf("  worker regroup to %-25s %10.2f %10.2f %10s %15s\n", precision, regroup.first, regroup.second, "",
                     regroup.cpuSpread.c_str());
+        std::printf("    CPU of all threads %-23s %10.2f %10s %10s %15s\n", "", zyr_bench::median_ms(allCpu), "", "",
+                    s_spread(allCpu).c_str());
     }
     // A new reply (the first ask's price changed) taken in and grouped at "0.0001": the
     // whole refresh, the reply's parse included. Read on the pool (the main thread's CPU time

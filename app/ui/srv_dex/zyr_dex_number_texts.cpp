@@ -146,46 +146,97 @@ QString ZyrDexNumberTexts::percentText(double p)
     return (p >= 0 ? QStringLiteral("+") : QString()) + QString::number(p, 'f', 2) + QLatin1Char('%');
 }
 
+namespace {
+
+// The decimal digits of 0..99 in pairs.
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+void s_twoDigits(unsigned v, char* out)
+{
+    out[0] = kDigitPairs[2 * v];
+    out[1] = kDigitPairs[2 * v + 1];
+}
+
+// v (below 10^8) as eight digits, leading zeros included; split in halves and quarters so
+// that the divisions do not wait on each other.
+void s_eightDigits(unsigned v, char* out)
+{
+    const unsigned high = v / 10000;
+    const unsigned low = v % 10000;
+    s_twoDigits(high / 100, out);
+    s_twoDigits(high % 100, out + 2);
+    s_twoDigits(low / 100, out + 4);
+    s_twoDigits(low % 100, out + 6);
+}
+
+// v as decimal digits into out; returns their count.
+int s_wholeDigits(unsigned long long v, char* out)
+{
+    char tmp[20];
+    char* const end = tmp + sizeof tmp;
+    char* p = end;
+    for (; v >= 100; v /= 100) {
+        p -= 2;
+        s_twoDigits(unsigned(v % 100), p);
+    }
+    if (v >= 10) {
+        p -= 2;
+        s_twoDigits(unsigned(v), p);
+    } else {
+        *--p = char('0' + v);
+    }
+    std::copy(p, end, out);
+    return int(end - p);
+}
+
+} // namespace
+
 int ZyrDexNumberTexts::writeFixed(uint128_t mivanto, char* buf)
 {
     // Divisions by constants on 64 bits wherever the value allows: a 128-bit division is a
-    // library call, and a book writes three texts per level.
+    // library call, and a book writes three texts per level. 10^18 is 2^18 * 5^18, so the
+    // whole coins are (mivanto >> 18) / 5^18, one 64-bit division below 2^82 mivanto (about
+    // 4.8 million coins).
     constexpr unsigned long long kMivantoPerCoin = 1000000000000000000ULL;
-    char tmp[kFixedTextSize];
-    char* end = tmp + sizeof tmp;
-    char* p = end;
+    constexpr unsigned long long kFivePow18 = 3814697265625ULL;
     uint128_t whole = 0;
     unsigned long long frac = 0;
     if (mivanto >> 64 == 0) {
         const auto v = static_cast<unsigned long long>(mivanto);
         whole = v / kMivantoPerCoin;
         frac = v % kMivantoPerCoin;
+    } else if (mivanto >> 82 == 0) {
+        const auto w = static_cast<unsigned long long>(mivanto >> 18) / kFivePow18;
+        whole = w;
+        frac = static_cast<unsigned long long>(mivanto - uint128_t(w) * kMivantoPerCoin);
     } else {
         whole = mivanto / kMivantoPerCoin;
         frac = static_cast<unsigned long long>(mivanto - whole * kMivantoPerCoin);
     }
-    char digits[18];
-    for (int i = 17; i >= 0; --i) {
-        digits[i] = char('0' + frac % 10);
-        frac /= 10;
+    char* p = buf;
+    if (whole >> 64 == 0) {
+        p += s_wholeDigits(static_cast<unsigned long long>(whole), p);
+    } else {
+        char tmp[kFixedTextSize];
+        char* const end = tmp + sizeof tmp;
+        char* q = end;
+        for (; whole != 0; whole /= 10)
+            *--q = char('0' + int(whole % 10));
+        p = std::copy(q, end, p);
     }
-    int len = 18;
-    while (len > 1 && digits[len - 1] == '0')
-        --len;
-    p -= len;
-    std::copy(digits, digits + len, p);
-    *--p = '.';
-    while (whole >> 64 != 0) {
-        *--p = char('0' + int(whole % 10));
-        whole /= 10;
-    }
-    auto w = static_cast<unsigned long long>(whole);
-    do {
-        *--p = char('0' + int(w % 10));
-        w /= 10;
-    } while (w != 0);
-    std::copy(p, end, buf);
-    return int(end - p);
+    *p++ = '.';
+    // The 18 fraction digits as 2 + 8 + 8, then the trailing zeros dropped (one digit kept).
+    const auto top = unsigned(frac / 10000000000000000ULL);
+    const unsigned long long rest = frac % 10000000000000000ULL;
+    s_twoDigits(top, p);
+    s_eightDigits(unsigned(rest / 100000000ULL), p + 2);
+    s_eightDigits(unsigned(rest % 100000000ULL), p + 10);
+    int digits = 18;
+    while (digits > 1 && p[digits - 1] == '0')
+        --digits;
+    return int(p - buf) + digits;
 }
 
 double ZyrDexNumberTexts::reciprocal(double x)

@@ -200,6 +200,21 @@ uint256_t s_round(const uint256_t& price, const uint256_t& precision)
     return Zyr::U256::mulLow(Zyr::U256::div(price, precision), precision);
 }
 
+// The most groups a side prepared from the highest price down can make at precision q:
+// its levels, or fewer when the steps between its highest and lowest group are fewer.
+template <class KeyOf>
+size_t s_groupsAtMost(const ZyrSrvDexOrderBook::PreparedSide& prepared, const uint256_t& q, const KeyOf& keyOf)
+{
+    if (prepared.empty() || Zyr::U256::isZero(q))
+        return prepared.size();
+    const uint256_t highest = keyOf(prepared.front().price);
+    const uint256_t lowest = keyOf(prepared.back().price);
+    if (highest.hi != 0 || q.hi != 0)
+        return prepared.size();
+    const uint128_t steps = (highest.lo - lowest.lo) / q.lo;
+    return steps < prepared.size() ? size_t(steps) + 1 : prepared.size();
+}
+
 QList<ZyrSrvDexOrderBookItem> s_levels(const QJsonArray& list, const QString& side, int& skipped)
 {
     QList<ZyrSrvDexOrderBookItem> out;
@@ -327,11 +342,15 @@ ZyrSrvDexOrderBook::PreparedSide ZyrSrvDexOrderBook::prepare(const QList<ZyrSrvD
     // places are ordered (small records to move) and the numbers gathered in that order. A
     // node lists a side in price order already; only another order is sorted. Levels of one
     // price may end up in any order: a group sums them and takes its first level by index.
+    // Whether a level's side is the first level's is noted here, where its record is read
+    // anyway, so that grouping need not read the record again for it.
     PreparedSide read;
     read.reserve(size_t(levels.size()));
+    const QString firstSide = levels.isEmpty() ? QString() : levels.first().side;
     for (qsizetype i = 0; i < levels.size(); ++i) {
         const ZyrSrvDexOrderBookItem& level = levels.at(i);
-        read.push_back({s_amount(level.price), s_amount(level.amount), s_amount(level.total), level.ordersCount, i});
+        const bool sameSide = level.side.constData() == firstSide.constData() || level.side == firstSide;
+        read.push_back({s_amount(level.price), s_amount(level.amount), s_amount(level.total), level.ordersCount, i, sameSide});
     }
     const auto higherLevel = [](const PreparedLevel& a, const PreparedLevel& b) { return s_less(b.price, a.price); };
     if (std::is_sorted(read.begin(), read.end(), higherLevel))
@@ -389,61 +408,73 @@ QList<ZyrSrvDexOrderBookItem> ZyrSrvDexOrderBook::group(const QList<ZyrSrvDexOrd
     // order: each group is a run of neighbours, met in the order of the result, so nothing is
     // looked up or sorted. Sums of amounts are exact and stop at the largest amount, so they
     // do not depend on the order they are taken in; the first level of a group (in the
-    // levels' order) is the one whose texts a group of one keeps.
+    // levels' order) is the one whose side (and, when every total is zero, depth) a group
+    // takes, and whose texts a group of one keeps.
     const uint256_t q = s_amount(precision);
     const bool zeroPrecision = Zyr::U256::isZero(q);
+    const auto keyOf = [&q](const uint256_t& price) { return s_less(price, q) ? uint256_0 : s_round(price, q); };
     QList<ZyrSrvDexOrderBookItem> out;
     std::vector<double> totals;
-    // At most one group per level; the room not used is never touched.
-    out.reserve(qsizetype(prepared.size()));
-    totals.reserve(prepared.size());
+    std::vector<qsizetype> firsts;
+    // At most one group per level, and one per step of the precision between the highest
+    // and the lowest group.
+    const size_t room = s_groupsAtMost(prepared, q, keyOf);
+    out.reserve(qsizetype(room));
+    totals.reserve(room);
+    firsts.reserve(room);
+    const QString side = levels.isEmpty() ? QString() : levels.first().side;
     double largest = 0;
     double sum = 0;
     for (size_t i = 0; i < prepared.size();) {
         const PreparedLevel& head = prepared[i];
-        const uint256_t key = s_less(head.price, q) ? uint256_0 : s_round(head.price, q);
-        uint256_t amount = head.amount;
-        uint256_t total = head.total;
-        qint64 orders = head.orders;
-        qsizetype first = head.index;
+        const uint256_t key = keyOf(head.price);
         size_t end = i + 1;
         // Below the head's price and not below its rounded price: the head's group.
-        for (; end < prepared.size() && !s_less(prepared[end].price, key); ++end) {
-            const PreparedLevel& next = prepared[end];
-            amount = s_sum(amount, next.amount);
-            total = s_sum(total, next.total);
-            orders += next.orders;
-            first = std::min(first, next.index);
-        }
-        // The group's record: a group of one keeps its level's texts, a larger one gets its
-        // sums (the level's own texts are not copied only to be replaced: each copy touches
-        // the text's memory).
-        const ZyrSrvDexOrderBookItem& source = levels.at(first);
-        ZyrSrvDexOrderBookItem level;
-        level.side = source.side;
-        level.depth = source.depth;
+        while (end < prepared.size() && !s_less(prepared[end].price, key))
+            ++end;
+        ZyrSrvDexOrderBookItem& level = out.emplace_back();
+        uint256_t total = head.total;
         if (end - i > 1) {
-            level.amount = level.volumeBase = s_coinText(amount);
-            level.total = level.volumeQuote = s_coinText(total);
+            // A group's record gets its sums; its levels' records are not read (they lie
+            // anywhere in memory when the levels came in another order than by price).
+            uint256_t amount = head.amount;
+            qint64 orders = head.orders;
+            size_t firstAt = i;
+            for (size_t k = i + 1; k < end; ++k) {
+                const PreparedLevel& next = prepared[k];
+                amount = s_sum(amount, next.amount);
+                total = s_sum(total, next.total);
+                orders += next.orders;
+                if (next.index < prepared[firstAt].index)
+                    firstAt = k;
+            }
+            const PreparedLevel& first = prepared[firstAt];
+            level.side = first.firstSide ? side : levels.at(first.index).side;
+            level.amount = s_coinText(amount);
+            level.volumeBase = level.amount;
+            level.total = s_coinText(total);
+            level.volumeQuote = level.total;
             level.ordersCount = orders;
+            firsts.push_back(first.index);
         } else {
+            const ZyrSrvDexOrderBookItem& source = levels.at(head.index);
+            level.side = source.side;
             level.volumeBase = source.volumeBase;
             level.volumeQuote = source.volumeQuote;
             level.amount = source.amount;
             level.total = source.total;
             level.ordersCount = source.ordersCount;
+            firsts.push_back(head.index);
         }
         // Only prices below a non-zero precision round to zero.
         level.price = Zyr::U256::isZero(key) && !zeroPrecision ? QStringLiteral("0") : s_coinText(key);
-        out.append(std::move(level));
         totals.push_back(s_toDouble(total));
         largest = std::max(largest, totals.back());
         sum += totals.back();
         i = end;
     }
-    if (largest > 0)
-        for (qsizetype i = 0; i < out.size(); ++i)
-            out[i].depth = totals[size_t(i)] / largest;
+    for (qsizetype g = 0; g < out.size(); ++g)
+        out[g].depth = largest > 0 ? totals[size_t(g)] / largest : levels.at(firsts[size_t(g)]).depth;
     if (totalSum)
         *totalSum = sum;
     return out;

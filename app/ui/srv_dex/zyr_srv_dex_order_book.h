@@ -68,6 +68,7 @@ public:
         uint256_t total;
         qint64 orders;
         qsizetype index; // in the levels it was read from
+        bool firstSide; // its side text is the one of the levels' first
     };
     using PreparedSide = std::vector<PreparedLevel>;
     static PreparedSide prepare(const QList<ZyrSrvDexOrderBookItem>& levels);

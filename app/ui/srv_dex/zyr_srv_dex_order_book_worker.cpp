@@ -4,9 +4,46 @@
 
 #include <QDebug>
 #include <QQmlContext>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <memory>
+
+namespace {
+
+// From this many levels on, a regroup on the main thread groups the book's sides at once, the
+// bids on the pool while the asks are grouped here: a side of 50,000 levels takes
+// milliseconds, the hand-over some microseconds. A reply read on the pool groups them one after
+// the other (no thread waits for it, and rows made on a third thread cost the main thread's
+// keyed update more).
+constexpr size_t kSidesApartFrom = 4096;
+
+struct GroupedSides {
+    QList<ZyrSrvDexOrderBookItem> asks;
+    QList<ZyrSrvDexOrderBookItem> bids;
+    double askTotals = 0;
+    double bidTotals = 0;
+};
+
+GroupedSides s_groupSides(const QList<ZyrSrvDexOrderBookItem>& rawAsks, const ZyrSrvDexOrderBook::PreparedSide& asks,
+                          const QList<ZyrSrvDexOrderBookItem>& rawBids, const ZyrSrvDexOrderBook::PreparedSide& bids,
+                          const QString& precision, bool apart)
+{
+    GroupedSides out;
+    const auto groupBids = [&] { out.bids = ZyrSrvDexOrderBook::group(rawBids, bids, precision, &out.bidTotals); };
+    if (!apart || asks.empty() || bids.empty() || asks.size() + bids.size() < kSidesApartFrom) {
+        out.asks = ZyrSrvDexOrderBook::group(rawAsks, asks, precision, &out.askTotals);
+        groupBids();
+        return out;
+    }
+    // Waiting takes the task back to this thread when no pool thread has started it.
+    QFuture<void> pooled = QtConcurrent::run(groupBids);
+    out.asks = ZyrSrvDexOrderBook::group(rawAsks, asks, precision, &out.askTotals);
+    pooled.waitForFinished();
+    return out;
+}
+
+} // namespace
 
 ZyrSrvDexOrderBookWorker::ZyrSrvDexOrderBookWorker(QQmlContext* context, QObject* parent)
     : QObject(parent), m_asksModel(new ZyrSrvDexOrderBookModel(this)), m_bidsModel(new ZyrSrvDexOrderBookModel(this))
@@ -64,8 +101,11 @@ struct ZyrSrvDexOrderBookWorker::Intake {
         if (key == keyBefore)
             return;
         regrouped = true;
-        asks = ZyrSrvDexOrderBook::group(reply.asks, preparedAsks, steps.precision, &askTotals);
-        bids = ZyrSrvDexOrderBook::group(reply.bids, preparedBids, steps.precision, &bidTotals);
+        GroupedSides grouped = s_groupSides(reply.asks, preparedAsks, reply.bids, preparedBids, steps.precision, false);
+        asks = std::move(grouped.asks);
+        bids = std::move(grouped.bids);
+        askTotals = grouped.askTotals;
+        bidTotals = grouped.bidTotals;
     }
 };
 
@@ -207,16 +247,13 @@ void ZyrSrvDexOrderBookWorker::groupOrdersByPrecision()
     const bool newPrecision = key.precision != m_groupingKey.precision;
     m_groupingKey = std::move(key);
 
-    double a = 0;
-    double b = 0;
     if (!m_prepared) {
         m_preparedAsks = ZyrSrvDexOrderBook::prepare(m_rawAsks);
         m_preparedBids = ZyrSrvDexOrderBook::prepare(m_rawBids);
         m_prepared = true;
     }
-    QList<ZyrSrvDexOrderBookItem> asks = ZyrSrvDexOrderBook::group(m_rawAsks, m_preparedAsks, m_currentPrecision, &a);
-    QList<ZyrSrvDexOrderBookItem> bids = ZyrSrvDexOrderBook::group(m_rawBids, m_preparedBids, m_currentPrecision, &b);
-    applyGroups(std::move(asks), std::move(bids), a, b, newPrecision);
+    GroupedSides grouped = s_groupSides(m_rawAsks, m_preparedAsks, m_rawBids, m_preparedBids, m_currentPrecision, true);
+    applyGroups(std::move(grouped.asks), std::move(grouped.bids), grouped.askTotals, grouped.bidTotals, newPrecision);
 }
 
 void ZyrSrvDexOrderBookWorker::applyGroups(QList<ZyrSrvDexOrderBookItem> asks, QList<ZyrSrvDexOrderBookItem> bids,
@@ -224,12 +261,16 @@ void ZyrSrvDexOrderBookWorker::applyGroups(QList<ZyrSrvDexOrderBookItem> asks, Q
 {
     // The shares are taken from the grouped totals, which are the models' rows. At another
     // precision every price is another one, so no row is kept: the models are reset at once
-    // rather than matched row by row (the groups' prices are distinct, as the keys require).
+    // rather than matched row by row (the groups' prices are distinct, as the keys require);
+    // the rows they held are freed on the pool.
     const auto take = [newPrecision](ZyrSrvDexOrderBookModel* model, const QList<ZyrSrvDexOrderBookItem>& levels) {
-        if (newPrecision && !levels.isEmpty())
+        if (newPrecision && !levels.isEmpty()) {
+            QList<ZyrSrvDexOrderBookItem> before = model->getItems();
             model->setItems(levels);
-        else
+            zyrReleaseOnPool(std::move(before));
+        } else {
             model->updateModel(levels);
+        }
     };
     take(m_asksModel, asks);
     take(m_bidsModel, bids);

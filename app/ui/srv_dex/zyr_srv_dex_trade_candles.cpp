@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -104,22 +105,42 @@ void ZyrSrvDexChartWorker::buildCandlesFromTrades()
     const QList<ZyrSrvDexTradeItem>& trades = sortedTrades();
     if (trades.isEmpty())
         return;
+    // At most one candle per trade, and one per period between the first trade and the last
+    // (a month has 28 days at least, a year 365).
+    const int b = m_bucketSeconds;
+    const qint64 shortest = b >= kYear ? 365LL * kDay : b >= kMonth ? 28LL * kDay : b;
+    const qint64 span = trades.last().ts - trades.first().ts;
+    const qint64 periods = shortest > 0 && span >= 0 ? span / shortest + 2 : qint64(trades.size());
     QList<ZyrSrvDexCandleItem> candles;
-    candles.reserve(trades.size() / 4 + 1);
+    candles.reserve(qsizetype(std::min<qint64>(periods, trades.size())));
     qint64 previousStart = 0;
+    // The last trade of the candle being built when it is not its first: its hash is taken
+    // once, when the candle is done, rather than with every trade.
+    const ZyrSrvDexTradeItem* lastTrade = nullptr;
     for (const ZyrSrvDexTradeItem& t : trades) {
         const qint64 c = timestampToCandleTime(t.ts);
-        if (!candles.isEmpty() && c == previousStart)
-            s_extend(candles.last(), t);
-        else
-            candles.append(s_candleOf(c, candles.isEmpty() ? t.price : candles.last().close, t));
+        if (!candles.isEmpty() && c == previousStart) {
+            ZyrSrvDexCandleItem& candle = candles.last();
+            candle.high = std::max(candle.high, t.price);
+            candle.low = std::min(candle.low, t.price);
+            candle.close = t.price;
+            candle.volume += t.base;
+            candle.lastTradeTs = t.ts;
+            lastTrade = &t;
+            continue;
+        }
+        if (lastTrade)
+            candles.last().lastTxHash = std::exchange(lastTrade, nullptr)->txHash;
+        candles.append(s_candleOf(c, candles.isEmpty() ? t.price : candles.last().close, t));
         previousStart = c;
     }
+    if (lastTrade)
+        candles.last().lastTxHash = lastTrade->txHash;
     for (ZyrSrvDexCandleItem& c : candles)
         c.isGreen = c.close >= c.open;
     m_nextCandleTime = getNextCandleTime(candles.last().time);
-    m_candleModel->clear();
-    m_candleModel->updateModel(candles);
+    // The candles' times rise strictly, so no two share a key: the model takes them at once.
+    m_candleModel->setItems(candles);
     m_flatCheckFrom = 1;
 }
 

@@ -80,8 +80,8 @@ TEST(DexNumberTexts, Reciprocal)
 
 namespace {
 
-// Coin texts of counts of mivanto on both sides of 2^64 (a native division below it) and up to
-// 2^128 - 1, whose whole part itself passes 2^64.
+// Coin texts of counts of mivanto on both sides of 2^64 (a native division below it), of 2^82
+// (one 64-bit division of the shifted count below it) and of 2^64 whole coins, up to 2^128 - 1.
 TEST(DexNumberTexts, WriteFixedAcrossWordSizes)
 {
     const uint128_t two64 = uint128_t(1) << 64;
@@ -98,6 +98,11 @@ TEST(DexNumberTexts, WriteFixedAcrossWordSizes)
         {two64 - 1, "18.446744073709551615"},
         {two64, "18.446744073709551616"},
         {uint128_t(123) * 1000000000000000000ULL, "123.0"},
+        {uint128_t(12345) * 1000000000000000000ULL + 100000000000000000ULL, "12345.1"},
+        {(uint128_t(1) << 82) - 1, "4835703.278458516698824703"},
+        {uint128_t(1) << 82, "4835703.278458516698824704"},
+        {two64 * 1000000000000000000ULL - 1, "18446744073709551615.999999999999999999"},
+        {two64 * 1000000000000000000ULL, "18446744073709551616.0"},
         {ten38, "100000000000000000000.0"},
         {~uint128_t(0), "340282366920938463463.374607431768211455"},
     };

@@ -1,6 +1,7 @@
 // The DEX order book: level reading (bad levels skipped, never grouped under "0"), price
 // rounding and grouping on fixed point, depths and shares, precision steps and the choice of
-// precision, digest and grouping-key skips, and the pair reset.
+// precision, digest and grouping-key skips, the pair reset, and a large book's sides grouped
+// at once.
 #include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -184,6 +188,54 @@ TEST_F(OrderBookWorkerTest, PrecisionOutsideTheStepsAndPairChange)
     EXPECT_TRUE(worker.precisionSteps().isEmpty());
     EXPECT_EQ(worker.currentPrecisionIndex(), 3);
     EXPECT_TRUE(worker.bestAsk().isEmpty());
+}
+
+// Every field of a side's rows, one text per row.
+QStringList s_rows(const QList<ZyrSrvDexOrderBookItem>& rows)
+{
+    QStringList out;
+    for (const ZyrSrvDexOrderBookItem& l : rows)
+        out << QStringList{l.price, l.volumeBase, l.volumeQuote, l.amount, l.total, QString::number(l.depth, 'g', 17),
+                           l.side, QString::number(l.ordersCount)}
+                   .join('|');
+    return out;
+}
+
+// A book large enough that a change of precision groups its two sides at the same time (on
+// the pool and on the calling thread), and a reply read on the pool groups them there: the
+// rows and shares are those of each side grouped alone. Levels out of price order, some alone in their
+// group at the finest precision, texts that are not in their shortest form.
+TEST_F(OrderBookWorkerTest, LargeBookSidesGroupedAtOnceAsOneByOne)
+{
+    std::mt19937_64 rng(11);
+    const auto text = [&rng](int whole, int fracDigits) {
+        return QStringLiteral("%1.%2").arg(whole).arg(qulonglong(rng() % 1000000), fracDigits, 10, QLatin1Char('0'));
+    };
+    QJsonArray asks, bids;
+    for (int i = 0; i < 3000; ++i) {
+        asks.append(s_level(text(2, 6), text(int(rng() % 50), 6), text(int(rng() % 90), 8), int(rng() % 4)));
+        bids.append(s_level(text(1, 6), text(int(rng() % 50), 7), text(int(rng() % 90), 6), int(rng() % 4)));
+    }
+    const QByteArray json = s_book(asks, bids, "2.0");
+    ZyrSrvDexOrderBookReply reply;
+    ASSERT_EQ(ZyrSrvDexOrderBook::read(json, reply), ZyrSrvDexOrderBook::Ok);
+    const auto expectGroupedAlone = [&](const QString& precision) {
+        double a = 0;
+        double b = 0;
+        EXPECT_EQ(s_rows(worker.asksModel()->getItems()), s_rows(ZyrSrvDexOrderBook::group(reply.asks, precision, &a)));
+        EXPECT_EQ(s_rows(worker.bidsModel()->getItems()), s_rows(ZyrSrvDexOrderBook::group(reply.bids, precision, &b)));
+        EXPECT_DOUBLE_EQ(worker.buyRatio(), b / (a + b));
+        EXPECT_DOUBLE_EQ(worker.sellRatio(), a / (a + b));
+    };
+
+    worker.updateFromJson(json);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker.readsIdle(); }, 30000));
+    ASSERT_EQ(worker.currentPrecision(), "0.001");
+    expectGroupedAlone("0.001");
+    for (const char* precision : {"0.000001", "0.1"}) {
+        worker.setCurrentPrecision(precision);
+        expectGroupedAlone(precision);
+    }
 }
 
 } // namespace

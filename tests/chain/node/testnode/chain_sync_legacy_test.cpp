@@ -106,8 +106,12 @@ TEST(ChainSyncLegacy, AnOlderPeerIsServedTheLegacyExchangeBothWays)
     const std::string record = std::string(16, '0') + std::string(160, '0');  // 88 zero bytes
     const std::string own_addr = std::string(16, '0');
 
-    // 1. a lists its chain: 100 hashes, then 10, then the end.
-    ASSERT_TRUE(send(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ));
+    // 1. a lists its chain: 100 hashes, then 10, then the end. The link may still be coming up:
+    // a send without it sends nothing ("no link to node"), so the first one is tried again.
+    ASSERT_TRUE(nodes.waitFor(peer,
+                              "{\"op\":\"chain_ch_send\"," + to_a + ",\"type\":" +
+                                  std::to_string(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_REQ) + ",\"payload\":\"\"}",
+                              [](const ZyrTestNodeReply &r) { return r.ok(); }, 10000));
     std::vector<ZyrTestNodeReply> got = received(ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_END);
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].num("type"), ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_START);

@@ -27,10 +27,10 @@
 //             counted in the token paid: no "unit", or "sell");
 //   bought    every order a purchase spends ("in_cond") is read from the transaction that
 //             holds it, as the node's ledger gives it, and that transaction's hash must be the
-//             spent hash (the node cannot make one up): the spent output is a DEX order, of
-//             a seller, for a token the wallet pays in. A token the spent orders release is a
-//             token the transaction pays out more of than the wallet puts in (the fee item
-//             counted as native); such a token goes only to the wallet and to the sellers of
+//             spent hash (the node cannot make one up), and the spent output is a DEX order. A
+//             token the spent orders release is a token the transaction pays out more of than
+//             the wallet puts in (the fee item counted as native; a DEX order does not name
+//             the token it sells); such a token goes only to the wallet and to the sellers of
 //             spent orders that do not buy it (their dust refunds), and a remaining order
 //             belongs to a seller of a spent order; what a seller gets back that way stays
 //             within the value of that seller's spent orders.

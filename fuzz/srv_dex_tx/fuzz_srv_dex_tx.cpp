@@ -69,6 +69,8 @@ void tx(const std::string& text, uint8_t pick)
         return true;
     };
     facts.netFee = {true, {0, 2000000000000000ull}, kNetFee, "ZORB"};
+    // The bought orders' lookups answer with the input itself: never the spent hash.
+    facts.ledgerTx = [&text](const std::string&) { return "{\"result\":[" + text + "]}"; };
     const std::string refused = zyr_srv_dex::checkTx(text, request, facts);
     check(zyr_srv_dex::checkTx(text, request, facts) == refused, "the check is not repeatable");
     if (refused.empty())
@@ -83,6 +85,9 @@ void replies(const std::string& text)
     const zyr_srv_dex::NetFee fee = zyr_srv_dex::readNetFee(text);
     if (fee.present)
         check(!fee.address.empty(), "a network fee without an address");
+    const std::string tx = zyr_srv_dex::readLedgerTx(text);
+    if (!tx.empty())
+        check(tx.find("\"items\"") != std::string::npos, "a ledger transaction without items");
 }
 
 void argument(const std::string& text)

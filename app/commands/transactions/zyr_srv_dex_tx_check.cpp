@@ -12,7 +12,9 @@
 #include <json-c/json.h>
 
 #include <cstring>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace zyr_srv_dex {
@@ -115,6 +117,10 @@ public:
             error = inputs();
         if (error.empty())
             error = outputs();
+        if (error.empty() && m_request.kind == TxKind::Purchase)
+            error = spentOrders();
+        if (error.empty() && m_request.kind == TxKind::Purchase)
+            error = bought();
         return error;
     }
 
@@ -144,7 +150,11 @@ private:
             m_ins.push_back({in->prev_hash, in->prev_idx});
             return std::string();
         }
-        case ZYR_CHAIN_TX_ITEM_TYPE_IN_COND:
+        case ZYR_CHAIN_TX_ITEM_TYPE_IN_COND: {
+            const auto* in = reinterpret_cast<const zyr_chain_tx_in_cond_t*>(item);
+            m_inConds.push_back({in->prev_hash, in->prev_idx});
+            return std::string();
+        }
         case ZYR_CHAIN_TX_ITEM_TYPE_TSD: return std::string();
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT: {
             const auto* o = reinterpret_cast<const zyr_chain_tx_out_t*>(item);
@@ -276,7 +286,8 @@ private:
         bool netPaid = false;
         uint256_t netValue = uint256_0;
         std::map<std::string, uint256_t> returned;
-        for (const Output& o : m_outs) {
+        for (size_t i = 0; i < m_outs.size(); ++i) {
+            const Output& o = m_outs[i];
             if (isWallet(o.addr)) {
                 if (!add(returned[o.token], o.value))
                     return "The node's transaction returns more than can be counted";
@@ -288,6 +299,7 @@ private:
                            ", not " + coins(net.value) + " " + m_native;
                 netPaid = true;
                 netValue = o.value;
+                m_netFeeOutput = i;
                 continue;
             }
             if (!purchase)
@@ -358,6 +370,131 @@ private:
         return std::string();
     }
 
+    // The orders a purchase spends, each read from the transaction that holds it: the ledger's
+    // copy as the node gives it, whose hash must be the spent hash.
+    std::string spentOrders()
+    {
+        if (m_inConds.empty())
+            return std::string();
+        if (!m_facts.ledgerTx)
+            return "The orders the node's transaction buys are not known";
+        std::map<std::string, std::shared_ptr<Datum>> read;
+        for (const In& in : m_inConds) {
+            const std::string hash = hashText(in.hash);
+            std::shared_ptr<Datum>& prev = read[hash];
+            if (!prev) {
+                prev = std::make_shared<Datum>();
+                std::string error = ledgerTx(in.hash, hash, *prev);
+                if (!error.empty())
+                    return error;
+            }
+            const uint8_t* item = in.idx > uint32_t(INT32_MAX)
+                                      ? nullptr
+                                      : zyr_chain_datum_tx_item_get_nth(prev->tx, ZYR_CHAIN_TX_ITEM_TYPE_OUT_ALL,
+                                                                        static_cast<int>(in.idx));
+            const auto* c = reinterpret_cast<const zyr_chain_tx_out_cond_t*>(item);
+            if (!item || *item != ZYR_CHAIN_TX_ITEM_TYPE_OUT_COND ||
+                c->subtype != ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_DEX)
+                return "The node's transaction spends " + hash + ":" + std::to_string(in.idx) +
+                       ", which is not a DEX order";
+            const zyr_chain_tx_out_cond_srv_dex_t& dex = c->subtype_body.srv_dex;
+            Order order{load256(&c->value), {}, ticker(dex.buy_token, sizeof(dex.buy_token)), load256(&dex.rate)};
+            std::memcpy(&order.seller, &dex.seller_addr, sizeof(order.seller));
+            m_spentOrders.push_back(std::move(order));
+        }
+        return std::string();
+    }
+
+    std::string ledgerTx(const zyr_hash_fast_t& expected, const std::string& hash, Datum& prev) const
+    {
+        const std::string text = readLedgerTx(m_facts.ledgerTx(hash));
+        if (text.empty())
+            return "The node does not give the transaction " + hash + " of a bought order";
+        json_object* json = json_tokener_parse(text.c_str());
+        const int rc = json ? zyr_chain_tx_datum_from_json(json, nullptr, nullptr, &prev.tx, nullptr, nullptr) : -1;
+        json_object_put(json);
+        if (rc != 0 || !prev.tx)
+            return "The node's transaction " + hash + " of a bought order does not read as a transaction";
+        zyr_hash_fast_t real{};
+        if (!zyr_chain_datum_tx_get_hash(prev.tx, &real) || std::memcmp(&real, &expected, sizeof(real)) != 0)
+            return "The node gives another transaction (" + hashText(real) + ") for the bought order's " + hash;
+        return std::string();
+    }
+
+    // The tokens the spent orders release: those the transaction pays out more of than the
+    // wallet's inputs hold. Every other source of a token is such an order.
+    std::set<std::string> releasedTokens() const
+    {
+        std::map<std::string, uint256_t> paid;
+        for (const Output& o : m_outs)
+            if (!add(paid[o.token], o.value))
+                paid[o.token] = uint256_max;
+        if (!m_fees.empty() && !add(paid[m_native], m_fees[0]))
+            paid[m_native] = uint256_max;
+        std::set<std::string> out;
+        for (const auto& [token, value] : paid) {
+            const auto spent = m_spent.find(token);
+            if (less(spent == m_spent.end() ? uint256_0 : spent->second, value))
+                out.insert(token);
+        }
+        return out;
+    }
+
+    // A seller of a spent order that may take `token` back: one whose order sells it, which
+    // an order buying that very token does not.
+    bool releasesTo(const zyr_chain_addr_t& addr, const std::string& token) const
+    {
+        for (const Order& o : m_spentOrders)
+            if (zyr_chain_addr_compare(&o.seller, &addr) && o.buyToken != token)
+                return true;
+        return false;
+    }
+
+    std::string bought() const
+    {
+        if (m_spentOrders.empty())
+            return std::string();
+        const std::set<std::string> released = releasedTokens();
+        // What each seller takes back: dust refunds in a released token and remaining orders.
+        std::map<std::string, std::pair<zyr_chain_addr_t, uint256_t>> back;
+        const auto takeBack = [&back](const zyr_chain_addr_t& seller, const uint256_t& value) {
+            auto& entry = back.try_emplace(addrText(seller), seller, uint256_0).first->second;
+            return add(entry.second, value);
+        };
+        for (size_t i = 0; i < m_outs.size(); ++i) {
+            const Output& o = m_outs[i];
+            if (i == m_netFeeOutput || isWallet(o.addr) || !released.count(o.token))
+                continue;
+            if (!releasesTo(o.addr, o.token))
+                return "The node's transaction pays " + coins(o.value) + " of the bought " + o.token + " to " +
+                       addrText(o.addr) + ", which is not the wallet or a seller of the bought orders";
+            if (!takeBack(o.addr, o.value))
+                return "The node's transaction returns more than can be counted";
+        }
+        for (const Order& c : m_orders) {
+            if (isWallet(c.seller))
+                continue;
+            bool seller = false;
+            for (const Order& o : m_spentOrders)
+                seller = seller || zyr_chain_addr_compare(&o.seller, &c.seller);
+            if (!seller)
+                return "The node's transaction opens a DEX order of " + addrText(c.seller) +
+                       ", which is not the wallet or a seller of the bought orders";
+            if (!takeBack(c.seller, c.value))
+                return "The node's transaction returns more than can be counted";
+        }
+        for (const auto& [text, entry] : back) {
+            uint256_t held = uint256_0;
+            for (const Order& o : m_spentOrders)
+                if (zyr_chain_addr_compare(&o.seller, &entry.first) && !add(held, o.value))
+                    held = uint256_max;
+            if (less(held, entry.second))
+                return "The node's transaction gives the seller " + text + " " + coins(entry.second) +
+                       " back, more than the seller's bought orders held (" + coins(held) + ")";
+        }
+        return std::string();
+    }
+
     struct In {
         zyr_hash_fast_t hash;
         uint32_t idx;
@@ -368,6 +505,9 @@ private:
     zyr_chain_addr_t m_wallet{};
     std::string m_native;
     std::vector<In> m_ins;
+    std::vector<In> m_inConds;
+    size_t m_netFeeOutput = SIZE_MAX;
+    std::vector<Order> m_spentOrders;
     std::vector<Output> m_outs;
     std::vector<uint256_t> m_fees;
     std::vector<Order> m_orders;
@@ -425,6 +565,25 @@ bool readUnspent(const std::string& reply, std::vector<Unspent>& out)
         out.push_back(std::move(u));
     }
     return true;
+}
+
+std::string readLedgerTx(const std::string& reply)
+{
+    // json-c reads and writes it, as the node wrote it: the numbers stay exact, and with them
+    // the transaction's hash.
+    json_object* root = json_tokener_parse(reply.c_str());
+    json_object* first = nullptr;
+    if (root && json_object_is_type(root, json_type_object))
+        first = json_object_object_get(root, "result");
+    for (int depth = 0; depth < 2 && first && json_object_is_type(first, json_type_array); ++depth)
+        first = json_object_array_length(first) ? json_object_array_get_idx(first, 0) : nullptr;
+    json_object* items =
+        first && json_object_is_type(first, json_type_object) ? json_object_object_get(first, "items") : nullptr;
+    std::string text;
+    if (items && json_object_is_type(items, json_type_array))
+        text = json_object_to_json_string_ext(first, JSON_C_TO_STRING_PLAIN);
+    json_object_put(root);
+    return text;
 }
 
 NetFee readNetFee(const std::string& reply)

@@ -24,7 +24,16 @@
 //             remaining orders; one leftover order of the wallet only when "leftover_rate"
 //             is given, at that rate; and what the wallet's own inputs give away beyond the
 //             fee and the network fee stays within "value" in every token (when "value" is
-//             counted in the token paid: no "unit", or "sell").
+//             counted in the token paid: no "unit", or "sell");
+//   bought    every order a purchase spends ("in_cond") is read from the transaction that
+//             holds it, as the node's ledger gives it, and that transaction's hash must be the
+//             spent hash (the node cannot make one up), and the spent output is a DEX order. A
+//             token the spent orders release is a token the transaction pays out more of than
+//             the wallet puts in (the fee item counted as native; a DEX order does not name
+//             the token it sells); such a token goes only to the wallet and to the sellers of
+//             spent orders that do not buy it (their dust refunds), and a remaining order
+//             belongs to a seller of a spent order; what a seller gets back that way stays
+//             within the value of that seller's spent orders.
 // Any other output (to anyone else) is refused.
 //
 // Amounts of the request are read the way the node reads them: a text with '.' (and no '+')
@@ -76,10 +85,12 @@ struct NetFee {
 };
 
 // The node's facts: the unspent outputs of the wallet in one token (false when the node does
-// not list them), and the network fee.
+// not list them), the network fee, and the node's reply to the ledger lookup of one
+// transaction by its hash ("0x" and 64 hexadecimal digits; empty when there is no reply).
 struct NodeFacts {
     std::function<bool(const std::string& ticker, std::vector<Unspent>& out)> unspent;
     NetFee netFee;
+    std::function<std::string(const std::string& hash)> ledgerTx;
 };
 
 // Whether `value` reaches the node as one argument of a command line: no white space or
@@ -89,12 +100,14 @@ bool isOneArgument(const std::string& value);
 // Empty when `tx` may be signed for `request`, else the reason.
 std::string checkTx(const std::string& tx, const TxRequest& request, const NodeFacts& facts);
 
-// The node facts read through the node at `nodeUrl` for `network`: "wallet outputs" and
-// "net get fee". Blocks on the node.
+// The node facts read through the node at `nodeUrl` for `network`: "wallet outputs",
+// "net get fee" and "ledger info -hash <hash> -net <network> -tx_to_json". Blocks on the node.
 NodeFacts nodeFacts(const std::string& nodeUrl, const std::string& network, const std::string& walletAddress);
 
-// Readers of the two replies (outside text; fuzzed).
+// Readers of the replies (outside text; fuzzed). readLedgerTx gives the transaction's JSON
+// form (the first element of "result"), or the empty text when the reply holds none.
 bool readUnspent(const std::string& reply, std::vector<Unspent>& out);
 NetFee readNetFee(const std::string& reply);
+std::string readLedgerTx(const std::string& reply);
 
 }  // namespace zyr_srv_dex

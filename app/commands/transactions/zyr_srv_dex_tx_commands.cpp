@@ -27,6 +27,10 @@ NodeFacts nodeFacts(const std::string& nodeUrl, const std::string& network, cons
                                              true),
                            out);
     };
+    // The hash is the check's own text of a spent hash, one argument.
+    facts.ledgerTx = [node, network](const std::string& hash) {
+        return node->nodeCommand("ledger info -hash " + hash + " -net " + network + " -tx_to_json", true);
+    };
     return facts;
 }
 

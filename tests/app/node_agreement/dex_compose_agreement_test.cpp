@@ -2,14 +2,17 @@
 // line the command sends (recorded by the fake node) is run word for word by the handler over
 // a real ledger, and the unsigned "tx" it answers, taken from the reply as the command takes
 // it, passes the wallet's check for the same request, with the wallet's unspent outputs
-// listed by the node's own "wallet outputs" handler over that ledger. The same transaction
-// paying the wallet's change to a stranger is refused.
+// listed by the node's own "wallet outputs" handler over that ledger and the bought orders'
+// transactions as the ledger holds them, written by the node's transaction writer. The same
+// transaction paying the wallet's change, or a purchase's bought tokens, to a stranger is
+// refused.
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_check.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
 #include "app/json/json_document.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
 #include "chain/node/dex/dex_srv_compose_support.h"
+#include "chain/node/ledger/zyr_ledger.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <QJsonArray>
@@ -87,12 +90,27 @@ public:
             json_object_put(reply);
             return rc == 0 && zyr_srv_dex::readUnspent(body, a_out);
         };
+        // The ledger's copy of a transaction, in the "-tx_to_json" form of a lookup reply.
+        f.ledgerTx = [this](const std::string &a_hash) {
+            zyr_hash_fast_t h;
+            if (zyr_chain_hash_fast_from_str(a_hash.c_str(), &h))
+                return std::string();
+            const zyr_chain_datum_tx_t *tx = zyr_ledger_tx_find_datum_by_hash(ledger(), &h, nullptr, false);
+            json_object *o = json_object_new_object();
+            const bool ok = tx && zyr_chain_net_tx_to_json(tx, o) == 0;
+            const std::string body = ok ? "{\"result\": [" + std::string(json_object_to_json_string(o)) + "]}"
+                                        : std::string();
+            json_object_put(o);
+            return body;
+        };
         return f;
     }
     // Runs the line, takes the "tx" as the command takes it and checks it; then the same
     // transaction with the wallet's change paid to a stranger must be refused.
+    // For a purchase, `a_bought` names the bought token: its output to the wallet then goes to
+    // a stranger, which must be refused as well.
     void agree(const std::vector<std::string> &a_line, zyr_srv_dex::TxRequest a_request, zyr_srv_dex::TxForm a_form,
-               const char *a_label)
+               const char *a_label, const char *a_bought = nullptr)
     {
         ASSERT_FALSE(a_line.empty()) << a_label;
         cli_result c = run_cli(a_line);
@@ -119,12 +137,34 @@ public:
             off += size;
         }
         ASSERT_NE(change, nullptr) << a_label;
+        const zyr_chain_addr_t own = change->addr;
         change->addr = node_test::addr(0x5A, c_ledger_net);
+        EXPECT_NE(zyr_srv_dex::checkTx(json(t.tx), a_request, facts()), "") << a_label;
+        change->addr = own;
+        if (!a_bought)
+            return;
+
+        zyr_chain_tx_out_std_t *bought = nullptr;
+        for (off = 0; off < total;) {
+            uint8_t *p = t.tx->tx_items + off;
+            zyr_chain_tx_out_std_t *o = (zyr_chain_tx_out_std_t *)p;
+            if (*p == OUT_STD && !memcmp(&o->addr, &m_keeper, sizeof m_keeper) && !strcmp(o->token, a_bought))
+                bought = o;
+            off += zyr_chain_datum_item_tx_get_size(p, total - off);
+        }
+        ASSERT_NE(bought, nullptr) << a_label;
+        bought->addr = node_test::addr(0x5A, c_ledger_net);
+        const std::string refused = zyr_srv_dex::checkTx(json(t.tx), a_request, facts());
+        EXPECT_EQ(refused.rfind(std::string("The node's transaction pays "), 0), 0u) << a_label << " " << refused;
+        EXPECT_NE(refused.find(std::string("of the bought ") + a_bought), std::string::npos) << a_label << " " << refused;
+    }
+    static std::string json(const zyr_chain_datum_tx_t *a_tx)
+    {
         json_object *o = json_object_new_object();
-        ASSERT_EQ(zyr_chain_net_tx_to_json(t.tx, o), 0);
-        const std::string changed = json_object_to_json_string_ext(o, JSON_C_TO_STRING_PLAIN);
+        EXPECT_EQ(zyr_chain_net_tx_to_json(a_tx, o), 0);
+        const std::string text = json_object_to_json_string_ext(o, JSON_C_TO_STRING_PLAIN);
         json_object_put(o);
-        EXPECT_NE(zyr_srv_dex::checkTx(changed, a_request, facts()), "") << a_label;
+        return text;
     }
     zyr_srv_dex::TxRequest request(TxKind a_kind, const std::string &a_fee, const std::string &a_value = "",
                                    const std::string &a_rate = "")
@@ -176,10 +216,10 @@ TEST_F(DexComposeAgreement, PurchaseLinesAndTheirTransactions)
     const std::string ask2 = hex(compose("KELP", "ZORB", coins(2), 0, cents(250)));
 
     agree(sent("ZyrTxSrvDexPurchase", params(R"("order":")" + ask1 + R"(","value":"10.0","fee":"0.01")")),
-          request(TxKind::Purchase, "0.01", "10.0"), TxForm::Verbatim, "purchase");
+          request(TxKind::Purchase, "0.01", "10.0"), TxForm::Verbatim, "purchase", "KELP");
     agree(sent("ZyrTxSrvDexPurchaseMulti",
                params(R"("orders":")" + ask1 + "," + ask2 + R"(","value":"4.0","fee":"0.01")")),
-          request(TxKind::Purchase, "0.01", "4.0"), TxForm::Verbatim, "purchase_multi");
+          request(TxKind::Purchase, "0.01", "4.0"), TxForm::Verbatim, "purchase_multi", "KELP");
 
     zyr_srv_dex::TxRequest autobuy = request(TxKind::Purchase, "0.01", "20.0");
     autobuy.tokenSell = "ZORB";
@@ -187,7 +227,7 @@ TEST_F(DexComposeAgreement, PurchaseLinesAndTheirTransactions)
     autobuy.leftoverRate = "1.5";
     agree(sent("ZyrTxSrvDexPurchaseAuto", params(R"("token_sell":"ZORB","token_buy":"KELP","value":"20.0",)"
                                                  R"("fee":"0.01","leftover_rate":"1.5")")),
-          autobuy, TxForm::Compact, "purchase_auto");
+          autobuy, TxForm::Compact, "purchase_auto", "KELP");
 }
 
 } // namespace

@@ -238,8 +238,12 @@ TEST_F(CommandsConfirmationTest, DexOrderCreationAndPurchase)
     expectFees(s, *rb);
 
     // A purchase counted in the token bought: the value shown is what the wallet receives.
+    DexTx bought;  // the seller's order in the node's ledger
+    bought.in(0x55).order(make_addr(3), "1.5", "KELP", "2.6");
+    s_node->setRawFixture(QString::fromStdString(ledgerLine(bought, "Dunmoor")),
+                          QString::fromStdString(ledgerReply(bought)));
     DexTx purchase;
-    purchase.in(1).in(2).inCond(1).fee("0.05").out(make_addr(9), "0.2", "ZORB").out(wallet, "99.75", "ZORB");
+    purchase.in(1).in(2).inCond(bought.hash()).fee("0.05").out(make_addr(9), "0.2", "ZORB").out(wallet, "99.75", "ZORB");
     purchase.out(make_addr(3), "3.9", "KELP").out(wallet, "46.1", "KELP").out(wallet, "1.5", "ZORB");
     s_node->setRawFixture("srv_dex purchase", QString::fromStdString(R"({"result":[{"tx":)" + purchase.json() + "}]}"));
     s = run<ZyrTxSrvDexPurchase>("ZyrTxSrvDexPurchase",

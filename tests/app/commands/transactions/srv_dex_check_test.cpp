@@ -18,9 +18,24 @@ const zyr_chain_addr_t kStranger = make_addr(2);
 const zyr_chain_addr_t kSeller = make_addr(3);
 const zyr_chain_addr_t kNetFee = make_addr(9);
 
+// The seller's order the purchases buy from (10 QAV for KELP, as its first output), in the
+// transaction the ledger holds.
+const DexTx& sellerOrder()
+{
+    static const DexTx* t = [] {
+        auto* order = new DexTx;
+        order->in(0x55).order(kSeller, "10.0", "KELP", "2.6").out(kSeller, "1.0", "QAV");
+        return order;
+    }();
+    return *t;
+}
+
 zyr_srv_dex::NodeFacts facts()
 {
     zyr_srv_dex::NodeFacts f;
+    f.ledgerTx = [](const std::string& hash) {
+        return hash == hashText(sellerOrder().hash()) ? ledgerReply(sellerOrder()) : std::string();
+    };
     f.unspent = [](const std::string& token, std::vector<zyr_srv_dex::Unspent>& out) {
         const auto all = walletUnspent();
         const auto it = all.find(token);
@@ -67,7 +82,11 @@ void honest(TxKind kind, DexTx& t)
     case TxKind::CancelAll: t.inCond(1).inCond(2).out(kWallet, "7.0", "KELP"); break;
     case TxKind::Purchase:
         // 4 KELP: 3.9 to the seller, 0.1 to the service; the seller's order goes on.
-        t.in(2).inCond(1).out(kSeller, "3.9", "KELP").out(kStranger, "0.1", "KELP").out(kWallet, "46.0", "KELP");
+        t.in(2)
+            .inCond(sellerOrder().hash())
+            .out(kSeller, "3.9", "KELP")
+            .out(kStranger, "0.1", "KELP")
+            .out(kWallet, "46.0", "KELP");
         t.out(kWallet, "1.5", "QAV").order(kSeller, "8.5", "KELP", "2.6");
         break;
     }
@@ -84,6 +103,15 @@ std::string check(TxKind kind, const std::function<void(DexTx&)>& extra = {},
     if (change)
         change(r);
     return zyr_srv_dex::checkTx(t.json(), r, facts());
+}
+
+// The honest purchase, changed, against these facts.
+std::string purchase(const std::function<void(DexTx&)>& extra, const zyr_srv_dex::NodeFacts& f = facts())
+{
+    DexTx t;
+    honest(TxKind::Purchase, t);
+    extra(t);
+    return zyr_srv_dex::checkTx(t.json(), req(TxKind::Purchase), f);
 }
 
 TEST(SrvDexTxCheck, HonestTransactionsPass)
@@ -205,6 +233,53 @@ TEST(SrvDexTxCheck, WhatIsRefused)
     };
     for (const Row& r : rows)
         EXPECT_EQ(check(r.kind, r.extra, r.change), r.error) << int(r.kind) << " " << r.error;
+}
+
+// The bought orders are read from the ledger's transactions, and the tokens they release go to
+// the wallet or back to their sellers only.
+TEST(SrvDexTxCheck, BoughtOrdersAndWhereTheirTokensGo)
+{
+    const std::string order = hashText(sellerOrder().hash());
+    const std::string stranger = addr_str(kStranger);
+    const auto wallet = [](DexTx& t) { (void)t; };
+    struct Row {
+        std::function<void(DexTx&)> extra;
+        std::string error;
+    } rows[] = {
+        {wallet, ""},
+        // The seller's dust refund and a second remaining order, within what the order held.
+        {[](DexTx& t) { t.out(kSeller, "0.000001", "QAV").order(kSeller, "0.1", "KELP", "2.6"); }, ""},
+        {[](DexTx& t) { t.out(kStranger, "1.5", "QAV"); },
+         "The node's transaction pays 1.5 of the bought QAV to " + stranger +
+             ", which is not the wallet or a seller of the bought orders"},
+        {[](DexTx& t) { t.order(kStranger, "1.0", "KELP", "2.6"); },
+         "The node's transaction opens a DEX order of " + stranger +
+             ", which is not the wallet or a seller of the bought orders"},
+        {[](DexTx& t) { t.out(kSeller, "2.0", "QAV"); },
+         "The node's transaction gives the seller " + addr_str(kSeller) +
+             " 10.5 back, more than the seller's bought orders held (10.0)"},
+        {[](DexTx& t) { t.inCond(sellerOrder().hash(), 1); },
+         "The node's transaction spends " + order + ":1, which is not a DEX order"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(purchase(r.extra), r.error) << r.error;
+
+    // The transaction the node gives for the spent hash must be the one with that hash.
+    DexTx fake;
+    fake.in(0x55).order(kStranger, "10.0", "KELP", "2.6");
+    zyr_srv_dex::NodeFacts forged = facts();
+    forged.ledgerTx = [reply = ledgerReply(fake)](const std::string&) { return reply; };
+    EXPECT_EQ(purchase(wallet, forged),
+              "The node gives another transaction (" + hashText(fake.hash()) + ") for the bought order's " + order);
+
+    zyr_srv_dex::NodeFacts none = facts();
+    none.ledgerTx = [](const std::string&) { return std::string(R"({"result":[{"errors":["not found"]}]})"); };
+    EXPECT_EQ(purchase(wallet, none), "The node does not give the transaction " + order + " of a bought order");
+    none.ledgerTx = [](const std::string&) { return std::string(R"({"result":[{"items":[{"type":"in"}]}]})"); };
+    EXPECT_EQ(purchase(wallet, none),
+              "The node's transaction " + order + " of a bought order does not read as a transaction");
+    none.ledgerTx = nullptr;
+    EXPECT_EQ(purchase(wallet, none), "The orders the node's transaction buys are not known");
 }
 
 TEST(SrvDexTxCheck, ReadingItemsAndNodeFacts)

@@ -368,8 +368,13 @@ TEST_F(SrvDexCommandsTest, AutomaticPurchaseChecksTheCompactTransaction)
 {
     const zyr_chain_addr_t wallet = make_addr(1);
     factsFixtures(*s_node, addr_str(wallet));
+    // The bought order (ZORB for KELP) in the node's ledger.
+    DexTx order;
+    order.in(0x55).order(make_addr(3), "1.5", "KELP", "2.6");
+    s_node->setRawFixture(QString::fromStdString(ledgerLine(order, "Dunmoor")),
+                          QString::fromStdString(ledgerReply(order)));
     DexTx t;
-    t.in(2).inCond(1).fee("0.05").out(make_addr(3), "3.9", "KELP").out(wallet, "46.1", "KELP");
+    t.in(2).inCond(order.hash()).fee("0.05").out(make_addr(3), "3.9", "KELP").out(wallet, "46.1", "KELP");
     t.out(wallet, "1.5", "ZORB");
     // The node writes the transaction as indented JSON text inside a string.
     const QByteArray indented =

@@ -44,10 +44,16 @@ struct DexTx {
         const zyr_hash_fast_t h = hashOf(utxoHash(n));
         return add(zyr_chain_datum_tx_item_in_create(&h, idx));
     }
-    DexTx& inCond(int n)
+    DexTx& inCond(int n) { return inCond(hashOf(utxoHash(0x100 + n))); }
+    DexTx& inCond(const zyr_hash_fast_t& prev, uint32_t idx = 0)
     {
-        const zyr_hash_fast_t h = hashOf(utxoHash(0x100 + n));
-        return add(zyr_chain_datum_tx_item_in_cond_create(&h, 0, 0));
+        return add(zyr_chain_datum_tx_item_in_cond_create(&prev, idx, 0));
+    }
+    zyr_hash_fast_t hash() const
+    {
+        zyr_hash_fast_t h{};
+        EXPECT_TRUE(zyr_chain_datum_tx_get_hash(tx, &h));
+        return h;
     }
     DexTx& out(const zyr_chain_addr_t& to, const char* value, const char* token)
     {
@@ -69,6 +75,20 @@ struct DexTx {
         return text;
     }
 };
+
+inline std::string hashText(const zyr_hash_fast_t& h)
+{
+    char text[67] = {0};
+    zyr_chain_hash_fast_to_hex_str(&h, text);
+    return text;
+}
+
+// The node's ledger lookup of the transaction `t` on `network`, and its "-tx_to_json" reply.
+inline std::string ledgerLine(const DexTx& t, const std::string& network)
+{
+    return "ledger info -hash " + hashText(t.hash()) + " -net " + network + " -tx_to_json";
+}
+inline std::string ledgerReply(const DexTx& t) { return R"({"result":[)" + t.json() + "]}"; }
 
 // The wallet's unspent outputs: ZORB number 1 (100 coins) and 3 (5 coins), KELP number 2 (50
 // coins).

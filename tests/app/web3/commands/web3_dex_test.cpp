@@ -207,13 +207,17 @@ TEST(Web3DexNode, OrderCreationWaitsForTheUserThenReachesTheMempool)
     paid(update).inCond(1).in(2).order(walletAddr, "20.0", "ZORB", "2.5").out(walletAddr, "40.0", "KELP");
     DexTx migration;
     paid(migration).inCond(1).order(walletAddr, "7.0", "ZORB", "3.0");
+    // The seller's order of 10 QAV for KELP, which the purchases buy from, in the node's ledger.
+    DexTx sold;
+    sold.in(0x55).order(seller, "10.0", "KELP", "2.6");
+    node.setRawFixture(QString::fromStdString(ledgerLine(sold, "Dunmoor")), QString::fromStdString(ledgerReply(sold)));
     // 4 KELP: 3.9 to the seller, 0.1 to the service; the seller's order goes on.
     DexTx purchase;
-    paid(purchase).in(2).inCond(1).out(seller, "3.9", "KELP").out(service, "0.1", "KELP");
+    paid(purchase).in(2).inCond(sold.hash()).out(seller, "3.9", "KELP").out(service, "0.1", "KELP");
     purchase.out(walletAddr, "46.0", "KELP").out(walletAddr, "1.5", "QAV").order(seller, "8.5", "KELP", "2.6");
     // The automatic purchase's transaction comes as indented JSON text.
     DexTx automatic;
-    paid(automatic).in(2).inCond(1).out(seller, "3.9", "KELP").out(walletAddr, "46.1", "KELP");
+    paid(automatic).in(2).inCond(sold.hash()).out(seller, "3.9", "KELP").out(walletAddr, "46.1", "KELP");
     automatic.out(walletAddr, "1.5", "QAV");
     const QString automaticText = QString::fromUtf8(
         QJsonDocument::fromJson(QByteArray::fromStdString(automatic.json())).toJson(QJsonDocument::Indented));

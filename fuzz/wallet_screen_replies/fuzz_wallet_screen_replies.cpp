@@ -6,6 +6,7 @@
 //  2  the same for the smaller network list, whose link counts are whole-number texts.
 #include "app/ui/networks/zyr_network_list.h"
 #include "app/ui/networks/zyr_network_model.h"
+#include "app/json/json_document.h"
 #include "app/ui/tokens/zyr_token_reply_reader.h"
 
 #include <QByteArray>
@@ -50,10 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int skipped = -1;
         const bool list = ZyrTokenReply::read(input, &skipped);
         if (list) {
-            const QJsonArray result = QJsonDocument::fromJson(input).object().value(QStringLiteral("result")).toArray();
+            // Counted with the parser the reader uses (it takes texts Qt's parser refuses, such
+            // as a name that is not UTF-8).
+            const ZyrJsonArray result =
+                ZyrJsonDocument::fromJson(input.constData(), size_t(input.size())).object().value("result").toArray();
             int tokens = 0;
-            for (const QJsonValue& n : result)
-                tokens += int(n.toObject().value(QStringLiteral("tokens")).toArray().size());
+            for (const ZyrJsonValue& n : result.elements())
+                tokens += n.toObject().value("tokens").toArray().size();
             check(skipped >= 0 && skipped <= result.size() + tokens, "skipped count");
         }
         break;

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <initializer_list>
+#include <mutex>
+#include <unordered_map>
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/zyr_client_pvt.h"
@@ -49,9 +51,54 @@ struct queued_pkt {
 
 struct go_stage_args {
     zyr_client_t *client;
+    uint64_t serial;  // the client's serial when the job was queued
     uint32_t target;
     zyr_client_callback_t callback;
 };
+
+// The clients alive, each with the serial it was made with. A job queued for a client's worker
+// may run after the client was deleted on that worker (a stage callback that queues a new stage
+// while the owner's deletion is already queued): the job runs only while its client, with its
+// serial, is still alive, so a freed client, or a new one made at the same address, is never
+// touched.
+// Never destroyed: clients are still deleted while the process exits.
+struct live_clients {
+    std::mutex lock;
+    std::unordered_map<const zyr_client_t *, uint64_t> serials;
+    uint64_t next = 1;
+};
+live_clients &s_live() {
+    static live_clients *l_live = new live_clients;
+    return *l_live;
+}
+
+uint64_t s_live_add(const zyr_client_t *a_client) {
+    live_clients &l = s_live();
+    std::lock_guard g(l.lock);
+    const uint64_t serial = l.next++;
+    l.serials[a_client] = serial;
+    return serial;
+}
+
+void s_live_remove(const zyr_client_t *a_client) {
+    live_clients &l = s_live();
+    std::lock_guard g(l.lock);
+    l.serials.erase(a_client);
+}
+
+bool s_live_is(const zyr_client_t *a_client, uint64_t a_serial) {
+    live_clients &l = s_live();
+    std::lock_guard g(l.lock);
+    auto it = l.serials.find(a_client);
+    return a_serial && it != l.serials.end() && it->second == a_serial;
+}
+
+uint64_t s_live_serial(const zyr_client_t *a_client) {
+    live_clients &l = s_live();
+    std::lock_guard g(l.lock);
+    auto it = l.serials.find(a_client);
+    return it == l.serials.end() ? 0 : it->second;
+}
 
 void s_stage_fsm_operator_unsafe(zyr_client_t *a_client, void *);
 void s_stream_es_callback_read(zyr_events_socket_t *a_es, void *a_arg);
@@ -398,6 +445,11 @@ void s_stage_fsm_operator_unsafe(zyr_client_t *a_client, void *) {
 void s_go_stage_on_client_worker_unsafe(void *a_arg) {
     go_stage_args *l_args = (go_stage_args *)a_arg;
     zyr_client_t *l_client = l_args->client;
+    if (!s_live_is(l_client, l_args->serial)) {
+        // Deleted since the job was queued: nothing of it is read.
+        free(l_args);
+        return;
+    }
     zyr_client_pvt_t *l_pvt = ZYR_CLIENT_PVT(l_client);
     if (!l_pvt || l_pvt->is_removing) {
         free(l_args);
@@ -460,6 +512,7 @@ zyr_client_t *zyr_client_new(zyr_client_callback_error_t a_stage_status_error_ca
     l_pvt->stage = ZYR_CLIENT_STAGE_BEGIN;
     l_pvt->stage_status = ZYR_CLIENT_STAGE_STATUS_COMPLETE;
     l_pvt->last_error = ZYR_CLIENT_ERROR_NO_ERROR;
+    s_live_add(l_client);
     return l_client;
 }
 
@@ -508,7 +561,7 @@ void zyr_client_go_stage(zyr_client_t *a_client, uint32_t a_stage_target, zyr_cl
         zyr_log_alloc_error();
         return;
     }
-    *l_args = {a_client, a_stage_target, a_stage_end_callback};
+    *l_args = {a_client, s_live_serial(a_client), a_stage_target, a_stage_end_callback};
     zyr_worker_exec_callback_on(l_pvt->worker, s_go_stage_on_client_worker_unsafe, l_args);
 }
 
@@ -582,6 +635,7 @@ int zyr_client_delete_mt(zyr_client_t *a_client) {
 
 void zyr_client_delete_unsafe(zyr_client_t *a_client) {
     zyr_return_if_fail(a_client);
+    s_live_remove(a_client);
     zyr_client_pvt_t *l_pvt = a_client->_internal;
     if (l_pvt) {
         s_client_internal_clean(l_pvt);

@@ -241,6 +241,33 @@ TEST_F(ClientTest, UnreachableNodeIsAConnectionError) {
     EXPECT_STREQ(zyr_client_get_error_str(f.client), "NETWORK_CONNECTION_REFUSED");
 }
 
+// A stage asked for while the client's deletion is already on its way (a stage callback that
+// asks for a new stage as the owner deletes the client) is dropped when its turn comes: it
+// neither reads the freed client nor acts on a new client made at the same address.
+TEST_F(ClientTest, AStageAskedForADeletedClientIsDropped) {
+    ASSERT_TRUE(reactor.ok);
+    observed first, second;
+    zyr_client_t *l_client = zyr_client_new(s_error, &first);
+    ASSERT_NE(l_client, nullptr);
+    zyr_worker_t *l_worker = l_client->_internal->worker;
+    zyr_client_t *l_again = nullptr;
+    run_on_worker(l_worker, [&] {
+        zyr_client_go_stage(l_client, ZYR_CLIENT_STAGE_ENC, s_reached);  // queued behind this job
+        zyr_client_delete_unsafe(l_client);
+        l_again = zyr_client_new(s_error, &second);  // usually at the address just freed
+    });
+    ASSERT_NE(l_again, nullptr);
+    run_on_worker(l_worker, [] {});  // the queued stage job has had its turn
+    run_on_worker(l_again->_internal->worker, [&] {
+        EXPECT_EQ(l_again->stage_target, (uint32_t)ZYR_CLIENT_STAGE_BEGIN);
+        EXPECT_EQ(l_again->stage_target_success_callback, nullptr);
+        zyr_client_delete_unsafe(l_again);
+    });
+    EXPECT_EQ(first.reached.load() + second.reached.load(), 0);
+    std::lock_guard<std::mutex> l(second.mtx);
+    EXPECT_TRUE(second.errors.empty());
+}
+
 std::mutex g_echo_mtx;
 std::vector<std::pair<uint8_t, std::string>> g_echo;
 bool s_echo_in(zyr_stream_ch_t *, void *a_arg) {

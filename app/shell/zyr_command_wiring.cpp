@@ -2,7 +2,6 @@
 #include "app/shell/zyr_command_wiring.h"
 
 #include "app/commands/framework/zyr_abstract_command.h"
-#include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/certificates/register_certificate_commands.h"
 #include "app/commands/conditional/register_conditional_commands.h"
@@ -30,7 +29,6 @@ void registerAllFamilies()
     if (s_done)
         return;
     s_done = true;
-    ZyrCommandRegistrar::registerAllCommands();
     ZyrWorkerFactory& factory = ZyrWorkerFactory::instance();
     registerWalletCommands(factory);
     registerUpdateCommands(factory);

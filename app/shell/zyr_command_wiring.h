@@ -1,5 +1,5 @@
-// The one place where the command families meet the catalogue: registers the catalogue's
-// descriptors and then every family's command classes (register<Family>Commands), and
+// The one place where the command families meet: each family's registration
+// (register<Family>Commands) hands its table of commands to the catalogue, and this
 // installs the node-backed fee lookup of the command base. A new command family adds its
 // registration call here. Main thread only; the first call does the work, later calls
 // nothing.

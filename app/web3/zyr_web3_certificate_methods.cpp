@@ -1,6 +1,11 @@
 // Certificate, order, VPN and voting methods: list and create certificates, list a network's
 // service orders and create a VPN order, list the VPN servers on offer, and list, read, create
 // and vote in polls.
+#include "app/commands/certificates/register_certificate_commands.h"
+#include "app/commands/node/register_node_commands.h"
+#include "app/commands/staking/register_staking_commands.h"
+#include "app/commands/transactions/register_transaction_commands.h"
+#include "app/commands/vpn/register_vpn_commands.h"
 #include "app/web3/zyr_web3_catalogue_method.h"
 
 #include <QJsonArray>
@@ -49,12 +54,12 @@ ParamDef pollHashParam()
 
 void registerCertificateOrderMethods(Web3MethodRegistry& registry)
 {
-    add(registry, {"vorteline_getCertificates", {"GetCertificates"}, "certificate", false, "GetCertificateListCommand",
+    add(registry, {"vorteline_getCertificates", {"GetCertificates"}, "certificate", false, ZyrCommandName::kGetCertificateList,
                    "Get list of certificates",
                    {param("category", ParamType::String, false, {QStringLiteral("categoryCert")}, "categoryCert",
                           "Certificate category (private, public, all)")}});
     // The types named are those the creation command accepts.
-    add(registry, {"vorteline_createCertificate", {"CreateCertificate"}, "certificate", true, "CreateCertificateCommand",
+    add(registry, {"vorteline_createCertificate", {"CreateCertificate"}, "certificate", true, ZyrCommandName::kCreateCertificate,
                    "Create new certificate",
                    {param("certName", ParamType::String, true, {QStringLiteral("name")}, "certName", "Certificate name"),
                     param("certType", ParamType::String, false, {QStringLiteral("type")}, "signCert",
@@ -62,7 +67,7 @@ void registerCertificateOrderMethods(Web3MethodRegistry& registry)
                     param("category", ParamType::String, false, {QStringLiteral("categoryCert")}, "categoryCert",
                           "Certificate category (private, public)")}});
     registry.registerMethod(std::make_unique<GetOrdersListMethod>(MethodRow{
-        "vorteline_getOrdersList", {"GetOrdersList"}, "orders", false, "ZyrGetListOrdersCommand", "Get list of orders",
+        "vorteline_getOrdersList", {"GetOrdersList"}, "orders", false, ZyrCommandName::kGetListOrders, "Get list of orders",
         {networkParam(), param("direction", ParamType::String, false, {}, "direction", "Order direction (sell, buy)"),
          param("srv_uid", ParamType::Number, false, {}, "srv_uid", "Service UID (1 for VPN)"),
          param("unit", ParamType::Number, false, {}, "unit", "Unit type (decimal)"),
@@ -72,7 +77,7 @@ void registerCertificateOrderMethods(Web3MethodRegistry& registry)
     // The order creation command reads the price from "value" and the conditional transaction
     // from "hash" when its own keys are absent; "units" is the count of units the order sells.
     add(registry,
-        {"vorteline_createOrder", {"CreateOrder"}, "orders", true, "ZyrCreateVPNOrder", "Create VPN order",
+        {"vorteline_createOrder", {"CreateOrder"}, "orders", true, ZyrCommandName::kCreateVPNOrder, "Create VPN order",
          {networkParam(), param("direction", ParamType::String, false, {}, "direction", "Order direction (sell, buy)"),
           param("srv_uid", ParamType::Number, false, {}, "srv_uid", "Service UID (1 for VPN)"),
           param("value", ParamType::String, false, {}, "value", "Order price in mivanto"),
@@ -90,12 +95,12 @@ void registerCertificateOrderMethods(Web3MethodRegistry& registry)
 
 void registerVotingMethods(Web3MethodRegistry& registry)
 {
-    add(registry, {"vorteline_votingList", {"VotingList"}, "voting", false, "ZyrVoitingListCommand",
+    add(registry, {"vorteline_votingList", {"VotingList"}, "voting", false, ZyrCommandName::kVoitingList,
                    "Get list of votings", {networkParam()}});
-    add(registry, {"vorteline_votingDump", {"VotingDump"}, "voting", false, "ZyrVoitingDumpCommand",
+    add(registry, {"vorteline_votingDump", {"VotingDump"}, "voting", false, ZyrCommandName::kVoitingDump,
                    "Dump voting details", {networkParam(), pollHashParam()}});
     add(registry,
-        {"vorteline_votingCreate", {"VotingCreate"}, "voting", true, "ZyrTxVoting", "Create new voting",
+        {"vorteline_votingCreate", {"VotingCreate"}, "voting", true, ZyrCommandName::kTxVoting, "Create new voting",
          {networkParam(), walletParam(), param("question", ParamType::String, true, {}, "question", "Voting topic/question"),
           param("voteOptions", ParamType::String, true, {}, "voteOptions", "Answer options"),
           param("expire", ParamType::String, false, {}, "expire", "Expiration time in RFC822 format"),
@@ -103,11 +108,11 @@ void registerVotingMethods(Web3MethodRegistry& registry)
           param("delegatedKeyRequired", ParamType::Boolean, false, {}, "delegatedKeyRequired",
                 "Only delegated key holders can vote"),
           param("voteChangingAllowed", ParamType::Boolean, false, {}, "voteChangingAllowed", "Allow changing vote")}});
-    add(registry, {"vorteline_votingVote", {"VotingVote"}, "voting", true, "ZyrTxVote", "Vote on a poll",
+    add(registry, {"vorteline_votingVote", {"VotingVote"}, "voting", true, ZyrCommandName::kTxVote, "Vote on a poll",
                    {networkParam(), walletParam(), pollHashParam(),
                     param("optionIdx", ParamType::String, true, {}, "optionIdx", "Answer option index (0-based)"),
                     param("certName", ParamType::String, false, {}, "certName", "Certificate for signing")}});
-    add(registry, {"vorteline_getVpnServerList", {"GetVpnServerList"}, "vpn", false, "ZyrGetVpnServerListCommand",
+    add(registry, {"vorteline_getVpnServerList", {"GetVpnServerList"}, "vpn", false, ZyrCommandName::kGetVpnServerList,
                    "Get list of available VPN servers", {networkParam()}});
 }
 

@@ -1,5 +1,7 @@
 // Conditional-transaction methods: create, refill and remove a conditional transaction, read
 // one and its history, and list those of a wallet, an address or a public key hash.
+#include "app/commands/conditional/register_conditional_commands.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/web3/zyr_web3_catalogue_method.h"
 
 namespace Web3 {
@@ -71,7 +73,7 @@ void registerConditionalMethods(Web3MethodRegistry& registry)
 {
     const QStringList walletAlias{QStringLiteral("walletName")};
     registry.registerMethod(std::make_unique<CatalogueMethod>(MethodRow{
-        "vorteline_condTxCreate", {"CondTxCreate"}, "transaction", true, "ZyrTxCond", "Create conditional transaction",
+        "vorteline_condTxCreate", {"CondTxCreate"}, "transaction", true, ZyrCommandName::kTxCond, "Create conditional transaction",
         {networkParam(), walletParam(true, walletAlias, "Wallet name"),
          param("token", ParamType::String, false, {QStringLiteral("tokenName")}, "token_name", "Token name"),
          param("value", ParamType::String, false, {QStringLiteral("amount")}, "amount", "Amount in mivanto"),
@@ -80,31 +82,31 @@ void registerConditionalMethods(Web3MethodRegistry& registry)
          param("unit", ParamType::String, false, {}, "unit", "Unit type (mb, kb, b, sec, day)"),
          param("srv_uid", ParamType::String, false, {}, "srv_uid", "Service UID (1 for VPN)")}}));
     registry.registerMethod(std::make_unique<CatalogueMethod>(MethodRow{
-        "vorteline_condTxRefill", {"CondTxRefill"}, "transaction", true, "ZyrTxCondRefill",
+        "vorteline_condTxRefill", {"CondTxRefill"}, "transaction", true, ZyrCommandName::kTxCondRefill,
         "Refill conditional transaction",
         {networkParam(), walletParam(true, walletAlias, "Wallet name"),
          param("token", ParamType::String, true, {QStringLiteral("tokenName")}, "token_name", "Token name for refill"),
          param("value", ParamType::String, true, {QStringLiteral("amount")}, "amount", "Amount to add in mivanto"),
          hashParam(kHashNames, "Conditional transaction hash to refill"), feeParam()}}));
     registry.registerMethod(std::make_unique<CondTxRemoveMethod>(MethodRow{
-        "vorteline_condTxRemove", {"CondTxRemove"}, "transaction", true, "ZyrTxCondRemove",
+        "vorteline_condTxRemove", {"CondTxRemove"}, "transaction", true, ZyrCommandName::kTxCondRemove,
         "Remove conditional transaction and return funds",
         {networkParam(), walletParam(true, walletAlias, "Wallet name"),
          hashParam({QStringLiteral("hashTx"), QStringLiteral("tx_hash"), QStringLiteral("hashes")},
                    "Conditional transaction hash(es) to remove"),
          feeParam(), param("srv_uid", ParamType::String, true, {}, "srv_uid", "Service UID (e.g., 1 for VPN)")}}));
     registry.registerMethod(std::make_unique<CatalogueMethod>(MethodRow{
-        "vorteline_condTxInfo", {"CondTxInfo"}, "transaction", false, "ZyrTxCondInfoCommand",
+        "vorteline_condTxInfo", {"CondTxInfo"}, "transaction", false, ZyrCommandName::kTxCondInfo,
         "Get conditional transaction info",
         {networkParam(), hashParam(kHashNames, "Conditional transaction hash"), hashFormatParam()}}));
     registry.registerMethod(std::make_unique<CatalogueMethod>(MethodRow{
-        "vorteline_condTxHistory", {"CondTxHistory"}, "info", false, "ZyrTxCondHistoryCommand",
+        "vorteline_condTxHistory", {"CondTxHistory"}, "info", false, ZyrCommandName::kTxCondHistory,
         "Get conditional transaction history",
         {networkParam(), hashParam(kHashNames, "Conditional transaction hash"),
          param("action", ParamType::String, false, {}, "action", "Filter by action: all, refill, spend"),
          hashFormatParam()}}));
     registry.registerMethod(std::make_unique<CondTxListMethod>(MethodRow{
-        "vorteline_condTxList", {"CondTxList"}, "transaction", false, "ZyrTxCondListCommand",
+        "vorteline_condTxList", {"CondTxList"}, "transaction", false, ZyrCommandName::kTxCondList,
         "List conditional transactions",
         {networkParam(),
          walletParam(false, {QStringLiteral("walletName"), QStringLiteral("w")},

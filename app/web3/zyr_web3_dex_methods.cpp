@@ -1,6 +1,8 @@
 // Order-book exchange methods: the queries (pairs, orders, status, order book, history and a
 // purchase dry run) and the trades (create, update and remove an order, the three kinds of
 // purchase, cancelling all of a seller's orders and migrating an older order).
+#include "app/commands/dex/register_dex_commands.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/web3/zyr_web3_catalogue_method.h"
 #include "app/web3/zyr_web3_dex_params.h"
 
@@ -124,19 +126,19 @@ ParamDef minRateParam()
 void registerSrvDexMethods(Web3MethodRegistry& registry)
 {
     using namespace SrvDexParams;
-    add(registry, {"GetSrvDexPairs", dexAliases("GetSrvDexPairs"), "dex", false, "ZyrGetSrvDexPairsCommand",
+    add(registry, {"GetSrvDexPairs", dexAliases("GetSrvDexPairs"), "dex", false, ZyrCommandName::kGetSrvDexPairs,
                    "Get SRV DEX trading pairs",
                    rows(networkOnly(), {param("networkList", ParamType::Array, false, {QStringLiteral("network_list")},
                                               "network_list", "Optional list of networks")})});
     add(registry,
-        {"GetSrvDexOrderBook", dexAliases("GetSrvDexOrderBook"), "dex", false, "ZyrGetSrvDexOrderBookCommand",
+        {"GetSrvDexOrderBook", dexAliases("GetSrvDexOrderBook"), "dex", false, ZyrCommandName::kGetSrvDexOrderBook,
          "Get SRV DEX order book",
          rows(networkAndPair(true), {textParam("depth", false, {}, "depth", "Order book depth (default: 10)")})});
-    add(registry, {"GetSrvDexOrders", dexAliases("GetSrvDexOrders"), "dex", false, "ZyrGetSrvDexOrdersCommand",
+    add(registry, {"GetSrvDexOrders", dexAliases("GetSrvDexOrders"), "dex", false, ZyrCommandName::kGetSrvDexOrders,
                    "Get SRV DEX orders list",
                    rows(networkAndPair(true), {textParam("seller", false, {}, "seller", "Filter by seller address")})});
     registry.registerMethod(std::make_unique<SrvDexHistoryMethod>(MethodRow{
-        "GetSrvDexHistory", dexAliases("GetSrvDexHistory"), "dex", false, "ZyrGetSrvDexHistoryCommand",
+        "GetSrvDexHistory", dexAliases("GetSrvDexHistory"), "dex", false, ZyrCommandName::kGetSrvDexHistory,
         "Get SRV DEX trade history",
         rows(networkOnly(),
              {textParam("pair", false, {}, "pair", "Trading pair"),
@@ -150,12 +152,12 @@ void registerSrvDexMethods(Web3MethodRegistry& registry)
               textParam("buyer", false, {}, "buyer", "Buyer address filter"),
               textParam("limit", false, {}, "limit", "Result limit"),
               textParam("offset", false, {}, "offset", "Result offset")})}));
-    add(registry, {"GetSrvDexStatus", dexAliases("GetSrvDexStatus"), "dex", false, "ZyrGetSrvDexStatusCommand",
+    add(registry, {"GetSrvDexStatus", dexAliases("GetSrvDexStatus"), "dex", false, ZyrCommandName::kGetSrvDexStatus,
                    "Get SRV DEX status for pair",
                    rows(networkAndPair(true), {textParam("seller", false, {}, "seller", "Seller address filter")})});
     registry.registerMethod(std::make_unique<NormalisedMethod>(
         MethodRow{
-            "SrvDexOrderCreate", dexAliases("SrvDexOrderCreate"), "dex", true, "ZyrTxSrvDexOrderCreate",
+            "SrvDexOrderCreate", dexAliases("SrvDexOrderCreate"), "dex", true, ZyrCommandName::kTxSrvDexOrderCreate,
             "Create SRV DEX limit order",
             rows(txWalletAddressBase(),
                  {tokenSellParam(), tokenBuyParam(), valueParam("Order value"),
@@ -166,23 +168,23 @@ void registerSrvDexMethods(Web3MethodRegistry& registry)
                   textParam("minFillValue", false, {QStringLiteral("min_fill_value"), QStringLiteral("min_fill_pct")},
                             "min_fill_value", "Minimum fill value or percent")})},
         &normalizeFillPolicyParams));
-    add(registry, {"SrvDexOrderRemove", dexAliases("SrvDexOrderRemove"), "dex", true, "ZyrTxSrvDexOrderRemove",
+    add(registry, {"SrvDexOrderRemove", dexAliases("SrvDexOrderRemove"), "dex", true, ZyrCommandName::kTxSrvDexOrderRemove,
                    "Remove SRV DEX order",
                    rows(txWalletAddressBase(), {orderParam("SRV DEX order hash to remove"), feeParam(true)})});
-    add(registry, {"SrvDexOrderUpdate", dexAliases("SrvDexOrderUpdate"), "dex", true, "ZyrTxSrvDexOrderUpdate",
+    add(registry, {"SrvDexOrderUpdate", dexAliases("SrvDexOrderUpdate"), "dex", true, ZyrCommandName::kTxSrvDexOrderUpdate,
                    "Update SRV DEX order value",
                    rows(txWalletAddressBase(),
                         {orderParam("Order hash to update"), valueParam("New order value"), feeParam(true)})});
     registry.registerMethod(std::make_unique<NormalisedMethod>(
         MethodRow{
-            "SrvDexPurchase", dexAliases("SrvDexPurchase"), "dex", true, "ZyrTxSrvDexPurchase",
+            "SrvDexPurchase", dexAliases("SrvDexPurchase"), "dex", true, ZyrCommandName::kTxSrvDexPurchase,
             "Execute SRV DEX purchase against order",
             rows(txWalletAddressBase(),
                  {orderParam("Order hash to purchase"), valueParam("Purchase value"), feeParam(true), unitParam()},
                  leftoverOptionalParams())},
         &normalizeLeftoverParams));
     registry.registerMethod(std::make_unique<SrvDexPurchaseMultiMethod>(
-        MethodRow{"SrvDexPurchaseMulti", dexAliases("SrvDexPurchaseMulti"), "dex", true, "ZyrTxSrvDexPurchaseMulti",
+        MethodRow{"SrvDexPurchaseMulti", dexAliases("SrvDexPurchaseMulti"), "dex", true, ZyrCommandName::kTxSrvDexPurchaseMulti,
                   "Execute SRV DEX purchase against multiple orders",
                   rows(txWalletAddressBase(),
                        {textParam("orders", true, {QStringLiteral("orderHashes")}, "orders",
@@ -191,7 +193,7 @@ void registerSrvDexMethods(Web3MethodRegistry& registry)
                        leftoverOptionalParams())}));
     registry.registerMethod(std::make_unique<NormalisedMethod>(
         MethodRow{"GetSrvDexPurchaseAutoDryRun", dexAliases("GetSrvDexPurchaseAutoDryRun"), "dex", false,
-                  "ZyrGetSrvDexPurchaseAutoDryRunCommand", "Simulate SRV DEX purchase_auto (dry-run, no transaction)",
+                  ZyrCommandName::kGetSrvDexPurchaseAutoDryRun, "Simulate SRV DEX purchase_auto (dry-run, no transaction)",
                   rows(networkOnly(),
                        {textParam("walletAddress", true, {QStringLiteral("addr"), QStringLiteral("address")},
                                   "wallet_address", "Wallet address"),
@@ -201,21 +203,21 @@ void registerSrvDexMethods(Web3MethodRegistry& registry)
         &normalizeLeftoverParams));
     registry.registerMethod(std::make_unique<NormalisedMethod>(
         MethodRow{
-            "SrvDexPurchaseAuto", dexAliases("SrvDexPurchaseAuto"), "dex", true, "ZyrTxSrvDexPurchaseAuto",
+            "SrvDexPurchaseAuto", dexAliases("SrvDexPurchaseAuto"), "dex", true, ZyrCommandName::kTxSrvDexPurchaseAuto,
             "Execute SRV DEX market purchase (auto-matching)",
             rows(txWalletAddressBase(),
                  {tokenSellParam(), tokenBuyParam(), valueParam("Purchase value"), feeParam(false), unitParam(),
                   minRateParam(), textParam("side", false, {}, "side", "Order side (informational for queue UI)")},
                  leftoverOptionalParams())},
         &normalizeLeftoverParams));
-    add(registry, {"SrvDexCancelAll", dexAliases("SrvDexCancelAll"), "dex", true, "ZyrTxSrvDexCancelAll",
+    add(registry, {"SrvDexCancelAll", dexAliases("SrvDexCancelAll"), "dex", true, ZyrCommandName::kTxSrvDexCancelAll,
                    "Cancel all SRV DEX orders by seller on pair",
                    rows(txWalletAddressBase(), {textParam("seller", true, {}, "seller", "Seller address"),
                                                 textParam("pair", true, {}, "pair", "Trading pair"), feeParam(true),
                                                 textParam("side", true, {}, "side", "Side: buy or sell"),
                                                 textParam("limit", false, {}, "limit", "Max orders to cancel")})});
     add(registry,
-        {"SrvDexMigrate", dexAliases("SrvDexMigrate"), "dex", true, "ZyrTxSrvDexMigrate",
+        {"SrvDexMigrate", dexAliases("SrvDexMigrate"), "dex", true, ZyrCommandName::kTxSrvDexMigrate,
          "Migrate legacy Xchange order to SRV DEX",
          rows(txWalletAddressBase(),
               {textParam("from", true, {QStringLiteral("orderHash"), QStringLiteral("hash"), QStringLiteral("order")},

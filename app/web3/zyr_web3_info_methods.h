@@ -2,6 +2,7 @@
 // and the advance permission check. All but the versions method answer by their own code.
 #pragma once
 
+#include "app/commands/node/register_node_commands.h"
 #include "app/web3/zyr_web3_method.h"
 
 namespace Web3 {
@@ -39,7 +40,7 @@ public:
     QStringList methodAliases() const override { return {QStringLiteral("GetVersions")}; }
     QString description() const override { return QStringLiteral("Get node, SDK and wallet versions"); }
     QString category() const override { return QStringLiteral("info"); }
-    QString commandClass() const override { return QStringLiteral("ZyrGetNodeVersionCommand"); }
+    QString commandClass() const override { return QString(ZyrCommandName::kGetNodeVersion); }
     QJsonValue postprocessResponse(const QVariant& result) const override;
 };
 

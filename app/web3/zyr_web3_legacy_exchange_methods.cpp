@@ -1,6 +1,8 @@
 // The older exchange-service methods that dApps still call. Each names its successor and
 // leaves a line in the log whenever it is used, so the log shows which are still in use; the
 // two that created and bought orders no longer run and answer with the method to use instead.
+#include "app/commands/transactions/register_transaction_commands.h"
+#include "app/commands/xchange/register_xchange_commands.h"
 #include "app/web3/zyr_web3_catalogue_method.h"
 
 #include <QDebug>
@@ -88,7 +90,7 @@ void registerLegacyExchangeMethods(Web3MethodRegistry& registry)
             legacyAliases("GetDexOrderList"),
             "dex",
             false,
-            "ZyrGetXchangeOrdersList",
+            ZyrCommandName::kGetXchangeOrdersList,
             deprecated("Get legacy Xchange DEX order list.", "GetSrvDexOrders"),
             {networkParam(),
              walletAddressParam(false, addr + QStringList{QStringLiteral("seller")}, "Filter by seller wallet address"),
@@ -99,7 +101,7 @@ void registerLegacyExchangeMethods(Web3MethodRegistry& registry)
                                                         legacyAliases("GetDexPairs"),
                                                         "dex",
                                                         false,
-                                                        "ZyrGetXchangeTokenPair",
+                                                        ZyrCommandName::kGetXchangeTokenPair,
                                                         deprecated("Get legacy Xchange token pairs.", "GetSrvDexPairs"),
                                                         {networkParam()}},
                                               "GetSrvDexPairs"));
@@ -108,7 +110,7 @@ void registerLegacyExchangeMethods(Web3MethodRegistry& registry)
                   legacyAliases("GetDexPairRate"),
                   "dex",
                   false,
-                  "ZyrGetXchangeTokenPriceAverage",
+                  ZyrCommandName::kGetXchangeTokenPriceAverage,
                   deprecated("Get legacy Xchange pair exchange rate.", "GetSrvDexMarketRate (extended API)"),
                   {networkParam(), textParam("tokenFrom", true, {}, "tokenFrom", "Sell token"),
                    textParam("tokenTo", true, {}, "tokenTo", "Buy token")}},
@@ -119,7 +121,7 @@ void registerLegacyExchangeMethods(Web3MethodRegistry& registry)
             legacyAliases("DexOrderPurchase"),
             "dex",
             true,
-            "ZyrTxDexPurchase",
+            ZyrCommandName::kTxDexPurchase,
             deprecated("Legacy Xchange order purchase (removed).", "SrvDexPurchase"),
             {param("network", ParamType::String, true, {QStringLiteral("net")}, nullptr, "Network name"),
              walletNameParam(),
@@ -134,7 +136,7 @@ void registerLegacyExchangeMethods(Web3MethodRegistry& registry)
                   legacyAliases("DexOrderCreate"),
                   "dex",
                   true,
-                  "ZyrTxDexOrderCreate",
+                  ZyrCommandName::kTxDexOrderCreate,
                   deprecated("Legacy Xchange order create (removed).", "SrvDexOrderCreate"),
                   {param("network", ParamType::String, true, {QStringLiteral("net")}, nullptr, "Network name"),
                    walletNameParam()}},
@@ -145,7 +147,7 @@ void registerLegacyExchangeMethods(Web3MethodRegistry& registry)
             {QStringLiteral("CancelXchangeOrder"), QStringLiteral("cancelXchangeOrder")},
             "dex",
             true,
-            "ZyrTxDexOrderRemove",
+            ZyrCommandName::kTxDexOrderRemove,
             deprecated("Cancel legacy Xchange order (local composer + wallet sign/queue).",
                        "SrvDexOrderRemove for SRV DEX orders"),
             {networkParam(), walletAddressParam(true, addr, "Wallet address"),

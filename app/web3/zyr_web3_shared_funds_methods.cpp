@@ -1,5 +1,6 @@
 // Shared-funds methods: hold a value for a group of owners, take from it, refill it, and add
 // an owner's signature to a pending withdrawal.
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/web3/zyr_web3_catalogue_method.h"
 
 namespace Web3 {
@@ -50,27 +51,27 @@ ParamDef tokenParam()
 void registerSharedFundsMethods(Web3MethodRegistry& registry)
 {
     registry.registerMethod(std::make_unique<CatalogueMethod>(MethodRow{
-        "vorteline_txSharedHold", {"TxSharedHold"}, "walletshared", true, "ZyrTxSharedHold",
+        "vorteline_txSharedHold", {"TxSharedHold"}, "walletshared", true, ZyrCommandName::kTxSharedHold,
         "Create shared hold transaction",
         {networkParam(), walletParam(), tokenParam(), valueParam(),
          param("pKeyHashes", ParamType::String, true, {}, "verificator_addrs", "Public key hashes (comma-separated)"),
          param("signMinimum", ParamType::String, true, {}, "signs_minimum", "Minimum signers required"),
          param("tag", ParamType::String, false, {}, "tag", "Tag label"), feeParam()}}));
     registry.registerMethod(std::make_unique<CatalogueMethod>(MethodRow{
-        "vorteline_txSharedTake", {"TxSharedTake"}, "walletshared", true, "ZyrTxSharedTake",
+        "vorteline_txSharedTake", {"TxSharedTake"}, "walletshared", true, ZyrCommandName::kTxSharedTake,
         "Take from shared transaction",
         {networkParam(), walletParam(), holdHashParam(), tokenParam(),
          param("address", ParamType::String, true, {QStringLiteral("addr")}, "addr", "Recipient wallet address"),
          valueParam(), feeParam()}}));
     registry.registerMethod(std::make_unique<CatalogueMethod>(MethodRow{
-        "vorteline_txSharedRefill", {"TxSharedRefill"}, "walletshared", true, "ZyrTxSharedRefill",
+        "vorteline_txSharedRefill", {"TxSharedRefill"}, "walletshared", true, ZyrCommandName::kTxSharedRefill,
         "Refill shared transaction",
         {networkParam(), walletParam(), holdHashParam(),
          param("tokenName", ParamType::String, true, {QStringLiteral("token"), QStringLiteral("ticker")}, "token_name",
                "Token name"),
          valueParam(), feeParam(), param("tsdArray", ParamType::Array, false, {}, "tsdArray", "TSD sections")}}));
     registry.registerMethod(std::make_unique<TxSharedSignMethod>(MethodRow{
-        "vorteline_txSharedSign", {"TxSharedSign"}, "walletshared", true, "ZyrTxSharedSign",
+        "vorteline_txSharedSign", {"TxSharedSign"}, "walletshared", true, ZyrCommandName::kTxSharedSign,
         "Sign shared fund withdrawal transaction",
         {networkParam(),
          param("hash", ParamType::String, true, {QStringLiteral("hashTx"), QStringLiteral("tx_in_hash")}, "tx_hash",

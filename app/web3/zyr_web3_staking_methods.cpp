@@ -2,6 +2,8 @@
 // stake to a validator node and invalidate the delegation, create staker and validator
 // orders, and read a network's delegated keys. Four commands are reached under two names each;
 // where two names share an alias, the later registration keeps it.
+#include "app/commands/staking/register_staking_commands.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/web3/zyr_web3_catalogue_method.h"
 
 #include <cmath>
@@ -76,7 +78,7 @@ void registerStakingMethods(Web3MethodRegistry& registry)
         {QStringLiteral("StakeLockHold")},
         "staking",
         true,
-        "ZyrTxStakeLock",
+        ZyrCommandName::kTxStakeLock,
         "Lock tokens for staking",
         {networkParam(), walletParam(), tokenParam(),
          textParam("amount", true, value, "amount", "Amount to stake (in mivanto)"),
@@ -85,7 +87,7 @@ void registerStakingMethods(Web3MethodRegistry& registry)
                    {QStringLiteral("StakeLockTake"), QStringLiteral("Unstake")},
                    "staking",
                    true,
-                   "ZyrTxStakeTake",
+                   ZyrCommandName::kTxStakeTake,
                    "Withdraw staked tokens",
                    {networkParam(), walletParam(), hashParam("Stake transaction hash")}});
     registry.registerMethod(std::make_unique<StakeLockMethod>(MethodRow{
@@ -93,7 +95,7 @@ void registerStakingMethods(Web3MethodRegistry& registry)
         {QStringLiteral("StakeLockHold")},
         "staking",
         true,
-        "ZyrTxStakeLock",
+        ZyrCommandName::kTxStakeLock,
         "Lock tokens for staking",
         {networkParam(), walletParam(), tokenParam(), textParam("value", true, amount, "amount", "Amount to stake"),
          textParam("timeStaking", true, {QStringLiteral("duration")}, "timeStaking", kDuration), reinvestParam(),
@@ -102,14 +104,14 @@ void registerStakingMethods(Web3MethodRegistry& registry)
                    {QStringLiteral("StakeLockTake")},
                    "staking",
                    true,
-                   "ZyrTxStakeTake",
+                   ZyrCommandName::kTxStakeTake,
                    "Withdraw staked tokens",
                    {networkParam(), walletParam(), hashParam("Stake transaction hash")}});
     add(registry, {"vorteline_delegate",
                    {QStringLiteral("Delegate")},
                    "staking",
                    true,
-                   "ZyrTxStakeDelegate",
+                   ZyrCommandName::kTxStakeDelegate,
                    "Delegate stake to validator node",
                    {networkParam(), walletParam(),
                     textParam("cert", true, {QStringLiteral("certName")}, "certName", "Certificate name"),
@@ -119,7 +121,7 @@ void registerStakingMethods(Web3MethodRegistry& registry)
                    {QStringLiteral("SrvStakeDelegate")},
                    "staking",
                    true,
-                   "ZyrTxStakeDelegate",
+                   ZyrCommandName::kTxStakeDelegate,
                    "Delegate stake to validator",
                    {networkParam(), walletParam(),
                     textParam("nodeAddr", true, {QStringLiteral("nodeAddress")}, "nodeAddr", "Node address"),
@@ -129,14 +131,14 @@ void registerStakingMethods(Web3MethodRegistry& registry)
                    {QStringLiteral("SrvStakeInvalidate")},
                    "staking",
                    true,
-                   "ZyrTxStakeInvalidate",
+                   ZyrCommandName::kTxStakeInvalidate,
                    "Invalidate stake delegation",
                    {networkParam(), walletParam(), hashParam("SrvStakeDelegate transaction hash")}});
     add(registry, {"vorteline_createOrderStaker",
                    {QStringLiteral("CreateOrderStaker")},
                    "staking",
                    true,
-                   "ZyrTxOrderStaker",
+                   ZyrCommandName::kTxOrderStaker,
                    "Create staker order",
                    {networkParam(), walletParam(), textParam("value", false, amount, "amount", "Amount of m-tokens"),
                     textParam("tax", false, {}, "tax", "Profit percentage (e.g. 20.0)")}});
@@ -144,7 +146,7 @@ void registerStakingMethods(Web3MethodRegistry& registry)
                    {QStringLiteral("CreateOrderValidator")},
                    "staking",
                    true,
-                   "ZyrCreateOrderValidatorCommand",
+                   ZyrCommandName::kCreateOrderValidator,
                    "Create validator order",
                    {networkParam(), textParam("valueMin", true, {}, "valueMin", "Minimum stake value"),
                     textParam("valueMax", true, {}, "valueMax", "Maximum stake value"),
@@ -155,14 +157,14 @@ void registerStakingMethods(Web3MethodRegistry& registry)
                    {QStringLiteral("GetStakeKeys")},
                    "staking",
                    false,
-                   "ZyrGetListKeysCommand",
+                   ZyrCommandName::kGetListKeys,
                    "Get list of stake keys",
                    {networkParam()}});
     add(registry, {"vorteline_getListKeys",
                    {QStringLiteral("GetListKeys")},
                    "staking",
                    false,
-                   "ZyrGetListKeysCommand",
+                   ZyrCommandName::kGetListKeys,
                    "Get list of delegated keys in network",
                    {networkParam()}});
 }

@@ -1,5 +1,8 @@
 // Transfer, transaction, queue and mempool methods: transaction history and ledger lookups,
 // transfers and transactions from JSON, the wallet's mempool entries and its transaction queue.
+#include "app/commands/staking/register_staking_commands.h"
+#include "app/commands/transactions/register_transaction_commands.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/web3/zyr_web3_catalogue_method.h"
 
 namespace Web3 {
@@ -20,14 +23,14 @@ ParamDef hashParam(const char* description)
 
 void registerTransferMethods(Web3MethodRegistry& registry)
 {
-    add(registry, {"vorteline_getTransactions", {"GetTransactions"}, "transaction", false, "ZyrTransactionListCommand",
+    add(registry, {"vorteline_getTransactions", {"GetTransactions"}, "transaction", false, ZyrCommandName::kTransactionList,
                    "Get transaction history",
                    {networkParam(),
                     param("address", ParamType::String, false, {QStringLiteral("addr")}, "addr", "Wallet address")}});
-    add(registry, {"vorteline_getLedgerTxHash", {"GetLedgerTxHash"}, "transaction", false, "ZyrLedgerTxHashCommand",
+    add(registry, {"vorteline_getLedgerTxHash", {"GetLedgerTxHash"}, "transaction", false, ZyrCommandName::kLedgerTxHash,
                    "Get transaction from ledger by hash", {networkParam(), hashParam("Transaction hash")}});
     add(registry,
-        {"vorteline_sendTransaction", {"SendTransaction"}, "transaction", true, "ZyrTxCreate",
+        {"vorteline_sendTransaction", {"SendTransaction"}, "transaction", true, ZyrCommandName::kTxCreate,
          "Send token transfer transaction",
          {networkParam(),
           param("wallet", ParamType::String, true, {QStringLiteral("walletName")}, "wallet", "Wallet name"),
@@ -36,7 +39,7 @@ void registerTransferMethods(Web3MethodRegistry& registry)
           param("token", ParamType::String, true, {QStringLiteral("tokenName")}, "token_name", "Token name"),
           param("amount", ParamType::String, true, {QStringLiteral("value")}, "amount", "Amount to send (in mivanto)"),
           param("fee", ParamType::String, false, {}, "fee", "Transaction fee")}});
-    add(registry, {"vorteline_txCreateJson", {"TxCreateJson"}, "transaction", true, "ZyrTxJson",
+    add(registry, {"vorteline_txCreateJson", {"TxCreateJson"}, "transaction", true, ZyrCommandName::kTxJson,
                    "Create transaction from JSON",
                    {param("json", ParamType::Object, true, {}, "json",
                           "Transaction JSON structure with net, chain, and items array")}});
@@ -45,25 +48,25 @@ void registerTransferMethods(Web3MethodRegistry& registry)
 void registerMempoolQueueMethods(Web3MethodRegistry& registry)
 {
     add(registry,
-        {"vorteline_getMempoolList", {"GetMempoolList"}, "mempool", false, "ZyrMempoolListCommand",
+        {"vorteline_getMempoolList", {"GetMempoolList"}, "mempool", false, ZyrCommandName::kMempoolList,
          "Mempool transactions for wallet; includes isFromMempool for cross-device discovery",
          {networkParam(),
           param("walletAddr", ParamType::String, true,
                 {QStringLiteral("address"), QStringLiteral("addr"), QStringLiteral("wallet")}, "addr", "Wallet address"),
           param("chain", ParamType::String, false, {}, "chain", "Chain name (main, zerochain)")}});
-    add(registry, {"vorteline_getMempoolTxHash", {"GetMempoolTxHash"}, "mempool", false, "MempoolCheckCommand",
+    add(registry, {"vorteline_getMempoolTxHash", {"GetMempoolTxHash"}, "mempool", false, ZyrCommandName::kMempoolCheck,
                    "Check transaction hash in mempool", {networkParam(), hashParam("Datum hash")}});
     // Registered under its bare name; the prefixed form is an alias.
-    add(registry, {"GetQueueList", {"vorteline_getQueueList", "getQueueList"}, "queue", false, "ZyrGetQueueListCommand",
+    add(registry, {"GetQueueList", {"vorteline_getQueueList", "getQueueList"}, "queue", false, ZyrCommandName::kGetQueueList,
                    "Full transaction queue for wallet (parity with UI getQueue/getHistoryInfo)",
                    {param("walletAddr", ParamType::String, true, {QStringLiteral("wallet"), QStringLiteral("address")},
                           "wallet_address", "Wallet address")}});
-    add(registry, {"vorteline_getQueueHash", {"GetQueueHash"}, "queue", false, "ZyrTransactionsInfoQueueCommand",
+    add(registry, {"vorteline_getQueueHash", {"GetQueueHash"}, "queue", false, ZyrCommandName::kTransactionsInfoQueue,
                    "Get queue transaction info",
                    {param("walletAddr", ParamType::String, true, {QStringLiteral("wallet")}, "wallet_address",
                           "Wallet address"),
                     param("queueHash", ParamType::String, false, {}, "queueHash", "Queue transaction ID")}});
-    add(registry, {"vorteline_removeItemQueue", {"RemoveItemQueue"}, "queue", true, "ZyrRemoveTransactionsQueueCommand",
+    add(registry, {"vorteline_removeItemQueue", {"RemoveItemQueue"}, "queue", true, ZyrCommandName::kRemoveTransactionsQueue,
                    "Remove item from transaction queue",
                    {param("walletAddr", ParamType::String, true, {QStringLiteral("wallet")}, "wallet_address",
                           "Wallet address"),

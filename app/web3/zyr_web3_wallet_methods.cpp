@@ -1,5 +1,8 @@
 // Wallet, network and node methods: wallets and their balances and outputs, networks, fees,
 // network ids, the node's state per network, node lists and addresses, and adding a node.
+#include "app/commands/network/register_network_commands.h"
+#include "app/commands/node/register_node_commands.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/web3/zyr_web3_catalogue_method.h"
 
 #include <QJsonArray>
@@ -63,42 +66,42 @@ void registerWalletNetworkNodeMethods(Web3MethodRegistry& registry)
     const auto add = [&registry](MethodRow row) {
         registry.registerMethod(std::make_unique<CatalogueMethod>(std::move(row)));
     };
-    add({"vorteline_getWallets", {"GetWallets"}, "wallet", false, "ZyrGetListWalletManager",
+    add({"vorteline_getWallets", {"GetWallets"}, "wallet", false, ZyrCommandName::kGetListWalletManager,
          "Get list of available wallet names", {}});
     registry.registerMethod(std::make_unique<GetWalletDataMethod>(MethodRow{
-        "vorteline_getWalletData", {"GetDataWallet"}, "wallet", false, "ZyrGetWalletInfoManager",
+        "vorteline_getWalletData", {"GetDataWallet"}, "wallet", false, ZyrCommandName::kGetWalletInfoManager,
         "Get detailed wallet data including balances",
         {walletParam(),
          param("network", ParamType::String, false, {QStringLiteral("net")}, "network",
                "Network name (optional, returns all networks if not specified)")}}));
     // Declares the same alias as vorteline_getWallets; registered later, it keeps it.
-    add({"vorteline_getWalletsWithData", {"GetWallets"}, "wallet", false, "ZyrGetListWalletManager",
+    add({"vorteline_getWalletsWithData", {"GetWallets"}, "wallet", false, ZyrCommandName::kGetListWalletManager,
          "Get all wallets with balances in one request", {}});
-    add({"vorteline_getWalletOutputs", {"GetWalletOutputs"}, "wallet", false, "ZyrGetWalletOutputsCommand",
+    add({"vorteline_getWalletOutputs", {"GetWalletOutputs"}, "wallet", false, ZyrCommandName::kGetWalletOutputs,
          "Get wallet outputs (UTXOs)",
          {networkParam(), walletParam(),
           param("value", ParamType::String, true, {QStringLiteral("amount")}, "amount", "Amount to transfer"),
           param("token", ParamType::String, false, {QStringLiteral("tokenName")}, "token_name", "Token name")}});
-    add({"vorteline_getNetworks", {"GetNetworks"}, "network", false, "ZyrGetListNetworkManager",
+    add({"vorteline_getNetworks", {"GetNetworks"}, "network", false, ZyrCommandName::kGetListNetworkManager,
          "Get list of available networks", {}});
-    add({"vorteline_getFee", {"GetFee"}, "network", false, "ZyrGetFeeCommand", "Get network transaction fee",
+    add({"vorteline_getFee", {"GetFee"}, "network", false, ZyrCommandName::kGetFee, "Get network transaction fee",
          {networkParam()}});
-    add({"vorteline_getNetId", {"GetNetId"}, "network", false, "ZyrNetIdCommand", "Get network ID", {networkParam()}});
+    add({"vorteline_getNetId", {"GetNetId"}, "network", false, ZyrCommandName::kNetId, "Get network ID", {networkParam()}});
     registry.registerMethod(std::make_unique<GetNodeNetStateMethod>(
-        MethodRow{"vorteline_getNodeNetState", {"GetNodeNetState"}, "network", false, "ZyrGetNetworksStateCommand",
+        MethodRow{"vorteline_getNodeNetState", {"GetNodeNetState"}, "network", false, ZyrCommandName::kGetNetworksState,
                   "Get node network state", {networkParam()}}));
-    add({"vorteline_getNodeStatus", {"GetNodeStatus"}, "node", false, "ZyrGetNetworksStateCommand", "Get node status",
+    add({"vorteline_getNodeStatus", {"GetNodeStatus"}, "node", false, ZyrCommandName::kGetNetworksState, "Get node status",
          {}});
-    add({"vorteline_getNodeIP", {"GetNodeIP"}, "node", false, "ZyrGetNodeIPCommand", "Get node IP address",
+    add({"vorteline_getNodeIP", {"GetNodeIP"}, "node", false, ZyrCommandName::kGetNodeIP, "Get node IP address",
          {networkParam(),
           param("address", ParamType::String, false, {QStringLiteral("addr")}, "addr", "Node address in network"),
           param("jsonArray", ParamType::Array, false, {}, "jsonArray", "Array of node addresses")}});
-    add({"vorteline_nodeDump", {"NodeDump"}, "node", false, "ZyrNodeDumpCommand", "Dump node information",
+    add({"vorteline_nodeDump", {"NodeDump"}, "node", false, ZyrCommandName::kNodeDump, "Dump node information",
          {networkParam()}});
-    add({"vorteline_nodeList", {"NodeList"}, "node", false, "ZyrNodeListCommand", "Get list of nodes",
+    add({"vorteline_nodeList", {"NodeList"}, "node", false, ZyrCommandName::kNodeList, "Get list of nodes",
          {networkParam()}});
     // Its command runs without asking; the dispatcher holds the call for the user instead.
-    add({"vorteline_nodeAdd", {"NodeAdd"}, "node", true, "ZyrAddNodeCommand", "Add a new node",
+    add({"vorteline_nodeAdd", {"NodeAdd"}, "node", true, ZyrCommandName::kAddNode, "Add a new node",
          {networkParam(),
           param("address", ParamType::String, true, {QStringLiteral("addr")}, "addr", "Node address in network"),
           param("ip", ParamType::String, false, {}, "ip", "Public IP address"),

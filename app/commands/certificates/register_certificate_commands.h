@@ -8,3 +8,20 @@
 class ZyrWorkerFactory;
 
 void registerCertificateCommands(ZyrWorkerFactory& factory);
+
+// The names of the family's commands, as callers and the catalogue know them.
+namespace ZyrCommandName {
+inline constexpr char kGetCertificateList[] = "GetCertificateListCommand";
+inline constexpr char kCreateCertificate[] = "CreateCertificateCommand";
+inline constexpr char kCreateCertificateDirect[] = "CreateCertificateDirectCommand";
+inline constexpr char kDumpCertificate[] = "DumpCertificateCommand";
+inline constexpr char kPkeyShow[] = "PkeyShowCommand";
+inline constexpr char kPkeyShowDirect[] = "ZyrPkeyShowDirectCommand";
+inline constexpr char kCopyCertificate[] = "CopyCertificateCommand";
+inline constexpr char kDeleteCertificate[] = "DeleteCertificateCommand";
+inline constexpr char kExportPublicCertificateToFile[] = "ExportPublicCertificateToFileCommand";
+inline constexpr char kExportPublicCertificateToFileDirect[] = "ExportPublicCertificateToFileDirectCommand";
+inline constexpr char kExportPublicCertificateToMempool[] = "ExportPublicCertificateToMempoolCommand";
+inline constexpr char kAddSignatureToCertificate[] = "AddSignatureToCertificateCommand";
+inline constexpr char kMoveCertificate[] = "MoveCertificateCommand";
+}  // namespace ZyrCommandName

@@ -7,3 +7,13 @@ class ZyrWorkerFactory;
 // Registers every class of the family under its catalogue name, and the console line's
 // confirmation formatter (main thread, at start-up).
 void registerConsoleCommands(ZyrWorkerFactory& factory);
+
+// The names of the family's commands, as callers and the catalogue know them.
+namespace ZyrCommandName {
+inline constexpr char kRunCmd[] = "ZyrRunCmdCommand";
+inline constexpr char kHelpDictionary[] = "ZyrHelpDictionaryCommand";
+inline constexpr char kSaveHistoryExecutedCmd[] = "ZyrSaveHistoryExecutedCmdCommand";
+inline constexpr char kGetHistoryExecutedCmd[] = "ZyrGetHistoryExecutedCmdCommand";
+inline constexpr char kExportLog[] = "ZyrExportLogCommand";
+inline constexpr char kUpdateLogs[] = "ZyrUpdateLogsCommand";
+}  // namespace ZyrCommandName

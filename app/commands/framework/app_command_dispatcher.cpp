@@ -150,8 +150,9 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
         handleError(request, kInvalidParams, refused, -1);
         return;
     }
-    // A catalogue command whose class is not built yet: refused before anyone is asked to
-    // approve an operation that could not run.
+    // A descriptor without a class (only a one-off registration can make one; the families'
+    // tables always bring both): refused before anyone is asked to approve an operation that
+    // could not run.
     if (!ZyrWorkerFactory::instance().hasWorker(descriptor->workerClassName())) {
         handleError(request, kCommandNotFound,
                     QStringLiteral("Command '%1' is not available yet").arg(qs(descriptor->commandName())), -1);

@@ -68,7 +68,7 @@ public:
 
     // Error codes the dispatcher answers with.
     static constexpr int kQuotaDenied = -32000;
-    static constexpr int kCommandNotFound = -32601;  // unknown, or its command class is not built yet
+    static constexpr int kCommandNotFound = -32601;  // unknown, or registered without a command class
     static constexpr int kInvalidParams = -32602;    // permission or existence refused
     static constexpr int kInternalError = -32603;    // no handler installed
 

@@ -7,3 +7,14 @@
 class ZyrWorkerFactory;
 
 void registerNetworkCommands(ZyrWorkerFactory& factory);
+
+// The names of the family's commands, as callers and the catalogue know them.
+namespace ZyrCommandName {
+inline constexpr char kGetListNetworks[] = "ZyrGetListNetworksCommand";
+inline constexpr char kGetNetworksState[] = "ZyrGetNetworksStateCommand";
+inline constexpr char kGetNetworkStatus[] = "ZyrGetNetworkStatusCommand";
+inline constexpr char kGetListNetworkManager[] = "ZyrGetListNetworkManager";
+inline constexpr char kGetFee[] = "ZyrGetFeeCommand";
+inline constexpr char kNetId[] = "ZyrNetIdCommand";
+inline constexpr char kNetworkGoTo[] = "ZyrNetworkGoToCommand";
+}  // namespace ZyrCommandName

@@ -8,3 +8,20 @@
 class ZyrWorkerFactory;
 
 void registerNodeCommands(ZyrWorkerFactory& factory);
+
+// The names of the family's commands, as callers and the catalogue know them.
+namespace ZyrCommandName {
+inline constexpr char kGetListTokens[] = "ZyrGetListTokensCommand";
+inline constexpr char kBlockCount[] = "ZyrBlockCountCommand";
+inline constexpr char kBlockListSigned[] = "ZyrBlockListSignedCommand";
+inline constexpr char kNodeList[] = "ZyrNodeListCommand";
+inline constexpr char kGetNodeIP[] = "ZyrGetNodeIPCommand";
+inline constexpr char kNodeDump[] = "ZyrNodeDumpCommand";
+inline constexpr char kAddNode[] = "ZyrAddNodeCommand";
+inline constexpr char kNodeDel[] = "ZyrNodeDel";
+inline constexpr char kNodeRestart[] = "ZyrNodeRestart";
+inline constexpr char kGetNodeVersion[] = "ZyrGetNodeVersionCommand";
+inline constexpr char kRemoveChainsOrGdb[] = "ZyrRemoveChainsOrGdbCommand";
+inline constexpr char kGetListOrders[] = "ZyrGetListOrdersCommand";
+inline constexpr char kGetServiceLimits[] = "ZyrGetServiceLimitsCommand";
+}  // namespace ZyrCommandName

@@ -6,3 +6,19 @@
 class ZyrWorkerFactory;
 
 void registerStakingQueryCommands(ZyrWorkerFactory& factory);
+
+// The names of the family's commands, as callers and the catalogue know them.
+namespace ZyrCommandName {
+inline constexpr char kGetListKeys[] = "ZyrGetListKeysCommand";
+inline constexpr char kGetReward[] = "ZyrGetRewardCommand";
+inline constexpr char kGetSrvStakeCheck[] = "ZyrGetSrvStakeCheck";
+inline constexpr char kCreateStakeOrder[] = "ZyrCreateStakeOrder";
+inline constexpr char kSrvStakeRemove[] = "ZyrSrvStakeRemove";
+inline constexpr char kVoitingList[] = "ZyrVoitingListCommand";
+inline constexpr char kVoitingDump[] = "ZyrVoitingDumpCommand";
+inline constexpr char kGetQueueList[] = "ZyrGetQueueListCommand";
+inline constexpr char kCheckQueueTransaction[] = "ZyrCheckQueueTransactionCommand";
+inline constexpr char kTransactionsInfoQueue[] = "ZyrTransactionsInfoQueueCommand";
+inline constexpr char kRemoveTransactionsQueue[] = "ZyrRemoveTransactionsQueueCommand";
+inline constexpr char kCreateOrderValidator[] = "ZyrCreateOrderValidatorCommand";
+}  // namespace ZyrCommandName

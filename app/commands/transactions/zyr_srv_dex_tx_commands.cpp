@@ -1,6 +1,8 @@
 // The eight node-composed DEX transaction commands; see zyr_srv_dex_tx_commands.h.
 #include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
 
+#include "app/commands/framework/zyr_command_registrar.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_check.h"
 #include "app/core/zyr_log_message.h"
@@ -10,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+using namespace CommandExecution;
 
 namespace zyr_srv_dex {
 
@@ -353,12 +357,17 @@ std::string ZyrTxSrvDexMigrate::preparationJson(const ZyrJsonObject& params, std
 
 void registerSrvDexTransactionCommands(ZyrWorkerFactory& factory)
 {
-    factory.registerCommandClass<ZyrTxSrvDexOrderCreate>("ZyrTxSrvDexOrderCreate");
-    factory.registerCommandClass<ZyrTxSrvDexOrderRemove>("ZyrTxSrvDexOrderRemove");
-    factory.registerCommandClass<ZyrTxSrvDexOrderUpdate>("ZyrTxSrvDexOrderUpdate");
-    factory.registerCommandClass<ZyrTxSrvDexCancelAll>("ZyrTxSrvDexCancelAll");
-    factory.registerCommandClass<ZyrTxSrvDexPurchase>("ZyrTxSrvDexPurchase");
-    factory.registerCommandClass<ZyrTxSrvDexPurchaseMulti>("ZyrTxSrvDexPurchaseMulti");
-    factory.registerCommandClass<ZyrTxSrvDexPurchaseAuto>("ZyrTxSrvDexPurchaseAuto");
-    factory.registerCommandClass<ZyrTxSrvDexMigrate>("ZyrTxSrvDexMigrate");
+    // clang-format off
+    static const CommandRow kRows[] = {
+        {ZyrCommandName::kTxSrvDexOrderCreate, makeCommand<ZyrTxSrvDexOrderCreate>, CommandKind::QueuedWrite, "exchange", ApprovalRequirement::Default, kNoFlags},
+        {ZyrCommandName::kTxSrvDexOrderRemove, makeCommand<ZyrTxSrvDexOrderRemove>, CommandKind::QueuedWrite, "exchange", ApprovalRequirement::Default, kNoFlags},
+        {ZyrCommandName::kTxSrvDexOrderUpdate, makeCommand<ZyrTxSrvDexOrderUpdate>, CommandKind::QueuedWrite, "exchange", ApprovalRequirement::Default, kNoFlags},
+        {ZyrCommandName::kTxSrvDexCancelAll, makeCommand<ZyrTxSrvDexCancelAll>, CommandKind::QueuedWrite, "exchange", ApprovalRequirement::Default, kNoFlags},
+        {ZyrCommandName::kTxSrvDexPurchase, makeCommand<ZyrTxSrvDexPurchase>, CommandKind::QueuedWrite, "exchange", ApprovalRequirement::Default, kNoFlags},
+        {ZyrCommandName::kTxSrvDexPurchaseMulti, makeCommand<ZyrTxSrvDexPurchaseMulti>, CommandKind::QueuedWrite, "exchange", ApprovalRequirement::Default, kNoFlags},
+        {ZyrCommandName::kTxSrvDexPurchaseAuto, makeCommand<ZyrTxSrvDexPurchaseAuto>, CommandKind::QueuedWrite, "exchange", ApprovalRequirement::Default, kNoFlags},
+        {ZyrCommandName::kTxSrvDexMigrate, makeCommand<ZyrTxSrvDexMigrate>, CommandKind::QueuedWrite, "exchange", ApprovalRequirement::Default, kNoFlags},
+    };
+    // clang-format on
+    ZyrCommandRegistrar::registerTable(factory, kRows);
 }

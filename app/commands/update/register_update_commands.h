@@ -6,3 +6,8 @@
 class ZyrWorkerFactory;
 
 void registerUpdateCommands(ZyrWorkerFactory& factory);
+
+// The names of the family's commands, as callers and the catalogue know them.
+namespace ZyrCommandName {
+inline constexpr char kCheckUrlWithHttpClient[] = "ZyrCheckUrlWithHttpClient";
+}  // namespace ZyrCommandName

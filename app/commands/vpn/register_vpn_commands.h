@@ -6,3 +6,9 @@
 class ZyrWorkerFactory;
 
 void registerVpnCommands(ZyrWorkerFactory& factory);
+
+// The names of the family's commands, as callers and the catalogue know them.
+namespace ZyrCommandName {
+inline constexpr char kCreateVPNOrder[] = "ZyrCreateVPNOrder";
+inline constexpr char kGetVpnServerList[] = "ZyrGetVpnServerListCommand";
+}  // namespace ZyrCommandName

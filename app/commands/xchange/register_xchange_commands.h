@@ -6,3 +6,13 @@
 class ZyrWorkerFactory;
 
 void registerXchangeCommands(ZyrWorkerFactory& factory);
+
+// The names of the family's commands, as callers and the catalogue know them.
+namespace ZyrCommandName {
+inline constexpr char kGetXchangeOrdersList[] = "ZyrGetXchangeOrdersList";
+inline constexpr char kGetXchangeTokenPair[] = "ZyrGetXchangeTokenPair";
+inline constexpr char kGetXchangeTokenPriceAverage[] = "ZyrGetXchangeTokenPriceAverage";
+inline constexpr char kGetXchangeTokenPriceHistory[] = "ZyrGetXchangeTokenPriceHistory";
+inline constexpr char kGetXchangeTxList[] = "ZyrGetXchangeTxList";
+inline constexpr char kXchangeOrderRemoveTemp[] = "ZyrXchangeOrderRemoveTempCommand";
+}  // namespace ZyrCommandName

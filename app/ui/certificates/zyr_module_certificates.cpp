@@ -1,6 +1,7 @@
 // Certificates module; see zyr_module_certificates.h.
 #include "app/ui/certificates/zyr_module_certificates.h"
 
+#include "app/commands/certificates/register_certificate_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_private_files.h"
@@ -225,12 +226,12 @@ void ZyrModuleCertificates::createCertificate(QVariantMap data)
 {
     const QString storage = data.take(QStringLiteral("storage")).toString();
     if (storage == QLatin1String("Node")) {
-        run(QStringLiteral("CreateCertificateCommand"), data, Session::UI,
+        run(QString(ZyrCommandName::kCreateCertificate), data, Session::UI,
             &ZyrModuleCertificates::createCertificateResult);
         return;
     }
     data.insert(QStringLiteral("pathCert"), Zyr::WalletDefines::WalletStorage::DEFAULT_CA_DIR);
-    run(QStringLiteral("CreateCertificateDirectCommand"), data, Session::UI,
+    run(QString(ZyrCommandName::kCreateCertificateDirect), data, Session::UI,
         &ZyrModuleCertificates::createCertificateResult);
 }
 
@@ -244,7 +245,7 @@ void ZyrModuleCertificates::copyCertificate(const QString& path, const QString& 
     if (!dataCheck({{QStringLiteral("certName"), parsed.first}}))
         return;
     qDebug() << "[ZyrModuleCertificates][copy] Copy certificate request";
-    run(QStringLiteral("CopyCertificateCommand"),
+    run(QString(ZyrCommandName::kCopyCertificate),
         {{QStringLiteral("certName"), parsed.first},
          {QStringLiteral("pathCert"), parsed.second},
          {QStringLiteral("distPathCert"), destination}},
@@ -257,7 +258,7 @@ void ZyrModuleCertificates::removeCertificate(const QString& path)
     if (!checkedPath(parsed, "remove"))
         return;
     qDebug() << "[ZyrModuleCertificates][remove] Remove certificate request";
-    run(QStringLiteral("DeleteCertificateCommand"),
+    run(QString(ZyrCommandName::kDeleteCertificate),
         {{QStringLiteral("certName"), parsed.first}, {QStringLiteral("pathCert"), parsed.second}}, Session::UI,
         &ZyrModuleCertificates::removeCertificateResult);
 }
@@ -273,12 +274,12 @@ void ZyrModuleCertificates::exportCertificate(const QString& path)
     if (!nodeDir.endsWith(QLatin1Char('/')))
         nodeDir += QLatin1Char('/');
     if (file.startsWith(nodeDir, Qt::CaseInsensitive)) {
-        run(QStringLiteral("ExportPublicCertificateToFileCommand"), params, Session::UI,
+        run(QString(ZyrCommandName::kExportPublicCertificateToFile), params, Session::UI,
             &ZyrModuleCertificates::exportCertificateResult);
         return;
     }
     params.insert(QStringLiteral("distPathCert"), Zyr::WalletDefines::WalletStorage::SHARE_CA_DIR);
-    run(QStringLiteral("ExportPublicCertificateToFileDirectCommand"), params, Session::UI,
+    run(QString(ZyrCommandName::kExportPublicCertificateToFileDirect), params, Session::UI,
         &ZyrModuleCertificates::exportCertificateResult);
 }
 
@@ -328,7 +329,7 @@ void ZyrModuleCertificates::getCertificateList()
 void ZyrModuleCertificates::executeGetCertificateList(Session session)
 {
     ZyrCommandClient::run(
-        QStringLiteral("GetCertificateListCommand"),
+        QString(ZyrCommandName::kGetCertificateList),
         {{QStringLiteral("customPaths"), certificateDirectories()}}, this,
         [this](const ZyrCommandResult& result) {
             const QString reply = s_replyText(result);
@@ -341,7 +342,7 @@ void ZyrModuleCertificates::executeGetCertificateList(Session session)
 
 void ZyrModuleCertificates::dumpCertificate(const QVariantMap& params)
 {
-    ZyrCommandClient::run(QStringLiteral("DumpCertificateCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kDumpCertificate), params, this,
                           [this](const ZyrCommandResult& result) { mergeDetails(s_replyText(result)); });
 }
 

@@ -1,6 +1,7 @@
 // Console completion data; see zyr_command_helper_controller.h.
 #include "app/ui/console/zyr_command_helper_controller.h"
 
+#include "app/commands/console/register_console_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const char kHelpCommand[] = "ZyrHelpDictionaryCommand";
+constexpr const char* kHelpCommand = ZyrCommandName::kHelpDictionary;
 
 QString& s_shareCaForTests()
 {

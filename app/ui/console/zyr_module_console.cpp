@@ -1,6 +1,7 @@
 // Console module; see zyr_module_console.h.
 #include "app/ui/console/zyr_module_console.h"
 
+#include "app/commands/console/register_console_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/command_history_service.h"
 #include "app/core/config_data_manager.h"
@@ -112,7 +113,7 @@ void ZyrModuleConsole::runCommand(const QString& command)
     params.insert(QStringLiteral("commandKey"), command);  // the node gets the line as typed
     params.insert(QStringLiteral("isConsole"), true);
     params.insert(QStringLiteral("consoleMode"), m_mode);
-    ZyrCommandClient::run(QStringLiteral("ZyrRunCmdCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kRunCmd), params, this,
                           [this, masked](const ZyrCommandResult& result) { getAnswer(result, masked); });
 
     const QString time = s_now().toString(QLatin1String(kTimeFormat));
@@ -123,7 +124,7 @@ void ZyrModuleConsole::runCommand(const QString& command)
     if (m_historyModel->size() > std::max(0, m_historySize))
         m_historyModel->remove(m_historyModel->size() - 1);
 
-    ZyrCommandClient::run(QStringLiteral("ZyrSaveHistoryExecutedCmdCommand"),
+    ZyrCommandClient::run(QString(ZyrCommandName::kSaveHistoryExecutedCmd),
                           {{QStringLiteral("commandKey"), masked}, {QStringLiteral("filePath"), historyFilePath()}},
                           this, nullptr);
 }
@@ -172,7 +173,7 @@ void ZyrModuleConsole::getHistoryCommand(int historySize)
     QVariantMap params = nodeParams();
     params.insert(QStringLiteral("amount"), historySize);
     params.insert(QStringLiteral("filePath"), historyFilePath());
-    ZyrCommandClient::run(QStringLiteral("ZyrGetHistoryExecutedCmdCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kGetHistoryExecutedCmd), params, this,
                           [this](const ZyrCommandResult& result) {
                               if (!result.ok) {
                                   qWarning() << "[ZyrModuleConsole] history not read:" << result.message;

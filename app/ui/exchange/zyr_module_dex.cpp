@@ -3,6 +3,7 @@
 // the order operations in zyr_module_dex_placement.cpp.
 #include "app/ui/exchange/zyr_module_dex.h"
 
+#include "app/commands/xchange/register_xchange_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/coin.h"
@@ -319,7 +320,7 @@ void ZyrModuleDex::executeRequestTokenPairs(Session session)
         m_pairsRequestPending = false;
         qWarning() << "[ZyrModuleDex] pairs request" << why << "- it may be sent again";
     };
-    runForResult(QStringLiteral("ZyrGetXchangeTokenPair"), params, session, [this, release](const ZyrCommandResult& reply) {
+    runForResult(QString(ZyrCommandName::kGetXchangeTokenPair), params, session, [this, release](const ZyrCommandResult& reply) {
         if (s_isRefusal(reply)) {
             release("refused");
             emit initRequestCompleted();
@@ -478,7 +479,7 @@ void ZyrModuleDex::executeRequestCurrentTokenPairs(Session session)
         m_rateRequestPending = false;
         qWarning() << "[ZyrModuleDex] rate request" << why << "- it may be sent again";
     };
-    runForResult(QStringLiteral("ZyrGetXchangeTokenPriceAverage"), pairParams(), session,
+    runForResult(QString(ZyrCommandName::kGetXchangeTokenPriceAverage), pairParams(), session,
         [this, release](const ZyrCommandResult& reply) {
             if (s_isRefusal(reply)) {
                 release("refused");
@@ -568,7 +569,7 @@ void ZyrModuleDex::executeRequestHistoryTokenPairs(Session session)
         m_historyRequestedTokens.clear();
         qWarning() << "[ZyrModuleDex] rate history request" << why << "- it may be sent again";
     };
-    runForResult(QStringLiteral("ZyrGetXchangeTokenPriceHistory"), pairParams(), session,
+    runForResult(QString(ZyrCommandName::kGetXchangeTokenPriceHistory), pairParams(), session,
         [this, release](const ZyrCommandResult& reply) {
             if (s_isRefusal(reply)) {
                 release("refused");

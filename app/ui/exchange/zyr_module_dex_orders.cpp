@@ -2,6 +2,7 @@
 // the ownership of orders; see zyr_module_dex.h.
 #include "app/ui/exchange/zyr_module_dex.h"
 
+#include "app/commands/xchange/register_xchange_commands.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/exchange/zyr_exchange_module_readers.h"
 #include "app/ui/exchange/zyr_order_book_worker.h"
@@ -61,7 +62,7 @@ void ZyrModuleDex::executeRequestTXList(Session session)
         qDebug() << "[ZyrModuleDex] No networks or wallet addresses were found.";
         return;
     }
-    runForResult(QStringLiteral("ZyrGetXchangeTxList"),
+    runForResult(QString(ZyrCommandName::kGetXchangeTxList),
         {{QStringLiteral("walletAddreses"), addresses},
          {QStringLiteral("wallet"), currentWalletName()},
          {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
@@ -91,7 +92,7 @@ bool ZyrModuleDex::isOwnOrder(const QString& hash) const
 
 void ZyrModuleDex::executeRequestHistoryOrders(Session session)
 {
-    run(QStringLiteral("ZyrGetXchangeOrdersList"),
+    run(QString(ZyrCommandName::kGetXchangeOrdersList),
         {{QStringLiteral("nodeMode"),
           ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},
          {QStringLiteral("network_list"), getListNetwork()},

@@ -8,6 +8,7 @@
 // parameter) and the forwarded result carries it as "fee" in coins.
 #include "app/ui/exchange/zyr_module_dex.h"
 
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/core/zyr_paths.h"
 #include "app/json/coin.h"
 #include "app/json/coin_calculator.h"
@@ -223,7 +224,7 @@ void ZyrModuleDex::addOrderHistoryKeys(QVariantMap& params, const QString& hash,
 void ZyrModuleDex::requestOrderCreate(const QVariantMap& params)
 {
     const QString fee = params.value(QStringLiteral("fee")).toString();
-    run(QStringLiteral("ZyrTxDexOrderCreate"), params, Session::UI,
+    run(QString(ZyrCommandName::kTxDexOrderCreate), params, Session::UI,
         [this, fee](const QVariant& reply) { xchangeOrderCreateSlot(s_withFee(reply, fee)); });
 }
 
@@ -232,7 +233,7 @@ void ZyrModuleDex::requestOrderPurchase(const QVariantMap& params)
     QVariantMap full = params;
     addOrderHistoryKeys(full, params.value(QStringLiteral("tx_hash")).toString(), false);
     const QString fee = params.value(QStringLiteral("fee")).toString();
-    run(QStringLiteral("ZyrTxDexPurchase"), full, Session::UI,
+    run(QString(ZyrCommandName::kTxDexPurchase), full, Session::UI,
         [this, fee](const QVariant& reply) { xchangeOrderPurchaseSlot(s_withFee(reply, fee)); });
 }
 
@@ -254,5 +255,5 @@ void ZyrModuleDex::requestOrderDelete(const QString& network, const QString& has
                        {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
                        {QStringLiteral("dataPath"), Zyr::WalletDefines::WalletStorage::DATA_PATH}};
     addOrderHistoryKeys(params, hash, true);
-    run(QStringLiteral("ZyrTxDexOrderRemove"), params, Session::UI, &ZyrModuleDex::orderRemovedSlot);
+    run(QString(ZyrCommandName::kTxDexOrderRemove), params, Session::UI, &ZyrModuleDex::orderRemovedSlot);
 }

@@ -1,6 +1,7 @@
 // Log viewer module; see zyr_module_log.h.
 #include "app/ui/logs/zyr_module_log.h"
 
+#include "app/commands/console/register_console_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_paths.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -214,7 +215,7 @@ void ZyrModuleLog::exportLog(const QString& path, const QString& typeStr, const 
     Q_UNUSED(period)
     const QVariantMap params = {{QStringLiteral("sourcePath"), getLogPath(convertStringToType(typeStr))},
                                 {QStringLiteral("targetPath"), exportTargetPath(path)}};
-    ZyrCommandClient::run(QStringLiteral("ZyrExportLogCommand"), params, this, [this](const ZyrCommandResult& r) {
+    ZyrCommandClient::run(QString(ZyrCommandName::kExportLog), params, this, [this](const ZyrCommandResult& r) {
         // A command that could not run answers no result: that is a failed export too.
         emit logsExported(r.ok && r.data.isBool() && r.data.toBool());
     });

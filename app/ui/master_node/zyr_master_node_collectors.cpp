@@ -1,5 +1,8 @@
 #include "app/ui/master_node/zyr_master_node_collectors.h"
 
+#include "app/commands/node/register_node_commands.h"
+#include "app/commands/staking/register_staking_commands.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
@@ -200,7 +203,7 @@ void ZyrNetworkCollector::onError(int code, const QString& text)
 ZyrNetworkCollector::Query ZyrNodeIPInfo::queryFor(const ZyrMasterNodeItem& record)
 {
     m_nodeAddress = record.nodeAddress;
-    return {QStringLiteral("ZyrGetNodeIPCommand"), {{QStringLiteral("addr"), record.nodeAddress}}};
+    return {QString(ZyrCommandName::kGetNodeIP), {{QStringLiteral("addr"), record.nodeAddress}}};
 }
 
 ZyrCollectorOutcome ZyrNodeIPInfo::read(const QByteArray& reply) const
@@ -231,7 +234,7 @@ ZyrNetworkCollector::Query ZyrStakeListInfo::queryFor(const ZyrMasterNodeItem& r
 {
     // The address only picks the key out of the list; the node is not told.
     m_nodeAddress = record.nodeAddress;
-    return {QStringLiteral("ZyrGetListKeysCommand"), {}};
+    return {QString(ZyrCommandName::kGetListKeys), {}};
 }
 
 ZyrCollectorOutcome ZyrStakeListInfo::read(const QByteArray& reply) const
@@ -248,7 +251,7 @@ QString ZyrStakeListInfo::emptyText() const
 
 ZyrNetworkCollector::Query ZyrSrvStakeCheckInfo::queryFor(const ZyrMasterNodeItem& record)
 {
-    return {QStringLiteral("ZyrGetSrvStakeCheck"), {{QStringLiteral("tx_hash"), record.txHash}}};
+    return {QString(ZyrCommandName::kGetSrvStakeCheck), {{QStringLiteral("tx_hash"), record.txHash}}};
 }
 
 ZyrCollectorOutcome ZyrSrvStakeCheckInfo::read(const QByteArray& reply) const
@@ -272,7 +275,7 @@ void ZyrSrvStakeCheckInfo::onError(int code, const QString& text)
 
 ZyrNetworkCollector::Query ZyrTxHistoryInfo::queryFor(const ZyrMasterNodeItem& record)
 {
-    return {QStringLiteral("ZyrGetTxHistoryByTx"), {{QStringLiteral("tx_hash"), record.txHash}}};
+    return {QString(ZyrCommandName::kGetTxHistoryByTx), {{QStringLiteral("tx_hash"), record.txHash}}};
 }
 
 ZyrCollectorOutcome ZyrTxHistoryInfo::read(const QByteArray& reply) const
@@ -301,7 +304,7 @@ void ZyrTxHistoryInfo::onError(int code, const QString& text)
 
 ZyrNetworkCollector::Query ZyrBlockCountListInfo::queryFor(const ZyrMasterNodeItem&)
 {
-    return {QStringLiteral("ZyrBlockCountCommand"), {}};
+    return {QString(ZyrCommandName::kBlockCount), {}};
 }
 
 ZyrCollectorOutcome ZyrBlockCountListInfo::read(const QByteArray& reply) const
@@ -318,7 +321,7 @@ QString ZyrBlockCountListInfo::emptyText() const
 
 ZyrNetworkCollector::Query ZyrBlockListSignedListInfo::queryFor(const ZyrMasterNodeItem& record)
 {
-    return {QStringLiteral("ZyrBlockListSignedCommand"), {{QStringLiteral("pkey_hash"), record.pKeyHash}}};
+    return {QString(ZyrCommandName::kBlockListSigned), {{QStringLiteral("pkey_hash"), record.pKeyHash}}};
 }
 
 ZyrCollectorOutcome ZyrBlockListSignedListInfo::read(const QByteArray& reply) const
@@ -342,7 +345,7 @@ void ZyrBlockListSignedListInfo::onError(int code, const QString& text)
 ZyrNetworkCollector::Query ZyrSrvStakeRewardInfo::queryFor(const ZyrMasterNodeItem& record)
 {
     m_nodeAddress = record.nodeAddress;
-    return {QStringLiteral("ZyrGetRewardCommand"), {{QStringLiteral("addr"), record.nodeAddress}}};
+    return {QString(ZyrCommandName::kGetReward), {{QStringLiteral("addr"), record.nodeAddress}}};
 }
 
 ZyrCollectorOutcome ZyrSrvStakeRewardInfo::read(const QByteArray& reply) const
@@ -413,7 +416,7 @@ void ZyrUpdateStakeData::dataUpdate()
         QPointer<ZyrUpdateStakeData> self(this);
         const QVariantMap params{{QStringLiteral("network"), network},
                                  {QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}};
-        m_access.runCommand(QStringLiteral("ZyrGetListKeysCommand"), params, this,
+        m_access.runCommand(QString(ZyrCommandName::kGetListKeys), params, this,
                             [self, generation](const QVariant& reply) {
                                 if (self)
                                     self->handleReply(generation, reply);

@@ -2,6 +2,7 @@
 // zyr_master_node_launch_stages.h.
 #include "app/ui/master_node/zyr_master_node_launch_stages.h"
 
+#include "app/commands/staking/register_staking_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
 
@@ -314,7 +315,7 @@ void ZyrStakeListCommand::getListKeys(const QString& network, const QString& nod
         return;
     QPointer<ZyrStakeListCommand> self(this);
     m_access.runCommand(
-        QStringLiteral("ZyrGetListKeysCommand"), params, this,
+        QString(ZyrCommandName::kGetListKeys), params, this,
         [self](const QVariant& reply) {
             if (self)
                 self->respondListKeys(reply);

@@ -1,5 +1,9 @@
 #include "app/ui/master_node/zyr_master_node_registration.h"
 
+#include "app/commands/certificates/register_certificate_commands.h"
+#include "app/commands/network/register_network_commands.h"
+#include "app/commands/node/register_node_commands.h"
+#include "app/commands/staking/register_staking_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
 #include "app/node/zyr_node_files.h"
@@ -434,7 +438,7 @@ void ZyrMasterNodeRegistration::createCertificate()
     }
     const QString name = info.value(MasterNode::CERT_NAME_KEY).toString();
     qInfo().noquote() << "[ZyrModuleMasterNode] [Creating a master node] A " + name + " certificate is being created";
-    run(QStringLiteral("CreateCertificateCommand"),
+    run(QString(ZyrCommandName::kCreateCertificate),
         {{QStringLiteral("certName"), name},
          {QStringLiteral("signCert"), info.value(MasterNode::CERT_SIGN_KEY)},
          {QStringLiteral("categoryCert"), QStringLiteral("public")}},
@@ -457,7 +461,7 @@ void ZyrMasterNodeRegistration::respondCreateCertificate(const ZyrCommandResult&
 
 void ZyrMasterNodeRegistration::moveCertificate()
 {
-    run(QStringLiteral("MoveCertificateCommand"),
+    run(QString(ZyrCommandName::kMoveCertificate),
         {{QStringLiteral("certName"), currentText(MasterNode::CERT_NAME_KEY)},
          {QStringLiteral("pathCert"), currentText(MasterNode::CERT_PATH_KEY).remove(QStringLiteral("file://"))}},
         false, [this](const ZyrCommandResult& r) { respondMoveCertificate(r); });
@@ -503,7 +507,7 @@ int ZyrMasterNodeRegistration::tryGetInfoCertificate(const QString& path, const 
     const QString name = m_certName;
     if (!m_access.runCommand)
         return 1;
-    m_access.runCommand(QStringLiteral("DumpCertificateCommand"),
+    m_access.runCommand(QString(ZyrCommandName::kDumpCertificate),
                         {{QStringLiteral("certName"), m_certName},
                          {QStringLiteral("pathCert"), m_certPath},
                          {QStringLiteral("categoryCert"), category}},
@@ -548,7 +552,7 @@ void ZyrMasterNodeRegistration::respondDumpCertificate(const ZyrCommandResult& r
 
 void ZyrMasterNodeRegistration::requestPublicKey()
 {
-    run(QStringLiteral("PkeyShowCommand"), {{QStringLiteral("certName"), currentText(MasterNode::CERT_NAME_KEY)}}, false,
+    run(QString(ZyrCommandName::kPkeyShow), {{QStringLiteral("certName"), currentText(MasterNode::CERT_NAME_KEY)}}, false,
         [this](const ZyrCommandResult& r) { respondPkeyShow(r); });
 }
 
@@ -581,7 +585,7 @@ void ZyrMasterNodeRegistration::restartNode()
             connect(m_modulesController, SIGNAL(nodeWorkingChanged()), this, SLOT(workNodeChanged())) ||
             connect(m_modulesController, SIGNAL(nodeWorkingChanged(bool)), this, SLOT(workNodeChanged()));
     }
-    run(QStringLiteral("ZyrNodeRestart"), {{QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}},
+    run(QString(ZyrCommandName::kNodeRestart), {{QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}},
         false, {});
 }
 
@@ -600,7 +604,7 @@ void ZyrMasterNodeRegistration::workNodeChanged()
 
 void ZyrMasterNodeRegistration::addNode()
 {
-    run(QStringLiteral("ZyrAddNodeCommand"),
+    run(QString(ZyrCommandName::kAddNode),
         {{QStringLiteral("nodeMode"), QStringLiteral("local")},
          {QStringLiteral("network"), currentText(MasterNode::NETWORK_KEY)},
          {QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}},
@@ -624,7 +628,7 @@ void ZyrMasterNodeRegistration::requestNetworkStatus()
     if (m_networkStatusPending)
         return;
     m_networkStatusPending = true;
-    run(QStringLiteral("ZyrGetNetworkStatusCommand"),
+    run(QString(ZyrCommandName::kGetNetworkStatus),
         {{QStringLiteral("network"), currentText(MasterNode::NETWORK_KEY)},
          {QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}},
         false, [this](const ZyrCommandResult& r) { respondNetworkStatus(r); });
@@ -663,7 +667,7 @@ void ZyrMasterNodeRegistration::requestNodeList()
         return;
     m_nodeListPending = true;
     const bool local = m_access.nodeMode && m_access.nodeMode() == 0;
-    run(QStringLiteral("ZyrNodeListCommand"),
+    run(QString(ZyrCommandName::kNodeList),
         {{QStringLiteral("nodeMode"), local ? QStringLiteral("local") : QStringLiteral("remote")},
          {QStringLiteral("network"), currentText(MasterNode::NETWORK_KEY)},
          {QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}},
@@ -705,7 +709,7 @@ void ZyrMasterNodeRegistration::createStakeOrder()
         return;
     }
     const std::string fee = Zyr::Coin(s(info.value(MasterNode::FEE_KEY).toString())).toMivantoString();
-    run(QStringLiteral("ZyrCreateStakeOrder"),
+    run(QString(ZyrCommandName::kCreateStakeOrder),
         {{QStringLiteral("network"), info.value(MasterNode::NETWORK_KEY)},
          {QStringLiteral("fee"), QString::fromStdString(fee)},
          {QStringLiteral("certName"), info.value(MasterNode::CERT_NAME_KEY)},

@@ -1,6 +1,7 @@
 // Launch stage names and the node stop and delete stages; see zyr_master_node_stages.h.
 #include "app/ui/master_node/zyr_master_node_stages.h"
 
+#include "app/commands/node/register_node_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/node/zyr_node_commands.h"
 #include "app/node/zyr_node_mode.h"
@@ -120,7 +121,7 @@ void ZyrNodeStopStage::stopNodeAndWait(QObject* modulesController)
     const QVariantMap params{{QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}};
     qInfo() << "[MasterNode] [ZyrNodeStopStage] Sending node restart command";
     if (m_access.runCommand)
-        m_access.runCommand(QStringLiteral("ZyrNodeRestart"), params, this, {}, {});
+        m_access.runCommand(QString(ZyrCommandName::kNodeRestart), params, this, {}, {});
     startWaitTimer();
 }
 
@@ -213,7 +214,7 @@ void ZyrNodeDelStage::tryDeleteNode(const QVariantMap& record)
         return;
     QPointer<ZyrNodeDelStage> self(this);
     m_access.runCommand(
-        QStringLiteral("ZyrNodeDel"), params, this,
+        QString(ZyrCommandName::kNodeDel), params, this,
         [self](const QVariant& data) {
             if (self)
                 self->deletedNode(data);

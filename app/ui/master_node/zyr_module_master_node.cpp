@@ -1,6 +1,7 @@
 // The master-node screens' module; see zyr_module_master_node.h.
 #include "app/ui/master_node/zyr_module_master_node.h"
 
+#include "app/commands/staking/register_staking_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/json/coin.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
@@ -372,7 +373,7 @@ void ZyrModuleMasterNode::createStakeOrderForMasterNode(const QString& fee, cons
         {QStringLiteral("certName"), certName},
         {QStringLiteral("nodeUrl"), m_access.nodeUrl()},
     };
-    ZyrCommandClient::run(QStringLiteral("ZyrCreateStakeOrder"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kCreateStakeOrder), params, this,
                           [this](const ZyrCommandResult& r) { respondCreatedStakeOrder(r); });
 }
 

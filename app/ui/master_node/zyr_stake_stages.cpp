@@ -1,6 +1,9 @@
 // The stake delegation and invalidation stages; see zyr_stake_stages.h.
 #include "app/ui/master_node/zyr_stake_stages.h"
 
+#include "app/commands/staking/register_staking_commands.h"
+#include "app/commands/transactions/register_transaction_commands.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_paths.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/coin.h"
@@ -46,7 +49,7 @@ QString s_member(const ZyrJsonObject& object, const char* key, const QString& ta
 
 const ZyrStakeStageKind s_delegateKind{
     "ZyrStakeDelegate",
-    "ZyrTxStakeDelegate",
+    ZyrCommandName::kTxStakeDelegate,
     &MasterNode::QUEUE_HASH_KEY,
     &MasterNode::STAKE_HASH_KEY,
     9,
@@ -58,7 +61,7 @@ const ZyrStakeStageKind s_delegateKind{
 
 const ZyrStakeStageKind s_invalidateKind{
     "ZyrSrvStakeInvalidateStage",
-    "ZyrTxStakeInvalidate",
+    ZyrCommandName::kTxStakeInvalidate,
     &MasterNode::QUEUE_INVALIDATE_HASH_KEY,
     &MasterNode::STAKE_INVALIDATE_HASH_KEY,
     19,
@@ -272,7 +275,7 @@ void ZyrStakeStage::checkStake()
                              {QStringLiteral("nodeUrl"), nodeUrl()}};
     const quint64 runId = currentRun();
     const quint64 seq = m_pollSeq;
-    run(QStringLiteral("ZyrCheckQueueTransactionCommand"), params, false,
+    run(QString(ZyrCommandName::kCheckQueueTransaction), params, false,
         [this, runId, seq](const ZyrCommandResult& r) { respondCheckStake(runId, seq, r); });
 }
 
@@ -326,7 +329,7 @@ void ZyrStakeStage::mempoolCheck()
                              {QStringLiteral("tx_hash"), hash}};
     const quint64 runId = currentRun();
     const quint64 seq = ++m_checkSeq;
-    run(QStringLiteral("MempoolCheckCommand"), params, false,
+    run(QString(ZyrCommandName::kMempoolCheck), params, false,
         [this, runId, seq](const ZyrCommandResult& r) { respondMempoolCheck(runId, seq, r); });
     // An answer that never comes (or cannot be read) must not leave the registration waiting.
     clock()->callAfter(kReplyWaitMs, this, [this, runId, seq] {

@@ -1,6 +1,7 @@
 // Networks module; see zyr_module_networks.h.
 #include "app/ui/networks/zyr_module_networks.h"
 
+#include "app/commands/network/register_network_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
@@ -171,7 +172,7 @@ void ZyrModuleNetworks::goTo(const QString& type, const QString& net)
         {"network", net},
         {"nodeUrl", ZyrNodeMode::getNodeUrl()},
     };
-    ZyrCommandClient::run(QStringLiteral("ZyrNetworkGoToCommand"), params, this, {});
+    ZyrCommandClient::run(QString(ZyrCommandName::kNetworkGoTo), params, this, {});
 }
 
 void ZyrModuleNetworks::goSync(const QString& net)

@@ -2,6 +2,10 @@
 #include "app/ui/orders/zyr_module_orders.h"
 
 #include "app/commands/framework/zyr_param_conversions.h"
+#include "app/commands/node/register_node_commands.h"
+#include "app/commands/staking/register_staking_commands.h"
+#include "app/commands/vpn/register_vpn_commands.h"
+#include "app/commands/xchange/register_xchange_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -121,10 +125,10 @@ void ZyrModuleOrders::fetchLists(bool uiSession)
     const QVariantMap params = listParams();
     const auto session = uiSession ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System;
     ZyrCommandClient::run(
-        QStringLiteral("ZyrGetListOrdersCommand"), params, this,
+        QString(ZyrCommandName::kGetListOrders), params, this,
         [this](const ZyrCommandResult& r) { receiveList(ListKind::Service, r); }, session);
     ZyrCommandClient::run(
-        QStringLiteral("ZyrGetXchangeOrdersList"), params, this,
+        QString(ZyrCommandName::kGetXchangeOrdersList), params, this,
         [this](const ZyrCommandResult& r) { receiveList(ListKind::Exchange, r); }, session);
 }
 
@@ -273,7 +277,7 @@ void ZyrModuleOrders::createVPNOrder(const QStringList& args)
     for (int i = 0; i < int(std::size(kKeys)); ++i)
         params.insert(QString::fromLatin1(kKeys[i]), i < args.size() ? args.at(i) : QString());
     params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
-    ZyrCommandClient::run(QStringLiteral("ZyrCreateVPNOrder"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kCreateVPNOrder), params, this,
                           [this](const ZyrCommandResult& r) { creationDone(r, true); });
 }
 
@@ -283,7 +287,7 @@ void ZyrModuleOrders::createStakeOrder(const QString& net, const QString& fee, c
                              {QStringLiteral("fee"), fee},
                              {QStringLiteral("certName"), certName},
                              {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};
-    ZyrCommandClient::run(QStringLiteral("ZyrCreateStakeOrder"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kCreateStakeOrder), params, this,
                           [this](const ZyrCommandResult& r) { creationDone(r, false); });
 }
 

@@ -1,6 +1,7 @@
 // Settings module; see zyr_module_settings.h.
 #include "app/ui/settings/zyr_module_settings.h"
 
+#include "app/commands/node/register_node_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
@@ -185,7 +186,7 @@ void ZyrModuleSettings::checkNodeVersion(bool isManual)
     m_nodeRecheckTimer->stop();
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};
     ZyrCommandClient::run(
-        QStringLiteral("ZyrGetNodeVersionCommand"), params, this,
+        QString(ZyrCommandName::kGetNodeVersion), params, this,
         [this](const ZyrCommandResult& result) { onNodeVersion(result); },
         isManual ? ZyrCommandClient::Session::UI : ZyrCommandClient::Session::System);
     if (!isManual)
@@ -363,7 +364,7 @@ void ZyrModuleSettings::checkNeedDownload()
 
 void ZyrModuleSettings::restartNode()
 {
-    ZyrCommandClient::run(QStringLiteral("ZyrNodeRestart"), {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
+    ZyrCommandClient::run(QString(ZyrCommandName::kNodeRestart), {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}},
                           this, {});
 }
 
@@ -371,7 +372,7 @@ void ZyrModuleSettings::clearNodeData()
 {
     // The removal's own result ends the operation (the service controller's removal
     // result does too), so the busy flag never stays set.
-    ZyrCommandClient::run(QStringLiteral("ZyrRemoveChainsOrGdbCommand"),
+    ZyrCommandClient::run(QString(ZyrCommandName::kRemoveChainsOrGdb),
                           {{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}}, this,
                           [this](const ZyrCommandResult&) { resultCrearData(QVariant()); });
     m_clearDataProcessing = true;

@@ -1,6 +1,7 @@
 // Wallet version check; see zyr_version_controller.h.
 #include "app/ui/settings/zyr_version_controller.h"
 
+#include "app/commands/update/register_update_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/zyr_first_frame.h"
 #include "app/node/zyr_update_server.h"
@@ -50,7 +51,7 @@ void ZyrVersionController::checkActualVersion()
     const QVariantMap params{{QStringLiteral("domain_name"), m_domain}, {QStringLiteral("filePath"), m_path}};
     qDebug() << "[ZyrVersionController] Checking version with domain:" << m_domain << "path:" << m_path;
     ZyrCommandClient::run(
-        QStringLiteral("ZyrCheckUrlWithHttpClient"), params, this,
+        QString(ZyrCommandName::kCheckUrlWithHttpClient), params, this,
         [this](const ZyrCommandResult& result) { lastVersionRespond(result); }, ZyrCommandClient::Session::System);
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 
+#include "app/commands/transactions/register_transaction_commands.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
 #include "app/json/coin_calculator.h"
@@ -238,7 +240,7 @@ void ZyrSharedFundsController::sendNextRequest() {
     // Set before dispatching: a refusal may answer during the call itself.
     m_inProgress = true;
     ZyrCommandClient::run(
-        QStringLiteral("ZyrWalletSharedListCommand"), params, this,
+        QString(ZyrCommandName::kWalletSharedList), params, this,
         [this, serial](const ZyrCommandResult& r) {
             bool ok = false;
             const QJsonObject answer = s_answerObject(r, ok);
@@ -285,7 +287,7 @@ void ZyrSharedFundsController::sharedList(const QVariantMap& args) {
     // name no wallet of the refresh queue.
     QVariantMap params = args;
     params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
-    ZyrCommandClient::run(QStringLiteral("ZyrWalletSharedListCommand"), params, this, [](const ZyrCommandResult&) {
+    ZyrCommandClient::run(QString(ZyrCommandName::kWalletSharedList), params, this, [](const ZyrCommandResult&) {
         qWarning().noquote() << kTag << "[rcvSharedList] Reply matches no outstanding request, dropped";
     });
 }
@@ -293,7 +295,7 @@ void ZyrSharedFundsController::sharedList(const QVariantMap& args) {
 void ZyrSharedFundsController::sharedInfo(const QVariantMap& args) {
     QVariantMap params = args;
     params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
-    ZyrCommandClient::run(QStringLiteral("ZyrWalletSharedInfoCommand"), params, this, [](const ZyrCommandResult&) {
+    ZyrCommandClient::run(QString(ZyrCommandName::kWalletSharedInfo), params, this, [](const ZyrCommandResult&) {
         qDebug().noquote() << kTag << "rcvSharedInfo called (manual mode only, no auto-queue)";
     });
 }
@@ -430,7 +432,7 @@ void ZyrSharedFundsController::sharedHold(const QVariantMap& args) {
     }
     const QString coins = s_normalisedAmount(amount);
     if (coins.isEmpty()) return refuse(Operation::hold, QStringLiteral("Invalid amount for sharedHold"));
-    runOperation(Operation::hold, QStringLiteral("ZyrTxSharedHold"),
+    runOperation(Operation::hold, QString(ZyrCommandName::kTxSharedHold),
                  {{QStringLiteral("network"), network},
                   {QStringLiteral("wallet_address"), address},
                   {QStringLiteral("wallet"), wallet},
@@ -460,7 +462,7 @@ void ZyrSharedFundsController::sharedRefill(const QVariantMap& args) {
                        {QStringLiteral("fee"), s_fee(s_arg(args, "fee"))}, {QStringLiteral("tx_hash"), fund},
                        {QStringLiteral("token"), s_arg(args, "token")}};
     if (!hold.isEmpty()) params.insert(QStringLiteral("hold_address"), hold);
-    runOperation(Operation::refill, QStringLiteral("ZyrTxSharedRefill"), params);
+    runOperation(Operation::refill, QString(ZyrCommandName::kTxSharedRefill), params);
 }
 
 void ZyrSharedFundsController::sharedTake(const QVariantMap& args) {
@@ -479,7 +481,7 @@ void ZyrSharedFundsController::sharedTake(const QVariantMap& args) {
                        {QStringLiteral("tx_hash"), fund},      {QStringLiteral("fee"), s_fee(s_arg(args, "fee"))},
                        {QStringLiteral("amount"), value},      {QStringLiteral("addr"), to}};
     if (!hold.isEmpty()) params.insert(QStringLiteral("hold_address"), hold);
-    runOperation(Operation::take, QStringLiteral("ZyrTxSharedTake"), params);
+    runOperation(Operation::take, QString(ZyrCommandName::kTxSharedTake), params);
 }
 
 void ZyrSharedFundsController::sharedSign(const QVariantMap& args) {
@@ -498,7 +500,7 @@ void ZyrSharedFundsController::sharedSign(const QVariantMap& args) {
                       QStringLiteral("Operation %1 waits in no listed shared fund on network %2").arg(operation, network));
     QVariantMap params{{QStringLiteral("network"), network}, {QStringLiteral("tx_hash"), operation}};
     params.insert(wallet.isEmpty() ? QStringLiteral("certName") : QStringLiteral("wallet"), wallet.isEmpty() ? cert : wallet);
-    runOperation(Operation::sign, QStringLiteral("ZyrTxSharedSign"), params);
+    runOperation(Operation::sign, QString(ZyrCommandName::kTxSharedSign), params);
 }
 
 bool ZyrSharedFundsController::isRecipientAddress(const QString& address, const QString& network) const

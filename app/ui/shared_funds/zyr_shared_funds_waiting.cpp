@@ -1,6 +1,7 @@
 // The controller's half that keeps the withdrawals waiting for signatures in step with the
 // node: which ones wait (from the list replies) and what they pay and who signed (from the
 // mempool).
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -110,7 +111,7 @@ void ZyrSharedFundsController::requestOperationDetails(const QString& operationH
     const QVariantMap params{{QStringLiteral("network"), network},
                              {QStringLiteral("tx_hash"), operationHash},
                              {QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()}};
-    ZyrCommandClient::run(QStringLiteral("MempoolCheckCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kMempoolCheck), params, this,
                           [this, operationHash, network](const ZyrCommandResult& r) {
                               if (!r.ok || !r.data.isObject()) return;
                               QJsonObject result;

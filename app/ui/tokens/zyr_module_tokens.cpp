@@ -1,6 +1,7 @@
 // Tokens module; see zyr_module_tokens.h.
 #include "app/ui/tokens/zyr_module_tokens.h"
 
+#include "app/commands/node/register_node_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -18,7 +19,7 @@ void ZyrModuleTokens::updateListTokens()
     };
     // A failed command reaches nobody: the screen keeps the lists it has.
     QPointer<ZyrModuleTokens> self(this);
-    ZyrCommandClient::run(QStringLiteral("ZyrGetListTokensCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kGetListTokens), params, this,
                           [self](const ZyrCommandResult& result) {
                               if (self)
                                   self->rcvTokenList(result);

@@ -1,5 +1,6 @@
 #include "app/ui/transactions/zyr_history_cache_manager.h"
 
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -187,7 +188,7 @@ void ZyrHistoryCacheManager::requestNextAddress()
                                   .arg(m_limit)
                                   .arg(offset);
         ZyrCommandClient::run(
-            QStringLiteral("ZyrGetWalletHistoryCommand"), params, this,
+            QString(ZyrCommandName::kGetWalletHistory), params, this,
             [this, number](const ZyrCommandResult& result) { processReply(number, ZyrHistoryReplyReader::read(result)); },
             ZyrCommandClient::Session::System);
         return;

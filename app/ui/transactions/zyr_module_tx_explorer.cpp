@@ -1,5 +1,6 @@
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
 
+#include "app/commands/staking/register_staking_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_module_host.h"
@@ -356,7 +357,7 @@ void ZyrModuleTxExplorer::tryRemoveTransactions(const QVariant& transactions)
     QVariantMap params = transactions.toMap();
     params.insert(QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl());
     // QML reads the answer as its JSON text.
-    ZyrCommandClient::run(QStringLiteral("ZyrRemoveTransactionsQueueCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kRemoveTransactionsQueue), params, this,
                           [this](const ZyrCommandResult& result) {
                               emit transactionRemoved(QString::fromUtf8(result.answerJson()));
                           });

@@ -4,6 +4,7 @@
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
 
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -206,7 +207,7 @@ void ZyrModuleTxExplorer::executeUpdateHistory()
     // A refused or failed request answers too (as an error object), so the pending flag
     // never stays set.
     ZyrCommandClient::run(
-        QStringLiteral("ZyrGetWalletHistoryCommand"), params, this,
+        QString(ZyrCommandName::kGetWalletHistory), params, this,
         [this, number](const ZyrCommandResult& result) {
             if (number == m_surveyRequest)
                 setHistoryModel(result);

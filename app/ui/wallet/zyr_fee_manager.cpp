@@ -1,6 +1,7 @@
 // Fee records and their polling; see zyr_fee_manager.h.
 #include "app/ui/wallet/zyr_fee_manager.h"
 
+#include "app/commands/network/register_network_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/json_document.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -96,7 +97,7 @@ void ZyrFeeManager::requestFee(const QString& network)
 {
     m_pending = true;
     ZyrCommandClient::run(
-        QStringLiteral("ZyrGetFeeCommand"), {{QStringLiteral("network"), network}}, this,
+        QString(ZyrCommandName::kGetFee), {{QStringLiteral("network"), network}}, this,
         [this](const ZyrCommandResult& r) {
             // A refused or failed command counts as an empty answer: the reply timer then
             // restarts the walk.

@@ -1,6 +1,7 @@
 // Wallet screen module; see zyr_module_wallet.h.
 #include "app/ui/wallet/zyr_module_wallet.h"
 
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
 #include "app/core/config_data_manager.h"
@@ -566,8 +567,8 @@ void ZyrModuleWallet::createWallet(const QStringList& args)
         emit sigWalletCreate(s_replyText(ZyrCommandResult::failure(0, tr("No seed phrase or recovery file"))));
         return;
     }
-    const QString command = args.at(3) == QLatin1String("Wallet") ? QStringLiteral("ZyrCreateWalletCommand")
-                                                                  : QStringLiteral("ZyrCreateWalletNodeCommand");
+    const QString command = args.at(3) == QLatin1String("Wallet") ? QString(ZyrCommandName::kCreateWallet)
+                                                                  : QString(ZyrCommandName::kCreateWalletNode);
     ZyrCommandClient::run(command, params, this, [this](const ZyrCommandResult& r) {
         const QVariant reply = s_replyText(r);
         qDebug() << "Wallet created. Send signal to QML. RcvData: " << reply.toByteArray();
@@ -589,7 +590,7 @@ void ZyrModuleWallet::createPassword(const QStringList& args)
         {"isNodeWallet", info.isNodeWallet},
         {"nodeUrl", ZyrNodeMode::getNodeUrl()},
     };
-    ZyrCommandClient::run(QStringLiteral("ZyrCreatePassForWallet"), params, this, [this](const ZyrCommandResult& r) {
+    ZyrCommandClient::run(QString(ZyrCommandName::kCreatePassForWallet), params, this, [this](const ZyrCommandResult& r) {
         QString text;
         if (r.data.isString())
             text = QString::fromStdString(r.data.toString());
@@ -617,7 +618,7 @@ void ZyrModuleWallet::activateOrDeactivateWallet(const QString& walletName, cons
         params.insert("wallet_path", info.path);
     // Each request answers for its own wallet, however many are in flight.
     ++m_pendingActivations[walletName];
-    ZyrCommandClient::run(QStringLiteral("ZyrWalletActivateOrDeactivateCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kWalletActivateOrDeactivate), params, this,
                           [this, walletName](const ZyrCommandResult& r) { rcvActivateOrDeActivateNode(walletName, r); });
 }
 

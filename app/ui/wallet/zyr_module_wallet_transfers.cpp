@@ -3,6 +3,7 @@
 // chose ("percent", "validator_fee") counts whole coins when it has none.
 #include "app/ui/wallet/zyr_module_wallet.h"
 
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/json/coin.h"
 #include "app/json/json_document.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -205,7 +206,7 @@ void ZyrModuleWallet::sendTx(const QVariantMap& args)
         {"amount", amount},
         {"fee", mivanto(fee)},
     };
-    ZyrCommandClient::run(QStringLiteral("ZyrTxCreate"), params, this, [this](const ZyrCommandResult& r) {
+    ZyrCommandClient::run(QString(ZyrCommandName::kTxCreate), params, this, [this](const ZyrCommandResult& r) {
         QJsonObject reply;
         if (!r.ok) {
             // A transfer that was not created reaches the screens as a failure with its reason.

@@ -1,6 +1,7 @@
 // Remote networks manager; see zyr_networks_manager_remote.h.
 #include "app/ui/wallet/zyr_networks_manager_remote.h"
 
+#include "app/commands/network/register_network_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/common_helpers.h"
 #include "app/node/vorteline_node_http_client.h"
@@ -62,7 +63,7 @@ void ZyrNetworksManagerRemote::requestNetworkList()
     m_requestTimeoutTimer.start(kRequestTimeoutMs);
     const QString url = m_hub ? m_hub->nodeConfig().nodeUrl : QString();
     qDebug() << "[ZyrNetworksManagerRemote] Requesting network list from:" << url;
-    ZyrCommandClient::run(QStringLiteral("ZyrGetListNetworksCommand"), {{QStringLiteral("nodeUrl"), url}}, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kGetListNetworks), {{QStringLiteral("nodeUrl"), url}}, this,
                           [this](const ZyrCommandResult& r) { networkListRespond(r); },
                           ZyrCommandClient::Session::System);
 }
@@ -131,7 +132,7 @@ void ZyrNetworksManagerRemote::applyRetryRule()
 
 void ZyrNetworksManagerRemote::requestNetworskInfo()
 {
-    ZyrCommandClient::run(QStringLiteral("ZyrGetNetworksStateCommand"),
+    ZyrCommandClient::run(QString(ZyrCommandName::kGetNetworksState),
                           {{QStringLiteral("network_list"), QVariant(m_netList)}}, this,
                           [this](const ZyrCommandResult& r) { networksStatesRespond(r); },
                           ZyrCommandClient::Session::System);

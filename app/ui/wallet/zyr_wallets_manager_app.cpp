@@ -1,6 +1,7 @@
 // Application wallets manager; see zyr_wallets_manager_app.h.
 #include "app/ui/wallet/zyr_wallets_manager_app.h"
 
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -98,7 +99,7 @@ void ZyrWalletsManagerApp::updateListWallets()
     m_listRequestPending = true;
     QStringList paths{m_walletPath, m_nodeWalletPath};
     paths += m_pathList;
-    ZyrCommandClient::run(QStringLiteral("ZyrGetListWalletsAppCommand"), {{QStringLiteral("pathList"), paths}}, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kGetListWalletsApp), {{QStringLiteral("pathList"), paths}}, this,
                           [this](const ZyrCommandResult& r) {
                               if (!r.ok && r.errorCode != 0) {
                                   // Refused: no answer will come; the next poll asks again.
@@ -284,7 +285,7 @@ void ZyrWalletsManagerApp::requestWalletAddress(const QString& walletName, const
     const QVariantMap params{{QStringLiteral("network_list"), netList},
                              {QStringLiteral("wallet_path"), path},
                              {QStringLiteral("wallet"), walletName}};
-    ZyrCommandClient::run(QStringLiteral("ZyrGetWalletAddressCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kGetWalletAddress), params, this,
                           [this, walletName](const ZyrCommandResult& r) {
                               if (!r.ok && r.errorCode != 0) {
                                   qWarning().noquote() << "[ZyrWalletsManagerApp] Wallet address request refused:"
@@ -429,7 +430,7 @@ void ZyrWalletsManagerApp::requestWalletInfo(const QString& walletName, const QS
         const QVariantMap params{{QStringLiteral("wallet"), walletName},
                                  {QStringLiteral("wallet_address"), address},
                                  {QStringLiteral("network"), network}};
-        ZyrCommandClient::run(QStringLiteral("ZyrGetWalletInfoQueueCommand"), params, this,
+        ZyrCommandClient::run(QString(ZyrCommandName::kGetWalletInfoQueue), params, this,
                               [this](const ZyrCommandResult& r) {
                                   if (!r.ok && r.errorCode != 0) {
                                       m_alarmTimer.stop();
@@ -540,7 +541,7 @@ void ZyrWalletsManagerApp::executePendingRemove()
     const QVariantMap params{{QStringLiteral("walletList"), m_pendingRemoval}};
     m_pendingRemoval.clear();
     m_removalPending = false;
-    ZyrCommandClient::run(QStringLiteral("ZyrRemoveWalletCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kRemoveWallet), params, this,
                           [this](const ZyrCommandResult& r) {
                               if (!r.ok && r.errorCode != 0)
                                   qWarning().noquote() << "[ZyrWalletsManagerApp] Wallet removal refused:" << r.message;

@@ -1,6 +1,7 @@
 // Node wallets manager; see zyr_wallets_manager_node.h.
 #include "app/ui/wallet/zyr_wallets_manager_node.h"
 
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/ui/wallet/zyr_data_hub.h"
@@ -66,7 +67,7 @@ void ZyrWalletsManagerNode::updateListWallets()
         {QStringLiteral("nodeMode"),
          ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},
         {QStringLiteral("nodeUrl"), hub ? hub->nodeConfig().nodeUrl : QString()}};
-    ZyrCommandClient::run(QStringLiteral("ZyrGetListWalletsNodeCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kGetListWalletsNode), params, this,
                           [this](const ZyrCommandResult& r) {
                               if (!r.ok)
                                   qWarning().noquote() << "[ZyrWalletsManagerNode] Wallet list request failed:" << r.message;
@@ -83,7 +84,7 @@ void ZyrWalletsManagerNode::requestWalletInfo(const QString& walletName, const Q
     }
     m_requestInProgress = true;
     const QVariantMap params{{QStringLiteral("network"), network}, {QStringLiteral("wallet"), walletName}};
-    ZyrCommandClient::run(QStringLiteral("ZyrGetWalletInfoQueueCommand"), params, this,
+    ZyrCommandClient::run(QString(ZyrCommandName::kGetWalletInfoQueue), params, this,
                           [this](const ZyrCommandResult& r) {
                               if (!r.ok && r.errorCode != 0) {
                                   // Refused by the dispatcher or the framework: no answer of the

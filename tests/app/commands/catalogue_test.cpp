@@ -1,5 +1,4 @@
-// The built-in command catalogue and its one-time registration.
-#include "app/commands/framework/app_command_dispatcher.h"
+// The command families' tables and their registration in the registry and the factory.
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_registrar.h"
@@ -10,154 +9,110 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 
 using namespace CommandExecution;
 
 namespace {
 
+struct Probe : ZyrAbstractCommand {
+    using ZyrAbstractCommand::ZyrAbstractCommand;
+};
+
+// clang-format off
+const CommandRow kProbeRows[] = {
+    {"ZyrProbeRead", makeCommand<Probe>, CommandKind::Read, "general", ApprovalRequirement::None, kNoFlags},
+    {"ZyrProbeChangingRead", makeCommand<Probe>, CommandKind::Read, "node", ApprovalRequirement::None, kChangesState},
+    {"ZyrProbeQueued", makeCommand<Probe>, CommandKind::QueuedWrite, "transaction", ApprovalRequirement::Default, kNoFlags},
+    {"ZyrProbeDirect", makeCommand<Probe>, CommandKind::DirectWrite, "wallet", ApprovalRequirement::Default, kSkipResourceCheck},
+    {"ZyrProbeAlwaysAsk", makeCommand<Probe>, CommandKind::DirectWrite, "general", ApprovalRequirement::Always, kNoFlags},
+};
+// clang-format on
+
 struct Expect {
     const char* name;
     CommandType type;
     const char* category;
+    ApprovalRequirement approval;
     bool queue;
     bool skip;
     bool changesState;
 };
 
-void expectDescriptor(const Expect& e)
-{
-    const ICommandDescriptor* d = CommandRegistry::instance().findCommand(e.name);
-    ASSERT_NE(d, nullptr) << e.name;
-    EXPECT_EQ(d->commandName(), e.name);
-    EXPECT_EQ(d->type(), e.type) << e.name;
-    EXPECT_EQ(d->category(), e.category) << e.name;
-    EXPECT_EQ(d->approvalRequirement(),
-              e.type == CommandType::Read                         ? ApprovalRequirement::None
-              : e.name == std::string("ZyrCreateOrderValidatorCommand") ? ApprovalRequirement::Always
-                                                                        : ApprovalRequirement::Default)
-        << e.name;
-    EXPECT_EQ(d->usesTransactionQueue(), e.queue) << e.name;
-    EXPECT_EQ(d->requiresEnrichment(), e.type == CommandType::Write) << e.name;
-    EXPECT_EQ(d->skipResourceExistsCheck(), e.skip) << e.name;
-    EXPECT_EQ(d->changesState(), e.changesState) << e.name;
-    EXPECT_TRUE(d->aliases().empty());
-    EXPECT_TRUE(d->description().empty());
-    EXPECT_EQ(d->workerClassName(), e.name);
-}
-
 }  // namespace
 
-TEST(CommandCatalogue, RegistersOnceWithCategoriesAndRules)
+// One table fills the registry and the factory together: each row's fields become its
+// descriptor, and its class is made fresh under the row's name.
+TEST(CommandCatalogue, ATableFillsTheRegistryAndTheFactoryInOneStep)
 {
-    if (!ZyrCommandRegistrar::registered()) {  // another test of this process may have registered first
+    ZyrWorkerFactory factory;
+    const bool fresh = CommandRegistry::instance().findCommand("ZyrProbeRead") == nullptr;
+    if (fresh) {
         LogCapture log;
-        ZyrCommandRegistrar::registerAllCommands();
-        EXPECT_TRUE(ZyrCommandRegistrar::registered());
-        EXPECT_EQ(log.count("[ZyrCommandRegistrar] Registering all commands..."), 1);
-        EXPECT_EQ(log.count("[ZyrCommandRegistrar] All commands registered successfully"), 1);
-        EXPECT_EQ(log.count("[CommandRegistry] Registering command:"),
-                  static_cast<int>(ZyrCommandRegistrar::catalogueCommands().size()));
-        EXPECT_EQ(log.count("[CommandRegistry] Registering command: ZyrTxCreate type: Write category: transaction"), 1);
+        ZyrCommandRegistrar::registerTable(factory, kProbeRows);
+        EXPECT_EQ(log.count("[CommandRegistry] Registering command:"), 5);
+        EXPECT_EQ(log.count("[CommandRegistry] Registering command: ZyrProbeQueued type: Write category: transaction"),
+                  1);
+    } else {
+        ZyrCommandRegistrar::registerTable(factory, kProbeRows);
     }
-    {
-        LogCapture log;
-        ZyrCommandRegistrar::registerAllCommands();
-        EXPECT_TRUE(log.lines().empty());
-    }
-
-    const Expect table[] = {
-        {"ZyrTxCreate", CommandType::Write, "transaction", true, false, false},
-        {"ZyrTxSrvDexMigrate", CommandType::Write, "exchange", true, false, false},
-        {"ZyrXchangeOrderRemoveTempCommand", CommandType::Write, "exchange", true, false, false},
-        {"ZyrGetFeeCommand", CommandType::Read, "network", false, false, false},
-        {"ZyrCreateWalletNodeCommand", CommandType::Write, "wallet", false, true, false},
-        {"ZyrCreateWalletCommand", CommandType::Write, "wallet", false, true, false},
-        {"ZyrMigrateWalletsCommand", CommandType::Write, "wallet", false, false, false},
-        {"ZyrCreateOrderValidatorCommand", CommandType::Write, "general", false, false, false},
-        {"ZyrRemoveChainsOrGdbCommand", CommandType::Write, "general", false, false, false},
-        {"ZyrGetXchangeTokenPriceHistory", CommandType::Read, "history", false, false, false},
-        {"ZyrGetListNetworkManager", CommandType::Read, "web3", false, false, false},
-        {"ZyrTransactionsInfoQueueCommand", CommandType::Read, "transaction", false, false, false},
-        {"ZyrRemoveTransactionsQueueCommand", CommandType::Write, "transaction", false, false, false},
-        {"MempoolCheckCommand", CommandType::Read, "mempool", false, false, false},
-        {"ZyrGetVpnServerListCommand", CommandType::Read, "vpn", false, false, false},
-        {"ZyrCreateVPNOrder", CommandType::Write, "vpn", false, false, false},
-        // The five reads that change node or file state.
-        {"ZyrRunCmdCommand", CommandType::Read, "general", false, false, true},
-        {"ZyrExportLogCommand", CommandType::Read, "general", false, false, true},
-        {"ZyrAddNodeCommand", CommandType::Read, "node", false, false, true},
-        {"ZyrNetworkGoToCommand", CommandType::Read, "network", false, false, true},
-        {"ZyrSaveHistoryExecutedCmdCommand", CommandType::Read, "history", false, false, true},
+    const Expect expected[] = {
+        {"ZyrProbeRead", CommandType::Read, "general", ApprovalRequirement::None, false, false, false},
+        {"ZyrProbeChangingRead", CommandType::Read, "node", ApprovalRequirement::None, false, false, true},
+        {"ZyrProbeQueued", CommandType::Write, "transaction", ApprovalRequirement::Default, true, false, false},
+        {"ZyrProbeDirect", CommandType::Write, "wallet", ApprovalRequirement::Default, false, true, false},
+        {"ZyrProbeAlwaysAsk", CommandType::Write, "general", ApprovalRequirement::Always, false, false, false},
     };
-    for (const Expect& e : table)
-        expectDescriptor(e);
-
-    // Every catalogue name is registered once, under its own name; only the five reads above
-    // change state.
-    const std::vector<std::string> names = ZyrCommandRegistrar::catalogueCommands();
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
-    for (const std::string& name : names) {
-        const ICommandDescriptor* d = CommandRegistry::instance().findCommand(name);
-        ASSERT_NE(d, nullptr) << name;
-        EXPECT_EQ(d->commandName(), name);
-        if (d->changesState()) {
-            EXPECT_EQ(d->type(), CommandType::Read) << name;
-        }
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(e.name);
+        const ICommandDescriptor* d = CommandRegistry::instance().findCommand(e.name);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->commandName(), e.name);
+        EXPECT_EQ(d->workerClassName(), e.name);
+        EXPECT_EQ(d->type(), e.type);
+        EXPECT_EQ(d->category(), e.category);
+        EXPECT_EQ(d->approvalRequirement(), e.approval);
+        EXPECT_EQ(d->usesTransactionQueue(), e.queue);
+        EXPECT_EQ(d->requiresEnrichment(), e.type == CommandType::Write);
+        EXPECT_EQ(d->skipResourceExistsCheck(), e.skip);
+        EXPECT_EQ(d->changesState(), e.changesState);
+        EXPECT_TRUE(d->aliases().empty());
+        EXPECT_TRUE(d->description().empty());
+        std::unique_ptr<ZyrAbstractCommand> a(factory.createWorker(e.name));
+        std::unique_ptr<ZyrAbstractCommand> b(factory.createWorker(e.name));
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a.get(), b.get());
+        EXPECT_EQ(a->commandName(), e.name);
     }
-
-    EXPECT_EQ(CommandRegistry::instance().findCommand("zyrtxcreate"), nullptr);
-    EXPECT_EQ(CommandRegistry::instance().findCommand("ZyrTxCreate "), nullptr);
+    const std::vector<std::string> names = ZyrCommandRegistrar::catalogueCommands();
+    for (const CommandRow& row : kProbeRows)
+        EXPECT_EQ(std::count(names.begin(), names.end(), row.name), 1) << row.name;
+    EXPECT_EQ(CommandRegistry::instance().findCommand("zyrproberead"), nullptr);
+    EXPECT_EQ(CommandRegistry::instance().findCommand("ZyrProbeRead "), nullptr);
 }
 
-// Every catalogued name either reaches a worker (the factory makes a command of that name)
-// or, through the dispatcher, answers "not available yet"; here, with one probe class
-// registered the way a command family registers its classes, both paths are taken.
-TEST(CommandCatalogue, EveryCatalogueNameReachesAWorkerOrAnswersNotAvailableYet)
+// A family registered twice (tests, a second wiring) keeps one descriptor and one catalogue
+// entry per name, logs nothing, and gives the second factory the classes too.
+TEST(CommandCatalogue, HandingATableInAgainOnlyRenewsTheCreators)
 {
-    struct Probe : ZyrAbstractCommand {
-        using ZyrAbstractCommand::ZyrAbstractCommand;
-    };
-    ZyrCommandRegistrar::registerAllCommands();
-    ZyrWorkerFactory::instance().registerCommandClass<Probe>("ZyrGetListWalletManager");
-    int workers = 0, unavailable = 0;
-    for (const std::string& name : ZyrCommandRegistrar::catalogueCommands()) {
-        if (ZyrWorkerFactory::instance().hasWorker(name)) {
-            std::unique_ptr<ZyrAbstractCommand> made(ZyrWorkerFactory::instance().createWorker(name));
-            ASSERT_NE(made, nullptr) << name;
-            EXPECT_EQ(made->commandName(), name);
-            ++workers;
-            continue;
-        }
-        int code = 0, answers = 0;
-        QString message;
-        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-            QString::fromStdString(name), {}, [&](const ZyrJsonValue&) { ++answers; },
-            [&](int c, const QString& m) {
-                ++answers;
-                code = c;
-                message = m;
-            }));
-        EXPECT_EQ(answers, 1) << name;
-        EXPECT_EQ(code, -32601) << name;
-        EXPECT_EQ(message, QStringLiteral("Command '%1' is not available yet").arg(QString::fromStdString(name)));
-        EXPECT_EQ(ZyrWorkerFactory::instance().createWorker(name), nullptr);
-        ++unavailable;
+    ZyrWorkerFactory first;
+    ZyrCommandRegistrar::registerTable(first, kProbeRows);
+    const std::size_t before = ZyrCommandRegistrar::catalogueCommands().size();
+    ZyrWorkerFactory second;
+    {
+        LogCapture log;
+        ZyrCommandRegistrar::registerTable(second, kProbeRows);
+        EXPECT_TRUE(log.lines().empty());
     }
-    EXPECT_GT(workers, 0);
-    EXPECT_GT(unavailable, 0);
-    const std::vector<std::string> missing = ZyrCommandRegistrar::unavailableCommands();
-    EXPECT_EQ(std::find(missing.begin(), missing.end(), "ZyrGetListWalletManager"), missing.end());
+    EXPECT_EQ(ZyrCommandRegistrar::catalogueCommands().size(), before);
+    for (const CommandRow& row : kProbeRows)
+        EXPECT_TRUE(second.hasWorker(row.name)) << row.name;
 }
 
 TEST(CommandCatalogue, CreatorRegistrationMakesFreshNamedObjects)
 {
-    struct Probe : ZyrAbstractCommand {
-        using ZyrAbstractCommand::ZyrAbstractCommand;
-    };
     registerCommandEntry(
-        "ZyrProbeCommand", [](const std::string& n) -> ZyrAbstractCommand* { return new Probe(n); },
-        CommandType::Read, "general", ApprovalRequirement::None, "", true, false);
+        "ZyrProbeCommand", [](const std::string& n) -> ZyrAbstractCommand* { return new Probe(n); }, CommandType::Read,
+        "general", ApprovalRequirement::None, "", true, false);
     std::unique_ptr<ZyrAbstractCommand> a(ZyrWorkerFactory::instance().createWorker("ZyrProbeCommand"));
     std::unique_ptr<ZyrAbstractCommand> b(ZyrWorkerFactory::instance().createWorker("ZyrProbeCommand"));
     ASSERT_TRUE(a && b);

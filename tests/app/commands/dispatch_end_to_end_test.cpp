@@ -79,6 +79,8 @@ protected:
         registerCommandEntry(
             "ZyrE2eWrite", [](const std::string& n) -> ZyrAbstractCommand* { return new EchoCommand(n); },
             CommandType::Write, "wallet", ApprovalRequirement::Default, "", false, false);
+        registerCommandEntry("ZyrE2eNoClass", nullptr, CommandType::Read, "node", ApprovalRequirement::None, "", true,
+                             false);
     }
     void SetUp() override
     {
@@ -169,13 +171,11 @@ TEST_F(DispatchEndToEnd, UnqueuedWritesRunAndMissingClassesAreRefusedThroughTheC
     EXPECT_EQ(write.results[0], zyrJson(R"({"echo":"w","session":"system-session"})"));
     EXPECT_EQ(s_ran, ran + 1);
 
-    ZyrCommandRegistrar::registerAllCommands();
     Answers missing;
-    AppCommandDispatcher::instance()->dispatch(
-        CommandRequest::forUI("ZyrGetNodeVersionCommand", {}, missing.ok(), nullptr));
+    AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI("ZyrE2eNoClass", {}, missing.ok(), nullptr));
     ASSERT_EQ(missing.results.size(), 1);
     EXPECT_EQ(missing.results[0],
-              zyrJson(R"({"error":"Command 'ZyrGetNodeVersionCommand' is not available yet","errorCode":-32601})"));
+              zyrJson(R"({"error":"Command 'ZyrE2eNoClass' is not available yet","errorCode":-32601})"));
     flushEvents();
     EXPECT_EQ(write.count(), 1);
     EXPECT_EQ(missing.count(), 1);

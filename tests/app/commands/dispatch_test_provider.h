@@ -27,14 +27,13 @@ protected:
     void applyWalletNetworkInfo(const QString&, const QString&, const CommonWallet::WalletNetworkInfo&) override {}
 };
 
-// Readies the process for dispatch tests: the catalogue registered, the one test provider
+// Readies the process for dispatch tests (the caller registers the families it runs): the one test provider
 // (made on first use) given to the command router and pointed at `nodeUrl`, and the task
 // runner's answers posted to the main thread. Null when the router already holds another
 // provider.
 inline DispatchTestProvider* readyDispatchTo(const std::string& nodeUrl)
 {
     static DispatchTestProvider* provider = nullptr;
-    ZyrCommandRegistrar::registerAllCommands();
     if (!provider) {
         provider = new DispatchTestProvider;  // the router keeps it for the process
         if (!CommandRouter::instance()->initialize(provider))

@@ -119,16 +119,13 @@ TEST(CommandClient, AnswersOnlyWhileTheReceiverExists)
     EXPECT_EQ(got[2].data.toString(), "four");
 }
 
-// Through the real dispatcher: a catalogue command without a class is refused with its code.
+// Through the real dispatcher: a registered command without a class, and an unknown name, are
+// refused with their code.
 TEST(CommandClient, DispatcherRejectionsArriveTyped)
 {
-    ZyrCommandRegistrar::registerAllCommands();
-    // A catalogue command without a class in this process (other suites of the process may
-    // have registered the classes of whole families).
-    const std::vector<std::string> unavailable = ZyrCommandRegistrar::unavailableCommands();
-    if (unavailable.empty())
-        GTEST_SKIP() << "every catalogue command has a class in this process";
-    const QString unbuilt = QString::fromStdString(unavailable.front());
+    CommandExecution::registerCommandEntry("ZyrClientProbeNoClass", nullptr, CommandExecution::CommandType::Read,
+                                           "general", CommandExecution::ApprovalRequirement::None, "", true, false);
+    const QString unbuilt = QStringLiteral("ZyrClientProbeNoClass");
     QObject receiver;
     std::vector<ZyrCommandResult> got;
     ZyrCommandClient::run(unbuilt, {}, &receiver, [&got](const ZyrCommandResult& r) { got.push_back(r); });

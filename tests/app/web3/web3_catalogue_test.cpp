@@ -7,6 +7,7 @@
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_worker_factory.h"
+#include "app/shell/zyr_command_wiring.h"
 #include "app/web3/zyr_web3_dex_params.h"
 #include "app/web3/zyr_web3_dispatcher.h"
 #include "app/web3/zyr_web3_method.h"
@@ -61,7 +62,7 @@ class Web3CatalogueTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ZyrCommandRegistrar::registerAllCommands();
+        ZyrCommandWiring::registerAllFamilies();
         // The stand-in handler answers in place of the command classes.
         for (const Web3::Web3Method* method : Web3::Web3MethodRegistry::instance()->getAllMethods()) {
             if (!method->handlesExecutionDirectly())

@@ -9,7 +9,7 @@
 //
 // The catalogues are filled into registries of the tool's own; nothing is started.
 #include "app/commands/framework/command_registry.h"
-#include "app/commands/framework/zyr_command_registrar.h"
+#include "app/shell/zyr_command_wiring.h"
 #include "app/web3/zyr_web3_method.h"
 
 #include <QFile>
@@ -74,7 +74,7 @@ QString commandKind(const CommandExecution::ICommandDescriptor* command)
 
 QString page()
 {
-    ZyrCommandRegistrar::registerAllCommands();
+    ZyrCommandWiring::registerAllFamilies();
     const auto& commands = CommandExecution::CommandRegistry::instance();
     Web3::Web3MethodRegistry registry;
     Web3::registerWeb3Catalogue(registry);

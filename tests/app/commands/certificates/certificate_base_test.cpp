@@ -31,7 +31,6 @@ const char* const kWrites[] = {"AddSignatureToCertificateCommand",
 
 TEST(CertificateRegistration, ThirteenCertificateCommandsNoneQueuedAndTheUiSessionApprovesFour)
 {
-    ZyrCommandRegistrar::registerAllCommands();
     registerCertificateCommands(ZyrWorkerFactory::instance());
     const auto family = CommandRegistry::instance().getCommandsByCategory("certificate");
     EXPECT_EQ(family.size(), 13u);

@@ -16,7 +16,6 @@ TEST(CertificateDispatch, UiCreationRunsWithoutAskingAndTheHistoryHidesTheSeed)
     if (ZyrTaskRunner::isShutDown())
         GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
     resetFolders();
-    ZyrCommandRegistrar::registerAllCommands();
     registerCertificateCommands(ZyrWorkerFactory::instance());
     routeDispatchThroughTheRouter();
 

@@ -13,7 +13,7 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/register_transaction_commands.h"
-#include "app/commands/wallet/zyr_mempool_check_command.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/requests/fee_response.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "qt_test_app.h"
@@ -52,9 +52,8 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     node.setRawFixture("net get fee", QString::fromStdString(feeFixture(feeAddress)));
     node.setRawFixture("wallet outputs", QString::fromStdString(outs_reply({"5.0", "7.0"})));
 
-    ZyrCommandRegistrar::registerAllCommands();
     registerTransactionCommands(ZyrWorkerFactory::instance());
-    ZyrWorkerFactory::instance().registerCommandClass<MempoolCheckCommand>("MempoolCheckCommand");
+    registerWalletCommands(ZyrWorkerFactory::instance());
     ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
     ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
     OneWalletSource::dir = QString::fromStdString(wallet.dir);

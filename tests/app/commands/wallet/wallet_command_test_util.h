@@ -56,7 +56,6 @@ inline ZyrWalletsManager* routerWalletsManager()
 // the node `nodeUrl` in remote mode; `saved` receives the configuration to restore.
 inline ZyrDataManager* routerDataManagerFor(const std::string& nodeUrl, NodeConfig& saved)
 {
-    ZyrCommandRegistrar::registerAllCommands();
     registerWalletCommands(ZyrWorkerFactory::instance());
     routerWalletsManager();
     auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());

@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         s_node->clear();
-        ZyrCommandRegistrar::registerAllCommands();
         registerWalletCommands(ZyrWorkerFactory::instance());
         // Read requests run through the read processor, as the router hands them over.
         const NodeConfig node{QString::fromStdString(s_node->url()), QStringLiteral("remote")};

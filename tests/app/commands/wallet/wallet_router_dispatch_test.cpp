@@ -3,7 +3,9 @@
 // node, and answered on the main thread with the command's exact reply.
 #include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/framework/app_command_dispatcher.h"
+#include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/command_router.h"
+#include "app/commands/framework/zyr_abstract_command.h"
 #include "app/commands/framework/zyr_command_registrar.h"
 #include "app/commands/framework/zyr_task_runner.h"
 #include "app/commands/framework/zyr_worker_factory.h"
@@ -23,7 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <iostream>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -210,32 +212,22 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
 
 namespace {
 
-// Every class the wallet command sets register is reachable by its catalogue name, and only
-// the catalogue commands without a class answer "not available yet".
+// Every class the wallet family registers is in the catalogue under its own name, with its
+// descriptor, and is made under that name.
 TEST(WalletCommandCatalogue, RegisteredClassesAreAvailableByTheirCatalogueNames)
 {
     ZyrWorkerFactory sets;
     registerWalletCommands(sets);
     const std::vector<std::string> catalogue = ZyrCommandRegistrar::catalogueCommands();
     const std::set<std::string> known(catalogue.begin(), catalogue.end());
-    for (const std::string& name : sets.workerNames())
+    EXPECT_FALSE(sets.workerNames().empty());
+    for (const std::string& name : sets.workerNames()) {
         EXPECT_TRUE(known.count(name)) << name << " is registered but not in the catalogue";
-
-    ZyrCommandRegistrar::registerAllCommands();
-    registerWalletCommands(ZyrWorkerFactory::instance());
-    const std::vector<std::string> unavailable = ZyrCommandRegistrar::unavailableCommands();
-    const std::set<std::string> missing(unavailable.begin(), unavailable.end());
-    std::string available;
-    for (const std::string& name : catalogue) {
-        EXPECT_EQ(missing.count(name) == 0, ZyrWorkerFactory::instance().hasWorker(name)) << name;
-        if (!missing.count(name))
-            available += (available.empty() ? "" : ", ") + name;
+        EXPECT_NE(CommandExecution::CommandRegistry::instance().findCommand(name), nullptr) << name;
+        std::unique_ptr<ZyrAbstractCommand> made(sets.createWorker(name));
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(made->commandName(), name);
     }
-    for (const std::string& name : sets.workerNames())
-        EXPECT_FALSE(missing.count(name)) << name;
-    EXPECT_TRUE(missing.count("ZyrGetNodeVersionCommand"));
-    std::cout << "Catalogue commands with classes (" << catalogue.size() - unavailable.size() << "): " << available
-              << "\nNot available yet: " << unavailable.size() << " of " << catalogue.size() << '\n';
 }
 
 }  // namespace

@@ -313,12 +313,13 @@ TEST_F(XchangeCommands, ValidatorOrder)
 
 TEST_F(XchangeCommands, CatalogueHasTheseEightAndAsksForEveryValidatorOrder)
 {
-    ZyrCommandRegistrar::registerAllCommands();
-    const std::vector<std::string> missing = ZyrCommandRegistrar::unavailableCommands();
+    const std::vector<std::string> catalogue = ZyrCommandRegistrar::catalogueCommands();
     for (const char* name : {"ZyrGetXchangeOrdersList", "ZyrGetXchangeTokenPair", "ZyrGetXchangeTokenPriceAverage",
                              "ZyrGetXchangeTokenPriceHistory", "ZyrGetXchangeTxList", "ZyrXchangeOrderRemoveTempCommand",
-                             "ZyrTxCondListCommand", "ZyrCreateOrderValidatorCommand"})
-        EXPECT_EQ(std::count(missing.begin(), missing.end(), name), 0) << name;
+                             "ZyrTxCondListCommand", "ZyrCreateOrderValidatorCommand"}) {
+        EXPECT_EQ(std::count(catalogue.begin(), catalogue.end(), name), 1) << name;
+        EXPECT_TRUE(ZyrWorkerFactory::instance().hasWorker(name)) << name;
+    }
     const auto* descriptor = CommandExecution::CommandRegistry::instance().findCommand("ZyrCreateOrderValidatorCommand");
     ASSERT_NE(descriptor, nullptr);
     EXPECT_EQ(descriptor->approvalRequirement(), CommandExecution::ApprovalRequirement::Always);

@@ -20,7 +20,6 @@ namespace NetworksTest {
 // earlier test of the process gave the router another provider.
 inline ZyrDataManager* routerHub(const std::string& nodeUrl)
 {
-    ZyrCommandRegistrar::registerAllCommands();
     registerNetworkCommands(ZyrWorkerFactory::instance());
     if (!CommandRouter::instance()->dataManager())
         CommandRouter::instance()->initialize(new ZyrDataManager);  // lives as long as the process

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace Zyr::vorteline_node {
@@ -56,7 +57,9 @@ struct Sink {
     curl_off_t uploaded = 0;
     bool reserved = false;
     bool tooLarge = false;
+    bool head = false;  // a HEAD reply's length describes a body that is not sent
     CURL* easy = nullptr;
+    std::map<std::string, std::string> headers;  // the current reply's headers
     Clock::time_point lastActivity;
 };
 
@@ -78,6 +81,7 @@ size_t s_onHeader(char* data, size_t size, size_t count, void* user)
     sink->lastActivity = Clock::now();
     if (s_startsWithNoCase(data, length, "http/")) {
         sink->announced = 0;  // a new reply (after a redirect or an interim reply)
+        sink->headers.clear();
     } else if (s_startsWithNoCase(data, length, "content-length:")) {
         uint64_t value = 0;
         for (size_t i = std::strlen("content-length:"); i < length; ++i) {
@@ -93,10 +97,26 @@ size_t s_onHeader(char* data, size_t size, size_t count, void* user)
         // before its body (a redirect's own length says nothing of the reply it leads to).
         long status = 0;
         curl_easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
-        if ((status < 300 || status >= 400) && sink->announced > sink->replyMax) {
+        if (!sink->head && (status < 300 || status >= 400) && sink->announced > sink->replyMax) {
             sink->tooLarge = true;
             return 0;
         }
+        return length;
+    }
+    // "Name: value": kept as the toolkit's client hands headers out (the last of a repeated
+    // name wins; empty names and values are dropped).
+    if (const void* colon = std::memchr(data, ':', length)) {
+        const size_t at = size_t(static_cast<const char*>(colon) - data);
+        auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        size_t nameEnd = at, valueBegin = at + 1, valueEnd = length;
+        while (nameEnd > 0 && blank(data[nameEnd - 1]))
+            --nameEnd;
+        while (valueBegin < valueEnd && blank(data[valueBegin]))
+            ++valueBegin;
+        while (valueEnd > valueBegin && blank(data[valueEnd - 1]))
+            --valueEnd;
+        if (nameEnd > 0 && valueEnd > valueBegin)
+            sink->headers[std::string(data, nameEnd)] = std::string(data + valueBegin, valueEnd - valueBegin);
     }
     return length;
 }
@@ -219,21 +239,37 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
     const int idleMs = ZyrHttpClient::transferTimeoutMs();
     Sink sink;
     sink.replyMax = request.replyMax;
+    sink.head = request.method == "HEAD";
     sink.easy = easy;
     sink.lastActivity = Clock::now();
     const std::string url = "http://" + request.host + ":" + std::to_string(request.port) + s_urlPath(request.path);
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
     headers = curl_slist_append(headers, "Expect:");  // no wait for "100 Continue" before a body
+    for (const auto& [name, value] : request.headers) {
+        // A name or value carrying a line break would start a header of its own.
+        if (name.empty() || name.find_first_of("\r\n:") != std::string::npos
+            || value.find_first_of("\r\n") != std::string::npos)
+            continue;
+        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    }
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Mozilla/5.0");  // what the toolkit's stack sends
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.length ? request.body : "");
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.length));
+    if (request.method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.length ? request.body : "");
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.length));
+        if (request.method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 50L);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_PROXY, "");  // no proxy, whatever the environment names
@@ -302,7 +338,7 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
         return s_failure(ZyrHttpClient::ERR_TIMEOUT);
     if (sink.tooLarge) {
         ZyrLogMessage(ZYR_LOG_WARNING, "HttpClient")
-            << "[HttpClient] Reply larger than" << request.replyMax << "bytes refused:" << "POST" << request.path;
+            << "[HttpClient] Reply larger than" << request.replyMax << "bytes refused:" << request.method << request.path;
         return s_failure(ZyrHttpClient::ERR_TOO_LARGE);
     }
     if (rc != CURLE_OK)
@@ -310,6 +346,7 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
     result.kind = Result::Answered;
     result.status = int(status);
     result.body = std::move(sink.body);
+    result.headers = std::move(sink.headers);
     return result;
 }
 

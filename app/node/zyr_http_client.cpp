@@ -5,11 +5,16 @@
 // callbacks run there. With a progress callback, a reply that is chunked, longer than
 // 1 MiB or not text is streamed through it and the final response carries no body;
 // every other reply is read as it arrives into one buffer, bounded by kReplyMax, and
-// reaches the response callback whole. A cancelled request's reply is aborted on the
-// worker thread and its callbacks are skipped.
+// reaches the response callback whole. A plain-HTTP request read whole runs instead on a
+// thread of its own through libcurl (PlainHttpExchange), its outcome handed back to the
+// worker thread: the toolkit's reader of a chunked reply keeps reading as long as the sender
+// keeps the socket full, so an endless chunked reply grew in memory without bound before the
+// limit was ever checked. A cancelled request's reply is aborted and its callbacks are
+// skipped.
 #include "app/node/zyr_http_client.h"
 
 #include "app/core/zyr_log_message.h"
+#include "app/node/node_plain_http.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,10 +31,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -53,6 +60,8 @@ struct RequestSpec {
     ZyrHttpClient::ErrorCallback error;
     std::atomic<bool> cancelled{false};
     QPointer<QNetworkReply> reply;  // worker thread only
+    std::mutex plainMutex;  // guards plain
+    std::shared_ptr<Zyr::vorteline_node::PlainHttpExchange> plain;  // its libcurl exchange, if it has one
 };
 
 // The worker thread with its network manager, made on first use and stopped when the
@@ -77,6 +86,13 @@ public:
     void cancel(const std::shared_ptr<RequestSpec>& spec)
     {
         spec->cancelled = true;
+        std::shared_ptr<Zyr::vorteline_node::PlainHttpExchange> plain;
+        {
+            std::lock_guard lock(spec->plainMutex);
+            plain = spec->plain;
+        }
+        if (plain)
+            plain->wake();
         std::lock_guard lock(m_stateMutex);
         if (m_context)
             QMetaObject::invokeMethod(
@@ -121,6 +137,12 @@ private:
         }
         if (!context)
             return;
+        // Running libcurl exchanges see the stop within a slice and end.
+        w.m_stopping = true;
+        {
+            std::unique_lock lock(w.m_plainMutex);
+            w.m_plainDone.wait_for(lock, std::chrono::seconds(5), [&w] { return w.m_plainRunning == 0; });
+        }
         QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
         w.m_thread->quit();
         w.m_thread->wait();
@@ -168,10 +190,72 @@ private:
         }
     }
 
+    // A plain-HTTP request read whole: run on a thread of its own through libcurl, its outcome
+    // handed back to the worker thread for the callbacks.
+    void startPlain(const std::shared_ptr<RequestSpec>& spec)
+    {
+        auto exchange = std::make_shared<Zyr::vorteline_node::PlainHttpExchange>();
+        {
+            std::lock_guard lock(spec->plainMutex);
+            spec->plain = exchange;
+        }
+        {
+            std::lock_guard lock(m_plainMutex);
+            ++m_plainRunning;
+        }
+        std::thread([this, spec, exchange] {
+            Zyr::vorteline_node::PlainHttpExchange::Request request;
+            request.method = spec->method;
+            request.host = spec->host;
+            request.port = spec->port;
+            request.path = spec->path.empty() ? "/" : spec->path;
+            request.body = spec->body.constData();
+            request.length = uint64_t(spec->body.size());
+            request.contentType = spec->contentType;
+            request.headers = spec->headers;
+            request.followRedirects = spec->redirect;
+            request.replyMax = spec->replyMax;
+            auto outcome = std::make_shared<Zyr::vorteline_node::PlainHttpExchange::Result>(
+                exchange->run(request, [this, spec] { return spec->cancelled.load() || m_stopping.load(); }));
+            {
+                std::lock_guard lock(m_stateMutex);
+                if (m_context)
+                    QMetaObject::invokeMethod(m_context, [spec, outcome] { deliverPlain(*spec, *outcome); },
+                                              Qt::QueuedConnection);
+            }
+            std::lock_guard lock(m_plainMutex);
+            --m_plainRunning;
+            m_plainDone.notify_all();
+        }).detach();
+    }
+
+    static void deliverPlain(RequestSpec& spec, Zyr::vorteline_node::PlainHttpExchange::Result& outcome)
+    {
+        using Result = Zyr::vorteline_node::PlainHttpExchange::Result;
+        if (spec.cancelled || outcome.kind == Result::Stopped)
+            return;
+        if (outcome.kind == Result::Failed) {
+            if (spec.error)
+                spec.error(outcome.code, outcome.message);
+            return;
+        }
+        if (spec.bodyResponse) {
+            spec.bodyResponse(std::move(outcome.body), outcome.headers, outcome.status);
+            return;
+        }
+        if (spec.response)
+            spec.response(outcome.body.empty() ? nullptr : outcome.body.data(), uint64_t(outcome.body.size()),
+                          outcome.headers, outcome.status);
+    }
+
     void start(const std::shared_ptr<RequestSpec>& spec)
     {
         if (spec->cancelled)
             return;
+        if (!spec->tls && !spec->progress) {
+            startPlain(spec);
+            return;
+        }
         QUrl url;
         url.setScheme(spec->tls ? QStringLiteral("https") : QStringLiteral("http"));
         url.setHost(QString::fromStdString(spec->host));
@@ -320,6 +404,10 @@ private:
     }
 
     std::mutex m_stateMutex;  // guards m_context against the stop at exit
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_plainMutex;  // guards m_plainRunning
+    std::condition_variable m_plainDone;
+    int m_plainRunning = 0;  // libcurl exchanges still running
     QThread* m_thread = nullptr;
     QObject* m_context = nullptr;
     QNetworkAccessManager* m_manager = nullptr;

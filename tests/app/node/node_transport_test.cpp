@@ -499,6 +499,59 @@ TEST_F(NodeTransport, EndlessChunkedReplyEndsAtTheLimit)
     }
 }
 
+// A plain-HTTP reply the HTTP client reads whole comes as the server sent it, chunked or not:
+// its status (an error status too, which is an answer, not a failure), its body and headers,
+// delivered on the client's own thread.
+TEST_F(NodeTransport, PlainWholeRepliesOfTheHttpClientKeepStatusBodyAndHeaders)
+{
+    ZyrFakeNode node;
+    node.setFile(QStringLiteral("/notes.txt"), "first line\nsecond line\n", QStringLiteral("text/plain"), false);
+    node.setFile(QStringLiteral("/parts.json"), R"({"parts":[1,2,3]})", QStringLiteral("application/json"), true);
+    node.setFile(QStringLiteral("/gone"), "not here", QStringLiteral("text/plain"), false, 410);
+    struct Case {
+        const char* path;
+        int status;
+        const char* body;
+        const char* type;
+    };
+    for (const Case& c : {Case{"/notes.txt", 200, "first line\nsecond line\n", "text/plain"},
+                          Case{"/parts.json", 200, R"({"parts":[1,2,3]})", "application/json"},
+                          Case{"/gone", 410, "not here", "text/plain"}}) {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+        int status = 0, code = 0;
+        std::string body, type;
+        std::thread::id thread;
+        ZyrHttpClient client("127.0.0.1", uint16_t(node.rpcPort()));
+        client.Get(
+            c.path,
+            [&](const char* data, uint64_t length, const ZyrHttpClient::Headers& headers, int st) {
+                std::lock_guard l(mutex);
+                status = st;
+                body = data ? std::string(data, length) : std::string();
+                if (auto it = headers.find("Content-Type"); it != headers.end())
+                    type = it->second;
+                thread = std::this_thread::get_id();
+                done = true;
+                cv.notify_all();
+            },
+            [&](int c2, const std::string&) {
+                std::lock_guard l(mutex);
+                code = c2;
+                done = true;
+                cv.notify_all();
+            });
+        std::unique_lock l(mutex);
+        ASSERT_TRUE(cv.wait_for(l, std::chrono::seconds(10), [&] { return done; })) << c.path;
+        EXPECT_EQ(code, 0) << c.path;
+        EXPECT_EQ(status, c.status) << c.path;
+        EXPECT_EQ(body, c.body) << c.path;
+        EXPECT_EQ(type, c.type) << c.path;
+        EXPECT_NE(thread, std::this_thread::get_id()) << c.path;
+    }
+}
+
 TEST_F(NodeTransport, HttpsUsesCheckedTlsAndIsNeverDowngraded)
 {
     ZyrFakeNode plain;

@@ -13,6 +13,7 @@
 
 #include "chain/common/zyr_chain_datum.h"
 #include "chain/common/zyr_chain_net_tx.h"
+#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "chain/node/dex/zyr_dex_history_ledger.h"
 #include "chain/node/dex/zyr_dex_match.h"
 #include "chain/node/dex/zyr_dex_math.h"
@@ -534,17 +535,10 @@ int s_dex_cli_orders(dex_cli_frame_t *f, json_object *a_reply)
 
 int s_cli_srv_dex(int a_argc, char **a_argv, void **a_str_reply, int)
 {
-    if (!a_str_reply)
+    // The slot holds the reply: a value of another type gives way to a new array.
+    json_object *l_reply = zyr_chain_node_cli_reply_array(a_str_reply);
+    if (!l_reply)
         return -1;
-    json_object *l_reply = (json_object *)*a_str_reply;
-    if (!l_reply || !json_object_is_type(l_reply, json_type_array)) {
-        // The slot holds the reply: a value of another type gives way to a new array.
-        json_object_put(l_reply);
-        l_reply = json_object_new_array();
-        *a_str_reply = l_reply;
-        if (!l_reply)
-            return -1;
-    }
     dex_cli_frame_t l_frame;
     if (int l_rc = s_dex_cli_frame_parse(&l_frame, a_argc, a_argv, l_reply))
         return l_rc;

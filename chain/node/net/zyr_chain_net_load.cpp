@@ -5,6 +5,8 @@
 // deletes it before the next file is read); each datum kind is the default of at most one
 // chain of a network (the first in load order); acl_idx counts the networks registered before.
 #include "chain/node/net/zyr_chain_net_load.h"
+#include "chain/node/cli/zyr_chain_node_cli_commands.h"
+#include "chain/node/net/zyr_chain_net_cli.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_cli.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
 
@@ -30,6 +32,7 @@
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/io/zyr_cli_server.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_cluster.h"
@@ -434,6 +437,13 @@ void s_start_node_services()
     }
 }
 
+// The "net" command as the command server calls it.
+int s_cli_net(int a_argc, char **a_argv, void **a_slot, int a_version)
+{
+    json_object *l_reply = zyr_chain_node_cli_reply_array(a_slot);
+    return l_reply ? zyr_chain_net_cli_net(a_argc, a_argv, l_reply, a_version) : -1;
+}
+
 }  // namespace
 
 extern "C" int zyr_chain_net_init(void)
@@ -446,6 +456,8 @@ extern "C" int zyr_chain_net_init(void)
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
     s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
     s_start_node_services();
+    if (!zyr_cli_server_cmd_add("net", s_cli_net, 0, "Network commands", zyr_chain_net_cli_help))
+        log_it(ZYR_LOG_ERROR, "Can't register the net command");
     const char *l_root = zyr_config_path();
     std::string l_path = std::string(l_root ? l_root : ".") + "/network/";
     if (l_path.size() > c_path_max) {
@@ -588,6 +600,7 @@ extern "C" void zyr_chain_net_deinit(void)
         l_all = s_loaded;
     }
     zyr_chain_net_sync_timer_stop();
+    (void)zyr_cli_server_cmd_remove("net");
     if (s_own_states_publisher) {
         zyr_chain_node_deinit();
         s_own_states_publisher = false;

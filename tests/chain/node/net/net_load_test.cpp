@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <json-c/json.h>
+
 #include "chain/common/zyr_chain_cs_blocks.h"
+#include "sdk/io/zyr_cli_server.h"
 #include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/net/net_test_folder.h"
 
@@ -284,3 +287,28 @@ TEST(NetLoad, LoadingStepGoesOfflineWithTheNodeCluster)
 }
 
 }  // namespace
+
+// The "net" command is bound while the network layer runs and answers through the command
+// server's record; it goes with the layer.
+TEST(NetLoad, TheNetCommandIsBoundWhileTheLayerRuns)
+{
+    {
+        ConfigFolder f;
+        f.net("Dunmoor", "id=1\n" + c_general);
+        f.chain("Dunmoor", "main", 1);
+        ASSERT_EQ(f.start(), 0);
+        zyr_cli_cmd_t *cmd = zyr_cli_server_cmd_find("net");
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_NE(std::string(cmd->doc_ex ? cmd->doc_ex : "").find("net list"), std::string::npos);
+        std::string w0 = "net", w1 = "list";
+        char *argv[] = {w0.data(), w1.data(), nullptr};
+        void *slot = nullptr;
+        EXPECT_EQ(cmd->func(2, argv, &slot, 2), 0);
+        ASSERT_NE(slot, nullptr);
+        auto *reply = static_cast<json_object *>(slot);
+        ASSERT_TRUE(json_object_is_type(reply, json_type_array));
+        EXPECT_NE(std::string(json_object_to_json_string(reply)).find("Dunmoor"), std::string::npos);
+        json_object_put(reply);
+    }
+    EXPECT_EQ(zyr_cli_server_cmd_find("net"), nullptr);
+}

@@ -1,0 +1,96 @@
+// The node's table of command words; see zyr_chain_node_cli_commands.h.
+//
+// The command server calls every handler with (word count, words, reply slot, reply version).
+// The JSON handlers take the slot's reply array; a slot that holds anything else gets a new
+// array first, as the service commands do. "node" answers with a text of its own and is bound
+// as it stands.
+#include "chain/node/cli/zyr_chain_node_cli_commands.h"
+
+#include "chain/node/cli/zyr_chain_node_cli_mempool.h"
+#include "chain/node/cli/zyr_chain_node_cli_node.h"
+#include "chain/node/cli/zyr_chain_node_cli_token.h"
+#include "chain/node/cli/zyr_chain_node_cli_tx_cond.h"
+#include "chain/node/cli/zyr_chain_node_cli_wallet.h"
+#include "sdk/io/zyr_cli_server.h"
+
+#include <json-c/json.h>
+
+namespace {
+
+using json_handler_t = int (*)(int, char **, json_object *, int);
+
+template <json_handler_t H>
+int s_json_command(int a_argc, char **a_argv, void **a_slot, int a_version)
+{
+    json_object *l_reply = zyr_chain_node_cli_reply_array(a_slot);
+    return l_reply ? H(a_argc, a_argv, l_reply, a_version) : -1;
+}
+
+int s_tx_verify(int a_argc, char **a_argv, json_object *a_reply, int)
+{
+    return zyr_chain_node_cli_tx_verify(a_argc, a_argv, a_reply);
+}
+
+int s_node(int a_argc, char **a_argv, void **a_str_reply, int)
+{
+    return zyr_chain_node_cli_node(a_argc, a_argv, a_str_reply);
+}
+
+struct command_row {
+    const char *word;
+    zyr_cli_server_cmd_callback_t handler;
+    const char *description;
+    const char *usage;
+};
+
+const command_row c_commands[] = {
+    {"wallet", s_json_command<zyr_chain_node_cli_wallet>, "Wallet operations",
+     "Format of command: wallet { new -w <wallet_name> | list | info | activate | deactivate | convert | outputs | "
+     "find | shared }"},
+    {"mempool", s_json_command<zyr_chain_node_cli_mempool>, "Command for working with mempool",
+     "mempool { list | proc | proc_all | delete | add_ca | dump | check | count } -net <net_name> "
+     "[-chain <chain_name>]"},
+    {"tx_cond", s_json_command<zyr_chain_node_cli_tx_cond>, "Conditional transactions",
+     "Use: tx_cond create | refill | remove | unspent_find | info | list | history"},
+    {"token_decl", s_json_command<zyr_chain_node_cli_token_decl>, "Token declaration",
+     "token_decl -net <net_name> [-chain <chain_name>] -token <token_ticker> -total_supply <total_supply> "
+     "-signs_total <sign_total> -signs_emission <signs_for_emission> -certs <certs_list>"},
+    {"token_update", s_json_command<zyr_chain_node_cli_token_update>, "Token update",
+     "token_update -net <net_name> [-chain <chain_name>] -token <existing_token_ticker> -type <token_type> "
+     "[-total_supply_change <value>] -certs <name_certs>"},
+    {"tx_verify", s_json_command<s_tx_verify>, "Verifies transaction",
+     "tx_verify -net <net_name> [-chain <chain_name>] -tx <tx_hash>"},
+    {"node", s_node, "Work with node",
+     "node { add | del | handshake | connect | alias | list | dump | connections | ban | unban | banlist | "
+     "balancer } [-net <net_name>]"},
+};
+
+}  // namespace
+
+extern "C" json_object *zyr_chain_node_cli_reply_array(void **a_slot)
+{
+    if (!a_slot)
+        return nullptr;
+    auto *l_reply = static_cast<json_object *>(*a_slot);
+    if (l_reply && json_object_is_type(l_reply, json_type_array))
+        return l_reply;
+    json_object_put(l_reply);
+    l_reply = json_object_new_array();
+    *a_slot = l_reply;
+    return l_reply;
+}
+
+extern "C" int zyr_chain_node_cli_commands_init(void)
+{
+    int l_rc = 0;
+    for (const command_row &l_row : c_commands)
+        if (!zyr_cli_server_cmd_add(l_row.word, l_row.handler, 0, l_row.description, l_row.usage))
+            l_rc = -1;
+    return l_rc;
+}
+
+extern "C" void zyr_chain_node_cli_commands_deinit(void)
+{
+    for (const command_row &l_row : c_commands)
+        (void)zyr_cli_server_cmd_remove(l_row.word);
+}

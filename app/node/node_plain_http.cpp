@@ -58,6 +58,8 @@ struct Sink {
     bool reserved = false;
     bool tooLarge = false;
     bool head = false;  // a HEAD reply's length describes a body that is not sent
+    bool streaming = false;  // the current reply's body goes to the request's piece callback
+    const PlainHttpExchange::Request* request = nullptr;
     CURL* easy = nullptr;
     std::map<std::string, std::string> headers;  // the current reply's headers
     Clock::time_point lastActivity;
@@ -81,6 +83,7 @@ size_t s_onHeader(char* data, size_t size, size_t count, void* user)
     sink->lastActivity = Clock::now();
     if (s_startsWithNoCase(data, length, "http/")) {
         sink->announced = 0;  // a new reply (after a redirect or an interim reply)
+        sink->streaming = false;
         sink->headers.clear();
     } else if (s_startsWithNoCase(data, length, "content-length:")) {
         uint64_t value = 0;
@@ -97,6 +100,12 @@ size_t s_onHeader(char* data, size_t size, size_t count, void* user)
         // before its body (a redirect's own length says nothing of the reply it leads to).
         long status = 0;
         curl_easy_getinfo(sink->easy, CURLINFO_RESPONSE_CODE, &status);
+        const PlainHttpExchange::Request* request = sink->request;
+        if (!sink->head && status >= 200 && status < 300 && request->streams && request->piece
+            && request->streams(int(status), sink->headers)) {
+            sink->streaming = true;
+            return length;
+        }
         if (!sink->head && (status < 300 || status >= 400) && sink->announced > sink->replyMax) {
             sink->tooLarge = true;
             return 0;
@@ -126,6 +135,11 @@ size_t s_onBody(char* data, size_t size, size_t count, void* user)
     auto* sink = static_cast<Sink*>(user);
     const size_t length = size * count;
     sink->lastActivity = Clock::now();
+    if (sink->streaming) {
+        sink->received += length;
+        sink->request->piece(data, length, sink->announced);
+        return length;
+    }
     if (!sink->reserved) {
         // The announced length (never past the limit) reserved at once: grown piece by piece,
         // a large reply is copied again and its pages touched anew at every doubling.
@@ -240,6 +254,7 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
     Sink sink;
     sink.replyMax = request.replyMax;
     sink.head = request.method == "HEAD";
+    sink.request = &request;
     sink.easy = easy;
     sink.lastActivity = Clock::now();
     const std::string url = "http://" + request.host + ":" + std::to_string(request.port) + s_urlPath(request.path);

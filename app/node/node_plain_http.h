@@ -40,6 +40,10 @@ public:
         std::map<std::string, std::string> headers;  // further request headers
         bool followRedirects = true;
         uint64_t replyMax = 0;
+        // Streaming: asked once the headers of a successful final reply are in; true hands its
+        // body to `piece` as it arrives (no reply limit then), and the result carries no body.
+        std::function<bool(int status, const std::map<std::string, std::string>& headers)> streams;
+        std::function<void(const char* data, size_t length, uint64_t announced)> piece;
     };
     struct Result {
         enum Kind { Answered, Failed, Stopped } kind = Failed;

@@ -5,11 +5,11 @@
 // callbacks run there. With a progress callback, a reply that is chunked, longer than
 // 1 MiB or not text is streamed through it and the final response carries no body;
 // every other reply is read as it arrives into one buffer, bounded by kReplyMax, and
-// reaches the response callback whole. A plain-HTTP request read whole runs instead on a
-// thread of its own through libcurl (PlainHttpExchange), its outcome handed back to the
-// worker thread: the toolkit's reader of a chunked reply keeps reading as long as the sender
-// keeps the socket full, so an endless chunked reply grew in memory without bound before the
-// limit was ever checked. A cancelled request's reply is aborted and its callbacks are
+// reaches the response callback whole. A plain-HTTP request runs instead on a thread of its
+// own through libcurl (PlainHttpExchange), its streamed pieces and its outcome handed back to
+// the worker thread: the toolkit's reader of a chunked reply keeps reading as long as the
+// sender keeps the socket full, so an endless chunked reply grew in memory without bound
+// before the limit was ever checked or a piece was streamed. A cancelled request's reply is aborted and its callbacks are
 // skipped.
 #include "app/node/zyr_http_client.h"
 
@@ -62,7 +62,21 @@ struct RequestSpec {
     QPointer<QNetworkReply> reply;  // worker thread only
     std::mutex plainMutex;  // guards plain
     std::shared_ptr<Zyr::vorteline_node::PlainHttpExchange> plain;  // its libcurl exchange, if it has one
+    // Streamed pieces of a libcurl exchange handed to the worker thread and not yet taken: the
+    // exchange waits while they exceed READ_AHEAD.
+    std::mutex pieceMutex;
+    std::condition_variable pieceTaken;
+    uint64_t piecesPending = 0;
 };
+
+// The header's value whatever the case of its name, or an empty text.
+std::string s_header(const ZyrHttpClient::Headers& headers, const char* name)
+{
+    for (const auto& [key, value] : headers)
+        if (QByteArray::fromStdString(key).compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
 
 // The worker thread with its network manager, made on first use and stopped when the
 // toolkit application ends.
@@ -215,6 +229,18 @@ private:
             request.headers = spec->headers;
             request.followRedirects = spec->redirect;
             request.replyMax = spec->replyMax;
+            if (spec->progress) {
+                // Streamed as the toolkit's path streams: chunked, longer than 1 MiB or not text.
+                request.streams = [](int, const ZyrHttpClient::Headers& headers) {
+                    const std::string length = s_header(headers, "Content-Length");
+                    return QByteArray::fromStdString(s_header(headers, "Transfer-Encoding")).toLower().contains("chunked")
+                           || (!length.empty() && std::strtoll(length.c_str(), nullptr, 10) > STREAM_LENGTH)
+                           || isStreamedType(QByteArray::fromStdString(s_header(headers, "Content-Type")));
+                };
+                request.piece = [this, spec](const char* data, size_t length, uint64_t announced) {
+                    handPiece(spec, data, length, announced);
+                };
+            }
             auto outcome = std::make_shared<Zyr::vorteline_node::PlainHttpExchange::Result>(
                 exchange->run(request, [this, spec] { return spec->cancelled.load() || m_stopping.load(); }));
             {
@@ -227,6 +253,33 @@ private:
             --m_plainRunning;
             m_plainDone.notify_all();
         }).detach();
+    }
+
+    // A streamed piece to the progress callback on the worker thread; waits (on the exchange's
+    // thread) while the pieces not yet taken exceed READ_AHEAD, so a fast sender stays bounded.
+    void handPiece(const std::shared_ptr<RequestSpec>& spec, const char* data, size_t length, uint64_t announced)
+    {
+        {
+            std::unique_lock lock(spec->pieceMutex);
+            while (spec->piecesPending > uint64_t(READ_AHEAD) && !spec->cancelled && !m_stopping)
+                spec->pieceTaken.wait_for(lock, std::chrono::milliseconds(100));
+            if (spec->cancelled || m_stopping)
+                return;
+            spec->piecesPending += length;
+        }
+        std::lock_guard lock(m_stateMutex);
+        if (!m_context)
+            return;
+        QMetaObject::invokeMethod(
+            m_context,
+            [spec, piece = QByteArray(data, qsizetype(length)), announced] {
+                if (!spec->cancelled)
+                    spec->progress(piece.constData(), uint64_t(piece.size()), announced);
+                std::lock_guard taken(spec->pieceMutex);
+                spec->piecesPending -= uint64_t(piece.size());
+                spec->pieceTaken.notify_all();
+            },
+            Qt::QueuedConnection);
     }
 
     static void deliverPlain(RequestSpec& spec, Zyr::vorteline_node::PlainHttpExchange::Result& outcome)
@@ -252,7 +305,7 @@ private:
     {
         if (spec->cancelled)
             return;
-        if (!spec->tls && !spec->progress) {
+        if (!spec->tls) {
             startPlain(spec);
             return;
         }

@@ -7,6 +7,7 @@
 // input, 3 "tx_cond"; bit 2 reply version 1), then the words separated by line feeds.
 #include "chain/node/cli/zyr_chain_node_cli_tx_cond.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
+#include "fuzz/common/one_chain_net.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/net/zyr_chain_net.h"
 #include "chain/wallet/zyr_chain_wallet.h"
@@ -41,15 +42,7 @@ void s_setup()
         zyr_config_t *l_config = zyr_config_open("node");
         (void)zyr_chain_wallet_get_path(l_config);
         zyr_config_close(l_config);
-        static zyr_chain_t *s_chains[1] = {zyr_chain_create("Dunmoor", "main", c_net_id, 1)};
-        static zyr_chain_net_t s_net = {};
-        s_net.id = c_net_id;
-        s_net.name = "Dunmoor";
-        s_net.native_ticker = "ZORB";
-        s_net.chains = s_chains;
-        s_net.chains_count = 1;
-        (void)zyr_chain_net_register(&s_net);
-        s_net.ledger = zyr_ledger_create(&s_net, 0x0101);
+        (void)zyr_fuzz::one_chain_net(c_net_id);
         return true;
     }();
     (void)s_done;

@@ -6,6 +6,7 @@
 // chain of a network (the first in load order); acl_idx counts the networks registered before.
 #include "chain/node/net/zyr_chain_net_load.h"
 #include "chain/node/cli/zyr_chain_node_cli_commands.h"
+#include "chain/node/cli/zyr_chain_node_cli_ledger.h"
 #include "chain/node/net/zyr_chain_net_cli.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_cli.h"
 #include "chain/node/services/voting/zyr_chain_net_srv_voting.h"
@@ -453,6 +454,7 @@ extern "C" int zyr_chain_net_init(void)
     (void)zyr_chain_net_srv_voting_init();
     (void)zyr_stream_ch_chain_net_init();
     (void)zyr_chain_net_srv_stake_cli_init();
+    (void)zyr_chain_node_cli_ledger_init();
     s_debug_more = zyr_config_get_item_bool_default(g_config, "chain_net", "debug_more", false);
     s_node_list_ttl = _zyr_config_get_item_uint(g_config, "global_db", "node_list_ttl", 7200);
     s_start_node_services();
@@ -601,6 +603,7 @@ extern "C" void zyr_chain_net_deinit(void)
     }
     zyr_chain_net_sync_timer_stop();
     (void)zyr_cli_server_cmd_remove("net");
+    (void)zyr_cli_server_cmd_remove("ledger");
     if (s_own_states_publisher) {
         zyr_chain_node_deinit();
         s_own_states_publisher = false;

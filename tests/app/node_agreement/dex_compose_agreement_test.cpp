@@ -3,13 +3,14 @@
 // a real ledger, and the unsigned "tx" it answers, taken from the reply as the command takes
 // it, passes the wallet's check for the same request, with the wallet's unspent outputs
 // listed by the node's own "wallet outputs" handler over that ledger and the bought orders'
-// transactions as the ledger holds them, written by the node's transaction writer. The same
+// transactions as the node's "ledger" handler answers the wallet's lookup line. The same
 // transaction paying the wallet's change, or a purchase's bought tokens, to a stranger is
 // refused.
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_check.h"
 #include "app/commands/transactions/zyr_srv_dex_tx_commands.h"
 #include "app/json/json_document.h"
+#include "chain/node/cli/zyr_chain_node_cli_ledger.h"
 #include "chain/node/cli/zyr_chain_node_cli_wallet.h"
 #include "chain/node/dex/dex_srv_compose_support.h"
 #include "chain/node/ledger/zyr_ledger.h"
@@ -90,17 +91,30 @@ public:
             json_object_put(reply);
             return rc == 0 && zyr_srv_dex::readUnspent(body, a_out);
         };
-        // The ledger's copy of a transaction, in the "-tx_to_json" form of a lookup reply.
-        f.ledgerTx = [this](const std::string &a_hash) {
-            zyr_hash_fast_t h;
-            if (zyr_chain_hash_fast_from_str(a_hash.c_str(), &h))
-                return std::string();
-            const zyr_chain_datum_tx_t *tx = zyr_ledger_tx_find_datum_by_hash(ledger(), &h, nullptr, false);
-            json_object *o = json_object_new_object();
-            const bool ok = tx && zyr_chain_net_tx_to_json(tx, o) == 0;
-            const std::string body = ok ? "{\"result\": [" + std::string(json_object_to_json_string(o)) + "]}"
-                                        : std::string();
-            json_object_put(o);
+        // The ledger's copy of a transaction: the line the wallet's own lookup sends (recorded by
+        // the fake node) run word for word by the node's "ledger" handler, whose reply the check
+        // reads.
+        f.ledgerTx = [](const std::string &a_hash) {
+            s_node->setRawFixture(QStringLiteral("ledger info"), QStringLiteral(R"({"result":[]})"));
+            (void)zyr_srv_dex::nodeFacts(s_node->url(), "testnet", "").ledgerTx(a_hash);
+            std::vector<std::string> line;
+            for (const QJsonValue &r : s_node->records()) {
+                const QJsonArray w = r.toObject().value(QStringLiteral("words")).toArray();
+                if (w.isEmpty() || w.at(0).toString() != QStringLiteral("ledger"))
+                    continue;
+                line.clear();
+                for (const QJsonValue &x : w)
+                    line.push_back(x.toString().toStdString());
+            }
+            EXPECT_FALSE(line.empty()) << a_hash;
+            std::vector<char *> argv;
+            for (std::string &w : line)
+                argv.push_back(w.data());
+            argv.push_back(nullptr);
+            json_object *reply = json_object_new_array();
+            (void)zyr_chain_node_cli_ledger((int)line.size(), argv.data(), reply, 2);
+            const std::string body = std::string("{\"result\": ") + json_object_to_json_string(reply) + "}";
+            json_object_put(reply);
             return body;
         };
         return f;

@@ -15,6 +15,7 @@
 #include "chain/common/zyr_chain_datum_tx_voting.h"
 #include "chain/common/zyr_chain_net_tx.h"
 #include "chain/common/zyr_chain_net_tx_json_read.h"
+#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "chain/node/ledger/zyr_ledger_service_tags.h"
 #include "chain/node/ledger/zyr_ledger_unspent.h"
 #include "chain/node/zyr_chain_mempool.h"
@@ -123,8 +124,9 @@ bool s_same(const zyr_hash_fast_t &a, const zyr_hash_fast_t &b) { return !memcmp
 
 int s_cli_cmd(int a_argc, char **a_argv, void **a_reply, int a_version)
 {
-    // JSON commands get their reply array through the reply slot.
-    return zyr_chain_net_srv_voting_cli(a_argc, a_argv, (json_object *)a_reply, a_version);
+    // JSON commands get their reply array through the reply slot (the slot, not the array).
+    json_object *l_reply = zyr_chain_node_cli_reply_array(a_reply);
+    return l_reply ? zyr_chain_net_srv_voting_cli(a_argc, a_argv, l_reply, a_version) : -1;
 }
 
 const char c_help[] =

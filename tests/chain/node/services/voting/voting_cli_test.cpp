@@ -312,8 +312,11 @@ TEST_F(VotingCliTest, StartUpRegistersTheCommand)
     for (auto &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    json_object *reply = json_object_new_array();
-    EXPECT_EQ(cmd->func((int)words.size(), argv.data(), (void **)reply, 2), 0);
+    // The server hands the handler its reply slot; an empty slot gets the array.
+    void *slot = nullptr;
+    EXPECT_EQ(cmd->func((int)words.size(), argv.data(), &slot, 2), 0);
+    json_object *reply = static_cast<json_object *>(slot);
+    ASSERT_NE(reply, nullptr);
     EXPECT_STREQ(json_object_to_json_string_ext(reply, JSON_C_TO_STRING_PLAIN),
                  R"([{"net_name":"testnet"},{"error":"No polls found"}])");
     json_object_put(reply);

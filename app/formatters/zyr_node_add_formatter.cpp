@@ -1,9 +1,10 @@
 // The "node add" confirmation; see zyr_node_add_formatter.h.
 #include "app/formatters/zyr_node_add_formatter.h"
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
-ZYR_REGISTER_UI_FORMATTER(ZyrNodeAddFormatter, "ZyrAddNodeCommand")
+ZYR_REGISTER_UI_FORMATTER(ZyrNodeAddFormatter, ZyrCommandName::kAddNode)
 
 using CommandExecution::OperationContext;
 

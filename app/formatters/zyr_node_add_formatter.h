@@ -5,6 +5,7 @@
 // at each call.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter.h"
 
 #include <QObject>
@@ -14,5 +15,5 @@ class ZyrNodeAddFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrNodeAddFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrAddNodeCommand"); }
+    QString commandName() const override { return QString(ZyrCommandName::kAddNode); }
 };

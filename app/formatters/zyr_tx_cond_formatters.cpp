@@ -1,11 +1,12 @@
 // The conditional-transaction confirmations; see zyr_tx_cond_formatters.h.
 #include "app/formatters/zyr_tx_cond_formatters.h"
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
-ZYR_REGISTER_UI_FORMATTER(ZyrTxCondFormatter, "ZyrTxCond")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxCondRefillFormatter, "ZyrTxCondRefill")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxCondRemoveFormatter, "ZyrTxCondRemove")
+ZYR_REGISTER_UI_FORMATTER(ZyrTxCondFormatter, ZyrCommandName::kTxCond)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxCondRefillFormatter, ZyrCommandName::kTxCondRefill)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxCondRemoveFormatter, ZyrCommandName::kTxCondRemove)
 
 using CommandExecution::OperationContext;
 

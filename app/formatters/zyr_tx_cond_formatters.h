@@ -4,6 +4,7 @@
 // each call.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter.h"
 
 #include <QObject>
@@ -13,7 +14,7 @@ class ZyrTxCondFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrTxCondFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxCond"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxCond); }
 };
 
 class ZyrTxCondRefillFormatter : public QObject, public IUIFormatter {
@@ -21,7 +22,7 @@ class ZyrTxCondRefillFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrTxCondRefillFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxCondRefill"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxCondRefill); }
 };
 
 class ZyrTxCondRemoveFormatter : public QObject, public IUIFormatter {
@@ -29,5 +30,5 @@ class ZyrTxCondRemoveFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrTxCondRemoveFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxCondRemove"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxCondRemove); }
 };

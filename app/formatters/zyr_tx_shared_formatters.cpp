@@ -1,12 +1,13 @@
 // The shared-funds confirmations; see zyr_tx_shared_formatters.h.
 #include "app/formatters/zyr_tx_shared_formatters.h"
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSharedHoldFormatter, "ZyrTxSharedHold")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSharedRefillFormatter, "ZyrTxSharedRefill")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSharedTakeFormatter, "ZyrTxSharedTake")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSharedSignFormatter, "ZyrTxSharedSign")
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSharedHoldFormatter, ZyrCommandName::kTxSharedHold)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSharedRefillFormatter, ZyrCommandName::kTxSharedRefill)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSharedTakeFormatter, ZyrCommandName::kTxSharedTake)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSharedSignFormatter, ZyrCommandName::kTxSharedSign)
 
 using CommandExecution::OperationContext;
 

@@ -5,6 +5,7 @@
 // or refill, the sender of a take. Labels are translated at each call.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ public:
     explicit ZyrTxSharedHoldFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSharedHold"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSharedHold); }
 };
 
 class ZyrTxSharedRefillFormatter : public QObject, public IUIFormatter {
@@ -24,7 +25,7 @@ public:
     explicit ZyrTxSharedRefillFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSharedRefill"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSharedRefill); }
 };
 
 class ZyrTxSharedTakeFormatter : public QObject, public IUIFormatter {
@@ -33,7 +34,7 @@ public:
     explicit ZyrTxSharedTakeFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSharedTake"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSharedTake); }
 };
 
 class ZyrTxSharedSignFormatter : public QObject, public IUIFormatter {
@@ -41,5 +42,5 @@ class ZyrTxSharedSignFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrTxSharedSignFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSharedSign"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSharedSign); }
 };

@@ -1,20 +1,21 @@
 // The DEX service's confirmations; see zyr_tx_srv_dex_formatters.h.
 #include "app/formatters/zyr_tx_srv_dex_formatters.h"
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
 #include <QCoreApplication>
 
 #include <utility>
 
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexOrderCreateFormatter, "ZyrTxSrvDexOrderCreate")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexOrderUpdateFormatter, "ZyrTxSrvDexOrderUpdate")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexOrderRemoveFormatter, "ZyrTxSrvDexOrderRemove")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexCancelAllFormatter, "ZyrTxSrvDexCancelAll")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexPurchaseFormatter, "ZyrTxSrvDexPurchase")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexPurchaseAutoFormatter, "ZyrTxSrvDexPurchaseAuto")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexPurchaseMultiFormatter, "ZyrTxSrvDexPurchaseMulti")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexMigrateFormatter, "ZyrTxSrvDexMigrate")
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexOrderCreateFormatter, ZyrCommandName::kTxSrvDexOrderCreate)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexOrderUpdateFormatter, ZyrCommandName::kTxSrvDexOrderUpdate)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexOrderRemoveFormatter, ZyrCommandName::kTxSrvDexOrderRemove)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexCancelAllFormatter, ZyrCommandName::kTxSrvDexCancelAll)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexPurchaseFormatter, ZyrCommandName::kTxSrvDexPurchase)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexPurchaseAutoFormatter, ZyrCommandName::kTxSrvDexPurchaseAuto)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexPurchaseMultiFormatter, ZyrCommandName::kTxSrvDexPurchaseMulti)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxSrvDexMigrateFormatter, ZyrCommandName::kTxSrvDexMigrate)
 
 using CommandExecution::OperationContext;
 using CommandExecution::ParamMap;

@@ -6,6 +6,7 @@
 // each call.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter.h"
 
 #include <QObject>
@@ -16,7 +17,7 @@ public:
     explicit ZyrTxSrvDexOrderCreateFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSrvDexOrderCreate"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSrvDexOrderCreate); }
 };
 
 class ZyrTxSrvDexOrderUpdateFormatter : public QObject, public IUIFormatter {
@@ -25,7 +26,7 @@ public:
     explicit ZyrTxSrvDexOrderUpdateFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSrvDexOrderUpdate"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSrvDexOrderUpdate); }
 };
 
 class ZyrTxSrvDexOrderRemoveFormatter : public QObject, public IUIFormatter {
@@ -34,7 +35,7 @@ public:
     explicit ZyrTxSrvDexOrderRemoveFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSrvDexOrderRemove"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSrvDexOrderRemove); }
 };
 
 class ZyrTxSrvDexCancelAllFormatter : public QObject, public IUIFormatter {
@@ -43,7 +44,7 @@ public:
     explicit ZyrTxSrvDexCancelAllFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSrvDexCancelAll"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSrvDexCancelAll); }
 };
 
 class ZyrTxSrvDexPurchaseFormatter : public QObject, public IUIFormatter {
@@ -52,7 +53,7 @@ public:
     explicit ZyrTxSrvDexPurchaseFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSrvDexPurchase"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSrvDexPurchase); }
 };
 
 class ZyrTxSrvDexPurchaseAutoFormatter : public QObject, public IUIFormatter {
@@ -61,7 +62,7 @@ public:
     explicit ZyrTxSrvDexPurchaseAutoFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSrvDexPurchaseAuto"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSrvDexPurchaseAuto); }
 };
 
 class ZyrTxSrvDexPurchaseMultiFormatter : public QObject, public IUIFormatter {
@@ -70,7 +71,7 @@ public:
     explicit ZyrTxSrvDexPurchaseMultiFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSrvDexPurchaseMulti"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSrvDexPurchaseMulti); }
 };
 
 class ZyrTxSrvDexMigrateFormatter : public QObject, public IUIFormatter {
@@ -79,5 +80,5 @@ public:
     explicit ZyrTxSrvDexMigrateFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxSrvDexMigrate"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxSrvDexMigrate); }
 };

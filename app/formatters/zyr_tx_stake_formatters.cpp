@@ -1,13 +1,14 @@
 // The staking confirmations; see zyr_tx_stake_formatters.h.
 #include "app/formatters/zyr_tx_stake_formatters.h"
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
-ZYR_REGISTER_UI_FORMATTER(ZyrTxStakeLockFormatter, "ZyrTxStakeLock")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxStakeTakeFormatter, "ZyrTxStakeTake")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxStakeDelegateFormatter, "ZyrTxStakeDelegate")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxStakeInvalidateFormatter, "ZyrTxStakeInvalidate")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxOrderStakerFormatter, "ZyrTxOrderStaker")
+ZYR_REGISTER_UI_FORMATTER(ZyrTxStakeLockFormatter, ZyrCommandName::kTxStakeLock)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxStakeTakeFormatter, ZyrCommandName::kTxStakeTake)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxStakeDelegateFormatter, ZyrCommandName::kTxStakeDelegate)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxStakeInvalidateFormatter, ZyrCommandName::kTxStakeInvalidate)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxOrderStakerFormatter, ZyrCommandName::kTxOrderStaker)
 
 using CommandExecution::OperationContext;
 

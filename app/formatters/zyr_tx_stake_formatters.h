@@ -5,6 +5,7 @@
 // Labels are translated at each call.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter.h"
 
 #include <QObject>
@@ -14,7 +15,7 @@ class ZyrTxStakeLockFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrTxStakeLockFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxStakeLock"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxStakeLock); }
 };
 
 class ZyrTxStakeTakeFormatter : public QObject, public IUIFormatter {
@@ -22,7 +23,7 @@ class ZyrTxStakeTakeFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrTxStakeTakeFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxStakeTake"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxStakeTake); }
 };
 
 class ZyrTxStakeDelegateFormatter : public QObject, public IUIFormatter {
@@ -31,7 +32,7 @@ public:
     explicit ZyrTxStakeDelegateFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxStakeDelegate"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxStakeDelegate); }
 };
 
 class ZyrTxStakeInvalidateFormatter : public QObject, public IUIFormatter {
@@ -40,7 +41,7 @@ public:
     explicit ZyrTxStakeInvalidateFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxStakeInvalidate"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxStakeInvalidate); }
 };
 
 class ZyrTxOrderStakerFormatter : public QObject, public IUIFormatter {
@@ -49,5 +50,5 @@ public:
     explicit ZyrTxOrderStakerFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxOrderStaker"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxOrderStaker); }
 };

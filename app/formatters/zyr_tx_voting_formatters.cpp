@@ -1,10 +1,11 @@
 // The poll and vote confirmations; see zyr_tx_voting_formatters.h.
 #include "app/formatters/zyr_tx_voting_formatters.h"
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
-ZYR_REGISTER_UI_FORMATTER(ZyrTxVotingFormatter, "ZyrTxVoting")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxVoteFormatter, "ZyrTxVote")
+ZYR_REGISTER_UI_FORMATTER(ZyrTxVotingFormatter, ZyrCommandName::kTxVoting)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxVoteFormatter, ZyrCommandName::kTxVote)
 
 using CommandExecution::OperationContext;
 

@@ -3,6 +3,7 @@
 // translated at each call.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter.h"
 
 #include <QObject>
@@ -12,7 +13,7 @@ class ZyrTxVotingFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrTxVotingFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxVoting"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxVoting); }
 };
 
 class ZyrTxVoteFormatter : public QObject, public IUIFormatter {
@@ -20,5 +21,5 @@ class ZyrTxVoteFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrTxVoteFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxVote"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxVote); }
 };

@@ -1,11 +1,12 @@
 // The exchange-service order confirmations; see zyr_tx_xchange_formatters.h.
 #include "app/formatters/zyr_tx_xchange_formatters.h"
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
-ZYR_REGISTER_UI_FORMATTER(ZyrTxDexOrderCreateFormatter, "ZyrTxDexOrderCreate")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxDexOrderRemoveFormatter, "ZyrTxDexOrderRemove")
-ZYR_REGISTER_UI_FORMATTER(ZyrTxDexPurchaseFormatter, "ZyrTxDexPurchase")
+ZYR_REGISTER_UI_FORMATTER(ZyrTxDexOrderCreateFormatter, ZyrCommandName::kTxDexOrderCreate)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxDexOrderRemoveFormatter, ZyrCommandName::kTxDexOrderRemove)
+ZYR_REGISTER_UI_FORMATTER(ZyrTxDexPurchaseFormatter, ZyrCommandName::kTxDexPurchase)
 
 using CommandExecution::OperationContext;
 

@@ -4,6 +4,7 @@
 // "token_sell". Labels are translated at each call.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
 #include "app/formatters/zyr_ui_formatter.h"
 
 #include <QObject>
@@ -14,7 +15,7 @@ public:
     explicit ZyrTxDexOrderCreateFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxDexOrderCreate"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxDexOrderCreate); }
 };
 
 class ZyrTxDexOrderRemoveFormatter : public QObject, public IUIFormatter {
@@ -23,7 +24,7 @@ public:
     explicit ZyrTxDexOrderRemoveFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
     QJsonObject formatForQueueList(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxDexOrderRemove"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxDexOrderRemove); }
 };
 
 class ZyrTxDexPurchaseFormatter : public QObject, public IUIFormatter {
@@ -31,5 +32,5 @@ class ZyrTxDexPurchaseFormatter : public QObject, public IUIFormatter {
 public:
     explicit ZyrTxDexPurchaseFormatter(QObject* parent = nullptr) : QObject(parent) {}
     QVariantMap format(const CommandExecution::OperationContext& context) override;
-    QString commandName() const override { return QStringLiteral("ZyrTxDexPurchase"); }
+    QString commandName() const override { return QString(ZyrCommandName::kTxDexPurchase); }
 };

@@ -69,5 +69,5 @@ public:
     extern const int zyr_ui_formatter_link_##Class;                                                \
     const int zyr_ui_formatter_link_##Class = 1;                                                   \
     namespace {                                                                                    \
-    const ZyrUIFormatterAutoRegistrar<Class> s_registrar_##Class{QStringLiteral(name)};            \
+    const ZyrUIFormatterAutoRegistrar<Class> s_registrar_##Class{QString::fromUtf8(name)};          \
     }

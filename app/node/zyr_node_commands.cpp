@@ -1,8 +1,10 @@
 // The node exit and node-record removal commands; see zyr_node_commands.h.
 #include "app/node/zyr_node_commands.h"
 
-#include <QDebug>
+#include "app/node/node_command_names.h"
 #include "app/node/vorteline_node.h"
+
+#include <QDebug>
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -41,9 +43,9 @@ QVariantMap run(const QString& command, const QVariantMap& params)
     const QString nodeUrl = params.value(QStringLiteral("nodeUrl")).toString();
     if (nodeUrl.isEmpty())
         return s_error(kBadParameters, QStringLiteral("The node url is not specified."));
-    if (command == QLatin1String("ZyrNodeRestart"))
+    if (command == QLatin1String(ZyrCommandName::kNodeRestart))
         return s_send(nodeUrl, "exit");
-    if (command == QLatin1String("ZyrNodeDel")) {
+    if (command == QLatin1String(ZyrCommandName::kNodeDel)) {
         const QString network = params.value(QStringLiteral("network")).toString();
         const QString addr = params.value(QStringLiteral("addr")).toString();
         if (network.isEmpty() || !s_isOneWord(network) || !s_isOneWord(addr)) {

@@ -8,6 +8,7 @@
 
 #include "app/commands/framework/wallet_table_enrichment_source.h"
 #include "app/commands/framework/zyr_command_framework.h"
+#include "app/commands/wallet/register_wallet_commands.h"
 #include "app/commands/wallet/zyr_wallet_table_feed.h"
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_first_frame.h"
@@ -336,7 +337,7 @@ void ZyrApplication::initMigrateWallets()
         const QVariantMap params{{QStringLiteral("pathWalletsFrom"), QStringLiteral("default")},
                                  {QStringLiteral("pathWalletsTo"), Zyr::WalletDefines::WalletStorage::WALLET_NODE_PATH}};
         CommandExecution::AppCommandDispatcher::instance()->dispatch(CommandExecution::CommandRequest::forSystem(
-            QStringLiteral("ZyrMigrateWalletsCommand"), params, nullptr, nullptr));
+            QString(ZyrCommandName::kMigrateWallets), params, nullptr, nullptr));
     });
 }
 

@@ -5,20 +5,19 @@
 // before commands are dispatched.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
+
 class ZyrWorkerFactory;
 
 void registerCertificateCommands(ZyrWorkerFactory& factory);
 
-// The names of the family's commands, as callers and the catalogue know them.
+// The names of the family's commands, as callers and the catalogue know them (those the
+// floors below name too are in the headers included above).
 namespace ZyrCommandName {
 inline constexpr char kGetCertificateList[] = "GetCertificateListCommand";
-inline constexpr char kCreateCertificate[] = "CreateCertificateCommand";
-inline constexpr char kCreateCertificateDirect[] = "CreateCertificateDirectCommand";
 inline constexpr char kDumpCertificate[] = "DumpCertificateCommand";
 inline constexpr char kPkeyShow[] = "PkeyShowCommand";
 inline constexpr char kPkeyShowDirect[] = "ZyrPkeyShowDirectCommand";
-inline constexpr char kCopyCertificate[] = "CopyCertificateCommand";
-inline constexpr char kDeleteCertificate[] = "DeleteCertificateCommand";
 inline constexpr char kExportPublicCertificateToFile[] = "ExportPublicCertificateToFileCommand";
 inline constexpr char kExportPublicCertificateToFileDirect[] = "ExportPublicCertificateToFileDirectCommand";
 inline constexpr char kExportPublicCertificateToMempool[] = "ExportPublicCertificateToMempoolCommand";

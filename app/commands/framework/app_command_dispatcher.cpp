@@ -1,6 +1,7 @@
 #include "app/commands/framework/app_command_dispatcher.h"
 
 #include "app/commands/framework/command_history_service.h"
+#include "app/commands/framework/command_names.h"
 #include "app/commands/framework/command_registry.h"
 #include "app/commands/framework/execution_session.h"
 #include "app/commands/framework/operation_context.h"
@@ -249,7 +250,7 @@ QString AppCommandDispatcher::checkPermissions(const CommandRequest& request,
 
     const QString wallet = request.params.value(QStringLiteral("wallet")).toString();
     if (request.commandName.startsWith(QStringLiteral("ZyrCreateWallet")) ||
-        request.commandName == QStringLiteral("ZyrMigrateWalletsCommand") || wallet.isEmpty())
+        request.commandName == QLatin1String(ZyrCommandName::kMigrateWallets) || wallet.isEmpty())
         return QString();
     if (!skip && walletValidator && !walletValidator(wallet)) {
         qWarning() << kTag << "Wallet not found:" << wallet;

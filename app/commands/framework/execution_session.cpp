@@ -1,6 +1,7 @@
 #include "app/commands/framework/execution_session.h"
 
 #include "app/commands/framework/command_descriptor.h"
+#include "app/commands/framework/command_names.h"
 #include "app/commands/framework/framework_log.h"
 
 #include <QRandomGenerator>
@@ -87,9 +88,10 @@ QuotaDecision decide(const ICommandDescriptor* descriptor, const ZyrJsonObject& 
 const std::vector<std::string>& uiAutoApprovedCommands()
 {
     static const std::vector<std::string> names = {
-        "ZyrCreateWalletCommand",  "ZyrCreateWalletNodeCommand",     "ZyrCreatePassForWallet",
-        "ZyrWalletActivateOrDeactivateCommand", "CreateCertificateCommand", "CreateCertificateDirectCommand",
-        "CopyCertificateCommand",  "DeleteCertificateCommand",
+        ZyrCommandName::kCreateWallet,       ZyrCommandName::kCreateWalletNode,
+        ZyrCommandName::kCreatePassForWallet, ZyrCommandName::kWalletActivateOrDeactivate,
+        ZyrCommandName::kCreateCertificate,  ZyrCommandName::kCreateCertificateDirect,
+        ZyrCommandName::kCopyCertificate,    ZyrCommandName::kDeleteCertificate,
     };
     return names;
 }

@@ -1,6 +1,7 @@
 // Queue transaction chooser and queue hash; see zyr_queue_transaction_chooser.h.
 #include "app/commands/framework/zyr_queue_transaction_chooser.h"
 
+#include "app/commands/framework/command_names.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_param_conversions.h"
@@ -19,7 +20,7 @@ const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01
 // Commands that run directly on the worker pool, outside the transaction queue.
 const QStringList& s_directCommands()
 {
-    static const QStringList list{QStringLiteral("ZyrTxSharedSign")};
+    static const QStringList list{QString(ZyrCommandName::kTxSharedSign)};
     return list;
 }
 

@@ -3,6 +3,7 @@
 // zyr_transaction_queue_queries.cpp.
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 
+#include "app/commands/framework/command_names.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/json/coin.h"
 #include "app/json/exp_convert.h"
@@ -412,7 +413,7 @@ void ZyrTransactionQueueController::sendWalletInfo(const QString& wallet)
                              {QStringLiteral("wallet"), s_q(s_param(head, "wallet"))},
                              {QStringLiteral("network"), s_q(s_param(head, "network"))}};
     QPointer<ZyrTransactionQueueController> self(this);
-    m_runner->dispatch(QString::fromLatin1(kWalletInfoCommand), params, session, [self, wallet](const ZyrJsonValue& answer) {
+    m_runner->dispatch(QString::fromLatin1(ZyrCommandName::kGetWalletInfo), params, session, [self, wallet](const ZyrJsonValue& answer) {
         if (self)
             self->onWalletInfoAnswer(wallet, answer);
     });
@@ -697,7 +698,7 @@ void ZyrTransactionQueueController::updateInfoHash()
                                  {QStringLiteral("tx_hash"), hash},
                                  {QStringLiteral("nodeUrl"), s_q(head.nodeUrl)}};
         QPointer<ZyrTransactionQueueController> self(this);
-        m_runner->dispatch(QString::fromLatin1(kMempoolCheckCommand), params, session,
+        m_runner->dispatch(QString::fromLatin1(ZyrCommandName::kMempoolCheck), params, session,
                            [self, wallet, hash](const ZyrJsonValue& answer) {
                                if (self)
                                    self->onMempoolCheckResult(answer, wallet, hash);

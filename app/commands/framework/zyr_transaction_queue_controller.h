@@ -99,8 +99,6 @@ public:
 
     static constexpr const char* kQueueFileName = "ZyrTrQueue.bin";
     static constexpr const char* kHistoryFileName = "ZyrTrQueueRemoved.bin";
-    static constexpr const char* kWalletInfoCommand = "ZyrGetWalletInfoCommand";
-    static constexpr const char* kMempoolCheckCommand = "MempoolCheckCommand";
     static constexpr qint64 kMempoolWarningAge = 3600;
     static constexpr qint64 kNotFoundGrace = 30;
     static constexpr int kCheckIntervalMs = 5000;

@@ -5,11 +5,15 @@
 // thread, before commands are dispatched.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
+#include "app/node/node_command_names.h"
+
 class ZyrWorkerFactory;
 
 void registerNodeCommands(ZyrWorkerFactory& factory);
 
-// The names of the family's commands, as callers and the catalogue know them.
+// The names of the family's commands, as callers and the catalogue know them (those the
+// floors below name too are in the headers included above).
 namespace ZyrCommandName {
 inline constexpr char kGetListTokens[] = "ZyrGetListTokensCommand";
 inline constexpr char kBlockCount[] = "ZyrBlockCountCommand";
@@ -17,9 +21,6 @@ inline constexpr char kBlockListSigned[] = "ZyrBlockListSignedCommand";
 inline constexpr char kNodeList[] = "ZyrNodeListCommand";
 inline constexpr char kGetNodeIP[] = "ZyrGetNodeIPCommand";
 inline constexpr char kNodeDump[] = "ZyrNodeDumpCommand";
-inline constexpr char kAddNode[] = "ZyrAddNodeCommand";
-inline constexpr char kNodeDel[] = "ZyrNodeDel";
-inline constexpr char kNodeRestart[] = "ZyrNodeRestart";
 inline constexpr char kGetNodeVersion[] = "ZyrGetNodeVersionCommand";
 inline constexpr char kRemoveChainsOrGdb[] = "ZyrRemoveChainsOrGdbCommand";
 inline constexpr char kGetListOrders[] = "ZyrGetListOrdersCommand";

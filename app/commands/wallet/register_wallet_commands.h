@@ -5,23 +5,20 @@
 // are dispatched.
 #pragma once
 
+#include "app/commands/framework/command_names.h"
+
 class ZyrWorkerFactory;
 
 void registerWalletCommands(ZyrWorkerFactory& factory);
 
-// The names of the family's commands, as callers and the catalogue know them.
+// The names of the family's commands, as callers and the catalogue know them (those the
+// floors below name too are in the headers included above).
 namespace ZyrCommandName {
 inline constexpr char kGetListWalletsApp[] = "ZyrGetListWalletsAppCommand";
 inline constexpr char kGetListWalletsNode[] = "ZyrGetListWalletsNodeCommand";
-inline constexpr char kGetWalletInfo[] = "ZyrGetWalletInfoCommand";
 inline constexpr char kGetWalletInfoQueue[] = "ZyrGetWalletInfoQueueCommand";
 inline constexpr char kGetListWalletManager[] = "ZyrGetListWalletManager";
 inline constexpr char kGetWalletInfoManager[] = "ZyrGetWalletInfoManager";
-inline constexpr char kWalletActivateOrDeactivate[] = "ZyrWalletActivateOrDeactivateCommand";
-inline constexpr char kCreatePassForWallet[] = "ZyrCreatePassForWallet";
-inline constexpr char kCreateWallet[] = "ZyrCreateWalletCommand";
-inline constexpr char kCreateWalletNode[] = "ZyrCreateWalletNodeCommand";
-inline constexpr char kMempoolCheck[] = "MempoolCheckCommand";
 inline constexpr char kTransactionList[] = "ZyrTransactionListCommand";
 inline constexpr char kMempoolList[] = "ZyrMempoolListCommand";
 inline constexpr char kGetWalletHistory[] = "ZyrGetWalletHistoryCommand";
@@ -30,7 +27,6 @@ inline constexpr char kGetTxHistoryByTx[] = "ZyrGetTxHistoryByTx";
 inline constexpr char kGetWalletAddress[] = "ZyrGetWalletAddressCommand";
 inline constexpr char kRemoveWallet[] = "ZyrRemoveWalletCommand";
 inline constexpr char kMoveWallet[] = "ZyrMoveWalletCommand";
-inline constexpr char kMigrateWallets[] = "ZyrMigrateWalletsCommand";
 inline constexpr char kGetWalletOutputs[] = "ZyrGetWalletOutputsCommand";
 inline constexpr char kWalletSharedList[] = "ZyrWalletSharedListCommand";
 inline constexpr char kWalletSharedInfo[] = "ZyrWalletSharedInfoCommand";

@@ -87,19 +87,24 @@ ZyrCommandResult ZyrCommandResult::failure(int code, const QString& message)
     return result;
 }
 
+ZyrJsonValue ZyrCommandResult::answerValue() const
+{
+    if (!answer.isNull() || ok)
+        return answer;
+    ZyrJsonObject refusal;
+    refusal.insert("error", ZyrJsonValue(message.toStdString()));
+    refusal.insert("errorCode", ZyrJsonValue(errorCode));
+    return refusal;
+}
+
 QByteArray ZyrCommandResult::answerJson() const
 {
-    if (answer.isNull() && !ok) {
-        ZyrJsonObject refusal;
-        refusal.insert("error", ZyrJsonValue(message.toStdString()));
-        refusal.insert("errorCode", ZyrJsonValue(errorCode));
-        return QByteArray::fromStdString(ZyrJsonDocument(refusal).toJson());
-    }
-    if (answer.isNull())
+    const ZyrJsonValue value = answerValue();
+    if (value.isNull())
         return {};
-    if (answer.isString())
-        return QByteArray::fromStdString(answer.toString());
-    return QByteArray::fromStdString(ZyrJsonDocument(answer).toJson());
+    if (value.isString())
+        return QByteArray::fromStdString(value.toString());
+    return QByteArray::fromStdString(ZyrJsonDocument(value).toJson());
 }
 
 ZyrCommandResult ZyrCommandResult::fromReply(const ZyrJsonValue& reply)

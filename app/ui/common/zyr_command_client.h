@@ -46,6 +46,8 @@ struct ZyrCommandResult {
     // compact JSON, a text answer as it is, Null as no bytes; a refusal as
     // {"error": message, "errorCode": code}.
     QByteArray answerJson() const;
+    // The answer as a value: `answer`, or for a refusal {"error": message, "errorCode": code}.
+    ZyrJsonValue answerValue() const;
 };
 
 class ZyrCommandClient {

@@ -3,12 +3,11 @@
 #include "app/json/coin.h"
 #include "app/json/json_document.h"
 #include "app/ui/common/zyr_json_reading.h"
+#include "app/ui/common/zyr_qt_json.h"
 #include "app/ui/exchange/zyr_common_dex_methods.h"
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <utility>
@@ -23,29 +22,6 @@ bool s_tooLarge(const QByteArray& bytes, const char* what)
         return false;
     qWarning().noquote() << "[ZyrModuleDex]" << what << "reply refused:" << bytes.size() << "bytes";
     return true;
-}
-
-// The "result" object of a reply; empty for anything else.
-QJsonObject s_resultObject(const QByteArray& reply, const char* what)
-{
-    if (s_tooLarge(reply, what))
-        return {};
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(reply, &error);
-    if (!doc.isObject()) {
-        if (!reply.isEmpty())
-            qWarning().noquote() << "[ZyrModuleDex]" << what << "reply is not a JSON object";
-        return {};
-    }
-    const QJsonValue result = doc.object().value(QStringLiteral("result"));
-    if (!result.isUndefined() && !result.isObject())
-        qWarning().noquote() << "[ZyrModuleDex]" << what << "reply has no result object";
-    return result.toObject();
-}
-
-bool s_hasTexts(const QJsonObject& o, std::initializer_list<const char*> keys)
-{
-    return std::all_of(keys.begin(), keys.end(), [&](const char* k) { return o.value(QLatin1String(k)).isString(); });
 }
 
 bool s_hasTexts(const ZyrJsonObject& o, std::initializer_list<const char*> keys)
@@ -74,11 +50,6 @@ ZyrJsonObject s_resultObject(const ZyrJsonValue& result, const char* what)
     if (!result.isNull() && !result.isObject())
         qWarning().noquote() << "[ZyrModuleDex]" << what << "reply has no result object";
     return result.toObject();
-}
-
-QString s_text(const QJsonObject& o, const char* key)
-{
-    return o.value(QLatin1String(key)).toString();
 }
 
 }  // namespace
@@ -162,21 +133,27 @@ ReplyState readRateResult(const ZyrJsonValue& result, RateReply& out)
 
 ReplyState readHistory(const QByteArray& reply, HistoryReply& out)
 {
+    return readHistoryResult(s_resultValue(reply, "rate history"), out);
+}
+
+ReplyState readHistoryResult(const ZyrJsonValue& result, HistoryReply& out)
+{
     out = HistoryReply();
-    const QJsonObject r = s_resultObject(reply, "rate history");
+    const ZyrJsonObject r = s_resultObject(result, "rate history");
     if (r.isEmpty())
         return ReplyState::Empty;
-    if (!s_hasTexts(r, {"tokenFrom", "tokenTo", "network"}) || !r.value(QStringLiteral("history")).isArray())
+    const ZyrJsonValue history = r.value("history");
+    if (!s_hasTexts(r, {"tokenFrom", "tokenTo", "network"}) || !history.isArray())
         return ReplyState::Changed;
-    const QJsonArray history = r.value(QStringLiteral("history")).toArray();
-    if (history.size() > ZyrExchangeReaders::kMaxHistoryPoints) {
-        qWarning().noquote() << "[ZyrModuleDex] rate history refused:" << history.size() << "points";
+    const int points = history.arrayPtr()->size();
+    if (points > ZyrExchangeReaders::kMaxHistoryPoints) {
+        qWarning().noquote() << "[ZyrModuleDex] rate history refused:" << points << "points";
         return ReplyState::Changed;
     }
-    out.tokenFrom = s_text(r, "tokenFrom");
-    out.tokenTo = s_text(r, "tokenTo");
-    out.network = s_text(r, "network");
-    out.history = history;
+    out.tokenFrom = ZyrJsonReading::text(r, "tokenFrom");
+    out.tokenTo = ZyrJsonReading::text(r, "tokenTo");
+    out.network = ZyrJsonReading::text(r, "network");
+    out.history = ZyrQtJson::toQt(history).toArray();
     return ReplyState::Ok;
 }
 
@@ -200,33 +177,49 @@ bool readOrders(const QByteArray& resultText, const QList<DEX::InfoTokenPair>& p
 {
     if (s_tooLarge(resultText, "order list"))
         return false;
-    const QJsonDocument doc = QJsonDocument::fromJson(resultText);
-    if (!doc.isObject()) {
+    const ZyrJsonDocument doc =
+        ZyrJsonDocument::fromJson(resultText.constData(), static_cast<size_t>(resultText.size()));
+    if (doc.hasError() || !doc.isObject()) {
         if (!resultText.isEmpty())
+            qWarning() << "[ZyrModuleDex] order list is not a JSON object";
+        return false;
+    }
+    return readOrdersResult(doc.root(), pairs, orders, pairList);
+}
+
+bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,
+                      QStringList& pairList)
+{
+    const ZyrJsonObject* byNetwork = result.objectPtr();
+    if (!byNetwork) {
+        if (!result.isNull())
             qWarning() << "[ZyrModuleDex] order list is not a JSON object";
         return false;
     }
     // Each order with its price read once, for the sort.
     std::vector<std::pair<Zyr::Coin, DEX::Order>> found;
     pairList = QStringList{QStringLiteral("All pairs")};
-    const QJsonObject byNetwork = doc.object();
-    for (auto it = byNetwork.begin(); it != byNetwork.end(); ++it) {
-        for (const QJsonValue& v : it.value().toArray()) {
-            const QJsonObject o = v.toObject();
+    static const ZyrJsonObject kNoOrder;
+    for (const auto& [network, entries] : byNetwork->members()) {
+        const ZyrJsonArray* list = entries.arrayPtr();
+        if (!list)
+            continue;
+        for (const ZyrJsonValue& v : list->elements()) {
+            const ZyrJsonObject& o = v.objectPtr() ? *v.objectPtr() : kNoOrder;
             DEX::Order order;
-            order.hash = s_text(o, "order_hash");
-            order.tokenSell = s_text(o, "sell_token");
-            order.tokenBuy = s_text(o, "buy_token");
+            order.hash = ZyrJsonReading::text(o, "order_hash");
+            order.tokenSell = ZyrJsonReading::text(o, "sell_token");
+            order.tokenBuy = ZyrJsonReading::text(o, "buy_token");
             order.tokenSellOrigin = order.tokenSell;
             order.tokenBuyOrigin = order.tokenBuy;
-            order.network = s_text(o, "network");
-            order.amount = s_text(o, "amount");
-            order.amountMivanto = s_text(o, "amount_mivanto");
-            order.rateOrigin = s_text(o, "rate");
-            order.created = s_text(o, "created");
-            order.unixDate = s_text(o, "created_unix");
-            order.filled = s_text(o, "filled");
-            order.status = s_text(o, "status");
+            order.network = ZyrJsonReading::text(o, "network");
+            order.amount = ZyrJsonReading::text(o, "amount");
+            order.amountMivanto = ZyrJsonReading::text(o, "amount_mivanto");
+            order.rateOrigin = ZyrJsonReading::text(o, "rate");
+            order.created = ZyrJsonReading::text(o, "created");
+            order.unixDate = ZyrJsonReading::text(o, "created_unix");
+            order.filled = ZyrJsonReading::text(o, "filled");
+            order.status = ZyrJsonReading::text(o, "status");
             bool inverse = false;
             for (const DEX::InfoTokenPair& p : pairs) {
                 if (p.network != order.network)

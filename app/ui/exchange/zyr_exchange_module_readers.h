@@ -56,6 +56,8 @@ struct HistoryReply {
 // Empty as for readRate, Changed when a key is missing or of the wrong kind, or the history
 // holds more than ZyrExchangeReaders::kMaxHistoryPoints points.
 ReplyState readHistory(const QByteArray& reply, HistoryReply& out);
+// The same over the answer's "result" value; the history reaches the chart as Qt's array.
+ReplyState readHistoryResult(const ZyrJsonValue& result, HistoryReply& out);
 
 // A transaction-list reply ({"result": {"walletName", "orderList": [{"hash"}, ...]}}): the
 // wallet name and the set of hashes (an entry without a text "hash" adds the empty text).
@@ -72,5 +74,8 @@ void readTxListResult(const ZyrJsonValue& result, QString& walletName, QSet<QStr
 // everything untouched, when the text is not a JSON object.
 bool readOrders(const QByteArray& resultText, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,
                 QStringList& pairList);
+// The same over the answer's "result" value (false, untouched, unless it is an object).
+bool readOrdersResult(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, QList<DEX::Order>& orders,
+                      QStringList& pairList);
 
 }  // namespace ZyrExchangeModuleReaders

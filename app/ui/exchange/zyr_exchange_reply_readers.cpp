@@ -1,5 +1,7 @@
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
 
+#include "app/json/json_document.h"
+#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/exchange/zyr_common_dex_methods.h"
 
 #include <QDebug>
@@ -104,25 +106,52 @@ bool isValidCoinString(const QString& text, QString& out)
     return true;
 }
 
-bool readBookOrders(const QByteArray& bytes, const QString& token1, const QString& token2, const QString& network,
-                    const Zyr::Coin& currentRate, QList<FullOrderInfo>& out)
+ZyrJsonValue parseOrderList(const QByteArray& bytes)
 {
     if (bytes.size() > kMaxReplyBytes) {
         qWarning().noquote() << "[ZyrExchangeReaders] order list refused: reply of" << bytes.size() << "bytes";
-        return false;
+        return {};
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    if (!doc.isObject())
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return doc.hasError() ? ZyrJsonValue() : doc.root();
+}
+
+qsizetype orderListWeight(const ZyrJsonValue& list)
+{
+    // A node's order object is some 300 bytes of text.
+    constexpr qsizetype kOrderBytes = 300;
+    qsizetype orders = 0;
+    if (const ZyrJsonObject* byNetwork = list.objectPtr())
+        for (const auto& [network, entries] : byNetwork->members())
+            if (const ZyrJsonArray* a = entries.arrayPtr())
+                orders += a->size();
+    return orders * kOrderBytes;
+}
+
+bool readBookOrders(const QByteArray& bytes, const QString& token1, const QString& token2, const QString& network,
+                    const Zyr::Coin& currentRate, QList<FullOrderInfo>& out)
+{
+    return readBookList(parseOrderList(bytes), token1, token2, network, currentRate, out);
+}
+
+bool readBookList(const ZyrJsonValue& list, const QString& token1, const QString& token2, const QString& network,
+                  const Zyr::Coin& currentRate, QList<FullOrderInfo>& out)
+{
+    const ZyrJsonObject* byNetwork = list.objectPtr();
+    if (!byNetwork)
         return false;
     out.clear();
-    const QJsonArray orders = doc.object().value(network).toArray();
+    const ZyrJsonValue entries = byNetwork->value(network.toStdString());
+    static const ZyrJsonArray kNoOrders;
+    static const ZyrJsonObject kNoOrder;
+    const ZyrJsonArray& orders = entries.arrayPtr() ? *entries.arrayPtr() : kNoOrders;
     out.reserve(orders.size());
-    for (const QJsonValue& v : orders) {
-        const QJsonObject o = v.toObject();
-        if (o.value(QStringLiteral("status")).toString() == QLatin1String("CLOSED"))
+    for (const ZyrJsonValue& v : orders.elements()) {
+        const ZyrJsonObject& o = v.objectPtr() ? *v.objectPtr() : kNoOrder;
+        if (ZyrJsonReading::text(o, "status") == QLatin1String("CLOSED"))
             continue;
-        const QString buyToken = o.value(QStringLiteral("buy_token")).toString();
-        const QString sellToken = o.value(QStringLiteral("sell_token")).toString();
+        const QString buyToken = ZyrJsonReading::text(o, "buy_token");
+        const QString sellToken = ZyrJsonReading::text(o, "sell_token");
         FullOrderInfo info;
         if (buyToken == token1 && sellToken == token2)
             info.isBuy = 1;
@@ -130,7 +159,7 @@ bool readBookOrders(const QByteArray& bytes, const QString& token1, const QStrin
             info.isBuy = 0;
         else
             continue;
-        info.rateText = o.value(QStringLiteral("rate")).toString();
+        info.rateText = ZyrJsonReading::text(o, "rate");
         if (!info.isBuy) {
             // The reciprocal is below 2^128 mivanto, so its text reads back as the same amount.
             static const Zyr::Coin one(std::string("1.0"));
@@ -142,7 +171,7 @@ bool readBookOrders(const QByteArray& bytes, const QString& token1, const QStrin
         }
         if (info.isBuy ? info.rate > currentRate : info.rate < currentRate)
             continue;
-        info.amountText = o.value(QStringLiteral("amount")).toString();
+        info.amountText = ZyrJsonReading::text(o, "amount");
         if (!ZyrCommonDexMethods::isCorrectAmount(info.amountText))
             continue;
         QString amountNorm;

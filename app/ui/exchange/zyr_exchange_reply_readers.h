@@ -1,9 +1,11 @@
 // Readers of the exchange service's node replies that feed the chart and the order book:
 // the rate history of a pair and the open-order list of a network. Replies are outside
-// input: oversized ones are refused before parsing.
+// input: oversized texts are refused before parsing. The order list arrives as the command
+// answer's value; its text form (the book's invokable) parses once and reads the value.
 #pragma once
 
 #include "app/json/coin.h"
+#include "app/json/json_value.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -36,8 +38,17 @@ bool isValidCoinString(const QString& text, QString& out);
 // The open orders of `network` between token1 and token2 in a {network: [orders]} reply:
 // buys (buying token1 for token2) at their rate up to the current rate, sells at the
 // reciprocal of their rate from the current rate up, amounts below the minimum left out.
-// False, `out` untouched, when the reply is oversized or not a JSON object.
+// False, `out` untouched, when the list is not a JSON object (or its text is oversized).
+bool readBookList(const ZyrJsonValue& list, const QString& token1, const QString& token2, const QString& network,
+                  const Zyr::Coin& currentRate, QList<FullOrderInfo>& out);
 bool readBookOrders(const QByteArray& bytes, const QString& token1, const QString& token2, const QString& network,
                     const Zyr::Coin& currentRate, QList<FullOrderInfo>& out);
+
+// The list's text parsed once; Null (warned) when it is oversized, Null when it is not JSON.
+ZyrJsonValue parseOrderList(const QByteArray& bytes);
+
+// What reading `list` costs, in the bytes of the text it came from (an estimate from its
+// order count), for choosing between an inline and a pooled read.
+qsizetype orderListWeight(const ZyrJsonValue& list);
 
 }  // namespace ZyrExchangeReaders

@@ -368,8 +368,8 @@ void ZyrModuleDex::respondTokenPairs(const ZyrCommandResult& answer)
     }
     updateTokenModels();
     if (oldCount == 0) {
-        if (!m_lastOrdersReply.isEmpty())
-            setOrdersHistory(m_lastOrdersReply);
+        if (!m_lastOrdersList.isNull())
+            setOrdersHistory(m_lastOrdersList);
         if (!networks.isEmpty() && !networks.first().isEmpty()) {
             m_networkFilter = networks.first();
             m_pairFilter->setNetworkFilter(m_networkFilter);
@@ -446,10 +446,10 @@ void ZyrModuleDex::workersUpdate()
     OrderBookWorker* book = m_workers->orderBookWorker();
     book->setTokenPair(m_currentPair);
     book->setCurrentRate(m_currentPair.rate);
-    if (m_lastOrdersReply.isEmpty()) {
+    if (m_lastOrdersList.isNull()) {
         book->resetBookModel();
     } else {
-        book->setBookModel(m_lastOrdersReply);
+        book->setBookList(m_lastOrdersList);
         setOrdersLoaded(true);
     }
     requestHistoryTokenPairs();
@@ -576,16 +576,16 @@ void ZyrModuleDex::executeRequestHistoryTokenPairs(Session session)
                 emit initRequestCompleted();
                 return;
             }
-            respondTokenPairsHistory(QVariant(reply.answerJson()));
+            respondTokenPairsHistory(reply);
         });
     schedule(kReplyTimeoutMs, [release] { release("got no answer"); });
 }
 
-void ZyrModuleDex::respondTokenPairsHistory(const QVariant& rcvData)
+void ZyrModuleDex::respondTokenPairsHistory(const ZyrCommandResult& answer)
 {
     emit initRequestCompleted();
     ZyrExchangeModuleReaders::HistoryReply history;
-    switch (ZyrExchangeModuleReaders::readHistory(rcvData.toByteArray(), history)) {
+    switch (ZyrExchangeModuleReaders::readHistoryResult(answer.answer.toObject().value("result"), history)) {
     case ZyrExchangeModuleReaders::ReplyState::Empty:
         return;
     case ZyrExchangeModuleReaders::ReplyState::Changed:

@@ -153,7 +153,7 @@ public:
     void executeRequestHistoryTokenPairs(Session session);
     void executeRequestTXList(Session session);
     void executeRequestHistoryOrders(Session session);
-    void setOrdersHistory(const QByteArray& orders);
+    void setOrdersHistory(const ZyrJsonValue& orders);
     void setCurrentRateFromModel();
     void updateDexTokenModel();
     void requestOrderCreate(const QVariantMap& params);
@@ -198,8 +198,8 @@ public slots:
     void startInitData() { requestTokenPairs(); }
     void respondTokenPairs(const ZyrCommandResult& answer);
     void respondCurrentTokenPairs(const ZyrCommandResult& answer);
-    void respondTokenPairsHistory(const QVariant& rcvData);
-    void respondOrdersHistory(const QVariant& rcvData);
+    void respondTokenPairsHistory(const ZyrCommandResult& answer);
+    void respondOrdersHistory(const ZyrCommandResult& answer);
     void respondTxList(const ZyrCommandResult& answer);
     void currentRateFirstTimeSlot();
     void currentWalletChangedSlot();
@@ -282,7 +282,7 @@ private:
     QTimer* m_txListTimer = nullptr;
     int m_txListUserCount = 0;
     ZyrJsonValue m_lastPairsResult;  // Null: none taken yet
-    QByteArray m_lastOrdersReply;
+    ZyrJsonValue m_lastOrdersList;  // the last order list answered; Null: none
     ZyrJsonValue m_lastTxListAnswer;
     QList<DEX::Order> m_ordersHistory;
     QHash<QString, QSet<QString>> m_walletTxHashes;

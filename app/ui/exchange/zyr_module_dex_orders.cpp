@@ -3,6 +3,7 @@
 #include "app/ui/exchange/zyr_module_dex.h"
 
 #include "app/commands/xchange/register_xchange_commands.h"
+#include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/exchange/zyr_exchange_module_readers.h"
 #include "app/ui/exchange/zyr_order_book_worker.h"
@@ -15,6 +16,27 @@
 #include <QDebug>
 #include <QSet>
 #include <QTimer>
+
+namespace {
+
+// The order list of an answer's "result": an object or an array as it is; a text (a command
+// that hands the node's list on as text) read as the JSON it holds, or kept as the text when
+// it holds none; nothing (Null) for anything else.
+ZyrJsonValue s_orderList(const ZyrJsonValue& result)
+{
+    if (result.isObject() || result.isArray())
+        return result;
+    if (!result.isString())
+        return {};
+    const std::string text = result.toString();
+    if (text.empty())
+        return {};
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    const ZyrJsonValue list = ZyrExchangeReaders::parseOrderList(bytes);
+    return list.isNull() ? result : list;
+}
+
+}  // namespace
 
 // --- transaction list -----------------------------------------------------------------------
 
@@ -92,7 +114,7 @@ bool ZyrModuleDex::isOwnOrder(const QString& hash) const
 
 void ZyrModuleDex::executeRequestHistoryOrders(Session session)
 {
-    run(QString(ZyrCommandName::kGetXchangeOrdersList),
+    runForResult(QString(ZyrCommandName::kGetXchangeOrdersList),
         {{QStringLiteral("nodeMode"),
           ZyrNodeMode::getNodeMode() == ZyrNodeMode::LOCAL ? QStringLiteral("local") : QStringLiteral("remote")},
          {QStringLiteral("network_list"), getListNetwork()},
@@ -100,27 +122,27 @@ void ZyrModuleDex::executeRequestHistoryOrders(Session session)
         session, &ZyrModuleDex::respondOrdersHistory);
 }
 
-void ZyrModuleDex::respondOrdersHistory(const QVariant& rcvData)
+void ZyrModuleDex::respondOrdersHistory(const ZyrCommandResult& answer)
 {
     emit initRequestCompleted();
-    const QByteArray result = convertJsonResult(rcvData.toByteArray());
-    if (result == m_lastOrdersReply)
+    const ZyrJsonValue list = s_orderList(answer.answer.toObject().value("result"));
+    if (list == m_lastOrdersList)
         return;
-    m_lastOrdersReply = result;
-    setOrdersHistory(result);
+    m_lastOrdersList = list;
+    setOrdersHistory(list);
     OrderBookWorker* book = m_workers->orderBookWorker();
     book->setCurrentRate(m_currentPair.rate);
-    book->setBookModel(result);
+    book->setBookList(list);
     m_ordersLastUpdateTime = nowHHmm();
     emit ordersLastUpdateTimeChanged();
     setOrdersLoaded(true);
 }
 
-void ZyrModuleDex::setOrdersHistory(const QByteArray& orders)
+void ZyrModuleDex::setOrdersHistory(const ZyrJsonValue& orders)
 {
     QList<DEX::Order> converted;
     QStringList pairList;
-    if (!ZyrExchangeModuleReaders::readOrders(orders, m_pairs, converted, pairList))
+    if (!ZyrExchangeModuleReaders::readOrdersResult(orders, m_pairs, converted, pairList))
         return;
     m_ordersHistory = converted;
     m_rightPairModel->setStringList(pairList);

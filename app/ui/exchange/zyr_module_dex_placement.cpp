@@ -12,14 +12,13 @@
 #include "app/core/zyr_paths.h"
 #include "app/json/coin.h"
 #include "app/json/coin_calculator.h"
+#include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/exchange/zyr_common_dex_methods.h"
 #include "app/ui/exchange/zyr_order_history_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -56,18 +55,20 @@ bool s_number(const QString& text, QString& out)
     return ZyrCommonDexMethods::isValidValue(out);
 }
 
-// The reply as it came, with the fee sent (coins) added to its "result" object.
-QVariant s_withFee(const QVariant& reply, const QString& feeMivanto)
+// The answer as the text QML reads, with the fee sent (coins) added to its "result" object.
+QVariant s_withFee(const ZyrCommandResult& reply, const QString& feeMivanto)
 {
-    QJsonObject o = QJsonDocument::fromJson(reply.toByteArray()).object();
-    if (!o.value(QStringLiteral("result")).isObject() || feeMivanto.isEmpty())
-        return reply;
-    QJsonObject result = o.value(QStringLiteral("result")).toObject();
+    const ZyrJsonObject* answer = reply.answer.objectPtr();
+    const ZyrJsonValue result = answer ? answer->value("result") : ZyrJsonValue();
+    if (!result.isObject() || feeMivanto.isEmpty())
+        return QVariant(reply.answerJson());
+    ZyrJsonObject withFee = result.toObject();
     Zyr::Coin fee;
     fee.fromMivanto(feeMivanto.toStdString());
-    result.insert(QStringLiteral("fee"), QString::fromStdString(fee.toCoinsString()));
-    o.insert(QStringLiteral("result"), result);
-    return QVariant(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    withFee.insert("fee", ZyrJsonValue(fee.toCoinsString()));
+    ZyrJsonObject whole = *answer;
+    whole.insert("result", ZyrJsonValue(std::move(withFee)));
+    return QVariant(QByteArray::fromStdString(ZyrJsonDocument(whole).toJson()));
 }
 
 }  // namespace
@@ -224,8 +225,8 @@ void ZyrModuleDex::addOrderHistoryKeys(QVariantMap& params, const QString& hash,
 void ZyrModuleDex::requestOrderCreate(const QVariantMap& params)
 {
     const QString fee = params.value(QStringLiteral("fee")).toString();
-    run(QString(ZyrCommandName::kTxDexOrderCreate), params, Session::UI,
-        [this, fee](const QVariant& reply) { xchangeOrderCreateSlot(s_withFee(reply, fee)); });
+    runForResult(QString(ZyrCommandName::kTxDexOrderCreate), params, Session::UI,
+                 [this, fee](const ZyrCommandResult& reply) { xchangeOrderCreateSlot(s_withFee(reply, fee)); });
 }
 
 void ZyrModuleDex::requestOrderPurchase(const QVariantMap& params)
@@ -233,8 +234,8 @@ void ZyrModuleDex::requestOrderPurchase(const QVariantMap& params)
     QVariantMap full = params;
     addOrderHistoryKeys(full, params.value(QStringLiteral("tx_hash")).toString(), false);
     const QString fee = params.value(QStringLiteral("fee")).toString();
-    run(QString(ZyrCommandName::kTxDexPurchase), full, Session::UI,
-        [this, fee](const QVariant& reply) { xchangeOrderPurchaseSlot(s_withFee(reply, fee)); });
+    runForResult(QString(ZyrCommandName::kTxDexPurchase), full, Session::UI,
+                 [this, fee](const ZyrCommandResult& reply) { xchangeOrderPurchaseSlot(s_withFee(reply, fee)); });
 }
 
 void ZyrModuleDex::requestOrderDelete(const QString& network, const QString& hash, const QString& feeText,

@@ -55,17 +55,29 @@ void OrderBookWorker::setCurrentRate(const QString& rate)
 
 void OrderBookWorker::setBookModel(const QByteArray& json)
 {
+    // The text is parsed where its read runs.
+    takeRead(json.size(), json, ZyrJsonValue(), true);
+}
+
+void OrderBookWorker::setBookList(const ZyrJsonValue& orders)
+{
+    takeRead(ZyrExchangeReaders::orderListWeight(orders), QByteArray(), orders, false);
+}
+
+void OrderBookWorker::takeRead(qsizetype weight, const QByteArray& json, const ZyrJsonValue& orders, bool fromText)
+{
     // Made when the reply's turn comes: the read takes the pair and rate set by then.
-    ZyrSerialPoolReads::Job job = [this, json]() -> ZyrSerialPoolReads::Work {
+    ZyrSerialPoolReads::Job job = [this, json, orders, fromText]() -> ZyrSerialPoolReads::Work {
         struct Read {
             bool ok = false;
             QList<FullOrderInfo> orders;
         };
         auto read = std::make_shared<Read>();
         // The worker is only handed on to the step that runs back on its thread.
-        return [this, json, read, token1 = m_token1, token2 = m_token2, network = m_network,
+        return [this, json, orders, fromText, read, token1 = m_token1, token2 = m_token2, network = m_network,
                 rate = m_currentRate]() -> ZyrSerialPoolReads::Apply {
-            read->ok = ZyrExchangeReaders::readBookOrders(json, token1, token2, network, rate, read->orders);
+            read->ok = fromText ? ZyrExchangeReaders::readBookOrders(json, token1, token2, network, rate, read->orders)
+                                : ZyrExchangeReaders::readBookList(orders, token1, token2, network, rate, read->orders);
             return [this, read]() {
                 // A reply that is not an order list leaves the previous book published.
                 if (!read->ok)
@@ -76,7 +88,7 @@ void OrderBookWorker::setBookModel(const QByteArray& json)
             };
         };
     };
-    m_reads.take(json.size(), std::move(job));
+    m_reads.take(weight, std::move(job));
 }
 
 bool OrderBookWorker::levelPrice(const Zyr::Coin& rate, Zyr::Coin& price) const

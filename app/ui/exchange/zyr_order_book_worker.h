@@ -8,6 +8,8 @@
 // starts; the GUI thread then groups the orders. One read at a time, replies in the order they
 // came, only the newest waiting one kept; a result is dropped when a newer reply waits, the
 // book is reset or the pair changes. Small replies, while nothing is pending, are read at once.
+// The exchange module hands over the list its command answered; the invokable's text is
+// parsed on the read's thread.
 #pragma once
 
 #include "app/json/coin.h"
@@ -54,7 +56,9 @@ class OrderBookWorker : public QObject {
 public:
     explicit OrderBookWorker(QQmlContext* context, QObject* parent = nullptr);
 
+    // An order list's text (parsed once where it is read), or the list the command answered.
     Q_INVOKABLE void setBookModel(const QByteArray& json);
+    void setBookList(const ZyrJsonValue& orders);
     Q_INVOKABLE void resetBookModel();
     // "0.001" keeps three decimals; a text without a point changes nothing.
     Q_INVOKABLE void setBookRoundPower(const QString& text);
@@ -94,6 +98,8 @@ signals:
     void bookRoundPowerChanged(int power);
 
 private:
+    // Reads the list (`json` parsed first when `fromText`) in its turn; `weight` in text bytes.
+    void takeRead(qsizetype weight, const QByteArray& json, const ZyrJsonValue& orders, bool fromText);
     void updateBookModels();
     // The level price of an order at the current rounding; false when nothing is left of it.
     bool levelPrice(const Zyr::Coin& rate, Zyr::Coin& price) const;

@@ -4,23 +4,14 @@
 #include "app/commands/staking/register_staking_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
 #include "app/core/zyr_thread_checks.h"
-#include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
-
-QByteArray s_bytes(const QVariant& reply)
-{
-    return reply.typeId() == QMetaType::QByteArray ? reply.toByteArray() : reply.toString().toUtf8();
-}
 
 QString s_emptyText(const char* slot)
 {
@@ -35,8 +26,8 @@ ZyrCollectorAccess ZyrCollectorAccess::defaults()
 {
     ZyrCollectorAccess access;
     access.runCommand = [](const QString& command, const QVariantMap& params, QObject* receiver,
-                           std::function<void(const QVariant&)> onReply) {
-        // The readers work on the reply's text: rebuild it from the client's result.
+                           ZyrCollectorAccess::Reply onReply) {
+        // The readers take the answer object: a result, or an error with its code.
         ZyrCommandClient::run(
             command, params, receiver,
             [onReply = std::move(onReply)](const ZyrCommandResult& r) {
@@ -47,7 +38,7 @@ ZyrCollectorAccess ZyrCollectorAccess::defaults()
                     reply.insert("error", r.data.isNull() ? ZyrJsonValue(r.message.toStdString()) : r.data);
                     reply.insert("errorCode", ZyrJsonValue(r.errorCode));
                 }
-                onReply(QByteArray::fromStdString(ZyrJsonDocument(reply).toJson()));
+                onReply(reply);
             },
             ZyrCommandClient::Session::System);
     };
@@ -122,21 +113,19 @@ void ZyrNetworkCollector::processNext()
     m_timer->start(m_timeoutMs);
     // A dispatcher refusal may answer before runCommand returns; everything is stored by now.
     QPointer<ZyrNetworkCollector> self(this);
-    m_access.runCommand(query.command, query.params, this, [self, generation](const QVariant& reply) {
+    m_access.runCommand(query.command, query.params, this, [self, generation](const ZyrJsonObject& reply) {
         if (self)
             self->handleReply(generation, reply);
     });
 }
 
-void ZyrNetworkCollector::handleReply(quint64 generation, const QVariant& reply)
+void ZyrNetworkCollector::handleReply(quint64 generation, const ZyrJsonObject& reply)
 {
     if (generation != m_generation || !m_waiting) {
         qInfo().noquote() << QStringLiteral("[%1] A late reply was dropped").arg(logName());
         return;
     }
-    const QByteArray bytes = s_bytes(reply);
-    // (A reply too large to read is the readers' "empty result".)
-    const ZyrCollectorOutcome outcome = read(bytes);
+    const ZyrCollectorOutcome outcome = read(reply);
     if (outcome.kind == ZyrCollectorOutcome::Ignore) {
         // A reply naming another network: keep waiting; the time-out still moves the walk on.
         qDebug().noquote() << QStringLiteral("[MasterNode] [%1] reply of another network, current network: %2")
@@ -206,7 +195,7 @@ ZyrNetworkCollector::Query ZyrNodeIPInfo::queryFor(const ZyrMasterNodeItem& reco
     return {QString(ZyrCommandName::kGetNodeIP), {{QStringLiteral("addr"), record.nodeAddress}}};
 }
 
-ZyrCollectorOutcome ZyrNodeIPInfo::read(const QByteArray& reply) const
+ZyrCollectorOutcome ZyrNodeIPInfo::read(const ZyrJsonObject& reply) const
 {
     return ZyrCollectorReplies::nodeIp(reply, m_nodeAddress);
 }
@@ -237,7 +226,7 @@ ZyrNetworkCollector::Query ZyrStakeListInfo::queryFor(const ZyrMasterNodeItem& r
     return {QString(ZyrCommandName::kGetListKeys), {}};
 }
 
-ZyrCollectorOutcome ZyrStakeListInfo::read(const QByteArray& reply) const
+ZyrCollectorOutcome ZyrStakeListInfo::read(const ZyrJsonObject& reply) const
 {
     return ZyrCollectorReplies::listKeys(reply, m_network, m_nodeAddress);
 }
@@ -254,7 +243,7 @@ ZyrNetworkCollector::Query ZyrSrvStakeCheckInfo::queryFor(const ZyrMasterNodeIte
     return {QString(ZyrCommandName::kGetSrvStakeCheck), {{QStringLiteral("tx_hash"), record.txHash}}};
 }
 
-ZyrCollectorOutcome ZyrSrvStakeCheckInfo::read(const QByteArray& reply) const
+ZyrCollectorOutcome ZyrSrvStakeCheckInfo::read(const ZyrJsonObject& reply) const
 {
     return ZyrCollectorReplies::stakeCheck(reply);
 }
@@ -278,7 +267,7 @@ ZyrNetworkCollector::Query ZyrTxHistoryInfo::queryFor(const ZyrMasterNodeItem& r
     return {QString(ZyrCommandName::kGetTxHistoryByTx), {{QStringLiteral("tx_hash"), record.txHash}}};
 }
 
-ZyrCollectorOutcome ZyrTxHistoryInfo::read(const QByteArray& reply) const
+ZyrCollectorOutcome ZyrTxHistoryInfo::read(const ZyrJsonObject& reply) const
 {
     return ZyrCollectorReplies::txHistory(reply);
 }
@@ -307,7 +296,7 @@ ZyrNetworkCollector::Query ZyrBlockCountListInfo::queryFor(const ZyrMasterNodeIt
     return {QString(ZyrCommandName::kBlockCount), {}};
 }
 
-ZyrCollectorOutcome ZyrBlockCountListInfo::read(const QByteArray& reply) const
+ZyrCollectorOutcome ZyrBlockCountListInfo::read(const ZyrJsonObject& reply) const
 {
     return ZyrCollectorReplies::blockCount(reply, m_network);
 }
@@ -324,7 +313,7 @@ ZyrNetworkCollector::Query ZyrBlockListSignedListInfo::queryFor(const ZyrMasterN
     return {QString(ZyrCommandName::kBlockListSigned), {{QStringLiteral("pkey_hash"), record.pKeyHash}}};
 }
 
-ZyrCollectorOutcome ZyrBlockListSignedListInfo::read(const QByteArray& reply) const
+ZyrCollectorOutcome ZyrBlockListSignedListInfo::read(const ZyrJsonObject& reply) const
 {
     return ZyrCollectorReplies::signedBlocks(reply, m_network);
 }
@@ -348,7 +337,7 @@ ZyrNetworkCollector::Query ZyrSrvStakeRewardInfo::queryFor(const ZyrMasterNodeIt
     return {QString(ZyrCommandName::kGetReward), {{QStringLiteral("addr"), record.nodeAddress}}};
 }
 
-ZyrCollectorOutcome ZyrSrvStakeRewardInfo::read(const QByteArray& reply) const
+ZyrCollectorOutcome ZyrSrvStakeRewardInfo::read(const ZyrJsonObject& reply) const
 {
     return ZyrCollectorReplies::reward(reply, m_network, m_nodeAddress);
 }
@@ -417,7 +406,7 @@ void ZyrUpdateStakeData::dataUpdate()
         const QVariantMap params{{QStringLiteral("network"), network},
                                  {QStringLiteral("nodeUrl"), m_access.nodeUrl ? m_access.nodeUrl() : QString()}};
         m_access.runCommand(QString(ZyrCommandName::kGetListKeys), params, this,
-                            [self, generation](const QVariant& reply) {
+                            [self, generation](const ZyrJsonObject& reply) {
                                 if (self)
                                     self->handleReply(generation, reply);
                             });
@@ -427,13 +416,13 @@ void ZyrUpdateStakeData::dataUpdate()
     emit finished();
 }
 
-void ZyrUpdateStakeData::handleReply(quint64 generation, const QVariant& reply)
+void ZyrUpdateStakeData::handleReply(quint64 generation, const ZyrJsonObject& reply)
 {
     if (generation != m_generation || m_processedNetworks.isEmpty())
         return;
     const QString network = m_processedNetworks.constLast();
     const QString nodeAddress = m_masterNodeData.value(network).value(QStringLiteral("nodeAddress")).toString();
-    const ZyrCollectorOutcome outcome = ZyrCollectorReplies::listKeys(s_bytes(reply), network, nodeAddress);
+    const ZyrCollectorOutcome outcome = ZyrCollectorReplies::listKeys(reply, network, nodeAddress);
     if (outcome.kind == ZyrCollectorOutcome::Ignore)
         return;
     ++m_generation;

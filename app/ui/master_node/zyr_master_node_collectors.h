@@ -28,11 +28,11 @@
 class QTimer;
 
 // How a collector reaches the node. runCommand sends one command in the system session and
-// calls onReply with the reply's JSON text once (a dispatcher refusal as
-// {"error": message, "errorCode": code}), only while `receiver` exists.
+// calls onReply once with the answer object ({"result": ...}, or {"error": ..., "errorCode":
+// code} for a failure or a dispatcher refusal), only while `receiver` exists.
 struct ZyrCollectorAccess {
-    std::function<void(const QString& command, const QVariantMap& params, QObject* receiver,
-                       std::function<void(const QVariant&)> onReply)>
+    using Reply = std::function<void(const ZyrJsonObject& answer)>;
+    std::function<void(const QString& command, const QVariantMap& params, QObject* receiver, Reply onReply)>
         runCommand;
     std::function<QString()> nodeUrl;
 
@@ -77,7 +77,7 @@ protected:
     // Whether a record is passed over when its turn comes (counted in the progress).
     virtual bool skipWhenReached(const ZyrMasterNodeItem&) const { return false; }
     virtual Query queryFor(const ZyrMasterNodeItem& record) = 0;
-    virtual ZyrCollectorOutcome read(const QByteArray& reply) const = 0;
+    virtual ZyrCollectorOutcome read(const ZyrJsonObject& reply) const = 0;
     // The code and text of a reply too large to read, and of a query without a reply.
     virtual int emptyCode() const = 0;
     virtual QString emptyText() const = 0;
@@ -95,7 +95,7 @@ protected:
 
 private:
     void processNext();
-    void handleReply(quint64 generation, const QVariant& reply);
+    void handleReply(quint64 generation, const ZyrJsonObject& reply);
     void handleTimeout();
     void advance();
     void finish();
@@ -125,7 +125,7 @@ protected:
     bool takesPart(const ZyrMasterNodeItem& r) const override { return !r.nodeAddress.isEmpty(); }
     QString noneLeftLine() const override { return QStringLiteral("No networks with address found"); }
     Query queryFor(const ZyrMasterNodeItem& record) override;
-    ZyrCollectorOutcome read(const QByteArray& reply) const override;
+    ZyrCollectorOutcome read(const ZyrJsonObject& reply) const override;
     int emptyCode() const override { return 201; }
     QString emptyText() const override;
     QString timeoutText() const override { return QStringLiteral("[respondNodeIP] Request timeout"); }
@@ -149,7 +149,7 @@ signals:
 protected:
     QString logName() const override { return QStringLiteral("ZyrStakeListInfo"); }
     Query queryFor(const ZyrMasterNodeItem& record) override;
-    ZyrCollectorOutcome read(const QByteArray& reply) const override;
+    ZyrCollectorOutcome read(const ZyrJsonObject& reply) const override;
     int emptyCode() const override { return 14; }
     QString emptyText() const override;
     QString timeoutText() const override { return QStringLiteral("[respondListKeys] Request timeout"); }
@@ -173,7 +173,7 @@ protected:
     bool takesPart(const ZyrMasterNodeItem& r) const override { return !r.txHash.isEmpty(); }
     QString noneLeftLine() const override { return QStringLiteral("No networks with txHash found"); }
     Query queryFor(const ZyrMasterNodeItem& record) override;
-    ZyrCollectorOutcome read(const QByteArray& reply) const override;
+    ZyrCollectorOutcome read(const ZyrJsonObject& reply) const override;
     int emptyCode() const override { return 104; }
     QString emptyText() const override { return QStringLiteral("No result field in response"); }
     int timeoutCode() const override { return 105; }
@@ -197,7 +197,7 @@ protected:
     bool takesPart(const ZyrMasterNodeItem& r) const override { return !r.txHash.isEmpty(); }
     QString noneLeftLine() const override { return QStringLiteral("No networks with txHash found"); }
     Query queryFor(const ZyrMasterNodeItem& record) override;
-    ZyrCollectorOutcome read(const QByteArray& reply) const override;
+    ZyrCollectorOutcome read(const ZyrJsonObject& reply) const override;
     int emptyCode() const override { return 101; }
     QString emptyText() const override;
     QString timeoutText() const override { return QStringLiteral("[respondTxHistory] Request timeout"); }
@@ -218,7 +218,7 @@ signals:
 protected:
     QString logName() const override { return QStringLiteral("ZyrBlockCountListInfo"); }
     Query queryFor(const ZyrMasterNodeItem& record) override;
-    ZyrCollectorOutcome read(const QByteArray& reply) const override;
+    ZyrCollectorOutcome read(const ZyrJsonObject& reply) const override;
     int emptyCode() const override { return 14; }
     QString emptyText() const override;
     QString timeoutText() const override { return QStringLiteral("[respondBlockCount] Request timeout"); }
@@ -240,7 +240,7 @@ protected:
     QString logName() const override { return QStringLiteral("ZyrBlockListSignedListInfo"); }
     bool skipWhenReached(const ZyrMasterNodeItem& r) const override { return r.pKeyHash.isEmpty(); }
     Query queryFor(const ZyrMasterNodeItem& record) override;
-    ZyrCollectorOutcome read(const QByteArray& reply) const override;
+    ZyrCollectorOutcome read(const ZyrJsonObject& reply) const override;
     int emptyCode() const override { return 14; }
     QString emptyText() const override;
     QString timeoutText() const override { return QStringLiteral("[respondBlockListSigned] Request timeout"); }
@@ -260,7 +260,7 @@ signals:
 protected:
     QString logName() const override { return QStringLiteral("ZyrSrvStakeRewardInfo"); }
     Query queryFor(const ZyrMasterNodeItem& record) override;
-    ZyrCollectorOutcome read(const QByteArray& reply) const override;
+    ZyrCollectorOutcome read(const ZyrJsonObject& reply) const override;
     int emptyCode() const override { return 14; }
     QString emptyText() const override;
     QString timeoutText() const override { return QStringLiteral("[respondReward] Request timeout"); }
@@ -286,7 +286,7 @@ public:
 
 private:
     void dataUpdate();
-    void handleReply(quint64 generation, const QVariant& reply);
+    void handleReply(quint64 generation, const ZyrJsonObject& reply);
     void applyKey(const QVariantMap& key);
 
     ZyrCollectorAccess m_access;

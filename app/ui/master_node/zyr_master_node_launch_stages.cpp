@@ -2,13 +2,15 @@
 // zyr_master_node_launch_stages.h.
 #include "app/ui/master_node/zyr_master_node_launch_stages.h"
 
+#include "app/commands/framework/zyr_param_conversions.h"
 #include "app/commands/staking/register_staking_commands.h"
 #include "app/core/zyr_thread_checks.h"
+#include "app/json/json_document.h"
+#include "app/ui/common/zyr_json_reading.h"
+#include "app/ui/common/zyr_qt_json.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -34,12 +36,16 @@ void s_dropTimer(QTimer*& timer)
     timer = nullptr;
 }
 
-// A reply of the command runner as a JSON object: a map, or JSON text.
-QJsonObject s_replyObject(const QVariant& reply)
+// A reply of a command runner as the answer object: the command client's answer value, the
+// node runner's map, or (a runner that answers with text) the JSON text, parsed once.
+ZyrJsonObject s_replyObject(const QVariant& reply)
 {
+    if (reply.metaType() == QMetaType::fromType<ZyrJsonValue>())
+        return reply.value<ZyrJsonValue>().toObject();
     if (reply.typeId() == QMetaType::QVariantMap)
-        return QJsonObject::fromVariantMap(reply.toMap());
-    return QJsonDocument::fromJson(reply.toByteArray()).object();
+        return Zyr::toJsonObject(reply.toMap());
+    const QByteArray text = reply.toByteArray();
+    return ZyrJsonDocument::fromJson(text.constData(), static_cast<size_t>(text.size())).object();
 }
 
 }  // namespace
@@ -328,35 +334,40 @@ void ZyrStakeListCommand::getListKeys(const QString& network, const QString& nod
 
 void ZyrStakeListCommand::respondListKeys(const QVariant& reply)
 {
-    const QJsonObject object = s_replyObject(reply);
-    if (object.contains(QStringLiteral("error"))) {
-        const QJsonValue err = object.value(QStringLiteral("error"));
-        const QString text = err.isString() ? err.toString()
-                                            : QString::fromUtf8(QJsonDocument(err.toObject()).toJson(QJsonDocument::Compact));
+    const ZyrJsonObject object = s_replyObject(reply);
+    if (object.contains("error")) {
+        const ZyrJsonValue err = object.value("error");
+        const QString text = err.isString() ? ZyrJsonReading::text(err)
+                                            : QString::fromStdString(ZyrJsonDocument(err.toObject()).toJson());
         errorReceived(kErrorCode, QStringLiteral("[respondListKeys] ") + text);
         return;
     }
-    QJsonValue resultValue = object.value(QStringLiteral("result"));
-    if (resultValue.isString())
-        resultValue = QJsonDocument::fromJson(resultValue.toString().toUtf8()).object();
-    const QJsonObject result = resultValue.toObject();
+    ZyrJsonValue resultValue = object.value("result");
+    if (resultValue.isString())  // the node's own reply text, as the node runner hands it on
+        resultValue = ZyrJsonDocument::fromJson(resultValue.toString()).object();
+    const ZyrJsonObject result = resultValue.toObject();
     if (result.isEmpty()) {
         errorReceived(kErrorCode, QStringLiteral("[respondListKeys] The result is empty in the response."));
         return;
     }
-    if (result.value(QStringLiteral("networkName")).toString() != m_network) {
-        qInfo() << "[MasterNode] Key list of another network:" << result.value(QStringLiteral("networkName")).toString();
+    const QString network = ZyrJsonReading::text(result.value("networkName"));
+    if (network != m_network) {
+        qInfo() << "[MasterNode] Key list of another network:" << network;
         return;
     }
-    if (!result.contains(QStringLiteral("keys"))) {
+    if (!result.contains("keys")) {
         errorReceived(kErrorCode, QStringLiteral("Other problems."));
         return;
     }
-    for (const QJsonValue& key : result.value(QStringLiteral("keys")).toArray()) {
-        const QJsonObject entry = key.toObject();
-        if (entry.value(QStringLiteral("node addr")).toString() == m_nodeAddress) {
-            nodeFound(entry);
-            return;
+    const ZyrJsonValue keys = result.value("keys");
+    if (const ZyrJsonArray* list = keys.arrayPtr()) {
+        static const ZyrJsonObject kNoKey;
+        for (const ZyrJsonValue& key : list->elements()) {
+            const ZyrJsonObject& entry = key.objectPtr() ? *key.objectPtr() : kNoKey;
+            if (ZyrJsonReading::text(entry.value("node addr")) == m_nodeAddress) {
+                nodeFound(ZyrQtJson::toQt(entry));
+                return;
+            }
         }
     }
     nodeNotFound();

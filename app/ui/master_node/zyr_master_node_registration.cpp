@@ -93,15 +93,14 @@ ZyrMasterNodeRegistration::ZyrMasterNodeRegistration(QObject* parent)
     // ("ZyrGetListKeysCommand"); the node floor's own runner knows only the node's exit and
     // record removal, so the poll would fail at once with "Command not found".
     ZyrMasterNodeStageAccess keyList = ZyrMasterNodeStageAccess::defaults();
-    // The stage reads the node runner's form: the answer's JSON text (a refusal as its error
-    // object).
+    // The stage reads the answer's value (a refusal as its error object).
     keyList.runCommand = [](const QString& command, const QVariantMap& params, QObject* receiver,
                             std::function<void(const QVariant&)> onResult, std::function<void(int, const QString&)>) {
         ZyrCommandClient::run(
             command, params, receiver,
             [onResult = std::move(onResult)](const ZyrCommandResult& result) {
                 if (onResult)
-                    onResult(QVariant(result.answerJson()));
+                    onResult(QVariant::fromValue(result.answerValue()));
             },
             ZyrCommandClient::Session::System);
     };

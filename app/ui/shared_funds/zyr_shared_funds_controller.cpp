@@ -5,10 +5,10 @@
 #include "app/core/zyr_module_host.h"
 #include "app/core/zyr_paths.h"
 #include "app/json/coin_calculator.h"
-#include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_qt_json.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/shared_funds/zyr_shared_funds_proxy_model.h"
 #include "app/ui/shared_funds/zyr_shared_funds_replies.h"
@@ -18,7 +18,6 @@
 
 #include <QDebug>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -33,14 +32,13 @@ const char* const kTag = "[ZyrSharedFundsController]";
 QString s_arg(const QVariantMap& args, const char* key) { return args.value(QLatin1String(key)).toString(); }
 
 // The JSON object of a command client answer: the reply's "result" on success; on a failure an
-// object {"error": message}. An answer too large to read is refused as a failure.
+// object {"error": message}.
 QJsonObject s_answerObject(const ZyrCommandResult& r, bool& ok) {
     ok = false;
     if (!r.ok) return QJsonObject{{QStringLiteral("error"), r.message}};
     if (!r.data.isObject()) return {};
-    QJsonObject object;
-    ok = ZyrSharedFundsReplies::parseReply(QByteArray::fromStdString(ZyrJsonDocument(r.data).toJson()), object);
-    return object;
+    ok = true;
+    return ZyrQtJson::toQt(*r.data.objectPtr());
 }
 
 // Fee the node is asked for: an empty or zero fee is sent as the smallest customary one.

@@ -2,9 +2,9 @@
 // node: which ones wait (from the list replies) and what they pay and who signed (from the
 // mempool).
 #include "app/commands/wallet/register_wallet_commands.h"
-#include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_qt_json.h"
 #include "app/ui/common/zyr_service_controller_base.h"
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "app/ui/shared_funds/zyr_shared_funds_replies.h"
@@ -14,7 +14,6 @@
 
 #include <QDebug>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
@@ -114,12 +113,9 @@ void ZyrSharedFundsController::requestOperationDetails(const QString& operationH
     ZyrCommandClient::run(QString(ZyrCommandName::kMempoolCheck), params, this,
                           [this, operationHash, network](const ZyrCommandResult& r) {
                               if (!r.ok || !r.data.isObject()) return;
-                              QJsonObject result;
-                              if (!ZyrSharedFundsReplies::parseReply(
-                                      QByteArray::fromStdString(ZyrJsonDocument(r.data).toJson()), result))
-                                  return;
-                              onMempoolCheckReceived(operationHash, network,
-                                                     QJsonObject{{QStringLiteral("result"), result}});
+                              onMempoolCheckReceived(
+                                  operationHash, network,
+                                  QJsonObject{{QStringLiteral("result"), ZyrQtJson::toQt(*r.data.objectPtr())}});
                           });
 }
 

@@ -303,7 +303,7 @@ TEST_F(ExchangeScreen, MyOrdersAskTheTransactionListOnceAndReportARefusedRemoval
     sale.insert("status", "OPENED");
     purchase.insert("status", "OPENED");
     const QJsonObject list{{"Aster", QJsonArray{sale, purchase}}};
-    module->respondOrdersHistory(QVariant(s_ordersReply(list)));
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(list))));
     calls.clear();
     click("exchangeOrdersButton");
     ASSERT_TRUE(waitItem("exchangeOrders"));

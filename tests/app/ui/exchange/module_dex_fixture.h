@@ -12,6 +12,8 @@
 #include "app/ui/exchange/zyr_exchange_module_readers.h"
 #include "app/ui/exchange/zyr_exchange_reply_readers.h"
 #include "app/ui/exchange/zyr_module_dex.h"
+#include "app/ui/exchange/zyr_order_book_worker.h"
+#include "app/ui/exchange/zyr_stock_data_worker.h"
 #include "app/ui/exchange/zyr_order_history_model.h"
 #include "app/ui/exchange/zyr_orders_history_proxy_model.h"
 #include "app/ui/exchange/zyr_token_filter_models.h"
@@ -25,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <map>

@@ -146,7 +146,7 @@ TEST_F(DexModule, RatesAndHistoriesOfAPairTheUserLeftAreDropped)
     EXPECT_FALSE(module->getIsReadyDataPair());
     const QByteArray oldHistory =
         R"({"result":{"history":[],"tokenFrom":"ZORB","tokenTo":"KELT","network":"Aster"}})";
-    module->respondTokenPairsHistory(QVariant(oldHistory));
+    module->respondTokenPairsHistory(ZyrCommandResult::fromReply(oldHistory));
     EXPECT_TRUE(s_logged("The current pair has changed. The story is rejected"));
     EXPECT_EQ(module->historyRequestedTokens(), (QStringList{"QAV", "KELT"}));
     EXPECT_FALSE(module->dataIsLoad());
@@ -157,8 +157,8 @@ TEST_F(DexModule, RatesAndHistoriesOfAPairTheUserLeftAreDropped)
     EXPECT_EQ(firstRate.count(), 1);
     EXPECT_EQ(module->getCurrentRate(), "5.0");
     EXPECT_EQ(module->pairs().at(1).rate, "5.0");
-    module->respondTokenPairsHistory(
-        QVariant(QByteArray(R"({"result":{"history":[],"tokenFrom":"QAV","tokenTo":"KELT","network":"Aster"}})")));
+    module->respondTokenPairsHistory(ZyrCommandResult::fromReply(
+        QByteArray(R"({"result":{"history":[],"tokenFrom":"QAV","tokenTo":"KELT","network":"Aster"}})")));
     EXPECT_TRUE(module->historyRequestedTokens().isEmpty());
     EXPECT_TRUE(module->dataIsLoad());
 
@@ -166,7 +166,8 @@ TEST_F(DexModule, RatesAndHistoriesOfAPairTheUserLeftAreDropped)
     s_log().clear();
     module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(QByteArray(R"({"result":{"tokenFrom":"QAV","rate":5}})"))));
     EXPECT_TRUE(s_logged("there have been changes in the response"));
-    module->respondTokenPairsHistory(QVariant(QByteArray(R"({"result":{"history":{},"tokenFrom":"QAV"}})")));
+    module->respondTokenPairsHistory(
+        ZyrCommandResult::fromReply(QByteArray(R"({"result":{"history":{},"tokenFrom":"QAV"}})")));
     EXPECT_TRUE(s_logged("The signature of the story has probably changed"));
     EXPECT_EQ(module->getCurrentRate(), "5.0");
 }
@@ -270,11 +271,47 @@ TEST_F(DexModule, OrderListSidesPricesAndPairList)
     for (const DEX::Order& o : orders)
         hashes << o.hash;
     EXPECT_EQ(hashes, (QStringList{"c", "a", "d", "b"}));
-    module->setOrdersHistory("{}");
+    module->setOrdersHistory(ZyrJsonValue(ZyrJsonObject()));
     EXPECT_EQ(module->orderHistoryModel()->size(), 0);
     EXPECT_EQ(module->rightPairModel()->size(), 1);
-    module->setOrdersHistory("[1]");
+    ZyrJsonArray notAList;
+    notAList.append(ZyrJsonValue(1));
+    module->setOrdersHistory(ZyrJsonValue(notAList));
     EXPECT_EQ(module->rightPairModel()->size(), 1) << "not an object: nothing changes";
+}
+
+TEST_F(DexModule, OrderListAndRateHistoryAreReadFromTheAnswerWithoutAnotherParse)
+{
+    setWallets({wallet("W1", {s_network("Aster", "addrA", {})})}, "W1");
+    selectPairs({{"A", "B", "Aster"}}, "A/B", "Aster");
+    module->respondCurrentTokenPairs(ZyrCommandResult::fromReply(QVariant(s_rateReply("A", "B", "Aster", "1.0"))));
+    ASSERT_EQ(module->getCurrentRate(), "1.0");
+    OrderBookWorker* book = module->workers()->orderBookWorker();
+    book->setInlineLimit(0);  // the book's read on the pool as well
+    const QJsonObject list{{"Aster", QJsonArray{s_order("0xS", "A", "B", "0.25", "Aster", "3.0"),
+                                                s_order("0xB", "B", "A", "0.5", "Aster", "2.0")}}};
+    const ZyrCommandResult orders = ZyrCommandResult::fromReply(QVariant(s_ordersReply(list)));
+    const ZyrCommandResult history = ZyrCommandResult::fromReply(QByteArray(
+        R"({"result":{"history":[{"rate":"2.0","time":"300000"}],"tokenFrom":"A","tokenTo":"B","network":"Aster"}})"));
+
+    const std::uint64_t before = ZyrJsonDocument::parseCount();
+    module->respondOrdersHistory(orders);
+    ASSERT_TRUE(QTest::qWaitFor([book] { return book->readsIdle(); }, 5000));
+    EXPECT_EQ(module->orderHistoryModel()->size(), 2);
+    EXPECT_EQ(book->sellOrders().size() + book->buyOrders().size(), 2);
+    module->respondTokenPairsHistory(history);
+    EXPECT_TRUE(module->dataIsLoad());
+    EXPECT_EQ(ZyrJsonDocument::parseCount(), before) << "the readers take the answer's value";
+
+    // The same list again changes nothing; a list given as the node's text is read from it.
+    module->respondOrdersHistory(orders);
+    EXPECT_EQ(module->orderHistoryModel()->size(), 2);
+    ZyrJsonObject asText;
+    asText.insert("result", ZyrJsonValue(QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString()));
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(ZyrJsonValue(asText)));
+    ASSERT_TRUE(QTest::qWaitFor([book] { return book->readsIdle(); }, 5000));
+    EXPECT_EQ(module->orderHistoryModel()->size(), 2);
+    EXPECT_EQ(book->sellOrders().size() + book->buyOrders().size(), 2);
 }
 
 TEST_F(DexModule, TransactionListsPerWalletAndOwnership)
@@ -409,7 +446,7 @@ TEST_F(DexModule, OrderPlacementPurchaseAndRemoval)
     // does not.
     const QJsonObject list{{"Aster", QJsonArray{s_order("0xBIG", "A", "B", "0.5", "Aster", "7.0"),
                                                 s_order("0xSMALL", "A", "B", "0.5", "Aster", "3.0")}}};
-    module->respondOrdersHistory(QVariant(s_ordersReply(list)));
+    module->respondOrdersHistory(ZyrCommandResult::fromReply(QVariant(s_ordersReply(list))));
     ASSERT_EQ(module->orderHistoryModel()->size(), 2);
     calls.clear();
 

@@ -61,7 +61,9 @@ struct ScriptedNode {
         ZyrCollectorAccess a;
         a.nodeUrl = [] { return QStringLiteral("http://127.0.0.1:8079"); };
         a.runCommand = [this](const QString& command, const QVariantMap& params, QObject*,
-                              std::function<void(const QVariant&)> onReply) {
+                              ZyrCollectorAccess::Reply deliver) {
+            // The test answers with the reply's text.
+            auto onReply = [deliver](const QByteArray& text) { deliver(ZyrCollectorReplies::replyObject(text)); };
             sent << command + QLatin1Char(' ') + params.value(QStringLiteral("network")).toString();
             const QByteArray reply = answer(command, params);
             if (hold)

@@ -29,7 +29,11 @@ struct FakeNode {
         ZyrCollectorAccess a;
         a.nodeUrl = [] { return QStringLiteral("http://127.0.0.1:8079"); };
         a.runCommand = [this](const QString& command, const QVariantMap& params, QObject*,
-                              std::function<void(const QVariant&)> onReply) {
+                              ZyrCollectorAccess::Reply answer) {
+            // The test answers with the reply's text.
+            auto onReply = [answer](const QVariant& text) {
+                answer(ZyrCollectorReplies::replyObject(text.toByteArray()));
+            };
             sent.append({command, params, onReply});
             if (autoReply)
                 onReply(autoReply(sent.constLast()));

@@ -2,6 +2,7 @@
 // configuration writes through the stand-in configuration tool (and the refused names and
 // failed writes), the start stage's waits with its wrapper and controller stand-ins, and
 // the permission wait's polling with a stand-in key-list command.
+#include "app/json/json_value.h"
 #include "app/node/vorteline_node.h"
 #include "app/ui/master_node/zyr_master_node_keys.h"
 #include "app/ui/master_node/zyr_master_node_launch_stages.h"
@@ -333,10 +334,20 @@ TEST_F(Permission, PollsAtOnceAndUntilTheNodesKeyIsListed)
 
 TEST_F(Permission, ErrorsGoToTheOwnerAndCancelStops)
 {
+    // The command client's answer arrives as its value, the node runner's as a map.
+    ZyrJsonObject refusal;
+    refusal.insert("error", ZyrJsonValue("not available"));
+    refusal.insert("errorCode", ZyrJsonValue(-32601));
+    ZyrJsonObject errorObject;
+    errorObject.insert("code", ZyrJsonValue(3));
+    ZyrJsonObject structured;
+    structured.insert("error", ZyrJsonValue(errorObject));
     struct Case {
         QVariant reply;
         const char* text;
     } cases[] = {
+        {QVariant::fromValue(ZyrJsonValue(refusal)), "[respondListKeys] not available"},
+        {QVariant::fromValue(ZyrJsonValue(structured)), "[respondListKeys] {\"code\":3}"},
         {QVariantMap{{"error", "node is down"}}, "[respondListKeys] node is down"},
         {QVariantMap{{"result", QVariantMap{{"networkName", "Dunmoor"}}}}, "Other problems."},
         {QVariantMap{{"result", QVariantMap{}}}, "[respondListKeys] The result is empty in the response."},

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QQmlContext>
 #include <QQuickStyle>
 #include <QSocketNotifier>
 #include <QThread>
@@ -185,7 +186,6 @@ int qMain(int argc, char** argv)
 
     createZyrLogger();
     s_installQuitSignals(guiApp);
-    Zyr::SdkRuntime::start();
     s_sweepSaveLeftovers();
 
     {
@@ -193,14 +193,25 @@ int qMain(int argc, char** argv)
         config.migrateNativeToFile();
     }
 
-    // Work that can wait (update check, wallet migration) starts after the first frame.
+    // Work that can wait starts after the first frame: the SDK's reactor and processing
+    // threads, the services, the command families, the modules and their first commands
+    // (a third of the start before), and with them the update check and the wallet
+    // migration. The window shows its splash first; its layout loads once the services are
+    // there. Stopping copes with services that never started (a quit before the frame).
     ZyrFirstFrame::arm();
     auto* application = new ZyrApplication(nullptr);
     g_application = application;
     application->setModulesControllerOption(0);
-    application->setGuiApp(guiApp);
 
+    QQmlContext* rootContext = guiApp->qmlEngine()->rootContext();
+    rootContext->setContextProperty(QStringLiteral("interfaceServicesReady"), false);
     guiApp->initEngine();
+    ZyrFirstFrame::whenShown(application, [application, guiApp, rootContext]() {
+        Zyr::SdkRuntime::start();
+        application->setGuiApp(guiApp);
+        rootContext->setContextProperty(QStringLiteral("interfaceServicesReady"), true);
+        qInfo() << "[Startup] services started after the first frame";
+    });
 
     ShutdownManager* shutdown = ShutdownManager::instance();
     Zyr::vorteline_node::VortelineNodeHttpClient::setShutdownChecker(

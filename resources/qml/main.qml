@@ -48,6 +48,9 @@ ApplicationWindow {
     property bool autoResize: true
     property bool splashShown: true
     property bool resizingByCode: false
+    // The start-up starts the services after the first frame and sets "interfaceServicesReady"
+    // then; the layout, which uses them, waits for it. A host that sets none loads it at once.
+    readonly property bool servicesReady: typeof interfaceServicesReady === "undefined" || interfaceServicesReady
 
     readonly property int horizontalFlags: Qt.Window | Qt.WindowTitleHint | Qt.WindowSystemMenuHint
                                            | Qt.WindowMinimizeButtonHint | Qt.WindowMaximizeButtonHint
@@ -97,7 +100,7 @@ ApplicationWindow {
         objectName: "layoutLoader"
         anchors.fill: parent
         asynchronous: true
-        active: rootWindow.layoutMode !== ""
+        active: rootWindow.layoutMode !== "" && rootWindow.servicesReady
         source: rootWindow.layoutMode === "" ? "" : rootWindow.pathForms + "/ZyrMainApplicationWindow.qml"
         onStatusChanged: if (status === Loader.Ready) splashTimer.restart()
     }

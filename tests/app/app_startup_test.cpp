@@ -3,6 +3,8 @@
 // temporary data folder with the offscreen platform.
 #include "app/shell/zyr_startup.h"
 
+#include "tests/app/program_output.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -49,7 +51,8 @@ protected:
         auto* p = new QProcess();
         m_started << p;
         p->setProcessEnvironment(m_env);
-        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->setProcessChannelMode(QProcess::SeparateChannels);  // the tests read the standard error
+        ZyrProgramOutput::toFile(*p, m_home.filePath(QStringLiteral("output-%1.txt").arg(m_started.size())));
         p->start(QStringLiteral(ZYR_WALLET_BINARY), {});
         EXPECT_TRUE(p->waitForStarted(60000));
         return p;
@@ -64,12 +67,13 @@ protected:
         QFile f(logFile());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    // Waits until the log holds `count` start-ups that reached the event loop.
+    // Waits until the log holds `count` start-ups whose services run (they start once the
+    // window has shown its first frame).
     bool waitReady(int count, int ms = 120000) const
     {
         QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
-            if (logText().count("Registered handler: Stop Application Services") >= count)
+            if (logText().count("[Startup] services started after the first frame") >= count)
                 return true;
             QThread::msleep(50);
         }
@@ -131,14 +135,18 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
                               "[ZyrApplication] Wallet signer installed for transaction composition",
                               "[ZyrApplication] Read node_mode from config: 2",
                               "[ZyrModulesController] Transaction queue initialized after Web3 sessions",
-                              "Registered handler: Stop Application Services"});
+                              "[Startup] services started after the first frame"});
+    // The window shows before the services start; the shutdown handler is there before both.
+    expectInOrder(logText(), {"Registered handler: Stop Application Services",
+                              "[FirstFrame] first frame shown, starting deferred work",
+                              "ServiceController started"});
     EXPECT_FALSE(logText().contains("STOPPING_THREADS"));  // the handler ended the process
     EXPECT_EQ(logText().count("QApplication::aboutToQuit received"), 1);
 }
 
 // The probe start quits at the first frame: the interface comes compiled with the program
 // (nothing compiled into the cache folder), and the work that waits for the first frame
-// (update check, wallet migration) has not started by then.
+// (services, update check, wallet migration) has not started by then.
 TEST_F(AppStartupTest, FirstFrameComesBeforeDeferredWorkWithTheInterfaceCompiledIn)
 {
     m_env.insert("XDG_CACHE_HOME", m_home.filePath("cache"));
@@ -157,6 +165,7 @@ TEST_F(AppStartupTest, FirstFrameComesBeforeDeferredWorkWithTheInterfaceCompiled
     EXPECT_TRUE(log.contains("[FirstFrame] first frame shown, starting deferred work")) << log.toStdString();
     EXPECT_FALSE(log.contains("command: \"ZyrMigrateWalletsCommand\""));
     EXPECT_FALSE(log.contains("[ZyrVersionController] Checking version"));
+    EXPECT_FALSE(log.contains("ServiceController started"));  // the services wait for the frame too
 }
 
 // Without the probe the deferred work runs once the window has shown.

@@ -136,6 +136,55 @@ TEST_F(WalletsFacade, CachedWalletsShowUntilTheFirstLiveList)
     EXPECT_EQ(cachedState.count(), 2) << "left once";
 }
 
+// The application side alone (the light mode) leaves the cache in every order of the start:
+// the networks, the first wallet list and a first wallet-info reply (ignored while cached) may
+// come in any order, and a reply that lands after the change is taken in.
+TEST(WalletsFacadeStartOrder, CachedModeEndsWhateverOrderTheFirstAnswersComeIn)
+{
+    enum Step { Networks, List, Info };
+    const std::vector<std::vector<Step>> orders = {{Networks, List, Info}, {Networks, Info, List},
+                                                   {List, Networks, Info}, {List, Info, Networks},
+                                                   {Info, Networks, List}, {Info, List, Networks}};
+    for (const std::vector<Step>& order : orders) {
+        SCOPED_TRACE(QString::number(order[0] * 100 + order[1] * 10 + order[2]).toStdString());
+        CaughtTransport transport;
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        {
+            ZyrWalletCache seed(dir.path());
+            seed.merge({{"cached", record("cached", {"Dunmoor"})}, {"gone", record("gone", {"Dunmoor"})}});
+        }
+        ZyrDataManager hub;
+        hub.configureManagers("superLight", "/data/wallet", "/data/wallet/node", {});
+        ZyrWalletsManager* wallets = hub.getWalletManager();
+        ZyrWalletsManagerApp* app = wallets->appManager();
+        ASSERT_EQ(wallets->nodeManager(), nullptr);
+        wallets->initCache(dir.path());
+        ASSERT_TRUE(wallets->isCachedMode());
+        QSignalSpy cachedState(wallets, &ZyrWalletsManager::cachedDataStateChanged);
+
+        CommonWallet::WalletInfo reply = record("cached", {"Dunmoor"});
+        reply.networks["Dunmoor"].address = "live@Dunmoor";
+        for (Step step : order) {
+            if (step == Networks)
+                hub.setNetworkList({"Dunmoor"});
+            else if (step == List)
+                app->walletsListReceived(ZyrCommandResult::fromReply(result({appEntry("cached"), appEntry("fresh")})));
+            else
+                emit app->walletInfoChanged(reply, "Dunmoor");
+        }
+        EXPECT_FALSE(wallets->isCachedMode());
+        ASSERT_EQ(cachedState.count(), 1);
+        EXPECT_FALSE(cachedState.first().at(0).toBool());
+        EXPECT_EQ(wallets->getWalletsInfoCopy().keys(), (QStringList{"cached", "fresh"}));
+        EXPECT_EQ(ZyrWalletCache(dir.path()).load().keys(), (QStringList{"cached", "fresh"})) << "the cache follows";
+
+        reply.networks["Dunmoor"].address = "later@Dunmoor";
+        emit app->walletInfoChanged(reply, "Dunmoor");
+        EXPECT_EQ(wallets->getWalletInfo("cached").networks["Dunmoor"].address, "later@Dunmoor");
+    }
+}
+
 TEST_F(WalletsFacade, RecordsFromTheOwnerAreStoredAndAllAddressesAnnouncedOnce)
 {
     hub.setNetworkList({"Dunmoor", "Pravon"});

@@ -23,7 +23,6 @@
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDebug>
-#include <QJsonArray>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QTimer>
@@ -198,14 +197,15 @@ void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& param
 
 void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& params, ReplySlot slot)
 {
-    runUIText(commandName, params, [this, slot](const QVariant& reply) { (this->*slot)(reply); });
+    runUIAnswer(commandName, params, [this, slot](const ZyrJsonValue& answer) { (this->*slot)(answer); });
 }
 
-void ZyrModuleSrvDex::runUIText(const QString& commandName, const QVariantMap& params,
-                                std::function<void(const QVariant&)> reply)
+void ZyrModuleSrvDex::runUIAnswer(const QString& commandName, const QVariantMap& params,
+                                  std::function<void(const ZyrJsonValue&)> reply)
 {
-    runUI(commandName, params,
-          [reply = std::move(reply)](const ZyrCommandResult& result) { reply(QVariant(result.answerJson())); });
+    runUI(commandName, params, [reply = std::move(reply)](const ZyrCommandResult& result) {
+        reply(ZyrSrvDexReplies::answerOf(result));
+    });
 }
 
 void ZyrModuleSrvDex::schedule(int ms, std::function<void()> task)
@@ -482,11 +482,10 @@ void ZyrModuleSrvDex::requestOrderBook()
     runUI(QStringLiteral("ZyrGetSrvDexOrderBookCommand"), params, &ZyrModuleSrvDex::onOrderBookResponse);
 }
 
-void ZyrModuleSrvDex::onOrderBookResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOrderBookResponse(const ZyrJsonValue& answer)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (!bytes.isEmpty())
-        m_orderBookWorker->updateFromJson(bytes);
+    if (ZyrSrvDexReplies::hasAnswer(answer))
+        m_orderBookWorker->takeReply(answer);
 }
 
 void ZyrModuleSrvDex::requestAllOrders()
@@ -604,12 +603,11 @@ void ZyrModuleSrvDex::requestTrades()
     runUI(kHistoryCommand, params, &ZyrModuleSrvDex::onTradesResponse);
 }
 
-void ZyrModuleSrvDex::onTradesResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onTradesResponse(const ZyrJsonValue& answer)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty())
+    if (!ZyrSrvDexReplies::hasAnswer(answer))
         return;
-    m_chartWorker->updateTrades(bytes);
+    m_chartWorker->takeTradesReply(answer);
     m_lastTradeTimestamp = qMax(m_lastTradeTimestamp, m_chartWorker->newestTradeTimestamp());
 }
 
@@ -623,11 +621,10 @@ void ZyrModuleSrvDex::requestMarketStats(const QString& period)
     runUI(QStringLiteral("ZyrGetSrvDexMarketStatsCommand"), params, &ZyrModuleSrvDex::onMarketStatsResponse);
 }
 
-void ZyrModuleSrvDex::onMarketStatsResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onMarketStatsResponse(const ZyrJsonValue& answer)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (!bytes.isEmpty() && m_chartWorker)
-        m_chartWorker->updateMarketStats(bytes);
+    if (ZyrSrvDexReplies::hasAnswer(answer) && m_chartWorker)
+        m_chartWorker->takeMarketStats(answer);
 }
 
 void ZyrModuleSrvDex::requestSpread()
@@ -636,9 +633,9 @@ void ZyrModuleSrvDex::requestSpread()
         runUI(QStringLiteral("ZyrGetSrvDexSpreadCommand"), pairParams(), &ZyrModuleSrvDex::onSpreadResponse);
 }
 
-void ZyrModuleSrvDex::onSpreadResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onSpreadResponse(const ZyrJsonValue& answer)
 {
-    if (!ZyrSrvDexReplies::extractResultJson(rcvData).isEmpty())
+    if (ZyrSrvDexReplies::hasAnswer(answer))
         emit spreadUpdated();
 }
 
@@ -648,7 +645,7 @@ void ZyrModuleSrvDex::requestVolume()
         runUI(QStringLiteral("ZyrGetSrvDexVolumeCommand"), pairParams(), &ZyrModuleSrvDex::onVolumeResponse);
 }
 
-void ZyrModuleSrvDex::onVolumeResponse(const QVariant&)
+void ZyrModuleSrvDex::onVolumeResponse(const ZyrJsonValue&)
 {
     emit volumeUpdated();
 }
@@ -961,7 +958,7 @@ QString ZyrModuleSrvDex::getPendingStatus(const QString& orderHash) const
 
 // --- chart history --------------------------------------------------------------------------
 
-void ZyrModuleSrvDex::sendHistory(const QVariantMap& query, std::function<void(const QVariant&)> apply)
+void ZyrModuleSrvDex::sendHistory(const QVariantMap& query, std::function<void(const ZyrJsonValue&)> apply)
 {
     const QString net = network(), pair = displayText(), timeframe = m_chartTimeframe;
     QVariantMap params = query;
@@ -969,7 +966,7 @@ void ZyrModuleSrvDex::sendHistory(const QVariantMap& query, std::function<void(c
     params.insert(QStringLiteral("network"), net);
     params.insert(QStringLiteral("pair"), pair);
     params.insert(QStringLiteral("fill"), true);
-    runUIText(kHistoryCommand, params, [this, net, pair, timeframe, apply = std::move(apply)](const QVariant& reply) {
+    runUIAnswer(kHistoryCommand, params, [this, net, pair, timeframe, apply = std::move(apply)](const ZyrJsonValue& reply) {
         // A reply for another network, pair or timeframe than the chart now shows is dropped.
         if (network() != net || displayText() != pair || m_chartTimeframe != timeframe)
             return;
@@ -1002,7 +999,7 @@ void ZyrModuleSrvDex::requestChartHistory(const QString& timeframe)
         return;
     if (m_chartBridge)
         m_chartBridge->onRequestStarted();
-    sendHistory(s_queryParams(query), [this](const QVariant& reply) { onOhlcInitialResponse(reply); });
+    sendHistory(s_queryParams(query), [this](const ZyrJsonValue& reply) { onOhlcInitialResponse(reply); });
 }
 
 void ZyrModuleSrvDex::requestMoreChartHistory(qlonglong beforeTs)
@@ -1021,7 +1018,7 @@ void ZyrModuleSrvDex::requestMoreChartHistory(qlonglong beforeTs)
     }
     m_candleEngine->setLoadMoreInFlight(true);
     m_olderHistoryCursor = query.from;
-    sendHistory(s_queryParams(query), [this](const QVariant& reply) { onOhlcOlderResponse(reply); });
+    sendHistory(s_queryParams(query), [this](const ZyrJsonValue& reply) { onOhlcOlderResponse(reply); });
 }
 
 void ZyrModuleSrvDex::requestOhlcRefresh()
@@ -1032,12 +1029,12 @@ void ZyrModuleSrvDex::requestOhlcRefresh()
     const ZyrHistoryOhlcQuery query = m_candleEngine->buildInitialQuery();
     if (!query.isUsable())
         return;
-    sendHistory(s_queryParams(query), [this](const QVariant& reply) { onOhlcRefreshResponse(reply); });
+    sendHistory(s_queryParams(query), [this](const ZyrJsonValue& reply) { onOhlcRefreshResponse(reply); });
 }
 
-void ZyrModuleSrvDex::onOhlcInitialResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOhlcInitialResponse(const ZyrJsonValue& answer)
 {
-    m_candleEngine->ingestOhlcResponse(ZyrSrvDexReplies::extractOhlcArray(rcvData), 0);
+    m_candleEngine->ingestOhlcResponse(ZyrSrvDexReplies::extractOhlcArray(answer), 0);
     m_olderHistoryCursor = 0;
     m_emptyOlderRetries = 0;
     if (m_chartBridge)
@@ -1045,10 +1042,10 @@ void ZyrModuleSrvDex::onOhlcInitialResponse(const QVariant& rcvData)
     emit historyUpdated();
 }
 
-void ZyrModuleSrvDex::onOhlcOlderResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOhlcOlderResponse(const ZyrJsonValue& answer)
 {
     m_candleEngine->setLoadMoreInFlight(false);
-    const QJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(rcvData);
+    const ZyrJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(answer);
     if (candles.isEmpty()) {
         if (m_olderHistoryCursor > 0 && m_emptyOlderRetries < kMaxEmptyOlderRetries) {
             ++m_emptyOlderRetries;
@@ -1063,9 +1060,9 @@ void ZyrModuleSrvDex::onOhlcOlderResponse(const QVariant& rcvData)
     emit historyUpdated();
 }
 
-void ZyrModuleSrvDex::onOhlcRefreshResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOhlcRefreshResponse(const ZyrJsonValue& answer)
 {
-    const QJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(rcvData);
+    const ZyrJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(answer);
     if (candles.isEmpty())
         return;
     m_candleEngine->ingestOhlcResponse(candles, 2);

@@ -47,6 +47,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+#include <optional>
+
 class QQmlContext;
 class QTimer;
 
@@ -107,6 +110,11 @@ public:
     // The candle length of a timeframe text ("1m" minutes, "1M" months), 86400 otherwise.
     static int timeframeToBucket(const QString& timeframe);
 
+    // Take the trades command's answer and the market-stats command's answer.
+    void takeTradesReply(const ZyrJsonValue& answer);
+    void takeMarketStats(const ZyrJsonValue& answer);
+    // The same for a reply's text from outside the process (a recorded reply): parsed where
+    // the read runs, refused over the reader's size limit.
     Q_INVOKABLE void updateTrades(const QByteArray& json);
     // As updateTrades, for the reply to a request sent for this pair: dropped unless it is
     // still the current one.
@@ -169,7 +177,7 @@ signals:
 private:
     struct TradesIntake;
     void takeTrades(const QByteArray& json);
-    ZyrSerialPoolReads::Job tradesJob(const QByteArray& json);
+    ZyrSerialPoolReads::Job tradesJob(std::function<void(TradesIntake&)> read);
     void applyTrades(TradesIntake& in);
     // firstChanged: the first index of the ordered trades a batch moved or added (their
     // count when it changed nothing), -1 when they were rebuilt as a whole.
@@ -207,7 +215,7 @@ private:
     double m_priceMax = 0;
     ZyrDexPairTexts m_pair;
     bool m_isInverted = false;
-    QByteArray m_lastTradesDigest;
+    std::optional<ZyrJsonValue> m_lastTrades;
     Clock m_clock = nullptr;
     QTimer* m_candleTimer = nullptr;
     qint64 m_nextCandleTime = 0;

@@ -344,9 +344,11 @@ TEST(SrvDexPreviews, DryRunReplies)
         EXPECT_EQ(ZyrSrvDexPreviews::readDryRun(row.reply, "QAV", "ZORB").value("error").toString(), row.error)
             << row.reply.constData();
     // A top-level array and an object that is itself the data.
-    EXPECT_EQ(ZyrSrvDexPreviews::readDryRun(R"([{"buy":"2.0"}])", "", "").value("actualBuy").toString(), "2.0");
-    EXPECT_EQ(ZyrSrvDexPreviews::readDryRun(R"({"matches":[],"buy":"3.0"})", "", "").value("actualBuy").toString(),
-              "3.0");
+    EXPECT_EQ(ZyrSrvDexPreviews::readDryRun(QByteArray(R"([{"buy":"2.0"}])"), "", "").value("actualBuy").toString(),
+              "2.0");
+    EXPECT_EQ(
+        ZyrSrvDexPreviews::readDryRun(QByteArray(R"({"matches":[],"buy":"3.0"})"), "", "").value("actualBuy").toString(),
+        "3.0");
 }
 
 TEST(SrvDexNumbers, TextArithmetic)

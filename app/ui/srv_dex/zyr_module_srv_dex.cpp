@@ -2,7 +2,9 @@
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 
 #include "app/core/zyr_thread_checks.h"
+#include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/commands/xchange/register_xchange_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -29,7 +31,7 @@
 
 namespace {
 
-const QString kHistoryCommand = QStringLiteral("ZyrGetSrvDexHistoryCommand");
+const QString kHistoryCommand = QString(ZyrCommandName::kGetSrvDexHistory);
 
 // The answer's "result" as the order lists read it; Null for a refused command (logged), which
 // lists nothing.
@@ -444,7 +446,7 @@ void ZyrModuleSrvDex::requestPairs()
     // Only the newest query's reply counts; one that never comes stops counting after the
     // time-out so the loading mark and later refreshes are not held for good.
     const quint64 request = ++m_pairsRequest;
-    runUI(QStringLiteral("ZyrGetSrvDexPairsCommand"), params, [this, request](const ZyrCommandResult& reply) {
+    runUI(QString(ZyrCommandName::kGetSrvDexPairs), params, [this, request](const ZyrCommandResult& reply) {
         if (request == m_pairsRequest)
             onPairsResponse(reply);
     });
@@ -479,7 +481,7 @@ void ZyrModuleSrvDex::requestOrderBook()
         return;
     QVariantMap params = pairParams();
     params.insert(QStringLiteral("depth"), 30);
-    runUI(QStringLiteral("ZyrGetSrvDexOrderBookCommand"), params, &ZyrModuleSrvDex::onOrderBookResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexOrderBook), params, &ZyrModuleSrvDex::onOrderBookResponse);
 }
 
 void ZyrModuleSrvDex::onOrderBookResponse(const ZyrJsonValue& answer)
@@ -492,7 +494,7 @@ void ZyrModuleSrvDex::requestAllOrders()
 {
     if (!hasCurrentPair())
         return;
-    runUI(QStringLiteral("ZyrGetSrvDexOrdersCommand"), pairParams(), &ZyrModuleSrvDex::onAllOrdersResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexOrders), pairParams(), &ZyrModuleSrvDex::onAllOrdersResponse);
 }
 
 void ZyrModuleSrvDex::onAllOrdersResponse(const ZyrCommandResult& result)
@@ -508,7 +510,7 @@ void ZyrModuleSrvDex::requestMyOrders(const QString& seller)
     syncPendingOrdersToWorker();
     QVariantMap params = pairParams();
     params.insert(QStringLiteral("seller"), seller);
-    runUI(QStringLiteral("ZyrGetSrvDexOrdersCommand"), params, &ZyrModuleSrvDex::onMyOrdersResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexOrders), params, &ZyrModuleSrvDex::onMyOrdersResponse);
 }
 
 void ZyrModuleSrvDex::onMyOrdersResponse(const ZyrCommandResult& result)
@@ -572,7 +574,7 @@ void ZyrModuleSrvDex::requestMigrationOrders(const QString& ownerAddr)
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
                              {QStringLiteral("network"), network()},
                              {QStringLiteral("wallet_address"), ownerAddr}};
-    runUI(QStringLiteral("ZyrGetXchangeOrdersList"), params, &ZyrModuleSrvDex::onMigrationOrdersResponse);
+    runUI(QString(ZyrCommandName::kGetXchangeOrdersList), params, &ZyrModuleSrvDex::onMigrationOrdersResponse);
 }
 
 void ZyrModuleSrvDex::onMigrationOrdersResponse(const ZyrCommandResult& result)
@@ -618,7 +620,7 @@ void ZyrModuleSrvDex::requestMarketStats(const QString& period)
     QVariantMap params = pairParams();
     if (!period.isEmpty())
         params.insert(QStringLiteral("period"), period);
-    runUI(QStringLiteral("ZyrGetSrvDexMarketStatsCommand"), params, &ZyrModuleSrvDex::onMarketStatsResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexMarketStats), params, &ZyrModuleSrvDex::onMarketStatsResponse);
 }
 
 void ZyrModuleSrvDex::onMarketStatsResponse(const ZyrJsonValue& answer)
@@ -630,7 +632,7 @@ void ZyrModuleSrvDex::onMarketStatsResponse(const ZyrJsonValue& answer)
 void ZyrModuleSrvDex::requestSpread()
 {
     if (hasCurrentPair())
-        runUI(QStringLiteral("ZyrGetSrvDexSpreadCommand"), pairParams(), &ZyrModuleSrvDex::onSpreadResponse);
+        runUI(QString(ZyrCommandName::kGetSrvDexSpread), pairParams(), &ZyrModuleSrvDex::onSpreadResponse);
 }
 
 void ZyrModuleSrvDex::onSpreadResponse(const ZyrJsonValue& answer)
@@ -642,7 +644,7 @@ void ZyrModuleSrvDex::onSpreadResponse(const ZyrJsonValue& answer)
 void ZyrModuleSrvDex::requestVolume()
 {
     if (hasCurrentPair())
-        runUI(QStringLiteral("ZyrGetSrvDexVolumeCommand"), pairParams(), &ZyrModuleSrvDex::onVolumeResponse);
+        runUI(QString(ZyrCommandName::kGetSrvDexVolume), pairParams(), &ZyrModuleSrvDex::onVolumeResponse);
 }
 
 void ZyrModuleSrvDex::onVolumeResponse(const ZyrJsonValue&)
@@ -656,7 +658,7 @@ void ZyrModuleSrvDex::requestTvl(const QString& token)
                        {QStringLiteral("network"), m_networkFilter}};
     if (!token.isEmpty())
         params.insert(QStringLiteral("token"), token);
-    runUI(QStringLiteral("ZyrGetSrvDexTvlCommand"), params, &ZyrModuleSrvDex::onTvlResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexTvl), params, &ZyrModuleSrvDex::onTvlResponse);
 }
 
 void ZyrModuleSrvDex::onTvlResponse(const ZyrCommandResult& result)
@@ -671,7 +673,7 @@ void ZyrModuleSrvDex::requestStatus()
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
                              {QStringLiteral("network"), m_networkFilter},
                              {QStringLiteral("pair"), hasCurrentPair() ? displayText() : QString()}};
-    runUI(QStringLiteral("ZyrGetSrvDexStatusCommand"), params, &ZyrModuleSrvDex::onStatusResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexStatus), params, &ZyrModuleSrvDex::onStatusResponse);
 }
 
 void ZyrModuleSrvDex::onStatusResponse(const ZyrCommandResult& result)

@@ -7,6 +7,8 @@
 // transactionError with the node's text, so the screen never reports a failed order as placed.
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 
+#include "app/commands/dex/register_dex_commands.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/core/zyr_paths.h"
 #include "app/json/coin.h"
 #include "app/json/json_document.h"
@@ -176,7 +178,7 @@ void ZyrModuleSrvDex::createOrder(const QString& wallet, const QString& tokenSel
         s_insertIf(p, "min_fill_value", minFillValue);
     }
     sendTransaction("createOrder", {wallet, tokenSell, tokenBuy, value, rate, fee},
-                    QStringLiteral("ZyrTxSrvDexOrderCreate"), p, &ZyrModuleSrvDex::onCreateOrderResponse,
+                    QString(ZyrCommandName::kTxSrvDexOrderCreate), p, &ZyrModuleSrvDex::onCreateOrderResponse,
                     QStringLiteral("[ZyrModuleSrvDex] createOrder:"));
 }
 
@@ -191,7 +193,7 @@ void ZyrModuleSrvDex::removeOrder(const QString& walletAddress, const QString& o
     s_insertIf(p, "token_buy", tokenBuy);
     s_insertIf(p, "rate", rate);
     s_insertIf(p, "side", side);
-    sendTransaction("removeOrder", {walletAddress, orderHash, fee}, QStringLiteral("ZyrTxSrvDexOrderRemove"), p,
+    sendTransaction("removeOrder", {walletAddress, orderHash, fee}, QString(ZyrCommandName::kTxSrvDexOrderRemove), p,
                     &ZyrModuleSrvDex::onRemoveOrderResponse, QStringLiteral("[ZyrModuleSrvDex] removeOrder:"));
 }
 
@@ -202,7 +204,7 @@ void ZyrModuleSrvDex::updateOrder(const QString& wallet, const QString& orderHas
                         {QStringLiteral("order"), orderHash},
                         {QStringLiteral("value"), value},
                         {QStringLiteral("fee"), fee}};
-    sendTransaction("updateOrder", {wallet, orderHash, value, fee}, QStringLiteral("ZyrTxSrvDexOrderUpdate"), p,
+    sendTransaction("updateOrder", {wallet, orderHash, value, fee}, QString(ZyrCommandName::kTxSrvDexOrderUpdate), p,
                     &ZyrModuleSrvDex::onUpdateOrderResponse, QStringLiteral("[ZyrModuleSrvDex] updateOrder:"));
 }
 
@@ -224,7 +226,7 @@ void ZyrModuleSrvDex::purchaseOrder(const QString& wallet, const QString& orderH
     s_insertLeftover(p, leftoverEnabled, leftoverRate);
     s_insertIf(p, "service_fee", ZyrSrvDexNumbers::cutFraction18(serviceFee));
     s_insertIf(p, "service_fee_token", serviceFeeToken);
-    sendTransaction("purchaseOrder", {wallet, orderHash, value, fee}, QStringLiteral("ZyrTxSrvDexPurchase"), p,
+    sendTransaction("purchaseOrder", {wallet, orderHash, value, fee}, QString(ZyrCommandName::kTxSrvDexPurchase), p,
                     &ZyrModuleSrvDex::onPurchaseResponse, QString());
 }
 
@@ -241,7 +243,7 @@ void ZyrModuleSrvDex::purchaseMulti(const QString& wallet, const QString& orderH
     s_insertLeftover(p, leftoverEnabled, leftoverRate);
     s_insertIf(p, "service_fee", serviceFee);
     s_insertIf(p, "service_fee_token", serviceFeeToken);
-    sendTransaction("purchaseMulti", {wallet, orderHashes, value, fee}, QStringLiteral("ZyrTxSrvDexPurchaseMulti"),
+    sendTransaction("purchaseMulti", {wallet, orderHashes, value, fee}, QString(ZyrCommandName::kTxSrvDexPurchaseMulti),
                     p, &ZyrModuleSrvDex::onPurchaseMultiResponse, QStringLiteral("[ZyrModuleSrvDex] purchaseMulti:"));
 }
 
@@ -263,7 +265,7 @@ void ZyrModuleSrvDex::purchaseAuto(const QString& wallet, const QString& tokenSe
     s_insertLeftover(p, leftoverEnabled, leftoverRate);
     s_insertIf(p, "service_fee", serviceFee);
     s_insertIf(p, "service_fee_token", serviceFeeToken);
-    sendTransaction("purchaseAuto", {wallet, tokenSell, tokenBuy, value}, QStringLiteral("ZyrTxSrvDexPurchaseAuto"),
+    sendTransaction("purchaseAuto", {wallet, tokenSell, tokenBuy, value}, QString(ZyrCommandName::kTxSrvDexPurchaseAuto),
                     p, &ZyrModuleSrvDex::onPurchaseAutoResponse, QStringLiteral("[ZyrModuleSrvDex] purchaseAuto:"));
 }
 
@@ -275,7 +277,7 @@ void ZyrModuleSrvDex::cancelAllBySeller(const QString& wallet, const QString& se
                   {QStringLiteral("side"), side}};
     if (limit > 0)
         p.insert(QStringLiteral("limit"), QString::number(limit));
-    sendTransaction("cancelAllBySeller", {wallet, seller, pair, fee, side}, QStringLiteral("ZyrTxSrvDexCancelAll"),
+    sendTransaction("cancelAllBySeller", {wallet, seller, pair, fee, side}, QString(ZyrCommandName::kTxSrvDexCancelAll),
                     p, &ZyrModuleSrvDex::onCancelAllResponse,
                     QStringLiteral("[ZyrModuleSrvDex] cancelAllBySeller: side=") + side);
 }
@@ -291,7 +293,7 @@ void ZyrModuleSrvDex::migrateOrder(const QString& wallet, const QString& orderHa
     s_insertIf(p, "token_sell", tokenSell);
     s_insertIf(p, "token_buy", tokenBuy);
     s_insertIf(p, "side", side);
-    sendTransaction("migrateOrder", {wallet, orderHash, rate, fee}, QStringLiteral("ZyrTxSrvDexMigrate"), p,
+    sendTransaction("migrateOrder", {wallet, orderHash, rate, fee}, QString(ZyrCommandName::kTxSrvDexMigrate), p,
                     &ZyrModuleSrvDex::onMigrateOrderResponse, QStringLiteral("[ZyrModuleSrvDex] migrateOrder:"));
 }
 
@@ -306,7 +308,7 @@ void ZyrModuleSrvDex::cancelXchangeOrder(const QString& walletAddress, const QSt
     s_insertIf(p, "token_buy", tokenBuy);
     s_insertIf(p, "rate", rate);
     s_insertIf(p, "side", side);
-    sendTransaction("cancelXchangeOrder", {walletAddress, orderHash, fee}, QStringLiteral("ZyrTxDexOrderRemove"), p,
+    sendTransaction("cancelXchangeOrder", {walletAddress, orderHash, fee}, QString(ZyrCommandName::kTxDexOrderRemove), p,
                     &ZyrModuleSrvDex::onCancelXchangeOrderResponse,
                     QStringLiteral("[ZyrModuleSrvDex] cancelXchangeOrder:"));
 }
@@ -323,7 +325,7 @@ void ZyrModuleSrvDex::findMatches(const QString& orderHash, const QString& walle
                         {QStringLiteral("order"), orderHash},
                         {QStringLiteral("wallet_address"), walletAddress}};
     qDebug().noquote() << "[ZyrModuleSrvDex] findMatches:" << p;
-    runUI(QStringLiteral("ZyrGetSrvDexFindMatchesCommand"), p, &ZyrModuleSrvDex::onFindMatchesResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexFindMatches), p, &ZyrModuleSrvDex::onFindMatchesResponse);
 }
 
 // --- replies ------------------------------------------------------------------------------
@@ -484,7 +486,7 @@ void ZyrModuleSrvDex::requestSlippage(const QString& pair, const QString& value,
                         {QStringLiteral("value"), value},
                         {QStringLiteral("side"), side},
                         {QStringLiteral("unit"), unit}};
-    runUI(QStringLiteral("ZyrGetSrvDexSlippageCommand"), p, &ZyrModuleSrvDex::onSlippageResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexSlippage), p, &ZyrModuleSrvDex::onSlippageResponse);
 }
 
 void ZyrModuleSrvDex::onSlippageResponse(const ZyrJsonValue& answer)
@@ -524,7 +526,7 @@ void ZyrModuleSrvDex::requestPurchaseAutoDryRun(const QString& wallet, const QSt
     s_insertIf(p, "unit", unit);
     s_insertIf(p, "min_rate", minRate);
     s_insertLeftover(p, leftoverEnabled, leftoverRate);
-    runUI(QStringLiteral("ZyrGetSrvDexPurchaseAutoDryRunCommand"), p, &ZyrModuleSrvDex::onPurchaseAutoDryRunResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexPurchaseAutoDryRun), p, &ZyrModuleSrvDex::onPurchaseAutoDryRunResponse);
 }
 
 void ZyrModuleSrvDex::onPurchaseAutoDryRunResponse(const ZyrJsonValue& answer)

@@ -1,7 +1,7 @@
 #include "app/ui/srv_dex/zyr_candle_reader.h"
 
-#include "app/json/json_document.h"
 #include "app/ui/common/zyr_json_reading.h"
+#include "app/ui/srv_dex/zyr_srv_dex_trade_reader.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -132,8 +132,7 @@ ZyrJsonArray ZyrCandleReader::ohlcArrayOfReply(const QByteArray& json, bool* ok)
         qWarning() << "[CandleEngine] History reply refused:" << json.size() << "bytes, more than" << kMaxReplyBytes;
         return {};
     }
-    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(json.constData(), static_cast<size_t>(json.size()));
-    return doc.hasError() ? ZyrJsonArray() : ohlcArrayOf(doc.root(), ok);
+    return ohlcArrayOf(ZyrSrvDexTradeReader::parse(json), ok);
 }
 
 ZyrJsonArray ZyrCandleReader::ohlcArrayOf(const ZyrJsonValue& answer, bool* ok)

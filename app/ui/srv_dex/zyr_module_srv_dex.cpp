@@ -43,17 +43,6 @@ ZyrJsonValue s_result(const ZyrCommandResult& result, const char* what)
     return {};
 }
 
-int s_int32(const ZyrJsonValue& value)
-{
-    if (!ZyrJsonReading::isNumber(value))
-        return 0;
-    const double d = value.toDouble();
-    // Range first: converting a double outside int's range is undefined.
-    if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != static_cast<double>(static_cast<int>(d)))
-        return 0;
-    return static_cast<int>(d);
-}
-
 QString s_param(const CommandExecution::ParamMap& params, const char* key)
 {
     const auto it = params.find(key);
@@ -679,9 +668,9 @@ void ZyrModuleSrvDex::requestStatus()
 void ZyrModuleSrvDex::onStatusResponse(const ZyrCommandResult& result)
 {
     const ZyrJsonObject status = result.ok ? result.data.toObject() : ZyrJsonObject();
-    emit statusUpdated({{QStringLiteral("asks"), s_int32(status.value("asks"))},
-                        {QStringLiteral("bids"), s_int32(status.value("bids"))},
-                        {QStringLiteral("count"), s_int32(status.value("count"))}});
+    emit statusUpdated({{QStringLiteral("asks"), ZyrSrvDexReplies::int32Of(status.value("asks"))},
+                        {QStringLiteral("bids"), ZyrSrvDexReplies::int32Of(status.value("bids"))},
+                        {QStringLiteral("count"), ZyrSrvDexReplies::int32Of(status.value("count"))}});
 }
 
 void ZyrModuleSrvDex::requestOrderDetails(const QString& orderHash)

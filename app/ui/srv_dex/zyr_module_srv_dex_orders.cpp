@@ -46,17 +46,6 @@ QString s_logExcerpt(const ZyrJsonValue& answer)
 // How a reply slot turns "result" into the map of its success signal.
 enum class ResultRule { FirstOrObject, ObjectOnly, CancelAll, Migrate };
 
-int s_int32(const ZyrJsonValue& value)
-{
-    if (!ZyrJsonReading::isNumber(value))
-        return 0;
-    const double d = value.toDouble();
-    // Range first: converting a double outside int's range is undefined.
-    if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != static_cast<double>(static_cast<int>(d)))
-        return 0;
-    return static_cast<int>(d);
-}
-
 QVariantMap s_map(const ZyrJsonValue& value)
 {
     return ZyrJsonReading::variantMap(value.toObject());
@@ -84,7 +73,7 @@ QVariantMap s_resultMap(const ZyrJsonObject& object, ResultRule rule)
         if (!result.isArray() || result.arrayPtr()->isEmpty())
             return {};
         const ZyrJsonObject first = result.arrayPtr()->at(0).toObject();
-        QVariantMap map{{QStringLiteral("count"), s_int32(first.value("count"))},
+        QVariantMap map{{QStringLiteral("count"), ZyrSrvDexReplies::int32Of(first.value("count"))},
                         {QStringLiteral("command"), ZyrJsonReading::text(first, "command")}};
         const ZyrJsonArray inner = first.value("result").toArray();
         if (!inner.isEmpty())

@@ -14,7 +14,14 @@ QString s_tr(const char* text)
     return QCoreApplication::translate("ZyrModuleSrvDex", text);
 }
 
-int s_intOf(const ZyrJsonValue& value)
+ZyrJsonArray s_arrayOf(const ZyrJsonValue& value)
+{
+    return value.toArray();
+}
+
+}  // namespace
+
+int ZyrSrvDexReplies::int32Of(const ZyrJsonValue& value)
 {
     if (!ZyrJsonReading::isNumber(value))
         return 0;
@@ -24,13 +31,6 @@ int s_intOf(const ZyrJsonValue& value)
         return 0;
     return static_cast<int>(d);
 }
-
-ZyrJsonArray s_arrayOf(const ZyrJsonValue& value)
-{
-    return value.toArray();
-}
-
-}  // namespace
 
 ZyrJsonValue ZyrSrvDexReplies::answerOf(const ZyrCommandResult& result)
 {
@@ -68,7 +68,7 @@ QString ZyrSrvDexReplies::checkResponseErrors(const ZyrJsonObject& object)
         } else if (error.isObject()) {
             const ZyrJsonObject e = error.toObject();
             message = ZyrJsonReading::text(e, "message");
-            code = s_intOf(e.value("code"));
+            code = ZyrSrvDexReplies::int32Of(e.value("code"));
         }
         if (!message.isEmpty()) {
             if (code == 0) {
@@ -92,7 +92,7 @@ QString ZyrSrvDexReplies::checkResponseErrors(const ZyrJsonObject& object)
             const ZyrJsonObject e = errors.at(0).toObject();
             const QString message = ZyrJsonReading::text(e, "message");
             if (!message.isEmpty())
-                return humanizeErrorMessage(s_intOf(e.value("code")), message);
+                return humanizeErrorMessage(ZyrSrvDexReplies::int32Of(e.value("code")), message);
         }
     }
     return {};

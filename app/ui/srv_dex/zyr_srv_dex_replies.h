@@ -23,6 +23,8 @@ public:
     static QString checkResponseErrors(const ZyrJsonValue& answer);
     static QString checkResponseErrors(const ZyrJsonObject& object);
     static QString humanizeErrorMessage(int code, const QString& message);
+    // A whole number of int's range (a fraction that is one included); 0 for anything else.
+    static int int32Of(const ZyrJsonValue& value);
     // The candle array of a chart-history answer, empty when none.
     static ZyrJsonArray extractOhlcArray(const ZyrJsonValue& answer);
 };

@@ -199,6 +199,8 @@ TEST_F(SrvDexOrders, ReplyShapesDecideSuccessOrError)
          "There is no result block in the response.", {}},
         {R"({"result":{"success":false}})", false, "The node did not accept the transaction", {}},
         {"not json at all", false, "not json at all", {}},
+        // An answer that is JSON but no object is no reply either: its text is the error.
+        {R"([1,"x"])", false, R"([1,"x"])", {}},
         {"", false, "Empty response from node", {}},
     };
     for (const Row& row : rows) {

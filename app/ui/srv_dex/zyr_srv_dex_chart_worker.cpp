@@ -50,6 +50,16 @@ bool s_toNumber(const QString& text, double& out)
     return ok && std::isfinite(out);
 }
 
+// Hands a held answer to the pool when it goes out of scope.
+struct PoolRelease {
+    std::optional<ZyrJsonValue> held;
+    ~PoolRelease()
+    {
+        if (held)
+            zyrReleaseOnPool(std::move(held));
+    }
+};
+
 } // namespace
 
 ZyrSrvDexChartWorker::ZyrSrvDexChartWorker(QQmlContext* context, QObject* parent)
@@ -302,10 +312,10 @@ void ZyrSrvDexChartWorker::applyTrades(TradesIntake& in)
     ZYR_ASSERT_MAIN_THREAD();
     if (in.unchanged)
         return;
-    std::optional<ZyrJsonValue> previousReply = std::move(m_lastTrades);
-    if (in.status == ZyrSrvDexTradeReader::TooLarge)
-        m_lastTrades.reset();
-    else
+    // The answer it replaces may hold the last reference to a large reply: freed on the pool.
+    PoolRelease previous{std::move(m_lastTrades)};
+    m_lastTrades.reset();
+    if (in.status != ZyrSrvDexTradeReader::TooLarge)
         m_lastTrades = std::move(in.answer);
 
     const int bucket = timeframeToBucket(m_timeframe);
@@ -327,7 +337,7 @@ void ZyrSrvDexChartWorker::applyTrades(TradesIntake& in)
     if (!in.replyPair.isEmpty() && !m_pair.baseToken.isEmpty() &&
         in.replyPair != m_pair.baseToken + QLatin1Char('/') + m_pair.quoteToken) {
         qDebug() << "[SrvDexChartWorker] Trades reply for" << in.replyPair << "dropped: the pair changed";
-        m_lastTrades = std::move(previousReply);
+        m_lastTrades = std::exchange(previous.held, std::nullopt);
         zyrReleaseOnPool(std::move(in.added));
         zyrReleaseOnPool(std::move(in.sortedAdded));
         zyrReleaseOnPool(std::move(in.wholeHash));

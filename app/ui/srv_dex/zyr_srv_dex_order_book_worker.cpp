@@ -169,10 +169,11 @@ void ZyrSrvDexOrderBookWorker::applyIntake(Intake& in)
     ZYR_ASSERT_MAIN_THREAD();
     if (in.unchanged)
         return;
-    if (in.status == ZyrSrvDexOrderBook::TooLarge)
-        m_lastReply.reset();
-    else
-        m_lastReply = std::move(in.answer);
+    // The answer it replaces may hold the last reference to a large book: freed on the pool.
+    std::optional<ZyrJsonValue> next;
+    if (in.status != ZyrSrvDexOrderBook::TooLarge)
+        next = std::move(in.answer);
+    zyrReleaseOnPool(std::exchange(m_lastReply, std::move(next)));
     switch (in.status) {
     case ZyrSrvDexOrderBook::TooLarge:
         qWarning() << "[SrvDexOrderBookWorker] Reply refused:" << in.bytes << "bytes";

@@ -96,13 +96,20 @@ QByteArray s_tradesReply(int first, int count)
         .toJson(QJsonDocument::Compact);
 }
 
-QJsonArray s_candles(qint64 first, int count)
+// Candles as the history answer holds them.
+ZyrJsonArray s_candles(qint64 first, int count)
 {
-    QJsonArray out;
+    ZyrJsonArray out;
     for (int i = 0; i < count; ++i) {
         const double p = 1.5 + (i % 97) * 0.01;
-        out.append(QJsonObject{{"ts", first + i * 3600LL}, {"open", p}, {"high", p + 0.1}, {"low", p - 0.1},
-                               {"close", p + 0.02}, {"volume_base", 12.5}});
+        ZyrJsonObject candle;
+        candle.insert("ts", ZyrJsonValue(static_cast<long long>(first + i * 3600LL)));
+        candle.insert("open", ZyrJsonValue(p));
+        candle.insert("high", ZyrJsonValue(p + 0.1));
+        candle.insert("low", ZyrJsonValue(p - 0.1));
+        candle.insert("close", ZyrJsonValue(p + 0.02));
+        candle.insert("volume_base", ZyrJsonValue(12.5));
+        out.append(ZyrJsonValue(std::move(candle)));
     }
     return out;
 }
@@ -427,7 +434,7 @@ int main(int argc, char** argv)
     chart.setCandlesFromEngine(engine.candles());
     int step = 0;
     const std::vector<double> merge = s_rounds(reps, [&] {
-        const QJsonArray reply = s_candles(start + (6000LL - 299 + ++step) * 3600, 300);
+        const ZyrJsonArray reply = s_candles(start + (6000LL - 299 + ++step) * 3600, 300);
         const double t0 = zyr_bench::thread_cpu_ms();
         engine.ingestOhlcResponse(reply, ZyrCandleEngine::Refresh);
         chart.setCandlesFromEngine(engine.candles());

@@ -62,7 +62,7 @@ void ZyrCandleEngine::resetSeries()
     emit candlesUpdated();
 }
 
-void ZyrCandleEngine::ingestOhlcResponse(const QJsonArray& array, int mode)
+void ZyrCandleEngine::ingestOhlcResponse(const ZyrJsonArray& array, int mode)
 {
     ZYR_ASSERT_MAIN_THREAD();
     QList<ZyrCandleData> parsed = ZyrCandleReader::parseOhlcArray(array);
@@ -93,7 +93,7 @@ void ZyrCandleEngine::ingestOhlcResponse(const QJsonArray& array, int mode)
 bool ZyrCandleEngine::ingestOhlcReply(const QByteArray& json, int mode)
 {
     bool ok = false;
-    const QJsonArray array = ZyrCandleReader::ohlcArrayOfReply(json, &ok);
+    const ZyrJsonArray array = ZyrCandleReader::ohlcArrayOfReply(json, &ok);
     if (!ok)
         return false;
     ingestOhlcResponse(array, mode);

@@ -60,7 +60,7 @@ public:
     void setTimeframe(ZyrChartTimeframe::Timeframe tf);
     void resetSeries();
 
-    void ingestOhlcResponse(const QJsonArray& array, int mode);
+    void ingestOhlcResponse(const ZyrJsonArray& array, int mode);
     // The reply's JSON text (ZyrCandleReader::ohlcArrayOfReply); a refused or unreadable
     // reply changes nothing and returns false.
     bool ingestOhlcReply(const QByteArray& json, int mode);

@@ -1,10 +1,10 @@
 #include "app/ui/srv_dex/zyr_candle_reader.h"
 
+#include "app/ui/common/zyr_json_reading.h"
+#include "app/ui/srv_dex/zyr_srv_dex_trade_reader.h"
+
 #include <QDateTime>
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -14,14 +14,14 @@ namespace {
 
 // A number or a numeric text; 0 for anything else, for text that is not a number and for
 // values that are not finite.
-double s_number(const QJsonValue& v)
+double s_number(const ZyrJsonValue& v)
 {
     double d = 0;
-    if (v.isDouble()) {
+    if (ZyrJsonReading::isNumber(v)) {
         d = v.toDouble();
     } else if (v.isString()) {
         bool ok = false;
-        d = v.toString().toDouble(&ok);
+        d = QString::fromStdString(v.toString()).toDouble(&ok);
         if (!ok)
             d = 0;
     }
@@ -29,12 +29,13 @@ double s_number(const QJsonValue& v)
 }
 
 // A key present with null does not fall back.
-double s_jsonDouble(const QJsonObject& o, QLatin1String key, QLatin1String fallbackKey)
+double s_jsonDouble(const ZyrJsonObject& o, const char* key, const char* fallbackKey)
 {
-    auto it = o.constFind(key);
-    if (it == o.constEnd() && fallbackKey.size() > 0)
-        it = o.constFind(fallbackKey);
-    return it == o.constEnd() ? 0 : s_number(*it);
+    const ZyrJsonObject::Members& members = o.members();
+    auto it = members.find(key);
+    if (it == members.end() && fallbackKey)
+        it = members.find(fallbackKey);
+    return it == members.end() ? 0 : s_number(it->second);
 }
 
 // Positive seconds from a positive number of seconds or milliseconds; 0 when unusable.
@@ -49,18 +50,18 @@ qint64 s_secondsOf(double v)
     return static_cast<qint64>(v);
 }
 
-qint64 s_time(const QJsonObject& o)
+qint64 s_time(const ZyrJsonObject& o)
 {
-    QJsonValue v;
-    for (QLatin1String key : {QLatin1String("ts"), QLatin1String("time"), QLatin1String("timestamp"), QLatin1String("t")}) {
-        auto it = o.constFind(key);
-        if (it != o.constEnd()) {
-            v = *it;
+    ZyrJsonValue v;
+    for (const char* key : {"ts", "time", "timestamp", "t"}) {
+        const auto it = o.members().find(key);
+        if (it != o.members().end()) {
+            v = it->second;
             break;
         }
     }
     if (v.isString()) {
-        const QString s = v.toString().trimmed();
+        const QString s = QString::fromStdString(v.toString()).trimmed();
         if (s.contains(QLatin1Char('T')) || s.contains(QLatin1Char('-'))) {
             QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
             if (dt.isValid()) {
@@ -75,33 +76,33 @@ qint64 s_time(const QJsonObject& o)
         const double d = s.toDouble(&ok);
         return ok && std::isfinite(d) ? s_secondsOf(d) : 0;
     }
-    return v.isDouble() ? s_secondsOf(s_number(v)) : 0;
+    return ZyrJsonReading::isNumber(v) ? s_secondsOf(s_number(v)) : 0;
 }
 
 } // namespace
 
-QList<ZyrCandleData> ZyrCandleReader::parseOhlcArray(const QJsonArray& array)
+QList<ZyrCandleData> ZyrCandleReader::parseOhlcArray(const ZyrJsonArray& array)
 {
     QList<ZyrCandleData> out;
     out.reserve(array.size());
-    for (const QJsonValue& element : array) {
+    for (const ZyrJsonValue& element : array.elements()) {
         if (!element.isObject())
             continue;
-        const QJsonObject o = element.toObject();
-        const double open = s_jsonDouble(o, QLatin1String("open"), QLatin1String("o"));
-        const double high = s_jsonDouble(o, QLatin1String("high"), QLatin1String("h"));
-        const double low = s_jsonDouble(o, QLatin1String("low"), QLatin1String("l"));
-        const double close = s_jsonDouble(o, QLatin1String("close"), QLatin1String("c"));
+        const ZyrJsonObject& o = *element.objectPtr();
+        const double open = s_jsonDouble(o, "open", "o");
+        const double high = s_jsonDouble(o, "high", "h");
+        const double low = s_jsonDouble(o, "low", "l");
+        const double close = s_jsonDouble(o, "close", "c");
         if (open <= 0 && high <= 0 && low <= 0 && close <= 0)
             continue;
         const qint64 time = s_time(o);
         if (time <= 0)
             continue;
 
-        double volume = s_jsonDouble(o, QLatin1String("volume_base"), QLatin1String("base_volume"));
-        const double base = s_jsonDouble(o, QLatin1String("base"), QLatin1String("base_amount"));
+        double volume = s_jsonDouble(o, "volume_base", "base_volume");
+        const double base = s_jsonDouble(o, "base", "base_amount");
         if (!(volume > 0)) {
-            const double quote = s_jsonDouble(o, QLatin1String("volume_quote"), QLatin1String("quote_volume"));
+            const double quote = s_jsonDouble(o, "volume_quote", "quote_volume");
             if (base > 0)
                 volume = base;
             else if (quote > 0)
@@ -123,7 +124,7 @@ QList<ZyrCandleData> ZyrCandleReader::parseOhlcArray(const QJsonArray& array)
     return out;
 }
 
-QJsonArray ZyrCandleReader::ohlcArrayOfReply(const QByteArray& json, bool* ok)
+ZyrJsonArray ZyrCandleReader::ohlcArrayOfReply(const QByteArray& json, bool* ok)
 {
     if (ok)
         *ok = false;
@@ -131,19 +132,26 @@ QJsonArray ZyrCandleReader::ohlcArrayOfReply(const QByteArray& json, bool* ok)
         qWarning() << "[CandleEngine] History reply refused:" << json.size() << "bytes, more than" << kMaxReplyBytes;
         return {};
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
-    if (doc.isArray()) {
+    return ohlcArrayOf(ZyrSrvDexTradeReader::parse(json), ok);
+}
+
+ZyrJsonArray ZyrCandleReader::ohlcArrayOf(const ZyrJsonValue& answer, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    if (answer.isArray()) {
         if (ok)
             *ok = true;
-        return doc.array();
+        return answer.toArray();
     }
-    const QJsonObject root = doc.object();
-    const QJsonValue result = root.value(QLatin1String("result"));
-    QJsonObject container;
+    const ZyrJsonObject root = answer.toObject();
+    const auto found = root.members().find("result");
+    const ZyrJsonValue result = found == root.members().end() ? ZyrJsonValue() : found->second;
+    ZyrJsonObject container;
     if (result.isArray()) {
-        const QJsonArray list = result.toArray();
-        const QJsonObject first = list.isEmpty() ? QJsonObject{} : list.first().toObject();
-        if (!first.contains(QLatin1String("ohlc")) && !first.contains(QLatin1String("candles"))) {
+        const ZyrJsonArray list = result.toArray();
+        const ZyrJsonObject first = list.at(0).toObject();
+        if (!first.contains("ohlc") && !first.contains("candles")) {
             if (ok)
                 *ok = true;
             return list;
@@ -151,11 +159,11 @@ QJsonArray ZyrCandleReader::ohlcArrayOfReply(const QByteArray& json, bool* ok)
         container = first;
     } else if (result.isObject()) {
         container = result.toObject();
-    } else if (result.isUndefined()) {
+    } else if (found == root.members().end()) {
         container = root;
     }
-    for (QLatin1String key : {QLatin1String("ohlc"), QLatin1String("candles")}) {
-        const QJsonValue v = container.value(key);
+    for (const char* key : {"ohlc", "candles"}) {
+        const ZyrJsonValue v = container.value(key);
         if (v.isArray()) {
             if (ok)
                 *ok = true;

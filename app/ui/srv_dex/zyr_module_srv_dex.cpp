@@ -2,7 +2,9 @@
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 
 #include "app/core/zyr_thread_checks.h"
+#include "app/commands/dex/register_dex_commands.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
+#include "app/commands/xchange/register_xchange_commands.h"
 #include "app/core/zyr_module_host.h"
 #include "app/node/zyr_node_mode.h"
 #include "app/ui/common/zyr_command_client.h"
@@ -23,14 +25,13 @@
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDebug>
-#include <QJsonArray>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QTimer>
 
 namespace {
 
-const QString kHistoryCommand = QStringLiteral("ZyrGetSrvDexHistoryCommand");
+const QString kHistoryCommand = QString(ZyrCommandName::kGetSrvDexHistory);
 
 // The answer's "result" as the order lists read it; Null for a refused command (logged), which
 // lists nothing.
@@ -40,17 +41,6 @@ ZyrJsonValue s_result(const ZyrCommandResult& result, const char* what)
         return result.data;
     qWarning().noquote() << "[ZyrModuleSrvDex]" << what << "failed:" << result.message.left(200);
     return {};
-}
-
-int s_int32(const ZyrJsonValue& value)
-{
-    if (!ZyrJsonReading::isNumber(value))
-        return 0;
-    const double d = value.toDouble();
-    // Range first: converting a double outside int's range is undefined.
-    if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != static_cast<double>(static_cast<int>(d)))
-        return 0;
-    return static_cast<int>(d);
 }
 
 QString s_param(const CommandExecution::ParamMap& params, const char* key)
@@ -198,14 +188,15 @@ void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& param
 
 void ZyrModuleSrvDex::runUI(const QString& commandName, const QVariantMap& params, ReplySlot slot)
 {
-    runUIText(commandName, params, [this, slot](const QVariant& reply) { (this->*slot)(reply); });
+    runUIAnswer(commandName, params, [this, slot](const ZyrJsonValue& answer) { (this->*slot)(answer); });
 }
 
-void ZyrModuleSrvDex::runUIText(const QString& commandName, const QVariantMap& params,
-                                std::function<void(const QVariant&)> reply)
+void ZyrModuleSrvDex::runUIAnswer(const QString& commandName, const QVariantMap& params,
+                                  std::function<void(const ZyrJsonValue&)> reply)
 {
-    runUI(commandName, params,
-          [reply = std::move(reply)](const ZyrCommandResult& result) { reply(QVariant(result.answerJson())); });
+    runUI(commandName, params, [reply = std::move(reply)](const ZyrCommandResult& result) {
+        reply(ZyrSrvDexReplies::answerOf(result));
+    });
 }
 
 void ZyrModuleSrvDex::schedule(int ms, std::function<void()> task)
@@ -444,7 +435,7 @@ void ZyrModuleSrvDex::requestPairs()
     // Only the newest query's reply counts; one that never comes stops counting after the
     // time-out so the loading mark and later refreshes are not held for good.
     const quint64 request = ++m_pairsRequest;
-    runUI(QStringLiteral("ZyrGetSrvDexPairsCommand"), params, [this, request](const ZyrCommandResult& reply) {
+    runUI(QString(ZyrCommandName::kGetSrvDexPairs), params, [this, request](const ZyrCommandResult& reply) {
         if (request == m_pairsRequest)
             onPairsResponse(reply);
     });
@@ -479,21 +470,20 @@ void ZyrModuleSrvDex::requestOrderBook()
         return;
     QVariantMap params = pairParams();
     params.insert(QStringLiteral("depth"), 30);
-    runUI(QStringLiteral("ZyrGetSrvDexOrderBookCommand"), params, &ZyrModuleSrvDex::onOrderBookResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexOrderBook), params, &ZyrModuleSrvDex::onOrderBookResponse);
 }
 
-void ZyrModuleSrvDex::onOrderBookResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOrderBookResponse(const ZyrJsonValue& answer)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (!bytes.isEmpty())
-        m_orderBookWorker->updateFromJson(bytes);
+    if (ZyrSrvDexReplies::hasAnswer(answer))
+        m_orderBookWorker->takeReply(answer);
 }
 
 void ZyrModuleSrvDex::requestAllOrders()
 {
     if (!hasCurrentPair())
         return;
-    runUI(QStringLiteral("ZyrGetSrvDexOrdersCommand"), pairParams(), &ZyrModuleSrvDex::onAllOrdersResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexOrders), pairParams(), &ZyrModuleSrvDex::onAllOrdersResponse);
 }
 
 void ZyrModuleSrvDex::onAllOrdersResponse(const ZyrCommandResult& result)
@@ -509,7 +499,7 @@ void ZyrModuleSrvDex::requestMyOrders(const QString& seller)
     syncPendingOrdersToWorker();
     QVariantMap params = pairParams();
     params.insert(QStringLiteral("seller"), seller);
-    runUI(QStringLiteral("ZyrGetSrvDexOrdersCommand"), params, &ZyrModuleSrvDex::onMyOrdersResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexOrders), params, &ZyrModuleSrvDex::onMyOrdersResponse);
 }
 
 void ZyrModuleSrvDex::onMyOrdersResponse(const ZyrCommandResult& result)
@@ -573,7 +563,7 @@ void ZyrModuleSrvDex::requestMigrationOrders(const QString& ownerAddr)
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
                              {QStringLiteral("network"), network()},
                              {QStringLiteral("wallet_address"), ownerAddr}};
-    runUI(QStringLiteral("ZyrGetXchangeOrdersList"), params, &ZyrModuleSrvDex::onMigrationOrdersResponse);
+    runUI(QString(ZyrCommandName::kGetXchangeOrdersList), params, &ZyrModuleSrvDex::onMigrationOrdersResponse);
 }
 
 void ZyrModuleSrvDex::onMigrationOrdersResponse(const ZyrCommandResult& result)
@@ -604,12 +594,11 @@ void ZyrModuleSrvDex::requestTrades()
     runUI(kHistoryCommand, params, &ZyrModuleSrvDex::onTradesResponse);
 }
 
-void ZyrModuleSrvDex::onTradesResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onTradesResponse(const ZyrJsonValue& answer)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty())
+    if (!ZyrSrvDexReplies::hasAnswer(answer))
         return;
-    m_chartWorker->updateTrades(bytes);
+    m_chartWorker->takeTradesReply(answer);
     m_lastTradeTimestamp = qMax(m_lastTradeTimestamp, m_chartWorker->newestTradeTimestamp());
 }
 
@@ -620,35 +609,34 @@ void ZyrModuleSrvDex::requestMarketStats(const QString& period)
     QVariantMap params = pairParams();
     if (!period.isEmpty())
         params.insert(QStringLiteral("period"), period);
-    runUI(QStringLiteral("ZyrGetSrvDexMarketStatsCommand"), params, &ZyrModuleSrvDex::onMarketStatsResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexMarketStats), params, &ZyrModuleSrvDex::onMarketStatsResponse);
 }
 
-void ZyrModuleSrvDex::onMarketStatsResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onMarketStatsResponse(const ZyrJsonValue& answer)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (!bytes.isEmpty() && m_chartWorker)
-        m_chartWorker->updateMarketStats(bytes);
+    if (ZyrSrvDexReplies::hasAnswer(answer) && m_chartWorker)
+        m_chartWorker->takeMarketStats(answer);
 }
 
 void ZyrModuleSrvDex::requestSpread()
 {
     if (hasCurrentPair())
-        runUI(QStringLiteral("ZyrGetSrvDexSpreadCommand"), pairParams(), &ZyrModuleSrvDex::onSpreadResponse);
+        runUI(QString(ZyrCommandName::kGetSrvDexSpread), pairParams(), &ZyrModuleSrvDex::onSpreadResponse);
 }
 
-void ZyrModuleSrvDex::onSpreadResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onSpreadResponse(const ZyrJsonValue& answer)
 {
-    if (!ZyrSrvDexReplies::extractResultJson(rcvData).isEmpty())
+    if (ZyrSrvDexReplies::hasAnswer(answer))
         emit spreadUpdated();
 }
 
 void ZyrModuleSrvDex::requestVolume()
 {
     if (hasCurrentPair())
-        runUI(QStringLiteral("ZyrGetSrvDexVolumeCommand"), pairParams(), &ZyrModuleSrvDex::onVolumeResponse);
+        runUI(QString(ZyrCommandName::kGetSrvDexVolume), pairParams(), &ZyrModuleSrvDex::onVolumeResponse);
 }
 
-void ZyrModuleSrvDex::onVolumeResponse(const QVariant&)
+void ZyrModuleSrvDex::onVolumeResponse(const ZyrJsonValue&)
 {
     emit volumeUpdated();
 }
@@ -659,7 +647,7 @@ void ZyrModuleSrvDex::requestTvl(const QString& token)
                        {QStringLiteral("network"), m_networkFilter}};
     if (!token.isEmpty())
         params.insert(QStringLiteral("token"), token);
-    runUI(QStringLiteral("ZyrGetSrvDexTvlCommand"), params, &ZyrModuleSrvDex::onTvlResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexTvl), params, &ZyrModuleSrvDex::onTvlResponse);
 }
 
 void ZyrModuleSrvDex::onTvlResponse(const ZyrCommandResult& result)
@@ -674,15 +662,15 @@ void ZyrModuleSrvDex::requestStatus()
     const QVariantMap params{{QStringLiteral("nodeUrl"), ZyrNodeMode::getNodeUrl()},
                              {QStringLiteral("network"), m_networkFilter},
                              {QStringLiteral("pair"), hasCurrentPair() ? displayText() : QString()}};
-    runUI(QStringLiteral("ZyrGetSrvDexStatusCommand"), params, &ZyrModuleSrvDex::onStatusResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexStatus), params, &ZyrModuleSrvDex::onStatusResponse);
 }
 
 void ZyrModuleSrvDex::onStatusResponse(const ZyrCommandResult& result)
 {
     const ZyrJsonObject status = result.ok ? result.data.toObject() : ZyrJsonObject();
-    emit statusUpdated({{QStringLiteral("asks"), s_int32(status.value("asks"))},
-                        {QStringLiteral("bids"), s_int32(status.value("bids"))},
-                        {QStringLiteral("count"), s_int32(status.value("count"))}});
+    emit statusUpdated({{QStringLiteral("asks"), ZyrSrvDexReplies::int32Of(status.value("asks"))},
+                        {QStringLiteral("bids"), ZyrSrvDexReplies::int32Of(status.value("bids"))},
+                        {QStringLiteral("count"), ZyrSrvDexReplies::int32Of(status.value("count"))}});
 }
 
 void ZyrModuleSrvDex::requestOrderDetails(const QString& orderHash)
@@ -961,7 +949,7 @@ QString ZyrModuleSrvDex::getPendingStatus(const QString& orderHash) const
 
 // --- chart history --------------------------------------------------------------------------
 
-void ZyrModuleSrvDex::sendHistory(const QVariantMap& query, std::function<void(const QVariant&)> apply)
+void ZyrModuleSrvDex::sendHistory(const QVariantMap& query, std::function<void(const ZyrJsonValue&)> apply)
 {
     const QString net = network(), pair = displayText(), timeframe = m_chartTimeframe;
     QVariantMap params = query;
@@ -969,7 +957,7 @@ void ZyrModuleSrvDex::sendHistory(const QVariantMap& query, std::function<void(c
     params.insert(QStringLiteral("network"), net);
     params.insert(QStringLiteral("pair"), pair);
     params.insert(QStringLiteral("fill"), true);
-    runUIText(kHistoryCommand, params, [this, net, pair, timeframe, apply = std::move(apply)](const QVariant& reply) {
+    runUIAnswer(kHistoryCommand, params, [this, net, pair, timeframe, apply = std::move(apply)](const ZyrJsonValue& reply) {
         // A reply for another network, pair or timeframe than the chart now shows is dropped.
         if (network() != net || displayText() != pair || m_chartTimeframe != timeframe)
             return;
@@ -1002,7 +990,7 @@ void ZyrModuleSrvDex::requestChartHistory(const QString& timeframe)
         return;
     if (m_chartBridge)
         m_chartBridge->onRequestStarted();
-    sendHistory(s_queryParams(query), [this](const QVariant& reply) { onOhlcInitialResponse(reply); });
+    sendHistory(s_queryParams(query), [this](const ZyrJsonValue& reply) { onOhlcInitialResponse(reply); });
 }
 
 void ZyrModuleSrvDex::requestMoreChartHistory(qlonglong beforeTs)
@@ -1021,7 +1009,7 @@ void ZyrModuleSrvDex::requestMoreChartHistory(qlonglong beforeTs)
     }
     m_candleEngine->setLoadMoreInFlight(true);
     m_olderHistoryCursor = query.from;
-    sendHistory(s_queryParams(query), [this](const QVariant& reply) { onOhlcOlderResponse(reply); });
+    sendHistory(s_queryParams(query), [this](const ZyrJsonValue& reply) { onOhlcOlderResponse(reply); });
 }
 
 void ZyrModuleSrvDex::requestOhlcRefresh()
@@ -1032,12 +1020,12 @@ void ZyrModuleSrvDex::requestOhlcRefresh()
     const ZyrHistoryOhlcQuery query = m_candleEngine->buildInitialQuery();
     if (!query.isUsable())
         return;
-    sendHistory(s_queryParams(query), [this](const QVariant& reply) { onOhlcRefreshResponse(reply); });
+    sendHistory(s_queryParams(query), [this](const ZyrJsonValue& reply) { onOhlcRefreshResponse(reply); });
 }
 
-void ZyrModuleSrvDex::onOhlcInitialResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOhlcInitialResponse(const ZyrJsonValue& answer)
 {
-    m_candleEngine->ingestOhlcResponse(ZyrSrvDexReplies::extractOhlcArray(rcvData), 0);
+    m_candleEngine->ingestOhlcResponse(ZyrSrvDexReplies::extractOhlcArray(answer), 0);
     m_olderHistoryCursor = 0;
     m_emptyOlderRetries = 0;
     if (m_chartBridge)
@@ -1045,10 +1033,10 @@ void ZyrModuleSrvDex::onOhlcInitialResponse(const QVariant& rcvData)
     emit historyUpdated();
 }
 
-void ZyrModuleSrvDex::onOhlcOlderResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOhlcOlderResponse(const ZyrJsonValue& answer)
 {
     m_candleEngine->setLoadMoreInFlight(false);
-    const QJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(rcvData);
+    const ZyrJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(answer);
     if (candles.isEmpty()) {
         if (m_olderHistoryCursor > 0 && m_emptyOlderRetries < kMaxEmptyOlderRetries) {
             ++m_emptyOlderRetries;
@@ -1063,9 +1051,9 @@ void ZyrModuleSrvDex::onOhlcOlderResponse(const QVariant& rcvData)
     emit historyUpdated();
 }
 
-void ZyrModuleSrvDex::onOhlcRefreshResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onOhlcRefreshResponse(const ZyrJsonValue& answer)
 {
-    const QJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(rcvData);
+    const ZyrJsonArray candles = ZyrSrvDexReplies::extractOhlcArray(answer);
     if (candles.isEmpty())
         return;
     m_candleEngine->ingestOhlcResponse(candles, 2);

@@ -4,8 +4,8 @@
 // transaction queue and the mempool, and loads the chart's candle history.
 //
 // It reaches the node only through commands run by class name; every reply comes back on the
-// main thread to one reply slot, as the JSON text of the answer (a dispatcher refusal as
-// {"error", "errorCode"}). A query that never answers does not block its kind for good: its
+// main thread to one reply slot, as the typed result or as the command's whole answer, a value
+// (a dispatcher refusal as {"error", "errorCode"}); no reply is parsed here. A query that never answers does not block its kind for good: its
 // in-flight mark is dropped when the dispatcher refuses it and after kReplyTimeoutMs, and the
 // late reply is then ignored.
 //
@@ -250,34 +250,34 @@ signals:
 
 protected slots:
     void onPairsResponse(const ZyrCommandResult& result);
-    void onOrderBookResponse(const QVariant& rcvData);
+    void onOrderBookResponse(const ZyrJsonValue& answer);
     void onAllOrdersResponse(const ZyrCommandResult& result);
     void onMyOrdersResponse(const ZyrCommandResult& result);
     void onOrderHistoryResponse(const ZyrCommandResult& result);
     void onOrderSummaryAsSellerResponse(const ZyrCommandResult& result);
     void onTradeHistoryResponse(const ZyrCommandResult& result);
     void onMigrationOrdersResponse(const ZyrCommandResult& result);
-    void onTradesResponse(const QVariant& rcvData);
-    void onMarketStatsResponse(const QVariant& rcvData);
+    void onTradesResponse(const ZyrJsonValue& answer);
+    void onMarketStatsResponse(const ZyrJsonValue& answer);
     void onTvlResponse(const ZyrCommandResult& result);
-    void onSpreadResponse(const QVariant& rcvData);
-    void onVolumeResponse(const QVariant& rcvData);
+    void onSpreadResponse(const ZyrJsonValue& answer);
+    void onVolumeResponse(const ZyrJsonValue& answer);
     void onStatusResponse(const ZyrCommandResult& result);
-    void onOhlcInitialResponse(const QVariant& rcvData);
-    void onOhlcOlderResponse(const QVariant& rcvData);
-    void onOhlcRefreshResponse(const QVariant& rcvData);
-    void onSlippageResponse(const QVariant& rcvData);
-    void onPurchaseAutoDryRunResponse(const QVariant& rcvData);
-    void onCreateOrderResponse(const QVariant& rcvData);
-    void onRemoveOrderResponse(const QVariant& rcvData);
-    void onUpdateOrderResponse(const QVariant& rcvData);
-    void onPurchaseResponse(const QVariant& rcvData);
-    void onPurchaseMultiResponse(const QVariant& rcvData);
-    void onPurchaseAutoResponse(const QVariant& rcvData);
-    void onCancelAllResponse(const QVariant& rcvData);
-    void onMigrateOrderResponse(const QVariant& rcvData);
-    void onCancelXchangeOrderResponse(const QVariant& rcvData);
-    void onFindMatchesResponse(const QVariant& rcvData);
+    void onOhlcInitialResponse(const ZyrJsonValue& answer);
+    void onOhlcOlderResponse(const ZyrJsonValue& answer);
+    void onOhlcRefreshResponse(const ZyrJsonValue& answer);
+    void onSlippageResponse(const ZyrJsonValue& answer);
+    void onPurchaseAutoDryRunResponse(const ZyrJsonValue& answer);
+    void onCreateOrderResponse(const ZyrJsonValue& answer);
+    void onRemoveOrderResponse(const ZyrJsonValue& answer);
+    void onUpdateOrderResponse(const ZyrJsonValue& answer);
+    void onPurchaseResponse(const ZyrJsonValue& answer);
+    void onPurchaseMultiResponse(const ZyrJsonValue& answer);
+    void onPurchaseAutoResponse(const ZyrJsonValue& answer);
+    void onCancelAllResponse(const ZyrJsonValue& answer);
+    void onMigrateOrderResponse(const ZyrJsonValue& answer);
+    void onCancelXchangeOrderResponse(const ZyrJsonValue& answer);
+    void onFindMatchesResponse(const ZyrJsonValue& answer);
 
 private slots:
     void slotUpdateData() override;
@@ -285,11 +285,11 @@ private slots:
     void onQueueUpdated(const QString& walletAddr);
 
 private:
-    // Replies read as values (the order lists, the pool and status figures, order details) and
-    // replies whose readers take the answer's JSON text (pairs, order book, chart, previews,
-    // order operations).
+    // Replies read as the typed result (the order lists, the pool and status figures, order
+    // details) and replies read as the command's whole answer (order book, chart, previews,
+    // order operations; see ZyrSrvDexReplies::answerOf).
     using ResultSlot = void (ZyrModuleSrvDex::*)(const ZyrCommandResult&);
-    using ReplySlot = void (ZyrModuleSrvDex::*)(const QVariant&);
+    using ReplySlot = void (ZyrModuleSrvDex::*)(const ZyrJsonValue&);
 
     void initWorkers();
     void initTimers();
@@ -297,21 +297,22 @@ private:
     void runUI(const QString& commandName, const QVariantMap& params, ResultSlot slot);
     void runUI(const QString& commandName, const QVariantMap& params, std::function<void(const ZyrCommandResult&)> reply);
     void runUI(const QString& commandName, const QVariantMap& params, ReplySlot slot);
-    void runUIText(const QString& commandName, const QVariantMap& params, std::function<void(const QVariant&)> reply);
+    void runUIAnswer(const QString& commandName, const QVariantMap& params,
+                     std::function<void(const ZyrJsonValue&)> reply);
     void schedule(int ms, std::function<void()> task);
     qint64 now() const;
     void setLoading(bool loading);
     void setHasData(bool hasData);
     bool hasCurrentPair() const;
     QVariantMap pairParams() const;
-    void sendHistory(const QVariantMap& query, std::function<void(const QVariant&)> apply);
+    void sendHistory(const QVariantMap& query, std::function<void(const ZyrJsonValue&)> apply);
     void onOrderDetailsReply(const QString& hash, quint64 request, const ZyrCommandResult& result);
     struct TxReply;
     // Sends one order operation: false (and transactionError) when a required value is empty.
     bool sendTransaction(const char* operation, const QStringList& required, const QString& command,
                          QVariantMap params, ReplySlot slot, const QString& logTag);
     QVariantMap operationParams() const;
-    void handleTransactionReply(const QVariant& rcvData, const TxReply& reply);
+    void handleTransactionReply(const ZyrJsonValue& answer, const TxReply& reply);
 
     ZyrSrvDexPairsWorker* m_pairsWorker = nullptr;
     ZyrSrvDexOrderBookWorker* m_orderBookWorker = nullptr;

@@ -2,33 +2,41 @@
 // slots, the slippage and dry-run previews and the screen's arithmetic; see
 // zyr_module_srv_dex.h.
 //
-// A transaction reply counts as a success only when it carries no error, parses as a JSON
-// object and its "result" does not say "success" false; anything else ends in
+// A transaction reply counts as a success only when it carries no error, is a JSON object
+// and its "result" does not say "success" false; anything else ends in
 // transactionError with the node's text, so the screen never reports a failed order as placed.
 #include "app/ui/srv_dex/zyr_module_srv_dex.h"
 
+#include "app/commands/dex/register_dex_commands.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app/core/zyr_paths.h"
 #include "app/json/coin.h"
+#include "app/json/json_document.h"
 #include "app/node/zyr_node_mode.h"
+#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/srv_dex/zyr_srv_dex_number_ops.h"
 #include "app/ui/srv_dex/zyr_srv_dex_previews.h"
 #include "app/ui/srv_dex/zyr_srv_dex_replies.h"
 
 #include <QDebug>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
-// A reply as the debug log shows it: its first 512 bytes and its size, so an answer of any
-// size makes one short line.
-QString s_logExcerpt(const QVariant& reply)
+// An answer as text: a text answer as it came, any other as its compact JSON.
+QByteArray s_answerText(const ZyrJsonValue& answer)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(reply);
-    if (bytes.isEmpty())
-        return reply.isValid() ? QStringLiteral("(%1, no text)").arg(QLatin1String(reply.typeName()))
-                               : QStringLiteral("(none)");
+    if (answer.isString())
+        return QByteArray::fromStdString(answer.toString());
+    return QByteArray::fromStdString(ZyrJsonDocument(answer).toJson());
+}
+
+// An answer as the debug log shows it: the first 512 bytes of its text and its size, so an
+// answer of any size makes one short line.
+QString s_logExcerpt(const ZyrJsonValue& answer)
+{
+    if (!ZyrSrvDexReplies::hasAnswer(answer))
+        return QStringLiteral("(none)");
+    const QByteArray bytes = s_answerText(answer);
     constexpr qsizetype kShown = 512;
     if (bytes.size() <= kShown)
         return QString::fromUtf8(bytes);
@@ -38,38 +46,45 @@ QString s_logExcerpt(const QVariant& reply)
 // How a reply slot turns "result" into the map of its success signal.
 enum class ResultRule { FirstOrObject, ObjectOnly, CancelAll, Migrate };
 
-QVariantMap s_resultMap(const QJsonObject& object, ResultRule rule)
+QVariantMap s_map(const ZyrJsonValue& value)
 {
-    const QJsonValue result = object.value(QStringLiteral("result"));
+    return ZyrJsonReading::variantMap(value.toObject());
+}
+
+// The first element of an array (an empty object for an empty one), or the object itself.
+ZyrJsonObject s_firstOrObject(const ZyrJsonValue& value)
+{
+    return value.isArray() ? value.arrayPtr()->at(0).toObject() : value.toObject();
+}
+
+QVariantMap s_resultMap(const ZyrJsonObject& object, ResultRule rule)
+{
+    const ZyrJsonValue result = object.value("result");
     switch (rule) {
     case ResultRule::FirstOrObject:
         if (result.isArray())
-            return result.toArray().isEmpty() ? QVariantMap() : result.toArray().first().toObject().toVariantMap();
-        return result.isObject() ? result.toObject().toVariantMap() : QVariantMap();
+            return s_map(result.arrayPtr()->at(0));
+        return s_map(result);
     case ResultRule::ObjectOnly:
-        return result.isObject() ? result.toObject().toVariantMap() : QVariantMap();
+        return s_map(result);
     case ResultRule::CancelAll: {
         if (result.isObject())
-            return result.toObject().toVariantMap();
-        if (!result.isArray() || result.toArray().isEmpty())
+            return s_map(result);
+        if (!result.isArray() || result.arrayPtr()->isEmpty())
             return {};
-        const QJsonObject first = result.toArray().first().toObject();
-        const QJsonValue count = first.value(QStringLiteral("count"));
-        QVariantMap map{{QStringLiteral("count"), count.isDouble() ? count.toInt() : 0},
-                        {QStringLiteral("command"), first.value(QStringLiteral("command")).toString()}};
-        const QJsonArray inner = first.value(QStringLiteral("result")).toArray();
+        const ZyrJsonObject first = result.arrayPtr()->at(0).toObject();
+        QVariantMap map{{QStringLiteral("count"), ZyrSrvDexReplies::int32Of(first.value("count"))},
+                        {QStringLiteral("command"), ZyrJsonReading::text(first, "command")}};
+        const ZyrJsonArray inner = first.value("result").toArray();
         if (!inner.isEmpty())
-            map.insert(QStringLiteral("tx_hash"), inner.first().toObject().value(QStringLiteral("tx")).toString());
+            map.insert(QStringLiteral("tx_hash"), ZyrJsonReading::text(inner.at(0).toObject(), "tx"));
         return map;
     }
     case ResultRule::Migrate:
         if (result.isArray())
-            return result.toArray().isEmpty() ? QVariantMap() : result.toArray().first().toObject().toVariantMap();
-        if (result.isObject()) {
-            const QJsonObject o = result.toObject();
-            return o.contains(QStringLiteral("value")) ? o.value(QStringLiteral("value")).toObject().toVariantMap()
-                                                       : o.toVariantMap();
-        }
+            return s_map(result.arrayPtr()->at(0));
+        if (const ZyrJsonObject* o = result.objectPtr())
+            return o->contains("value") ? s_map(o->value("value")) : s_map(result);
         return {};
     }
     return {};
@@ -152,7 +167,7 @@ void ZyrModuleSrvDex::createOrder(const QString& wallet, const QString& tokenSel
         s_insertIf(p, "min_fill_value", minFillValue);
     }
     sendTransaction("createOrder", {wallet, tokenSell, tokenBuy, value, rate, fee},
-                    QStringLiteral("ZyrTxSrvDexOrderCreate"), p, &ZyrModuleSrvDex::onCreateOrderResponse,
+                    QString(ZyrCommandName::kTxSrvDexOrderCreate), p, &ZyrModuleSrvDex::onCreateOrderResponse,
                     QStringLiteral("[ZyrModuleSrvDex] createOrder:"));
 }
 
@@ -167,7 +182,7 @@ void ZyrModuleSrvDex::removeOrder(const QString& walletAddress, const QString& o
     s_insertIf(p, "token_buy", tokenBuy);
     s_insertIf(p, "rate", rate);
     s_insertIf(p, "side", side);
-    sendTransaction("removeOrder", {walletAddress, orderHash, fee}, QStringLiteral("ZyrTxSrvDexOrderRemove"), p,
+    sendTransaction("removeOrder", {walletAddress, orderHash, fee}, QString(ZyrCommandName::kTxSrvDexOrderRemove), p,
                     &ZyrModuleSrvDex::onRemoveOrderResponse, QStringLiteral("[ZyrModuleSrvDex] removeOrder:"));
 }
 
@@ -178,7 +193,7 @@ void ZyrModuleSrvDex::updateOrder(const QString& wallet, const QString& orderHas
                         {QStringLiteral("order"), orderHash},
                         {QStringLiteral("value"), value},
                         {QStringLiteral("fee"), fee}};
-    sendTransaction("updateOrder", {wallet, orderHash, value, fee}, QStringLiteral("ZyrTxSrvDexOrderUpdate"), p,
+    sendTransaction("updateOrder", {wallet, orderHash, value, fee}, QString(ZyrCommandName::kTxSrvDexOrderUpdate), p,
                     &ZyrModuleSrvDex::onUpdateOrderResponse, QStringLiteral("[ZyrModuleSrvDex] updateOrder:"));
 }
 
@@ -200,7 +215,7 @@ void ZyrModuleSrvDex::purchaseOrder(const QString& wallet, const QString& orderH
     s_insertLeftover(p, leftoverEnabled, leftoverRate);
     s_insertIf(p, "service_fee", ZyrSrvDexNumbers::cutFraction18(serviceFee));
     s_insertIf(p, "service_fee_token", serviceFeeToken);
-    sendTransaction("purchaseOrder", {wallet, orderHash, value, fee}, QStringLiteral("ZyrTxSrvDexPurchase"), p,
+    sendTransaction("purchaseOrder", {wallet, orderHash, value, fee}, QString(ZyrCommandName::kTxSrvDexPurchase), p,
                     &ZyrModuleSrvDex::onPurchaseResponse, QString());
 }
 
@@ -217,7 +232,7 @@ void ZyrModuleSrvDex::purchaseMulti(const QString& wallet, const QString& orderH
     s_insertLeftover(p, leftoverEnabled, leftoverRate);
     s_insertIf(p, "service_fee", serviceFee);
     s_insertIf(p, "service_fee_token", serviceFeeToken);
-    sendTransaction("purchaseMulti", {wallet, orderHashes, value, fee}, QStringLiteral("ZyrTxSrvDexPurchaseMulti"),
+    sendTransaction("purchaseMulti", {wallet, orderHashes, value, fee}, QString(ZyrCommandName::kTxSrvDexPurchaseMulti),
                     p, &ZyrModuleSrvDex::onPurchaseMultiResponse, QStringLiteral("[ZyrModuleSrvDex] purchaseMulti:"));
 }
 
@@ -239,7 +254,7 @@ void ZyrModuleSrvDex::purchaseAuto(const QString& wallet, const QString& tokenSe
     s_insertLeftover(p, leftoverEnabled, leftoverRate);
     s_insertIf(p, "service_fee", serviceFee);
     s_insertIf(p, "service_fee_token", serviceFeeToken);
-    sendTransaction("purchaseAuto", {wallet, tokenSell, tokenBuy, value}, QStringLiteral("ZyrTxSrvDexPurchaseAuto"),
+    sendTransaction("purchaseAuto", {wallet, tokenSell, tokenBuy, value}, QString(ZyrCommandName::kTxSrvDexPurchaseAuto),
                     p, &ZyrModuleSrvDex::onPurchaseAutoResponse, QStringLiteral("[ZyrModuleSrvDex] purchaseAuto:"));
 }
 
@@ -251,7 +266,7 @@ void ZyrModuleSrvDex::cancelAllBySeller(const QString& wallet, const QString& se
                   {QStringLiteral("side"), side}};
     if (limit > 0)
         p.insert(QStringLiteral("limit"), QString::number(limit));
-    sendTransaction("cancelAllBySeller", {wallet, seller, pair, fee, side}, QStringLiteral("ZyrTxSrvDexCancelAll"),
+    sendTransaction("cancelAllBySeller", {wallet, seller, pair, fee, side}, QString(ZyrCommandName::kTxSrvDexCancelAll),
                     p, &ZyrModuleSrvDex::onCancelAllResponse,
                     QStringLiteral("[ZyrModuleSrvDex] cancelAllBySeller: side=") + side);
 }
@@ -267,7 +282,7 @@ void ZyrModuleSrvDex::migrateOrder(const QString& wallet, const QString& orderHa
     s_insertIf(p, "token_sell", tokenSell);
     s_insertIf(p, "token_buy", tokenBuy);
     s_insertIf(p, "side", side);
-    sendTransaction("migrateOrder", {wallet, orderHash, rate, fee}, QStringLiteral("ZyrTxSrvDexMigrate"), p,
+    sendTransaction("migrateOrder", {wallet, orderHash, rate, fee}, QString(ZyrCommandName::kTxSrvDexMigrate), p,
                     &ZyrModuleSrvDex::onMigrateOrderResponse, QStringLiteral("[ZyrModuleSrvDex] migrateOrder:"));
 }
 
@@ -282,7 +297,7 @@ void ZyrModuleSrvDex::cancelXchangeOrder(const QString& walletAddress, const QSt
     s_insertIf(p, "token_buy", tokenBuy);
     s_insertIf(p, "rate", rate);
     s_insertIf(p, "side", side);
-    sendTransaction("cancelXchangeOrder", {walletAddress, orderHash, fee}, QStringLiteral("ZyrTxDexOrderRemove"), p,
+    sendTransaction("cancelXchangeOrder", {walletAddress, orderHash, fee}, QString(ZyrCommandName::kTxDexOrderRemove), p,
                     &ZyrModuleSrvDex::onCancelXchangeOrderResponse,
                     QStringLiteral("[ZyrModuleSrvDex] cancelXchangeOrder:"));
 }
@@ -299,44 +314,41 @@ void ZyrModuleSrvDex::findMatches(const QString& orderHash, const QString& walle
                         {QStringLiteral("order"), orderHash},
                         {QStringLiteral("wallet_address"), walletAddress}};
     qDebug().noquote() << "[ZyrModuleSrvDex] findMatches:" << p;
-    runUI(QStringLiteral("ZyrGetSrvDexFindMatchesCommand"), p, &ZyrModuleSrvDex::onFindMatchesResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexFindMatches), p, &ZyrModuleSrvDex::onFindMatchesResponse);
 }
 
 // --- replies ------------------------------------------------------------------------------
 
-void ZyrModuleSrvDex::handleTransactionReply(const QVariant& rcvData, const TxReply& reply)
+void ZyrModuleSrvDex::handleTransactionReply(const ZyrJsonValue& answer, const TxReply& reply)
 {
-    qDebug().noquote() << "[ZyrModuleSrvDex]" << (QLatin1String(reply.slot) + QLatin1Char(':')) << s_logExcerpt(rcvData);
+    qDebug().noquote() << "[ZyrModuleSrvDex]" << (QLatin1String(reply.slot) + QLatin1Char(':')) << s_logExcerpt(answer);
     const auto fail = [&](const QString& text) {
         emit transactionError(QLatin1String(reply.operation), text);
         if (reply.extraError)
             reply.extraError(this, text);
     };
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty()) {
+    if (!ZyrSrvDexReplies::hasAnswer(answer)) {
         fail(tr("Empty response from node"));
         return;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    if (!doc.isObject()) {
-        fail(s_replyText(bytes));
+    const ZyrJsonObject* object = answer.objectPtr();
+    if (!object) {
+        fail(s_replyText(s_answerText(answer)));
         return;
     }
-    const QJsonObject object = doc.object();
-    const QString error = ZyrSrvDexReplies::checkResponseErrors(object);
+    const QString error = ZyrSrvDexReplies::checkResponseErrors(*object);
     if (!error.isEmpty()) {
         fail(error);
         return;
     }
     // A command that ran but got no transaction answers "success" false with its reason.
-    const QJsonValue result = object.value(QStringLiteral("result"));
-    const QJsonObject first = result.isArray() ? result.toArray().first().toObject() : result.toObject();
-    if (first.value(QStringLiteral("success")) == QJsonValue(false)) {
-        const QString message = first.value(QStringLiteral("message")).toString();
+    const ZyrJsonObject first = s_firstOrObject(object->value("result"));
+    if (first.value("success") == ZyrJsonValue(false)) {
+        const QString message = ZyrJsonReading::text(first, "message");
         fail(message.isEmpty() ? tr("The node did not accept the transaction") : message);
         return;
     }
-    reply.success(this, s_resultMap(object, reply.rule));
+    reply.success(this, s_resultMap(*object, reply.rule));
     reply.refresh(this);
 }
 
@@ -357,51 +369,51 @@ void s_refreshAfterPurchase(ZyrModuleSrvDex* m)
 
 }  // namespace
 
-void ZyrModuleSrvDex::onCreateOrderResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onCreateOrderResponse(const ZyrJsonValue& answer)
 {
-    handleTransactionReply(rcvData, {"onCreateOrderResponse", "createOrder", ResultRule::FirstOrObject,
+    handleTransactionReply(answer, {"onCreateOrderResponse", "createOrder", ResultRule::FirstOrObject,
                                      &ZyrModuleSrvDex::orderCreated, s_refreshOrders, {}});
 }
 
-void ZyrModuleSrvDex::onRemoveOrderResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onRemoveOrderResponse(const ZyrJsonValue& answer)
 {
-    handleTransactionReply(rcvData, {"onRemoveOrderResponse", "removeOrder", ResultRule::FirstOrObject,
+    handleTransactionReply(answer, {"onRemoveOrderResponse", "removeOrder", ResultRule::FirstOrObject,
                                      &ZyrModuleSrvDex::orderRemoved, s_refreshOrders, {}});
 }
 
-void ZyrModuleSrvDex::onUpdateOrderResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onUpdateOrderResponse(const ZyrJsonValue& answer)
 {
-    handleTransactionReply(rcvData, {"onUpdateOrderResponse", "updateOrder", ResultRule::ObjectOnly,
+    handleTransactionReply(answer, {"onUpdateOrderResponse", "updateOrder", ResultRule::ObjectOnly,
                                      &ZyrModuleSrvDex::orderUpdated, s_refreshOrders, {}});
 }
 
-void ZyrModuleSrvDex::onPurchaseResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onPurchaseResponse(const ZyrJsonValue& answer)
 {
-    handleTransactionReply(rcvData, {"onPurchaseResponse", "purchase", ResultRule::FirstOrObject,
+    handleTransactionReply(answer, {"onPurchaseResponse", "purchase", ResultRule::FirstOrObject,
                                      &ZyrModuleSrvDex::purchaseCompleted, s_refreshAfterPurchase, {}});
 }
 
-void ZyrModuleSrvDex::onPurchaseMultiResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onPurchaseMultiResponse(const ZyrJsonValue& answer)
 {
-    handleTransactionReply(rcvData, {"onPurchaseMultiResponse", "purchaseMulti", ResultRule::ObjectOnly,
+    handleTransactionReply(answer, {"onPurchaseMultiResponse", "purchaseMulti", ResultRule::ObjectOnly,
                                      &ZyrModuleSrvDex::purchaseCompleted, s_refreshAfterPurchase, {}});
 }
 
-void ZyrModuleSrvDex::onPurchaseAutoResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onPurchaseAutoResponse(const ZyrJsonValue& answer)
 {
-    handleTransactionReply(rcvData, {"onPurchaseAutoResponse", "purchaseAuto", ResultRule::FirstOrObject,
+    handleTransactionReply(answer, {"onPurchaseAutoResponse", "purchaseAuto", ResultRule::FirstOrObject,
                                      &ZyrModuleSrvDex::purchaseCompleted, s_refreshAfterPurchase, {}});
 }
 
-void ZyrModuleSrvDex::onCancelAllResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onCancelAllResponse(const ZyrJsonValue& answer)
 {
-    handleTransactionReply(rcvData, {"onCancelAllResponse", "cancelAll", ResultRule::CancelAll,
+    handleTransactionReply(answer, {"onCancelAllResponse", "cancelAll", ResultRule::CancelAll,
                                      &ZyrModuleSrvDex::cancelAllCompleted, s_refreshOrders, {}});
 }
 
-void ZyrModuleSrvDex::onMigrateOrderResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onMigrateOrderResponse(const ZyrJsonValue& answer)
 {
-    handleTransactionReply(rcvData,
+    handleTransactionReply(answer,
                            {"onMigrateOrderResponse", "migrateOrder", ResultRule::Migrate,
                             [](ZyrModuleSrvDex* m, const QVariantMap& r) {
                                 emit m->orderMigrated(r);
@@ -415,9 +427,9 @@ void ZyrModuleSrvDex::onMigrateOrderResponse(const QVariant& rcvData)
                             &ZyrModuleSrvDex::migrateOrderError});
 }
 
-void ZyrModuleSrvDex::onCancelXchangeOrderResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onCancelXchangeOrderResponse(const ZyrJsonValue& answer)
 {
-    handleTransactionReply(rcvData,
+    handleTransactionReply(answer,
                            {"onCancelXchangeOrderResponse", "cancelXchangeOrder", ResultRule::FirstOrObject,
                             [](ZyrModuleSrvDex* m, const QVariantMap& r) {
                                 emit m->xchangeOrderCancelled(r);
@@ -431,24 +443,22 @@ void ZyrModuleSrvDex::onCancelXchangeOrderResponse(const QVariant& rcvData)
                             &ZyrModuleSrvDex::cancelXchangeOrderError});
 }
 
-void ZyrModuleSrvDex::onFindMatchesResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onFindMatchesResponse(const ZyrJsonValue& answer)
 {
-    qDebug().noquote() << "[ZyrModuleSrvDex] onFindMatchesResponse:" << s_logExcerpt(rcvData);
+    qDebug().noquote() << "[ZyrModuleSrvDex] onFindMatchesResponse:" << s_logExcerpt(answer);
     const QString hash = m_pendingMatchesHash;
     m_pendingMatchesHash.clear();
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty()) {
+    if (!ZyrSrvDexReplies::hasAnswer(answer)) {
         qWarning() << "[ZyrModuleSrvDex] Empty find_matches response";
         emit findMatchesCompleted(hash, {});
         return;
     }
-    const QJsonObject object = QJsonDocument::fromJson(bytes).object();
+    const ZyrJsonObject object = answer.toObject();
     QVariantList matches;
-    if (object.contains(QStringLiteral("result"))) {
-        const QJsonValue result = object.value(QStringLiteral("result"));
-        const QJsonObject data = result.isArray() ? result.toArray().first().toObject() : result.toObject();
-        if (data.contains(QStringLiteral("matches")))
-            matches = data.value(QStringLiteral("matches")).toArray().toVariantList();
+    if (object.contains("result")) {
+        const ZyrJsonObject data = s_firstOrObject(object.value("result"));
+        if (data.contains("matches"))
+            matches = ZyrJsonReading::variant(ZyrJsonValue(data.value("matches").toArray())).toList();
     }
     qDebug() << "[ZyrModuleSrvDex] findMatches completed, matches count:" << matches.size();
     emit findMatchesCompleted(hash, matches);
@@ -465,17 +475,16 @@ void ZyrModuleSrvDex::requestSlippage(const QString& pair, const QString& value,
                         {QStringLiteral("value"), value},
                         {QStringLiteral("side"), side},
                         {QStringLiteral("unit"), unit}};
-    runUI(QStringLiteral("ZyrGetSrvDexSlippageCommand"), p, &ZyrModuleSrvDex::onSlippageResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexSlippage), p, &ZyrModuleSrvDex::onSlippageResponse);
 }
 
-void ZyrModuleSrvDex::onSlippageResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onSlippageResponse(const ZyrJsonValue& answer)
 {
-    const QByteArray bytes = ZyrSrvDexReplies::extractResultJson(rcvData);
-    if (bytes.isEmpty()) {
+    if (!ZyrSrvDexReplies::hasAnswer(answer)) {
         emit slippageCalculated({});
         return;
     }
-    const ZyrSrvDexPreviews::Slippage slippage = ZyrSrvDexPreviews::readSlippage(bytes);
+    const ZyrSrvDexPreviews::Slippage slippage = ZyrSrvDexPreviews::readSlippage(answer);
     static_cast<ZyrSrvDexSlippageModel*>(m_slippageModel)->updateModel({slippage.row});
     emit slippageCalculated(slippage.map);
 }
@@ -506,13 +515,12 @@ void ZyrModuleSrvDex::requestPurchaseAutoDryRun(const QString& wallet, const QSt
     s_insertIf(p, "unit", unit);
     s_insertIf(p, "min_rate", minRate);
     s_insertLeftover(p, leftoverEnabled, leftoverRate);
-    runUI(QStringLiteral("ZyrGetSrvDexPurchaseAutoDryRunCommand"), p, &ZyrModuleSrvDex::onPurchaseAutoDryRunResponse);
+    runUI(QString(ZyrCommandName::kGetSrvDexPurchaseAutoDryRun), p, &ZyrModuleSrvDex::onPurchaseAutoDryRunResponse);
 }
 
-void ZyrModuleSrvDex::onPurchaseAutoDryRunResponse(const QVariant& rcvData)
+void ZyrModuleSrvDex::onPurchaseAutoDryRunResponse(const ZyrJsonValue& answer)
 {
-    QVariantMap map = ZyrSrvDexPreviews::readDryRun(ZyrSrvDexReplies::extractResultJson(rcvData), m_dryRunTokenSell,
-                                                    m_dryRunTokenBuy);
+    QVariantMap map = ZyrSrvDexPreviews::readDryRun(answer, m_dryRunTokenSell, m_dryRunTokenBuy);
     if (map.contains(QStringLiteral("error"))) {
         const QString text = map.value(QStringLiteral("error")).toString();
         map.insert(QStringLiteral("error"), tr(text.toUtf8().constData()));

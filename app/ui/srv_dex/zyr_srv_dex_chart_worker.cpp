@@ -5,7 +5,7 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QJsonDocument>
+#include "app/ui/common/zyr_json_reading.h"
 #include <QQmlContext>
 #include <QTimer>
 
@@ -28,11 +28,11 @@ constexpr BucketRow kBuckets[] = {{"1m", 60},     {"5m", 300},     {"15m", 900},
                                   {"1M", 2592000}, {"1Y", 31536000}};
 
 // A statistics leaf: the text itself, a number with 18 fixed decimals, else empty.
-QString s_leafText(const QJsonValue& v)
+QString s_leafText(const ZyrJsonValue& v)
 {
     if (v.isString())
-        return v.toString();
-    if (v.isDouble())
+        return QString::fromStdString(v.toString());
+    if (ZyrJsonReading::isNumber(v))
         return QString::number(v.toDouble(), 'f', 18);
     return {};
 }
@@ -49,6 +49,16 @@ bool s_toNumber(const QString& text, double& out)
     out = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(out);
 }
+
+// Hands a held answer to the pool when it goes out of scope.
+struct PoolRelease {
+    std::optional<ZyrJsonValue> held;
+    ~PoolRelease()
+    {
+        if (held)
+            zyrReleaseOnPool(std::move(held));
+    }
+};
 
 } // namespace
 
@@ -104,6 +114,7 @@ void ZyrSrvDexChartWorker::updateTrades(const QByteArray& json)
     takeTrades(json);
 }
 
+
 void ZyrSrvDexChartWorker::updateTradesForPair(const QString& baseToken, const QString& quoteToken,
                                                const QString& network, const QByteArray& json)
 {
@@ -132,16 +143,16 @@ bool isExcludedTrade(const QString& network, const QString& txHash)
 struct ZyrSrvDexChartWorker::TradesIntake {
     // The worker's state the read started from (released once read, so that the worker's own
     // hash is not shared when it takes the result).
-    QByteArray lastDigest;
+    std::optional<ZyrJsonValue> lastReply;
     QString network;
     QHash<QString, ZyrSrvDexTradeItem> known;
     QList<ZyrSrvDexTradeItem> sorted;
     bool sortedDirty = false;
 
-    QByteArray digest;
-    bool unchanged = false; // the same digest as the last reply taken
+    ZyrJsonValue answer;
+    bool unchanged = false; // the same answer as the last reply taken
     ZyrSrvDexTradeReader::Status status = ZyrSrvDexTradeReader::Ok;
-    qsizetype bytes = 0;
+    qsizetype bytes = 0; // a text's size, 0 for an answer taken as a value
     QString replyPair;
     bool empty = false; // the reply holds no trade
     // The trades to take in reply order: new ones and those replacing a known trade without a
@@ -165,10 +176,23 @@ struct ZyrSrvDexChartWorker::TradesIntake {
     void run(const QByteArray& json)
     {
         bytes = json.size();
+        if (bytes > ZyrSrvDexTradeReader::kMaxReplyBytes) {
+            status = ZyrSrvDexTradeReader::TooLarge;
+            known = {};
+            sorted = {};
+            return;
+        }
+        run(ZyrSrvDexTradeReader::parse(json));
+    }
+
+    void run(ZyrJsonValue value)
+    {
+        answer = std::move(value);
         QList<ZyrSrvDexTradeItem> trades;
-        unchanged = zyrReplyRepeats(json, lastDigest, digest);
+        unchanged = lastReply && *lastReply == answer;
+        lastReply.reset();
         if (!unchanged) {
-            status = ZyrSrvDexTradeReader::read(json, trades, &replyPair);
+            status = ZyrSrvDexTradeReader::read(answer, trades, &replyPair);
             empty = trades.isEmpty();
         }
         if (unchanged || status != ZyrSrvDexTradeReader::Ok || empty) {
@@ -251,27 +275,36 @@ struct ZyrSrvDexChartWorker::TradesIntake {
     }
 };
 
-ZyrSerialPoolReads::Job ZyrSrvDexChartWorker::tradesJob(const QByteArray& json)
+ZyrSerialPoolReads::Job ZyrSrvDexChartWorker::tradesJob(std::function<void(TradesIntake&)> read)
 {
     // Made when the reply's turn comes, so the trades it is read against are what the replies
     // before it left.
-    return [this, json]() -> ZyrSerialPoolReads::Work {
+    return [this, read = std::move(read)]() -> ZyrSerialPoolReads::Work {
         auto in = std::make_shared<TradesIntake>();
-        in->lastDigest = m_lastTradesDigest;
+        in->lastReply = m_lastTrades;
         in->network = m_pair.network;
         in->known = m_tradesByHash;
         in->sorted = m_sortedTrades;
         in->sortedDirty = m_sortedTradesDirty;
-        return [this, json, in]() -> ZyrSerialPoolReads::Apply {
-            in->run(json);
+        return [this, read, in]() -> ZyrSerialPoolReads::Apply {
+            read(*in);
             return [this, in]() { applyTrades(*in); };
         };
     };
 }
 
+void ZyrSrvDexChartWorker::takeTradesReply(const ZyrJsonValue& answer)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    // A trade's text is some 200 bytes: the weight the inline limit counts.
+    constexpr qsizetype kTradeBytes = 200;
+    const ZyrJsonArray* trades = ZyrSrvDexTradeReader::container(answer.toObject()).value("trades").arrayPtr();
+    m_reads.take(trades ? trades->size() * kTradeBytes : 0, tradesJob([answer](TradesIntake& in) { in.run(answer); }));
+}
+
 void ZyrSrvDexChartWorker::takeTrades(const QByteArray& json)
 {
-    m_reads.take(json.size(), tradesJob(json));
+    m_reads.take(json.size(), tradesJob([json](TradesIntake& in) { in.run(json); }));
 }
 
 void ZyrSrvDexChartWorker::applyTrades(TradesIntake& in)
@@ -279,7 +312,11 @@ void ZyrSrvDexChartWorker::applyTrades(TradesIntake& in)
     ZYR_ASSERT_MAIN_THREAD();
     if (in.unchanged)
         return;
-    const QByteArray previousDigest = std::exchange(m_lastTradesDigest, std::move(in.digest));
+    // The answer it replaces may hold the last reference to a large reply: freed on the pool.
+    PoolRelease previous{std::move(m_lastTrades)};
+    m_lastTrades.reset();
+    if (in.status != ZyrSrvDexTradeReader::TooLarge)
+        m_lastTrades = std::move(in.answer);
 
     const int bucket = timeframeToBucket(m_timeframe);
     if (bucket != m_bucketSeconds) {
@@ -300,7 +337,7 @@ void ZyrSrvDexChartWorker::applyTrades(TradesIntake& in)
     if (!in.replyPair.isEmpty() && !m_pair.baseToken.isEmpty() &&
         in.replyPair != m_pair.baseToken + QLatin1Char('/') + m_pair.quoteToken) {
         qDebug() << "[SrvDexChartWorker] Trades reply for" << in.replyPair << "dropped: the pair changed";
-        m_lastTradesDigest = previousDigest;
+        m_lastTrades = std::exchange(previous.held, std::nullopt);
         zyrReleaseOnPool(std::move(in.added));
         zyrReleaseOnPool(std::move(in.sortedAdded));
         zyrReleaseOnPool(std::move(in.wholeHash));
@@ -439,43 +476,48 @@ void ZyrSrvDexChartWorker::updateMarketStats(const QByteArray& json)
         qWarning() << "[SrvDexChartWorker] Market stats reply refused:" << json.size() << "bytes";
         return;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
-    if (doc.isNull()) {
+    takeMarketStats(ZyrSrvDexTradeReader::parse(json));
+}
+
+void ZyrSrvDexChartWorker::takeMarketStats(const ZyrJsonValue& answer)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (!answer.isObject() && !answer.isArray()) {
         qWarning() << "[SrvDexChartWorker] Invalid market stats JSON";
         return;
     }
-    const QJsonObject stats = ZyrSrvDexTradeReader::container(doc.object()).value(QLatin1String("stats")).toObject();
+    const ZyrJsonObject stats = ZyrSrvDexTradeReader::container(answer.toObject()).value("stats").toObject();
     if (stats.isEmpty())
         return;
-    const QJsonObject price = stats.value(QLatin1String("price")).toObject();
-    const QJsonObject volume = stats.value(QLatin1String("volume")).toObject();
+    const ZyrJsonObject price = stats.value("price").toObject();
+    const ZyrJsonObject volume = stats.value("volume").toObject();
 
-    const QString changeText = s_leafText(price.value(QLatin1String("change_pct")));
+    const QString changeText = s_leafText(price.value("change_pct"));
     double open = 0;
     double close = 0;
     if (!changeText.isEmpty())
         m_priceChange = changeText;
-    else if (s_toNumber(s_leafText(price.value(QLatin1String("open"))), open) &&
-             s_toNumber(s_leafText(price.value(QLatin1String("close"))), close) && open > 0)
+    else if (s_toNumber(s_leafText(price.value("open")), open) &&
+             s_toNumber(s_leafText(price.value("close")), close) && open > 0)
         m_priceChange = ZyrDexNumberTexts::percentText((close - open) / open * 100);
 
     double value = 0;
-    const QString maxText = s_leafText(price.value(QLatin1String("max")));
+    const QString maxText = s_leafText(price.value("max"));
     if (s_toNumber(maxText, value) && value > 0) {
         m_high24h = ZyrDexNumberTexts::formatCompact6(value);
         m_high24hFull = ZyrDexNumberTexts::amountText(maxText);
     }
-    const QString minText = s_leafText(price.value(QLatin1String("min")));
+    const QString minText = s_leafText(price.value("min"));
     if (s_toNumber(minText, value) && value > 0) {
         m_low24h = ZyrDexNumberTexts::formatCompact6(value);
         m_low24hFull = ZyrDexNumberTexts::amountText(minText);
     }
-    const QString baseText = s_leafText(volume.value(QLatin1String("sum_base")));
+    const QString baseText = s_leafText(volume.value("sum_base"));
     if (s_toNumber(baseText, value) && value >= 0) {
         m_volumeBase = ZyrDexNumberTexts::formatVolume(value);
         m_volumeBaseFull = ZyrDexNumberTexts::amountText(baseText);
     }
-    const QString quoteText = s_leafText(volume.value(QLatin1String("sum_quote")));
+    const QString quoteText = s_leafText(volume.value("sum_quote"));
     if (s_toNumber(quoteText, value) && value >= 0) {
         m_volumeQuote = ZyrDexNumberTexts::formatVolume(value);
         m_volumeQuoteFull = ZyrDexNumberTexts::amountText(quoteText);
@@ -574,7 +616,7 @@ void ZyrSrvDexChartWorker::clear()
     m_isPriceUp = true;
     m_lastPrice = 0;
     m_marketStatsReceived = false;
-    m_lastTradesDigest.clear();
+    m_lastTrades.reset();
     m_reads.clear();
     emit historyUpdated();
     emit statsUpdated();

@@ -8,9 +8,10 @@
 // m_tradesByHash ordered by time, then hash. Candle rows ascend by time, one per start (the
 // builds from trades, their batches and live candles keep them so), so a candle's row is
 // found by halving. Stored candles are never inverted; inversion is
-// applied on the way out. A trades reply is read only once per content (its MD5 digest), and a
+// applied on the way out. A trades answer equal to the last one taken is not read again, and a
 // reply naming another pair than the current one (a late reply after a pair change) is
-// dropped. Replies over 16 MiB are refused.
+// dropped. The screen hands over the commands' answers as values; the text forms (recorded
+// replies) refuse a text over 16 MiB.
 //
 // With candlesFromEngine clear the worker builds the candles itself from its trades (see
 // zyr_srv_dex_trade_candles.cpp): a full build, a merge of each batch of new trades, a live
@@ -23,7 +24,8 @@
 // trade's row on. The ordered trades, the price line and the figures are exactly what a pass
 // over all held trades gives, and the candles what the batch rule applied row by row gives.
 //
-// A trades reply over the inline limit is read on the global thread pool: its digest, the trades
+// A trades reply over the inline limit (an answer weighs about what its text would) is read on
+// the global thread pool: its comparison with the last one, the trades
 // and which of them are new against the trades held when the read starts (with the new ones
 // ordered, and the whole hash built there when none was held); the main thread merges the
 // result in. Replies are taken one at a time in the order they came, so the trades and figures
@@ -46,6 +48,9 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+
+#include <functional>
+#include <optional>
 
 class QQmlContext;
 class QTimer;
@@ -107,6 +112,11 @@ public:
     // The candle length of a timeframe text ("1m" minutes, "1M" months), 86400 otherwise.
     static int timeframeToBucket(const QString& timeframe);
 
+    // Take the trades command's answer and the market-stats command's answer.
+    void takeTradesReply(const ZyrJsonValue& answer);
+    void takeMarketStats(const ZyrJsonValue& answer);
+    // The same for a reply's text from outside the process (a recorded reply): parsed where
+    // the read runs, refused over the reader's size limit.
     Q_INVOKABLE void updateTrades(const QByteArray& json);
     // As updateTrades, for the reply to a request sent for this pair: dropped unless it is
     // still the current one.
@@ -169,7 +179,7 @@ signals:
 private:
     struct TradesIntake;
     void takeTrades(const QByteArray& json);
-    ZyrSerialPoolReads::Job tradesJob(const QByteArray& json);
+    ZyrSerialPoolReads::Job tradesJob(std::function<void(TradesIntake&)> read);
     void applyTrades(TradesIntake& in);
     // firstChanged: the first index of the ordered trades a batch moved or added (their
     // count when it changed nothing), -1 when they were rebuilt as a whole.
@@ -207,7 +217,7 @@ private:
     double m_priceMax = 0;
     ZyrDexPairTexts m_pair;
     bool m_isInverted = false;
-    QByteArray m_lastTradesDigest;
+    std::optional<ZyrJsonValue> m_lastTrades;
     Clock m_clock = nullptr;
     QTimer* m_candleTimer = nullptr;
     qint64 m_nextCandleTime = 0;

@@ -1,12 +1,10 @@
 #include "app/ui/srv_dex/zyr_srv_dex_order_book.h"
 
 #include "app/json/coin.h"
+#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/srv_dex/zyr_dex_number_texts.h"
 #include "app/ui/srv_dex/zyr_srv_dex_trade_reader.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #if defined(__SSE2__)
@@ -215,26 +213,43 @@ size_t s_groupsAtMost(const ZyrSrvDexOrderBook::PreparedSide& prepared, const ui
     return steps < prepared.size() ? size_t(steps) + 1 : prepared.size();
 }
 
-QList<ZyrSrvDexOrderBookItem> s_levels(const QJsonArray& list, const QString& side, int& skipped)
+// The count of a level: a whole number (a fraction that is one included), else 1.
+qint64 s_orders(const ZyrJsonValue& orders)
+{
+    if (orders.isInt())
+        return orders.toInt64();
+    const double d = orders.toDouble();
+    if (!orders.isDouble() || !(d >= -9.2e18 && d <= 9.2e18) || d != static_cast<double>(static_cast<qint64>(d)))
+        return 1;
+    return static_cast<qint64>(d);
+}
+
+QList<ZyrSrvDexOrderBookItem> s_levels(const ZyrJsonValue& value, const QString& side, int& skipped)
 {
     QList<ZyrSrvDexOrderBookItem> out;
-    out.reserve(list.size());
-    for (const QJsonValue& element : list) {
-        const QJsonObject o = element.toObject();
+    const ZyrJsonArray* list = value.arrayPtr();
+    if (!list)
+        return out;
+    out.reserve(list->size());
+    for (const ZyrJsonValue& element : list->elements()) {
+        const ZyrJsonObject* o = element.objectPtr();
         ZyrSrvDexOrderBookItem level;
-        level.price = o.value(QLatin1String("price")).toString();
-        level.volumeBase = o.value(QLatin1String("volume_base")).toString();
-        level.volumeQuote = o.value(QLatin1String("volume_quote")).toString();
-        if (!element.isObject() || !ZyrSrvDexOrderBook::isPlainDecimal(level.price) ||
+        if (o) {
+            level.price = ZyrJsonReading::text(*o, "price");
+            level.volumeBase = ZyrJsonReading::text(*o, "volume_base");
+            level.volumeQuote = ZyrJsonReading::text(*o, "volume_quote");
+        }
+        if (!o || !ZyrSrvDexOrderBook::isPlainDecimal(level.price) ||
             !ZyrSrvDexOrderBook::isPlainDecimal(level.volumeBase)) {
             ++skipped;
             continue;
         }
         level.amount = level.volumeBase;
         level.total = level.volumeQuote;
-        const QJsonValue orders = o.value(QLatin1String("orders"));
+        const ZyrJsonValue orders = o->value("orders");
         // A count far beyond any real book is capped so that sums of counts stay in range.
-        level.ordersCount = orders.isDouble() ? std::clamp<qint64>(orders.toInteger(1), 0, kMaxOrdersPerLevel) : 1;
+        level.ordersCount =
+            ZyrJsonReading::isNumber(orders) ? std::clamp<qint64>(s_orders(orders), 0, kMaxOrdersPerLevel) : 1;
         level.side = side;
         out.append(std::move(level));
     }
@@ -264,21 +279,27 @@ bool ZyrSrvDexOrderBook::isPlainDecimal(const QString& text)
 
 ZyrSrvDexOrderBook::Status ZyrSrvDexOrderBook::read(const QByteArray& json, ZyrSrvDexOrderBookReply& reply)
 {
-    reply = ZyrSrvDexOrderBookReply{};
-    if (json.size() > kMaxReplyBytes)
+    if (json.size() > kMaxReplyBytes) {
+        reply = ZyrSrvDexOrderBookReply{};
         return TooLarge;
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
-    if (doc.isNull())
+    }
+    return read(ZyrSrvDexTradeReader::parse(json), reply);
+}
+
+ZyrSrvDexOrderBook::Status ZyrSrvDexOrderBook::read(const ZyrJsonValue& answer, ZyrSrvDexOrderBookReply& reply)
+{
+    reply = ZyrSrvDexOrderBookReply{};
+    if (!answer.isObject() && !answer.isArray())
         return NotJson;
-    const QJsonObject data = ZyrSrvDexTradeReader::container(doc.object());
+    const ZyrJsonObject data = ZyrSrvDexTradeReader::container(answer.toObject());
     if (data.isEmpty())
         return Empty;
-    reply.bestAsk = data.value(QLatin1String("best_ask")).toString();
-    reply.bestBid = data.value(QLatin1String("best_bid")).toString();
-    reply.spread = data.value(QLatin1String("spread")).toString();
-    reply.mid = data.value(QLatin1String("mid")).toString();
-    reply.asks = s_levels(data.value(QLatin1String("asks")).toArray(), QStringLiteral("ask"), reply.skippedLevels);
-    reply.bids = s_levels(data.value(QLatin1String("bids")).toArray(), QStringLiteral("bid"), reply.skippedLevels);
+    reply.bestAsk = ZyrJsonReading::text(data, "best_ask");
+    reply.bestBid = ZyrJsonReading::text(data, "best_bid");
+    reply.spread = ZyrJsonReading::text(data, "spread");
+    reply.mid = ZyrJsonReading::text(data, "mid");
+    reply.asks = s_levels(data.value("asks"), QStringLiteral("ask"), reply.skippedLevels);
+    reply.bids = s_levels(data.value("bids"), QStringLiteral("bid"), reply.skippedLevels);
     return Ok;
 }
 

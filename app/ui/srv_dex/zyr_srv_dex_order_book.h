@@ -2,12 +2,13 @@
 // of its levels by a price precision, on the amounts' 18-decimal fixed point (never floating
 // point for prices and sums).
 //
-// The replies are outside input: a reply over kMaxReplyBytes is refused; a level that is not
+// The replies are outside input: a reply's text over kMaxReplyBytes is refused; a level that is not
 // an object, or whose price or amount is not a plain decimal number, is skipped and counted
 // (the caller logs the count), so it is never grouped under "0". Totals that do not read give
 // an empty text and count as 0. Stateless; any thread.
 #pragma once
 
+#include "app/json/json_value.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 #include "sdk/core/zyr_math_types.h"
 
@@ -34,6 +35,10 @@ public:
 
     enum Status { Ok, TooLarge, NotJson, Empty };
 
+    // Reads the command's answer: NotJson for one that is neither an object nor an array,
+    // Empty when it holds no book.
+    static Status read(const ZyrJsonValue& answer, ZyrSrvDexOrderBookReply& reply);
+    // The same for a reply's text from outside the process (a recorded reply, a fuzz input).
     static Status read(const QByteArray& json, ZyrSrvDexOrderBookReply& reply);
 
     // Digits with at most one point, a digit on both sides of it.

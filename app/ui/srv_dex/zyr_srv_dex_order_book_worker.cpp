@@ -1,6 +1,7 @@
 #include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
 
 #include "app/core/zyr_thread_checks.h"
+#include "app/ui/srv_dex/zyr_srv_dex_trade_reader.h"
 
 #include <QDebug>
 #include <QQmlContext>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -43,6 +45,20 @@ GroupedSides s_groupSides(const QList<ZyrSrvDexOrderBookItem>& rawAsks, const Zy
     return out;
 }
 
+// What an answer weighs against the inline limit, which counts a reply's bytes: about as many
+// as its text would have (a level's text is some 80 bytes).
+qsizetype s_bookWeight(const ZyrJsonValue& answer)
+{
+    constexpr qsizetype kLevelBytes = 80;
+    const ZyrJsonObject data = ZyrSrvDexTradeReader::container(answer.toObject());
+    qsizetype levels = 0;
+    for (const char* side : {"asks", "bids"}) {
+        if (const ZyrJsonArray* list = data.value(side).arrayPtr())
+            levels += list->size();
+    }
+    return levels * kLevelBytes;
+}
+
 } // namespace
 
 ZyrSrvDexOrderBookWorker::ZyrSrvDexOrderBookWorker(QQmlContext* context, QObject* parent)
@@ -60,14 +76,14 @@ ZyrSrvDexOrderBookWorker::~ZyrSrvDexOrderBookWorker() = default;
 // off the worker, so it may run on the pool.
 struct ZyrSrvDexOrderBookWorker::Intake {
     // The worker's state the read started from.
-    QByteArray lastDigest;
+    std::optional<ZyrJsonValue> lastReply;
     Steps stepsBefore;
     GroupingKey keyBefore;
 
-    QByteArray digest;
-    bool unchanged = false; // the same digest as the last reply taken
+    ZyrJsonValue answer;
+    bool unchanged = false; // the same answer as the last reply taken
     ZyrSrvDexOrderBook::Status status = ZyrSrvDexOrderBook::Empty;
-    qsizetype bytes = 0;
+    qsizetype bytes = 0; // a text's size, 0 for an answer taken as a value
     ZyrSrvDexOrderBookReply reply;
     ZyrSrvDexOrderBook::PreparedSide preparedAsks;
     ZyrSrvDexOrderBook::PreparedSide preparedBids;
@@ -83,10 +99,21 @@ struct ZyrSrvDexOrderBookWorker::Intake {
     void run(const QByteArray& json)
     {
         bytes = json.size();
-        unchanged = zyrReplyRepeats(json, lastDigest, digest);
+        if (bytes > ZyrSrvDexOrderBook::kMaxReplyBytes) {
+            status = ZyrSrvDexOrderBook::TooLarge;
+            return;
+        }
+        run(ZyrSrvDexTradeReader::parse(json));
+    }
+
+    void run(ZyrJsonValue value)
+    {
+        answer = std::move(value);
+        unchanged = lastReply && *lastReply == answer;
+        lastReply.reset();
         if (unchanged)
             return;
-        status = ZyrSrvDexOrderBook::read(json, reply);
+        status = ZyrSrvDexOrderBook::read(answer, reply);
         if (status != ZyrSrvDexOrderBook::Ok)
             return;
         preparedAsks = ZyrSrvDexOrderBook::prepare(reply.asks);
@@ -109,23 +136,29 @@ struct ZyrSrvDexOrderBookWorker::Intake {
     }
 };
 
+void ZyrSrvDexOrderBookWorker::takeReply(const ZyrJsonValue& answer)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    m_reads.take(s_bookWeight(answer), intakeJob([answer](Intake& in) { in.run(answer); }));
+}
+
 void ZyrSrvDexOrderBookWorker::updateFromJson(const QByteArray& json)
 {
     ZYR_ASSERT_MAIN_THREAD();
-    m_reads.take(json.size(), intakeJob(json));
+    m_reads.take(json.size(), intakeJob([json](Intake& in) { in.run(json); }));
 }
 
-ZyrSerialPoolReads::Job ZyrSrvDexOrderBookWorker::intakeJob(const QByteArray& json)
+ZyrSerialPoolReads::Job ZyrSrvDexOrderBookWorker::intakeJob(std::function<void(Intake&)> read)
 {
     // Made when the reply's turn comes, so the state it starts from is what the replies
     // before it left.
-    return [this, json]() -> ZyrSerialPoolReads::Work {
+    return [this, read = std::move(read)]() -> ZyrSerialPoolReads::Work {
         auto in = std::make_shared<Intake>();
-        in->lastDigest = m_lastDigest;
+        in->lastReply = m_lastReply;
         in->stepsBefore = Steps{m_precisionSteps, m_currentPrecision, m_currentPrecisionIndex};
         in->keyBefore = m_groupingKey;
-        return [this, json, in]() -> ZyrSerialPoolReads::Apply {
-            in->run(json);
+        return [this, read, in]() -> ZyrSerialPoolReads::Apply {
+            read(*in);
             return [this, in]() { applyIntake(*in); };
         };
     };
@@ -136,7 +169,11 @@ void ZyrSrvDexOrderBookWorker::applyIntake(Intake& in)
     ZYR_ASSERT_MAIN_THREAD();
     if (in.unchanged)
         return;
-    m_lastDigest = std::move(in.digest);
+    // The answer it replaces may hold the last reference to a large book: freed on the pool.
+    std::optional<ZyrJsonValue> next;
+    if (in.status != ZyrSrvDexOrderBook::TooLarge)
+        next = std::move(in.answer);
+    zyrReleaseOnPool(std::exchange(m_lastReply, std::move(next)));
     switch (in.status) {
     case ZyrSrvDexOrderBook::TooLarge:
         qWarning() << "[SrvDexOrderBookWorker] Reply refused:" << in.bytes << "bytes";
@@ -315,7 +352,7 @@ void ZyrSrvDexOrderBookWorker::clear()
     m_currentPrecisionIndex = kDefaultPrecisionIndex;
     m_buyRatio = m_sellRatio = 0.5;
     m_groupingKey = GroupingKey{};
-    m_lastDigest.clear();
+    m_lastReply.reset();
     m_reads.clear();
     emit precisionStepsChanged();
     emit currentPrecisionChanged();

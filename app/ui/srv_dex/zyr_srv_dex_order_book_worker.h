@@ -4,11 +4,12 @@
 // shares of the shown volume.
 //
 // Invariants: the asks and bids models hold the raw levels of the last accepted reply grouped
-// at currentPrecision, each ordered from highest to lowest price; a reply whose MD5 digest
-// equals the last one is not read again, and regrouping is skipped while the precision, the
+// at currentPrecision, each ordered from highest to lowest price; an answer equal to the
+// last one is not read again, and regrouping is skipped while the precision, the
 // level counts and the first prices stay the same. A pair change clears everything.
 //
-// A reply over the inline limit is read on the global thread pool: its digest, the levels, their
+// A reply over the inline limit (an answer weighs about what its text would) is read on the
+// global thread pool: its comparison with the last one, the levels, their
 // preparation for grouping, the precision steps and the grouping at the precision then current
 // all run there, and the main thread only swaps the result in and updates the models. Replies
 // are taken in the order they came (one read at a time; only the newest waiting reply is kept,
@@ -24,6 +25,9 @@
 #include "app/ui/srv_dex/zyr_srv_dex_order_book.h"
 
 #include <QObject>
+
+#include <functional>
+#include <optional>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -63,6 +67,10 @@ public:
     ZyrSrvDexOrderBookModel* asksModel() const { return m_asksModel; }
     ZyrSrvDexOrderBookModel* bidsModel() const { return m_bidsModel; }
 
+    // Takes the order-book command's answer.
+    void takeReply(const ZyrJsonValue& answer);
+    // The same for a reply's text from outside the process (a recorded reply): it is parsed
+    // where the read runs.
     Q_INVOKABLE void updateFromJson(const QByteArray& json);
     Q_INVOKABLE QVariantMap getAsk(int index) const { return m_asksModel->getObject(index); }
     Q_INVOKABLE QVariantMap getBid(int index) const { return m_bidsModel->getObject(index); }
@@ -95,7 +103,7 @@ private:
     static bool nextSteps(const QString& reference, Steps& steps);
     static QString referencePrice(const QList<ZyrSrvDexOrderBookItem>& asks, const QList<ZyrSrvDexOrderBookItem>& bids,
                                   const QString& bestAsk, const QString& bestBid, const QString& mid);
-    ZyrSerialPoolReads::Job intakeJob(const QByteArray& json);
+    ZyrSerialPoolReads::Job intakeJob(std::function<void(Intake&)> read);
     void applyIntake(Intake& in);
     void calculatePrecisionSteps();
     void groupOrdersByPrecision();
@@ -130,6 +138,6 @@ private:
         bool operator==(const GroupingKey&) const = default;
     };
     GroupingKey m_groupingKey;
-    QByteArray m_lastDigest;
+    std::optional<ZyrJsonValue> m_lastReply;
     ZyrSerialPoolReads m_reads{this, ZyrSerialPoolReads::KeepNewest};
 };

@@ -2,26 +2,26 @@
 #include "app/ui/srv_dex/zyr_srv_dex_previews.h"
 
 #include "app/json/coin.h"
+#include "app/ui/common/zyr_json_reading.h"
 #include "app/ui/srv_dex/zyr_srv_dex_replies.h"
+#include "app/ui/srv_dex/zyr_srv_dex_trade_reader.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 
 namespace {
 
-QString s_text(const QJsonObject& object, const char* key)
+QString s_text(const ZyrJsonObject& object, const char* key)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
+    return ZyrJsonReading::text(object, key);
 }
 
-qint64 s_integer(const QJsonObject& object, const char* key)
+qint64 s_integer(const ZyrJsonObject& object, const char* key)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (!value.isDouble())
+    const ZyrJsonValue value = object.value(key);
+    if (!ZyrJsonReading::isNumber(value))
         return 0;
+    if (value.isInt())
+        return value.toInt64() >= -9000000000000000000LL && value.toInt64() <= 9000000000000000000LL ? value.toInt64() : 0;
     const double d = value.toDouble();
     // Range first: converting a double outside the 64-bit range is undefined.
     if (!(d >= -9.0e18 && d <= 9.0e18))
@@ -50,10 +50,15 @@ namespace ZyrSrvDexPreviews {
 
 Slippage readSlippage(const QByteArray& json)
 {
+    return readSlippage(ZyrSrvDexTradeReader::parse(json));
+}
+
+Slippage readSlippage(const ZyrJsonValue& answer)
+{
     Slippage out;
     // The node answers an array holding the one result object; an object alone reads the same.
-    const QJsonValue value = QJsonDocument::fromJson(json).object().value(QStringLiteral("result"));
-    const QJsonObject result = value.isArray() ? value.toArray().at(0).toObject() : value.toObject();
+    const ZyrJsonValue value = answer.toObject().value("result");
+    const ZyrJsonObject result = value.isArray() ? value.toArray().at(0).toObject() : value.toObject();
     ZyrSrvDexSlippageResult& r = out.row;
     r.effectivePrice = s_text(result, "effective_price");
     r.bestPrice = s_text(result, "best_ask");
@@ -65,8 +70,8 @@ Slippage readSlippage(const QByteArray& json)
     r.receive = s_text(result, "filled_base");
     r.spend = s_text(result, "spent_quote");
     r.levelsUsed = s_integer(result, "levels_used");
-    r.totallyFilled = result.value(QStringLiteral("totally_filled")).toBool(false);
-    r.hasLiquidity = result.value(QStringLiteral("has_liquidity")).toBool(false);
+    r.totallyFilled = result.value("totally_filled").toBool(false);
+    r.hasLiquidity = result.value("has_liquidity").toBool(false);
     out.map = {{QStringLiteral("effectivePrice"), r.effectivePrice},
                {QStringLiteral("bestPrice"), r.bestPrice},
                {QStringLiteral("slippage"), r.slippage},
@@ -82,36 +87,42 @@ Slippage readSlippage(const QByteArray& json)
 
 QVariantMap readDryRun(const QByteArray& json, const QString& tokenSell, const QString& tokenBuy)
 {
-    const auto failure = [](const QString& text) { return QVariantMap{{QStringLiteral("error"), text}}; };
     if (json.isEmpty())
+        return readDryRun(ZyrJsonValue(), tokenSell, tokenBuy);
+    const ZyrJsonValue answer = ZyrSrvDexTradeReader::parse(json);
+    // A text that holds no JSON reply reads as the text answer it would be.
+    return readDryRun(answer.isNull() ? ZyrJsonValue(json.toStdString()) : answer, tokenSell, tokenBuy);
+}
+
+QVariantMap readDryRun(const ZyrJsonValue& answer, const QString& tokenSell, const QString& tokenBuy)
+{
+    const auto failure = [](const QString& text) { return QVariantMap{{QStringLiteral("error"), text}}; };
+    if (!ZyrSrvDexReplies::hasAnswer(answer))
         return failure(QStringLiteral("Empty response from node"));
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
+    if (answer.isString())
         return failure(QStringLiteral("Invalid dry-run response"));
 
-    QJsonObject data;
+    ZyrJsonObject data;
     QString error;
-    if (doc.isArray() && !doc.array().isEmpty()) {
-        data = doc.array().first().toObject();
-    } else if (doc.isObject()) {
-        const QJsonObject top = doc.object();
-        error = ZyrSrvDexReplies::checkResponseErrors(top);
-        const QJsonValue result = top.value(QStringLiteral("result"));
+    if (answer.isArray() && !answer.arrayPtr()->isEmpty()) {
+        data = answer.arrayPtr()->at(0).toObject();
+    } else if (const ZyrJsonObject* top = answer.objectPtr()) {
+        error = ZyrSrvDexReplies::checkResponseErrors(*top);
+        const ZyrJsonValue result = top->value("result");
         if (result.isObject())
             data = result.toObject();
-        else if (result.isArray() && !result.toArray().isEmpty())
-            data = result.toArray().first().toObject();
-        else if (top.contains(QStringLiteral("buy")) || top.contains(QStringLiteral("matches")))
-            data = top;
+        else if (result.isArray() && !result.arrayPtr()->isEmpty())
+            data = result.arrayPtr()->at(0).toObject();
+        else if (top->contains("buy") || top->contains("matches"))
+            data = *top;
     }
     if (!error.isEmpty())
         return failure(error);
     if (data.isEmpty())
         return failure(QStringLiteral("Dry-run result is empty"));
-    const QJsonValue errors = data.value(QStringLiteral("errors"));
-    if (errors.isArray() && !errors.toArray().isEmpty() && errors.toArray().first().isObject()) {
-        const QString message = errors.toArray().first().toObject().value(QStringLiteral("message")).toString();
+    const ZyrJsonValue errors = data.value("errors");
+    if (errors.isArray() && !errors.arrayPtr()->isEmpty() && errors.arrayPtr()->at(0).isObject()) {
+        const QString message = ZyrJsonReading::text(errors.arrayPtr()->at(0).toObject(), "message");
         return failure(message.isEmpty() ? QStringLiteral("Dry-run returned an error") : message);
     }
 
@@ -126,11 +137,11 @@ QVariantMap readDryRun(const QByteArray& json, const QString& tokenSell, const Q
             *it = s_add(*it, amount);
     };
     QString minRate, maxRate;
-    const QJsonArray matches = data.value(QStringLiteral("matches")).toArray();
-    for (const QJsonValue& value : matches) {
+    const ZyrJsonArray matches = data.value("matches").toArray();
+    for (const ZyrJsonValue& value : matches.elements()) {
         if (!value.isObject())
             continue;
-        const QJsonObject match = value.toObject();
+        const ZyrJsonObject& match = *value.objectPtr();
         const QString rate = s_text(match, "rate");
         if (rate.isEmpty())
             continue;
@@ -146,7 +157,7 @@ QVariantMap readDryRun(const QByteArray& json, const QString& tokenSell, const Q
     QVariantMap map{{QStringLiteral("actualBuy"), actualBuy},
                     {QStringLiteral("actualSell"), actualSell},
                     {QStringLiteral("ordersClosed"), s_integer(data, "orders")},
-                    {QStringLiteral("dryRun"), data.value(QStringLiteral("dry_run")).toBool(false)},
+                    {QStringLiteral("dryRun"), data.value("dry_run").toBool(false)},
                     {QStringLiteral("matchesCount"), static_cast<qint64>(matches.size())},
                     {QStringLiteral("minRate"), minRate},
                     {QStringLiteral("maxRate"), maxRate}};

@@ -7,6 +7,7 @@
 // their arguments; any thread.
 #pragma once
 
+#include "app/json/json_value.h"
 #include "app/ui/srv_dex/zyr_srv_dex_market_items.h"
 
 #include <QByteArray>
@@ -20,10 +21,15 @@ struct Slippage {
     QVariantMap map;
 };
 
-// The slippage reply's "result" object; missing keys read as empty text, 0 or false.
+// The slippage answer's "result" object; missing keys read as empty text, 0 or false.
+Slippage readSlippage(const ZyrJsonValue& answer);
+// The dry-run map of the command's answer (see ZyrSrvDexReplies::answerOf); tokenSell and
+// tokenBuy name the totals shown as the requested amounts. The error texts are English; the
+// caller translates them.
+QVariantMap readDryRun(const ZyrJsonValue& answer, const QString& tokenSell, const QString& tokenBuy);
+
+// The same for a reply's text from outside the process (a recorded reply, a fuzz input).
 Slippage readSlippage(const QByteArray& json);
-// The dry-run map; tokenSell and tokenBuy name the totals shown as the requested amounts.
-// The error texts are English; the caller translates them.
 QVariantMap readDryRun(const QByteArray& json, const QString& tokenSell, const QString& tokenBuy);
 
 }  // namespace ZyrSrvDexPreviews

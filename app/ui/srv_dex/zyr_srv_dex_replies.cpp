@@ -1,8 +1,10 @@
 // The DEX module's reply readers; see zyr_srv_dex_replies.h.
 #include "app/ui/srv_dex/zyr_srv_dex_replies.h"
 
+#include "app/ui/common/zyr_command_client.h"
+#include "app/ui/common/zyr_json_reading.h"
+
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace {
@@ -12,9 +14,16 @@ QString s_tr(const char* text)
     return QCoreApplication::translate("ZyrModuleSrvDex", text);
 }
 
-int s_intOf(const QJsonValue& value)
+ZyrJsonArray s_arrayOf(const ZyrJsonValue& value)
 {
-    if (!value.isDouble())
+    return value.toArray();
+}
+
+}  // namespace
+
+int ZyrSrvDexReplies::int32Of(const ZyrJsonValue& value)
+{
+    if (!ZyrJsonReading::isNumber(value))
         return 0;
     const double d = value.toDouble();
     // Range first: converting a double outside int's range is undefined.
@@ -23,49 +32,43 @@ int s_intOf(const QJsonValue& value)
     return static_cast<int>(d);
 }
 
-QJsonArray s_arrayOf(const QJsonValue& value)
+ZyrJsonValue ZyrSrvDexReplies::answerOf(const ZyrCommandResult& result)
 {
-    return value.isArray() ? value.toArray() : QJsonArray();
+    if (result.answer.isNull() && !result.ok) {
+        ZyrJsonObject refusal;
+        refusal.insert("error", ZyrJsonValue(result.message.toStdString()));
+        refusal.insert("errorCode", ZyrJsonValue(result.errorCode));
+        return ZyrJsonValue(std::move(refusal));
+    }
+    // A text answer that held JSON other than an object: its data is that JSON.
+    if (result.answer.isString() && result.ok && result.data != result.answer)
+        return result.data;
+    return result.answer;
 }
 
-}  // namespace
-
-QByteArray ZyrSrvDexReplies::extractResultJson(const QVariant& reply)
+bool ZyrSrvDexReplies::hasAnswer(const ZyrJsonValue& answer)
 {
-    if (reply.isNull() || !reply.isValid())
-        return {};
-    QByteArray bytes;
-    if (reply.typeId() == QMetaType::QByteArray)
-        bytes = reply.toByteArray();
-    else if (reply.typeId() == QMetaType::QString)
-        bytes = reply.toString().toUtf8();
-    else
-        return {};
-    if (bytes.size() > kMaxReplyBytes)
-        return {};
-    return bytes;
+    return !answer.isNull() && !(answer.isString() && answer.toString().empty());
 }
 
-QString ZyrSrvDexReplies::checkResponseErrors(const QByteArray& json)
+QString ZyrSrvDexReplies::checkResponseErrors(const ZyrJsonValue& answer)
 {
-    if (json.isEmpty() || json.size() > kMaxReplyBytes)
-        return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(json);
-    return doc.isObject() ? checkResponseErrors(doc.object()) : QString();
+    const ZyrJsonObject* object = answer.objectPtr();
+    return object ? checkResponseErrors(*object) : QString();
 }
 
-QString ZyrSrvDexReplies::checkResponseErrors(const QJsonObject& object)
+QString ZyrSrvDexReplies::checkResponseErrors(const ZyrJsonObject& object)
 {
-    const QJsonValue error = object.value(QStringLiteral("error"));
-    if (object.contains(QStringLiteral("error")) && !error.isNull()) {
+    const ZyrJsonValue error = object.value("error");
+    if (!error.isNull()) {
         QString message;
         int code = 0;
         if (error.isString()) {
-            message = error.toString();
+            message = QString::fromStdString(error.toString());
         } else if (error.isObject()) {
-            const QJsonObject e = error.toObject();
-            message = e.value(QStringLiteral("message")).toString();
-            code = s_intOf(e.value(QStringLiteral("code")));
+            const ZyrJsonObject e = error.toObject();
+            message = ZyrJsonReading::text(e, "message");
+            code = ZyrSrvDexReplies::int32Of(e.value("code"));
         }
         if (!message.isEmpty()) {
             if (code == 0) {
@@ -81,15 +84,15 @@ QString ZyrSrvDexReplies::checkResponseErrors(const QJsonObject& object)
             return humanizeErrorMessage(code, message);
         }
     }
-    const QJsonArray result = s_arrayOf(object.value(QStringLiteral("result")));
+    const ZyrJsonArray result = s_arrayOf(object.value("result"));
     if (!result.isEmpty()) {
-        const QJsonObject first = result.first().toObject();
-        const QJsonArray errors = s_arrayOf(first.value(QStringLiteral("errors")));
+        const ZyrJsonObject first = result.at(0).toObject();
+        const ZyrJsonArray errors = s_arrayOf(first.value("errors"));
         if (!errors.isEmpty()) {
-            const QJsonObject e = errors.first().toObject();
-            const QString message = e.value(QStringLiteral("message")).toString();
+            const ZyrJsonObject e = errors.at(0).toObject();
+            const QString message = ZyrJsonReading::text(e, "message");
             if (!message.isEmpty())
-                return humanizeErrorMessage(s_intOf(e.value(QStringLiteral("code"))), message);
+                return humanizeErrorMessage(ZyrSrvDexReplies::int32Of(e.value("code")), message);
         }
     }
     return {};
@@ -141,49 +144,34 @@ QString ZyrSrvDexReplies::humanizeErrorMessage(int code, const QString& message)
     return message;
 }
 
-QJsonArray ZyrSrvDexReplies::extractOhlcArray(const QVariant& reply)
+ZyrJsonArray ZyrSrvDexReplies::extractOhlcArray(const ZyrJsonValue& answer)
 {
-    QJsonDocument doc;
-    if (reply.canConvert<QByteArray>() && reply.typeId() != QMetaType::QVariantMap) {
-        const QByteArray bytes = reply.typeId() == QMetaType::QString ? reply.toString().toUtf8() : reply.toByteArray();
-        if (bytes.size() > kMaxReplyBytes)
-            return {};
-        doc = QJsonDocument::fromJson(bytes);
-    } else if (reply.canConvert<QString>()) {
-        const QByteArray bytes = reply.toString().toUtf8();
-        if (bytes.size() > kMaxReplyBytes)
-            return {};
-        doc = QJsonDocument::fromJson(bytes);
-    } else {
-        doc = QJsonDocument(QJsonObject::fromVariantMap(reply.toMap()));
-    }
-    if (doc.isArray())
-        return doc.array();
-    if (!doc.isObject())
+    if (answer.isArray())
+        return answer.toArray();
+    const ZyrJsonObject* object = answer.objectPtr();
+    if (!object)
         return {};
-    const QJsonObject object = doc.object();
-    const QString ohlc = QStringLiteral("ohlc");
-    if (object.contains(ohlc))
-        return s_arrayOf(object.value(ohlc));
-    if (object.contains(QStringLiteral("result"))) {
-        const QJsonValue result = object.value(QStringLiteral("result"));
+    const char* const ohlc = "ohlc";
+    if (object->contains(ohlc))
+        return s_arrayOf(object->value(ohlc));
+    if (object->contains("result")) {
+        const ZyrJsonValue result = object->value("result");
         if (result.isArray()) {
-            const QJsonArray items = result.toArray();
-            for (const QJsonValue& item : items) {
-                if (item.isObject() && item.toObject().contains(ohlc))
-                    return s_arrayOf(item.toObject().value(ohlc));
+            for (const ZyrJsonValue& item : result.arrayPtr()->elements()) {
+                if (item.isObject() && item.objectPtr()->contains(ohlc))
+                    return s_arrayOf(item.objectPtr()->value(ohlc));
             }
-            return items;
+            return result.toArray();
         }
         if (result.isObject())
-            return s_arrayOf(result.toObject().value(ohlc));
+            return s_arrayOf(result.objectPtr()->value(ohlc));
     }
-    if (object.contains(QStringLiteral("data"))) {
-        const QJsonValue data = object.value(QStringLiteral("data"));
+    if (object->contains("data")) {
+        const ZyrJsonValue data = object->value("data");
         if (data.isArray())
             return data.toArray();
         if (data.isObject())
-            return s_arrayOf(data.toObject().value(ohlc));
+            return s_arrayOf(data.objectPtr()->value(ohlc));
     }
     return {};
 }

@@ -1,17 +1,17 @@
 #include "app/ui/srv_dex/zyr_srv_dex_trade_reader.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "app/json/json_document.h"
+#include "app/ui/common/zyr_json_reading.h"
 
 #include <cmath>
 
 namespace {
 
-qint64 s_int64(const QJsonValue& v)
+qint64 s_int64(const ZyrJsonValue& v)
 {
     if (v.isString()) {
         bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        const qint64 n = QString::fromStdString(v.toString()).trimmed().toLongLong(&ok);
         if (ok)
             return n;
     }
@@ -21,64 +21,83 @@ qint64 s_int64(const QJsonValue& v)
 
 } // namespace
 
-double ZyrSrvDexTradeReader::number(const QJsonValue& v)
+double ZyrSrvDexTradeReader::number(const ZyrJsonValue& v)
 {
     double d = 0;
     if (v.isString()) {
         bool ok = false;
-        d = v.toString().trimmed().toDouble(&ok);
+        d = QString::fromStdString(v.toString()).trimmed().toDouble(&ok);
         if (!ok)
             d = 0;
     } else {
-        d = v.toDouble();
+        d = ZyrJsonReading::number(v);
     }
     return std::isfinite(d) ? d : 0;
 }
 
-QJsonObject ZyrSrvDexTradeReader::container(const QJsonObject& root)
+ZyrJsonObject ZyrSrvDexTradeReader::container(const ZyrJsonObject& root)
 {
-    const auto it = root.constFind(QLatin1String("result"));
-    if (it == root.constEnd())
+    const auto& members = root.members();
+    const auto it = members.find("result");
+    if (it == members.end())
         return root;
-    if (it->isArray()) {
-        const QJsonArray list = it->toArray();
-        return list.isEmpty() ? QJsonObject{} : list.first().toObject();
+    if (it->second.isArray()) {
+        const ZyrJsonArray* list = it->second.arrayPtr();
+        return list->isEmpty() ? ZyrJsonObject{} : list->elements().front().toObject();
     }
-    return it->toObject();
+    return it->second.toObject();
+}
+
+ZyrJsonValue ZyrSrvDexTradeReader::parse(const QByteArray& json)
+{
+    const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(json.constData(), static_cast<size_t>(json.size()));
+    // Only an object or an array is a reply; other JSON reads as no reply.
+    return doc.isObject() || doc.isArray() ? doc.root() : ZyrJsonValue();
 }
 
 ZyrSrvDexTradeReader::Status ZyrSrvDexTradeReader::read(const QByteArray& json, QList<ZyrSrvDexTradeItem>& trades,
                                                         QString* pair)
 {
+    if (json.size() > kMaxReplyBytes) {
+        trades.clear();
+        if (pair)
+            pair->clear();
+        return TooLarge;
+    }
+    return read(parse(json), trades, pair);
+}
+
+ZyrSrvDexTradeReader::Status ZyrSrvDexTradeReader::read(const ZyrJsonValue& answer, QList<ZyrSrvDexTradeItem>& trades,
+                                                        QString* pair)
+{
     trades.clear();
     if (pair)
         pair->clear();
-    if (json.size() > kMaxReplyBytes)
-        return TooLarge;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (doc.isNull())
+    if (!answer.isObject() && !answer.isArray())
         return NotJson;
-    const QJsonObject c = container(doc.object());
+    const ZyrJsonObject c = container(answer.toObject());
     if (pair)
-        *pair = c.value(QLatin1String("pair")).toString();
-    const QJsonArray list = c.value(QLatin1String("trades")).toArray();
-    trades.reserve(list.size());
-    for (const QJsonValue& element : list) {
-        if (!element.isObject())
+        *pair = ZyrJsonReading::text(c, "pair");
+    const ZyrJsonValue listValue = c.value("trades");
+    const ZyrJsonArray* list = listValue.arrayPtr();
+    if (!list)
+        return Ok;
+    trades.reserve(list->size());
+    for (const ZyrJsonValue& element : list->elements()) {
+        const ZyrJsonObject* o = element.objectPtr();
+        if (!o)
             continue;
-        const QJsonObject o = element.toObject();
         ZyrSrvDexTradeItem t;
-        t.txHash = o.value(QLatin1String("tx_hash")).toString();
-        t.ts = s_int64(o.value(QLatin1String("ts")));
-        t.tsStr = o.value(QLatin1String("ts_str")).toString();
-        const QJsonValue price = o.value(QLatin1String("price"));
+        t.txHash = ZyrJsonReading::text(*o, "tx_hash");
+        t.ts = s_int64(o->value("ts"));
+        t.tsStr = ZyrJsonReading::text(*o, "ts_str");
+        const ZyrJsonValue price = o->value("price");
         t.price = number(price);
-        t.priceText = price.isString() ? price.toString() : QString::number(t.price, 'f', 18);
-        t.base = number(o.value(QLatin1String("base")));
-        t.quote = number(o.value(QLatin1String("quote")));
-        t.prevTail = o.value(QLatin1String("prev_tail")).toString();
-        t.type = o.value(QLatin1String("type")).toString();
+        t.priceText = price.isString() ? QString::fromStdString(price.toString()) : QString::number(t.price, 'f', 18);
+        t.base = number(o->value("base"));
+        t.quote = number(o->value("quote"));
+        t.prevTail = ZyrJsonReading::text(*o, "prev_tail");
+        t.type = ZyrJsonReading::text(*o, "type");
         trades.append(std::move(t));
     }
     return Ok;

@@ -278,9 +278,14 @@ protected:
     // The module's rate becomes `close` (the newest candle's close).
     static void setRate(const char* close)
     {
-        const QJsonObject candle{{"ts", 1700000000}, {"open", close}, {"high", close}, {"low", close},
-                                 {"close", close}, {"volume", "1.0"}};
-        s_page->module->candleEngine()->ingestOhlcResponse(QJsonArray{candle}, 0);
+        ZyrJsonObject candle;
+        candle.insert("ts", ZyrJsonValue(1700000000));
+        for (const char* key : {"open", "high", "low", "close"})
+            candle.insert(key, ZyrJsonValue(close));
+        candle.insert("volume", ZyrJsonValue("1.0"));
+        ZyrJsonArray candles;
+        candles.append(ZyrJsonValue(std::move(candle)));
+        s_page->module->candleEngine()->ingestOhlcResponse(candles, 0);
     }
     QObject* form = nullptr;
 };

@@ -9,8 +9,6 @@
 #include "tests/app/node_agreement/agreement_lines.h"
 #include "tests/fakenode/fakenode_client.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -54,9 +52,8 @@ TEST_F(DexHistoryAgreement, TheWalletsStatsLinesAreABadView)
         EXPECT_EQ(c.rc, -2) << c.text();
         EXPECT_EQ(c.error(), "bad view stats, use: events | summary | ohlc | volume");
         const QByteArray reply = QByteArray::fromStdString("{\"result\":" + c.text() + "}");
-        const QJsonObject root = QJsonDocument::fromJson(reply).object();
-        EXPECT_TRUE(ZyrSrvDexTradeReader::container(root).value(QLatin1String("stats")).toObject().isEmpty())
-            << c.text();
+        const ZyrJsonObject root = ZyrSrvDexTradeReader::parse(reply).toObject();
+        EXPECT_TRUE(ZyrSrvDexTradeReader::container(root).value("stats").toObject().isEmpty()) << c.text();
         EXPECT_EQ(c.text().find("\"command\""), std::string::npos) << c.text();
     }
 }

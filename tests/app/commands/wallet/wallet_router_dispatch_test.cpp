@@ -13,7 +13,9 @@
 #include "app/json/json_document.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_command_client.h"
+#include "app/ui/srv_dex/zyr_srv_dex_order_book_worker.h"
 #include "app/ui/srv_dex/zyr_srv_dex_orders_worker.h"
+#include "app/ui/srv_dex/zyr_srv_dex_replies.h"
 #include "app/ui/transactions/zyr_history_reply_reader.h"
 #include "app/ui/wallet/zyr_wallet_replies.h"
 #include "tests/app/commands/router_dispatch_setup.h"
@@ -132,7 +134,7 @@ TEST_F(WalletRouterDispatch, CreationAndActivationRunAsDirectWrites)
 // One parse per node reply, from the node to the reader the screens use: the request reads the
 // reply once, and the command's answer crosses the dispatcher, the processor and the command
 // client as a value, which the wallets managers, the history screens and the DEX screen's order
-// lists read as it came. (Other work of the process that parses JSON would show up here too; none
+// lists and order book read as it came. (Other work of the process that parses JSON would show up here too; none
 // runs while the test waits.)
 TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
 {
@@ -146,6 +148,11 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
         {"side":"ASK","root":"0xA1","tail":"0xA1","price":"2.0","value_sell":"3.0","locked_initial":"4.0",
          "seller":"SellerAddr","created":"Tue, 14 Nov 2023 22:13:20 +0000"},
         {"side":"BID","root":"0xB2","price":"1.5","value_sell":"6.0","seller":"BuyerAddr"}]}]})");
+    s_node->setRawFixture(QStringLiteral("srv_dex orderbook"), R"({"result":[{"pair":"ZORB/QAV","best_ask":"2.0",
+        "best_bid":"1.5","spread":"0.5","mid":"1.75",
+        "asks":[{"price":"2.0","volume_base":"3.0","volume_quote":"6.0","orders":1}],
+        "bids":[{"price":"1.5","volume_base":"4.0","volume_quote":"6.0","orders":2},
+                {"price":"1.25","volume_base":"1.0","volume_quote":"1.25","orders":1}]}]})");
     registerDexCommands(ZyrWorkerFactory::instance());
     const QString url = QString::fromStdString(s_node->url());
     const struct {
@@ -158,6 +165,8 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
          {{"wallet", "w1"}, {"network", "Dunmoor"}, {"wallet_address", "NodeAddr"}, {"nodeUrl", url}}},
         {"DEX orders", QStringLiteral("ZyrGetSrvDexOrdersCommand"),
          {{"network", "Dunmoor"}, {"pair", "ZORB/QAV"}, {"nodeUrl", url}}},
+        {"DEX order book", QStringLiteral("ZyrGetSrvDexOrderBookCommand"),
+         {{"network", "Dunmoor"}, {"pair", "ZORB/QAV"}, {"depth", 30}, {"nodeUrl", url}}},
     };
     for (const auto& c : cases) {
         s_node->clear();
@@ -196,6 +205,19 @@ TEST_F(WalletRouterDispatch, EachNodeReplyIsParsedOnceOnItsWayToTheScreens)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             EXPECT_EQ(orders.allOrdersCount(), 2);
             EXPECT_EQ(orders.asksCount(), 1);
+            EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
+        } else if (c.command == QLatin1String("ZyrGetSrvDexOrderBookCommand")) {
+            // The DEX screen's order book: the answer the module hands its worker, read on the
+            // thread pool (as a large book is).
+            ZyrSrvDexOrderBookWorker book;
+            book.setInlineLimit(0);
+            book.takeReply(ZyrSrvDexReplies::answerOf(*result));
+            QDeadlineTimer read(20000);
+            while (!book.readsIdle() && !read.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(book.bestAsk(), "2.0");
+            EXPECT_EQ(book.asksCount(), 1);
+            EXPECT_EQ(book.bidsCount(), 2);
             EXPECT_EQ(ZyrJsonDocument::parseCount() - before, parses);
         } else {
             EXPECT_EQ(result->data.toObject().value("history").toArray().size(), 1);

@@ -3,6 +3,8 @@
 // flags (also the stop at a full series) and the fake node's history reply.
 #include "app/ui/srv_dex/zyr_candle_engine.h"
 
+#include "app/json/json_document.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,6 +14,12 @@
 #include <QSignalSpy>
 
 namespace {
+
+// An array written here as the node's answer holds it once the request has read its text.
+ZyrJsonArray s_zyr(const QJsonArray& array)
+{
+    return ZyrJsonDocument::fromJson(QJsonDocument(array).toJson().toStdString()).array();
+}
 
 QJsonObject s_candle(qint64 t, double close)
 {
@@ -28,7 +36,7 @@ QJsonArray s_series(qint64 firstTime, int count, qint64 step, double close = 1.0
 
 ZyrCandleData s_one(const QJsonObject& element)
 {
-    const QList<ZyrCandleData> list = ZyrCandleReader::parseOhlcArray(QJsonArray{element});
+    const QList<ZyrCandleData> list = ZyrCandleReader::parseOhlcArray(s_zyr(QJsonArray{element}));
     return list.size() == 1 ? list.first() : ZyrCandleData{};
 }
 
@@ -52,7 +60,7 @@ TEST(CandleReader, KeySpellingsAndTimes)
                                    QJsonObject{{"close", 2}}, QJsonObject{{"ts", 1e300}, {"close", 2}},
                                    QJsonObject{{"ts", 100}, {"open", 0}, {"high", 0}, {"low", 0}, {"close", 0}},
                                    QJsonObject{{"ts", 100}, {"close", "nan"}}})
-        EXPECT_TRUE(ZyrCandleReader::parseOhlcArray(QJsonArray{bad, 7, "x"}).isEmpty()) << QJsonDocument(bad).toJson().constData();
+        EXPECT_TRUE(ZyrCandleReader::parseOhlcArray(s_zyr(QJsonArray{bad, 7, "x"})).isEmpty()) << QJsonDocument(bad).toJson().constData();
 }
 
 TEST(CandleReader, MissingPricesAndVolume)
@@ -115,19 +123,19 @@ TEST(CandleEngine, IngestModesAndCaps)
     ZyrCandleEngine engine;
     QSignalSpy updated(&engine, &ZyrCandleEngine::candlesUpdated);
 
-    engine.ingestOhlcResponse(s_series(1000, 5000, 60), ZyrCandleEngine::Initial);
+    engine.ingestOhlcResponse(s_zyr(s_series(1000, 5000, 60)), ZyrCandleEngine::Initial);
     ASSERT_EQ(engine.candleCount(), 4000);
     EXPECT_EQ(engine.oldestTimestamp(), 1000 + 1000 * 60);
     EXPECT_EQ(updated.count(), 1);
 
     // Refresh: the reply wins on the running candle.
-    engine.ingestOhlcResponse(QJsonArray{s_candle(engine.newestTimestamp(), 9)}, ZyrCandleEngine::Refresh);
+    engine.ingestOhlcResponse(s_zyr(QJsonArray{s_candle(engine.newestTimestamp(), 9)}), ZyrCandleEngine::Refresh);
     EXPECT_EQ(engine.candleCount(), 4000);
     EXPECT_DOUBLE_EQ(engine.getLastCandleInfo().value("close").toDouble(), 9);
 
     // Older: the series wins where the reply overlaps it.
     const qint64 oldest = engine.oldestTimestamp();
-    engine.ingestOhlcResponse(QJsonArray{s_candle(oldest, 5), s_candle(oldest - 60, 5)}, ZyrCandleEngine::Older);
+    engine.ingestOhlcResponse(s_zyr(QJsonArray{s_candle(oldest, 5), s_candle(oldest - 60, 5)}), ZyrCandleEngine::Older);
     EXPECT_EQ(engine.oldestTimestamp(), oldest - 60);
     EXPECT_DOUBLE_EQ(engine.getCandle(1).value("close").toDouble(), 1);
     EXPECT_TRUE(engine.hasOlderHistory());
@@ -141,11 +149,11 @@ TEST(CandleEngine, FullSeriesStopsAskingForOlderHistory)
 {
     ZyrCandleEngine engine;
     const qint64 start = 10'000'000;
-    engine.ingestOhlcResponse(s_series(start, 3900, 60), ZyrCandleEngine::Initial);
-    engine.ingestOhlcResponse(s_series(start + 3900 * 60, 2000, 60), ZyrCandleEngine::Refresh);
+    engine.ingestOhlcResponse(s_zyr(s_series(start, 3900, 60)), ZyrCandleEngine::Initial);
+    engine.ingestOhlcResponse(s_zyr(s_series(start + 3900 * 60, 2000, 60)), ZyrCandleEngine::Refresh);
     ASSERT_EQ(engine.candleCount(), 5900);
 
-    engine.ingestOhlcResponse(s_series(start - 300 * 60, 300, 60), ZyrCandleEngine::Older);
+    engine.ingestOhlcResponse(s_zyr(s_series(start - 300 * 60, 300, 60)), ZyrCandleEngine::Older);
     ASSERT_EQ(engine.candleCount(), 6000);
     EXPECT_EQ(engine.oldestTimestamp(), start - 100 * 60); // the 200 oldest dropped
     EXPECT_TRUE(engine.canRequestMore());
@@ -153,7 +161,7 @@ TEST(CandleEngine, FullSeriesStopsAskingForOlderHistory)
     // The series is full: an older window is cut away again, so the query would repeat.
     QSignalSpy olderChanged(&engine, &ZyrCandleEngine::hasOlderHistoryChanged);
     const ZyrHistoryOhlcQuery before = engine.buildOlderQuery();
-    engine.ingestOhlcResponse(s_series(before.from, 300, 60), ZyrCandleEngine::Older);
+    engine.ingestOhlcResponse(s_zyr(s_series(before.from, 300, 60)), ZyrCandleEngine::Older);
     EXPECT_EQ(engine.oldestTimestamp(), start - 100 * 60);
     EXPECT_FALSE(engine.hasOlderHistory());
     EXPECT_FALSE(engine.canRequestMore());
@@ -163,8 +171,8 @@ TEST(CandleEngine, FullSeriesStopsAskingForOlderHistory)
 TEST(CandleEngine, OlderReplyWithNothingOlderEndsHistory)
 {
     ZyrCandleEngine engine;
-    engine.ingestOhlcResponse(s_series(100000, 10, 60), ZyrCandleEngine::Initial);
-    engine.ingestOhlcResponse(s_series(100000, 3, 60, 7.0), ZyrCandleEngine::Older);
+    engine.ingestOhlcResponse(s_zyr(s_series(100000, 10, 60)), ZyrCandleEngine::Initial);
+    engine.ingestOhlcResponse(s_zyr(s_series(100000, 3, 60, 7.0)), ZyrCandleEngine::Older);
     EXPECT_FALSE(engine.hasOlderHistory());
     EXPECT_EQ(engine.candleCount(), 10);
 }
@@ -178,7 +186,7 @@ TEST(CandleEngine, RequestFlagsAndResets)
     EXPECT_EQ(engine.buildInitialQuery().bucket, 86400);
     EXPECT_EQ(engine.buildInitialQuery().to, 1797501600);
 
-    engine.ingestOhlcResponse(s_series(1797000000, 3, 86400), ZyrCandleEngine::Initial);
+    engine.ingestOhlcResponse(s_zyr(s_series(1797000000, 3, 86400)), ZyrCandleEngine::Initial);
     EXPECT_TRUE(engine.canRequestMore());
     engine.setLoadMoreInFlight(true);
     EXPECT_FALSE(engine.canRequestMore());
@@ -193,12 +201,12 @@ TEST(CandleEngine, RequestFlagsAndResets)
     EXPECT_TRUE(engine.hasOlderHistory());
     EXPECT_EQ(engine.candleCount(), 0);
 
-    engine.ingestOhlcResponse(s_series(1797000000, 3, 3600), ZyrCandleEngine::Initial);
+    engine.ingestOhlcResponse(s_zyr(s_series(1797000000, 3, 3600)), ZyrCandleEngine::Initial);
     engine.markNoOlderHistory();
     engine.setTimeframe(ZyrChartTimeframe::OneHour);
     EXPECT_EQ(engine.bucketSeconds(), 3600);
     EXPECT_EQ(engine.candleCount(), 0);
-    engine.ingestOhlcResponse(s_series(1797000000, 3, 3600), ZyrCandleEngine::Initial);
+    engine.ingestOhlcResponse(s_zyr(s_series(1797000000, 3, 3600)), ZyrCandleEngine::Initial);
     EXPECT_TRUE(engine.canRequestMore());
     EXPECT_EQ(engine.buildOlderQuery().to, 1797000000 - 3600);
 }
@@ -208,12 +216,12 @@ TEST(CandleEngine, AnalysisIsRecomputedAfterIngest)
     ZyrCandleEngine engine;
     EXPECT_EQ(engine.minTime(), 0);
     EXPECT_DOUBLE_EQ(engine.maxPrice(), 0);
-    engine.ingestOhlcResponse(QJsonArray{s_candle(100, 2), s_candle(200, 4)}, ZyrCandleEngine::Initial);
+    engine.ingestOhlcResponse(s_zyr(QJsonArray{s_candle(100, 2), s_candle(200, 4)}), ZyrCandleEngine::Initial);
     EXPECT_EQ(engine.minTime(), 100);
     EXPECT_EQ(engine.maxTime(), 200);
     EXPECT_DOUBLE_EQ(engine.minPrice(), 1);
     EXPECT_DOUBLE_EQ(engine.maxPrice(), 5);
-    engine.ingestOhlcResponse(QJsonArray{s_candle(300, 10)}, ZyrCandleEngine::Refresh);
+    engine.ingestOhlcResponse(s_zyr(QJsonArray{s_candle(300, 10)}), ZyrCandleEngine::Refresh);
     EXPECT_DOUBLE_EQ(engine.maxPrice(), 11);
 }
 

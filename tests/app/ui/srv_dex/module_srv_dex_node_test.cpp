@@ -728,7 +728,7 @@ TEST_F(ModuleSrvDexOnNode, EveryReplySlotSurvivesBadAnswers)
         QVariant(QString(R"({"result":{"tvl":5,"asks":"x","ohlc":{}}})")),
         QVariant(QVariantMap{{"result", QVariantList{1, 2}}}),
         QVariant(42),
-        QVariant(QByteArray(ZyrSrvDexReplies::kMaxReplyBytes + 1, '[')),
+        QVariant(QByteArray(16 * 1024 * 1024 + 1, '[')),
     };
     // The order details reader, which answers under the hash asked for: one list per answer.
     QSignalSpy details(module.get(), &ZyrModuleSrvDex::orderDetailsReceived);
@@ -755,15 +755,17 @@ TEST_F(ModuleSrvDexOnNode, EveryReplySlotSurvivesBadAnswers)
         if (method.methodType() != QMetaMethod::Slot || !name.startsWith("on") || !name.endsWith("Response"))
             continue;
         ++replySlots;
-        // A slot that reads the answer's value gets each answer as the command client hands it over.
+        // Each slot gets each answer as the command client hands it over: the typed result, or
+        // the whole answer the module reads from it.
         const bool takesResult = method.parameterTypeName(0) == "ZyrCommandResult";
         for (const QVariant& answer : answers) {
+            const ZyrCommandResult result = ZyrCommandResult::fromReply(zyrAnswerValue(answer));
             if (takesResult) {
-                const ZyrCommandResult result = ZyrCommandResult::fromReply(zyrAnswerValue(answer));
                 EXPECT_TRUE(method.invoke(module.get(), Qt::DirectConnection, Q_ARG(ZyrCommandResult, result)))
                     << name.constData();
             } else {
-                EXPECT_TRUE(method.invoke(module.get(), Qt::DirectConnection, Q_ARG(QVariant, answer)))
+                EXPECT_TRUE(method.invoke(module.get(), Qt::DirectConnection,
+                                          Q_ARG(ZyrJsonValue, ZyrSrvDexReplies::answerOf(result))))
                     << name.constData();
             }
         }

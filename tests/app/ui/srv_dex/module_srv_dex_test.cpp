@@ -258,9 +258,10 @@ TEST_F(ModuleSrvDex, CurrentPriceFromEngineCloseElseWorkerText)
 {
     EXPECT_EQ(module->currentPrice(), module->chartWorker()->currentPrice());
     module->candleEngine()->ingestOhlcResponse(
-        QJsonArray{QJsonObject{{"ts", 1000}, {"open", 1}, {"high", 2}, {"low", 0.5}, {"close", 1.25}, {"volume", 3}}}, 0);
+        zyrAnswerValue(QByteArray(R"([{"ts":1000,"open":1,"high":2,"low":0.5,"close":1.25,"volume":3}])")).toArray(),
+        0);
     EXPECT_EQ(module->currentPrice(), "1.25000000");
-    module->candleEngine()->ingestOhlcResponse(QJsonArray{}, 0);
+    module->candleEngine()->ingestOhlcResponse(ZyrJsonArray{}, 0);
     EXPECT_EQ(module->currentPrice(), module->chartWorker()->currentPrice());
 }
 
@@ -579,20 +580,36 @@ TEST(SrvDexReplies, ErrorTexts)
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ZyrSrvDexReplies::checkResponseErrors(QByteArray(c.json)), QString(c.text)) << c.json;
+        EXPECT_EQ(ZyrSrvDexReplies::checkResponseErrors(zyrAnswerValue(QByteArray(c.json))), QString(c.text)) << c.json;
     // A code beyond int's range reads as no code (its conversion was undefined).
-    EXPECT_EQ(ZyrSrvDexReplies::checkResponseErrors(R"({"result":[{"errors":[{"code":1e113,"message":"x"}]}]})"),
-              ZyrSrvDexReplies::checkResponseErrors(R"({"result":[{"errors":[{"code":0,"message":"x"}]}]})"));
+    EXPECT_EQ(ZyrSrvDexReplies::checkResponseErrors(
+                  zyrAnswerValue(QByteArray(R"({"result":[{"errors":[{"code":1e113,"message":"x"}]}]})"))),
+              ZyrSrvDexReplies::checkResponseErrors(
+                  zyrAnswerValue(QByteArray(R"({"result":[{"errors":[{"code":0,"message":"x"}]}]})"))));
     EXPECT_EQ(ZyrSrvDexReplies::humanizeErrorMessage(0, "request timeout"), "Operation timed out. Please try again.");
 }
 
-TEST(SrvDexReplies, ResultJsonRefusesOversizeAndOddVariants)
+// The answer a reply slot reads: a refusal as its error object, a text answer as the JSON it
+// holds, a text that holds none as that text, none as no answer.
+TEST(SrvDexReplies, AnswerOfRefusalsTextAnswersAndNone)
 {
-    EXPECT_TRUE(ZyrSrvDexReplies::extractResultJson(QVariant()).isEmpty());
-    EXPECT_TRUE(ZyrSrvDexReplies::extractResultJson(QVariant(5)).isEmpty());
-    EXPECT_EQ(ZyrSrvDexReplies::extractResultJson(QVariant(QString("{}"))), "{}");
-    EXPECT_TRUE(ZyrSrvDexReplies::extractResultJson(QVariant(QByteArray(ZyrSrvDexReplies::kMaxReplyBytes + 1, ' ')))
-                    .isEmpty());
+    const ZyrJsonValue refusal = ZyrSrvDexReplies::answerOf(ZyrCommandResult::failure(-32601, "Unknown command"));
+    EXPECT_EQ(ZyrJsonDocument(refusal).toJson(), R"({"error":"Unknown command","errorCode":-32601})");
+    EXPECT_EQ(ZyrSrvDexReplies::checkResponseErrors(refusal), "Unknown command");
+
+    const ZyrJsonValue list = ZyrSrvDexReplies::answerOf(ZyrCommandResult::fromReply(R"([{"ts":1}])"));
+    ASSERT_TRUE(list.isArray());
+    EXPECT_EQ(ZyrSrvDexReplies::extractOhlcArray(list).size(), 1);
+
+    const ZyrJsonValue object = ZyrSrvDexReplies::answerOf(ZyrCommandResult::fromReply(R"({"result":{"tvl":"5"}})"));
+    EXPECT_EQ(ZyrJsonDocument(object).toJson(), R"({"result":{"tvl":"5"}})");
+
+    const ZyrJsonValue text = ZyrSrvDexReplies::answerOf(ZyrCommandResult::fromReply("node busy"));
+    EXPECT_EQ(text, ZyrJsonValue("node busy"));
+    EXPECT_TRUE(ZyrSrvDexReplies::hasAnswer(text));
+
+    EXPECT_FALSE(ZyrSrvDexReplies::hasAnswer(ZyrSrvDexReplies::answerOf(ZyrCommandResult::fromReply(""))));
+    EXPECT_FALSE(ZyrSrvDexReplies::hasAnswer(ZyrSrvDexReplies::answerOf(ZyrCommandResult::fromReply(ZyrJsonValue()))));
 }
 
 TEST(SrvDexReplies, OhlcArrayShapes)
@@ -615,13 +632,8 @@ TEST(SrvDexReplies, OhlcArrayShapes)
         {"garbage", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ZyrSrvDexReplies::extractOhlcArray(QVariant(QByteArray(c.json))).size(), c.count) << c.json;
-    EXPECT_EQ(ZyrSrvDexReplies::extractOhlcArray(QVariant(QString(R"({"ohlc":[1,2]})"))).size(), 2);
-    EXPECT_EQ(ZyrSrvDexReplies::extractOhlcArray(QVariant(QVariantMap{{"ohlc", QVariantList{1}}})).size(), 1);
-    // A well-formed candle array over the reply limit is refused, as bytes and as text.
-    const QByteArray big = "[1," + QByteArray(ZyrSrvDexReplies::kMaxReplyBytes, ' ') + "2]";
-    EXPECT_TRUE(ZyrSrvDexReplies::extractOhlcArray(QVariant(big)).isEmpty());
-    EXPECT_TRUE(ZyrSrvDexReplies::extractOhlcArray(QVariant(QString::fromLatin1(big))).isEmpty());
+        EXPECT_EQ(ZyrSrvDexReplies::extractOhlcArray(zyrAnswerValue(QByteArray(c.json))).size(), c.count) << c.json;
+    EXPECT_TRUE(ZyrSrvDexReplies::extractOhlcArray(ZyrJsonValue()).isEmpty());
 }
 
 }  // namespace

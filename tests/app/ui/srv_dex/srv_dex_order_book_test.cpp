@@ -82,8 +82,8 @@ TEST(SrvDexOrderBook, ReadSkipsLevelsThatAreNotNumbers)
     for (const ZyrSrvDexOrderBookItem& level : grouped)
         EXPECT_NE(level.price, "0");
 
-    EXPECT_EQ(ZyrSrvDexOrderBook::read("nope", reply), ZyrSrvDexOrderBook::NotJson);
-    EXPECT_EQ(ZyrSrvDexOrderBook::read(R"({"result":[]})", reply), ZyrSrvDexOrderBook::Empty);
+    EXPECT_EQ(ZyrSrvDexOrderBook::read(QByteArray("nope"), reply), ZyrSrvDexOrderBook::NotJson);
+    EXPECT_EQ(ZyrSrvDexOrderBook::read(QByteArray(R"({"result":[]})"), reply), ZyrSrvDexOrderBook::Empty);
     QByteArray huge(ZyrSrvDexOrderBook::kMaxReplyBytes + 1, ' ');
     EXPECT_EQ(ZyrSrvDexOrderBook::read(huge, reply), ZyrSrvDexOrderBook::TooLarge);
 }

@@ -199,6 +199,8 @@ TEST_F(SrvDexOrders, ReplyShapesDecideSuccessOrError)
          "There is no result block in the response.", {}},
         {R"({"result":{"success":false}})", false, "The node did not accept the transaction", {}},
         {"not json at all", false, "not json at all", {}},
+        // An answer that is JSON but no object is no reply either: its text is the error.
+        {R"([1,"x"])", false, R"([1,"x"])", {}},
         {"", false, "Empty response from node", {}},
     };
     for (const Row& row : rows) {
@@ -344,9 +346,11 @@ TEST(SrvDexPreviews, DryRunReplies)
         EXPECT_EQ(ZyrSrvDexPreviews::readDryRun(row.reply, "QAV", "ZORB").value("error").toString(), row.error)
             << row.reply.constData();
     // A top-level array and an object that is itself the data.
-    EXPECT_EQ(ZyrSrvDexPreviews::readDryRun(R"([{"buy":"2.0"}])", "", "").value("actualBuy").toString(), "2.0");
-    EXPECT_EQ(ZyrSrvDexPreviews::readDryRun(R"({"matches":[],"buy":"3.0"})", "", "").value("actualBuy").toString(),
-              "3.0");
+    EXPECT_EQ(ZyrSrvDexPreviews::readDryRun(QByteArray(R"([{"buy":"2.0"}])"), "", "").value("actualBuy").toString(),
+              "2.0");
+    EXPECT_EQ(
+        ZyrSrvDexPreviews::readDryRun(QByteArray(R"({"matches":[],"buy":"3.0"})"), "", "").value("actualBuy").toString(),
+        "3.0");
 }
 
 TEST(SrvDexNumbers, TextArithmetic)

@@ -68,7 +68,8 @@ CommandRequest CommandRequest::forSession(const QString& commandName, const QVar
     r.session = session;
     r.onSuccess = std::move(onSuccess);
     r.onError = std::move(onError);
-    r.createdAt = QDateTime::currentDateTime();
+    // In UTC: the local form reads the time zone file on every call.
+    r.createdAt = QDateTime::currentDateTimeUtc();
     return r;
 }
 
@@ -120,12 +121,18 @@ void AppCommandDispatcher::setWriteCommandHandler(CommandHandler handler)
 QString AppCommandDispatcher::generateRequestId()
 {
     const int n = ++m_requestCounter;
-    return QStringLiteral("req-%1-%2").arg(n).arg(QDateTime::currentMSecsSinceEpoch());
+    return QLatin1String("req-") + QString::number(n) + QLatin1Char('-') +
+           QString::number(QDateTime::currentMSecsSinceEpoch());
 }
 
 void AppCommandDispatcher::dispatch(const CommandRequest& request)
 {
-    CommandRequest copy = request;
+    dispatch(CommandRequest(request));
+}
+
+void AppCommandDispatcher::dispatch(CommandRequest&& request)
+{
+    CommandRequest copy = std::move(request);
     if (copy.requestId.isEmpty())
         copy.requestId = generateRequestId();
     qInfo() << kTag << "Dispatching:" << copy.requestId << "command:" << copy.commandName << "session:"
@@ -159,7 +166,8 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
         return;
     }
 
-    const ZyrJsonObject params = Zyr::toJsonObject(request.params);
+    request.jsonParams = Zyr::toJsonObject(request.params);
+    const ZyrJsonObject& params = request.jsonParams;
     IExecutionSession* session = request.session;
     QuotaDecision decision = session->checkQuotas(descriptor, params);
     if (decision.decision == QuotaDecision::Denied) {

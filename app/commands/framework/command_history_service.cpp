@@ -219,7 +219,7 @@ int CommandHistoryService::recordStart(const std::string& requestId, const std::
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         trackingIndex = m_nextTrackingIndex++;
-        position = addEntry(entry);
+        position = addEntry(onEntryAdded ? CommandHistoryEntry(entry) : std::move(entry));
         m_tracking[trackingIndex] = m_dropped + position;
     }
     historyLog(ZYR_LOG_DEBUG) << "Recorded start:" << requestId << "command:" << commandName
@@ -229,11 +229,11 @@ int CommandHistoryService::recordStart(const std::string& requestId, const std::
     return trackingIndex;
 }
 
-int CommandHistoryService::addEntry(const CommandHistoryEntry& entry)
+int CommandHistoryService::addEntry(CommandHistoryEntry&& entry)
 {
     if (static_cast<int>(m_entries.size()) >= m_maxSize && !m_entries.empty())
         dropOldest(1);
-    m_entries.push_back(entry);
+    m_entries.push_back(std::move(entry));
     return static_cast<int>(m_entries.size()) - 1;
 }
 

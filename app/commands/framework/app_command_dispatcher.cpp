@@ -135,9 +135,8 @@ void AppCommandDispatcher::dispatch(CommandRequest&& request)
     CommandRequest copy = std::move(request);
     if (copy.requestId.isEmpty())
         copy.requestId = generateRequestId();
-    qInfo() << kTag << "Dispatching:" << copy.requestId << "command:" << copy.commandName << "session:"
-            << (copy.session ? qs(copy.session->sessionId()) : QStringLiteral("null")) << "source:"
-            << (copy.session ? static_cast<int>(copy.session->source()) : -1);
+    // The router's record names the request once it is routed; a refused one is named by
+    // the error record.
     processRequest(std::move(copy));
 }
 
@@ -150,7 +149,6 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
         return;
     }
     const bool isWrite = descriptor->type() == CommandType::Write;
-    qDebug() << kTag << "Command:" << request.commandName << "type:" << (isWrite ? "Write" : "Read");
 
     const QString refused = checkPermissions(request, descriptor);
     if (!refused.isEmpty()) {
@@ -182,10 +180,6 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
         decision.decision = QuotaDecision::ApprovalRequired;
         decision.message = "Command changes node or file state: approval required";
     }
-    qDebug() << kTag << "Quota decision:"
-             << (decision.decision == QuotaDecision::AutoApproved ? "AutoApproved" : "ApprovalRequired")
-             << "message:" << qs(decision.message);
-
     const CommandHandler& handler = isWrite ? m_writeHandler : m_readHandler;
     if (!handler) {
         handleError(request, kInternalError,
@@ -291,7 +285,9 @@ bool AppCommandDispatcher::deliverError(const CommandRequest& request, int code,
 void AppCommandDispatcher::handleError(const CommandRequest& request, int code, const QString& message,
                                        int historyIndex)
 {
-    qWarning() << kTag << "Error:" << request.requestId << "code:" << code << "message:" << message;
+    qWarning() << kTag << "Error:" << request.requestId << "command:" << request.commandName << "session:"
+               << (request.session ? qs(request.session->sessionId()) : QStringLiteral("null")) << "code:" << code
+               << "message:" << message;
     if (historyIndex >= 0)
         CommandHistoryService::instance().recordError(historyIndex, code, message.toUtf8().toStdString());
     if (!deliverError(request, code, message))

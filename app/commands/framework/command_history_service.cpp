@@ -222,8 +222,6 @@ int CommandHistoryService::recordStart(const std::string& requestId, const std::
         position = addEntry(onEntryAdded ? CommandHistoryEntry(entry) : std::move(entry));
         m_tracking[trackingIndex] = m_dropped + position;
     }
-    historyLog(ZYR_LOG_DEBUG) << "Recorded start:" << requestId << "command:" << commandName
-                              << "tracking:" << trackingIndex << "buffer:" << position;
     if (onEntryAdded)
         onEntryAdded(entry);
     return trackingIndex;
@@ -275,7 +273,6 @@ void CommandHistoryService::recordCompletion(int trackingIndex, bool success, co
         requestId = entry.requestId;
         m_tracking.erase(it);
     }
-    historyLog(ZYR_LOG_DEBUG) << "Recorded completion:" << requestId << "success:" << (success ? "true" : "false");
     if (onEntryCompleted)
         onEntryCompleted(requestId, success);
 }

@@ -43,13 +43,9 @@ DirectOperationProcessor::DirectOperationProcessor(const CommandRequest& request
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_context = makeOperationContext(request, request.commandName, nodeConfig.nodeUrl, nodeConfig.nodeMode);
-    qInfo() << m_tag << "Created for:" << m_requestedCommandName;
 }
 
-DirectOperationProcessor::~DirectOperationProcessor()
-{
-    qDebug() << m_tag << "Destroyed:" << m_requestedCommandName;
-}
+DirectOperationProcessor::~DirectOperationProcessor() = default;
 
 QString DirectOperationProcessor::shutdownMessage()
 {
@@ -72,7 +68,6 @@ void DirectOperationProcessor::execute(Completion completion)
         qWarning() << m_tag << "Already" << (m_finished ? "finished:" : "executing:") << m_requestedCommandName;
         return;
     }
-    qInfo() << m_tag << "Executing:" << m_commandName;
     m_executing = true;
     m_completion = completion;
     QPointer<DirectOperationProcessor> self(this);
@@ -80,7 +75,7 @@ void DirectOperationProcessor::execute(Completion completion)
     const char* lost = m_successFallback ? "(onSuccess will NOT be called - response lost!)"
                                          : "(onSuccess will NOT be called - Web3 response lost!)";
     // The callbacks are the processor's own: taken from it when the result comes, not copied
-    // into the hand-off.
+    // into the hand-off (the task runner logs the completion).
     auto handoff = [self, requested = m_requestedCommandName, tag, lost](const ZyrJsonValue& result) {
         if (!self) {
             qCritical() << tag << "CALLBACK_LOST processor deleted before callback," << "command:" << requested
@@ -89,7 +84,6 @@ void DirectOperationProcessor::execute(Completion completion)
         }
         if (self->m_finished)
             return;
-        qInfo() << tag << "Command completed:" << requested;
         const std::function<void(const ZyrJsonValue&)> onSuccess = std::move(self->m_onSuccess);
         const Completion done = self->m_completion;
         if (onSuccess)

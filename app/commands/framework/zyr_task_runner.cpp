@@ -86,9 +86,6 @@ bool ZyrTaskPool::submit(Job job)
             // Beyond the idle workers every idle worker is already woken for a job queued
             // before, and a woken worker takes jobs until the queue is empty, so waking
             // another one is a system call for nothing.
-            // Beyond the idle workers every idle worker is already woken for a job queued
-            // before, and a woken worker takes jobs until the queue is empty, so waking
-            // another one is a system call for nothing.
             if (m_queue.size() > m_idle && m_threads.size() < m_limit)
                 startWorkerLocked();
             else if (m_queue.size() <= m_idle)

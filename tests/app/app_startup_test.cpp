@@ -3,6 +3,8 @@
 // temporary data folder with the offscreen platform.
 #include "app/shell/zyr_startup.h"
 
+#include "tests/app/program_output.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -49,7 +51,8 @@ protected:
         auto* p = new QProcess();
         m_started << p;
         p->setProcessEnvironment(m_env);
-        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->setProcessChannelMode(QProcess::SeparateChannels);  // the tests read the standard error
+        ZyrProgramOutput::toFile(*p, m_home.filePath(QStringLiteral("output-%1.txt").arg(m_started.size())));
         p->start(QStringLiteral(ZYR_WALLET_BINARY), {});
         EXPECT_TRUE(p->waitForStarted(60000));
         return p;

@@ -2,6 +2,7 @@
 // cache from an earlier run: the cached wallets are shown at once, the live list then takes
 // over, and the cache file follows the live wallets.
 #include "app/json/wallet_interface.h"
+#include "tests/app/program_output.h"
 #include "tests/fakenode/fakenode_client.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,9 @@ TEST(AppWalletStartupTest, CachedWalletsFirstThenTheLiveList)
     env.insert("ZYR_PUBLIC_RPC_HOST", QString::fromStdString(node.url()));  // Light mode asks the fake node
     QProcess wallet;
     wallet.setProcessEnvironment(env);
+    wallet.setProcessChannelMode(QProcess::MergedChannels);
+    const QString output = home.filePath("output.txt");
+    ZyrProgramOutput::toFile(wallet, output);
     wallet.start(QStringLiteral(ZYR_WALLET_BINARY), {});
     ASSERT_TRUE(wallet.waitForStarted(60000));
 
@@ -90,16 +94,27 @@ TEST(AppWalletStartupTest, CachedWalletsFirstThenTheLiveList)
     const QString log = logText(storage);
     EXPECT_LT(log.indexOf("Loaded 2 wallets from cache"), log.indexOf("Transitioned from cached to live"));
 
-    // The live list has no "gone": the cache follows. alice keeps what was cached of her until
-    // a balance answer brings a complete network record.
+    // The live list has no "gone": the cache follows. alice's cached record gives way to the
+    // live one once the node's balance answer completes it: the address from her wallet file and
+    // the node's ZORB balance.
     auto cacheText = [&] {
         QFile f(storage + "/data/wallet_cache.json");
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
     EXPECT_TRUE(waitUntil([&] { return !cacheText().contains("\"gone\""); }, 30000)) << cacheText().toStdString();
-    EXPECT_TRUE(cacheText().contains("cached-alice"));
+    auto aliceLive = [&] {
+        const QJsonObject dunmoor = QJsonDocument::fromJson(cacheText().toUtf8())
+                                        .object()["wallets"].toObject()["alice"].toObject()["networks"]
+                                        .toObject()["Dunmoor"].toObject();
+        const QString address = dunmoor["address"].toString();
+        bool zorb = false;
+        for (const QJsonValue& token : dunmoor["tokens"].toArray())
+            zorb = zorb || (token["ticker"].toString() == "ZORB" && token["mivanto"].toString() == "1500000000000000000");
+        return !address.isEmpty() && address != "cached-alice" && zorb;
+    };
+    EXPECT_TRUE(waitUntil(aliceLive, 30000)) << cacheText().toStdString();
 
     wallet.terminate();
     ASSERT_TRUE(wallet.waitForFinished(60000));
-    EXPECT_EQ(wallet.exitCode(), 0);
+    EXPECT_EQ(wallet.exitCode(), 0) << ZyrProgramOutput::tail(output);
 }

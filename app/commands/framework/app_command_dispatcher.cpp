@@ -69,7 +69,8 @@ CommandRequest CommandRequest::forSession(const QString& commandName, const QVar
     r.session = session;
     r.onSuccess = std::move(onSuccess);
     r.onError = std::move(onError);
-    r.createdAt = QDateTime::currentDateTime();
+    // In UTC: the local form reads the time zone file on every call.
+    r.createdAt = QDateTime::currentDateTimeUtc();
     return r;
 }
 
@@ -121,17 +122,22 @@ void AppCommandDispatcher::setWriteCommandHandler(CommandHandler handler)
 QString AppCommandDispatcher::generateRequestId()
 {
     const int n = ++m_requestCounter;
-    return QStringLiteral("req-%1-%2").arg(n).arg(QDateTime::currentMSecsSinceEpoch());
+    return QLatin1String("req-") + QString::number(n) + QLatin1Char('-') +
+           QString::number(QDateTime::currentMSecsSinceEpoch());
 }
 
 void AppCommandDispatcher::dispatch(const CommandRequest& request)
 {
-    CommandRequest copy = request;
+    dispatch(CommandRequest(request));
+}
+
+void AppCommandDispatcher::dispatch(CommandRequest&& request)
+{
+    CommandRequest copy = std::move(request);
     if (copy.requestId.isEmpty())
         copy.requestId = generateRequestId();
-    qInfo() << kTag << "Dispatching:" << copy.requestId << "command:" << copy.commandName << "session:"
-            << (copy.session ? qs(copy.session->sessionId()) : QStringLiteral("null")) << "source:"
-            << (copy.session ? static_cast<int>(copy.session->source()) : -1);
+    // The router's record names the request once it is routed; a refused one is named by
+    // the error record.
     processRequest(std::move(copy));
 }
 
@@ -144,7 +150,6 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
         return;
     }
     const bool isWrite = descriptor->type() == CommandType::Write;
-    qDebug() << kTag << "Command:" << request.commandName << "type:" << (isWrite ? "Write" : "Read");
 
     const QString refused = checkPermissions(request, descriptor);
     if (!refused.isEmpty()) {
@@ -160,7 +165,8 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
         return;
     }
 
-    const ZyrJsonObject params = Zyr::toJsonObject(request.params);
+    request.jsonParams = Zyr::toJsonObject(request.params);
+    const ZyrJsonObject& params = request.jsonParams;
     IExecutionSession* session = request.session;
     QuotaDecision decision = session->checkQuotas(descriptor, params);
     if (decision.decision == QuotaDecision::Denied) {
@@ -175,10 +181,6 @@ void AppCommandDispatcher::processRequest(CommandRequest request)
         decision.decision = QuotaDecision::ApprovalRequired;
         decision.message = "Command changes node or file state: approval required";
     }
-    qDebug() << kTag << "Quota decision:"
-             << (decision.decision == QuotaDecision::AutoApproved ? "AutoApproved" : "ApprovalRequired")
-             << "message:" << qs(decision.message);
-
     const CommandHandler& handler = isWrite ? m_writeHandler : m_readHandler;
     if (!handler) {
         handleError(request, kInternalError,
@@ -284,7 +286,9 @@ bool AppCommandDispatcher::deliverError(const CommandRequest& request, int code,
 void AppCommandDispatcher::handleError(const CommandRequest& request, int code, const QString& message,
                                        int historyIndex)
 {
-    qWarning() << kTag << "Error:" << request.requestId << "code:" << code << "message:" << message;
+    qWarning() << kTag << "Error:" << request.requestId << "command:" << request.commandName << "session:"
+               << (request.session ? qs(request.session->sessionId()) : QStringLiteral("null")) << "code:" << code
+               << "message:" << message;
     if (historyIndex >= 0)
         CommandHistoryService::instance().recordError(historyIndex, code, message.toUtf8().toStdString());
     if (!deliverError(request, code, message))

@@ -44,6 +44,9 @@ struct CommandRequest {
     QString requestId;  // empty until dispatch fills it
     QString commandName;  // registered name or alias
     QVariantMap params;
+    // `params` in the framework's JSON model, filled by dispatch before the handler runs so
+    // the processors need not convert them again; empty on a request that was not dispatched.
+    ZyrJsonObject jsonParams;
     IExecutionSession* session = nullptr;  // borrowed; must outlive the request's callbacks
     SuccessCallback onSuccess;
     ErrorCallback onError;
@@ -75,8 +78,10 @@ public:
     // Created on first use; lives until the process ends.
     static AppCommandDispatcher* instance();
 
-    // Processes a copy of the request synchronously; every outcome arrives through its callbacks.
+    // Processes the request (a copy, or the one moved in) synchronously; every outcome arrives
+    // through its callbacks.
     void dispatch(const CommandRequest& request);
+    void dispatch(CommandRequest&& request);
     // An empty function is ignored and the installed handler stays.
     void setReadCommandHandler(CommandHandler handler);
     void setWriteCommandHandler(CommandHandler handler);

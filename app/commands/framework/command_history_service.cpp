@@ -219,21 +219,19 @@ int CommandHistoryService::recordStart(const std::string& requestId, const std::
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         trackingIndex = m_nextTrackingIndex++;
-        position = addEntry(entry);
+        position = addEntry(onEntryAdded ? CommandHistoryEntry(entry) : std::move(entry));
         m_tracking[trackingIndex] = m_dropped + position;
     }
-    historyLog(ZYR_LOG_DEBUG) << "Recorded start:" << requestId << "command:" << commandName
-                              << "tracking:" << trackingIndex << "buffer:" << position;
     if (onEntryAdded)
         onEntryAdded(entry);
     return trackingIndex;
 }
 
-int CommandHistoryService::addEntry(const CommandHistoryEntry& entry)
+int CommandHistoryService::addEntry(CommandHistoryEntry&& entry)
 {
     if (static_cast<int>(m_entries.size()) >= m_maxSize && !m_entries.empty())
         dropOldest(1);
-    m_entries.push_back(entry);
+    m_entries.push_back(std::move(entry));
     return static_cast<int>(m_entries.size()) - 1;
 }
 
@@ -275,7 +273,6 @@ void CommandHistoryService::recordCompletion(int trackingIndex, bool success, co
         requestId = entry.requestId;
         m_tracking.erase(it);
     }
-    historyLog(ZYR_LOG_DEBUG) << "Recorded completion:" << requestId << "success:" << (success ? "true" : "false");
     if (onEntryCompleted)
         onEntryCompleted(requestId, success);
 }

@@ -77,7 +77,7 @@ public:
     std::function<void()> onHistoryCleared;
 
 private:
-    int addEntry(const CommandHistoryEntry& entry);  // lock held
+    int addEntry(CommandHistoryEntry&& entry);  // lock held
     void dropOldest(int count);                      // lock held
     std::vector<CommandHistoryEntry> filtered(const std::function<bool(const CommandHistoryEntry&)>& keep) const;
 

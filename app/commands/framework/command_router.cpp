@@ -111,9 +111,12 @@ void CommandRouter::route(const CommandRequest& request, const ICommandDescripto
     const NodeConfig config = m_dataManager ? m_dataManager->nodeConfig() : NodeConfig();
     IOperationProcessor* processor = OperationProcessorFactory::create(request, chosen, config);
     const bool autoApproved = decision.decision == QuotaDecision::AutoApproved;
-    qInfo() << kTag << "Routing:" << processor->commandName() << "type:" << static_cast<int>(processor->operationType())
-            << "session:" << (request.session ? QString::fromStdString(request.session->displayName()) : QStringLiteral("null"))
-            << "quota:" << (autoApproved ? "AutoApproved" : "ApprovalRequired");
+    qInfo() << kTag << "Routing:" << request.requestId << "command:" << request.commandName << "as"
+            << processor->commandName() << "type:" << static_cast<int>(processor->operationType()) << "session:"
+            << (request.session ? QString::fromStdString(request.session->sessionId()) : QStringLiteral("null"))
+            << (request.session ? QString::fromStdString(request.session->displayName()) : QStringLiteral("null"))
+            << "source:" << (request.session ? static_cast<int>(request.session->source()) : -1)
+            << "quota:" << (autoApproved ? "AutoApproved" : "ApprovalRequired") << QString::fromStdString(decision.message);
     if (!processor->prepare(m_dataManager)) {
         handlePrepareError(processor, request);
         delete processor->asQObject();
@@ -133,7 +136,6 @@ void CommandRouter::route(const CommandRequest& request, const ICommandDescripto
 
 void CommandRouter::executeDirectly(IOperationProcessor* processor)
 {
-    qInfo() << kTag << "Auto-approving operation:" << processor->commandName();
     processor->execute([](const ExecutionResult&) {});
 }
 

@@ -34,6 +34,7 @@ DirectOperationProcessor::DirectOperationProcessor(const CommandRequest& request
       m_requestedCommandName(request.commandName),
       m_commandName(descriptor ? QString::fromStdString(descriptor->workerClassName()) : request.commandName),
       m_userParams(request.params),
+      m_jsonParams(request.jsonParams.isEmpty() ? Zyr::toJsonObject(request.params) : request.jsonParams),
       m_session(request.session),
       m_descriptor(descriptor),
       m_nodeConfig(nodeConfig),
@@ -42,13 +43,9 @@ DirectOperationProcessor::DirectOperationProcessor(const CommandRequest& request
 {
     ZYR_ASSERT_MAIN_THREAD();
     m_context = makeOperationContext(request, request.commandName, nodeConfig.nodeUrl, nodeConfig.nodeMode);
-    qInfo() << m_tag << "Created for:" << m_requestedCommandName;
 }
 
-DirectOperationProcessor::~DirectOperationProcessor()
-{
-    qDebug() << m_tag << "Destroyed:" << m_requestedCommandName;
-}
+DirectOperationProcessor::~DirectOperationProcessor() = default;
 
 QString DirectOperationProcessor::shutdownMessage()
 {
@@ -71,15 +68,15 @@ void DirectOperationProcessor::execute(Completion completion)
         qWarning() << m_tag << "Already" << (m_finished ? "finished:" : "executing:") << m_requestedCommandName;
         return;
     }
-    qInfo() << m_tag << "Executing:" << m_commandName;
     m_executing = true;
     m_completion = completion;
     QPointer<DirectOperationProcessor> self(this);
     const char* tag = m_tag;
     const char* lost = m_successFallback ? "(onSuccess will NOT be called - response lost!)"
                                          : "(onSuccess will NOT be called - Web3 response lost!)";
-    auto handoff = [self, completion, requested = m_requestedCommandName, onSuccess = m_onSuccess, tag,
-                    lost](const ZyrJsonValue& result) {
+    // The callbacks are the processor's own: taken from it when the result comes, not copied
+    // into the hand-off (the task runner logs the completion).
+    auto handoff = [self, requested = m_requestedCommandName, tag, lost](const ZyrJsonValue& result) {
         if (!self) {
             qCritical() << tag << "CALLBACK_LOST processor deleted before callback," << "command:" << requested
                         << lost;
@@ -87,11 +84,12 @@ void DirectOperationProcessor::execute(Completion completion)
         }
         if (self->m_finished)
             return;
-        qInfo() << tag << "Command completed:" << requested;
+        const std::function<void(const ZyrJsonValue&)> onSuccess = std::move(self->m_onSuccess);
+        const Completion done = self->m_completion;
         if (onSuccess)
             onSuccess(result);
-        if (completion)
-            completion(ExecutionResult{true, result, 0, QString()});
+        if (done)
+            done(ExecutionResult{true, result, 0, QString()});
         if (self)
             self->finish();
     };
@@ -99,7 +97,7 @@ void DirectOperationProcessor::execute(Completion completion)
         if (self)
             self->cancel(shutdownMessage());
     };
-    ZyrTaskRunner::run(m_commandName.toStdString(), Zyr::toJsonObject(m_userParams), m_context, m_session,
+    ZyrTaskRunner::run(m_commandName.toStdString(), std::move(m_jsonParams), m_context, m_session,
                        std::move(handoff), std::move(dropped));
 }
 

@@ -68,6 +68,7 @@ private:
     QString m_requestedCommandName;
     QString m_commandName;
     QVariantMap m_userParams;
+    ZyrJsonObject m_jsonParams;  // m_userParams in the JSON model, handed to the runner once
     IExecutionSession* m_session = nullptr;
     const ICommandDescriptor* m_descriptor = nullptr;
     NodeConfig m_nodeConfig;

@@ -78,9 +78,6 @@ QuotaDecision decide(const ICommandDescriptor* descriptor, const ZyrJsonObject& 
                                             << descriptor->commandName() << ":" << current.message;
             return current;
         }
-        if (log && answer.decision == QuotaDecision::AutoApproved)
-            sessionLog(ZYR_LOG_DEBUG) << "Quota" << quota->quotaType() << "allows auto-approve for"
-                                      << descriptor->commandName();
     }
     return current;
 }

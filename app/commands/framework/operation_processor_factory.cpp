@@ -6,7 +6,6 @@
 #include "app/commands/framework/direct_operation_processors.h"
 #include "app/commands/framework/queued_write_processor.h"
 
-#include <QDebug>
 
 namespace CommandExecution {
 
@@ -22,8 +21,6 @@ IOperationProcessor* OperationProcessorFactory::create(const CommandRequest& req
                                                        const NodeConfig& nodeConfig)
 {
     const OperationType type = determineType(descriptor);
-    qInfo() << "[OperationProcessorFactory]" << "Creating processor for:" << request.commandName << "type:"
-            << static_cast<int>(type);
     switch (type) {
     case OperationType::WriteQueued: return createQueuedWriteProcessor(request, descriptor, nodeConfig);
     case OperationType::WriteNoQueue: return createNoQueueWriteProcessor(request, descriptor, nodeConfig);

@@ -83,9 +83,12 @@ bool ZyrTaskPool::submit(Job job)
             ++m_submitted;
             // A woken worker leaves the idle count only once it runs, so the jobs beyond the
             // idle workers are the ones no started worker will take.
+            // Beyond the idle workers every idle worker is already woken for a job queued
+            // before, and a woken worker takes jobs until the queue is empty, so waking
+            // another one is a system call for nothing.
             if (m_queue.size() > m_idle && m_threads.size() < m_limit)
                 startWorkerLocked();
-            else
+            else if (m_queue.size() <= m_idle)
                 m_taskAvailable.notify_one();
             return true;
         }
@@ -213,7 +216,7 @@ int ZyrTaskPool::joinedCount() const
     return n;
 }
 
-void ZyrTaskRunner::run(const std::string& commandName, const ZyrJsonObject& params,
+void ZyrTaskRunner::run(const std::string& commandName, ZyrJsonObject params,
                         const CommandExecution::OperationContext& context, CommandExecution::IExecutionSession* session,
                         ResultCallback callback, Task dropped)
 {
@@ -236,7 +239,8 @@ void ZyrTaskRunner::run(const std::string& commandName, const ZyrJsonObject& par
     ZyrTaskPool::Job job;
     // The callback is moved, never copied, on its way through the worker back to the main
     // thread, so what it holds (guarded pointers of main-thread objects) stays with one owner.
-    job.work = [command, params, callback = std::move(callback), poster]() mutable -> std::function<void()> {
+    job.work = [command, params = std::move(params), callback = std::move(callback),
+                poster = std::move(poster)]() mutable -> std::function<void()> {
         ZyrJsonValue result;
         try {
             result = command->executeCommand(params);
@@ -255,10 +259,10 @@ void ZyrTaskRunner::run(const std::string& commandName, const ZyrJsonObject& par
         if (!callback)
             return nullptr;
         if (poster)
-            return [callback = std::move(callback), poster, result]() mutable {
-                poster([callback = std::move(callback), result] { callback(result); });
+            return [callback = std::move(callback), poster = std::move(poster), result = std::move(result)]() mutable {
+                poster([callback = std::move(callback), result = std::move(result)] { callback(result); });
             };
-        return [callback = std::move(callback), result] { callback(result); };
+        return [callback = std::move(callback), result = std::move(result)] { callback(result); };
     };
     job.dropped = std::move(dropped);
     pool().submit(std::move(job));

@@ -106,7 +106,7 @@ public:
     // An unknown name answers the JSON string "Invalid task name" (posted when a poster is
     // installed, else at once). `dropped` runs (on the thread that drops the call) when
     // shutdown cuts the call off; then `callback` never runs.
-    static void run(const std::string& commandName, const ZyrJsonObject& params,
+    static void run(const std::string& commandName, ZyrJsonObject params,
                     const CommandExecution::OperationContext& context, CommandExecution::IExecutionSession* session,
                     ResultCallback callback, Task dropped = nullptr);
 

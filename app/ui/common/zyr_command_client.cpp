@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -112,8 +113,15 @@ ZyrCommandResult ZyrCommandResult::fromReply(const ZyrJsonValue& reply)
     if (!reply.isString())
         return s_read(reply);
     // A text answer: the JSON object it holds is the answer; other JSON it holds, or the
-    // text itself, is the data of a text answer.
-    const ZyrJsonDocument document = ZyrJsonDocument::fromJson(reply.toString());
+    // text itself, is the data of a text answer. A text that starts with a plain character
+    // no JSON starts with ("ok", a message) is not parsed; a byte order mark or UTF-16 text
+    // goes to the parser, which reads them.
+    const std::string text = reply.toString();
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const char lead = first == std::string::npos ? '\0' : text[first];
+    if (first == std::string::npos || (lead > ' ' && lead < 0x7f && !std::strchr("{[\"-0123456789tfn", lead)))
+        return ZyrCommandResult{true, 0, {}, reply, reply};
+    const ZyrJsonDocument document = ZyrJsonDocument::fromJson(text);
     if (!document.hasError() && document.isObject())
         return s_read(document.root());
     return ZyrCommandResult{true, 0, {}, document.hasError() ? reply : document.root(), reply};

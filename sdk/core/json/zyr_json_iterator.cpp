@@ -197,10 +197,25 @@ long decode_string(const char *raw, size_t len, char *out, const char *tag)
     const uint8_t *p = (const uint8_t *)raw;
     size_t i = 0, w = 0;
     while (i < len) {
-        uint8_t c = p[i];
-        if (c != '\\') {
-            out[w++] = (char)c;
-            i++;
+        if (p[i] != '\\') {
+            // Plain bytes go over eight at a time up to the next backslash: out never runs
+            // ahead of the input (w <= i), so the whole word fits inside its len + 1 bytes.
+            while (i + 8 <= len) {
+                uint64_t x;
+                memcpy(&x, p + i, 8);
+                memcpy(out + w, &x, 8);
+                const uint64_t v = x ^ 0x5C5C5C5C5C5C5C5CULL;
+                const uint64_t hit = (v - 0x0101010101010101ULL) & ~v & 0x8080808080808080ULL;
+                if (hit) {
+                    const size_t run = (size_t)__builtin_ctzll(hit) >> 3;
+                    w += run;
+                    i += run;
+                    break;
+                }
+                w += 8;
+                i += 8;
+            }
+            while (i < len && p[i] != '\\') out[w++] = (char)p[i++];
             continue;
         }
         if (i + 1 >= len) {

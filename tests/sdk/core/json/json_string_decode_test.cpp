@@ -1,0 +1,83 @@
+// Escaped strings decode the same wherever their escapes fall: plain runs are copied a
+// word at a time, so escapes at every offset of a word, runs ending exactly on a word and
+// short tails are where a copy would slip.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "sdk/core/json/zyr_json.h"
+#include "sdk/core/json/zyr_json_iterator.h"
+
+namespace {
+
+// The string inside a one-element array, read through the iterator (decoded into the
+// document) and through the duplicating reader.
+void s_read_both(const std::string &raw, std::string *viewed, std::string *duplicated)
+{
+    const std::string text = "[\"" + raw + "\"]";
+    zyr_json_t *h = zyr_json_parse_buffer(text.data(), text.size());
+    ASSERT_NE(h, nullptr) << text;
+    zyr_json_iterator_t it;
+    ASSERT_TRUE(zyr_json_iterator_init(&it, h));
+    ASSERT_TRUE(zyr_json_iterator_enter(&it));
+    const char *p = nullptr;
+    size_t n = 0;
+    ASSERT_TRUE(zyr_json_iterator_read_string(&it, &p, &n)) << text;
+    *viewed = std::string(p, n);
+    size_t dn = 0;
+    char *d = zyr_json_iterator_get_string_dup_n(&it, &dn);
+    ASSERT_NE(d, nullptr) << text;
+    *duplicated = std::string(d, dn);
+    free(d);
+    zyr_json_object_free(h);
+}
+
+}  // namespace
+
+TEST(JsonStringDecode, EscapesAtEveryOffset)
+{
+    struct esc {
+        const char *raw;
+        std::string decoded;
+    };
+    const std::vector<esc> escapes = {{"\\n", "\n"},           {"\\\\", "\\"},          {"\\\"", "\""},
+                                      {"\\/", "/"},            {"\\u00e9", "\xC3\xA9"}, {"\\u0000", std::string(1, '\0')},
+                                      {"\\ud83d\\ude00", "\xF0\x9F\x98\x80"}};
+    for (const esc &e : escapes) {
+        for (size_t before = 0; before <= 17; before++) {
+            for (size_t after : {0, 1, 7, 8, 9, 16}) {
+                std::string raw, want;
+                for (size_t k = 0; k < before; k++) raw += (char)('a' + k % 26);
+                want = raw;
+                raw += e.raw;
+                want += e.decoded;
+                // A second escape right behind a word's worth of plain bytes.
+                for (size_t k = 0; k < after; k++) raw += (char)('A' + k % 26), want += (char)('A' + k % 26);
+                raw += "\\t";
+                want += "\t";
+                std::string viewed, duplicated;
+                s_read_both(raw, &viewed, &duplicated);
+                EXPECT_EQ(viewed, want) << raw;
+                EXPECT_EQ(duplicated, want) << raw;
+            }
+        }
+    }
+}
+
+TEST(JsonStringDecode, LongPlainRunsAndMultiByteText)
+{
+    // Runs of 8k - 1, 8k and 8k + 1 bytes between escapes, with UTF-8 text in the runs.
+    for (size_t run : {7, 8, 9, 15, 16, 17, 63, 64, 65}) {
+        std::string chunk;
+        while (chunk.size() < run) chunk += chunk.size() % 5 == 4 ? 'x' : (char)('0' + chunk.size() % 10);
+        const std::string utf = "caf\xC3\xA9";
+        const std::string raw = chunk + "\\n" + utf + chunk + "\\u00fc" + chunk;
+        const std::string want = chunk + "\n" + utf + chunk + "\xC3\xBC" + chunk;
+        std::string viewed, duplicated;
+        s_read_both(raw, &viewed, &duplicated);
+        EXPECT_EQ(viewed, want) << run;
+        EXPECT_EQ(duplicated, want) << run;
+    }
+}

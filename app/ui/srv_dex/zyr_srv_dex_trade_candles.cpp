@@ -106,39 +106,60 @@ void ZyrSrvDexChartWorker::buildCandlesFromTrades()
     if (trades.isEmpty())
         return;
     // At most one candle per trade, and one per period between the first trade and the last
-    // (a month has 28 days at least, a year 365).
+    // (a month has 28 days at least, a year 365); one more for the live candle that follows.
     const int b = m_bucketSeconds;
     const qint64 shortest = b >= kYear ? 365LL * kDay : b >= kMonth ? 28LL * kDay : b;
     const qint64 span = trades.last().ts - trades.first().ts;
     const qint64 periods = shortest > 0 && span >= 0 ? span / shortest + 2 : qint64(trades.size());
     QList<ZyrSrvDexCandleItem> candles;
-    candles.reserve(qsizetype(std::min<qint64>(periods, trades.size())));
-    qint64 previousStart = 0;
-    // The last trade of the candle being built when it is not its first: its hash is taken
-    // once, when the candle is done, rather than with every trade.
+    candles.reserve(qsizetype(std::min<qint64>(periods, trades.size())) + 1);
+    // Periods shorter than a day are plain multiples of the bucket: no calendar.
+    const bool fixed = b > 0 && b < kDay;
+    auto startOf = [this, fixed, b](qint64 t) {
+        if (!fixed)
+            return timestampToCandleTime(t);
+        const qint64 r = t % b;
+        return t - (r < 0 ? r + b : r);
+    };
+    // Each candle is filled where it stands in the reserved block. The last trade of the
+    // candle being built when it is not its first: its hash is taken once, when the candle is
+    // done, rather than with every trade.
+    ZyrSrvDexCandleItem* candle = nullptr;
     const ZyrSrvDexTradeItem* lastTrade = nullptr;
+    auto finish = [&] {
+        if (lastTrade)
+            candle->lastTxHash = QString(std::exchange(lastTrade, nullptr)->txHash);
+        candle->isGreen = candle->close >= candle->open;
+    };
     for (const ZyrSrvDexTradeItem& t : trades) {
-        const qint64 c = timestampToCandleTime(t.ts);
-        if (!candles.isEmpty() && c == previousStart) {
-            ZyrSrvDexCandleItem& candle = candles.last();
-            candle.high = std::max(candle.high, t.price);
-            candle.low = std::min(candle.low, t.price);
-            candle.close = t.price;
-            candle.volume += t.base;
-            candle.lastTradeTs = t.ts;
+        const qint64 c = startOf(t.ts);
+        if (candle && c == candle->time) {
+            candle->high = std::max(candle->high, t.price);
+            candle->low = std::min(candle->low, t.price);
+            candle->close = t.price;
+            candle->volume += t.base;
+            candle->lastTradeTs = t.ts;
             lastTrade = &t;
             continue;
         }
-        if (lastTrade)
-            candles.last().lastTxHash = std::exchange(lastTrade, nullptr)->txHash;
-        candles.append(s_candleOf(c, candles.isEmpty() ? t.price : candles.last().close, t));
-        previousStart = c;
+        double open = t.price;
+        if (candle) {
+            finish();
+            open = candle->close;
+        }
+        candle = &candles.emplaceBack();
+        candle->time = c;
+        candle->open = open;
+        candle->close = t.price;
+        candle->high = std::max(open, t.price);
+        candle->low = std::min(open, t.price);
+        candle->volume = t.base;
+        candle->firstTradeTs = candle->lastTradeTs = t.ts;
+        candle->firstTxHash = QString(t.txHash);
+        candle->lastTxHash = QString(candle->firstTxHash);
     }
-    if (lastTrade)
-        candles.last().lastTxHash = lastTrade->txHash;
-    for (ZyrSrvDexCandleItem& c : candles)
-        c.isGreen = c.close >= c.open;
-    m_nextCandleTime = getNextCandleTime(candles.last().time);
+    finish();
+    m_nextCandleTime = getNextCandleTime(candle->time);
     // The candles' times rise strictly, so no two share a key: the model takes them at once.
     m_candleModel->setItems(candles);
     m_flatCheckFrom = 1;

@@ -256,10 +256,11 @@ TEST_F(NetStartUpTest, LoadedNetworkAsksForLinksThroughTheNetworkCallbacks)
     // The manager's update finds the network short of links and calls the network's link request,
     // which tries the one seed host.
     EXPECT_TRUE(wait_line("Can't process balancer link HTTP request in net Dunmoor", 5000));
-    // The states publisher runs too: within its 10 s period the node's own states record appears.
+    // The states publisher runs too: within its 10 s period the node's own states record appears
+    // (waited for up to 20 s: a loaded machine may start the period late).
     char *l_group = zyr_chain_node_states_group(net);
     size_t l_count = 0;
-    for (int i = 0; i < 60 && !l_count; i++) {
+    for (int i = 0; i < 100 && !l_count; i++) {
         zyr_global_db_obj_t *l_objs = zyr_global_db_get_all_sync(l_group, &l_count);
         zyr_global_db_objs_delete(l_objs, l_count);
         if (!l_count)

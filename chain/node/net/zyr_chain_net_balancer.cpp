@@ -135,9 +135,25 @@ std::vector<zyr_stream_node_addr_t> s_get_ignored_node_addrs(zyr_chain_net_t *a_
     return l_out;
 }
 
+// The request's network as it is now: a reply can come after the network was deleted (its
+// layer stopped while the request was under way), and is then dropped.
+bool s_net_still_there(zyr_balancer_request_info_t *a_req)
+{
+    // A request made for a network object keeps it; one made by id looks it up again.
+    if (a_req->net_id)
+        a_req->net = zyr_chain_net_by_id(a_req->net_id);
+    if (a_req->net)
+        return true;
+    log_it(ZYR_LOG_DEBUG, "Balancer reply from %s:%u for a network that is gone", a_req->host, (unsigned)a_req->port);
+    free(a_req);
+    return false;
+}
+
 void s_http_success(void *a_body, size_t a_size, void *a_arg, http_status_code a_status)
 {
     auto *l_req = (zyr_balancer_request_info_t *)a_arg;
+    if (!s_net_still_there(l_req))
+        return;
     if (a_status == Http_Status_OK) {
         long l_count = zyr_chain_net_balancer_reply_check(a_body, a_size, l_req->required_links_count);
         if (l_count > 0) {
@@ -165,6 +181,8 @@ void s_http_success(void *a_body, size_t a_size, void *a_arg, http_status_code a
 void s_http_error(int a_error, void *a_arg)
 {
     auto *l_req = (zyr_balancer_request_info_t *)a_arg;
+    if (!s_net_still_there(l_req))
+        return;
     s_balancer_link_prepare_error(l_req, a_error);
     s_set_failed(l_req->net->id, (uint64_t)time(nullptr));
     free(l_req);

@@ -7,6 +7,9 @@
 #include <string.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "chain/node/net/zyr_chain_net_balancer.h"
@@ -26,6 +29,12 @@
 #define LOG_TAG "chain_net"
 
 namespace {
+
+// Balancer requests queued on a processing thread and not yet run: they read their network,
+// so the networks are deleted only once they have run.
+std::mutex s_queued_lock;
+std::condition_variable s_queued_done;
+int s_queued = 0;
 
 constexpr size_t c_error_message_max = 335;
 
@@ -291,14 +300,30 @@ extern "C" int zyr_chain_net_link_request(uint64_t net_id)
     l_req->net = l_net;
     l_req->net_id = l_net->id;
     l_req->kind = ZYR_BALANCER_HTTP;
+    {
+        std::lock_guard g(s_queued_lock);
+        s_queued++;
+    }
     if (zyr_proc_thread_callback_add_pri(zyr_proc_thread_get_auto(), [](void *a_arg) {
             zyr_chain_net_balancer_request((zyr_balancer_request_info_t *)a_arg);
+            std::lock_guard g(s_queued_lock);
+            s_queued--;
+            s_queued_done.notify_all();
             return false;
         }, l_req, ZYR_QUEUE_MSG_PRIORITY_NORMAL) != 0) {
         free(l_req);
+        std::lock_guard g(s_queued_lock);
+        s_queued--;
+        s_queued_done.notify_all();
         return -5;
     }
     return 0;
+}
+
+extern "C" bool zyr_chain_net_link_requests_wait(int timeout_ms)
+{
+    std::unique_lock g(s_queued_lock);
+    return s_queued_done.wait_for(g, std::chrono::milliseconds(timeout_ms), [] { return s_queued == 0; });
 }
 
 extern "C" char *zyr_chain_net_nets_info_json(int version)

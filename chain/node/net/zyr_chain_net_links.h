@@ -34,6 +34,9 @@ const zyr_link_manager_callbacks_t *zyr_chain_net_link_callbacks(void);
  * seed host was chosen; -1 no such network; -2 the network is to stay offline; -5 no usable seed
  * host. */
 int zyr_chain_net_link_request(uint64_t net_id);
+/* Waits (at most timeout_ms) until every balancer request queued by zyr_chain_net_link_request
+ * has run; the network layer calls it before it deletes its networks. True when none is left. */
+bool zyr_chain_net_link_requests_wait(int timeout_ms);
 
 /* The "NetsInfo" notification text (reply-format version 1) or "nets_info" (others). */
 char *zyr_chain_net_nets_info_json(int version);

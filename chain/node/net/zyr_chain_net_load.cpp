@@ -602,6 +602,9 @@ extern "C" void zyr_chain_net_deinit(void)
         l_all = s_loaded;
     }
     zyr_chain_net_sync_timer_stop();
+    // A queued balancer request reads its network and the link manager: let it run first.
+    if (!zyr_chain_net_link_requests_wait(5000))
+        log_it(ZYR_LOG_WARNING, "Balancer requests still queued while the networks are deleted");
     (void)zyr_cli_server_cmd_remove("net");
     (void)zyr_cli_server_cmd_remove("ledger");
     if (s_own_states_publisher) {

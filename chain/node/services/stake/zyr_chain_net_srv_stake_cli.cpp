@@ -24,6 +24,7 @@
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/common/zyr_chain_datum_tx_out_cond.h"
 #include "chain/common/zyr_chain_net_srv.h"
+#include "chain/node/cli/zyr_chain_node_cli_commands.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
 #include "chain/node/dex/zyr_dex_math.h"
 #include "chain/node/ledger/zyr_ledger.h"
@@ -1686,8 +1687,9 @@ const char c_help[] =
 
 int cli_cmd(int a_argc, char **a_argv, void **a_reply, int a_version)
 {
-    // JSON commands get their reply array through the reply slot.
-    return zyr_chain_net_srv_stake_cli(a_argc, a_argv, a_reply ? (json_object *)*a_reply : nullptr, a_version);
+    // JSON commands get their reply array through the reply slot (an empty slot gets one).
+    json_object *l_reply = zyr_chain_node_cli_reply_array(a_reply);
+    return l_reply ? zyr_chain_net_srv_stake_cli(a_argc, a_argv, l_reply, a_version) : -1;
 }
 
 } // namespace zyr_stake_cli

@@ -625,8 +625,11 @@ void s_chains_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_p
     }
     zyr_chain_ch_write(ch, ZYR_CHAIN_CH_PKT_TYPE_UPDATE_CHAINS_START, h->net_id, h->chain_id, h->cell_id, nullptr, 0,
                        1);
-    if (!s_queue_step(ctx))
+    if (!s_queue_step(ctx)) {
+        // No sending step will release the new exchange: free it here.
+        s_delete(ctx, ch);
         l_error(ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
+    }
 }
 
 void s_gdb_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_hdr_t *h, const uint8_t *data)
@@ -675,8 +678,11 @@ void s_gdb_req(zyr_stream_ch_t *ch, zyr_chain_ch_t *rec, const zyr_chain_ch_pkt_
     uint64_t l_own = g_node_addr.uint64;
     zyr_chain_ch_write(ch, ZYR_CHAIN_CH_PKT_TYPE_UPDATE_GLOBAL_DB_START, h->net_id, h->chain_id, h->cell_id, &l_own,
                        sizeof(l_own), 1);
-    if (!s_queue_step(ctx))
+    if (!s_queue_step(ctx)) {
+        // No sending step will release the new exchange: free it here.
+        s_delete(ctx, ch);
         l_error(ZYR_CHAIN_CH_ERROR_OUT_OF_MEMORY);
+    }
 }
 
 // The peer's list into the table; false when the table cannot take it (the error is sent).

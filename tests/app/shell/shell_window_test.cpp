@@ -476,7 +476,7 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     if (auto* http = qobject_cast<Web3::HttpProtocol*>(web3->protocol("http")); http && http->server() &&
         http->server()->isStarted()) {
         Web3Test::Client dapp(http->server()->port());
-        dapp.send("GET /?method=Connect&name=Halvern%20Market HTTP/1.1\r\nHost: localhost\r\n"
+        dapp.send("GET /?method=Connect&name=Halvern%20Market HTTP/1.1\r\n"
                   "Origin: http://localhost:3000\r\n\r\n");
         ASSERT_TRUE(s_wait([&]() {
             return confirm->property("opened").toBool() && rowsShown().value(0) == "dApp: Halvern Market";

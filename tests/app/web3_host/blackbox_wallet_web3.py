@@ -83,8 +83,8 @@ class Dapp:
 
     def __init__(self, port, query, origin=ORIGIN):
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=20)
-        self.sock.sendall(("GET /?%s HTTP/1.1\r\nHost: localhost\r\nOrigin: %s\r\n\r\n"
-                           % (query, origin)).encode())
+        self.sock.sendall(("GET /?%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: %s\r\n\r\n"
+                           % (query, port, origin)).encode())
 
     def nothing_yet(self, seconds=0.3):
         self.sock.settimeout(seconds)

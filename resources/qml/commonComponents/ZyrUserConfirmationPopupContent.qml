@@ -78,7 +78,7 @@ ColumnLayout {
             objectName: "confirmationTitle"
             textFormat: Text.PlainText
             Layout.fillWidth: true
-            text: content.confirmationData && content.confirmationData.head ? content.confirmationData.head : ""
+            text: content.confirmationData && content.confirmationData.head ? content.plain(content.confirmationData.head) : ""
             wrapMode: Text.Wrap  // whole beside the mode toggle in the narrow compact sheet
             color: "#ffffff"
             font.pixelSize: 16 * content.scaleFactor

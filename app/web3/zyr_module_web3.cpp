@@ -12,10 +12,10 @@
 #include "app/web3/zyr_web3_wallet_source.h"
 
 #include <QDebug>
-
-#include <utility>
 #include <QJsonValue>
 #include <QSettings>
+
+#include <utility>
 
 namespace Web3 {
 
@@ -539,6 +539,10 @@ void ZyrModuleWeb3::onSiteBlockedChanged(const QString& site, bool blocked)
     QSet<QString>& origins = m_blockedOrigins[site];
     if (!Web3SiteManager::hostOf(site).isEmpty())
         origins.insert(site);
+    // The origin the site connected from, whatever name it goes by.
+    for (const Web3SiteManager::SiteEntry& e : m_siteManager->entries())
+        if (e.site == site && !e.origin.isEmpty())
+            origins.insert(e.origin);
     QList<QPair<IWeb3Protocol*, QString>> toClose;
     for (IWeb3Protocol* p : std::as_const(m_protocols)) {
         for (IWeb3Session* s : p->activeSessions()) {

@@ -345,6 +345,11 @@ TEST_F(Web3ModuleTest, BlockingASiteEndsItsSessionsAndRefusesItsOriginUntilAllow
     sites->setSiteEnabled(row, true);
     EXPECT_FALSE(local->isBlocked("https://halvern.example"));
     EXPECT_TRUE(local->isBlocked("http://old.example"));
+
+    // A site without a live session is refused at the server by the origin it came from.
+    sites->registerSite("Dunmoor Swap", "http://dunmoor.example:3000");
+    sites->setSiteEnabled(sites->findSite("Dunmoor Swap"), false);
+    EXPECT_TRUE(local->isBlocked("http://dunmoor.example:3000"));
 }
 
 TEST_F(Web3ModuleTest, ABusyPortRaisesTheStartErrorOncePerOutage)

@@ -2,6 +2,7 @@
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_display_text.h"
 #include "app/web3/zyr_http_session.h"
 #include "app/web3/zyr_web3_protocol_factory.h"
 #include "app/web3/zyr_web3_secret_box.h"
@@ -380,7 +381,26 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
 {
     qDebug().noquote() << kTag << "handleConnectCommand from" << request.origin << "sessions count:"
                        << m_sessions.size() << "pending proposals:" << m_pendingProposals.size();
+    // Every page with an opaque origin (a local file, a sandboxed frame) sends the same
+    // "null": a session bound to it would belong to all of them.
+    if (request.origin == QLatin1String("null")) {
+        qWarning().noquote() << kTag << "Connect refused: opaque origin \"null\"";
+        sendHttpError(request.socketId, QStringLiteral("Connect refused: the page has no origin of its own (\"null\", "
+                                                       "as a local file or a sandboxed frame has); open the dApp "
+                                                       "from an http:// or https:// address"));
+        return;
+    }
     const QJsonObject& p = request.params;
+    // What a dApp says of itself is shown cut; far more than any display needs is refused.
+    const qsizetype textBytes = QJsonDocument(p).toJson(QJsonDocument::Compact).size();
+    if (textBytes > kMaxConnectTextBytes) {
+        qWarning().noquote() << kTag << "Connect refused from" << request.origin << "- texts of" << textBytes << "bytes";
+        sendHttpError(request.socketId, QStringLiteral("Connect refused: its texts are too long (%1 bytes; at most %2 "
+                                                       "bytes together)")
+                                            .arg(textBytes)
+                                            .arg(kMaxConnectTextBytes));
+        return;
+    }
     const QString certHash = p.value(QStringLiteral("pKeyHashCert")).toString();
 
     if (!certHash.isEmpty()) {
@@ -435,6 +455,9 @@ void HttpProtocol::handleConnectCommand(const HttpRequest& request)
     if (proposal.url.isEmpty())
         proposal.url = request.origin;
     proposal.description = p.value(QStringLiteral("description")).toString();
+    proposal.name = Zyr::cutText(proposal.name, Zyr::kDisplayNameChars);
+    proposal.url = Zyr::cutText(proposal.url, Zyr::kDisplayUrlChars);
+    proposal.description = Zyr::cutText(proposal.description, Zyr::kDisplayDescriptionChars);
     proposal.icons = listParam(p.value(QStringLiteral("icons")), false);
     proposal.pKeyHashCert = certHash;
     proposal.methods = listParam(p.value(QStringLiteral("methods")), true);

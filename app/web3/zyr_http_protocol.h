@@ -15,6 +15,9 @@
 //   proved to come from its certificate (the connect-signature check); otherwise the user
 //   decides a new proposal;
 // - dApp parameters beginning with "_" are dropped: those keys belong to the protocol;
+// - a Connect from the opaque origin "null" is refused (every file page and sandboxed
+//   frame shares it), and so is one whose parameters exceed kMaxConnectTextBytes; the
+//   name, URL and description a dApp gives are cut (256, 256 and 1,024 characters);
 // - one pending proposal per origin, at most kMaxPendingProposals in all, at most
 //   kMaxCallsInFlight unanswered calls per session; the excess is answered with an error;
 //   a dApp that closes its connection withdraws its pending proposal, and stopping
@@ -64,6 +67,8 @@ public:
     };
     static constexpr int kMaxPendingProposals = 16;
     static constexpr int kMaxCallsInFlight = 32;
+    // A Connect whose parameters take more than this (as compact JSON) is refused.
+    static constexpr qsizetype kMaxConnectTextBytes = 64 * 1024;
     static const QByteArray kTokenPurpose;
 
     // Whether a Connect carrying this certificate key hash proves, by its signature, that

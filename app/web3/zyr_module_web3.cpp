@@ -2,6 +2,7 @@
 #include "app/web3/zyr_module_web3.h"
 
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_display_text.h"
 #include "app/web3/walletconnect/zyr_wc_protocol.h"
 #include "app/web3/zyr_http_protocol.h"
 #include "app/web3/zyr_web3_dispatcher.h"
@@ -13,6 +14,8 @@
 #include <QDebug>
 #include <QJsonValue>
 #include <QSettings>
+
+#include <utility>
 
 namespace Web3 {
 
@@ -47,6 +50,8 @@ ZyrModuleWeb3::ZyrModuleWeb3(ZyrModuleHost* controller, ProtocolMaker maker) : Z
     Web3Method::s_web3Dispatcher = m_dispatcher;
     connect(m_dispatcher, &Web3Dispatcher::directMethodApprovalRequired, this,
             &ZyrModuleWeb3::directMethodApprovalRequired);
+    connect(m_dispatcher, &Web3Dispatcher::directMethodApprovalWithdrawn, this,
+            &ZyrModuleWeb3::directMethodApprovalWithdrawn);
     initializeProtocols(maker ? maker : ProtocolMaker(makeRealProtocol));
     // Sites blocked in an earlier run stay refused at the local server.
     for (const Web3SiteManager::SiteEntry& e : m_siteManager->entries()) {
@@ -357,14 +362,25 @@ void ZyrModuleWeb3::startWalletUpdateIfIdle(const char* why)
     }
 }
 
-void ZyrModuleWeb3::onProposalReceived(const QVariantMap& info)
+void ZyrModuleWeb3::onProposalReceived(const QVariantMap& received)
 {
+    // What the dApp says of itself reaches the screens and the pending list cut.
+    QVariantMap info = received;
+    for (const auto& [key, bound] : {std::pair{QStringLiteral("peerName"), Zyr::kDisplayNameChars},
+                                     std::pair{QStringLiteral("peerUrl"), Zyr::kDisplayUrlChars},
+                                     std::pair{QStringLiteral("site"), Zyr::kDisplayUrlChars},
+                                     std::pair{QStringLiteral("peerDescription"), Zyr::kDisplayDescriptionChars}}) {
+        if (info.contains(key))
+            info.insert(key, Zyr::cutText(info.value(key).toString(), bound));
+    }
     const QString id = info.value(QStringLiteral("id")).toString();
     const QString name = info.value(QStringLiteral("peerName")).toString();
     const QString url = info.value(QStringLiteral("peerUrl")).toString();
     qInfo().noquote() << kTag << "Proposal received:" << name << "protocol:"
                       << info.value(QStringLiteral("protocol")).toString() << "id:" << id;
-    if (m_siteManager->isSiteBlocked(name) || m_siteManager->isSiteBlocked(url)) {
+    // The name and URL are the dApp's own words; the origin is where the request came from.
+    if (m_siteManager->isSiteBlocked(name) || m_siteManager->isSiteBlocked(url) ||
+        m_siteManager->isOriginBlocked(info.value(QStringLiteral("site")).toString())) {
         qInfo().noquote() << kTag << "Auto-rejecting proposal from blocked site:" << name << url;
         if (auto* p = qobject_cast<IWeb3Protocol*>(sender()))
             p->rejectProposal(id, QStringLiteral("Site blocked by user"));
@@ -501,6 +517,16 @@ QVariantMap ZyrModuleWeb3::getDirectApprovalInfo(const QString& requestId) const
     return m_dispatcher->getDirectApprovalInfo(requestId);
 }
 
+QString ZyrModuleWeb3::displayText(const QString& text, int maxChars) const
+{
+    return Zyr::displayText(text, maxChars);
+}
+
+QString ZyrModuleWeb3::displayUrl(const QString& text, int maxChars) const
+{
+    return Zyr::displayUrl(text, maxChars);
+}
+
 // ---- blocked sites ----
 
 void ZyrModuleWeb3::onSiteBlockedChanged(const QString& site, bool blocked)
@@ -513,6 +539,10 @@ void ZyrModuleWeb3::onSiteBlockedChanged(const QString& site, bool blocked)
     QSet<QString>& origins = m_blockedOrigins[site];
     if (!Web3SiteManager::hostOf(site).isEmpty())
         origins.insert(site);
+    // The origin the site connected from, whatever name it goes by.
+    for (const Web3SiteManager::SiteEntry& e : m_siteManager->entries())
+        if (e.site == site && !e.origin.isEmpty())
+            origins.insert(e.origin);
     QList<QPair<IWeb3Protocol*, QString>> toClose;
     for (IWeb3Protocol* p : std::as_const(m_protocols)) {
         for (IWeb3Session* s : p->activeSessions()) {

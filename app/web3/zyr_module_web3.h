@@ -85,6 +85,10 @@ public:
     Q_INVOKABLE void rejectDirectMethod(const QString& requestId) { rejectDirectMethod(requestId, kUserRejected()); }
     Q_INVOKABLE QStringList pendingDirectApprovalIds() const;
     Q_INVOKABLE QVariantMap getDirectApprovalInfo(const QString& requestId) const;
+    // Texts from outside as the approval popups show them (see zyr_display_text.h); a
+    // maxChars of 0 or less cuts nothing.
+    Q_INVOKABLE QString displayText(const QString& text, int maxChars) const;
+    Q_INVOKABLE QString displayUrl(const QString& text, int maxChars) const;
     Q_INVOKABLE void handleDeepLinkUri(const QString& uri);
     Q_INVOKABLE QObject* platformNotifier() const { return m_notifier; }
     Q_INVOKABLE QStringList getAvailableWallets() const;
@@ -102,6 +106,8 @@ signals:
     void sessionEstablished(QVariantMap sessionInfo);
     void sessionDisconnected(QString sessionId, QString reason);
     void directMethodApprovalRequired(QString requestId);
+    // The held call left without the user's answer (its session ended); its popup goes away.
+    void directMethodApprovalWithdrawn(QString requestId);
     void errorOccurred(QString error);
     // An approval the protocol could not carry out (the dApp was refused); `reason` is for
     // the user.

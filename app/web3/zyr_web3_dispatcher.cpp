@@ -298,6 +298,7 @@ void Web3Dispatcher::onWeb3SessionDestroyed(const QString& sessionId, const QObj
             continue;
         m_pendingDirectApprovals.remove(requestId);
         fail(ctx, kRejected, QStringLiteral("Session closed"));
+        emit directMethodApprovalWithdrawn(requestId);
     }
     auto it = m_executionSessions.find(sessionId);
     if (it == m_executionSessions.end() || static_cast<const QObject*>(it->second->web3Session()) != object)

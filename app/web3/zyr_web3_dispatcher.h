@@ -75,6 +75,8 @@ public:
 signals:
     void requestCompleted(QString requestId, bool success);
     void directMethodApprovalRequired(QString requestId);
+    // A held call was answered without the user (its session ended); its popup goes away.
+    void directMethodApprovalWithdrawn(QString requestId);
 
 private:
     struct ActiveRequest {

@@ -47,6 +47,19 @@ QString Web3SiteManager::hostOf(const QString& text)
     return QUrl(lower).host();
 }
 
+QString Web3SiteManager::originOf(const QString& text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const QString host = QString::fromLatin1(QUrl::toAce(url.host()));
+    if (!url.isValid() || scheme.isEmpty() || host.isEmpty())
+        return {};
+    const int port = url.port();
+    const bool defaultPort = port < 0 || (scheme == QLatin1String("http") && port == 80) ||
+                             (scheme == QLatin1String("https") && port == 443);
+    return scheme + QLatin1String("://") + host.toLower() + (defaultPort ? QString() : QStringLiteral(":%1").arg(port));
+}
+
 bool Web3SiteManager::siteMatches(const QString& entrySite, const QString& peerText)
 {
     const QString peer = sanitize(peerText);
@@ -65,22 +78,35 @@ void Web3SiteManager::registerSite(const QString& name, const QString& url)
 {
     const QString cleanName = storable(sanitize(name));
     const QString cleanUrl = storable(sanitize(url));
+    const QString origin = storable(originOf(cleanUrl));
     const QString site = cleanName.isEmpty() ? cleanUrl : cleanName;
     if (site.isEmpty())
         return;
+    bool known = false;
+    bool learned = false;
     {
         QMutexLocker lock(&m_mutex);
-        for (const SiteEntry& e : m_sites) {
-            if (e.site.compare(site, Qt::CaseInsensitive) == 0
-                || (!cleanUrl.isEmpty() && e.site.compare(cleanUrl, Qt::CaseInsensitive) == 0))
-                return;
+        for (SiteEntry& e : m_sites) {
+            if (e.site.compare(site, Qt::CaseInsensitive) != 0
+                && (cleanUrl.isEmpty() || e.site.compare(cleanUrl, Qt::CaseInsensitive) != 0))
+                continue;
+            known = true;
+            // An entry of an older list learns where its site connects from.
+            learned = e.origin.isEmpty() && !origin.isEmpty();
+            if (learned)
+                e.origin = origin;
+            break;
         }
     }
+    if (learned)
+        save();
+    if (known)
+        return;
     const int row = count();
     beginInsertRows(QModelIndex(), row, row);
     {
         QMutexLocker lock(&m_mutex);
-        m_sites.append({site, true});
+        m_sites.append({site, true, origin});
     }
     endInsertRows();
     emit countChanged();
@@ -97,6 +123,18 @@ bool Web3SiteManager::isSiteBlocked(const QString& site) const
         if (!e.enabled && siteMatches(e.site, site))
             return true;
     }
+    return false;
+}
+
+bool Web3SiteManager::isOriginBlocked(const QString& origin) const
+{
+    const QString wanted = originOf(origin);
+    if (wanted.isEmpty())
+        return false;
+    QMutexLocker lock(&m_mutex);
+    for (const SiteEntry& e : m_sites)
+        if (!e.enabled && e.origin == wanted)
+            return true;
     return false;
 }
 
@@ -222,7 +260,8 @@ void Web3SiteManager::load()
             const QStringList fields = part.split(QLatin1Char(','));
             if (fields.size() < 2)
                 continue;
-            m_sites.append({fields.at(0).trimmed(), QVariant(fields.at(1).trimmed()).toBool()});
+            m_sites.append({fields.at(0).trimmed(), QVariant(fields.at(1).trimmed()).toBool(),
+                            fields.size() > 2 ? originOf(fields.at(2)) : QString()});
         }
         loaded = static_cast<int>(m_sites.size());
     }
@@ -237,7 +276,8 @@ void Web3SiteManager::save() const
     {
         QMutexLocker lock(&m_mutex);
         for (const SiteEntry& e : m_sites)
-            parts << e.site + QLatin1Char(',') + (e.enabled ? QLatin1String("true") : QLatin1String("false"));
+            parts << e.site + QLatin1Char(',') + (e.enabled ? QLatin1String("true") : QLatin1String("false")) +
+                         (e.origin.isEmpty() ? QString() : QLatin1Char(',') + e.origin);
     }
     ConfigDataManger config;
     config.settings->setValue(QLatin1String(Zyr::SettingsKeys::WEB3_SITES), parts.join(QLatin1Char(';')));

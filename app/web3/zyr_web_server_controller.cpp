@@ -86,6 +86,37 @@ ZyrHttpFrame zyrFrameHttpRequest(const QByteArray& buffer, qsizetype maxHeaderBy
     return {ZyrHttpFrameStatus::Complete, total};
 }
 
+bool zyrHttpHostAllowed(const QByteArray& head, quint16 port)
+{
+    const QList<QByteArray> lines = head.split('\n');
+    if (lines.isEmpty())
+        return false;
+    const bool hostOptional = lines.first().trimmed().endsWith(" HTTP/1.0");
+    int hosts = 0;
+    QByteArray value;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || line.left(colon).trimmed().toLower() != "host")
+            continue;
+        ++hosts;
+        value = line.mid(colon + 1).trimmed().toLower();
+        // A folded continuation would make the value something else to another reader.
+        if (i + 1 < lines.size() && (lines.at(i + 1).startsWith(' ') || lines.at(i + 1).startsWith('\t')))
+            return false;
+    }
+    if (hosts == 0)
+        return hostOptional;
+    if (hosts > 1)
+        return false;
+    const QByteArray portText = ":" + QByteArray::number(port);
+    for (const char* name : {"127.0.0.1", "localhost", "[::1]"}) {
+        if (value == name + portText || (port == 80 && value == name))
+            return true;
+    }
+    return false;
+}
+
 ZyrWebServerController::ZyrWebServerController(QObject* parent) : ZyrWebServerController(Limits(), parent) {}
 
 ZyrWebServerController::ZyrWebServerController(const Limits& limits, QObject* parent)
@@ -191,7 +222,7 @@ void ZyrWebServerController::onNewConnection()
                 socket->deleteLater();
                 continue;
             }
-            if (m_clients.size() >= m_limits.maxConnections) {
+            if (m_clients.size() >= m_limits.maxConnections && !evictOldestUnfinished()) {
                 const QByteArray body = errorBody(QStringLiteral("Server busy, try again later"));
                 socket->write(responseHeader(body.size()) + body);
                 closeGracefully(socket);
@@ -204,6 +235,7 @@ void ZyrWebServerController::onNewConnection()
             socket->setProperty(kIndexProperty, index);
             Client client;
             client.socket = socket;
+            client.acceptedAt = ++m_acceptCount;
             client.deadline = new QTimer(socket);
             client.deadline->setSingleShot(true);
             connect(client.deadline, &QTimer::timeout, this,
@@ -259,6 +291,12 @@ void ZyrWebServerController::processSocketData(QTcpSocket* socket)
         }
         const QByteArray request = it->buffer.left(frame.length);
         it->buffer.remove(0, frame.length);
+        if (!zyrHttpHostAllowed(request.left(request.indexOf("\r\n\r\n")), m_limits.port)) {
+            closeOnError(index, QStringLiteral("Host not allowed: address this server as 127.0.0.1, localhost "
+                                               "or [::1] with port %1")
+                                    .arg(m_limits.port));
+            return;
+        }
         if (request.startsWith("OPTIONS ")) {
             qDebug().noquote() << "[WebServer] CORS preflight from socketId:" << index;
             socket->write(preflightResponse());
@@ -284,6 +322,19 @@ void ZyrWebServerController::onSocketGone(int index, QTcpSocket* socket)
     socket->deleteLater();
     if (waiting)
         emit clientDisconnected(index);
+}
+
+bool ZyrWebServerController::evictOldestUnfinished()
+{
+    auto oldest = m_clients.end();
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it)
+        if (!it->handedOn && (oldest == m_clients.end() || it->acceptedAt < oldest->acceptedAt))
+            oldest = it;
+    if (oldest == m_clients.end())
+        return false;
+    qDebug().noquote() << "[WebServer] Connection bound reached: closing unfinished socketId:" << oldest.key();
+    answerAndClose(oldest.key(), errorBody(QStringLiteral("Server busy, try again later")));
+    return true;
 }
 
 QTcpSocket* ZyrWebServerController::takeClient(int index)

@@ -8,9 +8,16 @@
 // - a request is assembled from its headers and Content-Length (a request split over
 //   several reads is one request; bytes after it on the same connection are not read);
 //   headers over 16 KiB, bodies over 1 MiB and malformed framing get an error reply;
+// - a request whose Host is not this server on a loopback name (127.0.0.1, localhost or
+//   [::1], with this server's port) gets an error reply before anything else reads it: a
+//   web page whose own name was re-pointed at 127.0.0.1 (DNS rebinding) reaches the port
+//   with its own name in Host; HTTP/1.1 requests must carry a Host, HTTP/1.0 ones may not;
 // - a connection that has not sent a whole request within 10 s gets an error reply and is
 //   closed (the time starts at accept and again after each preflight);
-// - at most 256 open connections; the excess is answered "Server busy" and closed;
+// - at most 256 open connections. At the bound a new connection takes the place of the
+//   oldest one that has not sent a whole request yet (answered "Server busy"), so one
+//   program trickling bytes over many sockets cannot keep everyone else out; only when
+//   every connection waits for its answer is the newcomer answered "Server busy";
 // - the kernel's queue of connections not yet accepted holds at least 1024 (never fewer
 //   than the connection bound): with Qt's default of 50, a burst of clients had
 //   connections dropped by the kernel and retried by the clients seconds later.
@@ -46,6 +53,12 @@ struct ZyrHttpFrame {
 // frame the bytes. A Content-Length that is not plain decimal digits, or given twice with
 // different values, and any Transfer-Encoding are refused.
 ZyrHttpFrame zyrFrameHttpRequest(const QByteArray& buffer, qsizetype maxHeaderBytes, qsizetype maxBodyBytes);
+
+// Whether the Host of the framed request `head` (its bytes up to the blank line) names this
+// server: exactly one Host, "127.0.0.1", "localhost" or "[::1]" (any letter case) followed
+// by ":" and `port`; a Host without a port stands for port 80. A request line of HTTP/1.0
+// may come without a Host; every other request needs one.
+bool zyrHttpHostAllowed(const QByteArray& head, quint16 port);
 
 class ZyrWebServerController : public QObject {
     Q_OBJECT
@@ -105,6 +118,7 @@ private:
         QTimer* deadline = nullptr;
         QByteArray buffer;
         bool handedOn = false;  // a request went to the owner; waiting for its answer
+        quint64 acceptedAt = 0;  // order of acceptance, for choosing whom to close at the bound
     };
 
     void processSocketData(QTcpSocket* socket);
@@ -112,6 +126,8 @@ private:
     void answerAndClose(int index, const QByteArray& body);
     void closeOnError(int index, const QString& message);
     QTcpSocket* takeClient(int index);
+    // Frees a place at the bound: closes the oldest connection still sending its request.
+    bool evictOldestUnfinished();
 
     Limits m_limits;
     QTcpServer* m_server4 = nullptr;
@@ -119,6 +135,7 @@ private:
     QTimer* m_retryTimer = nullptr;
     QMap<int, Client> m_clients;
     int m_nextIndex = 1;
+    quint64 m_acceptCount = 0;
     bool m_started = false;
 };
 

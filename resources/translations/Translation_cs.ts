@@ -3090,6 +3090,10 @@ chyba vytvoření!</translation>
         <source>Reject</source>
         <translation>Odmítnout</translation>
     </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Požaduje:</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3466,10 +3470,6 @@ Můžete jim povolit nebo zakázat odesílání požadavků.</translation>
     <message>
         <source>Unknown</source>
         <translation>Neznámé</translation>
-    </message>
-    <message>
-        <source>URL:</source>
-        <translation>URL:</translation>
     </message>
     <message>
         <source>Method:</source>

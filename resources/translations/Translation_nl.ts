@@ -3088,6 +3088,10 @@ fout bij aanmaken!</translation>
         <source>Reject</source>
         <translation>Weigeren</translation>
     </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Aangevraagd door:</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3462,10 +3466,6 @@ U kunt toestaan of blokkeren dat ze verzoeken verzenden.</translation>
     <message>
         <source>Unknown</source>
         <translation>Onbekend</translation>
-    </message>
-    <message>
-        <source>URL:</source>
-        <translation>URL:</translation>
     </message>
     <message>
         <source>Method:</source>

@@ -3088,6 +3088,10 @@ erro ao criar!</translation>
         <source>Reject</source>
         <translation>Rejeitar</translation>
     </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Solicitado por:</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3462,10 +3466,6 @@ Você pode permitir ou bloquear o envio de solicitações por eles.</translation
     <message>
         <source>Unknown</source>
         <translation>Desconhecido</translation>
-    </message>
-    <message>
-        <source>URL:</source>
-        <translation>URL:</translation>
     </message>
     <message>
         <source>Method:</source>

@@ -3090,6 +3090,10 @@ Error create!</source>
         <source>Reject</source>
         <translation>Отклонить</translation>
     </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>Запрашивает:</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3466,10 +3470,6 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Unknown</source>
         <translation>Неизвестно</translation>
-    </message>
-    <message>
-        <source>URL:</source>
-        <translation>URL:</translation>
     </message>
     <message>
         <source>Method:</source>

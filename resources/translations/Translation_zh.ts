@@ -3086,6 +3086,10 @@ Error create!</source>
         <source>Reject</source>
         <translation>拒绝</translation>
     </message>
+    <message>
+        <source>Requested by:</source>
+        <translation>请求方:</translation>
+    </message>
 </context>
 <context>
     <name>StatsRow</name>
@@ -3458,10 +3462,6 @@ You can allow or block them from sending requests.</source>
     <message>
         <source>Unknown</source>
         <translation>未知</translation>
-    </message>
-    <message>
-        <source>URL:</source>
-        <translation>URL:</translation>
     </message>
     <message>
         <source>Method:</source>

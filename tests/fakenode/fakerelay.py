@@ -29,7 +29,8 @@ stdin and answers each with one JSON line:
   {"op":"dapp_pair"}          {"uri","topic","symKey"}: a new pairing, subscribed by the dApp
   {"op":"dapp_propose","id":N[,"no_pairing_topic":true][,"name":...]
    [,"required":{ns:{...}}][,"optional":{ns:{...}}]}    the namespaces it asks for
-  {"op":"dapp_request","id":N|TEXT,"method":M,"params":ANY}   on the session topic
+  {"op":"dapp_request","id":N|TEXT,"method":M,"params":ANY[,"expiryTimestamp":S]}
+                              on the session topic; S (seconds) goes into its "request"
   {"op":"dapp_send","topic":T,"payload":OBJ}                   any object, sealed for T
   {"op":"dapp_delete","id":N[,"message":M]}  "wc_sessionDelete" (code 6000) on the session
   {"op":"dapp_inbox"}         what the dApp received: {"topic","tag","payload"} in order
@@ -414,11 +415,12 @@ def control(cmd):
     if op == "dapp_request":
         if not dapp.session_topic:
             return {"error": "no session"}
+        request = {"method": cmd.get("method", ""), "params": cmd.get("params", {})}
+        if "expiryTimestamp" in cmd:
+            request["expiryTimestamp"] = cmd["expiryTimestamp"]
         dapp.publish(dapp.session_topic, {"id": cmd.get("id", next_id()), "jsonrpc": "2.0",
                                           "method": "wc_sessionRequest",
-                                          "params": {"chainId": "vorteline:Dunmoor",
-                                                     "request": {"method": cmd.get("method", ""),
-                                                                 "params": cmd.get("params", {})}}}, 1108)
+                                          "params": {"chainId": "vorteline:Dunmoor", "request": request}}, 1108)
         return {"ok": True}
     if op == "dapp_send":
         topic = cmd.get("topic") or dapp.session_topic

@@ -31,6 +31,7 @@ constexpr int kCodeUserDisconnected = 6000;
 constexpr int kCodeUnauthorized = 3003;
 constexpr int kCodeUnsupportedMethod = 5101;
 constexpr int kCodeSessionInactive = 5300;
+constexpr int kCodeRequestExpired = 8000;
 
 const bool s_registered = [] {
     Web3ProtocolFactory::instance().registerProtocol(
@@ -255,15 +256,13 @@ void WcProtocol::processMessage(const QString& topic, const QJsonObject& message
 
     if (!method.isEmpty()) {
         // A request seen before on this topic is a redelivery: never prompt or run twice.
-        const QString key = topic + QLatin1Char('#') + QString::number(id);
-        if (m_handledRequests.contains(key)) {
+        if (!rememberRequest(topic + QLatin1Char('#') + QString::number(id))) {
             qDebug().noquote() << kTag << "Ignored a repeated request:" << id;
             return;
         }
-        m_handledRequests.insert(key);
-        m_handledOrder.append(key);
-        if (m_handledOrder.size() > kRememberedRequests)
-            m_handledRequests.remove(m_handledOrder.takeFirst());
+        // Kept at once: a restart must not hand the relay's replay on again.
+        if (!m_session->topic.isEmpty())
+            saveSession();
     }
 
     if (method == QLatin1String("wc_sessionPropose")) {
@@ -289,6 +288,17 @@ void WcProtocol::processMessage(const QString& topic, const QJsonObject& message
     } else if (method.isEmpty() && message.contains(QLatin1String("result"))) {
         handleSessionSettleAck(id);
     }
+}
+
+bool WcProtocol::rememberRequest(const QString& key)
+{
+    if (m_handledRequests.contains(key))
+        return false;
+    m_handledRequests.insert(key);
+    m_handledOrder.append(key);
+    while (m_handledOrder.size() > kRememberedRequests)
+        m_handledRequests.remove(m_handledOrder.takeFirst());
+    return true;
 }
 
 void WcProtocol::answer(const QString& topic, qint64 id, const QJsonObject& member)
@@ -505,7 +515,15 @@ void WcProtocol::loadSession()
     const QJsonDocument doc = QJsonDocument::fromJson(value);
     if (!doc.isObject())
         return;
-    if (m_session->fromJson(doc.object())) {
+    const QJsonObject record = doc.object();
+    for (const QJsonValue& v : record.value(QLatin1String("handledRequests")).toArray())
+        if (v.isString())
+            rememberRequest(v.toString());
+    QList<QByteArray> deliveries;
+    for (const QJsonValue& v : record.value(QLatin1String("seenDeliveries")).toArray())
+        deliveries << QByteArray::fromBase64(v.toString().toLatin1());
+    m_transport->restoreSeenDeliveries(deliveries);
+    if (m_session->fromJson(record)) {
         if (m_session->privateKey.isEmpty())
             m_session->generateKeyPair();
         // Keys stored in clear by an older version are rewritten sealed.
@@ -524,9 +542,19 @@ void WcProtocol::saveSession()
         return;
     if (m_session->topic.isEmpty())
         config.settings->remove(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION));
-    else
+    else {
+        QJsonObject record = m_session->toJson();
+        QJsonArray handled;
+        for (const QString& key : std::as_const(m_handledOrder))
+            handled.append(key);
+        QJsonArray deliveries;
+        for (const QByteArray& f : m_transport->seenDeliveries())
+            deliveries.append(QString::fromLatin1(f.toBase64()));
+        record.insert(QStringLiteral("handledRequests"), handled);
+        record.insert(QStringLiteral("seenDeliveries"), deliveries);
         config.settings->setValue(QLatin1String(Zyr::SettingsKeys::WEB3_WC_SESSION),
-                                  QJsonDocument(m_session->toJson()).toJson(QJsonDocument::Compact));
+                                  QJsonDocument(record).toJson(QJsonDocument::Compact));
+    }
 }
 
 void WcProtocol::clearSession()
@@ -614,6 +642,15 @@ void WcProtocol::handleSessionRequest(qint64 id, const QJsonObject& params)
     if (!m_session->isActive()) {
         qWarning().noquote() << kTag << "Request on an inactive or expired session refused:" << id;
         refuse(kCodeSessionInactive, QStringLiteral("Session is not active"));
+        return;
+    }
+    // The dApp gave up on it at its expiry (whole seconds since the epoch).
+    const QJsonValue expiryValue = request.value(QLatin1String("expiryTimestamp"));
+    const qint64 requestExpiry = expiryValue.isString() ? expiryValue.toString().toLongLong()
+                                                        : static_cast<qint64>(expiryValue.toDouble());
+    if (requestExpiry > 0 && requestExpiry < QDateTime::currentSecsSinceEpoch()) {
+        qWarning().noquote() << kTag << "Expired request refused:" << id;
+        refuse(kCodeRequestExpired, QStringLiteral("Request expired"));
         return;
     }
     QString grantedName = method;

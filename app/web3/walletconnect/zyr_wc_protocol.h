@@ -10,7 +10,10 @@
 // Rules kept here beyond the bare exchange, because the dApp is outside the system:
 // - a request is handed on only while the session is active and not expired, and only
 //   for a method the session granted; anything else is answered with an error at once;
-// - a request id already handled on a topic is ignored (relays redeliver);
+// - a request id already handled on a topic is ignored (relays redeliver), and so is a
+//   delivery seen before; both records (the last kRememberedRequests of each) are kept in
+//   the stored session record, so a relay's replay after a restart is not handled again;
+// - a "wc_sessionRequest" whose "expiryTimestamp" has passed is refused (code 8000);
 // - "wc_sessionPing" is answered true, "wc_sessionEvent" acknowledged, and
 //   "wc_sessionExtend"/"wc_sessionUpdate" refused (only the wallet controls the session);
 // - approving grants the named wallets, or the wallet list when the approval names none,
@@ -109,6 +112,8 @@ private:
     void loadSession();
     void saveSession();
     void clearSession();
+    // Remembers a request as handled; false when it was handled before.
+    bool rememberRequest(const QString& key);
     void publishMessage(const QString& topic, const QJsonObject& message, int tag);
     void processMessage(const QString& topic, const QJsonObject& message);
     void handleSessionPropose(const QString& topic, qint64 id, const QJsonObject& params);

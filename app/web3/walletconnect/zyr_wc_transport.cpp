@@ -227,6 +227,18 @@ void WcTransport::handleSubscription(const WcRelayMessage& message)
     }
 }
 
+void WcTransport::restoreSeenDeliveries(const QList<QByteArray>& fingerprints)
+{
+    for (const QByteArray& f : fingerprints) {
+        if (f.isEmpty() || m_seenDeliveries.contains(f))
+            continue;
+        m_seenDeliveries.insert(f);
+        m_seenOrder.append(f);
+    }
+    while (m_seenOrder.size() > kRememberedDeliveries)
+        m_seenDeliveries.remove(m_seenOrder.takeFirst());
+}
+
 void WcTransport::handlePublish(const WcRelayMessage& message)
 {
     // Acknowledge, or the relay delivers it again.

@@ -57,6 +57,10 @@ public:
     void unsubscribe(const QString& topic);
     void publish(const QString& topic, const QString& message, int tag);
     bool isSubscribed(const QString& topic) const { return m_topics.contains(topic); }
+    // The fingerprints of the deliveries remembered, oldest first, and their restore (the
+    // protocol keeps them with the stored session, so a restart still knows them).
+    QList<QByteArray> seenDeliveries() const { return m_seenOrder; }
+    void restoreSeenDeliveries(const QList<QByteArray>& fingerprints);
     // The relay's client id (hex SHA-256 of the Ed25519 public key); not secret.
     QString clientId() const;
 

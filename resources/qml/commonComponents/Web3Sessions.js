@@ -1,5 +1,6 @@
 // How a dApp session is shown: its name, whether it is local, and its expiry line.
 .pragma library
+.import "qrc:/widgets/ShellLogic.js" as Logic
 
 function blank(text) {
     return text === undefined || text === null || text === "" || text === "undefined" || text === "null"
@@ -51,12 +52,14 @@ function expiry(expirySecs, nowSecs) {
 }
 
 // The rows of a dApp call that waits for the user's approval (the held-call information of
-// the Web3 module): who asks, from where, and which method.
-function directCallRows(info) {
-    var rows = [{ label: qsTr("dApp:"), value: blank(info.sessionName) ? qsTr("Unknown") : decodeName(info.sessionName),
+// the Web3 module): the site that asks, the dApp's name, and which method. `texts` as in
+// ShellLogic.textsOf (the Web3 module).
+function directCallRows(info, texts) {
+    var t = Logic.textsOf(texts)
+    var rows = [Logic.originRow(info.sessionUrl, texts),
+                { label: qsTr("dApp:"), value: blank(info.sessionName) ? qsTr("Unknown")
+                                                                     : t.text(decodeName(info.sessionName), Logic.NAME_CHARS),
                   copy: false }]
-    if (!blank(info.sessionUrl))
-        rows.push({ label: qsTr("URL:"), value: String(info.sessionUrl), copy: true })
-    rows.push({ label: qsTr("Method:"), value: info.method ? String(info.method) : "", copy: false })
+    rows.push({ label: qsTr("Method:"), value: info.method ? t.text(info.method, Logic.NAME_CHARS) : "", copy: false })
     return rows
 }

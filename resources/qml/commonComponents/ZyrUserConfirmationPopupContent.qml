@@ -25,7 +25,14 @@ ColumnLayout {
                                          && confirmationData.rawParams !== undefined
                                          && confirmationData.rawParams !== null
     readonly property var rows: confirmationData ? Filter.visibleRows(confirmationData.body, hideEmptyRows) : []
-    readonly property string technicalText: hasRawParams ? Filter.technicalText(confirmationData.rawParams) : ""
+    readonly property string technicalText: hasRawParams ? plain(Filter.technicalText(confirmationData.rawParams)) : ""
+    // Invisible format characters (bidirectional controls and the like) of a text from
+    // outside are written visibly, so they can neither reorder nor hide a row's text.
+    readonly property var textCleaner: (typeof web3Module !== "undefined" && web3Module) ? web3Module : null
+    function plain(value) {
+        var text = value === undefined || value === null ? "" : String(value)
+        return textCleaner ? textCleaner.displayText(text, 0) : text
+    }
 
     signal confirmClicked()
     signal cancelClicked()
@@ -71,7 +78,7 @@ ColumnLayout {
             objectName: "confirmationTitle"
             textFormat: Text.PlainText
             Layout.fillWidth: true
-            text: content.confirmationData && content.confirmationData.head ? content.confirmationData.head : ""
+            text: content.confirmationData && content.confirmationData.head ? content.plain(content.confirmationData.head) : ""
             wrapMode: Text.Wrap  // whole beside the mode toggle in the narrow compact sheet
             color: "#ffffff"
             font.pixelSize: 16 * content.scaleFactor
@@ -102,9 +109,11 @@ ColumnLayout {
                     Text {
                         Layout.preferredWidth: 95 * content.scaleFactor
                         Layout.alignment: Qt.AlignTop
-                        text: modelData.name || ""
+                        text: content.plain(modelData.name)
                         textFormat: Text.PlainText
-                        color: "#9aa3c0"
+                        // The row of the site that asks stands out from what the dApp says.
+                        font.bold: modelData.origin === true
+                        color: modelData.origin === true ? "#fbbf24" : "#9aa3c0"
                         font.pixelSize: 13 * content.scaleFactor
                         wrapMode: Text.WordWrap
                     }
@@ -112,8 +121,8 @@ ColumnLayout {
                         objectName: "confirmationValue"
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
-                        text: modelData.info !== undefined ? String(modelData.info) : ""
-                        color: "#ffffff"
+                        text: content.plain(modelData.info)
+                        color: modelData.origin === true ? "#fbbf24" : "#ffffff"
                         font.pixelSize: 13 * content.scaleFactor
                         wrapMode: Text.WrapAnywhere
                         MouseArea {
@@ -126,7 +135,7 @@ ColumnLayout {
                     Text {
                         visible: !!modelData.additionalInfo
                         Layout.maximumWidth: 100 * content.scaleFactor
-                        text: modelData.additionalInfo || ""
+                        text: content.plain(modelData.additionalInfo)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         color: "#9aa3c0"

@@ -607,7 +607,7 @@ Item {
         function onProposalReceived(info) {
             console.log("[MainWindow] Session proposal received")
             var id = String(info.id)
-            web3ConfirmPopup.showConfirm(Logic.requestConfirmation(qsTr("Connection Request"), Logic.proposalRows(info), info),
+            web3ConfirmPopup.showConfirm(Logic.requestConfirmation(qsTr("Connection Request"), Logic.proposalRows(info, false, web3Module), info),
                                          function () { web3Module.approveProposal(id) },
                                          function () { web3Module.rejectProposal(id) }, "proposal:" + id)
         }
@@ -622,10 +622,12 @@ Item {
         function onDirectMethodApprovalRequired(requestId) {
             var id = String(requestId)
             var info = web3Module.getDirectApprovalInfo(id)
-            web3ConfirmPopup.showConfirm(Logic.requestConfirmation(qsTr("dApp Request"), Web3Sessions.directCallRows(info), info),
+            web3ConfirmPopup.showConfirm(Logic.requestConfirmation(qsTr("dApp Request"), Web3Sessions.directCallRows(info, web3Module), info),
                                          function () { web3Module.approveDirectMethod(id) },
-                                         function () { web3Module.rejectDirectMethod(id) })
+                                         function () { web3Module.rejectDirectMethod(id) }, "direct:" + id)
         }
+        // Its session ended first: the dApp was answered, the popup goes away.
+        function onDirectMethodApprovalWithdrawn(requestId) { web3ConfirmPopup.withdraw("direct:" + String(requestId)) }
     }
 
     Connections {

@@ -484,7 +484,7 @@ Item {
             console.log("[MainWindow] Session proposal received")
             var id = String(info.id)
             mainWindow.queueConfirmation({ data: Logic.requestConfirmation(qsTr("Connection Request"),
-                                                                           Logic.proposalRows(info, true), info),
+                                                                           Logic.proposalRows(info, true, web3Module), info),
                                            confirm: function () { web3Module.approveProposal(id) },
                                            cancel: function () { web3Module.rejectProposal(id) },
                                            request: true, key: "proposal:" + id })
@@ -500,11 +500,13 @@ Item {
             var id = String(requestId)
             var info = web3Module.getDirectApprovalInfo(id)
             mainWindow.queueConfirmation({ data: Logic.requestConfirmation(qsTr("dApp Request"),
-                                                                           Web3Sessions.directCallRows(info), info),
+                                                                           Web3Sessions.directCallRows(info, web3Module), info),
                                            confirm: function () { web3Module.approveDirectMethod(id) },
                                            cancel: function () { web3Module.rejectDirectMethod(id) },
-                                           request: true })
+                                           request: true, key: "direct:" + id })
         }
+        // Its session ended first: the dApp was answered, the sheet goes away.
+        function onDirectMethodApprovalWithdrawn(requestId) { mainWindow.withdrawConfirmation("direct:" + String(requestId)) }
     }
 
     Connections {

@@ -71,24 +71,51 @@ function listOf(v) {
     return typeof v.length === "number" ? Array.prototype.slice.call(v) : []
 }
 
-// The rows of the connection-request popup. The mobile sheet (`raw`) shows the name as the
-// dApp sent it and always has a "URL:" row, empty when none was given.
-function proposalRows(info, raw) {
+// How texts from outside are shown: `texts` (the Web3 module) writes invisible format
+// characters visibly, cuts a text at its bound and gives an internationalised host in both
+// forms; without it texts are only cut.
+function textsOf(texts) {
+    if (texts && typeof texts.displayText === "function")
+        return { text: function (v, n) { return texts.displayText(String(v), n) },
+                 url: function (v, n) { return texts.displayUrl(String(v), n) } }
+    var cut = function (v, n) { var t = String(v); return t.length > n ? t.substring(0, n - 1) + "\u2026" : t }
+    return { text: cut, url: cut }
+}
+
+var NAME_CHARS = 256
+var URL_CHARS = 256
+var DESCRIPTION_CHARS = 1024
+
+// The first row of every dApp approval: the site that asks (the origin of its requests, or
+// what stands in for it), marked apart from what the dApp says of itself.
+function originRow(origin, texts) {
+    var t = textsOf(texts)
+    var known = present(origin) && origin !== "undefined" && origin !== "null"
+    return { label: qsTr("Requested by:"), value: known ? t.url(origin, URL_CHARS) : qsTr("Unknown"), copy: false,
+             origin: true }
+}
+
+// The rows of the connection-request popup: the site that asks, then what the dApp says of
+// itself. The mobile sheet (`raw`) shows the name as the dApp sent it and always has a
+// "URL:" row, empty when none was given.
+function proposalRows(info, raw, texts) {
+    var t = textsOf(texts)
     var name = raw ? (present(info.peerName) ? String(info.peerName) : qsTr("Unknown")) : peerName(info.peerName)
-    var rows = [{ label: qsTr("dApp:"), value: name, copy: false }]
+    var rows = [originRow(present(info.site) ? info.site : info.peerUrl, texts),
+                { label: qsTr("dApp:"), value: t.text(name, NAME_CHARS), copy: false }]
     // The desktop popup reads the texts "undefined" and "null" a page may send as no address.
     var url = present(info.peerUrl) ? String(info.peerUrl) : ""
     if (!raw && (url === "undefined" || url === "null"))
         url = ""
     if (raw || url !== "")
-        rows.push({ label: qsTr("URL:"), value: url, copy: true })
+        rows.push({ label: qsTr("URL:"), value: url === "" ? "" : t.url(url, URL_CHARS), copy: true })
     if (present(info.peerDescription))
-        rows.push({ label: qsTr("Description:"), value: String(info.peerDescription), copy: false })
+        rows.push({ label: qsTr("Description:"), value: t.text(info.peerDescription, DESCRIPTION_CHARS), copy: false })
     if (present(info.pKeyHashCert))
-        rows.push({ label: qsTr("Certificate:"), value: String(info.pKeyHashCert), copy: true })
+        rows.push({ label: qsTr("Certificate:"), value: t.text(info.pKeyHashCert, NAME_CHARS), copy: true })
     var methods = listOf(info.allowedMethods).filter(present)
     if (methods.length > 0)
-        rows.push({ label: qsTr("Methods:"), value: methods.join(", "), copy: false })
+        rows.push({ label: qsTr("Methods:"), value: t.text(methods.join(", "), DESCRIPTION_CHARS), copy: false })
     if (Number(info.lifetimeDays) > 0)
         rows.push({ label: qsTr("Session lifetime:"), value: qsTr("%n days", "", info.lifetimeDays), copy: false })
     return rows
@@ -99,7 +126,9 @@ function proposalRows(info, raw) {
 // technical view, answered with "Approve" or "Reject". Lists from C++ become plain Arrays so
 // the technical view writes them as JSON arrays.
 function requestConfirmation(head, rows, raw) {
-    var body = rows.map(function (r) { return { name: r.label, info: r.value, copyButton: r.copy === true } })
+    var body = rows.map(function (r) {
+        return { name: r.label, info: r.value, copyButton: r.copy === true, origin: r.origin === true }
+    })
     var params = {}
     if (raw !== null && raw !== undefined && typeof raw === "object") {
         for (var key in raw) {

@@ -236,11 +236,11 @@ TEST_F(ApprovalBridgeTest, NodeAddShowsTheRequestLineAndTheRequestingSite)
         QStringList rows;
     } cases[] = {
         {&dapp, params,
-         {"Add Node", "Action: Add this node to the node list of Dunmoor", "Command: node add -net Dunmoor -port 8079",
-          "Requested by: http://localhost:3000"}},
+         {"Add Node", "Requested by: http://localhost:3000", "Action: Add this node to the node list of Dunmoor",
+          "Command: node add -net Dunmoor -port 8079"}},
         {&nameOnly, {{"network", "Dunmoor"}},
-         {"Add Node", "Action: Add this node to the node list of Dunmoor", "Command: node add -net Dunmoor",
-          "Requested by: Halvern Market"}},
+         {"Add Node", "Requested by: Halvern Market", "Action: Add this node to the node list of Dunmoor",
+          "Command: node add -net Dunmoor"}},
         {&wallet, params,
          {"Add Node", "Action: Add this node to the node list of Dunmoor", "Command: node add -net Dunmoor -port 8079"}},
     };

@@ -349,7 +349,7 @@ TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
     QStringList shown;
     for (const QVariant& row : s_find("confirmationContent")->property("rows").toList())
         shown << row.toMap().value("name").toString() + " " + row.toMap().value("info").toString();
-    EXPECT_EQ(shown, (QStringList{"dApp: My+dApp", "URL: "}));
+    EXPECT_EQ(shown, (QStringList{"Requested by: Unknown", "dApp: My+dApp", "URL: "}));
     EXPECT_EQ(s_find("confirmationConfirm")->property("text").toString(), "Approve");
     QMetaObject::invokeMethod(s_find("bottomScreenClose"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return !bottom->property("visible").toBool(); }));
@@ -427,7 +427,7 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
     EXPECT_EQ(title(), "Connection Request");
     EXPECT_EQ(s_find("web3ConfirmHeader")->property("text").toString(), "Action required");
-    EXPECT_EQ(rowsShown(), (QStringList{"dApp: My dApp!", "Methods: a, b", "Session lifetime: 7 days"}));
+    EXPECT_EQ(rowsShown(), (QStringList{"Requested by: Unknown", "dApp: My dApp!", "Methods: a, b", "Session lifetime: 7 days"}));
     EXPECT_EQ(s_find("confirmationCancel")->property("text").toString(), "Reject");
     // The technical view holds the request as the dApp sent it.
     QMetaObject::invokeMethod(s_find("confirmationModeToggle"), "clicked");
@@ -454,7 +454,7 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     // A dApp call held for approval shows in the same popup; rejecting answers the module.
     emit web3->directMethodApprovalRequired("r9");
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool() && title() == "dApp Request"; }));
-    EXPECT_EQ(rowsShown().value(0), "dApp: Unknown");
+    EXPECT_EQ(rowsShown().value(1), "dApp: Unknown");
     QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return !confirm->property("opened").toBool(); }));
 
@@ -476,10 +476,11 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     if (auto* http = qobject_cast<Web3::HttpProtocol*>(web3->protocol("http")); http && http->server() &&
         http->server()->isStarted()) {
         Web3Test::Client dapp(http->server()->port());
-        dapp.send("GET /?method=Connect&name=Halvern%20Market HTTP/1.1\r\nHost: localhost\r\n"
+        dapp.send("GET /?method=Connect&name=Halvern%20Market HTTP/1.1\r\n"
                   "Origin: http://localhost:3000\r\n\r\n");
         ASSERT_TRUE(s_wait([&]() {
-            return confirm->property("opened").toBool() && rowsShown().value(0) == "dApp: Halvern Market";
+            return confirm->property("opened").toBool() && rowsShown().value(0) == "Requested by: http://localhost:3000" &&
+                   rowsShown().value(1) == "dApp: Halvern Market";
         }));
         QMetaObject::invokeMethod(s_find("confirmationConfirm"), "clicked");
         const QByteArray reply = dapp.untilClosed();
@@ -495,9 +496,9 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     QMetaObject::invokeMethod(web3, "onProposalReceived",
                               Q_ARG(QVariantMap, (QVariantMap{{"id", "p3"}, {"peerName", "Halvern"}})));
     ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool(); }));
-    EXPECT_EQ(rowsShown().value(0), "dApp: Unknown");
+    EXPECT_EQ(rowsShown().value(1), "dApp: Unknown");
     QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
-    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool() && rowsShown().value(0) == "dApp: Halvern"; }));
+    ASSERT_TRUE(s_wait([&]() { return confirm->property("opened").toBool() && rowsShown().value(1) == "dApp: Halvern"; }));
     EXPECT_EQ(web3->pendingProposals().size(), 1);
     QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return web3->pendingProposals().isEmpty(); }));

@@ -36,7 +36,7 @@ const QString kCert = QStringLiteral("0xC0FFEE00112233445566778899AABBCCDDEEFF00
 
 QByteArray get(const QByteArray& query, const QByteArray& origin = kOrigin)
 {
-    QByteArray r = "GET /?" + query + " HTTP/1.1\r\nHost: localhost\r\n";
+    QByteArray r = "GET /?" + query + " HTTP/1.1\r\n";
     if (!origin.isEmpty())
         r += "Origin: " + origin + "\r\n";
     return r + "\r\n";
@@ -312,6 +312,37 @@ TEST_F(HttpProtocolTest, ForgedOriginsAreJudgedByTheRealOne)
     Client own(port());
     own.send("GET /?method=vorteline_getFee&id=" + token.toUtf8() + " HTTP/1.1\r\nORIGIN: " + kOrigin + "\r\n\r\n");
     EXPECT_TRUE(calls.wait(3000));
+}
+
+// What a page says of itself is bounded: a Connect from the opaque origin "null" is refused
+// (no session can be bound to it), one whose texts pass 64 KiB together is refused, and the
+// name, URL and description of the rest are cut with an ellipsis.
+TEST_F(HttpProtocolTest, OpaqueOriginsAndOversizedTextsAreRefused)
+{
+    QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+    const QJsonObject opaque = exchange(get("method=Connect&name=Dunmoor%20Swap", "null"));
+    EXPECT_EQ(opaque.value("status").toString(), "bad");
+    EXPECT_TRUE(opaque.value("errorMsg").toString().startsWith("Connect refused: the page has no origin of its own"));
+    // Public methods still reach a file page's call.
+    QSignalSpy calls(protocol.get(), &Web3::IWeb3Protocol::requestReceived);
+    Client ping(port());
+    ping.send(get("method=ping", "null"));
+    EXPECT_TRUE(calls.wait(3000));
+
+    const QByteArray huge = QByteArray(70 * 1024, 'n');
+    const QJsonObject tooBig = exchange(post("{\"method\":\"Connect\",\"name\":\"" + huge + "\"}"));
+    EXPECT_TRUE(tooBig.value("errorMsg").toString().startsWith("Connect refused: its texts are too long")) << tooBig.value("errorMsg").toString().toStdString();
+    EXPECT_EQ(proposals.count(), 0);
+
+    Client client(port());
+    client.send(post("{\"method\":\"Connect\",\"name\":\"" + QByteArray(40000, 'a') + "\",\"url\":\"http://x/" +
+                     QByteArray(300, 'u') + "\",\"description\":\"" + QByteArray(2000, 'd') + "\"}"));
+    ASSERT_TRUE(proposals.wait(3000));
+    const QVariantMap info = proposals.at(0).at(0).toMap();
+    EXPECT_EQ(info.value("peerName").toString(), QString(255, 'a') + QChar(0x2026));
+    EXPECT_EQ(info.value("peerUrl").toString().size(), 256);
+    EXPECT_EQ(info.value("peerDescription").toString(), QString(1023, 'd') + QChar(0x2026));
+    EXPECT_EQ(info.value("site").toString(), QString::fromLatin1(kOrigin));
 }
 
 TEST_F(HttpProtocolTest, ConnectApproveRejectAndTokens)

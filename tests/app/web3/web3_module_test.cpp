@@ -203,10 +203,15 @@ TEST_F(Web3ModuleTest, RequestsAnswerTheOwnerEvenAfterTheirSessionClosed)
     EXPECT_FALSE(done.at(0).at(1).toBool());
     EXPECT_EQ(done.at(0).at(2).toString(), "User rejected");
 
-    // A call still held when its session closes is answered to the protocol all the same.
+    // A call still held when its session closes is answered to the protocol all the same,
+    // and its popup is told to go.
+    QSignalSpy withdrawn(module.get(), &ZyrModuleWeb3::directMethodApprovalWithdrawn);
     emit http->requestReceived(s, "r2", "vorteline_connect", {});
     http->closeSession("h1");
     EXPECT_TRUE(http->calls.contains("error h1 r2 -32003 Session closed")) << http->calls.join('|').toStdString();
+    ASSERT_EQ(withdrawn.size(), 1);
+    EXPECT_EQ(withdrawn.at(0).at(0).toString(), "r2");
+    EXPECT_TRUE(module->pendingDirectApprovalIds().isEmpty());
     EXPECT_EQ(done.size(), 2);
 
     // Null session or an owner that is gone: nobody is answered.
@@ -254,6 +259,16 @@ TEST_F(Web3ModuleTest, ProposalsArePendingOnceAnsweredOnceAndBlockedSitesRefused
     EXPECT_TRUE(wc->calls.contains("reject p4 Site blocked by user"));
     EXPECT_EQ(shown.size(), shownBefore);
     EXPECT_TRUE(module->pendingProposals().isEmpty());
+
+    // Blocked by the origin it connected from: a new name and URL of its choosing do not help.
+    module->siteManager()->registerSite("Dunmoor Swap", "http://dunmoor.example:3000");
+    module->siteManager()->setSiteEnabled(module->siteManager()->findSite("Dunmoor Swap"), false);
+    for (const char* name : {"Halvern Market", "Zorb Pad"})
+        propose(http, {{"id", QString("p5") + name}, {"protocol", "http"}, {"peerName", name},
+                       {"peerUrl", "http://localhost:3000"}, {"site", "http://DUNMOOR.example:3000"}});
+    EXPECT_EQ(http->calls.filter("Site blocked by user").size(), 2);
+    propose(http, {{"id", "p6"}, {"protocol", "http"}, {"peerName", "Zorb Pad"}, {"site", "http://dunmoor.example:3001"}});
+    EXPECT_EQ(module->pendingProposals().size(), 1);
 }
 
 // An approval the protocol refuses tells the screens why, for that proposal; errors outside
@@ -330,6 +345,11 @@ TEST_F(Web3ModuleTest, BlockingASiteEndsItsSessionsAndRefusesItsOriginUntilAllow
     sites->setSiteEnabled(row, true);
     EXPECT_FALSE(local->isBlocked("https://halvern.example"));
     EXPECT_TRUE(local->isBlocked("http://old.example"));
+
+    // A site without a live session is refused at the server by the origin it came from.
+    sites->registerSite("Dunmoor Swap", "http://dunmoor.example:3000");
+    sites->setSiteEnabled(sites->findSite("Dunmoor Swap"), false);
+    EXPECT_TRUE(local->isBlocked("http://dunmoor.example:3000"));
 }
 
 TEST_F(Web3ModuleTest, ABusyPortRaisesTheStartErrorOncePerOutage)
@@ -370,7 +390,7 @@ TEST(Web3ModuleLocalServerTest, ConnectApproveAndCallEndToEnd)
     ASSERT_TRUE(http && http->isRunning());
     const quint16 port = http->server()->port();
     const auto get = [](const QByteArray& query) {
-        return "GET /?" + query + " HTTP/1.1\r\nHost: localhost\r\nOrigin: http://localhost:3000\r\n\r\n";
+        return "GET /?" + query + " HTTP/1.1\r\nOrigin: http://localhost:3000\r\n\r\n";
     };
     const auto body = [](const QByteArray& reply) {
         const qsizetype at = reply.indexOf("\r\n\r\n");
@@ -433,7 +453,7 @@ TEST(Web3ModuleLocalServerTest, ConnectAndCloseLeavesNoProposalQueued)
     ASSERT_TRUE(http && http->isRunning());
     const quint16 port = http->server()->port();
     const auto connectFrom = [](const QByteArray& origin) {
-        return "GET /?method=Connect&name=Dunmoor HTTP/1.1\r\nHost: localhost\r\nOrigin: " + origin + "\r\n\r\n";
+        return "GET /?method=Connect&name=Dunmoor HTTP/1.1\r\nOrigin: " + origin + "\r\n\r\n";
     };
     qsizetype most = 0;
     QObject::connect(&module, &ZyrModuleWeb3::proposalReceived, &module,

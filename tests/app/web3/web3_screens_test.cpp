@@ -67,20 +67,40 @@ ApplicationWindow {
 
     function validate(fn, input) { return validator[fn](input) }
     function parse(uri) { return JSON.stringify(validator.parseWalletConnectUri(uri)) }
-    function heldRows(info) { return Web3Sessions.directCallRows(info) }
-    function requestRows(info, compact) { return Logic.proposalRows(info, compact) }
+    function heldRows(info) { return Web3Sessions.directCallRows(info, web3Module) }
+    function requestRows(info, compact) { return Logic.proposalRows(info, compact, web3Module) }
+    // A held call as each main window shows it, and its withdrawal when its session ends.
+    function showHeld(id, compact) {
+        var info = web3Module.getDirectApprovalInfo(id)
+        present(Logic.requestConfirmation(qsTr("dApp Request"), Web3Sessions.directCallRows(info, web3Module), info),
+                function () { web3Module.approveDirectMethod(id) }, function () { web3Module.rejectDirectMethod(id) },
+                "direct:" + id, compact)
+    }
+    function present(data, approve, reject, key, compact) {
+        if (compact) {
+            requestSheet.setData(data, approve, reject, key)
+            bottomPopup.show(requestSheet)
+        } else {
+            requestPopup.showConfirm(data, approve, reject, key)
+        }
+    }
+    property bool heldCompact: false
+    Connections {
+        target: web3Module
+        function onDirectMethodApprovalRequired(requestId) { window.showHeld(String(requestId), window.heldCompact) }
+        function onDirectMethodApprovalWithdrawn(requestId) {
+            if (window.heldCompact)
+                requestSheet.withdraw("direct:" + String(requestId))
+            else
+                requestPopup.withdraw("direct:" + String(requestId))
+        }
+    }
     // A connection request as each main window shows it: the desktop popup or the sheet.
     function showRequest(info, compact) {
         var id = String(info.id)
-        var data = Logic.requestConfirmation(qsTr("Connection Request"), Logic.proposalRows(info, compact), info)
-        var approve = function () { web3Module.approveProposal(id) }
-        var reject = function () { web3Module.rejectProposal(id) }
-        if (compact) {
-            requestSheet.setData(data, approve, reject, "proposal:" + id)
-            bottomPopup.show(requestSheet)
-        } else {
-            requestPopup.showConfirm(data, approve, reject, "proposal:" + id)
-        }
+        var data = Logic.requestConfirmation(qsTr("Connection Request"), Logic.proposalRows(info, compact, web3Module), info)
+        present(data, function () { web3Module.approveProposal(id) }, function () { web3Module.rejectProposal(id) },
+                "proposal:" + id, compact)
     }
     // What each main window does when the module withdraws a request.
     function withdrawRequest(id, compact) {
@@ -301,7 +321,7 @@ TEST_F(Web3ScreensTest, UrlValidatorAndHeldCallRows)
     QStringList shown;
     for (const QVariant& r : rows)
         shown << r.toMap().value("label").toString() + " " + r.toMap().value("value").toString();
-    EXPECT_EQ(shown, QStringList({"dApp: Halvern Market", "URL: http://localhost:3000", "Method: vorteline_nodeAdd"}));
+    EXPECT_EQ(shown, QStringList({"Requested by: http://localhost:3000", "dApp: Halvern Market", "Method: vorteline_nodeAdd"}));
 }
 
 // The rows of the "Connection Request" popup (desktop) and of the compact layout's sheet.
@@ -322,14 +342,14 @@ TEST_F(Web3ScreensTest, ConnectionRequestRowsInBothLayouts)
         QStringList rows;
     } cases[] = {
         {full, false,
-         {"dApp: Halvern Market!", "URL: http://localhost:3000 copy", "Description: Swaps ZORB", "Certificate: 0xC3 copy",
+         {"Requested by: http://localhost:3000", "dApp: Halvern Market!", "URL: http://localhost:3000 copy", "Description: Swaps ZORB", "Certificate: 0xC3 copy",
           "Methods: vorteline_ping, vorteline_getFee", "Session lifetime: 7 days"}},
         {full, true,
-         {"dApp: Halvern+Market%21", "URL: http://localhost:3000 copy", "Description: Swaps ZORB",
+         {"Requested by: http://localhost:3000", "dApp: Halvern+Market%21", "URL: http://localhost:3000 copy", "Description: Swaps ZORB",
           "Certificate: 0xC3 copy", "Methods: vorteline_ping, vorteline_getFee", "Session lifetime: 7 days"}},
         // "null" is no name and no address on the desktop; a lifetime of 0 days has no row.
-        {bare, false, {"dApp: Unknown"}},
-        {QVariantMap{{"id", "p3"}}, true, {"dApp: Unknown", "URL:  copy"}},
+        {bare, false, {"Requested by: Unknown", "dApp: Unknown"}},
+        {QVariantMap{{"id", "p3"}}, true, {"Requested by: Unknown", "dApp: Unknown", "URL:  copy"}},
     };
     for (const Case& c : cases) {
         QStringList shown;
@@ -339,6 +359,117 @@ TEST_F(Web3ScreensTest, ConnectionRequestRowsInBothLayouts)
                          (row.value("copy").toBool() ? " copy" : "");
         }
         EXPECT_EQ(shown, c.rows) << c.info.value("id").toString().toStdString();
+    }
+}
+
+// Who asks comes first in every dApp approval, marked, and outside text cannot pose as
+// something else: another site's copy of a known dApp, bidirectional and other invisible
+// format characters, look-alike letters of another script, a name of 400,000 characters.
+TEST_F(Web3ScreensTest, ApprovalRowsNameTheSiteThatAsksAndShowOutsideTextPlain)
+{
+    const QString rlo = QString(QChar(0x202E));
+    const QString tag = QString::fromUcs4(U"\U000E0041");
+    const QString lookalike = QString::fromUtf8("http://dunm\xd0\xbe\xd0\xber.example");  // Cyrillic o twice
+    struct Case {
+        const char* what;
+        QVariantMap info;
+        QStringList rows;  // the first rows expected
+    };
+    const Case cases[] = {
+        {"copy of a known dApp",
+         {{"id", "c1"}, {"site", "http://evil.example"}, {"peerName", "Dunmoor Swap"}, {"peerUrl", "http://localhost:3000"},
+          {"peerDescription", "The Dunmoor exchange"}},
+         {"Requested by: http://evil.example", "dApp: Dunmoor Swap", "URL: http://localhost:3000",
+          "Description: The Dunmoor exchange"}},
+        {"format characters",
+         {{"id", "c2"}, {"site", "http://evil.example"}, {"peerName", "Dunmoor Swap" + rlo + "exe." + QChar(0x200B)},
+          {"peerUrl", "http://localhost:3000"}, {"peerDescription", QString(QChar(0xFEFF)) + "Safe" + QChar(0x2066) + tag}},
+         {"Requested by: http://evil.example", "dApp: Dunmoor Swap[U+202E]exe.[U+200B]",
+          "URL: http://localhost:3000", "Description: [U+FEFF]Safe[U+2066][U+E0041]"}},
+        {"escaped format character in a name",
+         {{"id", "c3"}, {"site", "http://evil.example"}, {"peerName", "Dunmoor%E2%80%AEexe"}},
+         {"Requested by: http://evil.example", "dApp: Dunmoor[U+202E]exe"}},
+        {"look-alike host",
+         {{"id", "c4"}, {"site", lookalike}, {"peerName", "Dunmoor"}, {"peerUrl", lookalike + "/swap"}},
+         {"Requested by: " + lookalike + " (xn--dunmr-myea.example)", "dApp: Dunmoor",
+          "URL: " + lookalike + "/swap (xn--dunmr-myea.example)"}},
+        {"host written in ASCII form",
+         {{"id", "c5"}, {"site", "http://xn--dunmr-myea.example"}},
+         {"Requested by: http://xn--dunmr-myea.example (" + lookalike.mid(7) + ")"}},
+    };
+    for (bool compact : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (compact ? " compact" : " desktop"));
+            const QVariantList rows = call("requestRows", c.info, compact).toList();
+            ASSERT_GE(rows.size(), c.rows.size());
+            EXPECT_TRUE(rows.at(0).toMap().value("origin").toBool());
+            for (qsizetype i = 0; i < c.rows.size(); ++i) {
+                const QVariantMap row = rows.at(i).toMap();
+                if (compact && c.rows.at(i).startsWith("dApp: ") && c.info.value("peerName").toString().contains('%'))
+                    continue;  // the compact sheet shows the name undecoded
+                EXPECT_EQ(row.value("label").toString() + " " + row.value("value").toString(), c.rows.at(i));
+            }
+            for (const QVariant& r : rows)
+                for (const QChar ch : r.toMap().value("value").toString())
+                    EXPECT_NE(ch.category(), QChar::Other_Format) << r.toMap().value("label").toString().toStdString();
+        }
+    }
+    // A 400,000-character name is cut to 256 characters; so is the held call's.
+    const QString huge(400000, QLatin1Char('D'));
+    const QVariantList rows = call("requestRows", QVariantMap{{"id", "c6"}, {"peerName", huge}}, false).toList();
+    EXPECT_EQ(rows.at(1).toMap().value("value").toString(), QString(255, 'D') + QChar(0x2026));
+    const QVariantList held = call("heldRows", QVariantMap{{"sessionName", huge}, {"sessionUrl", "http://evil.example"},
+                                                           {"method", "vorteline_nodeAdd"}}).toList();
+    EXPECT_EQ(held.at(0).toMap().value("value").toString(), "http://evil.example");
+    EXPECT_EQ(held.at(1).toMap().value("value").toString().size(), 256);
+
+    // In the popup and the sheet: the site that asks is the first row, drawn apart.
+    for (bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "desktop");
+        const QString id = compact ? "s2" : "s1";
+        emit m_http->proposalReceived({{"id", id}, {"protocol", "http"}, {"peerName", "x"}});
+        call("showRequest", QVariantMap{{"id", id}, {"site", "http://evil.example"},
+                                        {"peerName", "Dunmoor Swap" + rlo + "exe.zip"}, {"peerUrl", lookalike},
+                                        {"peerDescription", huge}},
+             compact);
+        QQuickItem* origin = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (origin = find("confirmationRow_Requested by:")) && origin->isVisible(); }, 2000));
+        QQuickItem* name = find("confirmationRow_dApp:");
+        ASSERT_TRUE(name);
+        QTest::qWait(300);
+        EXPECT_LT(origin->mapToScene({0, 0}).y(), name->mapToScene({0, 0}).y());
+        EXPECT_EQ(below(name, "confirmationValue")->property("text").toString(), "Dunmoor Swap[U+202E]exe.zip");
+        if (!qEnvironmentVariableIsEmpty("ZYR_WEB3_SHOTS"))
+            m_window->grabWindow().save(qEnvironmentVariable("ZYR_WEB3_SHOTS") + (compact ? "/origin-compact.png" : "/origin-desktop.png"));
+        call("withdrawRequest", id, compact);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !find("confirmationRow_Requested by:") || !find("confirmationRow_Requested by:")->isVisible(); }, 2000));
+    }
+}
+
+// A dApp call held for the user leaves the popup (desktop) and the sheet (compact) when its
+// session is disconnected: the dApp was answered "Session closed", nothing else is called.
+TEST_F(Web3ScreensTest, HeldCallPopupClosesWithItsSession)
+{
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(popup && bottom);
+    for (bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "desktop");
+        m_root->setProperty("heldCompact", compact);
+        m_http->calls.clear();
+        const QString sessionId = compact ? "hs2" : "hs1";
+        Web3::IWeb3Session* s = m_http->addSession(sessionId, "Halvern", "http://halvern.example");
+        emit m_http->requestReceived(s, "held-" + sessionId, "vorteline_connect", {});
+        QObject* shown = compact ? bottom : popup;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->property("opened").toBool(); }, 2000));
+        EXPECT_EQ(below(find("confirmationRow_Requested by:"), "confirmationValue")->property("text").toString(),
+                  "http://halvern.example");
+        m_http->closeSession(sessionId);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->property("visible").toBool(); }, 2000));
+        QTest::qWait(100);
+        EXPECT_EQ(m_http->calls.filter("error").size(), 1) << m_http->calls.join('|').toStdString();
+        EXPECT_TRUE(m_http->calls.filter("Session closed").size() == 1);
+        EXPECT_TRUE(m_module->pendingDirectApprovalIds().isEmpty());
     }
 }
 
@@ -486,7 +617,8 @@ TEST_F(Web3ScreensTest, ConnectionRequestPopupAndSheetAnswerOnce)
             m_http->calls.clear();
             propose("c3");
             propose("c4");
-            EXPECT_EQ(below(holder, "confirmationValue")->property("text").toString(), "Halvern Market");
+            EXPECT_EQ(below(below(holder, "confirmationRow_dApp:"), "confirmationValue")->property("text").toString(),
+                      "Halvern Market");
             press("confirmationCancel");
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_http->calls.size() == 1 && open(); }, 2000));
             press("confirmationConfirm");
@@ -508,7 +640,10 @@ TEST_F(Web3ScreensTest, WithdrawnRequestsLeaveThePopupUnanswered)
         call("showRequest", QVariantMap{{"id", id}, {"peerName", "Dunmoor " + id}, {"peerUrl", "http://localhost:3000"}},
              compact);
     };
-    const auto shownName = [&] { return find("confirmationValue") ? find("confirmationValue")->property("text").toString() : QString(); };
+    const auto shownName = [&] {
+        QQuickItem* value = below(find("confirmationRow_dApp:"), "confirmationValue");
+        return value ? value->property("text").toString() : QString();
+    };
     show("d1", false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 2000));
     show("d2", false);

@@ -69,9 +69,34 @@ TEST_F(Web3SiteManagerTest, RegisterCleansNamesAndSkipsKnownOrEmptySites)
                                        "Odd Name x=on"}));
     EXPECT_EQ(counted.size(), 4);
     EXPECT_EQ(storedSites().toString(),
-              "Halvern Market,true;New Name,true;https://zorb.example/app,true;Odd Name x,true");
+              "Halvern Market,true,http://halvern.example;New Name,true,http://halvern.example;"
+              "https://zorb.example/app,true,https://zorb.example;Odd Name x,true");
     EXPECT_EQ(m.findSite("HALVERN+market"), 0);
     EXPECT_EQ(m.findSite("null"), -1);
+}
+
+TEST_F(Web3SiteManagerTest, ABlockedSiteBlocksItsOriginUnderAnyName)
+{
+    storeSites("Halvern,false;Zorb Pad,true,https://zorb.example");
+    {
+        Web3::Web3SiteManager m;
+        m.registerSite("Dunmoor Swap", "http://dunmoor.example:3000");
+        m.registerSite("Halvern", "https://halvern.example");  // an older entry learns its origin
+        m.registerSite("Zorb Pad", "https://elsewhere.example");  // a known origin stays
+        m.setSiteEnabled(m.findSite("Dunmoor Swap"), false);
+        EXPECT_EQ(storedSites().toString(), "Halvern,false,https://halvern.example;Zorb Pad,true,https://zorb.example;"
+                                            "Dunmoor Swap,false,http://dunmoor.example:3000");
+    }
+    Web3::Web3SiteManager m;
+    for (const char* origin : {"http://dunmoor.example:3000", "HTTP://Dunmoor.Example:3000", "https://halvern.example",
+                               "https://halvern.example:443"})
+        EXPECT_TRUE(m.isOriginBlocked(origin)) << origin;
+    for (const char* origin : {"http://dunmoor.example", "https://dunmoor.example:3000", "https://zorb.example",
+                               "127.0.0.1", "null", ""})
+        EXPECT_FALSE(m.isOriginBlocked(origin)) << origin;
+    EXPECT_EQ(Web3::Web3SiteManager::originOf("http://xn--dnmoor-3ya.example:80/app"), "http://xn--dnmoor-3ya.example");
+    EXPECT_EQ(Web3::Web3SiteManager::originOf(QString::fromUtf8("http://d\xc3\xbcnmoor.example")),
+              "http://xn--dnmoor-3ya.example");
 }
 
 TEST_F(Web3SiteManagerTest, BlockedEntryMatchesItsNameOrHostInAnyCaseButNotPieces)

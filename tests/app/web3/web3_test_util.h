@@ -29,15 +29,20 @@ public:
 class Client {
 public:
     explicit Client(quint16 port, const QHostAddress& host = QHostAddress(QHostAddress::LocalHost))
+        : m_host((host.protocol() == QAbstractSocket::IPv6Protocol ? "[" + host.toString().toLatin1() + "]"
+                                                                    : host.toString().toLatin1()) +
+                 ":" + QByteArray::number(port))
     {
         m_socket.connectToHost(host, port);
         (void)QTest::qWaitFor([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 3000);
         QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_received += m_socket.readAll(); });
     }
     bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    // The server refuses requests whose Host is not its own: a write that starts a request
+    // without a Host line gets this connection's own one (unless autoHost is off).
     void send(const QByteArray& bytes)
     {
-        m_socket.write(bytes);
+        m_socket.write(m_autoHost ? withHost(bytes) : bytes);
         m_socket.flush();
     }
     // Waits until the server closed the connection; the bytes received meanwhile.
@@ -52,9 +57,25 @@ public:
         return QTest::qWaitFor([&] { return m_received.contains(part); }, ms);
     }
     QByteArray received() const { return m_received; }
+    void setAutoHost(bool on) { m_autoHost = on; }
+    QByteArray hostHeader() const { return m_host; }
     QTcpSocket& socket() { return m_socket; }
 
 private:
+    QByteArray withHost(const QByteArray& bytes) const
+    {
+        const qsizetype lineEnd = bytes.indexOf("\r\n");
+        if (lineEnd < 0 || !bytes.left(lineEnd).contains(" HTTP/"))
+            return bytes;
+        const qsizetype headEnd = bytes.indexOf("\r\n\r\n");
+        for (const QByteArray& line : bytes.left(headEnd < 0 ? bytes.size() : headEnd).split('\n'))
+            if (line.trimmed().toLower().startsWith("host:"))
+                return bytes;
+        return bytes.left(lineEnd + 2) + "Host: " + m_host + "\r\n" + bytes.mid(lineEnd + 2);
+    }
+
+    QByteArray m_host;
+    bool m_autoHost = true;
     QTcpSocket m_socket;
     QByteArray m_received;
 };

@@ -36,10 +36,10 @@ TEST(ZyrWebControllTest, FixedRepliesByRequestForm)
         const char* errorMsg;
         const char* data;  // null: an empty body
     } cases[] = {
-        {"GET /index.html HTTP/1.1\r\nHost: a\r\n\r\n", "bad", "Invalid reqeust", ""},
-        {"GET /? HTTP/1.1\r\nHost: a\r\n\r\n", "ok", "", "Empty request. That is all right. I am here."},
-        {"GET /?wallet=alpha HTTP/1.1\r\nHost: a\r\n\r\n", "bad", "", "You must specify the method"},
-        {"GET /?method=GetWallets&id=0x12 HTTP/1.1\r\nHost: a\r\n\r\n", nullptr, nullptr, nullptr},
+        {"GET /index.html HTTP/1.1\r\n\r\n", "bad", "Invalid reqeust", ""},
+        {"GET /? HTTP/1.1\r\n\r\n", "ok", "", "Empty request. That is all right. I am here."},
+        {"GET /?wallet=alpha HTTP/1.1\r\n\r\n", "bad", "", "You must specify the method"},
+        {"GET /?method=GetWallets&id=0x12 HTTP/1.1\r\n\r\n", nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         Client client(front.server()->port());
@@ -67,7 +67,7 @@ TEST(ZyrWebControllTest, AcceptAnswersOnceWithAFreshTokenAndDenialIsBad)
     int held = -1;
     QObject::connect(front.server(), &Web3::ZyrWebServerController::rcvClientRequest, [&](const QString&, int i) { held = i; });
     Client second(front.server()->port());
-    second.send("GET /?method=Connect HTTP/1.1\r\nHost: a\r\n\r\n");
+    second.send("GET /?method=Connect HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return held >= 0; }, 3000));
     front.rcvAccept(true, held);
     front.rcvAccept(true, held);
@@ -80,7 +80,7 @@ TEST(ZyrWebControllTest, AcceptAnswersOnceWithAFreshTokenAndDenialIsBad)
 
     held = -1;
     Client denied(front.server()->port());
-    denied.send("GET /?method=Connect HTTP/1.1\r\nHost: a\r\n\r\n");
+    denied.send("GET /?method=Connect HTTP/1.1\r\n\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return held >= 0; }, 3000));
     front.rcvAccept(false, held);
     const QJsonObject no = QJsonDocument::fromJson(bodyOf(denied.untilClosed())).object();

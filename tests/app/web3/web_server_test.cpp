@@ -41,7 +41,36 @@ ZyrWebServerController::Limits testLimits()
     return limits;
 }
 
-const QByteArray kGet = "GET /?method=ping HTTP/1.1\r\nHost: localhost\r\n\r\n";
+// Without a Host: the test client adds its own connection's one.
+const QByteArray kGet = "GET /?method=ping HTTP/1.1\r\n\r\n";
+
+QByteArray pingFor(quint16 port)
+{
+    return "GET /?method=ping HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n";
+}
+
+sockaddr_in loopbackAddress(quint16 port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// Raises the soft open-file limit to `need`; false when the hard limit is lower.
+bool raiseFileLimit(rlim_t need)
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return false;
+    if (files.rlim_cur >= need)
+        return true;
+    if (files.rlim_max < need)
+        return false;
+    files.rlim_cur = need;
+    return setrlimit(RLIMIT_NOFILE, &files) == 0;
+}
 
 }  // namespace
 
@@ -105,10 +134,10 @@ TEST(WebServer, PreflightKeepsConnectionThenRequestIsAnswered)
     // Split over several writes: still one request.
     client.send("GET /?method=ping HT");
     QTest::qWait(50);
-    client.send("TP/1.1\r\nHost: x\r\n\r\n");
+    client.send("TP/1.1\r\nHost: " + client.hostHeader() + "\r\n\r\n");
     ASSERT_TRUE(requests.wait(3000));
     ASSERT_EQ(requests.count(), 1);
-    EXPECT_EQ(requests.at(0).at(0).toString(), "GET /?method=ping HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(requests.at(0).at(0).toString(), "GET /?method=ping HTTP/1.1\r\nHost: " + client.hostHeader() + "\r\n\r\n");
     const int index = requests.at(0).at(1).toInt();
     EXPECT_EQ(server.getClientAddress(index), "127.0.0.1");
     EXPECT_TRUE(server.isLoopback(index));
@@ -243,16 +272,8 @@ TEST(WebServer, HeldPortRetriesUntilFree)
 TEST(WebServer, ThousandParallelPingsAreAllAnswered)
 {
     constexpr int kClients = 1000;
-    rlimit files{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
-    const rlim_t need = 2 * kClients + 256;
-    if (files.rlim_cur < need) {
-        if (files.rlim_max < need)
-            GTEST_SKIP() << "open-file limit too low for 1,000 clients";
-        rlimit raised = files;
-        raised.rlim_cur = need;
-        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
-    }
+    if (!raiseFileLimit(2 * kClients + 256))
+        GTEST_SKIP() << "open-file limit too low for 1,000 clients";
     ZyrWebServerController server(testLimits());
     ASSERT_TRUE(server.isStarted());
     int maxOpen = 0;
@@ -273,10 +294,7 @@ TEST(WebServer, ThousandParallelPingsAreAllAnswered)
             if (p.fd >= 0)
                 ::close(p.fd);
     });
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(server.port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in address = loopbackAddress(server.port());
     for (Peer& p : peers) {
         p.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         ASSERT_GE(p.fd, 0);
@@ -299,7 +317,7 @@ TEST(WebServer, ThousandParallelPingsAreAllAnswered)
     }
     EXPECT_EQ(established, kClients);
 
-    const QByteArray ping = kGet;
+    const QByteArray ping = pingFor(server.port());
     int finished = 0;
     clock.restart();
     while (finished < kClients && clock.elapsed() < 30000) {
@@ -335,4 +353,131 @@ TEST(WebServer, ThousandParallelPingsAreAllAnswered)
     EXPECT_EQ(ok + busy, kClients);
     EXPECT_GT(ok, 0);
     EXPECT_LE(maxOpen, 256);
+}
+
+TEST(WebServerHost, OnlyThisServerOnLoopbackNames)
+{
+    struct Case {
+        QByteArray head;
+        bool allowed;
+    };
+    const QByteArray get11 = "GET /?method=ping HTTP/1.1\r\n";
+    const std::vector<Case> cases = {
+        {get11 + "Host: 127.0.0.1:8045", true},
+        {get11 + "Host: localhost:8045", true},
+        {get11 + "host: LocalHost:8045 ", true},
+        {get11 + "Host: [::1]:8045", true},
+        {get11 + "Host: rebind.evil.example:8045", false},
+        {get11 + "Host: localhost.evil.example:8045", false},
+        {get11 + "Host: 127.0.0.1:8046", false},
+        {get11 + "Host: 127.0.0.1", false},  // port 80
+        {get11 + "Host: 127.0.0.2:8045", false},
+        {get11 + "Host: 127.0.0.1:8045@evil.example", false},
+        {get11 + "Host:", false},
+        {get11, false},  // HTTP/1.1 needs a Host
+        {get11 + "Origin: http://localhost:8045", false},
+        {get11 + "Host: localhost:8045\r\nHost: evil.example:8045", false},
+        {get11 + "Host: localhost:8045\r\n evil.example", false},
+        {"GET /?method=ping HTTP/1.0", true},
+        {"GET /?method=ping HTTP/1.0\r\nHost: evil.example:8045", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Web3::zyrHttpHostAllowed(c.head, 8045), c.allowed) << c.head.toStdString();
+    EXPECT_TRUE(Web3::zyrHttpHostAllowed(get11 + "Host: localhost", 80));
+}
+
+TEST(WebServerHost, RebindingHostIsRefusedBeforeTheOwnerSeesIt)
+{
+    ZyrWebServerController server(testLimits());
+    QSignalSpy requests(&server, &ZyrWebServerController::rcvClientRequest);
+    const QByteArray port = QByteArray::number(server.port());
+    for (const QByteArray& host : {"rebind.evil.example:" + port, QByteArray()}) {
+        Client client(server.port());
+        client.setAutoHost(false);
+        client.send("GET /?method=ping HTTP/1.1\r\n" + (host.isEmpty() ? QByteArray() : "Host: " + host + "\r\n") +
+                    "Origin: http://rebind.evil.example:" + port + "\r\n\r\n");
+        EXPECT_TRUE(client.untilClosed().contains("Host not allowed")) << host.toStdString();
+    }
+    Client preflight(server.port());
+    preflight.setAutoHost(false);
+    preflight.send("OPTIONS / HTTP/1.1\r\nHost: rebind.evil.example:" + port + "\r\n\r\n");
+    EXPECT_FALSE(preflight.untilClosed().contains("204 No Content"));
+    EXPECT_EQ(requests.count(), 0);
+
+    for (const QByteArray& name : {QByteArray("127.0.0.1"), QByteArray("localhost")}) {
+        Client client(server.port());
+        client.setAutoHost(false);
+        client.send("GET /?method=ping HTTP/1.1\r\nHost: " + name + ":" + port + "\r\n\r\n");
+        ASSERT_TRUE(requests.wait(3000)) << name.toStdString();
+        server.sendResponce("{}", requests.last().at(1).toInt());
+        EXPECT_TRUE(client.untilClosed().endsWith("{}"));
+    }
+    Client v6(server.port(), QHostAddress(QHostAddress::LocalHostIPv6));
+    if (v6.connected()) {
+        v6.send(kGet);  // Host: [::1]:port
+        ASSERT_TRUE(requests.wait(3000));
+        EXPECT_TRUE(requests.last().at(0).toString().contains("Host: [::1]:" + port));
+    }
+}
+
+// One program holds 400 sockets that trickle a request byte by byte and reopens each one
+// that is cut: a new client's ping is still answered within 2 s.
+TEST(WebServer, TricklingConnectionsLeaveRoomForNewClients)
+{
+    constexpr int kTricklers = 400;
+    if (!raiseFileLimit(2 * kTricklers + 256))
+        GTEST_SKIP() << "open-file limit too low for 400 connections";
+    ZyrWebServerController server(testLimits());
+    QObject::connect(&server, &ZyrWebServerController::rcvClientRequest, &server,
+                     [&](const QString&, int index) { server.sendResponce("{\"status\":\"ok\"}", index); });
+    ASSERT_TRUE(server.isStarted());
+    const sockaddr_in address = loopbackAddress(server.port());
+    std::vector<int> fds(kTricklers, -1);
+    const auto closeAll = qScopeGuard([&] {
+        for (int fd : fds)
+            if (fd >= 0)
+                ::close(fd);
+    });
+    int reopened = 0;
+    auto open = [&](int& fd) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        (void)::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    };
+    for (int& fd : fds)
+        open(fd);
+    // One byte from each socket per round, never a whole request; a cut one is reopened.
+    auto trickle = [&] {
+        for (int& fd : fds) {
+            char buffer[512];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN)) {
+                open(fd);
+                ++reopened;
+                continue;
+            }
+            (void)::send(fd, "G", 1, MSG_NOSIGNAL);
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) {
+        trickle();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(server.openConnections(), 256);
+    EXPECT_GT(reopened, 0);
+
+    for (int i = 0; i < 5; ++i) {
+        Client client(server.port());
+        ASSERT_TRUE(client.connected());
+        client.send(kGet);
+        clock.restart();
+        while (!client.received().contains("\"ok\"") && clock.elapsed() < 2000) {
+            trickle();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        EXPECT_TRUE(client.received().endsWith("{\"status\":\"ok\"}")) << i << client.received().toStdString();
+    }
 }

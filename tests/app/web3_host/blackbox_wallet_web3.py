@@ -83,8 +83,8 @@ class Dapp:
 
     def __init__(self, port, query, origin=ORIGIN):
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=20)
-        self.sock.sendall(("GET /?%s HTTP/1.1\r\nHost: localhost\r\nOrigin: %s\r\n\r\n"
-                           % (query, origin)).encode())
+        self.sock.sendall(("GET /?%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nOrigin: %s\r\n\r\n"
+                           % (query, port, origin)).encode())
 
     def nothing_yet(self, seconds=0.3):
         self.sock.settimeout(seconds)
@@ -230,9 +230,11 @@ def title(driver):
     return driver.prop("confirmationTitle", "text")
 
 
-def wait_request(driver, first_row):
-    return wait_for("the popup with " + first_row,
-                    lambda: popup_open(driver) and shown_rows(driver)[:1] == [first_row], 30)
+def wait_request(driver, name_row, origin=None):
+    """The popup of a request: first the site that asks, then the dApp's own name."""
+    first = "Requested by: " + (origin or ORIGIN)
+    return wait_for("the popup with " + name_row,
+                    lambda: popup_open(driver) and shown_rows(driver)[:2] == [first, name_row], 30)
 
 
 def shot(driver, shots, name):
@@ -256,7 +258,7 @@ def run(port, driver, layout, shots):
         assert driver.prop(layout + "MainWindow", "currentTag") == "Wallet"
         assert driver.prop("verticalTabPending_Wallet", "visible") is True
     rows = shown_rows(driver)
-    assert rows[1:] == ["URL: " + ORIGIN, "Description: Swaps ZORB"], rows
+    assert rows[2:] == ["URL: " + ORIGIN, "Description: Swaps ZORB"], rows
     assert dapp.nothing_yet(1.0), "a Connect was answered before the user"
     shot(driver, shots, layout + "-connection-request")
     if shots:  # the technical view of the same request
@@ -275,6 +277,7 @@ def run(port, driver, layout, shots):
     # A call the dispatcher holds for the user waits in the same popup; Reject answers it.
     held = Dapp(port, "method=vorteline_connect&id=" + token)
     wait_for("the held call", lambda: popup_open(driver) and title(driver) == "dApp Request", 30)
+    assert shown_rows(driver)[0] == "Requested by: " + ORIGIN, shown_rows(driver)
     assert held.nothing_yet(0.5), "a held call ran before the user"
     shot(driver, shots, layout + "-held-call")
     driver.click("confirmationCancel")
@@ -298,7 +301,7 @@ def run(port, driver, layout, shots):
     for name, closer, origin in (("Riftvale", "confirmationCancel", "http://localhost:4000"),
                                  ("Greyharbor", CLOSE[layout], "http://localhost:4001")):
         refused = Dapp(port, "method=Connect&name=" + name, origin)
-        wait_request(driver, "dApp: " + name)
+        wait_request(driver, "dApp: " + name, origin)
         assert driver.cmd("click", closer)["ok"], closer
         answer = refused.reply()
         assert answer["status"] == "bad" and "0x" not in json.dumps(answer.get("data", {})), answer
@@ -318,8 +321,9 @@ def run(port, driver, layout, shots):
     many = [Dapp(port, "method=Connect&name=Queue%d" % i, "http://localhost:%d" % (6000 + i)) for i in range(3)]
     seen = []
     for _ in range(3):
-        wait_for("a queued request", lambda: popup_open(driver) and shown_rows(driver)[0] not in seen, 30)
-        seen.append(shown_rows(driver)[0])
+        wait_for("a queued request", lambda: popup_open(driver) and shown_rows(driver)[1:2]
+                 and shown_rows(driver)[1] not in seen, 30)
+        seen.append(shown_rows(driver)[1])
         assert all(d.nothing_yet(0.2) for d in many[len(seen):]), "a queued Connect was answered"
         driver.click("confirmationCancel")
     assert sorted(seen) == ["dApp: Queue0", "dApp: Queue1", "dApp: Queue2"], seen
@@ -333,6 +337,14 @@ def run(port, driver, layout, shots):
         assert driver.prop("walletWeb3Dot", "visible") is True  # the relay is down: only a session lights it
     if shots:
         look_around(driver, shots, layout)
+
+    # A held call whose session ends meanwhile leaves the screen with it.
+    held = Dapp(port, "method=vorteline_connect&id=" + token)
+    wait_for("the held call", lambda: popup_open(driver) and title(driver) == "dApp Request", 30)
+    assert call(port, "method=vorteline_disconnect&sessionId=%s&id=%s" % (token, token))["status"] == "ok"
+    answer = held.reply()
+    assert answer["status"] == "bad" and "Session closed" in json.dumps(answer), answer
+    wait_for("the held call's popup to close", lambda: not popup_open(driver), 10)
 
 
 def look_around(driver, shots, layout):

@@ -15,6 +15,7 @@ import tempfile
 import time
 
 ORIGIN = "http://localhost:3000"
+HOST = "127.0.0.1"  # with the server's port once it is known
 
 
 def connect(port):
@@ -51,7 +52,7 @@ def exchange(port, raw):
 
 
 def get(query, origin=ORIGIN):
-    return ("GET /?%s HTTP/1.1\r\nHost: localhost\r\nOrigin: %s\r\n\r\n" % (query, origin)).encode()
+    return ("GET /?%s HTTP/1.1\r\nHost: %s\r\nOrigin: %s\r\n\r\n" % (query, HOST, origin)).encode()
 
 
 def main():
@@ -73,9 +74,11 @@ def main():
 
 
 def run(port):
+    global HOST
+    HOST = "127.0.0.1:%d" % port
     # Preflight keeps the connection; the request after it is answered and closed.
     s = connect(port)
-    s.sendall(b"OPTIONS / HTTP/1.1\r\nOrigin: http://localhost:3000\r\n\r\n")
+    s.sendall(("OPTIONS / HTTP/1.1\r\nHost: %s\r\nOrigin: http://localhost:3000\r\n\r\n" % HOST).encode())
     pre = s.recv(4096)
     assert pre.startswith(b"HTTP/1.1 204 No Content"), pre
     s.sendall(get("method=ping"))
@@ -111,7 +114,7 @@ def run(port):
 
     # Oversized headers and bodies; a slow client.
     assert "headers too large" in body_of(exchange(port, b"GET /?" + b"a" * 20000))["errorMsg"]
-    big = b"POST / HTTP/1.1\r\nContent-Length: 2000000\r\n\r\n"
+    big = ("POST / HTTP/1.1\r\nHost: %s\r\nContent-Length: 2000000\r\n\r\n" % HOST).encode()
     assert "body too large" in body_of(exchange(port, big))["errorMsg"]
     s = connect(port)
     s.sendall(b"GET /?method=pi")

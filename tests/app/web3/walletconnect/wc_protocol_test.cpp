@@ -449,6 +449,69 @@ TEST(WcProtocol, RestartRestoresAndANewApprovalEndsTheOldSession)
     EXPECT_TRUE(p->pendingProposals().isEmpty());
 }
 
+// The wallet restarts; on the session topic the relay delivers again what the dApp sent
+// before (a ping, a request the user answered, one still open, the proposal on the pairing
+// topic): none is handled again and nothing asks the user. A request past its expiry is
+// refused.
+TEST(WcProtocol, ReplaysAfterARestartAreNotHandledAgain)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    QString topic;
+    {
+        auto p = s_protocol(relay.url());
+        QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+        p->start();
+        ASSERT_NO_FATAL_FAILURE(s_pairAndPropose(relay, *p, 41));
+        p->approveProposal(QStringLiteral("41"), {{"wallets", QStringList{"savings"}}});
+        topic = p->session()->topic;
+        ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(41)).isEmpty());
+        relay.command({{"op", "dapp_send"},
+                       {"payload", QJsonObject{{"id", 42}, {"jsonrpc", "2.0"}, {"method", "wc_sessionPing"},
+                                               {"params", QJsonObject{}}}}});
+        ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(42)).isEmpty());
+        relay.command({{"op", "dapp_request"}, {"id", 43}, {"method", "vorteline_ping"}});
+        relay.command({{"op", "dapp_request"}, {"id", 44}, {"method", "vorteline_ping"}});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }, 8000));
+        p->sendResponse(topic, QStringLiteral("43"), true);  // answered; 44 never is
+        ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(43)).isEmpty());
+        relay.command({{"op", "dapp_request"}, {"id", 45}, {"method", "vorteline_ping"},
+                       {"expiryTimestamp", QDateTime::currentSecsSinceEpoch() - 5}});
+        const QJsonObject expired = s_awaitInbox(relay, s_payloadId(45));
+        EXPECT_EQ(expired["payload"]["error"]["code"].toInt(), 8000);
+        EXPECT_EQ(expired["payload"]["error"]["message"].toString(), "Request expired");
+        EXPECT_EQ(requests.count(), 2);
+    }
+    const QJsonArray stored = QJsonDocument::fromJson(s_storedSession()).object()["handledRequests"].toArray();
+    EXPECT_TRUE(stored.contains(QJsonValue(topic + "#43")));
+
+    const qsizetype answersBefore = relay.inbox().size();
+    relay.command({{"op", "clear"}});
+    auto p = s_protocol(relay.url());
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    QSignalSpy proposals(p.get(), &IWeb3Protocol::proposalReceived);
+    p->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relay.sent("irn_subscribe").size() >= 1; }, 10000));
+    // The relay's store is delivered on the new subscription; the answers to them would
+    // follow within moments.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (const QJsonValue& r : relay.records())
+            if (r["msg"]["result"].toBool())
+                return true;
+        return false;
+    }, 8000));
+    QTest::qWait(1000);
+    EXPECT_EQ(requests.count(), 0);
+    EXPECT_EQ(proposals.count(), 0);
+    EXPECT_TRUE(relay.sent("irn_publish").isEmpty());
+    EXPECT_EQ(relay.inbox().size(), answersBefore);
+
+    // A new request is still handled.
+    relay.command({{"op", "dapp_request"}, {"id", 46}, {"method", "vorteline_ping"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 1; }, 8000));
+    EXPECT_EQ(requests.at(0).at(1).toString(), QStringLiteral("46"));
+}
+
 TEST(WcProtocol, ExpiredRestoredSessionIsEndedByTheCheck)
 {
     // A stored session whose expiry passed: announced, not active, ended by the check.

@@ -1,0 +1,31 @@
+// Texts from outside (a dApp's name, address and description, a site's origin) as the
+// confirmation popups show them, so that what the user reads is what was sent:
+// - every invisible format character (Unicode category Cf: bidirectional controls such as
+//   U+202E, zero-width characters, the byte-order mark, tag characters) is written visibly
+//   as "[U+202E]", so it can neither reorder nor hide what stands around it;
+// - a text is cut at a bound, with "…" in place of the rest;
+// - the host of a web address is also given in its other form: the ASCII form ("xn--…")
+//   beside an internationalised host, so look-alike letters of another script show.
+// No state; any thread.
+#pragma once
+
+#include <QString>
+
+namespace Zyr {
+
+// The bounds of what a dApp says of itself, in characters.
+constexpr int kDisplayNameChars = 256;
+constexpr int kDisplayUrlChars = 256;
+constexpr int kDisplayDescriptionChars = 1024;
+
+// `text` cut at `maxChars` characters with "…" (never inside a surrogate pair); no cut when
+// maxChars <= 0 or the text is short enough.
+QString cutText(const QString& text, int maxChars);
+// `text` cut as cutText does, then every Cf character written as "[U+XXXX]".
+QString displayText(const QString& text, int maxChars = 0);
+// `text` as displayText gives it; when it is an address whose host is internationalised,
+// followed by " (" + the host's other form + ")": the ASCII form after a Unicode host, the
+// Unicode form after an "xn--" host.
+QString displayUrl(const QString& text, int maxChars = 0);
+
+}  // namespace Zyr

@@ -1,6 +1,9 @@
-// Token datums as a peer could send them, against a fresh ledger that holds one token (ZORB,
+// Token datums as a peer could send them, against a ledger that holds one token (ZORB,
 // declared by a fixed key): zyr_ledger_token_add_check, then zyr_ledger_token_add, then the
-// token's lookups, JSON and blocklist. No crash, no read outside the datum.
+// token's lookups, JSON and blocklist. No crash, no read outside the datum. The ledger is made
+// afresh after an input that added a datum to it; one that added nothing leaves it as it was,
+// and the next input uses it again (making and seeding a ledger is most of what an input that
+// is refused costs).
 //
 // Input: a mode byte, then the body.
 //   mode % 4 == 0: the body is the datum, as received.
@@ -134,18 +137,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (datum.empty())
         return 0;
 
-    // A network of its own with a fresh ledger per input: no state carries over.
-    zyr_chain_net_t net = {};
-    net.id = 0xF023;
-    net.name = "tokennet";
-    net.state = NET_STATE_ONLINE;
-    const bytes &l_decl = s_declaration();
-    zyr_ledger_t *ledger = net.ledger = zyr_ledger_create(&net, 0x0101);
-    if (ledger && zyr_ledger_token_add(ledger, l_decl.data(), l_decl.size()) == 0) {
+    // A network of its own; its ledger holds only the seed until a datum is added to it.
+    static zyr_chain_net_t net = {};
+    static zyr_ledger_t *ledger = nullptr;
+    if (!ledger) {
+        net.id = 0xF023;
+        net.name = "tokennet";
+        net.state = NET_STATE_ONLINE;
+        const bytes &l_decl = s_declaration();
+        ledger = net.ledger = zyr_ledger_create(&net, 0x0101);
+        if (ledger && zyr_ledger_token_add(ledger, l_decl.data(), l_decl.size()) != 0) {
+            zyr_ledger_handle_free(ledger);
+            ledger = net.ledger = nullptr;
+        }
+    }
+    bool l_changed = false;
+    if (ledger) {
         (void)zyr_ledger_token_add_check(ledger, datum.data(), datum.size());
-        (void)zyr_ledger_token_add(ledger, datum.data(), datum.size());
+        l_changed = zyr_ledger_token_add(ledger, datum.data(), datum.size()) == 0;
         // A second time: an update must now be refused as applied.
-        (void)zyr_ledger_token_add(ledger, datum.data(), datum.size());
+        l_changed |= zyr_ledger_token_add(ledger, datum.data(), datum.size()) == 0;
         for (const char *ticker : {"ZORB", "FERN", "mZORB", "OLDZ"}) {
             json_object_put(zyr_ledger_token_info_by_name(ledger, ticker, 1, 2));
             json_object_put(zyr_ledger_token_info_by_name(ledger, ticker, 2, 0));
@@ -156,6 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)zyr_ledger_utxo_is_blocked_by_ticker(ledger, ticker, &h, 0);
         }
     }
-    zyr_ledger_handle_free(ledger);
+    if (l_changed) {
+        zyr_ledger_handle_free(ledger);
+        ledger = net.ledger = nullptr;
+    }
     return 0;
 }

@@ -3,8 +3,8 @@
 //
 // Input: byte 0 picks the road (0: the bytes as one received message, straight to the intake;
 // 1: as a channel 'E' packet, queued to the session's processing thread; 2: the bytes cut into
-// messages, each a header and data that validator byte 1 % 3 signs, given twice), the rest is the
-// message. Nothing is sent to the network: sends are dropped by a hook.
+// at most four messages, each a header and data that validator byte 1 % 3 signs, given twice),
+// the rest is the message. Nothing is sent to the network: sends are dropped by a hook.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -33,6 +33,7 @@ namespace {
 
 constexpr uint64_t c_net = 0xD0E1;
 constexpr uint64_t c_my_node = 0x1000;
+constexpr size_t c_signed_max = 4;  // messages the harness signs for one input
 
 zyr_chain_net_t s_net = {};
 zyr_chain_t *s_chains[1];
@@ -161,8 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else if (road == 1) {
         (void)zyr_chain_tessal_packet_deliver(sender, body_size ? body[2 % body_size] : 0, body, body_size);
     } else {
-        // Chunks: a length byte (times 8) and that many bytes, each message given twice.
-        for (size_t off = 0; off < body_size && off < 2048;) {
+        // Chunks: a length byte (times 8) and that many bytes, each message given twice; at most
+        // c_signed_max of them, since signing is what an input of this road costs.
+        size_t l_signed = 0;
+        for (size_t off = 0; off < body_size && off < 2048 && l_signed++ < c_signed_max;) {
             size_t len = std::min<size_t>((size_t)body[off] * 8 + 1, body_size - off - 1);
             std::vector<uint8_t> m = s_signed(body + off + 1, len, who);
             std::vector<uint8_t> again = m;

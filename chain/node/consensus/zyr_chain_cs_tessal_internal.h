@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -47,6 +48,53 @@ constexpr uint64_t c_tessal_draws_max = 1ull << 24;    // discarded draws one ch
 constexpr size_t c_tessal_signer_keys_max = 4096;      // public keys the signer key cache keeps
 constexpr uint64_t c_tessal_sync_attempt_max = 65536;  // highest SYNC_ATTEMPT a block may carry
 
+// Byte bounds of what the intake keeps for peers. A sender counts as a validator when its key is
+// in the stake service's list (or the PoA list); every other key gets a small share, and all of
+// them together one small pool, since keys cost nothing to make. When the whole bound is used, a
+// validator's message makes room by dropping other keys' messages, oldest first (in the sync
+// queue then the oldest of any sender); otherwise the new message is dropped. Each sender that
+// meets a bound is warned about once. With every bound full a session holds at most
+// c_tessal_round_bytes.total + c_tessal_sync_bytes.total + c_tessal_queued_bytes_max bytes of
+// peer messages (224 MiB).
+struct zyr_tessal_byte_limits {
+    size_t total;            // everything the table keeps
+    size_t validator_share;  // one validator's key
+    size_t other_share;      // one other key
+    size_t others_total;     // all other keys together
+};
+constexpr size_t c_tessal_mib = 1024 * 1024;
+constexpr zyr_tessal_byte_limits c_tessal_round_bytes = {128 * c_tessal_mib, 32 * c_tessal_mib, 2 * c_tessal_mib,
+                                                         8 * c_tessal_mib};
+constexpr zyr_tessal_byte_limits c_tessal_sync_bytes = {32 * c_tessal_mib, 8 * c_tessal_mib, 2 * c_tessal_mib,
+                                                        4 * c_tessal_mib};
+// Peer copies queued for the processing thread and not yet taken in (loopback copies count but
+// are never dropped).
+constexpr size_t c_tessal_queued_bytes_max = 64 * c_tessal_mib;
+constexpr size_t c_tessal_bound_warned_max = 4096;  // senders remembered as warned
+
+// What one table holds, in bytes, per sender (key: the 77-byte signing address).
+struct zyr_tessal_byte_bounds {
+    size_t total = 0, others = 0;
+    std::unordered_map<std::string, size_t> per_sender;
+    enum verdict { fits, sender_share, others_pool, whole };
+    verdict check(const std::string &sender, size_t size, bool validator, const zyr_tessal_byte_limits &l) const;
+    void add(const std::string &sender, size_t size, bool validator);
+    void sub(const std::string &sender, size_t size, bool validator);
+    void clear()
+    {
+        total = others = 0;
+        per_sender.clear();
+    }
+};
+
+// One parked START_SYNC copy, in arrival order over the whole sync queue.
+struct zyr_tessal_parked_rec {
+    std::string key;     // its sync-queue item
+    std::string sender;  // 77-byte signing address
+    size_t size;
+    bool validator;
+};
+
 struct zyr_chain_tessal_validator {
     uint64_t node_addr = 0;
     zyr_chain_addr_t signing_addr = {};
@@ -62,6 +110,7 @@ struct zyr_chain_tessal_message_item {
     std::vector<uint8_t> message;
     zyr_chain_addr_t signing_addr;
     bool unprocessed = false;
+    bool from_validator = false;  // how the byte bounds counted it
 };
 typedef zyr_chain_tessal_message_item zyr_chain_tessal_message_item_t;
 
@@ -98,11 +147,13 @@ struct zyr_tessal_messages {
     std::vector<zyr_chain_tessal_message_item_t> items;
     std::unordered_set<std::string> by_hash;
     std::unordered_set<std::string> by_say;
+    zyr_tessal_byte_bounds bytes;
     void clear()
     {
         items.clear();
         by_hash.clear();
         by_say.clear();
+        bytes.clear();
     }
 };
 
@@ -219,6 +270,13 @@ struct zyr_chain_tessal_session {
     zyr_chain_addr_t my_signing_addr = {};
     std::atomic<bool> timer_armed{false};  // a state-timer tick is scheduled
     bool startsync_pending = false;        // this round's START_SYNC goes out at round.ts_start
+    // Byte bounds of the sync queue (reset whenever the queue is found empty) and of the copies
+    // queued for the processing thread.
+    zyr_tessal_byte_bounds sync_bytes;
+    std::deque<zyr_tessal_parked_rec> sync_order;
+    std::unordered_set<std::string> bound_warned;  // senders warned about a byte bound
+    std::atomic<size_t> queued_bytes{0};
+    std::atomic<bool> queue_full_warned{false};
 };
 typedef zyr_chain_tessal_session zyr_chain_tessal_session_t;
 
@@ -280,7 +338,10 @@ void zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *session,
                                           const zyr_chain_tessal_validator_t *validator, uint8_t type,
                                           uint16_t version, const zyr_hash_fast_t *candidate_hash, const void *data,
                                           size_t data_size);
-void zyr_chain_tessal_message_chain_add(zyr_chain_tessal_session_t *session, const uint8_t *message,
+// The duplicate key of a stored message: sender, candidate and kind of say.
+std::string zyr_chain_tessal_say_key(const uint8_t *message, size_t message_size, const zyr_chain_addr_t *signing_addr);
+// False when the message was not stored (a bound or memory).
+bool zyr_chain_tessal_message_chain_add(zyr_chain_tessal_session_t *session, const uint8_t *message,
                                         size_t message_size, const zyr_hash_fast_t *message_hash,
                                         const zyr_chain_addr_t *signing_addr);
 // The network's packet sender, replaceable by tests (NULL restores zyr_stream_ch_pkt_send_by_addr).
@@ -299,6 +360,20 @@ void zyr_chain_tessal_session_packet_in(zyr_chain_tessal_session_t *session, con
 bool zyr_chain_tessal_process_incoming_message(void *item);
 void zyr_chain_tessal_sync_queue_add(zyr_chain_tessal_session_t *session, const uint8_t *message,
                                      size_t message_size);
+// ---- intake byte bounds (processing thread, except the queue pair) ----
+// Whether the sender is a validator for the bounds.
+bool zyr_chain_tessal_bounds_is_validator(const zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *addr);
+// Room in the round's table for a message of the sender: true when it may be stored (other
+// keys' messages may have been dropped for it); false, with the sender warned once, when not.
+bool zyr_chain_tessal_bounds_round_room(zyr_chain_tessal_session_t *session, const zyr_chain_addr_t *addr,
+                                        size_t size, bool validator);
+// The same for a copy parked under key; records it when true.
+bool zyr_chain_tessal_bounds_sync_park(zyr_chain_tessal_session_t *session, const std::string &key,
+                                       const zyr_chain_addr_t *addr, size_t size);
+// A copy for the processing thread: true when it may be queued (counted); loopback copies
+// always may. The release subtracts it once the thread has taken it in.
+bool zyr_chain_tessal_bounds_queue_take(zyr_chain_tessal_session_t *session, bool loopback, size_t size);
+void zyr_chain_tessal_bounds_queue_release(zyr_chain_tessal_session_t *session, size_t size);
 // Channel 'E': checks a received packet and queues it to its session; true when queued.
 bool zyr_chain_tessal_packet_deliver(uint64_t sender, uint8_t type, const void *data, size_t size);
 

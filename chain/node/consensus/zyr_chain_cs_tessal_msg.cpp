@@ -5,7 +5,9 @@
 // Everything here except zyr_chain_tessal_packet_deliver runs on the session's processing
 // thread. Peer-fed tables are bounded: a round keeps at most c_tessal_round_messages_max
 // messages, the sync queue c_tessal_sync_queue_max copies and the version cache
-// c_tessal_peer_versions_max peers; what comes beyond is dropped with a log line.
+// c_tessal_peer_versions_max peers; what comes beyond is dropped with a log line. The round's
+// table, the sync queue and the processing thread's queue are also bounded in bytes
+// (zyr_chain_cs_tessal_bounds.cpp).
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 
 #include <algorithm>
@@ -104,7 +106,13 @@ bool s_queue(zyr_chain_tessal_session_t *s, uint64_t sender, const void *message
         free(item);
         return false;
     }
+    if (!zyr_chain_tessal_bounds_queue_take(s, sender == s->my_node_addr, size)) {
+        zyr_chain_tessal_callback_release(s);
+        free(item);
+        return false;
+    }
     if (zyr_proc_thread_callback_add_pri(s->proc_thread, s_process_cb, item, ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
+        zyr_chain_tessal_bounds_queue_release(s, size);
         zyr_chain_tessal_callback_release(s);
         free(item);
         return false;
@@ -293,26 +301,38 @@ void zyr_chain_tessal_message_send(zyr_chain_tessal_session_t *s, uint8_t type, 
     }
 }
 
-void zyr_chain_tessal_message_chain_add(zyr_chain_tessal_session_t *s, const uint8_t *message, size_t size,
+std::string zyr_chain_tessal_say_key(const uint8_t *message, size_t size, const zyr_chain_addr_t *signing_addr)
+{
+    return s_say_key(message, size, signing_addr);
+}
+
+bool zyr_chain_tessal_message_chain_add(zyr_chain_tessal_session_t *s, const uint8_t *message, size_t size,
                                         const zyr_hash_fast_t *message_hash, const zyr_chain_addr_t *signing_addr)
 {
     zyr_tessal_messages &t = s->round.messages;
     if (t.items.size() >= c_tessal_round_messages_max) {
         log_it(ZYR_LOG_WARNING, "net:%s, chain:%s, round:%llu. Round message table is full, message dropped",
                zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), (unsigned long long)s->round.id);
-        return;
+        return false;
     }
+    const bool validator = zyr_chain_tessal_bounds_is_validator(s, signing_addr);
+    if (!zyr_chain_tessal_bounds_round_room(s, signing_addr, size, validator))
+        return false;
     try {
         zyr_chain_tessal_message_item_t item;
         item.message_hash = *message_hash;
         item.message.assign(message, message + size);
         item.signing_addr = *signing_addr;
+        item.from_validator = validator;
         t.by_hash.insert(zyr_tessal_key(message_hash, sizeof(*message_hash)));
         t.by_say.insert(s_say_key(message, size, signing_addr));
         t.items.push_back(std::move(item));
+        t.bytes.add(s_addr_key(signing_addr), size, validator);
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
+        return false;
     }
+    return true;
 }
 
 // ---- sync queue ----
@@ -332,6 +352,13 @@ void zyr_chain_tessal_sync_queue_add(zyr_chain_tessal_session_t *s, const uint8_
                zyr_tessal_chain_name(s->chain));
         return;
     }
+    const zyr_sign_t *sig = s_signature(message, size);
+    zyr_chain_addr_t sender = {};
+    if (sig)
+        (void)zyr_chain_addr_fill_from_sign(&sender, sig, s->chain->net_id);
+    const zyr_hash_fast_t &park_hash = s_hdr(message)->candidate_hash;
+    if (!zyr_chain_tessal_bounds_sync_park(s, zyr_tessal_key(&park_hash, sizeof(park_hash)), &sender, size))
+        return;
     try {
         const zyr_hash_fast_t &last = s_hdr(message)->candidate_hash;
         zyr_chain_tessal_sync_item_t &item = s->sync_queue[zyr_tessal_key(&last, sizeof(last))];
@@ -355,6 +382,7 @@ bool zyr_chain_tessal_process_incoming_message(void *arg)
                    zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain));
     } else
         zyr_chain_tessal_session_packet_in(s, &item->sender, item->message, item->message_size);
+    zyr_chain_tessal_bounds_queue_release(s, item->message_size);
     zyr_chain_tessal_callback_release(s);
     free(item);
     return false;
@@ -443,8 +471,9 @@ void zyr_chain_tessal_session_packet_in(zyr_chain_tessal_session_t *s, const uin
                        net, chain, round, h->attempt_num, zyr_chain_tessal_msg_type_to_str(h->type));
             return;
         }
-        // 13. Stored before the membership check.
-        zyr_chain_tessal_message_chain_add(s, message, size, &message_hash, &signing_addr);
+        // 13. Stored before the membership check; a message the table's bounds refuse goes no further.
+        if (!zyr_chain_tessal_message_chain_add(s, message, size, &message_hash, &signing_addr))
+            return;
     } else {
         // 14. Re-injected: checked when it first came.
         if (!sig || zyr_chain_addr_fill_from_sign(&signing_addr, sig, s->chain->net_id)) {

@@ -159,8 +159,8 @@ int s_dex_add_seller_payouts(zyr_chain_datum_tx_t **a_tx, const zyr_dex_match_t 
     };
     for (const zyr_dex_match_t *m = a_matches; m; m = m->next) {
         uint256_t l_payout = m->exec_sell;
-        if (a_apply_rate)
-            _MULT_256_COIN(m->exec_sell, m->rate, &l_payout);
+        if (a_apply_rate && !zyr_dex_coin_mul_fits(m->exec_sell, m->rate, &l_payout))
+            l_overflow = true; // a payout past 256 bits cannot be paid: refused below
         if (s_debug_more && zyr_log_level_get() <= ZYR_LOG_DEBUG) {
             std::string l_payout_text = s_coins(l_payout), l_exec_text = s_coins(m->exec_sell);
             log_it(ZYR_LOG_DEBUG, "%s(); Payout for order %s: %s %s, exec sell: %s, rate %s %sapplied", __func__,

@@ -134,7 +134,8 @@ json_object *s_match_json(const zyr_dex_match_table_entry_t *e, uint256_t *a_buy
     json_object_object_add(o, "tail", json_object_new_string(l_hash));
     json_object_object_add(o, "rate", json_object_new_string(s_coins(e->rate)));
     json_object_object_add(o, "executed_sell", json_object_new_string(s_coins(e->exec_sell)));
-    _MULT_256_COIN(e->exec_sell, e->rate, a_buy);
+    if (!zyr_dex_coin_mul_fits(e->exec_sell, e->rate, a_buy))
+        *a_buy = uint256_0; // the matcher never hands over such an entry
     json_object_object_add(o, "executed_buy", json_object_new_string(s_coins(*a_buy)));
     return o;
 }
@@ -148,10 +149,11 @@ uint256_t s_leftover_amount(const char *a_sell, const char *a_buy, uint256_t a_b
     if (!a_budget_buy)
         return a_budget;
     uint256_t l_out = uint256_0;
-    if (strcmp(a_sell, a_buy) < 0)
-        DIV_256_COIN(a_budget, a_rate, &l_out);
-    else if (_MULT_256_COIN(a_budget, a_rate, &l_out))
-        l_out = uint256_0; // beyond 256 bits: the composer refuses a zero sell value
+    // Beyond 256 bits (or a zero rate) the amount stays zero: the composer refuses a zero sell
+    // value.
+    if (strcmp(a_sell, a_buy) < 0 ? !zyr_dex_coin_div_fits(a_budget, a_rate, &l_out)
+                                  : !zyr_dex_coin_mul_fits(a_budget, a_rate, &l_out))
+        l_out = uint256_0;
     return l_out;
 }
 

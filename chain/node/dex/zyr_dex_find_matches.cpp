@@ -184,8 +184,8 @@ int s_dex_cli_find_matches(dex_cli_frame_t *f, json_object *a_reply)
     int l_count = 0;
     for (const zyr_dex_match_table_entry_t *e = l_table; e; e = e->next) {
         uint256_t l_quote = e->exec_quote;
-        if (IS_ZERO_256(l_quote))
-            _MULT_256_COIN(e->exec_sell, e->rate, &l_quote);
+        if (IS_ZERO_256(l_quote) && !zyr_dex_coin_mul_fits(e->exec_sell, e->rate, &l_quote))
+            l_quote = uint256_0; // the matcher never hands over such an entry
         const char *l_b = e->pair_key->token_base, *l_q = e->pair_key->token_quote;
         const bool l_bid = e->side();
         json_object *m = json_object_new_object();

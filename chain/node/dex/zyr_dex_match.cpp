@@ -38,6 +38,27 @@ uint256_t mt_div_coin(uint256_t a, uint256_t b)
     return r;
 }
 bool mt_lt(uint256_t a, uint256_t b) { return compare256(a, b) < 0; }
+
+bool mt_debug_on();
+const char *mt_hash_text(const zyr_hash_fast_t &a_hash, char (&a_buf)[ZYR_HASH_FAST_STR_SIZE]);
+
+// An order whose amounts do not fit 256 bits is left out, as one of rate zero is.
+void mt_log_unpriced(const zyr_hash_fast_t &a_tail)
+{
+    if (!mt_debug_on())
+        return;
+    char h[ZYR_HASH_FAST_STR_SIZE];
+    log_it(ZYR_LOG_DEBUG, "%s(); Skip order that cannot be priced in 256 bits; Tail: %s",
+           "s_dex_matches_build_by_criteria", mt_hash_text(a_tail, h));
+}
+
+// Adds the entry to the running totals; false (a wrap, or an amount that does not fit) when
+// the entry must not join the table.
+bool mt_totals_take(zyr_dex_table_totals_t &a_totals, const zyr_dex_match_table_entry_t *e)
+{
+    uint256_t l_quote;
+    return s_dex_match_entry_quote(e, &l_quote) && a_totals.add(e->exec_sell, l_quote);
+}
 bool mt_gt(uint256_t a, uint256_t b) { return compare256(a, b) > 0; }
 
 bool mt_debug_on() { return s_debug_more && zyr_log_level_get() <= ZYR_LOG_DEBUG; }
@@ -115,6 +136,7 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
     const int l_orders_side = a_taker_side ^ 1;
     uint256_t l_rem = c->budget;
     mt_list_builder l_out;
+    zyr_dex_table_totals_t l_totals;
     bool l_oom = false;
     {
         std::shared_lock l_lock(s_dex_cache_rwlock);
@@ -151,9 +173,13 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
             if (r->tail_out_idx >= 0 &&
                 zyr_ledger_tx_hash_is_used_out_item(a_net->ledger, &r->tail_hash, r->tail_out_idx, nullptr))
                 continue;
-            if (IS_ZERO_256(r->rate))
+            uint256_t l_avail;
+            if (!zyr_dex_order_priced(r->value, r->rate, r->side, &l_avail, nullptr)) {
+                mt_log_unpriced(r->tail_hash);
                 continue;
-            const uint256_t l_avail = r->side ? mt_div_coin(r->value, r->rate) : r->value;
+            }
+            // The budget is spent only once the entry is known to fit the table's totals.
+            const uint256_t l_rem_before = l_rem;
             uint256_t l_exec = uint256_0, l_exec_quote = uint256_0;
             if (IS_ZERO_256(c->budget)) {
                 l_exec = l_avail;
@@ -198,6 +224,16 @@ zyr_dex_match_table_entry_t *mt_match_from_cache(zyr_chain_net_t *a_net, const z
             }
             if (IS_ZERO_256(l_exec))
                 continue;
+            zyr_dex_match_table_entry_t l_new = {};
+            l_new.value = r->value;
+            l_new.rate = r->rate;
+            l_new.exec_sell = l_exec;
+            l_new.exec_quote = l_exec_quote;
+            l_new.side_version = r->side;
+            if (!mt_totals_take(l_totals, &l_new)) {
+                l_rem = l_rem_before;
+                continue;
+            }
             zyr_dex_match_table_entry_t *e = mt_new_entry();
             if (!e) {
                 l_oom = true;
@@ -298,7 +334,12 @@ mt_scan_outcome mt_scan_ledger(zyr_chain_net_t *a_net, const zyr_dex_match_crite
             l_matched--;
             continue;
         }
-        const uint256_t l_value_b = l_oside ? mt_div_coin(l_out_cond->value, d.rate) : l_out_cond->value;
+        uint256_t l_value_b;
+        if (!zyr_dex_order_priced(l_out_cond->value, d.rate, l_oside, &l_value_b, nullptr)) {
+            mt_log_unpriced(l_hash);
+            l_matched--;
+            continue;
+        }
         const uint8_t l_pct = d.fill_rule & ZYR_CHAIN_DEX_FILL_PCT_MASK;
         uint256_t l_min = uint256_0;
         if (l_pct) {
@@ -357,6 +398,22 @@ mt_scan_outcome mt_scan_ledger(zyr_chain_net_t *a_net, const zyr_dex_match_crite
     return l_out.head ? mt_scan_outcome::candidates : mt_scan_outcome::none;
 }
 
+// The entries, in order, whose amounts keep the table's totals within 256 bits; the others
+// are freed.
+zyr_dex_match_table_entry_t *mt_keep_fitting(zyr_dex_match_table_entry_t *a_table)
+{
+    zyr_dex_table_totals_t l_totals;
+    mt_list_builder l_kept;
+    for (zyr_dex_match_table_entry_t *e = a_table, *l_next; e; e = l_next) {
+        l_next = e->next;
+        if (mt_totals_take(l_totals, e))
+            l_kept.push(e);
+        else
+            free(e);
+    }
+    return l_kept.head;
+}
+
 bool mt_better(const zyr_dex_match_table_entry_t *a, const zyr_dex_match_table_entry_t *b, int a_orders_side)
 {
     int l_cmp = compare256(a->rate, b->rate);
@@ -368,6 +425,14 @@ bool mt_better(const zyr_dex_match_table_entry_t *a, const zyr_dex_match_table_e
 }
 
 } // namespace
+
+bool s_dex_match_entry_quote(const zyr_dex_match_table_entry_t *e, uint256_t *a_out)
+{
+    if (!e->side())
+        return zyr_dex_coin_mul_fits(e->exec_sell, e->rate, a_out);
+    *a_out = IS_ZERO_256(e->exec_quote) ? e->value : e->exec_quote;
+    return true;
+}
 
 void s_dex_match_table_free(zyr_dex_match_table_entry_t *a_table)
 {
@@ -405,14 +470,19 @@ zyr_dex_match_table_entry_t *s_dex_match_table_compact(const zyr_dex_match_crite
     a_table = s_dex_match_table_sort(a_table, a_taker_side ^ 1);
     if (IS_ZERO_256(c->budget)) {
         *a_leftover = uint256_0;
+        a_table = mt_keep_fitting(a_table);
+        if (!a_table)
+            free(a_key);
         return a_table;
     }
     const bool l_in_base = a_taker_side == (int)c->is_budget_buy;
     uint256_t l_rem = c->budget;
     mt_list_builder l_kept;
+    zyr_dex_table_totals_t l_totals;
     for (zyr_dex_match_table_entry_t *e = a_table, *l_next; e; e = l_next) {
         l_next = e->next;
         const uint8_t l_pct = e->min_fill & ZYR_CHAIN_DEX_FILL_PCT_MASK;
+        const uint256_t l_rem_before = l_rem, l_sell_before = e->exec_sell, l_quote_before = e->exec_quote;
         bool l_keep = false;
         if (IS_ZERO_256(l_rem)) {
         } else if (l_in_base) {
@@ -441,6 +511,12 @@ zyr_dex_match_table_entry_t *s_dex_match_table_compact(const zyr_dex_match_crite
                     l_keep = true;
                 }
             }
+        }
+        if (l_keep && !mt_totals_take(l_totals, e)) {
+            l_keep = false;
+            l_rem = l_rem_before;
+            e->exec_sell = l_sell_before;
+            e->exec_quote = l_quote_before;
         }
         if (l_keep)
             l_kept.push(e);
@@ -608,7 +684,7 @@ zyr_dex_match_table_entry_t *s_dex_matches_build_by_hashes(zyr_chain_net_t *a_ne
         zyr_dex_pair_key_t l_pair;
         if (s_dex_match_snapshot_by_tail(a_net, &l_tail, &l_snap, &l_pair))
             continue;
-        if (IS_ZERO_256(l_snap.value) || IS_ZERO_256(l_snap.rate))
+        if (IS_ZERO_256(l_snap.value) || !zyr_dex_order_priced(l_snap.value, l_snap.rate, l_snap.side(), nullptr, nullptr))
             continue;
         if (a_buyer_addr && !memcmp(&l_snap.seller_addr, a_buyer_addr, sizeof *a_buyer_addr))
             continue;
@@ -640,12 +716,16 @@ zyr_dex_match_table_entry_t *s_dex_matches_build_by_hashes(zyr_chain_net_t *a_ne
     if (IS_ZERO_256(a_budget)) {
         for (auto *e = l_sorted; e; e = e->next)
             e->exec_sell = e->side() ? mt_div_coin(e->value, e->rate) : e->value;
-        l_code = 0;
+        l_sorted = mt_keep_fitting(l_sorted);
+        l_code = l_sorted ? 0 : 4;
+        if (!l_sorted)
+            free(l_key);
         return l_sorted;
     }
     const bool l_in_base = (l_side == 0) == a_is_budget_buy;
     uint256_t l_rem = a_budget;
     mt_list_builder l_kept;
+    zyr_dex_table_totals_t l_totals;
     for (zyr_dex_match_table_entry_t *e = l_sorted, *l_next; e; e = l_next) {
         l_next = e->next;
         if (IS_ZERO_256(l_rem)) {
@@ -656,6 +736,7 @@ zyr_dex_match_table_entry_t *s_dex_matches_build_by_hashes(zyr_chain_net_t *a_ne
         const uint8_t l_pct = e->min_fill & ZYR_CHAIN_DEX_FILL_PCT_MASK;
         const bool l_exhausted = l_pct && mt_gt(e->exec_min, l_avail);
         const uint256_t l_cost = l_in_base ? l_avail : (e->side() ? e->value : mt_mul_coin(e->value, e->rate));
+        const uint256_t l_rem_before = l_rem;
         bool l_keep = false;
         if (!mt_gt(l_cost, l_rem)) {
             e->exec_sell = l_avail;
@@ -677,6 +758,10 @@ zyr_dex_match_table_entry_t *s_dex_matches_build_by_hashes(zyr_chain_net_t *a_ne
                 l_rem = uint256_0;
                 l_keep = true;
             }
+        }
+        if (l_keep && !mt_totals_take(l_totals, e)) {
+            l_keep = false;
+            l_rem = l_rem_before;
         }
         if (l_keep)
             l_kept.push(e);

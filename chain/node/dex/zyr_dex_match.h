@@ -11,7 +11,10 @@
  *
  * Both order sources give the same table for the same book: the cache path walks the side
  * table best rate first, the ledger path sorts its candidates and spends the budget in that
- * same order. Orders of rate zero are never matched (they cannot be priced).
+ * same order. Orders that cannot be priced are never matched: rate zero, or an amount of the
+ * whole order (value x rate, value / rate) past 256 bits (zyr_dex_order_priced). Nor is an
+ * entry whose amounts would carry the table's base or quote total past 256 bits: every sum a
+ * trade is built from then fits (zyr_dex_table_totals_t).
  *
  * Threads: any thread; the functions take s_dex_cache_rwlock themselves (never held by the
  * caller), and the cache path holds it for reading across its ledger lookups by hash. The cache
@@ -19,11 +22,12 @@
  */
 #pragma once
 
+#include "chain/node/dex/zyr_dex_math.h"
 #include "chain/node/dex/zyr_dex_srv.h"
 
 namespace zyr_dex {
 
-/* a + b, wrapping at 2^256. */
+/* a + b, wrapping at 2^256: for counters and display sums only, never for an amount paid. */
 inline uint256_t s_add256(uint256_t a, uint256_t b)
 {
     uint256_t r;
@@ -60,6 +64,26 @@ struct zyr_dex_match_table_entry_t {
     uint8_t side_version;          /* bit 0: 0 ask, 1 bid; bits 1-7 version */
     zyr_dex_match_table_entry_t *next;
     int side() const { return side_version & 1; }
+};
+
+/* The quote an entry stands for, as the trade requirements count it: exec_sell x rate for an
+ * ask; for a bid the exec_quote of a partial fill, else the order's value. False when the
+ * product does not fit 256 bits. */
+bool s_dex_match_entry_quote(const zyr_dex_match_table_entry_t *e, uint256_t *a_out);
+
+/* Running base and quote totals of a match table. add() takes the amounts only when neither
+ * total passes 256 bits; false leaves both unchanged (that entry must not be matched). */
+struct zyr_dex_table_totals_t {
+    uint256_t base = uint256_0, quote = uint256_0;
+    bool add(uint256_t a_base, uint256_t a_quote)
+    {
+        uint256_t l_base, l_quote;
+        if (!zyr_dex_sum_fits(base, a_base, &l_base) || !zyr_dex_sum_fits(quote, a_quote, &l_quote))
+            return false;
+        base = l_base;
+        quote = l_quote;
+        return true;
+    }
 };
 
 /* Frees the table's pair buffer once and every entry; NULL is a no-op. */
@@ -120,13 +144,14 @@ struct zyr_dex_requirements_t {
 };
 
 /* 0; -4 a service fee is due but its address is blank; -5 the partial entry of a bid table has
- * no exec_quote; -2 memory (no requirement was left half made). */
+ * no exec_quote; -6 an amount, fee or total past 256 bits; -2 memory (no requirement was left
+ * half made). */
 int s_dex_requirements_build(zyr_chain_net_t *a_net, const zyr_dex_match_table_entry_t *a_first,
                              const uint256_t *a_validator_fee, const zyr_chain_addr_t *a_buyer_addr,
                              const zyr_dex_match_table_entry_t *a_partial, uint16_t a_pct_divisor,
                              zyr_dex_requirements_t *a_out);
 /* Adds the amount to the ticker's entry (appended when new); 0; -1 arguments or zero amount;
- * -2 memory. */
+ * -2 memory; -3 the ticker's sum would pass 256 bits (the entry unchanged). */
 int s_dex_requirements_add_utxo(zyr_dex_requirements_t *a_reqs, const char *a_ticker, uint256_t a_amount);
 void s_dex_requirements_free(zyr_dex_requirements_t *a_reqs);
 const zyr_dex_utxo_req_t *s_dex_requirements_find(const zyr_dex_requirements_t *a_reqs, const char *a_ticker);

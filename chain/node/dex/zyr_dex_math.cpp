@@ -142,17 +142,12 @@ void divmod_impl_256(uint256_t a, uint256_t b, uint256_t *quotient, uint256_t *r
         *remainder = r;
 }
 
-void DIV_256_COIN(uint256_t a, uint256_t b, uint256_t *result)
+namespace {
+
+// floor(a * 10^18 / b) for non-zero a and b: the low 256 bits, and whether the quotient
+// reached 2^256.
+bool s_div_coin(uint256_t a, uint256_t b, uint256_t *a_out)
 {
-    if (!result)
-        return;
-    *result = uint256_0;
-    if (s_is_zero(a))
-        return;
-    if (s_is_zero(b)) {
-        s_div_by_zero();
-        return;
-    }
     // a * 10^18 in five limbs.
     uint64_t l_a[4], l_num[5] = {}, l_den[4], l_q[5], l_r[4];
     s_to_limbs(a, l_a);
@@ -165,7 +160,24 @@ void DIV_256_COIN(uint256_t a, uint256_t b, uint256_t *result)
     l_num[4] = (uint64_t)l_carry;
     s_to_limbs(b, l_den);
     s_long_div(l_num, 5, l_den, l_q, l_r);
-    *result = s_from_limbs(l_q); // the quotient's low 256 bits
+    *a_out = s_from_limbs(l_q); // the quotient's low 256 bits
+    return l_q[4] != 0;
+}
+
+} // namespace
+
+void DIV_256_COIN(uint256_t a, uint256_t b, uint256_t *result)
+{
+    if (!result)
+        return;
+    *result = uint256_0;
+    if (s_is_zero(a))
+        return;
+    if (s_is_zero(b)) {
+        s_div_by_zero();
+        return;
+    }
+    s_div_coin(a, b, result);
 }
 
 int _MULT_256_COIN(uint256_t a, uint256_t b, uint256_t *result)
@@ -186,6 +198,58 @@ uint256_t s_calc_pct(uint256_t value, uint64_t pct, uint8_t scale_idx)
     for (uint8_t i = 0; i < scale_idx && i < 16; i++)
         l_div *= 10;
     return s_low_product_div(value, uint256_t{0, pct}, l_div);
+}
+
+bool zyr_dex_coin_mul_fits(uint256_t a, uint256_t b, uint256_t *out)
+{
+    uint256_t l_r;
+    if (_MULT_256_COIN(a, b, &l_r))
+        return false;
+    if (out)
+        *out = l_r;
+    return true;
+}
+
+bool zyr_dex_coin_div_fits(uint256_t a, uint256_t b, uint256_t *out)
+{
+    if (s_is_zero(b))
+        return false;
+    uint256_t l_r = uint256_0;
+    if (!s_is_zero(a) && s_div_coin(a, b, &l_r))
+        return false;
+    if (out)
+        *out = l_r;
+    return true;
+}
+
+bool zyr_dex_sum_fits(uint256_t a, uint256_t b, uint256_t *out)
+{
+    uint256_t l_r;
+    if (zyr_uint256_add_checked(a, b, &l_r))
+        return false;
+    if (out)
+        *out = l_r;
+    return true;
+}
+
+bool zyr_dex_order_priced(uint256_t value, uint256_t rate, int side, uint256_t *base, uint256_t *quote)
+{
+    if (s_is_zero(rate))
+        return false;
+    uint256_t l_base = value, l_quote = value;
+    if (side) {
+        // A bid's fills are repriced from base: the base worth of the whole value must also
+        // multiply back without a carry.
+        if (!zyr_dex_coin_div_fits(value, rate, &l_base) || !zyr_dex_coin_mul_fits(l_base, rate, nullptr))
+            return false;
+    } else if (!zyr_dex_coin_mul_fits(value, rate, &l_quote)) {
+        return false;
+    }
+    if (base)
+        *base = l_base;
+    if (quote)
+        *quote = l_quote;
+    return true;
 }
 
 zyr_dex_uint256_text_t zyr_uint256_to_char_ex(uint256_t value)

@@ -45,6 +45,22 @@ int _MULT_256_COIN(uint256_t a, uint256_t b, uint256_t *result) ZYR_LINK_NAME(zy
 /* floor((value * pct mod 2^256) / 10^(scale_idx + 2)); scale_idx 0..16 (a larger index is
  * taken as 16); 0 when value or pct is 0. */
 uint256_t s_calc_pct(uint256_t value, uint64_t pct, uint8_t scale_idx) ZYR_LINK_NAME(zyr_dex_calc_pct);
+/*
+ * Checked forms for every amount that decides what someone pays or receives: true with *out
+ * set when the exact result fits 256 bits, false (and *out untouched) when it does not.
+ *   coin_mul: floor(a * b / 10^18), refused when the full product a * b reaches 2^256 (the
+ *             overflow flag of _MULT_256_COIN);
+ *   coin_div: floor(a * 10^18 / b), refused for b = 0 or a quotient of 2^256 or more;
+ *   sum:      a + b, refused on a carry out of 256 bits.
+ */
+bool zyr_dex_coin_mul_fits(uint256_t a, uint256_t b, uint256_t *out);
+bool zyr_dex_coin_div_fits(uint256_t a, uint256_t b, uint256_t *out);
+bool zyr_dex_sum_fits(uint256_t a, uint256_t b, uint256_t *out);
+/* An order's whole remaining value in base and in quote (side 0, an ask: value in base;
+ * side 1, a bid: value in quote). False when the order cannot be priced: a zero rate, or
+ * value x rate (ask), value / rate or that base x rate (bid) past 256 bits. Such an order is
+ * never matched and cannot be placed. Either out may be NULL. */
+bool zyr_dex_order_priced(uint256_t value, uint256_t rate, int side, uint256_t *base, uint256_t *quote);
 /* Both texts of the value, by value. */
 zyr_dex_uint256_text_t zyr_uint256_to_char_ex(uint256_t value);
 

@@ -98,7 +98,8 @@ extern "C" int zyr_chain_net_srv_dex_create(zyr_chain_net_t *a_net, const char *
                s_coins(l_fee), l_native);
     }
     zyr_dex_pair_key_t l_key;
-    if (!s_dex_pair_normalize(a_token_sell, a_net->id, a_token_buy, a_net->id, &l_key, nullptr))
+    int l_side = 0;
+    if (!s_dex_pair_normalize(a_token_sell, a_net->id, a_token_buy, a_net->id, &l_key, &l_side))
         return 1;
     {
         std::shared_lock l_lock(s_dex_cache_rwlock);
@@ -111,6 +112,10 @@ extern "C" int zyr_chain_net_srv_dex_create(zyr_chain_net_t *a_net, const char *
         return 6;
     if (IS_ZERO_256(l_value))
         return 7;
+    // An order that no trade could price (value x rate or value / rate past 256 bits) would
+    // only ever be skipped by the matcher.
+    if (!zyr_dex_order_priced(l_value, l_rate, l_side, nullptr, nullptr))
+        return 8;
     bool l_sell_native = !zyr_strcmp(a_token_sell, l_native);
     if (a_wallet) {
         if (l_sell_native) {
@@ -182,6 +187,17 @@ extern "C" int zyr_chain_net_srv_dex_update(zyr_chain_net_t *a_net, const zyr_ha
     uint256_t l_new_value = a_new_value ? *a_new_value : uint256_0;
     if (ZYR_DEX_ARGS_FAILED(IS_ZERO_256(l_new_value)))
         return 1;
+    {
+        char l_buy[sizeof l_dex.buy_token + 1] = {};
+        memcpy(l_buy, l_dex.buy_token, sizeof l_dex.buy_token);
+        zyr_dex_pair_key_t l_key;
+        int l_side = 0;
+        if (!s_dex_pair_normalize(l_sell_ticker, l_dex.sell_net_id, l_buy, l_dex.buy_net_id, &l_key, &l_side) ||
+            !zyr_dex_order_priced(l_new_value, l_dex.rate, l_side, nullptr, nullptr)) {
+            log_it(ZYR_LOG_WARNING, "%s(); New value cannot be priced at the order's rate in 256 bits", __func__);
+            return 1;
+        }
+    }
     uint256_t l_fee = a_fee ? *a_fee : uint256_0;
     addr_ptr l_owner{s_dex_owner_addr(a_net, a_wallet, a_owner_addr)};
     if (!l_owner)

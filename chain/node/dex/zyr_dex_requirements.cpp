@@ -25,15 +25,31 @@ bool rq_addr_blank(const zyr_chain_addr_t &a)
     return !memcmp(&a, &s_blank, sizeof a);
 }
 
-// a x n in 256 bits (wrapping), for a small factor n.
-uint256_t rq_mul_small(uint256_t a, uint64_t n)
+// a x n for a small factor n; false when the product passes 256 bits.
+bool rq_mul_small(uint256_t a, uint64_t n, uint256_t *a_out)
 {
-    const uint128_t l_lo_lo = (uint128_t)(uint64_t)a.lo * n;
-    const uint128_t l_lo_hi = (uint128_t)(uint64_t)(a.lo >> 64) * n;
-    uint256_t r;
-    r.lo = l_lo_lo + (l_lo_hi << 64);
-    r.hi = a.hi * n + (l_lo_hi >> 64) + (r.lo < l_lo_lo);
-    return r;
+    const uint64_t l_in[4] = {(uint64_t)a.lo, (uint64_t)(a.lo >> 64), (uint64_t)a.hi, (uint64_t)(a.hi >> 64)};
+    uint64_t l_out[4];
+    uint128_t l_carry = 0;
+    for (int i = 0; i < 4; i++) {
+        const uint128_t l_cur = (uint128_t)l_in[i] * n + l_carry;
+        l_out[i] = (uint64_t)l_cur;
+        l_carry = l_cur >> 64;
+    }
+    if (l_carry)
+        return false;
+    a_out->lo = ((uint128_t)l_out[1] << 64) | l_out[0];
+    a_out->hi = ((uint128_t)l_out[3] << 64) | l_out[2];
+    return true;
+}
+
+// *a_total += a_amount; false (logged) when the sum passes 256 bits.
+bool rq_add(uint256_t *a_total, uint256_t a_amount, const char *a_what)
+{
+    if (zyr_dex_sum_fits(*a_total, a_amount, a_total))
+        return true;
+    log_it(ZYR_LOG_ERROR, "Trade %s does not fit 256 bits, trade refused", a_what);
+    return false;
 }
 
 bool rq_debug_on() { return s_debug_more && zyr_log_level_get() <= ZYR_LOG_DEBUG; }
@@ -56,8 +72,7 @@ int s_dex_requirements_add_utxo(zyr_dex_requirements_t *a_reqs, const char *a_ti
     for (; *l_link; l_link = &(*l_link)->next) {
         if (!strncmp((*l_link)->ticker, a_ticker, sizeof(*l_link)->ticker - 1) &&
             strlen(a_ticker) < sizeof(*l_link)->ticker) {
-            (*l_link)->amount = s_add256((*l_link)->amount, a_amount);
-            return 0;
+            return zyr_dex_sum_fits((*l_link)->amount, a_amount, &(*l_link)->amount) ? 0 : -3;
         }
     }
     auto *r = static_cast<zyr_dex_utxo_req_t *>(calloc(1, sizeof(zyr_dex_utxo_req_t)));
@@ -104,11 +119,16 @@ int s_dex_requirements_build(zyr_chain_net_t *a_net, const zyr_dex_match_table_e
             a_out->srv_fee_addr = f->fee_addr;
     }
     for (const zyr_dex_match_table_entry_t *e = a_first; e; e = e->next) {
-        a_out->amount_base = s_add256(a_out->amount_base, e->exec_sell);
+        if (!rq_add(&a_out->amount_base, e->exec_sell, "base total"))
+            return -6;
         if (!l_bid) {
             uint256_t l_q = uint256_0;
-            _MULT_256_COIN(e->exec_sell, e->rate, &l_q);
-            a_out->amount_quote = s_add256(a_out->amount_quote, l_q);
+            if (!zyr_dex_coin_mul_fits(e->exec_sell, e->rate, &l_q)) {
+                log_it(ZYR_LOG_ERROR, "Trade quote amount does not fit 256 bits, trade refused");
+                return -6;
+            }
+            if (!rq_add(&a_out->amount_quote, l_q, "quote total"))
+                return -6;
         } else if (e == a_partial) {
             if (IS_ZERO_256(e->exec_quote)) {
                 char l_root[ZYR_HASH_FAST_STR_SIZE], l_tail[ZYR_HASH_FAST_STR_SIZE];
@@ -118,9 +138,10 @@ int s_dex_requirements_build(zyr_chain_net_t *a_net, const zyr_dex_match_table_e
                        l_tail, l_key->token_base, l_key->token_quote);
                 return -5;
             }
-            a_out->amount_quote = s_add256(a_out->amount_quote, e->exec_quote);
-        } else {
-            a_out->amount_quote = s_add256(a_out->amount_quote, e->value);
+            if (!rq_add(&a_out->amount_quote, e->exec_quote, "quote total"))
+                return -6;
+        } else if (!rq_add(&a_out->amount_quote, e->value, "quote total")) {
+            return -6;
         }
     }
     const uint8_t l_fee_config = l_key->fee_config;
@@ -133,8 +154,11 @@ int s_dex_requirements_build(zyr_chain_net_t *a_net, const zyr_dex_match_table_e
                 return -4;
             }
             const uint256_t l_base = l_bid ? a_out->amount_base : a_out->amount_quote;
-            uint256_t l_q = uint256_0;
-            const uint256_t l_prod = rq_mul_small(l_base, l_steps);
+            uint256_t l_q = uint256_0, l_prod;
+            if (!rq_mul_small(l_base, l_steps, &l_prod)) {
+                log_it(ZYR_LOG_ERROR, "Trade service fee does not fit 256 bits, trade refused");
+                return -6;
+            }
             divmod_impl_256(l_prod, uint256_t{0, a_pct_divisor ? a_pct_divisor : (uint16_t)1000}, &l_q, nullptr);
             a_out->srv_fee = l_q;
         }
@@ -160,13 +184,11 @@ int s_dex_requirements_build(zyr_chain_net_t *a_net, const zyr_dex_match_table_e
     const bool l_has_net_fee = s_dex_net_fee(a_net, &a_out->net_fee, &a_out->net_fee_addr);
     const char *l_spend_ticker = l_bid ? a_out->ticker_base : a_out->ticker_quote;
     uint256_t l_spend = l_bid ? a_out->amount_base : a_out->amount_quote;
-    if (a_out->srv_fee_in_pair_token)
-        l_spend = s_add256(l_spend, a_out->srv_fee);
     uint256_t l_native = a_out->validator_fee;
-    if (l_has_net_fee)
-        l_native = s_add256(l_native, a_out->net_fee);
-    if (!a_out->srv_fee_in_pair_token)
-        l_native = s_add256(l_native, a_out->srv_fee);
+    if ((a_out->srv_fee_in_pair_token && !rq_add(&l_spend, a_out->srv_fee, "spend with service fee")) ||
+        (l_has_net_fee && !rq_add(&l_native, a_out->net_fee, "native fee total")) ||
+        (!a_out->srv_fee_in_pair_token && !rq_add(&l_native, a_out->srv_fee, "native fee total")))
+        return -6;
     int l_rc = 0;
     if (!IS_ZERO_256(l_spend))
         l_rc = s_dex_requirements_add_utxo(a_out, l_spend_ticker, l_spend);
@@ -177,6 +199,10 @@ int s_dex_requirements_build(zyr_chain_net_t *a_net, const zyr_dex_match_table_e
     if (l_rc) {
         // A trade composed without one of its requirements would underpay: rq_fail instead.
         s_dex_requirements_free(a_out);
+        if (l_rc == -3) {
+            log_it(ZYR_LOG_ERROR, "Trade inputs of %s do not fit 256 bits, trade refused", l_spend_ticker);
+            return -6;
+        }
         return -2;
     }
     if (rq_debug_on()) {

@@ -113,8 +113,11 @@ zyr_chain_datum_tx_t *zyr_dex::s_dex_compose_from_match_table(zyr_chain_net_t *a
     const zyr_dex_match_table_entry_t *l_partial = nullptr;
     for (const zyr_dex_match_table_entry_t *e = a_table; e; e = e->next) {
         uint256_t l_full = e->value;
-        if (l_side)
-            DIV_256_COIN(e->value, e->rate, &l_full);
+        if (!zyr_dex_order_priced(e->value, e->rate, l_side, &l_full, nullptr)) {
+            log_it(ZYR_LOG_ERROR, "Order %s cannot be priced in 256 bits, trade refused",
+                   s_order_hashes_str(&e->root_hash, &e->tail_hash).s);
+            return nullptr;
+        }
         if (compare256(e->exec_sell, l_full) >= 0)
             continue;
         if (l_partial) {
@@ -204,9 +207,8 @@ zyr_chain_datum_tx_t *zyr_dex::s_dex_compose_from_match_table(zyr_chain_net_t *a
         // A leftover counted in the token the buyer buys is converted into the token the order
         // sells; an amount past 256 bits cannot be locked.
         if (a_is_budget_buy) {
-            if (l_side)
-                DIV_256_COIN(a_leftover, l_leftover_rate, &l_order.amount);
-            else if (_MULT_256_COIN(a_leftover, l_leftover_rate, &l_order.amount))
+            if (l_side ? !zyr_dex_coin_div_fits(a_leftover, l_leftover_rate, &l_order.amount)
+                       : !zyr_dex_coin_mul_fits(a_leftover, l_leftover_rate, &l_order.amount))
                 return l_fail(__LINE__);
         }
         uint256_t l_threshold = s_dex_calc_dust_threshold(l_order.sell, l_order.buy, l_native, l_dust.fee_config,

@@ -73,6 +73,7 @@ struct add_prep {
     zyr_ledger_tx_item_t *record = nullptr;
     std::vector<std::unique_ptr<zyr_ledger_reward_item_t>> rewards;
     std::vector<zyr_ledger_locked_out_t *> locked; // in output order of the parked out_std items
+    uint64_t now = 0; // the one blockchain time of this addition: what is parked and what is not
     zyr_ledger_t *ledger = nullptr;
     add_prep() = default;
     add_prep(const add_prep &) = delete;
@@ -302,7 +303,7 @@ bool s_prepare(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const zyr_has
                check_result &a_chk, add_prep &a_prep, cache_batch *a_batch)
 {
     a_prep.ledger = a_ledger;
-    uint64_t l_time = zyr_ledger_get_blockchain_time(a_ledger);
+    const uint64_t l_time = a_prep.now = zyr_ledger_get_blockchain_time(a_ledger);
     try {
         if (a_batch && (s_alloc_fails() || !a_batch->prepare(a_ledger, zyr_list_length(a_chk.bound) + 1)))
             throw std::bad_alloc();
@@ -473,7 +474,9 @@ bool s_apply_outputs(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *a_tx, const z
         }
         case ZYR_CHAIN_TX_ITEM_TYPE_OUT_STD: {
             auto *o = (zyr_chain_tx_out_std_t *)l_item;
-            if (o->ts_unlock > zyr_ledger_get_blockchain_time(a_ledger) && l_parked < a_prep.locked.size()) {
+            // The time the parked records were prepared with: a later read could pair an output
+            // with another output's record.
+            if (o->ts_unlock > a_prep.now && l_parked < a_prep.locked.size()) {
                 zyr_ledger_pvt_locked_out_insert(a_ledger, a_prep.locked[l_parked]);
                 a_prep.locked[l_parked++] = nullptr;
                 continue;

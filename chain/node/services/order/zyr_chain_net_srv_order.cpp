@@ -18,7 +18,9 @@
 #include <string.h>
 #include <time.h>
 
+#include <mutex>
 #include <string>
+#include <unordered_set>
 
 #define LOG_TAG "zyr_chain_net_srv_order"
 
@@ -82,8 +84,28 @@ int s_invalid(const char *a_hash_text, const void *a_value, size_t a_size)
     // A signed order is the signer's only when its signature verifies with the key it carries.
     if (const zyr_sign_t *l_sign = s_sign_of(l_order, a_size);
         l_sign && zyr_sign_verify(l_sign, a_value, c_fixed + l_order->ext_size))
-        return 2;
+        return 3;
     return 0;
+}
+
+// A record whose signature does not verify is left where it is (the fault may be this node's
+// verifier, and the record another node's) and skipped; it is logged once per key.
+void s_log_unverified(const std::string &a_group, const char *a_key)
+{
+    static std::mutex s_unverified_lock;
+    static std::unordered_set<std::string> s_unverified_logged;
+    constexpr size_t c_logged_max = 4096;
+    std::string l_id = a_group + "/" + (a_key ? a_key : "");
+    {
+        std::lock_guard<std::mutex> l(s_unverified_lock);
+        if (s_unverified_logged.count(l_id))
+            return;
+        if (s_unverified_logged.size() >= c_logged_max)
+            s_unverified_logged.clear();
+        s_unverified_logged.insert(l_id);
+    }
+    log_it(ZYR_LOG_WARNING, "Order %s in group %s: signature does not verify, order skipped", a_key ? a_key : "",
+           a_group.c_str());
 }
 
 bool s_expired(const zyr_chain_net_srv_order_t *a_order)
@@ -300,7 +322,7 @@ zyr_chain_net_srv_order_t *zyr_chain_net_srv_order_find_by_hash_str(const zyr_ch
 int zyr_chain_net_srv_order_delete_by_hash_str_sync(const zyr_chain_net_t *net, const char *hash_text)
 {
     if (!net || !hash_text)
-        return -1;
+        return -2;
     (void)zyr_global_db_del_sync(s_group(net, true).c_str(), hash_text);
     return zyr_global_db_del_sync(s_group(net, false).c_str(), hash_text);
 }
@@ -322,6 +344,10 @@ int zyr_chain_net_srv_order_find_all_by(const zyr_chain_net_t *net, uint8_t dire
         for (size_t i = 0; i < l_n; i++) {
             const zyr_global_db_obj_t &o = l_objs[i];
             int l_why = s_invalid(o.key, o.value, o.value_len);
+            if (l_why == 3) {
+                s_log_unverified(l_group, o.key);
+                continue;
+            }
             if (l_why) {
                 if (l_why == 1)
                     zyr_log_sanity();

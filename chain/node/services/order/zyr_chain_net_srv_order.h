@@ -53,12 +53,13 @@ char *zyr_chain_net_srv_order_save(const zyr_chain_net_t *net, const zyr_chain_n
 /* The valid, unexpired order under the key (the service group's when both hold one), or NULL. */
 zyr_chain_net_srv_order_t *zyr_chain_net_srv_order_find_by_hash_str(const zyr_chain_net_t *net,
                                                                     const char *hash_text);
-/* Deletes the key from both groups; the service group's result. */
+/* Deletes the key from both groups; the service group's result; -2 for a missing network or key. */
 int zyr_chain_net_srv_order_delete_by_hash_str_sync(const zyr_chain_net_t *net, const char *hash_text);
 
 /* Valid, unexpired orders of both groups (common first) that pass the filters (0 / NULL: not
  * applied) into a new list of copies (zyr_list_free_full with free) and their count. Invalid
- * records are deleted from their group. 0; -1 for a missing argument or no memory. */
+ * records are deleted from their group, except one whose signature does not verify: that one is
+ * skipped and logged once, and stays. 0; -1 for a missing argument or no memory. */
 int zyr_chain_net_srv_order_find_all_by(const zyr_chain_net_t *net, uint8_t direction, uint64_t srv_uid,
                                         uint32_t price_unit, const char *price_ticker, uint256_t price_min,
                                         uint256_t price_max, zyr_list_t **out_list, size_t *out_count);

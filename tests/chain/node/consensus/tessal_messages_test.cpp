@@ -431,3 +431,59 @@ TEST_F(TessalIntakeTest, ChannelPacketsAreCheckedBeforeTheyAreQueued)
 }
 
 }  // namespace
+
+namespace {
+
+// What the intake's byte bounds kept of each sender: parked copies by signer.
+size_t parked_from(zyr_chain_tessal_session_t *s, const zyr_chain_addr_t &a_signer)
+{
+    size_t n = 0;
+    for (const auto &[key, item] : s->sync_queue)
+        for (const std::vector<uint8_t> &m : item.messages) {
+            const auto *h = (const zyr_chain_tessal_message_hdr_t *)m.data();
+            const zyr_sign_t *sig = (const zyr_sign_t *)(m.data() + ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + h->message_size);
+            zyr_chain_addr_t a = {};
+            n += !zyr_chain_addr_fill_from_sign(&a, sig, c_net) && !memcmp(&a.hash, &a_signer.hash, sizeof a.hash);
+        }
+    return n;
+}
+
+} // namespace
+
+// Messages of about 1 MB against the byte bounds: a key no stake list holds keeps two copies in
+// the round's table and two parked, all such keys together four parked, each warned once;
+// validators keep eight parked each, and when the whole queue is used their copies push out
+// the other keys' copies, oldest first.
+TEST_F(TessalIntakeTest, ByteBoundsPerSenderAndOtherKeysFirst)
+{
+    const std::string big(1000000, 'b');
+    const std::vector<int> validators = {0, 1, 2, 3}, others = {10, 11, 12};
+    zyr_tessal_validators list;
+    for (int n : validators)
+        list.push_back(peer(n));
+    s->round.validators = s->round.all_validators = list;
+    uint8_t next = 1;
+    // The round's table: SUBMITs of one other key.
+    for (int i = 0; i < 4; i++)
+        in(message(10, ZYR_CHAIN_TESSAL_MSG_TYPE_SUBMIT, hash_of(next++), big), 0x3000);
+    EXPECT_EQ(stored(), 2u);
+    EXPECT_EQ(m_log.count("Round message share of key"), 1u) << m_log.dump();
+    // The sync queue: START_SYNCs on other heads.
+    for (int n : others)
+        for (int i = 0; i < 3; i++)
+            in(message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, hash_of(next++), big), 0x3000);
+    EXPECT_EQ(parked_from(s, peer(10).signing_addr), 2u);
+    EXPECT_EQ(parked_from(s, peer(11).signing_addr), 2u);
+    EXPECT_EQ(parked_from(s, peer(12).signing_addr), 0u) << "the other keys' pool is used";
+    EXPECT_EQ(m_log.count("Sync queue share of key"), 2u) << "keys 10 and 12, once each";
+    for (int n : validators)
+        for (int i = 0; i < 9; i++)
+            in(message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, hash_of(next++), big), 0x2000 + (uint64_t)n);
+    for (int n : validators)
+        EXPECT_EQ(parked_from(s, peer(n).signing_addr), 8u) << "validator " << n;
+    // Room for the validators was made from the other keys' oldest copies: key 10's went first.
+    EXPECT_EQ(parked_from(s, peer(10).signing_addr), 0u);
+    EXPECT_EQ(parked_from(s, peer(11).signing_addr), 1u);
+    EXPECT_LE(s->sync_bytes.total, c_tessal_sync_bytes.total);
+    EXPECT_EQ(s->sync_queue_messages, 33u);
+}

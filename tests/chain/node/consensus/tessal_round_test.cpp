@@ -197,6 +197,40 @@ TEST_F(TessalRoundTest, AttemptsRunOutOfSyncedValidators)
     EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_START_SYNC);
 }
 
+// A draw that comes out empty (the drawn value equals the remaining total: with stakes of 1 a
+// third of the draws) does not stop the chain: after the long wait the round ends and the next
+// set-up draws one step further on the same block.
+TEST_F(TessalRoundTest, EmptyDrawIsRetriedWithTheNextDraw)
+{
+    m_stake.add(c_net, peer(0).signing_addr, 1, 0x2000);
+    m_stake.add(c_net, peer(1).signing_addr, 1, 0x2001);
+    m_tessal->config.min_validators_count = 1;
+    block_spec g;
+    g.genesis = true;
+    auto b = build(g, {});
+    zyr_hash_fast(b->block, b->size, &b->hash);
+    s->processing_candidate = b->block;
+    ASSERT_EQ(m_chain->cb.callback_atom_add(m_chain, b->block, b->size, &b->hash, true), ATOM_ACCEPT);
+    s->processing_candidate = nullptr;
+    uint64_t k = 0;
+    for (uint64_t a = 1; a < 64 && !k; a++)
+        if (zyr_chain_tessal_get_validators_list(m_tessal, &b->hash, a - 1, nullptr, 0).empty() &&
+            !zyr_chain_tessal_get_validators_list(m_tessal, &b->hash, a, nullptr, 0).empty())
+            k = a;
+    ASSERT_NE(k, 0u);
+    s->round.last_block_hash = b->hash;
+    s->round.sync_attempt = k - 1;
+    zyr_chain_tessal_round_new(s);
+    ASSERT_EQ(s->round.sync_attempt, k);
+    EXPECT_TRUE(s->round.validators.empty());
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_START_SYNC);
+    ASSERT_NE(s->ts_round_sync_start, 0u);
+    zyr_chain_tessal_proc_state(s, s->ts_round_sync_start + 100000);
+    drain();
+    EXPECT_EQ(s->round.sync_attempt, k + 1);
+    EXPECT_EQ(s->round.validators.size(), 1u) << "the next draw on the same block";
+}
+
 // ---- the state machine ----
 
 TEST_F(TessalRoundTest, StartSyncTimeOutEndsTheRound)

@@ -6,9 +6,12 @@
 #include "dex_srv_test_support.h"
 
 #include "chain/node/dex/zyr_dex_match.h"
+#include "sdk/core/zyr_math_convert.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <tuple>
 
 using namespace dex_test;
@@ -346,3 +349,166 @@ TEST_F(DexMatchBook, MatchCachePathLooksUpByHashOnly)
 }
 
 } // namespace
+
+namespace {
+
+uint256_t dec(const char *a_text) { return zyr_uint256_scan_uninteger(a_text); }
+const uint256_t c_2_255 = {(uint128_t)1 << 127, 0};
+const uint256_t c_2_200 = {(uint128_t)1 << 72, 0};
+const uint256_t c_one_mivanto = {0, 1};
+// floor((2^256 - 1) / 10^18): the largest bid value at a rate of one mivanto whose base worth
+// still multiplies back within 256 bits.
+const char *const c_bid_max = "115792089237316195423570985008687907853269984665640564039457";
+
+// The requirements a table stands for (no fee is due on the fixture's pair).
+int requirements(zyr_chain_net_t *a_net, const zyr_dex_match_table_entry_t *t, uint256_t *a_base, uint256_t *a_quote)
+{
+    zyr_dex_requirements_t r = {};
+    uint256_t l_fee = {0, 3};
+    int rc = s_dex_requirements_build(a_net, t, &l_fee, nullptr, nullptr, 1000, &r);
+    *a_base = r.amount_base;
+    *a_quote = r.amount_quote;
+    s_dex_requirements_free(&r);
+    return rc;
+}
+
+} // namespace
+
+// Amounts past 256 bits, from the order cache and from a ledger scan: an order whose whole value
+// cannot be priced is never matched, an order that would carry a table's total past 256 bits is
+// left out, and the orders that just fit are matched with their exact amounts.
+TEST_P(DexMatch, AmountsThatDoNotFitAreNeverMatched)
+{
+    struct row {
+        const char *name;
+        const char *sell; // the order's sell token (KELP: an ask)
+        uint256_t value, rate;
+        bool matched;
+        const char *quote; // the quote the requirements count for the taker when matched
+    } rows[] = {
+        {"ask at 2^255", "KELP", uu(100), c_2_255, false, nullptr},
+        {"ask at 2^256 - 1", "KELP", uu(1), uint256_max, false, nullptr},
+        {"ask value x rate = 2^256", "KELP", {0, (uint128_t)1 << 56}, c_2_200, false, nullptr},
+        {"ask value x rate just below 2^256", "KELP", {0, ((uint128_t)1 << 56) - 1}, c_2_200, true,
+         "115792089237316193816632940749697632311307892324477961517254"},
+        {"bid whose base worth needs 2^256", "ZORB", uint256_t{}, c_one_mivanto, false, nullptr},
+        {"bid whose base worth just fits", "ZORB", dec(c_bid_max), c_one_mivanto, true, c_bid_max},
+    };
+    rows[4].value = dec(c_bid_max);
+    rows[4].value.lo += 1;
+    std::vector<zyr_hash_fast_t> hashes;
+    for (uint64_t i = 0; i < std::size(rows); i++)
+        hashes.push_back(stored(rows[i].sell, rows[i].sell[0] == 'K' ? "ZORB" : "KELP", rows[i].value, 10 + i, 0, 0,
+                                rows[i].rate));
+    source();
+    for (size_t i = 0; i < std::size(rows); i++) {
+        SCOPED_TRACE(rows[i].name);
+        const bool l_ask = rows[i].sell[0] == 'K';
+        // A taker without a limit, then a taker naming the order.
+        zyr_dex_match_criteria_t c = {l_ask ? "ZORB" : "KELP", l_ask ? "KELP" : "ZORB", c_ledger_net, c_ledger_net,
+                                      rows[i].rate, {}, &m_taker, l_ask};
+        uint256_t left = u(9);
+        zyr_dex_match_table_entry_t *t = s_dex_matches_build_by_criteria(&m_net, &c, &left);
+        std::vector<zyr_hash_fast_t> tails;
+        for (const zyr_dex_match_table_entry_t *e = t; e; e = e->next)
+            tails.push_back(e->tail_hash);
+        const bool l_found = std::find_if(tails.begin(), tails.end(), [&](const zyr_hash_fast_t &h) {
+                                 return !memcmp(&h, &hashes[i], sizeof h);
+                             }) != tails.end();
+        EXPECT_EQ(l_found, rows[i].matched);
+        s_dex_match_table_free(t);
+        int code = -1;
+        t = s_dex_matches_build_by_hashes(&m_net, &hashes[i], 1, uint256_0, l_ask, &m_taker, &code, &left);
+        EXPECT_EQ(t != nullptr, rows[i].matched);
+        if (t && rows[i].quote) {
+            // The exact amounts: the whole order, at its rate, truncated once.
+            uint256_t base, quote;
+            ASSERT_EQ(requirements(&m_net, t, &base, &quote), 0);
+            EXPECT_EQ(compare256(quote, dec(rows[i].quote)), 0) << zyr_uint256_to_char_ex(quote).int_str;
+            const uint256_t l_base = l_ask ? rows[i].value : dec((std::string(c_bid_max) + "000000000000000000").c_str());
+            EXPECT_EQ(compare256(base, l_base), 0) << zyr_uint256_to_char_ex(base).int_str;
+            EXPECT_EQ(compare256(t->exec_sell, l_base), 0);
+        }
+        s_dex_match_table_free(t);
+    }
+}
+
+// Two bids whose base worths together pass 2^256: a taker without a limit is matched with the
+// first (older) one only; a taker naming both the same; the requirements of a table holding
+// both (made by hand) are refused.
+TEST_P(DexMatch, TotalsThatWouldWrapAreRefused)
+{
+    const uint256_t l_value = dec("100000000000000000000000000000000000000000000000000000000000"); // 10^59
+    const uint256_t l_base = dec("100000000000000000000000000000000000000000000000000000000000000000000000000000");
+    zyr_hash_fast_t first = stored("ZORB", "KELP", l_value, 10, 0, 0, c_one_mivanto);
+    zyr_hash_fast_t second = stored("ZORB", "KELP", l_value, 11, 0, 0, c_one_mivanto);
+    source();
+    outcome o = match_raw("KELP", "ZORB", uint256_0, false);
+    EXPECT_EQ(o.fills, (std::vector<fill>{{first, l_base, uint256_0}}));
+    int code = -1;
+    uint256_t left = {};
+    zyr_dex_match_table_entry_t *t = by_hashes({first, second}, 0, &code, &left);
+    EXPECT_EQ(fills_of(t), (std::vector<fill>{{first, l_base, uint256_0}}));
+    ASSERT_NE(t, nullptr);
+    // A limited budget cannot pass 2^256 in its own unit: the second bid is filled in part.
+    s_dex_match_table_free(t);
+    o = match_raw("KELP", "ZORB", uint256_max, false);
+    ASSERT_EQ(o.fills.size(), 2u);
+    EXPECT_LE(compare256(o.fills[1].exec_sell, s_sub(uint256_max, l_base)), 0);
+    EXPECT_FALSE(IS_ZERO_256(o.fills[1].exec_sell));
+
+    // A table that sums past 2^256 in either total: refused, whatever built it.
+    zyr_dex_match_table_entry_t *a = (zyr_dex_match_table_entry_t *)calloc(1, sizeof *a);
+    zyr_dex_match_table_entry_t *b = (zyr_dex_match_table_entry_t *)calloc(1, sizeof *b);
+    a->pair_key = (zyr_dex_pair_key_t *)calloc(1, sizeof(zyr_dex_pair_key_t));
+    snprintf(a->pair_key->token_base, sizeof a->pair_key->token_base, "KELP");
+    snprintf(a->pair_key->token_quote, sizeof a->pair_key->token_quote, "ZORB");
+    a->next = b;
+    b->pair_key = a->pair_key;
+    for (auto *e : {a, b}) {
+        e->exec_sell = c_2_255;
+        e->rate = c_one_mivanto;
+    }
+    uint256_t base, quote;
+    EXPECT_EQ(requirements(&m_net, a, &base, &quote), -6);
+    b->exec_sell = s_sub(c_2_255, u(1));
+    EXPECT_EQ(requirements(&m_net, a, &base, &quote), 0);
+    EXPECT_EQ(compare256(base, uint256_max), 0);
+    // An ask whose product passes 2^256 is refused even alone.
+    b->next = nullptr;
+    a->rate = uint256_max;
+    EXPECT_EQ(requirements(&m_net, a, &base, &quote), -6);
+    s_dex_match_table_free(a);
+}
+
+// Placing an order that no trade could price is refused; an update to such a value as well.
+TEST_F(DexMatchBook, OrdersThatCannotBePricedAreRefusedWhenPlaced)
+{
+    uint256_t l_fee = u(3);
+    struct row {
+        const char *sell, *buy;
+        uint256_t value, rate;
+        int code;
+    } rows[] = {
+        {"KELP", "ZORB", uu(100), c_2_255, 8},
+        {"KELP", "ZORB", uu(1), uint256_max, 8},
+        {"KELP", "ZORB", {0, (uint128_t)1 << 56}, c_2_200, 8},
+        {"ZORB", "KELP", uu(1), c_one_mivanto, 0},
+        {"ZORB", "KELP", uint256_max, c_one_mivanto, 8},
+    };
+    for (const row &r : rows) {
+        zyr_chain_datum_tx_t *tx = nullptr;
+        if (!r.code)
+            fund(r.value, r.sell);
+        uint256_t l_value = r.value, l_rate = r.rate;
+        EXPECT_EQ(zyr_chain_net_srv_dex_create(&m_net, r.buy, r.sell, &l_value, &l_rate, 0, &l_fee, nullptr, &m_addr, &tx),
+                  r.code)
+            << r.sell << " " << zyr_uint256_to_char_ex(r.value).int_str;
+        zyr_chain_datum_tx_delete(tx);
+    }
+    zyr_hash_fast_t order = stored("KELP", "ZORB", u(1), 10, 0, 0, c_2_200);
+    uint256_t l_new = {0, (uint128_t)1 << 56};
+    zyr_chain_datum_tx_t *tx = nullptr;
+    EXPECT_EQ(zyr_chain_net_srv_dex_update(&m_net, &order, true, &l_new, &l_fee, nullptr, &m_addr, &tx), 1);
+    EXPECT_EQ(tx, nullptr);
+}

@@ -126,11 +126,16 @@ public:
     zyr_hash_fast_t stored(const char *a_sell, const char *a_buy, uint64_t a_value, uint64_t a_ts,
                            uint64_t a_expires = 0, uint8_t a_fill = 0, uint256_t a_rate = cents(100))
     {
+        return stored(a_sell, a_buy, u(a_value), a_ts, a_expires, a_fill, a_rate);
+    }
+    zyr_hash_fast_t stored(const char *a_sell, const char *a_buy, uint256_t a_value, uint64_t a_ts,
+                           uint64_t a_expires = 0, uint8_t a_fill = 0, uint256_t a_rate = cents(100))
+    {
         tx_builder t;
-        t.in(fund(u(a_value), a_sell), 0);
+        t.in(fund(a_value, a_sell), 0);
         static const zyr_hash_fast_t s_blank = {};
         zyr_chain_tx_out_cond_t *o = zyr_chain_datum_tx_item_out_cond_create_srv_dex(
-            ZYR_DEX_SRV_UID, c_ledger_net, u(a_value), c_ledger_net, a_buy, a_rate, &m_addr, &s_blank, a_fill,
+            ZYR_DEX_SRV_UID, c_ledger_net, a_value, c_ledger_net, a_buy, a_rate, &m_addr, &s_blank, a_fill,
             ZYR_DEX_ORDER_VERSION, 0, ZYR_DEX_TX_TYPE_NEW_ORDER, nullptr, 0);
         EXPECT_NE(o, nullptr);
         if (!o)

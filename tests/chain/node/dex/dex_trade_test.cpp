@@ -353,7 +353,8 @@ TEST_F(DexRemainder, InconsistentOrUnpriceableRemaindersGiveNoTrade)
         {"a leftover in base times a rate past 2^256", {a}, [](zyr_dex_match_table_entry_t *) {},
          {u(1000), {0, (uint128_t)1 << 120}, true, true, {0, 0}, 0}, "datum was not composed"},
         {"a leftover order at the zero rate of an order on the chain", {a},
-         [](zyr_dex_match_table_entry_t *e) { e->rate = {}; }, {u(1000), u(7), false, true}, "datum was not composed"},
+         [](zyr_dex_match_table_entry_t *e) { e->rate = {}; }, {u(1000), u(7), false, true},
+         "cannot be priced in 256 bits, trade refused"},
     };
     rows[3].args.leftover_rate = l_huge;
     for (row &r : rows) {
@@ -369,8 +370,8 @@ TEST_F(DexRemainder, InconsistentOrUnpriceableRemaindersGiveNoTrade)
 
 TEST_F(DexRemainder, ZeroRateOrdersNeverCrashTheComposition)
 {
-    // A bid of rate zero: its size in base divides by zero, which counts as nothing (a logged
-    // error) and not as a crash; a leftover in quote converts to nothing and opens no order.
+    // A bid of rate zero in a table made by hand (the matcher never takes one): it cannot be
+    // priced, so the composer refuses the trade rather than dividing by zero.
     table_ptr t = full({stored("ZORB", "KELP", 100000, 10)});
     ASSERT_NE(t.t, nullptr);
     t.t->rate = {};
@@ -379,9 +380,8 @@ TEST_F(DexRemainder, ZeroRateOrdersNeverCrashTheComposition)
     a.budget_buy = true;
     a.create_leftover = true;
     tx_ptr trade{this->trade(t, &m_taker, a)};
-    ASSERT_NE(trade.tx, nullptr) << m_log.dump();
-    EXPECT_EQ(dex_out_position(items_of(trade.tx)), -1);
-    EXPECT_TRUE(m_log.has("An error occurred when trying to divide by 0.")) << m_log.dump();
+    EXPECT_EQ(trade.tx, nullptr);
+    EXPECT_TRUE(m_log.has("cannot be priced in 256 bits, trade refused")) << m_log.dump();
 }
 
 TEST_F(DexRemainder, WalletTradeItemsComeInTheirFixedOrder)
@@ -591,14 +591,26 @@ TEST_F(DexRemainder, SignedTradesPassTheLedgerAndMoveEveryTicker)
 TEST_F(DexTrade, PayoutPastTwoTo256IsNoTrade)
 
 {
-    // A rate near 2^256 coins: the seller's payout cannot be represented, so no trade exists.
+    // A rate near 2^256 coins: the seller's payout cannot be represented, so the order is never
+    // matched, and a table that names it anyway composes nothing.
     uint256_t l_huge = {~(uint128_t)0 >> 1, ~(uint128_t)0};
-    table_ptr t{table({stored("KELP", "ZORB", 10 * U, 10, 0, 0, l_huge)})};
+    zyr_hash_fast_t l_order = stored("KELP", "ZORB", 10 * U, 10, 0, 0, l_huge);
+    int l_code = -1;
+    uint256_t l_left{};
+    EXPECT_EQ(s_dex_matches_build_by_hashes(&m_net, &l_order, 1, uint256_0, true, &m_taker, &l_code, &l_left), nullptr);
+    EXPECT_EQ(l_code, 4);
     fund(uu(100), "ZORB", &m_taker);
     fund(uu(1), "TKN", &m_taker);
-    ASSERT_NE(t.t, nullptr);
+    zyr_dex_match_table_entry_t l_snap{};
+    zyr_dex_pair_key_t *l_pair = (zyr_dex_pair_key_t *)calloc(1, sizeof(zyr_dex_pair_key_t));
+    ASSERT_EQ(s_dex_match_snapshot_by_tail(&m_net, &l_order, &l_snap, l_pair), 0);
+    auto *e = (zyr_dex_match_table_entry_t *)calloc(1, sizeof(zyr_dex_match_table_entry_t));
+    *e = l_snap;
+    e->pair_key = l_pair;
+    e->exec_sell = e->value;
+    table_ptr t{e};
     EXPECT_EQ(compose(t.t, &m_taker), nullptr);
-    EXPECT_NE(m_log.dump().find("datum was not composed"), std::string::npos) << m_log.dump();
+    EXPECT_TRUE(m_log.has("cannot be priced in 256 bits, trade refused")) << m_log.dump();
 }
 
 } // namespace

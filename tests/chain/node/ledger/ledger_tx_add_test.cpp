@@ -4,6 +4,7 @@
 #include "chain/node/ledger/ledger_tx_add_test_support.h"
 
 #include <chrono>
+#include <tuple>
 
 #include "chain/node/zyr_chain_mempool.h"
 #include "chain/node/zyr_chain_mempool_tx.h"
@@ -321,6 +322,40 @@ TEST_F(LedgerTxAddTest, OutputsMultichannelCrossNetworkAndTimeLocks)
     EXPECT_EQ(balance(m_other_addr), l_before + 7);
     ASSERT_EQ(remove(at), 0);
     EXPECT_EQ(balance(m_other_addr), l_before);
+}
+
+// The chain's time moves on while a transaction is being added (here during its spending step,
+// from the spent output's verificator): each time-locked output is still parked or credited by
+// the one time read when the addition began, and each parked record is that output's own.
+void s_time_moves_on(zyr_ledger_t *a_ledger, zyr_chain_datum_tx_t *, const zyr_hash_fast_t *, zyr_chain_tx_out_cond_t *)
+{
+    a_ledger->priv->blockchain_time += 100;
+}
+
+TEST_F(LedgerTxAddTest, OneBlockchainTimeDecidesEveryTimeLock)
+{
+    constexpr auto PAY = ZYR_CHAIN_TX_OUT_COND_SUBTYPE_SRV_PAY;
+    ASSERT_EQ(zyr_ledger_verificator_remove(PAY), 0);
+    ASSERT_EQ(zyr_ledger_verificator_add(PAY, test_verificator, s_time_moves_on, nullptr), 0);
+    const uint64_t l_now = zyr_ledger_get_blockchain_time(ledger());
+    tx_builder t;
+    t.in_cond(seed({{4, u(100), ""}}), 0)
+        .out_std(m_addr, 40, "ZORB", l_now + 50)
+        .out_std(m_other_addr, 60, "ZORB", l_now + 500);
+    sign(t);
+    const uint64_t l_before = balance(m_addr);
+    ASSERT_EQ(add(t), 0);
+    EXPECT_EQ(zyr_ledger_get_blockchain_time(ledger()), l_now + 100);
+    EXPECT_EQ(balance(m_addr), l_before);
+    for (auto [who, value, until] : {std::tuple{&m_addr, 40, l_now + 50}, std::tuple{&m_other_addr, 60, l_now + 500}}) {
+        zyr_ledger_locked_out_t *l_locked = zyr_ledger_get_locked_values(ledger(), who);
+        ASSERT_NE(l_locked, nullptr) << value;
+        EXPECT_TRUE(l_locked->value.lo == u(value).lo && !l_locked->value.hi) << value;
+        EXPECT_EQ(l_locked->unlock_time, until);
+        EXPECT_EQ(memcmp(&l_locked->addr, who, sizeof *who), 0);
+        EXPECT_EQ(l_locked->next, nullptr);
+        free(l_locked);
+    }
 }
 
 TEST_F(LedgerTxAddTest, RemovalTakesBackWhatTheChainTimeCredited)

@@ -208,6 +208,91 @@ TEST_F(TessalRoundNodes, TheBlockCarriesTheTransfersOfTheMempools)
     EXPECT_EQ(noted, 1u);
 }
 
+// The node's resident memory: now and at its peak, in bytes (0 when it cannot be read).
+std::pair<uint64_t, uint64_t> resident(pid_t a_pid)
+{
+    std::ifstream f("/proc/" + std::to_string(a_pid) + "/status");
+    uint64_t now = 0, peak = 0;
+    for (std::string l; std::getline(f, l);) {
+        if (!l.compare(0, 6, "VmRSS:"))
+            now = std::stoull(l.substr(6)) * 1024;
+        else if (!l.compare(0, 6, "VmHWM:"))
+            peak = std::stoull(l.substr(6)) * 1024;
+    }
+    return {now, peak};
+}
+
+// A hostile peer x, linked to validator a only, floods it with 400 self-signed 1 MiB messages
+// of a key no stake list holds (SUBMITs and START_SYNCs naming other chain heads), then 400
+// more signed with the key of a fourth delegated validator that never takes part; the round
+// that a, b and c start during the flood still adds its block everywhere, and a's peak resident
+// memory grows by less than the byte bound of the consensus intake (224 MiB).
+TEST_F(TessalRoundNodes, FloodOfSignedMessagesStaysWithinTheByteBound)
+{
+    const char *names[] = {"a", "b", "c", "x"};
+    for (const char *n : names)
+        nodes.add(n);
+    for (size_t i = 0; i < nodes.size(); i++) {
+        nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+        std::ofstream(nodes.folder(i) + "/network/Dunmoor/main.cfg")
+            << "[chain]\nid=1\nname=main\nconsensus=tessal\ndatum_types=[transaction]\n"
+               "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\nmin_validators_count=3"
+               "\nnew_round_delay=1\nround_start_sync_timeout=2\nround_attempts_max=4\nround_attempt_timeout=2\n";
+    }
+    nodes.link(0, 1);
+    nodes.link(0, 2);
+    nodes.link(1, 2);
+    nodes.link(0, 3);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    // d (x's address) is a delegated validator of the network that never syncs.
+    std::string validators = "[";
+    for (size_t i = 0; i < 4; i++)
+        validators += std::string(i ? "," : "") + R"({"key":"validator-)" + std::string(i < 3 ? names[i] : "d") +
+                      R"(","addr":")" + nodes.addrText(i) + "\"}";
+    validators += "]";
+    for (size_t i = 0; i < nodes.size(); i++) {
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+        // x's session knows only a, the one it floods.
+        const std::string list = i < 3 ? validators : R"([{"key":"validator-a","addr":")" + nodes.addrText(0) + "\"}]";
+        ZyrTestNodeReply r = nodes.command(i, std::string(R"({"op":"tessal_start","net":"Dunmoor","chain":"main","key":")") +
+                                                  (i < 3 ? std::string("validator-") + names[i] : std::string("validator-d")) +
+                                                  R"(","validators":)" + list + "}");
+        ASSERT_TRUE(r.ok()) << r.text();
+    }
+    const auto [before, before_peak] = resident(nodes.pid(0));
+    ASSERT_GT(before, 0u);
+    (void)before_peak;
+    constexpr uint64_t c_bound = 224ull << 20;
+    auto flood = [&](const char *key, int type, int first, int count) {
+        for (int k = first; k < first + count; k += 25) {
+            ZyrTestNodeReply r = nodes.command(3, std::string(R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":")") +
+                                                      key + R"(","type":)" + std::to_string(type) + R"(,"count":25,"first":)" +
+                                                      std::to_string(k) + R"(,"size":1048576})");
+            ASSERT_TRUE(r.ok()) << r.text();
+            ASSERT_EQ(r.num("sent"), 25) << r.text();
+        }
+    };
+    constexpr int c_submit = 0x04, c_start_sync = 0x32, c_other = 0x7E;
+    // x's link to a is up once a small message goes out.
+    const std::string probe = R"({"op":"tessal_flood","net":"Dunmoor","chain":"main","key":"intruder","type":4,"first":9999})";
+    ASSERT_TRUE(nodes.waitFor(3, probe, [](const ZyrTestNodeReply &r) { return r.num("sent") == 1; }, 20000))
+        << nodes.error();
+    flood("intruder", c_submit, 0, 100);
+    run_rounds({0, 1, 2});
+    flood("intruder", c_submit, 100, 200);
+    flood("intruder", c_start_sync, 0, 100);
+    flood("validator-d", c_other, 0, 300);
+    flood("validator-d", c_start_sync, 100, 100);
+    for (size_t i = 0; i < 3; i++)
+        ASSERT_TRUE(wait_block(i, 60000)) << "node " << names[i] << "\n" << nodes.error();
+    const std::string block = first_block(0);
+    EXPECT_EQ(first_block(1), block);
+    EXPECT_EQ(first_block(2), block);
+    const auto [after, peak] = resident(nodes.pid(0));
+    EXPECT_LT(peak - before, c_bound) << "resident before " << before << ", peak " << peak << ", now " << after;
+    RecordProperty("resident_growth_peak", std::to_string(peak - before));
+}
+
 TEST_F(TessalRoundNodes, SilentValidatorAndTheMinimum)
 {
     start(3);

@@ -209,9 +209,14 @@ TEST_F(OrderFixture, ListingFiltersAndDropsDamagedRecords)
     EXPECT_EQ(list(), (std::vector<std::string>{keys["stake"], keys["fee"]}));
     EXPECT_FALSE(stored(false, l_damaged_key));
     EXPECT_FALSE(stored(true, l_d3_key));
-    EXPECT_FALSE(stored(false, l_forged_key));
+    // The order whose signature fails is skipped, not deleted (the fault may be this node's), and
+    // logged once however often it is listed.
+    EXPECT_TRUE(stored(false, l_forged_key));
     EXPECT_TRUE(stored(false, l_expired_key)); // valid, only skipped
     EXPECT_TRUE(m_log.has("Sanity check error"));
+    EXPECT_EQ(list(), (std::vector<std::string>{keys["stake"], keys["fee"]}));
+    EXPECT_EQ(m_log.count("signature does not verify, order skipped"), 1u) << m_log.dump();
+    EXPECT_TRUE(stored(false, l_forged_key));
 
     struct {
         const char *what;
@@ -236,6 +241,9 @@ TEST_F(OrderFixture, ListingFiltersAndDropsDamagedRecords)
     size_t l_count = 0;
     EXPECT_EQ(zyr_chain_net_srv_order_find_all_by(nullptr, 0, 0, 0, nullptr, uint256_0, uint256_0, &l_list, &l_count),
               -1);
+    // A delete without its network or key.
+    EXPECT_EQ(zyr_chain_net_srv_order_delete_by_hash_str_sync(nullptr, keys["fee"].c_str()), -2);
+    EXPECT_EQ(zyr_chain_net_srv_order_delete_by_hash_str_sync(&m_net, nullptr), -2);
 }
 
 TEST_F(OrderFixture, DumpKeysByVersionAndHashForm)

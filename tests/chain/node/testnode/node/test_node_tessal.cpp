@@ -20,7 +20,9 @@
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/crypto/zyr_pkey.h"
+#include "sdk/crypto/zyr_sign.h"
 #include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_stream_ch.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
 
 namespace test_node {
@@ -141,7 +143,9 @@ json_object *op_tessal_start(json_object *a_req)
         zyr_enc_key_delete(k);
         if (!ok)
             return s_err("bad validator " + std::to_string(i));
-        rec.weight = {0, 100};
+        // A stake of real size (1000 coins), as validators hold them: the draw's chance of coming
+        // out empty is then about 2 in 10^21 per round (with stakes of 100 mivanto it was 1.8 %).
+        rec.weight = {0, (uint128_t)1000 * 1000000000000000000ULL};
         rec.is_synced = true;
         l_validators.push_back(rec);
         zyr_hash_fast_t tx = {};
@@ -217,6 +221,64 @@ json_object *op_tessal_send(json_object *a_req)
         return s_err("the session's thread did not answer");
     json_object *o = json_object_new_object();
     json_object_object_add(o, "ok", json_object_new_boolean(true));
+    return o;
+}
+
+json_object *op_tessal_flood(json_object *a_req)
+{
+    zyr_chain_net_t *net = nullptr;
+    zyr_chain_tessal_t *t = nullptr;
+    if (json_object *e = s_target(a_req, &net, &t))
+        return e;
+    zyr_chain_tessal_session_t *s = t->session;
+    json_object *v = nullptr;
+    const char *l_seed = s_str(a_req, "key");
+    if (!s || !l_seed || !json_object_object_get_ex(a_req, "type", &v))
+        return s_err("no session, or \"type\" or \"key\" is missing");
+    const uint8_t type = (uint8_t)json_object_get_int(v);
+    const int count = json_object_object_get_ex(a_req, "count", &v) ? json_object_get_int(v) : 1;
+    const size_t size = json_object_object_get_ex(a_req, "size", &v) ? (size_t)json_object_get_int64(v) : 0;
+    const int first = json_object_object_get_ex(a_req, "first", &v) ? json_object_get_int(v) : 0;
+    std::unique_ptr<zyr_enc_key_t, key_free> l_key(s_key(l_seed));
+    if (!l_key)
+        return s_err("cannot make the key");
+    std::vector<uint64_t> l_to;
+    if (!s_on_session_thread(s, [&]() {
+            for (const zyr_chain_tessal_validator_t &r : s->round.validators)
+                if (r.node_addr != s->my_node_addr)
+                    l_to.push_back(r.node_addr);
+        }))
+        return s_err("the session's thread did not answer");
+    int sent = 0;
+    for (int i = first; i < first + count; i++)
+        for (uint64_t to : l_to) {
+            std::vector<uint8_t> m(ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + size, (uint8_t)i);
+            zyr_chain_tessal_message_hdr_t h = {};
+            h.version = ZYR_CHAIN_TESSAL_PROTOCOL_VERSION;
+            h.type = type;
+            h.message_size = size;
+            h.ts_created = (uint64_t)time(nullptr);
+            h.net_id = net->id;
+            h.chain_id = t->chain->id;
+            h.recv_addr = to;
+            // Every message names a candidate (or chain head) of its own: no two are the same say.
+            memset(&h.candidate_hash, 0xA5, sizeof(h.candidate_hash));
+            memcpy(&h.candidate_hash, &i, sizeof(i));
+            memcpy(m.data(), &h, sizeof(h));
+            zyr_sign_t *sig = zyr_sign_create_with_hash_type(l_key.get(), m.data(), m.size(), ZYR_SIGN_HASH_TYPE_DEFAULT);
+            if (!sig)
+                return s_err("cannot sign");
+            const size_t sig_size = zyr_sign_get_size(sig);
+            m.insert(m.end(), (const uint8_t *)sig, (const uint8_t *)sig + sig_size);
+            free(sig);
+            ((zyr_chain_tessal_message_hdr_t *)m.data())->sign_size = sig_size;
+            zyr_stream_node_addr_t a;
+            a.uint64 = to;
+            sent += zyr_stream_ch_pkt_send_by_addr(a, ZYR_CHAIN_TESSAL_CH_ID, type, m.data(), m.size()) == 0;
+        }
+    json_object *o = json_object_new_object();
+    json_object_object_add(o, "ok", json_object_new_boolean(true));
+    json_object_object_add(o, "sent", json_object_new_int(sent));
     return o;
 }
 

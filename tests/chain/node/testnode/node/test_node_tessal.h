@@ -14,6 +14,11 @@ json_object *op_tessal_start(json_object *a_req);
 // {"net","chain","type","candidate" (a byte, repeated),"data"[,"version"]}: one message to every
 // validator, each copy in the version its receiver speaks, or all in the given version.
 json_object *op_tessal_send(json_object *a_req);
+// {"net","chain","type","key"[,"count","size","first"]}: count messages of the type with size
+// data bytes, signed with the key made from the seed "key" (any key, not the session's), each
+// naming a candidate of its own (numbered from "first"), straight to every other validator of the
+// round, as a hostile peer would send them. "sent": the packets handed to the links.
+json_object *op_tessal_flood(json_object *a_req);
 // {"net","chain"}: the round's messages (type, signer key hash, version), the peer versions and
 // the parked START_SYNC copies.
 json_object *op_tessal_info(json_object *a_req);

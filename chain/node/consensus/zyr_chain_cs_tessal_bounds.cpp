@@ -1,0 +1,191 @@
+// Byte bounds of the TESSAL intake: how many bytes of peer messages the round's table, the sync
+// queue and the processing thread's queue may hold, per sender and in all, so that a linked peer
+// signing with keys of its own cannot grow a node's memory past a fixed amount. The limits and
+// the order of dropping are described with zyr_tessal_byte_limits.
+#include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
+
+#include "sdk/core/zyr_log.h"
+#include "sdk/crypto/zyr_sign.h"
+
+#define LOG_TAG ZYR_TESSAL_LOG_TAG
+
+zyr_tessal_byte_bounds::verdict zyr_tessal_byte_bounds::check(const std::string &sender, size_t size, bool validator,
+                                                              const zyr_tessal_byte_limits &l) const
+{
+    auto it = per_sender.find(sender);
+    const size_t mine = it == per_sender.end() ? 0 : it->second;
+    if (mine + size > (validator ? l.validator_share : l.other_share))
+        return sender_share;
+    if (!validator && others + size > l.others_total)
+        return others_pool;
+    if (total + size > l.total)
+        return whole;
+    return fits;
+}
+
+void zyr_tessal_byte_bounds::add(const std::string &sender, size_t size, bool validator)
+{
+    per_sender[sender] += size;
+    total += size;
+    if (!validator)
+        others += size;
+}
+
+void zyr_tessal_byte_bounds::sub(const std::string &sender, size_t size, bool validator)
+{
+    auto it = per_sender.find(sender);
+    if (it != per_sender.end()) {
+        it->second -= std::min(it->second, size);
+        if (!it->second)
+            per_sender.erase(it);
+    }
+    total -= std::min(total, size);
+    if (!validator)
+        others -= std::min(others, size);
+}
+
+namespace {
+
+std::string s_key_of(const zyr_chain_addr_t *a) { return zyr_tessal_key(a, sizeof(*a)); }
+
+void s_warn_once(zyr_chain_tessal_session_t *s, const std::string &sender, const zyr_chain_addr_t *addr,
+                 const char *table, bool validator)
+{
+    if (s->bound_warned.count(sender))
+        return;
+    if (s->bound_warned.size() >= c_tessal_bound_warned_max)
+        s->bound_warned.clear();
+    s->bound_warned.insert(sender);
+    char hex[2 * sizeof(addr->hash) + 3] = "0x";
+    for (size_t i = 0; i < sizeof(addr->hash); i++)
+        snprintf(hex + 2 + 2 * i, 3, "%02X", addr->hash.raw[i]);
+    log_it(ZYR_LOG_WARNING,
+           "net:%s, chain:%s. %s of key %s%s is over its byte bound, its messages are dropped (warned once)",
+           zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), table, hex,
+           validator ? "" : " (not a validator)");
+}
+
+// Drops parked copies, oldest first (only other keys' when others_only), until `need` bytes
+// are free under the sync queue's whole bound; true when they are.
+bool s_sync_evict(zyr_chain_tessal_session_t *s, size_t need, bool others_only)
+{
+    for (size_t i = 0; i < s->sync_order.size() && s->sync_bytes.total + need > c_tessal_sync_bytes.total;) {
+        const zyr_tessal_parked_rec r = s->sync_order[i];
+        if (others_only && r.validator) {
+            i++;
+            continue;
+        }
+        // Its place in its item: the copies of that item that came before it and are still there.
+        size_t pos = 0;
+        for (size_t j = 0; j < i; j++)
+            pos += s->sync_order[j].key == r.key;
+        auto it = s->sync_queue.find(r.key);
+        if (it != s->sync_queue.end() && pos < it->second.messages.size()) {
+            it->second.messages.erase(it->second.messages.begin() + (ptrdiff_t)pos);
+            if (s->sync_queue_messages)
+                s->sync_queue_messages--;
+            if (it->second.messages.empty())
+                s->sync_queue.erase(it);
+        }
+        s->sync_bytes.sub(r.sender, r.size, r.validator);
+        s->sync_order.erase(s->sync_order.begin() + (ptrdiff_t)i);
+    }
+    return s->sync_bytes.total + need <= c_tessal_sync_bytes.total;
+}
+
+}  // namespace
+
+bool zyr_chain_tessal_bounds_is_validator(const zyr_chain_tessal_session_t *s, const zyr_chain_addr_t *addr)
+{
+    if (s->tessal && s->tessal->config.poa_mode)
+        for (const zyr_chain_tessal_validator_t &v : s->tessal->config.poa_validators)
+            if (!zyr_chain_tessal_addr_compare(&v, addr))
+                return true;
+    for (const zyr_chain_tessal_validator_t &v : s->round.all_validators)
+        if (!zyr_chain_tessal_addr_compare(&v, addr))
+            return true;
+    return zyr_chain_net_srv_stake_key_delegated(addr) != 0;
+}
+
+bool zyr_chain_tessal_bounds_sync_park(zyr_chain_tessal_session_t *s, const std::string &key,
+                                       const zyr_chain_addr_t *addr, size_t size)
+{
+    // Whoever took the items out (the round start) left the records behind.
+    if (s->sync_queue.empty()) {
+        s->sync_bytes.clear();
+        s->sync_order.clear();
+    }
+    const std::string sender = s_key_of(addr);
+    const bool validator = zyr_chain_tessal_bounds_is_validator(s, addr);
+    zyr_tessal_byte_bounds::verdict v = s->sync_bytes.check(sender, size, validator, c_tessal_sync_bytes);
+    if (v == zyr_tessal_byte_bounds::whole && validator && (s_sync_evict(s, size, true) || s_sync_evict(s, size, false)))
+        v = s->sync_bytes.check(sender, size, validator, c_tessal_sync_bytes);
+    if (v != zyr_tessal_byte_bounds::fits) {
+        s_warn_once(s, sender, addr, "Sync queue share", validator);
+        return false;
+    }
+    try {
+        s->sync_order.push_back({key, sender, size, validator});
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return false;
+    }
+    s->sync_bytes.add(sender, size, validator);
+    return true;
+}
+
+bool zyr_chain_tessal_bounds_round_room(zyr_chain_tessal_session_t *s, const zyr_chain_addr_t *addr, size_t size,
+                                        bool validator)
+{
+    const std::string sender = s_key_of(addr);
+    zyr_tessal_messages &t = s->round.messages;
+    zyr_tessal_byte_bounds::verdict v = t.bytes.check(sender, size, validator, c_tessal_round_bytes);
+    if (v == zyr_tessal_byte_bounds::whole && validator && t.bytes.others) {
+        // Other keys' messages go first, oldest first; the validators' stay.
+        std::vector<zyr_chain_tessal_message_item_t> kept;
+        kept.reserve(t.items.size());
+        t.by_hash.clear();
+        for (zyr_chain_tessal_message_item_t &m : t.items) {
+            if (!m.from_validator && t.bytes.total + size > c_tessal_round_bytes.total) {
+                t.bytes.sub(s_key_of(&m.signing_addr), m.message.size(), false);
+                continue;
+            }
+            t.by_hash.insert(zyr_tessal_key(&m.message_hash, sizeof(m.message_hash)));
+            kept.push_back(std::move(m));
+        }
+        t.items.swap(kept);
+        t.by_say.clear();
+        for (const zyr_chain_tessal_message_item_t &m : t.items)
+            t.by_say.insert(zyr_chain_tessal_say_key(m.message.data(), m.message.size(), &m.signing_addr));
+        v = t.bytes.check(sender, size, validator, c_tessal_round_bytes);
+    }
+    if (v != zyr_tessal_byte_bounds::fits) {
+        s_warn_once(s, sender, addr, "Round message share", validator);
+        return false;
+    }
+    return true;
+}
+
+bool zyr_chain_tessal_bounds_queue_take(zyr_chain_tessal_session_t *s, bool loopback, size_t size)
+{
+    size_t now = s->queued_bytes.load();
+    for (;;) {
+        if (!loopback && now + size > c_tessal_queued_bytes_max) {
+            if (!s->queue_full_warned.exchange(true))
+                log_it(ZYR_LOG_WARNING,
+                       "net:%s, chain:%s. Incoming message queue is over %zu bytes, peer messages are dropped",
+                       zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain), c_tessal_queued_bytes_max);
+            return false;
+        }
+        if (s->queued_bytes.compare_exchange_weak(now, now + size))
+            return true;
+    }
+}
+
+void zyr_chain_tessal_bounds_queue_release(zyr_chain_tessal_session_t *s, size_t size)
+{
+    const size_t before = s->queued_bytes.fetch_sub(size);
+    // Warned again only once the queue has drained.
+    if (before <= size)
+        s->queue_full_warned.store(false);
+}

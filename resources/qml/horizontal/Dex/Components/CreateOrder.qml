@@ -270,12 +270,17 @@ Rectangle {
         if (!positive(receiveAmount)) return qsTr("Enter receive amount")
         // The payment with its fees in the pay token (partA) against the pay balance; fees in the
         // fee token and a fixed service fee in a third token against their own balances.
+        // A sum past the largest amount comes back empty, which would read as zero.
+        if (total.overflow || service.overflow)
+            return qsTr("The amount is too large")
         if (calc.isGreater(Logic.normalizeValue(total.partA), Logic.normalizeValue(payBalance)))
             return qsTr("Insufficient balance")
         if (effectivePayToken !== feeTicker) {
             var commission = calc.add(Logic.normalizeValue(networkFee), Logic.normalizeValue(validatorFee))
-            if (service.token === feeTicker)
+            if (commission !== "" && service.token === feeTicker)
                 commission = calc.add(commission, Logic.normalizeValue(service.amount))
+            if (commission === "")
+                return qsTr("The amount is too large")
             if (calc.isGreater(commission, Logic.normalizeValue(balanceOf(feeTicker))))
                 return qsTr("Insufficient %1 balance to pay commission").arg(feeTicker)
         }

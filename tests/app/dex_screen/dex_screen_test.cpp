@@ -955,6 +955,7 @@ TEST_F(DexScreen, TotalsPastTheLargestAmountAreRefusedInBothLayouts)
             EXPECT_EQ(form->property("notice").toString(), "The amount is too large");
             EXPECT_TRUE(s_lastTx().command.isEmpty());
         }
+        s_shot(compact ? "dex_too_large_vertical.png" : "dex_too_large_horizontal.png");
         form->setProperty("selectedFee", "0.05");
         s_call(form, "setPay", {""});
     }

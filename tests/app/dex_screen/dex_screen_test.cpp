@@ -935,10 +935,12 @@ TEST_F(DexScreen, TotalsPastTheLargestAmountAreRefusedInBothLayouts)
             bool payFeeToken;
             QString pay;
             QString validatorFee;
+            QString receive;  // typed instead of the payment, which is worked out from it
         } rows[] = {
-            {"market payment and its service fee", 0, false, maxCoins, "0.05"},
-            {"the fee token's payment and its fees", 0, true, maxCoins, "0.05"},
-            {"a validator fee past the largest amount", 1, false, "10.0", maxCoins},
+            {"market payment and its service fee", 0, false, maxCoins, "0.05", ""},
+            {"the fee token's payment and its fees", 0, true, maxCoins, "0.05", ""},
+            {"a validator fee past the largest amount", 1, false, "10.0", maxCoins, ""},
+            {"a payment worked out from the amount received", 0, false, "", "0.05", maxCoins},
         };
         for (const Row& r : rows) {
             SCOPED_TRACE(r.what);
@@ -948,7 +950,10 @@ TEST_F(DexScreen, TotalsPastTheLargestAmountAreRefusedInBothLayouts)
             if (r.orderType == 1)
                 form->setProperty("priceValue", "2.0");
             form->setProperty("selectedFee", r.validatorFee);
-            s_call(form, "setPay", {r.pay});
+            if (r.receive.isEmpty())
+                s_call(form, "setPay", {r.pay});
+            else
+                s_call(form, "setReceive", {r.receive});
             form->setProperty("notice", "");
             s_page->sent.clear();
             s_click("dexSubmit");

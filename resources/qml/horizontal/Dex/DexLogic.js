@@ -65,6 +65,18 @@ function calculate(calc, value, rate, multiply) {
     return multiply ? calc.multiply(value, rate) : calc.divide(value, rate)
 }
 
+// Whether calculate()'s product of value and rate is empty because it passes the largest
+// amount (both read as amounts).
+function productOverflows(calc, value, rate) {
+    if (!value || !rate)
+        return false
+    value = normalizeNumber(normalizeValue(value))
+    rate = normalizeNumber(normalizeValue(rate))
+    if (!calc.isValid(value) || !calc.isValid(rate))
+        return false
+    return calc.multiply(value, rate) === ""
+}
+
 // The rate the amounts use: inverted while the pay token is the pair's base token.
 function mathRate(calc, rate, swapped) {
     if (!rate)

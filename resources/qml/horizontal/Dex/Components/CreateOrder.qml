@@ -266,6 +266,13 @@ Rectangle {
         if (p && p.isLocalNodeMode && !p.isNodeServiceLoaded) return qsTr("Node services are disabled")
         if (p && !p.isNodeConnected) return qsTr("Node is not connected")
         if (p && !p.isNetworkDexReady) return p.isNetworkOffline ? qsTr("Network is offline") : qsTr("Network is syncing")
+        // An amount worked out from the other one by a product past the largest amount is empty.
+        var rate = orderType === 2 ? loadedOrderRate : mathRate
+        var payFromReceive = orderType !== 2 || Logic.isAsk(loadedOrderSide)
+        if (payAmount === "" && payFromReceive && Logic.productOverflows(calc, receiveAmount, rate))
+            return qsTr("The amount is too large")
+        if (receiveAmount === "" && orderType === 2 && !payFromReceive && Logic.productOverflows(calc, payAmount, rate))
+            return qsTr("The amount is too large")
         if (!positive(payAmount)) return qsTr("Enter pay amount")
         if (!positive(receiveAmount)) return qsTr("Enter receive amount")
         // The payment with its fees in the pay token (partA) against the pay balance; fees in the
